@@ -1,0 +1,32 @@
+#include <app/zelcommandline.h>
+#include <app/zelmain.h>
+#include <core/debuglog.h>
+#include <core/version.h>
+
+#include <QtGlobal>
+#include <cstdio>
+
+int zelMain(int argc, char **argv)
+{
+    ZelCommandLine options;
+    options.parse(argc, argv);
+
+    FilterMode = options.filterMode;
+    TimeDebugMode = options.timeStamps;
+    if (!options.debugFile.isEmpty())
+        openDebugFile(options.debugFile.toLocal8Bit().constData());
+    qInstallMessageHandler(NormDebugOutput5);
+
+    int result = 0;
+    if (options.printVersion) {
+        printfVersion();
+    } else {
+        std::fprintf(stderr, "zelcnc %s: the operator screens are not part of this build yet; "
+                             "use -v to print the version\n",
+                     qPrintable(getVersionN()));
+        result = 2;
+    }
+
+    closeDebugFile();
+    return result;
+}

@@ -1,0 +1,78 @@
+# Helpers shared by every folder of the project.
+
+function(zel_own_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# zel_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# One static library per folder; includes are written from the source root (<core/kxmlitem.h>).
+function(zel_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    zel_own_warnings(${name})
+endfunction()
+
+# Walks the link interface of a target and collects every target it reaches.
+function(_zel_collect_links target out_var)
+    set(seen ${${out_var}})
+    if(target IN_LIST seen)
+        return()
+    endif()
+    list(APPEND seen ${target})
+    if(TARGET ${target})
+        get_target_property(type ${target} TYPE)
+        set(links "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${target} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND links ${direct})
+            endif()
+        endif()
+        get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+        if(iface)
+            list(APPEND links ${iface})
+        endif()
+        foreach(dep IN LISTS links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+            if(dep MATCHES "^\\$<")
+                continue()
+            endif()
+            _zel_collect_links(${dep} seen)
+        endforeach()
+    endif()
+    set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step when an engine library reaches a widget module.
+function(zel_check_engines)
+    foreach(engine IN LISTS ARGN)
+        set(reached "")
+        _zel_collect_links(${engine} reached)
+        foreach(forbidden Qt5::Widgets Qt5::Svg Qt5::OpenGL Qt5::SvgWidgets)
+            if(forbidden IN_LIST reached)
+                message(FATAL_ERROR "Engine library ${engine} links ${forbidden}: engines stay free of widgets")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# zel_add_test(name LABEL area SOURCES ... [LIBS ...])
+# A Qt Test executable built from test classes that register themselves with the shared runner.
+function(zel_add_test name)
+    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp)
+    target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
+    target_compile_definitions(${name} PRIVATE
+        ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    zel_own_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${ARG_LABEL}"
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

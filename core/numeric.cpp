@@ -1,0 +1,93 @@
+#include <core/numeric.h>
+#include <core/zelcncbase.h>
+
+#include <climits>
+#include <cmath>
+
+int iround(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double r = std::round(value);
+    if (r >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (r <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(r);
+}
+
+int iround(float value)
+{
+    return iround(static_cast<double>(value));
+}
+
+int sign(double value)
+{
+    return value < 0 ? -1 : 1;
+}
+
+int sign(float value)
+{
+    return value < 0 ? -1 : 1;
+}
+
+int sign(int value)
+{
+    return value < 0 ? -1 : 1;
+}
+
+double sqr(double value)
+{
+    return value * value;
+}
+
+double sqr2(double a, double b)
+{
+    return a * a + b * b;
+}
+
+static int clamp12(long value)
+{
+    if (value < 0)
+        return 0;
+    if (value > 4095)
+        return 4095;
+    return static_cast<int>(value);
+}
+
+int percentTo12bit(short percent)
+{
+    if (percent > 100)
+        return 4095;
+    return clamp12(long(percent) * 4095 / 100);
+}
+
+int powerTo12bit(short power)
+{
+    return clamp12(long(power) * 4095 / 3000);
+}
+
+int pressureTo12bit(double pressure, int gas)
+{
+    double ratio = 1.0;
+    if (zelcnc) {
+        if (gas == 1)
+            ratio = zelcnc->airRatio();
+        else if (gas == 2)
+            ratio = zelcnc->nitrogenRatio();
+        else
+            ratio = zelcnc->oxygenRatio();
+    }
+    return clamp12(iround(pressure * 1000.0 * ratio));
+}
+
+double accelCorrectionRatio(double a, double b)
+{
+    if (b < 0.001)
+        return 1.0;
+    const double r = a / b;
+    if (r > 1.0 || r < 0.0)
+        return 1.0;
+    const double arcOverride = zelcnc ? zelcnc->arcOverrideRatio() : 1.0;
+    return r > arcOverride ? r : arcOverride;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// Rounding, signs and the conversions to the controller's 12-bit outputs.
+
+// Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3). Values beyond the int range
+// give the nearest end of the range, NaN gives 0.
+int iround(double value);
+int iround(float value);
+
+// -1 for a negative value, otherwise 1 (0 gives 1).
+int sign(double value);
+int sign(float value);
+int sign(int value);
+
+double sqr(double value);
+double sqr2(double a, double b);
+
+// 12-bit outputs (0..4095) for laser modes. Every result is clamped to that range: the
+// controller takes nothing else.
+int percentTo12bit(short percent);  // 100 % -> 4095
+int powerTo12bit(short power);      // 3000 W -> 4095
+// Pressure (bar) times 1000 times the gas ratio of the core object: gas 1 air, gas 2
+// nitrogen, any other oxygen.
+int pressureTo12bit(double pressure, int gas);
+
+// Acceleration correction of a move: 1 when b < 0.001 or a / b lies outside 0..1, else the
+// larger of a / b and the core object's arc override ratio.
+double accelCorrectionRatio(double a, double b);

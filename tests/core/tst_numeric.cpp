@@ -1,0 +1,145 @@
+#include <core/numeric.h>
+#include <support/fakecorebase.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#include <climits>
+#include <cmath>
+
+class TstNumeric : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundsHalvesAwayFromZero_data();
+    void roundsHalvesAwayFromZero();
+    void signs();
+    void squares();
+    void twelveBit_data();
+    void twelveBit();
+    void pressureUsesGasRatio_data();
+    void pressureUsesGasRatio();
+    void accelCorrection_data();
+    void accelCorrection();
+};
+
+void TstNumeric::roundsHalvesAwayFromZero_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("rounded");
+    QTest::newRow("0.5") << 0.5 << 1;
+    QTest::newRow("-0.5") << -0.5 << -1;
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("-2.5") << -2.5 << -3;
+    QTest::newRow("1.4999") << 1.4999 << 1;
+    QTest::newRow("largest double below 0.5") << 0.49999999999999994 << 0;
+    QTest::newRow("beyond int range") << 1e12 << INT_MAX;
+    QTest::newRow("below int range") << -1e12 << INT_MIN;
+    QTest::newRow("NaN") << std::nan("") << 0;
+}
+
+void TstNumeric::roundsHalvesAwayFromZero()
+{
+    QFETCH(double, value);
+    QFETCH(int, rounded);
+    QCOMPARE(iround(value), rounded);
+    if (std::fabs(value) < 1e6 && value == double(float(value)))
+        QCOMPARE(iround(float(value)), rounded);
+}
+
+void TstNumeric::signs()
+{
+    QCOMPARE(sign(0.0), 1);
+    QCOMPARE(sign(-0.001), -1);
+    QCOMPARE(sign(3.0f), 1);
+    QCOMPARE(sign(-2.0f), -1);
+    QCOMPARE(sign(0), 1);
+    QCOMPARE(sign(-7), -1);
+}
+
+void TstNumeric::squares()
+{
+    QCOMPARE(sqr(-3.0), 9.0);
+    QCOMPARE(sqr2(3.0, 4.0), 25.0);
+}
+
+void TstNumeric::twelveBit_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("output");
+    QTest::newRow("50 %") << "percent" << 50 << 2047;
+    QTest::newRow("100 %") << "percent" << 100 << 4095;
+    QTest::newRow("101 %") << "percent" << 101 << 4095;
+    QTest::newRow("-10 % clamps to 0") << "percent" << -10 << 0;
+    QTest::newRow("1500 W") << "power" << 1500 << 2047;
+    QTest::newRow("3000 W") << "power" << 3000 << 4095;
+    QTest::newRow("4000 W clamps to 4095") << "power" << 4000 << 4095;
+    QTest::newRow("-100 W clamps to 0") << "power" << -100 << 0;
+}
+
+void TstNumeric::twelveBit()
+{
+    QFETCH(QString, function);
+    QFETCH(int, input);
+    QFETCH(int, output);
+    if (function == "percent")
+        QCOMPARE(percentTo12bit(short(input)), output);
+    else
+        QCOMPARE(powerTo12bit(short(input)), output);
+}
+
+void TstNumeric::pressureUsesGasRatio_data()
+{
+    QTest::addColumn<double>("pressure");
+    QTest::addColumn<int>("gas");
+    QTest::addColumn<int>("output");
+    // air 2.0, nitrogen 0.5, oxygen 1.0
+    QTest::newRow("air") << 1.5 << 1 << 3000;
+    QTest::newRow("nitrogen") << 1.5 << 2 << 750;
+    QTest::newRow("oxygen for any other gas") << 1.5 << 7 << 1500;
+    QTest::newRow("half rounds away from zero") << 0.0005 << 3 << 1;
+    QTest::newRow("clamped high") << 10.0 << 3 << 4095;
+    QTest::newRow("clamped low") << -1.0 << 3 << 0;
+}
+
+void TstNumeric::pressureUsesGasRatio()
+{
+    QFETCH(double, pressure);
+    QFETCH(int, gas);
+    QFETCH(int, output);
+    FakeCoreBase core;
+    core.ratioAir = 2.0;
+    core.ratioN2 = 0.5;
+    core.ratioO2 = 1.0;
+    ScopedCoreObject scope(&core);
+    QCOMPARE(pressureTo12bit(pressure, gas), output);
+}
+
+void TstNumeric::accelCorrection_data()
+{
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<double>("arcOverride");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("b below 0.001") << 1.0 << 0.0005 << 0.2 << 1.0;
+    QTest::newRow("ratio above 1") << 3.0 << 2.0 << 0.2 << 1.0;
+    QTest::newRow("negative ratio") << -1.0 << 2.0 << 0.2 << 1.0;
+    QTest::newRow("override larger") << 0.5 << 1.0 << 0.8 << 0.8;
+    QTest::newRow("ratio larger") << 0.5 << 1.0 << 0.3 << 0.5;
+}
+
+void TstNumeric::accelCorrection()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(double, arcOverride);
+    QFETCH(double, ratio);
+    FakeCoreBase core;
+    core.arcOverride = arcOverride;
+    ScopedCoreObject scope(&core);
+    QCOMPARE(accelCorrectionRatio(a, b), ratio);
+}
+
+ZEL_TEST(TstNumeric)
+#include "tst_numeric.moc"

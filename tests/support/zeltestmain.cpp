@@ -1,0 +1,32 @@
+// The main of every test executable: runs each registered test class. A test may take over the
+// start by defining zelTestChildMain (used to run code in a child process).
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+using ZelTestApplication = QApplication;
+#elif defined(QT_GUI_LIB)
+#include <QGuiApplication>
+using ZelTestApplication = QGuiApplication;
+#else
+using ZelTestApplication = QCoreApplication;
+#endif
+
+// Weak default: executables that need a child mode define their own.
+__attribute__((weak)) int zelTestChildMain(int, char **)
+{
+    return -1;
+}
+
+int main(int argc, char **argv)
+{
+    const int child = zelTestChildMain(argc, argv);
+    if (child >= 0)
+        return child;
+    ZelTestApplication app(argc, argv);
+    int failures = 0;
+    for (const ZelTestEntry &entry : zelTestRegistry())
+        failures += entry.run(argc, argv) != 0 ? 1 : 0;
+    return failures;
+}
