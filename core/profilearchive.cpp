@@ -74,9 +74,8 @@ static bool decodeContent(const QByteArray &hex, QByteArray *bytes, QString *why
 
 static bool writeRestoredFile(const QString &path, const QByteArray &bytes, QString *why)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *why = QStringLiteral("cannot create the folder ") + folder;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *why = QStringLiteral("its folder cannot be created");
         return false;
     }
     QFile file(path);
@@ -156,6 +155,10 @@ bool DB2profile(int profileId, const QString &profileName)
             qDebug() << "DB2profile: skipped, no profile folder in" << storedName;
             continue;
         }
+        if (storedName.endsWith(QLatin1Char('/'))) {
+            qDebug() << "DB2profile: skipped, no file name in" << storedName;
+            continue;
+        }
         // The stored profile's folder name gives way to the restored one.
         const QString path = QDir::cleanPath(extracted + storedName.mid(slash));
         if (!path.startsWith(extracted + QLatin1Char('/'))) {
@@ -202,8 +205,14 @@ bool DB2profile(int profileId, const QString &profileName)
     }
     if (!QDir().rename(extracted, target)) {
         qDebug() << "DB2profile: cannot move the restored files to" << target;
-        if (hadProfile)
-            QDir().rename(old, target);
+        if (hadProfile && !QDir().rename(old, target)) {
+            // Never delete the only copy of the old profile.
+            work.setAutoRemove(false);
+            qDebug() << "DB2profile: the previous profile stays in" << old;
+            return refuse(QStringLiteral("the profile folder %1 cannot be replaced; the "
+                                         "previous profile is kept in %2.")
+                              .arg(target, old));
+        }
         return refuse(QStringLiteral("the profile folder %1 cannot be replaced; it was not "
                                      "changed.")
                           .arg(target));

@@ -170,7 +170,8 @@ void TstProfileArchive::refusedRowsAreSkipped()
     writeArchive(3, {fileRow("/OLD/good.xml", "good"), fileRow("noslash.xml", "x"),
                      fileRow("/OLDONLY", "x"), fileRow("/OLD/../escape.xml", "x"),
                      fileRow("/OLD/a/../../../escape2.xml", "x"), fileRow("/OLD/", "x"),
-                     fileRow("/OLD/sub/../kept.xml", "kept"), fileRow("OLD/rel.xml", "rel")});
+                     fileRow("/OLD/dir/", "x"), fileRow("/OLD/sub/../kept.xml", "kept"),
+                     fileRow("OLD/rel.xml", "rel")});
     makeExistingProfile();
 
     QVERIFY(DB2profile(3, "NEW"));
