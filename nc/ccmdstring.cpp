@@ -19,6 +19,11 @@ bool isDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
+bool isSign(const CNode *node, char sign)
+{
+    return node->nameLength == 1 && node->name.at(0) == QLatin1Char(sign);
+}
+
 bool isUpperLetter(QChar c)
 {
     return c.unicode() >= 'A' && c.unicode() <= 'Z';
@@ -30,6 +35,8 @@ bool isUpperLetter(QChar c)
 // C locale, which the application sets from the environment.
 double parseNumber(const QChar *p, int n)
 {
+    if (n <= 0)
+        return 0.0;
     char small[64];
     std::string large;
     char *buffer = small;
@@ -134,9 +141,14 @@ bool CCmdString::SimpleParse(CProgram *parser)
 
 void CCmdString::CheckGoto()
 {
-    const int at = text.indexOf(QLatin1String("GOTO"), m_pos);
-    if (at < 0)
+    if (!m_gotoLeft)
         return;
+    const int at = text.indexOf(QLatin1String("GOTO"), m_pos);
+    if (at < 0) {
+        // Consuming the text from the front never makes a new GOTO appear.
+        m_gotoLeft = false;
+        return;
+    }
     text.remove(at, 4);
     if (text.indexOf(QLatin1String("IF"), m_pos) < 0)
         text.insert(at, QLatin1String("JUMP"));
@@ -148,8 +160,13 @@ void CCmdString::ParseToToken(CProgram *parser)
     const int left = remaining();
     const QStringView rest(p, left);
 
-    for (CCmdNode *keyword : parser->keywords) {
-        if (keyword->name.at(0) != p[0] || !rest.startsWith(keyword->name))
+    const ushort first = p[0].unicode();
+    const ushort *initials = parser->keywordInitials.constData();
+    for (int k = 0; k < parser->keywordInitials.size(); ++k) {
+        if (initials[k] != first)
+            continue;
+        CCmdNode *keyword = parser->keywords.at(k);
+        if (!rest.startsWith(keyword->name))
             continue;
         tokens.append(keyword);
         m_pos += keyword->nameLength;
@@ -212,9 +229,9 @@ void CCmdString::CheckNegative()
         CNode *token = tokens[i];
         switch (state) {
         case OperandExpected:
-            if (token->kind == CNode::Operator && token->name == QLatin1String("-"))
+            if (token->kind == CNode::Operator && isSign(token, '-'))
                 negate = true;
-            if (token->name == QLatin1String("-") || token->name == QLatin1String("+"))
+            if (isSign(token, '-') || isSign(token, '+'))
                 state = SignSeen;
             else if (token->kind != CNode::Operator && token->kind != CNode::OpenBracket)
                 state = AfterOperand;

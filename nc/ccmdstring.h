@@ -49,5 +49,6 @@ private:
     int remaining() const { return text.size() - m_pos; }
 
     int m_pos = 0;
+    bool m_gotoLeft = true;
     CProgram *m_parser = nullptr;
 };

@@ -128,6 +128,9 @@ void CProgram::InitAll()
     keywords.append(new C_Debug("DEBUG", 5));
     keywords.append(new C_Warning("WARNING", 5));
     keywords.append(new C_Error("ERROR", 5));
+    keywordInitials.clear();
+    for (const CCmdNode *node : keywords)
+        keywordInitials.append(node->name.at(0).unicode());
     retCount = 0;
     for (double &v : variables)
         v = 0.0;

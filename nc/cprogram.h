@@ -117,6 +117,8 @@ public:
     QStack<Var_t> workStack;
     // Keyword table in the order the tokeniser tries it; owns its nodes.
     QList<CCmdNode *> keywords;
+    // First character of each keyword, in table order: the tokeniser skips the others quickly.
+    QVector<ushort> keywordInitials;
     // Number and address-letter nodes of the expression being read.
     CNodePool nodePool;
 
