@@ -70,7 +70,6 @@ ZelXPoint bezier(const ZelXPoint &p0, const ZelXPoint &c, const ZelXPoint &p3, d
 
 QCmdRec::QCmdRec(int code_)
 {
-    zero();
     init();
     if (code_ != 0)
         code = code_;
@@ -78,7 +77,6 @@ QCmdRec::QCmdRec(int code_)
 
 QCmdRec::QCmdRec(const QCmdRec *src)
 {
-    zero();
     init();
     fillCmd(src);
 }
@@ -93,25 +91,6 @@ QCmdRec::QCmdRec(const QCmdRec *src, double angle, double scale) : QCmdRec(src)
         p->x = x * c - y * s;
         p->y = x * s + y * c;
     }
-}
-
-void QCmdRec::zero()
-{
-    rtcp = 0;
-    code = 0;
-    start.clear();
-    center.clear();
-    end.clear();
-    for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-        startSpeeds[i] = endSpeeds[i] = 0.0;
-    state = KCmdState();
-    numNC = srcLine = arcDir = 0;
-    techValue = techCode = paramValue = lengthXYZ = lengthTip = 0.0;
-    param1 = param2 = 0;
-    for (float &t : axisTravel)
-        t = 0.0f;
-    lengthMode = 0;
-    axisMask = 0;
 }
 
 void QCmdRec::init()
@@ -197,31 +176,34 @@ void QCmdRec::setCenterPoint(double x, double y, double z)
     center = ZelXPoint(x, y, z);
 }
 
+// False, with the operation's log line, for the invalid plane 3.
+bool QCmdRec::knownPlane(const char *operation) const
+{
+    if (state.plane != 3)
+        return true;
+    qDebug() << operation << state.plane;
+    return false;
+}
+
 double QCmdRec::getSRadius1() const
 {
-    if (state.plane == 3) {
-        qDebug() << "QCmdRec::getSRadius0(): unknown plane:" << state.plane;
+    if (!knownPlane("QCmdRec::getSRadius0(): unknown plane:"))
         return 0.0;
-    }
     return planeDistance(center, start, planeAxes(state.plane));
 }
 
 double QCmdRec::getERadius1() const
 {
-    if (state.plane == 3) {
-        qDebug() << "QCmdRec::getSRadius0(): unknown plane:" << state.plane;
+    if (!knownPlane("QCmdRec::getSRadius0(): unknown plane:"))
         return 0.0;
-    }
     return planeDistance(center, end, planeAxes(state.plane));
 }
 
 double QCmdRec::getSRadius1Z(double &dz) const
 {
-    if (state.plane == 3) {
-        qDebug() << "QCmdRec::getSRadius0(): unknown plane:" << state.plane;
-        dz = 0.0;
+    dz = 0.0;
+    if (!knownPlane("QCmdRec::getSRadius0(): unknown plane:"))
         return 0.0;
-    }
     const PlaneAxes ax = planeAxes(state.plane);
     dz = center.get(ax.helix) - start.get(ax.helix);
     return planeDistance(center, start, ax);
@@ -283,10 +265,8 @@ double QCmdRec::getDeltaAn() const
 
 double QCmdRec::getArcLength() const
 {
-    if (state.plane == 3) {
-        qDebug() << "QCmdRec::getArcLength(): unknown plane:" << state.plane;
+    if (!knownPlane("QCmdRec::getArcLength(): unknown plane:"))
         return 0.0;
-    }
     const PlaneAxes ax = planeAxes(state.plane);
     const double sweep =
         CalcDelta(planeAngle(center, start, ax), planeAngle(center, end, ax), arcDir, false);
@@ -299,10 +279,8 @@ bool QCmdRec::completeCircle() const
 {
     if (code != CodeArc)
         return false;
-    if (state.plane == 3) {
-        qDebug() << "QCmdRec::completeCircle(): unknown plane:" << state.plane;
+    if (!knownPlane("QCmdRec::completeCircle(): unknown plane:"))
         return false;
-    }
     const PlaneAxes ax = planeAxes(state.plane);
     const double d = std::fabs(start.get(ax.first) - end.get(ax.first))
                      + std::fabs(start.get(ax.second) - end.get(ax.second));
@@ -416,6 +394,10 @@ namespace {
 struct RotaryCoords
 {
     double x = 0, y = 0, z = 0, a = 0, c = 0;
+    double cA() const { return std::cos(a); }
+    double sA() const { return std::sin(a); }
+    double cC() const { return std::cos(c); }
+    double sC() const { return std::sin(c); }
 };
 
 RotaryCoords rotaryCoords(const ZelXPoint &p)
@@ -438,7 +420,7 @@ RotaryCoords rotaryCoords(const ZelXPoint &p)
 double QCmdRec::getLengthStartXY() const
 {
     const RotaryCoords p = rotaryCoords(start);
-    const double cA = std::cos(p.a), sA = std::sin(p.a), cC = std::cos(p.c), sC = std::sin(p.c);
+    const double cA = p.cA(), sA = p.sA(), cC = p.cC(), sC = p.sC();
     return std::hypot(p.y * sC * cA + p.x * cC + sC * p.z * sA,
                       cC * p.z * sA + cC * p.y * cA - p.x * sC);
 }
@@ -446,14 +428,14 @@ double QCmdRec::getLengthStartXY() const
 double QCmdRec::getLengthStartXZ() const
 {
     const RotaryCoords p = rotaryCoords(start);
-    const double cA = std::cos(p.a), sA = std::sin(p.a), cC = std::cos(p.c), sC = std::sin(p.c);
+    const double cA = p.cA(), sA = p.sA(), cC = p.cC(), sC = p.sC();
     return std::hypot(p.y * sC * cA + p.x * cC + sC * p.z * sA, cA * p.z - p.y * sA);
 }
 
 double QCmdRec::getLengthStartYZ() const
 {
     const RotaryCoords p = rotaryCoords(start);
-    const double cA = std::cos(p.a), sA = std::sin(p.a), cC = std::cos(p.c), sC = std::sin(p.c);
+    const double cA = p.cA(), sA = p.sA(), cC = p.cC(), sC = p.sC();
     return std::hypot(p.y * cC * cA - p.x * sC + cC * p.z * sA, cA * p.z - p.y * sA);
 }
 

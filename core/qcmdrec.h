@@ -103,6 +103,6 @@ public:
     quint16 axisMask;
 
 private:
-    void zero();
+    bool knownPlane(const char *operation) const;
     void widenByArc(XRect &r, const ZelXPoint *off) const;
 };

@@ -181,22 +181,13 @@ void CCmdString::ParseToToken(CProgram *parser)
         while (digits + 1 + fraction < left && isDigit(p[digits + 1 + fraction]))
             ++fraction;
         if (digits + fraction > 0) {
-            const int length = digits + 1 + fraction;
-            CVariable *number = parser->nodePool.takeValue(parseNumber(p, length));
-            tokens.append(number);
-            m_pos += length;
-            if (!std::isfinite(number->value))
-                throw int(CProgram::ValueNotFinite);
+            appendNumber(parser, digits + 1 + fraction);
             return;
         }
     }
     if (digits > 0) {
         // An integer beyond 32 bits keeps its value as a double.
-        CVariable *number = parser->nodePool.takeValue(parseNumber(p, digits));
-        tokens.append(number);
-        m_pos += digits;
-        if (!std::isfinite(number->value))
-            throw int(CProgram::ValueNotFinite);
+        appendNumber(parser, digits);
         return;
     }
 
@@ -218,6 +209,16 @@ void CCmdString::ParseToToken(CProgram *parser)
     qWarning().noquote() << message;
     kmessage(message, 1);
     throw int(CProgram::UnexpectedSymbol);
+}
+
+void CCmdString::appendNumber(CProgram *parser, int length)
+{
+    CVariable *number =
+        parser->nodePool.takeValue(parseNumber(text.constData() + m_pos, length));
+    tokens.append(number);
+    m_pos += length;
+    if (!std::isfinite(number->value))
+        throw int(CProgram::ValueNotFinite);
 }
 
 void CCmdString::CheckNegative()

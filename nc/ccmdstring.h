@@ -47,6 +47,8 @@ public:
 
 private:
     int remaining() const { return text.size() - m_pos; }
+    // A number node for the next `length` characters, consumed.
+    void appendNumber(CProgram *parser, int length);
 
     int m_pos = 0;
     bool m_gotoLeft = true;
