@@ -6,12 +6,12 @@
 #include <QDebug>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // The two axes of an arc plane and the helix axis: XY with z, XZ with y, YZ (and the invalid
 // plane 3) with x.
-struct PlaneAxes
-{
+struct PlaneAxes {
     int first;
     int second;
     int helix;
@@ -155,8 +155,8 @@ void QCmdRec::setMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, doubl
     endSpeeds[0] = forward ? speed2 : speed1;
 }
 
-void QCmdRec::setABCMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double a1,
-                           double b1, double c1, double a2, double b2, double c2)
+void QCmdRec::setABCMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double a1, double b1,
+                           double c1, double a2, double b2, double c2)
 {
     for (int i = 0; i < 3; ++i)
         startSpeeds[i] = endSpeeds[i] = 0.0;
@@ -256,8 +256,8 @@ double QCmdRec::getEndAngle_lathe(int which) const
 double QCmdRec::getDeltaAn() const
 {
     const PlaneAxes ax = planeAxes(state.plane);
-    const double d = std::fabs(start.get(ax.first) - end.get(ax.first))
-                     + std::fabs(start.get(ax.second) - end.get(ax.second));
+    const double d = std::fabs(start.get(ax.first) - end.get(ax.first)) +
+                     std::fabs(start.get(ax.second) - end.get(ax.second));
     if (d < 1e-9)
         return arcDir * 2 * M_PI;
     return CalcDelta(planeAngle(center, start, ax), planeAngle(center, end, ax), arcDir, false);
@@ -270,7 +270,8 @@ double QCmdRec::getArcLength() const
     const PlaneAxes ax = planeAxes(state.plane);
     const double sweep =
         CalcDelta(planeAngle(center, start, ax), planeAngle(center, end, ax), arcDir, false);
-    const double l = (planeDistance(center, start, ax) + planeDistance(center, end, ax)) / 2 * sweep;
+    const double l =
+        (planeDistance(center, start, ax) + planeDistance(center, end, ax)) / 2 * sweep;
     const double dz = end.get(ax.helix) - start.get(ax.helix);
     return std::sqrt(l * l + dz * dz);
 }
@@ -282,8 +283,8 @@ bool QCmdRec::completeCircle() const
     if (!knownPlane("QCmdRec::completeCircle(): unknown plane:"))
         return false;
     const PlaneAxes ax = planeAxes(state.plane);
-    const double d = std::fabs(start.get(ax.first) - end.get(ax.first))
-                     + std::fabs(start.get(ax.second) - end.get(ax.second));
+    const double d = std::fabs(start.get(ax.first) - end.get(ax.first)) +
+                     std::fabs(start.get(ax.second) - end.get(ax.second));
     const double tolerance = zelcnc ? zelcnc->circleClosingTolerance() : 0.00001;
     return d < tolerance;
 }
@@ -387,12 +388,12 @@ double QCmdRec::getAngle1() const
     return CalcAngle(end.x - start.x, end.y - start.y);
 }
 
-namespace {
+namespace
+{
 
 // X, Y, Z, A and C of a point by the axis mapping types 0, 1, 2, 3 and 5 of the first eight
 // axes; an axis that no mapping names reads 0.
-struct RotaryCoords
-{
+struct RotaryCoords {
     double x = 0, y = 0, z = 0, a = 0, c = 0;
     double cA() const { return std::cos(a); }
     double sA() const { return std::sin(a); }
@@ -445,9 +446,9 @@ double QCmdRec::SplineLength() const
     ZelXPoint previous = start;
     for (int k = 1; k <= 100; ++k) {
         const ZelXPoint p = bezier(start, center, end, k / 100.0);
-        length += std::sqrt((p.x - previous.x) * (p.x - previous.x)
-                            + (p.y - previous.y) * (p.y - previous.y)
-                            + (p.z - previous.z) * (p.z - previous.z));
+        length += std::sqrt((p.x - previous.x) * (p.x - previous.x) +
+                            (p.y - previous.y) * (p.y - previous.y) +
+                            (p.z - previous.z) * (p.z - previous.z));
         previous = p;
     }
     return length;

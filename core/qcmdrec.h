@@ -17,16 +17,16 @@ class QCmdRec
 public:
     // Record kinds (`code`).
     enum Code {
-        CodeSpline = 87,     // cubic Bezier from start to end, control points in `center`
-        CodeRapid = 89,      // G0
-        CodeLine = 90,       // G1
-        CodeArc = 91,        // G2/G3 in the plane of `state`
-        CodeComment = 97,    // a comment line kept in the list
+        CodeSpline = 87,      // cubic Bezier from start to end, control points in `center`
+        CodeRapid = 89,       // G0
+        CodeLine = 90,        // G1
+        CodeArc = 91,         // G2/G3 in the plane of `state`
+        CodeComment = 97,     // a comment line kept in the list
         CodeTechnology = 200, // `techCode` 2000 + n for Mn, smaller numbers for own commands
-        CodeGCode = 201,     // modal G code, `techCode` the G number (G59.1 as 591)
+        CodeGCode = 201,      // modal G code, `techCode` the G number (G59.1 as 591)
         CodeWait = 71,
         CodePassed = 209,
-        CodeNone = 255       // a freshly constructed record
+        CodeNone = 255 // a freshly constructed record
     };
 
     // A record of kind `code` (255 when 0 is given).
@@ -47,8 +47,7 @@ public:
     double *startSpeed() { return startSpeeds; }
     double *endSpeed() { return endSpeeds; }
     // dir > 0: from p1 to p2 with path speeds speed1 and speed2; otherwise reversed.
-    void setMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double speed1,
-                   double speed2);
+    void setMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double speed1, double speed2);
     // The same with the A, B, C speeds (elements 3 to 5); elements 0 to 2 cleared.
     void setABCMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double a1, double b1,
                       double c1, double a2, double b2, double c2);

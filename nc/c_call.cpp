@@ -2,10 +2,7 @@
 #include <nc/c_call.h>
 #include <nc/cprogram.h>
 
-C_Call::C_Call(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Call::C_Call(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Call::Exec(CProgram *program)
 {

@@ -1,10 +1,7 @@
 #include <nc/c_div.h>
 #include <nc/cprogram.h>
 
-C_Div::C_Div(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Div::C_Div(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Div::Exec(CProgram *program)
 {

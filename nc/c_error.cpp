@@ -3,10 +3,7 @@
 
 #include <QDebug>
 
-C_Error::C_Error(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Error::C_Error(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Error::Exec(CProgram *program)
 {

@@ -2,10 +2,7 @@
 #include <nc/c_if.h>
 #include <nc/cprogram.h>
 
-C_If::C_If(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_If::C_If(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_If::Exec(CProgram *program)
 {

@@ -2,10 +2,7 @@
 #include <nc/c_jump.h>
 #include <nc/cprogram.h>
 
-C_Jump::C_Jump(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Jump::C_Jump(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Jump::Exec(CProgram *program)
 {

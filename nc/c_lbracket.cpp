@@ -1,8 +1,7 @@
 #include <nc/c_lbracket.h>
 #include <nc/cprogram.h>
 
-C_LBracket::C_LBracket(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
+C_LBracket::C_LBracket(const char *name_, int priority_) : CCmdNode(name_, priority_)
 {
     kind = OpenBracket;
 }

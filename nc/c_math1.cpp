@@ -6,9 +6,9 @@
 
 static int functionOf(const char *name)
 {
-    static const char *const names[] = {"ROUND", "INT", "FUP", "FIX", "ASIN", "ACOS",
+    static const char *const names[] = {"ROUND", "INT",  "FUP", "FIX", "ASIN", "ACOS",
                                         "ATAN",  "SQRT", "SIN", "COS", "TAN",  "EXP",
-                                        "LOG",   "ABS", "INV", "LN"};
+                                        "LOG",   "ABS",  "INV", "LN"};
     for (int i = 0; i < int(sizeof(names) / sizeof(names[0])); ++i)
         if (std::strcmp(names[i], name) == 0)
             return i;

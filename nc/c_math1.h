@@ -10,7 +10,22 @@ class C_Math1 : public CCmdNode
 {
 public:
     enum Function {
-        Round, Int, Fup, Fix, Asin, Acos, Atan, Sqrt, Sin, Cos, Tan, Exp, Log, Abs, Inv, Ln
+        Round,
+        Int,
+        Fup,
+        Fix,
+        Asin,
+        Acos,
+        Atan,
+        Sqrt,
+        Sin,
+        Cos,
+        Tan,
+        Exp,
+        Log,
+        Abs,
+        Inv,
+        Ln
     };
 
     explicit C_Math1(const char *name_, int priority_ = 5);

@@ -1,10 +1,7 @@
 #include <nc/c_mod.h>
 #include <nc/cprogram.h>
 
-C_Mod::C_Mod(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Mod::C_Mod(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Mod::Exec(CProgram *program)
 {

@@ -1,10 +1,7 @@
 #include <nc/c_mul.h>
 #include <nc/cprogram.h>
 
-C_Mul::C_Mul(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Mul::C_Mul(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Mul::Exec(CProgram *program)
 {

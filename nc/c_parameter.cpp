@@ -2,10 +2,7 @@
 #include <nc/c_parameter.h>
 #include <nc/cprogram.h>
 
-C_Parameter::C_Parameter(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Parameter::C_Parameter(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Parameter::Exec(CProgram *program)
 {

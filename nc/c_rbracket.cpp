@@ -1,8 +1,7 @@
 #include <nc/c_rbracket.h>
 #include <nc/cprogram.h>
 
-C_RBracket::C_RBracket(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
+C_RBracket::C_RBracket(const char *name_, int priority_) : CCmdNode(name_, priority_)
 {
     kind = CloseBracket;
 }

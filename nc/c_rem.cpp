@@ -1,10 +1,7 @@
 #include <nc/c_rem.h>
 #include <nc/cprogram.h>
 
-C_Rem::C_Rem(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Rem::C_Rem(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Rem::Exec(CProgram *program)
 {

@@ -1,10 +1,7 @@
 #include <nc/c_stx.h>
 #include <nc/cprogram.h>
 
-C_Stx::C_Stx(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Stx::C_Stx(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Stx::Exec(CProgram *program)
 {

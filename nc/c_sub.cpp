@@ -1,10 +1,7 @@
 #include <nc/c_sub.h>
 #include <nc/cprogram.h>
 
-C_Sub::C_Sub(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Sub::C_Sub(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Sub::Exec(CProgram *program)
 {

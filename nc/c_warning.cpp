@@ -3,10 +3,7 @@
 
 #include <QDebug>
 
-C_Warning::C_Warning(const char *name_, int priority_)
-    : CCmdNode(name_, priority_)
-{
-}
+C_Warning::C_Warning(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 
 int C_Warning::Exec(CProgram *program)
 {

@@ -12,7 +12,8 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace
+{
 
 bool isDigit(QChar c)
 {
@@ -65,9 +66,7 @@ double parseNumber(const QChar *p, int n)
 
 } // namespace
 
-CCmdString::CCmdString(const QString *line) : text(line ? line->toUpper() : QString())
-{
-}
+CCmdString::CCmdString(const QString *line) : text(line ? line->toUpper() : QString()) {}
 
 CCmdString::~CCmdString()
 {
@@ -213,8 +212,7 @@ void CCmdString::ParseToToken(CProgram *parser)
 
 void CCmdString::appendNumber(CProgram *parser, int length)
 {
-    CVariable *number =
-        parser->nodePool.takeValue(parseNumber(text.constData() + m_pos, length));
+    CVariable *number = parser->nodePool.takeValue(parseNumber(text.constData() + m_pos, length));
     tokens.append(number);
     m_pos += length;
     if (!std::isfinite(number->value))

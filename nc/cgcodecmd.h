@@ -6,8 +6,7 @@
 // One address word of a G-code block: the letter as the line parser delivers it (upper case,
 // lower case for the ",R" form, backslash for "@", 0 for a letter outside Latin-1) and its
 // value. A feed written as F#n is stored as -(100000000 + n).
-struct GParam_t
-{
+struct GParam_t {
     char letter;
     double value;
 };

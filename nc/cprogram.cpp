@@ -27,10 +27,10 @@
 #include <QDebug>
 #include <cmath>
 
-namespace {
-
-struct ResultText
+namespace
 {
+
+struct ResultText {
     int code;
     const char *text;
 };
@@ -52,7 +52,8 @@ const ResultText s_resultTexts[] = {
     {CProgram::UnexpectedSymbol, "Unexpected symbol in string"},
     {CProgram::InvalidStringNumberMode0, "Invalid string number (mode0)"},
     {CProgram::InvalidStringNumberMode1, "Invalid string number (mode1)"},
-    {CProgram::ValueNotFinite, "Calculation without a finite result (division by zero, value out of range)"},
+    {CProgram::ValueNotFinite,
+     "Calculation without a finite result (division by zero, value out of range)"},
     {CProgram::JumpTargetMissing, "Jump target not found"},
     {CProgram::MacroNestingTooDeep, "Macros nested too deep"},
     {CProgram::ArcNotBuilt, "Arc cannot be built"},
@@ -70,11 +71,17 @@ const iso_thread_data_t s_threadTable[] = {
     {2.5, 1.53, 10, {0.26, 0.49, 0.68, 0.85, 1.0, 1.13, 1.25, 1.36, 1.47, 1.53}},
     {3.0, 1.84, 12, {0.27, 0.52, 0.72, 0.9, 1.06, 1.2, 1.33, 1.45, 1.57, 1.68, 1.78, 1.84}},
     {3.5, 2.15, 12, {0.33, 0.63, 0.87, 1.08, 1.26, 1.43, 1.58, 1.72, 1.86, 1.98, 2.09, 2.15}},
-    {4.0, 2.45, 14,
+    {4.0,
+     2.45,
+     14,
      {0.34, 0.65, 0.89, 1.11, 1.3, 1.47, 1.63, 1.77, 1.91, 2.04, 2.16, 2.28, 2.39, 2.45}},
-    {4.5, 2.76, 14,
+    {4.5,
+     2.76,
+     14,
      {0.38, 0.72, 1.0, 1.24, 1.46, 1.66, 1.84, 2.0, 2.16, 2.31, 2.45, 2.58, 2.7, 2.76}},
-    {5.0, 3.07, 14,
+    {5.0,
+     3.07,
+     14,
      {0.42, 0.8, 1.12, 1.39, 1.63, 1.85, 2.05, 2.23, 2.41, 2.58, 2.74, 2.89, 3.01, 3.07}},
 };
 
@@ -158,9 +165,7 @@ void CProgram::resetGState(bool readVariables)
     setAngleUnit();
 }
 
-void CProgram::loadSubFolder()
-{
-}
+void CProgram::loadSubFolder() {}
 
 void CProgram::setAngleUnit()
 {
@@ -219,8 +224,8 @@ QString CProgram::resultText(int code)
 
 void CProgram::printParserError(int code)
 {
-    const QString text = tr("(1)Error in EIA codes: line") + QLatin1Char('(')
-                         + QString::number(lineIndex) + QLatin1Char(')') + resultText(code);
+    const QString text = tr("(1)Error in EIA codes: line") + QLatin1Char('(') +
+                         QString::number(lineIndex) + QLatin1Char(')') + resultText(code);
     kmessage(text, 1);
     qWarning().noquote() << text;
 }

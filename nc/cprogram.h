@@ -17,10 +17,9 @@ class CCmdNode;
 class QCmdRec;
 
 // One row of the metric thread table used by the threading cycles. Lengths in mm.
-struct iso_thread_data_t
-{
+struct iso_thread_data_t {
     double pitch;
-    double depth;         // total depth
+    double depth; // total depth
     int passes;
     double passDepth[16]; // depth reached after each pass; 0 after the last pass
 };

@@ -8,7 +8,8 @@
 #include <cstring>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // An arc of radius r about (cx, cy) in the XY plane from angle a1 to angle a2 (degrees).
 QCmdRec arc(double cx, double cy, double r, double a1, double a2, int dir)
@@ -261,8 +262,7 @@ void TstQCmdRec::arcBoundingBox_data()
     const double c10 = 10 * std::cos(10 * M_PI / 180), s10 = 10 * std::sin(10 * M_PI / 180);
     QTest::newRow("10 to 80 ccw stays in its quadrant")
         << 10.0 << 80.0 << 1 << QRectF(s10, s10, c10 - s10, c10 - s10);
-    QTest::newRow("80 to 10 ccw passes all four")
-        << 80.0 << 10.0 << 1 << QRectF(-10, -10, 20, 20);
+    QTest::newRow("80 to 10 ccw passes all four") << 80.0 << 10.0 << 1 << QRectF(-10, -10, 20, 20);
     QTest::newRow("80 to 100 ccw passes the top")
         << 80.0 << 100.0 << 1 << QRectF(-s10, c10, 2 * s10, 10 - c10);
     QTest::newRow("100 to 10 cw passes the top")

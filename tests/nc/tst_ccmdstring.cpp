@@ -7,7 +7,8 @@
 #include <QtTest>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // One macro line on the parser as the line loop runs it: the block and the next-line mode are
 // cleared first. Returns -1 when the line went through, else the result code it stopped with.
@@ -30,7 +31,8 @@ QString words(const CGcodeCmd &cmd)
 {
     QStringList list;
     for (int i = 0; i < cmd.count(); ++i)
-        list << QString(QLatin1Char(cmd.word(i).letter)) + QString::number(cmd.word(i).value, 'g', 12);
+        list << QString(QLatin1Char(cmd.word(i).letter)) +
+                    QString::number(cmd.word(i).value, 'g', 12);
     return list.join(QLatin1Char(' '));
 }
 
@@ -184,8 +186,10 @@ void TstCCmdString::brokenExpressions_data()
     QTest::newRow("ACOS out of range") << "#1=ACOS[-1.5]" << 16;
     QTest::newRow("EXP overflow") << "#1=EXP[1000]" << 16;
     QTest::newRow("infinite axis word") << "X[1/0]" << 16;
-    QTest::newRow("literal beyond double range") << QString("#1=1" + QString(400, QLatin1Char('0'))) << 16;
-    QTest::newRow("plain word beyond double range") << QString("X1" + QString(400, QLatin1Char('0'))) << 16;
+    QTest::newRow("literal beyond double range")
+        << QString("#1=1" + QString(400, QLatin1Char('0'))) << 16;
+    QTest::newRow("plain word beyond double range")
+        << QString("X1" + QString(400, QLatin1Char('0'))) << 16;
 }
 
 void TstCCmdString::brokenExpressions()
@@ -211,19 +215,32 @@ void TstCCmdString::blockWords_data()
     QTest::addColumn<QString>("block");
 
     // Preset: #5 = 3, #7 = 2.5.
-    QTest::newRow("plain words") << "G1X10Y-2.5" << "G1 X10 Y-2.5";
-    QTest::newRow("lower case") << "x10" << "X10";
-    QTest::newRow("letter at the end") << "G1X" << "G1 X0";
-    QTest::newRow("second point ends the number") << "X1.5Y.25" << "X1.5 Y0.25";
-    QTest::newRow("variable after plain word") << "G1X#5" << "G1 X3";
-    QTest::newRow("bracketed expression") << "X[#5+2]" << "X5";
-    QTest::newRow("function as word") << "Y[SQRT[16]]" << "Y4";
-    QTest::newRow("feed from variable") << "F#7" << "F-100000007";
-    QTest::newRow("feed from bracketed variable") << "F[#7]" << "F-100000007";
-    QTest::newRow("computed feed") << "F[#7+0]" << "F2.5";
-    QTest::newRow("at sign") << "@5" << "\\5";
-    QTest::newRow("comma letter") << "G1X5,R5" << "G1 X5 r5";
-    QTest::newRow("assignment takes no word") << "#100=5" << "";
+    QTest::newRow("plain words") << "G1X10Y-2.5"
+                                 << "G1 X10 Y-2.5";
+    QTest::newRow("lower case") << "x10"
+                                << "X10";
+    QTest::newRow("letter at the end") << "G1X"
+                                       << "G1 X0";
+    QTest::newRow("second point ends the number") << "X1.5Y.25"
+                                                  << "X1.5 Y0.25";
+    QTest::newRow("variable after plain word") << "G1X#5"
+                                               << "G1 X3";
+    QTest::newRow("bracketed expression") << "X[#5+2]"
+                                          << "X5";
+    QTest::newRow("function as word") << "Y[SQRT[16]]"
+                                      << "Y4";
+    QTest::newRow("feed from variable") << "F#7"
+                                        << "F-100000007";
+    QTest::newRow("feed from bracketed variable") << "F[#7]"
+                                                  << "F-100000007";
+    QTest::newRow("computed feed") << "F[#7+0]"
+                                   << "F2.5";
+    QTest::newRow("at sign") << "@5"
+                             << "\\5";
+    QTest::newRow("comma letter") << "G1X5,R5"
+                                  << "G1 X5 r5";
+    QTest::newRow("assignment takes no word") << "#100=5"
+                                              << "";
 }
 
 void TstCCmdString::blockWords()
@@ -298,7 +315,8 @@ void TstCCmdString::invalidCharacterIsReportedToTheOperator()
     MessageCollector messages;
     CProgram parser(nullptr);
     QCOMPARE(runLine(parser, QStringLiteral("#1=5!X2")), int(CProgram::UnexpectedSymbol));
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("G-code parser Error: Invalid String:!X2")});
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("G-code parser Error: Invalid String:!X2")});
     QCOMPARE(messages.messages().first().level, 1);
 }
 

@@ -81,16 +81,22 @@ void TstCGcodeCmd::sortOrder_data()
 {
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("sorted");
-    QTest::newRow("modal first, motion, flow last")
-        << "X10 M30 G1 F500 S1000 G90" << "F500 S1000 G90 G1 X10 M30";
-    QTest::newRow("one word per table entry") << "G1 G1 X5" << "G1 G1 X5";
-    QTest::newRow("second G1 stays in the middle") << "X5 G1 G1" << "G1 X5 G1";
-    QTest::newRow("G59.1 at its own place") << "G0 X1 G59.1 G59" << "G59 G59.1 G0 X1";
-    QTest::newRow("G59.15 matches nothing") << "X1 G59.15 G0" << "G0 X1 G59.15";
-    QTest::newRow("untabled codes keep their order")
-        << "M30 G40 M5 G65 P100 G17 G81" << "G17 G65 P100 G81 M5 M30 G40";
-    QTest::newRow("any-value entries only for F S T") << "X1 G-1 F-1 T-1" << "F-1 T-1 X1 G-1";
-    QTest::newRow("tool change after the tool word") << "M6 T4 M3 S200" << "S200 T4 M3 M6";
+    QTest::newRow("modal first, motion, flow last") << "X10 M30 G1 F500 S1000 G90"
+                                                    << "F500 S1000 G90 G1 X10 M30";
+    QTest::newRow("one word per table entry") << "G1 G1 X5"
+                                              << "G1 G1 X5";
+    QTest::newRow("second G1 stays in the middle") << "X5 G1 G1"
+                                                   << "G1 X5 G1";
+    QTest::newRow("G59.1 at its own place") << "G0 X1 G59.1 G59"
+                                            << "G59 G59.1 G0 X1";
+    QTest::newRow("G59.15 matches nothing") << "X1 G59.15 G0"
+                                            << "G0 X1 G59.15";
+    QTest::newRow("untabled codes keep their order") << "M30 G40 M5 G65 P100 G17 G81"
+                                                     << "G17 G65 P100 G81 M5 M30 G40";
+    QTest::newRow("any-value entries only for F S T") << "X1 G-1 F-1 T-1"
+                                                      << "F-1 T-1 X1 G-1";
+    QTest::newRow("tool change after the tool word") << "M6 T4 M3 S200"
+                                                     << "S200 T4 M3 M6";
 }
 
 void TstCGcodeCmd::sortOrder()

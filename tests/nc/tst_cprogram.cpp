@@ -53,15 +53,15 @@ void TstCProgram::keywordTableOrder()
     CProgram parser(nullptr);
     QStringList names;
     for (const CCmdNode *node : parser.keywords)
-        names << node->name + QLatin1Char('/') + QString::number(node->priority) + QLatin1Char('/')
-                     + QString::number(node->kind);
+        names << node->name + QLatin1Char('/') + QString::number(node->priority) +
+                     QLatin1Char('/') + QString::number(node->kind);
     const QStringList expected = {
-        "=/-1/1",   "#/7/1",    "+/1/1",    "-/1/1",      "*/2/1",    "//2/1",     "REM/2/1",
-        "MOD/2/1",  "EQ/5/1",   "NE/5/1",   "LT/5/1",     "GT/5/1",   "LE/5/1",    "GE/5/1",
-        "[/0/2",    "]/1/3",    "ROUND/5/1", "INT/5/1",   "FUP/5/1",  "FIX/5/1",   "ASIN/5/1",
-        "ACOS/5/1", "ATAN/5/1", "SQRT/5/1", "SIN/5/1",    "COS/5/1",  "TAN/5/1",   "EXP/5/1",
-        "LOG/5/1",  "ABS/5/1",  "INV/5/1",  "LN/5/1",     "IF/5/1",   "RET/5/1",   "CALL/5/1",
-        "JUMP/5/1", "STX/5/1",  "RTX/5/1",  "DEBUG/5/1",  "WARNING/5/1", "ERROR/5/1"};
+        "=/-1/1",   "#/7/1",    "+/1/1",     "-/1/1",     "*/2/1",       "//2/1",    "REM/2/1",
+        "MOD/2/1",  "EQ/5/1",   "NE/5/1",    "LT/5/1",    "GT/5/1",      "LE/5/1",   "GE/5/1",
+        "[/0/2",    "]/1/3",    "ROUND/5/1", "INT/5/1",   "FUP/5/1",     "FIX/5/1",  "ASIN/5/1",
+        "ACOS/5/1", "ATAN/5/1", "SQRT/5/1",  "SIN/5/1",   "COS/5/1",     "TAN/5/1",  "EXP/5/1",
+        "LOG/5/1",  "ABS/5/1",  "INV/5/1",   "LN/5/1",    "IF/5/1",      "RET/5/1",  "CALL/5/1",
+        "JUMP/5/1", "STX/5/1",  "RTX/5/1",   "DEBUG/5/1", "WARNING/5/1", "ERROR/5/1"};
     QCOMPARE(names, expected);
     for (const CCmdNode *node : parser.keywords)
         QCOMPARE(node->owned, 0);
@@ -139,7 +139,8 @@ void TstCProgram::parserError_data()
     QTest::newRow("return stack underflow") << 4 << 7 << "(7)RetStack underflow";
     QTest::newRow("work stack not empty") << 7 << 0 << "(0)WorkStack nor empty after string exec";
     QTest::newRow("unexpected symbol") << 13 << 12 << "(12)Unexpected symbol in string";
-    QTest::newRow("value not finite") << 16 << 3
+    QTest::newRow("value not finite")
+        << 16 << 3
         << "(3)Calculation without a finite result (division by zero, value out of range)";
     QTest::newRow("jump target") << 17 << 3 << "(3)Jump target not found";
     QTest::newRow("macro nesting") << 18 << 3 << "(3)Macros nested too deep";
