@@ -8,7 +8,6 @@
 #include <QDebug>
 #include <QStringView>
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <string>
 

@@ -56,6 +56,7 @@ private slots:
     void arcLengthOfAHelix();
     void completeCircle();
     void lengths();
+    void distanceFromTheRotaryAxes();
     void arcBoundingBox_data();
     void arcBoundingBox();
     void arcBoundingBoxWithOffset();
@@ -251,6 +252,24 @@ void TstQCmdRec::lengths()
     double dx = 0, dy = 0, dz = 0;
     spline.SplineSpeeds(0.0, dx, dy, dz);
     QVERIFY(near(dx, 0.3) && near(dy, 0) && near(dz, 0));
+}
+
+void TstQCmdRec::distanceFromTheRotaryAxes()
+{
+    FakeCoreBase core;
+    // x, y, z linear; the fourth axis is A (type 3), the sixth C (type 5).
+    for (int axis = 0; axis < 6; ++axis)
+        core.axisTypes[axis] = axis;
+    ScopedCoreObject scope(&core);
+    QCmdRec rec(QCmdRec::CodeLine);
+    rec.start = ZelXPoint(3, 4, 0);
+    QVERIFY(near(rec.getLengthStartXY(), 5.0));
+    QVERIFY(near(rec.getLengthStartXZ(), 3.0));
+    QVERIFY(near(rec.getLengthStartYZ(), 4.0));
+    rec.start.c = M_PI / 2;
+    QVERIFY(near(rec.getLengthStartXY(), 5.0));
+    QVERIFY(near(rec.getLengthStartXZ(), 4.0));
+    QVERIFY(near(rec.getLengthStartYZ(), 3.0));
 }
 
 void TstQCmdRec::arcBoundingBox_data()

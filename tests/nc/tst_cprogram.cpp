@@ -138,6 +138,9 @@ void TstCProgram::parserError_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("return stack underflow") << 4 << 7 << "(7)RetStack underflow";
     QTest::newRow("work stack not empty") << 7 << 0 << "(0)WorkStack nor empty after string exec";
+    QTest::newRow("work stack underflow") << 6 << 2 << "(2)WorkStack underflow";
+    QTest::newRow("bracket left open") << 11 << 2 << "(2)Invalid ( or ) in stack";
+    QTest::newRow("closing bracket") << 12 << 2 << "(2)Invalid )";
     QTest::newRow("unexpected symbol") << 13 << 12 << "(12)Unexpected symbol in string";
     QTest::newRow("value not finite")
         << 16 << 3
