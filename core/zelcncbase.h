@@ -38,6 +38,13 @@ public:
         return 0;
     }
 
+    // Settings read by the program record and the NC parser; the defaults are those of a
+    // profile without the items.
+    // Arc closing tolerance: attribute "g23-circle-distance" of "cnc-controller-g-codes-options".
+    virtual double circleClosingTolerance() const { return 0.00001; }
+    // Item "cnc-g-codes-interpreter-default-angular-unit": 0 degrees, 2 gradians, other radians.
+    virtual int defaultAngularUnit() const { return 0; }
+
     static bool isRotaryAxisType(int type) { return (type >= 3 && type <= 8) || type == 10; }
 };
 

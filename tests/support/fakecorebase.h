@@ -24,6 +24,8 @@ public:
     double arcOverrideRatio() const override { return arcOverride; }
     int inchDisplay() const override { return inch; }
     int axisType(int axis) const override;
+    double circleClosingTolerance() const override { return circleTolerance; }
+    int defaultAngularUnit() const override { return angularUnit; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -33,6 +35,8 @@ public:
     double arcOverride = 1.0;
     int inch = 0;
     int axisTypes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    double circleTolerance = 0.00001;
+    int angularUnit = 0;
 };
 
 // Points `zelcnc` at a core object for its lifetime and restores the previous one after.

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <core/kcmdstate.h>
+#include <core/zelxpoint.h>
+
+struct XRect;
+
+// One program record: the parser makes one or more per program line and appends them to the
+// job's record list; the interpreter, the views, the CAM output and the soft-limit checker read
+// them. A heap object owned by the list that holds it; copied with fillCmd or the copy
+// constructor, never shared.
+//
+// Positions in machine units (mm, or inches on an inch machine), rotary positions and angles
+// in radians, speeds in machine units per second, the feeds of `state` per minute.
+class QCmdRec
+{
+public:
+    // Record kinds (`code`).
+    enum Code {
+        CodeSpline = 87,      // cubic Bezier from start to end, control points in `center`
+        CodeRapid = 89,       // G0
+        CodeLine = 90,        // G1
+        CodeArc = 91,         // G2/G3 in the plane of `state`
+        CodeComment = 97,     // a comment line kept in the list
+        CodeTechnology = 200, // `techCode` 2000 + n for Mn, smaller numbers for own commands
+        CodeGCode = 201,      // modal G code, `techCode` the G number (G59.1 as 591)
+        CodeWait = 71,
+        CodePassed = 209,
+        CodeNone = 255 // a freshly constructed record
+    };
+
+    // A record of kind `code` (255 when 0 is given).
+    explicit QCmdRec(int code = 0);
+    // A copy of `src`, or an empty record for a null `src`.
+    explicit QCmdRec(const QCmdRec *src);
+    // A copy of `src` whose centre and end are turned by `angle` (radians) about the origin
+    // in x/y and scaled by `scale`; the start stays.
+    QCmdRec(const QCmdRec *src, double angle, double scale);
+
+    void init();
+    // Copies kind, numbers, points, speeds, values and state of `src`; not the lengths and
+    // the axis travel. Nothing for a null `src`.
+    void fillCmd(const QCmdRec *src);
+    void setState(const KCmdState *s) { state.init(s); }
+    void setNumNC(int n) { numNC = n; }
+    bool isFeedrateSet() const { return state.feedSet && state.feed > 0.001; }
+    double *startSpeed() { return startSpeeds; }
+    double *endSpeed() { return endSpeeds; }
+    // dir > 0: from p1 to p2 with path speeds speed1 and speed2; otherwise reversed.
+    void setMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double speed1, double speed2);
+    // The same with the A, B, C speeds (elements 3 to 5); elements 0 to 2 cleared.
+    void setABCMoving(int dir, const ZelXPoint &p1, const ZelXPoint &p2, double a1, double b1,
+                      double c1, double a2, double b2, double c2);
+    void setCenterPoint(double x, double y, double z);
+
+    // Arc geometry in the plane of `state` (plane 3 counts as YZ unless said otherwise).
+    double getSRadius1() const;
+    double getERadius1() const;
+    double getSRadius1Z(double &dz) const;
+    double getSRadius(int which, const ZelXPoint *p = nullptr) const;
+    double getSRadiusZ(int which, double &dz, const ZelXPoint *p = nullptr) const;
+    double getERadius(int which) const;
+    double getStartAngle(int which, const ZelXPoint *p = nullptr) const;
+    double getEndAngle(int which) const;
+    double getStartAn() const;
+    double getStartAngle_lathe(int which) const;
+    double getEndAngle_lathe(int which) const;
+    double getDeltaAn() const;
+    double getArcLength() const;
+    bool completeCircle() const;
+    void Check_Arc_Rect(XRect &r) const;
+    void Check_Arc_Rect_Offset(XRect &r, const ZelXPoint &off) const;
+
+    double getL3();
+    double getAngle1() const;
+    double getLengthStartXY() const;
+    double getLengthStartXZ() const;
+    double getLengthStartYZ() const;
+    double SplineLength() const;
+    double SplineSpeeds(double t, double &dx, double &dy, double &dz) const;
+
+    qint32 rtcp;
+    qint32 code;
+    ZelXPoint start;
+    ZelXPoint center;
+    ZelXPoint end;
+    double startSpeeds[NUM_AXES_XPOINT];
+    double endSpeeds[NUM_AXES_XPOINT];
+    KCmdState state;
+    qint32 numNC;
+    qint32 srcLine;
+    qint32 arcDir;
+    double techValue;
+    double techCode;
+    qint16 param1;
+    qint16 param2;
+    double paramValue;
+    double lengthXYZ;
+    double lengthTip;
+    float axisTravel[8];
+    quint8 lengthMode;
+    quint16 axisMask;
+
+private:
+    bool knownPlane(const char *operation) const;
+    void widenByArc(XRect &r, const ZelXPoint *off) const;
+};
