@@ -126,15 +126,15 @@ static const QHash<QString, KXmlItem::cfg_input_type> &listTypes()
 static bool isIoType(const QString &type)
 {
     static const QStringList types = {
-        "led",           "key",          "xbutton",      "display",        "tablo",
-        "kdisplay",      "bdisplay",     "b2display",    "progress-bar",   "radio-display",
-        "time-display",  "radio2-display", "info",       "kspinbox2",      "kspinbox"};
+        "led",      "key",       "xbutton",      "display",       "tablo",        "kdisplay",
+        "bdisplay", "b2display", "progress-bar", "radio-display", "time-display", "radio2-display",
+        "info",     "kspinbox2", "kspinbox"};
     return types.contains(type);
 }
 
 KXmlItem::KXmlItem(cfg_input_type type)
-    : KCached(false), CncVarNumber(-1), Widget(nullptr), Display(nullptr), InputType(type),
-      Id(-1), Parent(nullptr), ISlot(nullptr)
+    : KCached(false), CncVarNumber(-1), Widget(nullptr), Display(nullptr), InputType(type), Id(-1),
+      Parent(nullptr), ISlot(nullptr)
 {
     clear();
 }
@@ -345,8 +345,7 @@ static int attributeNumber(const QString &text, bool *ok)
 
 void KXmlItem::classifyAddress()
 {
-    static const struct
-    {
+    static const struct {
         const char *prefix;
         int kind;
     } multidev[] = {
@@ -357,11 +356,16 @@ void KXmlItem::classifyAddress()
         {"multidev-adc-inputs-", plc_multidev_adc_inputs},
     };
     static const QHash<QString, int> plain = {
-        {"inputs", plc_inputs},       {"thc-status", plc_thc_status},
-        {"outputs", plc_outputs},     {"adc-inputs", plc_adc_inputs},
-        {"hc-calibrated", plc_hc_calibrated}, {"thc-data", plc_thc_data},
-        {"plc-proc", plc_plc_proc},   {"thc-proc", plc_thc_proc},
-        {"pwm-outputs", plc_pwm_outputs}, {"dac-outputs", plc_dac_outputs},
+        {"inputs", plc_inputs},
+        {"thc-status", plc_thc_status},
+        {"outputs", plc_outputs},
+        {"adc-inputs", plc_adc_inputs},
+        {"hc-calibrated", plc_hc_calibrated},
+        {"thc-data", plc_thc_data},
+        {"plc-proc", plc_plc_proc},
+        {"thc-proc", plc_thc_proc},
+        {"pwm-outputs", plc_pwm_outputs},
+        {"dac-outputs", plc_dac_outputs},
     };
 
     const QString address = attribute(QStringLiteral("address"));
@@ -381,7 +385,8 @@ void KXmlItem::classifyAddress()
         const QString number = attribute(QStringLiteral("number"));
         const QString k = attribute(QStringLiteral("K"));
         double factor = 0;
-        if ((number == QLatin1String("arc-voltage-ref") || number == QLatin1String("arc-voltage")) &&
+        if ((number == QLatin1String("arc-voltage-ref") ||
+             number == QLatin1String("arc-voltage")) &&
             !k.isEmpty() && readNumber(k, factor) && zelcnc)
             zelcnc->setArcVoltageFactor(factor);
     }

@@ -12,8 +12,7 @@ class QWidget;
 class QXmlStreamWriter;
 
 // Two texts kept with an item for the screens; the item itself never reads them.
-struct xml_field_t
-{
+struct xml_field_t {
     QString name;
     QString value;
 };
@@ -277,6 +276,7 @@ public:
     QString Text;
 
 private:
+    void setClamped(double x, bool writeThrough);
     void copyFrom(const KXmlItem &other);
     void deleteChildren();
     static QStringList listFromText(const QString &text);

@@ -32,6 +32,16 @@ static QString unitText(const char *text)
 
 void KXmlItem::setValue(double x)
 {
+    setClamped(x, true);
+}
+
+void KXmlItem::setValue_(double x)
+{
+    setClamped(x, false);
+}
+
+void KXmlItem::setClamped(double x, bool writeThrough)
+{
     double v = x;
     if (v > Maximum)
         v = Maximum;
@@ -39,23 +49,9 @@ void KXmlItem::setValue(double x)
         v = Minimum;
     if (std::fabs(v - Value) >= Deviation) {
         Value = v;
-        updateCncVar();
+        if (writeThrough)
+            updateCncVar();
     }
-    if (ISlot)
-        ISlot->setValue(v);
-    if (Display)
-        Display->setValue(v, false);
-}
-
-void KXmlItem::setValue_(double x)
-{
-    double v = x;
-    if (v > Maximum)
-        v = Maximum;
-    if (v < Minimum)
-        v = Minimum;
-    if (std::fabs(v - Value) >= Deviation)
-        Value = v;
     if (ISlot)
         ISlot->setValue(v);
     if (Display)
@@ -314,8 +310,8 @@ QString KXmlItem::message(const QString &lang)
                 qDebug() << "Error: Unknown Feed Rate Unit:" << feedUnit;
             }
         } else if (key == QLatin1String("%aspeed%")) {
-            unit = (zelcnc && zelcnc->angularSpeedRpm() != 0) ? unitText("rpm")
-                                                               : unitText("degree/s");
+            unit =
+                (zelcnc && zelcnc->angularSpeedRpm() != 0) ? unitText("rpm") : unitText("degree/s");
         } else if (key == QLatin1String("%accel%")) {
             unit = inch ? unitText("in/s2") : unitText("mm/s2");
         } else if (key == QLatin1String("%aaccel%")) {
@@ -413,15 +409,15 @@ void KXmlItem::updateShowInfo(quint64 state)
         return;
     const QString rest = QString(name).remove(QStringLiteral("sensor-"));
 
-    static const QHash<QString, unsigned> servoCodes = {
-        {"x", 7}, {"x2", 8}, {"y", 9}, {"y2", 24}, {"z", 10}, {"a", 11}, {"b", 12}, {"c", 13}};
+    static const QHash<QString, unsigned> servoCodes = {{"x", 7},  {"x2", 8}, {"y", 9},  {"y2", 24},
+                                                        {"z", 10}, {"a", 11}, {"b", 12}, {"c", 13}};
     static const QHash<QString, unsigned> limitCodes = {
         {"x-pos", 0},  {"x-neg", 1},  {"y-pos", 2},  {"y-neg", 3},  {"z-pos", 4},  {"z-neg", 5},
         {"a-pos", 25}, {"a-neg", 26}, {"b-pos", 27}, {"b-neg", 28}, {"c-pos", 29}, {"c-neg", 30}};
     static const QHash<QString, unsigned> namedCodes = {
-        {"coolant", 14},         {"tip-shock", 6},         {"tip-shock2", 47},
-        {"air-pressure", 15},    {"emergency-stop", 17},   {"gas-pressure", 19},
-        {"oxygene-pressure", 16}, {"safety-switch", 21},   {"motor-short-circuit", 22},
+        {"coolant", 14},          {"tip-shock", 6},       {"tip-shock2", 47},
+        {"air-pressure", 15},     {"emergency-stop", 17}, {"gas-pressure", 19},
+        {"oxygene-pressure", 16}, {"safety-switch", 21},  {"motor-short-circuit", 22},
         {"servo-alarm", 31}};
     const QString spindle = QStringLiteral("spindle-not-ready");
     const QString servo = QStringLiteral("servo-not-ready-");

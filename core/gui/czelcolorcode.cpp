@@ -60,7 +60,8 @@ void replaceCodeColor2RGB(QString &text)
     int position = 0;
     while ((position = scan.indexOf(CodeMark, position)) >= 0) {
         int end = -1;
-        for (QChar stop : {QLatin1Char(' '), QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('}')}) {
+        for (QChar stop :
+             {QLatin1Char(' '), QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('}')}) {
             const int found = scan.indexOf(stop, position);
             if (found >= 0 && (end < 0 || found < end))
                 end = found;
@@ -76,10 +77,9 @@ void replaceCodeColor2RGB(QString &text)
             continue;
         QColor color;
         color.setNamedColor(entry.color);
-        const QString rgb =
-            color.isValid()
-                ? QString::asprintf("rgb(%d,%d,%d)", color.red(), color.green(), color.blue())
-                : QStringLiteral("rgb(0,0,0)");
+        const QString rgb = color.isValid() ? QString::asprintf("rgb(%d,%d,%d)", color.red(),
+                                                                color.green(), color.blue())
+                                            : QStringLiteral("rgb(0,0,0)");
         replaceWholeCode(text, entry.code, rgb);
     }
 }

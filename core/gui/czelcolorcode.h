@@ -11,8 +11,7 @@
 
 // One table entry: a code or key and its colour (a text Qt's named-colour parser takes; may be
 // empty).
-struct CZelcolorCode
-{
+struct CZelcolorCode {
     QString code;
     QString color;
 };

@@ -65,7 +65,8 @@ void parseDisplayAttributes(QLabel *label, KXmlItem *item)
     label->setPalette(palette);
     label->setAutoFillBackground(true);
 
-    const QString alignment = firstAttribute(item, {"displayAlignment", "labelAlignment", "alignment"});
+    const QString alignment =
+        firstAttribute(item, {"displayAlignment", "labelAlignment", "alignment"});
     Qt::Alignment flags = Qt::AlignCenter;
     if (!alignment.isEmpty()) {
         flags = Qt::Alignment();

@@ -1,6 +1,7 @@
 #include <core/kxmlitem.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
+#include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
 #include <QBuffer>
@@ -9,20 +10,11 @@
 #include <QtTest>
 #include <memory>
 
-// Attributes as "name=value" texts, split at the first "=".
-static void setAttributes(KXmlItem &item, const QStringList &attributes)
-{
-    for (const QString &pair : attributes) {
-        const int equals = pair.indexOf(QLatin1Char('='));
-        item.Attributes.append(pair.left(equals), pair.mid(equals + 1));
-    }
-}
-
 static KXmlItem *addChild(KXmlItem *parent, const QString &tag, const QStringList &attributes)
 {
     KXmlItem *child = new KXmlItem(KXmlItem::cfg_doublespinbox);
     child->Tag = tag;
-    setAttributes(*child, attributes);
+    setItemAttributes(*child, attributes);
     child->Parent = parent;
     parent->Children.append(child);
     return child;
@@ -100,7 +92,7 @@ void TstKXmlItem::clearKeepsTheFieldsWithoutResetValue()
     item.Value = 4;
     item.ShowType = KXmlItem::show_led;
     item.Messages << "m";
-    setAttributes(item, {"name=x"});
+    setItemAttributes(item, {"name=x"});
     addChild(&item, "child", {});
 
     item.clear();
@@ -154,7 +146,7 @@ void TstKXmlItem::copyIsDeep()
 void TstKXmlItem::attributeOrder()
 {
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, {"a=1", "b=2", "c=3"});
+    setItemAttributes(item, {"a=1", "b=2", "c=3"});
     item.setAttribute("a", QString("4"));
     QCOMPARE(attributeNames(item), (QStringList{"b", "c", "a"}));
     QCOMPARE(item.attribute("a"), QString("4"));
@@ -235,8 +227,7 @@ void TstKXmlItem::typeVocabulary_data()
     QTest::newRow("numpad") << QStringList{"type=numpad"} << -2 << 10 << 11 << "";
     QTest::newRow("readonly") << QStringList{"type=readonly"} << -2 << 9 << 11 << "";
     QTest::newRow("radiobutton") << QStringList{"type=radiobutton"} << -2 << 2 << 11 << "";
-    QTest::newRow("textradiobutton") << QStringList{"type=textradiobutton"} << -2 << 2 << 11
-                                     << "";
+    QTest::newRow("textradiobutton") << QStringList{"type=textradiobutton"} << -2 << 2 << 11 << "";
     QTest::newRow("listbox") << QStringList{"type=listbox"} << -2 << 4 << 11 << "";
     QTest::newRow("klistbox") << QStringList{"type=klistbox"} << 18 << 18 << 11
                               << "(2)ShowType=show_klistbox;";
@@ -244,18 +235,18 @@ void TstKXmlItem::typeVocabulary_data()
     QTest::newRow("hot-slider") << QStringList{"type=hot-slider"} << 9 << -1 << 11 << "";
     QTest::newRow("label") << QStringList{"type=label"} << 9 << 12 << 11 << "";
     QTest::newRow("led without address") << QStringList{"type=led"} << 2 << -1 << 11 << "";
-    QTest::newRow("led, unknown address") << QStringList{"type=led", "address=bogus"} << 2 << -1
-                                          << 11 << "";
+    QTest::newRow("led, unknown address")
+        << QStringList{"type=led", "address=bogus"} << 2 << -1 << 11 << "";
     QTest::newRow("info inputs") << QStringList{"type=info", "address=inputs"} << 1 << -1 << 0
                                  << "";
-    QTest::newRow("display outputs") << QStringList{"type=display", "address=outputs"} << 3 << -1
-                                     << 1 << "";
-    QTest::newRow("tablo adc-inputs") << QStringList{"type=tablo", "address=adc-inputs"} << 3
-                                      << -1 << 2 << "";
-    QTest::newRow("kdisplay thc-data") << QStringList{"type=kdisplay", "address=thc-data"} << 48
-                                       << -1 << 3 << "";
-    QTest::newRow("bdisplay thc-status") << QStringList{"type=bdisplay", "address=thc-status"}
-                                         << 55 << -1 << 4 << "";
+    QTest::newRow("display outputs")
+        << QStringList{"type=display", "address=outputs"} << 3 << -1 << 1 << "";
+    QTest::newRow("tablo adc-inputs")
+        << QStringList{"type=tablo", "address=adc-inputs"} << 3 << -1 << 2 << "";
+    QTest::newRow("kdisplay thc-data")
+        << QStringList{"type=kdisplay", "address=thc-data"} << 48 << -1 << 3 << "";
+    QTest::newRow("bdisplay thc-status")
+        << QStringList{"type=bdisplay", "address=thc-status"} << 55 << -1 << 4 << "";
     QTest::newRow("b2display dac-outputs")
         << QStringList{"type=b2display", "address=dac-outputs"} << 56 << -1 << 5 << "";
     QTest::newRow("progress-bar pwm-outputs")
@@ -269,10 +260,9 @@ void TstKXmlItem::typeVocabulary_data()
     QTest::newRow("kspinbox2 multidev outputs")
         << QStringList{"type=kspinbox2", "address=multidev-outputs-3"} << 14 << -1 << 15 << "";
     QTest::newRow("kspinbox multidev pwm")
-        << QStringList{"type=kspinbox", "address=multidev-pwm-outputs-1"} << 13 << -1 << 18
-        << "";
-    QTest::newRow("key multidev dac") << QStringList{"type=key", "address=multidev-dac-outputs-0"}
-                                      << 15 << -1 << 17 << "";
+        << QStringList{"type=kspinbox", "address=multidev-pwm-outputs-1"} << 13 << -1 << 18 << "";
+    QTest::newRow("key multidev dac")
+        << QStringList{"type=key", "address=multidev-dac-outputs-0"} << 15 << -1 << 17 << "";
     QTest::newRow("xbutton multidev adc")
         << QStringList{"type=xbutton", "address=multidev-adc-inputs-7"} << 46 << -1 << 16 << "";
     QTest::newRow("meter") << QStringList{"type=meter"} << 4 << -1 << 11 << "";
@@ -293,8 +283,8 @@ void TstKXmlItem::typeVocabulary_data()
     QTest::newRow("serialkey") << QStringList{"type=serialkey"} << -2 << 9 << 11 << "";
     QTest::newRow("unknown foo") << QStringList{"type=foo"} << -2 << 9 << 11
                                  << "ParseAttributes()::Unknown Type: foo";
-    QTest::newRow("type names are case-sensitive") << QStringList{"type=LED"} << -2 << 9 << 11
-                                                   << "ParseAttributes()::Unknown Type: LED";
+    QTest::newRow("type names are case-sensitive")
+        << QStringList{"type=LED"} << -2 << 9 << 11 << "ParseAttributes()::Unknown Type: LED";
 }
 
 void TstKXmlItem::typeVocabulary()
@@ -308,7 +298,7 @@ void TstKXmlItem::typeVocabulary()
     FakeCoreBase core;
     ScopedCoreObject scope(&core);
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     DebugCollector log;
     item.parseAttributes();
 
@@ -345,7 +335,7 @@ void TstKXmlItem::bindings()
     QFETCH(int, type);
     QFETCH(int, number);
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, {"name=" + name});
+    setItemAttributes(item, {"name=" + name});
     item.parseAttributes();
     QCOMPARE(item.CncVarType, type);
     QCOMPARE(item.CncVarNumber, number);
@@ -372,7 +362,7 @@ void TstKXmlItem::numberAttribute()
     for (const QString type : {"", "led"}) {
         KXmlItem item(KXmlItem::cfg_doublespinbox);
         item.Number = 99;
-        setAttributes(item, {"number=" + number});
+        setItemAttributes(item, {"number=" + number});
         if (!type.isEmpty())
             item.Attributes.append("type", type);
         item.parseAttributes();
@@ -383,7 +373,7 @@ void TstKXmlItem::numberAttribute()
 void TstKXmlItem::multidevLed()
 {
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, {"type=led", "address=multidev-inputs-2", "number=5", "inversion=yes"});
+    setItemAttributes(item, {"type=led", "address=multidev-inputs-2", "number=5", "inversion=yes"});
     item.parseAttributes();
     QCOMPARE(item.plcType, 14);
     QCOMPARE(item.MultidevNumber, 2);
@@ -392,7 +382,7 @@ void TstKXmlItem::multidevLed()
     QCOMPARE(item.ShowType, 2);
 
     KXmlItem bad(KXmlItem::cfg_doublespinbox);
-    setAttributes(bad, {"type=led", "address=multidev-inputs-x", "inversion=Yes"});
+    setItemAttributes(bad, {"type=led", "address=multidev-inputs-x", "inversion=Yes"});
     bad.parseAttributes();
     QCOMPARE(bad.plcType, 14);
     QCOMPARE(bad.MultidevNumber, -1);
@@ -402,8 +392,8 @@ void TstKXmlItem::multidevLed()
 void TstKXmlItem::derivedTexts()
 {
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, {"type=radiobutton", "text=,a,,b", "list=;x;y", "prefix=X", "suffix=mm",
-                         "deviation=0.01", "min=-5", "max=abc", "step=0.5"});
+    setItemAttributes(item, {"type=radiobutton", "text=,a,,b", "list=;x;y", "prefix=X", "suffix=mm",
+                             "deviation=0.01", "min=-5", "max=abc", "step=0.5"});
     item.parseAttributes();
     QCOMPARE(item.List, (QStringList{"a", "b"}));
     QCOMPARE(item.Text, QString(",a,,b"));
@@ -415,13 +405,13 @@ void TstKXmlItem::derivedTexts()
     QCOMPARE(item.Step, 0.5);
 
     KXmlItem fromList(KXmlItem::cfg_doublespinbox);
-    setAttributes(fromList, {"type=listbox", "list=;Metric;Inch", "deviation=abc"});
+    setItemAttributes(fromList, {"type=listbox", "list=;Metric;Inch", "deviation=abc"});
     fromList.parseAttributes();
     QCOMPARE(fromList.List, (QStringList{"Metric", "Inch"}));
     QCOMPARE(fromList.Deviation, 1e-6);
 
     KXmlItem empty(KXmlItem::cfg_doublespinbox);
-    setAttributes(empty, {"type=radiobutton", "deviation=nan", "min=inf"});
+    setItemAttributes(empty, {"type=radiobutton", "deviation=nan", "min=inf"});
     empty.parseAttributes();
     QVERIFY(empty.List.isEmpty());
     QCOMPARE(empty.Deviation, 1e-6);
@@ -435,21 +425,18 @@ void TstKXmlItem::arcVoltageFactorFromTorchItem_data()
     QTest::newRow("arc-voltage") << QStringList{"type=kdisplay", "address=thc-data",
                                                 "number=arc-voltage", "K=2.5"}
                                  << 2.5;
-    QTest::newRow("arc-voltage-ref") << QStringList{"type=display", "address=thc-data",
-                                                    "number=arc-voltage-ref", "K=0.25"}
-                                     << 0.25;
-    QTest::newRow("K not a number") << QStringList{"type=display", "address=thc-data",
-                                                   "number=arc-voltage", "K=x"}
-                                    << 7.0;
+    QTest::newRow("arc-voltage-ref")
+        << QStringList{"type=display", "address=thc-data", "number=arc-voltage-ref", "K=0.25"}
+        << 0.25;
+    QTest::newRow("K not a number")
+        << QStringList{"type=display", "address=thc-data", "number=arc-voltage", "K=x"} << 7.0;
     QTest::newRow("other number") << QStringList{"type=display", "address=thc-data", "number=3",
                                                  "K=2"}
                                   << 7.0;
-    QTest::newRow("other address") << QStringList{"type=display", "address=adc-inputs",
-                                                  "number=arc-voltage", "K=2"}
-                                   << 7.0;
-    QTest::newRow("not an I/O type") << QStringList{"type=spinbox", "address=thc-data",
-                                                    "number=arc-voltage", "K=2"}
-                                     << 7.0;
+    QTest::newRow("other address")
+        << QStringList{"type=display", "address=adc-inputs", "number=arc-voltage", "K=2"} << 7.0;
+    QTest::newRow("not an I/O type")
+        << QStringList{"type=spinbox", "address=thc-data", "number=arc-voltage", "K=2"} << 7.0;
 }
 
 void TstKXmlItem::arcVoltageFactorFromTorchItem()
@@ -461,7 +448,7 @@ void TstKXmlItem::arcVoltageFactorFromTorchItem()
     ScopedCoreObject scope(&core);
     KXmlItem item(KXmlItem::cfg_doublespinbox);
     item.Number = 1;
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     item.parseAttributes();
     QCOMPARE(core.arcFactor, factor);
     if (attributes.contains("number=arc-voltage"))
@@ -473,12 +460,12 @@ void TstKXmlItem::coreObjectHooks()
     FakeCoreBase core;
     ScopedCoreObject scope(&core);
     KXmlItem gamepad(KXmlItem::cfg_doublespinbox);
-    setAttributes(gamepad, {"name=pendant-gamepad-1", "type=gamepad"});
+    setItemAttributes(gamepad, {"name=pendant-gamepad-1", "type=gamepad"});
     gamepad.parseAttributes();
     QCOMPARE(core.gamepadItems, QVector<KXmlItem *>{&gamepad});
 
     KXmlItem log(KXmlItem::cfg_doublespinbox);
-    setAttributes(log, {"type=logview"});
+    setItemAttributes(log, {"type=logview"});
     QVERIFY(!core.logView);
     log.parseAttributes();
     QVERIFY(core.logView);
@@ -486,7 +473,7 @@ void TstKXmlItem::coreObjectHooks()
     // Without a core object the hooks are skipped.
     ScopedCoreObject none(nullptr);
     KXmlItem alone(KXmlItem::cfg_doublespinbox);
-    setAttributes(alone, {"type=gamepad", "number=4"});
+    setItemAttributes(alone, {"type=gamepad", "number=4"});
     alone.parseAttributes();
     QCOMPARE(alone.Number, 4);
 }
@@ -496,7 +483,7 @@ void TstKXmlItem::searches()
     KXmlItem root(KXmlItem::cfg_doublespinbox);
     root.Tag = "root";
     root.Id = 0;
-    setAttributes(root, {"name=root"});
+    setItemAttributes(root, {"name=root"});
     KXmlItem *a = addChild(&root, "section", {"name=a", "pname=p1", "kind=x", "group=1"});
     a->Id = 1;
     KXmlItem *a1 = addChild(a, "plc-function", {"name=f", "pname=p2", "kind=x", "group=1"});
@@ -567,7 +554,7 @@ void TstKXmlItem::writeXmlFixture()
 {
     KXmlItem root(KXmlItem::cfg_doublespinbox);
     root.Tag = "zelcnc-config";
-    setAttributes(root, {"version=1.0"});
+    setItemAttributes(root, {"version=1.0"});
     KXmlItem *a = addChild(&root, "value", {"name=a"});
     a->Value = 0.1;
     a->Text = "stale";

@@ -2,6 +2,7 @@
 #include <core/kxmlitem.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
+#include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -16,19 +17,11 @@ public:
     QVector<std::pair<double, bool>> calls;
 };
 
-static void setAttributes(KXmlItem &item, const QStringList &attributes)
-{
-    for (const QString &pair : attributes) {
-        const int equals = pair.indexOf(QLatin1Char('='));
-        item.Attributes.append(pair.left(equals), pair.mid(equals + 1));
-    }
-}
-
 // An item parsed from attributes, as the loaders make it.
 static void parseItem(KXmlItem &item, const QStringList &attributes)
 {
     item.clear();
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     item.parseAttributes();
 }
 
@@ -92,8 +85,7 @@ void TstKXmlItemValues::clampsAndSkipsSmallChanges_data()
     QTest::newRow("below deviation") << 1e-6 << 5.0000001 << 5.0 << 5.0000001;
     QTest::newRow("exactly the deviation") << 0.5 << 5.5 << 5.5 << 5.5;
     QTest::newRow("just under the deviation") << 0.5 << 5.4 << 5.0 << 5.4;
-    QTest::newRow("infinity") << 1e-6 << std::numeric_limits<double>::infinity() << 10.0
-                              << 10.0;
+    QTest::newRow("infinity") << 1e-6 << std::numeric_limits<double>::infinity() << 10.0 << 10.0;
 }
 
 void TstKXmlItemValues::clampsAndSkipsSmallChanges()
@@ -140,8 +132,8 @@ void TstKXmlItemValues::steps_data()
     QTest::addColumn<double>("stepAfter");
 
     QTest::newRow("inc to maximum") << true << 9.5 << 1.0 << 10.0 << 1.0;
-    QTest::newRow("inc near maximum snaps") << true << 9.0 << 0.99999999999 << 10.0
-                                            << 0.99999999999;
+    QTest::newRow("inc near maximum snaps")
+        << true << 9.0 << 0.99999999999 << 10.0 << 0.99999999999;
     QTest::newRow("inc inside") << true << 2.0 << 0.5 << 2.5 << 0.5;
     QTest::newRow("dec to minimum") << false << 0.5 << 1.0 << 0.0 << 1.0;
     QTest::newRow("dec with step 0 sets step 1") << false << 5.0 << 0.0 << 4.0 << 1.0;
@@ -193,8 +185,7 @@ void TstKXmlItemValues::writeThrough_data()
     QTest::newRow("board below half") << "cnc-variable:7" << 2.49 << 7 << 2 << -1;
     QTest::newRow("board variable 0 binds nothing") << "cnc-variable-0" << 2.0 << -1 << 0 << -1;
     QTest::newRow("malformed board number") << "cnc-variable-x" << 2.0 << -1 << 0 << -1;
-    QTest::newRow("g-variable keeps fractions") << "cnc-gvariable-5000" << 1.25 << -1 << 0
-                                                << 5000;
+    QTest::newRow("g-variable keeps fractions") << "cnc-gvariable-5000" << 1.25 << -1 << 0 << 5000;
     QTest::newRow("g-variable 0 binds nothing") << "cnc-gvariable-0" << 1.25 << -1 << 0 << -1;
     QTest::newRow("negative g-variable") << "cnc-gvariable--3" << 1.25 << -1 << 0 << -1;
     QTest::newRow("unbound") << "feed" << 1.25 << -1 << 0 << -1;
@@ -261,17 +252,17 @@ void TstKXmlItemValues::rangeAndStep_data()
     QTest::addColumn<double>("step");
 
     QTest::newRow("limits") << QStringList{"min=-2", "max=5.5"} << 2.0 << -2.0 << 5.5 << 1.0;
-    QTest::newRow("malformed limits stay") << QStringList{"min=abc", "max=nan"} << 2.0 << -8.0
-                                           << 8.0 << 1.0;
+    QTest::newRow("malformed limits stay")
+        << QStringList{"min=abc", "max=nan"} << 2.0 << -8.0 << 8.0 << 1.0;
     QTest::newRow("plain step") << QStringList{"step=0.25"} << 2.0 << -8.0 << 8.0 << 0.25;
-    QTest::newRow("step times factor") << QStringList{"step=0.5*#VARC"} << 2.0 << -8.0 << 8.0
-                                       << 1.0;
+    QTest::newRow("step times factor")
+        << QStringList{"step=0.5*#VARC"} << 2.0 << -8.0 << 8.0 << 1.0;
     QTest::newRow("step is factor") << QStringList{"step=#VARC"} << 2.0 << -8.0 << 8.0 << 2.0;
     QTest::newRow("step by factor") << QStringList{"step=3/#VARC"} << 2.0 << -8.0 << 8.0 << 1.5;
     QTest::newRow("step not a number") << QStringList{"step=abc"} << 2.0 << -8.0 << 8.0 << 1.0;
     QTest::newRow("no step") << QStringList{} << 2.0 << -8.0 << 8.0 << 1.0;
-    QTest::newRow("bad number times factor") << QStringList{"step=x*#VARC"} << 2.0 << -8.0
-                                             << 8.0 << 1.0;
+    QTest::newRow("bad number times factor")
+        << QStringList{"step=x*#VARC"} << 2.0 << -8.0 << 8.0 << 1.0;
     QTest::newRow("other use of the factor keeps the step")
         << QStringList{"step=#VARC+1"} << 2.0 << -8.0 << 8.0 << 7.0;
     QTest::newRow("step by an uncalibrated factor")
@@ -293,7 +284,7 @@ void TstKXmlItemValues::rangeAndStep()
     item.Minimum = -8;
     item.Maximum = 8;
     item.Step = 7;
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     item.updateRange();
     QCOMPARE(item.Minimum, minimum);
     QCOMPARE(item.Maximum, maximum);
@@ -411,8 +402,8 @@ void TstKXmlItemValues::unitTexts_data()
     QTest::newRow("angular acceleration") << "%aaccel%" << 1 << 0 << 0 << "degree/s2";
     QTest::newRow("inch length") << "%length% %length%" << 1 << 0 << 0 << "in in";
     QTest::newRow("metric length") << "%length%" << 0 << 0 << 0 << "mm";
-    QTest::newRow("first kind in order wins") << "%length% then %speed%" << 0 << 0 << 0
-                                              << "%length% then mm/min";
+    QTest::newRow("first kind in order wins")
+        << "%length% then %speed%" << 0 << 0 << 0 << "%length% then mm/min";
     QTest::newRow("no placeholder") << "plain" << 1 << 0 << 0 << "plain";
 }
 
@@ -446,8 +437,10 @@ void TstKXmlItemValues::messageLanguages()
     QCOMPARE(item.message("en"), QString());
     QCOMPARE(item.confirmMessage("en"), QString());
 
-    item.Messages << "Length %length%" << "Laenge %length%";
-    item.MessageLanguages << "en" << "de";
+    item.Messages << "Length %length%"
+                  << "Laenge %length%";
+    item.MessageLanguages << "en"
+                          << "de";
     QCOMPARE(item.message("fr"), QString("Length mm"));
     QCOMPARE(item.message("de"), QString("Laenge mm"));
     core.language = "de";
@@ -456,8 +449,10 @@ void TstKXmlItemValues::messageLanguages()
     QCOMPARE(item.confirmMessage(), QString("Laenge %length%"));
     QCOMPARE(item.confirmMessage("fr"), QString("Length %length%"));
 
-    item.ConfirmMessages << "Sure?" << "Sicher?";
-    item.ConfirmLanguages << "en" << "de";
+    item.ConfirmMessages << "Sure?"
+                         << "Sicher?";
+    item.ConfirmLanguages << "en"
+                          << "de";
     QCOMPARE(item.confirmMessage(), QString("Sicher?"));
     QCOMPARE(item.confirmMessage("it"), QString("Sure?"));
 }
@@ -503,10 +498,10 @@ void TstKXmlItemValues::wordChannels()
     FakeCoreBase core;
     core.controllerNotConfigured = true;
     ScopedCoreObject scope(&core);
-    for (const QString address : {"adc-inputs", "thc-data", "dac-outputs", "pwm-outputs",
-                                  "plc-proc", "thc-proc", "multidev-adc-inputs-1",
-                                  "multidev-dac-outputs-1", "multidev-pwm-outputs-1",
-                                  "hc-calibrated"}) {
+    for (const QString address :
+         {"adc-inputs", "thc-data", "dac-outputs", "pwm-outputs", "plc-proc", "thc-proc",
+          "multidev-adc-inputs-1", "multidev-dac-outputs-1", "multidev-pwm-outputs-1",
+          "hc-calibrated"}) {
         KXmlItem item(KXmlItem::cfg_doublespinbox);
         parseItem(item, {"type=display", "address=" + address});
         RecordingDisplay display;
@@ -533,10 +528,9 @@ void TstKXmlItemValues::bitChannels_data()
     QTest::newRow("bit 63") << "thc-status" << 63 << false << (quint64(1) << 63) << 1.0;
     QTest::newRow("bit 70 is bit 6") << "inputs" << 70 << false << quint64(0x40) << 1.0;
     QTest::newRow("bit 70 not bit 70") << "inputs" << 70 << false << ~quint64(0x40) << 0.0;
-    QTest::newRow("bit 130 is bit 2") << "multidev-inputs-1" << 130 << false << quint64(0x4)
-                                      << 1.0;
-    QTest::newRow("bit 159 is bit 31") << "multidev-outputs-1" << 159 << false
-                                       << (quint64(1) << 31) << 1.0;
+    QTest::newRow("bit 130 is bit 2") << "multidev-inputs-1" << 130 << false << quint64(0x4) << 1.0;
+    QTest::newRow("bit 159 is bit 31")
+        << "multidev-outputs-1" << 159 << false << (quint64(1) << 31) << 1.0;
 }
 
 void TstKXmlItemValues::bitChannels()
@@ -672,23 +666,22 @@ void TstKXmlItemValues::sensorAlarms_data()
 
     QTest::newRow("limit raises") << QStringList{"name=sensor-end-x-pos"} << 0 << quint64(1)
                                   << QStringList{"raise 0"};
-    QTest::newRow("limit off by 5521") << QStringList{"name=sensor-end-x-pos"} << 5521
-                                       << quint64(1) << QStringList{};
-    QTest::newRow("limit disabled") << QStringList{"name=sensor-end-x-pos", "enabled=no"} << 0
-                                    << quint64(1) << QStringList{};
-    QTest::newRow("limit clears regardless")
-        << QStringList{"name=sensor-end-x-pos", "enabled=no"} << 5521 << quint64(0)
-        << QStringList{"clear 0"};
+    QTest::newRow("limit off by 5521")
+        << QStringList{"name=sensor-end-x-pos"} << 5521 << quint64(1) << QStringList{};
+    QTest::newRow("limit disabled")
+        << QStringList{"name=sensor-end-x-pos", "enabled=no"} << 0 << quint64(1) << QStringList{};
+    QTest::newRow("limit clears regardless") << QStringList{"name=sensor-end-x-pos", "enabled=no"}
+                                             << 5521 << quint64(0) << QStringList{"clear 0"};
     QTest::newRow("limit c-neg") << QStringList{"name=sensor-end-c-neg"} << 0 << quint64(2)
                                  << QStringList{"raise 30"};
-    QTest::newRow("unknown limit") << QStringList{"name=sensor-end-q"} << 0 << quint64(1)
-                                   << QStringList{};
+    QTest::newRow("unknown limit")
+        << QStringList{"name=sensor-end-q"} << 0 << quint64(1) << QStringList{};
     QTest::newRow("servo y2") << QStringList{"name=sensor-servo-not-ready-y2"} << 0 << quint64(1)
                               << QStringList{"raise 24"};
     QTest::newRow("servo y2 clears") << QStringList{"name=sensor-servo-not-ready-y2"} << 0
                                      << quint64(0) << QStringList{"clear 24"};
-    QTest::newRow("unknown servo") << QStringList{"name=sensor-servo-not-ready-q"} << 0
-                                   << quint64(1) << QStringList{};
+    QTest::newRow("unknown servo")
+        << QStringList{"name=sensor-servo-not-ready-q"} << 0 << quint64(1) << QStringList{};
     QTest::newRow("spindle") << QStringList{"name=sensor-spindle-not-ready"} << 0 << quint64(1)
                              << QStringList{"raise 23"};
     QTest::newRow("spindle clears") << QStringList{"name=sensor-spindle-not-ready"} << 0
@@ -701,10 +694,10 @@ void TstKXmlItemValues::sensorAlarms_data()
         << QStringList{"clear 23"};
     QTest::newRow("tip shock") << QStringList{"name=sensor-tip-shock"} << 0 << quint64(1)
                                << QStringList{"raise 6"};
-    QTest::newRow("tip shock off by 5529") << QStringList{"name=sensor-tip-shock"} << 5529
-                                           << quint64(1) << QStringList{};
-    QTest::newRow("tip shock clears regardless") << QStringList{"name=sensor-tip-shock2"} << 5529
-                                                 << quint64(0) << QStringList{"clear 47"};
+    QTest::newRow("tip shock off by 5529")
+        << QStringList{"name=sensor-tip-shock"} << 5529 << quint64(1) << QStringList{};
+    QTest::newRow("tip shock clears regardless")
+        << QStringList{"name=sensor-tip-shock2"} << 5529 << quint64(0) << QStringList{"clear 47"};
     QTest::newRow("tip shock 2") << QStringList{"name=sensor-tip-shock2"} << 0 << quint64(1)
                                  << QStringList{"raise 47"};
     QTest::newRow("coolant") << QStringList{"name=sensor-coolant"} << 0 << quint64(1)
@@ -713,12 +706,12 @@ void TstKXmlItemValues::sensorAlarms_data()
                          << QStringList{"raise 15"};
     QTest::newRow("oxygen") << QStringList{"name=sensor-oxygene-pressure"} << 0 << quint64(1)
                             << QStringList{"raise 16"};
-    QTest::newRow("emergency stop") << QStringList{"name=sensor-emergency-stop"} << 0
-                                    << quint64(1) << QStringList{"raise 17"};
+    QTest::newRow("emergency stop")
+        << QStringList{"name=sensor-emergency-stop"} << 0 << quint64(1) << QStringList{"raise 17"};
     QTest::newRow("gas") << QStringList{"name=sensor-gas-pressure"} << 0 << quint64(0)
                          << QStringList{"clear 19"};
-    QTest::newRow("safety switch") << QStringList{"name=sensor-safety-switch"} << 0 << quint64(1)
-                                   << QStringList{"raise 21"};
+    QTest::newRow("safety switch")
+        << QStringList{"name=sensor-safety-switch"} << 0 << quint64(1) << QStringList{"raise 21"};
     QTest::newRow("short circuit") << QStringList{"name=sensor-motor-short-circuit"} << 0
                                    << quint64(1) << QStringList{"raise 22"};
     QTest::newRow("servo alarm") << QStringList{"name=sensor-servo-alarm"} << 0 << quint64(1)
@@ -727,8 +720,7 @@ void TstKXmlItemValues::sensorAlarms_data()
         << QStringList{"name=sensor-door", "number=5"} << 0 << quint64(1)
         << QStringList{"show 5 Door open"};
     QTest::newRow("other sensor removes its message")
-        << QStringList{"name=sensor-door", "number=5"} << 0 << quint64(0)
-        << QStringList{"hide 5"};
+        << QStringList{"name=sensor-door", "number=5"} << 0 << quint64(0) << QStringList{"hide 5"};
     QTest::newRow("not a sensor") << QStringList{"name=door", "number=5"} << 0 << quint64(1)
                                   << QStringList{};
 }

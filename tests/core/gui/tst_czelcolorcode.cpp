@@ -40,12 +40,18 @@ void TstCZelcolorCode::codeColors_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("color");
-    QTest::newRow("code with blanks around, first entry") << "  ##panel \t" << "#102030";
-    QTest::newRow("hex colour unchanged") << "#ff0000" << "#ff0000";
-    QTest::newRow("colour name unchanged") << "red" << "red";
-    QTest::newRow("plain text simplified") << "  light   blue " << "light blue";
-    QTest::newRow("code without colour") << "##empty" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("code with blanks around, first entry") << "  ##panel \t"
+                                                          << "#102030";
+    QTest::newRow("hex colour unchanged") << "#ff0000"
+                                          << "#ff0000";
+    QTest::newRow("colour name unchanged") << "red"
+                                           << "red";
+    QTest::newRow("plain text simplified") << "  light   blue "
+                                           << "light blue";
+    QTest::newRow("code without colour") << "##empty"
+                                         << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstCZelcolorCode::codeColors()
@@ -70,15 +76,18 @@ void TstCZelcolorCode::replacesWholeCodesOnly_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("every occurrence") << "a ##panel b ##panel" << "a #102030 b #102030";
+    QTest::newRow("every occurrence") << "a ##panel b ##panel"
+                                      << "a #102030 b #102030";
     QTest::newRow("longer code not in the table stays") << "##panel-2;##panel_b ##panelx"
                                                         << "##panel-2;##panel_b ##panelx";
     QTest::newRow("longer code in the table") << "##b-main ##b-main-dark ##b-main"
                                               << "#000001 #000002 #000001";
     QTest::newRow("codes end at punctuation") << "x:##panel;y:##panel}(##panel)"
                                               << "x:#102030;y:#102030}(#102030)";
-    QTest::newRow("code without colour stays") << "##empty" << "##empty";
-    QTest::newRow("case-sensitive") << "##PANEL" << "##PANEL";
+    QTest::newRow("code without colour stays") << "##empty"
+                                               << "##empty";
+    QTest::newRow("case-sensitive") << "##PANEL"
+                                    << "##PANEL";
 }
 
 void TstCZelcolorCode::replacesWholeCodesOnly()
@@ -126,19 +135,24 @@ void TstCZelcolorCode::svgKeys_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("added");
 
-    QTest::newRow("two known keys") << "fill=\"#abcde0\" stroke=\"#abcde1\" x=\"#abcde0\""
-                                    << "fill=\"#112233\" stroke=\"#445566\" x=\"#112233\""
-                                    << QStringList{};
-    QTest::newRow("key at the first position") << "#abcde1;" << "#445566;" << QStringList{};
+    QTest::newRow("two known keys")
+        << "fill=\"#abcde0\" stroke=\"#abcde1\" x=\"#abcde0\""
+        << "fill=\"#112233\" stroke=\"#445566\" x=\"#112233\"" << QStringList{};
+    QTest::newRow("key at the first position") << "#abcde1;"
+                                               << "#445566;" << QStringList{};
     QTest::newRow("unknown key before known ones")
-        << "#abcdzz #abcde0 #abcde1" << "#abcdzz #112233 #445566" << QStringList{"#abcdzz="};
-    QTest::newRow("key without colour before a known one")
-        << "#abcde2 #abcde0" << "#abcde2 #112233" << QStringList{};
-    QTest::newRow("later entry with a colour") << "#abcde3" << "#778899" << QStringList{};
-    QTest::newRow("short key at the end") << "#abcde0 #abcd" << "#112233 #abcd"
-                                          << QStringList{};
-    QTest::newRow("case-sensitive") << "#ABCDE0" << "#ABCDE0" << QStringList{};
-    QTest::newRow("no keys") << "<svg/>" << "<svg/>" << QStringList{};
+        << "#abcdzz #abcde0 #abcde1"
+        << "#abcdzz #112233 #445566" << QStringList{"#abcdzz="};
+    QTest::newRow("key without colour before a known one") << "#abcde2 #abcde0"
+                                                           << "#abcde2 #112233" << QStringList{};
+    QTest::newRow("later entry with a colour") << "#abcde3"
+                                               << "#778899" << QStringList{};
+    QTest::newRow("short key at the end") << "#abcde0 #abcd"
+                                          << "#112233 #abcd" << QStringList{};
+    QTest::newRow("case-sensitive") << "#ABCDE0"
+                                    << "#ABCDE0" << QStringList{};
+    QTest::newRow("no keys") << "<svg/>"
+                             << "<svg/>" << QStringList{};
 }
 
 void TstCZelcolorCode::svgKeys()
@@ -146,8 +160,11 @@ void TstCZelcolorCode::svgKeys()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QFETCH(QStringList, added);
-    SVGColors = {{"#abcde0", "#112233"}, {"#abcde1", "#445566"}, {"#abcde2", ""},
-                 {"#abcde3", ""},        {"#abcde3", "#778899"}};
+    SVGColors = {{"#abcde0", "#112233"},
+                 {"#abcde1", "#445566"},
+                 {"#abcde2", ""},
+                 {"#abcde3", ""},
+                 {"#abcde3", "#778899"}};
     const QStringList before = codesOf(SVGColors);
     QCOMPARE(replaceABCDColor(text), expected);
     QCOMPARE(codesOf(SVGColors), before + added);

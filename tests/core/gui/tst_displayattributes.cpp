@@ -1,19 +1,12 @@
 #include <core/gui/czelcolorcode.h>
 #include <core/gui/displayattributes.h>
 #include <core/kxmlitem.h>
+#include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
 #include <QLabel>
 #include <QPixmap>
 #include <QtTest>
-
-static void setAttributes(KXmlItem &item, const QStringList &attributes)
-{
-    for (const QString &pair : attributes) {
-        const int equals = pair.indexOf(QLatin1Char('='));
-        item.Attributes.append(pair.left(equals), pair.mid(equals + 1));
-    }
-}
 
 // The colour of a role, checked to be the same in every colour group.
 static QColor roleColor(const QLabel &label, QPalette::ColorRole role)
@@ -59,12 +52,12 @@ void TstDisplayAttributes::sizes_data()
     QTest::newRow("hexadecimal width") << QStringList{"displayWidth=0x20"} << 32 << free;
     QTest::newRow("width not a number") << QStringList{"displayWidth=abc"} << free << free;
     QTest::newRow("table width, octal") << QStringList{"tableWidth=010"} << 8 << free;
-    QTest::newRow("display width first") << QStringList{"tableWidth=50", "displayWidth=60"} << 60
-                                         << free;
+    QTest::newRow("display width first")
+        << QStringList{"tableWidth=50", "displayWidth=60"} << 60 << free;
     QTest::newRow("empty display width counts as absent")
         << QStringList{"displayWidth=", "tableWidth=50"} << 50 << free;
-    QTest::newRow("display height first") << QStringList{"height=20", "displayHeight=30"} << free
-                                          << 30;
+    QTest::newRow("display height first")
+        << QStringList{"height=20", "displayHeight=30"} << free << 30;
     QTest::newRow("height") << QStringList{"height=25"} << free << 25;
 }
 
@@ -75,7 +68,7 @@ void TstDisplayAttributes::sizes()
     QFETCH(int, height);
     QLabel label;
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     parseDisplayAttributes(&label, &item);
     QCOMPARE(label.maximumWidth(), width);
     QCOMPARE(label.maximumHeight(), height);
@@ -93,15 +86,14 @@ void TstDisplayAttributes::colours_data()
 
     QTest::newRow("codes") << QStringList{"fgColor=##fg", "bgColor= ##bg-x "} << QColor(255, 0, 0)
                            << QColor(0, 0, 255);
-    QTest::newRow("names") << QStringList{"fgColor=green", "bgColor=#123456"}
-                           << QColor(0, 128, 0) << QColor(0x12, 0x34, 0x56);
-    QTest::newRow("numbers, alpha ignored") << QStringList{"fgColor=0x7f00ff00",
-                                                           "bgColor=255"}
+    QTest::newRow("names") << QStringList{"fgColor=green", "bgColor=#123456"} << QColor(0, 128, 0)
+                           << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("numbers, alpha ignored") << QStringList{"fgColor=0x7f00ff00", "bgColor=255"}
                                             << QColor(0, 255, 0) << QColor(0, 0, 255);
-    QTest::newRow("unknown code is black") << QStringList{"fgColor=##nothing"}
-                                           << QColor(0, 0, 0) << QColor();
-    QTest::newRow("neither colour nor number") << QStringList{"fgColor=reddish", "bgColor=-1"}
-                                               << QColor() << QColor();
+    QTest::newRow("unknown code is black")
+        << QStringList{"fgColor=##nothing"} << QColor(0, 0, 0) << QColor();
+    QTest::newRow("neither colour nor number")
+        << QStringList{"fgColor=reddish", "bgColor=-1"} << QColor() << QColor();
 }
 
 void TstDisplayAttributes::colours()
@@ -113,7 +105,7 @@ void TstDisplayAttributes::colours()
     const QColor fgBefore = roleColor(label, label.foregroundRole());
     const QColor bgBefore = roleColor(label, label.backgroundRole());
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     parseDisplayAttributes(&label, &item);
     QCOMPARE(roleColor(label, label.foregroundRole()),
              foreground.isValid() ? foreground : fgBefore);
@@ -145,7 +137,7 @@ void TstDisplayAttributes::alignment()
     QLabel label;
     label.setAlignment(Qt::AlignRight);
     KXmlItem item(KXmlItem::cfg_doublespinbox);
-    setAttributes(item, attributes);
+    setItemAttributes(item, attributes);
     parseDisplayAttributes(&label, &item);
     QCOMPARE(int(label.alignment()), alignment);
 }
@@ -159,13 +151,13 @@ void TstDisplayAttributes::font()
     label.setFont(start);
 
     KXmlItem plain(KXmlItem::cfg_doublespinbox);
-    setAttributes(plain, {"fontSize=0", "displayFontSize=30"});
+    setItemAttributes(plain, {"fontSize=0", "displayFontSize=30"});
     parseDisplayAttributes(&label, &plain);
     QCOMPARE(label.font().pixelSize(), 11);
     QVERIFY(label.font().italic());
 
     KXmlItem styled(KXmlItem::cfg_doublespinbox);
-    setAttributes(styled, {"displayFontSize=17", "fontStyle=bold italic", "fontFamily=Serif"});
+    setItemAttributes(styled, {"displayFontSize=17", "fontStyle=bold italic", "fontFamily=Serif"});
     parseDisplayAttributes(&label, &styled);
     QCOMPARE(label.font().pixelSize(), 17);
     QCOMPARE(label.font().weight(), 75);
@@ -173,7 +165,7 @@ void TstDisplayAttributes::font()
     QCOMPARE(label.font().family(), QString("Serif"));
 
     KXmlItem normal(KXmlItem::cfg_doublespinbox);
-    setAttributes(normal, {"fontSize=20", "fontStyle=regular"});
+    setItemAttributes(normal, {"fontSize=20", "fontStyle=regular"});
     parseDisplayAttributes(&label, &normal);
     QCOMPARE(label.font().pixelSize(), 20);
     QCOMPARE(label.font().weight(), 50);
