@@ -1,0 +1,166 @@
+#include <core/fileutils.h>
+#include <core/kmessage.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+// The machine-state document and its first backup belong to one machine; a copied profile
+// starts without them.
+static bool isMachineStateFile(const QString &name)
+{
+    return name.endsWith(QLatin1String("cnc-variables.xml")) ||
+           name.endsWith(QLatin1String("cnc-variables.xml.bk0"));
+}
+
+static QString lastComponent(const QString &path)
+{
+    return QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).fileName();
+}
+
+// Copies the content of `source` into the folder `target`. Sub-folders go into sub-folders of
+// the same name, so a folder that is named like its parent stays nested.
+static bool copyFolderInto(const QString &source, const QString &destination, const QString &target,
+                           bool overwrite)
+{
+    qDebug() << "copyDir(" << source << "," << destination << ")";
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isDir() || !sourceInfo.isReadable()) {
+        qDebug() << "Folder is NOT readable: " << sourceInfo.absoluteFilePath();
+        return false;
+    }
+    if (!QDir().mkpath(target)) {
+        qDebug() << "Folder doesn't exists and cannot be created:" << target;
+        return false;
+    }
+    bool complete = true;
+    const QFileInfoList entries = QDir(source).entryInfoList();
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        // Links first: a link to a folder is not followed (a link to a parent would never end).
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            if (!copyFolderInto(entry.absoluteFilePath(), target, target + QLatin1Char('/') + name,
+                                overwrite))
+                complete = false;
+            continue;
+        }
+        if (!entry.isFile())
+            return false;
+        if (!QFile::exists(entry.absoluteFilePath())) {
+            qDebug() << "NOT EXIST??? " << name;
+            continue;
+        }
+        const QString targetFile = target + QLatin1Char('/') + name;
+        const QFileInfo existing(targetFile);
+        if (!overwrite && existing.exists() && !existing.isDir())
+            continue;
+        if (isMachineStateFile(name))
+            continue;
+        QFile::remove(targetFile);
+        if (!QFile::copy(entry.absoluteFilePath(), targetFile)) {
+            qDebug() << "!cp_result:" << name << "false";
+            complete = false;
+        }
+    }
+    return complete;
+}
+
+bool copyDir(const QString &source, const QString &destination, bool overwrite)
+{
+    const QString sourceName = lastComponent(source);
+    const QString target = sourceName == lastComponent(destination)
+                               ? destination
+                               : destination + QLatin1Char('/') + sourceName;
+    return copyFolderInto(source, destination, target, overwrite);
+}
+
+void removeContentRecursive(const QString &path)
+{
+    qDebug() << "##removeContentRecursive:" << path;
+    QDir dir(path);
+    const QFileInfoList entries = dir.entryInfoList();
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".") || name == QLatin1String("..") || entry.isSymLink())
+            continue;
+        if (entry.isDir()) {
+            removeContentRecursive(entry.absoluteFilePath());
+            // Only the emptied sub-folder goes: the folder being emptied and its parents stay.
+            dir.rmdir(name);
+        } else if (entry.isFile()) {
+            qDebug() << "##removeFile:" << entry.absoluteFilePath();
+            QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
+bool removeCompleteDir(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir() || !info.isReadable())
+        return false;
+    QDir dir(path);
+    bool removed = true;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!removeCompleteDir(entry.absoluteFilePath()))
+                removed = false;
+        } else if (!QFile::remove(entry.absoluteFilePath())) {
+            qDebug() << "Error removing file:" << entry.absoluteFilePath();
+            removed = false;
+        }
+    }
+    if (!dir.rmdir(dir.absolutePath()))
+        removed = false;
+    return removed;
+}
+
+bool fileCompare(const QString &first, const QString &second)
+{
+    const QFileInfo a(first);
+    const QFileInfo b(second);
+    if (!a.isFile() || !b.isFile() || a.size() != b.size() || a.size() == 0)
+        return false;
+    QFile fa(first);
+    QFile fb(second);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray da = fa.readAll();
+    const QByteArray db = fb.readAll();
+    if (da.size() != a.size() || db.size() != b.size())
+        return false;
+    return da == db;
+}
+
+static bool reportWriteFailure(const QString &fileName, const QString &reason)
+{
+    qDebug() << "write2file: cannot write" << fileName << reason;
+    kmessage(QStringLiteral("The file %1 cannot be written: %2").arg(fileName, reason), 1);
+    return false;
+}
+
+bool write2file(const QStringList &lines, const QString &fileName)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return reportWriteFailure(fileName, file.errorString());
+    for (const QString &line : lines) {
+        const QByteArray bytes = line.toUtf8();
+        if (file.write(bytes) != bytes.size()) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reportWriteFailure(fileName, reason);
+        }
+    }
+    if (!file.commit())
+        return reportWriteFailure(fileName, file.errorString());
+    return true;
+}

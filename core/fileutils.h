@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Folder and file utilities of the profiles folder: the first fill of the user's profiles, the
+// copy and removal of profile folders, whole-file comparison and the text-lines writer. They
+// run on the GUI thread and report to the debug log; none throws.
+
+// Copies the tree of `source` into `destination`. When the last path components of both are
+// equal the contents merge into `destination`; otherwise the tree lands in a sub-folder of
+// `destination` named after `source`. Existing target files stay unless `overwrite` is set.
+// "cnc-variables.xml" and "cnc-variables.xml.bk0" are never copied (a copied profile starts
+// without the machine-state document and its first backup); symbolic links are skipped.
+// False when the source is not readable, holds an entry that is neither folder, link nor file,
+// or any folder or file could not be created; the other entries are copied all the same.
+bool copyDir(const QString &source, const QString &destination, bool overwrite);
+
+// Deletes the files and sub-folders inside `path` (hidden entries and symbolic links stay);
+// the folder itself and its parents stay.
+void removeContentRecursive(const QString &path);
+
+// Deletes the folder `path` with everything in it; symbolic links are removed, never followed.
+// True when the folder was readable and is gone.
+bool removeCompleteDir(const QString &path);
+
+// True when both files exist, are not empty and hold the same bytes.
+bool fileCompare(const QString &first, const QString &second);
+
+// Replaces the file `fileName` with the lines, written as UTF-8 with no separator added (the
+// lines carry their own line ends). The file is replaced only once everything is written, so a
+// failed write leaves the previous file as it was; a failure is logged, posted to the operator
+// and gives false.
+bool write2file(const QStringList &lines, const QString &fileName);

@@ -1,0 +1,3 @@
+#include <core/kglobal.h>
+
+kglobal_t kglobal;

@@ -1,0 +1,239 @@
+#include <core/fileutils.h>
+#include <support/messagecollector.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstFileUtils : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void copyDirMergesIntoFolderOfSameName();
+    void copyDirCreatesSubFolderUnderOtherName();
+    void copyDirOverwriteFlag_data();
+    void copyDirOverwriteFlag();
+    void copyDirLeavesOutMachineState();
+    void copyDirSkipsLinksAndKeepsNestedNames();
+    void copyDirReportsFailures();
+    void removeContentKeepsFolderAndLinks();
+    void removeCompleteDirRemovesEverything();
+    void removeCompleteDirRefuses();
+    void fileCompare_data();
+    void fileCompare();
+    void write2fileWritesUtf8();
+    void write2fileFailures_data();
+    void write2fileFailures();
+
+private:
+    QString path(const QString &relative) const { return m_dir->filePath(relative); }
+    QScopedPointer<QTemporaryDir> m_dir;
+};
+
+void TstFileUtils::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void TstFileUtils::copyDirMergesIntoFolderOfSameName()
+{
+    QVERIFY(writeTestFile(path("src/P/a.xml"), "A"));
+    QVERIFY(writeTestFile(path("src/P/macros/m1.nc"), "G0 X1\n"));
+    QVERIFY(writeTestFile(path("dst/P/own.txt"), "mine"));
+
+    QVERIFY(copyDir(path("src/P"), path("dst/P"), false));
+    QCOMPARE(listTree(path("dst/P")), QStringList({"a.xml", "macros/", "macros/m1.nc", "own.txt"}));
+    QCOMPARE(readTestFile(path("dst/P/macros/m1.nc")), QByteArray("G0 X1\n"));
+
+    // A missing destination of the same name is created with its parents.
+    QVERIFY(copyDir(path("src/P"), path("new/deep/P"), false));
+    QCOMPARE(listTree(path("new/deep/P")), QStringList({"a.xml", "macros/", "macros/m1.nc"}));
+}
+
+void TstFileUtils::copyDirCreatesSubFolderUnderOtherName()
+{
+    QVERIFY(writeTestFile(path("src/P/a.xml"), "A"));
+    QVERIFY(writeTestFile(path("dst/Q/own.txt"), "mine"));
+
+    QVERIFY(copyDir(path("src/P"), path("dst/Q"), false));
+    QCOMPARE(listTree(path("dst/Q")), QStringList({"P/", "P/a.xml", "own.txt"}));
+}
+
+void TstFileUtils::copyDirOverwriteFlag_data()
+{
+    QTest::addColumn<bool>("overwrite");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("kept without the flag") << false << QByteArray("old target");
+    QTest::newRow("replaced with the flag") << true << QByteArray("new");
+}
+
+void TstFileUtils::copyDirOverwriteFlag()
+{
+    QFETCH(bool, overwrite);
+    QFETCH(QByteArray, expected);
+    QVERIFY(writeTestFile(path("src/P/a.xml"), "new"));
+    QVERIFY(writeTestFile(path("dst/P/a.xml"), "old target"));
+
+    QVERIFY(copyDir(path("src/P"), path("dst/P"), overwrite));
+    QCOMPARE(readTestFile(path("dst/P/a.xml")), expected);
+}
+
+void TstFileUtils::copyDirLeavesOutMachineState()
+{
+    for (const char *name : {"cnc-variables.xml", "cnc-variables.xml.bk0", "old-cnc-variables.xml",
+                             "cnc-variables.xml.bk1", "cnc-config.xml", "CNC-VARIABLES.XML"})
+        QVERIFY(writeTestFile(path(QString("src/P/%1").arg(name)), name));
+    QVERIFY(writeTestFile(path("src/P/sub/cnc-variables.xml"), "x"));
+
+    QVERIFY(copyDir(path("src/P"), path("dst/P"), true));
+    // The names are matched at the end and with case.
+    QCOMPARE(listTree(path("dst/P")),
+             QStringList({"CNC-VARIABLES.XML", "cnc-config.xml", "cnc-variables.xml.bk1", "sub/"}));
+}
+
+void TstFileUtils::copyDirSkipsLinksAndKeepsNestedNames()
+{
+    QVERIFY(writeTestFile(path("src/P/macros/macros/inner.nc"), "inner"));
+    QVERIFY(writeTestFile(path("src/P/macros/outer.nc"), "outer"));
+    QVERIFY(writeTestFile(path("outside/secret.txt"), "s"));
+    QVERIFY(QFile::link(path("outside"), path("src/P/linkdir")));
+    QVERIFY(QFile::link(path("outside/secret.txt"), path("src/P/link.txt")));
+    // A link back to the folder itself would copy forever if it were followed.
+    QVERIFY(QFile::link(path("src/P"), path("src/P/macros/loop")));
+
+    QVERIFY(copyDir(path("src/P"), path("dst/P"), false));
+    QCOMPARE(listTree(path("dst/P")), QStringList({"macros/", "macros/macros/",
+                                                   "macros/macros/inner.nc", "macros/outer.nc"}));
+}
+
+void TstFileUtils::copyDirReportsFailures()
+{
+    // Source missing.
+    QVERIFY(!copyDir(path("missing/P"), path("dst/P"), false));
+
+    // A folder in place of a target file: the others are still copied.
+    QVERIFY(writeTestFile(path("src/P/a.xml"), "A"));
+    QVERIFY(writeTestFile(path("src/P/b.xml"), "B"));
+    QVERIFY(QDir().mkpath(path("dst/P/a.xml")));
+    QVERIFY(!copyDir(path("src/P"), path("dst/P"), true));
+    QCOMPARE(readTestFile(path("dst/P/b.xml")), QByteArray("B"));
+    QVERIFY(QFileInfo(path("dst/P/a.xml")).isDir());
+
+    // The target lies under a regular file.
+    QVERIFY(writeTestFile(path("plain"), "x"));
+    QVERIFY(!copyDir(path("src/P"), path("plain/P"), false));
+    QCOMPARE(readTestFile(path("plain")), QByteArray("x"));
+}
+
+void TstFileUtils::removeContentKeepsFolderAndLinks()
+{
+    QVERIFY(writeTestFile(path("root/P/a.xml"), "A"));
+    QVERIFY(writeTestFile(path("root/P/plc/hard/x.plc"), "x"));
+    QVERIFY(QDir().mkpath(path("root/P/empty")));
+    QVERIFY(writeTestFile(path("outside/keep.txt"), "k"));
+    QVERIFY(QFile::link(path("outside"), path("root/P/link")));
+
+    removeContentRecursive(path("root/P"));
+    QCOMPARE(listTree(path("root")), QStringList({"P/", "P/link@"}));
+    QCOMPARE(readTestFile(path("outside/keep.txt")), QByteArray("k"));
+
+    // A folder holding only a sub-folder stays, and so do its parents.
+    QVERIFY(writeTestFile(path("only/P/sub/f"), "f"));
+    removeContentRecursive(path("only/P"));
+    QCOMPARE(listTree(path("only")), QStringList({"P/"}));
+}
+
+void TstFileUtils::removeCompleteDirRemovesEverything()
+{
+    QVERIFY(writeTestFile(path("root/P/a.xml"), "A"));
+    QVERIFY(writeTestFile(path("root/P/.hidden"), "h"));
+    QVERIFY(writeTestFile(path("root/P/sub/deep/f"), "f"));
+    QVERIFY(writeTestFile(path("outside/keep.txt"), "k"));
+    QVERIFY(QFile::link(path("outside"), path("root/P/sub/link")));
+    QVERIFY(QFile::link(path("nowhere"), path("root/P/dangling")));
+
+    QVERIFY(removeCompleteDir(path("root/P")));
+    QCOMPARE(listTree(path("root")), QStringList());
+    QCOMPARE(listTree(path("outside")), QStringList({"keep.txt"}));
+}
+
+void TstFileUtils::removeCompleteDirRefuses()
+{
+    QVERIFY(!removeCompleteDir(path("missing")));
+    QVERIFY(writeTestFile(path("plain"), "x"));
+    QVERIFY(!removeCompleteDir(path("plain")));
+    QCOMPARE(readTestFile(path("plain")), QByteArray("x"));
+    // Given a link, nothing behind it is touched.
+    QVERIFY(writeTestFile(path("outside/keep.txt"), "k"));
+    QVERIFY(QFile::link(path("outside"), path("link")));
+    QVERIFY(!removeCompleteDir(path("link")));
+    QCOMPARE(readTestFile(path("outside/keep.txt")), QByteArray("k"));
+}
+
+void TstFileUtils::fileCompare_data()
+{
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same bytes") << QByteArray("abc\0def", 7) << QByteArray("abc\0def", 7) << true;
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << false;
+    QTest::newRow("one byte differs") << QByteArray("abcdef") << QByteArray("abcdeF") << false;
+    QTest::newRow("different sizes") << QByteArray("abc") << QByteArray("abcd") << false;
+}
+
+void TstFileUtils::fileCompare()
+{
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, second);
+    QFETCH(bool, equal);
+    QVERIFY(writeTestFile(path("one"), first));
+    QVERIFY(writeTestFile(path("two"), second));
+    QCOMPARE(::fileCompare(path("one"), path("two")), equal);
+    QCOMPARE(::fileCompare(path("two"), path("one")), equal);
+    QVERIFY(!::fileCompare(path("one"), path("absent")));
+    QVERIFY(!::fileCompare(m_dir->path(), m_dir->path()));
+}
+
+void TstFileUtils::write2fileWritesUtf8()
+{
+    MessageCollector messages;
+    QVERIFY(writeTestFile(path("out.txt"), "a much longer previous content\n"));
+    const QStringList lines{QString::fromUtf8("Größe ✓\n"), "no end", "\nlast\n"};
+    QVERIFY(write2file(lines, path("out.txt")));
+    QCOMPARE(readTestFile(path("out.txt")), QByteArray("Gr\xC3\xB6\xC3\x9F"
+                                                       "e \xE2\x9C\x93\nno end\nlast\n"));
+    QVERIFY(messages.texts().isEmpty());
+}
+
+void TstFileUtils::write2fileFailures_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("folder in place of the file") << "folder";
+    QTest::newRow("path under a regular file") << "plain/out.txt";
+}
+
+void TstFileUtils::write2fileFailures()
+{
+    QFETCH(QString, target);
+    QVERIFY(QDir().mkpath(path("folder")));
+    QVERIFY(writeTestFile(path("folder/inside.txt"), "kept"));
+    QVERIFY(writeTestFile(path("plain"), "plain text"));
+    const QStringList before = listTree(m_dir->path());
+
+    MessageCollector messages;
+    QVERIFY(!write2file({"x\n"}, path(target)));
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(messages.texts().first().contains(path(target)));
+    QCOMPARE(listTree(m_dir->path()), before);
+    QCOMPARE(readTestFile(path("plain")), QByteArray("plain text"));
+}
+
+ZEL_TEST(TstFileUtils)
+#include "tst_fileutils.moc"
