@@ -277,6 +277,10 @@ public:
 
 private:
     void setClamped(double x, bool writeThrough);
+    // One step to `t`, kept inside the limits; shown at once.
+    void stepTo(double t);
+    // Passes a value on to the mirrored item and the display.
+    void passOn(double v, bool force);
     void copyFrom(const KXmlItem &other);
     void deleteChildren();
     static QStringList listFromText(const QString &text);
@@ -285,4 +289,7 @@ private:
     static bool readNumber(const QString &text, double &out);
     // The number of `text` divided by the arc-voltage factor when that is finite, or false.
     static bool readQuotient(const QString &text, double &out);
+
+    // Set while the value is being passed on to the mirrored items; never copied.
+    bool m_passingOn = false;
 };

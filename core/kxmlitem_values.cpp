@@ -42,6 +42,10 @@ void KXmlItem::setValue_(double x)
 
 void KXmlItem::setClamped(double x, bool writeThrough)
 {
+    // Mirrored items may link back to this one (a profile can name an item as its own mirror):
+    // a change that comes round again ends here instead of recursing without end.
+    if (m_passingOn)
+        return;
     double v = x;
     if (v > Maximum)
         v = Maximum;
@@ -52,40 +56,43 @@ void KXmlItem::setClamped(double x, bool writeThrough)
         if (writeThrough)
             updateCncVar();
     }
-    if (ISlot)
-        ISlot->setValue(v);
-    if (Display)
-        Display->setValue(v, false);
+    passOn(v, false);
 }
 
-// One step to `t`, kept inside the limits; shown at once.
-static void stepTo(KXmlItem &item, double t)
+void KXmlItem::passOn(double v, bool force)
+{
+    m_passingOn = true;
+    if (ISlot)
+        ISlot->setValue(v);
+    m_passingOn = false;
+    if (Display)
+        Display->setValue(v, force);
+}
+
+void KXmlItem::stepTo(double t)
 {
     const double epsilon = 1e-10;
-    if (t > item.Maximum - epsilon)
-        t = item.Maximum;
-    if (t < item.Minimum + epsilon)
-        t = item.Minimum;
-    if (std::fabs(t - item.Value) > 1e-6) {
-        item.Value = t;
-        item.updateCncVar();
+    if (t > Maximum - epsilon)
+        t = Maximum;
+    if (t < Minimum + epsilon)
+        t = Minimum;
+    if (std::fabs(t - Value) > 1e-6) {
+        Value = t;
+        updateCncVar();
     }
-    if (item.ISlot)
-        item.ISlot->setValue(t);
-    if (item.Display)
-        item.Display->setValue(t, true);
+    passOn(t, true);
 }
 
 void KXmlItem::inc()
 {
-    stepTo(*this, Value + Step);
+    stepTo(Value + Step);
 }
 
 void KXmlItem::dec()
 {
     if (std::fabs(Step) < 1e-6)
         Step = 1;
-    stepTo(*this, Value - Step);
+    stepTo(Value - Step);
 }
 
 bool KXmlItem::isSame(double x) const

@@ -47,6 +47,7 @@ private slots:
     void clampsAndSkipsSmallChanges();
     void steps_data();
     void steps();
+    void mirrorLoopsEnd();
     void writeThrough_data();
     void writeThrough();
     void valueOutsideRangeNeverReachesBoard();
@@ -170,6 +171,34 @@ void TstKXmlItemValues::steps()
     QCOMPARE(display.calls.size(), 1);
     QCOMPARE(display.calls.at(0).first, result);
     QCOMPARE(display.calls.at(0).second, true);
+}
+
+void TstKXmlItemValues::mirrorLoopsEnd()
+{
+    KXmlItem self(KXmlItem::cfg_doublespinbox);
+    RecordingDisplay display;
+    self.Display = &display;
+    self.setISlot(&self);
+    self.setValue(3);
+    self.inc();
+    QCOMPARE(self.Value, 4.0);
+    QCOMPARE(display.calls.size(), 2);
+
+    KXmlItem a(KXmlItem::cfg_doublespinbox);
+    KXmlItem b(KXmlItem::cfg_doublespinbox);
+    a.setISlot(&b);
+    b.setISlot(&a);
+    b.Maximum = 5;
+    a.setValue(8);
+    QCOMPARE(a.Value, 8.0);
+    QCOMPARE(b.Value, 5.0);
+    b.setValue(2);
+    QCOMPARE(a.Value, 2.0);
+    // A copy does not carry a pass in progress.
+    KXmlItem copy(a);
+    copy.setISlot(&copy);
+    copy.setValue(1);
+    QCOMPARE(copy.Value, 1.0);
 }
 
 void TstKXmlItemValues::writeThrough_data()
