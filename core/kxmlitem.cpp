@@ -309,11 +309,10 @@ void KXmlItem::setAttributeD(const QString &name, double value)
 
 void KXmlItem::removeAttribute(const QString &name)
 {
-    for (int i = 0; i < Attributes.size(); ++i) {
-        if (Attributes.at(i).qualifiedName() == name) {
+    // Every attribute of the name goes, so a changed value can never hide behind an old one.
+    for (int i = Attributes.size() - 1; i >= 0; --i) {
+        if (Attributes.at(i).qualifiedName() == name)
             Attributes.remove(i);
-            return;
-        }
     }
 }
 

@@ -165,6 +165,9 @@ void TstKXmlItem::attributeOrder()
     QCOMPARE(item.attribute("A"), QString());
     item.Attributes.append("b", "second");
     QCOMPARE(item.attribute("b"), QString("2"));
+    item.setAttribute("b", QString("third"));
+    QCOMPARE(attributeNames(item), (QStringList{"a", "b"}));
+    QCOMPARE(item.attribute("b"), QString("third"));
 }
 
 void TstKXmlItem::attributeNumberFormats()
