@@ -32,3 +32,28 @@ int FakeCoreBase::axisType(int axis) const
 {
     return (axis >= 0 && axis < 9) ? axisTypes[axis] : 0;
 }
+
+int FakeCoreBase::attributeNumberToInt(const QString &text, bool *ok) const
+{
+    if (text.startsWith(QLatin1Char('#')) && pins.contains(text.mid(1))) {
+        if (ok)
+            *ok = true;
+        return pins.value(text.mid(1));
+    }
+    return decimalAttributeNumber(text, ok);
+}
+
+void FakeCoreBase::updateXmlCncVar(int device, int number, int value)
+{
+    updateXmlCncVarCalls.append({device, number, value});
+}
+
+void FakeCoreBase::hotKeyChanged(KXmlItem *item, int state)
+{
+    hotKeyCalls.append({item, state});
+}
+
+quint64 FakeCoreBase::previousInputWord(int range) const
+{
+    return (range >= 0 && range < 3) ? previousInputs[range] : 0;
+}

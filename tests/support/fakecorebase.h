@@ -2,6 +2,8 @@
 
 #include <core/zelcncbase.h>
 
+#include <QHash>
+#include <QString>
 #include <QVector>
 #include <utility>
 
@@ -27,6 +29,26 @@ public:
     double circleClosingTolerance() const override { return circleTolerance; }
     int defaultAngularUnit() const override { return angularUnit; }
 
+    // Profile items: the calls recorded, the state set by the tests.
+    int attributeNumberToInt(const QString &text, bool *ok) const override;
+    void updateXmlCncVar(int device, int number, int value) override;
+    void setSenError(unsigned code) override { senErrorCalls.append({code, true}); }
+    void clearSenError(unsigned code) override { senErrorCalls.append({code, false}); }
+    void setScreenMessage(int number, const QString &text) override
+    {
+        shownScreenMessages.append({number, text});
+    }
+    void clearScreenMessage(int number) override { clearedScreenMessages.append(number); }
+    void hotKeyChanged(KXmlItem *item, int state) override;
+    void addGamepadItem(KXmlItem *item) override { gamepadItems.append(item); }
+    void setLogView(bool on) override { logView = on; }
+    QString languageCode() const override { return language; }
+    int angularSpeedRpm() const override { return rpm; }
+    double arcVoltageFactor() const override { return arcFactor; }
+    void setArcVoltageFactor(double factor) override { arcFactor = factor; }
+    bool notConfigured() const override { return controllerNotConfigured; }
+    quint64 previousInputWord(int range) const override;
+
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
     double ratioAir = 1.0;
@@ -37,6 +59,28 @@ public:
     int axisTypes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     double circleTolerance = 0.00001;
     int angularUnit = 0;
+
+    struct CncVarCall
+    {
+        int device;
+        int number;
+        int value;
+    };
+    // The pins table of "#" numbers.
+    QHash<QString, int> pins;
+    QVector<CncVarCall> updateXmlCncVarCalls;
+    // (code, true) for a raised alarm, (code, false) for a cleared one.
+    QVector<std::pair<unsigned, bool>> senErrorCalls;
+    QVector<std::pair<int, QString>> shownScreenMessages;
+    QVector<int> clearedScreenMessages;
+    QVector<std::pair<KXmlItem *, int>> hotKeyCalls;
+    QVector<KXmlItem *> gamepadItems;
+    bool logView = false;
+    QString language;
+    int rpm = 0;
+    double arcFactor = 1.0;
+    bool controllerNotConfigured = false;
+    quint64 previousInputs[3] = {0, 0, 0};
 };
 
 // Points `zelcnc` at a core object for its lifetime and restores the previous one after.
