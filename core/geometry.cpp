@@ -99,8 +99,8 @@ int line2LineIntersection(double x1, double y1, double x2, double y2, double x3,
 {
     const double d = (y2 - y1) * (x3 - x4) - (x1 - x2) * (y4 - y3);
     if (d == 0.0) {
-        qDebug() << "No Intersection, lines are parallel: (" << x1 << y1 << "," << x2 << y2
-                 << ") (" << x3 << y3 << "," << x4 << y4 << ")";
+        qDebug() << "No Intersection, lines are parallel: (" << x1 << y1 << "," << x2 << y2 << ") ("
+                 << x3 << y3 << "," << x4 << y4 << ")";
         return 0;
     }
     const double k1 = x1 * y2 - x2 * y1;

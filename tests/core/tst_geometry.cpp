@@ -69,19 +69,19 @@ void TstGeometry::pointToSegment_data()
     QTest::addColumn<QPointF>("a");
     QTest::addColumn<QPointF>("b");
     QTest::addColumn<double>("distance");
-    QTest::newRow("beside, nearer end") << QPointF(0, 3) << QPointF(1, 0) << QPointF(2, 0)
-                                        << std::sqrt(10.0);
+    QTest::newRow("beside, nearer end")
+        << QPointF(0, 3) << QPointF(1, 0) << QPointF(2, 0) << std::sqrt(10.0);
     QTest::newRow("above the middle") << QPointF(1.5, 3) << QPointF(1, 0) << QPointF(2, 0) << 3.0;
     QTest::newRow("reversed segment") << QPointF(1.5, -2) << QPointF(2, 0) << QPointF(1, 0) << 2.0;
-    QTest::newRow("beyond the reversed start") << QPointF(5, 4) << QPointF(2, 0) << QPointF(1, 0)
-                                               << 5.0;
+    QTest::newRow("beyond the reversed start")
+        << QPointF(5, 4) << QPointF(2, 0) << QPointF(1, 0) << 5.0;
     QTest::newRow("diagonal") << QPointF(0, 2) << QPointF(0, 0) << QPointF(2, 2) << std::sqrt(2.0);
-    QTest::newRow("diagonal, past the end") << QPointF(5, 6) << QPointF(0, 0) << QPointF(2, 2)
-                                            << 5.0;
-    QTest::newRow("vertical, foot inside") << QPointF(3, 5) << QPointF(1, 0) << QPointF(1, 10)
-                                           << 2.0;
-    QTest::newRow("vertical, above the top") << QPointF(4, 14) << QPointF(1, 0) << QPointF(1, 10)
-                                             << 5.0;
+    QTest::newRow("diagonal, past the end")
+        << QPointF(5, 6) << QPointF(0, 0) << QPointF(2, 2) << 5.0;
+    QTest::newRow("vertical, foot inside")
+        << QPointF(3, 5) << QPointF(1, 0) << QPointF(1, 10) << 2.0;
+    QTest::newRow("vertical, above the top")
+        << QPointF(4, 14) << QPointF(1, 0) << QPointF(1, 10) << 5.0;
     QTest::newRow("nearly vertical takes (x1, py)")
         << QPointF(4, 5) << QPointF(1, 0) << QPointF(1 + 5e-7, 10) << 3.0;
     QTest::newRow("on the end point") << QPointF(2, 0) << QPointF(1, 0) << QPointF(2, 0) << 0.0;
@@ -109,8 +109,7 @@ void TstGeometry::pointToSegment3D_data()
     QTest::newRow("beyond B") << QVector<double>{4, 4, 0, 0, 0, 0, 1, 0, 0} << 5.0;
     QTest::newRow("behind A") << QVector<double>{-3, 0, 4, 0, 0, 0, 10, 0, 0} << 5.0;
     QTest::newRow("zero length") << QVector<double>{1, 2, 2, 0, 0, 0, 0, 0, 0} << 3.0;
-    QTest::newRow("off the Z axis") << QVector<double>{1, 1, 1, 0, 0, 0, 0, 0, 2}
-                                    << std::sqrt(2.0);
+    QTest::newRow("off the Z axis") << QVector<double>{1, 1, 1, 0, 0, 0, 0, 0, 2} << std::sqrt(2.0);
 }
 
 void TstGeometry::pointToSegment3D()
@@ -128,12 +127,11 @@ void TstGeometry::projection_data()
     QTest::addColumn<QPointF>("b");
     QTest::addColumn<QPointF>("p");
     QTest::addColumn<QPointF>("foot");
-    QTest::newRow("horizontal") << QPointF(0, 0) << QPointF(4, 0) << QPointF(1, 3)
-                                << QPointF(1, 0);
-    QTest::newRow("beyond the points") << QPointF(0, 0) << QPointF(1, 1) << QPointF(4, 2)
-                                       << QPointF(3, 3);
-    QTest::newRow("reversed, steep") << QPointF(1, 4) << QPointF(0, 0) << QPointF(4, -1)
-                                     << QPointF(0, 0);
+    QTest::newRow("horizontal") << QPointF(0, 0) << QPointF(4, 0) << QPointF(1, 3) << QPointF(1, 0);
+    QTest::newRow("beyond the points")
+        << QPointF(0, 0) << QPointF(1, 1) << QPointF(4, 2) << QPointF(3, 3);
+    QTest::newRow("reversed, steep")
+        << QPointF(1, 4) << QPointF(0, 0) << QPointF(4, -1) << QPointF(0, 0);
     QTest::newRow("vertical") << QPointF(2, 0) << QPointF(2, 5) << QPointF(7, 9) << QPointF(2, 9);
     QTest::newRow("equal points") << QPointF(2, 3) << QPointF(2, 3) << QPointF(5, 6)
                                   << QPointF(2, 6);
@@ -159,19 +157,20 @@ void TstGeometry::intersection_data()
     QTest::addColumn<QString>("log");
     // Outputs of the parallel cases must keep the values they had before the call.
     const QPointF untouched(123, 456);
-    QTest::newRow("crossing diagonals") << QVector<double>{0, 0, 2, 2, 0, 2, 2, 0} << 1
-                                        << QPointF(1, 1) << QString();
-    QTest::newRow("beyond the segments") << QVector<double>{0, 0, 1, 0, 5, 1, 5, 2} << 1
-                                         << QPointF(5, 0) << QString();
-    QTest::newRow("y = 2x + 1 and y = 4 - x") << QVector<double>{0, 1, 1, 3, 0, 4, 4, 0} << 1
-                                              << QPointF(1, 3) << QString();
+    QTest::newRow("crossing diagonals")
+        << QVector<double>{0, 0, 2, 2, 0, 2, 2, 0} << 1 << QPointF(1, 1) << QString();
+    QTest::newRow("beyond the segments")
+        << QVector<double>{0, 0, 1, 0, 5, 1, 5, 2} << 1 << QPointF(5, 0) << QString();
+    QTest::newRow("y = 2x + 1 and y = 4 - x")
+        << QVector<double>{0, 1, 1, 3, 0, 4, 4, 0} << 1 << QPointF(1, 3) << QString();
     QTest::newRow("parallel") << QVector<double>{0, 0, 1, 1, 0, 1, 1, 2} << 0 << untouched
                               << "No Intersection, lines are parallel: ( 0 0 , 1 1 ) ( 0 1 , 1 2 )";
-    QTest::newRow("same line") << QVector<double>{0, 0, 1, 0, 2, 0, 3.5, 0} << 0 << untouched
-                               << "No Intersection, lines are parallel: ( 0 0 , 1 0 ) ( 2 0 , 3.5 0 )";
-    QTest::newRow("first line a point") << QVector<double>{1, 1, 1, 1, 0, 0, 1, 0} << 0
-                                        << untouched
-                                        << "No Intersection, lines are parallel: ( 1 1 , 1 1 ) ( 0 0 , 1 0 )";
+    QTest::newRow("same line")
+        << QVector<double>{0, 0, 1, 0, 2, 0, 3.5, 0} << 0 << untouched
+        << "No Intersection, lines are parallel: ( 0 0 , 1 0 ) ( 2 0 , 3.5 0 )";
+    QTest::newRow("first line a point")
+        << QVector<double>{1, 1, 1, 1, 0, 0, 1, 0} << 0 << untouched
+        << "No Intersection, lines are parallel: ( 1 1 , 1 1 ) ( 0 0 , 1 0 )";
 }
 
 void TstGeometry::intersection()
@@ -201,8 +200,8 @@ void TstGeometry::bevelCorner_data()
     QTest::newRow("A 30, C 60") << M_PI / 6 << 0.0 << M_PI / 3 << std::acos(3 / std::sqrt(13.0))
                                 << M_PI / 3;
     // v = (3/4, 1/4, -sqrt(3)/4): z below zero negates the second angle.
-    QTest::newRow("A 30, C -60") << M_PI / 6 << 0.0 << -M_PI / 3
-                                 << std::acos(3 / std::sqrt(13.0)) << -M_PI / 3;
+    QTest::newRow("A 30, C -60") << M_PI / 6 << 0.0 << -M_PI / 3 << std::acos(3 / std::sqrt(13.0))
+                                 << -M_PI / 3;
     // v = (0, 0, 1).
     QTest::newRow("A 90, C 90") << M_PI / 2 << 0.0 << M_PI / 2 << M_PI / 2 << M_PI / 2;
     QTest::newRow("A 90, C -90") << M_PI / 2 << 0.0 << -M_PI / 2 << M_PI / 2 << -M_PI / 2;
@@ -238,16 +237,16 @@ void TstGeometry::expandRectangle_data()
     QTest::newRow("inside") << square << QPointF(5, 5) << false << square;
     QTest::newRow("right of it") << square << QPointF(15, 5) << false
                                  << QRect(QPoint(0, 0), QPoint(15, 9));
-    QTest::newRow("left and above") << square << QPointF(-3, -4) << false
-                                    << QRect(QPoint(-3, -4), QPoint(9, 9));
+    QTest::newRow("left and above")
+        << square << QPointF(-3, -4) << false << QRect(QPoint(-3, -4), QPoint(9, 9));
     QTest::newRow("below") << square << QPointF(2, 20) << false
                            << QRect(QPoint(0, 0), QPoint(9, 20));
     QTest::newRow("machine point, halves away from zero")
         << QRect(QPoint(0, 0), QPoint(1, 1)) << QPointF(2.5, -2.5) << true
         << QRect(QPoint(0, -3), QPoint(3, 1));
-    QTest::newRow("machine point, small values") << QRect(QPoint(0, 0), QPoint(1, 1))
-                                                 << QPointF(-0.5, 1.4) << true
-                                                 << QRect(QPoint(-1, 0), QPoint(1, 1));
+    QTest::newRow("machine point, small values")
+        << QRect(QPoint(0, 0), QPoint(1, 1)) << QPointF(-0.5, 1.4) << true
+        << QRect(QPoint(-1, 0), QPoint(1, 1));
 }
 
 void TstGeometry::expandRectangle()
