@@ -60,8 +60,10 @@ int getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
 
     qDebug() << "getProgramRect(XRect& rect, QVector<QCmdRec*> * prog)";
     for (const QCmdRec *rec : *list) {
-        if (!rec)
+        if (!rec) {
+            qDebug() << "getProgramRect: null record skipped" << __FILE__ << __LINE__;
             continue;
+        }
         switch (rec->code) {
         case QCmdRec::CodeRapid:
         case QCmdRec::CodeLine:

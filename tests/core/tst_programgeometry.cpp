@@ -81,6 +81,7 @@ class TstProgramGeometry : public QObject
 
 private slots:
     void emptyProgram();
+    void nullRecords();
     void followsWorkSystemRecord();
     void workSystemCodes_data();
     void workSystemCodes();
@@ -101,6 +102,28 @@ void TstProgramGeometry::emptyProgram()
     QCOMPARE(getProgramRect(rect, &empty), -1);
     QCOMPARE(rect.min, ZelXPoint(5, 6, 7));
     QCOMPARE(rect.max, ZelXPoint());
+}
+
+// A list holding a null record must not bring the program down: a null head gives no
+// extents, a null record further on is passed over.
+void TstProgramGeometry::nullRecords()
+{
+    Program prg;
+    prg.add(QCmdRec::CodeRapid, ZelXPoint(), ZelXPoint(4, 0, 0));
+    prg.list.append(nullptr);
+    prg.add(QCmdRec::CodeLine, ZelXPoint(4, 0, 0), ZelXPoint(4, 5, 0));
+    XRect rect;
+    QTest::ignoreMessage(QtDebugMsg, RectLog);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^getProgramRect: null record skipped"));
+    QCOMPARE(getProgramRect(rect, &prg.list), 0);
+    QVERIFY(near(rect.max.x, 4) && near(rect.max.y, 5));
+
+    QVector<QCmdRec *> headless{nullptr, prg.list.first()};
+    XRect untouched;
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^getProgramRect: null record at the head"));
+    QCOMPARE(getProgramRect(untouched, &headless), -1);
+    QCOMPARE(untouched.max, ZelXPoint());
 }
 
 // The work offset starts as the core object's and becomes the G55 record's centre point.
@@ -145,6 +168,8 @@ void TstProgramGeometry::workSystemCodes_data()
     QTest::newRow("G59.1") << 591.0 << true;
     QTest::newRow("G59.3") << 593.0 << true;
     QTest::newRow("54.4 rounds to 54") << 54.4 << true;
+    QTest::newRow("53.6 rounds to 54") << 53.6 << true;
+    QTest::newRow("59.5 rounds to 60") << 59.5 << false;
     QTest::newRow("G53") << 53.0 << false;
     QTest::newRow("G60") << 60.0 << false;
     QTest::newRow("590") << 590.0 << false;
