@@ -96,9 +96,6 @@ void TstGeometry::pointToSegment()
     QFETCH(double, distance);
     const double got = distance2segment(p.x(), p.y(), a.x(), a.y(), b.x(), b.y());
     QVERIFY2(near(got, distance), text(got));
-    // The same segment in the plane z = 0 measured in space.
-    const double inSpace = dist_p_s(p.x(), p.y(), 0, a.x(), a.y(), 0, b.x(), b.y(), 0);
-    QVERIFY2(std::fabs(inSpace - distance) < 1e-6, text(inSpace));
 }
 
 void TstGeometry::pointToSegment3D_data()
@@ -108,6 +105,8 @@ void TstGeometry::pointToSegment3D_data()
     QTest::newRow("perpendicular") << QVector<double>{0, 0, 5, -1, 0, 0, 1, 0, 0} << 5.0;
     QTest::newRow("beyond B") << QVector<double>{4, 4, 0, 0, 0, 0, 1, 0, 0} << 5.0;
     QTest::newRow("behind A") << QVector<double>{-3, 0, 4, 0, 0, 0, 10, 0, 0} << 5.0;
+    QTest::newRow("in the plane z = 0")
+        << QVector<double>{0, 2, 0, 0, 0, 0, 2, 2, 0} << std::sqrt(2.0);
     QTest::newRow("zero length") << QVector<double>{1, 2, 2, 0, 0, 0, 0, 0, 0} << 3.0;
     QTest::newRow("off the Z axis") << QVector<double>{1, 1, 1, 0, 0, 0, 0, 0, 2} << std::sqrt(2.0);
 }
