@@ -105,6 +105,22 @@ public:
     // A decimal integer with ok; a text beginning with "#" gives 0 and false.
     static int decimalAttributeNumber(const QString &text, bool *ok);
 
+    // Offsets read by the geometry helpers (program extents, lathe tool correction). The
+    // defaults of 0 stand until the core object computes them from its G-variables.
+    // Offset of `axis` in the active work coordinate system, machine units.
+    virtual double currentWorkOffset(int axis)
+    {
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+    // Nose correction of tool `tool` for axis 0 (X) or 2 (Z), machine units.
+    virtual double toolCorrection(int tool, int axis)
+    {
+        Q_UNUSED(tool);
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+
     static bool isRotaryAxisType(int type) { return (type >= 3 && type <= 8) || type == 10; }
 };
 
