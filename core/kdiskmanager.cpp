@@ -35,51 +35,45 @@ KDiskManager::~KDiskManager()
     }
 }
 
-void KDiskManager::wakeWriter()
+void KDiskManager::request(std::atomic<bool> &flag)
 {
+    flag = true;
     m_wake.wakeAll();
 }
 
 void KDiskManager::setWritePXml()
 {
-    m_writeP = true;
-    wakeWriter();
+    request(m_writeP);
 }
 
 void KDiskManager::setWriteXmlXConfig()
 {
-    m_writeX = true;
-    wakeWriter();
+    request(m_writeX);
 }
 
 void KDiskManager::setWriteXmlFConfig()
 {
-    m_writeF = true;
-    wakeWriter();
+    request(m_writeF);
 }
 
 void KDiskManager::setWriteXmlTConfig()
 {
-    m_writeT = true;
-    wakeWriter();
+    request(m_writeT);
 }
 
 void KDiskManager::setWriteXmlSConfig()
 {
-    m_writeS = true;
-    wakeWriter();
+    request(m_writeS);
 }
 
 void KDiskManager::setWriteXmlLConfig()
 {
-    m_writeL = true;
-    wakeWriter();
+    request(m_writeL);
 }
 
 void KDiskManager::stop()
 {
-    m_exitFlag = true;
-    wakeWriter();
+    request(m_exitFlag);
     m_thread.quit();
 }
 

@@ -56,7 +56,8 @@ private:
     void writePass(QElapsedTimer &lastWrite);
     void serve(std::atomic<bool> &flag, QElapsedTimer &lastWrite,
                const std::function<void(ZelCNCBase *)> &write);
-    void wakeWriter();
+    // Sets the flag, then wakes the loop; takes no lock.
+    void request(std::atomic<bool> &flag);
 
     std::atomic<bool> m_writeP{false};
     std::atomic<bool> m_writeX{false};

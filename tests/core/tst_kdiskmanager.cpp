@@ -74,6 +74,15 @@ struct WriterRig
         core.clearWriteRecords();
         return served;
     }
+    // Requests a document and waits until its write has begun; the write is held there until
+    // core.releaseWrite().
+    bool holdInWrite(const QString &document, void (KDiskManager::*request)())
+    {
+        core.holdWrite(document);
+        const int before = core.writeCount(document);
+        (writer.get()->*request)();
+        return QTest::qWaitFor([&] { return core.writeCount(document) > before; }, 10000);
+    }
 
     LogCapture log;
     FakeCoreBase core;
@@ -113,9 +122,7 @@ void TstKDiskManager::passServesDocumentsInOrderOnWriterThread()
     WriterRig rig;
     QVERIFY(rig.waitServing());
     QCOMPARE(rig.writer->thread()->objectName(), QString("DiskManager"));
-    rig.core.holdWrite("P");
-    rig.writer->setWritePXml();
-    QTRY_COMPARE(rig.core.writeCount("P"), 1);
+    QVERIFY(rig.holdInWrite("P", &KDiskManager::setWritePXml));
     rig.writer->setWriteXmlLConfig();
     rig.writer->setWriteXmlSConfig();
     rig.writer->setWriteXmlTConfig();
@@ -135,18 +142,14 @@ void TstKDiskManager::requestsBeforeTheirTurnCoalesce()
 {
     WriterRig rig;
     QVERIFY(rig.waitServing());
-    rig.core.holdWrite("P");
-    rig.writer->setWritePXml();
-    QTRY_COMPARE(rig.core.writeCount("P"), 1);
+    QVERIFY(rig.holdInWrite("P", &KDiskManager::setWritePXml));
     for (int i = 0; i < 10; ++i)
         rig.writer->setWriteXmlXConfig();
     rig.core.releaseWrite();
     QTRY_COMPARE_WITH_TIMEOUT(rig.core.writtenDocuments(), QString("PX"), 10000);
 
     // A later pass, held at P, then given T: a second X would have to come between P and T.
-    rig.core.holdWrite("P");
-    rig.writer->setWritePXml();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.core.writeCount("P"), 2, 10000);
+    QVERIFY(rig.holdInWrite("P", &KDiskManager::setWritePXml));
     rig.writer->setWriteXmlTConfig();
     rig.core.releaseWrite();
     QTRY_COMPARE_WITH_TIMEOUT(rig.core.writtenDocuments(), QString("PXPT"), 10000);
@@ -156,9 +159,7 @@ void TstKDiskManager::requestDuringWriteGivesSecondWrite()
 {
     WriterRig rig;
     QVERIFY(rig.waitServing());
-    rig.core.holdWrite("T");
-    rig.writer->setWriteXmlTConfig();
-    QTRY_COMPARE(rig.core.writeCount("T"), 1);
+    QVERIFY(rig.holdInWrite("T", &KDiskManager::setWriteXmlTConfig));
     rig.writer->setWriteXmlTConfig();
     rig.core.releaseWrite();
     QTRY_COMPARE_WITH_TIMEOUT(rig.core.writtenDocuments(), QString("TT"), 10000);
@@ -225,9 +226,7 @@ void TstKDiskManager::stopDuringWriteFinishesPass()
 {
     WriterRig rig;
     QVERIFY(rig.waitServing());
-    rig.core.holdWrite("X");
-    rig.writer->setWriteXmlXConfig();
-    QTRY_COMPARE(rig.core.writeCount("X"), 1);
+    QVERIFY(rig.holdInWrite("X", &KDiskManager::setWriteXmlXConfig));
     rig.writer->setWriteXmlFConfig();
     rig.writer->stop();
     rig.core.releaseWrite();
@@ -255,9 +254,7 @@ void TstKDiskManager::withoutCoreObjectNothingIsWritten()
 {
     WriterRig rig;
     QVERIFY(rig.waitServing());
-    rig.core.holdWrite("P");
-    rig.writer->setWritePXml();
-    QTRY_COMPARE(rig.core.writeCount("P"), 1);
+    QVERIFY(rig.holdInWrite("P", &KDiskManager::setWritePXml));
     {
         // The rest of the pass runs with no core object.
         ScopedCoreObject noCore(nullptr);
@@ -278,9 +275,7 @@ void TstKDiskManager::destructorLetsRunningWriteFinish()
 {
     WriterRig rig;
     QVERIFY(rig.waitServing());
-    rig.core.holdWrite("X");
-    rig.writer->setWriteXmlXConfig();
-    QTRY_COMPARE(rig.core.writeCount("X"), 1);
+    QVERIFY(rig.holdInWrite("X", &KDiskManager::setWriteXmlXConfig));
     // The write goes on only once the destructor has said it found the thread running.
     rig.log.onLine = [&rig](const QString &line) {
         if (line == StillRunningText)
