@@ -99,8 +99,8 @@ void KDiskManager::run()
         // Measured finer than milliseconds: the wait times out after SettleMs, which in whole
         // milliseconds often reads as exactly SettleMs and would put the settling off by a
         // whole further wait.
-        if (m_writeCount != 0 && lastWrite.isValid()
-            && lastWrite.nsecsElapsed() > qint64(SettleMs) * 1000000) {
+        if (m_writeCount != 0 && lastWrite.isValid() &&
+            lastWrite.nsecsElapsed() > qint64(SettleMs) * 1000000) {
             if (ZelCNCBase *core = zelcnc)
                 core->incConfigSaveCounter();
             m_writeCount = 0;

@@ -65,8 +65,7 @@ std::atomic<LogCapture *> LogCapture::s_current{nullptr};
 //
 // The loop drops requests other than T that come before it starts, so tests first wait until
 // a T request has been served; the records start afresh after that.
-struct WriterRig
-{
+struct WriterRig {
     bool waitServing()
     {
         writer->setWriteXmlTConfig();
