@@ -236,6 +236,7 @@ int CProgram::MakeProgram(NCList *list, bool restart)
     callFrames.clear();
     m_lineFault = 0;
 
+    int lastLine = 0; // the line a failed jump came from
     for (;;) {
         QString text;
         SubroutineBody *body = runningStaticBody();
@@ -248,6 +249,7 @@ int CProgram::MakeProgram(NCList *list, bool restart)
                         found = i;
                 if (found < 0) {
                     qDebug() << "MakeProgram: N" << lineIndex << "not in subroutine" << body->id;
+                    lineIndex = lastLine;
                     return JumpTargetMissing;
                 }
                 lineIndex = found;
@@ -259,8 +261,13 @@ int CProgram::MakeProgram(NCList *list, bool restart)
             body->pos = lineIndex;
             text = body->lines.at(lineIndex).text;
         } else if (nextCadrMode != 0) {
-            if (jumpInNCList(list, text, lineIndex) != 0)
-                return sequential == 0 ? JumpTargetMissing : 0;
+            if (jumpInNCList(list, text, lineIndex) != 0) {
+                if (sequential == 1)
+                    return 0;
+                // The fault names the line that jumped, not the N number it looked for.
+                lineIndex = lastLine;
+                return JumpTargetMissing;
+            }
         } else {
             if (lineIndex < 0 || lineIndex >= list->count()) {
                 nextCadrMode = 4;
@@ -271,6 +278,7 @@ int CProgram::MakeProgram(NCList *list, bool restart)
 
         if (!body)
             parseLine = lineIndex;
+        lastLine = lineIndex;
         currentLine = &text;
         const int result = MakeLine(text, lineIndex);
         currentLine = nullptr;
@@ -415,13 +423,10 @@ void CProgram::parseMacro(QStringList *lines)
     macro->load(lines);
     fillNNumbers(macro);
     int index = 0;
-    bool endMode = false;
     for (;;) {
         QString text;
-        if (nextCadrMode == 4) {
-            endMode = true;
+        if (nextCadrMode == 4)
             break;
-        }
         if (nextCadrMode != 0) {
             if (jumpInNCList(macro, text, index) != 0)
                 break;
@@ -433,7 +438,8 @@ void CProgram::parseMacro(QStringList *lines)
         if (MakeLine(text, index) != -1)
             break;
     }
-    if (!endMode)
+    // An end of program inside the macro ends the calling program too.
+    if (nextCadrMode != 4)
         nextCadrMode = 0;
     --macroDepth;
     cmd = macroCmdStack.takeLast();
