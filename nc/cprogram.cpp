@@ -164,6 +164,7 @@ void CProgram::resetLineState()
     currentLine = nullptr;
     macroDepth = 0;
     workStack.clear();
+    GMessageList.clear();
 }
 
 void CProgram::setAngleUnit()

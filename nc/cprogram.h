@@ -94,8 +94,8 @@ public:
     // Makes the parser ready for a new parse. Leaves the variables, the counters, the output
     // vector and the keyword table alone.
     void initParser(bool readFromCore);
-    // The line counters, the return stack and the work stack of initParser, without the
-    // modal state.
+    // The line counters, the return stack, the work stack and the operator message comments
+    // of initParser, without the modal state.
     void resetLineState();
     // Resets the modal state before a parse.
     void resetGState(bool readVariables);
@@ -406,6 +406,10 @@ private:
     void jumpInStaticBody(SubroutineBody *body);
     // Adds the body that a program line at `index` begins (an O line or an ESSI start line).
     void scanBodyLine(const QString &text, int index, bool logFound);
+    // Deletes the records of `cprog`.
+    void deleteRecords();
+    // Makes `records` (when given) the output and empties it; false without any output.
+    bool takeRecordList(QVector<QCmdRec *> *records);
     // A full-circle ESSI arc (marker value 0) goes in as two half circles.
     void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
     // Nesting of a comment block the job reader's filter is inside.

@@ -43,8 +43,7 @@ static int callSubroutine(CProgram *program, CGcodeCmd *block, int *address)
         program->loadSubList();
     if (program->subRun(block, address))
         return 2;
-    kmessage(CProgram::tr("Subroutine") +
-                 QString::asprintf(" (%d) ", block->GetIntVar('P')) +
+    kmessage(CProgram::tr("Subroutine") + QString::asprintf(" (%d) ", block->GetIntVar('P')) +
                  CProgram::tr("wasn't found"),
              1);
     return 4;

@@ -102,8 +102,8 @@ int CProgram::ExecuteString(QString line, bool &empty)
         const int n = ParseMarkingMsg(&message);
         if (n < 0)
             return 0;
-        const QString code = QString::asprintf(
-            message == QLatin1String(".") ? "M196P%d" : "M195P%d", n);
+        const QString code =
+            QString::asprintf(message == QLatin1String(".") ? "M196P%d" : "M195P%d", n);
         CCmdString marking(&code);
         return marking.Exec(this);
     }
@@ -231,7 +231,6 @@ int CProgram::MakeProgram(NCList *list, bool restart)
         initParser(false);
     else
         resetLineState();
-    GMessageList.clear();
     // Frames left by an earlier parse that ended inside a call belong to another program.
     callFrames.clear();
     m_lineFault = 0;
@@ -292,15 +291,32 @@ int CProgram::MakeProgram(NCList *list, bool restart)
 bool CProgram::parseGList(NCList *list)
 {
     loadSubList(list);
-    if (cprog) {
-        qDeleteAll(*cprog);
-        cprog->clear();
-    }
+    deleteRecords();
     const int result = MakeProgram(list, true);
     if (result == 0)
         return true;
     printParserError(result);
     return false;
+}
+
+void CProgram::deleteRecords()
+{
+    if (!cprog)
+        return;
+    qDeleteAll(*cprog);
+    cprog->clear();
+}
+
+bool CProgram::takeRecordList(QVector<QCmdRec *> *records)
+{
+    if (records)
+        cprog = records;
+    if (!cprog) {
+        qDebug() << "cprog is not initialized!";
+        return false;
+    }
+    deleteRecords();
+    return true;
 }
 
 void CProgram::appendEssiRecord(QCmdRec *record, bool exactZeroMarker)
@@ -309,8 +325,8 @@ void CProgram::appendEssiRecord(QCmdRec *record, bool exactZeroMarker)
     appendCProg(record);
     if (record->code != QCmdRec::CodeArc)
         return;
-    const bool fullCircle = exactZeroMarker ? record->techValue == 0.0
-                                            : std::fabs(record->techValue) < 1e-9;
+    const bool fullCircle =
+        exactZeroMarker ? record->techValue == 0.0 : std::fabs(record->techValue) < 1e-9;
     if (fullCircle)
         checkDXFCompleteCircle(cprog, record);
 }
@@ -321,14 +337,8 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
         file.close();
     loadSubList(list);
     fileName.clear();
-    if (records)
-        cprog = records;
-    if (!cprog) {
-        qDebug() << "cprog is not initialized!";
+    if (!takeRecordList(records))
         return;
-    }
-    qDeleteAll(*cprog);
-    cprog->clear();
     initParser(keep);
 
     // ESSI defaults: incremental moves in tenths of a millimetre.
@@ -356,23 +366,14 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
 
 void CProgram::parseMDILine(NCList *list, QVector<QCmdRec *> *records)
 {
-    if (records)
-        cprog = records;
-    if (!cprog) {
-        qDebug() << "cprog is not initialized!";
-        return;
-    }
-    qDeleteAll(*cprog);
-    cprog->clear();
-    if (!list)
+    if (!takeRecordList(records) || !list)
         return;
     for (int i = 0; i < list->count(); ++i) {
         const QString line = list->text(i);
         qDebug().noquote() << "NCLINE_" + line;
         if (essiSkip == 0 && isGLine(line)) {
             loadSubList(list);
-            qDeleteAll(*cprog);
-            cprog->clear();
+            deleteRecords();
             const int result = MakeProgram(list, false);
             qDebug().noquote() << "G-LINE?? NCLINE_" + line;
             qDebug() << "result_t result=" << result << cprog->size();

@@ -195,8 +195,8 @@ void CProgram::loadSubList()
         const QString text = QString::fromLatin1(source.readLine()).simplified();
         ++m;
         QString digits;
-        lastNNumber = leadingWord(text, 'N', true, &digits) ? patternNumber(digits)
-                                                            : lastNNumber + 1;
+        lastNNumber =
+            leadingWord(text, 'N', true, &digits) ? patternNumber(digits) : lastNNumber + 1;
         fileIndex.append({m - 1, lastNNumber, int(position)});
         scanBodyLine(text, m - 1, false);
     }

@@ -36,12 +36,10 @@ void TstCProgramJumps::nNumbers_data()
     QTest::newRow("unnumbered lines follow the previous one")
         << QStringList{"N10", "", "N30", "G1X5"} << QList<int>{10, 11, 30, 31};
     QTest::newRow("no N words") << QStringList{"G0", "G1", "G2"} << QList<int>{1, 2, 3};
-    QTest::newRow("N without digits") << QStringList{"N5", "N", "N 0012"}
-                                      << QList<int>{5, 6, 12};
-    QTest::newRow("falling and repeated") << QStringList{"N100", "N50", "N50", "X1"}
-                                          << QList<int>{100, 50, 50, 51};
-    QTest::newRow("too large for an int") << QStringList{"N7", "N99999999999"}
-                                          << QList<int>{7, 8};
+    QTest::newRow("N without digits") << QStringList{"N5", "N", "N 0012"} << QList<int>{5, 6, 12};
+    QTest::newRow("falling and repeated")
+        << QStringList{"N100", "N50", "N50", "X1"} << QList<int>{100, 50, 50, 51};
+    QTest::newRow("too large for an int") << QStringList{"N7", "N99999999999"} << QList<int>{7, 8};
     QTest::newRow("N word not at the start") << QStringList{"N3", " N9"} << QList<int>{3, 4};
 }
 
@@ -182,8 +180,10 @@ void TstCProgramJumps::markingMessages_data()
     QTest::addColumn<QString>("raw");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("mcode");
-    QTest::newRow("text") << "#MSGSYN_ACKPLC(\"Text1:ABC\")" << "ABC" << 195;
-    QTest::newRow("point") << "#MSGSYN_ACKPLC(\"Text1:.\")" << "." << 196;
+    QTest::newRow("text") << "#MSGSYN_ACKPLC(\"Text1:ABC\")"
+                          << "ABC" << 195;
+    QTest::newRow("point") << "#MSGSYN_ACKPLC(\"Text1:.\")"
+                           << "." << 196;
     QTest::newRow("keywords removed from the text") << "#MSGSYN_ACKPLC(\"Text1:APLCB\")"
                                                     << "AB" << 195;
 }

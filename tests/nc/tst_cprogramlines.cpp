@@ -24,6 +24,8 @@ private slots:
     void listOfEssiLinesThenGCode();
     void listWithoutRecordVector();
     void libraryShapeSetsItsVariables();
+    void directRunLinesKeepTheModalState();
+    void abortReadDropsTheCallFrames();
     void macroLinesRunInsideTheLine();
     void macroEndsTheProgram();
     void macroNestingLimit();
@@ -43,20 +45,30 @@ void TstCProgramLines::cleaning_data()
     QTest::addColumn<QString>("block");
     QTest::addColumn<bool>("empty");
 
-    QTest::newRow("two comments") << "G1X10(feed)Y5(end)" << "G1X10Y5" << false;
-    QTest::newRow("nested comment") << "(T1 D=6 (1/4 IN))" << "" << true;
-    QTest::newRow("code around a nested comment")
-        << "G0 X1 (T1 D=6 (1/4 IN)) Y2" << "G0X1Y2" << false;
-    QTest::newRow("unclosed comment keeps the code before it")
-        << "G1 X5 (start of a long" << "G1X5" << false;
-    QTest::newRow("semicolon") << "G1X5;Y6" << "G1X5" << false;
-    QTest::newRow("percent") << "G1X5%Y6" << "G1X5" << false;
-    QTest::newRow("colon") << "G1X5:Y6" << "G1X5" << false;
-    QTest::newRow("quoted text") << "G1 \"label\" X2" << "G1X2" << false;
-    QTest::newRow("blanks and tabs") << " G1\tX 2 " << "G1X2" << false;
-    QTest::newRow("block delete") << "/G1X10" << "" << true;
-    QTest::newRow("empty") << "" << "" << true;
-    QTest::newRow("only a tail") << ";G1X1" << "" << true;
+    QTest::newRow("two comments") << "G1X10(feed)Y5(end)"
+                                  << "G1X10Y5" << false;
+    QTest::newRow("nested comment") << "(T1 D=6 (1/4 IN))"
+                                    << "" << true;
+    QTest::newRow("code around a nested comment") << "G0 X1 (T1 D=6 (1/4 IN)) Y2"
+                                                  << "G0X1Y2" << false;
+    QTest::newRow("unclosed comment keeps the code before it") << "G1 X5 (start of a long"
+                                                               << "G1X5" << false;
+    QTest::newRow("semicolon") << "G1X5;Y6"
+                               << "G1X5" << false;
+    QTest::newRow("percent") << "G1X5%Y6"
+                             << "G1X5" << false;
+    QTest::newRow("colon") << "G1X5:Y6"
+                           << "G1X5" << false;
+    QTest::newRow("quoted text") << "G1 \"label\" X2"
+                                 << "G1X2" << false;
+    QTest::newRow("blanks and tabs") << " G1\tX 2 "
+                                     << "G1X2" << false;
+    QTest::newRow("block delete") << "/G1X10"
+                                  << "" << true;
+    QTest::newRow("empty") << ""
+                           << "" << true;
+    QTest::newRow("only a tail") << ";G1X1"
+                                 << "" << true;
 }
 
 void TstCProgramLines::cleaning()
@@ -112,10 +124,10 @@ void TstCProgramLines::returnStack_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("result");
 
-    QTest::newRow("33 nested calls") << QStringList{"M98P1", "M30", "O1", "M98P1", "M99"}
-                                     << int(CProgram::RetStackOverflow);
-    QTest::newRow("33 nested CALL keywords") << QStringList{"#1=#1+1", "CALL 1"}
-                                             << int(CProgram::RetStackOverflow);
+    QTest::newRow("33 nested calls")
+        << QStringList{"M98P1", "M30", "O1", "M98P1", "M99"} << int(CProgram::RetStackOverflow);
+    QTest::newRow("33 nested CALL keywords")
+        << QStringList{"#1=#1+1", "CALL 1"} << int(CProgram::RetStackOverflow);
     QTest::newRow("RET without a call") << QStringList{"RET"} << int(CProgram::M99Stop);
     QTest::newRow("STX without a call") << QStringList{"STX"} << int(CProgram::RetStackUnderflow);
     QTest::newRow("RTX without a call") << QStringList{"RTX"} << int(CProgram::RetStackUnderflow);
@@ -226,7 +238,8 @@ void TstCProgramLines::listWithoutRecordVector()
 void TstCProgramLines::libraryShapeSetsItsVariables()
 {
     ProgramRig rig;
-    QList<shape_variable_t> vars = {{100, 2.5, QString(), nullptr}, {20000, 1.0, QString(), nullptr}};
+    QList<shape_variable_t> vars = {{100, 2.5, QString(), nullptr},
+                                    {20000, 1.0, QString(), nullptr}};
     const QStringList lines = {"#101=#100*2"};
     rig.list.load(&lines);
     QVector<QCmdRec *> records;
@@ -235,6 +248,35 @@ void TstCProgramLines::libraryShapeSetsItsVariables()
     QCOMPARE(rig.var(101), 5.0);
     qDeleteAll(records);
     rig.parser.cprog = &rig.records;
+}
+
+void TstCProgramLines::directRunLinesKeepTheModalState()
+{
+    ProgramRig rig;
+    rig.parser.initParser(false);
+    rig.parser.cmdState.absolute = 0;
+    rig.parser.GMessageList.append(nc_line_t());
+    QVector<QCmdRec *> records;
+    records.append(new QCmdRec(QCmdRec::CodeLine));
+    const QStringList lines = {"", "#100=3", "(done)"};
+    rig.list.load(&lines);
+    rig.parser.parseMDILine(&rig.list, &records);
+    QCOMPARE(rig.var(100), 3.0);
+    QCOMPARE(int(rig.parser.cmdState.absolute), 0);
+    QVERIFY(rig.parser.GMessageList.isEmpty());
+    QCOMPARE(records.size(), 2);
+    qDeleteAll(records);
+    rig.parser.cprog = &rig.records;
+}
+
+void TstCProgramLines::abortReadDropsTheCallFrames()
+{
+    // A program that ends inside a call leaves its frame until the read is aborted.
+    ProgramRig rig;
+    QCOMPARE(rig.run({"M98 P1", "O1", "M30"}), 0);
+    QCOMPARE(rig.parser.callFrames.size(), 1);
+    rig.parser.abortRead();
+    QVERIFY(rig.parser.callFrames.isEmpty());
 }
 
 void TstCProgramLines::macroLinesRunInsideTheLine()
@@ -296,9 +338,9 @@ void TstCProgramLines::jobReaderFilter_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QStringList>("filtered");
 
-    QTest::newRow("long comment")
-        << QStringList{"G1 X5 (start of a long", "still inside", "end) G1 X7", "X8"}
-        << QStringList{"G1X5", "", "G1X7", "X8"};
+    QTest::newRow("long comment") << QStringList{"G1 X5 (start of a long", "still inside",
+                                                 "end) G1 X7", "X8"}
+                                  << QStringList{"G1X5", "", "G1X7", "X8"};
     QTest::newRow("nested comment over two lines")
         << QStringList{"(T1 D=6", "(1/4 IN))", "G1X1"} << QStringList{"", "", "G1X1"};
     QTest::newRow("ENDIF ends a comment block")
@@ -329,10 +371,10 @@ void TstCProgramLines::jobReaderFilter()
 void TstCProgramLines::processKeywordsFollowTheEtchMode()
 {
     CProgram parser(nullptr);
-    const QStringList lines = {"\"BEAMON\"", "\"CUTON\"", "\"BEAMOFF\"", "\"PIERON\"",
-                               "\"SPLINE\"", "\"ETCH\"",  "\"BEAMON\"", "\"BEAMOFF\"",
+    const QStringList lines = {"\"BEAMON\"", "\"CUTON\"",  "\"BEAMOFF\"", "\"PIERON\"",
+                               "\"SPLINE\"", "\"ETCH\"",   "\"BEAMON\"",  "\"BEAMOFF\"",
                                "\"ETCH\"",   "\"SPLINE\"", "\"BEAMON\""};
-    const QStringList expected = {"M71", "M711", "M74", "M71", "",   "M6T3",
+    const QStringList expected = {"M71", "M711", "M74", "M71",  "",   "M6T3",
                                   "M45", "M46",  "",    "M6T1", "M71"};
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
@@ -346,11 +388,16 @@ void TstCProgramLines::preprocessLine_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("rewritten");
-    QTest::newRow("inch") << "INCH" << "G20;";
-    QTest::newRow("metric") << "METRIC" << "G21;";
-    QTest::newRow("contour") << "#CONTOURG1X1" << ";G1X1";
-    QTest::newRow("first occurrence only") << "#CS#CS" << ";#CS";
-    QTest::newRow("plain") << "G1X1" << "G1X1";
+    QTest::newRow("inch") << "INCH"
+                          << "G20;";
+    QTest::newRow("metric") << "METRIC"
+                            << "G21;";
+    QTest::newRow("contour") << "#CONTOURG1X1"
+                             << ";G1X1";
+    QTest::newRow("first occurrence only") << "#CS#CS"
+                                           << ";#CS";
+    QTest::newRow("plain") << "G1X1"
+                           << "G1X1";
 }
 
 void TstCProgramLines::preprocessLine()

@@ -154,8 +154,7 @@ void TstCProgramSubroutines::g65Arguments_data()
     QTest::newRow("X is 24") << "G65 P10 X2.5" << 7.0 << 3.0 << 2.5;
     QTest::newRow("G65 behind another G word") << "G90 G65 P10 A4" << 4.0 << 3.0 << 0.0;
     QTest::newRow("repeated letter") << "G65 P10 A1 A5" << 5.0 << 3.0 << 0.0;
-    QTest::newRow("letters that are no arguments")
-        << "G65 P10 L1 N5 O6 G1 B8" << 7.0 << 8.0 << 0.0;
+    QTest::newRow("letters that are no arguments") << "G65 P10 L1 N5 O6 G1 B8" << 7.0 << 8.0 << 0.0;
 }
 
 void TstCProgramSubroutines::g65Arguments()
@@ -165,8 +164,8 @@ void TstCProgramSubroutines::g65Arguments()
     QFETCH(double, inside2);
     QFETCH(double, inside24);
     ProgramRig rig;
-    const QStringList lines = {"#1=7",    "#2=3",     call,       "#110=#1", "#111=#2",
-                               "#112=#24", "M30",     "O10",      "#101=#1", "#102=#2",
+    const QStringList lines = {"#1=7",     "#2=3",     call,       "#110=#1", "#111=#2",
+                               "#112=#24", "M30",      "O10",      "#101=#1", "#102=#2",
                                "#124=#24", "#114=#12", "#116=#16", "M99"};
     QCOMPARE(rig.run(lines), 0);
     QCOMPARE(rig.var(101), inside1);
@@ -253,8 +252,8 @@ void TstCProgramSubroutines::staticSubroutines()
         QCOMPARE(StaticSubroutines.size(), 4);
 
         // The static body 1001 hides the program's own O1001.
-        const QStringList program = {"M98 P1001 L2", "M98 P1234", "M98 P1002", "M98 P1003",
-                                     "#105=1",       "M30",       "O1001",     "#100=#100+50",
+        const QStringList program = {"M98 P1001 L2", "M98 P1234", "M98 P1002",   "M98 P1003",
+                                     "#105=1",       "M30",       "O1001",       "#100=#100+50",
                                      "M99",          "O7",        "#107=#107+1", "M99"};
         QCOMPARE(rig.run(program), 0);
         QCOMPARE(rig.var(100), 2.0);
