@@ -48,7 +48,6 @@ public:
     // Item "cnc-g-codes-interpreter-default-angular-unit": 0 degrees, 2 gradians, other radians.
     virtual int defaultAngularUnit() const { return 0; }
 
-
     // Settings and services read by the NC parser's modal state and axis reader. The defaults
     // stand for a metric mill with every axis configured until the settings application, the
     // job and tool control and the cutting-process control fill the core object.

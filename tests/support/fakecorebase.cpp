@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-FakeCoreBase::FakeCoreBase() : variables(16000, 0.0)
-{
-}
+FakeCoreBase::FakeCoreBase() : variables(16000, 0.0) {}
 
 double FakeCoreBase::getFVariable(int n)
 {
@@ -31,4 +29,13 @@ void FakeCoreBase::setVariable(int index, double value)
 int FakeCoreBase::axisType(int axis) const
 {
     return (axis >= 0 && axis < 9) ? axisTypes[axis] : 0;
+}
+
+void FakeCoreBase::setMetricModes()
+{
+    variables[4001] = 1;
+    variables[4002] = 17;
+    variables[4003] = 90;
+    variables[4006] = 21;
+    variables[5220] = 1;
 }

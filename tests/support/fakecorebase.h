@@ -24,6 +24,8 @@ public:
     double arcOverrideRatio() const override { return arcOverride; }
     int inchDisplay() const override { return inch; }
     int axisType(int axis) const override;
+    // The modal G-variables of a machine in G1 G17 G21 G90 with G54 active.
+    void setMetricModes();
     double circleClosingTolerance() const override { return circleTolerance; }
     int defaultAngularUnit() const override { return angularUnit; }
     int configuredAxes() const override { return axesMask; }
