@@ -169,33 +169,17 @@ double CProgram::fillGAxes(const CGcodeCmd *block, ZelXPoint &programmed, ZelXPo
             axes = true; // a full circle from the current point
     }
 
-    auto rotaryOrLinear = [this](int axis, double value) {
-        return value * (isRotaryAxis(axis) ? CurrentDim2Rad : unitFactor);
-    };
+    // A, B, C (rotary ones in the program's angle unit), U and V; with 3D printing an E word
+    // stands for A.
     const bool eAsA = block->isMask('E') && zelcnc && zelcnc->printer3dEnabled();
-    if (block->isMask('A') || eAsA) {
-        m |= 0x8;
-        p.a = rotaryOrLinear(3, block->GetVar(eAsA ? 'E' : 'A'));
-        axes = true;
-    }
-    if (block->isMask('B')) {
-        m |= 0x10;
-        p.b = rotaryOrLinear(4, block->GetVar('B'));
-        axes = true;
-    }
-    if (block->isMask('C')) {
-        m |= 0x20;
-        p.c = rotaryOrLinear(5, block->GetVar('C'));
-        axes = true;
-    }
-    if (block->isMask('U')) {
-        m |= 0x40;
-        p.u = block->GetVar('U') * unitFactor;
-        axes = true;
-    }
-    if (block->isMask('V')) {
-        m |= 0x80;
-        p.v = block->GetVar('V') * unitFactor;
+    const char others[5] = {eAsA ? 'E' : 'A', 'B', 'C', 'U', 'V'};
+    for (int k = 0; k < 5; ++k) {
+        const int axis = 3 + k;
+        if (!block->isMask(others[k]))
+            continue;
+        const bool angle = axis <= 5 && isRotaryAxis(axis);
+        m |= 1u << axis;
+        p.set(axis, block->GetVar(others[k]) * (angle ? CurrentDim2Rad : unitFactor));
         axes = true;
     }
 

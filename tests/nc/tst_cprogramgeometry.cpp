@@ -34,6 +34,7 @@ int lineBlock(CProgram &parser)
         record->axisMask = mask;
         record->setState(&parser.cmdState);
         parser.currentPoint = target;
+        parser.expand2DExtrema(target, parser.extentCount);
         parser.appendCProg(record.release());
         return -1;
     } catch (int code) {
@@ -653,7 +654,17 @@ void TstCProgramGeometry::programExtents()
     QVERIFY2(near(parser.prgMin, min), qPrintable(parser.prgMin.out(9)));
     QVERIFY2(near(parser.prgMax, max), qPrintable(parser.prgMax.out(9)));
 
-    // The 2D extents follow the points they are given.
+    // The 2D extents hold the end points of the moves; the job publishes them when the parse
+    // ends.
+    QCOMPARE(parser.extentCount, 3);
+    parser.fileName = QStringLiteral("/jobs/part.nc");
+    parser.updatePrgRect();
+    QCOMPARE(core.variables[7430], -3.0);
+    QCOMPARE(core.variables[7431], 10.0);
+    QCOMPARE(core.variables[7432], 5.0);
+    QCOMPARE(core.variables[7433], 8.0);
+
+    // The first point sets them, later ones widen them; a direct-run parser only counts.
     int count = 0;
     parser.expand2DExtrema(ZelXPoint(5, 6, 0), count);
     parser.expand2DExtrema(ZelXPoint(-1, 9, 0), count);
