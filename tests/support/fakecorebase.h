@@ -48,6 +48,8 @@ public:
     void setArcVoltageFactor(double factor) override { arcFactor = factor; }
     bool notConfigured() const override { return controllerNotConfigured; }
     quint64 previousInputWord(int range) const override;
+    void clearReservedCopy() override { ++clearReservedCopyCalls; }
+    bool plcBuilder() const override { return plcBuilderMode; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -81,6 +83,9 @@ public:
     double arcFactor = 1.0;
     bool controllerNotConfigured = false;
     quint64 previousInputs[3] = {0, 0, 0};
+    // Profile documents.
+    int clearReservedCopyCalls = 0;
+    bool plcBuilderMode = false;
 };
 
 // Points `zelcnc` at a core object for its lifetime and restores the previous one after.
