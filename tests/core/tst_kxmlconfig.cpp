@@ -75,7 +75,9 @@ private slots:
     void writeFailures_data();
     void writeFailures();
     void backupCannotBeTaken();
+    void temporaryFileCannotBecomeDocument_data();
     void temporaryFileCannotBecomeDocument();
+    void failedSyncCopyIsNoFailure();
     void plcBuilderRedirect();
     void plcBuilderFolderFailure();
 
@@ -512,10 +514,23 @@ void TstKXmlConfig::backupCannotBeTaken()
     QCOMPARE(readTestFile(docFile() + ".sync"), created);
 }
 
+void TstKXmlConfig::temporaryFileCannotBecomeDocument_data()
+{
+    QTest::addColumn<bool>("withDocument");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("old document moved aside first")
+        << true << QStringList({"doc.xml", "doc.xml.bk1", "doc.xml.create", "doc.xml.sync"});
+    QTest::newRow("first save") << false << QStringList({"doc.xml.create", "doc.xml.sync"});
+}
+
 void TstKXmlConfig::temporaryFileCannotBecomeDocument()
 {
-    QVERIFY(writeTestFile(docFile(), "old document"));
-    QVERIFY(writeTestFile(docFile() + ".bk0", "backup 0"));
+    QFETCH(bool, withDocument);
+    QFETCH(QStringList, files);
+    if (withDocument) {
+        QVERIFY(writeTestFile(docFile(), "old document"));
+        QVERIFY(writeTestFile(docFile() + ".bk0", "backup 0"));
+    }
     DocumentWithStuckTemporaryFile doc;
     doc.FileName = docFile();
     addLeaf(doc, "value", {"name=a"});
@@ -526,12 +541,30 @@ void TstKXmlConfig::temporaryFileCannotBecomeDocument()
     QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
     QVERIFY(DebugCollector::lines().contains("Error:Rename:" + docFile() + ".create to:" +
                                              docFile()));
-    // The document is put back instead of being left only as ".bk0".
-    QCOMPARE(readTestFile(docFile()), QByteArray("old document"));
-    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.bk1", "doc.xml.create",
-                                               "doc.xml.sync"}));
-    QCOMPARE(readTestFile(docFile() + ".bk1"), QByteArray("backup 0"));
+    // The old document is put back instead of being left only as ".bk0".
+    QCOMPARE(listTree(profile()), files);
+    if (withDocument) {
+        QCOMPARE(readTestFile(docFile()), QByteArray("old document"));
+        QCOMPARE(readTestFile(docFile() + ".bk1"), QByteArray("backup 0"));
+    }
+    QVERIFY(readTestFile(docFile() + ".create").contains("<value name=\"a\">0</value>"));
     QCOMPARE(readTestFile(docFile() + ".create"), readTestFile(docFile() + ".sync"));
+}
+
+void TstKXmlConfig::failedSyncCopyIsNoFailure()
+{
+    QVERIFY(writeTestFile(docFile() + ".sync/inner", "x"));
+    KXmlConfig doc(nullptr);
+    doc.FileName = docFile();
+    addLeaf(doc, "value", {"name=a"});
+
+    MessageCollector messages;
+    DebugCollector log;
+    doc.saveXml();
+    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(readTestFile(docFile()).contains("<value name=\"a\">0</value>"));
+    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.sync/", "doc.xml.sync/inner"}));
+    QVERIFY(!DebugCollector::lines().filter("Error:Write:" + docFile() + ".sync").isEmpty());
 }
 
 void TstKXmlConfig::plcBuilderRedirect()
