@@ -74,9 +74,8 @@ private slots:
     void folderFailures();
     void writeFailures_data();
     void writeFailures();
-    void backupCannotBeTaken();
-    void temporaryFileCannotBecomeDocument_data();
-    void temporaryFileCannotBecomeDocument();
+    void replaceFailures_data();
+    void replaceFailures();
     void failedSyncCopyIsNoFailure();
     void plcBuilderRedirect();
     void plcBuilderFolderFailure();
@@ -488,67 +487,66 @@ void TstKXmlConfig::writeFailures()
     QCOMPARE(m_core->clearReservedCopyCalls, 0);
 }
 
-void TstKXmlConfig::backupCannotBeTaken()
+void TstKXmlConfig::replaceFailures_data()
 {
+    // Files of the profile folder as "name=content"; a name with a "/" makes a folder.
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("stuck");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    // The files afterwards, besides the temporary file and the sync copy.
+    QTest::addColumn<QStringList>("expected");
+
     // A non-empty folder at ".bk2" blocks the whole rotation, so ".bk0" stays taken.
-    QVERIFY(writeTestFile(docFile(), "old document"));
-    QVERIFY(writeTestFile(docFile() + ".bk0", "backup 0"));
-    QVERIFY(writeTestFile(docFile() + ".bk1", "backup 1"));
-    QVERIFY(writeTestFile(docFile() + ".bk2/inner", "x"));
-    KXmlConfig doc(nullptr);
-    doc.FileName = docFile();
-    addLeaf(doc, "value", {"name=a"});
-
-    MessageCollector messages;
-    DebugCollector log;
-    doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
-    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + docFile() + " to:" + docFile() +
-                                             ".bk0"));
-    QCOMPARE(readTestFile(docFile()), QByteArray("old document"));
-    QCOMPARE(readTestFile(docFile() + ".bk0"), QByteArray("backup 0"));
-    QCOMPARE(readTestFile(docFile() + ".bk1"), QByteArray("backup 1"));
-    // The new content waits for the loaders' fallback.
-    const QByteArray created = readTestFile(docFile() + ".create");
-    QVERIFY(created.contains("<value name=\"a\">0</value>"));
-    QCOMPARE(readTestFile(docFile() + ".sync"), created);
-}
-
-void TstKXmlConfig::temporaryFileCannotBecomeDocument_data()
-{
-    QTest::addColumn<bool>("withDocument");
-    QTest::addColumn<QStringList>("files");
+    const QStringList blocked = {"doc.xml=old document", "doc.xml.bk0=backup 0",
+                                 "doc.xml.bk1=backup 1", "doc.xml.bk2/inner=x"};
+    QTest::newRow("backup name taken")
+        << blocked << false << "doc.xml" << "doc.xml.bk0" << blocked;
     QTest::newRow("old document moved aside first")
-        << true << QStringList({"doc.xml", "doc.xml.bk1", "doc.xml.create", "doc.xml.sync"});
-    QTest::newRow("first save") << false << QStringList({"doc.xml.create", "doc.xml.sync"});
+        << QStringList({"doc.xml=old document", "doc.xml.bk0=backup 0"}) << true
+        << "doc.xml.create" << "doc.xml"
+        << QStringList({"doc.xml=old document", "doc.xml.bk1=backup 0"});
+    QTest::newRow("first save") << QStringList() << true << "doc.xml.create" << "doc.xml"
+                                << QStringList();
 }
 
-void TstKXmlConfig::temporaryFileCannotBecomeDocument()
+void TstKXmlConfig::replaceFailures()
 {
-    QFETCH(bool, withDocument);
-    QFETCH(QStringList, files);
-    if (withDocument) {
-        QVERIFY(writeTestFile(docFile(), "old document"));
-        QVERIFY(writeTestFile(docFile() + ".bk0", "backup 0"));
+    QFETCH(QStringList, existing);
+    QFETCH(bool, stuck);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, expected);
+    for (const QString &file : existing) {
+        const int equals = file.indexOf('=');
+        QVERIFY(writeTestFile(profile() + "/" + file.left(equals), file.mid(equals + 1).toUtf8()));
     }
-    DocumentWithStuckTemporaryFile doc;
-    doc.FileName = docFile();
-    addLeaf(doc, "value", {"name=a"});
+    QScopedPointer<KXmlConfig> doc(stuck ? new DocumentWithStuckTemporaryFile : new KXmlConfig);
+    doc->FileName = docFile();
+    addLeaf(*doc, "value", {"name=a"});
 
     MessageCollector messages;
     DebugCollector log;
-    doc.saveXml();
+    doc->saveXml();
     QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
-    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + docFile() + ".create to:" +
-                                             docFile()));
-    // The old document is put back instead of being left only as ".bk0".
-    QCOMPARE(listTree(profile()), files);
-    if (withDocument) {
-        QCOMPARE(readTestFile(docFile()), QByteArray("old document"));
-        QCOMPARE(readTestFile(docFile() + ".bk1"), QByteArray("backup 0"));
+    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + profile() + "/" + from + " to:" +
+                                             profile() + "/" + to));
+
+    // The old document stays (or is put back) where the loaders read it first; the new content
+    // waits in the temporary file and the sync copy.
+    QMap<QString, QByteArray> after = snapshot(profile());
+    const QByteArray created = after.take("doc.xml.create");
+    QVERIFY(created.contains("<value name=\"a\">0</value>"));
+    QCOMPARE(after.take("doc.xml.sync"), created);
+    QMap<QString, QByteArray> files;
+    for (const QString &file : expected) {
+        const int equals = file.indexOf('=');
+        const QString name = file.left(equals);
+        if (name.contains('/') && !name.endsWith('/'))
+            files.insert(name.left(name.indexOf('/') + 1), QByteArray());
+        files.insert(name, file.mid(equals + 1).toUtf8());
     }
-    QVERIFY(readTestFile(docFile() + ".create").contains("<value name=\"a\">0</value>"));
-    QCOMPARE(readTestFile(docFile() + ".create"), readTestFile(docFile() + ".sync"));
+    QCOMPARE(after, files);
 }
 
 void TstKXmlConfig::failedSyncCopyIsNoFailure()
