@@ -103,7 +103,7 @@ public:
     }
 
     // Profile documents: what a document's save asks of the core object. Neutral stand-ins
-    // until the core object and its configuration writer are built.
+    // until the core object is built.
     // A reserved copy was made (or tried): the writer's reserve request is done with.
     virtual void clearReservedCopy() {}
     // True while the PLC builder mode is on: PLC configuration documents are saved into the

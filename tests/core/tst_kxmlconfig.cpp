@@ -340,8 +340,8 @@ void TstKXmlConfig::savesRotateBackups()
             QCOMPARE(readTestFile(docFile() + ".bk0"), versions.at(0));
         }
     }
-    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk1",
-                                               "doc.xml.bk2", "doc.xml.sync"}));
+    QCOMPARE(listTree(profile()),
+             QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk1", "doc.xml.bk2", "doc.xml.sync"}));
     QCOMPARE(readTestFile(docFile() + ".bk0"), versions.at(2));
     QCOMPARE(readTestFile(docFile() + ".bk1"), versions.at(1));
     QCOMPARE(readTestFile(docFile() + ".bk2"), versions.at(0));
@@ -368,8 +368,8 @@ void TstKXmlConfig::emptyBackupIsDeleted()
     addLeaf(doc, "value", {"name=a"});
 
     doc.saveXml();
-    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk2",
-                                               "doc.xml.sync"}));
+    QCOMPARE(listTree(profile()),
+             QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk2", "doc.xml.sync"}));
     QCOMPARE(readTestFile(docFile() + ".bk0"), QByteArray("old document"));
     QCOMPARE(readTestFile(docFile() + ".bk2"), QByteArray("older"));
 }
@@ -403,8 +403,7 @@ void TstKXmlConfig::reservedCopy()
     QCOMPARE(m_core->clearReservedCopyCalls, 2);
     QCOMPARE(readTestFile(docFile() + ".reserved"), readTestFile(docFile()));
 
-    const QStringList aside =
-        QDir(profile()).entryList({"doc.xml-*"}, QDir::Files, QDir::Name);
+    const QStringList aside = QDir(profile()).entryList({"doc.xml-*"}, QDir::Files, QDir::Name);
     QCOMPARE(aside.size(), 1);
     const QRegularExpressionMatch match =
         QRegularExpression("^doc\\.xml(-\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d)$")
@@ -421,9 +420,12 @@ void TstKXmlConfig::folderFailures_data()
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("profiles root under a regular file")
-        << "file" << "file/profiles" << "file/profiles";
-    QTest::newRow("profile folder is a regular file") << "profiles/P" << "profiles" << "profiles/P";
+    QTest::newRow("profiles root under a regular file") << "file"
+                                                        << "file/profiles"
+                                                        << "file/profiles";
+    QTest::newRow("profile folder is a regular file") << "profiles/P"
+                                                      << "profiles"
+                                                      << "profiles/P";
 }
 
 void TstKXmlConfig::folderFailures()
@@ -440,7 +442,8 @@ void TstKXmlConfig::folderFailures()
     addLeaf(doc, "value", {"name=a"});
     MessageCollector messages;
     doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot create New Folder:" + m_dir->filePath(folder)}));
+    QCOMPARE(messages.texts(),
+             QStringList({"Cannot create New Folder:" + m_dir->filePath(folder)}));
     QCOMPARE(messages.messages().at(0).level, 1);
     QCOMPARE(snapshot(m_dir->path()), before);
 }
@@ -500,14 +503,13 @@ void TstKXmlConfig::replaceFailures_data()
     // A non-empty folder at ".bk2" blocks the whole rotation, so ".bk0" stays taken.
     const QStringList blocked = {"doc.xml=old document", "doc.xml.bk0=backup 0",
                                  "doc.xml.bk1=backup 1", "doc.xml.bk2/inner=x"};
-    QTest::newRow("backup name taken")
-        << blocked << false << "doc.xml" << "doc.xml.bk0" << blocked;
+    QTest::newRow("backup name taken") << blocked << false << "doc.xml"
+                                       << "doc.xml.bk0" << blocked;
     QTest::newRow("old document moved aside first")
-        << QStringList({"doc.xml=old document", "doc.xml.bk0=backup 0"}) << true
-        << "doc.xml.create" << "doc.xml"
-        << QStringList({"doc.xml=old document", "doc.xml.bk1=backup 0"});
-    QTest::newRow("first save") << QStringList() << true << "doc.xml.create" << "doc.xml"
-                                << QStringList();
+        << QStringList({"doc.xml=old document", "doc.xml.bk0=backup 0"}) << true << "doc.xml.create"
+        << "doc.xml" << QStringList({"doc.xml=old document", "doc.xml.bk1=backup 0"});
+    QTest::newRow("first save") << QStringList() << true << "doc.xml.create"
+                                << "doc.xml" << QStringList();
 }
 
 void TstKXmlConfig::replaceFailures()
@@ -529,8 +531,8 @@ void TstKXmlConfig::replaceFailures()
     DebugCollector log;
     doc->saveXml();
     QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
-    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + profile() + "/" + from + " to:" +
-                                             profile() + "/" + to));
+    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + profile() + "/" + from +
+                                             " to:" + profile() + "/" + to));
 
     // The old document stays (or is put back) where the loaders read it first; the new content
     // waits in the temporary file and the sync copy.
@@ -607,7 +609,8 @@ void TstKXmlConfig::plcBuilderFolderFailure()
 
     MessageCollector messages;
     doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot create New Folder:" + profile() + "/plc/hard"}));
+    QCOMPARE(messages.texts(),
+             QStringList({"Cannot create New Folder:" + profile() + "/plc/hard"}));
     QCOMPARE(doc.FileName, source);
     QCOMPARE(snapshot(m_dir->path()), before);
 }
