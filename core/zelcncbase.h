@@ -102,6 +102,14 @@ public:
         return 0;
     }
 
+    // Profile documents: what a document's save asks of the core object. Neutral stand-ins
+    // until the core object is built.
+    // A reserved copy was made (or tried): the writer's reserve request is done with.
+    virtual void clearReservedCopy() {}
+    // True while the PLC builder mode is on: PLC configuration documents are saved into the
+    // current profile's "plc/hard/plc-config.xml".
+    virtual bool plcBuilder() const { return false; }
+
     // A decimal integer with ok; a text beginning with "#" gives 0 and false.
     static int decimalAttributeNumber(const QString &text, bool *ok);
 

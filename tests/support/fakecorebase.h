@@ -53,6 +53,8 @@ public:
     void setArcVoltageFactor(double factor) override { arcFactor = factor; }
     bool notConfigured() const override { return controllerNotConfigured; }
     quint64 previousInputWord(int range) const override;
+    void clearReservedCopy() override { ++clearReservedCopyCalls; }
+    bool plcBuilder() const override { return plcBuilderMode; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -86,6 +88,9 @@ public:
     double arcFactor = 1.0;
     bool controllerNotConfigured = false;
     quint64 previousInputs[3] = {0, 0, 0};
+    // Profile documents.
+    int clearReservedCopyCalls = 0;
+    bool plcBuilderMode = false;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
