@@ -83,3 +83,14 @@ double ZelCNCBase::softLimitMax(int axis)
 {
     return softLimit(this, 5431, axis);
 }
+
+int ZelCNCBase::decimalAttributeNumber(const QString &text, bool *ok)
+{
+    bool converted = false;
+    int number = 0;
+    if (!text.startsWith(QLatin1Char('#')))
+        number = text.toInt(&converted, 10);
+    if (ok)
+        *ok = converted;
+    return converted ? number : 0;
+}

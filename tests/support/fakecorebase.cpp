@@ -1,8 +1,13 @@
 #include <support/fakecorebase.h>
 
+#include <QMutexLocker>
+#include <QThread>
 #include <cmath>
 
-FakeCoreBase::FakeCoreBase() : variables(16000, 0.0) {}
+FakeCoreBase::FakeCoreBase() : variables(16000, 0.0)
+{
+    m_clock.start();
+}
 
 double FakeCoreBase::getFVariable(int n)
 {
@@ -38,4 +43,96 @@ void FakeCoreBase::setMetricModes()
     variables[4003] = 90;
     variables[4006] = 21;
     variables[5220] = 1;
+}
+
+int FakeCoreBase::attributeNumberToInt(const QString &text, bool *ok) const
+{
+    if (text.startsWith(QLatin1Char('#')) && pins.contains(text.mid(1))) {
+        if (ok)
+            *ok = true;
+        return pins.value(text.mid(1));
+    }
+    return decimalAttributeNumber(text, ok);
+}
+
+void FakeCoreBase::updateXmlCncVar(int device, int number, int value)
+{
+    updateXmlCncVarCalls.append({device, number, value});
+}
+
+void FakeCoreBase::hotKeyChanged(KXmlItem *item, int state)
+{
+    hotKeyCalls.append({item, state});
+}
+
+quint64 FakeCoreBase::previousInputWord(int range) const
+{
+    return (range >= 0 && range < 3) ? previousInputs[range] : 0;
+}
+
+void FakeCoreBase::recordWrite(const QString &document, bool reserve)
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_documentWrites.append({document, QThread::currentThread(), reserve, m_clock.elapsed(), false});
+    const int index = m_documentWrites.size() - 1;
+    while (m_heldDocument == document)
+        m_writeReleased.wait(&m_writeMutex);
+    m_documentWrites[index].finished = true;
+}
+
+void FakeCoreBase::incConfigSaveCounter()
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_saveCounterTimes.append(m_clock.elapsed());
+}
+
+QVector<FakeCoreBase::DocumentWrite> FakeCoreBase::documentWrites() const
+{
+    QMutexLocker lock(&m_writeMutex);
+    return m_documentWrites;
+}
+
+QString FakeCoreBase::writtenDocuments() const
+{
+    QString letters;
+    for (const DocumentWrite &write : documentWrites())
+        letters += write.document;
+    return letters;
+}
+
+int FakeCoreBase::writeCount(const QString &document) const
+{
+    return writtenDocuments().count(document);
+}
+
+void FakeCoreBase::holdWrite(const QString &document)
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_heldDocument = document;
+}
+
+void FakeCoreBase::releaseWrite()
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_heldDocument.clear();
+    m_writeReleased.wakeAll();
+}
+
+void FakeCoreBase::clearWriteRecords()
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_documentWrites.clear();
+    m_saveCounterTimes.clear();
+}
+
+int FakeCoreBase::configSaveCounter() const
+{
+    QMutexLocker lock(&m_writeMutex);
+    return m_saveCounterTimes.size();
+}
+
+QVector<qint64> FakeCoreBase::configSaveCounterTimesMs() const
+{
+    QMutexLocker lock(&m_writeMutex);
+    return m_saveCounterTimes;
 }

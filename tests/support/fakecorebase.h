@@ -2,8 +2,15 @@
 
 #include <core/zelcncbase.h>
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
+#include <QString>
 #include <QVector>
+#include <QWaitCondition>
 #include <utility>
+
+class QThread;
 
 // A recording stand-in for the core object: G-variables in a plain table, every
 // setGVariable call recorded, settings that tests set directly. Install it with
@@ -51,6 +58,28 @@ public:
     double toolLengthZ0(int tool) const override { return toolTable(toolZ, tool); }
     double toolOffsetC(int tool) const override { return toolTable(toolC, tool); }
 
+    // Profile items: the calls recorded, the state set by the tests.
+    int attributeNumberToInt(const QString &text, bool *ok) const override;
+    void updateXmlCncVar(int device, int number, int value) override;
+    void setSenError(unsigned code) override { senErrorCalls.append({code, true}); }
+    void clearSenError(unsigned code) override { senErrorCalls.append({code, false}); }
+    void setScreenMessage(int number, const QString &text) override
+    {
+        shownScreenMessages.append({number, text});
+    }
+    void clearScreenMessage(int number) override { clearedScreenMessages.append(number); }
+    void hotKeyChanged(KXmlItem *item, int state) override;
+    void addGamepadItem(KXmlItem *item) override { gamepadItems.append(item); }
+    void setLogView(bool on) override { logView = on; }
+    QString languageCode() const override { return language; }
+    int angularSpeedRpm() const override { return rpm; }
+    double arcVoltageFactor() const override { return arcFactor; }
+    void setArcVoltageFactor(double factor) override { arcFactor = factor; }
+    bool notConfigured() const override { return controllerNotConfigured; }
+    quint64 previousInputWord(int range) const override;
+    void clearReservedCopy() override { ++clearReservedCopyCalls; }
+    bool plcBuilder() const override { return plcBuilderMode; }
+
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
     double ratioAir = 1.0;
@@ -85,11 +114,78 @@ public:
     QVector<double> toolZ = QVector<double>(101, 0.0);
     QVector<double> toolC = QVector<double>(101, 0.0);
 
+    struct CncVarCall
+    {
+        int device;
+        int number;
+        int value;
+    };
+    // The pins table of "#" numbers.
+    QHash<QString, int> pins;
+    QVector<CncVarCall> updateXmlCncVarCalls;
+    // (code, true) for a raised alarm, (code, false) for a cleared one.
+    QVector<std::pair<unsigned, bool>> senErrorCalls;
+    QVector<std::pair<int, QString>> shownScreenMessages;
+    QVector<int> clearedScreenMessages;
+    QVector<std::pair<KXmlItem *, int>> hotKeyCalls;
+    QVector<KXmlItem *> gamepadItems;
+    bool logView = false;
+    QString language;
+    int rpm = 0;
+    double arcFactor = 1.0;
+    bool controllerNotConfigured = false;
+    quint64 previousInputs[3] = {0, 0, 0};
+    // Profile documents.
+    int clearReservedCopyCalls = 0;
+    bool plcBuilderMode = false;
+
+    // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
+    // L) with the calling thread, the reserve flag and the start time. These may be called on
+    // another thread than the test's, so they are read through the accessors below.
+    struct DocumentWrite
+    {
+        QString document;
+        QThread *thread;
+        bool reserve;
+        qint64 startedMs; // on the clock of elapsedMs()
+        bool finished;
+    };
+    void saveXmlPConfig_thread() override { recordWrite("P", false); }
+    void saveXmlXConfig_thread(bool reserve) override { recordWrite("X", reserve); }
+    void saveXmlFConfig_thread() override { recordWrite("F", false); }
+    void saveXmlTConfig_thread() override { recordWrite("T", false); }
+    void saveXmlSConfig_thread() override { recordWrite("S", false); }
+    void saveXmlLConfig_thread() override { recordWrite("L", false); }
+    void incConfigSaveCounter() override;
+
+    QVector<DocumentWrite> documentWrites() const;
+    // The letters of the documents written so far, in order ("PXF").
+    QString writtenDocuments() const;
+    int writeCount(const QString &document) const;
+    // From now on a write of `document` is recorded and then waits until releaseWrite().
+    void holdWrite(const QString &document);
+    void releaseWrite();
+    // Forgets the writes and save counter increments recorded so far.
+    void clearWriteRecords();
+    int configSaveCounter() const;
+    // When each increment of the save counter came, on the clock of elapsedMs().
+    QVector<qint64> configSaveCounterTimesMs() const;
+    // Milliseconds since the fake was made (monotonic).
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+
 private:
+    void recordWrite(const QString &document, bool reserve);
     static double toolTable(const QVector<double> &table, int tool)
     {
         return (tool >= 0 && tool < table.size()) ? table[tool] : 0.0;
     }
+
+    QElapsedTimer m_clock;
+    mutable QMutex m_writeMutex;
+    QWaitCondition m_writeReleased;
+    QVector<DocumentWrite> m_documentWrites;
+    QString m_heldDocument;
+    QVector<qint64> m_saveCounterTimes;
 };
 
 // Points `zelcnc` at a core object for its lifetime and restores the previous one after.

@@ -1,0 +1,122 @@
+#include <core/gui/czelcolorcode.h>
+
+#include <QColor>
+
+QList<CZelcolorCode> EnumeratedColors;
+QList<CZelcolorCode> SVGColors;
+
+static const QString CodeMark = QStringLiteral("##");
+static const QString KeyMark = QStringLiteral("#abcd");
+static const int KeyLength = 7;
+
+// Characters that continue a colour code name ("##b-widget", "##panel_2").
+static bool isCodeCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+// Replaces the occurrences of `code` that are whole codes, not the start of a longer name.
+static void replaceWholeCode(QString &text, const QString &code, const QString &replacement)
+{
+    if (code.isEmpty())
+        return;
+    int position = 0;
+    while ((position = text.indexOf(code, position)) >= 0) {
+        const int end = position + code.size();
+        if (end < text.size() && isCodeCharacter(text.at(end))) {
+            position = end;
+            continue;
+        }
+        text.replace(position, code.size(), replacement);
+        position += replacement.size();
+    }
+}
+
+QString getCodeColor(QString code)
+{
+    const QString simplified = code.simplified();
+    if (!simplified.startsWith(CodeMark))
+        return simplified;
+    for (const CZelcolorCode &entry : qAsConst(EnumeratedColors)) {
+        if (entry.code == simplified)
+            return entry.color;
+    }
+    const QString black = QStringLiteral("#000000");
+    EnumeratedColors.append({simplified, black});
+    return black;
+}
+
+void replaceCodeColor(QString &text)
+{
+    for (const CZelcolorCode &entry : qAsConst(EnumeratedColors)) {
+        if (entry.code.startsWith(CodeMark) && !entry.color.isEmpty())
+            replaceWholeCode(text, entry.code, entry.color);
+    }
+}
+
+void replaceCodeColor2RGB(QString &text)
+{
+    const QString scan = text;
+    int position = 0;
+    while ((position = scan.indexOf(CodeMark, position)) >= 0) {
+        int end = -1;
+        for (QChar stop :
+             {QLatin1Char(' '), QLatin1Char(';'), QLatin1Char('\n'), QLatin1Char('}')}) {
+            const int found = scan.indexOf(stop, position);
+            if (found >= 0 && (end < 0 || found < end))
+                end = found;
+        }
+        if (end < 0)
+            break;
+        getCodeColor(scan.mid(position, end - position));
+        position = end;
+    }
+
+    for (const CZelcolorCode &entry : qAsConst(EnumeratedColors)) {
+        if (!entry.code.startsWith(CodeMark) || entry.color.isEmpty())
+            continue;
+        QColor color;
+        color.setNamedColor(entry.color);
+        const QString rgb = color.isValid() ? QString::asprintf("rgb(%d,%d,%d)", color.red(),
+                                                                color.green(), color.blue())
+                                            : QStringLiteral("rgb(0,0,0)");
+        replaceWholeCode(text, entry.code, rgb);
+    }
+}
+
+QString replaceABCDColor(QString text)
+{
+    // One pass from left to right: a colour put into the text is never read again as a key,
+    // so a scheme whose colours look like keys cannot make the pass run on for ever.
+    QString out;
+    out.reserve(text.size());
+    int position = 0;
+    int found = 0;
+    while ((found = text.indexOf(KeyMark, position)) >= 0 && found + KeyLength <= text.size()) {
+        out += text.midRef(position, found - position);
+        const QString key = text.mid(found, KeyLength);
+        bool known = false;
+        const QString *color = nullptr;
+        for (const CZelcolorCode &entry : qAsConst(SVGColors)) {
+            if (entry.code != key)
+                continue;
+            known = true;
+            if (!entry.color.isEmpty()) {
+                color = &entry.color;
+                break;
+            }
+        }
+        if (color) {
+            out += *color;
+            position = found + KeyLength;
+            continue;
+        }
+        if (!known)
+            SVGColors.append({key, QString()});
+        // The key stays; the search goes on after its first character.
+        out += text.at(found);
+        position = found + 1;
+    }
+    out += text.midRef(position);
+    return out;
+}

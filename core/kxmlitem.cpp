@@ -1,0 +1,611 @@
+#include <core/kxmlitem.h>
+#include <core/textformat.h>
+#include <core/zelcncbase.h>
+
+#include <QDebug>
+#include <QHash>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+// Attribute values this long or longer read as empty.
+static const int AttributeValueLimit = 2048;
+
+// The show type of every "type" name that has one.
+static const QHash<QString, int> &showTypes()
+{
+    static const QHash<QString, int> table = {
+        {"info", KXmlItem::show_info},
+        {"led", KXmlItem::show_led},
+        {"display", KXmlItem::show_display},
+        {"tablo", KXmlItem::show_display},
+        {"meter", KXmlItem::show_meter},
+        {"svgdisplay", KXmlItem::show_meter},
+        {"button-group", KXmlItem::show_buttongroup},
+        {"button", KXmlItem::show_button},
+        {"pbutton", KXmlItem::show_pbutton},
+        {"toggle-switch", KXmlItem::show_toggleswitch},
+        {"hot-slider", KXmlItem::show_hotslider},
+        {"label", KXmlItem::show_hotslider},
+        {"progress-bar", KXmlItem::show_progressbar},
+        {"combo-numpad", KXmlItem::show_stretch},
+        {"kspinbox", KXmlItem::show_kspinbox},
+        {"kspinbox2", KXmlItem::show_kspinbox2},
+        {"key", KXmlItem::show_key},
+        {"combobox", KXmlItem::show_combobox},
+        {"kcombobox", KXmlItem::show_kcombobox},
+        {"klistbox", KXmlItem::show_klistbox},
+        {"inputline", KXmlItem::show_inputline},
+        {"time-display", KXmlItem::show_timedisplay},
+        {"radio-display", KXmlItem::show_radiodisplay},
+        {"radio2-display", KXmlItem::show_radio2display},
+        {"glview", KXmlItem::show_glview},
+        {"3dview", KXmlItem::show_3dview},
+        {"ncview3d", KXmlItem::show_ncview3d},
+        {"ncview", KXmlItem::show_ncview},
+        {"nclist", KXmlItem::show_nclist},
+        {"rollbacklist", KXmlItem::show_rollbacklist},
+        {"logview", KXmlItem::show_logview},
+        {"cameraview", KXmlItem::show_cameraview},
+        {"zelitems", KXmlItem::show_zelitems},
+        {"centringview", KXmlItem::show_centringview},
+        {"rotationview", KXmlItem::show_rotationview},
+        {"rotation2view", KXmlItem::show_rotation2view},
+        {"rotation3view", KXmlItem::show_rotation3view},
+        {"sawcuttingview", KXmlItem::show_sawcuttingview},
+        {"sawautoview", KXmlItem::show_sawautoview},
+        {"cutchartview", KXmlItem::show_cutchartview},
+        {"torchview", KXmlItem::show_torchview},
+        {"mapz-data-view", KXmlItem::show_mapzdataview},
+        {"toolsview", KXmlItem::show_toolsview},
+        {"cutchartsdblist", KXmlItem::show_cutchartsdblist},
+        {"tubeinfo", KXmlItem::show_tubeinfowidget},
+        {"zelscope", KXmlItem::show_zelscope},
+        {"xbutton", KXmlItem::show_xbutton},
+        {"listmaterial", KXmlItem::show_listmaterial},
+        {"kdisplay", KXmlItem::show_kdisplay},
+        {"narcut", KXmlItem::show_narcut},
+        {"narcut-tech", KXmlItem::show_narcuttech},
+        {"narcut-info", KXmlItem::show_narcutinfo},
+        {"reportview", KXmlItem::show_reportview},
+        {"supportview", KXmlItem::show_supportview},
+        {"bdisplay", KXmlItem::show_bdisplay},
+        {"b2display", KXmlItem::show_b2display},
+        {"row-n-column", KXmlItem::show_rowncolumn},
+        {"dxf-open", KXmlItem::show_dxfopen},
+        {"dxf2-open", KXmlItem::show_dxf2open},
+        {"cad3d-open", KXmlItem::show_cad3dopen},
+        {"dnc-open", KXmlItem::show_dncopen},
+        {"statusbar", KXmlItem::show_statusbar},
+        {"thcscope", KXmlItem::show_thcscope},
+        {"timewidget", KXmlItem::show_timewidget},
+        {"splitview", KXmlItem::show_splitview},
+        {"frame", KXmlItem::show_frame},
+        {"varsview", KXmlItem::show_varsview},
+        {"offsetsview", KXmlItem::show_offsetsview},
+        {"lasersettingsview", KXmlItem::show_lasersettingsview},
+        {"laserrampview", KXmlItem::show_laserrampview},
+        {"mapzview", KXmlItem::show_mapzview},
+        {"timeview", KXmlItem::show_timeview},
+        {"tool1view", KXmlItem::show_tool1view},
+        {"ktab", KXmlItem::show_ktab},
+        {"ktabsheet", KXmlItem::show_ktabsheet},
+    };
+    return table;
+}
+
+// Types that only choose the settings-page editor.
+static const QHash<QString, KXmlItem::cfg_input_type> &editorTypes()
+{
+    static const QHash<QString, KXmlItem::cfg_input_type> table = {
+        {"doublespinbox", KXmlItem::cfg_doublespinbox},
+        {"spinbox", KXmlItem::cfg_spinbox},
+        {"spinbox2", KXmlItem::cfg_spinbox},
+        {"string", KXmlItem::cfg_string},
+        {"data", KXmlItem::cfg_string},
+        {"checkbox", KXmlItem::cfg_checkbox},
+        {"slider", KXmlItem::cfg_slider},
+        {"numpad", KXmlItem::cfg_numpad},
+        {"readonly", KXmlItem::cfg_readonly},
+    };
+    return table;
+}
+
+// Types whose editor lists the entries of `List`.
+static const QHash<QString, KXmlItem::cfg_input_type> &listTypes()
+{
+    static const QHash<QString, KXmlItem::cfg_input_type> table = {
+        {"radiobutton", KXmlItem::cfg_radiobutton},
+        {"textradiobutton", KXmlItem::cfg_radiobutton},
+        {"listbox", KXmlItem::cfg_listbox},
+        {"klistbox", KXmlItem::cfg_klistbox},
+    };
+    return table;
+}
+
+// Types that mirror a hardware channel named by the "address" attribute.
+static bool isIoType(const QString &type)
+{
+    static const QStringList types = {
+        "led",      "key",       "xbutton",      "display",       "tablo",        "kdisplay",
+        "bdisplay", "b2display", "progress-bar", "radio-display", "time-display", "radio2-display",
+        "info",     "kspinbox2", "kspinbox"};
+    return types.contains(type);
+}
+
+KXmlItem::KXmlItem(cfg_input_type type)
+    : KCached(false), CncVarNumber(-1), Widget(nullptr), Display(nullptr), InputType(type), Id(-1),
+      Parent(nullptr), ISlot(nullptr)
+{
+    clear();
+}
+
+KXmlItem::KXmlItem(const KXmlItem &other)
+{
+    copyFrom(other);
+}
+
+KXmlItem &KXmlItem::operator=(const KXmlItem &other)
+{
+    if (this != &other) {
+        // The source may live inside this item's subtree: copy it before the children go.
+        const KXmlItem source(other);
+        deleteChildren();
+        copyFrom(source);
+    }
+    return *this;
+}
+
+KXmlItem::~KXmlItem()
+{
+    deleteChildren();
+}
+
+void KXmlItem::copyFrom(const KXmlItem &other)
+{
+    DisplayID = other.DisplayID;
+    Fields = other.Fields;
+    Color1 = other.Color1;
+    Color2 = other.Color2;
+    Mask64 = other.Mask64;
+    IntParam = other.IntParam;
+    Format = other.Format;
+    Tag = other.Tag;
+    Suffix = other.Suffix;
+    Prefix = other.Prefix;
+    List = other.List;
+    ConfirmMessages = other.ConfirmMessages;
+    ConfirmLanguages = other.ConfirmLanguages;
+    Messages = other.Messages;
+    MessageLanguages = other.MessageLanguages;
+    Attributes = other.Attributes;
+    KId = other.KId;
+    KIdParam = other.KIdParam;
+    MultidevNumber = other.MultidevNumber;
+    KCached = other.KCached;
+    KConst = other.KConst;
+    KVariables = other.KVariables;
+    CncVarType = other.CncVarType;
+    CncVarNumber = other.CncVarNumber;
+    ActionCode = other.ActionCode;
+    Action2Code = other.Action2Code;
+    ActionData = other.ActionData;
+    Action2Data = other.Action2Data;
+    Widget = other.Widget;
+    Display = other.Display;
+    ShowType = other.ShowType;
+    InputType = other.InputType;
+    plcType = other.plcType;
+    Inversion = other.Inversion;
+    Minimum = other.Minimum;
+    Maximum = other.Maximum;
+    Step = other.Step;
+    Value = other.Value;
+    TextValue = other.TextValue;
+    Number = other.Number;
+    Deviation = other.Deviation;
+    Id = other.Id;
+    Parent = other.Parent;
+    ISlot = other.ISlot;
+    Text = other.Text;
+    Children.clear();
+    Children.reserve(other.Children.size());
+    for (const KXmlItem *child : other.Children) {
+        KXmlItem *copy = new KXmlItem(*child);
+        // A copied subtree stays a tree of its own: the source may go away first.
+        copy->Parent = this;
+        Children.append(copy);
+    }
+}
+
+void KXmlItem::deleteChildren()
+{
+    const QList<KXmlItem *> children = Children;
+    Children.clear();
+    qDeleteAll(children);
+}
+
+void KXmlItem::clear()
+{
+    DisplayID = -1;
+    Fields.clear();
+    Color1 = QStringLiteral("black");
+    Color2 = QStringLiteral("green");
+    Mask64 = ~quint64(0);
+    IntParam = 1;
+    Format = QStringLiteral("%06d");
+    Suffix.clear();
+    Prefix.clear();
+    Messages.clear();
+    MessageLanguages.clear();
+    Attributes.clear();
+    KId = -1;
+    KIdParam = 0;
+    MultidevNumber = -1;
+    KCached = false;
+    KConst = 0;
+    CncVarType = 0;
+    ActionCode = -1;
+    Action2Code = -1;
+    Widget = nullptr;
+    ShowType = show_none;
+    InputType = cfg_none;
+    plcType = plc_unset;
+    Inversion = false;
+    Minimum = -1e20;
+    Maximum = 1e20;
+    Step = 1;
+    Value = 0;
+    TextValue.clear();
+    Number = 0;
+    Deviation = 1e-6;
+    deleteChildren();
+    Parent = nullptr;
+    ISlot = nullptr;
+    Text.clear();
+}
+
+QString KXmlItem::attribute(const QString &name) const
+{
+    for (const QXmlStreamAttribute &a : Attributes) {
+        if (a.qualifiedName() == name) {
+            const QStringRef value = a.value();
+            return value.size() < AttributeValueLimit ? value.toString() : QString();
+        }
+    }
+    return QString();
+}
+
+QString KXmlItem::attributeNameByNumber(int n) const
+{
+    if (n < 0 || n >= Attributes.size())
+        return QString();
+    return Attributes.at(n).qualifiedName().toString();
+}
+
+QString KXmlItem::attributeValueByNumber(int n) const
+{
+    if (n < 0 || n >= Attributes.size())
+        return QString();
+    return Attributes.at(n).value().toString();
+}
+
+void KXmlItem::setAttribute(const QString &name, const QString &value)
+{
+    removeAttribute(name);
+    Attributes.append(name, value);
+}
+
+void KXmlItem::setAttribute(const QString &name, int value)
+{
+    setAttribute(name, QString::number(value));
+}
+
+void KXmlItem::setAttributeD(const QString &name, double value)
+{
+    QString text = QString::asprintf("%1.6f", value);
+    truncateValue(text);
+    setAttribute(name, text);
+}
+
+void KXmlItem::removeAttribute(const QString &name)
+{
+    // Every attribute of the name goes, so a changed value can never hide behind an old one.
+    for (int i = Attributes.size() - 1; i >= 0; --i) {
+        if (Attributes.at(i).qualifiedName() == name)
+            Attributes.remove(i);
+    }
+}
+
+bool KXmlItem::readNumber(const QString &text, double &out)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    // "nan" and "inf" convert, but no limit, step or deviation may be one of them.
+    if (!ok || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+QStringList KXmlItem::listFromText(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringList();
+    return text.split(text.at(0), Qt::SkipEmptyParts);
+}
+
+// The "number" attribute through the core object (its pins table), or read as a plain
+// decimal number while there is none.
+static int attributeNumber(const QString &text, bool *ok)
+{
+    return zelcnc ? zelcnc->attributeNumberToInt(text, ok)
+                  : ZelCNCBase::decimalAttributeNumber(text, ok);
+}
+
+void KXmlItem::classifyAddress()
+{
+    static const struct {
+        const char *prefix;
+        int kind;
+    } multidev[] = {
+        {"multidev-inputs-", plc_multidev_inputs},
+        {"multidev-outputs-", plc_multidev_outputs},
+        {"multidev-pwm-outputs-", plc_multidev_pwm_outputs},
+        {"multidev-dac-outputs-", plc_multidev_dac_outputs},
+        {"multidev-adc-inputs-", plc_multidev_adc_inputs},
+    };
+    static const QHash<QString, int> plain = {
+        {"inputs", plc_inputs},
+        {"thc-status", plc_thc_status},
+        {"outputs", plc_outputs},
+        {"adc-inputs", plc_adc_inputs},
+        {"hc-calibrated", plc_hc_calibrated},
+        {"thc-data", plc_thc_data},
+        {"plc-proc", plc_plc_proc},
+        {"thc-proc", plc_thc_proc},
+        {"pwm-outputs", plc_pwm_outputs},
+        {"dac-outputs", plc_dac_outputs},
+    };
+
+    const QString address = attribute(QStringLiteral("address"));
+    for (const auto &entry : multidev) {
+        const QString prefix = QLatin1String(entry.prefix);
+        if (address.startsWith(prefix)) {
+            plcType = entry.kind;
+            bool ok = false;
+            const int device = QString(address).remove(prefix).toInt(&ok, 10);
+            MultidevNumber = ok ? device : -1;
+            return;
+        }
+    }
+    plcType = plain.value(address, plc_none);
+
+    if (plcType == plc_thc_data) {
+        const QString number = attribute(QStringLiteral("number"));
+        const QString k = attribute(QStringLiteral("K"));
+        double factor = 0;
+        if ((number == QLatin1String("arc-voltage-ref") ||
+             number == QLatin1String("arc-voltage")) &&
+            !k.isEmpty() && readNumber(k, factor) && zelcnc)
+            zelcnc->setArcVoltageFactor(factor);
+    }
+}
+
+void KXmlItem::parseAttributes()
+{
+    // 1. Binding by name.
+    QString name = attribute(QStringLiteral("name"));
+    QString prefix;
+    if (name.startsWith(QLatin1String("cnc-gvariable"))) {
+        CncVarType = 1;
+        prefix = QStringLiteral("cnc-gvariable");
+    } else if (name.startsWith(QLatin1String("cnc-variable"))) {
+        CncVarType = 2;
+        prefix = QStringLiteral("cnc-variable");
+    }
+    if (!prefix.isEmpty()) {
+        name.remove(prefix);
+        if (name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        bool ok = false;
+        const int number = name.toInt(&ok, 10);
+        CncVarNumber = ok ? number : -1;
+    }
+
+    // 2. Range.
+    updateRange();
+
+    // 3. Number.
+    bool ok = false;
+    int number = attributeNumber(attribute(QStringLiteral("number")), &ok);
+    if (ok)
+        Number = number;
+
+    // 4. Prefix and suffix.
+    const QString prefixText = attribute(QStringLiteral("prefix"));
+    if (!prefixText.isEmpty())
+        Prefix = prefixText + QLatin1Char(' ');
+    const QString suffixText = attribute(QStringLiteral("suffix"));
+    if (!suffixText.isEmpty())
+        Suffix = QLatin1Char(' ') + suffixText;
+
+    // 5. Deviation.
+    double deviation = 0;
+    if (readNumber(attribute(QStringLiteral("deviation")), deviation))
+        Deviation = deviation;
+
+    // 6. Text.
+    Text = attribute(QStringLiteral("text"));
+    if (Text.isEmpty())
+        Text = attribute(QStringLiteral("list"));
+
+    // 7. Type.
+    const QString type = attribute(QStringLiteral("type"));
+    if (type.isEmpty())
+        return;
+    plcType = plc_none;
+    const QHash<QString, int> &shows = showTypes();
+
+    if (editorTypes().contains(type)) {
+        InputType = editorTypes().value(type);
+    } else if (listTypes().contains(type)) {
+        InputType = listTypes().value(type);
+        List = listFromText(Text);
+        if (type == QLatin1String("klistbox")) {
+            ShowType = show_klistbox;
+            qDebug("(2)ShowType=show_klistbox;");
+        }
+    } else if (type == QLatin1String("combo-numpad")) {
+        ShowType = show_stretch;
+        InputType = cfg_combonumpad;
+    } else if (type == QLatin1String("hot-slider")) {
+        ShowType = show_hotslider;
+    } else if (type == QLatin1String("label")) {
+        ShowType = show_hotslider;
+        InputType = cfg_label;
+    } else if (isIoType(type)) {
+        classifyAddress();
+        ShowType = shows.value(type);
+        number = attributeNumber(attribute(QStringLiteral("number")), &ok);
+        if (ok)
+            Number = number;
+        Inversion = attribute(QStringLiteral("inversion")) == QLatin1String("yes");
+    } else if (type == QLatin1String("logview")) {
+        ShowType = show_logview;
+        if (zelcnc)
+            zelcnc->setLogView(true);
+    } else if (type == QLatin1String("gamepad")) {
+        if (zelcnc)
+            zelcnc->addGamepadItem(this);
+    } else if (type == QLatin1String("ktabsheet")) {
+        ShowType = show_ktabsheet;
+        qDebug("ShowType=show_ktabsheet;");
+    } else if (type.contains(QLatin1String("stretch/"))) {
+        ShowType = show_stretch;
+    } else if (type == QLatin1String("serialkey")) {
+        ShowType = show_none;
+        InputType = cfg_readonly;
+    } else if (shows.contains(type)) {
+        ShowType = shows.value(type);
+    } else {
+        ShowType = show_none;
+        InputType = cfg_readonly;
+        if (!type.startsWith(QLatin1String("stretch")))
+            qDebug().noquote() << "ParseAttributes()::Unknown Type:" << type;
+    }
+}
+
+KXmlItem *KXmlItem::find(int id)
+{
+    if (Id == id)
+        return this;
+    for (KXmlItem *child : Children) {
+        if (KXmlItem *found = child->find(id))
+            return found;
+    }
+    return nullptr;
+}
+
+KXmlItem *KXmlItem::find(const QString &name)
+{
+    return findAttr(QStringLiteral("name"), name);
+}
+
+KXmlItem *KXmlItem::findAttr(const QString &attr, const QString &value)
+{
+    if (attribute(attr) == value)
+        return this;
+    for (KXmlItem *child : Children) {
+        if (KXmlItem *found = child->findAttr(attr, value))
+            return found;
+    }
+    return nullptr;
+}
+
+void KXmlItem::findAttr2(QList<KXmlItem *> *out, const QString &attr1, const QString &value1,
+                         const QString &attr2, const QString &value2)
+{
+    if (attribute(attr1) == value1 && attribute(attr2) == value2)
+        out->append(this);
+    for (KXmlItem *child : Children)
+        child->findAttr2(out, attr1, value1, attr2, value2);
+}
+
+KXmlItem *KXmlItem::find_id(const QString &name, int &index)
+{
+    if (attribute(QStringLiteral("name")) == name)
+        return this;
+    for (int i = 0; i < Children.size(); ++i) {
+        KXmlItem *child = Children.at(i);
+        if (child->attribute(QStringLiteral("name")) == name) {
+            index = i;
+            return child;
+        }
+        if (KXmlItem *found = child->find_id(name, index))
+            return found;
+    }
+    return nullptr;
+}
+
+KXmlItem *KXmlItem::pfind(const QString &pname)
+{
+    return findAttr(QStringLiteral("pname"), pname);
+}
+
+KXmlItem *KXmlItem::getPFunc(const QString &name)
+{
+    if (Tag == QLatin1String("plc-function") && attribute(QStringLiteral("name")) == name)
+        return this;
+    for (KXmlItem *child : Children) {
+        if (KXmlItem *found = child->getPFunc(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void KXmlItem::find2p_all(const QString &pname, QList<KXmlItem *> *out)
+{
+    if (attribute(QStringLiteral("pname")) == pname)
+        out->append(this);
+    for (KXmlItem *child : Children)
+        child->find2p_all(pname, out);
+}
+
+KXmlItem *KXmlItem::findByName(const QString &tag)
+{
+    if (Tag == tag)
+        return this;
+    for (KXmlItem *child : Children) {
+        if (KXmlItem *found = child->findByName(tag))
+            return found;
+    }
+    return nullptr;
+}
+
+void KXmlItem::buildList(QVector<KXmlItem *> *out)
+{
+    for (KXmlItem *child : Children) {
+        out->append(child);
+        child->buildList(out);
+    }
+}
+
+void KXmlItem::writeXml(QXmlStreamWriter &writer)
+{
+    writer.writeStartElement(Tag);
+    if (!Attributes.isEmpty())
+        writer.writeAttributes(Attributes);
+    if (!Children.isEmpty()) {
+        for (KXmlItem *child : Children)
+            child->writeXml(writer);
+    } else if (attribute(QStringLiteral("included123")) != QLatin1String("yes")) {
+        if (!TextValue.isEmpty()) {
+            writer.writeCharacters(TextValue);
+        } else {
+            if (Tag == QLatin1String("value"))
+                Text = QString::number(Value, 'g', 16);
+            writer.writeCharacters(Text);
+        }
+    }
+    writer.writeEndElement();
+}
