@@ -1,5 +1,8 @@
 #include <core/zelcncbase.h>
 
+#include <QDebug>
+#include <cmath>
+
 ZelCNCBase *zelcnc = nullptr;
 
 ZelCNCBase::~ZelCNCBase() = default;
@@ -7,6 +10,78 @@ ZelCNCBase::~ZelCNCBase() = default;
 bool isRotaryAxis(int axis)
 {
     return zelcnc && ZelCNCBase::isRotaryAxisType(zelcnc->axisType(axis));
+}
+
+bool ZelCNCBase::isAxisConfigured(int axis) const
+{
+    return axis >= 0 && axis < 9 && (configuredAxes() & (1 << axis)) != 0;
+}
+
+double ZelCNCBase::currentWorkOffset(int axis)
+{
+    const int system = getIVariable(5220);
+    if (system < 1 || system > 9) {
+        qDebug() << "Error: Wrong Coordinate system number:" << system;
+        return 0.0;
+    }
+    return isAxisConfigured(axis) ? getFVariable(5201 + 20 * system + axis) : 0.0;
+}
+
+double ZelCNCBase::toolCorrection(int tool, int axis)
+{
+    const bool lathe = machineType() == 1;
+    if (lathe)
+        tool %= 100;
+    else if (tool > 99)
+        return 0.0;
+    if (tool < 1)
+        return 0.0;
+    if (axis == 0) {
+        const double x = getFVariable(4600 + tool);
+        return (lathe && latheXDiameter()) ? x * 0.5 : x;
+    }
+    if (axis == 2)
+        return getFVariable(4700 + tool);
+    return 0.0;
+}
+
+double ZelCNCBase::toolOffset(int tool, int axis, int mode)
+{
+    if (mode != 0 || tool < 0 || tool > 99)
+        return 0.0;
+    switch (axis) {
+    case 0:
+        return toolLengthX0(tool);
+    case 1:
+        return toolLengthY0(tool);
+    case 2:
+        // G49 cancels the length offset.
+        return getIVariable(4008) == 49 ? 0.0 : toolLengthZ0(tool);
+    case 5:
+        return toolOffsetC(tool);
+    default:
+        return 0.0;
+    }
+}
+
+static double softLimit(ZelCNCBase *core, int first, int axis)
+{
+    if (axis < 0 || axis > 8) {
+        qDebug() << "ZelCNCBase: soft limit of a wrong axis:" << axis;
+        return 0.0;
+    }
+    const double value = core->getFVariable(first + axis);
+    return ZelCNCBase::isRotaryAxisType(core->axisType(axis)) ? value * M_PI / 180.0 : value;
+}
+
+double ZelCNCBase::softLimitMin(int axis)
+{
+    return softLimit(this, 5421, axis);
+}
+
+double ZelCNCBase::softLimitMax(int axis)
+{
+    return softLimit(this, 5431, axis);
 }
 
 int ZelCNCBase::decimalAttributeNumber(const QString &text, bool *ok)

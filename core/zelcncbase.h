@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class KCmdState;
+class KFlipTransformation;
 class KXmlItem;
 
 // ZelCNCBase: what the engines (parser, job, interpreter, compiler, geometry, importers) may
@@ -47,6 +49,76 @@ public:
     virtual double circleClosingTolerance() const { return 0.00001; }
     // Item "cnc-g-codes-interpreter-default-angular-unit": 0 degrees, 2 gradians, other radians.
     virtual int defaultAngularUnit() const { return 0; }
+
+    // Settings and services read by the NC parser's modal state and axis reader. The defaults
+    // stand for a metric mill with every axis configured until the settings application, the
+    // job and tool control and the cutting-process control fill the core object.
+    // Bit i set: axis i (x y z a b c u v w) is configured in the drives set-up.
+    virtual int configuredAxes() const { return 0x1ff; }
+    // 0 mill or router, 1 lathe, 2 cutting table, 3 bevel or 3D cutting table, 4 laser table.
+    virtual int machineType() const { return 0; }
+    // Attribute "x-diameter" of "cnc-lathe-config" is "yes": X is programmed as a diameter.
+    virtual bool latheXDiameter() const { return false; }
+    // Item "cnc-parser-multicam-convert": non-zero negates Z words outside a direct run.
+    virtual int multicamConvert() const { return 0; }
+    // A direct-run (MDI) command is in progress.
+    virtual bool directRunActive() const { return false; }
+    // Attribute "enabled" of "cnc-3dprint-cfg": an E word is taken as the A axis.
+    virtual bool printer3dEnabled() const { return false; }
+    // Item "cnc-g-codes-interpreter-default-arc-mode"; bit 0: arc centres absolute.
+    virtual int defaultArcMode() const { return 0; }
+    // Item "cnc-constant-velocity-tolerance": path blending tolerance, machine units.
+    virtual double constantVelocityTolerance() const { return 0.0; }
+    // Attribute "spindle-default-speed" of "cnc-spindle-config", rpm.
+    virtual double spindleDefaultSpeed() const { return 3000.0; }
+    // Attribute "g96-max-speed" of "cnc-lathe-config", rpm.
+    virtual double g96MaxSpeed() const { return 0.0; }
+    // Attributes "gcode-support" and "gcode-forced" of "cnc-tangent-knife-enable" both "yes".
+    virtual bool knifeGcodeForced() const { return false; }
+    // Attribute "m6" of "cnc-controller-g-codes-options".
+    virtual int m6Option() const { return 0; }
+    // Feed-from-variables flags; bit 1 follows G-variable 5528.
+    virtual int feedFromVariablesFlags() const { return 0; }
+    // True while the configuration is being pushed to the boards.
+    virtual bool configurationPushActive() const { return false; }
+    // Index of the selected cutting process.
+    virtual int cutProcessIndex() const { return 0; }
+    // Kinematic set-up number of the machine.
+    virtual int getAxesConfig() const { return 0; }
+    // Marking process speed in machine units, or the default X feed when it is not set.
+    virtual double markingSpeed() const { return 0.0; }
+    // The transform of the loaded job, or null.
+    virtual const KFlipTransformation *jobTransform() const { return nullptr; }
+    // Copies the core object's current modal state into `state`.
+    virtual void fillGstate(KCmdState *state) { Q_UNUSED(state); }
+    // Tool table entries 0 to 100: X, Y and Z (length) offsets and the C offset.
+    virtual double toolLengthX0(int tool) const
+    {
+        Q_UNUSED(tool);
+        return 0.0;
+    }
+    virtual double toolLengthY0(int tool) const
+    {
+        Q_UNUSED(tool);
+        return 0.0;
+    }
+    virtual double toolLengthZ0(int tool) const
+    {
+        Q_UNUSED(tool);
+        return 0.0;
+    }
+    virtual double toolOffsetC(int tool) const
+    {
+        Q_UNUSED(tool);
+        return 0.0;
+    }
+    // Computed from the G-variables and the settings above.
+    bool isAxisConfigured(int axis) const;
+    // Tool-table offset of `tool` (0 to 99) for axis 0, 1, 2 (length) or 5 (C); mode 0 only.
+    double toolOffset(int tool, int axis, int mode);
+    // Soft limits of `axis` (G-variables 5421 + axis, 5431 + axis); radians on rotary axes.
+    double softLimitMin(int axis);
+    double softLimitMax(int axis);
 
     // Profile items (KXmlItem): the core-object state and calls behind an item's parsing, its
     // write-through, its I/O words and its alarm inputs. The defaults are neutral stand-ins
@@ -113,21 +185,14 @@ public:
     // A decimal integer with ok; a text beginning with "#" gives 0 and false.
     static int decimalAttributeNumber(const QString &text, bool *ok);
 
-    // Offsets read by the geometry helpers (program extents, lathe tool correction). The
-    // defaults of 0 stand until the core object computes them from its G-variables.
-    // Offset of `axis` in the active work coordinate system, machine units.
-    virtual double currentWorkOffset(int axis)
-    {
-        Q_UNUSED(axis);
-        return 0.0;
-    }
-    // Nose correction of tool `tool` for axis 0 (X) or 2 (Z), machine units.
-    virtual double toolCorrection(int tool, int axis)
-    {
-        Q_UNUSED(tool);
-        Q_UNUSED(axis);
-        return 0.0;
-    }
+    // Offsets read by the geometry helpers (program extents, lathe tool correction) and the
+    // parser, computed from the G-variables.
+    // Offset of `axis` in the active work coordinate system (G-variable 5220, 1 to 9), machine
+    // units.
+    virtual double currentWorkOffset(int axis);
+    // Nose correction of tool `tool` for axis 0 (X, G-variable 4600 + tool) or 2 (Z, 4700 +
+    // tool), machine units.
+    virtual double toolCorrection(int tool, int axis);
 
     static bool isRotaryAxisType(int type) { return (type >= 3 && type <= 8) || type == 10; }
 

@@ -159,13 +159,14 @@ void CProgram::initParser(bool readFromCore)
     resetGState(readFromCore);
 }
 
-void CProgram::resetGState(bool readVariables)
-{
-    Q_UNUSED(readVariables);
-    setAngleUnit();
-}
-
 void CProgram::loadSubFolder() {}
+
+// Until the subroutine scanner exists the program has no scanned bodies and no line index.
+void CProgram::loadSubList()
+{
+    qDebug() << "void CProgram::loadSubList()";
+    subListLoaded = false;
+}
 
 void CProgram::setAngleUnit()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/kcmdstate.h>
+#include <core/zelxpoint.h>
 #include <nc/cgcodecmd.h>
 #include <nc/cnodepool.h>
 #include <nc/var_t.h>
@@ -14,6 +15,7 @@
 #include <QtNumeric>
 
 class CCmdNode;
+class KPrgState;
 class QCmdRec;
 
 // One row of the metric thread table used by the threading cycles. Lengths in mm.
@@ -22,6 +24,13 @@ struct iso_thread_data_t {
     double depth; // total depth
     int passes;
     double passDepth[16]; // depth reached after each pass; 0 after the last pass
+};
+
+// One line of a program file in the parser's line index.
+struct ncfile_index_t {
+    int line;    // 0-based line index
+    int nNumber; // N number of the line
+    int filePos; // byte position of the line's start in the file
 };
 
 // The NC program parser: turns the text lines of a G-code or ESSI program into program records
@@ -84,6 +93,8 @@ public:
     void resetGState(bool readVariables);
     // Fills the process-wide list of subroutine bodies from the subroutine folder.
     void loadSubFolder();
+    // Scans the program file for subroutine bodies and builds `fileIndex`.
+    virtual void loadSubList();
 
     // Numbered variables 0 to 15999; other numbers are refused (logged) and read as 0.
     void setVariable(int n, double v);
@@ -167,8 +178,131 @@ public:
     int sourceMode = 6;
     double parseProgress = 0.0;
 
+    // Modal program state (cprogram_state.cpp). Setters that change the coordinate state
+    // make a new KPrgState snapshot first: records already made keep the old one.
+    void clearKStateList();
+    void init2a();
+    void initCState();
+    void setStartPosition(const ZelXPoint &p);
+    void assignAPoint(const ZelXPoint &p);
+    void setAPoint_i(int i, double v);
+    void setAPoint(double x, double y);
+    void incAPoint(double dx, double dy);
+    // 0 mm, 1 inch, 2 tenth of a mm (ESSI), 3 keeps `unitFactor`.
+    void setLinearUnit(int unit);
+    // Factor from program feed units to machine feed units.
+    double speedUnitRatio() const;
+    void setGStateSpeeds();
+    // The block's F value; F#n reads parser variable n.
+    double getFeed(const CGcodeCmd *block) const;
+    void setGStateSpindleSpeed(double s);
+    void setKStateCoordSystem(unsigned n);
+    // Tool change: the programmed point follows the new tool's offsets.
+    void setKStateToolNumber(int t);
+    void setKStateToolCorrectionG4142(unsigned number, unsigned char code);
+    void setKStateToolCorrectionG4344(unsigned number, unsigned char code);
+    void setKStateToolNext(unsigned n);
+    // Stores modal variable n; a change of 0.05 or less is no change.
+    void setModalVariable(int n, double v);
+    void setAbsoluteMask(int mask);
+    void clearAbsoluteMask(int mask);
+    void resetFlyProc() { cmdState.flyCode = 0; }
+
+    // Axis words, arc geometry and record appending (cprogram_geometry.cpp,
+    // cprogram_records.cpp). Lengths in machine units, angles in radians.
+    //
+    // Reads the axis words of `block`: programmed as written (absolute: `currentPoint` with the
+    // given axes replaced; incremental: the increments), target the absolute end after polar
+    // input, rotation and scaling, written a copy of programmed, mask the axes read. Returns
+    // the scaled target Z when scaling is on, else 0. A value that is not finite stops the line
+    // (ValueNotFinite) before anything of the parser changes.
+    double fillGAxes(const CGcodeCmd *block, ZelXPoint &programmed, ZelXPoint &target,
+                     ZelXPoint &written, unsigned short &mask);
+    // Centre of an arc record from its start, end, direction and radius (negative: the longer
+    // arc). 0 on success; -1 when the radius is too short (the record is then a line whose
+    // centre is `fallback`).
+    int fillCenterPointR(QCmdRec *record, double radius, const ZelXPoint &fallback);
+    // Post-processing of a record the caller has just appended: full circles in three, flat
+    // arcs to lines, very large arcs and long rotary moves in pieces.
+    void checkCompleteCircle(QCmdRec *record, const ZelXPoint &written);
+    // Splits an imported full circle into two halves; the second goes to `list`.
+    void checkDXFCompleteCircle(QVector<QCmdRec *> *list, QCmdRec *record);
+    // Appends a record (taken over by `cprog`) and widens `prgMin`/`prgMax`. Without an output
+    // vector the record stays with the caller.
+    void appendCProg(QCmdRec *record);
+    // Appends a technology (200) or G-code (201) record at `point`.
+    void appendCProg(int code, double number, double parameter, const ZelXPoint &point);
+    void appendComment(const QString &text);
+    void expand2DExtrema(const ZelXPoint &point, int &count);
+    // Publishes the 2D extents as G-variables 7430 to 7433 and 8920 to 8927.
+    void updatePrgRect();
+    static QCmdRec *makeCmdLine(double x, double y);
+    static QCmdRec *makeCmdTech(int code, double value);
+    // Replaces the records of `destination` (deleted) by copies of those of `source`.
+    static void copyList(const QVector<QCmdRec *> *source, QVector<QCmdRec *> *destination);
+    // File position of the current line in `fileIndex`, -1 when none.
+    int findFilePos();
+    // Flushes the points waiting for line-to-arc recovery; the points saved.
+    int parseL2Nurbs();
+
+    // Coordinate-state snapshots of this parse, owned here. They outlive the parser so that
+    // the records of a short-lived parser keep valid pointers.
+    QVector<KPrgState *> prgStates;
+    ZelXPoint currentPoint;    // programmed position after the last record
+    ZelXPoint startPoint;      // position a parse starts from
+    double unitFactor = 1.0;   // program length unit to machine length unit
+    int firstDistanceMode = 0; // 0 unknown, 1 absolute, 2 incremental
+    int distanceModeSeen = 0;  // 1 an absolute feed block seen, 2 only incremental ones
+    double programFeed = 0.0;  // program units per minute
+    double spindleS = 0.0;     // rpm
+    int processIndex = 0;
+    int recoveryPointCount = 0;
+    int recoverySegmentCount = 0;
+    int essiSkip = 0;
+    int essiDefinition = 0;
+
+    // Scaling (G51) and coordinate rotation (G68).
+    int scaleOn = 0;
+    ZelXPoint scaleCentre;
+    double scale = 1.0;
+    double scaleRotation = 0.0; // radians
+    ZelXPoint rotationCentre;
+    double rotationAngle = 0.0;  // radians
+    ZelXPoint rotationPoint;     // last programmed point before rotation
+    ZelXPoint rotationArcCentre; // last I/J/K centre, rotated
+
+    // Canned cycles.
+    int cycleMode = 0;
+    int drillReturn = 98;
+    double cycleZ = 0.0;
+    double cycleR = 0.0;
+    double cycleQ = 0.0;
+    double cycleP = 0.0;
+    double cycleI = 0.0;
+    double cycleJ = 0.0;
+    double cycleK = 0.0;
+    double cycleFeed = 0.0;
+    double cycleRetractSpeed = 0.0;
+
+    // Extents: 2D of the whole program, per axis of the appended motion.
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+    int extentCount = 0;
+    int noExtents = 0; // direct-run parsers keep no extents
+    ZelXPoint prgMin;
+    ZelXPoint prgMax;
+    bool extentsRotated = false;
+    double extentsAngle = 0.0; // degrees
+
+    QList<ncfile_index_t> fileIndex;
+    bool subListLoaded = false;
+
 private:
     void setAngleUnit();
+    // A copy of the current snapshot, made current and kept in `prgStates`.
+    KPrgState *newSnapshot();
 
     QObject *m_owner;
 };

@@ -31,8 +31,32 @@ public:
     double arcOverrideRatio() const override { return arcOverride; }
     int inchDisplay() const override { return inch; }
     int axisType(int axis) const override;
+    // The modal G-variables of a machine in G1 G17 G21 G90 with G54 active.
+    void setMetricModes();
     double circleClosingTolerance() const override { return circleTolerance; }
     int defaultAngularUnit() const override { return angularUnit; }
+    int configuredAxes() const override { return axesMask; }
+    int machineType() const override { return machine; }
+    bool latheXDiameter() const override { return xDiameter; }
+    int multicamConvert() const override { return multicam; }
+    bool directRunActive() const override { return directRun; }
+    bool printer3dEnabled() const override { return printer3d; }
+    int defaultArcMode() const override { return arcMode; }
+    double constantVelocityTolerance() const override { return velocityTolerance; }
+    double spindleDefaultSpeed() const override { return spindleDefault; }
+    double g96MaxSpeed() const override { return g96Max; }
+    bool knifeGcodeForced() const override { return knifeForced; }
+    int m6Option() const override { return m6; }
+    int feedFromVariablesFlags() const override { return feedFlags; }
+    bool configurationPushActive() const override { return configPush; }
+    int cutProcessIndex() const override { return processIndex; }
+    int getAxesConfig() const override { return axesConfig; }
+    double markingSpeed() const override { return marking; }
+    const KFlipTransformation *jobTransform() const override { return transform; }
+    double toolLengthX0(int tool) const override { return toolTable(toolX, tool); }
+    double toolLengthY0(int tool) const override { return toolTable(toolY, tool); }
+    double toolLengthZ0(int tool) const override { return toolTable(toolZ, tool); }
+    double toolOffsetC(int tool) const override { return toolTable(toolC, tool); }
 
     // Profile items: the calls recorded, the state set by the tests.
     int attributeNumberToInt(const QString &text, bool *ok) const override;
@@ -66,6 +90,29 @@ public:
     int axisTypes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     double circleTolerance = 0.00001;
     int angularUnit = 0;
+    int axesMask = 0x1ff;
+    int machine = 0;
+    bool xDiameter = false;
+    int multicam = 0;
+    bool directRun = false;
+    bool printer3d = false;
+    int arcMode = 0;
+    double velocityTolerance = 0.0;
+    double spindleDefault = 3000.0;
+    double g96Max = 0.0;
+    bool knifeForced = false;
+    int m6 = 0;
+    int feedFlags = 0;
+    bool configPush = false;
+    int processIndex = 0;
+    int axesConfig = 0;
+    double marking = 0.0;
+    const KFlipTransformation *transform = nullptr;
+    // Tool table, entries 0 to 100.
+    QVector<double> toolX = QVector<double>(101, 0.0);
+    QVector<double> toolY = QVector<double>(101, 0.0);
+    QVector<double> toolZ = QVector<double>(101, 0.0);
+    QVector<double> toolC = QVector<double>(101, 0.0);
 
     struct CncVarCall
     {
@@ -128,6 +175,10 @@ public:
 
 private:
     void recordWrite(const QString &document, bool reserve);
+    static double toolTable(const QVector<double> &table, int tool)
+    {
+        return (tool >= 0 && tool < table.size()) ? table[tool] : 0.0;
+    }
 
     QElapsedTimer m_clock;
     mutable QMutex m_writeMutex;
