@@ -14,8 +14,8 @@
 #include <QXmlStreamWriter>
 
 KXmlConfig::KXmlConfig(QObject *parent)
-    : QObject(parent), Reserve(false), Root(new KXmlItem(KXmlItem::cfg_doublespinbox)),
-      Tail(Root), Counter(0), FileName(QStringLiteral("cnc-variables.xml")),
+    : QObject(parent), Reserve(false), Root(new KXmlItem(KXmlItem::cfg_doublespinbox)), Tail(Root),
+      Counter(0), FileName(QStringLiteral("cnc-variables.xml")),
       RootName(QStringLiteral("zelcnc-variables"))
 {
     Root->Tag = QStringLiteral("root");
@@ -120,8 +120,8 @@ bool KXmlConfig::renameLogged(const QString &from, const QString &to)
 static bool writeCopy(const QByteArray &content, const QString &path)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text) && file.write(content) == content.size() &&
-        file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text) &&
+        file.write(content) == content.size() && file.commit())
         return true;
     qDebug().noquote() << QStringLiteral("Error:Write:") + path + QStringLiteral(": ") +
                               file.errorString();

@@ -103,7 +103,7 @@ public:
     }
 
     // Profile documents: what a document's save asks of the core object. Neutral stand-ins
-    // until the core object and its configuration writer are built.
+    // until the core object is built.
     // A reserved copy was made (or tried): the writer's reserve request is done with.
     virtual void clearReservedCopy() {}
     // True while the PLC builder mode is on: PLC configuration documents are saved into the
@@ -113,7 +113,37 @@ public:
     // A decimal integer with ok; a text beginning with "#" gives 0 and false.
     static int decimalAttributeNumber(const QString &text, bool *ok);
 
+    // Offsets read by the geometry helpers (program extents, lathe tool correction). The
+    // defaults of 0 stand until the core object computes them from its G-variables.
+    // Offset of `axis` in the active work coordinate system, machine units.
+    virtual double currentWorkOffset(int axis)
+    {
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+    // Nose correction of tool `tool` for axis 0 (X) or 2 (Z), machine units.
+    virtual double toolCorrection(int tool, int axis)
+    {
+        Q_UNUSED(tool);
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+
     static bool isRotaryAxisType(int type) { return (type >= 3 && type <= 8) || type == 10; }
+
+    // Profile document writes of the configuration writer (KDiskManager). They run on the
+    // writer's thread, one at a time; each writes its document through the document's own save.
+    // The defaults write nothing.
+    virtual void saveXmlPConfig_thread() {}
+    // The main variables document; `reserve` asks the save to keep a reserve copy as well.
+    virtual void saveXmlXConfig_thread(bool reserve) { Q_UNUSED(reserve); }
+    virtual void saveXmlFConfig_thread() {} // the PLC hardware configuration
+    virtual void saveXmlTConfig_thread() {} // the tools document
+    virtual void saveXmlSConfig_thread() {} // the screen customisation document
+    virtual void saveXmlLConfig_thread() {} // the shape the shape library has loaded
+    // Adds one to the configuration save counter once a burst of writes has settled; called
+    // on the writer's thread.
+    virtual void incConfigSaveCounter() {}
 };
 
 // The core object, or null while no profile is loaded.

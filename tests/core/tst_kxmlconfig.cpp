@@ -74,8 +74,9 @@ private slots:
     void folderFailures();
     void writeFailures_data();
     void writeFailures();
-    void backupCannotBeTaken();
-    void temporaryFileCannotBecomeDocument();
+    void replaceFailures_data();
+    void replaceFailures();
+    void failedSyncCopyIsNoFailure();
     void plcBuilderRedirect();
     void plcBuilderFolderFailure();
 
@@ -339,8 +340,8 @@ void TstKXmlConfig::savesRotateBackups()
             QCOMPARE(readTestFile(docFile() + ".bk0"), versions.at(0));
         }
     }
-    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk1",
-                                               "doc.xml.bk2", "doc.xml.sync"}));
+    QCOMPARE(listTree(profile()),
+             QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk1", "doc.xml.bk2", "doc.xml.sync"}));
     QCOMPARE(readTestFile(docFile() + ".bk0"), versions.at(2));
     QCOMPARE(readTestFile(docFile() + ".bk1"), versions.at(1));
     QCOMPARE(readTestFile(docFile() + ".bk2"), versions.at(0));
@@ -367,8 +368,8 @@ void TstKXmlConfig::emptyBackupIsDeleted()
     addLeaf(doc, "value", {"name=a"});
 
     doc.saveXml();
-    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk2",
-                                               "doc.xml.sync"}));
+    QCOMPARE(listTree(profile()),
+             QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk2", "doc.xml.sync"}));
     QCOMPARE(readTestFile(docFile() + ".bk0"), QByteArray("old document"));
     QCOMPARE(readTestFile(docFile() + ".bk2"), QByteArray("older"));
 }
@@ -402,8 +403,7 @@ void TstKXmlConfig::reservedCopy()
     QCOMPARE(m_core->clearReservedCopyCalls, 2);
     QCOMPARE(readTestFile(docFile() + ".reserved"), readTestFile(docFile()));
 
-    const QStringList aside =
-        QDir(profile()).entryList({"doc.xml-*"}, QDir::Files, QDir::Name);
+    const QStringList aside = QDir(profile()).entryList({"doc.xml-*"}, QDir::Files, QDir::Name);
     QCOMPARE(aside.size(), 1);
     const QRegularExpressionMatch match =
         QRegularExpression("^doc\\.xml(-\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d)$")
@@ -420,9 +420,12 @@ void TstKXmlConfig::folderFailures_data()
     QTest::addColumn<QString>("blocker");
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("profiles root under a regular file")
-        << "file" << "file/profiles" << "file/profiles";
-    QTest::newRow("profile folder is a regular file") << "profiles/P" << "profiles" << "profiles/P";
+    QTest::newRow("profiles root under a regular file") << "file"
+                                                        << "file/profiles"
+                                                        << "file/profiles";
+    QTest::newRow("profile folder is a regular file") << "profiles/P"
+                                                      << "profiles"
+                                                      << "profiles/P";
 }
 
 void TstKXmlConfig::folderFailures()
@@ -439,7 +442,8 @@ void TstKXmlConfig::folderFailures()
     addLeaf(doc, "value", {"name=a"});
     MessageCollector messages;
     doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot create New Folder:" + m_dir->filePath(folder)}));
+    QCOMPARE(messages.texts(),
+             QStringList({"Cannot create New Folder:" + m_dir->filePath(folder)}));
     QCOMPARE(messages.messages().at(0).level, 1);
     QCOMPARE(snapshot(m_dir->path()), before);
 }
@@ -486,13 +490,70 @@ void TstKXmlConfig::writeFailures()
     QCOMPARE(m_core->clearReservedCopyCalls, 0);
 }
 
-void TstKXmlConfig::backupCannotBeTaken()
+void TstKXmlConfig::replaceFailures_data()
 {
+    // Files of the profile folder as "name=content"; a name with a "/" makes a folder.
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("stuck");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    // The files afterwards, besides the temporary file and the sync copy.
+    QTest::addColumn<QStringList>("expected");
+
     // A non-empty folder at ".bk2" blocks the whole rotation, so ".bk0" stays taken.
-    QVERIFY(writeTestFile(docFile(), "old document"));
-    QVERIFY(writeTestFile(docFile() + ".bk0", "backup 0"));
-    QVERIFY(writeTestFile(docFile() + ".bk1", "backup 1"));
-    QVERIFY(writeTestFile(docFile() + ".bk2/inner", "x"));
+    const QStringList blocked = {"doc.xml=old document", "doc.xml.bk0=backup 0",
+                                 "doc.xml.bk1=backup 1", "doc.xml.bk2/inner=x"};
+    QTest::newRow("backup name taken") << blocked << false << "doc.xml"
+                                       << "doc.xml.bk0" << blocked;
+    QTest::newRow("old document moved aside first")
+        << QStringList({"doc.xml=old document", "doc.xml.bk0=backup 0"}) << true << "doc.xml.create"
+        << "doc.xml" << QStringList({"doc.xml=old document", "doc.xml.bk1=backup 0"});
+    QTest::newRow("first save") << QStringList() << true << "doc.xml.create"
+                                << "doc.xml" << QStringList();
+}
+
+void TstKXmlConfig::replaceFailures()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(bool, stuck);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, expected);
+    for (const QString &file : existing) {
+        const int equals = file.indexOf('=');
+        QVERIFY(writeTestFile(profile() + "/" + file.left(equals), file.mid(equals + 1).toUtf8()));
+    }
+    QScopedPointer<KXmlConfig> doc(stuck ? new DocumentWithStuckTemporaryFile : new KXmlConfig);
+    doc->FileName = docFile();
+    addLeaf(*doc, "value", {"name=a"});
+
+    MessageCollector messages;
+    DebugCollector log;
+    doc->saveXml();
+    QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
+    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + profile() + "/" + from +
+                                             " to:" + profile() + "/" + to));
+
+    // The old document stays (or is put back) where the loaders read it first; the new content
+    // waits in the temporary file and the sync copy.
+    QMap<QString, QByteArray> after = snapshot(profile());
+    const QByteArray created = after.take("doc.xml.create");
+    QVERIFY(created.contains("<value name=\"a\">0</value>"));
+    QCOMPARE(after.take("doc.xml.sync"), created);
+    QMap<QString, QByteArray> files;
+    for (const QString &file : expected) {
+        const int equals = file.indexOf('=');
+        const QString name = file.left(equals);
+        if (name.contains('/') && !name.endsWith('/'))
+            files.insert(name.left(name.indexOf('/') + 1), QByteArray());
+        files.insert(name, file.mid(equals + 1).toUtf8());
+    }
+    QCOMPARE(after, files);
+}
+
+void TstKXmlConfig::failedSyncCopyIsNoFailure()
+{
+    QVERIFY(writeTestFile(docFile() + ".sync/inner", "x"));
     KXmlConfig doc(nullptr);
     doc.FileName = docFile();
     addLeaf(doc, "value", {"name=a"});
@@ -500,38 +561,10 @@ void TstKXmlConfig::backupCannotBeTaken()
     MessageCollector messages;
     DebugCollector log;
     doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
-    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + docFile() + " to:" + docFile() +
-                                             ".bk0"));
-    QCOMPARE(readTestFile(docFile()), QByteArray("old document"));
-    QCOMPARE(readTestFile(docFile() + ".bk0"), QByteArray("backup 0"));
-    QCOMPARE(readTestFile(docFile() + ".bk1"), QByteArray("backup 1"));
-    // The new content waits for the loaders' fallback.
-    const QByteArray created = readTestFile(docFile() + ".create");
-    QVERIFY(created.contains("<value name=\"a\">0</value>"));
-    QCOMPARE(readTestFile(docFile() + ".sync"), created);
-}
-
-void TstKXmlConfig::temporaryFileCannotBecomeDocument()
-{
-    QVERIFY(writeTestFile(docFile(), "old document"));
-    QVERIFY(writeTestFile(docFile() + ".bk0", "backup 0"));
-    DocumentWithStuckTemporaryFile doc;
-    doc.FileName = docFile();
-    addLeaf(doc, "value", {"name=a"});
-
-    MessageCollector messages;
-    DebugCollector log;
-    doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot write to File:" + docFile()}));
-    QVERIFY(DebugCollector::lines().contains("Error:Rename:" + docFile() + ".create to:" +
-                                             docFile()));
-    // The document is put back instead of being left only as ".bk0".
-    QCOMPARE(readTestFile(docFile()), QByteArray("old document"));
-    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.bk1", "doc.xml.create",
-                                               "doc.xml.sync"}));
-    QCOMPARE(readTestFile(docFile() + ".bk1"), QByteArray("backup 0"));
-    QCOMPARE(readTestFile(docFile() + ".create"), readTestFile(docFile() + ".sync"));
+    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(readTestFile(docFile()).contains("<value name=\"a\">0</value>"));
+    QCOMPARE(listTree(profile()), QStringList({"doc.xml", "doc.xml.sync/", "doc.xml.sync/inner"}));
+    QVERIFY(!DebugCollector::lines().filter("Error:Write:" + docFile() + ".sync").isEmpty());
 }
 
 void TstKXmlConfig::plcBuilderRedirect()
@@ -576,7 +609,8 @@ void TstKXmlConfig::plcBuilderFolderFailure()
 
     MessageCollector messages;
     doc.saveXml();
-    QCOMPARE(messages.texts(), QStringList({"Cannot create New Folder:" + profile() + "/plc/hard"}));
+    QCOMPARE(messages.texts(),
+             QStringList({"Cannot create New Folder:" + profile() + "/plc/hard"}));
     QCOMPARE(doc.FileName, source);
     QCOMPARE(snapshot(m_dir->path()), before);
 }

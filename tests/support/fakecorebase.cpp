@@ -1,9 +1,12 @@
 #include <support/fakecorebase.h>
 
+#include <QMutexLocker>
+#include <QThread>
 #include <cmath>
 
 FakeCoreBase::FakeCoreBase() : variables(16000, 0.0)
 {
+    m_clock.start();
 }
 
 double FakeCoreBase::getFVariable(int n)
@@ -56,4 +59,71 @@ void FakeCoreBase::hotKeyChanged(KXmlItem *item, int state)
 quint64 FakeCoreBase::previousInputWord(int range) const
 {
     return (range >= 0 && range < 3) ? previousInputs[range] : 0;
+}
+
+void FakeCoreBase::recordWrite(const QString &document, bool reserve)
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_documentWrites.append({document, QThread::currentThread(), reserve, m_clock.elapsed(), false});
+    const int index = m_documentWrites.size() - 1;
+    while (m_heldDocument == document)
+        m_writeReleased.wait(&m_writeMutex);
+    m_documentWrites[index].finished = true;
+}
+
+void FakeCoreBase::incConfigSaveCounter()
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_saveCounterTimes.append(m_clock.elapsed());
+}
+
+QVector<FakeCoreBase::DocumentWrite> FakeCoreBase::documentWrites() const
+{
+    QMutexLocker lock(&m_writeMutex);
+    return m_documentWrites;
+}
+
+QString FakeCoreBase::writtenDocuments() const
+{
+    QString letters;
+    for (const DocumentWrite &write : documentWrites())
+        letters += write.document;
+    return letters;
+}
+
+int FakeCoreBase::writeCount(const QString &document) const
+{
+    return writtenDocuments().count(document);
+}
+
+void FakeCoreBase::holdWrite(const QString &document)
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_heldDocument = document;
+}
+
+void FakeCoreBase::releaseWrite()
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_heldDocument.clear();
+    m_writeReleased.wakeAll();
+}
+
+void FakeCoreBase::clearWriteRecords()
+{
+    QMutexLocker lock(&m_writeMutex);
+    m_documentWrites.clear();
+    m_saveCounterTimes.clear();
+}
+
+int FakeCoreBase::configSaveCounter() const
+{
+    QMutexLocker lock(&m_writeMutex);
+    return m_saveCounterTimes.size();
+}
+
+QVector<qint64> FakeCoreBase::configSaveCounterTimesMs() const
+{
+    QMutexLocker lock(&m_writeMutex);
+    return m_saveCounterTimes;
 }

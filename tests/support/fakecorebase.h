@@ -2,10 +2,15 @@
 
 #include <core/zelcncbase.h>
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QVector>
+#include <QWaitCondition>
 #include <utility>
+
+class QThread;
 
 // A recording stand-in for the core object: G-variables in a plain table, every
 // setGVariable call recorded, settings that tests set directly. Install it with
@@ -86,6 +91,50 @@ public:
     // Profile documents.
     int clearReservedCopyCalls = 0;
     bool plcBuilderMode = false;
+
+    // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
+    // L) with the calling thread, the reserve flag and the start time. These may be called on
+    // another thread than the test's, so they are read through the accessors below.
+    struct DocumentWrite
+    {
+        QString document;
+        QThread *thread;
+        bool reserve;
+        qint64 startedMs; // on the clock of elapsedMs()
+        bool finished;
+    };
+    void saveXmlPConfig_thread() override { recordWrite("P", false); }
+    void saveXmlXConfig_thread(bool reserve) override { recordWrite("X", reserve); }
+    void saveXmlFConfig_thread() override { recordWrite("F", false); }
+    void saveXmlTConfig_thread() override { recordWrite("T", false); }
+    void saveXmlSConfig_thread() override { recordWrite("S", false); }
+    void saveXmlLConfig_thread() override { recordWrite("L", false); }
+    void incConfigSaveCounter() override;
+
+    QVector<DocumentWrite> documentWrites() const;
+    // The letters of the documents written so far, in order ("PXF").
+    QString writtenDocuments() const;
+    int writeCount(const QString &document) const;
+    // From now on a write of `document` is recorded and then waits until releaseWrite().
+    void holdWrite(const QString &document);
+    void releaseWrite();
+    // Forgets the writes and save counter increments recorded so far.
+    void clearWriteRecords();
+    int configSaveCounter() const;
+    // When each increment of the save counter came, on the clock of elapsedMs().
+    QVector<qint64> configSaveCounterTimesMs() const;
+    // Milliseconds since the fake was made (monotonic).
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+
+private:
+    void recordWrite(const QString &document, bool reserve);
+
+    QElapsedTimer m_clock;
+    mutable QMutex m_writeMutex;
+    QWaitCondition m_writeReleased;
+    QVector<DocumentWrite> m_documentWrites;
+    QString m_heldDocument;
+    QVector<qint64> m_saveCounterTimes;
 };
 
 // Points `zelcnc` at a core object for its lifetime and restores the previous one after.
