@@ -4,10 +4,10 @@
 #include <core/kxmlitem.h>
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QSet>
 #include <atomic>
 
 class KItemRegistryHost;

@@ -127,7 +127,8 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
                     current->MessageLanguages.append(QStringLiteral("en"));
                 } else if (tag.contains(QLatin1String("message_"))) {
                     current->Messages.append(text);
-                    current->MessageLanguages.append(QString(tag).remove(QLatin1String("message_")));
+                    current->MessageLanguages.append(
+                        QString(tag).remove(QLatin1String("message_")));
                 }
             }
             target->up();
@@ -135,8 +136,8 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
                 target = doc;
         }
         if (reader.hasError()) {
-            qDebug() << "(2)Xreader: error:" << reader.error() << text << "file:"
-                     << sourceOf(reader, fileName) << "line:" << reader.lineNumber();
+            qDebug() << "(2)Xreader: error:" << reader.error() << text
+                     << "file:" << sourceOf(reader, fileName) << "line:" << reader.lineNumber();
         }
     }
     resetInsertionPoint(doc);
@@ -201,8 +202,8 @@ void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list,
                 includeList.append(text);
         }
         if (reader.hasError()) {
-            qDebug() << "(1)Xreader: error:" << reader.error() << reader.text() << "file:"
-                     << sourceOf(reader) << "line:" << reader.lineNumber();
+            qDebug() << "(1)Xreader: error:" << reader.error() << reader.text()
+                     << "file:" << sourceOf(reader) << "line:" << reader.lineNumber();
             qDebug() << "(1*)Xreader: error:" << reader.isStartElement() << reader.isEndElement()
                      << reader.name();
         }

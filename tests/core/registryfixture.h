@@ -1,36 +1,40 @@
 #pragma once
 
+#include "recordingregistryhost.h"
+
 #include <core/kitemregistry.h>
+#include <support/fakecorebase.h>
+#include <support/xmlfixture.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QXmlStreamReader>
+// A registry on its own: a recording host and a fake core object behind `zelcnc` (the items'
+// write-through and messages reach it).
+struct RegistryRig {
+    FakeCoreBase core;
+    ScopedCoreObject scope{&core};
+    RecordingRegistryHost host;
+    KItemRegistry registry{&host};
+};
 
-// Reads a fixture file of data/registry into a document of the registry, as the profile
-// loader does: the reader on the root element, then the document parser.
+inline QString registryFixturePath(const QString &file)
+{
+    return QStringLiteral(ZEL_TEST_DATA "/registry/") + file;
+}
+
+// Reads a fixture file of data/registry into a document of the registry.
 inline bool loadRegistryFixture(KItemRegistry &registry, KXmlConfig *doc, const QString &file,
                                 QList<KXmlItem> *list = nullptr)
 {
-    QFile f(QStringLiteral(ZEL_TEST_DATA "/registry/") + file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QXmlStreamReader reader(&f);
-    if (!reader.readNextStartElement())
-        return false;
-    registry.parseSettings(reader, doc, f.fileName(), list);
-    return true;
+    return parseXmlFile(registryFixturePath(file),
+                        [&](QXmlStreamReader &reader, const QString &fileName) {
+                            registry.parseSettings(reader, doc, fileName, list);
+                        });
 }
 
 // The same for a flat list.
 inline bool loadRegistryConfigFixture(KItemRegistry &registry, const QString &file,
                                       QList<KXmlItem> *list, bool included = false)
 {
-    QFile f(QStringLiteral(ZEL_TEST_DATA "/registry/") + file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QXmlStreamReader reader(&f);
-    if (!reader.readNextStartElement())
-        return false;
-    registry.parseConfig(reader, list, included);
-    return true;
+    return parseXmlFile(registryFixturePath(file), [&](QXmlStreamReader &reader, const QString &) {
+        registry.parseConfig(reader, list, included);
+    });
 }

@@ -1,9 +1,7 @@
-#include "recordingregistryhost.h"
 #include "registryfixture.h"
 
 #include <core/kitemregistry.h>
 #include <support/debugcollector.h>
-#include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -46,18 +44,18 @@ private:
     // Nothing pending: no flag, no timer, nothing recorded.
     void settle();
 
-    std::unique_ptr<FakeCoreBase> m_core;
-    std::unique_ptr<ScopedCoreObject> m_scope;
-    std::unique_ptr<RecordingRegistryHost> m_host;
-    std::unique_ptr<KItemRegistry> m_registry;
+    std::unique_ptr<RegistryRig> m_rig;
+    RecordingRegistryHost *m_host = nullptr;
+    FakeCoreBase *m_core = nullptr;
+    KItemRegistry *m_registry = nullptr;
 };
 
 void TstKItemRegistry::init()
 {
-    m_core.reset(new FakeCoreBase);
-    m_scope.reset(new ScopedCoreObject(m_core.get()));
-    m_host.reset(new RecordingRegistryHost);
-    m_registry.reset(new KItemRegistry(m_host.get()));
+    m_rig.reset(new RegistryRig);
+    m_host = &m_rig->host;
+    m_core = &m_rig->core;
+    m_registry = &m_rig->registry;
     KItemRegistry &r = *m_registry;
     QVERIFY(loadRegistryFixture(r, r.toolsDocument(), QStringLiteral("tools.xml")));
     QVERIFY(loadRegistryFixture(r, r.variablesDocument(), QStringLiteral("variables.xml")));
@@ -68,10 +66,7 @@ void TstKItemRegistry::init()
 
 void TstKItemRegistry::cleanup()
 {
-    m_registry.reset();
-    m_host.reset();
-    m_scope.reset();
-    m_core.reset();
+    m_rig.reset();
 }
 
 void TstKItemRegistry::settle()
@@ -271,14 +266,18 @@ void TstKItemRegistry::setItemText_data()
     QTest::addColumn<bool>("variablesChanged");
     QTest::addColumn<bool>("toolsSave");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("variable, same text") << "filename-nc-operate" << "job.nc" << true << false
-                                         << false << true;
-    QTest::newRow("variable, new text") << "filename-nc-operate" << "other.nc" << true << true
-                                        << false << true;
-    QTest::newRow("missing variable") << "missing" << "x" << false << false << false << false;
-    QTest::newRow("tool, same text") << "tool-name-2" << "drill" << true << false << false << true;
-    QTest::newRow("tool, new text") << "tool-name-2" << "saw" << true << false << true << true;
-    QTest::newRow("missing tool") << "tool-name-9" << "tap" << true << false << true << true;
+    QTest::newRow("variable, same text") << "filename-nc-operate"
+                                         << "job.nc" << true << false << false << true;
+    QTest::newRow("variable, new text") << "filename-nc-operate"
+                                        << "other.nc" << true << true << false << true;
+    QTest::newRow("missing variable") << "missing"
+                                      << "x" << false << false << false << false;
+    QTest::newRow("tool, same text") << "tool-name-2"
+                                     << "drill" << true << false << false << true;
+    QTest::newRow("tool, new text") << "tool-name-2"
+                                    << "saw" << true << false << true << true;
+    QTest::newRow("missing tool") << "tool-name-9"
+                                  << "tap" << true << false << true << true;
 }
 
 void TstKItemRegistry::setItemText()

@@ -1,10 +1,8 @@
-#include "recordingregistryhost.h"
 #include "registryfixture.h"
 
 #include <core/kglobal.h>
 #include <core/kitemregistry.h>
 #include <support/debugcollector.h>
-#include <support/fakecorebase.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
@@ -48,26 +46,21 @@ private slots:
 private:
     KXmlItem *rootOf(KXmlConfig *doc) { return doc->Root; }
 
-    std::unique_ptr<FakeCoreBase> m_core;
-    std::unique_ptr<ScopedCoreObject> m_scope;
-    std::unique_ptr<RecordingRegistryHost> m_host;
-    std::unique_ptr<KItemRegistry> m_registry;
+    std::unique_ptr<RegistryRig> m_rig;
+    RecordingRegistryHost *m_host = nullptr;
+    KItemRegistry *m_registry = nullptr;
 };
 
 void TstKItemRegistryParse::init()
 {
-    m_core.reset(new FakeCoreBase);
-    m_scope.reset(new ScopedCoreObject(m_core.get()));
-    m_host.reset(new RecordingRegistryHost);
-    m_registry.reset(new KItemRegistry(m_host.get()));
+    m_rig.reset(new RegistryRig);
+    m_host = &m_rig->host;
+    m_registry = &m_rig->registry;
 }
 
 void TstKItemRegistryParse::cleanup()
 {
-    m_registry.reset();
-    m_host.reset();
-    m_scope.reset();
-    m_core.reset();
+    m_rig.reset();
 }
 
 void TstKItemRegistryParse::toolElementsMoveToTheToolsDocument()
@@ -274,7 +267,7 @@ void TstKItemRegistryParse::includeFilesAreReadOnce()
     kglobal.currentProfile = "machine";
     QVERIFY(QDir().mkpath(dir.path() + "/machine"));
     for (const char *name : {"include-a.xml", "include-b.xml"}) {
-        QVERIFY(QFile::copy(QStringLiteral(ZEL_TEST_DATA "/registry/profile/") + name,
+        QVERIFY(QFile::copy(registryFixturePath(QStringLiteral("profile/") + name),
                             dir.path() + "/machine/" + name));
     }
 

@@ -1,23 +1,19 @@
 #include <core/debuglog.h>
 #include <core/kxmlconfig.h>
 #include <machine/zelcnc.h>
+#include <support/xmlfixture.h>
 #include <support/zeltestregistry.h>
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 static bool loadFixture(ZelCNC &cnc, KXmlConfig *doc, const QString &file)
 {
-    QFile f(QStringLiteral(ZEL_TEST_DATA "/") + file);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QXmlStreamReader reader(&f);
-    if (!reader.readNextStartElement())
-        return false;
-    cnc.parseSettings(reader, doc, f.fileName(), &cnc.configItems);
-    return true;
+    return parseXmlFile(QStringLiteral(ZEL_TEST_DATA "/") + file,
+                        [&](QXmlStreamReader &reader, const QString &fileName) {
+                            cnc.parseSettings(reader, doc, fileName, &cnc.configItems);
+                        });
 }
 
 // The core object: its life switches the debug log and the global pointer, and its registry
@@ -30,8 +26,8 @@ private slots:
     void lifetimeSwitchesLogAndGlobal();
     void itemSignals();
     void boundItemsWriteTheRegisterFile();
-    void toolsSaveTimerRunsOnce();
-    void plcPushIsCoalesced();
+    void burstGivesOneRequest_data();
+    void burstGivesOneRequest();
     void thcSwitch();
     void listsAreTheRegistrysLists();
 };
@@ -93,36 +89,34 @@ void TstZelCNC::boundItemsWriteTheRegisterFile()
     QCOMPARE(cnc.getIVariable(100), 7);
 }
 
-void TstZelCNC::toolsSaveTimerRunsOnce()
+void TstZelCNC::burstGivesOneRequest_data()
 {
-    ZelCNC cnc;
-    QVERIFY(loadFixture(cnc, cnc.registry().toolsDocument(), "variables.xml"));
-    QTimer *timer = cnc.registry().toolsSaveTimer();
-    QSignalSpy fired(timer, &QTimer::timeout);
-    cnc.setItem("tool-diameter-1", 8.0);
-    cnc.setItem("tool-diameter-1", 9.0);
-    cnc.addItem("tool-diameter-2", 3.0);
-    QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 100);
-    // Its slot stops it: one request for the burst.
-    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
-    QTest::qWait(250);
-    QCOMPARE(fired.count(), 1);
+    QTest::addColumn<bool>("tools");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("tools save") << true << 100;
+    QTest::newRow("PLC push") << false << 50;
 }
 
-void TstZelCNC::plcPushIsCoalesced()
+void TstZelCNC::burstGivesOneRequest()
 {
+    QFETCH(bool, tools);
     ZelCNC cnc;
-    QVERIFY(loadFixture(cnc, cnc.registry().plcDocument(), "plc.xml"));
-    QTimer *timer = cnc.registry().plcPushTimer();
+    KItemRegistry &r = cnc.registry();
+    QVERIFY(tools ? loadFixture(cnc, r.toolsDocument(), "variables.xml")
+                  : loadFixture(cnc, r.plcDocument(), "plc.xml"));
+    QTimer *timer = tools ? r.toolsSaveTimer() : r.plcPushTimer();
     QSignalSpy fired(timer, &QTimer::timeout);
-    cnc.setPItem("plc-var-pressure", 3.0);
-    cnc.setPItem("plc-var-pressure", 4.0);
-    cnc.setPItem("plc-var-pressure", 5.0);
+    for (double value : {3.0, 4.0, 5.0}) {
+        if (tools)
+            cnc.setItem("tool-diameter-1", value);
+        else
+            cnc.setPItem("plc-var-pressure", value);
+    }
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 50);
+    QTEST(timer->interval(), "interval");
+    // The timer's slot stops it: one request for the burst.
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
-    QTest::qWait(200);
+    QTest::qWait(250);
     QCOMPARE(fired.count(), 1);
 }
 
