@@ -146,6 +146,10 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
 
 void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list, bool included)
 {
+    if (!list) {
+        qDebug() << "KItemRegistry::parseConfig: no list given," << __FILE__ << __LINE__;
+        return;
+    }
     KXmlItem templateItem;
     KXmlItem *current = &templateItem;
     QString text;
