@@ -75,6 +75,9 @@ void TstKItemRegistryParse::toolElementsMoveToTheToolsDocument()
     QCOMPARE(tools->Children.at(0)->attribute("name"), QString("tool-length-offset-1-x"));
     QCOMPARE(tools->Children.at(1)->attribute("name"), QString("tool-length-offset-1-y"));
     QCOMPARE(tools->Children.at(1)->Value, 2.5);
+    // What lies inside a moved element moves with it.
+    QCOMPARE(tools->Children.at(1)->Messages, QStringList{"Offset Y"});
+    QCOMPARE(tools->Children.at(1)->Children.size(), 1);
     QCOMPARE(r.getItem("tool-length-offset-1-x")->Value, 1.5);
     QVERIFY(r.toolsSaveTimer()->isActive());
     QCOMPARE(r.toolsSaveTimer()->interval(), 300);
