@@ -1,6 +1,8 @@
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 
+#include <QString>
+
 #include <climits>
 #include <cmath>
 
@@ -90,4 +92,21 @@ double accelCorrectionRatio(double a, double b)
         return 1.0;
     const double arcOverride = zelcnc ? zelcnc->arcOverrideRatio() : 1.0;
     return r > arcOverride ? r : arcOverride;
+}
+
+bool readProfileNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    const int integer = text.toInt(&ok, 0);
+    if (ok) {
+        value = integer;
+        return true;
+    }
+    const double number = text.toDouble(&ok);
+    // "nan" and "inf" convert, but no item value may be one of them: clamping and steps
+    // would carry them to the controller.
+    if (!ok || !std::isfinite(number))
+        return false;
+    value = number;
+    return true;
 }

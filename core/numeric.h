@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 // Rounding, signs and the conversions to the controller's 12-bit outputs.
 
 // Nearest integer, halves away from zero (2.5 -> 3, -2.5 -> -3). Values beyond the int range
@@ -26,3 +28,8 @@ int pressureTo12bit(double pressure, int gas);
 // Acceleration correction of a move: 1 when b < 0.001 or a / b lies outside 0..1, else the
 // larger of a / b and the core object's arc override ratio.
 double accelCorrectionRatio(double a, double b);
+
+// A number of the machine profile: read as an integer first, in C notation ("0x" hexadecimal,
+// a leading "0" octal, else decimal), then as a double ("08" and "2.5"). False, with `value`
+// untouched, when neither reading gives a finite number.
+bool readProfileNumber(const QString &text, double &value);

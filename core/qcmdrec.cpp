@@ -1,3 +1,4 @@
+#include <core/planeaxes.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
 #include <core/xrect.h>
@@ -8,26 +9,6 @@
 
 namespace
 {
-
-// The two axes of an arc plane and the helix axis: XY with z, XZ with y, YZ (and the invalid
-// plane 3) with x.
-struct PlaneAxes {
-    int first;
-    int second;
-    int helix;
-};
-
-PlaneAxes planeAxes(int plane)
-{
-    switch (plane) {
-    case 0:
-        return {0, 1, 2};
-    case 1:
-        return {0, 2, 1};
-    default:
-        return {1, 2, 0};
-    }
-}
 
 double planeDistance(const ZelXPoint &c, const ZelXPoint &p, const PlaneAxes &ax)
 {

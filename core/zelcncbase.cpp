@@ -12,17 +12,6 @@ bool isRotaryAxis(int axis)
     return zelcnc && ZelCNCBase::isRotaryAxisType(zelcnc->axisType(axis));
 }
 
-int ZelCNCBase::decimalAttributeNumber(const QString &text, bool *ok)
-{
-    bool converted = false;
-    int number = 0;
-    if (!text.startsWith(QLatin1Char('#')))
-        number = text.toInt(&converted, 10);
-    if (ok)
-        *ok = converted;
-    return converted ? number : 0;
-}
-
 bool ZelCNCBase::isAxisConfigured(int axis) const
 {
     return axis >= 0 && axis < 9 && (configuredAxes() & (1 << axis)) != 0;
@@ -93,4 +82,15 @@ double ZelCNCBase::softLimitMin(int axis)
 double ZelCNCBase::softLimitMax(int axis)
 {
     return softLimit(this, 5431, axis);
+}
+
+int ZelCNCBase::decimalAttributeNumber(const QString &text, bool *ok)
+{
+    bool converted = false;
+    int number = 0;
+    if (!text.startsWith(QLatin1Char('#')))
+        number = text.toInt(&converted, 10);
+    if (ok)
+        *ok = converted;
+    return converted ? number : 0;
 }

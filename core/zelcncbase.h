@@ -3,9 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-class KXmlItem;
 class KCmdState;
 class KFlipTransformation;
+class KXmlItem;
 
 // ZelCNCBase: what the engines (parser, job, interpreter, compiler, geometry, importers) may
 // reach of the core object. The core object ZelCNC (machine/) implements it; tests hand in a
@@ -49,72 +49,6 @@ public:
     virtual double circleClosingTolerance() const { return 0.00001; }
     // Item "cnc-g-codes-interpreter-default-angular-unit": 0 degrees, 2 gradians, other radians.
     virtual int defaultAngularUnit() const { return 0; }
-
-    // Profile items (KXmlItem): the core-object state and calls behind an item's parsing, its
-    // write-through, its I/O words and its alarm inputs. The defaults are neutral stand-ins
-    // until the core object is built.
-
-    // The "number" attribute of an item: a decimal integer, or (in the core object) a name of
-    // the pins table after "#". The default knows no pins: "#" texts give 0 with ok false.
-    virtual int attributeNumberToInt(const QString &text, bool *ok) const
-    {
-        return decimalAttributeNumber(text, ok);
-    }
-    // Board variable `number` of device `device` (2 = the main board).
-    virtual void updateXmlCncVar(int device, int number, int value)
-    {
-        Q_UNUSED(device);
-        Q_UNUSED(number);
-        Q_UNUSED(value);
-    }
-    // Machine alarms.
-    virtual void setSenError(unsigned code) { Q_UNUSED(code); }
-    virtual void clearSenError(unsigned code) { Q_UNUSED(code); }
-    // Screen message `number` of the toolpath view.
-    virtual void setScreenMessage(int number, const QString &text)
-    {
-        Q_UNUSED(number);
-        Q_UNUSED(text);
-    }
-    virtual void clearScreenMessage(int number) { Q_UNUSED(number); }
-    // A hardware key item changed state (non-zero = pressed).
-    virtual void hotKeyChanged(KXmlItem *item, int state)
-    {
-        Q_UNUSED(item);
-        Q_UNUSED(state);
-    }
-    // An item of type "gamepad" joins the gamepad bindings.
-    virtual void addGamepadItem(KXmlItem *item) { Q_UNUSED(item); }
-    // An item of type "logview" was parsed.
-    virtual void setLogView(bool on) { Q_UNUSED(on); }
-    // The language whose messages the items show; empty: the first message of an item.
-    virtual QString languageCode() const { return QString(); }
-    // Non-zero when angular speeds are shown in rpm.
-    virtual int angularSpeedRpm() const { return 0; }
-    // Arc-voltage calibration factor ("#VARC", "#KCALIB" in item attributes).
-    virtual double arcVoltageFactor() const { return 1.0; }
-    virtual void setArcVoltageFactor(double factor) { Q_UNUSED(factor); }
-    // True while the controller is not configured: input bits are not shown on items.
-    virtual bool notConfigured() const { return false; }
-    // The previously received input words of the main board: range 0 bits 0 to 63, range 1
-    // bits 64 to 127, range 2 bits 128 upward (a 32-bit word).
-    virtual quint64 previousInputWord(int range) const
-    {
-        Q_UNUSED(range);
-        return 0;
-    }
-
-    // A decimal integer with ok; a text beginning with "#" gives 0 and false.
-    static int decimalAttributeNumber(const QString &text, bool *ok);
-
-    // Offsets read by the geometry helpers (program extents, lathe tool correction). The
-    // defaults of 0 stand until the core object computes them from its G-variables.
-    // Offset of `axis` in the active work coordinate system (G-variable 5220, 1 to 9),
-    // machine units.
-    virtual double currentWorkOffset(int axis);
-    // Nose correction of tool `tool` for axis 0 (X, G-variable 4600 + tool) or 2 (Z,
-    // 4700 + tool), machine units.
-    virtual double toolCorrection(int tool, int axis);
 
     // Settings and services read by the NC parser's modal state and axis reader. The defaults
     // stand for a metric mill with every axis configured until the settings application, the
@@ -185,6 +119,80 @@ public:
     // Soft limits of `axis` (G-variables 5421 + axis, 5431 + axis); radians on rotary axes.
     double softLimitMin(int axis);
     double softLimitMax(int axis);
+
+    // Profile items (KXmlItem): the core-object state and calls behind an item's parsing, its
+    // write-through, its I/O words and its alarm inputs. The defaults are neutral stand-ins
+    // until the core object is built.
+
+    // The "number" attribute of an item: a decimal integer, or (in the core object) a name of
+    // the pins table after "#". The default knows no pins: "#" texts give 0 with ok false.
+    virtual int attributeNumberToInt(const QString &text, bool *ok) const
+    {
+        return decimalAttributeNumber(text, ok);
+    }
+    // Board variable `number` of device `device` (2 = the main board).
+    virtual void updateXmlCncVar(int device, int number, int value)
+    {
+        Q_UNUSED(device);
+        Q_UNUSED(number);
+        Q_UNUSED(value);
+    }
+    // Machine alarms.
+    virtual void setSenError(unsigned code) { Q_UNUSED(code); }
+    virtual void clearSenError(unsigned code) { Q_UNUSED(code); }
+    // Screen message `number` of the toolpath view.
+    virtual void setScreenMessage(int number, const QString &text)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(text);
+    }
+    virtual void clearScreenMessage(int number) { Q_UNUSED(number); }
+    // A hardware key item changed state (non-zero = pressed).
+    virtual void hotKeyChanged(KXmlItem *item, int state)
+    {
+        Q_UNUSED(item);
+        Q_UNUSED(state);
+    }
+    // An item of type "gamepad" joins the gamepad bindings.
+    virtual void addGamepadItem(KXmlItem *item) { Q_UNUSED(item); }
+    // An item of type "logview" was parsed.
+    virtual void setLogView(bool on) { Q_UNUSED(on); }
+    // The language whose messages the items show; empty: the first message of an item.
+    virtual QString languageCode() const { return QString(); }
+    // Non-zero when angular speeds are shown in rpm.
+    virtual int angularSpeedRpm() const { return 0; }
+    // Arc-voltage calibration factor ("#VARC", "#KCALIB" in item attributes).
+    virtual double arcVoltageFactor() const { return 1.0; }
+    virtual void setArcVoltageFactor(double factor) { Q_UNUSED(factor); }
+    // True while the controller is not configured: input bits are not shown on items.
+    virtual bool notConfigured() const { return false; }
+    // The previously received input words of the main board: range 0 bits 0 to 63, range 1
+    // bits 64 to 127, range 2 bits 128 upward (a 32-bit word).
+    virtual quint64 previousInputWord(int range) const
+    {
+        Q_UNUSED(range);
+        return 0;
+    }
+
+    // Profile documents: what a document's save asks of the core object. Neutral stand-ins
+    // until the core object is built.
+    // A reserved copy was made (or tried): the writer's reserve request is done with.
+    virtual void clearReservedCopy() {}
+    // True while the PLC builder mode is on: PLC configuration documents are saved into the
+    // current profile's "plc/hard/plc-config.xml".
+    virtual bool plcBuilder() const { return false; }
+
+    // A decimal integer with ok; a text beginning with "#" gives 0 and false.
+    static int decimalAttributeNumber(const QString &text, bool *ok);
+
+    // Offsets read by the geometry helpers (program extents, lathe tool correction) and the
+    // parser, computed from the G-variables.
+    // Offset of `axis` in the active work coordinate system (G-variable 5220, 1 to 9), machine
+    // units.
+    virtual double currentWorkOffset(int axis);
+    // Nose correction of tool `tool` for axis 0 (X, G-variable 4600 + tool) or 2 (Z, 4700 +
+    // tool), machine units.
+    virtual double toolCorrection(int tool, int axis);
 
     static bool isRotaryAxisType(int type) { return (type >= 3 && type <= 8) || type == 10; }
 

@@ -256,9 +256,9 @@ public:
     // Coordinate-state snapshots of this parse, owned here. They outlive the parser so that
     // the records of a short-lived parser keep valid pointers.
     QVector<KPrgState *> prgStates;
-    ZelXPoint currentPoint; // programmed position after the last record
-    ZelXPoint startPoint;   // position a parse starts from
-    double unitFactor = 1.0; // program length unit to machine length unit
+    ZelXPoint currentPoint;    // programmed position after the last record
+    ZelXPoint startPoint;      // position a parse starts from
+    double unitFactor = 1.0;   // program length unit to machine length unit
     int firstDistanceMode = 0; // 0 unknown, 1 absolute, 2 incremental
     int distanceModeSeen = 0;  // 1 an absolute feed block seen, 2 only incremental ones
     double programFeed = 0.0;  // program units per minute
@@ -275,7 +275,7 @@ public:
     double scale = 1.0;
     double scaleRotation = 0.0; // radians
     ZelXPoint rotationCentre;
-    double rotationAngle = 0.0; // radians
+    double rotationAngle = 0.0;  // radians
     ZelXPoint rotationPoint;     // last programmed point before rotation
     ZelXPoint rotationArcCentre; // last I/J/K centre, rotated
 

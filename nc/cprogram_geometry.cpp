@@ -1,5 +1,6 @@
 #include <core/kmessage.h>
 #include <core/numeric.h>
+#include <core/planeaxes.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
@@ -10,25 +11,6 @@
 
 namespace
 {
-
-// The two axes of a plane and the third one; plane 3 counts as YZ.
-struct Plane {
-    int u;
-    int v;
-    int normal;
-};
-
-Plane planeOf(int plane)
-{
-    switch (plane) {
-    case 0:
-        return {0, 1, 2};
-    case 1:
-        return {0, 2, 1};
-    default:
-        return {1, 2, 0};
-    }
-}
 
 bool allFinite(const ZelXPoint &p)
 {
@@ -43,12 +25,12 @@ bool allFinite(const ZelXPoint &p)
 ZelXPoint pointOnArc(const QCmdRec *record, double radius, double angle, const ZelXPoint &from,
                      const ZelXPoint &to, double fraction)
 {
-    const Plane pl = planeOf(record->state.plane);
+    const PlaneAxes pl = planeAxes(record->state.plane);
     ZelXPoint p;
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
         p.set(i, from.get(i) + (to.get(i) - from.get(i)) * fraction);
-    p.set(pl.u, record->center.get(pl.u) + radius * std::cos(angle));
-    p.set(pl.v, record->center.get(pl.v) + radius * std::sin(angle));
+    p.set(pl.first, record->center.get(pl.first) + radius * std::cos(angle));
+    p.set(pl.second, record->center.get(pl.second) + radius * std::sin(angle));
     return p;
 }
 
@@ -64,11 +46,6 @@ ZelXPoint interpolate(const ZelXPoint &from, const ZelXPoint &to, double fractio
 double arcHeight(double sweep, double radius)
 {
     return (1.0 - std::cos(sweep / 2.0)) * radius;
-}
-
-bool rotary(int axis)
-{
-    return isRotaryAxis(axis);
 }
 
 } // namespace
@@ -87,60 +64,38 @@ double CProgram::fillGAxes(const CGcodeCmd *block, ZelXPoint &programmed, ZelXPo
     const bool hasX = block->isMask('X');
     const bool hasY = block->isMask('Y');
     const bool hasZ = block->isMask('Z');
-    const double X = block->GetVar('X');
-    const double Y = block->GetVar('Y');
-    const double Z = block->GetVar('Z');
     const bool diameter = zelcnc && zelcnc->machineType() == 1 && zelcnc->latheXDiameter();
-    const double xScale = diameter ? 0.5 : 1.0;
-    const bool negateZ =
-        zelcnc && zelcnc->multicamConvert() != 0 && !zelcnc->directRunActive();
+    const char letters[3] = {'X', 'Y', 'Z'};
+    // An X, Y or Z word in machine units; X is halved on a lathe programmed in diameters.
+    auto length = [&](int axis) {
+        return block->GetVar(letters[axis]) * (axis == 0 && diameter ? 0.5 : 1.0) * unitFactor;
+    };
+    const bool negateZ = zelcnc && zelcnc->multicamConvert() != 0 && !zelcnc->directRunActive();
     const int plane = cmdState.plane;
 
     if (cmdState.polar && (hasX || hasY || hasZ)) {
         m |= 0x7;
         axes = true;
-        switch (plane) {
-        case 0: {
-            const double r = X * xScale * unitFactor;
-            const double theta = Y * CurrentDim2Rad;
-            if (hasZ)
-                p.z = Z * unitFactor;
-            p.x = r * std::cos(theta);
-            p.y = r * std::sin(theta);
-            break;
-        }
-        case 1: {
-            const double r = X * xScale * unitFactor;
-            const double theta = Z * CurrentDim2Rad;
-            if (hasY)
-                p.y = Y * unitFactor;
-            p.x = r * std::cos(theta);
-            p.z = r * std::sin(theta);
-            break;
-        }
-        case 2: {
-            const double r = Y * unitFactor;
-            const double theta = Z * CurrentDim2Rad;
-            if (hasX)
-                p.x = X * unitFactor * xScale;
-            p.y = r * std::cos(theta);
-            p.z = r * std::sin(theta);
-            break;
-        }
-        default:
+        if (plane == 3) {
             qDebug() << "UNKNOWN PLANE !!!!!!!!!!!!!!!!" << plane;
-            break;
+        } else {
+            // The radius is the word of the plane's first axis, the angle that of its second;
+            // the third axis is taken as it stands.
+            const PlaneAxes pl = planeAxes(plane);
+            const double r = length(pl.first);
+            const double theta = block->GetVar(letters[pl.second]) * CurrentDim2Rad;
+            if (block->isMask(letters[pl.helix]))
+                p.set(pl.helix, length(pl.helix));
+            p.set(pl.first, r * std::cos(theta));
+            p.set(pl.second, r * std::sin(theta));
         }
     } else if (cmdState.rotation && (hasX || hasY || hasZ)) {
         m |= 0x7;
         axes = true;
         ZelXPoint q(rotationPoint.x, rotationPoint.y, rotationPoint.z);
-        if (hasX)
-            q.x = X * unitFactor * xScale;
-        if (hasY)
-            q.y = Y * unitFactor;
-        if (hasZ)
-            q.z = Z * unitFactor;
+        for (int i = 0; i < 3; ++i)
+            if (block->isMask(letters[i]))
+                q.set(i, length(i));
         ZelXPoint c(block->GetVar('I') * unitFactor, block->GetVar('J') * unitFactor,
                     block->GetVar('K') * unitFactor);
         if (!cmdState.arcCenterAbsolute) {
@@ -153,55 +108,43 @@ double CProgram::fillGAxes(const CGcodeCmd *block, ZelXPoint &programmed, ZelXPo
         if (plane == 3) {
             qDebug() << "UNKNOWN PLANE !!!!!!!!!!!!!!!!" << plane;
         } else {
-            const Plane pl = planeOf(plane);
+            const PlaneAxes pl = planeAxes(plane);
             auto turn = [&](const ZelXPoint &from, ZelXPoint &to) {
-                const double du = from.get(pl.u) - rotationCentre.get(pl.u);
-                const double dv = from.get(pl.v) - rotationCentre.get(pl.v);
+                const double du = from.get(pl.first) - rotationCentre.get(pl.first);
+                const double dv = from.get(pl.second) - rotationCentre.get(pl.second);
                 const double rho = std::hypot(du, dv);
                 const double alpha = CalcAngle(du, dv) + rotationAngle;
-                to.set(pl.u, rotationCentre.get(pl.u) + rho * std::cos(alpha));
-                to.set(pl.v, rotationCentre.get(pl.v) + rho * std::sin(alpha));
+                to.set(pl.first, rotationCentre.get(pl.first) + rho * std::cos(alpha));
+                to.set(pl.second, rotationCentre.get(pl.second) + rho * std::sin(alpha));
             };
             turn(q, p);
-            p.set(pl.normal, q.get(pl.normal));
+            p.set(pl.helix, q.get(pl.helix));
             if (c.x != 0.0 || c.y != 0.0 || c.z != 0.0)
                 turn(c, newRotationArcCentre);
         }
     } else {
-        const bool mirrorX = cmdState.mirror & 1;
-        const bool mirrorY = cmdState.mirror & 2;
         const bool mirrorZ = cmdState.mirror & 4;
         const bool swapXY = cmdState.mirror & 8;
         const bool machine = cmdState.machineCoords;
-        if (hasX) {
-            double v = X * xScale;
-            int axis = 0;
+        // X and Y: mirror bits 0 and 1; with the exchange each goes to the other axis.
+        for (int i = 0; i < 2; ++i) {
+            if (!block->isMask(letters[i]))
+                continue;
+            double v = length(i);
+            int axis = i;
             if (!machine) {
-                if (mirrorX)
+                if (cmdState.mirror & (1 << i))
                     v = -v;
                 if (swapXY)
-                    axis = 1;
+                    axis = 1 - i;
             }
             m |= 1u << axis;
-            p.set(axis, v * unitFactor);
-            axes = true;
-        }
-        if (hasY) {
-            double v = Y;
-            int axis = 1;
-            if (!machine) {
-                if (mirrorY)
-                    v = -v;
-                if (swapXY)
-                    axis = 0;
-            }
-            m |= 1u << axis;
-            p.set(axis, v * unitFactor);
+            p.set(axis, v);
             axes = true;
         }
         if (hasZ) {
             m |= 0x4;
-            double v = Z * unitFactor;
+            double v = length(2);
             if (negateZ)
                 v = -v;
             if (!machine && mirrorZ)
@@ -226,33 +169,17 @@ double CProgram::fillGAxes(const CGcodeCmd *block, ZelXPoint &programmed, ZelXPo
             axes = true; // a full circle from the current point
     }
 
-    auto rotaryOrLinear = [this](int axis, double value) {
-        return value * (rotary(axis) ? CurrentDim2Rad : unitFactor);
-    };
+    // A, B, C (rotary ones in the program's angle unit), U and V; with 3D printing an E word
+    // stands for A.
     const bool eAsA = block->isMask('E') && zelcnc && zelcnc->printer3dEnabled();
-    if (block->isMask('A') || eAsA) {
-        m |= 0x8;
-        p.a = rotaryOrLinear(3, block->GetVar(eAsA ? 'E' : 'A'));
-        axes = true;
-    }
-    if (block->isMask('B')) {
-        m |= 0x10;
-        p.b = rotaryOrLinear(4, block->GetVar('B'));
-        axes = true;
-    }
-    if (block->isMask('C')) {
-        m |= 0x20;
-        p.c = rotaryOrLinear(5, block->GetVar('C'));
-        axes = true;
-    }
-    if (block->isMask('U')) {
-        m |= 0x40;
-        p.u = block->GetVar('U') * unitFactor;
-        axes = true;
-    }
-    if (block->isMask('V')) {
-        m |= 0x80;
-        p.v = block->GetVar('V') * unitFactor;
+    const char others[5] = {eAsA ? 'E' : 'A', 'B', 'C', 'U', 'V'};
+    for (int k = 0; k < 5; ++k) {
+        const int axis = 3 + k;
+        if (!block->isMask(others[k]))
+            continue;
+        const bool angle = axis <= 5 && isRotaryAxis(axis);
+        m |= 1u << axis;
+        p.set(axis, block->GetVar(others[k]) * (angle ? CurrentDim2Rad : unitFactor));
         axes = true;
     }
 
@@ -293,11 +220,11 @@ int CProgram::fillCenterPointR(QCmdRec *record, double radius, const ZelXPoint &
 {
     if (!std::isfinite(radius))
         throw int(ValueNotFinite);
-    const Plane pl = planeOf(record->state.plane);
+    const PlaneAxes pl = planeAxes(record->state.plane);
     const ZelXPoint &s = record->start;
     const ZelXPoint &e = record->end;
-    const double du = e.get(pl.u) - s.get(pl.u);
-    const double dv = e.get(pl.v) - s.get(pl.v);
+    const double du = e.get(pl.first) - s.get(pl.first);
+    const double dv = e.get(pl.second) - s.get(pl.second);
     const double h = std::hypot(du, dv) / 2.0;
     double t = std::fabs(radius);
     const double u = h - t;
@@ -311,8 +238,8 @@ int CProgram::fillCenterPointR(QCmdRec *record, double radius, const ZelXPoint &
                                  tr("Too small radius") +
                                  QString::asprintf(" (%1.5e>%1.5e)=%1.5e", h, t, std::fabs(u));
             kmessage(text, 1);
-            qDebug().noquote() << "fillCenterPointR: half chord" << h << "radius" << t
-                               << "line" << line;
+            qDebug().noquote() << "fillCenterPointR: half chord" << h << "radius" << t << "line"
+                               << line;
             record->code = QCmdRec::CodeLine;
             record->center = fallback;
             return -1;
@@ -323,9 +250,9 @@ int CProgram::fillCenterPointR(QCmdRec *record, double radius, const ZelXPoint &
     const double beta = CalcAngle(du, dv);
     const double gamma = sign(radius) * (record->arcDir < 0 ? -1 : 1) * alpha + beta;
     ZelXPoint c;
-    c.set(pl.u, s.get(pl.u) + t * std::cos(gamma));
-    c.set(pl.v, s.get(pl.v) + t * std::sin(gamma));
-    c.set(pl.normal, e.get(pl.normal));
+    c.set(pl.first, s.get(pl.first) + t * std::cos(gamma));
+    c.set(pl.second, s.get(pl.second) + t * std::sin(gamma));
+    c.set(pl.helix, e.get(pl.helix));
     record->center = c;
     return 0;
 }
@@ -411,7 +338,7 @@ void CProgram::checkCompleteCircle(QCmdRec *record, const ZelXPoint &written)
     if (record->code == QCmdRec::CodeLine) {
         double m = 0.0;
         for (int i = 0; i < 8; ++i)
-            if ((record->axisMask & (1u << i)) && rotary(i))
+            if ((record->axisMask & (1u << i)) && isRotaryAxis(i))
                 m = qMax(m, std::fabs(record->end.get(i) - record->start.get(i)));
         double limit = 0.7853981633974483;
         switch (zelcnc ? zelcnc->getAxesConfig() : 0) {
@@ -460,8 +387,8 @@ void CProgram::checkDXFCompleteCircle(QVector<QCmdRec *> *list, QCmdRec *record)
         return;
     ZelXPoint opposite;
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-        opposite.set(i, record->start.get(i) +
-                            2.0 * (record->center.get(i) - record->start.get(i)));
+        opposite.set(i,
+                     record->start.get(i) + 2.0 * (record->center.get(i) - record->start.get(i)));
     if (!list)
         return;
     const ZelXPoint start = record->start;

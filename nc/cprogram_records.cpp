@@ -107,8 +107,7 @@ void CProgram::updatePrgRect()
         extentsAngle = a;
         for (ZelXPoint &p : corners)
             p.flip(t);
-    } else if (!((std::fabs(a) < 0.001 &&
-                  !fileName.contains(QLatin1String("__rotated__"))) ||
+    } else if (!((std::fabs(a) < 0.001 && !fileName.contains(QLatin1String("__rotated__"))) ||
                  !extentsRotated)) {
         // The extents published for the rotated job stay.
         return;

@@ -277,8 +277,8 @@ void CProgram::setKStateToolNumber(int t)
     const int old = snapshot->toolNumber;
     if (zelcnc)
         for (int i = 0; i < 3; ++i)
-            currentPoint.set(i, currentPoint.get(i) - (zelcnc->toolOffset(t, i, 0) -
-                                                       zelcnc->toolOffset(old, i, 0)));
+            currentPoint.set(i, currentPoint.get(i) -
+                                    (zelcnc->toolOffset(t, i, 0) - zelcnc->toolOffset(old, i, 0)));
     snapshot->prevToolNumber = old;
     snapshot->toolNumber = t;
     snapshot->technology = qint16(iround(getFVariable(5701)));

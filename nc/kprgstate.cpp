@@ -58,8 +58,8 @@ void KPrgState::init()
         for (int system = 1; system <= VariableSystems; ++system)
             for (int i = 0; i < 8; ++i)
                 if (zelcnc->isAxisConfigured(i))
-                    workOffset[system - 1].set(
-                        i, zelcnc->getFVariable(workOffsetVariable(system, i)));
+                    workOffset[system - 1].set(i,
+                                               zelcnc->getFVariable(workOffsetVariable(system, i)));
     }
 
     const int tool = zelcnc ? zelcnc->getIVariable(5400) : 0;
@@ -115,8 +115,8 @@ ZelXPoint KPrgState::getSystemOffset()
         prevCoordSystem = 1;
     ZelXPoint difference;
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-        difference.set(i, workOffset[coordSystem - 1].get(i) -
-                              workOffset[prevCoordSystem - 1].get(i));
+        difference.set(i,
+                       workOffset[coordSystem - 1].get(i) - workOffset[prevCoordSystem - 1].get(i));
     return difference;
 }
 
@@ -145,8 +145,7 @@ void KPrgState::updateOffset(unsigned index, unsigned short mask, const ZelXPoin
 void KPrgState::updateOffset(unsigned short axis, double value)
 {
     if (!validSystem(coordSystem)) {
-        qDebug() << "ERROR:::KPrgState::updateOffset(uint16_t axis, double data)" << axis
-                 << value;
+        qDebug() << "ERROR:::KPrgState::updateOffset(uint16_t axis, double data)" << axis << value;
         return;
     }
     workOffset[coordSystem - 1].set(axis, value);

@@ -50,18 +50,18 @@ public:
     }
     void setModal(int index, double value);
 
-    quint8 lengthCompCode = 0; // 43, 44 or 49
-    quint8 radiusCompCode = 0; // 40, 41 or 42
-    qint16 technology = 0;     // variable 5701
-    quint8 h10001Mark = 0;     // line and arc blocks with H 10001
-    qint32 absoluteMask = 0;   // bit i: the last move of axis i was in machine coordinates
+    quint8 lengthCompCode = 0;         // 43, 44 or 49
+    quint8 radiusCompCode = 0;         // 40, 41 or 42
+    qint16 technology = 0;             // variable 5701
+    quint8 h10001Mark = 0;             // line and arc blocks with H 10001
+    qint32 absoluteMask = 0;           // bit i: the last move of axis i was in machine coordinates
     ZelXPoint workOffset[SystemCount]; // element k: system k + 1
     qint32 coordSystem = 0;            // 1 to 12
     qint32 prevCoordSystem = 0;
     qint32 toolNumber = 0; // variable 5400
     qint32 prevToolNumber = 0;
-    qint32 nextTool = 0;     // variable 5409
-    qint32 feedVariable = 0; // variable the F word referred to, 0 for a plain value
+    qint32 nextTool = 0;         // variable 5409
+    qint32 feedVariable = 0;     // variable the F word referred to, 0 for a plain value
     qint32 radiusCompNumber = 0; // D
     qint32 lengthCompNumber = 0; // H
     double spindleSpeed = 0.0;   // rpm

@@ -21,6 +21,8 @@ private slots:
     void pressureUsesGasRatio();
     void accelCorrection_data();
     void accelCorrection();
+    void profileNumbers_data();
+    void profileNumbers();
 };
 
 void TstNumeric::roundsHalvesAwayFromZero_data()
@@ -139,6 +141,34 @@ void TstNumeric::accelCorrection()
     core.arcOverride = arcOverride;
     ScopedCoreObject scope(&core);
     QCOMPARE(accelCorrectionRatio(a, b), ratio);
+}
+
+void TstNumeric::profileNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("010 is octal") << "010" << true << 8.0;
+    QTest::newRow("08 is no octal, read as a double") << "08" << true << 8.0;
+    QTest::newRow("0x10 is hexadecimal") << "0x10" << true << 16.0;
+    QTest::newRow("2.5") << "2.5" << true << 2.5;
+    QTest::newRow("negative decimal") << "-12" << true << -12.0;
+    QTest::newRow("exponent") << "1e3" << true << 1000.0;
+    QTest::newRow("beyond the int range") << "3000000000" << true << 3e9;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("text") << "abc" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+}
+
+void TstNumeric::profileNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    double read = 0;
+    QCOMPARE(readProfileNumber(text, read), ok);
+    QCOMPARE(read, value);
 }
 
 ZEL_TEST(TstNumeric)

@@ -1,3 +1,4 @@
+#include "runline.h"
 #include <nc/ccmdstring.h>
 #include <nc/cprogram.h>
 #include <support/fakecorebase.h>
@@ -9,23 +10,6 @@
 
 namespace
 {
-
-// One macro line on the parser as the line loop runs it: the block and the next-line mode are
-// cleared first. Returns -1 when the line went through, else the result code it stopped with.
-int runLine(CProgram &parser, const QString &line, int *target = nullptr)
-{
-    parser.cmd.clear();
-    parser.nextCadrMode = 0;
-    try {
-        CCmdString expression(&line);
-        const int result = expression.Exec(&parser);
-        if (target)
-            *target = result;
-        return -1;
-    } catch (int code) {
-        return code;
-    }
-}
 
 QString words(const CGcodeCmd &cmd)
 {

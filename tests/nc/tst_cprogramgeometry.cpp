@@ -1,6 +1,6 @@
+#include "runline.h"
 #include <core/kfliptransformation.h>
 #include <core/qcmdrec.h>
-#include <nc/ccmdstring.h>
 #include <nc/cprogram.h>
 #include <nc/kprgstate.h>
 #include <support/fakecorebase.h>
@@ -18,31 +18,6 @@ namespace
 
 constexpr double Sqrt3Half = 0.8660254037844386;
 
-// A metric mill in G17 G21 G90, every axis linear.
-void metricMill(FakeCoreBase &core)
-{
-    core.variables[4001] = 1;
-    core.variables[4002] = 17;
-    core.variables[4003] = 90;
-    core.variables[4006] = 21;
-    core.variables[5220] = 1;
-}
-
-// The macro part of one line on the parser, as the line loop runs it: the block holds the
-// line's words afterwards. -1 when the line went through, else its result code.
-int runLine(CProgram &parser, const QString &line)
-{
-    parser.cmd.clear();
-    parser.nextCadrMode = 0;
-    try {
-        CCmdString expression(&line);
-        expression.Exec(&parser);
-        return -1;
-    } catch (int code) {
-        return code;
-    }
-}
-
 // The motion part of a block reduced to what the axis reader feeds: a line record from the
 // current point to the target, appended, and the current point moved. -1 when the block went
 // through, else the result code that stopped it.
@@ -59,6 +34,7 @@ int lineBlock(CProgram &parser)
         record->axisMask = mask;
         record->setState(&parser.cmdState);
         parser.currentPoint = target;
+        parser.expand2DExtrema(target, parser.extentCount);
         parser.appendCProg(record.release());
         return -1;
     } catch (int code) {
@@ -160,8 +136,8 @@ void TstCProgramGeometry::axisWords_data()
     const ZelXPoint at(10, 20, 5);
     QTest::newRow("absolute X30") << "X30" << 0 << point(30, 20, 5) << point(30, 20, 5) << 0x1
                                   << true << 0.0;
-    QTest::newRow("incremental X30") << "X30" << int(Incremental) << point(30, 0, 0)
-                                     << point(40, 20, 5) << 0x1 << true << 0.0;
+    QTest::newRow("incremental X30")
+        << "X30" << int(Incremental) << point(30, 0, 0) << point(40, 20, 5) << 0x1 << true << 0.0;
     QTest::newRow("mirror and swap X10") << "X10" << (MirrorX | SwapXY) << point(10, -10, 5)
                                          << point(10, -10, 5) << 0x2 << true << 0.0;
     QTest::newRow("swap Y7") << "Y7" << (MirrorX | SwapXY) << point(7, 20, 5) << point(7, 20, 5)
@@ -173,41 +149,37 @@ void TstCProgramGeometry::axisWords_data()
                                         << point(25, 20, 5) << 0x1 << true << 0.0;
     QTest::newRow("inch program X1") << "X1" << int(InchProgram) << point(25.4, 20, 5)
                                      << point(25.4, 20, 5) << 0x1 << true << 0.0;
-    QTest::newRow("polar X10 Y90") << "X10Y90" << int(Polar) << point(0, 10, 5)
-                                   << point(0, 10, 5) << 0x7 << true << 0.0;
+    QTest::newRow("polar X10 Y90")
+        << "X10Y90" << int(Polar) << point(0, 10, 5) << point(0, 10, 5) << 0x7 << true << 0.0;
     QTest::newRow("polar with Z") << "X10Y0Z-1" << int(Polar) << point(10, 0, -1)
                                   << point(10, 0, -1) << 0x7 << true << 0.0;
-    QTest::newRow("rotation 90 about (10, 0)") << "X20Y0" << int(Rotation) << point(10, 10, 0)
-                                               << point(10, 10, 0) << 0x7 << true << 0.0;
-    QTest::newRow("multicam Z") << "Z5" << int(Multicam) << point(10, 20, -5)
-                                << point(10, 20, -5) << 0x4 << true << 0.0;
-    QTest::newRow("multicam in a direct run") << "Z5" << (Multicam | DirectRun)
-                                              << point(10, 20, 5) << point(10, 20, 5) << 0x4
-                                              << true << 0.0;
+    QTest::newRow("rotation 90 about (10, 0)")
+        << "X20Y0" << int(Rotation) << point(10, 10, 0) << point(10, 10, 0) << 0x7 << true << 0.0;
+    QTest::newRow("multicam Z") << "Z5" << int(Multicam) << point(10, 20, -5) << point(10, 20, -5)
+                                << 0x4 << true << 0.0;
+    QTest::newRow("multicam in a direct run") << "Z5" << (Multicam | DirectRun) << point(10, 20, 5)
+                                              << point(10, 20, 5) << 0x4 << true << 0.0;
     QTest::newRow("multicam and mirror Z") << "Z5" << (Multicam | MirrorZ) << point(10, 20, 5)
                                            << point(10, 20, 5) << 0x4 << true << 0.0;
-    QTest::newRow("tapping R replaces Z") << "G84Z-9R-3" << 0 << point(10, 20, -3)
-                                          << point(10, 20, -3) << 0x4 << true << 0.0;
-    QTest::newRow("drilling R is no Z") << "G81Z-9R-3" << 0 << point(10, 20, -9)
-                                        << point(10, 20, -9) << 0x4 << true << 0.0;
+    QTest::newRow("tapping R replaces Z")
+        << "G84Z-9R-3" << 0 << point(10, 20, -3) << point(10, 20, -3) << 0x4 << true << 0.0;
+    QTest::newRow("drilling R is no Z")
+        << "G81Z-9R-3" << 0 << point(10, 20, -9) << point(10, 20, -9) << 0x4 << true << 0.0;
     QTest::newRow("rotary A in degrees") << "A90" << int(RotaryA) << point(10, 20, 5, M_PI / 2)
                                          << point(10, 20, 5, M_PI / 2) << 0x8 << true << 0.0;
-    QTest::newRow("linear A in program units") << "A2" << int(InchProgram)
-                                               << point(10, 20, 5, 50.8)
+    QTest::newRow("linear A in program units") << "A2" << int(InchProgram) << point(10, 20, 5, 50.8)
                                                << point(10, 20, 5, 50.8) << 0x8 << true << 0.0;
-    QTest::newRow("E as A when printing") << "E45" << (Printer3d | RotaryA)
-                                          << point(10, 20, 5, M_PI / 4)
-                                          << point(10, 20, 5, M_PI / 4) << 0x8 << true << 0.0;
-    QTest::newRow("E ignored otherwise") << "E45" << int(RotaryA) << at << at << 0 << false
-                                         << 0.0;
+    QTest::newRow("E as A when printing")
+        << "E45" << (Printer3d | RotaryA) << point(10, 20, 5, M_PI / 4)
+        << point(10, 20, 5, M_PI / 4) << 0x8 << true << 0.0;
+    QTest::newRow("E ignored otherwise") << "E45" << int(RotaryA) << at << at << 0 << false << 0.0;
     ZelXPoint uv = at;
     uv.u = 1;
     uv.v = 2;
     QTest::newRow("U and V") << "U1V2" << 0 << uv << uv << 0xc0 << true << 0.0;
-    QTest::newRow("scaling by 2") << "X20" << int(Scaling) << point(20, 20, 5)
-                                  << point(40, 40, 10) << 0x1 << true << 10.0;
-    QTest::newRow("full circle from I") << "I5" << int(ArcMotion) << at << at << 0 << true
-                                        << 0.0;
+    QTest::newRow("scaling by 2") << "X20" << int(Scaling) << point(20, 20, 5) << point(40, 40, 10)
+                                  << 0x1 << true << 10.0;
+    QTest::newRow("full circle from I") << "I5" << int(ArcMotion) << at << at << 0 << true << 0.0;
     QTest::newRow("I without arc motion") << "I5" << 0 << at << at << 0 << false << 0.0;
 }
 
@@ -223,7 +195,7 @@ void TstCProgramGeometry::axisWords()
 
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.machine = (setup & LatheDiameter) ? 1 : 0;
     core.xDiameter = setup & LatheDiameter;
     core.multicam = (setup & Multicam) ? 1 : 0;
@@ -283,7 +255,7 @@ void TstCProgramGeometry::nonFiniteAxisWordStopsTheLine()
     QFETCH(int, setup);
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.axisTypes[3] = (setup & RotaryA) ? 3 : 0;
     CProgram parser(nullptr);
     parser.initParser(false);
@@ -322,7 +294,7 @@ void TstCProgramGeometry::refusedBlockLeavesTheRotationInput()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
 
     auto rotated = [](CProgram &parser, bool refusedFirst) {
         parser.initParser(false);
@@ -375,10 +347,8 @@ void TstCProgramGeometry::radiusArc_data()
         << 0 << -1 << point(200.1, 0, 0) << 100.0 << point(100.05, 0, 0);
     QTest::newRow("helix keeps the end height")
         << 0 << 1 << point(10, 0, -2) << 10.0 << point(5, 10 * Sqrt3Half, -2);
-    QTest::newRow("XZ plane") << 1 << 1 << point(10, 3, 0) << 10.0
-                              << point(5, 3, 10 * Sqrt3Half);
-    QTest::newRow("YZ plane") << 2 << 1 << point(4, 10, 0) << 10.0
-                              << point(4, 5, 10 * Sqrt3Half);
+    QTest::newRow("XZ plane") << 1 << 1 << point(10, 3, 0) << 10.0 << point(5, 3, 10 * Sqrt3Half);
+    QTest::newRow("YZ plane") << 2 << 1 << point(4, 10, 0) << 10.0 << point(4, 5, 10 * Sqrt3Half);
 }
 
 void TstCProgramGeometry::radiusArc()
@@ -407,9 +377,8 @@ void TstCProgramGeometry::radiusArcTooSmallIsRefused()
     QCOMPARE(parser.fillCenterPointR(r.get(), 4.0, ZelXPoint(10, 0, 0)), -1);
     QCOMPARE(int(r->code), int(QCmdRec::CodeLine));
     QCOMPARE(r->center, ZelXPoint(10, 0, 0));
-    QCOMPARE(messages.texts(),
-             QStringList() << "Error in R-based Arc(12): Too small radius "
-                              "(5.00000e+00>4.00000e+00)=1.00000e+00");
+    QCOMPARE(messages.texts(), QStringList() << "Error in R-based Arc(12): Too small radius "
+                                                "(5.00000e+00>4.00000e+00)=1.00000e+00");
     QCOMPARE(messages.messages().first().level, 1);
 }
 
@@ -431,7 +400,7 @@ void TstCProgramGeometry::fullCircleInThirds()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     CProgram parser(nullptr);
     parser.initParser(false);
     QVector<QCmdRec *> records;
@@ -598,8 +567,8 @@ void TstCProgramGeometry::importedFullCircleInHalves()
 {
     CProgram parser(nullptr);
     QVector<QCmdRec *> list;
-    std::unique_ptr<QCmdRec> r(arc(0, 1, ZelXPoint(0, 0, 1), ZelXPoint(0, 0, 1),
-                                   ZelXPoint(4, 0, 1)));
+    std::unique_ptr<QCmdRec> r(
+        arc(0, 1, ZelXPoint(0, 0, 1), ZelXPoint(0, 0, 1), ZelXPoint(4, 0, 1)));
     parser.checkDXFCompleteCircle(&list, r.get());
     QCOMPARE(r->end, ZelXPoint(8, 0, 1));
     QCOMPARE(list.size(), 1);
@@ -617,7 +586,7 @@ void TstCProgramGeometry::technologyAndCommentRecords()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     CProgram parser(nullptr);
     parser.initParser(false);
     QVector<QCmdRec *> records;
@@ -665,7 +634,7 @@ void TstCProgramGeometry::programExtents()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     CProgram parser(nullptr);
     parser.initParser(false);
     QVector<QCmdRec *> records;
@@ -685,7 +654,17 @@ void TstCProgramGeometry::programExtents()
     QVERIFY2(near(parser.prgMin, min), qPrintable(parser.prgMin.out(9)));
     QVERIFY2(near(parser.prgMax, max), qPrintable(parser.prgMax.out(9)));
 
-    // The 2D extents follow the points they are given.
+    // The 2D extents hold the end points of the moves; the job publishes them when the parse
+    // ends.
+    QCOMPARE(parser.extentCount, 3);
+    parser.fileName = QStringLiteral("/jobs/part.nc");
+    parser.updatePrgRect();
+    QCOMPARE(core.variables[7430], -3.0);
+    QCOMPARE(core.variables[7431], 10.0);
+    QCOMPARE(core.variables[7432], 5.0);
+    QCOMPARE(core.variables[7433], 8.0);
+
+    // The first point sets them, later ones widen them; a direct-run parser only counts.
     int count = 0;
     parser.expand2DExtrema(ZelXPoint(5, 6, 0), count);
     parser.expand2DExtrema(ZelXPoint(-1, 9, 0), count);
@@ -735,7 +714,8 @@ void TstCProgramGeometry::publishedExtents()
     QCOMPARE(parser.extentsAngle, 90.0);
     const double turned[8] = {-2, 1, -2, 4, -6, 4, -6, 1};
     for (int i = 0; i < 8; ++i)
-        QVERIFY2(std::fabs(core.variables[8920 + i] - turned[i]) < 1e-9, qPrintable(QString::number(i)));
+        QVERIFY2(std::fabs(core.variables[8920 + i] - turned[i]) < 1e-9,
+                 qPrintable(QString::number(i)));
     QVERIFY(std::fabs(core.variables[7431] - -6.0) < 1e-9);
 
     // The rotated copy of the job keeps the turned values.

@@ -6,21 +6,6 @@
 
 #include <QtTest>
 
-namespace
-{
-
-// A metric mill in G17 G21 G90 with G54 active.
-void metricMill(FakeCoreBase &core)
-{
-    core.variables[4001] = 1;
-    core.variables[4002] = 17;
-    core.variables[4003] = 90;
-    core.variables[4006] = 21;
-    core.variables[5220] = 1;
-}
-
-} // namespace
-
 // The parser's modal state: the reset before a parse, the setters and their snapshots.
 class TstCProgramState : public QObject
 {
@@ -49,7 +34,7 @@ void TstCProgramState::resetReadsTheCoreObject()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.variables[4002] = 18;
     core.variables[4003] = 91;
     core.variables[5400] = 12;
@@ -117,7 +102,7 @@ void TstCProgramState::resetStartsAtTheStartPosition()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.axesMask = 0x0f; // x y z a
     CProgram parser(nullptr);
     ZelXPoint start(10.0, 20.0, 30.0);
@@ -148,7 +133,7 @@ void TstCProgramState::resetReplacesTheSnapshots()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     CProgram parser(nullptr);
     parser.initParser(false);
     QCOMPARE(parser.prgStates.size(), 1);
@@ -173,7 +158,7 @@ void TstCProgramState::resetRepairsTheActiveSystem()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.variables[5220] = 13;
     CProgram parser(nullptr);
     parser.initParser(false);
@@ -241,7 +226,7 @@ void TstCProgramState::modalVariable()
     QFETCH(double, stored);
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.variables[number] = before;
     CProgram parser(nullptr);
     parser.initParser(true);
@@ -259,7 +244,7 @@ void TstCProgramState::everyChangeMakesASnapshot()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.variables[5241] = 100.0;
     CProgram parser(nullptr);
     parser.initParser(false);
@@ -302,7 +287,7 @@ void TstCProgramState::absoluteMaskOnlyOnChange()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     CProgram parser(nullptr);
     parser.setAbsoluteMask(0x3); // no snapshot yet: nothing
     QVERIFY(parser.prgStates.isEmpty());
@@ -324,7 +309,7 @@ void TstCProgramState::toolChangeShiftsTheProgrammedPoint()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.variables[5400] = 1;
     core.variables[5701] = 20;
     core.toolX[1] = 10.0;
@@ -362,7 +347,7 @@ void TstCProgramState::latheToolWordKeepsItsOffsetPart()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.machine = 1;
     CProgram parser(nullptr);
     parser.initParser(false);
@@ -419,7 +404,7 @@ void TstCProgramState::init2aStartsMetricAbsolute()
 {
     FakeCoreBase core;
     ScopedCoreObject scoped(&core);
-    metricMill(core);
+    core.setMetricModes();
     core.variables[4003] = 91;
     core.variables[4006] = 20;
     core.inch = 1;

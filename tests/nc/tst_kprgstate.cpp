@@ -25,11 +25,11 @@ void TstKPrgState::initReadsTheCoreObject()
     ScopedCoreObject scoped(&core);
     core.axesMask = 0x0b; // x, y, a
     core.variables[5220] = 3;
-    core.variables[5221] = 1.0;   // G54 x
-    core.variables[5223] = 2.0;   // G54 z, not configured
-    core.variables[5262] = 5.0;   // G56 y
-    core.variables[5264] = 0.5;   // G56 a
-    core.variables[5401] = 9.0;   // system 10 x
+    core.variables[5221] = 1.0; // G54 x
+    core.variables[5223] = 2.0; // G54 z, not configured
+    core.variables[5262] = 5.0; // G56 y
+    core.variables[5264] = 0.5; // G56 a
+    core.variables[5401] = 9.0; // system 10 x
     core.variables[5400] = 7;
     core.variables[5701] = 6;
     core.variables[4001] = 1;
@@ -148,8 +148,8 @@ void TstKPrgState::setCoordSystemClearsUnconfiguredAxes()
     ScopedCoreObject scoped(&core);
     core.axesMask = 0x3; // x, y
     core.variables[5220] = 1;
-    core.variables[5263] = 4.0;  // G56 z, not configured
-    core.variables[5261] = 2.0;  // G56 x
+    core.variables[5263] = 4.0;   // G56 z, not configured
+    core.variables[5261] = 2.0;   // G56 x
     core.variables[5423] = -50.0; // soft limit min z: system 11 would lie here
     KPrgState s;
     s.setCoordSystem(3);
@@ -175,7 +175,8 @@ void TstKPrgState::invalidSystemsAndOffsets()
     core.variables[5220] = 1;
     KPrgState s;
 
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ERROR:::KPrgState::updateOffset\\(uint32_t"));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^ERROR:::KPrgState::updateOffset\\(uint32_t"));
     s.updateOffset(12, 0, 1.0);
     for (const ZelXPoint &offset : s.workOffset)
         QCOMPARE(offset, ZelXPoint());
@@ -191,7 +192,8 @@ void TstKPrgState::invalidSystemsAndOffsets()
     QCOMPARE(s.workOffset[0].w, 2.5);
 
     s.coordSystem = 0;
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^ERROR:::KPrgState::updateOffset\\(uint16_t"));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^ERROR:::KPrgState::updateOffset\\(uint16_t"));
     s.updateOffset(0, 1.0);
     QCOMPARE(s.workOffset[0].x, 0.0);
 

@@ -36,6 +36,15 @@ int FakeCoreBase::axisType(int axis) const
     return (axis >= 0 && axis < 9) ? axisTypes[axis] : 0;
 }
 
+void FakeCoreBase::setMetricModes()
+{
+    variables[4001] = 1;
+    variables[4002] = 17;
+    variables[4003] = 90;
+    variables[4006] = 21;
+    variables[5220] = 1;
+}
+
 int FakeCoreBase::attributeNumberToInt(const QString &text, bool *ok) const
 {
     if (text.startsWith(QLatin1Char('#')) && pins.contains(text.mid(1))) {

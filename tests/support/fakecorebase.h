@@ -31,6 +31,8 @@ public:
     double arcOverrideRatio() const override { return arcOverride; }
     int inchDisplay() const override { return inch; }
     int axisType(int axis) const override;
+    // The modal G-variables of a machine in G1 G17 G21 G90 with G54 active.
+    void setMetricModes();
     double circleClosingTolerance() const override { return circleTolerance; }
     int defaultAngularUnit() const override { return angularUnit; }
     int configuredAxes() const override { return axesMask; }
@@ -75,6 +77,8 @@ public:
     void setArcVoltageFactor(double factor) override { arcFactor = factor; }
     bool notConfigured() const override { return controllerNotConfigured; }
     quint64 previousInputWord(int range) const override;
+    void clearReservedCopy() override { ++clearReservedCopyCalls; }
+    bool plcBuilder() const override { return plcBuilderMode; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -110,7 +114,6 @@ public:
     QVector<double> toolZ = QVector<double>(101, 0.0);
     QVector<double> toolC = QVector<double>(101, 0.0);
 
-
     struct CncVarCall
     {
         int device;
@@ -132,6 +135,9 @@ public:
     double arcFactor = 1.0;
     bool controllerNotConfigured = false;
     quint64 previousInputs[3] = {0, 0, 0};
+    // Profile documents.
+    int clearReservedCopyCalls = 0;
+    bool plcBuilderMode = false;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
@@ -168,11 +174,11 @@ public:
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
 private:
+    void recordWrite(const QString &document, bool reserve);
     static double toolTable(const QVector<double> &table, int tool)
     {
         return (tool >= 0 && tool < table.size()) ? table[tool] : 0.0;
     }
-    void recordWrite(const QString &document, bool reserve);
 
     QElapsedTimer m_clock;
     mutable QMutex m_writeMutex;

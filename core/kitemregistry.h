@@ -1,0 +1,145 @@
+#pragma once
+
+#include <core/kxmlconfig.h>
+#include <core/kxmlitem.h>
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
+
+class KItemRegistryHost;
+class QXmlStreamReader;
+
+// KItemRegistry: the profile of the core object in memory and the operations by which every
+// subsystem finds and changes its items. It owns the documents (variables, tools, PLC
+// configuration, read-only variables, custom screen, position) and the item lists filled by
+// the profile parsers, and holds the shape library document of its caller. The changing
+// operations mark the document they touched (the variables-changed flag, or the tools save
+// timer), push PLC values after a short delay (the PLC push timer) and report through the
+// host. The core object ZelCNC owns one and connects the two timers to its save and push slots.
+//
+// Items are handed out as plain pointers into a document: valid until the item is removed or
+// its document cleared. No lock: the GUI thread uses it, and the configuration writer thread
+// refreshes non-tool items of the variables document through it (which starts no timer).
+class KItemRegistry
+{
+public:
+    // `host` may be null: nothing is then reported or applied.
+    explicit KItemRegistry(KItemRegistryHost *host = nullptr);
+    ~KItemRegistry();
+    KItemRegistry(const KItemRegistry &) = delete;
+    KItemRegistry &operator=(const KItemRegistry &) = delete;
+
+    // Tool names ("tool-", "cnc-tool") live in the tools document, every other name in the
+    // variables document.
+    static bool isToolName(const QString &name);
+
+    KXmlConfig *variablesDocument() { return &m_variables; }
+    KXmlConfig *toolsDocument() { return &m_tools; }
+    KXmlConfig *plcDocument() { return &m_plc; }
+    KXmlConfig *readOnlyDocument() { return &m_readOnly; }
+    KXmlConfig *screenDocument() { return &m_screen; }
+    KXmlConfig *positionDocument() { return &m_position; }
+    // The shape library document last loaded, owned by the caller of the load; null until then.
+    KXmlConfig *libraryDocument() const { return m_library; }
+    void setLibraryDocument(KXmlConfig *doc) { m_library = doc; }
+
+    // Set when a non-tool item changes; the variables save reads and clears it.
+    bool variablesChanged() const { return m_variablesChanged.load(); }
+    void setVariablesChanged(bool changed) { m_variablesChanged.store(changed); }
+    // Restarted with 100 ms by every tool change (300 ms by the parser), so a burst of changes
+    // gives one write of the tools document. Repeating; its slot stops it.
+    QTimer *toolsSaveTimer() { return &m_toolsSaveTimer; }
+    // Restarted with 50 ms by every PLC change, so a burst gives one push. Repeating; its slot
+    // stops it.
+    QTimer *plcPushTimer() { return &m_plcPushTimer; }
+
+    // Lookups.
+    KXmlItem *getItem(const QString &name);
+    KXmlItem *getScreenItem(const QString &name);
+    KXmlItem *getPItem(const QString &pname);
+    KXmlItem *getPFunc(const QString &name);
+    double getPItemValue(const QString &pname);
+    double getItemValue(const QString &name, bool &ok);
+    double getItemValue(const QString &name);
+
+    // Creation.
+    KXmlItem *addItem(const QString &name, double value);
+    KXmlItem *addItem(const QString &name, int value);
+    KXmlItem *addItem(const QString &name, const QString &text);
+    KXmlItem *addItem(const QString &name, const QString &text, const QString &tag);
+    void appendItem(const QString &name, const QString &text);
+    KXmlItem *addPItem(const QString &pname, double value);
+
+    // Changes.
+    bool setItem(const QString &name, const QString &text);
+    KXmlItem *setItem(const QString &name, double value);
+    void setItem(KXmlItem *item, double value);
+    bool set123Item(const QString &name, double value);
+    KXmlItem *setPItem(const QString &pname, double value);
+    void setPItem(KXmlItem *item, double value);
+    void toggleItem(KXmlItem *item);
+    double changeItem(const QString &name, double steps);
+    void changeItem(KXmlItem *item, double steps);
+    void updateItem(const QString &name, const QString &text);
+    bool updateItem(const QString &name, double &value, bool display);
+    void removeItem(const QString &name);
+
+    // Profile parsers (kitemregistry_parse.cpp). Both expect the reader on the root element
+    // and read to the end of the stream.
+    // Reads a file into a document; tool elements go to the tools document.
+    void parseSettings(QXmlStreamReader &reader, KXmlConfig *doc, const QString &fileName,
+                       QList<KXmlItem> *list);
+    // Reads a file into a flat list, one item per "value", "text-value", "gitem" or "item".
+    void parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list, bool included);
+    // Reads one include file of the current profile into configItems and the screen layouts.
+    // A file already included since the last forgetIncludedFiles is skipped.
+    void includeXml(const QString &name);
+    // A new load of the profile may include every file again.
+    void forgetIncludedFiles() { m_includedFiles.clear(); }
+    // True when `text` is well-formed XML; else the error texts are appended to `errors`.
+    static bool validateXml(const QString &text, QStringList &errors);
+
+    // Item lists, appended to by the parsers and never emptied by them.
+    QList<KXmlItem> configItems;
+    QList<KXmlItem> plcMessageItems;
+    QStringList includeList;
+    QStringList pendingWorkCoordinates;
+
+private:
+    KXmlConfig *homeDocument(const QString &name);
+    // The first item of the document whose attribute `attr` is `value`; an empty value finds
+    // nothing (it would match the root or any element without the attribute).
+    static KXmlItem *lookup(KXmlConfig *doc, const QString &attr, const QString &value);
+    static KXmlItem *root(KXmlConfig *doc);
+    // A new element `tag` named `name` at the insertion point of the name's home document.
+    KXmlItem *create(const QString &name, const QString &tag);
+    // A new element of the text form at the name's home document, or the found item.
+    KXmlItem *textItem(const QString &name, bool &created);
+    void announce(KXmlItem *item);
+    void announcePlc(KXmlItem *item);
+    void show(KXmlItem *item);
+    void apply(KXmlItem *item);
+    void mark(const QString &name);
+    void restartToolsSave(int ms = 100);
+    void pushPlc();
+    bool readCfgValue(KXmlItem *item, double value);
+    void readCfgTextValue(KXmlItem *item, const QString &text);
+    static void resetInsertionPoint(KXmlConfig *doc);
+
+    KItemRegistryHost *m_host;
+    KXmlConfig m_variables;
+    KXmlConfig m_tools;
+    KXmlConfig m_plc;
+    KXmlConfig m_readOnly;
+    KXmlConfig m_screen;
+    KXmlConfig m_position;
+    KXmlConfig *m_library = nullptr;
+    std::atomic<bool> m_variablesChanged{false};
+    QTimer m_toolsSaveTimer;
+    QTimer m_plcPushTimer;
+    QSet<QString> m_includedFiles;
+};

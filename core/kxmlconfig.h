@@ -1,0 +1,73 @@
+#pragma once
+
+#include <core/kxmlitem.h>
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// One profile XML document in memory: a tree of KXmlItem under `Root` (the root element's
+// children; the root element itself is not an item), the file it belongs to and the name of its
+// root element. The core object owns one per profile file it keeps.
+//
+// The loaders build the tree through the insertion point `Tail` (`append` on a start element,
+// `up` on an end element); the registry adds an item by `append` followed by `up`. Items stay at
+// their addresses until they are removed or the document is cleared: the registry and the
+// screens keep plain pointers to them.
+//
+// `saveXml` runs on the configuration writer thread while the GUI thread may use the same
+// document; the document has no lock of its own and `saveXml` makes no GUI call (operator
+// messages go through the thread-safe kmessage).
+class KXmlConfig : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KXmlConfig(QObject *parent = nullptr);
+    ~KXmlConfig() override;
+
+    // Destroys every item below `Root` and empties its `Fields`; `Tail` becomes `Root`.
+    // `Counter`, `FileName`, `RootName` and the root's attributes stay.
+    void clear();
+    // Adds a child with element name `tag` to `Tail`, makes it the new `Tail` and returns it.
+    KXmlItem *append(QString tag);
+    // Moves `Tail` to its parent (`Root` when it has none).
+    void up();
+    KXmlItem *findItem(int id);
+    // The value of the first item named `tag` below `Root`; 0 when there is none.
+    double getValue(QString tag);
+    // Makes the item named `name` the mirror of `item` (it receives every value change of
+    // `item`); nothing when there is no such item.
+    void connectSlot(KXmlItem *item, const QString &name);
+    // Removes the item named `name` with its subtree; nothing when there is none.
+    void remove(const QString &name);
+
+    // Writes the document to `FileName` through `FileName` + ".create", keeping the ".sync"
+    // copy, the ".reserved" copy when `Reserve` is set and the backups ".bk0" (newest) to
+    // ".bk2". A failure that leaves the new content out of `FileName` is posted to the
+    // operator; the previous file then stays the document.
+    void saveXml();
+
+    // Make the reserved copy at the next save; cleared by the save.
+    bool Reserve;
+    // Owned.
+    KXmlItem *Root;
+    KXmlItem *Tail;
+    // Id of the next appended item; never reset, so ids stay unique for the document's life.
+    qint32 Counter;
+    QString FileName;
+    QString RootName;
+
+protected:
+    // Every file rename of a save goes through here.
+    virtual bool renameFile(const QString &from, const QString &to);
+
+private:
+    bool renameLogged(const QString &from, const QString &to);
+    bool makeFolder(const QString &path);
+    bool writeContent(const QString &path);
+    void makeReservedCopy(const QByteArray &content);
+    void rotateBackups();
+    bool replaceFile(const QString &createName);
+    void reportWriteFailure();
+};
