@@ -299,10 +299,86 @@ public:
     QList<ncfile_index_t> fileIndex;
     bool subListLoaded = false;
 
+    // Block interpretation (cprogram_blocks.cpp): walks the words of a block in processing
+    // order, then builds its motion and runs its macros. Sorts the block first. An arc that
+    // cannot be built stops the line (ArcNotBuilt): a parse that went on would cut the next
+    // moves from a point the machine never reached.
+    void gcodecmd2rec(CGcodeCmd *block);
+    // Feed of an F value (program units per minute, or per revolution) with the feed-per-
+    // revolution and surface-speed rules; `minSpindle` is the spindle speed below which the
+    // default spindle speed stands in. Not yet through setFeedSpeed.
+    double feedOfF(double f, double minSpindle) const;
+    // Modal G codes (cprogram_modal.cpp). False when the code ends the block.
+    bool gcodeG(CGcodeCmd *block, double g);
+    // Motion and special-move records after the words (cprogram_motion.cpp). False when the
+    // block ends there.
+    bool appendBlockMotion(CGcodeCmd *block);
+
+    // G numbers whose records follow the block's motion (only G40), per block.
+    QList<int> deferredCodes;
+    // The camera preprocessor state record went out once in this parser's life.
+    bool cameraStateSent = false;
+    // The block holds G91 together with G28: the distance mode stays.
+    bool g91WithG28 = false;
+    // Parameter of the pending on-the-fly code (`flyCode` of the state).
+    int flyValue = 0;
+    // Collected spline points.
+    QList<ZelXPoint> splinePoints;
+
+    // Codes whose own handling comes with the reference and offset moves, the M codes and
+    // tools, the cycles and the splines (cprogram_standins.cpp). Each does the least the
+    // block interpretation needs until then.
+    // G28.8 while the words are walked; the block ends after it.
+    void appendG28_8(CGcodeCmd *block);
+    // The reference, probing, stored-position, offset, threading and set-position moves, chosen
+    // by the block's last G word. False when the block ends there.
+    bool appendSpecialMove(double g, CGcodeCmd *block, const ZelXPoint &programmed,
+                           const ZelXPoint &target, const ZelXPoint &written,
+                           unsigned short mask);
+    void gcodeM(CGcodeCmd *block, double m);
+    void selectProcess(CGcodeCmd *block);   // G130
+    void selectLaserMode(CGcodeCmd *block); // G131
+    void appendG59Process(CGcodeCmd *block); // G59 with F and V
+    // The macro of the block's T word; false when the block ends.
+    bool runToolMacro(CGcodeCmd *block);
+    // The macro of an M word of the block.
+    void runPendingMacro();
+    void setupDrillCycle(CGcodeCmd *block, int code);
+    void setupTapping(CGcodeCmd *block, int code);
+    void setupG76(CGcodeCmd *block);
+    void setupLatheG92(CGcodeCmd *block);
+    void appendPeckDrill83(CGcodeCmd *block);
+    void appendTapping(CGcodeCmd *block);
+    void parseNurbs();
+    // True when the O number names a subroutine body the parser knows.
+    bool isSubroutineBody(double number);
+
 private:
     void setAngleUnit();
     // A copy of the current snapshot, made current and kept in `prgStates`.
     KPrgState *newSnapshot();
+
+    // Block interpretation helpers.
+    // The error "Error in G-code: (n)Zero or negative Feed speed given:" with the line.
+    void postFeedError(int tag);
+    // The text of the line being parsed, empty when none is set.
+    QString currentLineText() const;
+    // The rapid feed of a rapid-class code from the block's F.
+    void setRapidFeed(const CGcodeCmd *block, int errorTag);
+    void appendGRecord(double number, double parameter);
+    // Motion record helpers (cprogram_motion.cpp).
+    bool appendMotion(CGcodeCmd *block, const ZelXPoint &target, const ZelXPoint &written,
+                      unsigned short mask);
+    void setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXPoint &written);
+    void linearizeArc(QCmdRec *record, const ZelXPoint &written);
+    void splitLatheLine(QCmdRec *record, const ZelXPoint &target);
+    void setH10001Mark(const CGcodeCmd *block);
+    void applyLatheComp();
+    // Posts the message of an arc that cannot be built and stops the line.
+    [[noreturn]] void refuseArc(const QString &text);
+
+    // The last G word walked in the block, -1 when none.
+    double m_lastG = -1.0;
 
     QObject *m_owner;
 };
