@@ -72,6 +72,14 @@ double CProgram::feedOfF(double f, double minSpindle) const
     return f;
 }
 
+bool CProgram::isSubroutineBody(double number) const
+{
+    for (const SubroutineBody &body : subroutines)
+        if (double(body.id) == number)
+            return true;
+    return false;
+}
+
 void CProgram::gcodecmd2rec(CGcodeCmd *block)
 {
     if (!zelcnc || !block)
@@ -146,7 +154,9 @@ void CProgram::gcodecmd2rec(CGcodeCmd *block)
             cmdState.tool = quint16(iround(word.value));
             break;
         case 'O':
-            if (retCount == 0 && cprog && !cprog->isEmpty() && isSubroutineBody(word.value)) {
+            // A body met while no subroutine runs is passed over until its M99.
+            if (callFrames.isEmpty() && cprog && !cprog->isEmpty() &&
+                isSubroutineBody(word.value)) {
                 subDefinition = int(word.value);
                 qDebug() << "O_Definition: " << word.value << cprog->size();
             }

@@ -91,9 +91,3 @@ void CProgram::parseNurbs()
 {
     splinePoints.clear();
 }
-
-bool CProgram::isSubroutineBody(double number)
-{
-    Q_UNUSED(number);
-    return false;
-}
