@@ -1,11 +1,11 @@
-// Golden cases of the block interpretation: every data/<case>.nc is parsed on a fresh parser
-// (metric mill in G1 G17 G21 G90 G54 unless the case sets otherwise) and the records it makes
-// are compared with data/<case>.expected, written by hand.
+// Golden cases of the block interpretation: every data/<case>.nc is parsed by the line loop on
+// a fresh parser (metric mill in G1 G17 G21 G90 G54 unless the case sets otherwise) and the
+// records it makes are compared with data/<case>.expected, written by hand.
 //
 // The .expected format, one entry per line:
 //   # text                  a comment
 //   set <key> <value>       set-up before the parse (see applySetting below)
-//   result <code>           the parse stops with this result code (default: it runs through)
+//   result <code>           the result of the parse (default 0, a normal end)
 //   message <text>          an operator message, in the order posted; all must be listed
 //   <code> key=value ...    one record, in list order; all records must be listed
 // Record keys: s, e, c start, end and centre point as x,y,z; d arc direction; m axis mask;
@@ -13,9 +13,9 @@
 // Optional state keys, compared when given: pm path mode, pt path tolerance, rc radius
 // compensation, lc and lcp lathe compensation request and side, tv technology value, abs the
 // distance mode. Numbers compare within 0.000002.
-#include "runline.h"
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
+#include <nc/nclist.h>
 #include <support/fakecorebase.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -126,6 +126,8 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         core.dwell = v;
     else if (key == "tolerance")
         core.velocityTolerance = v;
+    else if (key == "g18switch")
+        core.g18Switch = v != 0.0;
     else if (key == "dieboard")
         core.dieBoard = int(v);
     else if (key == "machineposition") {
@@ -196,7 +198,7 @@ void TstBlockRecords::goldenCases()
 
     QStringList expectedRecords;
     QStringList expectedMessages;
-    int expectedResult = -1;
+    int expectedResult = 0;
     for (const QString &line : expected) {
         if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
             continue;
@@ -218,25 +220,10 @@ void TstBlockRecords::goldenCases()
     QVector<QCmdRec *> records;
     const auto release = qScopeGuard([&records] { qDeleteAll(records); });
     parser.cprog = &records;
-    parser.initParser(true);
-    int result = -1;
-    for (int i = 0; i < program.size() && result == -1; ++i) {
-        QString text = program[i];
-        parser.lineIndex = i;
-        parser.parseLine = i;
-        parser.currentLine = &text;
-        // The macro evaluator gets the line without blanks, as the line loop hands it over.
-        result = runLine(parser, QString(text).remove(QLatin1Char(' ')));
-        if (result != -1)
-            break;
-        try {
-            parser.gcodecmd2rec(&parser.cmd);
-        } catch (int code) {
-            result = code;
-        }
-        parser.currentLine = nullptr;
-    }
-    parser.currentLine = nullptr;
+    NCList list;
+    list.load(&program);
+    parser.loadSubList(&list);
+    const int result = parser.MakeProgram(&list, true);
 
     QCOMPARE(result, expectedResult);
     QCOMPARE(messages.texts(), expectedMessages);
