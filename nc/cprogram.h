@@ -454,9 +454,9 @@ private:
     // Line loop helpers (cprogram_lines.cpp).
     // The lines of a static body that the top call frame runs; null when none runs.
     SubroutineBody *runningStaticBody();
-    // Applies the next-line mode of the last line inside a static body: its read position
-    // follows `lineIndex`.
-    void jumpInStaticBody(SubroutineBody *body);
+    // The line the line loop parses next, from the list or from the static body that runs:
+    // -1 with `text` holding it, else the result that ends the parse.
+    int takeNextLine(NCList *list, QString &text);
     // Adds the body that a program line at `index` begins (an O line or an ESSI start line).
     void scanBodyLine(const QString &text, int index, bool logFound);
     // Deletes the records of `cprog`.

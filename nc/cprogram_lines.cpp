@@ -238,44 +238,15 @@ int CProgram::MakeProgram(NCList *list, bool restart)
     int lastLine = 0; // the line a failed jump came from
     for (;;) {
         QString text;
-        SubroutineBody *body = runningStaticBody();
-        if (body) {
-            // Inside a static body the line index counts the body's own lines.
-            if (nextCadrMode != 0 && sequential == 0) {
-                int found = -1;
-                for (int i = 0; i < body->lines.size() && found < 0; ++i)
-                    if (body->lines.at(i).nNumber >= lineIndex)
-                        found = i;
-                if (found < 0) {
-                    qDebug() << "MakeProgram: N" << lineIndex << "not in subroutine" << body->id;
-                    lineIndex = lastLine;
-                    return JumpTargetMissing;
-                }
-                lineIndex = found;
-            }
-            if (lineIndex < 0 || lineIndex >= body->lines.size()) {
-                nextCadrMode = 4;
-                return 0;
-            }
-            body->pos = lineIndex;
-            text = body->lines.at(lineIndex).text;
-        } else if (nextCadrMode != 0) {
-            if (jumpInNCList(list, text, lineIndex) != 0) {
-                if (sequential == 1)
-                    return 0;
-                // The fault names the line that jumped, not the N number it looked for.
+        const bool inStaticBody = runningStaticBody() != nullptr;
+        const int stop = takeNextLine(list, text);
+        if (stop != -1) {
+            // The fault names the line that jumped, not the N number it looked for.
+            if (stop == JumpTargetMissing)
                 lineIndex = lastLine;
-                return JumpTargetMissing;
-            }
-        } else {
-            if (lineIndex < 0 || lineIndex >= list->count()) {
-                nextCadrMode = 4;
-                return 0;
-            }
-            text = list->text(lineIndex);
+            return stop;
         }
-
-        if (!body)
+        if (!inStaticBody)
             parseLine = lineIndex;
         lastLine = lineIndex;
         currentLine = &text;
@@ -286,6 +257,44 @@ int CProgram::MakeProgram(NCList *list, bool restart)
         if (nextCadrMode == 4)
             return 0;
     }
+}
+
+int CProgram::takeNextLine(NCList *list, QString &text)
+{
+    if (SubroutineBody *body = runningStaticBody()) {
+        // Inside a static body the line index counts the body's own lines.
+        if (nextCadrMode != 0 && sequential == 0) {
+            int found = -1;
+            for (int i = 0; i < body->lines.size() && found < 0; ++i)
+                if (body->lines.at(i).nNumber >= lineIndex)
+                    found = i;
+            if (found < 0) {
+                qDebug() << "MakeProgram: N" << lineIndex << "not in subroutine" << body->id;
+                return JumpTargetMissing;
+            }
+            lineIndex = found;
+        }
+        if (lineIndex < 0 || lineIndex >= body->lines.size()) {
+            nextCadrMode = 4;
+            return 0;
+        }
+        body->pos = lineIndex;
+        text = body->lines.at(lineIndex).text;
+        return -1;
+    }
+    if (nextCadrMode != 0) {
+        if (jumpInNCList(list, text, lineIndex) == 0)
+            return -1;
+        // A return or call target past the list ends the program; a missing N number is a
+        // fault of the program.
+        return sequential == 1 ? 0 : int(JumpTargetMissing);
+    }
+    if (lineIndex < 0 || lineIndex >= list->count()) {
+        nextCadrMode = 4;
+        return 0;
+    }
+    text = list->text(lineIndex);
+    return -1;
 }
 
 bool CProgram::parseGList(NCList *list)

@@ -15,11 +15,7 @@ class ProgramRig
 public:
     ProgramRig() : m_scoped(&core)
     {
-        core.variables[4001] = 1;
-        core.variables[4002] = 17;
-        core.variables[4003] = 90;
-        core.variables[4006] = 21;
-        core.variables[5220] = 1;
+        core.setMetricModes();
         parser.cprog = &records;
     }
     ~ProgramRig() { qDeleteAll(records); }

@@ -278,6 +278,11 @@ void TstCProgramLines::abortReadDropsTheCallFrames()
     QCOMPARE(rig.parser.callFrames.size(), 1);
     rig.parser.abortRead();
     QVERIFY(rig.parser.callFrames.isEmpty());
+
+    // Without the abort the next parse does not return into the frame the last one left.
+    QCOMPARE(rig.run({"M98 P1", "O1", "M30"}), 0);
+    QCOMPARE(rig.run({"M99", "#100=1"}), 0);
+    QCOMPARE(rig.var(100), 1.0);
 }
 
 void TstCProgramLines::macroLinesRunInsideTheLine()
