@@ -393,10 +393,11 @@ public:
     QList<SubroutineBody> subroutines;
     const QString subFolderPrefix = QStringLiteral("lib/");
 
-    // Records of a block (gcodecmd2rec, cprogram_blocks.cpp): the words in processing order,
-    // then the block's motion and its macros. An arc that cannot be built stops the line
-    // (ArcNotBuilt): a parse that went on would cut the next moves from a point the machine
-    // never reached.
+    // Block interpretation (cprogram_blocks.cpp, cprogram_modal.cpp, cprogram_motion.cpp):
+    // gcodecmd2rec walks the words in processing order, then makes the block's motion records
+    // and runs its macros. An arc that cannot be built stops the line (ArcNotBuilt): a parse
+    // that went on would cut the next moves from a point the machine never reached.
+    //
     // Feed of an F value (program units per minute, or per revolution) with the feed-per-
     // revolution and surface-speed rules; `minSpindle` is the spindle speed below which the
     // default spindle speed stands in. Not yet through setFeedSpeed.
@@ -467,8 +468,9 @@ private:
     void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
     // Nesting of a comment block the job reader's filter is inside.
     int m_commentDepth = 0;
-    // A fault found while the block of a line ran (macros nested too deep); the line loop
-    // returns it once the line is done, at every macro level up to the outermost line.
+    // A fault found while the block of a line ran (macros nested too deep, an arc refused in
+    // a macro); the line loop returns it once the line is done, at every macro level up to the
+    // outermost line.
     int m_lineFault = 0;
 
     // Block interpretation helpers.

@@ -58,8 +58,7 @@ void CProgram::appendGRecord(double number, double parameter)
 double CProgram::feedOfF(double f, double minSpindle) const
 {
     if (cmdState.feedPerRev && cmdState.cssMode) {
-        double revolutions =
-            cmdState.spindleSpeed * 1000.0 / (TwoPi * qMax(0.001, currentPoint.x));
+        double revolutions = cmdState.spindleSpeed * 1000.0 / (TwoPi * qMax(0.001, currentPoint.x));
         if (!(isLathe() && zelcnc->latheXDiameter()))
             revolutions *= 2.0;
         return f * qMin(cmdState.spindleLimit, revolutions);

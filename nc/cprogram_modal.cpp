@@ -399,9 +399,8 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         if (lineIndex == 0) {
             const ZelXPoint machine = zelcnc->machinePosition();
             for (int i = 0; i < 8; ++i)
-                currentPoint.set(i, zelcnc->isAxisConfigured(i)
-                                        ? zelcnc->convertAxis(i, machine.get(i))
-                                        : 0.0);
+                currentPoint.set(
+                    i, zelcnc->isAxisConfigured(i) ? zelcnc->convertAxis(i, machine.get(i)) : 0.0);
             if (zelcnc->getFVariable(7453) != 0.0 && zelcnc->getFVariable(7450) > 1.0)
                 currentPoint.z =
                     zelcnc->isAxisConfigured(2) ? zelcnc->getFVariable(7450) * 0.5 : 0.0;

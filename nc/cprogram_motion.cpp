@@ -71,7 +71,7 @@ bool CProgram::appendBlockMotion(CGcodeCmd *block)
     if (!(cmdState.motion == 2 && cmdState.axisWords))
         parseL2Nurbs();
 
-    static const double Special[] = {38.2, 38.3, 38.4, 38.5, 38.9, 28.5, 28.6, 28.7, 28,  30,
+    static const double Special[] = {38.2, 38.3, 38.4, 38.5, 38.9, 28.5, 28.6, 28.7, 28,   30,
                                      10,   33,   32,   28.1, 30.1, 28.2, 28.3, 28.4, 28.9, 92};
     for (double code : Special)
         if (isCode(g, code))
@@ -107,6 +107,8 @@ void CProgram::refuseArc(const QString &text)
 {
     kmessage(text, 1);
     qWarning().noquote() << text;
+    // Inside a macro the thrown code ends only the macro; the fault stops the calling line too.
+    m_lineFault = ArcNotBuilt;
     throw int(ArcNotBuilt);
 }
 
@@ -158,7 +160,8 @@ bool CProgram::appendMotion(CGcodeCmd *block, const ZelXPoint &programTarget,
         break;
     }
     default:
-        qDebug() << "UNKNOWN MODAL1 STATE:" << (cmdState.prgState ? cmdState.prgState->modal[1] : 0);
+        qDebug() << "UNKNOWN MODAL1 STATE:"
+                 << (cmdState.prgState ? cmdState.prgState->modal[1] : 0);
         return false;
     }
 
@@ -180,7 +183,8 @@ bool CProgram::appendMotion(CGcodeCmd *block, const ZelXPoint &programTarget,
     if (zelcnc->laserDieBoard() != 0 && record->code == QCmdRec::CodeLine) {
         if (const laser_cutting_mode_t *mode = zelcnc->getLaserMode(processIndex)) {
             const double a = record->getAngle1();
-            const double feed = mode->speed + (mode->speed_y - mode->speed) * std::fabs(std::sin(a));
+            const double feed =
+                mode->speed + (mode->speed_y - mode->speed) * std::fabs(std::sin(a));
             programFeed = cmdState.setFeedSpeed(feed);
             record->setState(&cmdState);
         }

@@ -93,8 +93,8 @@ QString compareRecord(const QString &expected, const QCmdRec *record)
     const QMap<QString, QString> fields = recordFields(record);
     const bool motion =
         record->code != QCmdRec::CodeTechnology && record->code != QCmdRec::CodeGCode;
-    const QStringList required = motion ? QStringList{"s", "e", "c", "d", "m", "f"}
-                                        : QStringList{"n", "v"};
+    const QStringList required =
+        motion ? QStringList{"s", "e", "c", "d", "m", "f"} : QStringList{"n", "v"};
     QStringList seen;
     QString differences;
     for (int i = 1; i < tokens.size(); ++i) {
@@ -240,9 +240,8 @@ void TstBlockRecords::goldenCases()
              qPrintable(QStringLiteral("%1 records:\n").arg(records.size()) + all));
     for (int i = 0; i < records.size(); ++i) {
         const QString difference = compareRecord(expectedRecords[i], records[i]);
-        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("record %1:%2\n").arg(i).arg(
-                                                      difference) +
-                                                  all));
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("record %1:%2\n").arg(i).arg(difference) + all));
     }
 }
 

@@ -116,8 +116,7 @@ void TstCProgramBlocks::refusedArcLeavesTheCurrentPoint()
     rig.parser.cprog = &rig.records;
     rig.parser.currentPoint = ZelXPoint(0, 0, 3);
     int index = 0;
-    QCOMPARE(rig.parser.MakeLine(QStringLiteral("G2X10Y0R4"), index),
-             int(CProgram::ArcNotBuilt));
+    QCOMPARE(rig.parser.MakeLine(QStringLiteral("G2X10Y0R4"), index), int(CProgram::ArcNotBuilt));
     QCOMPARE(rig.parser.currentPoint, ZelXPoint(0, 0, 3));
     QVERIFY(rig.records.isEmpty());
     QCOMPARE(messages.texts().size(), 2);
