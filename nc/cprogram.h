@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVector>
 #include <QtNumeric>
+#include <cmath>
 
 class CCmdNode;
 class KPrgState;
@@ -404,6 +405,10 @@ public:
     double feedOfF(double f, double minSpindle) const;
     // True when the O number names a subroutine body of the program.
     bool isSubroutineBody(double number) const;
+    // A G value is the code when it lies within 0.000001 of it (G59.1, G28.5).
+    static bool isGCode(double value, double code) { return std::fabs(value - code) <= 0.000001; }
+    // The core object's machine is a lathe.
+    static bool latheMachine();
     // Modal G codes (cprogram_modal.cpp). False when the code ends the block.
     bool gcodeG(CGcodeCmd *block, double g);
     // Motion and special-move records after the words (cprogram_motion.cpp). False when the

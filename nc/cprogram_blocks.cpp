@@ -14,11 +14,6 @@ namespace
 constexpr double FeedReference = -100000000.0;
 constexpr double TwoPi = 6.283185307179586;
 
-bool isLathe()
-{
-    return zelcnc && zelcnc->machineType() == 1;
-}
-
 // The M codes that end the block at once; their program flow is decided after the block.
 bool mEndsBlock(int m)
 {
@@ -31,12 +26,12 @@ double firstG(const CGcodeCmd *block)
     return block->isMask('G') ? block->GetVar('G') : -1.0;
 }
 
-bool sameCode(double value, double code)
-{
-    return std::fabs(value - code) <= 0.000001;
-}
-
 } // namespace
+
+bool CProgram::latheMachine()
+{
+    return zelcnc && zelcnc->machineType() == 1;
+}
 
 QString CProgram::currentLineText() const
 {
@@ -59,7 +54,7 @@ double CProgram::feedOfF(double f, double minSpindle) const
 {
     if (cmdState.feedPerRev && cmdState.cssMode) {
         double revolutions = cmdState.spindleSpeed * 1000.0 / (TwoPi * qMax(0.001, currentPoint.x));
-        if (!(isLathe() && zelcnc->latheXDiameter()))
+        if (!(latheMachine() && zelcnc->latheXDiameter()))
             revolutions *= 2.0;
         return f * qMin(cmdState.spindleLimit, revolutions);
     }
@@ -125,17 +120,17 @@ void CProgram::gcodecmd2rec(CGcodeCmd *block)
             const double s = block->GetVar('S', 0);
             if (!block->isMask('G') && !block->isMask('M')) {
                 setGStateSpindleSpeed(s);
-                if (isLathe() && cmdState.cssMode)
+                if (latheMachine() && cmdState.cssMode)
                     appendGRecord(96, cmdState.spindleLimit);
                 else
                     appendCProg(QCmdRec::CodeTechnology, 97, spindleS, currentPoint);
-            } else if (isLathe()) {
+            } else if (latheMachine()) {
                 // With G92 or G50 the S word is the spindle limit, not a speed.
                 const double g = firstG(block);
-                if (!(sameCode(g, 92) || sameCode(g, 50)))
+                if (!(isGCode(g, 92) || isGCode(g, 50)))
                     setGStateSpindleSpeed(s);
-                if (cmdState.cssMode && !(sameCode(m_lastG, 96) || sameCode(m_lastG, 97) ||
-                                          sameCode(m_lastG, 92) || sameCode(m_lastG, 50)))
+                if (cmdState.cssMode && !(isGCode(m_lastG, 96) || isGCode(m_lastG, 97) ||
+                                          isGCode(m_lastG, 92) || isGCode(m_lastG, 50)))
                     appendGRecord(96, cmdState.spindleLimit);
             } else if (!zelcnc->printer3dEnabled()) {
                 setGStateSpindleSpeed(s);

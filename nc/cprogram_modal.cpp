@@ -10,11 +10,6 @@
 namespace
 {
 
-bool isLathe()
-{
-    return zelcnc && zelcnc->machineType() == 1;
-}
-
 bool hasAnyOf(const CGcodeCmd *block, const char *letters)
 {
     for (const char *c = letters; *c; ++c)
@@ -26,12 +21,6 @@ bool hasAnyOf(const CGcodeCmd *block, const char *letters)
 bool lineOrArc(int motion)
 {
     return motion == 2 || motion == 3 || motion == 4;
-}
-
-// Whether the G value `g` is `code`: fractional codes are told apart within 0.000001.
-bool isCode(double g, double code)
-{
-    return std::fabs(g - code) <= 0.000001;
 }
 
 } // namespace
@@ -57,7 +46,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
     // Probing and stored-position recalls move like G0 while the words are walked.
     static const double RapidClass[] = {38.2, 38.3, 38.4, 38.5, 38.9, 28.5, 28.6, 28.7};
     for (double code : RapidClass) {
-        if (isCode(g, code)) {
+        if (isGCode(g, code)) {
             setRapidFeed(block, 2);
             cmdState.motion = 1;
             cycleMode = 0;
@@ -69,13 +58,13 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
     // Codes that change nothing while the words are walked: their records come after them.
     static const double Later[] = {28.1, 28.2, 28.3, 28.4, 28.9, 30.1};
     for (double code : Later)
-        if (isCode(g, code))
+        if (isGCode(g, code))
             return true;
-    if (isCode(g, 28.8)) {
+    if (isGCode(g, 28.8)) {
         appendG28_8(block);
         return false;
     }
-    if (isCode(g, 5.1)) {
+    if (isGCode(g, 5.1)) {
         cycleMode = 0;
         cmdState.motion = 6;
         cmdState.incremental = 1;
@@ -83,7 +72,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
             setGStateSpeeds();
         return true;
     }
-    if (isCode(g, 5.2)) {
+    if (isGCode(g, 5.2)) {
         cmdState.motion = 5;
         cmdState.incremental = 1;
         if (cmdState.feedSet)
@@ -92,7 +81,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         splinePoints.append(currentPoint);
         return true;
     }
-    if (isCode(g, 5.3)) {
+    if (isGCode(g, 5.3)) {
         cmdState.motion = 0;
         cmdState.incremental = 1;
         if (cmdState.feedSet)
@@ -100,30 +89,30 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         parseNurbs();
         return false;
     }
-    if (isCode(g, 13.1)) {
+    if (isGCode(g, 13.1)) {
         cmdState.mirror |= 4;
         qWarning() << "G_G13_1_MIRROR_Z !";
         return true;
     }
-    if (isCode(g, 59.1) || isCode(g, 59.2) || isCode(g, 59.3)) {
+    if (isGCode(g, 59.1) || isGCode(g, 59.2) || isGCode(g, 59.3)) {
         const int n = iround(g * 10.0); // 591, 592, 593
         setKStateCoordSystem(unsigned(n - 584));
         appendGRecord(n, 0);
         return true;
     }
-    if (isCode(g, 90.1)) {
+    if (isGCode(g, 90.1)) {
         if (!cmdState.arcCenterAbsolute)
             appendGRecord(90.1, 0);
         cmdState.arcCenterAbsolute = 1;
         return true;
     }
-    if (isCode(g, 91.1)) {
+    if (isGCode(g, 91.1)) {
         if (cmdState.arcCenterAbsolute)
             appendGRecord(91.1, 0);
         cmdState.arcCenterAbsolute = 0;
         return true;
     }
-    if (isCode(g, 84.2)) {
+    if (isGCode(g, 84.2)) {
         setupTapping(block, 84);
         return false;
     }
@@ -256,7 +245,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
     case 40:
         setModalVariable(4007, 40);
         setKStateToolCorrectionG4142(0, 40);
-        if (isLathe())
+        if (latheMachine())
             cmdState.latheComp = 0;
         else
             deferredCodes.append(40);
@@ -264,7 +253,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
     case 41:
     case 42:
         setModalVariable(4007, n);
-        if (isLathe()) {
+        if (latheMachine()) {
             cmdState.latheComp = quint8(n - 40);
         } else {
             const int reg = block->isMask('D') ? block->GetIntVar('D') : int(cmdState.tool);
@@ -284,7 +273,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         return true;
     }
     case 50:
-        if (isLathe()) {
+        if (latheMachine()) {
             cmdState.spindleLimit = block->isMask('S') ? block->GetVar('S') : 0.0;
         } else {
             scale = 1.0;
@@ -427,7 +416,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         return true;
     }
     case 92:
-        if (isLathe())
+        if (latheMachine())
             setupLatheG92(block);
         return true;
     case 94:
@@ -454,7 +443,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
     case 98:
     case 99:
         setModalVariable(4010, n);
-        if (isLathe())
+        if (latheMachine())
             cmdState.feedPerRev = n == 99 ? 1 : 0;
         else
             drillReturn = n;

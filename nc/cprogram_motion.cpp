@@ -19,16 +19,6 @@ namespace
 constexpr double TwoPi = 6.283185307179586;
 constexpr int MaxArcChords = 5000;
 
-bool isCode(double g, double code)
-{
-    return std::fabs(g - code) <= 0.000001;
-}
-
-bool isLathe()
-{
-    return zelcnc && zelcnc->machineType() == 1;
-}
-
 struct ArcLimits {
     double minRadius;
     double maxRadius;
@@ -74,14 +64,12 @@ bool CProgram::appendBlockMotion(CGcodeCmd *block)
     static const double Special[] = {38.2, 38.3, 38.4, 38.5, 38.9, 28.5, 28.6, 28.7, 28,   30,
                                      10,   33,   32,   28.1, 30.1, 28.2, 28.3, 28.4, 28.9, 92};
     for (double code : Special)
-        if (isCode(g, code))
+        if (isGCode(g, code))
             return appendSpecialMove(code, block, programmed, target, written, mask);
     if (cmdState.motion == 2 && cmdState.axisWords) {
-        for (int i = 0; i < block->count(); ++i) {
-            const GParam_t &w = block->word(i);
-            if (w.letter == 'G' && (isCode(w.value, 38.2) || isCode(w.value, 38.3)))
-                return appendSpecialMove(w.value, block, programmed, target, written, mask);
-        }
+        for (double probe : {38.2, 38.3})
+            if (hasGCode(block, probe))
+                return appendSpecialMove(probe, block, programmed, target, written, mask);
     }
     if (!cmdState.axisWords)
         return true;
@@ -142,7 +130,7 @@ bool CProgram::appendMotion(CGcodeCmd *block, const ZelXPoint &programTarget,
         setH10001Mark(block);
         parseL2Nurbs();
         record->code = QCmdRec::CodeLine;
-        if (isLathe() && cmdState.feedPerRev && cmdState.cssMode)
+        if (latheMachine() && cmdState.feedPerRev && cmdState.cssMode)
             splitLatheLine(record.get(), target);
         break;
     case 2:
@@ -202,7 +190,7 @@ bool CProgram::appendMotion(CGcodeCmd *block, const ZelXPoint &programTarget,
     if (taken)
         record.release();
 
-    if (cmdState.motion == 1 && isLathe() && cmdState.cssMode && (mask & 1) &&
+    if (cmdState.motion == 1 && latheMachine() && cmdState.cssMode && (mask & 1) &&
         appended->end.x < appended->start.x)
         appendCProg(QCmdRec::CodeTechnology, cmdState.processCode, spindleS, currentPoint);
     checkCompleteCircle(appended, written);
@@ -228,6 +216,9 @@ void CProgram::setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXP
     } else {
         const char letters[3] = {'I', 'J', 'K'};
         ZelXPoint c;
+        // The start point is scaled already: offsets from it take the scaling on their own,
+        // only an absolute centre goes through the scaling about the scale centre.
+        bool scaled = false;
         if (cmdState.rotation) {
             // The axis reader has rotated the centre, in machine units.
             for (int i = 0; i < 3; ++i)
@@ -237,7 +228,18 @@ void CProgram::setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXP
             for (int i = 0; i < 3; ++i)
                 o[i] = block->isMask(letters[i]) ? block->GetVar(letters[i]) * unitFactor : 0.0;
             const ZelXPoint &from = record->start;
+            auto scaleOffsets = [&] {
+                if (!scaleOn || cmdState.arcCenterAbsolute)
+                    return;
+                const double alpha = CalcAngle(o[0], o[1]) + scaleRotation;
+                const double rho = scale * std::hypot(o[0], o[1]);
+                o[0] = rho * std::cos(alpha);
+                o[1] = rho * std::sin(alpha);
+                o[2] *= scale;
+                scaled = true;
+            };
             if (cmdState.machineCoords) {
+                scaleOffsets();
                 for (int i = 0; i < 3; ++i)
                     c.set(i, cmdState.arcCenterAbsolute ? o[i] : o[i] + from.get(i));
             } else {
@@ -249,6 +251,7 @@ void CProgram::setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXP
                     o[0] = -o[0];
                 if (mirror & 8)
                     std::swap(o[0], o[1]);
+                scaleOffsets();
                 for (int i = 0; i < 3; ++i)
                     c.set(i, cmdState.arcCenterAbsolute ? o[i] : o[i] + from.get(i));
                 if (mirroredOddly(mirror))
@@ -257,7 +260,7 @@ void CProgram::setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXP
                     record->arcDir = -record->arcDir;
             }
         }
-        if (scaleOn) {
+        if (scaleOn && !scaled) {
             const double dx = c.x - scaleCentre.x;
             const double dy = c.y - scaleCentre.y;
             if (std::fabs(dx) + std::fabs(dy) > 0.000001) {

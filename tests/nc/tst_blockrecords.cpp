@@ -12,7 +12,8 @@
 // f feed of the state; n and v the number and parameter of a 200/201 record; p its point.
 // Optional state keys, compared when given: pm path mode, pt path tolerance, rc radius
 // compensation, lc and lcp lathe compensation request and side, tv technology value, abs the
-// distance mode. Numbers compare within 0.000002.
+// distance mode, rf and rfs the own rapid feed and whether it is set. Numbers compare within
+// 0.000002.
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
 #include <nc/nclist.h>
@@ -66,6 +67,8 @@ QMap<QString, QString> recordFields(const QCmdRec *r)
     f["lc"] = QString::number(r->state.latheComp);
     f["lcp"] = QString::number(r->state.latheCompPrev);
     f["abs"] = QString::number(r->state.absolute);
+    f["rf"] = number(r->state.rapidFeed);
+    f["rfs"] = QString::number(r->state.rapidFeedSet);
     return f;
 }
 
@@ -128,6 +131,8 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         core.velocityTolerance = v;
     else if (key == "g18switch")
         core.g18Switch = v != 0.0;
+    else if (key == "feedflags")
+        core.feedFlags = int(v);
     else if (key == "dieboard")
         core.dieBoard = int(v);
     else if (key == "machineposition") {
