@@ -434,11 +434,10 @@ public:
     // The reference, probing, stored-position, offset, threading and set-position moves, chosen
     // by the block's last G word. False when the block ends there.
     bool appendSpecialMove(double g, CGcodeCmd *block, const ZelXPoint &programmed,
-                           const ZelXPoint &target, const ZelXPoint &written,
-                           unsigned short mask);
+                           const ZelXPoint &target, const ZelXPoint &written, unsigned short mask);
     void gcodeM(CGcodeCmd *block, double m);
-    void selectProcess(CGcodeCmd *block);   // G130
-    void selectLaserMode(CGcodeCmd *block); // G131
+    void selectProcess(CGcodeCmd *block);    // G130
+    void selectLaserMode(CGcodeCmd *block);  // G131
     void appendG59Process(CGcodeCmd *block); // G59 with F and V
     // The macro of the block's T word; false when the block ends.
     bool runToolMacro(CGcodeCmd *block);
