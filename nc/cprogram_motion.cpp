@@ -1,7 +1,6 @@
 #include <core/kmessage.h>
 #include <core/laser_cutting_mode_t.h>
 #include <core/numeric.h>
-#include <core/planeaxes.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
 #include <core/xrect.h>
