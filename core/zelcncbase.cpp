@@ -12,6 +12,11 @@ bool isRotaryAxis(int axis)
     return zelcnc && ZelCNCBase::isRotaryAxisType(zelcnc->axisType(axis));
 }
 
+double ZelCNCBase::convertAxis(int axis, double value) const
+{
+    return isRotaryAxisType(axisType(axis)) ? value * 0.017453292519943295 : value;
+}
+
 bool ZelCNCBase::isAxisConfigured(int axis) const
 {
     return axis >= 0 && axis < 9 && (configuredAxes() & (1 << axis)) != 0;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <core/zelxpoint.h>
+
 #include <QString>
 #include <QtGlobal>
 
+struct laser_cutting_mode_t;
 class KCmdState;
 class KFlipTransformation;
 class KXmlItem;
@@ -112,6 +115,33 @@ public:
         Q_UNUSED(tool);
         return 0.0;
     }
+    // Settings and services read by the block interpretation of the NC parser. The defaults
+    // stand for a mill without camera, laser die board or position feedback until the settings
+    // application, the position feedback and the cutting-process control fill the core object.
+    // Machine position of the position feedback (DevDrive), controller units.
+    virtual ZelXPoint machinePosition() const { return ZelXPoint(); }
+    // A controller position of `axis` in program units: rotary axes from degrees to radians.
+    virtual double convertAxis(int axis, double value) const;
+    // Attributes "camera-preprocessor" and "camera-preprocessor-z" of
+    // "cnc-controller-g-codes-options", and the item "cnc-camera-tool-number".
+    virtual bool cameraPreprocessor() const { return false; }
+    virtual double cameraPreprocessorZ() const { return 19.95; }
+    virtual int cameraToolNumber() const { return 99; }
+    // Attributes "g18-switch-g2-g3" and "g19-switch-g2-g3": G2 and G3 exchanged in that plane.
+    virtual bool g18SwitchG2G3() const { return false; }
+    virtual bool g19SwitchG2G3() const { return false; }
+    // Item "cnc-g04-dwell-interval", seconds.
+    virtual double dwellInterval() const { return 0.008; }
+    // Attribute "die-board" of "cnc-laser-control-config": lines run at a direction-dependent
+    // feed.
+    virtual int laserDieBoard() const { return 0; }
+    // Laser cutting mode n, or null when the core object holds none.
+    virtual const laser_cutting_mode_t *getLaserMode(int n)
+    {
+        Q_UNUSED(n);
+        return nullptr;
+    }
+
     // Computed from the G-variables and the settings above.
     bool isAxisConfigured(int axis) const;
     // Tool-table offset of `tool` (0 to 99) for axis 0, 1, 2 (length) or 5 (C); mode 0 only.

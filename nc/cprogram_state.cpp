@@ -302,7 +302,15 @@ void CProgram::setKStateToolNext(unsigned n)
 void CProgram::setModalVariable(int n, double v)
 {
     const double current = getFVariable(n);
-    if (std::fabs(current - v) <= 0.05)
+    // The snapshot's element is compared too: a parse that starts without refreshing the
+    // variables (the modal state comes from the core object's G-variables) must not keep a
+    // rapid or a feed mode in the snapshot, which decides the record kind of the next move,
+    // because a stale variable happens to hold the new value already.
+    const bool mirrored =
+        n == 4001 || n == 4002 || n == 4003 || n == 4006 || n == 4007 || n == 4008;
+    const bool snapshotChanges =
+        mirrored && cmdState.prgState && std::fabs(cmdState.prgState->modal[n - 4000] - v) > 0.05;
+    if (std::fabs(current - v) <= 0.05 && !snapshotChanges)
         return;
     KPrgState *snapshot = newSnapshot();
     switch (n) {

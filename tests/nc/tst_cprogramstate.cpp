@@ -20,6 +20,8 @@ private slots:
     void linearUnit();
     void modalVariable_data();
     void modalVariable();
+    void staleVariableStillChangesTheSnapshot_data();
+    void staleVariableStillChangesTheSnapshot();
     void everyChangeMakesASnapshot();
     void absoluteMaskOnlyOnChange();
     void toolChangeShiftsTheProgrammedPoint();
@@ -238,6 +240,38 @@ void TstCProgramState::modalVariable()
     QCOMPARE(parser.cmdState.prgState->modal[number - 4000], modal);
     QCOMPARE(first->modal[number - 4000], before);
     QCOMPARE(parser.variables[number], stored);
+}
+
+void TstCProgramState::staleVariableStillChangesTheSnapshot_data()
+{
+    QTest::addColumn<double>("coreMotion");
+    QTest::addColumn<double>("staleVariable");
+    QTest::addColumn<double>("value");
+
+    // The snapshot comes from the core object's G-variable, the parser's variable is left from
+    // an earlier parse: the record kind must still follow the new code.
+    QTest::newRow("G0 after a G1 machine state") << 1.0 << 0.0 << 0.0;
+    QTest::newRow("G1 after a G0 machine state") << 0.0 << 1.0 << 1.0;
+}
+
+void TstCProgramState::staleVariableStillChangesTheSnapshot()
+{
+    QFETCH(double, coreMotion);
+    QFETCH(double, staleVariable);
+    QFETCH(double, value);
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    core.variables[4001] = coreMotion;
+    CProgram parser(nullptr);
+    parser.variables[4001] = staleVariable;
+    parser.initParser(false);
+    QCOMPARE(parser.cmdState.prgState->modal[1], coreMotion);
+
+    parser.setModalVariable(4001, value);
+    QCOMPARE(parser.prgStates.size(), 2);
+    QCOMPARE(parser.cmdState.prgState->modal[1], value);
+    QCOMPARE(parser.variables[4001], value);
 }
 
 void TstCProgramState::everyChangeMakesASnapshot()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/laser_cutting_mode_t.h>
 #include <core/zelcncbase.h>
 
 #include <QElapsedTimer>
@@ -58,6 +59,20 @@ public:
     double toolLengthZ0(int tool) const override { return toolTable(toolZ, tool); }
     double toolOffsetC(int tool) const override { return toolTable(toolC, tool); }
 
+    // Block interpretation settings and services.
+    ZelXPoint machinePosition() const override { return machinePos; }
+    bool cameraPreprocessor() const override { return camera; }
+    double cameraPreprocessorZ() const override { return cameraZ; }
+    int cameraToolNumber() const override { return cameraTool; }
+    bool g18SwitchG2G3() const override { return g18Switch; }
+    bool g19SwitchG2G3() const override { return g19Switch; }
+    double dwellInterval() const override { return dwell; }
+    int laserDieBoard() const override { return dieBoard; }
+    const laser_cutting_mode_t *getLaserMode(int n) override
+    {
+        return laserModes.contains(n) ? &laserModes[n] : nullptr;
+    }
+
     // Profile items: the calls recorded, the state set by the tests.
     int attributeNumberToInt(const QString &text, bool *ok) const override;
     void updateXmlCncVar(int device, int number, int value) override;
@@ -108,6 +123,15 @@ public:
     int axesConfig = 0;
     double marking = 0.0;
     const KFlipTransformation *transform = nullptr;
+    ZelXPoint machinePos;
+    bool camera = false;
+    double cameraZ = 19.95;
+    int cameraTool = 99;
+    bool g18Switch = false;
+    bool g19Switch = false;
+    double dwell = 0.008;
+    int dieBoard = 0;
+    QHash<int, laser_cutting_mode_t> laserModes;
     // Tool table, entries 0 to 100.
     QVector<double> toolX = QVector<double>(101, 0.0);
     QVector<double> toolY = QVector<double>(101, 0.0);

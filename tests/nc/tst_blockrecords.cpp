@@ -1,0 +1,254 @@
+// Golden cases of the block interpretation: every data/<case>.nc is parsed by the line loop on
+// a fresh parser (metric mill in G1 G17 G21 G90 G54 unless the case sets otherwise) and the
+// records it makes are compared with data/<case>.expected, written by hand.
+//
+// The .expected format, one entry per line:
+//   # text                  a comment
+//   set <key> <value>       set-up before the parse (see applySetting below)
+//   result <code>           the result of the parse (default 0, a normal end)
+//   message <text>          an operator message, in the order posted; all must be listed
+//   <code> key=value ...    one record, in list order; all records must be listed
+// Record keys: s, e, c start, end and centre point as x,y,z; d arc direction; m axis mask;
+// f feed of the state; n and v the number and parameter of a 200/201 record; p its point.
+// Optional state keys, compared when given: pm path mode, pt path tolerance, rc radius
+// compensation, lc and lcp lathe compensation request and side, tv technology value, abs the
+// distance mode, rf and rfs the own rapid feed and whether it is set. Numbers compare within
+// 0.000002.
+#include <core/qcmdrec.h>
+#include <nc/cprogram.h>
+#include <nc/nclist.h>
+#include <support/fakecorebase.h>
+#include <support/messagecollector.h>
+#include <support/zeltestregistry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QScopeGuard>
+#include <QTextStream>
+#include <QtTest>
+#include <cmath>
+
+namespace
+{
+
+constexpr double Tolerance = 0.000002;
+
+QString number(double v)
+{
+    return QString::number(v, 'f', 6);
+}
+
+QString pointText(const ZelXPoint &p)
+{
+    return number(p.x) + QLatin1Char(',') + number(p.y) + QLatin1Char(',') + number(p.z);
+}
+
+// The fields of a record by key, as the expected lines name them.
+QMap<QString, QString> recordFields(const QCmdRec *r)
+{
+    QMap<QString, QString> f;
+    if (r->code == QCmdRec::CodeTechnology || r->code == QCmdRec::CodeGCode) {
+        f["n"] = number(r->techCode);
+        f["v"] = number(r->techValue);
+        f["p"] = pointText(r->start);
+    } else {
+        f["s"] = pointText(r->start);
+        f["e"] = pointText(r->end);
+        f["c"] = pointText(r->center);
+        f["d"] = QString::number(r->arcDir);
+        f["m"] = QString::number(r->axisMask);
+        f["f"] = number(r->state.feed);
+        f["tv"] = number(r->techValue);
+    }
+    f["pm"] = QString::number(r->state.pathMode);
+    f["pt"] = number(r->state.pathTolerance);
+    f["rc"] = QString::number(r->state.radiusComp);
+    f["lc"] = QString::number(r->state.latheComp);
+    f["lcp"] = QString::number(r->state.latheCompPrev);
+    f["abs"] = QString::number(r->state.absolute);
+    f["rf"] = number(r->state.rapidFeed);
+    f["rfs"] = QString::number(r->state.rapidFeedSet);
+    return f;
+}
+
+bool sameValues(const QString &expected, const QString &actual)
+{
+    const QStringList a = expected.split(QLatin1Char(','));
+    const QStringList b = actual.split(QLatin1Char(','));
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        bool ok = false;
+        const double x = a[i].toDouble(&ok);
+        if (!ok || std::fabs(x - b[i].toDouble()) > Tolerance)
+            return false;
+    }
+    return true;
+}
+
+// Empty when the record matches the expected line, else what differs.
+QString compareRecord(const QString &expected, const QCmdRec *record)
+{
+    const QStringList tokens = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (tokens.first().toInt() != record->code)
+        return QStringLiteral("code %1").arg(record->code);
+    const QMap<QString, QString> fields = recordFields(record);
+    const bool motion =
+        record->code != QCmdRec::CodeTechnology && record->code != QCmdRec::CodeGCode;
+    const QStringList required =
+        motion ? QStringList{"s", "e", "c", "d", "m", "f"} : QStringList{"n", "v"};
+    QStringList seen;
+    QString differences;
+    for (int i = 1; i < tokens.size(); ++i) {
+        const int eq = tokens[i].indexOf(QLatin1Char('='));
+        const QString key = tokens[i].left(eq);
+        const QString value = tokens[i].mid(eq + 1);
+        seen << key;
+        if (eq < 0 || !fields.contains(key)) {
+            differences += QStringLiteral(" unknown key ") + tokens[i];
+            continue;
+        }
+        if (!sameValues(value, fields[key]))
+            differences += QStringLiteral(" %1=%2").arg(key, fields[key]);
+    }
+    for (const QString &key : required)
+        if (!seen.contains(key))
+            differences += QStringLiteral(" missing ") + key;
+    return differences;
+}
+
+void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, const QString &value)
+{
+    const double v = value.toDouble();
+    if (key == "machine")
+        core.machine = int(v);
+    else if (key == "xdiameter")
+        core.xDiameter = v != 0.0;
+    else if (key == "dwell")
+        core.dwell = v;
+    else if (key == "tolerance")
+        core.velocityTolerance = v;
+    else if (key == "g18switch")
+        core.g18Switch = v != 0.0;
+    else if (key == "feedflags")
+        core.feedFlags = int(v);
+    else if (key == "dieboard")
+        core.dieBoard = int(v);
+    else if (key == "machineposition") {
+        const QStringList p = value.split(QLatin1Char(','));
+        for (int i = 0; i < p.size(); ++i)
+            core.machinePos.set(i, p[i].toDouble());
+    } else if (key == "laserspeed") {
+        const QStringList p = value.split(QLatin1Char(','));
+        core.laserModes[0].speed = p.value(0).toDouble();
+        core.laserModes[0].speed_y = p.value(1).toDouble();
+    } else if (key.startsWith("gvar")) {
+        core.variables[key.mid(4).toInt()] = v;
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown setting ") + key));
+    }
+    Q_UNUSED(parser);
+}
+
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines << in.readLine();
+    return lines;
+}
+
+} // namespace
+
+class TstBlockRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goldenCases_data();
+    void goldenCases();
+};
+
+void TstBlockRecords::goldenCases_data()
+{
+    QTest::addColumn<QString>("name");
+    const QDir dir(QStringLiteral(ZEL_TEST_DATA));
+    const QStringList cases = dir.entryList({QStringLiteral("*.nc")}, QDir::Files, QDir::Name);
+    QVERIFY(!cases.isEmpty());
+    for (const QString &file : cases) {
+        const QString name = file.chopped(3);
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
+
+void TstBlockRecords::goldenCases()
+{
+    QFETCH(QString, name);
+    const QString base = QStringLiteral(ZEL_TEST_DATA "/") + name;
+    const QStringList program = readLines(base + QStringLiteral(".nc"));
+    const QStringList expected = readLines(base + QStringLiteral(".expected"));
+    QVERIFY2(!program.isEmpty(), "no program");
+    QVERIFY2(!expected.isEmpty(), "no expected records");
+
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    MessageCollector messages;
+    CProgram parser(nullptr);
+
+    QStringList expectedRecords;
+    QStringList expectedMessages;
+    int expectedResult = 0;
+    for (const QString &line : expected) {
+        if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
+            continue;
+        if (line.startsWith(QLatin1String("set "))) {
+            const QStringList t = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QCOMPARE(t.size(), 3);
+            applySetting(core, parser, t[1], t[2]);
+            if (QTest::currentTestFailed())
+                return;
+        } else if (line.startsWith(QLatin1String("result "))) {
+            expectedResult = line.mid(7).toInt();
+        } else if (line.startsWith(QLatin1String("message "))) {
+            expectedMessages << line.mid(8);
+        } else {
+            expectedRecords << line;
+        }
+    }
+
+    QVector<QCmdRec *> records;
+    const auto release = qScopeGuard([&records] { qDeleteAll(records); });
+    parser.cprog = &records;
+    NCList list;
+    list.load(&program);
+    parser.loadSubList(&list);
+    const int result = parser.MakeProgram(&list, true);
+
+    QCOMPARE(result, expectedResult);
+    QCOMPARE(messages.texts(), expectedMessages);
+    QStringList actual;
+    for (const QCmdRec *r : records) {
+        const QMap<QString, QString> f = recordFields(r);
+        QString text = QString::number(r->code);
+        for (auto it = f.cbegin(); it != f.cend(); ++it)
+            text += QLatin1Char(' ') + it.key() + QLatin1Char('=') + it.value();
+        actual << text;
+    }
+    const QString all = actual.join(QLatin1Char('\n'));
+    QVERIFY2(records.size() == expectedRecords.size(),
+             qPrintable(QStringLiteral("%1 records:\n").arg(records.size()) + all));
+    for (int i = 0; i < records.size(); ++i) {
+        const QString difference = compareRecord(expectedRecords[i], records[i]);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("record %1:%2\n").arg(i).arg(difference) + all));
+    }
+}
+
+ZEL_TEST(TstBlockRecords)
+#include "tst_blockrecords.moc"
