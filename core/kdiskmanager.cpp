@@ -77,6 +77,16 @@ void KDiskManager::stop()
     m_thread.quit();
 }
 
+void KDiskManager::holdWrites()
+{
+    m_mutex.lock();
+}
+
+void KDiskManager::releaseWrites()
+{
+    m_mutex.unlock();
+}
+
 void KDiskManager::run()
 {
     // A T request made before the loop started still counts. The exit flag is left as the

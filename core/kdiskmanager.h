@@ -44,6 +44,12 @@ public:
     // event loop after it. Does not wait.
     void stop();
 
+    // Waits until a pass in progress has ended and keeps the loop from starting another until
+    // releaseWrites(): for a caller that reads or writes the documents itself (a profile
+    // reload, the exit save). Not nested; the same thread releases.
+    void holdWrites();
+    void releaseWrites();
+
     // Handed to each write of the main variables document: keep a reserve copy. The core
     // object sets it and clears it after the copy has been made; the writer never clears it.
     std::atomic<bool> reservedCopy{false};
