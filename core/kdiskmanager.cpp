@@ -97,6 +97,7 @@ void KDiskManager::run()
     m_writeS = false;
     m_writeL = false;
     m_writeCount = 0;
+    m_serving = true;
     QElapsedTimer lastWrite; // monotonic: a change of the wall clock does not settle a burst
 
     for (;;) {

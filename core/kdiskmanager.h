@@ -49,6 +49,8 @@ public:
     // reload, the exit save). Not nested; the same thread releases.
     void holdWrites();
     void releaseWrites();
+    // True once the loop has started serving: requests made before then are dropped by it.
+    bool isServing() const { return m_serving.load(); }
 
     // Handed to each write of the main variables document: keep a reserve copy. The core
     // object sets it and clears it after the copy has been made; the writer never clears it.
@@ -72,6 +74,7 @@ private:
     std::atomic<bool> m_writeS{false};
     std::atomic<bool> m_writeL{false};
     std::atomic<bool> m_exitFlag{false};
+    std::atomic<bool> m_serving{false};
     // Writes since the last settled burst; touched by the writer thread alone.
     int m_writeCount = 0;
     // Guards only the loop's pass and wait.

@@ -6,8 +6,12 @@
 #include <machine/devdrive.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 
 static const int GVariableCount = 16000;
+// How long the constructor waits for the writer's loop to start (ms).
+static const int WriterStartWaitMs = 5000;
 
 ZelCNC::ZelCNC(QObject *parent)
     : QObject(parent), m_registry(this), configItems(m_registry.configItems),
@@ -28,6 +32,12 @@ ZelCNC::ZelCNC(QObject *parent)
     m_devDrive.reset(new DevDrive(this));
     zelcnc = this;
     m_diskManager.reset(new KDiskManager);
+    // The writer's loop drops the requests made before it starts: a save asked for right after
+    // the core object is made must not be lost.
+    QElapsedTimer started;
+    started.start();
+    while (!m_diskManager->isServing() && started.elapsed() < WriterStartWaitMs)
+        QThread::msleep(1);
 }
 
 ZelCNC::~ZelCNC()
