@@ -5,8 +5,8 @@
 #include <core/numeric.h>
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <QFile>
+#include <QMutexLocker>
 #include <QXmlStreamReader>
 
 static const QString NameAttr = QStringLiteral("name");

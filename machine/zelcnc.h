@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QVector>
 #include <array>
-#include <functional>
 #include <atomic>
 #include <memory>
 
@@ -129,9 +128,6 @@ public:
     void loadLibXML(const QString &name, KXmlConfig *doc);
     // The profile folder of the current profile, ":/" in front when it does not exist.
     QString profileDir() const;
-    // True when a good variables document is loaded (or the profile has none yet): only then
-    // may a save write over "cnc-variables.xml" and its backups.
-    bool variablesWritable();
 
     // Settings readers that profile loading relies on; the others come with the settings
     // application.
@@ -233,8 +229,7 @@ protected:
     // lifecycle brings it.
     virtual void savePositionData();
     // Writes controller variables; nothing while no controller link exists.
-    virtual void setZelSlaveVariables(int device, int first, unsigned mask,
-                                      unsigned short *values);
+    virtual void setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values);
 
 private:
     enum class LoadResult { Loaded, NoCandidate, AllFailed };
@@ -242,8 +237,7 @@ private:
     class WriterHold;
     // Reads the first usable candidate into `doc` under `mainName`; `minSize` bytes at least.
     LoadResult loadCandidates(const QStringList &candidates, qint64 minSize, KXmlConfig *doc,
-                              const QString &mainName, QList<KXmlItem> *list,
-                              const std::function<void()> &beforeEach);
+                              const QString &mainName, QList<KXmlItem> *list);
     void stopSaveTimers();
     void holdWriter();
     void releaseWriter();
@@ -268,7 +262,7 @@ private:
     std::atomic<int> m_workStatus{0};
     std::atomic<int> m_currentLine{0};
     std::atomic<int> m_currentNCLine{0};
-    bool m_plcBuilder = false;
+    std::atomic<bool> m_plcBuilder{false};
     int m_zelServerPort = 0;
     int m_writerHolds = 0;
     // Documents whose load failed with candidates on disk: never saved until a good load.

@@ -94,14 +94,11 @@ static void reportMissing(const QString &path)
 
 ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, qint64 minSize,
                                           KXmlConfig *doc, const QString &mainName,
-                                          QList<KXmlItem> *list,
-                                          const std::function<void()> &beforeEach)
+                                          QList<KXmlItem> *list)
 {
     QMutexLocker lock(m_registry.documentLock());
     bool anyOnDisk = false;
     for (const QString &path : candidates) {
-        if (beforeEach)
-            beforeEach();
         doc->clear();
         const QFileInfo info(path);
         if (!info.exists())
@@ -134,13 +131,6 @@ bool ZelCNC::documentBlocked(KXmlConfig *doc)
 {
     QMutexLocker lock(m_registry.documentLock());
     return m_blocked.value(doc, false);
-}
-
-bool ZelCNC::variablesWritable()
-{
-    QMutexLocker lock(m_registry.documentLock());
-    KXmlConfig *doc = m_registry.variablesDocument();
-    return !doc->FileName.isEmpty() && !documentBlocked(doc);
 }
 
 QString ZelCNC::profileDir() const
@@ -242,7 +232,8 @@ void ZelCNC::loadXMLs()
                 parseConfig(reader, &plcMessageItems, false);
                 for (KXmlItem &item : plcMessageItems) {
                     bool ok = false;
-                    const int id = attributeNumberToInt(item.attribute(QStringLiteral("number")), &ok);
+                    const int id =
+                        attributeNumberToInt(item.attribute(QStringLiteral("number")), &ok);
                     item.Id = ok ? id : -1;
                 }
             }
@@ -301,7 +292,7 @@ void ZelCNC::loadXmlRVariables(QString dir)
     WriterHold hold(this);
     const QString path = dir + QStringLiteral("/cnc-variables-ro.xml");
     if (loadCandidates({path}, SmallFileMinSize, m_registry.readOnlyDocument(), path,
-                       &configItems, nullptr) == LoadResult::AllFailed)
+                       &configItems) == LoadResult::AllFailed)
         qDebug() << "ZelCNC::XML Read::Error opening file:" << path;
 }
 
@@ -315,9 +306,8 @@ void ZelCNC::loadXmlVariables(QString dir)
         QMutexLocker lock(m_registry.documentLock());
         // Before anything can save it: the main file, even when a backup is read.
         doc->FileName = main;
-        result = loadCandidates(
-            withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), VariablesMinSize, doc,
-            main, &configItems, nullptr);
+        result = loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}),
+                                VariablesMinSize, doc, main, &configItems);
         setDocumentBlocked(doc, result == LoadResult::AllFailed);
     }
     if (result == LoadResult::AllFailed) {
@@ -350,15 +340,15 @@ void ZelCNC::addDefaultVariables()
     for (int n = 8941; n <= 8946; ++n)
         addDefault(n, 1);
     for (int n = 0; n < 4; ++n) {
-        const KXmlItem *macro = getItem(QStringLiteral("macro-config-homing-") + QString::number(n));
+        const KXmlItem *macro =
+            getItem(QStringLiteral("macro-config-homing-") + QString::number(n));
         if (!macro)
             continue;
         double length = 0;
         if (readProfileNumber(macro->attribute(QStringLiteral("move-length")), length))
             setVariable(8931 + n, length);
-        setVariable(8941 + n, macro->attribute(QStringLiteral("direction")) == QLatin1String("-")
-                                  ? -1
-                                  : 1);
+        setVariable(8941 + n,
+                    macro->attribute(QStringLiteral("direction")) == QLatin1String("-") ? -1 : 1);
     }
     for (int n = 8180; n <= 8183; ++n)
         addDefault(n, 0);
@@ -372,8 +362,8 @@ void ZelCNC::loadXmlTools(QString dir)
     QMutexLocker lock(m_registry.documentLock());
     doc->FileName = main;
     const LoadResult result =
-        loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), ToolsMinSize,
-                       doc, main, &configItems, nullptr);
+        loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), ToolsMinSize, doc,
+                       main, &configItems);
     setDocumentBlocked(doc, result == LoadResult::AllFailed);
     if (result == LoadResult::AllFailed)
         kmessage(tr("No readable copy of the tool table; it is not saved until a good copy is "
@@ -389,7 +379,7 @@ void ZelCNC::loadXmlMessages(QString dir)
     QList<KXmlItem> temporaryList;
     const QString main = dir + QStringLiteral("/cnc-messages.xml");
     loadCandidates(withBackups(main, {".reserved"}), SmallFileMinSize, &temporary, main,
-                   &temporaryList, nullptr);
+                   &temporaryList);
 }
 
 void ZelCNC::loadXmlPosition(QString dir)
@@ -397,9 +387,9 @@ void ZelCNC::loadXmlPosition(QString dir)
     WriterHold hold(this);
     KXmlConfig *doc = m_registry.positionDocument();
     const QString main = dir + QStringLiteral("/cnc-position.xml");
-    if (loadCandidates(withBackups(main, {".bk0", ".bk1", ".bk2"}), 1, doc, main, &configItems,
-                       nullptr) != LoadResult::Loaded)
-        loadCandidates({QStringLiteral(":/") + main}, 0, doc, main, &configItems, nullptr);
+    if (loadCandidates(withBackups(main, {".bk0", ".bk1", ".bk2"}), 1, doc, main, &configItems) !=
+        LoadResult::Loaded)
+        loadCandidates({QStringLiteral(":/") + main}, 0, doc, main, &configItems);
     emit itemValueChanged(QString());
 }
 
@@ -464,8 +454,8 @@ bool ZelCNC::tryReadPlcXml(QString file, QXmlStreamReader &reader, QDir &folder,
     if (info.size() < PlcMinSize)
         return false;
     const QFileInfoList entries = folder.entryInfoList();
-    const QString entry = index >= 0 && index < entries.size() ? entries.at(index).filePath()
-                                                               : file;
+    const QString entry =
+        index >= 0 && index < entries.size() ? entries.at(index).filePath() : file;
     bool result = false;
     QFile source;
     if (openWholeXml(source, file)) {

@@ -105,8 +105,7 @@ void ZelCNC::refreshVariablesDocument()
         library = m_filenameLibrary;
     }
     for (const text_variable_t &variable : strings)
-        addItem(QStringLiteral("cnc-svariable-") + QString::number(variable.number),
-                variable.text);
+        addItem(QStringLiteral("cnc-svariable-") + QString::number(variable.number), variable.text);
 
     for (int n = 0; n < int(m_storeMarks.size()); ++n) {
         if (!m_storeMarks[n].exchange(false))

@@ -14,11 +14,10 @@
 static bool loadFixture(ZelCNC &cnc, KXmlConfig *doc, const QString &file)
 {
     static QTemporaryDir scratch;
-    return parseXmlFile(QStringLiteral(ZEL_TEST_DATA "/") + file,
-                        [&](QXmlStreamReader &reader, const QString &) {
-                            cnc.parseSettings(reader, doc, scratch.filePath(file),
-                                              &cnc.configItems);
-                        });
+    return parseXmlFile(
+        QStringLiteral(ZEL_TEST_DATA "/") + file, [&](QXmlStreamReader &reader, const QString &) {
+            cnc.parseSettings(reader, doc, scratch.filePath(file), &cnc.configItems);
+        });
 }
 
 // The core object: its life switches the debug log and the global pointer, and its registry

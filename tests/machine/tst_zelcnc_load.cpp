@@ -22,6 +22,7 @@ private slots:
     void toolsMinimumSize();
     void plcFolderFallbacks();
     void positionTakesBackupOfEmptyFile();
+    void builtInCopiesComeLast();
     void missingRequiredFilesAreReported();
     void stepsPerUnitFollowTheSettingsReaders();
     void commandLineServerPort_data();
@@ -89,15 +90,14 @@ void TstZelCNCLoad::fallbackChain_data()
         QTest::newRow(d + ": short file") << doc << QStringList{"short", "good"} << ".bk0";
         QTest::newRow(d + ": empty file") << doc << QStringList{"empty", "good"} << ".bk0";
         QTest::newRow(d + ": file not XML") << doc << QStringList{"garbage", "good"} << ".bk0";
-        QTest::newRow(d + ": file cut short") << doc << QStringList{"truncated", "good"}
-                                              << ".bk0";
+        QTest::newRow(d + ": file cut short") << doc << QStringList{"truncated", "good"} << ".bk0";
         QTest::newRow(d + ": folder in place of the file")
             << doc << QStringList{"folder", "good"} << ".bk0";
         QTest::newRow(d + ": missing file and first backup")
             << doc << QStringList{"missing", "missing", "good"} << ".bk1";
         QTest::newRow(d + ": down to the reserved copy")
-            << doc << QStringList{"truncated", "empty", "garbage", "short", "good"}
-            << ".reserved";
+            << doc << QStringList{"truncated", "empty", "garbage", "short", "good"} << ".reserved";
+        QTest::newRow(d + ": no copy yet") << doc << QStringList{} << "fresh";
         QTest::newRow(d + ": bad at every position")
             << doc << QStringList{"truncated", "empty", "garbage", "short", "folder"} << "none";
     }
@@ -117,9 +117,9 @@ void TstZelCNCLoad::fallbackChain()
     ProfileRig rig;
     const QString main = rig.path(document);
     for (int i = 0; i < ChainSuffixes.size(); ++i)
-        ProfileRig::writeCopy(main + ChainSuffixes.at(i), i < chain.size() ? chain.at(i) : "missing",
-                              document, ChainSuffixes.at(i).isEmpty() ? "main" : ChainSuffixes.at(i),
-                              minSize);
+        ProfileRig::writeCopy(
+            main + ChainSuffixes.at(i), i < chain.size() ? chain.at(i) : "missing", document,
+            ChainSuffixes.at(i).isEmpty() ? "main" : ChainSuffixes.at(i), minSize);
     QStringList before;
     for (const QString &suffix : ChainSuffixes)
         before << QString::fromLatin1(readTestFile(main + suffix).toHex());
@@ -127,11 +127,11 @@ void TstZelCNCLoad::fallbackChain()
     ThreadSafeLog log;
     TestCore core;
     core.loadXMLs();
-    KXmlConfig *doc = variables ? core.registry().variablesDocument()
-                                : core.registry().toolsDocument();
+    KXmlConfig *doc =
+        variables ? core.registry().variablesDocument() : core.registry().toolsDocument();
     QCOMPARE(doc->FileName, main);
 
-    if (used != "none") {
+    if (used != "none" && used != "fresh") {
         const KXmlItem *item = core.getItem(marker);
         QVERIFY(item);
         QCOMPARE(item->TextValue, used.isEmpty() ? QString("main") : used);
@@ -141,6 +141,16 @@ void TstZelCNCLoad::fallbackChain()
     }
 
     QVERIFY(!core.getItem(marker));
+    if (used == "fresh") {
+        // A profile without the file yet: nothing to lose, the first save makes it.
+        QVERIFY(rig.messages.messages().isEmpty());
+        if (variables)
+            core.saveXmlXConfig_thread(false);
+        else
+            core.saveXmlTConfig_thread();
+        QVERIFY(QFileInfo(main).size() > 0);
+        return;
+    }
     QCOMPARE(rig.messages.messages().size(), 1);
     QCOMPARE(rig.messages.messages().at(0).level, 1);
     QVERIFY(rig.messages.texts().at(0).contains(main));
@@ -157,6 +167,20 @@ void TstZelCNCLoad::fallbackChain()
     QCOMPARE(after, before);
     QVERIFY(!QFileInfo::exists(main + ".bk2"));
     QVERIFY(!QFileInfo::exists(main + ".create"));
+
+    // Once a good copy is loaded, saving resumes.
+    QDir(main).removeRecursively();
+    QDir(main + ".reserved").removeRecursively();
+    ProfileRig::writeCopy(main, "good", document, "repaired", minSize);
+    if (variables) {
+        core.loadXmlVariables(rig.dir);
+        core.saveXmlXConfig_thread(false);
+    } else {
+        core.loadXmlTools(rig.dir);
+        core.saveXmlTConfig_thread();
+    }
+    QCOMPARE(core.getItem(marker)->TextValue, QString("repaired"));
+    QVERIFY(QFileInfo::exists(main + ".bk0"));
 }
 
 void TstZelCNCLoad::toolsMinimumSize_data()
@@ -171,7 +195,8 @@ void TstZelCNCLoad::toolsMinimumSize()
 {
     QFETCH(int, size);
     ProfileRig rig;
-    QByteArray small = "<zelcnc-tools><text-value name=\"tool-copy\">main</text-value></zelcnc-tools>";
+    QByteArray small =
+        "<zelcnc-tools><text-value name=\"tool-copy\">main</text-value></zelcnc-tools>";
     small += QByteArray(size - small.size(), '\n');
     QCOMPARE(small.size(), size);
     writeTestFile(rig.path("cnc-tools.xml"), small);
@@ -238,9 +263,40 @@ void TstZelCNCLoad::positionTakesBackupOfEmptyFile()
                   ProfileRig::markedCopy("cnc-position.xml", "bk0", 0));
     TestCore core;
     core.loadXMLs();
-    const KXmlItem *item = core.registry().positionDocument()->Root->find(QStringLiteral("position-copy"));
+    const KXmlItem *item =
+        core.registry().positionDocument()->Root->find(QStringLiteral("position-copy"));
     QVERIFY(item);
     QCOMPARE(item->TextValue, QString("bk0"));
+}
+
+void TstZelCNCLoad::builtInCopiesComeLast()
+{
+    ProfileRig rig;
+    // A relative profiles root inside the working directory gives the built-in copies a known
+    // path.
+    kglobal.profilesRoot = QStringLiteral("builtin-profiles");
+    kglobal.currentProfile = QStringLiteral("builtin-test");
+    const QString dir = rig.workingDir() + "/builtin-profiles/builtin-test";
+    QVERIFY(QDir().mkpath(rig.workingDir() + "/builtin-profiles"));
+    QVERIFY(QDir().rename(rig.dir, dir));
+    QFile::remove(dir + "/cnc-config.xml");
+    QVERIFY(QDir(dir + "/plc").removeRecursively());
+    for (const char *suffix : {"", ".bk0", ".bk1", ".bk2"})
+        writeTestFile(dir + "/cnc-position.xml" + QLatin1String(suffix), QByteArray());
+
+    TestCore core;
+    core.loadXMLs();
+    QStringList names;
+    for (const KXmlItem &item : core.configItems)
+        names << item.attribute("name");
+    QVERIFY(names.contains("builtin-start-button"));
+    QCOMPARE(
+        core.registry().positionDocument()->Root->find(QStringLiteral("position-copy"))->TextValue,
+        QString("builtin"));
+    QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("builtin"));
+    // The profile's own copies still come first.
+    QCOMPARE(core.getItem("fixture-copy")->TextValue, QString("main"));
+    QVERIFY(rig.messages.messages().isEmpty());
 }
 
 void TstZelCNCLoad::missingRequiredFilesAreReported()

@@ -116,7 +116,8 @@ void TstZelCNCSave::variablesSaveRefreshesAndRotates()
     QCOMPARE(saved.item("cnc-gvariable-7070")->Value, 2.0);
     QCOMPARE(saved.item("cnc-gvariable-100")->Value, 42.0);
     QCOMPARE(saved.item("cnc-gvariable-1234")->Value, 9.5);
-    QCOMPARE(saved.item("cnc-gvariable-1234")->attribute("hint"), QString("Added from Software PLC"));
+    QCOMPARE(saved.item("cnc-gvariable-1234")->attribute("hint"),
+             QString("Added from Software PLC"));
     QCOMPARE(saved.item("cnc-config-save-counter")->Value, 8.0);
     QCOMPARE(saved.item("cnc-svariable-7")->TextValue, QString("seven"));
     QVERIFY(!saved.item("merge-lines-tolerance"));
