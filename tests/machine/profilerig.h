@@ -11,9 +11,11 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtTest>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 // Keeps the log lines of every thread while it exists (the writer logs beside the test).
 class ThreadSafeLog
@@ -167,6 +169,25 @@ private:
     std::atomic<bool> m_holdTools{false};
     QSemaphore m_toolsGate;
 };
+
+// Holds a tools write on the writer thread, runs `action` on the calling thread and lets the
+// write finish 200 ms later from a third thread ("released" is logged first). False when the
+// write never began.
+inline bool whileToolsWriteHeld(TestCore &core, const std::function<void()> &action)
+{
+    core.holdToolsWrite();
+    core.saveXmlTConfig();
+    if (!QTest::qWaitFor([&core] { return core.toolsWriteEntered.load(); }, 10000))
+        return false;
+    std::thread releaser([&core] {
+        QThread::msleep(200);
+        core.events.add("released");
+        core.releaseToolsWrite();
+    });
+    action();
+    releaser.join();
+    return true;
+}
 
 // A profile "test" copied from the fixture into a temporary home (HOME and the working
 // directory point into it); the variables file padded over its minimum size. kglobal and the

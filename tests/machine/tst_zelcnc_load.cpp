@@ -383,20 +383,9 @@ void TstZelCNCLoad::reloadWaitsForTheWritersPass()
     ProfileRig rig;
     TestCore core;
     core.loadXMLs();
-    core.holdToolsWrite();
-    core.saveXmlTConfig();
-    QTRY_VERIFY(core.toolsWriteEntered.load());
-    std::thread releaser([&core] {
-        QThread::msleep(200);
-        core.events.add("released");
-        core.releaseToolsWrite();
-    });
-    core.loadXMLs();
-    releaser.join();
-    const QStringList events = core.events.events();
-    QVERIFY2(events.indexOf("T ends") >= 0 &&
-                 events.lastIndexOf("settings readers") > events.indexOf("T ends"),
-             qPrintable(events.join(", ")));
+    QVERIFY(whileToolsWriteHeld(core, [&core] { core.loadXMLs(); }));
+    QCOMPARE(core.events.events(), QStringList({"settings readers", "T begins", "released",
+                                                "T ends", "settings readers"}));
 }
 
 ZEL_TEST(TstZelCNCLoad)

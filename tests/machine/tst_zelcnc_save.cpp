@@ -217,7 +217,10 @@ void TstZelCNCSave::changesDuringSavesFromAnotherThread()
         QTest::qWait(5);
     }
     changer.join();
+    // Counted once no pass is in progress: a write that began before the last change ends first.
+    core.diskManager()->holdWrites();
     const int writes = core.xWrites.load();
+    core.diskManager()->releaseWrites();
     core.saveXmlXConfig();
     QVERIFY(waitForWrites(core, writes + 1));
     QVERIFY(requested > 0);
@@ -328,19 +331,9 @@ void TstZelCNCSave::exitSaveWaitsForTheWriter()
     ProfileRig rig;
     TestCore core;
     core.loadXMLs();
-    core.holdToolsWrite();
-    core.saveXmlTConfig();
-    QTRY_VERIFY(core.toolsWriteEntered.load());
-    std::thread releaser([&core] {
-        QThread::msleep(200);
-        core.releaseToolsWrite();
-    });
-    core.saveAll();
-    releaser.join();
-    const QStringList events = core.events.events();
-    QVERIFY2(events.indexOf("X on GUI thread") > events.indexOf("T ends") &&
-                 events.indexOf("T ends") >= 0,
-             qPrintable(events.join(", ")));
+    QVERIFY(whileToolsWriteHeld(core, [&core] { core.saveAll(); }));
+    QCOMPARE(core.events.events(), QStringList({"settings readers", "T begins", "released",
+                                                "T ends", "X on GUI thread"}));
     QVERIFY(QFileInfo::exists(rig.path("cnc-variables.xml.reserved")));
     QCOMPARE(core.positionSaves.load(), 1);
 }
