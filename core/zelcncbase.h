@@ -209,6 +209,10 @@ public:
     // Adds one to the configuration save counter once a burst of writes has settled; called
     // on the writer's thread.
     virtual void incConfigSaveCounter() {}
+
+    // The NC parser's subroutine scan: program files larger than this many bytes are not
+    // scanned for subroutines.
+    virtual int smallFileLimit() const { return 300000; }
 };
 
 // The core object, or null while no profile is loaded.

@@ -96,7 +96,9 @@ CProgram::CProgram(QObject *owner) : QObject(nullptr), m_owner(owner)
     InitAll();
     // A parser may evaluate MDI lines before any reset: it starts in the profile's angle unit.
     setAngleUnit();
-    loadSubFolder();
+    // The folder is read once per process, by the first parser that finds bodies in it.
+    if (StaticSubroutines.isEmpty())
+        loadSubFolder();
 }
 
 CProgram::~CProgram()
@@ -145,6 +147,12 @@ void CProgram::InitAll()
 
 void CProgram::initParser(bool readFromCore)
 {
+    resetLineState();
+    resetGState(readFromCore);
+}
+
+void CProgram::resetLineState()
+{
     parseLine = 0;
     lineIndex = 0;
     readIndex = 0;
@@ -156,16 +164,7 @@ void CProgram::initParser(bool readFromCore)
     currentLine = nullptr;
     macroDepth = 0;
     workStack.clear();
-    resetGState(readFromCore);
-}
-
-void CProgram::loadSubFolder() {}
-
-// Until the subroutine scanner exists the program has no scanned bodies and no line index.
-void CProgram::loadSubList()
-{
-    qDebug() << "void CProgram::loadSubList()";
-    subListLoaded = false;
+    GMessageList.clear();
 }
 
 void CProgram::setAngleUnit()

@@ -4,6 +4,10 @@
 #include <core/zelxpoint.h>
 #include <nc/cgcodecmd.h>
 #include <nc/cnodepool.h>
+#include <nc/nc_line_t.h>
+#include <nc/shape_variable_t.h>
+#include <nc/subroutinebody.h>
+#include <nc/subroutineheader.h>
 #include <nc/var_t.h>
 
 #include <QFile>
@@ -16,6 +20,7 @@
 
 class CCmdNode;
 class KPrgState;
+class NCList;
 class QCmdRec;
 
 // One row of the metric thread table used by the threading cycles. Lengths in mm.
@@ -89,6 +94,9 @@ public:
     // Makes the parser ready for a new parse. Leaves the variables, the counters, the output
     // vector and the keyword table alone.
     void initParser(bool readFromCore);
+    // The line counters, the return stack, the work stack and the operator message comments
+    // of initParser, without the modal state.
+    void resetLineState();
     // Resets the modal state before a parse.
     void resetGState(bool readVariables);
     // Fills the process-wide list of subroutine bodies from the subroutine folder.
@@ -299,10 +307,116 @@ public:
     QList<ncfile_index_t> fileIndex;
     bool subListLoaded = false;
 
+    // Line loop and line filters (cprogram_lines.cpp). Result codes are returned, never thrown
+    // out of these entry points.
+    //
+    // Parses one line whose index in its list is `index`: -1 when the parse goes on, else the
+    // result code that stops it (0 for the end).
+    int MakeLine(const QString &line, int &index);
+    // Parses a list from its first line; `restart` takes the modal state afresh.
+    int MakeProgram(NCList *list, bool restart);
+    // Parses a G-code list into `cprog`; false (with an operator message) on a fault.
+    bool parseGList(NCList *list);
+    // Parses a list of ESSI code or G-code into `records` (the present `cprog` when null).
+    void parseList(NCList *list, QVector<QCmdRec *> *records, bool keep);
+    // The same for direct-run lines: keeps the modal state and the parser's file.
+    void parseMDILine(NCList *list, QVector<QCmdRec *> *records);
+    // A library shape: its variables first, then its lines.
+    void parseLibList(QList<shape_variable_t> *vars, NCList *list, QVector<QCmdRec *> *records);
+    void abortRead();
+    // Runs a macro's lines inside the current line.
+    void parseMacro(QStringList *lines);
+    // Cleans one line and runs its macro part; `empty` tells that nothing was left to run.
+    int ExecuteString(QString line, bool &empty);
+    // The job reader's filter of comments, comment blocks and process keywords; true when
+    // anything is left of the line.
+    bool parseGComment(QString &line);
+    // The job reader's rewriting of unit and contour keywords; true when the line is not empty.
+    bool preprocessLine(QString &line);
+    // True for a G-code line, false for a line of ESSI characters only.
+    static bool isGLine(QString line);
+    // True for a G-code line or a valid ESSI line; an operator message otherwise.
+    bool checkCmdLine(QString line);
+    // Drops the comments in parentheses of `text`, nested ones included, and keeps the code
+    // around them. `depth` is the nesting the text starts in (a comment left open by an earlier
+    // line) and the nesting it ends in; a comment still open at the end is kept from its "(" on
+    // when it opened in `text`, dropped when it was open before.
+    static QString removeComments(const QString &text, int &depth);
+
+    // Block interpretation: program flow after the block's records (cprogram_flow.cpp) and
+    // the records of the block (cprogram_blocks.cpp). `address` is the jump or call target.
+    int gc2cmd(CGcodeCmd *block, int *address);
+    void gcodecmd2rec(CGcodeCmd *block);
+    // One ESSI line (cprogram_essi.cpp); a new record owned by the caller, or null.
+    QCmdRec *iso2cmd(QString line, int &index);
+    // A G10 L80 record for variable n and value v, not appended (cprogram_parameters.cpp).
+    QCmdRec *addG10L80(int n, double v);
+
+    // N-number index, jumps and program messages (cprogram_jumps.cpp).
+    void fillNNumbers(NCList *list);
+    // Finds the line the line loop continues with: 0 with `line` (and `target`, for an N
+    // number) holding it, 1 when there is none.
+    int jumpInNCList(NCList *list, QString &line, int &target);
+    // A laser-marking message: -1 for a format, the new message's index for a text, else 0.
+    int ParseMarkingMsg(QString *text);
+    int SetMarkingString(QString *text);
+    // Files a "(MSG" operator message comment of the current line; always 0.
+    int findGMessage(QString line);
+
+    // The N number of a line that follows a line numbered `previous`: its own N word at the
+    // very start, else `previous` + 1.
+    static int nextNNumber(const QString &text, int previous);
+    // The digits of an address word `letter` (either case) at the start of `text`, behind
+    // blanks and control characters when `skipBlanks`; false when the text does not start with
+    // the word. The digits may be empty.
+    static bool leadingWord(const QString &text, char letter, bool skipBlanks, QString *digits);
+    // The first line of an ESSI body ("1001+"): its digits.
+    static bool essiBodyStart(const QString &text, QString *digits);
+
+    int lastNNumber = 0;
+    int markingFormat[4] = {13, 30, 1, 0};
+    QList<nc_line_t> GMessageList;
+
+    // Subroutines (cprogram_subroutines.cpp).
+    bool subRun(CGcodeCmd *block, int *target);
+    void appendG65Parameters(CGcodeCmd *block, SubroutineHeader *frame);
+    int subEnd(int *target);
+    virtual SubroutineBody *getSubroutine(int id);
+    // Scans a line list held in memory for bodies and N numbers.
+    void loadSubList(NCList *list);
+    // The block has a G word of this code (within 0.000001).
+    static bool hasGCode(const CGcodeCmd *block, double code);
+    // The words of the block that G65 passes as arguments.
+    static int g65ArgumentCount(const CGcodeCmd *block);
+
+    QList<SubroutineHeader> callFrames;
+    QList<SubroutineBody> subroutines;
+    const QString subFolderPrefix = QStringLiteral("lib/");
+
 private:
     void setAngleUnit();
     // A copy of the current snapshot, made current and kept in `prgStates`.
     KPrgState *newSnapshot();
+
+    // Line loop helpers (cprogram_lines.cpp).
+    // The lines of a static body that the top call frame runs; null when none runs.
+    SubroutineBody *runningStaticBody();
+    // The line the line loop parses next, from the list or from the static body that runs:
+    // -1 with `text` holding it, else the result that ends the parse.
+    int takeNextLine(NCList *list, QString &text);
+    // Adds the body that a program line at `index` begins (an O line or an ESSI start line).
+    void scanBodyLine(const QString &text, int index, bool logFound);
+    // Deletes the records of `cprog`.
+    void deleteRecords();
+    // Makes `records` (when given) the output and empties it; false without any output.
+    bool takeRecordList(QVector<QCmdRec *> *records);
+    // A full-circle ESSI arc (marker value 0) goes in as two half circles.
+    void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
+    // Nesting of a comment block the job reader's filter is inside.
+    int m_commentDepth = 0;
+    // A fault found while the block of a line ran (macros nested too deep); the line loop
+    // returns it once the line is done, at every macro level up to the outermost line.
+    int m_lineFault = 0;
 
     QObject *m_owner;
 };

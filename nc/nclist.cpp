@@ -1,0 +1,34 @@
+#include <nc/nclist.h>
+
+void NCList::load(const QStringList *list)
+{
+    lines.clear();
+    firstLine = 0;
+    if (!list)
+        return;
+    lines.reserve(list->size());
+    for (int i = 0; i < list->size(); ++i) {
+        nc_line_t line;
+        line.index = i;
+        line.text = list->at(i);
+        lines.append(line);
+    }
+}
+
+const QString &NCList::text(int i) const
+{
+    const nc_line_t *line = entry(i);
+    return line ? line->text : m_empty;
+}
+
+nc_line_t *NCList::entry(int i)
+{
+    const int held = i - firstLine;
+    return (held >= 0 && held < lines.size()) ? &lines[held] : nullptr;
+}
+
+const nc_line_t *NCList::entry(int i) const
+{
+    const int held = i - firstLine;
+    return (held >= 0 && held < lines.size()) ? &lines.at(held) : nullptr;
+}

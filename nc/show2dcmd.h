@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The 2-D display record of one move for the toolpath views: start, end and centre in x/y
+// (machine units), the record code (89 rapid, 90 line, 91 arc), the arc direction (-1
+// clockwise, +1 counter-clockwise) and the tool. A plain value.
+class Show2DCmd
+{
+public:
+    // Takes the current tool from the core object (G-variable 5400); 0 without one. The other
+    // fields are left for the caller to fill.
+    Show2DCmd();
+
+    double startX;
+    double startY;
+    double endX;
+    double endY;
+    double centerX;
+    double centerY;
+    qint16 code;
+    qint16 dir;
+    qint16 tool;
+};

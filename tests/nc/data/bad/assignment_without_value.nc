@@ -1,0 +1,2 @@
+(result 6 work stack underflow)
+#1=

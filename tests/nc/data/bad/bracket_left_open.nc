@@ -1,0 +1,2 @@
+(result 11 bracket left open)
+#1=[2+3

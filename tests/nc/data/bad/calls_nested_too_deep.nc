@@ -1,0 +1,6 @@
+(result 3 return stack overflow)
+M98 P1
+M30
+O1
+M98 P1
+M99

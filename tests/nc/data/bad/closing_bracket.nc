@@ -1,0 +1,2 @@
+(result 12 closing bracket without opening)
+#1=2+3]

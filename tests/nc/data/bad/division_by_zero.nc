@@ -1,0 +1,2 @@
+(result 16 division by zero)
+#1=1/0

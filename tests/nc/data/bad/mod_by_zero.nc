@@ -1,0 +1,2 @@
+(result 16 MOD by zero)
+#1=5 MOD 0

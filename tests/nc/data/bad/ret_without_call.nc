@@ -1,0 +1,3 @@
+(result 9 return without call)
+G1 X1
+RET

@@ -1,0 +1,2 @@
+(result 4 return stack underflow)
+RTX

@@ -1,0 +1,2 @@
+(result 13 unexpected symbol)
+G1 X10 $

@@ -1,0 +1,2 @@
+(result 7 value left on the work stack)
+[5]
