@@ -23,7 +23,6 @@ class DevDrive;
 class KDiskManager;
 class KXmlConfig;
 class QDir;
-class QFile;
 class QXmlStreamReader;
 
 // Command-line overrides of the profile, set by main from the options -P (server port), -L
@@ -116,7 +115,9 @@ public:
     QStringList &includeList;
     QStringList &pendingWorkCoordinates;
 
-    // Profile loading (zelcnc_load.cpp). `dir` is the profile folder.
+    // Profile loading (zelcnc_load.cpp). `dir` is the profile folder. Each load holds the
+    // configuration writer first and then the document lock; never call one with the document
+    // lock held.
     void loadXMLs();
     void loadXmlRVariables(QString dir);
     void loadXmlVariables(QString dir);
@@ -148,6 +149,7 @@ public:
     // Pulses per unit and axis channel code of the eight axis slots, from the drives set-up.
     std::array<double, 8> axisPulsesPerUnit{};
     std::array<int, 8> axisChannelCode{{0, 1, 2, 3, 4, 5, 6, 7}};
+    // Default angular unit of the G-code interpreter: 0 degrees, 2 gradians, other radians.
     int angularUnit = 0;
     int defaultAngularUnit() const override { return angularUnit; }
     bool multidevEnabled = false;
@@ -160,11 +162,6 @@ public:
     // Saving (zelcnc_save.cpp). Requests run on the GUI thread, the _thread writes on the
     // writer's thread (or the caller's, for the exit save).
     KDiskManager *diskManager() { return m_diskManager.get(); }
-    void saveXmlPConfig_thread() override;
-    void saveXmlFConfig_thread() override;
-    void saveXmlTConfig_thread() override;
-    void saveXmlSConfig_thread() override;
-    void saveXmlLConfig_thread() override;
     void incConfigSaveCounter() override;
     void clearReservedCopy() override;
     // Writes the PLC configuration and the variables document at once, without refresh.
@@ -207,7 +204,12 @@ public slots:
     void saveXmlSConfig();
     void saveXmlLConfig();
     void saveXmlPConfig();
+    void saveXmlPConfig_thread() override;
     void saveXmlXConfig_thread(bool reserve) override;
+    void saveXmlFConfig_thread() override;
+    void saveXmlTConfig_thread() override;
+    void saveXmlSConfig_thread() override;
+    void saveXmlLConfig_thread() override;
     void checkXmlDuplicates();
     void saveXmlVConfigDelayed(int delay = 0);
     void saveXmlPConfigDelayed(int delay = 0);
