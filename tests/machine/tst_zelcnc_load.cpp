@@ -237,6 +237,19 @@ void TstZelCNCLoad::plcFolderFallbacks()
         QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("bk0"));
         QCOMPARE(core.registry().plcDocument()->FileName, file);
     }
+    // A file cut short is read from its .sync copy.
+    {
+        ProfileRig rig;
+        const QString file = rig.path("plc/hard/plc-config.xml");
+        QByteArray sync = ProfileRig::fixture("plc/hard/plc-config.xml");
+        writeTestFile(file, sync.left(850));
+        sync.replace(">main<", ">sync<");
+        writeTestFile(file + ".sync", sync);
+        TestCore core;
+        core.loadXMLs();
+        QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("sync"));
+        QCOMPARE(core.registry().plcDocument()->FileName, file);
+    }
     // A root that is not a PLC configuration is refused; with nothing read the operator is told
     // and the empty document has no file to be saved over.
     {
