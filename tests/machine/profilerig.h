@@ -2,6 +2,7 @@
 
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
+#include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 
@@ -16,57 +17,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-
-// Keeps the log lines of every thread while it exists (the writer logs beside the test).
-class ThreadSafeLog
-{
-public:
-    ThreadSafeLog()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(handler);
-    }
-    ~ThreadSafeLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    ThreadSafeLog(const ThreadSafeLog &) = delete;
-    ThreadSafeLog &operator=(const ThreadSafeLog &) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-    bool contains(const QString &part) const
-    {
-        for (const QString &line : lines())
-            if (line.contains(part))
-                return true;
-        return false;
-    }
-    int count(const QString &part) const
-    {
-        int n = 0;
-        for (const QString &line : lines())
-            n += line.contains(part) ? 1 : 0;
-        return n;
-    }
-
-private:
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &text)
-    {
-        if (ThreadSafeLog *self = s_current) {
-            QMutexLocker lock(&self->m_mutex);
-            self->m_lines << text;
-        }
-    }
-    static inline std::atomic<ThreadSafeLog *> s_current{nullptr};
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // An ordered record of what happened on which thread.
 class EventLog

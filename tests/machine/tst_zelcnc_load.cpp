@@ -124,7 +124,7 @@ void TstZelCNCLoad::fallbackChain()
     for (const QString &suffix : ChainSuffixes)
         before << QString::fromLatin1(readTestFile(main + suffix).toHex());
 
-    ThreadSafeLog log;
+    LogCapture log;
     TestCore core;
     core.loadXMLs();
     KXmlConfig *doc =
@@ -217,7 +217,7 @@ void TstZelCNCLoad::plcFolderFallbacks()
         QByteArray second = good;
         second.replace(">main<", ">second<");
         writeTestFile(rig.path("plc/hard/b-config.xml"), second);
-        ThreadSafeLog log;
+        LogCapture log;
         TestCore core;
         core.loadXMLs();
         QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("second"));

@@ -364,7 +364,7 @@ void TstZelCNCSave::duplicatesAreLogged()
     TestCore core;
     core.loadXMLs();
     core.appendItem("cnc-gvariable-100", "again");
-    ThreadSafeLog log;
+    LogCapture log;
     core.checkXmlDuplicates();
     QCOMPARE(log.count("Error: Duplicated XmlItem:"), 2);
     QCOMPARE(log.count("\"cnc-gvariable-100\""), 2);
