@@ -241,6 +241,8 @@ private:
     LoadResult loadCandidates(const QStringList &candidates, qint64 minSize, KXmlConfig *doc,
                               const QString &mainName, QList<KXmlItem> *list);
     void stopSaveTimers();
+    // Marks a document for the writer (nothing once the writer is gone).
+    void requestWrite(void (KDiskManager::*request)());
     void holdWriter();
     void releaseWriter();
     void computeStepsPerUnit();

@@ -166,51 +166,51 @@ void ZelCNC::refreshVariablesDocument()
 
 // Requests.
 
+void ZelCNC::requestWrite(void (KDiskManager::*request)())
+{
+    if (m_diskManager)
+        (m_diskManager.get()->*request)();
+}
+
 void ZelCNC::saveXml(bool reserv)
 {
     if (!m_diskManager)
         return;
     if (reserv)
         m_diskManager->reservedCopy = true;
-    m_diskManager->setWriteXmlXConfig();
-    m_diskManager->setWriteXmlFConfig();
+    requestWrite(&KDiskManager::setWriteXmlXConfig);
+    requestWrite(&KDiskManager::setWriteXmlFConfig);
 }
 
 void ZelCNC::saveXmlXConfig()
 {
-    if (m_diskManager)
-        m_diskManager->setWriteXmlXConfig();
+    requestWrite(&KDiskManager::setWriteXmlXConfig);
 }
 
 void ZelCNC::saveXmlFConfig()
 {
-    if (m_diskManager)
-        m_diskManager->setWriteXmlFConfig();
+    requestWrite(&KDiskManager::setWriteXmlFConfig);
 }
 
 void ZelCNC::saveXmlSConfig()
 {
-    if (m_diskManager)
-        m_diskManager->setWriteXmlSConfig();
+    requestWrite(&KDiskManager::setWriteXmlSConfig);
 }
 
 void ZelCNC::saveXmlLConfig()
 {
-    if (m_diskManager)
-        m_diskManager->setWriteXmlLConfig();
+    requestWrite(&KDiskManager::setWriteXmlLConfig);
 }
 
 void ZelCNC::saveXmlTConfig()
 {
     m_registry.toolsSaveTimer()->stop();
-    if (m_diskManager)
-        m_diskManager->setWriteXmlTConfig();
+    requestWrite(&KDiskManager::setWriteXmlTConfig);
 }
 
 void ZelCNC::saveXmlPConfig()
 {
-    if (m_diskManager)
-        m_diskManager->setWritePXml();
+    requestWrite(&KDiskManager::setWritePXml);
 }
 
 void ZelCNC::clearReservedCopy()
