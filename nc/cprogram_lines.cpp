@@ -349,6 +349,9 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
     if (!takeRecordList(records))
         return;
     initParser(keep);
+    // Frames left by an earlier parse that ended inside a call would turn and scale the moves
+    // of this list.
+    callFrames.clear();
 
     // ESSI defaults: incremental moves in tenths of a millimetre.
     cmdState.absolute = 0;
@@ -564,7 +567,9 @@ bool CProgram::checkCmdLine(QString line)
     if (isGLine(line))
         return true;
     int index = 0;
+    m_essiCheckOnly = true;
     QCmdRec *record = iso2cmd(line, index);
+    m_essiCheckOnly = false;
     if (record) {
         delete record;
         return true;
