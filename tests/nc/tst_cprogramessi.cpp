@@ -13,6 +13,8 @@ class TstCProgramEssi : public QObject
 private slots:
     void checkedLineReportedOnce_data();
     void checkedLineReportedOnce();
+    void checkLeavesTheParseAlone_data();
+    void checkLeavesTheParseAlone();
     void codeTooLargeIsNoEndOfProgram();
     void distanceModeOfTheFirstMoves();
     void callLeftOpenDoesNotTurnTheNextProgram();
@@ -34,6 +36,53 @@ void TstCProgramEssi::checkedLineReportedOnce()
     MessageCollector messages;
     QVERIFY(!parser.checkCmdLine(line));
     QCOMPARE(messages.texts(), QStringList{"Error in ESSI codes: \"" + line + "\"!"});
+}
+
+void TstCProgramEssi::checkLeavesTheParseAlone_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("move") << "+1000+500" << true;
+    QTest::newRow("arc") << "+0+1000+0+500+" << true;
+    QTest::newRow("tool on") << "7" << true;
+    QTest::newRow("feed") << "40+3000" << true;
+    QTest::newRow("skip") << "3" << false;
+    QTest::newRow("definition") << "1002+" << false;
+    QTest::newRow("call") << "1001+2+900+50" << false;
+    QTest::newRow("end of a call") << "1001-" << false;
+}
+
+void TstCProgramEssi::checkLeavesTheParseAlone()
+{
+    // Checking a line must not run it: the next lines parse as if it had never been checked.
+    QFETCH(QString, line);
+    QFETCH(bool, valid);
+    CProgram parser(nullptr);
+    MessageCollector messages;
+    parser.unitFactor = 0.1;
+    parser.currentPoint = ZelXPoint(5.0, 6.0, 0.0);
+    parser.programFeed = 1000.0;
+    SubroutineBody body;
+    body.id = 1001;
+    body.start = 3;
+    parser.subroutines.append(body);
+    SubroutineHeader frame;
+    frame.id = 1001;
+    frame.repeat = 2;
+    parser.callFrames.append(frame);
+
+    QCOMPARE(parser.checkCmdLine(line), valid);
+    QCOMPARE(parser.currentPoint.x, 5.0);
+    QCOMPARE(parser.currentPoint.y, 6.0);
+    QCOMPARE(int(parser.cmdState.processCode), 0);
+    QCOMPARE(parser.cmdState.feedSet, false);
+    QCOMPARE(parser.programFeed, 1000.0);
+    QCOMPARE(parser.essiSkip, 0);
+    QCOMPARE(parser.essiDefinition, 0);
+    QCOMPARE(parser.firstDistanceMode, 0);
+    QCOMPARE(parser.subroutines.size(), 1);
+    QCOMPARE(parser.callFrames.size(), 1);
+    QCOMPARE(parser.callFrames.last().repeat, 2);
 }
 
 void TstCProgramEssi::codeTooLargeIsNoEndOfProgram()
