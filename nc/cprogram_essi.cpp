@@ -106,7 +106,8 @@ QCmdRec *CProgram::iso2cmd(QString line, int &index)
     if (m.hasMatch()) {
         int code = 0;
         if (!codeNumber(m.captured(1), &code)) {
-            postEssiFault(tr("ESSI Parser: Unknown line:"), line);
+            if (essiSkip == 0 && essiDefinition == 0)
+                postEssiFault(tr("ESSI Parser: Unknown line:"), line);
             return nullptr;
         }
         return essiPlainCode(code, line);
@@ -118,7 +119,8 @@ QCmdRec *CProgram::iso2cmd(QString line, int &index)
     if (m.hasMatch()) {
         int n = 0;
         if (!codeNumber(m.captured(1), &n)) {
-            postEssiFault(tr("ESSI Parser: Unknown line:"), line);
+            if (essiDefinition == 0)
+                postEssiFault(tr("ESSI Parser: Unknown line:"), line);
             return nullptr;
         }
         const QString value = m.captured(2);

@@ -97,6 +97,11 @@ void TstCProgramEssi::codeTooLargeIsNoEndOfProgram()
     messages.clear();
     QVERIFY(parser.iso2cmd(QStringLiteral("99999999999+100"), index) == nullptr);
     QCOMPARE(messages.texts(), QStringList{"ESSI Parser: Unknown line:99999999999+100"});
+    // Passed over in a skipped block, such a line is as silent as any other.
+    messages.clear();
+    parser.essiSkip = 1;
+    QVERIFY(parser.iso2cmd(QStringLiteral("99999999999"), index) == nullptr);
+    QVERIFY(messages.texts().isEmpty());
 }
 
 void TstCProgramEssi::distanceModeOfTheFirstMoves()
