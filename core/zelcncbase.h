@@ -243,6 +243,12 @@ public:
     // The NC parser's subroutine scan: program files larger than this many bytes are not
     // scanned for subroutines.
     virtual int smallFileLimit() const { return 300000; }
+
+    // Tool data read by the NC parser's ESSI reader. The default stands for a tool without a
+    // radius until the job and tool control fill the core object.
+    // Radius of the current tool, machine units: the ESSI kerf codes ask for radius
+    // compensation only when it is not 0.
+    virtual double toolRadius0() const { return 0.0; }
 };
 
 // The core object, or null while no profile is loaded.

@@ -94,6 +94,8 @@ public:
     quint64 previousInputWord(int range) const override;
     void clearReservedCopy() override { ++clearReservedCopyCalls; }
     bool plcBuilder() const override { return plcBuilderMode; }
+    // Tool data of the ESSI reader.
+    double toolRadius0() const override { return toolRadius; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -162,6 +164,8 @@ public:
     // Profile documents.
     int clearReservedCopyCalls = 0;
     bool plcBuilderMode = false;
+    // Tool data of the ESSI reader.
+    double toolRadius = 0.0;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
