@@ -3,7 +3,7 @@
 #include <QDebug>
 
 // The reference, probing, stored-position, offset and threading moves, the M codes with their
-// macros, the tool macro, process selection, the cycles and the splines each come with their
+// macros, the tool macro, process selection and the splines each come with their
 // own code. Until then these make no records: the block interpretation calls them where they
 // belong, and a block that one of them ends still ends.
 
@@ -30,18 +30,6 @@ bool CProgram::runToolMacro(CGcodeCmd *)
 }
 
 void CProgram::runPendingMacro() {}
-
-void CProgram::setupDrillCycle(CGcodeCmd *, int) {}
-
-void CProgram::setupTapping(CGcodeCmd *, int) {}
-
-void CProgram::setupG76(CGcodeCmd *) {}
-
-void CProgram::setupLatheG92(CGcodeCmd *) {}
-
-void CProgram::appendPeckDrill83(CGcodeCmd *) {}
-
-void CProgram::appendTapping(CGcodeCmd *) {}
 
 void CProgram::parseNurbs()
 {

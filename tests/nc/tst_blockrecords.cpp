@@ -14,6 +14,8 @@
 // compensation, lc and lcp lathe compensation request and side, tv technology value, abs the
 // distance mode, rf and rfs the own rapid feed and whether it is set. Numbers compare within
 // 0.000002.
+// Optional keys of 200/201 records: e, c and m the end, centre and axis mask (a tapping or
+// thread record), l, pf and q its L field, P field and Q field.
 //
 // ESSI cases: every data/essi/<case>.essi is parsed as a line list (parseList, ESSI defaults
 // of incremental moves in tenths of a millimetre) and compared with data/essi/<case>.expected
@@ -56,6 +58,12 @@ QMap<QString, QString> recordFields(const QCmdRec *r)
         f["n"] = number(r->techCode);
         f["v"] = number(r->techValue);
         f["p"] = pointText(r->start);
+        f["e"] = pointText(r->end);
+        f["c"] = pointText(r->center);
+        f["m"] = QString::number(r->axisMask);
+        f["l"] = QString::number(r->param1);
+        f["pf"] = QString::number(r->param2);
+        f["q"] = number(r->paramValue);
     } else {
         f["s"] = pointText(r->start);
         f["e"] = pointText(r->end);
@@ -152,6 +160,20 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         core.laserModes[0].speed_y = p.value(1).toDouble();
     } else if (key == "toolradius") {
         core.toolRadius = v;
+    } else if (key == "feedz") {
+        core.feedZ = v;
+    } else if (key == "rapidz") {
+        core.rapidZ = v;
+    } else if (key == "encoder") {
+        core.maxEncoder = int(v);
+    } else if (key == "slowdown") {
+        core.slowDown = v;
+    } else if (key == "clearance") {
+        core.clearance = v;
+    } else if (key == "fusion") {
+        core.fusion = v != 0.0;
+    } else if (key == "infeed") {
+        core.infeed = int(v);
     } else if (key.startsWith("gvar")) {
         core.variables[key.mid(4).toInt()] = v;
     } else {

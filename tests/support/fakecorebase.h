@@ -96,6 +96,14 @@ public:
     bool plcBuilder() const override { return plcBuilderMode; }
     // Tool data of the ESSI reader.
     double toolRadius0() const override { return toolRadius; }
+    // Settings of the drilling, tapping and threading cycles.
+    double feedSpeed(int axis) const override { return axis == 2 ? feedZ : 0.0; }
+    double rawRapidSpeed(int axis) const override { return axis == 2 ? rapidZ : 0.0; }
+    int spindleMaxEncoder() const override { return maxEncoder; }
+    double g83SlowDownLength() const override { return slowDown; }
+    double cannedCycleClearance() const override { return clearance; }
+    bool g76Fusion() const override { return fusion; }
+    int latheInfeed() const override { return infeed; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -166,6 +174,14 @@ public:
     bool plcBuilderMode = false;
     // Tool data of the ESSI reader.
     double toolRadius = 0.0;
+    // Settings of the cycles.
+    double feedZ = 0.0;
+    double rapidZ = 0.0;
+    int maxEncoder = 0;
+    double slowDown = 0.0;
+    double clearance = 0.2;
+    bool fusion = false;
+    int infeed = 0;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
