@@ -533,10 +533,10 @@ private:
     [[noreturn]] void refuseArc(const QString &text);
 
     // Cycle helpers (cprogram_cycles.cpp, cprogram_threads.cpp).
-    // A rapid or line of a cycle from `from` to `to`, its centre the end; a feed above 0 becomes
-    // the state's feed first.
-    void appendCycleMove(int code, unsigned short mask, const ZelXPoint &from,
-                         const ZelXPoint &to, double feed);
+    // A record of a cycle from `from` to `to`, its centre the end; a feed above 0 becomes the
+    // state's feed first. The record appended, null without an output vector.
+    QCmdRec *appendCycleMove(int code, unsigned short mask, const ZelXPoint &from,
+                             const ZelXPoint &to, double feed);
     // A G76 depth word: in thousandths unless "g76-fusion", times the unit factor.
     double g76Depth(const CGcodeCmd *block, char letter, bool diameter) const;
     // The thread record of a pass, appended.

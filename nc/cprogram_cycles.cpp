@@ -30,6 +30,15 @@ ZelXPoint shifted(ZelXPoint p, double dx, double dy)
     return p;
 }
 
+// Stores the word `letter` times `factor` in `member` when the block has it.
+bool takeWord(const CGcodeCmd *block, char letter, double factor, double *member)
+{
+    if (!block->isMask(letter))
+        return false;
+    *member = block->GetVar(letter) * factor;
+    return true;
+}
+
 void postCycleFault(const QString &text)
 {
     qWarning().noquote() << text;
@@ -38,11 +47,11 @@ void postCycleFault(const QString &text)
 
 } // namespace
 
-void CProgram::appendCycleMove(int code, unsigned short mask, const ZelXPoint &from,
-                               const ZelXPoint &to, double feed)
+QCmdRec *CProgram::appendCycleMove(int code, unsigned short mask, const ZelXPoint &from,
+                                   const ZelXPoint &to, double feed)
 {
     if (!cprog)
-        return;
+        return nullptr;
     if (feed > 0.0)
         cmdState.feed = feed;
     QCmdRec *record = new QCmdRec(code);
@@ -52,6 +61,7 @@ void CProgram::appendCycleMove(int code, unsigned short mask, const ZelXPoint &f
     record->axisMask = mask;
     record->setState(&cmdState);
     appendCProg(record);
+    return record;
 }
 
 void CProgram::setupDrillCycle(CGcodeCmd *block, int code)
@@ -97,22 +107,14 @@ void CProgram::appendPeckDrill83(CGcodeCmd *block)
     if (!block->isMask('X') && !block->isMask('Y') && !block->isMask('Z'))
         return;
     // Lengths in machine units, feeds in machine feed units; P is the dwell in seconds.
-    if (block->isMask('Z'))
-        cycleZ = block->GetVar('Z') * unitFactor;
-    if (block->isMask('R'))
-        cycleR = block->GetVar('R') * unitFactor;
-    if (block->isMask('Q'))
-        cycleQ = block->GetVar('Q') * unitFactor;
-    else if (block->isMask('I'))
-        cycleQ = block->GetVar('I') * unitFactor;
-    if (block->isMask('P'))
-        cycleP = block->GetVar('P');
-    if (block->isMask('K'))
-        cycleK = block->GetVar('K') * unitFactor;
-    if (block->isMask('I'))
-        cycleI = block->GetVar('I') * unitFactor;
-    if (block->isMask('J'))
-        cycleJ = block->GetVar('J') * unitFactor;
+    takeWord(block, 'Z', unitFactor, &cycleZ);
+    takeWord(block, 'R', unitFactor, &cycleR);
+    if (!takeWord(block, 'Q', unitFactor, &cycleQ))
+        takeWord(block, 'I', unitFactor, &cycleQ);
+    takeWord(block, 'P', 1.0, &cycleP);
+    takeWord(block, 'K', unitFactor, &cycleK);
+    takeWord(block, 'I', unitFactor, &cycleI);
+    takeWord(block, 'J', unitFactor, &cycleJ);
     if (block->isMask('F')) {
         const double f = getFeed(block) * speedUnitRatio();
         if (f > 0.000001) {
@@ -257,12 +259,9 @@ void CProgram::appendTapping(CGcodeCmd *block)
     const bool hasY = block->isMask('Y');
     if ((!hasX && !hasY && !block->isMask('Z')) || (cycleMode != 74 && cycleMode != 84))
         return;
-    if (block->isMask('Z'))
-        tapZ = block->GetVar('Z') * unitFactor;
-    if (block->isMask('R'))
-        tapR = block->GetVar('R') * unitFactor;
-    if (block->isMask('Q'))
-        tapPeck = block->GetVar('Q') * unitFactor;
+    takeWord(block, 'Z', unitFactor, &tapZ);
+    takeWord(block, 'R', unitFactor, &tapR);
+    takeWord(block, 'Q', unitFactor, &tapPeck);
     if (block->isMask('F'))
         tapFeed = getFeed(block) * speedUnitRatio();
 
@@ -279,35 +278,18 @@ void CProgram::appendTapping(CGcodeCmd *block)
         m_lineFault = CycleOutOfBounds;
         throw int(CycleOutOfBounds);
     }
-    if (hasX || hasY) {
-        QCmdRec *rapid = new QCmdRec(QCmdRec::CodeRapid);
-        rapid->start = currentPoint;
-        rapid->end = p;
-        rapid->center = p;
-        rapid->axisMask = (hasX ? MaskX : 0) | (hasY ? MaskY : 0) | MaskZ;
-        rapid->techValue = 0.0;
-        rapid->setState(&cmdState);
-        if (cprog)
-            appendCProg(rapid);
-        else
-            delete rapid;
-    }
+    if (hasX || hasY)
+        appendCycleMove(QCmdRec::CodeRapid, (hasX ? MaskX : 0) | (hasY ? MaskY : 0) | MaskZ,
+                        currentPoint, p, 0.0);
     parseL2Nurbs();
     appendCProg(QCmdRec::CodeTechnology, 2005, spindleS, p);
     appendCProg(QCmdRec::CodeGCode, 4, 0.5 / zelcnc->dwellInterval(), p);
 
     auto tap = [this](const ZelXPoint &from, const ZelXPoint &to) {
-        if (!cprog)
-            return;
-        QCmdRec *record = new QCmdRec(QCmdRec::CodeGCode);
-        record->techCode = cycleMode;
-        record->techValue = tapFeed;
-        record->start = from;
-        record->end = to;
-        record->center = to;
-        record->axisMask = MaskZ;
-        record->setState(&cmdState);
-        appendCProg(record);
+        if (QCmdRec *record = appendCycleMove(QCmdRec::CodeGCode, MaskZ, from, to, 0.0)) {
+            record->techCode = cycleMode;
+            record->techValue = tapFeed;
+        }
     };
     if (tapPeck < 0.001) {
         tap(p, withZ(p, tapZ));
