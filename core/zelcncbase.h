@@ -3,6 +3,7 @@
 #include <core/zelxpoint.h>
 
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 struct laser_cutting_mode_t;
@@ -249,6 +250,16 @@ public:
     // Radius of the current tool, machine units: the ESSI kerf codes ask for radius
     // compensation only when it is not 0.
     virtual double toolRadius0() const { return 0.0; }
+
+    // Settings and data read by the NC parser's line-to-arc recovery and its conversion of
+    // imported drawings. The defaults (no recovery, no tool list) stand until the settings
+    // application and the tool table fill the core object.
+    // Value of the item "cnc-max-length-arc-recovering": the longest line joined into an arc.
+    virtual float maxLengthArcRecovering() const { return 0.0f; }
+    // Attribute "tolerance" of that item; below 0.001 no recovery runs.
+    virtual float arcRecoveringTolerance() const { return 0.0f; }
+    // Tool numbers of the tool table; a display record takes the first as its tool.
+    virtual QVector<int> toolList() const { return QVector<int>(); }
 };
 
 // The core object, or null while no profile is loaded.
