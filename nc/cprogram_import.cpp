@@ -28,6 +28,31 @@ void keepOtherAxes(QCmdRec *record, const ZelXPoint &current)
     }
 }
 
+// The record code, arc direction and cut state of a segment type; `known` false for a type
+// without a record code.
+struct SegmentKind {
+    int code;
+    int dir;
+    int cut;
+    bool known;
+};
+
+SegmentKind kindOf(int type)
+{
+    switch (type) {
+    case KImport2D::Rapid:
+        return {QCmdRec::CodeRapid, 1, 0, true};
+    case KImport2D::Line:
+        return {QCmdRec::CodeLine, 1, 1, true};
+    case KImport2D::ArcClockwise:
+        return {QCmdRec::CodeArc, -1, 1, true};
+    case KImport2D::ArcCounterClockwise:
+        return {QCmdRec::CodeArc, 1, 1, true};
+    default:
+        return {QCmdRec::CodeNone, 1, 1, false};
+    }
+}
+
 QCmdRec *lineBetween(const ZelXPoint &from, const ZelXPoint &to, const ZelXPoint &current)
 {
     QCmdRec *record = new QCmdRec(QCmdRec::CodeLine);
@@ -82,30 +107,18 @@ QCmdRec *CProgram::dxf2cmd(const KImport2D *segment, int &cut)
 {
     if (!segment)
         return nullptr;
-    cut = 1;
-    QCmdRec *record = new QCmdRec();
+    const SegmentKind kind = kindOf(segment->type);
+    cut = kind.cut;
+    QCmdRec *record = new QCmdRec(kind.code);
     record->axisMask = AxesXYZ;
     record->start = scaled(segment->start, unitFactor);
     record->end = scaled(segment->end, unitFactor);
     record->center = record->end;
-    switch (segment->type) {
-    case KImport2D::Rapid:
-        record->code = QCmdRec::CodeRapid;
-        cut = 0;
-        break;
-    case KImport2D::Line:
-        record->code = QCmdRec::CodeLine;
-        break;
-    case KImport2D::ArcClockwise:
-    case KImport2D::ArcCounterClockwise:
-        record->code = QCmdRec::CodeArc;
+    record->arcDir = kind.dir;
+    if (kind.code == QCmdRec::CodeArc)
         record->center = scaled(segment->centre, unitFactor);
-        record->arcDir = segment->type == KImport2D::ArcClockwise ? -1 : 1;
-        break;
-    default:
+    if (!kind.known)
         qDebug() << "dxf2cmd(): Unknown Action" << segment->type;
-        break;
-    }
     return record;
 }
 
@@ -113,7 +126,9 @@ Show2DCmd *CProgram::dxf2show(const KImport2D *segment, int &cut)
 {
     if (!segment)
         return nullptr;
-    cut = 1;
+    // A type without a record code gives the code of an empty record (255), as in dxf2cmd.
+    const SegmentKind kind = kindOf(segment->type);
+    cut = kind.cut;
     Show2DCmd *show = new Show2DCmd();
     show->startX = segment->start.x * unitFactor;
     show->startY = segment->start.y * unitFactor;
@@ -121,25 +136,8 @@ Show2DCmd *CProgram::dxf2show(const KImport2D *segment, int &cut)
     show->endY = segment->end.y * unitFactor;
     show->centerX = segment->centre.x * unitFactor;
     show->centerY = segment->centre.y * unitFactor;
-    show->dir = 1;
-    switch (segment->type) {
-    case KImport2D::Rapid:
-        show->code = QCmdRec::CodeRapid;
-        cut = 0;
-        break;
-    case KImport2D::Line:
-        show->code = QCmdRec::CodeLine;
-        break;
-    case KImport2D::ArcClockwise:
-    case KImport2D::ArcCounterClockwise:
-        show->code = QCmdRec::CodeArc;
-        show->dir = segment->type == KImport2D::ArcClockwise ? -1 : 1;
-        break;
-    default:
-        // The views draw nothing for a record they do not know, as for an empty record.
-        show->code = QCmdRec::CodeNone;
-        break;
-    }
+    show->code = qint16(kind.code);
+    show->dir = qint16(kind.dir);
     return show;
 }
 

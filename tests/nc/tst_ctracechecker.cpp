@@ -59,11 +59,13 @@ QString segmentText(const KImport2D &s)
     return t + QString(" #%1").arg(s.nLine);
 }
 
-// A parser on a metric mill fake with its own record list.
+// A parser on a metric mill fake with its own record list and the given recovery settings.
 struct Rig {
-    Rig() : scoped(&core)
+    explicit Rig(float tolerance = 0.0f, float maxLength = 0.0f) : scoped(&core)
     {
         core.setMetricModes();
+        core.recoveryTolerance = tolerance;
+        core.recoveryMaxLength = maxLength;
         parser.cprog = &records;
     }
     ~Rig() { qDeleteAll(records); }
@@ -230,8 +232,7 @@ void TstCTraceChecker::splinePoints()
 
 void TstCTraceChecker::plainLinesWithoutTolerance()
 {
-    Rig rig;
-    rig.core.recoveryMaxLength = 10.0f;
+    Rig rig(0.0f, 10.0f);
     rig.parser.parseLine = 4;
     rig.parser.l2NurbsPoints = {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 4}, {4, 1, 0, 5}};
     QCOMPARE(rig.parser.parseL2Nurbs(), 0);
@@ -254,9 +255,7 @@ void TstCTraceChecker::plainLinesWithoutTolerance()
 
 void TstCTraceChecker::threePointsStayLines()
 {
-    Rig rig;
-    rig.core.recoveryTolerance = 0.1f;
-    rig.core.recoveryMaxLength = 10.0f;
+    Rig rig(0.1f, 10.0f);
     rig.parser.l2NurbsPoints = {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}};
     QCOMPARE(rig.parser.parseL2Nurbs(), 0);
     QCOMPARE(rig.records.size(), 2);
@@ -265,9 +264,7 @@ void TstCTraceChecker::threePointsStayLines()
 
 void TstCTraceChecker::collinearPointsBecomeOneLine()
 {
-    Rig rig;
-    rig.core.recoveryTolerance = 0.1f;
-    rig.core.recoveryMaxLength = 10.0f;
+    Rig rig(0.1f, 10.0f);
     rig.parser.parseLine = 12;
     rig.parser.unitFactor = 2.0; // the fitted path is in program units
     rig.parser.currentPoint.b = 0.5;
@@ -290,9 +287,7 @@ void TstCTraceChecker::collinearPointsBecomeOneLine()
 
 void TstCTraceChecker::pointsWithinTheStepLeaveNoRecord()
 {
-    Rig rig;
-    rig.core.recoveryTolerance = 0.1f;
-    rig.core.recoveryMaxLength = 10.0f;
+    Rig rig(0.1f, 10.0f);
     rig.parser.l2NurbsPoints = {
         {0, 0, 0, 1}, {0.002, 0, 0, 2}, {0.004, 0, 0, 3}, {0.006, 0, 0, 4}, {0.008, 0, 0, 5}};
     QCOMPARE(rig.parser.parseL2Nurbs(), 5);
@@ -303,9 +298,7 @@ void TstCTraceChecker::pointsWithinTheStepLeaveNoRecord()
 
 void TstCTraceChecker::fittedArcRecord()
 {
-    Rig rig;
-    rig.core.recoveryTolerance = 0.05f;
-    rig.core.recoveryMaxLength = 5.0f;
+    Rig rig(0.05f, 5.0f);
     rig.parser.parseLine = 30;
     rig.parser.currentPoint.c = -1.0;
     rig.parser.l2NurbsPoints = arcChain(10, 10, 60, 10).toList();
@@ -328,8 +321,7 @@ void TstCTraceChecker::lineIndexesWhenFittingSavesLittle()
 {
     // Without a longest line nothing is fitted: five points give four segments, one saved,
     // and the points are cut as lines that keep their own line indexes.
-    Rig rig;
-    rig.core.recoveryTolerance = 0.05f;
+    Rig rig(0.05f);
     rig.parser.parseLine = 99;
     rig.parser.l2NurbsPoints = arcChain(10, 10, 50, 10).toList();
     QCOMPARE(rig.parser.parseL2Nurbs(), 1);
