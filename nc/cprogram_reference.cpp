@@ -311,9 +311,8 @@ bool CProgram::appendG10(CGcodeCmd *block, const ZelXPoint &programmed, const Ze
         for (int n = 0; n < 8; ++n) {
             if (!given(axisMask, n))
                 continue;
-            double value = programmed.get(n);
-            if (n == 0 && diameterLathe())
-                value *= 0.5;
+            // The axis reader has already halved a diameter X.
+            const double value = programmed.get(n);
             offsets.set(n, value);
             setVariable(WorkOffsetBase + 20 * (system - 1) + n, value);
         }
