@@ -246,6 +246,12 @@ public:
     // scanned for subroutines.
     virtual int smallFileLimit() const { return 300000; }
 
+    // Tool data read by the NC parser's ESSI reader. The default stands for a tool without a
+    // radius until the job and tool control fill the core object.
+    // Radius of the current tool, machine units: the ESSI kerf codes ask for radius
+    // compensation only when it is not 0.
+    virtual double toolRadius0() const { return 0.0; }
+
     // The NC parser's M codes, tool words and process selection: the profile's macros, the
     // cutting and 3D printing settings, and the calls into job and cutting-process control.
     // Neutral stand-ins (no macros, empty lists, nothing done) until the core object's macro

@@ -528,5 +528,19 @@ private:
     // The last G word walked in the block, -1 when none.
     double m_lastG = -1.0;
 
+    // ESSI reader helpers (cprogram_essi.cpp). Records are new, at `currentPoint`, with the
+    // modal state; the caller owns them.
+    QCmdRec *makeEssiTech(int code, double value);
+    QCmdRec *essiPlainCode(int code, const QString &line);
+    QCmdRec *essiValueCode(int code, double value, const QString &line);
+    // A subroutine start, end or malformed definition line; may move `index`.
+    void essiSubroutineLine(int id, const QString &value, const QString &line, int &index);
+    QCmdRec *essiStraight(double x, double y);
+    QCmdRec *essiArc(double x, double y, double i, double j, bool counterClockwise);
+    // An ESSI line that gives nothing it should: the operator hears of it, unless checkCmdLine
+    // reads the line, which reports such a line itself.
+    void postEssiFault(const QString &text, const QString &line);
+    bool m_essiCheckOnly = false;
+
     QObject *m_owner;
 };

@@ -101,8 +101,12 @@ void CProgram::resetGState(bool readVariables)
     cmdState.absolute = ivar(4003) != 91 ? 1 : 0;
     cmdState.arcCenterAbsolute = quint8(zelcnc ? (zelcnc->defaultArcMode() & 1) : 0);
 
+    // G70/G71 store their own numbers in 4006; they mean inch and millimetre like G20/G21
+    // and must not come back as tenths of a millimetre.
     const int unitCode = zelcnc ? ivar(4006) : 21;
-    setLinearUnit(unitCode == 21 ? 0 : (unitCode == 20 ? 1 : 2));
+    const bool millimetre = unitCode == 21 || unitCode == 71;
+    const bool inch = unitCode == 20 || unitCode == 70;
+    setLinearUnit(millimetre ? 0 : (inch ? 1 : 2));
 
     cycleZ = cycleR = cycleQ = cycleP = 0.0;
     cycleI = cycleJ = cycleK = 0.0;

@@ -15,10 +15,14 @@
 // f feed of the state; n and v the number and parameter of a 200/201 record; p its point.
 // Optional state keys, compared when given: pm path mode, pt path tolerance, rc radius
 // compensation, lc and lcp lathe compensation request and side, tv technology value, abs the
-// distance mode, rf and rfs the own rapid feed and whether it is set, mac the macro mark, pc
+// distance mode, rf and rfs the own rapid feed and whether it is set, mac the macro mark, co
 // the cutting-on code, fly the on-the-fly code; for G-code records l, pf and q the G10 L, P and
 // Q fields, mk the axis mask, cc the centre point, e the end point. Numbers compare within
 // 0.000002.
+//
+// ESSI cases: every data/essi/<case>.essi is parsed as a line list (parseList, ESSI defaults
+// of incremental moves in tenths of a millimetre) and compared with data/essi/<case>.expected
+// in the same format. Extra state keys: u the linear unit, co the tool-on code.
 #include <core/kglobal.h>
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
@@ -86,12 +90,14 @@ QMap<QString, QString> recordFields(const QCmdRec *r)
     f["rf"] = number(r->state.rapidFeed);
     f["rfs"] = QString::number(r->state.rapidFeedSet);
     f["mac"] = QString::number(r->state.inMacro);
-    f["pc"] = QString::number(r->state.processCode);
     f["fly"] = QString::number(r->state.flyCode);
     f["tool"] = QString::number(r->state.prgState ? r->state.prgState->toolNumber : -1);
     f["next"] = QString::number(r->state.prgState ? r->state.prgState->nextTool : -1);
     f["tech"] = QString::number(r->state.prgState ? r->state.prgState->technology : -1);
     f["kb"] = QString::number(r->state.knifeMode) + QString::number(r->state.knifeJob);
+    // State keys of the ESSI cases.
+    f["u"] = QString::number(r->state.units);
+    f["co"] = QString::number(r->state.processCode);
     return f;
 }
 
@@ -166,6 +172,8 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         const QStringList p = value.split(QLatin1Char(','));
         core.laserModes[0].speed = p.value(0).toDouble();
         core.laserModes[0].speed_y = p.value(1).toDouble();
+    } else if (key == "toolradius") {
+        core.toolRadius = v;
     } else if (key.startsWith("gvar")) {
         core.variables[key.mid(4).toInt()] = v;
     } else if (key.startsWith("var")) {
@@ -244,13 +252,24 @@ void TstBlockRecords::goldenCases_data()
         const QString name = file.chopped(3);
         QTest::newRow(qPrintable(name)) << name;
     }
+    // The ESSI cases, named after their folder.
+    const QDir essiDir(QStringLiteral(ZEL_TEST_DATA "/essi"));
+    const QStringList essiCases =
+        essiDir.entryList({QStringLiteral("*.essi")}, QDir::Files, QDir::Name);
+    QVERIFY(!essiCases.isEmpty());
+    for (const QString &file : essiCases) {
+        const QString name = QStringLiteral("essi/") + file.chopped(5);
+        QTest::newRow(qPrintable(name)) << name;
+    }
 }
 
 void TstBlockRecords::goldenCases()
 {
     QFETCH(QString, name);
     const QString base = QStringLiteral(ZEL_TEST_DATA "/") + name;
-    const QStringList program = readLines(base + QStringLiteral(".nc"));
+    const bool essi = name.startsWith(QLatin1String("essi/"));
+    const QStringList program =
+        readLines(base + (essi ? QStringLiteral(".essi") : QStringLiteral(".nc")));
     const QStringList expected = readLines(base + QStringLiteral(".expected"));
     QVERIFY2(!program.isEmpty(), "no program");
     QVERIFY2(!expected.isEmpty(), "no expected records");
@@ -314,8 +333,14 @@ void TstBlockRecords::goldenCases()
     parser.cprog = &records;
     NCList list;
     list.load(&program);
-    parser.loadSubList(&list);
-    const int result = parser.MakeProgram(&list, true);
+    // The list parser scans the bodies of an ESSI list itself and returns no result.
+    int result = 0;
+    if (essi) {
+        parser.parseList(&list, &records, false);
+    } else {
+        parser.loadSubList(&list);
+        result = parser.MakeProgram(&list, true);
+    }
 
     QCOMPARE(result, expectedResult);
     QCOMPARE(messages.texts(), expectedMessages);

@@ -16,6 +16,8 @@ private slots:
     void resetStartsAtTheStartPosition();
     void resetReplacesTheSnapshots();
     void resetRepairsTheActiveSystem();
+    void resetReadsTheUnitCode_data();
+    void resetReadsTheUnitCode();
     void linearUnit_data();
     void linearUnit();
     void modalVariable_data();
@@ -432,6 +434,30 @@ void TstCProgramState::speedsFromTheProgramFeed()
     core.feedFlags = 2;
     parser.setGStateSpeeds();
     QCOMPARE(parser.cmdState.feed, 321.0);
+}
+
+void TstCProgramState::resetReadsTheUnitCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("units");
+    QTest::newRow("G21") << 21 << 0;
+    QTest::newRow("G71 is millimetre") << 71 << 0;
+    QTest::newRow("G20") << 20 << 1;
+    QTest::newRow("G70 is inch") << 70 << 1;
+    QTest::newRow("anything else is tenths (ESSI)") << 0 << 2;
+}
+
+void TstCProgramState::resetReadsTheUnitCode()
+{
+    QFETCH(int, code);
+    QFETCH(int, units);
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    core.variables[4006] = code;
+    CProgram parser(nullptr);
+    parser.resetGState(true);
+    QCOMPARE(int(parser.cmdState.units), units);
 }
 
 void TstCProgramState::init2aStartsMetricAbsolute()

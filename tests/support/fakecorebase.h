@@ -95,6 +95,8 @@ public:
     quint64 previousInputWord(int range) const override;
     void clearReservedCopy() override { ++clearReservedCopyCalls; }
     bool plcBuilder() const override { return plcBuilderMode; }
+    // Tool data of the ESSI reader.
+    double toolRadius0() const override { return toolRadius; }
 
     // M codes, tools and process selection of the NC parser: the calls recorded, the lists
     // and the macro lookup set by the tests.
@@ -198,6 +200,8 @@ public:
     // Profile documents.
     int clearReservedCopyCalls = 0;
     bool plcBuilderMode = false;
+    // Tool data of the ESSI reader.
+    double toolRadius = 0.0;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
