@@ -309,15 +309,8 @@ void CProgram::appendG59Process(CGcodeCmd *block)
     const double v = block->GetVar('V');
     const double f = getFeed(block);
     if (cprog) {
-        QCmdRec *record = new QCmdRec(QCmdRec::CodeGCode);
-        record->techCode = 599;
-        record->paramValue = v;
-        record->techValue = f;
-        record->start = currentPoint;
-        record->end = currentPoint;
-        record->srcLine = parseLine;
-        record->setState(&cmdState);
-        cprog->append(record);
+        appendCProg(QCmdRec::CodeGCode, 599, f, currentPoint);
+        cprog->last()->paramValue = v;
     }
     zelcnc->addG59Var(int(std::floor(v)), f);
 }
