@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QStack>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtNumeric>
 #include <cmath>
@@ -468,6 +469,34 @@ public:
     void parseNurbs();
     // Points waiting for line-to-arc recovery, in path order and program units.
     QList<ZelXNPoint> l2NurbsPoints;
+
+    // M codes, tools, process selection and the G10 L80 parameter records
+    // (cprogram_mcodes.cpp, cprogram_parameters.cpp).
+    // The macro text of an M word of the block (a copy, so that a reload of the profile's
+    // macros cannot take it away); empty when none.
+    QStringList pendingMacro;
+    // Side effects of G10 L80 Pn Qv on the record, its axis mask and the parse; variable n is
+    // already set, the mask goes into the record afterwards.
+    void parsePrgG10L80(int n, double v, QCmdRec *record, unsigned short &mask);
+    // Appends the next-tool record of a T word without a macro and pre-selects tool t.
+    void append5409(int t);
+    // Runs the text of an M or T macro inside the current line; its records carry `inMacro`.
+    void runMacro(QStringList text);
+    // The speed of cut chart process p, 0 when it has none (G130, G131 off a laser).
+    double cutchartSpeed(int p, const char *code);
+    // A G10 record of the block (201, 10) with its L, P and Q fields; not appended.
+    QCmdRec *newG10Record(const CGcodeCmd *block, const ZelXPoint &programmed,
+                          unsigned short &mask);
+    // The reference, stored-position, set-position, offset and threading moves of
+    // appendSpecialMove (cprogram_reference.cpp). False when the block ends there.
+    bool appendReferenceReturn(double g, const ZelXPoint &target, const ZelXPoint &written,
+                               unsigned short mask);
+    bool storePosition(double g, CGcodeCmd *block, const ZelXPoint &programmed,
+                       unsigned short mask);
+    bool appendSetPosition(const ZelXPoint &programmed, unsigned short mask);
+    bool appendG10(CGcodeCmd *block, const ZelXPoint &programmed, const ZelXPoint &target,
+                   unsigned short axes);
+    void appendThreadMove(CGcodeCmd *block, unsigned short mask);
 
 private:
     void setAngleUnit();
