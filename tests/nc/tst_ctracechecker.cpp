@@ -234,6 +234,7 @@ void TstCTraceChecker::plainLinesWithoutTolerance()
 {
     Rig rig(0.0f, 10.0f);
     rig.parser.parseLine = 4;
+    rig.parser.currentPoint.u = 0.25;
     rig.parser.l2NurbsPoints = {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 4}, {4, 1, 0, 5}};
     QCOMPARE(rig.parser.parseL2Nurbs(), 0);
     QCOMPARE(rig.records.size(), 4);
@@ -242,7 +243,9 @@ void TstCTraceChecker::plainLinesWithoutTolerance()
         QCOMPARE(rig.records[i]->srcLine, 4);
         QCOMPARE(rig.records[i]->start.x, double(i));
     }
-    QCOMPARE(rig.records[3]->end, ZelXPoint(4, 1, 0));
+    ZelXPoint last(4, 1, 0);
+    last.u = 0.25;
+    QCOMPARE(rig.records[3]->end, last);
     QVERIFY(rig.parser.l2NurbsPoints.isEmpty());
     QCOMPARE(rig.parser.recoveryPointCount, 0);
     QCOMPARE(rig.parser.recoverySegmentCount, 0);
