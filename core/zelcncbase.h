@@ -297,6 +297,16 @@ public:
         Q_UNUSED(number);
         Q_UNUSED(value);
     }
+
+    // Settings and data read by the NC parser's line-to-arc recovery and its conversion of
+    // imported drawings. The defaults (no recovery, no tool list) stand until the settings
+    // application and the tool table fill the core object.
+    // Value of the item "cnc-max-length-arc-recovering": the longest line joined into an arc.
+    virtual float maxLengthArcRecovering() const { return 0.0f; }
+    // Attribute "tolerance" of that item; below 0.001 no recovery runs.
+    virtual float arcRecoveringTolerance() const { return 0.0f; }
+    // Tool numbers of the tool table; a display record takes the first as its tool.
+    virtual QVector<int> toolList() const { return QVector<int>(); }
 };
 
 // The core object, or null while no profile is loaded.

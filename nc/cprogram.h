@@ -9,6 +9,7 @@
 #include <nc/subroutinebody.h>
 #include <nc/subroutineheader.h>
 #include <nc/var_t.h>
+#include <nc/zelxnpoint.h>
 
 #include <QFile>
 #include <QList>
@@ -21,9 +22,11 @@
 #include <cmath>
 
 class CCmdNode;
+class KImport2D;
 class KPrgState;
 class NCList;
 class QCmdRec;
+class Show2DCmd;
 
 // One row of the metric thread table used by the threading cycles. Lengths in mm.
 struct iso_thread_data_t {
@@ -450,7 +453,22 @@ public:
     void setupLatheG92(CGcodeCmd *block);
     void appendPeckDrill83(CGcodeCmd *block);
     void appendTapping(CGcodeCmd *block);
+
+    // Imported drawings, spline points and line-to-arc recovery (cprogram_import.cpp).
+    //
+    // Converts a drawing's segments into records appended to `records`, with technology
+    // records where the cut goes on and off; without `append` the list is emptied and the
+    // modal state reset first. Null segments are skipped.
+    void read(QVector<KImport2D *> *segments, QVector<QCmdRec *> *records, bool append);
+    // One segment as a new record owned by the caller (coordinates times `unitFactor`); `cut`
+    // 0 for a rapid, 1 for anything else. Null for a null segment, `cut` untouched then.
+    QCmdRec *dxf2cmd(const KImport2D *segment, int &cut);
+    // The same as a new 2-D display record owned by the caller.
+    Show2DCmd *dxf2show(const KImport2D *segment, int &cut);
+    // Joins the collected spline points by lines; the points stay.
     void parseNurbs();
+    // Points waiting for line-to-arc recovery, in path order and program units.
+    QList<ZelXNPoint> l2NurbsPoints;
 
     // M codes, tools, process selection and the G10 L80 parameter records
     // (cprogram_mcodes.cpp, cprogram_parameters.cpp).

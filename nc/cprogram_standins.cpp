@@ -15,8 +15,3 @@ void CProgram::setupLatheG92(CGcodeCmd *) {}
 void CProgram::appendPeckDrill83(CGcodeCmd *) {}
 
 void CProgram::appendTapping(CGcodeCmd *) {}
-
-void CProgram::parseNurbs()
-{
-    splinePoints.clear();
-}

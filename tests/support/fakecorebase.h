@@ -97,6 +97,10 @@ public:
     bool plcBuilder() const override { return plcBuilderMode; }
     // Tool data of the ESSI reader.
     double toolRadius0() const override { return toolRadius; }
+    // Line-to-arc recovery and the tool list of imported drawings.
+    float maxLengthArcRecovering() const override { return recoveryMaxLength; }
+    float arcRecoveringTolerance() const override { return recoveryTolerance; }
+    QVector<int> toolList() const override { return tools; }
 
     // M codes, tools and process selection of the NC parser: the calls recorded, the lists
     // and the macro lookup set by the tests.
@@ -202,6 +206,10 @@ public:
     bool plcBuilderMode = false;
     // Tool data of the ESSI reader.
     double toolRadius = 0.0;
+    // Line-to-arc recovery and the tool list of imported drawings.
+    float recoveryMaxLength = 0.0f;
+    float recoveryTolerance = 0.0f;
+    QVector<int> tools;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
