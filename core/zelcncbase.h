@@ -3,6 +3,8 @@
 #include <core/zelxpoint.h>
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
 struct laser_cutting_mode_t;
@@ -250,6 +252,61 @@ public:
     // compensation only when it is not 0.
     virtual double toolRadius0() const { return 0.0; }
 
+    // The NC parser's M codes, tool words and process selection: the profile's macros, the
+    // cutting and 3D printing settings, and the calls into job and cutting-process control.
+    // Neutral stand-ins (no macros, empty lists, nothing done) until the core object's macro
+    // list and those controls are built.
+    // A copy of the lines of the profile macro for the letter and number (MacroList::
+    // macroText); empty when there is none. The copy outlives a reload of the macros.
+    virtual QStringList macroText(char letter, int number) const
+    {
+        Q_UNUSED(letter);
+        Q_UNUSED(number);
+        return QStringList();
+    }
+    // "cutting-on-M-list" and "cutting-off-M-list": codes stored as 2000 + M.
+    virtual QVector<int> cuttingOnMList() const { return QVector<int>(); }
+    virtual QVector<int> cuttingOffMList() const { return QVector<int>(); }
+    // Attribute "m50" of "cnc-controller-g-codes-options": 1 M50 is M1100, 2 it is M1101.
+    virtual int m50Option() const { return 0; }
+    // "Mlist1" (which 1) and "Mlist2" (which 2) of "cnc-3dprint-cfg".
+    virtual QVector<int> printer3dMList(int which) const
+    {
+        Q_UNUSED(which);
+        return QVector<int>();
+    }
+    // The thermistor chart "NTC1" (which 1) or "NTC2" (which 2) interpolated at `degrees`.
+    virtual double getInterpolation(int which, double degrees) const
+    {
+        Q_UNUSED(which);
+        return degrees;
+    }
+    // Stops the running program with the reason code.
+    virtual void stopProgram(int reason) { Q_UNUSED(reason); }
+    // Loads cut chart process `process` and gives its "CutSpeed" text; empty when none.
+    virtual QString loadCutchartProcess(int process)
+    {
+        Q_UNUSED(process);
+        return QString();
+    }
+    // Attribute "gcode-support" of "cnc-tangent-knife-enable" is "yes".
+    virtual bool knifeGcodeSupport() const { return false; }
+    // A process variable of a "G59 V F" block.
+    virtual void addG59Var(int number, double value)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(value);
+    }
+
+    // Settings and data read by the NC parser's line-to-arc recovery and its conversion of
+    // imported drawings. The defaults (no recovery, no tool list) stand until the settings
+    // application and the tool table fill the core object.
+    // Value of the item "cnc-max-length-arc-recovering": the longest line joined into an arc.
+    virtual float maxLengthArcRecovering() const { return 0.0f; }
+    // Attribute "tolerance" of that item; below 0.001 no recovery runs.
+    virtual float arcRecoveringTolerance() const { return 0.0f; }
+    // Tool numbers of the tool table; a display record takes the first as its tool.
+    virtual QVector<int> toolList() const { return QVector<int>(); }
     // Settings read by the NC parser's drilling, tapping and threading cycles. The defaults stand
     // for a controller without cycle options until the settings application fills them.
     // Default feed of `axis` (machine units per minute), the drilling feed of a block without F.

@@ -4,6 +4,7 @@
 #include <core/kdiskmanager.h>
 #include <core/numeric.h>
 #include <machine/devdrive.h>
+#include <nc/macrolist.h>
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@ ZelCNC::ZelCNC(QObject *parent)
     connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] { saveXmlPConfigDelayed(); });
     connect(&m_progressSaveTimer, &QTimer::timeout, this, [this] { saveXml2ConfigDelayed(); });
     m_devDrive.reset(new DevDrive(this));
+    m_macroList.reset(new MacroList(nullptr));
     zelcnc = this;
     m_diskManager.reset(new KDiskManager);
     // The writer's loop drops the requests made before it starts: a save asked for right after
@@ -49,6 +51,11 @@ ZelCNC::~ZelCNC()
     stopWriter();
     if (zelcnc == this)
         zelcnc = nullptr;
+}
+
+QStringList ZelCNC::macroText(char letter, int number) const
+{
+    return m_macroList ? m_macroList->macroText(letter, number) : QStringList();
 }
 
 void ZelCNC::stopWriter()

@@ -22,6 +22,7 @@
 class DevDrive;
 class KDiskManager;
 class KXmlConfig;
+class MacroList;
 class QDir;
 class QXmlStreamReader;
 
@@ -185,6 +186,9 @@ public:
     void setFilenameLibrary(const QString &name);
     void setJobFlip(const KFlipTransformation &flip);
     DevDrive *devDrive() { return m_devDrive.get(); }
+    // The macros of the profile's "macros" folder, read when the core object is made.
+    MacroList *macroList() { return m_macroList.get(); }
+    QStringList macroText(char letter, int number) const override;
     QTimer *variablesSaveTimer() { return &m_variablesSaveTimer; }
     QTimer *positionSaveTimer() { return &m_positionSaveTimer; }
     QTimer *progressSaveTimer() { return &m_progressSaveTimer; }
@@ -283,6 +287,7 @@ private:
     QTimer m_positionSaveTimer;
     QTimer m_progressSaveTimer;
     std::unique_ptr<DevDrive> m_devDrive;
+    std::unique_ptr<MacroList> m_macroList;
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;
 };

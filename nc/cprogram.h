@@ -9,20 +9,24 @@
 #include <nc/subroutinebody.h>
 #include <nc/subroutineheader.h>
 #include <nc/var_t.h>
+#include <nc/zelxnpoint.h>
 
 #include <QFile>
 #include <QList>
 #include <QObject>
 #include <QStack>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtNumeric>
 #include <cmath>
 
 class CCmdNode;
+class KImport2D;
 class KPrgState;
 class NCList;
 class QCmdRec;
+class Show2DCmd;
 
 // One row of the metric thread table used by the threading cycles. Lengths in mm.
 struct iso_thread_data_t {
@@ -446,9 +450,9 @@ public:
     // Collected spline points.
     QList<ZelXPoint> splinePoints;
 
-    // Codes whose own handling comes with the reference and offset moves, the M codes and
-    // tools, the cycles and the splines (cprogram_standins.cpp). Each does the least the
-    // block interpretation needs until then.
+    // The reference and offset moves, the M codes and tools, the cycles and the splines
+    // (cprogram_reference.cpp, cprogram_mcodes.cpp, cprogram_cycles.cpp, cprogram_threads.cpp,
+    // cprogram_import.cpp).
     // G28.8 while the words are walked; the block ends after it.
     void appendG28_8(CGcodeCmd *block);
     // The reference, probing, stored-position, offset, threading and set-position moves, chosen
@@ -469,7 +473,50 @@ public:
     void setupLatheG92(CGcodeCmd *block);
     void appendPeckDrill83(CGcodeCmd *block);
     void appendTapping(CGcodeCmd *block);
+
+    // Imported drawings, spline points and line-to-arc recovery (cprogram_import.cpp).
+    //
+    // Converts a drawing's segments into records appended to `records`, with technology
+    // records where the cut goes on and off; without `append` the list is emptied and the
+    // modal state reset first. Null segments are skipped.
+    void read(QVector<KImport2D *> *segments, QVector<QCmdRec *> *records, bool append);
+    // One segment as a new record owned by the caller (coordinates times `unitFactor`); `cut`
+    // 0 for a rapid, 1 for anything else. Null for a null segment, `cut` untouched then.
+    QCmdRec *dxf2cmd(const KImport2D *segment, int &cut);
+    // The same as a new 2-D display record owned by the caller.
+    Show2DCmd *dxf2show(const KImport2D *segment, int &cut);
+    // Joins the collected spline points by lines; the points stay.
     void parseNurbs();
+    // Points waiting for line-to-arc recovery, in path order and program units.
+    QList<ZelXNPoint> l2NurbsPoints;
+
+    // M codes, tools, process selection and the G10 L80 parameter records
+    // (cprogram_mcodes.cpp, cprogram_parameters.cpp).
+    // The macro text of an M word of the block (a copy, so that a reload of the profile's
+    // macros cannot take it away); empty when none.
+    QStringList pendingMacro;
+    // Side effects of G10 L80 Pn Qv on the record, its axis mask and the parse; variable n is
+    // already set, the mask goes into the record afterwards.
+    void parsePrgG10L80(int n, double v, QCmdRec *record, unsigned short &mask);
+    // Appends the next-tool record of a T word without a macro and pre-selects tool t.
+    void append5409(int t);
+    // Runs the text of an M or T macro inside the current line; its records carry `inMacro`.
+    void runMacro(QStringList text);
+    // The speed of cut chart process p, 0 when it has none (G130, G131 off a laser).
+    double cutchartSpeed(int p, const char *code);
+    // A G10 record of the block (201, 10) with its L, P and Q fields; not appended.
+    QCmdRec *newG10Record(const CGcodeCmd *block, const ZelXPoint &programmed,
+                          unsigned short &mask);
+    // The reference, stored-position, set-position, offset and threading moves of
+    // appendSpecialMove (cprogram_reference.cpp). False when the block ends there.
+    bool appendReferenceReturn(double g, const ZelXPoint &target, const ZelXPoint &written,
+                               unsigned short mask);
+    bool storePosition(double g, CGcodeCmd *block, const ZelXPoint &programmed,
+                       unsigned short mask);
+    bool appendSetPosition(const ZelXPoint &programmed, unsigned short mask);
+    bool appendG10(CGcodeCmd *block, const ZelXPoint &programmed, const ZelXPoint &target,
+                   unsigned short axes);
+    void appendThreadMove(CGcodeCmd *block, unsigned short mask);
 
     // Drilling, tapping and threading cycles (cprogram_cycles.cpp, cprogram_threads.cpp).
     // Lengths in machine units, feeds in machine units per minute. The current point moves

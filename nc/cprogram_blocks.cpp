@@ -88,6 +88,7 @@ void CProgram::gcodecmd2rec(CGcodeCmd *block)
     g91WithG28 = false;
     deferredCodes.clear();
     m_lastG = -1.0;
+    pendingMacro.clear();
 
     // The feed replaced by parser variable 7040 while the feed follows the variables.
     auto fromVariables = [this](double f) {

@@ -322,7 +322,9 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         if (block->isMask('F') && block->isMask('V')) {
             appendG59Process(block);
             m_lastG = 599; // no special move follows
-            return true;
+            // V and F are the process variable's number and value: no V-axis move and no
+            // feed may come of them.
+            return false;
         }
         setKStateCoordSystem(6);
         appendGRecord(59, 0);

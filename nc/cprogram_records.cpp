@@ -162,9 +162,3 @@ int CProgram::findFilePos()
     }
     return -1;
 }
-
-// No points are collected for line-to-arc recovery until the spline readers exist.
-int CProgram::parseL2Nurbs()
-{
-    return 0;
-}

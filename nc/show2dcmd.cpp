@@ -1,4 +1,17 @@
 #include <core/zelcncbase.h>
 #include <nc/show2dcmd.h>
 
-Show2DCmd::Show2DCmd() : tool(qint16(zelcnc ? zelcnc->getIVariable(5400) : 0)) {}
+namespace
+{
+
+int currentTool()
+{
+    if (!zelcnc)
+        return 0;
+    const QVector<int> tools = zelcnc->toolList();
+    return tools.isEmpty() ? zelcnc->getIVariable(5400) : tools.first();
+}
+
+} // namespace
+
+Show2DCmd::Show2DCmd() : tool(qint16(currentTool())) {}

@@ -8,8 +8,9 @@
 class Show2DCmd
 {
 public:
-    // Takes the current tool from the core object (G-variable 5400); 0 without one. The other
-    // fields are left for the caller to fill.
+    // Takes the tool from the core object: the first of its tool list, or the current tool
+    // (G-variable 5400) when the list is empty; 0 without a core object. The other fields are
+    // left for the caller to fill.
     Show2DCmd();
 
     double startX;

@@ -1,6 +1,9 @@
 #include <core/debuglog.h>
+#include <core/kglobal.h>
 #include <core/kxmlconfig.h>
 #include <machine/zelcnc.h>
+#include <nc/macrolist.h>
+#include <support/testfiles.h>
 #include <support/xmlfixture.h>
 #include <support/zeltestregistry.h>
 
@@ -34,6 +37,7 @@ private slots:
     void burstGivesOneRequest();
     void thcSwitch();
     void listsAreTheRegistrysLists();
+    void servesTheProfileMacros();
 };
 
 void TstZelCNC::lifetimeSwitchesLogAndGlobal()
@@ -143,6 +147,23 @@ void TstZelCNC::listsAreTheRegistrysLists()
     QStringList errors;
     QVERIFY(!cnc.validateXml("<a>", errors));
     QVERIFY(!errors.isEmpty());
+}
+
+void TstZelCNC::servesTheProfileMacros()
+{
+    QTemporaryDir root;
+    const kglobal_t saved = kglobal;
+    kglobal.profilesRoot = root.path();
+    kglobal.currentProfile = "router";
+    QVERIFY(writeTestFile(root.filePath("router/macros/M03"), "M64 P1\r\nG4 P0.5\n"));
+    {
+        ZelCNC cnc;
+        QVERIFY(cnc.macroList());
+        // The parser asks through the seam.
+        QCOMPARE(zelcnc->macroText('M', 3), QStringList({"M64 P1", "G4 P0.5"}));
+        QCOMPARE(zelcnc->macroText('M', 4), QStringList());
+    }
+    kglobal = saved;
 }
 
 ZEL_TEST(TstZelCNC)

@@ -7,30 +7,38 @@
 //   set <key> <value>       set-up before the parse (see applySetting below)
 //   result <code>           the result of the parse (default 0, a normal end)
 //   message <text>          an operator message, in the order posted; all must be listed
+//   macro <name> <lines>    a file of the profile's "macros" folder, its lines separated by
+//                           "|"; the parse looks macros up in a macro list of that folder
+//   stop <reason>           a stopProgram call of the parse, in order; all must be listed
 //   <code> key=value ...    one record, in list order; all records must be listed
 // Record keys: s, e, c start, end and centre point as x,y,z; d arc direction; m axis mask;
 // f feed of the state; n and v the number and parameter of a 200/201 record; p its point.
 // Optional state keys, compared when given: pm path mode, pt path tolerance, rc radius
 // compensation, lc and lcp lathe compensation request and side, tv technology value, abs the
-// distance mode, rf and rfs the own rapid feed and whether it is set. Numbers compare within
+// distance mode, rf and rfs the own rapid feed and whether it is set, mac the macro mark, co
+// the cutting-on code, fly the on-the-fly code; for G-code records l, pf and q the G10 L, P and
+// Q fields, mk the axis mask, cc the centre point, e the end point. Numbers compare within
 // 0.000002.
-// Optional keys of 200/201 records: e, c and m the end, centre and axis mask (a tapping or
-// thread record), l, pf and q its L field, P field and Q field.
 //
 // ESSI cases: every data/essi/<case>.essi is parsed as a line list (parseList, ESSI defaults
 // of incremental moves in tenths of a millimetre) and compared with data/essi/<case>.expected
 // in the same format. Extra state keys: u the linear unit, co the tool-on code.
+#include <core/kglobal.h>
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
+#include <nc/kprgstate.h>
+#include <nc/macrolist.h>
 #include <nc/nclist.h>
 #include <support/fakecorebase.h>
 #include <support/messagecollector.h>
+#include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 #include <cmath>
@@ -59,11 +67,11 @@ QMap<QString, QString> recordFields(const QCmdRec *r)
         f["v"] = number(r->techValue);
         f["p"] = pointText(r->start);
         f["e"] = pointText(r->end);
-        f["c"] = pointText(r->center);
-        f["m"] = QString::number(r->axisMask);
+        f["cc"] = pointText(r->center);
         f["l"] = QString::number(r->param1);
         f["pf"] = QString::number(r->param2);
         f["q"] = number(r->paramValue);
+        f["mk"] = QString::number(r->axisMask);
     } else {
         f["s"] = pointText(r->start);
         f["e"] = pointText(r->end);
@@ -81,6 +89,12 @@ QMap<QString, QString> recordFields(const QCmdRec *r)
     f["abs"] = QString::number(r->state.absolute);
     f["rf"] = number(r->state.rapidFeed);
     f["rfs"] = QString::number(r->state.rapidFeedSet);
+    f["mac"] = QString::number(r->state.inMacro);
+    f["fly"] = QString::number(r->state.flyCode);
+    f["tool"] = QString::number(r->state.prgState ? r->state.prgState->toolNumber : -1);
+    f["next"] = QString::number(r->state.prgState ? r->state.prgState->nextTool : -1);
+    f["tech"] = QString::number(r->state.prgState ? r->state.prgState->technology : -1);
+    f["kb"] = QString::number(r->state.knifeMode) + QString::number(r->state.knifeJob);
     // State keys of the ESSI cases.
     f["u"] = QString::number(r->state.units);
     f["co"] = QString::number(r->state.processCode);
@@ -176,6 +190,43 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         core.infeed = int(v);
     } else if (key.startsWith("gvar")) {
         core.variables[key.mid(4).toInt()] = v;
+    } else if (key.startsWith("var")) {
+        parser.setVariable(key.mid(3).toInt(), v);
+    } else if (key == "m6") {
+        core.m6 = int(v);
+    } else if (key == "m50") {
+        core.m50 = int(v);
+    } else if (key == "cuttingon" || key == "cuttingoff" || key == "mlist1" ||
+               key == "mlist2") {
+        QVector<int> codes;
+        for (const QString &c : value.split(QLatin1Char(',')))
+            codes << c.toInt();
+        if (key == "cuttingon")
+            core.cuttingOn = codes;
+        else if (key == "cuttingoff")
+            core.cuttingOff = codes;
+        else if (key == "mlist1")
+            core.printerMList1 = codes;
+        else
+            core.printerMList2 = codes;
+    } else if (key == "ntc1") {
+        core.ntc1Factor = v;
+    } else if (key == "printer3d") {
+        core.printer3d = v != 0.0;
+    } else if (key == "camera") {
+        core.camera = v != 0.0;
+    } else if (key == "knifesupport") {
+        core.knifeSupport = v != 0.0;
+    } else if (key.startsWith("tool")) {
+        // tool<n> x,y,z,c
+        const int t = key.mid(4).toInt();
+        const QStringList p = value.split(QLatin1Char(','));
+        core.toolX[t] = p.value(0).toDouble();
+        core.toolY[t] = p.value(1).toDouble();
+        core.toolZ[t] = p.value(2).toDouble();
+        core.toolC[t] = p.value(3).toDouble();
+    } else if (key.startsWith("cutchart")) {
+        core.cutchartSpeeds[key.mid(8).toInt()] = value;
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown setting ") + key));
     }
@@ -243,12 +294,34 @@ void TstBlockRecords::goldenCases()
     MessageCollector messages;
     CProgram parser(nullptr);
 
+    // The profile of the case's macros; the previous profile record comes back afterwards.
+    QTemporaryDir profiles;
+    QVERIFY(profiles.isValid());
+    const kglobal_t savedGlobal = kglobal;
+    const auto restoreGlobal = qScopeGuard([savedGlobal] { kglobal = savedGlobal; });
+    kglobal.profilesRoot = profiles.path();
+    kglobal.currentProfile = QStringLiteral("case");
+
     QStringList expectedRecords;
     QStringList expectedMessages;
+    QVector<int> expectedStops;
     int expectedResult = 0;
     for (const QString &line : expected) {
         if (line.startsWith(QLatin1Char('#')) || line.trimmed().isEmpty())
             continue;
+        if (line.startsWith(QLatin1String("macro "))) {
+            const int blank = line.indexOf(QLatin1Char(' '), 6);
+            QVERIFY(blank > 6);
+            const QString text = line.mid(blank + 1).split(QLatin1Char('|')).join('\n');
+            QVERIFY(writeTestFile(MacroList::macroFolder() + QLatin1Char('/') +
+                                      line.mid(6, blank - 6),
+                                  text.toLocal8Bit() + '\n'));
+            continue;
+        }
+        if (line.startsWith(QLatin1String("stop "))) {
+            expectedStops << line.mid(5).toInt();
+            continue;
+        }
         if (line.startsWith(QLatin1String("set "))) {
             const QStringList t = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             QCOMPARE(t.size(), 3);
@@ -263,6 +336,11 @@ void TstBlockRecords::goldenCases()
             expectedRecords << line;
         }
     }
+
+    MacroList macros(nullptr);
+    core.macroLookup = [&macros](char letter, int number) {
+        return macros.macroText(letter, number);
+    };
 
     QVector<QCmdRec *> records;
     const auto release = qScopeGuard([&records] { qDeleteAll(records); });
@@ -280,6 +358,7 @@ void TstBlockRecords::goldenCases()
 
     QCOMPARE(result, expectedResult);
     QCOMPARE(messages.texts(), expectedMessages);
+    QCOMPARE(core.stopProgramCalls, expectedStops);
     QStringList actual;
     for (const QCmdRec *r : records) {
         const QMap<QString, QString> f = recordFields(r);

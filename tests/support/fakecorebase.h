@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <QWaitCondition>
+#include <functional>
 #include <utility>
 
 class QThread;
@@ -96,6 +97,45 @@ public:
     bool plcBuilder() const override { return plcBuilderMode; }
     // Tool data of the ESSI reader.
     double toolRadius0() const override { return toolRadius; }
+    // Line-to-arc recovery and the tool list of imported drawings.
+    float maxLengthArcRecovering() const override { return recoveryMaxLength; }
+    float arcRecoveringTolerance() const override { return recoveryTolerance; }
+    QVector<int> toolList() const override { return tools; }
+
+    // M codes, tools and process selection of the NC parser: the calls recorded, the lists
+    // and the macro lookup set by the tests.
+    QStringList macroText(char letter, int number) const override
+    {
+        return macroLookup ? macroLookup(letter, number) : QStringList();
+    }
+    QVector<int> cuttingOnMList() const override { return cuttingOn; }
+    QVector<int> cuttingOffMList() const override { return cuttingOff; }
+    int m50Option() const override { return m50; }
+    QVector<int> printer3dMList(int which) const override
+    {
+        return which == 1 ? printerMList1 : printerMList2;
+    }
+    double getInterpolation(int which, double degrees) const override
+    {
+        return degrees * (which == 1 ? ntc1Factor : ntc2Factor);
+    }
+    void stopProgram(int reason) override { stopProgramCalls.append(reason); }
+    QString loadCutchartProcess(int process) override { return cutchartSpeeds.value(process); }
+    void addG59Var(int number, double value) override { g59Vars.append({number, value}); }
+    bool knifeGcodeSupport() const override { return knifeSupport; }
+    bool knifeSupport = false;
+    std::function<QStringList(char, int)> macroLookup;
+    QVector<int> cuttingOn;
+    QVector<int> cuttingOff;
+    int m50 = 0;
+    QVector<int> printerMList1;
+    QVector<int> printerMList2;
+    // The charts are straight lines through 0 in the fake.
+    double ntc1Factor = 1.0;
+    double ntc2Factor = 1.0;
+    QVector<int> stopProgramCalls;
+    QHash<int, QString> cutchartSpeeds;
+    QVector<std::pair<int, double>> g59Vars;
     // Settings of the drilling, tapping and threading cycles.
     double feedSpeed(int axis) const override { return axis == 2 ? feedZ : 0.0; }
     double rawRapidSpeed(int axis) const override { return axis == 2 ? rapidZ : 0.0; }
@@ -174,6 +214,10 @@ public:
     bool plcBuilderMode = false;
     // Tool data of the ESSI reader.
     double toolRadius = 0.0;
+    // Line-to-arc recovery and the tool list of imported drawings.
+    float recoveryMaxLength = 0.0f;
+    float recoveryTolerance = 0.0f;
+    QVector<int> tools;
     // Settings of the cycles.
     double feedZ = 0.0;
     double rapidZ = 0.0;
