@@ -310,9 +310,17 @@ public:
     // Settings read by the NC parser's drilling, tapping and threading cycles. The defaults stand
     // for a controller without cycle options until the settings application fills them.
     // Default feed of `axis` (machine units per minute), the drilling feed of a block without F.
-    virtual double feedSpeed(int axis) const { Q_UNUSED(axis); return 0.0; }
+    virtual double feedSpeed(int axis) const
+    {
+        Q_UNUSED(axis);
+        return 0.0;
+    }
     // Rapid speed of `axis` (machine units per minute), the drilling retract speed without L.
-    virtual double rawRapidSpeed(int axis) const { Q_UNUSED(axis); return 0.0; }
+    virtual double rawRapidSpeed(int axis) const
+    {
+        Q_UNUSED(axis);
+        return 0.0;
+    }
     // "spindle-max-encoder": the encoder count of a spindle turn, sent before tapping.
     virtual int spindleMaxEncoder() const { return 0; }
     // "g83-slow-down-length" of "cnc-controller-g-codes-options": the slow approach before each

@@ -44,8 +44,8 @@ struct g76_data_t {
     double finishAllowance = 0.0; // depth left for the finishing passes
     int finishPasses = 0;
     int infeed = 0; // 1, 2 flank / alternating from the thread table; 3, 4 computed; else radial
-    double z = 0.0;     // Z of the thread end
-    double x = 0.0;     // X of the thread at full depth
+    double z = 0.0; // Z of the thread end
+    double x = 0.0; // X of the thread at full depth
     double taper = 0.0; // X difference from the start to the end
     double lead = 0.0;
     double angle = 0.0; // flank infeed angle in degrees, 0 for 30

@@ -144,8 +144,7 @@ void CProgram::appendPeckDrill83(CGcodeCmd *block)
     const double bottom = cmdState.absolute ? cycleZ : r + cycleZ;
     const bool pecking = (cycleMode == 83 || cycleMode == 73) && cycleQ > 0.0;
     if (pecking) {
-        const double smallest =
-            cycleJ > 0.0 && cycleK > 0.0 ? qMin(cycleQ, cycleK) : cycleQ;
+        const double smallest = cycleJ > 0.0 && cycleK > 0.0 ? qMin(cycleQ, cycleK) : cycleQ;
         if (std::fabs(r - bottom) / smallest > PeckLimit) {
             postCycleFault(tr("Drill Cycle: too many pecks (Q=%1, R=%2, Z=%3)")
                                .arg(cycleQ)
@@ -172,8 +171,8 @@ void CProgram::appendPeckDrill83(CGcodeCmd *block)
         appendCProg(QCmdRec::CodeTechnology, 2005, spindleS, p);
         over = shifted(p, i, j);
         appendCycleMove(QCmdRec::CodeRapid, shiftMask, p, over, 0.0);
-        qDebug() << "P2:" << p.x << p.y << p.z << "updated P2:" << over.x << over.y << over.z
-                 << i << j;
+        qDebug() << "P2:" << p.x << p.y << p.z << "updated P2:" << over.x << over.y << over.z << i
+                 << j;
     }
     appendCycleMove(QCmdRec::CodeRapid, MaskZ, over, withZ(over, r), 0.0);
     p = withZ(p, r);
@@ -215,8 +214,7 @@ void CProgram::appendPeckDrill83(CGcodeCmd *block)
             const double following = cycleJ > 0.0 && cycleK > 0.0 ? qMax(cycleK, q - cycleJ) : q;
             const double approach = cur + qMax(0.2, slowDown);
             if (h.z > approach) {
-                appendCycleMove(QCmdRec::CodeLine, MaskZ, h, withZ(h, approach),
-                                cycleRetractSpeed);
+                appendCycleMove(QCmdRec::CodeLine, MaskZ, h, withZ(h, approach), cycleRetractSpeed);
                 h.z = approach;
             }
             appendCycleMove(QCmdRec::CodeLine, MaskZ, h, withZ(h, depth), cycleFeed);

@@ -214,18 +214,20 @@ void CProgram::appendG76(g76_data_t *data, const ZelXPoint &start)
         for (int k = 0; k < passes; ++k)
             depths.append(row->passDepth[k]);
     } else {
+        auto postPassCount = [data](int count, double b, double d) {
+            const QString text = QString::asprintf(
+                "ERROR:G76:npasses%d   depth(%f,%f,%f)  %f<%f (%f)", count, data->firstCut,
+                data->minCut, data->finishAllowance, b, d, data->height);
+            qWarning().noquote() << text;
+            kmessage(text, 1);
+        };
         const double d = data->height - data->finishAllowance;
         double b = qMin(d, data->firstCut);
         while (d - 0.000001 > b) {
             depths.append(b);
             b = qMin(d, b + data->minCut);
             if (depths.size() >= 120) {
-                const QString text =
-                    QString::asprintf("ERROR:G76:npasses%d   depth(%f,%f,%f)  %f<%f (%f)", 121,
-                                      data->firstCut, data->minCut, data->finishAllowance, b, d,
-                                      data->height);
-                qWarning().noquote() << text;
-                kmessage(text, 1);
+                postPassCount(121, b, d);
                 return;
             }
         }
@@ -233,10 +235,7 @@ void CProgram::appendG76(g76_data_t *data, const ZelXPoint &start)
         // beyond it is refused rather than cut with passes missing.
         const int total = depths.size() + qMax(0, data->finishPasses) + 1;
         if (total > ThreadPassLimit) {
-            const QString text = QString::asprintf(
-                "ERROR:G76:npasses%d   depth(%f,%f,%f)  %f<%f (%f)", total, data->firstCut, data->minCut, data->finishAllowance, b, d, data->height);
-            qWarning().noquote() << text;
-            kmessage(text, 1);
+            postPassCount(total, b, d);
             m_lineFault = CycleOutOfBounds;
             throw int(CycleOutOfBounds);
         }
