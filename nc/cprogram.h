@@ -593,6 +593,8 @@ private:
     void appendThreadMove(QCmdRec *record);
     // Z at the start of the drilling cycle: incremental R planes are measured from it.
     double m_cycleInitialZ = 0.0;
+    // I and J of a drilling cycle were given since its code: the G87 shift.
+    bool m_cycleShiftGiven[2] = {false, false};
 
     // The last G word walked in the block, -1 when none.
     double m_lastG = -1.0;

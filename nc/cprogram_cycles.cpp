@@ -73,6 +73,7 @@ void CProgram::setupDrillCycle(CGcodeCmd *block, int code)
     cycleI = cycleJ = cycleK = -1.0;
     cycleRetractSpeed = -1.0;
     m_cycleInitialZ = currentPoint.z;
+    m_cycleShiftGiven[0] = m_cycleShiftGiven[1] = false;
     if ((code == 83 || code == 73) && !block->isMask('Q')) {
         postCycleFault(tr("appendPeckDrill(): Q/R is absent"));
         return;
@@ -113,8 +114,8 @@ void CProgram::appendPeckDrill83(CGcodeCmd *block)
         takeWord(block, 'I', unitFactor, &cycleQ);
     takeWord(block, 'P', 1.0, &cycleP);
     takeWord(block, 'K', unitFactor, &cycleK);
-    takeWord(block, 'I', unitFactor, &cycleI);
-    takeWord(block, 'J', unitFactor, &cycleJ);
+    m_cycleShiftGiven[0] |= takeWord(block, 'I', unitFactor, &cycleI);
+    m_cycleShiftGiven[1] |= takeWord(block, 'J', unitFactor, &cycleJ);
     if (block->isMask('F')) {
         const double f = getFeed(block) * speedUnitRatio();
         if (f > 0.000001) {
@@ -155,8 +156,9 @@ void CProgram::appendPeckDrill83(CGcodeCmd *block)
         }
     }
 
-    const double i = cycleI;
-    const double j = cycleJ;
+    // I and J stand at -1 until given; a shift not given is no shift.
+    const double i = m_cycleShiftGiven[0] ? cycleI : 0.0;
+    const double j = m_cycleShiftGiven[1] ? cycleJ : 0.0;
     const unsigned short shiftMask = (i != 0.0 ? MaskX : 0) | (j != 0.0 ? MaskY : 0);
     ZelXPoint p = currentPoint;
     if (mask & (MaskX | MaskY)) {
