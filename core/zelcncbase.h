@@ -307,6 +307,32 @@ public:
     virtual float arcRecoveringTolerance() const { return 0.0f; }
     // Tool numbers of the tool table; a display record takes the first as its tool.
     virtual QVector<int> toolList() const { return QVector<int>(); }
+    // Settings read by the NC parser's drilling, tapping and threading cycles. The defaults stand
+    // for a controller without cycle options until the settings application fills them.
+    // Default feed of `axis` (machine units per minute), the drilling feed of a block without F.
+    virtual double feedSpeed(int axis) const
+    {
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+    // Rapid speed of `axis` (machine units per minute), the drilling retract speed without L.
+    virtual double rawRapidSpeed(int axis) const
+    {
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+    // "spindle-max-encoder": the encoder count of a spindle turn, sent before tapping.
+    virtual int spindleMaxEncoder() const { return 0; }
+    // "g83-slow-down-length" of "cnc-controller-g-codes-options": the slow approach before each
+    // further peck.
+    virtual double g83SlowDownLength() const { return 0.0; }
+    // "cnc-canned-cycle-clearance-distance": the lift of G73 after each peck.
+    virtual double cannedCycleClearance() const { return 0.2; }
+    // "g76-fusion" of "cnc-controller-g-codes-options": G76 depths are written as they stand,
+    // not in thousandths.
+    virtual bool g76Fusion() const { return false; }
+    // "infeed" of "cnc-lathe-config": the infeed mode of the threading cycles.
+    virtual int latheInfeed() const { return 0; }
 };
 
 // The core object, or null while no profile is loaded.

@@ -36,6 +36,26 @@ struct iso_thread_data_t {
     double passDepth[16]; // depth reached after each pass; 0 after the last pass
 };
 
+// A thread of the threading cycles, filled from the blocks. Lengths in machine units.
+struct g76_data_t {
+    double height = 0.0;          // radial depth of the whole thread
+    double firstCut = 0.0;        // depth reached by the first pass
+    double minCut = 0.0;          // depth added by each further rough pass
+    double finishAllowance = 0.0; // depth left for the finishing passes
+    int finishPasses = 0;
+    int infeed = 0; // 1, 2 flank / alternating from the thread table; 3, 4 computed; else radial
+    double z = 0.0; // Z of the thread end
+    double x = 0.0; // X of the thread at full depth
+    double taper = 0.0; // X difference from the start to the end
+    double lead = 0.0;
+    double angle = 0.0; // flank infeed angle in degrees, 0 for 30
+    bool pullIn = false;
+    bool pullOut = false;
+    double chamfer = 0.0;
+    bool firstLineSeen = false; // the first line of the two-line G76 was read
+    int startAngle = 0;         // spindle angle of every pass start, thousandths of a degree
+};
+
 // One line of a program file in the parser's line index.
 struct ncfile_index_t {
     int line;    // 0-based line index
@@ -430,9 +450,9 @@ public:
     // Collected spline points.
     QList<ZelXPoint> splinePoints;
 
-    // Codes whose own handling comes with the reference and offset moves, the M codes and
-    // tools, the cycles and the splines (cprogram_standins.cpp). Each does the least the
-    // block interpretation needs until then.
+    // The reference and offset moves, the M codes and tools, the cycles and the splines
+    // (cprogram_reference.cpp, cprogram_mcodes.cpp, cprogram_cycles.cpp, cprogram_threads.cpp,
+    // cprogram_import.cpp).
     // G28.8 while the words are walked; the block ends after it.
     void appendG28_8(CGcodeCmd *block);
     // The reference, probing, stored-position, offset, threading and set-position moves, chosen
@@ -498,6 +518,22 @@ public:
                    unsigned short axes);
     void appendThreadMove(CGcodeCmd *block, unsigned short mask);
 
+    // Drilling, tapping and threading cycles (cprogram_cycles.cpp, cprogram_threads.cpp).
+    // Lengths in machine units, feeds in machine units per minute. The current point moves
+    // only once a hole is complete; the threads leave it where it is.
+    // Appends the passes of a multi-pass thread from `start`; writes the normalised depths back.
+    // A thread of more passes than the pass list holds stops the line (CycleOutOfBounds).
+    void appendG76(g76_data_t *data, const ZelXPoint &start);
+    // Appends one threading pass from `start`.
+    void appendG92thread(g76_data_t *data, const ZelXPoint &start);
+    static constexpr int ThreadPassLimit = 127;
+    double tapZ = 0.0;
+    double tapR = 0.0;
+    double tapPeck = 0.0;
+    double tapFeed = 0.0;
+    g76_data_t g76Data;
+    g76_data_t g92ThreadData;
+
 private:
     void setAngleUnit();
     // A copy of the current snapshot, made current and kept in `prgStates`.
@@ -542,6 +578,23 @@ private:
     void applyLatheComp();
     // Posts the message of an arc that cannot be built and stops the line.
     [[noreturn]] void refuseArc(const QString &text);
+
+    // Cycle helpers (cprogram_cycles.cpp, cprogram_threads.cpp).
+    // A record of a cycle from `from` to `to`, its centre the end; a feed above 0 becomes the
+    // state's feed first. The record appended, null without an output vector.
+    QCmdRec *appendCycleMove(int code, unsigned short mask, const ZelXPoint &from,
+                             const ZelXPoint &to, double feed);
+    // A G76 depth word: in thousandths unless "g76-fusion", times the unit factor.
+    double g76Depth(const CGcodeCmd *block, char letter, bool diameter) const;
+    // The thread record of a pass, appended.
+    void appendThreadRecord(const ZelXPoint &from, const ZelXPoint &to, const ZelXPoint &centre,
+                            double lead, int angle, int flags, double chamfer);
+    // Appends a record of a thread straight to `cprog`: threads leave the extents alone.
+    void appendThreadMove(QCmdRec *record);
+    // Z at the start of the drilling cycle: incremental R planes are measured from it.
+    double m_cycleInitialZ = 0.0;
+    // I and J of a drilling cycle were given since its code: the G87 shift.
+    bool m_cycleShiftGiven[2] = {false, false};
 
     // The last G word walked in the block, -1 when none.
     double m_lastG = -1.0;

@@ -174,6 +174,20 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         core.laserModes[0].speed_y = p.value(1).toDouble();
     } else if (key == "toolradius") {
         core.toolRadius = v;
+    } else if (key == "feedz") {
+        core.feedZ = v;
+    } else if (key == "rapidz") {
+        core.rapidZ = v;
+    } else if (key == "encoder") {
+        core.maxEncoder = int(v);
+    } else if (key == "slowdown") {
+        core.slowDown = v;
+    } else if (key == "clearance") {
+        core.clearance = v;
+    } else if (key == "fusion") {
+        core.fusion = v != 0.0;
+    } else if (key == "infeed") {
+        core.infeed = int(v);
     } else if (key.startsWith("gvar")) {
         core.variables[key.mid(4).toInt()] = v;
     } else if (key.startsWith("var")) {

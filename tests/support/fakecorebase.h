@@ -136,6 +136,14 @@ public:
     QVector<int> stopProgramCalls;
     QHash<int, QString> cutchartSpeeds;
     QVector<std::pair<int, double>> g59Vars;
+    // Settings of the drilling, tapping and threading cycles.
+    double feedSpeed(int axis) const override { return axis == 2 ? feedZ : 0.0; }
+    double rawRapidSpeed(int axis) const override { return axis == 2 ? rapidZ : 0.0; }
+    int spindleMaxEncoder() const override { return maxEncoder; }
+    double g83SlowDownLength() const override { return slowDown; }
+    double cannedCycleClearance() const override { return clearance; }
+    bool g76Fusion() const override { return fusion; }
+    int latheInfeed() const override { return infeed; }
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -210,6 +218,14 @@ public:
     float recoveryMaxLength = 0.0f;
     float recoveryTolerance = 0.0f;
     QVector<int> tools;
+    // Settings of the cycles.
+    double feedZ = 0.0;
+    double rapidZ = 0.0;
+    int maxEncoder = 0;
+    double slowDown = 0.0;
+    double clearance = 0.2;
+    bool fusion = false;
+    int infeed = 0;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
