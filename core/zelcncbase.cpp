@@ -7,6 +7,16 @@ ZelCNCBase *zelcnc = nullptr;
 
 ZelCNCBase::~ZelCNCBase() = default;
 
+ZelXPoint ZelCNCBase::programStop() const
+{
+    return ZelXPoint();
+}
+
+ZelXPoint ZelCNCBase::machinePosition() const
+{
+    return ZelXPoint();
+}
+
 bool isRotaryAxis(int axis)
 {
     return zelcnc && ZelCNCBase::isRotaryAxisType(zelcnc->axisType(axis));

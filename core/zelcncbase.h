@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/zelxpoint.h>
+
 #include <QString>
 #include <QtGlobal>
 
@@ -213,6 +215,39 @@ public:
     // The NC parser's subroutine scan: program files larger than this many bytes are not
     // scanned for subroutines.
     virtual int smallFileLimit() const { return 300000; }
+
+    // The loaded job (ZelJob): what its loaders, readers and extents ask of the core object.
+    // Neutral stand-ins until the core object's job control is built.
+    // Records the first parse of a job makes before the rest is parsed on demand.
+    virtual int firstBlockSize() const { return 8192; }
+    // Profile item "character-encoding": the codec of program files under 1 MiB.
+    virtual QString characterEncoding() const { return QStringLiteral("utf8"); }
+    // Soft-limit control mask (bit n: axis n is checked); X, Y and Z by default.
+    virtual int softLimitControlMask() const { return 0x7; }
+    // Bit n: the lower soft limit of axis n is set; bit 16 + n: its upper limit is set.
+    virtual int softLimitMask() const { return 0; }
+    // The machine's NC pointer: source line, record number and the record's start point.
+    virtual void setNCLine(int line, int number, const ZelXPoint &start)
+    {
+        Q_UNUSED(line);
+        Q_UNUSED(number);
+        Q_UNUSED(start);
+    }
+    // The record number and source line last set with setNCLine (-1 before any).
+    virtual int currentNCRecord() const { return -1; }
+    virtual int currentNCLine() const { return -1; }
+    // A new program file became the job: the program state starts afresh.
+    virtual void resetProgramState2() {}
+    // The point the program stopped at (rotary axes in degrees) and the machine position last
+    // reported by the controller.
+    virtual ZelXPoint programStop() const;
+    virtual ZelXPoint machinePosition() const;
+    // Restarts the run clock, so that a wait for parsing is not counted as running time.
+    virtual void startTimeReset() {}
+    // The modal G-state from the settings, before an ESSI parse.
+    virtual void initGstate() {}
+    // A running program must stop (the job found a fault while it was parsed on demand).
+    virtual void stopProgram(int reason) { Q_UNUSED(reason); }
 };
 
 // The core object, or null while no profile is loaded.
