@@ -74,9 +74,11 @@ void ZelJob::parseToEnd()
 void ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
 {
     while (mayParse()) {
+        // The block's own time decides; a wait for the lock between blocks does not.
         QElapsedTimer clock;
         clock.start();
         readFileBlock(blockSize);
+        const qint64 blockMs = clock.elapsed();
         yieldLock();
         if (resetRunClock && zelcnc)
             zelcnc->startTimeReset();
@@ -88,7 +90,7 @@ void ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
         }
         if (jobRecords->size() > n)
             break;
-        if (clock.elapsed() >= blockLimitMs || parseProgress >= 1.0)
+        if (blockMs >= blockLimitMs || parseProgress >= 1.0)
             break;
     }
     if (resetRunClock && zelcnc)
