@@ -70,11 +70,9 @@ void ZelJob::run()
         if (reloadRequested) {
             reloadRequested = false;
             loadProgress = 0.0;
-            {
-                QMutexLocker locker(&jobLock);
-                jobLines.clear();
-            }
-            loadFile();
+            // The lines are emptied by the reader, once it knows that no later load has taken
+            // over: a synchronous load's lines are never mixed with a read of this thread.
+            readLines(m_readGeneration, true);
         }
         loading = false;
 

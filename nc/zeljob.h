@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -177,6 +178,9 @@ private:
     int endParse();
     // Keeps a fault of the line loop and reports it for the main job.
     void parseFailed(int code);
+    // The reader of loadFile(): reads `fileName` into `jobLines` unless a later load has
+    // changed the read generation; `clearFirst` empties `jobLines` first.
+    void readLines(int generation, bool clearFirst);
     // Releases and retakes the lock the caller holds, so that other readers get in.
     void yieldLock();
     // Readers may parse further blocks: the lines are read and the parse has no fault.
@@ -185,6 +189,11 @@ private:
     ZelXPoint m_machinePosition;
 
     std::atomic<int> m_parseError{0};
+    // A synchronous load stops a read of the job thread: the thread's reader returns at its next
+    // batch when the generation changes, and readers of the file run one at a time, so two
+    // reads never fill `jobLines` together. Recursive: loadFileNow() holds it around loadFile().
+    std::atomic<int> m_readGeneration{0};
+    QRecursiveMutex m_readerLock;
     // reParseFile() asked for a parse the thread has not begun yet.
     std::atomic<bool> m_parseRequested{false};
     // Line steps of the current parse; blocks end on it.

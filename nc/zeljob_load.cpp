@@ -49,6 +49,7 @@ void ZelJob::loadFile(QString name, bool verbose)
         fileName = name;
         loadProgress = 0.0;
         parseProgress = 0.0;
+        ++m_readGeneration;
         reloadRequested = true;
         loading = true;
         qDebug() << "ZelJob::loadFile(" << name << ", bool" << (verbose ? "true" : "false") << ")";
@@ -66,6 +67,18 @@ void ZelJob::loadFile(QString name, bool verbose)
 
 void ZelJob::loadFile()
 {
+    readLines(m_readGeneration, false);
+}
+
+void ZelJob::readLines(int generation, bool clearFirst)
+{
+    QMutexLocker reader(&m_readerLock);
+    if (m_readGeneration != generation)
+        return; // a later load has taken over
+    if (clearFirst) {
+        QMutexLocker locker(&jobLock);
+        jobLines.clear();
+    }
     setCoreVariable(SoftLimitPassVariable, 0);
     extentCount = 0;
     reloadRequested = false;
@@ -73,10 +86,16 @@ void ZelJob::loadFile()
     parseProgress = 0.0;
     setCoreVariable(LineCountVariable, 0);
 
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.isDir() || fileName.endsWith(QLatin1String(".dxf"))) {
+    // loadFile(name, verbose) may set a new name meanwhile: the reader keeps the one it began.
+    QString name;
+    {
+        QMutexLocker locker(&jobLock);
+        name = fileName;
+    }
+    const QFileInfo info(name);
+    if (!info.exists() || info.isDir() || name.endsWith(QLatin1String(".dxf"))) {
         if (!secondary)
-            kmessage(tr("Error Load NC: File Isn't Exists:") + fileName, 1);
+            kmessage(tr("Error Load NC: File Isn't Exists:") + name, 1);
         return;
     }
     QElapsedTimer clock;
@@ -88,10 +107,10 @@ void ZelJob::loadFile()
             kmessage(tr("NC-files bigger than 1G are not supported currently."), 1);
         return;
     }
-    QFile source(fileName);
+    QFile source(name);
     if (!source.open(QIODevice::ReadOnly)) {
         if (!secondary)
-            kmessage(tr("Error Load NC: Error Open File:") + fileName, 1);
+            kmessage(tr("Error Load NC: Error Open File:") + name, 1);
         return;
     }
     QTextStream stream(&source);
@@ -112,7 +131,7 @@ void ZelJob::loadFile()
         loadProgress = 0.0;
         setCoreVariable(LineCountVariable, jobLines.size());
         jobLock.unlock();
-        if (reloadRequested)
+        if (reloadRequested || m_readGeneration != generation)
             return;
         jobLock.lock();
     }
@@ -122,7 +141,7 @@ void ZelJob::loadFile()
     loadProgress = 1.0;
     setCoreVariable(LineCountVariable, count);
     if (!secondary)
-        kmessage(tr("Program file") + QStringLiteral(" \"") + fileName + QStringLiteral("\" ") +
+        kmessage(tr("Program file") + QStringLiteral(" \"") + name + QStringLiteral("\" ") +
                      tr("loaded") +
                      QString::asprintf(" (%4.2f sec, %d lines)", clock.elapsed() / 1000.0, count),
                  1);
@@ -131,6 +150,8 @@ void ZelJob::loadFile()
 void ZelJob::loadFileNow(QString name)
 {
     extentCount = 0;
+    ++m_readGeneration;
+    QMutexLocker reader(&m_readerLock);
     bool newFile = false;
     {
         QMutexLocker locker(&jobLock);
@@ -174,6 +195,8 @@ void ZelJob::loadFileNow(QString name)
 void ZelJob::loadList(NCList *list, const QString &name)
 {
     setCoreVariable(SoftLimitPassVariable, 0);
+    ++m_readGeneration;
+    QMutexLocker reader(&m_readerLock);
     int count = 0;
     {
         QMutexLocker locker(&jobLock);
@@ -200,6 +223,8 @@ void ZelJob::loadList(NCList *list, const QString &name)
 
 void ZelJob::loadStringList(QStringList &lines)
 {
+    ++m_readGeneration;
+    QMutexLocker reader(&m_readerLock);
     loadProgress = 0.0;
     parseProgress = 0.0;
     reloadRequested = false;

@@ -94,7 +94,7 @@ void TstZelJobStress::readersDuringLoads()
     for (QThread *t : threads)
         t->start();
 
-    const int rounds = 4 * stressScale();
+    const int rounds = 6 * stressScale();
     for (int round = 0; round < rounds; ++round) {
         const int k = round % 2;
         job.loadFile(paths[k], false);
@@ -104,6 +104,21 @@ void TstZelJobStress::readersDuringLoads()
             QTest::qWait(5);
             job.loadFile(paths[1 - k], false);
             expected = counts[1 - k];
+        }
+        if (round % 3 == 2) {
+            // A synchronous load while the thread reads or is about to: its lines alone stay.
+            QTest::qWait(round % 2 == 0 ? 0 : 5);
+            job.loadFileNow(small);
+            QCOMPARE(job.jCountList(), 300);
+            QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 60000);
+            QTest::qWait(20);
+            QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 60000);
+            QCOMPARE(job.jCountList(), 300);
+            QCmdRec rec;
+            int number = -1;
+            QTRY_VERIFY_WITH_TIMEOUT(job.getCmd(&rec, 299, number), 60000);
+            QVERIFY(!job.getCmd(&rec, 300, number));
+            continue;
         }
         QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 60000);
         QCOMPARE(job.jCountList(), expected);
