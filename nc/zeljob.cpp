@@ -131,6 +131,7 @@ void ZelJob::clearJob()
     subListLoaded = false;
     subroutines.clear();
     fileIndex.clear();
+    m_lineIndex.clear();
     m_nPrefixMax.clear();
     m_steps = 0;
     m_parseError = 0;

@@ -125,7 +125,8 @@ public:
     bool rectStarted[8] = {};
 
     qint64 fileSize = 0;
-    QList<j_line_t> jobLines;
+    // A vector: one allocation per line less than a list of this element size.
+    QVector<j_line_t> jobLines;
     int recordBase = 0;
     bool visionCorrected = false;
     QVector<QCmdRec *> *jobRecords;
@@ -198,7 +199,10 @@ private:
     std::atomic<bool> m_parseRequested{false};
     // Line steps of the current parse; blocks end on it.
     int m_steps = 0;
-    // Running maximum of the N numbers of `fileIndex`, for the jump search.
+    // The N-number index of the job lines (the job's rendering of the parser's `fileIndex`,
+    // kept in a vector: no allocation per line) and the running maximum of its N numbers, for
+    // the jump search.
+    QVector<ncfile_index_t> m_lineIndex;
     QVector<int> m_nPrefixMax;
 };
 

@@ -209,10 +209,11 @@ void ZelJob::loadSubListL()
     // otherwise go on with the next line as if it had been made.
     subroutines.clear();
     fileIndex.clear();
+    m_lineIndex.clear();
     m_nPrefixMax.clear();
     lastNNumber = 0;
     subListLoaded = true;
-    fileIndex.reserve(jobLines.size());
+    m_lineIndex.reserve(jobLines.size());
     m_nPrefixMax.reserve(jobLines.size());
     int prefixMax = 0;
     for (int i = 0; i < jobLines.size(); ++i) {
@@ -220,7 +221,7 @@ void ZelJob::loadSubListL()
         if (text.isEmpty())
             continue;
         lastNNumber = nextNNumber(text, lastNNumber);
-        fileIndex.append({i, lastNNumber, i});
+        m_lineIndex.append({i, lastNNumber, i});
         prefixMax = m_nPrefixMax.isEmpty() ? lastNNumber : std::max(prefixMax, lastNNumber);
         m_nPrefixMax.append(prefixMax);
         const QChar first = text.at(0);
@@ -246,7 +247,7 @@ int ZelJob::findListPos()
     const auto at = std::lower_bound(m_nPrefixMax.cbegin(), m_nPrefixMax.cend(), lineIndex);
     if (at == m_nPrefixMax.cend())
         return -1;
-    readIndex = fileIndex.at(int(at - m_nPrefixMax.cbegin())).filePos;
+    readIndex = m_lineIndex.at(int(at - m_nPrefixMax.cbegin())).filePos;
     return readIndex;
 }
 

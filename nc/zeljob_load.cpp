@@ -81,7 +81,9 @@ void ZelJob::readLines(int generation, bool clearFirst)
     }
     setCoreVariable(SoftLimitPassVariable, 0);
     extentCount = 0;
-    reloadRequested = false;
+    // The request flag is cleared by whoever asked for the read (the thread's loop, the
+    // synchronous loader) before the read begins: cleared here, it could swallow a new request
+    // made in between.
     loadProgress = 0.0;
     parseProgress = 0.0;
     setCoreVariable(LineCountVariable, 0);
