@@ -1,4 +1,5 @@
 #include "jobrig.h"
+#include "subroutinefolder.h"
 
 #include <core/xrect.h>
 #include <nc/nclist.h>
@@ -74,6 +75,7 @@ private slots:
     void programKindDecidedByFirstCodeLine_data();
     void programKindDecidedByFirstCodeLine();
     void loadListMessage();
+    void staticBodyStartsAtItsOLine();
     void exitWithoutThread();
 
     void softLimitReportedOnce();
@@ -393,6 +395,25 @@ void TstZelJob::loadListMessage()
     QCmdRec rec;
     int number = -1;
     QVERIFY(job.getCmd(&rec, 1, number));
+}
+
+void TstZelJob::staticBodyStartsAtItsOLine()
+{
+    // A body file whose O line is not its first line: the call starts at the O line.
+    const QString folder = m_dir->filePath(QStringLiteral("lib/subroutines/"));
+    QVERIFY(writeTestFile(folder + "O1234", "#101=1\nO1234\n#100=#100+1\nM99\n"));
+    RecordingJob job;
+    ScopedSubroutineFolder scoped(job, m_dir->path());
+    QStringList lines = {"M98 P1234", "REC X1", "M30"};
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QCOMPARE(rec.srcLine, 1);
+    QVERIFY(!job.getCmd(&rec, 1, number));
+    QCOMPARE(job.parseError(), 0);
+    QCOMPARE(job.getFVariable(100), 1.0);
+    QCOMPARE(job.getFVariable(101), 0.0);
 }
 
 void TstZelJob::exitWithoutThread()
