@@ -90,6 +90,8 @@ public:
     void fixStartPoint(ZelXPoint *point, bool &found);
     bool isFixedPoint(QCmdRec *rec);
     bool findCurrentProgramPoint(QCmdRec *rec, ZelXPoint *point, int &number);
+    // The line or arc nearest to a picked XY point, within 20; the point moves onto it.
+    bool findNewProgramPoint(QCmdRec &rec, ZelXPoint &point, int &number);
 
     // State.
     bool resetFileState(QCmdRec *rec);

@@ -40,7 +40,132 @@ void degreesToRadians(ZelXPoint &point)
             point.set(axis, point.get(axis) * factor);
 }
 
+constexpr double PickDistance = 20.0;
+constexpr double TwoPi = 2.0 * M_PI;
+
+double normalAngle(double a)
+{
+    a = std::fmod(a, TwoPi);
+    return a < 0 ? a + TwoPi : a;
+}
+
+// The arc from `start` to `end` about `centre` in direction `dir` (+1 counter-clockwise) in XY
+// passes the direction `angle` from its centre; a closed arc passes every direction.
+bool arcPasses(const QCmdRec &r, double angle)
+{
+    const double a0 = std::atan2(r.start.y - r.center.y, r.start.x - r.center.x);
+    const double a1 = std::atan2(r.end.y - r.center.y, r.end.x - r.center.x);
+    const bool ccw = r.arcDir >= 0;
+    double sweep = normalAngle(ccw ? a1 - a0 : a0 - a1);
+    if (sweep < 1e-12)
+        sweep = TwoPi;
+    return normalAngle(ccw ? angle - a0 : a0 - angle) <= sweep;
+}
+
+// Projection of (x, y) on the line through a and b when it lies in the box of a and b, else the
+// nearer of a and b.
+void nearestOnLine(double x, double y, const ZelXPoint &a, const ZelXPoint &b, double &nx, double &ny)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 > 0.0) {
+        const double t = ((x - a.x) * dx + (y - a.y) * dy) / length2;
+        nx = a.x + t * dx;
+        ny = a.y + t * dy;
+        const double tol = 1e-6;
+        if (nx >= qMin(a.x, b.x) - tol && nx <= qMax(a.x, b.x) + tol &&
+            ny >= qMin(a.y, b.y) - tol && ny <= qMax(a.y, b.y) + tol)
+            return;
+    }
+    const bool nearA = std::hypot(x - a.x, y - a.y) <= std::hypot(x - b.x, y - b.y);
+    nx = nearA ? a.x : b.x;
+    ny = nearA ? a.y : b.y;
+}
+
+// The point of the arc nearest to (x, y): where the line from the centre through the point
+// meets the arc (the nearer of two), else the nearer end.
+void nearestOnArc(double x, double y, const QCmdRec &r, double &nx, double &ny)
+{
+    const double radius = std::hypot(r.start.x - r.center.x, r.start.y - r.center.y);
+    const double angle = std::atan2(y - r.center.y, x - r.center.x);
+    bool found = false;
+    double best = 0.0;
+    for (const double a : {angle, angle + M_PI}) {
+        if (!arcPasses(r, a))
+            continue;
+        const double px = r.center.x + radius * std::cos(a);
+        const double py = r.center.y + radius * std::sin(a);
+        const double d = std::hypot(x - px, y - py);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            nx = px;
+            ny = py;
+        }
+    }
+    if (found)
+        return;
+    const bool nearStart =
+        std::hypot(x - r.start.x, y - r.start.y) <= std::hypot(x - r.end.x, y - r.end.y);
+    nx = nearStart ? r.start.x : r.end.x;
+    ny = nearStart ? r.start.y : r.end.y;
+}
+
+// XY distance from (x, y) to a line or an arc record; 1e20 for other records.
+double distanceTo(double x, double y, const QCmdRec &r)
+{
+    const int code = r.code & 0xfff;
+    if (code == QCmdRec::CodeLine) {
+        double nx = 0.0, ny = 0.0;
+        nearestOnLine(x, y, r.start, r.end, nx, ny);
+        return std::hypot(x - nx, y - ny);
+    }
+    if (code == QCmdRec::CodeArc) {
+        if (arcPasses(r, std::atan2(y - r.center.y, x - r.center.x))) {
+            const double radius = std::hypot(r.start.x - r.center.x, r.start.y - r.center.y);
+            return std::fabs(std::hypot(x - r.center.x, y - r.center.y) - radius);
+        }
+        return qMin(std::hypot(x - r.start.x, y - r.start.y), std::hypot(x - r.end.x, y - r.end.y));
+    }
+    return 1e20;
+}
+
 } // namespace
+
+bool ZelJob::findNewProgramPoint(QCmdRec &rec, ZelXPoint &point, int &number)
+{
+    number = 0;
+    degreesToRadians(point);
+    double best = 1e20;
+    int bestNumber = -1;
+    QCmdRec bestRecord;
+    QCmdRec r;
+    for (int i = 0;; ++i) {
+        int n = -1;
+        if (!getCmd(&r, i, n))
+            break;
+        const double d = distanceTo(point.x, point.y, r);
+        if (d < best) {
+            best = d;
+            bestNumber = n;
+            bestRecord.fillCmd(&r);
+        }
+    }
+    if (bestNumber < 0 || best > PickDistance)
+        return false;
+    double nx = point.x, ny = point.y;
+    if ((bestRecord.code & 0xfff) == QCmdRec::CodeArc)
+        nearestOnArc(point.x, point.y, bestRecord, nx, ny);
+    else
+        nearestOnLine(point.x, point.y, bestRecord.start, bestRecord.end, nx, ny);
+    point.x = nx;
+    point.y = ny;
+    number = bestNumber;
+    rec.init();
+    rec.fillCmd(&bestRecord);
+    return true;
+}
 
 void ZelJob::yieldLock()
 {

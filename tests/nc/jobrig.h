@@ -9,7 +9,8 @@
 #include <QRegularExpression>
 #include <QString>
 
-// A job whose lines "REC X.. Y.. Z.." make one absolute line record each, whatever the block
+// A job whose lines "REC X.. Y.. Z.." make one absolute line record each (from the end of the
+// one before), whatever the block
 // interpretation makes of G-code, so that the job's reading, numbering and locking can be
 // checked on records of known source lines. Every other line goes through the parser.
 class RecordingJob : public ZelJob
@@ -24,6 +25,8 @@ protected:
             return ZelJob::parseJobLine(text);
         QCmdRec *record = new QCmdRec(QCmdRec::CodeLine);
         record->state.absolute = 1;
+        record->start = currentPoint;
+        record->end = currentPoint;
         for (int axis = 0; axis < 3; ++axis) {
             const int at = text.indexOf(QLatin1Char("XYZ"[axis]));
             if (at < 0)
@@ -35,6 +38,7 @@ protected:
             record->end.set(axis, text.mid(at + 1, end - at - 1).toDouble());
             record->axisMask |= 1u << axis;
         }
+        currentPoint = record->end;
         appendCProg(record);
         ++lineIndex;
         nextCadrMode = 0;

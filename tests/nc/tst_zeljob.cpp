@@ -77,6 +77,9 @@ private slots:
     void loadListMessage();
     void staticBodyStartsAtItsOLine();
     void exitWithoutThread();
+    void startPoints();
+    void pickedPoint_data();
+    void pickedPoint();
 
     void softLimitReportedOnce();
     void unsetLimitIsNotChecked();
@@ -513,6 +516,48 @@ void TstZelJob::skippedMovesAreLeftOut()
     QVERIFY(job.getProgramRect(rect, &list));
     QCOMPARE(rect.max.x, 20.0);
     qDeleteAll(list);
+}
+
+void TstZelJob::startPoints()
+{
+    QStringList lines = {"#1=1", "REC X10 Y5", "REC X20"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    ZelXPoint point;
+    QVERIFY(job.findStartProgramPoint(&rec, point));
+    QCOMPARE(rec.srcLine, 1);
+    // Nothing run yet: the resume point is record 0's start.
+    int number = -1;
+    QVERIFY(job.findCurrentProgramPoint(&rec, &point, number));
+    QCOMPARE(number, 0);
+}
+
+void TstZelJob::pickedPoint_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("20 away") << 20.0 << true;
+    QTest::newRow("20.001 away") << 20.001 << false;
+}
+
+void TstZelJob::pickedPoint()
+{
+    QFETCH(double, y);
+    QFETCH(bool, found);
+    QStringList lines = {"REC X0 Y100", "REC X100 Y100", "REC X100 Y0"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = -1;
+    // The second record runs from (0, 100) to (100, 100).
+    ZelXPoint point(50, 100 + y, 0);
+    QCOMPARE(job.findNewProgramPoint(rec, point, number), found);
+    if (found) {
+        QCOMPARE(number, 1);
+        QCOMPARE(point.x, 50.0);
+        QCOMPARE(point.y, 100.0);
+    }
 }
 
 ZEL_TEST(TstZelJob)
