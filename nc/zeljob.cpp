@@ -111,22 +111,12 @@ void ZelJob::clearJob()
     jobRecords->clear();
     qDeleteAll(*processedRecords);
     processedRecords->clear();
-    parseProgress = 0.0;
+    // The parser's reset also resets the reader's counters, the line loop and the work stack.
     initParser(true);
     rawLine.clear();
     recordBase = 0;
     startedLine = 0;
     trcActive = false;
-    parseLine = 0;
-    blockEnd = 0;
-    readIndex = 0;
-    lineIndex = 0;
-    retCount = 0;
-    nextCadrMode = 0;
-    sequential = 1;
-    currentLine = nullptr;
-    macroDepth = 0;
-    workStack.clear();
     callFrames.clear();
     subListLoaded = false;
     subroutines.clear();

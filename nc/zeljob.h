@@ -164,6 +164,9 @@ protected:
     virtual int parseJobLine(QString &text);
 
 private:
+    // A reader's start under the lock: false for a job without lines and records; a job that
+    // is not G-code and has no records yet is read as ESSI.
+    bool prepareRead();
     // Parses blocks until the reader has what it needs (getCmd, getCmdByLine).
     void parseForRecord(int n, int blockLimitMs, bool resetRunClock);
     // Runs the knife or kerf pass the last record asks for when the reader finds the record.

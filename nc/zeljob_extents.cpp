@@ -105,6 +105,16 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
     for (int k = 0; k < 8; ++k)
         position.set(k, coreVariable(5021 + k));
 
+    // The programmed axes of a move take the target and count from now on.
+    auto moveTo = [&](const QCmdRec *rec, const ZelXPoint &target) {
+        for (int k = 0; k < NUM_AXES_XPOINT; ++k) {
+            if (!(rec->axisMask & (1u << k)))
+                continue;
+            if (k < SeenAxes)
+                axisSeen[k] = true;
+            position.set(k, target.get(k));
+        }
+    };
     bool skip = false;
     int rememberedTool = 0;
     bool found = false;
@@ -157,13 +167,7 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
             } else {
                 target = rec->end;
             }
-            for (int k = 0; k < NUM_AXES_XPOINT; ++k) {
-                if (!(rec->axisMask & (1u << k)))
-                    continue;
-                if (k < SeenAxes)
-                    axisSeen[k] = true;
-                position.set(k, target.get(k));
-            }
+            moveTo(rec, target);
             if (expandRect(rect, position))
                 report(tr("(2)Error: Soft Limit control in line(G0):"), line, false);
             found = true;
@@ -195,13 +199,7 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
                 target = rec->end;
             else
                 target = plus(rec->end, shift);
-            for (int k = 0; k < NUM_AXES_XPOINT; ++k) {
-                if (!(rec->axisMask & (1u << k)))
-                    continue;
-                if (k < SeenAxes)
-                    axisSeen[k] = true;
-                position.set(k, target.get(k));
-            }
+            moveTo(rec, target);
             if (expandRect(rect, position))
                 report(tr("Error: Soft Limit control in line (G1):"), line, true);
             found = true;

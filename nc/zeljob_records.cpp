@@ -250,17 +250,24 @@ void ZelJob::runProcessors(bool startKnifeWhenEmpty)
     }
 }
 
-bool ZelJob::getCmd(QCmdRec *out, int n, int &number)
+bool ZelJob::prepareRead()
 {
-    if (n < 0)
-        return false;
-    QMutexLocker locker(&jobLock);
     if (jobLines.isEmpty() && jobRecords->isEmpty())
         return false;
     if (jobRecords->isEmpty() && processedRecords->isEmpty() && mayParse() && !isGProgram()) {
         qWarning() << "J//No-G-code:Read ESSI codes!";
         readESSI();
     }
+    return true;
+}
+
+bool ZelJob::getCmd(QCmdRec *out, int n, int &number)
+{
+    if (n < 0)
+        return false;
+    QMutexLocker locker(&jobLock);
+    if (!prepareRead())
+        return false;
     if (n < jobRecords->size()) {
         runProcessors(true);
     } else {
@@ -321,12 +328,8 @@ bool ZelJob::getCmdByLine(QCmdRec *out, int hint, int line, int &number, int dir
     if (line < 0)
         return false;
     QMutexLocker locker(&jobLock);
-    if (jobLines.isEmpty() && jobRecords->isEmpty())
+    if (!prepareRead())
         return false;
-    if (jobRecords->isEmpty() && processedRecords->isEmpty() && mayParse() && !isGProgram()) {
-        qWarning() << "J//No-G-code:Read ESSI codes!";
-        readESSI();
-    }
     int e = line;
     if (parseProgress < 1.0 && !jobLines.isEmpty())
         parseProgress = double(readIndex) / double(jobLines.size() + 1);
