@@ -16,8 +16,7 @@ namespace
 constexpr int SurfacingLines = 1000000;
 constexpr int MacroLines = 200000;
 
-struct Programs
-{
+struct Programs {
     Programs()
     {
         zelcnc = benchCore();

@@ -34,8 +34,9 @@ int main(int argc, char **argv)
         while (job.parseProgress < 1.0)
             job.readFileBlock(job.blockSize);
     }
-    std::printf("lines %d read to %d records %d sizeof(QCmdRec) %zu parse error %d load+parse %lld ms\n",
-                job.jobLines.size(), job.readIndex, job.jobRecords->size(), sizeof(QCmdRec), job.parseError(),
-                static_cast<long long>(clock.elapsed()));
+    std::printf(
+        "lines %d read to %d records %d sizeof(QCmdRec) %zu parse error %d load+parse %lld ms\n",
+        job.jobLines.size(), job.readIndex, job.jobRecords->size(), sizeof(QCmdRec),
+        job.parseError(), static_cast<long long>(clock.elapsed()));
     return 0;
 }

@@ -62,15 +62,15 @@ bool writeMacroProgram(const QString &path, int lines, qint64 *executed)
     int i = 0;
     constexpr int Passes = 5;
     while (i + 7 <= lines) {
-        const int loop = i + 1; // line of the loop head
-        out += "#1=0\n";                                                    // i
-        out += "N" + QByteArray::number(loop + 1) + " #1=#1+1\n";           // i + 1
-        out += "#2=#1*2+[#1MOD3]\n";                                        // i + 2
-        out += "G1 X[#1] Y[#2] F1000\n";                                    // i + 3
+        const int loop = i + 1;                                   // line of the loop head
+        out += "#1=0\n";                                          // i
+        out += "N" + QByteArray::number(loop + 1) + " #1=#1+1\n"; // i + 1
+        out += "#2=#1*2+[#1MOD3]\n";                              // i + 2
+        out += "G1 X[#1] Y[#2] F1000\n";                          // i + 3
         out += "IF [#1 LT " + QByteArray::number(Passes) + "] GOTO " +
-               QByteArray::number(loop + 1) + "\n";                         // i + 4
-        out += "GOTO " + QByteArray::number(i + 7) + "\n";                  // i + 5
-        out += "#9=1\n";                                                    // i + 6, skipped
+               QByteArray::number(loop + 1) + "\n";        // i + 4
+        out += "GOTO " + QByteArray::number(i + 7) + "\n"; // i + 5
+        out += "#9=1\n";                                   // i + 6, skipped
         runs += 1 + 4 * Passes + 1;
         i += 7;
     }

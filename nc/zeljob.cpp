@@ -10,12 +10,9 @@
 ZelJob *KJob = nullptr;
 
 ZelJob::ZelJob(QObject *parent, bool secondary)
-    : CProgram(parent),
-      jobRecords(new QVector<QCmdRec *>),
-      processedRecords(new QVector<QCmdRec *>),
-      kerf(new CKerf(secondary)),
-      knife(new ZelKnife(nullptr)),
-      secondary(secondary)
+    : CProgram(parent), jobRecords(new QVector<QCmdRec *>),
+      processedRecords(new QVector<QCmdRec *>), kerf(new CKerf(secondary)),
+      knife(new ZelKnife(nullptr)), secondary(secondary)
 {
     connect(&thread, &QThread::started, this, &ZelJob::run);
     moveToThread(&thread);

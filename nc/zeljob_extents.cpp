@@ -149,8 +149,8 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
                 for (int k = 0; k < 3; ++k) {
                     if (!(rec->axisMask & (1u << k)))
                         continue;
-                    position.set(k, machineCoords ? rec->end.get(k)
-                                                  : rec->end.get(k) + shift.get(k));
+                    position.set(k,
+                                 machineCoords ? rec->end.get(k) : rec->end.get(k) + shift.get(k));
                     axisSeen[k] = true;
                 }
                 if (expandRect(rect, position))

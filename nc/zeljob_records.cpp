@@ -64,7 +64,8 @@ bool arcPasses(const QCmdRec &r, double angle)
 
 // Projection of (x, y) on the line through a and b when it lies in the box of a and b, else the
 // nearer of a and b.
-void nearestOnLine(double x, double y, const ZelXPoint &a, const ZelXPoint &b, double &nx, double &ny)
+void nearestOnLine(double x, double y, const ZelXPoint &a, const ZelXPoint &b, double &nx,
+                   double &ny)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -305,8 +306,8 @@ bool ZelJob::getACmd_NS(QCmdRec *out, int n, int &number)
         while (mayParse()) {
             readFileBlock(blockSize);
             yieldLock();
-            const QVector<QCmdRec *> *list = processedRecords->isEmpty() ? jobRecords
-                                                                         : processedRecords;
+            const QVector<QCmdRec *> *list =
+                processedRecords->isEmpty() ? jobRecords : processedRecords;
             if (n < list->size() || clock.elapsed() > NsTimeMs || parseProgress >= 1.0)
                 break;
         }

@@ -32,8 +32,8 @@ protected:
             if (at < 0)
                 continue;
             int end = at + 1;
-            while (end < text.size() && (text.at(end).isDigit() || text.at(end) == '.' ||
-                                         text.at(end) == '-'))
+            while (end < text.size() &&
+                   (text.at(end).isDigit() || text.at(end) == '.' || text.at(end) == '-'))
                 ++end;
             record->end.set(axis, text.mid(at + 1, end - at - 1).toDouble());
             record->axisMask |= 1u << axis;

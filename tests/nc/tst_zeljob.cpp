@@ -302,7 +302,9 @@ void TstZelJob::jumpsInLargeJobsFindTheirTarget()
     QStringList lines = {"N1 GOTO 70010", "#100=1"};
     for (int i = 0; i < 70000; ++i)
         lines << QStringLiteral("REC X%1").arg(i);
-    lines << "N70010 #101=1" << "REC X1" << "M30";
+    lines << "N70010 #101=1"
+          << "REC X1"
+          << "M30";
     RecordingJob job;
     job.loadStringList(lines);
     QCmdRec rec;
