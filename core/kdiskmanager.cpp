@@ -77,6 +77,16 @@ void KDiskManager::stop()
     m_thread.quit();
 }
 
+void KDiskManager::holdWrites()
+{
+    m_mutex.lock();
+}
+
+void KDiskManager::releaseWrites()
+{
+    m_mutex.unlock();
+}
+
 void KDiskManager::run()
 {
     // A T request made before the loop started still counts. The exit flag is left as the
@@ -87,6 +97,7 @@ void KDiskManager::run()
     m_writeS = false;
     m_writeL = false;
     m_writeCount = 0;
+    m_serving = true;
     QElapsedTimer lastWrite; // monotonic: a change of the wall clock does not settle a burst
 
     for (;;) {

@@ -44,6 +44,14 @@ public:
     // event loop after it. Does not wait.
     void stop();
 
+    // Waits until a pass in progress has ended and keeps the loop from starting another until
+    // releaseWrites(): for a caller that reads or writes the documents itself (a profile
+    // reload, the exit save). Not nested; the same thread releases.
+    void holdWrites();
+    void releaseWrites();
+    // True once the loop has started serving: requests made before then are dropped by it.
+    bool isServing() const { return m_serving.load(); }
+
     // Handed to each write of the main variables document: keep a reserve copy. The core
     // object sets it and clears it after the copy has been made; the writer never clears it.
     std::atomic<bool> reservedCopy{false};
@@ -66,6 +74,7 @@ private:
     std::atomic<bool> m_writeS{false};
     std::atomic<bool> m_writeL{false};
     std::atomic<bool> m_exitFlag{false};
+    std::atomic<bool> m_serving{false};
     // Writes since the last settled burst; touched by the writer thread alone.
     int m_writeCount = 0;
     // Guards only the loop's pass and wait.

@@ -3,6 +3,7 @@
 #include <core/numeric.h>
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <cmath>
 
 static const QString NameAttr = QStringLiteral("name");
@@ -114,6 +115,7 @@ void KItemRegistry::pushPlc()
 
 KXmlItem *KItemRegistry::getItem(const QString &name)
 {
+    QMutexLocker guard(&m_lock);
     if (KXmlItem *item = lookup(homeDocument(name), NameAttr, name))
         return item;
     if (KXmlItem *item = lookup(&m_plc, PnameAttr, name))
@@ -123,27 +125,32 @@ KXmlItem *KItemRegistry::getItem(const QString &name)
 
 KXmlItem *KItemRegistry::getScreenItem(const QString &name)
 {
+    QMutexLocker guard(&m_lock);
     return lookup(&m_screen, NameAttr, name);
 }
 
 KXmlItem *KItemRegistry::getPItem(const QString &pname)
 {
+    QMutexLocker guard(&m_lock);
     return lookup(&m_plc, PnameAttr, pname);
 }
 
 KXmlItem *KItemRegistry::getPFunc(const QString &name)
 {
+    QMutexLocker guard(&m_lock);
     return root(&m_plc)->getPFunc(name);
 }
 
 double KItemRegistry::getPItemValue(const QString &pname)
 {
+    QMutexLocker guard(&m_lock);
     const KXmlItem *item = getPItem(pname);
     return item ? item->Value : -1;
 }
 
 double KItemRegistry::getItemValue(const QString &name, bool &ok)
 {
+    QMutexLocker guard(&m_lock);
     const KXmlItem *item = lookup(homeDocument(name), NameAttr, name);
     ok = item != nullptr;
     return item ? item->Value : 0;
@@ -151,6 +158,7 @@ double KItemRegistry::getItemValue(const QString &name, bool &ok)
 
 double KItemRegistry::getItemValue(const QString &name)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = nullptr;
     if (isToolName(name)) {
         item = lookup(&m_tools, NameAttr, name);
@@ -174,6 +182,7 @@ double KItemRegistry::getItemValue(const QString &name)
 
 KXmlItem *KItemRegistry::addItem(const QString &name, double value)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = getItem(name);
     if (item) {
         // Stored as given: no clamping, no write-through, nothing shown.
@@ -191,6 +200,7 @@ KXmlItem *KItemRegistry::addItem(const QString &name, double value)
 
 KXmlItem *KItemRegistry::addItem(const QString &name, int value)
 {
+    QMutexLocker guard(&m_lock);
     return addItem(name, static_cast<double>(value));
 }
 
@@ -207,6 +217,7 @@ KXmlItem *KItemRegistry::textItem(const QString &name, bool &created)
 
 KXmlItem *KItemRegistry::addItem(const QString &name, const QString &text)
 {
+    QMutexLocker guard(&m_lock);
     bool created = false;
     KXmlItem *item = textItem(name, created);
     item->TextValue = text;
@@ -218,6 +229,7 @@ KXmlItem *KItemRegistry::addItem(const QString &name, const QString &text)
 
 KXmlItem *KItemRegistry::addItem(const QString &name, const QString &text, const QString &tag)
 {
+    QMutexLocker guard(&m_lock);
     bool created = false;
     KXmlItem *item = textItem(name, created);
     const QString previous = created ? QString() : item->TextValue;
@@ -230,6 +242,7 @@ KXmlItem *KItemRegistry::addItem(const QString &name, const QString &text, const
 
 void KItemRegistry::appendItem(const QString &name, const QString &text)
 {
+    QMutexLocker guard(&m_lock);
     KXmlConfig *doc = homeDocument(name);
     KXmlItem *item = doc->append(QStringLiteral("text-value"));
     doc->up();
@@ -241,6 +254,7 @@ void KItemRegistry::appendItem(const QString &name, const QString &text)
 
 KXmlItem *KItemRegistry::addPItem(const QString &pname, double value)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = getPItem(pname);
     if (!item) {
         item = m_plc.append(pname);
@@ -256,6 +270,7 @@ KXmlItem *KItemRegistry::addPItem(const QString &pname, double value)
 
 bool KItemRegistry::setItem(const QString &name, const QString &text)
 {
+    QMutexLocker guard(&m_lock);
     if (isToolName(name)) {
         KXmlItem *item = lookup(&m_tools, NameAttr, name);
         if (!item) {
@@ -280,6 +295,7 @@ bool KItemRegistry::setItem(const QString &name, const QString &text)
 
 KXmlItem *KItemRegistry::setItem(const QString &name, double value)
 {
+    QMutexLocker guard(&m_lock);
     const bool tool = isToolName(name);
     KXmlItem *item = lookup(homeDocument(name), NameAttr, name);
     if (!item)
@@ -296,6 +312,7 @@ KXmlItem *KItemRegistry::setItem(const QString &name, double value)
 
 void KItemRegistry::setItem(KXmlItem *item, double value)
 {
+    QMutexLocker guard(&m_lock);
     if (!item)
         return;
     const QString name = item->attribute(NameAttr);
@@ -319,6 +336,7 @@ void KItemRegistry::setItem(KXmlItem *item, double value)
 
 bool KItemRegistry::set123Item(const QString &name, double value)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = lookup(homeDocument(name), NameAttr, name);
     if (!item)
         return false;
@@ -336,6 +354,7 @@ bool KItemRegistry::set123Item(const QString &name, double value)
 
 KXmlItem *KItemRegistry::setPItem(const QString &pname, double value)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = getPItem(pname);
     if (!item) {
         qDebug() << "ZelCNC::setPItem: item not found:" << pname;
@@ -347,6 +366,7 @@ KXmlItem *KItemRegistry::setPItem(const QString &pname, double value)
 
 void KItemRegistry::setPItem(KXmlItem *item, double value)
 {
+    QMutexLocker guard(&m_lock);
     if (!item || std::fabs(value - item->Value) <= 1e-6)
         return;
     item->setValue(value);
@@ -357,6 +377,7 @@ void KItemRegistry::setPItem(KXmlItem *item, double value)
 
 void KItemRegistry::toggleItem(KXmlItem *item)
 {
+    QMutexLocker guard(&m_lock);
     if (!item)
         return;
     item->setValue(iround(item->Value) != 0 ? 0 : 1);
@@ -368,6 +389,7 @@ void KItemRegistry::toggleItem(KXmlItem *item)
 
 double KItemRegistry::changeItem(const QString &name, double steps)
 {
+    QMutexLocker guard(&m_lock);
     if (KXmlItem *item = lookup(homeDocument(name), NameAttr, name)) {
         item->setValue(item->Value + steps * item->Step);
         show(item);
@@ -394,6 +416,7 @@ double KItemRegistry::changeItem(const QString &name, double steps)
 
 void KItemRegistry::changeItem(KXmlItem *item, double steps)
 {
+    QMutexLocker guard(&m_lock);
     if (!item)
         return;
     item->setValue(item->Value + steps * item->Step);
@@ -407,6 +430,7 @@ void KItemRegistry::changeItem(KXmlItem *item, double steps)
 
 void KItemRegistry::updateItem(const QString &name, const QString &text)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = getItem(name);
     if (item)
         item->TextValue = text;
@@ -417,6 +441,7 @@ void KItemRegistry::updateItem(const QString &name, const QString &text)
 
 bool KItemRegistry::updateItem(const QString &name, double &value, bool display)
 {
+    QMutexLocker guard(&m_lock);
     KXmlItem *item = lookup(homeDocument(name), NameAttr, name);
     if (!item)
         return false;
@@ -435,6 +460,7 @@ bool KItemRegistry::updateItem(const QString &name, double &value, bool display)
 
 void KItemRegistry::removeItem(const QString &name)
 {
+    QMutexLocker guard(&m_lock);
     // The same home document as every other operation: a tool name is removed from the
     // tools document.
     if (!name.isEmpty())

@@ -4,6 +4,7 @@
 #include <core/kxmlitem.h>
 
 #include <QList>
+#include <QRecursiveMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,10 @@ class QXmlStreamReader;
 // host. The core object ZelCNC owns one and connects the two timers to its save and push slots.
 //
 // Items are handed out as plain pointers into a document: valid until the item is removed or
-// its document cleared. No lock: the GUI thread uses it, and the configuration writer thread
-// refreshes non-tool items of the variables document through it (which starts no timer).
+// its document cleared. The GUI thread uses it, and the configuration writer thread refreshes
+// non-tool items of the variables document through it (which starts no timer): every lookup,
+// change and parse takes the document lock, and the writer holds it while it refreshes a
+// document and copies it for writing. A caller that walks a document itself takes it too.
 class KItemRegistry
 {
 public:
@@ -36,6 +39,10 @@ public:
     // Tool names ("tool-", "cnc-tool") live in the tools document, every other name in the
     // variables document.
     static bool isToolName(const QString &name);
+
+    // Guards the documents and the item lists. Recursive: the operations call each other.
+    // Taken after the configuration writer's pass lock, never before it.
+    QRecursiveMutex *documentLock() { return &m_lock; }
 
     KXmlConfig *variablesDocument() { return &m_variables; }
     KXmlConfig *toolsDocument() { return &m_tools; }
@@ -130,6 +137,7 @@ private:
     void readCfgTextValue(KXmlItem *item, const QString &text);
     static void resetInsertionPoint(KXmlConfig *doc);
 
+    QRecursiveMutex m_lock;
     KItemRegistryHost *m_host;
     KXmlConfig m_variables;
     KXmlConfig m_tools;

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QMutexLocker>
 #include <QXmlStreamReader>
 
 static const QString NameAttr = QStringLiteral("name");
@@ -43,6 +44,7 @@ void KItemRegistry::resetInsertionPoint(KXmlConfig *doc)
 void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
                                   const QString &fileName, QList<KXmlItem> *list)
 {
+    QMutexLocker guard(&m_lock);
     doc->FileName = fileName;
     doc->RootName = reader.name().toString();
     KXmlConfig *target = doc;
@@ -146,6 +148,7 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
 
 void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list, bool included)
 {
+    QMutexLocker guard(&m_lock);
     if (!list) {
         qDebug() << "KItemRegistry::parseConfig: no list given," << __FILE__ << __LINE__;
         return;
@@ -216,6 +219,7 @@ void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list,
 
 void KItemRegistry::includeXml(const QString &name)
 {
+    QMutexLocker guard(&m_lock);
     QString path = kglobal.profileFolder(kglobal.currentProfile) + QLatin1Char('/') + name;
     if (!QFile::exists(path))
         path.prepend(QLatin1String(":/"));

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QThread>
 #include <cmath>
 
 static const QString VarcToken = QStringLiteral("#VARC");
@@ -23,6 +24,15 @@ static double gVariable(int n)
 static int gVariableInt(int n)
 {
     return zelcnc ? zelcnc->getIVariable(n) : 0;
+}
+
+// Displays are widgets: only the application's main thread may call them. A value changed on
+// another thread (the configuration writer's refresh) reaches the displays through their own
+// refresh and the core object's change signals.
+static bool onDisplayThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
 }
 
 static QString unitText(const char *text)
@@ -65,7 +75,7 @@ void KXmlItem::passOn(double v, bool force)
     if (ISlot)
         ISlot->setValue(v);
     m_passingOn = false;
-    if (Display)
+    if (Display && onDisplayThread())
         Display->setValue(v, force);
 }
 

@@ -7,19 +7,14 @@ ZelCNCBase *zelcnc = nullptr;
 
 ZelCNCBase::~ZelCNCBase() = default;
 
-ZelXPoint ZelCNCBase::programStop() const
-{
-    return ZelXPoint();
-}
-
-ZelXPoint ZelCNCBase::machinePosition() const
-{
-    return ZelXPoint();
-}
-
 bool isRotaryAxis(int axis)
 {
     return zelcnc && ZelCNCBase::isRotaryAxisType(zelcnc->axisType(axis));
+}
+
+double ZelCNCBase::convertAxis(int axis, double value) const
+{
+    return isRotaryAxisType(axisType(axis)) ? value * 0.017453292519943295 : value;
 }
 
 bool ZelCNCBase::isAxisConfigured(int axis) const

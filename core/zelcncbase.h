@@ -3,8 +3,11 @@
 #include <core/zelxpoint.h>
 
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QtGlobal>
 
+struct laser_cutting_mode_t;
 class KCmdState;
 class KFlipTransformation;
 class KXmlItem;
@@ -114,6 +117,33 @@ public:
         Q_UNUSED(tool);
         return 0.0;
     }
+    // Settings and services read by the block interpretation of the NC parser. The defaults
+    // stand for a mill without camera, laser die board or position feedback until the settings
+    // application, the position feedback and the cutting-process control fill the core object.
+    // Machine position of the position feedback (DevDrive), controller units.
+    virtual ZelXPoint machinePosition() const { return ZelXPoint(); }
+    // A controller position of `axis` in program units: rotary axes from degrees to radians.
+    virtual double convertAxis(int axis, double value) const;
+    // Attributes "camera-preprocessor" and "camera-preprocessor-z" of
+    // "cnc-controller-g-codes-options", and the item "cnc-camera-tool-number".
+    virtual bool cameraPreprocessor() const { return false; }
+    virtual double cameraPreprocessorZ() const { return 19.95; }
+    virtual int cameraToolNumber() const { return 99; }
+    // Attributes "g18-switch-g2-g3" and "g19-switch-g2-g3": G2 and G3 exchanged in that plane.
+    virtual bool g18SwitchG2G3() const { return false; }
+    virtual bool g19SwitchG2G3() const { return false; }
+    // Item "cnc-g04-dwell-interval", seconds.
+    virtual double dwellInterval() const { return 0.008; }
+    // Attribute "die-board" of "cnc-laser-control-config": lines run at a direction-dependent
+    // feed.
+    virtual int laserDieBoard() const { return 0; }
+    // Laser cutting mode n, or null when the core object holds none.
+    virtual const laser_cutting_mode_t *getLaserMode(int n)
+    {
+        Q_UNUSED(n);
+        return nullptr;
+    }
+
     // Computed from the G-variables and the settings above.
     bool isAxisConfigured(int axis) const;
     // Tool-table offset of `tool` (0 to 99) for axis 0, 1, 2 (length) or 5 (C); mode 0 only.
@@ -216,6 +246,58 @@ public:
     // scanned for subroutines.
     virtual int smallFileLimit() const { return 300000; }
 
+    // Tool data read by the NC parser's ESSI reader. The default stands for a tool without a
+    // radius until the job and tool control fill the core object.
+    // Radius of the current tool, machine units: the ESSI kerf codes ask for radius
+    // compensation only when it is not 0.
+    virtual double toolRadius0() const { return 0.0; }
+
+    // The NC parser's M codes, tool words and process selection: the profile's macros, the
+    // cutting and 3D printing settings, and the calls into job and cutting-process control.
+    // Neutral stand-ins (no macros, empty lists, nothing done) until the core object's macro
+    // list and those controls are built.
+    // A copy of the lines of the profile macro for the letter and number (MacroList::
+    // macroText); empty when there is none. The copy outlives a reload of the macros.
+    virtual QStringList macroText(char letter, int number) const
+    {
+        Q_UNUSED(letter);
+        Q_UNUSED(number);
+        return QStringList();
+    }
+    // "cutting-on-M-list" and "cutting-off-M-list": codes stored as 2000 + M.
+    virtual QVector<int> cuttingOnMList() const { return QVector<int>(); }
+    virtual QVector<int> cuttingOffMList() const { return QVector<int>(); }
+    // Attribute "m50" of "cnc-controller-g-codes-options": 1 M50 is M1100, 2 it is M1101.
+    virtual int m50Option() const { return 0; }
+    // "Mlist1" (which 1) and "Mlist2" (which 2) of "cnc-3dprint-cfg".
+    virtual QVector<int> printer3dMList(int which) const
+    {
+        Q_UNUSED(which);
+        return QVector<int>();
+    }
+    // The thermistor chart "NTC1" (which 1) or "NTC2" (which 2) interpolated at `degrees`.
+    virtual double getInterpolation(int which, double degrees) const
+    {
+        Q_UNUSED(which);
+        return degrees;
+    }
+    // Stops the running program with the reason code.
+    virtual void stopProgram(int reason) { Q_UNUSED(reason); }
+    // Loads cut chart process `process` and gives its "CutSpeed" text; empty when none.
+    virtual QString loadCutchartProcess(int process)
+    {
+        Q_UNUSED(process);
+        return QString();
+    }
+    // Attribute "gcode-support" of "cnc-tangent-knife-enable" is "yes".
+    virtual bool knifeGcodeSupport() const { return false; }
+    // A process variable of a "G59 V F" block.
+    virtual void addG59Var(int number, double value)
+    {
+        Q_UNUSED(number);
+        Q_UNUSED(value);
+    }
+
     // The loaded job (ZelJob): what its loaders, readers and extents ask of the core object.
     // Neutral stand-ins until the core object's job control is built.
     // Records the first parse of a job makes before the rest is parsed on demand.
@@ -238,16 +320,12 @@ public:
     virtual int currentNCLine() const { return -1; }
     // A new program file became the job: the program state starts afresh.
     virtual void resetProgramState2() {}
-    // The point the program stopped at (rotary axes in degrees) and the machine position last
-    // reported by the controller.
-    virtual ZelXPoint programStop() const;
-    virtual ZelXPoint machinePosition() const;
+    // The point the program stopped at (rotary axes in degrees).
+    virtual ZelXPoint programStop() const { return ZelXPoint(); }
     // Restarts the run clock, so that a wait for parsing is not counted as running time.
     virtual void startTimeReset() {}
     // The modal G-state from the settings, before an ESSI parse.
     virtual void initGstate() {}
-    // A running program must stop (the job found a fault while it was parsed on demand).
-    virtual void stopProgram(int reason) { Q_UNUSED(reason); }
 };
 
 // The core object, or null while no profile is loaded.

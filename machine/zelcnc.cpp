@@ -1,11 +1,17 @@
 #include <machine/zelcnc.h>
 
 #include <core/debuglog.h>
+#include <core/kdiskmanager.h>
 #include <core/numeric.h>
+#include <machine/devdrive.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 
 static const int GVariableCount = 16000;
+// How long the constructor waits for the writer's loop to start (ms).
+static const int WriterStartWaitMs = 5000;
 
 ZelCNC::ZelCNC(QObject *parent)
     : QObject(parent), m_registry(this), configItems(m_registry.configItems),
@@ -13,16 +19,53 @@ ZelCNC::ZelCNC(QObject *parent)
       pendingWorkCoordinates(m_registry.pendingWorkCoordinates), m_variables(GVariableCount, 0.0)
 {
     IsDebug.store(true);
+    // No document has a file until the profile is loaded: a save before that writes nothing
+    // (and never lands in the working directory).
+    for (KXmlConfig *doc : {m_registry.variablesDocument(), m_registry.toolsDocument(),
+                            m_registry.plcDocument(), m_registry.screenDocument()})
+        doc->FileName.clear();
     connect(m_registry.toolsSaveTimer(), &QTimer::timeout, this, &ZelCNC::saveXmlTConfig);
     connect(m_registry.plcPushTimer(), &QTimer::timeout, this, &ZelCNC::sendPLCFunctions__);
+    connect(&m_variablesSaveTimer, &QTimer::timeout, this, [this] { saveXmlVConfigDelayed(); });
+    connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] { saveXmlPConfigDelayed(); });
+    connect(&m_progressSaveTimer, &QTimer::timeout, this, [this] { saveXml2ConfigDelayed(); });
+    m_devDrive.reset(new DevDrive(this));
     zelcnc = this;
+    m_diskManager.reset(new KDiskManager);
+    // The writer's loop drops the requests made before it starts: a save asked for right after
+    // the core object is made must not be lost.
+    QElapsedTimer started;
+    started.start();
+    while (!m_diskManager->isServing() && started.elapsed() < WriterStartWaitMs)
+        QThread::msleep(1);
 }
 
 ZelCNC::~ZelCNC()
 {
     IsDebug.store(false);
+    stopSaveTimers();
+    // The writer reaches this object through `zelcnc` at every write: it stops (its pass
+    // finished) before anything of the object goes.
+    stopWriter();
     if (zelcnc == this)
         zelcnc = nullptr;
+}
+
+void ZelCNC::stopWriter()
+{
+    if (!m_diskManager)
+        return;
+    m_diskManager->stop();
+    m_diskManager->thread()->wait();
+    m_diskManager.reset();
+}
+
+void ZelCNC::stopSaveTimers()
+{
+    m_variablesSaveTimer.stop();
+    m_positionSaveTimer.stop();
+    m_progressSaveTimer.stop();
+    m_registry.toolsSaveTimer()->stop();
 }
 
 double ZelCNC::getFVariable(int n)
@@ -57,8 +100,18 @@ void ZelCNC::setVariable(int index, double value)
 
 bool ZelCNC::readCfgValue(KXmlItem *item, double value)
 {
-    Q_UNUSED(item);
-    Q_UNUSED(value);
+    // Only the settings that profile loading and saving rely on are known so far.
+    if (!item)
+        return false;
+    const QString name = item->attribute(QStringLiteral("name"));
+    if (name == QLatin1String("cnc-server-listen-port")) {
+        serverListenPort = iround(value);
+        return true;
+    }
+    if (name == QLatin1String("cnc-config-save-counter")) {
+        m_configSaveCounter.store(iround(value));
+        return true;
+    }
     return false;
 }
 
@@ -95,11 +148,6 @@ void ZelCNC::announceItemChange(const QString &message)
 void ZelCNC::announcePlcItemChange(const QString &message)
 {
     emit itemPlcValueChanged(message);
-}
-
-void ZelCNC::saveXmlTConfig()
-{
-    m_registry.toolsSaveTimer()->stop();
 }
 
 void ZelCNC::sendPLCFunctions__()

@@ -1,24 +1,50 @@
 #pragma once
 
+#include <core/kfliptransformation.h>
 #include <core/kitemregistry.h>
 #include <core/kitemregistryhost.h>
 #include <core/kxmlitem.h>
 #include <core/zelcncbase.h>
+#include <core/zelxpoint.h>
 
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVector>
+#include <array>
+#include <atomic>
+#include <memory>
 
+class DevDrive;
+class KDiskManager;
 class KXmlConfig;
+class QDir;
 class QXmlStreamReader;
+
+// Command-line overrides of the profile, set by main from the options -P (server port), -L
+// (controller address) and the link options ("U", "T" or "s"); empty when not given.
+extern QString forced_server_port;
+extern QString forced_lan_address;
+extern QString forced_lan_interface;
+
+// One string variable of the core object: its number and its text.
+struct text_variable_t {
+    int number;
+    QString text;
+};
 
 // ZelCNC: the core object. One exists while a profile is loaded, and the global `zelcnc`
 // addresses it for its whole life; its construction switches the debug log on and its
 // destruction off. It owns the machine's profile (the documents and item lists of its item
-// registry) and the G-variable register file. Lives on the GUI thread; the configuration
-// writer thread reaches the registry during the variables save.
+// registry), the G-variable register file, the position feedback and the configuration writer
+// KDiskManager, made in the constructor and stopped (its pass let finish) before the rest of the
+// core object goes. Lives on the GUI thread; the writer thread runs the document writes
+// (zelcnc_save.cpp) under the registry's document lock and writes a copy of each document, so
+// the GUI thread never waits for the disk. Loading (zelcnc_load.cpp) holds the writer.
 class ZelCNC : public QObject, public ZelCNCBase, public KItemRegistryHost
 {
     Q_OBJECT
@@ -89,6 +115,80 @@ public:
     QStringList &includeList;
     QStringList &pendingWorkCoordinates;
 
+    // Profile loading (zelcnc_load.cpp). `dir` is the profile folder. Each load holds the
+    // configuration writer first and then the document lock; never call one with the document
+    // lock held.
+    void loadXMLs();
+    void loadXmlRVariables(QString dir);
+    void loadXmlVariables(QString dir);
+    void loadXmlTools(QString dir);
+    void loadXmlMessages(QString dir);
+    void loadXmlPosition(QString dir);
+    void loadXmlPLC(QString dir);
+    bool tryReadPlcXml(QString file, QXmlStreamReader &reader, QDir &folder, int index);
+    void loadLibXML(const QString &name, KXmlConfig *doc);
+    // The profile folder of the current profile, ":/" in front when it does not exist.
+    QString profileDir() const;
+
+    // Settings readers that profile loading relies on; the others come with the settings
+    // application.
+    void tabpreferences_init();
+    // Pin table of "plc/hard/pins.h"; no PLC tools exist yet, so no name is known.
+    void readPinsH();
+    void parseHotKeys();
+    void initCamera();
+    void initMultidev();
+    void updateWorkCoordinate(QString name);
+    void jsonCutchartLoad();
+
+    // Run-time settings that loading sets or reads.
+    int serverListenPort = 0;
+    QString controllerAddress;
+    int controllerProtocol = 2; // 2 UDP, 1 TCP, 0 other
+    int configSaveCounter() const { return m_configSaveCounter.load(); }
+    // Pulses per unit and axis channel code of the eight axis slots, from the drives set-up.
+    std::array<double, 8> axisPulsesPerUnit{};
+    std::array<int, 8> axisChannelCode{{0, 1, 2, 3, 4, 5, 6, 7}};
+    // Default angular unit of the G-code interpreter: 0 degrees, 2 gradians, other radians.
+    int angularUnit = 0;
+    int defaultAngularUnit() const override { return angularUnit; }
+    bool multidevEnabled = false;
+    bool laserCutting = false;
+    bool plcBuilder() const override { return m_plcBuilder; }
+    void setPLCBuilder(bool on) { m_plcBuilder = on; }
+    // Port of the running command server, 0 while none runs.
+    int zelServerPort() const { return m_zelServerPort; }
+
+    // Saving (zelcnc_save.cpp). Requests run on the GUI thread, the _thread writes on the
+    // writer's thread (or the caller's, for the exit save).
+    KDiskManager *diskManager() { return m_diskManager.get(); }
+    void incConfigSaveCounter() override;
+    void clearReservedCopy() override;
+    // Writes the PLC configuration and the variables document at once, without refresh.
+    void saveAllXML();
+    // The exit save: waits for the writer's pass, then writes on the calling thread.
+    void saveAll();
+    // Stops the writer and waits for its pass; a subclass calls it first in its destructor.
+    void stopWriter();
+
+    // Machine state that the variables save stores.
+    bool ssdOptimization = true;
+    int workStatus() const { return m_workStatus; }
+    void setWorkStatus(int state) { m_workStatus = state; }
+    void setSVariable(int number, const QString &text);
+    // The soft PLC wrote G-variable n: the next variables save stores it.
+    void markGVariableStore(int n);
+    void setCurrentNC(int line) { m_currentLine = line; }
+    void setNCLine(int line, int record, const ZelXPoint &point);
+    void setFilenameOperate(const QString &name);
+    void setFilenameEditor(const QString &name);
+    void setFilenameLibrary(const QString &name);
+    void setJobFlip(const KFlipTransformation &flip);
+    DevDrive *devDrive() { return m_devDrive.get(); }
+    QTimer *variablesSaveTimer() { return &m_variablesSaveTimer; }
+    QTimer *positionSaveTimer() { return &m_positionSaveTimer; }
+    QTimer *progressSaveTimer() { return &m_progressSaveTimer; }
+
 signals:
     // A profile item changed: its operator message, or an empty text after a load or a save.
     void itemValueChanged(QString message);
@@ -96,17 +196,93 @@ signals:
 
 public slots:
     // The tools save timer's slot: stops the timer and requests the write of the tools
-    // document from the configuration writer (which does not exist yet).
+    // document.
     void saveXmlTConfig();
+    void saveXml(bool reserv = false);
+    void saveXmlXConfig();
+    void saveXmlFConfig();
+    void saveXmlSConfig();
+    void saveXmlLConfig();
+    void saveXmlPConfig();
+    void saveXmlPConfig_thread() override;
+    void saveXmlXConfig_thread(bool reserve) override;
+    void saveXmlFConfig_thread() override;
+    void saveXmlTConfig_thread() override;
+    void saveXmlSConfig_thread() override;
+    void saveXmlLConfig_thread() override;
+    void checkXmlDuplicates();
+    void saveXmlVConfigDelayed(int delay = 0);
+    void saveXmlPConfigDelayed(int delay = 0);
+    void saveXml2ConfigDelayed(int delay = 0);
     // The PLC push timer's slot: stops the timer and sends the PLC configuration values to
     // the controller (no link exists yet).
     void sendPLCFunctions__();
 
+protected:
+    // The main job's program start point; false while no job exists (the job object is built
+    // with the job control).
+    virtual bool jobStartPoint(ZelXPoint &point);
+    // Runs the settings readers over the loaded items.
+    virtual void runSettingsReaders();
+    // Starts the command server on `port` (0: none). Until the application shell brings the
+    // server, only the port is kept.
+    virtual void startZelServer(int port);
+    // Writes the machine position and offsets to "cnc-position.dat"; the core object's
+    // lifecycle brings it.
+    virtual void savePositionData();
+    // Writes controller variables; nothing while no controller link exists.
+    virtual void setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values);
+
 private:
+    enum class LoadResult { Loaded, NoCandidate, AllFailed };
+    // Holds the writer while the documents are read; nested holds count.
+    class WriterHold;
+    // Reads the first usable candidate into `doc` under `mainName`; `minSize` bytes at least.
+    LoadResult loadCandidates(const QStringList &candidates, qint64 minSize, KXmlConfig *doc,
+                              const QString &mainName, QList<KXmlItem> *list);
+    void stopSaveTimers();
+    // Marks a document for the writer (nothing once the writer is gone).
+    void requestWrite(void (KDiskManager::*request)());
+    void holdWriter();
+    void releaseWriter();
+    void computeStepsPerUnit();
+    void addDefaultVariables();
+    void refreshVariablesDocument();
+    // Writes a copy of `doc` made under the document lock; nothing for a blocked document.
+    void saveDocument(KXmlConfig *doc, bool reserve);
+    void saveVariablesDocument(bool reserve, bool refresh);
+    void savePositionAndClear();
+    void setDocumentBlocked(KXmlConfig *doc, bool blocked);
+    bool documentBlocked(KXmlConfig *doc);
+
     void announceItemChange(const QString &message) override;
     void announcePlcItemChange(const QString &message) override;
     void setThcEnabled(int state) override;
 
     QVector<double> m_variables;
     int m_thcEnabled = 0;
+    std::array<std::atomic<bool>, 16000> m_storeMarks{};
+    std::atomic<int> m_configSaveCounter{0};
+    std::atomic<int> m_workStatus{0};
+    std::atomic<int> m_currentLine{0};
+    std::atomic<int> m_currentNCLine{0};
+    std::atomic<bool> m_plcBuilder{false};
+    int m_zelServerPort = 0;
+    int m_writerHolds = 0;
+    // Documents whose load failed with candidates on disk: never saved until a good load.
+    QHash<const KXmlConfig *, bool> m_blocked;
+    // Guards the string variables, the job file names and the job transform, which the writer
+    // reads during the refresh.
+    QMutex m_stateLock;
+    QList<text_variable_t> m_stringVariables;
+    QString m_filenameOperate;
+    QString m_filenameEditor;
+    QString m_filenameLibrary;
+    KFlipTransformation m_jobFlip;
+    QTimer m_variablesSaveTimer;
+    QTimer m_positionSaveTimer;
+    QTimer m_progressSaveTimer;
+    std::unique_ptr<DevDrive> m_devDrive;
+    // Made last, stopped first.
+    std::unique_ptr<KDiskManager> m_diskManager;
 };

@@ -15,8 +15,10 @@
 #include <QObject>
 #include <QStack>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtNumeric>
+#include <cmath>
 
 class CCmdNode;
 class KPrgState;
@@ -393,6 +395,91 @@ public:
     QList<SubroutineBody> subroutines;
     const QString subFolderPrefix = QStringLiteral("lib/");
 
+    // Block interpretation (cprogram_blocks.cpp, cprogram_modal.cpp, cprogram_motion.cpp):
+    // gcodecmd2rec walks the words in processing order, then makes the block's motion records
+    // and runs its macros. An arc that cannot be built stops the line (ArcNotBuilt): a parse
+    // that went on would cut the next moves from a point the machine never reached.
+    //
+    // Feed of an F value (program units per minute, or per revolution) with the feed-per-
+    // revolution and surface-speed rules; `minSpindle` is the spindle speed below which the
+    // default spindle speed stands in. Not yet through setFeedSpeed.
+    double feedOfF(double f, double minSpindle) const;
+    // True when the O number names a subroutine body of the program.
+    bool isSubroutineBody(double number) const;
+    // A G value is the code when it lies within 0.000001 of it (G59.1, G28.5).
+    static bool isGCode(double value, double code) { return std::fabs(value - code) <= 0.000001; }
+    // The core object's machine is a lathe.
+    static bool latheMachine();
+    // Modal G codes (cprogram_modal.cpp). False when the code ends the block.
+    bool gcodeG(CGcodeCmd *block, double g);
+    // Motion and special-move records after the words (cprogram_motion.cpp). False when the
+    // block ends there.
+    bool appendBlockMotion(CGcodeCmd *block);
+
+    // G numbers whose records follow the block's motion (only G40), per block.
+    QList<int> deferredCodes;
+    // The camera preprocessor state record went out once in this parser's life.
+    bool cameraStateSent = false;
+    // The block holds G91 together with G28: the distance mode stays.
+    bool g91WithG28 = false;
+    // Parameter of the pending on-the-fly code (`flyCode` of the state).
+    int flyValue = 0;
+    // Collected spline points.
+    QList<ZelXPoint> splinePoints;
+
+    // Codes whose own handling comes with the reference and offset moves, the M codes and
+    // tools, the cycles and the splines (cprogram_standins.cpp). Each does the least the
+    // block interpretation needs until then.
+    // G28.8 while the words are walked; the block ends after it.
+    void appendG28_8(CGcodeCmd *block);
+    // The reference, probing, stored-position, offset, threading and set-position moves, chosen
+    // by the block's last G word. False when the block ends there.
+    bool appendSpecialMove(double g, CGcodeCmd *block, const ZelXPoint &programmed,
+                           const ZelXPoint &target, const ZelXPoint &written, unsigned short mask);
+    void gcodeM(CGcodeCmd *block, double m);
+    void selectProcess(CGcodeCmd *block);    // G130
+    void selectLaserMode(CGcodeCmd *block);  // G131
+    void appendG59Process(CGcodeCmd *block); // G59 with F and V
+    // The macro of the block's T word; false when the block ends.
+    bool runToolMacro(CGcodeCmd *block);
+    // The macro of an M word of the block.
+    void runPendingMacro();
+    void setupDrillCycle(CGcodeCmd *block, int code);
+    void setupTapping(CGcodeCmd *block, int code);
+    void setupG76(CGcodeCmd *block);
+    void setupLatheG92(CGcodeCmd *block);
+    void appendPeckDrill83(CGcodeCmd *block);
+    void appendTapping(CGcodeCmd *block);
+    void parseNurbs();
+
+    // M codes, tools, process selection and the G10 L80 parameter records
+    // (cprogram_mcodes.cpp, cprogram_parameters.cpp).
+    // The macro text of an M word of the block (a copy, so that a reload of the profile's
+    // macros cannot take it away); empty when none.
+    QStringList pendingMacro;
+    // Side effects of G10 L80 Pn Qv on the record, its axis mask and the parse; variable n is
+    // already set, the mask goes into the record afterwards.
+    void parsePrgG10L80(int n, double v, QCmdRec *record, unsigned short &mask);
+    // Appends the next-tool record of a T word without a macro and pre-selects tool t.
+    void append5409(int t);
+    // Runs the text of an M or T macro inside the current line; its records carry `inMacro`.
+    void runMacro(QStringList text);
+    // The speed of cut chart process p, 0 when it has none (G130, G131 off a laser).
+    double cutchartSpeed(int p, const char *code);
+    // A G10 record of the block (201, 10) with its L, P and Q fields; not appended.
+    QCmdRec *newG10Record(const CGcodeCmd *block, const ZelXPoint &programmed,
+                          unsigned short &mask);
+    // The reference, stored-position, set-position, offset and threading moves of
+    // appendSpecialMove (cprogram_reference.cpp). False when the block ends there.
+    bool appendReferenceReturn(double g, const ZelXPoint &target, const ZelXPoint &written,
+                               unsigned short mask);
+    bool storePosition(double g, CGcodeCmd *block, const ZelXPoint &programmed,
+                       unsigned short mask);
+    bool appendSetPosition(const ZelXPoint &programmed, unsigned short mask);
+    bool appendG10(CGcodeCmd *block, const ZelXPoint &programmed, const ZelXPoint &target,
+                   unsigned short axes);
+    void appendThreadMove(CGcodeCmd *block, unsigned short mask);
+
 private:
     void setAngleUnit();
     // A copy of the current snapshot, made current and kept in `prgStates`.
@@ -417,9 +504,46 @@ private:
     void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
     // Nesting of a comment block the job reader's filter is inside.
     int m_commentDepth = 0;
-    // A fault found while the block of a line ran (macros nested too deep); the line loop
-    // returns it once the line is done, at every macro level up to the outermost line.
+    // A fault found while the block of a line ran (macros nested too deep, an arc refused in
+    // a macro); the line loop returns it once the line is done, at every macro level up to the
+    // outermost line.
     int m_lineFault = 0;
+
+    // Block interpretation helpers.
+    // The error "Error in G-code: (n)Zero or negative Feed speed given:" with the line.
+    void postFeedError(int tag);
+    // The text of the line being parsed, empty when none is set.
+    QString currentLineText() const;
+    // The rapid feed of a rapid-class code from the block's F.
+    void setRapidFeed(const CGcodeCmd *block, int errorTag);
+    void appendGRecord(double number, double parameter);
+    // Motion record helpers (cprogram_motion.cpp).
+    bool appendMotion(CGcodeCmd *block, const ZelXPoint &target, const ZelXPoint &written,
+                      unsigned short mask);
+    void setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXPoint &written);
+    void linearizeArc(QCmdRec *record, const ZelXPoint &written);
+    void splitLatheLine(QCmdRec *record, const ZelXPoint &target);
+    void setH10001Mark(const CGcodeCmd *block);
+    void applyLatheComp();
+    // Posts the message of an arc that cannot be built and stops the line.
+    [[noreturn]] void refuseArc(const QString &text);
+
+    // The last G word walked in the block, -1 when none.
+    double m_lastG = -1.0;
+
+    // ESSI reader helpers (cprogram_essi.cpp). Records are new, at `currentPoint`, with the
+    // modal state; the caller owns them.
+    QCmdRec *makeEssiTech(int code, double value);
+    QCmdRec *essiPlainCode(int code, const QString &line);
+    QCmdRec *essiValueCode(int code, double value, const QString &line);
+    // A subroutine start, end or malformed definition line; may move `index`.
+    void essiSubroutineLine(int id, const QString &value, const QString &line, int &index);
+    QCmdRec *essiStraight(double x, double y);
+    QCmdRec *essiArc(double x, double y, double i, double j, bool counterClockwise);
+    // An ESSI line that gives nothing it should: the operator hears of it, unless checkCmdLine
+    // reads the line, which reports such a line itself.
+    void postEssiFault(const QString &text, const QString &line);
+    bool m_essiCheckOnly = false;
 
     QObject *m_owner;
 };

@@ -349,6 +349,9 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
     if (!takeRecordList(records))
         return;
     initParser(keep);
+    // Frames left by an earlier parse that ended inside a call would turn and scale the moves
+    // of this list.
+    callFrames.clear();
 
     // ESSI defaults: incremental moves in tenths of a millimetre.
     cmdState.absolute = 0;
@@ -563,8 +566,30 @@ bool CProgram::checkCmdLine(QString line)
 {
     if (isGLine(line))
         return true;
+    // The line is read, not run: what the reader changes of the parse is put back, or a
+    // checked move would shift the records of the lines that follow.
+    const KCmdState state = cmdState;
+    const ZelXPoint point = currentPoint;
+    const double feed = programFeed;
+    const int skip = essiSkip;
+    const int definition = essiDefinition;
+    const int firstMode = firstDistanceMode;
+    const int modeSeen = distanceModeSeen;
+    const QList<SubroutineHeader> frames = callFrames;
+    const QList<SubroutineBody> bodies = subroutines;
     int index = 0;
+    m_essiCheckOnly = true;
     QCmdRec *record = iso2cmd(line, index);
+    m_essiCheckOnly = false;
+    cmdState = state;
+    currentPoint = point;
+    programFeed = feed;
+    essiSkip = skip;
+    essiDefinition = definition;
+    firstDistanceMode = firstMode;
+    distanceModeSeen = modeSeen;
+    callFrames = frames;
+    subroutines = bodies;
     if (record) {
         delete record;
         return true;

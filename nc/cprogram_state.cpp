@@ -101,8 +101,12 @@ void CProgram::resetGState(bool readVariables)
     cmdState.absolute = ivar(4003) != 91 ? 1 : 0;
     cmdState.arcCenterAbsolute = quint8(zelcnc ? (zelcnc->defaultArcMode() & 1) : 0);
 
+    // G70/G71 store their own numbers in 4006; they mean inch and millimetre like G20/G21
+    // and must not come back as tenths of a millimetre.
     const int unitCode = zelcnc ? ivar(4006) : 21;
-    setLinearUnit(unitCode == 21 ? 0 : (unitCode == 20 ? 1 : 2));
+    const bool millimetre = unitCode == 21 || unitCode == 71;
+    const bool inch = unitCode == 20 || unitCode == 70;
+    setLinearUnit(millimetre ? 0 : (inch ? 1 : 2));
 
     cycleZ = cycleR = cycleQ = cycleP = 0.0;
     cycleI = cycleJ = cycleK = 0.0;
@@ -302,7 +306,15 @@ void CProgram::setKStateToolNext(unsigned n)
 void CProgram::setModalVariable(int n, double v)
 {
     const double current = getFVariable(n);
-    if (std::fabs(current - v) <= 0.05)
+    // The snapshot's element is compared too: a parse that starts without refreshing the
+    // variables (the modal state comes from the core object's G-variables) must not keep a
+    // rapid or a feed mode in the snapshot, which decides the record kind of the next move,
+    // because a stale variable happens to hold the new value already.
+    const bool mirrored =
+        n == 4001 || n == 4002 || n == 4003 || n == 4006 || n == 4007 || n == 4008;
+    const bool snapshotChanges =
+        mirrored && cmdState.prgState && std::fabs(cmdState.prgState->modal[n - 4000] - v) > 0.05;
+    if (std::fabs(current - v) <= 0.05 && !snapshotChanges)
         return;
     KPrgState *snapshot = newSnapshot();
     switch (n) {

@@ -1,5 +1,6 @@
 #include <core/kdiskmanager.h>
 #include <support/fakecorebase.h>
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QMutex>
@@ -10,55 +11,6 @@
 
 static const QString ExitText = QStringLiteral("KDiskManager::run() ExitFlag");
 static const QString StillRunningText = QStringLiteral("? terminate DiskManagerThread");
-
-// Keeps the log lines of every thread while it exists; onLine runs on the logging thread.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        m_previous = qInstallMessageHandler(handler);
-        s_current = this;
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    LogCapture(const LogCapture &) = delete;
-    LogCapture &operator=(const LogCapture &) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-
-    std::function<void(const QString &)> onLine;
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        LogCapture *self = s_current;
-        if (!self)
-            return;
-        {
-            QMutexLocker lock(&self->m_mutex);
-            self->m_lines << text;
-        }
-        if (self->onLine)
-            self->onLine(text);
-        if (self->m_previous)
-            self->m_previous(type, context, text);
-    }
-
-    static std::atomic<LogCapture *> s_current;
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-std::atomic<LogCapture *> LogCapture::s_current{nullptr};
 
 // A writer serving a recording core object. Whatever a test leaves held is released and the
 // thread stopped before the core object goes.

@@ -5,7 +5,9 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // The item registry on a loaded profile: variables (with two tool items moved from it), tools,
 // PLC configuration and read-only documents from data/registry.
@@ -38,6 +40,7 @@ private slots:
     void updateItemValue();
     void removeItemUsesTheHomeDocument();
     void addPItemCanBeFoundAgain();
+    void operationsWaitForTheDocumentLock();
 
 private:
     KXmlItem *rootOf(KXmlConfig *doc) { return doc->Root; }
@@ -602,6 +605,30 @@ void TstKItemRegistry::addPItemCanBeFoundAgain()
     KXmlItem *speed = r.getPItem("plc-var-speed");
     QCOMPARE(r.addPItem("plc-var-speed", 9.0), speed);
     QCOMPARE(speed->Value, 9.0);
+}
+
+// A second thread's lookups, changes and removals wait while another thread holds the
+// document lock, and go through once it is released.
+void TstKItemRegistry::operationsWaitForTheDocumentLock()
+{
+    KItemRegistry &r = *m_registry;
+    std::atomic<bool> done{false};
+    std::unique_ptr<std::thread> other;
+    {
+        QMutexLocker lock(r.documentLock());
+        other.reset(new std::thread([&] {
+            r.addItem(QStringLiteral("locked-new"), 2.0);
+            r.removeItem(QStringLiteral("cnc-gvariable-5785"));
+            done = r.getItem(QStringLiteral("locked-new")) != nullptr;
+        }));
+        QTest::qWait(200);
+        QVERIFY(!done.load());
+        QCOMPARE(r.getItem("cnc-gvariable-5785")->Value, 1.0);
+        QVERIFY(!r.getItem("locked-new"));
+    }
+    other->join();
+    QVERIFY(done.load());
+    QCOMPARE(r.getItem("cnc-gvariable-5785")->Value, 2.0);
 }
 
 ZEL_TEST(TstKItemRegistry)

@@ -5,15 +5,19 @@
 #include <support/zeltestregistry.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+// The core object saves for real: a document read from a fixture takes a file name in a
+// scratch folder, so that no save writes into the fixtures.
 static bool loadFixture(ZelCNC &cnc, KXmlConfig *doc, const QString &file)
 {
-    return parseXmlFile(QStringLiteral(ZEL_TEST_DATA "/") + file,
-                        [&](QXmlStreamReader &reader, const QString &fileName) {
-                            cnc.parseSettings(reader, doc, fileName, &cnc.configItems);
-                        });
+    static QTemporaryDir scratch;
+    return parseXmlFile(
+        QStringLiteral(ZEL_TEST_DATA "/") + file, [&](QXmlStreamReader &reader, const QString &) {
+            cnc.parseSettings(reader, doc, scratch.filePath(file), &cnc.configItems);
+        });
 }
 
 // The core object: its life switches the debug log and the global pointer, and its registry

@@ -195,7 +195,7 @@ void TstCProgramLines::parseGListReportsAFault()
 void TstCProgramLines::listOfEssiLinesThenGCode()
 {
     // The first four lines hold ESSI characters only; the fifth makes the list G-code from
-    // line 0, so the blank and block-delete lines become comment records.
+    // line 0, so the blank and block-delete lines become comment records, and G0X0 a rapid.
     ProgramRig rig;
     QVector<QCmdRec *> records;
     records.append(new QCmdRec(QCmdRec::CodeLine));
@@ -203,9 +203,10 @@ void TstCProgramLines::listOfEssiLinesThenGCode()
     rig.list.load(&lines);
     rig.parser.parseList(&rig.list, &records, false);
     QCOMPARE(rig.parser.cprog, &records);
-    QCOMPARE(records.size(), 4);
-    for (const QCmdRec *r : records)
-        QCOMPARE(r->code, qint32(QCmdRec::CodeComment));
+    QCOMPARE(records.size(), 5);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(records[i]->code, qint32(QCmdRec::CodeComment));
+    QCOMPARE(records[4]->code, qint32(QCmdRec::CodeRapid));
     QCOMPARE(rig.var(100), 1.0);
     qDeleteAll(records);
 

@@ -16,10 +16,14 @@ private slots:
     void resetStartsAtTheStartPosition();
     void resetReplacesTheSnapshots();
     void resetRepairsTheActiveSystem();
+    void resetReadsTheUnitCode_data();
+    void resetReadsTheUnitCode();
     void linearUnit_data();
     void linearUnit();
     void modalVariable_data();
     void modalVariable();
+    void staleVariableStillChangesTheSnapshot_data();
+    void staleVariableStillChangesTheSnapshot();
     void everyChangeMakesASnapshot();
     void absoluteMaskOnlyOnChange();
     void toolChangeShiftsTheProgrammedPoint();
@@ -240,6 +244,38 @@ void TstCProgramState::modalVariable()
     QCOMPARE(parser.variables[number], stored);
 }
 
+void TstCProgramState::staleVariableStillChangesTheSnapshot_data()
+{
+    QTest::addColumn<double>("coreMotion");
+    QTest::addColumn<double>("staleVariable");
+    QTest::addColumn<double>("value");
+
+    // The snapshot comes from the core object's G-variable, the parser's variable is left from
+    // an earlier parse: the record kind must still follow the new code.
+    QTest::newRow("G0 after a G1 machine state") << 1.0 << 0.0 << 0.0;
+    QTest::newRow("G1 after a G0 machine state") << 0.0 << 1.0 << 1.0;
+}
+
+void TstCProgramState::staleVariableStillChangesTheSnapshot()
+{
+    QFETCH(double, coreMotion);
+    QFETCH(double, staleVariable);
+    QFETCH(double, value);
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    core.variables[4001] = coreMotion;
+    CProgram parser(nullptr);
+    parser.variables[4001] = staleVariable;
+    parser.initParser(false);
+    QCOMPARE(parser.cmdState.prgState->modal[1], coreMotion);
+
+    parser.setModalVariable(4001, value);
+    QCOMPARE(parser.prgStates.size(), 2);
+    QCOMPARE(parser.cmdState.prgState->modal[1], value);
+    QCOMPARE(parser.variables[4001], value);
+}
+
 void TstCProgramState::everyChangeMakesASnapshot()
 {
     FakeCoreBase core;
@@ -398,6 +434,30 @@ void TstCProgramState::speedsFromTheProgramFeed()
     core.feedFlags = 2;
     parser.setGStateSpeeds();
     QCOMPARE(parser.cmdState.feed, 321.0);
+}
+
+void TstCProgramState::resetReadsTheUnitCode_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("units");
+    QTest::newRow("G21") << 21 << 0;
+    QTest::newRow("G71 is millimetre") << 71 << 0;
+    QTest::newRow("G20") << 20 << 1;
+    QTest::newRow("G70 is inch") << 70 << 1;
+    QTest::newRow("anything else is tenths (ESSI)") << 0 << 2;
+}
+
+void TstCProgramState::resetReadsTheUnitCode()
+{
+    QFETCH(int, code);
+    QFETCH(int, units);
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    core.variables[4006] = code;
+    CProgram parser(nullptr);
+    parser.resetGState(true);
+    QCOMPARE(int(parser.cmdState.units), units);
 }
 
 void TstCProgramState::init2aStartsMetricAbsolute()

@@ -26,6 +26,18 @@ QCmdRec *line(double x, double y, int sourceLine, bool absolute = true)
     return r;
 }
 
+// The source lines of the line records of the job, read one by one.
+QList<int> lineRecordSources(ZelJob &job)
+{
+    QList<int> out;
+    QCmdRec rec;
+    int number = -1;
+    for (int i = 0; job.getCmd(&rec, i, number); ++i)
+        if (rec.code == QCmdRec::CodeLine)
+            out << rec.srcLine;
+    return out;
+}
+
 QStringList softLimitMessages(const MessageCollector &messages)
 {
     QStringList out;
@@ -307,11 +319,7 @@ void TstZelJob::jumpsInLargeJobsFindTheirTarget()
           << "M30";
     RecordingJob job;
     job.loadStringList(lines);
-    QCmdRec rec;
-    int number = -1;
-    QVERIFY(job.getCmd(&rec, 0, number));
-    QCOMPARE(rec.srcLine, lines.size() - 2);
-    QVERIFY(!job.getCmd(&rec, 1, number));
+    QCOMPARE(lineRecordSources(job), QList<int>{lines.size() - 2});
     QVERIFY(job.parseComplete());
     QCOMPARE(job.getFVariable(100), 0.0);
     QCOMPARE(job.getFVariable(101), 1.0);
@@ -411,11 +419,7 @@ void TstZelJob::staticBodyStartsAtItsOLine()
     ScopedSubroutineFolder scoped(job, m_dir->path());
     QStringList lines = {"M98 P1234", "REC X1", "M30"};
     job.loadStringList(lines);
-    QCmdRec rec;
-    int number = -1;
-    QVERIFY(job.getCmd(&rec, 0, number));
-    QCOMPARE(rec.srcLine, 1);
-    QVERIFY(!job.getCmd(&rec, 1, number));
+    QCOMPARE(lineRecordSources(job), QList<int>{1});
     QCOMPARE(job.parseError(), 0);
     QCOMPARE(job.getFVariable(100), 1.0);
     QCOMPARE(job.getFVariable(101), 0.0);

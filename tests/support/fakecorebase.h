@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/laser_cutting_mode_t.h>
 #include <core/zelcncbase.h>
 
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QVector>
 #include <QWaitCondition>
+#include <functional>
 #include <utility>
 
 class QThread;
@@ -58,6 +60,20 @@ public:
     double toolLengthZ0(int tool) const override { return toolTable(toolZ, tool); }
     double toolOffsetC(int tool) const override { return toolTable(toolC, tool); }
 
+    // Block interpretation settings and services.
+    ZelXPoint machinePosition() const override { return machinePos; }
+    bool cameraPreprocessor() const override { return camera; }
+    double cameraPreprocessorZ() const override { return cameraZ; }
+    int cameraToolNumber() const override { return cameraTool; }
+    bool g18SwitchG2G3() const override { return g18Switch; }
+    bool g19SwitchG2G3() const override { return g19Switch; }
+    double dwellInterval() const override { return dwell; }
+    int laserDieBoard() const override { return dieBoard; }
+    const laser_cutting_mode_t *getLaserMode(int n) override
+    {
+        return laserModes.contains(n) ? &laserModes[n] : nullptr;
+    }
+
     // Profile items: the calls recorded, the state set by the tests.
     int attributeNumberToInt(const QString &text, bool *ok) const override;
     void updateXmlCncVar(int device, int number, int value) override;
@@ -79,6 +95,43 @@ public:
     quint64 previousInputWord(int range) const override;
     void clearReservedCopy() override { ++clearReservedCopyCalls; }
     bool plcBuilder() const override { return plcBuilderMode; }
+    // Tool data of the ESSI reader.
+    double toolRadius0() const override { return toolRadius; }
+
+    // M codes, tools and process selection of the NC parser: the calls recorded, the lists
+    // and the macro lookup set by the tests.
+    QStringList macroText(char letter, int number) const override
+    {
+        return macroLookup ? macroLookup(letter, number) : QStringList();
+    }
+    QVector<int> cuttingOnMList() const override { return cuttingOn; }
+    QVector<int> cuttingOffMList() const override { return cuttingOff; }
+    int m50Option() const override { return m50; }
+    QVector<int> printer3dMList(int which) const override
+    {
+        return which == 1 ? printerMList1 : printerMList2;
+    }
+    double getInterpolation(int which, double degrees) const override
+    {
+        return degrees * (which == 1 ? ntc1Factor : ntc2Factor);
+    }
+    void stopProgram(int reason) override { stopProgramCalls.append(reason); }
+    QString loadCutchartProcess(int process) override { return cutchartSpeeds.value(process); }
+    void addG59Var(int number, double value) override { g59Vars.append({number, value}); }
+    bool knifeGcodeSupport() const override { return knifeSupport; }
+    bool knifeSupport = false;
+    std::function<QStringList(char, int)> macroLookup;
+    QVector<int> cuttingOn;
+    QVector<int> cuttingOff;
+    int m50 = 0;
+    QVector<int> printerMList1;
+    QVector<int> printerMList2;
+    // The charts are straight lines through 0 in the fake.
+    double ntc1Factor = 1.0;
+    double ntc2Factor = 1.0;
+    QVector<int> stopProgramCalls;
+    QHash<int, QString> cutchartSpeeds;
+    QVector<std::pair<int, double>> g59Vars;
 
     QVector<double> variables;
     QVector<std::pair<int, double>> setGVariableCalls;
@@ -108,6 +161,15 @@ public:
     int axesConfig = 0;
     double marking = 0.0;
     const KFlipTransformation *transform = nullptr;
+    ZelXPoint machinePos;
+    bool camera = false;
+    double cameraZ = 19.95;
+    int cameraTool = 99;
+    bool g18Switch = false;
+    bool g19Switch = false;
+    double dwell = 0.008;
+    int dieBoard = 0;
+    QHash<int, laser_cutting_mode_t> laserModes;
     // Tool table, entries 0 to 100.
     QVector<double> toolX = QVector<double>(101, 0.0);
     QVector<double> toolY = QVector<double>(101, 0.0);
@@ -138,6 +200,8 @@ public:
     // Profile documents.
     int clearReservedCopyCalls = 0;
     bool plcBuilderMode = false;
+    // Tool data of the ESSI reader.
+    double toolRadius = 0.0;
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <core/kglobal.h>
+#include <machine/zelcnc.h>
+#include <support/logcapture.h>
+#include <support/messagecollector.h>
+#include <support/testfiles.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// An ordered record of what happened on which thread.
+class EventLog
+{
+public:
+    void add(const QString &event)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events << event;
+    }
+    QStringList events() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_events;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_events;
+};
+
+// The core object with its stand-ins recorded: the writes it serves, the settings readers, the
+// position saves, and a tools write that a test can hold on the writer thread.
+class TestCore : public ZelCNC
+{
+public:
+    ~TestCore() override
+    {
+        releaseToolsWrite();
+        stopWriter();
+    }
+
+    void holdToolsWrite() { m_holdTools = true; }
+    void releaseToolsWrite()
+    {
+        m_holdTools = false;
+        m_toolsGate.release(1000);
+    }
+
+    bool onGuiThread() const { return QThread::currentThread() == thread(); }
+
+    void saveXmlXConfig_thread(bool reserve) override
+    {
+        events.add(onGuiThread() ? "X on GUI thread" : "X on writer");
+        ZelCNC::saveXmlXConfig_thread(reserve);
+        ++xWrites;
+    }
+    void saveXmlTConfig_thread() override
+    {
+        events.add("T begins");
+        toolsWriteEntered = true;
+        coreDuringWrite = zelcnc;
+        if (m_holdTools)
+            m_toolsGate.acquire();
+        if (QSemaphore *gate = externalGate.load())
+            gate->acquire();
+        ZelCNC::saveXmlTConfig_thread();
+        events.add("T ends");
+        if (EventLog *log = externalEvents.load())
+            log->add("T ends");
+        ++tWrites;
+    }
+
+    std::function<void(TestCore &)> settingsReaders;
+    bool hasStartPoint = false;
+    ZelXPoint startPoint;
+    EventLog events;
+    std::atomic<int> xWrites{0};
+    std::atomic<int> tWrites{0};
+    std::atomic<int> positionSaves{0};
+    std::atomic<bool> toolsWriteEntered{false};
+    std::atomic<ZelCNCBase *> coreDuringWrite{nullptr};
+    QList<int> serverStarts;
+    // A gate and a log that outlive the core object (the teardown test).
+    std::atomic<QSemaphore *> externalGate{nullptr};
+    std::atomic<EventLog *> externalEvents{nullptr};
+
+protected:
+    bool jobStartPoint(ZelXPoint &point) override
+    {
+        if (hasStartPoint)
+            point = startPoint;
+        return hasStartPoint;
+    }
+    void runSettingsReaders() override
+    {
+        events.add("settings readers");
+        ZelCNC::runSettingsReaders();
+        if (settingsReaders)
+            settingsReaders(*this);
+    }
+    void startZelServer(int port) override
+    {
+        serverStarts << port;
+        ZelCNC::startZelServer(port);
+    }
+    void savePositionData() override { ++positionSaves; }
+
+private:
+    std::atomic<bool> m_holdTools{false};
+    QSemaphore m_toolsGate;
+};
+
+// Holds a tools write on the writer thread, runs `action` on the calling thread and lets the
+// write finish 200 ms later from a third thread ("released" is logged first). False when the
+// write never began.
+inline bool whileToolsWriteHeld(TestCore &core, const std::function<void()> &action)
+{
+    core.holdToolsWrite();
+    core.saveXmlTConfig();
+    if (!QTest::qWaitFor([&core] { return core.toolsWriteEntered.load(); }, 10000))
+        return false;
+    std::thread releaser([&core] {
+        QThread::msleep(200);
+        core.events.add("released");
+        core.releaseToolsWrite();
+    });
+    action();
+    releaser.join();
+    return true;
+}
+
+// A profile "test" copied from the fixture into a temporary home (HOME and the working
+// directory point into it); the variables file padded over its minimum size. kglobal and the
+// command-line overrides are restored afterwards.
+struct ProfileRig {
+    enum { PaddedSize = 24000 };
+
+    ProfileRig() : saved(kglobal)
+    {
+        QDir(tmp.path()).mkpath("home");
+        QDir(tmp.path()).mkpath("work");
+        env.reset(new ScopedHomeAndWorkingDir(tmp.filePath("home"), tmp.filePath("work")));
+        kglobal.profilesRoot = tmp.filePath("home/zelCNC/profiles");
+        kglobal.currentProfile = QStringLiteral("test");
+        dir = kglobal.profileFolder(kglobal.currentProfile);
+        const QString source = QStringLiteral(ZEL_TEST_DATA "/profile");
+        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            writeTestFile(dir + from.mid(source.size()), readTestFile(from));
+        }
+        writeTestFile(path("cnc-variables.xml"), variables("main"));
+    }
+    ~ProfileRig()
+    {
+        env.reset();
+        kglobal = saved;
+        forced_server_port.clear();
+        forced_lan_address.clear();
+        forced_lan_interface.clear();
+    }
+
+    QString path(const QString &name) const { return dir + QLatin1Char('/') + name; }
+    QString workingDir() const { return tmp.filePath("work"); }
+
+    static QByteArray fixture(const QString &name)
+    {
+        return readTestFile(QStringLiteral(ZEL_TEST_DATA "/profile/") + name);
+    }
+    // The fixture `name` marked as the copy `copy` (its "-copy" item), padded with a comment
+    // to `size` bytes when `size` is larger.
+    static QByteArray markedCopy(const QString &name, const QString &copy, int size)
+    {
+        QByteArray bytes = fixture(name);
+        bytes.replace(">main<", ">" + copy.toUtf8() + "<");
+        const int end = bytes.lastIndexOf("</");
+        const int missing = size - bytes.size() - 8;
+        if (missing > 0)
+            bytes.insert(end, "<!--" + QByteArray(missing, 'x') + "-->\n");
+        return bytes;
+    }
+    static QByteArray variables(const QString &copy, int size = PaddedSize)
+    {
+        return markedCopy("cnc-variables.xml", copy, size);
+    }
+
+    // Writes one copy of a fallback chain: "good" (marked with `copy`), "short" (well-formed,
+    // under `minSize`), "empty", "garbage", "truncated" (a good copy cut short), "folder" (a
+    // folder in its place) or "missing".
+    static void writeCopy(const QString &path, const QString &kind, const QString &fixtureName,
+                          const QString &copy, int minSize)
+    {
+        const int size = qMax(minSize + 400, fixture(fixtureName).size() + 200);
+        QFile::remove(path);
+        if (kind == "good")
+            writeTestFile(path, markedCopy(fixtureName, copy, size));
+        else if (kind == "short")
+            writeTestFile(path, markedCopy(fixtureName, copy, 0).left(minSize - 1));
+        else if (kind == "empty")
+            writeTestFile(path, QByteArray());
+        else if (kind == "garbage")
+            writeTestFile(path, QByteArray("this is no XML at all; ").repeated(size / 23 + 1));
+        else if (kind == "truncated")
+            writeTestFile(path, markedCopy(fixtureName, copy, size).left(size - 100));
+        else if (kind == "folder")
+            QDir().mkpath(path);
+    }
+
+    QTemporaryDir tmp;
+    kglobal_t saved;
+    std::unique_ptr<ScopedHomeAndWorkingDir> env;
+    MessageCollector messages;
+    QString dir;
+};

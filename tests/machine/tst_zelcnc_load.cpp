@@ -1,0 +1,405 @@
+#include "profilerig.h"
+
+#include <core/kxmlconfig.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#include <thread>
+
+static const QStringList ChainSuffixes{"", ".bk0", ".bk1", ".sync", ".reserved"};
+
+// Profile loading: the fixture profile with its defaults, the fallback chains of the documents
+// over damaged copies, and the faults a load must not pass on to the next save.
+class TstZelCNCLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixtureProfileLoads();
+    void fallbackChain_data();
+    void fallbackChain();
+    void toolsMinimumSize_data();
+    void toolsMinimumSize();
+    void plcFolderFallbacks();
+    void positionTakesBackupOfEmptyFile();
+    void builtInCopiesComeLast();
+    void missingRequiredFilesAreReported();
+    void stepsPerUnitFollowTheSettingsReaders();
+    void commandLineServerPort_data();
+    void commandLineServerPort();
+    void reloadStartsAfresh();
+    void reloadWaitsForTheWritersPass();
+};
+
+void TstZelCNCLoad::fixtureProfileLoads()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+
+    KItemRegistry &r = core.registry();
+    QCOMPARE(r.variablesDocument()->FileName, rig.path("cnc-variables.xml"));
+    QCOMPARE(core.getItem("fixture-copy")->TextValue, QString("main"));
+    QCOMPARE(core.getItem("tool-copy")->TextValue, QString("main"));
+    QCOMPARE(r.toolsDocument()->FileName, rig.path("cnc-tools.xml"));
+    QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("main"));
+    QCOMPARE(r.plcDocument()->FileName, rig.path("plc/hard/plc-config.xml"));
+    QVERIFY(core.plcBuilder());
+    QVERIFY(r.positionDocument()->Root->find(QStringLiteral("position-copy")));
+
+    // Flat lists: one item from each of the two config files, and the PLC messages with the
+    // number as Id (a pin name is unknown without a pin table).
+    QStringList names;
+    for (const KXmlItem &item : core.configItems)
+        names << item.attribute("name");
+    QVERIFY(names.contains("config-start-button"));
+    QVERIFY(names.contains("screen-stop-button"));
+    QCOMPARE(core.plcMessageItems.size(), 2);
+    QCOMPARE(core.plcMessageItems.at(0).Id, 12);
+    QCOMPARE(core.plcMessageItems.at(1).Id, -1);
+
+    // Defaults: G-variable 9800 with its item, the default items, the homing macros.
+    QCOMPARE(core.getFVariable(9800), 1.0);
+    QCOMPARE(core.getItem("cnc-gvariable-9800")->Value, 1.0);
+    QCOMPARE(core.getItem("cnc-gvariable-5785")->Value, 0.0);
+    QCOMPARE(core.getItem("cnc-gvariable-8933")->Value, 1.0);
+    QCOMPARE(core.getItem("cnc-gvariable-8946")->Value, 1.0);
+    QCOMPARE(core.getItem("cnc-gvariable-8183")->Value, 0.0);
+    QCOMPARE(core.getFVariable(8932), 12.5);
+    QCOMPARE(core.getFVariable(8942), -1.0);
+    QCOMPARE(core.getFVariable(8943), 1.0);
+    QCOMPARE(core.getFVariable(8933), 0.0);
+
+    // The settings the load relies on.
+    QCOMPARE(core.configSaveCounter(), 7);
+    QVERIFY(!core.ssdOptimization);
+    QCOMPARE(core.serverStarts, QList<int>{0});
+    QVERIFY(rig.messages.messages().isEmpty());
+}
+
+void TstZelCNCLoad::fallbackChain_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QStringList>("chain"); // the file, .bk0, .bk1, .sync, .reserved
+    QTest::addColumn<QString>("used");      // the suffix of the copy read, or "none"
+
+    const QStringList docs{"cnc-variables.xml", "cnc-tools.xml"};
+    for (const QString &doc : docs) {
+        const QByteArray d = doc.toUtf8();
+        QTest::newRow(d + ": good file") << doc << QStringList{"good", "good"} << "";
+        QTest::newRow(d + ": short file") << doc << QStringList{"short", "good"} << ".bk0";
+        QTest::newRow(d + ": empty file") << doc << QStringList{"empty", "good"} << ".bk0";
+        QTest::newRow(d + ": file not XML") << doc << QStringList{"garbage", "good"} << ".bk0";
+        QTest::newRow(d + ": file cut short") << doc << QStringList{"truncated", "good"} << ".bk0";
+        QTest::newRow(d + ": folder in place of the file")
+            << doc << QStringList{"folder", "good"} << ".bk0";
+        QTest::newRow(d + ": missing file and first backup")
+            << doc << QStringList{"missing", "missing", "good"} << ".bk1";
+        QTest::newRow(d + ": down to the reserved copy")
+            << doc << QStringList{"truncated", "empty", "garbage", "short", "good"} << ".reserved";
+        QTest::newRow(d + ": no copy yet") << doc << QStringList{} << "fresh";
+        QTest::newRow(d + ": bad at every position")
+            << doc << QStringList{"truncated", "empty", "garbage", "short", "folder"} << "none";
+    }
+}
+
+// Every copy of the chain that is damaged is passed over; the loader says which copy it read,
+// the document keeps the main file's name, and when none is good nothing good is written over.
+void TstZelCNCLoad::fallbackChain()
+{
+    QFETCH(QString, document);
+    QFETCH(QStringList, chain);
+    QFETCH(QString, used);
+    const bool variables = document == "cnc-variables.xml";
+    const int minSize = variables ? 20001 : 101;
+    const QString marker = variables ? "fixture-copy" : "tool-copy";
+
+    ProfileRig rig;
+    const QString main = rig.path(document);
+    for (int i = 0; i < ChainSuffixes.size(); ++i)
+        ProfileRig::writeCopy(
+            main + ChainSuffixes.at(i), i < chain.size() ? chain.at(i) : "missing", document,
+            ChainSuffixes.at(i).isEmpty() ? "main" : ChainSuffixes.at(i), minSize);
+    QStringList before;
+    for (const QString &suffix : ChainSuffixes)
+        before << QString::fromLatin1(readTestFile(main + suffix).toHex());
+
+    LogCapture log;
+    TestCore core;
+    core.loadXMLs();
+    KXmlConfig *doc =
+        variables ? core.registry().variablesDocument() : core.registry().toolsDocument();
+    QCOMPARE(doc->FileName, main);
+
+    if (used != "none" && used != "fresh") {
+        const KXmlItem *item = core.getItem(marker);
+        QVERIFY(item);
+        QCOMPARE(item->TextValue, used.isEmpty() ? QString("main") : used);
+        QVERIFY(log.contains("ZelCNC: loaded \"" + main + used + "\""));
+        QVERIFY(rig.messages.messages().isEmpty());
+        return;
+    }
+
+    QVERIFY(!core.getItem(marker));
+    if (used == "fresh") {
+        // A profile without the file yet: nothing to lose, the first save makes it.
+        QVERIFY(rig.messages.messages().isEmpty());
+        if (variables)
+            core.saveXmlXConfig_thread(false);
+        else
+            core.saveXmlTConfig_thread();
+        QVERIFY(QFileInfo(main).size() > 0);
+        return;
+    }
+    QCOMPARE(rig.messages.messages().size(), 1);
+    QCOMPARE(rig.messages.messages().at(0).level, 1);
+    QVERIFY(rig.messages.texts().at(0).contains(main));
+    // Neither the writer nor the exit save writes over the copies.
+    if (variables)
+        core.saveXml(true);
+    else
+        core.saveXmlTConfig();
+    core.saveAll();
+    QTRY_COMPARE(variables ? core.xWrites.load() : core.tWrites.load(), variables ? 2 : 1);
+    QStringList after;
+    for (const QString &suffix : ChainSuffixes)
+        after << QString::fromLatin1(readTestFile(main + suffix).toHex());
+    QCOMPARE(after, before);
+    QVERIFY(!QFileInfo::exists(main + ".bk2"));
+    QVERIFY(!QFileInfo::exists(main + ".create"));
+
+    // Once a good copy is loaded, saving resumes.
+    QDir(main).removeRecursively();
+    QDir(main + ".reserved").removeRecursively();
+    ProfileRig::writeCopy(main, "good", document, "repaired", minSize);
+    if (variables) {
+        core.loadXmlVariables(rig.dir);
+        core.saveXmlXConfig_thread(false);
+    } else {
+        core.loadXmlTools(rig.dir);
+        core.saveXmlTConfig_thread();
+    }
+    QCOMPARE(core.getItem(marker)->TextValue, QString("repaired"));
+    QVERIFY(QFileInfo::exists(main + ".bk0"));
+}
+
+void TstZelCNCLoad::toolsMinimumSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("100 bytes are skipped") << 100 << "bk0";
+    QTest::newRow("101 bytes are read") << 101 << "main";
+}
+
+void TstZelCNCLoad::toolsMinimumSize()
+{
+    QFETCH(int, size);
+    ProfileRig rig;
+    QByteArray small =
+        "<zelcnc-tools><text-value name=\"tool-copy\">main</text-value></zelcnc-tools>";
+    small += QByteArray(size - small.size(), '\n');
+    QCOMPARE(small.size(), size);
+    writeTestFile(rig.path("cnc-tools.xml"), small);
+    writeTestFile(rig.path("cnc-tools.xml.bk0"), ProfileRig::markedCopy("cnc-tools.xml", "bk0", 0));
+    TestCore core;
+    core.loadXMLs();
+    QTEST(core.getItem("tool-copy")->TextValue, "used");
+}
+
+void TstZelCNCLoad::plcFolderFallbacks()
+{
+    // The first file by name is too short, with no good backup: the second file is read.
+    {
+        ProfileRig rig;
+        const QByteArray good = ProfileRig::fixture("plc/hard/plc-config.xml");
+        QFile::remove(rig.path("plc/hard/plc-config.xml"));
+        writeTestFile(rig.path("plc/hard/a-config.xml"), good.left(700));
+        QByteArray second = good;
+        second.replace(">main<", ">second<");
+        writeTestFile(rig.path("plc/hard/b-config.xml"), second);
+        LogCapture log;
+        TestCore core;
+        core.loadXMLs();
+        QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("second"));
+        QVERIFY(log.contains("Error load PLC configuration:: "));
+        QCOMPARE(core.registry().plcDocument()->FileName, rig.path("plc/hard/b-config.xml"));
+    }
+    // A file under 800 bytes is read from its .bk0 copy and keeps its own name.
+    {
+        ProfileRig rig;
+        const QString file = rig.path("plc/hard/plc-config.xml");
+        QByteArray backup = ProfileRig::fixture("plc/hard/plc-config.xml");
+        backup.replace(">main<", ">bk0<");
+        writeTestFile(file + ".bk0", backup);
+        writeTestFile(file, backup.left(799));
+        TestCore core;
+        core.loadXMLs();
+        QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("bk0"));
+        QCOMPARE(core.registry().plcDocument()->FileName, file);
+    }
+    // A file cut short is read from its .sync copy.
+    {
+        ProfileRig rig;
+        const QString file = rig.path("plc/hard/plc-config.xml");
+        QByteArray sync = ProfileRig::fixture("plc/hard/plc-config.xml");
+        writeTestFile(file, sync.left(850));
+        sync.replace(">main<", ">sync<");
+        writeTestFile(file + ".sync", sync);
+        TestCore core;
+        core.loadXMLs();
+        QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("sync"));
+        QCOMPARE(core.registry().plcDocument()->FileName, file);
+    }
+    // A root that is not a PLC configuration is refused; with nothing read the operator is told
+    // and the empty document has no file to be saved over.
+    {
+        ProfileRig rig;
+        QByteArray wrong = ProfileRig::fixture("plc/hard/plc-config.xml");
+        wrong.replace("plc-configuration", "plc-something");
+        writeTestFile(rig.path("plc/hard/plc-config.xml"), wrong);
+        TestCore core;
+        core.loadXMLs();
+        QVERIFY(!core.getPItem("plc-copy"));
+        QVERIFY(core.registry().plcDocument()->FileName.isEmpty());
+        QCOMPARE(rig.messages.messages().size(), 1);
+        QVERIFY(rig.messages.texts().at(0).contains(rig.path("plc/hard")));
+        core.saveXmlFConfig_thread();
+        QCOMPARE(readTestFile(rig.path("plc/hard/plc-config.xml")), wrong);
+    }
+}
+
+void TstZelCNCLoad::positionTakesBackupOfEmptyFile()
+{
+    ProfileRig rig;
+    writeTestFile(rig.path("cnc-position.xml"), QByteArray());
+    writeTestFile(rig.path("cnc-position.xml.bk0"),
+                  ProfileRig::markedCopy("cnc-position.xml", "bk0", 0));
+    TestCore core;
+    core.loadXMLs();
+    const KXmlItem *item =
+        core.registry().positionDocument()->Root->find(QStringLiteral("position-copy"));
+    QVERIFY(item);
+    QCOMPARE(item->TextValue, QString("bk0"));
+}
+
+void TstZelCNCLoad::builtInCopiesComeLast()
+{
+    ProfileRig rig;
+    // A relative profiles root inside the working directory gives the built-in copies a known
+    // path.
+    kglobal.profilesRoot = QStringLiteral("builtin-profiles");
+    kglobal.currentProfile = QStringLiteral("builtin-test");
+    const QString dir = rig.workingDir() + "/builtin-profiles/builtin-test";
+    QVERIFY(QDir().mkpath(rig.workingDir() + "/builtin-profiles"));
+    QVERIFY(QDir().rename(rig.dir, dir));
+    QFile::remove(dir + "/cnc-config.xml");
+    QVERIFY(QDir(dir + "/plc").removeRecursively());
+    for (const char *suffix : {"", ".bk0", ".bk1", ".bk2"})
+        writeTestFile(dir + "/cnc-position.xml" + QLatin1String(suffix), QByteArray());
+
+    TestCore core;
+    core.loadXMLs();
+    QStringList names;
+    for (const KXmlItem &item : core.configItems)
+        names << item.attribute("name");
+    QVERIFY(names.contains("builtin-start-button"));
+    QCOMPARE(
+        core.registry().positionDocument()->Root->find(QStringLiteral("position-copy"))->TextValue,
+        QString("builtin"));
+    QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("builtin"));
+    // The profile's own copies still come first.
+    QCOMPARE(core.getItem("fixture-copy")->TextValue, QString("main"));
+    QVERIFY(rig.messages.messages().isEmpty());
+}
+
+void TstZelCNCLoad::missingRequiredFilesAreReported()
+{
+    ProfileRig rig;
+    QFile::remove(rig.path("cnc-config.xml"));
+    QDir(rig.path("plc")).removeRecursively();
+    TestCore core;
+    core.loadXMLs();
+    const QList<MessageCollector::Message> messages = rig.messages.messages();
+    QCOMPARE(messages.size(), 2);
+    for (const MessageCollector::Message &m : messages)
+        QCOMPARE(m.level, 1);
+    QVERIFY(messages.at(0).text.contains(rig.path("cnc-config.xml")));
+    QVERIFY(messages.at(1).text.contains(rig.path("plc/hard")));
+    // The rest of the profile loads all the same.
+    QCOMPARE(core.getItem("fixture-copy")->TextValue, QString("main"));
+}
+
+// The step values are made of what the settings readers set.
+void TstZelCNCLoad::stepsPerUnitFollowTheSettingsReaders()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.settingsReaders = [](TestCore &c) {
+        c.axisPulsesPerUnit = {{800, 400, 200, 100, 0, 0, 50, 0}};
+        c.axisChannelCode = {{0, 1, 2, 3, 4, 5, 9, 10}};
+        c.angularUnit = 2;
+    };
+    core.loadXMLs();
+    QCOMPARE(core.getFVariable(5530), 800.0);
+    QCOMPARE(core.getFVariable(5532), 200.0);
+    QCOMPARE(core.getFVariable(5533), 100 * 0.015707963267948967);
+    QCOMPARE(core.getFVariable(5536), 50.0);
+}
+
+void TstZelCNCLoad::commandLineServerPort_data()
+{
+    QTest::addColumn<QString>("forced");
+    QTest::addColumn<int>("port");
+    QTest::newRow("port given") << "5001" << 5001;
+    QTest::newRow("not a number") << "50x1" << 0;
+    QTest::newRow("none given") << "" << 0;
+}
+
+void TstZelCNCLoad::commandLineServerPort()
+{
+    QFETCH(QString, forced);
+    ProfileRig rig;
+    forced_server_port = forced;
+    forced_lan_interface = "T";
+    forced_lan_address = "10.0.0.7";
+    TestCore core;
+    core.loadXMLs();
+    QTEST(core.zelServerPort(), "port");
+    QCOMPARE(core.controllerProtocol, 1);
+    QCOMPARE(core.controllerAddress, QString("10.0.0.7"));
+}
+
+void TstZelCNCLoad::reloadStartsAfresh()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    const int configItems = core.configItems.size();
+    const int messages = core.plcMessageItems.size();
+    core.saveXmlVConfigDelayed(5000);
+    core.saveXml2ConfigDelayed(5000);
+    core.registry().toolsSaveTimer()->start(5000);
+    QVERIFY(core.variablesSaveTimer()->isActive());
+
+    core.loadXMLs();
+    QCOMPARE(core.configItems.size(), configItems);
+    QCOMPARE(core.plcMessageItems.size(), messages);
+    QVERIFY(!core.variablesSaveTimer()->isActive());
+    QVERIFY(!core.progressSaveTimer()->isActive());
+    QVERIFY(!core.registry().toolsSaveTimer()->isActive());
+    QCOMPARE(core.getItem("fixture-copy")->TextValue, QString("main"));
+}
+
+// A reload while the writer is in the middle of a write begins only once that pass is over.
+void TstZelCNCLoad::reloadWaitsForTheWritersPass()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    QVERIFY(whileToolsWriteHeld(core, [&core] { core.loadXMLs(); }));
+    QCOMPARE(core.events.events(), QStringList({"settings readers", "T begins", "released",
+                                                "T ends", "settings readers"}));
+}
+
+ZEL_TEST(TstZelCNCLoad)
+#include "tst_zelcnc_load.moc"

@@ -1,0 +1,401 @@
+#include "profilerig.h"
+
+#include <core/kdiskmanager.h>
+#include <core/kdisplaybase.h>
+#include <core/kxmlconfig.h>
+#include <machine/devdrive.h>
+#include <support/xmlfixture.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#include <thread>
+
+// A display that records the threads that call it.
+class RecordingDisplay : public KDisplayBase
+{
+public:
+    void setValue(double value, bool) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_threads << QThread::currentThread();
+        m_values << value;
+    }
+    QList<QThread *> threads() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<QThread *> m_threads;
+    QList<double> m_values;
+};
+
+// The saved variables file read back into a registry of its own.
+struct SavedFile {
+    explicit SavedFile(const QString &path)
+    {
+        ok = parseXmlFile(path, [this](QXmlStreamReader &reader, const QString &name) {
+            registry.parseSettings(reader, registry.variablesDocument(), name, nullptr);
+        });
+    }
+    KXmlItem *item(const QString &name) { return registry.getItem(name); }
+    KItemRegistry registry;
+    bool ok = false;
+};
+
+// Saving of the profile documents: the refresh of the variables document, the backups, the
+// delayed saves, the exit save, and the separation of the writer from the GUI thread.
+class TstZelCNCSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void variablesSaveRefreshesAndRotates();
+    void writerNeverCallsADisplay();
+    void writerWaitsForTheDocumentLock();
+    void changesDuringSavesFromAnotherThread();
+    void reservedCopyLastsUntilMade();
+    void delayedVariablesSaveCoalesces_data();
+    void delayedVariablesSaveCoalesces();
+    void delayedSavesWhileRunning();
+    void exitSaveWaitsForTheWriter();
+    void nothingLandsInTheWorkingDirectory();
+    void duplicatesAreLogged();
+    void teardownWaitsForTheWriter();
+};
+
+static bool waitForWrites(TestCore &core, int xWrites)
+{
+    return QTest::qWaitFor([&] { return core.xWrites.load() >= xWrites; }, 10000);
+}
+
+void TstZelCNCSave::variablesSaveRefreshesAndRotates()
+{
+    ProfileRig rig;
+    const QString main = rig.path("cnc-variables.xml");
+    const QByteArray oldMain = readTestFile(main);
+    const QByteArray oldBk0 = ProfileRig::variables("bk0");
+    writeTestFile(main + ".bk0", oldBk0);
+    TestCore core;
+    core.loadXMLs();
+    KXmlItem *item5522 = core.getItem("cnc-gvariable-5522");
+
+    core.setVariable(5522, 3.5);
+    core.setVariable(7070, 2);
+    core.setVariable(100, 42);
+    core.setVariable(1234, 9.5);
+    core.markGVariableStore(1234);
+    core.setVariable(5461, 11.5);
+    core.setSVariable(7, "seven");
+    core.devDrive()->setMachinePosition(ZelXPoint(1.5, -2.25, 3));
+    core.setNCLine(40, 12, ZelXPoint());
+    core.hasStartPoint = true;
+    core.startPoint = ZelXPoint(1.25, -2.5, 0.125);
+    KFlipTransformation flip;
+    flip.mirrorY = true;
+    flip.angleSheet = 1.5;
+    flip.angle = 30;
+    core.setJobFlip(flip);
+    core.setFilenameOperate("/jobs/part.nc");
+    core.incConfigSaveCounter();
+
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, 1));
+
+    // Backups rotated; the sync copy is the new content.
+    QCOMPARE(readTestFile(main + ".bk0"), oldMain);
+    QCOMPARE(readTestFile(main + ".bk1"), oldBk0);
+    QCOMPARE(readTestFile(main + ".sync"), readTestFile(main));
+    QVERIFY(!QFileInfo::exists(main + ".reserved"));
+
+    SavedFile saved(main);
+    QVERIFY(saved.ok);
+    QCOMPARE(saved.item("cnc-gvariable-5522")->Value, 3.5);
+    QCOMPARE(saved.item("cnc-gvariable-7070")->Value, 2.0);
+    QCOMPARE(saved.item("cnc-gvariable-100")->Value, 42.0);
+    QCOMPARE(saved.item("cnc-gvariable-1234")->Value, 9.5);
+    QCOMPARE(saved.item("cnc-gvariable-1234")->attribute("hint"),
+             QString("Added from Software PLC"));
+    QCOMPARE(saved.item("cnc-config-save-counter")->Value, 8.0);
+    QCOMPARE(saved.item("cnc-svariable-7")->TextValue, QString("seven"));
+    QVERIFY(!saved.item("merge-lines-tolerance"));
+    QCOMPARE(saved.item("current-state-stop-position-0")->Value, 11.5);
+    QCOMPARE(saved.item("current-state-current-position-1")->Value, -2.25);
+    QCOMPARE(saved.item("current-state-current-position-2")->Value, 3.0);
+    QCOMPARE(saved.item("current-state-line-number-stop")->Value, 12.0);
+    QCOMPARE(saved.item("current-state-line-number-2stop")->Value, 40.0);
+    // The start point keeps its decimals.
+    const KXmlItem *start = saved.item("current-state-program-start-position");
+    QCOMPARE(start->attribute("x"), QString("1.25"));
+    QCOMPARE(start->attribute("y"), QString("-2.5"));
+    QCOMPARE(start->attribute("z"), QString("0.125"));
+    QCOMPARE(start->attribute("v"), QString("0"));
+    QCOMPARE(saved.item("nc-transform-angle-sheet")->Value, 1.5);
+    QCOMPARE(saved.item("nc-transform-angle")->Value, 30.0);
+    QCOMPARE(saved.item("nc-transform-flip-x")->Value, 0.0);
+    QCOMPARE(saved.item("nc-transform-flip-y")->Value, 1.0);
+    QCOMPARE(saved.item("filename-nc-operate")->TextValue, QString("/jobs/part.nc"));
+    QCOMPARE(saved.item("fixture-copy")->TextValue, QString("main"));
+
+    // Items that screens hold stay where they are; the store mark is cleared, so an item
+    // removed since is not added again.
+    QCOMPARE(core.getItem("cnc-gvariable-5522"), item5522);
+    core.removeItem("cnc-gvariable-1234");
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, 2));
+    QVERIFY(!SavedFile(main).item("cnc-gvariable-1234"));
+    QCOMPARE(readTestFile(main + ".bk2"), oldBk0);
+}
+
+// Displays are widgets: the writer's refresh changes bound items but never calls a display.
+void TstZelCNCSave::writerNeverCallsADisplay()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    RecordingDisplay stop, variable;
+    core.getItem("current-state-stop-position-0")->Display = &stop;
+    core.getItem("cnc-gvariable-100")->Display = &variable;
+    core.setVariable(5461, 7);
+    core.setVariable(100, 9);
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, 1));
+    QCOMPARE(core.getItem("cnc-gvariable-100")->Value, 9.0);
+    QVERIFY(stop.threads().isEmpty());
+    QVERIFY(variable.threads().isEmpty());
+    // On the GUI thread the display is called.
+    core.getItem("cnc-gvariable-100")->setValue(3);
+    QCOMPARE(variable.threads(), QList<QThread *>{QThread::currentThread()});
+    core.getItem("current-state-stop-position-0")->Display = nullptr;
+    core.getItem("cnc-gvariable-100")->Display = nullptr;
+}
+
+// While the GUI thread holds the document lock the writer does not touch the document.
+void TstZelCNCSave::writerWaitsForTheDocumentLock()
+{
+    ProfileRig rig;
+    const QString main = rig.path("cnc-variables.xml");
+    const QByteArray before = readTestFile(main);
+    TestCore core;
+    core.loadXMLs();
+    {
+        QMutexLocker lock(core.registry().documentLock());
+        core.saveXmlXConfig();
+        QTest::qWait(300);
+        QCOMPARE(readTestFile(main), before);
+        QVERIFY(!core.getItem("cnc-gvariable-7070"));
+    }
+    QVERIFY(waitForWrites(core, 1));
+    QVERIFY(core.getItem("cnc-gvariable-7070"));
+    QVERIFY(readTestFile(main) != before);
+}
+
+// Items are created, changed and removed on a second thread while the writer refreshes and
+// saves: every save is a whole document and the last one holds the last state.
+void TstZelCNCSave::changesDuringSavesFromAnotherThread()
+{
+    ProfileRig rig;
+    const QString main = rig.path("cnc-variables.xml");
+    TestCore core;
+    core.loadXMLs();
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        for (int i = 0; i < 3000; ++i) {
+            core.addItem(QString("stress-%1").arg(i % 40), double(i));
+            core.setItem(QString("stress-%1").arg((i + 7) % 40), double(-i));
+            core.removeItem(QString("stress-%1").arg((i + 20) % 40));
+        }
+        core.addItem(QStringLiteral("stress-last"), 1.0);
+        done = true;
+    });
+    int requested = 0;
+    while (!done) {
+        core.saveXmlXConfig();
+        ++requested;
+        QTest::qWait(5);
+    }
+    changer.join();
+    // Counted once no pass is in progress: a write that began before the last change ends first.
+    core.diskManager()->holdWrites();
+    const int writes = core.xWrites.load();
+    core.diskManager()->releaseWrites();
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, writes + 1));
+    QVERIFY(requested > 0);
+    SavedFile saved(main);
+    QVERIFY(saved.ok);
+    QVERIFY(saved.item("stress-last"));
+    QCOMPARE(saved.item("fixture-copy")->TextValue, QString("main"));
+}
+
+void TstZelCNCSave::reservedCopyLastsUntilMade()
+{
+    ProfileRig rig;
+    const QString reserved = rig.path("cnc-variables.xml.reserved");
+    TestCore core;
+    core.loadXMLs();
+    core.diskManager()->holdWrites();
+    core.saveXml(true);
+    core.saveXml();
+    core.diskManager()->releaseWrites();
+    QVERIFY(waitForWrites(core, 1));
+    QVERIFY(QFileInfo::exists(reserved));
+    QVERIFY(!core.diskManager()->reservedCopy.load());
+    QFile::remove(reserved);
+    core.saveXml();
+    QVERIFY(waitForWrites(core, 2));
+    QVERIFY(!QFileInfo::exists(reserved));
+}
+
+void TstZelCNCSave::delayedVariablesSaveCoalesces_data()
+{
+    QTest::addColumn<bool>("ssd");
+    QTest::newRow("first request holds") << false;
+    QTest::newRow("SSD setting: last request holds") << true;
+}
+
+// Three requests 300 ms apart give one write: 1000 ms after the first, or with the SSD setting
+// 1000 ms after the last.
+void TstZelCNCSave::delayedVariablesSaveCoalesces()
+{
+    QFETCH(bool, ssd);
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    core.ssdOptimization = ssd;
+    QTimer *timer = core.variablesSaveTimer();
+    core.saveXmlVConfigDelayed(1000);
+    QTest::qWait(300);
+    core.saveXmlVConfigDelayed(1000);
+    core.saveXmlVConfigDelayed(1000);
+    QVERIFY(timer->isActive());
+    if (ssd)
+        QVERIFY(timer->remainingTime() > 900);
+    else
+        QVERIFY(timer->remainingTime() <= 750);
+    QVERIFY(waitForWrites(core, 1));
+    QVERIFY(!timer->isActive());
+    QCOMPARE(core.positionSaves.load(), 1);
+    QCOMPARE(core.getFVariable(5900), 1.0);
+    QTest::qWait(1200);
+    QCOMPARE(core.xWrites.load(), 1);
+}
+
+void TstZelCNCSave::delayedSavesWhileRunning()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    core.ssdOptimization = true;
+    core.setWorkStatus(1);
+
+    // The variables save re-arms itself while the machine runs.
+    core.saveXmlVConfigDelayed(0);
+    QVERIFY(core.variablesSaveTimer()->isActive());
+    QCOMPARE(core.variablesSaveTimer()->interval(), 2000);
+    QCOMPARE(core.positionSaves.load(), 0);
+
+    // The position save always waits 2000 ms.
+    core.saveXmlPConfigDelayed(500);
+    QCOMPARE(core.positionSaveTimer()->interval(), 2000);
+    QCOMPARE(core.getFVariable(5900), 0.0);
+
+    core.saveXml2ConfigDelayed(0);
+    QCOMPARE(core.progressSaveTimer()->interval(), 15000);
+    core.ssdOptimization = false;
+    core.saveXml2ConfigDelayed(0);
+    QCOMPARE(core.progressSaveTimer()->interval(), 5000);
+    QCOMPARE(core.positionSaves.load(), 0);
+
+    // Idle again: the position data is saved and marked saved.
+    core.setWorkStatus(0);
+    core.saveXml2ConfigDelayed(0);
+    QVERIFY(!core.progressSaveTimer()->isActive());
+    QCOMPARE(core.positionSaves.load(), 1);
+    QCOMPARE(core.getFVariable(5900), 1.0);
+
+    // A moved position asks for a delayed position save.
+    core.positionSaveTimer()->stop();
+    core.devDrive()->setMachinePosition(ZelXPoint(1, 2, 3));
+    QVERIFY(core.positionSaveTimer()->isActive());
+    QCOMPARE(core.getFVariable(5900), 0.0);
+    core.variablesSaveTimer()->stop();
+    core.positionSaveTimer()->stop();
+}
+
+// The exit save writes only after the writer's pass in progress has ended.
+void TstZelCNCSave::exitSaveWaitsForTheWriter()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    QVERIFY(whileToolsWriteHeld(core, [&core] { core.saveAll(); }));
+    QCOMPARE(core.events.events(), QStringList({"settings readers", "T begins", "released",
+                                                "T ends", "X on GUI thread"}));
+    QVERIFY(QFileInfo::exists(rig.path("cnc-variables.xml.reserved")));
+    QCOMPARE(core.positionSaves.load(), 1);
+}
+
+// Without a loaded profile, and after a load whose variables could not be read, no save writes
+// a file into the working directory.
+void TstZelCNCSave::nothingLandsInTheWorkingDirectory()
+{
+    ProfileRig rig;
+    {
+        TestCore core;
+        core.saveXml(true);
+        core.saveXmlTConfig();
+        core.saveXmlSConfig();
+        core.saveXmlLConfig();
+        core.saveAll();
+        QVERIFY(waitForWrites(core, 2));
+        KXmlConfig library;
+        core.loadLibXML(rig.path("no-such-shape"), &library);
+        core.saveXmlLConfig_thread();
+    }
+    QCOMPARE(listTree(rig.workingDir()), QStringList());
+}
+
+void TstZelCNCSave::duplicatesAreLogged()
+{
+    ProfileRig rig;
+    TestCore core;
+    core.loadXMLs();
+    core.appendItem("cnc-gvariable-100", "again");
+    LogCapture log;
+    core.checkXmlDuplicates();
+    QCOMPARE(log.count("Error: Duplicated XmlItem:"), 2);
+    QCOMPARE(log.count("\"cnc-gvariable-100\""), 2);
+    QVERIFY(log.contains("CheckDuplicates: "));
+}
+
+// The core object goes only after the writer's pass: the write in progress finishes with the
+// core object still in place.
+void TstZelCNCSave::teardownWaitsForTheWriter()
+{
+    ProfileRig rig;
+    QSemaphore gate;
+    EventLog events;
+    std::unique_ptr<TestCore> core(new TestCore);
+    core->loadXMLs();
+    core->externalGate = &gate;
+    core->externalEvents = &events;
+    core->saveXmlTConfig();
+    QTRY_VERIFY(core->toolsWriteEntered.load());
+    QCOMPARE(core->coreDuringWrite.load(), static_cast<ZelCNCBase *>(core.get()));
+    std::thread releaser([&gate, &events] {
+        QThread::msleep(200);
+        events.add("released");
+        gate.release();
+    });
+    core.reset();
+    events.add("destroyed");
+    releaser.join();
+    QCOMPARE(events.events(), QStringList({"released", "T ends", "destroyed"}));
+    QVERIFY(!zelcnc);
+}
+
+ZEL_TEST(TstZelCNCSave)
+#include "tst_zelcnc_save.moc"
