@@ -64,12 +64,19 @@ void ZelJob::run()
                 return;
             trcActive = false;
         }
-        if (reloadRequested) {
+        bool reload = false;
+        int generation = 0;
+        {
+            QMutexLocker locker(&jobLock);
+            reload = reloadRequested;
             reloadRequested = false;
+            generation = m_requestGeneration;
+        }
+        if (reload) {
             loadProgress = 0.0;
             // The lines are emptied by the reader, once it knows that no later load has taken
             // over: a synchronous load's lines are never mixed with a read of this thread.
-            readLines(m_readGeneration, true);
+            readLines(generation, true);
         }
         loading = false;
 

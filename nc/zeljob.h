@@ -199,6 +199,9 @@ private:
     // batch when the generation changes, and readers of the file run one at a time, so two
     // reads never fill `jobLines` together. Recursive: loadFileNow() holds it around loadFile().
     std::atomic<int> m_readGeneration{0};
+    // The generation of the last request for the job thread, set with the request under
+    // `jobLock`: a synchronous load made before the thread begins that read makes it stale.
+    int m_requestGeneration = 0;
     QRecursiveMutex m_readerLock;
     // reParseFile() asked for a parse the thread has not begun yet.
     std::atomic<bool> m_parseRequested{false};

@@ -49,7 +49,7 @@ void ZelJob::loadFile(QString name, bool verbose)
         fileName = name;
         loadProgress = 0.0;
         parseProgress = 0.0;
-        ++m_readGeneration;
+        m_requestGeneration = ++m_readGeneration;
         reloadRequested = true;
         loading = true;
         qDebug() << "ZelJob::loadFile(" << name << ", bool" << (verbose ? "true" : "false") << ")";
@@ -133,7 +133,7 @@ void ZelJob::readLines(int generation, bool clearFirst)
         loadProgress = 0.0;
         setCoreVariable(LineCountVariable, jobLines.size());
         jobLock.unlock();
-        if (reloadRequested || m_readGeneration != generation)
+        if (reloadRequested || m_readGeneration != generation || exitRequested)
             return;
         jobLock.lock();
     }

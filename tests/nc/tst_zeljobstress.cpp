@@ -93,6 +93,21 @@ void TstZelJobStress::readersDuringLoads()
                            QThread::create([&] { second.run(); })};
     for (QThread *t : threads)
         t->start();
+    // A failed check returns early: the readers stop before the job goes.
+    struct StopReaders
+    {
+        Reader *readers[2];
+        QThread **threads;
+        ~StopReaders()
+        {
+            for (Reader *r : readers)
+                r->stop = true;
+            for (int i = 0; i < 2; ++i) {
+                threads[i]->wait();
+                delete threads[i];
+            }
+        }
+    } stopReaders{{&first, &second}, threads};
 
     const int rounds = 6 * stressScale();
     for (int round = 0; round < rounds; ++round) {
@@ -142,10 +157,8 @@ void TstZelJobStress::readersDuringLoads()
 
     first.stop = true;
     second.stop = true;
-    for (QThread *t : threads) {
+    for (QThread *t : threads)
         QVERIFY(t->wait(60000));
-        delete t;
-    }
     QCOMPARE(first.wrong.load() + second.wrong.load(), 0);
     QVERIFY(first.reads.load() + second.reads.load() > 0);
     QVERIFY(job.jExit());
