@@ -25,6 +25,8 @@ protected:
             return ZelJob::parseJobLine(text);
         QCmdRec *record = new QCmdRec(QCmdRec::CodeLine);
         record->state.absolute = 1;
+        // "RECK": a record with tool radius compensation in force.
+        record->state.radiusComp = text.startsWith(QLatin1String("RECK")) ? 1 : 0;
         record->start = currentPoint;
         record->end = currentPoint;
         for (int axis = 0; axis < 3; ++axis) {

@@ -89,6 +89,7 @@ private slots:
     void loadListMessage();
     void staticBodyStartsAtItsOLine();
     void exitWithoutThread();
+    void compensatedJobIsReadFromTheKerfOutput();
     void startPoints();
     void pickedPoint_data();
     void pickedPoint();
@@ -564,6 +565,26 @@ void TstZelJob::pickedPoint()
         QCOMPARE(point.x, 50.0);
         QCOMPARE(point.y, 100.0);
     }
+}
+
+void TstZelJob::compensatedJobIsReadFromTheKerfOutput()
+{
+    // Compensation in the last record: the first read parses the whole job, starts the kerf
+    // processor and serves its output.
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("RECK X%1").arg(i);
+    RecordingJob job;
+    job.loadStringList(lines);
+    QVERIFY(job.trcActive);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QVERIFY(job.parseComplete());
+    QVERIFY(!job.processedRecords->isEmpty());
+    QVERIFY(job.getCmd(&rec, 2999, number));
+    QCOMPARE(rec.end.x, 2999.0);
+    QCOMPARE(job.processedRecords->size(), 3000);
 }
 
 ZEL_TEST(TstZelJob)

@@ -94,8 +94,7 @@ void TstZelJobStress::readersDuringLoads()
     for (QThread *t : threads)
         t->start();
     // A failed check returns early: the readers stop before the job goes.
-    struct StopReaders
-    {
+    struct StopReaders {
         Reader *readers[2];
         QThread **threads;
         ~StopReaders()
