@@ -333,6 +333,34 @@ public:
     virtual bool g76Fusion() const { return false; }
     // "infeed" of "cnc-lathe-config": the infeed mode of the threading cycles.
     virtual int latheInfeed() const { return 0; }
+    // The loaded job (ZelJob): what its loaders, readers and extents ask of the core object.
+    // Neutral stand-ins until the core object's job control is built.
+    // Records the first parse of a job makes before the rest is parsed on demand.
+    virtual int firstBlockSize() const { return 8192; }
+    // Profile item "character-encoding": the codec of program files under 1 MiB.
+    virtual QString characterEncoding() const { return QStringLiteral("utf8"); }
+    // Soft-limit control mask (bit n: axis n is checked); X, Y and Z by default.
+    virtual int softLimitControlMask() const { return 0x7; }
+    // Bit n: the lower soft limit of axis n is set; bit 16 + n: its upper limit is set.
+    virtual int softLimitMask() const { return 0; }
+    // The machine's NC pointer: source line, record number and the record's start point.
+    virtual void setNCLine(int line, int number, const ZelXPoint &start)
+    {
+        Q_UNUSED(line);
+        Q_UNUSED(number);
+        Q_UNUSED(start);
+    }
+    // The record number and source line last set with setNCLine (-1 before any).
+    virtual int currentNCRecord() const { return -1; }
+    virtual int currentNCLine() const { return -1; }
+    // A new program file became the job: the program state starts afresh.
+    virtual void resetProgramState2() {}
+    // The point the program stopped at (rotary axes in degrees).
+    virtual ZelXPoint programStop() const { return ZelXPoint(); }
+    // Restarts the run clock, so that a wait for parsing is not counted as running time.
+    virtual void startTimeReset() {}
+    // The modal G-state from the settings, before an ESSI parse.
+    virtual void initGstate() {}
 };
 
 // The core object, or null while no profile is loaded.

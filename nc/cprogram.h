@@ -545,8 +545,11 @@ private:
     // The line the line loop parses next, from the list or from the static body that runs:
     // -1 with `text` holding it, else the result that ends the parse.
     int takeNextLine(NCList *list, QString &text);
+protected:
     // Adds the body that a program line at `index` begins (an O line or an ESSI start line).
     void scanBodyLine(const QString &text, int index, bool logFound);
+
+private:
     // Deletes the records of `cprog`.
     void deleteRecords();
     // Makes `records` (when given) the output and empties it; false without any output.

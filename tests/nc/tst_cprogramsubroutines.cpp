@@ -1,4 +1,5 @@
 #include "programrig.h"
+#include "subroutinefolder.h"
 
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
@@ -11,27 +12,6 @@ namespace
 {
 
 const QStringList s_bodies = {"O1", "#100=#100+1", "M99", "O2", "#200=#200+1", "M99"};
-
-// Points the working directory at a folder and reads its subroutine folder; afterwards the
-// folder of the old working directory is read again, so other tests see no bodies of it.
-class ScopedSubroutineFolder
-{
-public:
-    ScopedSubroutineFolder(CProgram &parser, const QString &folder)
-        : m_parser(parser), m_dirs(new ScopedHomeAndWorkingDir(QDir::homePath(), folder))
-    {
-        m_parser.loadSubFolder();
-    }
-    ~ScopedSubroutineFolder()
-    {
-        m_dirs.reset();
-        m_parser.loadSubFolder();
-    }
-
-private:
-    CProgram &m_parser;
-    QScopedPointer<ScopedHomeAndWorkingDir> m_dirs;
-};
 
 } // namespace
 

@@ -1,0 +1,117 @@
+#include "jobprograms.h"
+
+#include <core/zelcncbase.h>
+
+#include <QFile>
+#include <QTextStream>
+#include <vector>
+
+bool writeSurfacingProgram(const QString &path, int lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray out;
+    out.reserve(1 << 20);
+    out += "G90 G21 G17\nG0 Z5\nG0 X0 Y0\nG1 Z-1 F1500\n";
+    int written = 4;
+    int row = 0;
+    int point = 0;
+    const double step = 0.5;
+    const double rowStep = 2.0;
+    char buffer[96];
+    while (written < lines) {
+        if (written % 100 == 0) {
+            out += "(row " + QByteArray::number(row) + ")\n";
+        } else if (point == 50) {
+            // A half turn to the next row, its direction alternating.
+            const double x = (row % 2 == 0) ? 50 * step : 0.0;
+            const double y = (row + 1) * rowStep;
+            qsnprintf(buffer, sizeof buffer, "%s X%.3f Y%.3f I0 J%.3f\n",
+                      row % 2 == 0 ? "G3" : "G2", x, y, rowStep / 2);
+            out += buffer;
+            point = 0;
+            ++row;
+        } else {
+            const double x = (row % 2 == 0) ? point * step : (50 - point) * step;
+            const double z = -1.0 - 0.001 * ((point * 7 + row * 3) % 97);
+            qsnprintf(buffer, sizeof buffer, "G1 X%.3f Y%.3f Z%.3f\n", x, row * rowStep, z);
+            out += buffer;
+            ++point;
+        }
+        ++written;
+        if (out.size() > (1 << 20) - 128) {
+            if (file.write(out) != out.size())
+                return false;
+            out.clear();
+        }
+    }
+    out += "M30\n";
+    return file.write(out) == out.size();
+}
+
+bool writeMacroProgram(const QString &path, int lines, qint64 *executed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // A line without an N word is numbered one above the line before it, so line i carries
+    // N i + 1 and a GOTO names a line by that number.
+    QByteArray out;
+    qint64 runs = 0;
+    int i = 0;
+    constexpr int Passes = 5;
+    while (i + 7 <= lines) {
+        const int loop = i + 1;                                   // line of the loop head
+        out += "#1=0\n";                                          // i
+        out += "N" + QByteArray::number(loop + 1) + " #1=#1+1\n"; // i + 1
+        out += "#2=#1*2+[#1MOD3]\n";                              // i + 2
+        out += "G1 X[#1] Y[#2] F1000\n";                          // i + 3
+        out += "IF [#1 LT " + QByteArray::number(Passes) + "] GOTO " +
+               QByteArray::number(loop + 1) + "\n";        // i + 4
+        out += "GOTO " + QByteArray::number(i + 7) + "\n"; // i + 5
+        out += "#9=1\n";                                   // i + 6, skipped
+        runs += 1 + 4 * Passes + 1;
+        i += 7;
+    }
+    out += "M30\n";
+    ++runs;
+    if (executed)
+        *executed = runs;
+    return file.write(out) == out.size();
+}
+
+namespace
+{
+
+class BenchCore : public ZelCNCBase
+{
+public:
+    BenchCore() : m_variables(16000, 0.0)
+    {
+        m_variables[4001] = 1;  // G1
+        m_variables[4003] = 90; // G90
+        m_variables[4006] = 21; // G21
+        m_variables[5220] = 1;  // G54
+    }
+    double getFVariable(int n) override { return valid(n) ? m_variables[size_t(n)] : 0.0; }
+    int getIVariable(int n) override { return int(getFVariable(n)); }
+    void setGVariable(int n, double value) override { setVariable(n, value); }
+    void setVariable(int n, double value) override
+    {
+        if (valid(n))
+            m_variables[size_t(n)] = value;
+    }
+
+private:
+    static bool valid(int n) { return n >= 0 && n < 16000; }
+    std::vector<double> m_variables;
+};
+
+} // namespace
+
+ZelCNCBase *benchCore()
+{
+    static BenchCore core;
+    return &core;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Generators of large programs for the job benchmarks.
+
+// A 3-axis surfacing program of `lines` lines: rows of G1 points, a G2 or G3 turn every 50
+// points, a comment every 100 lines. False when the file cannot be written.
+bool writeSurfacingProgram(const QString &path, int lines);
+
+// A macro program of about `lines` lines: counted loops closed by a backward GOTO and forward
+// GOTOs over a skipped line. `executed` gets the number of lines the line loop runs.
+bool writeMacroProgram(const QString &path, int lines, qint64 *executed);
+
+// A core object for the benchmarks: G-variables in a table, the rest neutral.
+class ZelCNCBase;
+ZelCNCBase *benchCore();

@@ -1,0 +1,137 @@
+#include <core/qcmdrec.h>
+#include <core/zelsleep.h>
+#include <nc/ckerf.h>
+#include <nc/zeljob.h>
+#include <nc/zelknife.h>
+
+#include <QDebug>
+#include <QMutexLocker>
+
+ZelJob *KJob = nullptr;
+
+ZelJob::ZelJob(QObject *parent, bool secondary)
+    : CProgram(parent), jobRecords(new QVector<QCmdRec *>),
+      processedRecords(new QVector<QCmdRec *>), kerf(new CKerf(secondary)),
+      knife(new ZelKnife(nullptr)), secondary(secondary)
+{
+    connect(&thread, &QThread::started, this, &ZelJob::run);
+    moveToThread(&thread);
+}
+
+ZelJob::~ZelJob()
+{
+    // The job thread needs the lock to see the exit flag: stop it before taking the lock.
+    if (thread.isRunning())
+        jExit();
+    QMutexLocker locker(&jobLock);
+    qDeleteAll(*jobRecords);
+    qDeleteAll(*processedRecords);
+    delete jobRecords;
+    delete processedRecords;
+    delete kerf;
+    delete knife;
+    jobRecords = nullptr;
+    processedRecords = nullptr;
+    kerf = nullptr;
+    knife = nullptr;
+}
+
+bool ZelJob::jExit()
+{
+    exitRequested = true;
+    {
+        QMutexLocker wait(&waitLock);
+        wakeUp.wakeAll();
+    }
+    zel_sleep(20);
+    if (!thread.isRunning())
+        return false;
+    qWarning() << "ZelJob:JThread is still Running" << this;
+    thread.quit();
+    return thread.wait();
+}
+
+void ZelJob::run()
+{
+    for (;;) {
+        knifePass = false;
+        m_parseRequested = false;
+        {
+            QMutexLocker locker(&jobLock);
+            jobReady = false;
+            clearJob();
+            if (exitRequested)
+                return;
+            trcActive = false;
+        }
+        bool reload = false;
+        int generation = 0;
+        {
+            QMutexLocker locker(&jobLock);
+            reload = reloadRequested;
+            reloadRequested = false;
+            generation = m_requestGeneration;
+        }
+        if (reload) {
+            loadProgress = 0.0;
+            // The lines are emptied by the reader, once it knows that no later load has taken
+            // over: a synchronous load's lines are never mixed with a read of this thread.
+            readLines(generation, true);
+        }
+        loading = false;
+
+        {
+            // Waits for the lock: a reader holding it does not make the job look empty.
+            QMutexLocker locker(&jobLock);
+            if (!jobLines.isEmpty() && !reloadRequested) {
+                parseListStart(jobRecords);
+                knife_trc_start();
+                if (lastRecordKnife()) {
+                    knifePass = true;
+                    parseToEnd();
+                    while (knife->makeKnifeBlock()) {
+                    }
+                }
+            }
+        }
+
+        {
+            // The waker takes `waitLock` too, so a request made between the test and the wait
+            // is not lost.
+            QMutexLocker wait(&waitLock);
+            if (!reloadRequested && !loading && !m_parseRequested && !exitRequested) {
+                jobReady = true;
+                wakeUp.wait(&waitLock);
+            }
+        }
+        if (exitRequested)
+            return;
+    }
+}
+
+void ZelJob::clearJob()
+{
+    qDeleteAll(*jobRecords);
+    jobRecords->clear();
+    qDeleteAll(*processedRecords);
+    processedRecords->clear();
+    // The parser's reset also resets the reader's counters, the line loop and the work stack.
+    initParser(true);
+    rawLine.clear();
+    recordBase = 0;
+    startedLine = 0;
+    trcActive = false;
+    callFrames.clear();
+    subListLoaded = false;
+    subroutines.clear();
+    fileIndex.clear();
+    m_lineIndex.clear();
+    m_nPrefixMax.clear();
+    m_steps = 0;
+    m_parseError = 0;
+}
+
+bool ZelJob::parseComplete() const
+{
+    return parseProgress >= 1.0 && m_parseError.load() == 0;
+}

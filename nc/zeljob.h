@@ -1,0 +1,218 @@
+#pragma once
+
+#include <nc/cprogram.h>
+
+#include <QList>
+#include <QMutex>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVector>
+#include <QWaitCondition>
+#include <atomic>
+
+class CKerf;
+class NCList;
+class QCmdRec;
+class ZelKnife;
+struct XRect;
+
+// One text line of a job: the line as stored and its number in the editor's line list (-1 for
+// file and string-list loads).
+struct j_line_t {
+    QString text;
+    int index = -1;
+};
+
+// The loaded job: a parser that also holds the text lines of an NC program, the records parsed
+// from them and a second record list made by the tangential-knife or tool-radius processors.
+// Lines are read in one pass (large files on the job's own thread); records are parsed on
+// demand, one block at a time, by whichever thread reads them, under `jobLock`.
+//
+// `jobLock` is not recursive: the "_NS" operations expect the caller to hold it.
+// isJListEmpty() and getList() only try it. The flags the threads share are atomics.
+class ZelJob : public CProgram
+{
+    Q_OBJECT
+
+public:
+    ZelJob(QObject *parent, bool secondary);
+    ~ZelJob() override;
+
+    // Job thread: ends it (exit flag, wake, quit, wait). False when it was not running.
+    bool jExit();
+
+    // Loaders.
+    void loadFile(QString name, bool verbose);
+    void loadFileNow(QString name);
+    void loadFile();
+    void loadList(NCList *list, const QString &name);
+    void loadStringList(QStringList &lines);
+    void parseStringList(QStringList &lines) { loadStringList(lines); }
+    void changeProgram(QVector<QCmdRec *> *source);
+    void changeProgramL();
+    void reParseFile();
+    virtual void clearJob();
+    void resetTRC() { clearJob(); }
+
+    // The parser's scan of a program file is the job's scan of its lines.
+    void loadSubList() override { loadSubListL(); }
+    using CProgram::loadSubList;
+
+    // Records by number and by source line.
+    virtual bool getCmd(QCmdRec *out, int n, int &number);
+    virtual bool getACmd(QCmdRec *out, int n, int &number);
+    virtual bool getACmd_NS(QCmdRec *out, int n, int &number);
+    bool getCmdByLine(QCmdRec *out, int hint, int line, int &number, int direction);
+    void setCmdByLine(int line);
+
+    // Lines and counts.
+    virtual int jCountList();
+    virtual QString getLine(int i);
+    virtual QString getLine_NS(int i);
+    virtual bool isJListEmpty();
+    virtual bool jReady() { return jobReady.load(); }
+    bool getList(QStringList *out, int start, int count);
+
+    // Block reader (callers hold `jobLock`).
+    virtual int readFileBlock(int n);
+    virtual int parseListStart(QVector<QCmdRec *> *records);
+    virtual int jCountList_NS() { return jobLines.size(); }
+    virtual bool isGProgram();
+    virtual void loadSubListL();
+    int readESSI();
+    int findListPos();
+    void knife_trc_start();
+
+    // Start and resume points.
+    bool findStartProgramPoint(QCmdRec *rec, ZelXPoint &point);
+    void fixStartPoint(ZelXPoint *point, bool &found);
+    bool isFixedPoint(QCmdRec *rec);
+    bool findCurrentProgramPoint(QCmdRec *rec, ZelXPoint *point, int &number);
+    // The line or arc nearest to a picked XY point, within 20; the point moves onto it.
+    bool findNewProgramPoint(QCmdRec &rec, ZelXPoint &point, int &number);
+
+    // State.
+    bool resetFileState(QCmdRec *rec);
+    bool resetFileState2(QCmdRec *rec);
+    bool isJobAbsolute();
+    void setNCCurrentPosition();
+    void lineStarted(int line);
+    int getArcRecoveredLCount() const { return recoverySegmentCount; }
+    int getArcRecoveredACount() const { return recoveryPointCount; }
+
+    // The fault that ended the last parse (a result code of the line loop), 0 when none. A job
+    // with a fault is never complete and must not start.
+    int parseError() const { return m_parseError.load(); }
+    // Parsed to the end without a fault.
+    bool parseComplete() const;
+
+    // Extents of a record list in machine coordinates, checked against the soft limits.
+    bool getProgramRect(XRect &rect, QVector<QCmdRec *> *list);
+    bool expandRect(XRect &rect, const ZelXPoint &point);
+
+    QVector<QCmdRec *> *records() { return jobRecords; }
+    QVector<QCmdRec *> *processed() { return processedRecords; }
+
+    // Shared with the job thread and the readers.
+    std::atomic<bool> exitRequested{false};
+    std::atomic<bool> knifePass{false};
+
+    // Soft-limit pass state.
+    bool checkMax[6] = {};
+    bool checkMin[6] = {};
+    bool limitReported = false;
+    bool axisSeen[8] = {};
+    bool rectStarted[8] = {};
+
+    qint64 fileSize = 0;
+    // A vector: one allocation per line less than a list of this element size.
+    QVector<j_line_t> jobLines;
+    int recordBase = 0;
+    bool visionCorrected = false;
+    QVector<QCmdRec *> *jobRecords;
+    QVector<QCmdRec *> *processedRecords;
+    CKerf *kerf;
+    ZelKnife *knife;
+    std::atomic<bool> trcActive{false};
+    int startedLine = 0;
+    std::atomic<bool> loading{false};
+    const bool secondary;
+    QMutex jobLock;
+    QMutex waitLock;
+    QThread thread;
+    QWaitCondition wakeUp;
+    std::atomic<bool> jobReady{false};
+    std::atomic<bool> reloadRequested{false};
+    std::atomic<double> loadProgress{0.0};
+
+    // Files larger than this load on the job thread (mill and router machines only).
+    static constexpr qint64 ThreadThreshold = 2999999;
+    // Files of this size or more are refused.
+    static constexpr qint64 MaxFileSize = 1073741825;
+    static constexpr int LoadBatch = 10001;
+    static constexpr int BlockLines = 256;
+    static constexpr int KnifeLineLimit = 500001;
+
+public slots:
+    void run();
+
+protected:
+    // Parses one line the reader has taken (a job line or a line of a static body) at
+    // `lineIndex`: -1 to go on, 0 at the program end, else the fault that stops the parse.
+    virtual int parseJobLine(QString &text);
+
+private:
+    // A reader's start under the lock: false for a job without lines and records; a job that
+    // is not G-code and has no records yet is read as ESSI.
+    bool prepareRead();
+    // Parses blocks until the reader has what it needs (getCmd, getCmdByLine).
+    void parseForRecord(int n, int blockLimitMs, bool resetRunClock);
+    // Runs the knife or kerf pass the last record asks for when the reader finds the record.
+    void runProcessors(bool startKnifeWhenEmpty);
+    // Source list: the processed records when there are any.
+    QVector<QCmdRec *> *sourceList() const
+    {
+        return processedRecords->isEmpty() ? jobRecords : processedRecords;
+    }
+    bool lastRecordRadius() const;
+    bool lastRecordKnife() const;
+    // Parses to the end under the caller's lock.
+    void parseToEnd();
+    // Ends the parse: progress 1.0, call frames dropped, extents published.
+    int endParse();
+    // Keeps a fault of the line loop and reports it for the main job.
+    void parseFailed(int code);
+    // The reader of loadFile(): reads `fileName` into `jobLines` unless a later load has
+    // changed the read generation; `clearFirst` empties `jobLines` first.
+    void readLines(int generation, bool clearFirst);
+    // Releases and retakes the lock the caller holds, so that other readers get in.
+    void yieldLock();
+    // Readers may parse further blocks: the lines are read and the parse has no fault.
+    bool mayParse() const;
+    // Set with setNCCurrentPosition(): the machine position the controller last reported.
+    ZelXPoint m_machinePosition;
+
+    std::atomic<int> m_parseError{0};
+    // A synchronous load stops a read of the job thread: the thread's reader returns at its next
+    // batch when the generation changes, and readers of the file run one at a time, so two
+    // reads never fill `jobLines` together. Recursive: loadFileNow() holds it around loadFile().
+    std::atomic<int> m_readGeneration{0};
+    // The generation of the last request for the job thread, set with the request under
+    // `jobLock`: a synchronous load made before the thread begins that read makes it stale.
+    int m_requestGeneration = 0;
+    QRecursiveMutex m_readerLock;
+    // reParseFile() asked for a parse the thread has not begun yet.
+    std::atomic<bool> m_parseRequested{false};
+    // Line steps of the current parse; blocks end on it.
+    int m_steps = 0;
+    // The N-number index of the job lines (the job's rendering of the parser's `fileIndex`,
+    // kept in a vector: no allocation per line) and the running maximum of its N numbers, for
+    // the jump search.
+    QVector<ncfile_index_t> m_lineIndex;
+    QVector<int> m_nPrefixMax;
+};
+
+// The main job while the operator screens exist; null otherwise.
+extern ZelJob *KJob;

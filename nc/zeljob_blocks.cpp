@@ -1,0 +1,268 @@
+#include <core/kmessage.h>
+#include <core/qcmdrec.h>
+#include <core/zelcncbase.h>
+#include <nc/ckerf.h>
+#include <nc/zeljob.h>
+#include <nc/zelknife.h>
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// Jobs larger than this start without the knife pass the settings ask for.
+constexpr qint64 KnifeFileLimit = 2048000;
+
+} // namespace
+
+int ZelJob::parseListStart(QVector<QCmdRec *> *records)
+{
+    readIndex = 0;
+    initParser(true);
+    trcActive = false;
+    kerf->clearJob();
+    knife->clearJob();
+    sourceMode = 6;
+    cprog = records;
+    m_steps = 0;
+    m_parseError = 0;
+    callFrames.clear();
+    if (records) {
+        qDeleteAll(*records);
+        records->clear();
+    }
+    if (!isGProgram())
+        return readESSI();
+
+    subListLoaded = false;
+    subroutines.clear();
+    initParser(true);
+    loadSubListL();
+    if (fileSize > KnifeFileLimit) {
+        cmdState.knifeMode = 0;
+        cmdState.knifeJob = 0;
+    }
+    return readFileBlock(zelcnc ? zelcnc->firstBlockSize() : 8192);
+}
+
+int ZelJob::endParse()
+{
+    parseProgress = 1.0;
+    if (file.isOpen())
+        file.close();
+    callFrames.clear();
+    updatePrgRect();
+    return 0;
+}
+
+void ZelJob::parseFailed(int code)
+{
+    m_parseError = code;
+    // Secondary jobs (views, runners of short programs) report through their callers.
+    if (!secondary)
+        printParserError(code);
+}
+
+int ZelJob::parseJobLine(QString &text)
+{
+    currentLine = &text;
+    const int result = MakeLine(text, lineIndex);
+    currentLine = nullptr;
+    if (nextCadrMode == 4)
+        return 0;
+    return result;
+}
+
+int ZelJob::readFileBlock(int n)
+{
+    Q_UNUSED(n);
+    if (parseProgress == 1.0)
+        return endParse();
+    blockEnd += BlockLines;
+    const int count = jobLines.size();
+
+    for (;;) {
+        int result = -1;
+        bool stepped = false;
+        if (nextCadrMode != 0) {
+            if (!workStack.isEmpty()) {
+                qDebug() << "WorkStack is not empty? clear stack..";
+                workStack.clear();
+            }
+            SubroutineBody *body = callFrames.isEmpty() ? nullptr : callFrames.last().staticBody;
+            if (body) {
+                qDebug() << "STATIC:JUMP";
+                // Inside a static body the line index counts the body's own lines, from 0.
+                if (sequential == 0) {
+                    int found = -1;
+                    for (int i = 0; i < body->lines.size() && found < 0; ++i)
+                        if (body->lines.at(i).nNumber >= lineIndex)
+                            found = i;
+                    if (found < 0)
+                        result = JumpTargetMissing;
+                    else
+                        lineIndex = found;
+                }
+            } else if (findListPos() < 0) {
+                // A call or return past the lines ends the program; a missing N number is a
+                // fault of the program.
+                result = sequential == 1 ? 0 : int(JumpTargetMissing);
+            }
+            nextCadrMode = 0;
+        }
+
+        SubroutineBody *body = callFrames.isEmpty() ? nullptr : callFrames.last().staticBody;
+        if (result != -1) {
+            // decided above
+        } else if (body) {
+            // Body lines count as steps too, so that a block stays bounded inside a body.
+            stepped = true;
+            if (lineIndex < 0 || lineIndex >= body->lines.size()) {
+                result = 0;
+            } else {
+                body->pos = lineIndex;
+                QString text = body->lines.at(lineIndex).text.simplified();
+                result = parseJobLine(text);
+            }
+        } else {
+            if (readIndex < 0)
+                readIndex = 0;
+            stepped = true;
+            if (readIndex >= count) {
+                result = 0;
+            } else {
+                rawLine = jobLines.at(readIndex).text;
+                QString text = rawLine;
+                lineIndex = readIndex;
+                parseLine = readIndex;
+                ++readIndex;
+                if (parseGComment(text) && preprocessLine(text))
+                    result = parseJobLine(text);
+            }
+        }
+        if (stepped)
+            ++m_steps;
+
+        if (result != -1) {
+            if (result != 0)
+                parseFailed(result);
+            return endParse();
+        }
+        if (m_steps >= blockEnd) {
+            parseProgress = count > 0 ? double(readIndex) / double(count + 1) : 0.0;
+            return 1;
+        }
+    }
+}
+
+bool ZelJob::isGProgram()
+{
+    // The first line with code decides, however many comment lines come before it.
+    for (int i = 0; i < jobLines.size(); ++i) {
+        const QString &text = jobLines.at(i).text;
+        if (text.isEmpty())
+            continue;
+        QString copy = text;
+        if (parseGComment(copy)) {
+            inCommentBlock = false;
+            return isGLine(copy);
+        }
+    }
+    inCommentBlock = false;
+    return true;
+}
+
+int ZelJob::readESSI()
+{
+    if (zelcnc)
+        zelcnc->initGstate();
+    initParser(true);
+    cmdState.absolute = 0;
+    cmdState.incremental = 1;
+    cmdState.radiusComp = 0;
+    setLinearUnit(2);
+    int i = 0;
+    while (i < jobLines.size()) {
+        const QString line = getLine_NS(i);
+        const int before = parseLine;
+        if (QCmdRec *record = iso2cmd(line, parseLine)) {
+            record->setState(&cmdState);
+            appendCProg(record);
+            if (record->code == QCmdRec::CodeArc && std::fabs(record->techValue) < 1e-6)
+                checkDXFCompleteCircle(cprog, record);
+        }
+        ++parseLine;
+        i = parseLine - 1 == before ? i + 1 : parseLine;
+    }
+    parseProgress = 1.0;
+    qDebug() << "ESSI**Set Parse_Program=1";
+    ++parseLine;
+    qDebug() << "ESSI(2)**Set Parse_Program=1";
+    return 0;
+}
+
+void ZelJob::loadSubListL()
+{
+    // Every job is indexed, whatever its size: a call or jump that finds no index would
+    // otherwise go on with the next line as if it had been made.
+    subroutines.clear();
+    fileIndex.clear();
+    m_lineIndex.clear();
+    m_nPrefixMax.clear();
+    lastNNumber = 0;
+    subListLoaded = true;
+    m_lineIndex.reserve(jobLines.size());
+    m_nPrefixMax.reserve(jobLines.size());
+    int prefixMax = 0;
+    for (int i = 0; i < jobLines.size(); ++i) {
+        const QString &text = jobLines.at(i).text;
+        if (text.isEmpty())
+            continue;
+        lastNNumber = nextNNumber(text, lastNNumber);
+        m_lineIndex.append({i, lastNNumber, i});
+        prefixMax = m_nPrefixMax.isEmpty() ? lastNNumber : std::max(prefixMax, lastNNumber);
+        m_nPrefixMax.append(prefixMax);
+        const QChar first = text.at(0);
+        if (first == QLatin1Char('O') || first == QLatin1Char('o') || first.isDigit() ||
+            first == QLatin1Char('+') || first == QLatin1Char('\'') || first.unicode() <= ' ')
+            scanBodyLine(text, i, false);
+    }
+}
+
+int ZelJob::findListPos()
+{
+    if (!subListLoaded)
+        loadSubListL();
+    if (sequential == 1) {
+        // Calls and returns name a line index.
+        if (lineIndex < 0 || lineIndex >= jobLines.size())
+            return -1;
+        readIndex = lineIndex;
+        return readIndex;
+    }
+    // The first line in program order whose N number reaches the target: the first entry whose
+    // running maximum reaches it.
+    const auto at = std::lower_bound(m_nPrefixMax.cbegin(), m_nPrefixMax.cend(), lineIndex);
+    if (at == m_nPrefixMax.cend())
+        return -1;
+    readIndex = m_lineIndex.at(int(at - m_nPrefixMax.cbegin())).filePos;
+    return readIndex;
+}
+
+void ZelJob::knife_trc_start()
+{
+    if (jobRecords->isEmpty())
+        return;
+    const KCmdState &state = jobRecords->last()->state;
+    if (state.knifeMode) {
+        knife->makeKnifeStart(jobRecords, processedRecords, this);
+        while (knife->makeKnifeBlock()) {
+        }
+    } else if (state.radiusComp) {
+        trcActive = true;
+        kerf->makeStart(jobRecords, processedRecords, this);
+        kerf->makeTRCBlock();
+    }
+}

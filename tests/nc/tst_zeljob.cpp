@@ -1,0 +1,591 @@
+#include "jobrig.h"
+#include "subroutinefolder.h"
+
+#include <core/xrect.h>
+#include <nc/nclist.h>
+#include <support/messagecollector.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+constexpr int MillMachine = 0;
+constexpr int LaserMachine = 4;
+
+QCmdRec *line(double x, double y, int sourceLine, bool absolute = true)
+{
+    QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
+    r->end = ZelXPoint(x, y, 0);
+    r->axisMask = 0x3;
+    r->srcLine = sourceLine;
+    r->state.absolute = absolute ? 1 : 0;
+    return r;
+}
+
+// The source lines of the line records of the job, read one by one.
+QList<int> lineRecordSources(ZelJob &job)
+{
+    QList<int> out;
+    QCmdRec rec;
+    int number = -1;
+    for (int i = 0; job.getCmd(&rec, i, number); ++i)
+        if (rec.code == QCmdRec::CodeLine)
+            out << rec.srcLine;
+    return out;
+}
+
+QStringList softLimitMessages(const MessageCollector &messages)
+{
+    QStringList out;
+    for (const QString &text : messages.texts())
+        if (text.contains(QLatin1String("Soft Limit")))
+            out << text;
+    return out;
+}
+
+} // namespace
+
+// The job: loaders, its thread, the block reader, record access and the extents check.
+class TstZelJob : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir.reset(new QTemporaryDir);
+        m_core.reset(new JobCore);
+        m_core->setMetricModes();
+        m_scoped.reset(new ScopedCoreObject(m_core.data()));
+    }
+    void cleanup()
+    {
+        m_scoped.reset();
+        m_core.reset();
+        m_dir.reset();
+    }
+
+    void smallFileLoadsAtOnce_data();
+    void smallFileLoadsAtOnce();
+    void largeFileLoadsOnTheJobThread();
+    void largeFileOnLaserLoadsAtOnce();
+    void lineCountGrowsInBatches();
+    void storedLines();
+    void refusedFiles_data();
+    void refusedFiles();
+    void recordsByLine();
+    void parseErrorIsKept_data();
+    void parseErrorIsKept();
+    void jumpsInLargeJobsFindTheirTarget();
+    void missingJumpTargetStopsTheParse();
+    void secondaryLoadKeepsTheMainParse();
+    void resetFileState2ReportsTheRead();
+    void programKindDecidedByFirstCodeLine_data();
+    void programKindDecidedByFirstCodeLine();
+    void loadListMessage();
+    void staticBodyStartsAtItsOLine();
+    void exitWithoutThread();
+    void compensatedJobIsReadFromTheKerfOutput();
+    void startPoints();
+    void pickedPoint_data();
+    void pickedPoint();
+
+    void softLimitReportedOnce();
+    void unsetLimitIsNotChecked();
+    void firstValueGivesMinimalExtent();
+    void machineCoordinateLineFollowsItsEnd();
+    void arcFirstDoesNotTakeInTheOrigin();
+    void skippedMovesAreLeftOut();
+
+private:
+    QString writeProgram(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir->filePath(name);
+        if (!writeTestFile(path, bytes))
+            qWarning() << "cannot write" << path;
+        return path;
+    }
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<JobCore> m_core;
+    QScopedPointer<ScopedCoreObject> m_scoped;
+};
+
+void TstZelJob::smallFileLoadsAtOnce_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("mill, small") << MillMachine << 200;
+    QTest::newRow("mill, threshold") << MillMachine << 2999999;
+    QTest::newRow("laser, small") << LaserMachine << 200;
+}
+
+void TstZelJob::smallFileLoadsAtOnce()
+{
+    QFETCH(int, machine);
+    QFETCH(int, bytes);
+    m_core->machine = machine;
+    QByteArray content = recordLines(10);
+    content += QByteArray(bytes - content.size() - 1, ' ') + "\n";
+    QCOMPARE(content.size(), bytes);
+    const QString path = writeProgram("small.nc", content);
+    MessageCollector messages;
+    RecordingJob job;
+    job.loadFile(path, false);
+    QVERIFY(!job.thread.isRunning());
+    QVERIFY(job.jReady());
+    QVERIFY(job.parseComplete());
+    QCOMPARE(job.jobRecords->size(), 10);
+    QCOMPARE(job.jCountList(), 11);
+    // A load of a new file resets the program state of the core object.
+    QCOMPARE(m_core->resets, 1);
+    const QRegularExpression loaded(
+        QStringLiteral("^Program file \"%1\" loaded \\(\\d+\\.\\d\\d sec, 11 lines\\)$")
+            .arg(QRegularExpression::escape(path)));
+    QCOMPARE(messages.texts().filter(loaded).size(), 1);
+    // Loading the same name again keeps the program state.
+    job.loadFileNow(path);
+    QCOMPARE(m_core->resets, 1);
+}
+
+void TstZelJob::largeFileLoadsOnTheJobThread()
+{
+    const int count = 130000;
+    const QString path = writeProgram("large.nc", recordLines(count, 12));
+    QVERIFY(QFileInfo(path).size() > 2999999);
+    RecordingJob job;
+    job.loadFile(path, true);
+    QVERIFY(job.thread.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
+    // Only the first block is parsed; the rest comes as readers ask for it.
+    QVERIFY(job.parseProgress < 1.0);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QCOMPARE(number, 0);
+    QCOMPARE(rec.srcLine, 0);
+    QVERIFY(job.getCmd(&rec, 100000, number));
+    QCOMPARE(rec.srcLine, 100000);
+    QCOMPARE(rec.end.x, 100000.0);
+    QCOMPARE(rec.numNC, 100000);
+    QVERIFY(job.getCmd(&rec, count - 1, number));
+    QVERIFY(!job.getCmd(&rec, count, number));
+    QCOMPARE(job.jCountList(), count);
+    QVERIFY(job.jExit());
+}
+
+void TstZelJob::largeFileOnLaserLoadsAtOnce()
+{
+    m_core->machine = LaserMachine;
+    const int count = 130000;
+    const QString path = writeProgram("large.nc", recordLines(count, 12));
+    RecordingJob job;
+    job.loadFile(path, false);
+    QVERIFY(!job.thread.isRunning());
+    QVERIFY(job.jReady());
+    QCOMPARE(job.jobRecords->size(), count);
+    QVERIFY(job.parseComplete());
+}
+
+void TstZelJob::lineCountGrowsInBatches()
+{
+    const QString path = writeProgram("batches.nc", recordLines(25000));
+    RecordingJob job;
+    job.loadFileNow(path);
+    QCOMPARE(m_core->writesOf(6064), (QList<double>{0, 10001, 20002, 25000}));
+    QCOMPARE(m_core->writesOf(7369), (QList<double>{0}));
+}
+
+void TstZelJob::storedLines()
+{
+    const QString path =
+        writeProgram("lines.nc", ":1000\n   G1   X10  \t Y5   \n\n( comment )\nREC X1\n");
+    RecordingJob job;
+    job.loadFileNow(path);
+    QCOMPARE(job.getLine(0), QStringLiteral("1000"));
+    QCOMPARE(job.getLine(1), QStringLiteral("G1 X10 Y5"));
+    QCOMPARE(job.getLine(2), QString());
+    QCOMPARE(job.getLine(-1), QString());
+    QCOMPARE(job.getLine(job.jCountList()), QString());
+    QStringList list;
+    QVERIFY(job.getList(&list, 3, 10));
+    QCOMPARE(list, (QStringList{"( comment )", "REC X1"}));
+}
+
+void TstZelJob::refusedFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing.nc" << qint64(-1) << "Error Load NC: File Isn't Exists:";
+    QTest::newRow("dxf") << "part.dxf" << qint64(20) << "Error Load NC: File Isn't Exists:";
+    QTest::newRow("over 1 GiB") << "huge.nc" << qint64(1073741825)
+                                << "NC-files bigger than 1G are not supported currently.";
+}
+
+void TstZelJob::refusedFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(QString, message);
+    m_core->machine = LaserMachine; // synchronous whatever the size
+    const QString path = m_dir->filePath(name);
+    if (size >= 0) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size)); // sparse
+    }
+    for (bool secondary : {false, true}) {
+        MessageCollector messages;
+        RecordingJob job(secondary);
+        job.loadFileNow(path);
+        QVERIFY(job.isJListEmpty());
+        QCOMPARE(job.jobRecords->size(), 0);
+        const QStringList texts = messages.texts();
+        if (secondary) {
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.join('|')));
+        } else {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().startsWith(message), qPrintable(texts.first()));
+        }
+    }
+}
+
+void TstZelJob::recordsByLine()
+{
+    // Lines 1 and 2 make no record.
+    QStringList lines = {"REC X0", "(a)", "#1=1", "REC X3", "REC X4", "REC X5"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmdByLine(&rec, 0, 1, number, 1));
+    QCOMPARE(rec.srcLine, 3);
+    QCOMPARE(number, 1);
+    QVERIFY(job.getCmdByLine(&rec, 0, 2, number, -1));
+    QCOMPARE(rec.srcLine, 0);
+    QVERIFY(job.getCmdByLine(&rec, 0, 5, number, 0));
+    QCOMPARE(rec.srcLine, 5);
+    // Beyond the last record: the last record.
+    QVERIFY(job.getCmdByLine(&rec, 0, 50, number, 1));
+    QCOMPARE(rec.srcLine, 5);
+    QVERIFY(!job.getCmdByLine(&rec, 0, -1, number, 1));
+
+    job.setCmdByLine(4);
+    QCOMPARE(m_core->ncLine, 4);
+    QCOMPARE(m_core->ncNumber, 2);
+}
+
+void TstZelJob::parseErrorIsKept_data()
+{
+    QTest::addColumn<bool>("secondary");
+    QTest::newRow("main job") << false;
+    QTest::newRow("secondary job") << true;
+}
+
+void TstZelJob::parseErrorIsKept()
+{
+    QFETCH(bool, secondary);
+    QStringList lines = {"REC X1", "#1=[1+2", "REC X2"};
+    MessageCollector messages;
+    RecordingJob job(secondary);
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QVERIFY(!job.getCmd(&rec, 1, number));
+    QVERIFY(job.parseError() != 0);
+    QVERIFY(!job.parseComplete());
+    const QStringList errors = messages.texts().filter(QStringLiteral("Error in EIA codes"));
+    QCOMPARE(errors.size(), secondary ? 0 : 1);
+    // A new parse of good lines clears the fault.
+    QStringList good = {"REC X1"};
+    job.loadStringList(good);
+    QCOMPARE(job.parseError(), 0);
+    QVERIFY(job.getCmd(&rec, 0, number));
+}
+
+void TstZelJob::jumpsInLargeJobsFindTheirTarget()
+{
+    // More than 65,536 lines: the index is built all the same, so the jump is made.
+    QStringList lines = {"N1 GOTO 70010", "#100=1"};
+    for (int i = 0; i < 70000; ++i)
+        lines << QStringLiteral("REC X%1").arg(i);
+    lines << "N70010 #101=1"
+          << "REC X1"
+          << "M30";
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCOMPARE(lineRecordSources(job), QList<int>{lines.size() - 2});
+    QVERIFY(job.parseComplete());
+    QCOMPARE(job.getFVariable(100), 0.0);
+    QCOMPARE(job.getFVariable(101), 1.0);
+}
+
+void TstZelJob::missingJumpTargetStopsTheParse()
+{
+    QStringList lines = {"REC X1", "N10 #100=1", "N20 GOTO 25", "REC X2"};
+    RecordingJob job;
+    MessageCollector messages;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(!job.getCmd(&rec, 1, number));
+    QCOMPARE(job.parseError(), int(CProgram::JumpTargetMissing));
+    QCOMPARE(messages.texts().filter(QStringLiteral("Error in EIA codes")).size(), 1);
+}
+
+void TstZelJob::secondaryLoadKeepsTheMainParse()
+{
+    const QString path = writeProgram("part.nc", recordLines(5));
+    RecordingJob secondary(true);
+    secondary.loadFileNow(path);
+    QCOMPARE(secondary.jobRecords->size(), 5);
+    QCOMPARE(m_core->resets, 0);
+}
+
+void TstZelJob::resetFileState2ReportsTheRead()
+{
+    RecordingJob job;
+    QCmdRec rec;
+    QVERIFY(!job.resetFileState2(&rec));
+    QStringList lines = {"REC X7"};
+    job.loadStringList(lines);
+    QVERIFY(job.resetFileState2(&rec));
+    QCOMPARE(rec.end.x, 7.0);
+    // A busy lock: nothing is done.
+    job.jobLock.lock();
+    bool result = true;
+    QThread *other = QThread::create([&] { result = job.resetFileState2(&rec); });
+    other->start();
+    other->wait();
+    delete other;
+    job.jobLock.unlock();
+    QVERIFY(!result);
+}
+
+void TstZelJob::programKindDecidedByFirstCodeLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("gcode");
+    QStringList comments;
+    for (int i = 0; i < 150; ++i)
+        comments << QStringLiteral("(comment %1)").arg(i);
+    QStringList empties;
+    for (int i = 0; i < 10; ++i)
+        empties << QString();
+    QTest::newRow("comment then rapid") << QStringList{"(x)", "G0X1"} << true;
+    QTest::newRow("150 comments then G-code") << (comments + QStringList{"G0X1"}) << true;
+    QTest::newRow("150 comments then ESSI") << (comments + QStringList{"+100+200"}) << false;
+    QTest::newRow("empty lines") << empties << true;
+}
+
+void TstZelJob::programKindDecidedByFirstCodeLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(bool, gcode);
+    RecordingJob job;
+    for (const QString &text : lines)
+        job.jobLines.append({text, -1});
+    QCOMPARE(job.isGProgram(), gcode);
+}
+
+void TstZelJob::loadListMessage()
+{
+    const QStringList lines = {"REC X1", "REC X2", "M30"};
+    NCList list;
+    list.load(&lines);
+    MessageCollector messages;
+    RecordingJob job;
+    job.loadList(&list, QStringLiteral("edit"));
+    QCOMPARE(messages.texts().filter(QStringLiteral("Program list")),
+             (QStringList{"Program list \"edit\" loaded (3 lines)"}));
+    QCOMPARE(job.fileSize, qint64(6 + 6 + 3));
+    QCOMPARE(job.jobLines.at(2).index, 2);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 1, number));
+}
+
+void TstZelJob::staticBodyStartsAtItsOLine()
+{
+    // A body file whose O line is not its first line: the call starts at the O line.
+    const QString folder = m_dir->filePath(QStringLiteral("lib/subroutines/"));
+    QVERIFY(writeTestFile(folder + "O1234", "#101=1\nO1234\n#100=#100+1\nM99\n"));
+    RecordingJob job;
+    ScopedSubroutineFolder scoped(job, m_dir->path());
+    QStringList lines = {"M98 P1234", "REC X1", "M30"};
+    job.loadStringList(lines);
+    QCOMPARE(lineRecordSources(job), QList<int>{1});
+    QCOMPARE(job.parseError(), 0);
+    QCOMPARE(job.getFVariable(100), 1.0);
+    QCOMPARE(job.getFVariable(101), 0.0);
+}
+
+void TstZelJob::exitWithoutThread()
+{
+    RecordingJob job;
+    QVERIFY(!job.jExit());
+}
+
+void TstZelJob::softLimitReportedOnce()
+{
+    m_core->variables[5431] = 500.0; // upper X limit
+    m_core->limits = 1 << 16;
+    QVector<QCmdRec *> list = {line(10, 0, 0), line(500.001, 0, 4), line(600, 0, 5)};
+    MessageCollector messages;
+    RecordingJob job;
+    XRect rect;
+    QVERIFY(job.getProgramRect(rect, &list));
+    QCOMPARE(softLimitMessages(messages),
+             (QStringList{"Error: Soft Limit control in line (G1): (5)"}));
+    QCOMPARE(rect.max.x, 600.0);
+    QCOMPARE(rect.min.x, 10.0);
+    qDeleteAll(list);
+}
+
+void TstZelJob::unsetLimitIsNotChecked()
+{
+    m_core->variables[5431] = 500.0;
+    m_core->limits = 0; // no limit set
+    QVector<QCmdRec *> list = {line(10, 0, 0), line(900, 0, 1)};
+    MessageCollector messages;
+    RecordingJob job;
+    XRect rect;
+    QVERIFY(job.getProgramRect(rect, &list));
+    QVERIFY(softLimitMessages(messages).isEmpty());
+    qDeleteAll(list);
+}
+
+void TstZelJob::firstValueGivesMinimalExtent()
+{
+    QVector<QCmdRec *> list = {line(10, 20, 0)};
+    RecordingJob job;
+    XRect rect;
+    QVERIFY(job.getProgramRect(rect, &list));
+    QCOMPARE(rect.min.y, 20.0);
+    QVERIFY(rect.max.y > 20.0 && rect.max.y < 20.00001);
+    // No moves: false.
+    QVector<QCmdRec *> none = {new QCmdRec(QCmdRec::CodeComment)};
+    QVERIFY(!job.getProgramRect(rect, &none));
+    qDeleteAll(list);
+    qDeleteAll(none);
+}
+
+void TstZelJob::machineCoordinateLineFollowsItsEnd()
+{
+    m_core->variables[5220] = 1;
+    m_core->variables[5221] = 100.0; // G54 X offset
+    QCmdRec *g53 = line(50, 0, 1);
+    g53->state.machineCoords = 1;
+    QVector<QCmdRec *> list = {line(10, 0, 0), g53};
+    MessageCollector messages;
+    RecordingJob job;
+    XRect rect;
+    QVERIFY(job.getProgramRect(rect, &list));
+    QCOMPARE(rect.min.x, 50.0);
+    QVERIFY(qAbs(rect.max.x - 110.0) < 1e-5);
+    QVERIFY(messages.texts().isEmpty());
+    qDeleteAll(list);
+}
+
+void TstZelJob::arcFirstDoesNotTakeInTheOrigin()
+{
+    // A quarter circle about (20, 20) from (30, 20) to (20, 30), counter-clockwise.
+    QCmdRec *arc = new QCmdRec(QCmdRec::CodeArc);
+    arc->start = ZelXPoint(30, 20, 0);
+    arc->end = ZelXPoint(20, 30, 0);
+    arc->center = ZelXPoint(20, 20, 0);
+    arc->arcDir = 1;
+    arc->axisMask = 0x3;
+    QVector<QCmdRec *> list = {arc};
+    RecordingJob job;
+    XRect rect; // zeroed, as the callers pass it
+    QVERIFY(job.getProgramRect(rect, &list));
+    QCOMPARE(rect.min.x, 20.0);
+    QCOMPARE(rect.min.y, 20.0);
+    QVERIFY(qAbs(rect.max.x - 30.0) < 1e-5);
+    QVERIFY(qAbs(rect.max.y - 30.0) < 1e-5);
+    qDeleteAll(list);
+}
+
+void TstZelJob::skippedMovesAreLeftOut()
+{
+    RecordingJob job;
+    QCmdRec *off = job.addG10L80(5525, 1);
+    QCmdRec *on = job.addG10L80(5525, 0);
+    QVector<QCmdRec *> list = {line(10, 0, 0), off, line(300, 0, 2), on, line(20, 0, 4)};
+    XRect rect;
+    QVERIFY(job.getProgramRect(rect, &list));
+    QCOMPARE(rect.max.x, 20.0);
+    qDeleteAll(list);
+}
+
+void TstZelJob::startPoints()
+{
+    QStringList lines = {"#1=1", "REC X10 Y5", "REC X20"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    ZelXPoint point;
+    QVERIFY(job.findStartProgramPoint(&rec, point));
+    QCOMPARE(rec.srcLine, 1);
+    // Nothing run yet: the resume point is record 0's start.
+    int number = -1;
+    QVERIFY(job.findCurrentProgramPoint(&rec, &point, number));
+    QCOMPARE(number, 0);
+}
+
+void TstZelJob::pickedPoint_data()
+{
+    QTest::addColumn<double>("y");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("20 away") << 20.0 << true;
+    QTest::newRow("20.001 away") << 20.001 << false;
+}
+
+void TstZelJob::pickedPoint()
+{
+    QFETCH(double, y);
+    QFETCH(bool, found);
+    QStringList lines = {"REC X0 Y100", "REC X100 Y100", "REC X100 Y0"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = -1;
+    // The second record runs from (0, 100) to (100, 100).
+    ZelXPoint point(50, 100 + y, 0);
+    QCOMPARE(job.findNewProgramPoint(rec, point, number), found);
+    if (found) {
+        QCOMPARE(number, 1);
+        QCOMPARE(point.x, 50.0);
+        QCOMPARE(point.y, 100.0);
+    }
+}
+
+void TstZelJob::compensatedJobIsReadFromTheKerfOutput()
+{
+    // Compensation in the last record: the first read parses the whole job, starts the kerf
+    // processor and serves its output.
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("RECK X%1").arg(i);
+    RecordingJob job;
+    job.loadStringList(lines);
+    QVERIFY(job.trcActive);
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QVERIFY(job.parseComplete());
+    QVERIFY(!job.processedRecords->isEmpty());
+    QVERIFY(job.getCmd(&rec, 2999, number));
+    QCOMPARE(rec.end.x, 2999.0);
+    QCOMPARE(job.processedRecords->size(), 3000);
+}
+
+ZEL_TEST(TstZelJob)
+#include "tst_zeljob.moc"
