@@ -22,6 +22,7 @@
 #include <cmath>
 
 class CCmdNode;
+class KFlipTransformation;
 class KImport2D;
 class KPrgState;
 class NCList;
@@ -480,6 +481,16 @@ public:
     // records where the cut goes on and off; without `append` the list is emptied and the
     // modal state reset first. Null segments are skipped.
     void read(QVector<KImport2D *> *segments, QVector<QCmdRec *> *records, bool append);
+
+    // Job transforms (mirror, swap, rotation, scale) of record lists and display lists.
+    // In place on every record of `list`, G53 moves included and axis masks untouched; -1 for
+    // a null list, else 0.
+    int applyScale(QVector<QCmdRec *> *list, KFlipTransformation *t);
+    // `dst` (its records deleted) becomes a transformed copy of `src` for display, without
+    // the scale; -1 for a null or empty `src` or a null `dst`, else 0.
+    int scaleXY(QList<Show2DCmd *> *src, QList<Show2DCmd *> *dst, KFlipTransformation *t);
+    // One display record: mirror, swap and rotation of its three points in single precision.
+    void flip2D(Show2DCmd *src, Show2DCmd *dst, KFlipTransformation *t);
     // One segment as a new record owned by the caller (coordinates times `unitFactor`); `cut`
     // 0 for a rapid, 1 for anything else. Null for a null segment, `cut` untouched then.
     QCmdRec *dxf2cmd(const KImport2D *segment, int &cut);
