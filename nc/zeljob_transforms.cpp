@@ -120,6 +120,8 @@ void ZelJob::convert(QVector<QCmdRec *> *out, int option, double radius)
 
 int ZelJob::rowColumnNesting(int rows, int columns, double dx, double dy)
 {
+    // A parse on another thread must not append to the job while the copies are made.
+    QMutexLocker locker(&jobLock);
     return rowColumnNesting(jobRecords, processedRecords, rows, columns, dx, dy);
 }
 
@@ -171,7 +173,7 @@ int ZelJob::rowColumnNesting(QVector<QCmdRec *> *source, QVector<QCmdRec *> *tar
                         for (int k = 0; k < NUM_AXES_XPOINT; ++k) {
                             const double d = link->end.get(k) - link->start.get(k);
                             link->center.set(k, d);
-                            if (k < 16 && std::fabs(d) > AxisMoveEpsilon)
+                            if (std::fabs(d) > AxisMoveEpsilon)
                                 link->axisMask |= quint16(1u << k);
                         }
                         target->append(link);

@@ -129,8 +129,8 @@ private slots:
         QTest::addColumn<double>("endY");
         QTest::newRow("mirror X") << true << false << false << -1 << -10.0 << 0.0 << 0.0 << 10.0;
         // (-10,0) swapped is (0,-10); (0,10) swapped is (10,0): the turn is counter-clockwise.
-        QTest::newRow("mirror X and swap") << true << false << true << 1 << 0.0 << -10.0 << 10.0
-                                           << 0.0;
+        QTest::newRow("mirror X and swap")
+            << true << false << true << 1 << 0.0 << -10.0 << 10.0 << 0.0;
         QTest::newRow("mirror both") << true << true << false << 1 << -10.0 << 0.0 << 0.0 << -10.0;
         QTest::newRow("swap only") << false << false << true << -1 << 0.0 << 10.0 << 10.0 << 0.0;
     }
@@ -286,7 +286,7 @@ private slots:
         QVector<QCmdRec *> target{new QCmdRec(QCmdRec::CodeLine)};
         QCOMPARE(job.rowColumnNesting(nullptr, &target, 1, 1, 0, 0), -1);
         QCOMPARE(job.rowColumnNesting(&out, &target, 1, 1, 0, 0), -1); // empty source
-        QCOMPARE(target.size(), 1); // left alone
+        QCOMPARE(target.size(), 1);                                    // left alone
         QCOMPARE(job.rowColumnNesting(&target, nullptr, 1, 1, 0, 0), -1);
         qDeleteAll(target);
     }
@@ -303,8 +303,7 @@ private slots:
         toOrigin->axisMask = 0x3;
         QVector<QCmdRec *> source{
             toOrigin, move(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0)),
-            move(QCmdRec::CodeLine, ZelXPoint(10, 0, 0), ZelXPoint(10, 5, 0)), marker,
-            mcode(30)};
+            move(QCmdRec::CodeLine, ZelXPoint(10, 0, 0), ZelXPoint(10, 5, 0)), marker, mcode(30)};
         QVector<QCmdRec *> target{new QCmdRec(QCmdRec::CodeLine)};
         QCOMPARE(job.rowColumnNesting(&source, &target, 2, 3, 2.0, 3.0), 0);
         QCOMPARE(target.size(), 6 * 3 + 1);
@@ -326,6 +325,9 @@ private slots:
 
         QCOMPARE(job.rowColumnNesting(&source, &target, 0, 3, 2.0, 3.0), -1);
         QVERIFY(target.isEmpty());
+        // Copying a list into itself would delete the program before it is read.
+        QCOMPARE(job.rowColumnNesting(&source, &source, 2, 3, 2.0, 3.0), -1);
+        QCOMPARE(source.size(), 5);
         qDeleteAll(source);
     }
 
@@ -440,10 +442,10 @@ private slots:
 
     void surfaceSplitCutsLinesAndArcs()
     {
-        QVector<QCmdRec *> list{
-            move(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0)), mcode(3),
-            // A quarter of a unit circle, length pi / 2.
-            arc(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1)};
+        QVector<QCmdRec *> list{move(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0)),
+                                mcode(3),
+                                // A quarter of a unit circle, length pi / 2.
+                                arc(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1)};
         splitCmd(&list, 1.0);
         QCOMPARE(list.size(), 3 + 1 + 2);
         verifyPoint(list[0]->end, 2.5 / 3, 0);
@@ -482,7 +484,8 @@ private slots:
         QVERIFY(job.visionCorrected);
         QCOMPARE(job.jobRecords->size(), 2);
         QVERIFY(job.processedRecords->isEmpty());
-        QVERIFY(messages.texts().contains(QStringLiteral("Error: Empty Camera Data, cannot proceed")));
+        QVERIFY(
+            messages.texts().contains(QStringLiteral("Error: Empty Camera Data, cannot proceed")));
         QCOMPARE(m_core->written, QStringList{QStringLiteral("part.nc.vision")});
         QVERIFY(m_core->visionSteps >= 5);
     }
