@@ -481,6 +481,15 @@ public:
     // records where the cut goes on and off; without `append` the list is emptied and the
     // modal state reset first. Null segments are skipped.
     void read(QVector<KImport2D *> *segments, QVector<QCmdRec *> *records, bool append);
+    // One segment as a new record owned by the caller (coordinates times `unitFactor`); `cut`
+    // 0 for a rapid, 1 for anything else. Null for a null segment, `cut` untouched then.
+    QCmdRec *dxf2cmd(const KImport2D *segment, int &cut);
+    // The same as a new 2-D display record owned by the caller.
+    Show2DCmd *dxf2show(const KImport2D *segment, int &cut);
+    // Joins the collected spline points by lines; the points stay.
+    void parseNurbs();
+    // Points waiting for line-to-arc recovery, in path order and program units.
+    QList<ZelXNPoint> l2NurbsPoints;
 
     // Job transforms (mirror, swap, rotation, scale) of record lists and display lists.
     // In place on every record of `list`, G53 moves included and axis masks untouched; -1 for
@@ -491,15 +500,6 @@ public:
     int scaleXY(QList<Show2DCmd *> *src, QList<Show2DCmd *> *dst, KFlipTransformation *t);
     // One display record: mirror, swap and rotation of its three points in single precision.
     void flip2D(Show2DCmd *src, Show2DCmd *dst, KFlipTransformation *t);
-    // One segment as a new record owned by the caller (coordinates times `unitFactor`); `cut`
-    // 0 for a rapid, 1 for anything else. Null for a null segment, `cut` untouched then.
-    QCmdRec *dxf2cmd(const KImport2D *segment, int &cut);
-    // The same as a new 2-D display record owned by the caller.
-    Show2DCmd *dxf2show(const KImport2D *segment, int &cut);
-    // Joins the collected spline points by lines; the points stay.
-    void parseNurbs();
-    // Points waiting for line-to-arc recovery, in path order and program units.
-    QList<ZelXNPoint> l2NurbsPoints;
 
     // M codes, tools, process selection and the G10 L80 parameter records
     // (cprogram_mcodes.cpp, cprogram_parameters.cpp).
