@@ -22,7 +22,7 @@ namespace
 {
 
 constexpr double AxisMoveEpsilon = 1e-6;
-// G10 L80 P5526 is the grid's own marker and is not repeated into the copies.
+// G10 L80 P5526 records are not repeated into the copies of the grid.
 constexpr int NestingMarkerVariable = 5526;
 constexpr double SplitStep = 0.1;
 constexpr double SplitTolerance = 0.003;

@@ -331,6 +331,33 @@ private slots:
         qDeleteAll(source);
     }
 
+    // The same on a parsed program, into the processed records.
+    void gridOfParsedProgram()
+    {
+        RecordingJob job;
+        QStringList lines{QStringLiteral("G90 G0 X0 Y0"), QStringLiteral("G1 X10 F100"),
+                          QStringLiteral("G1 Y5"), QStringLiteral("M30")};
+        job.loadStringList(lines);
+        auto ends = [](const QVector<QCmdRec *> *list) {
+            int n = 0;
+            for (const QCmdRec *r : *list)
+                if (r->code == QCmdRec::CodeTechnology && std::lround(r->techCode) == 2030)
+                    ++n;
+            return n;
+        };
+        QCOMPARE(ends(job.jobRecords), 1);
+        QCOMPARE(job.rowColumnNesting(2, 3, 2.0, 3.0), 0);
+        QCOMPARE(ends(job.processedRecords), 1);
+        QCOMPARE(job.processedRecords->size(), 6 * (job.jobRecords->size() - 1) + 1);
+        double maxX = 0.0, maxY = 0.0;
+        for (const QCmdRec *r : qAsConst(*job.processedRecords)) {
+            maxX = std::max(maxX, r->end.x);
+            maxY = std::max(maxY, r->end.y);
+        }
+        QVERIFY(std::fabs(maxX - 34) < 1e-5); // 2 x (10 + 2) + 10
+        QVERIFY(std::fabs(maxY - 13) < 1e-5); // 1 x (5 + 3) + 5
+    }
+
     void gridLinksIncrementalCopies()
     {
         RecordingJob job;
