@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The job transform: mirror, swap, rotation and scale applied to the points of a job by the
 // job conversions and the rotate and flip tools. The three angles (degrees) add up to one
 // rotation about the origin of the XY plane. The sheet points are taken by the two-point sheet
@@ -25,6 +27,11 @@ public:
     void setAngle(double deg) { angle = deg; }
     void setAnglePrg(double deg) { anglePrg = deg; }
     void setAngleSheet(double deg) { angleSheet = deg; }
+    // The three angles together, radians.
+    double totalRotation() const { return (angleSheet + angle + anglePrg) * M_PI / 180.0; }
+    // -1 when an odd number of mirrorX, mirrorY and swapXY is set (arcs turn the other way),
+    // else +1.
+    int arcDirectionFactor() const { return ((mirrorX + mirrorY + swapXY) & 1) ? -1 : 1; }
 
     // Two-point sheet alignment.
     void setSheetPoint1(double x, double y);

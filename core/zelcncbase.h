@@ -11,6 +11,8 @@ struct laser_cutting_mode_t;
 class KCmdState;
 class KFlipTransformation;
 class KXmlItem;
+class QCmdRec;
+class QObject;
 
 // ZelCNCBase: what the engines (parser, job, interpreter, compiler, geometry, importers) may
 // reach of the core object. The core object ZelCNC (machine/) implements it; tests hand in a
@@ -361,6 +363,31 @@ public:
     virtual void startTimeReset() {}
     // The modal G-state from the settings, before an ESSI parse.
     virtual void initGstate() {}
+    // The job's derived programs (the knife output, the vision-corrected job, the dot-marking
+    // program): the writers of the core object. Neutral stand-ins until the core object's
+    // program writers are built; they write nothing and report failure.
+    // Writes `records` as a G-code file `name`; `mode` 0 is the plain output.
+    virtual bool generateGCodes_FromPrg(QVector<QCmdRec *> *records, const QString &name,
+                                        bool append, int mode, bool withHeader, QObject *job)
+    {
+        Q_UNUSED(records);
+        Q_UNUSED(name);
+        Q_UNUSED(append);
+        Q_UNUSED(mode);
+        Q_UNUSED(withHeader);
+        Q_UNUSED(job);
+        return false;
+    }
+    // Writes the dot-marking program of `records` to `name`.
+    virtual bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append)
+    {
+        Q_UNUSED(records);
+        Q_UNUSED(name);
+        Q_UNUSED(append);
+        return false;
+    }
+    // One step of the camera correction's progress display, when that display is shown.
+    virtual void incVisionProgress() {}
 };
 
 // The core object, or null while no profile is loaded.

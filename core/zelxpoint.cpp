@@ -62,7 +62,7 @@ void ZelXPoint::flip(const KFlipTransformation *t)
         std::swap(x, y);
     const double r = std::hypot(x, y);
     const double theta = CalcAngle(x, y);
-    const double rho = (t->angleSheet + t->angle + t->anglePrg) * M_PI / 180.0;
+    const double rho = t->totalRotation();
     x = r * std::cos(theta + rho);
     y = r * std::sin(theta + rho);
     if (t->scale != 1.0) {

@@ -22,6 +22,7 @@
 #include <cmath>
 
 class CCmdNode;
+class KFlipTransformation;
 class KImport2D;
 class KPrgState;
 class NCList;
@@ -489,6 +490,16 @@ public:
     void parseNurbs();
     // Points waiting for line-to-arc recovery, in path order and program units.
     QList<ZelXNPoint> l2NurbsPoints;
+
+    // Job transforms (mirror, swap, rotation, scale) of record lists and display lists.
+    // In place on every record of `list`, G53 moves included and axis masks untouched; -1 for
+    // a null list, else 0.
+    int applyScale(QVector<QCmdRec *> *list, KFlipTransformation *t);
+    // `dst` (its records deleted) becomes a transformed copy of `src` for display, without
+    // the scale; -1 for a null or empty `src` or a null `dst`, else 0.
+    int scaleXY(QList<Show2DCmd *> *src, QList<Show2DCmd *> *dst, KFlipTransformation *t);
+    // One display record: mirror, swap and rotation of its three points in single precision.
+    void flip2D(Show2DCmd *src, Show2DCmd *dst, KFlipTransformation *t);
 
     // M codes, tools, process selection and the G10 L80 parameter records
     // (cprogram_mcodes.cpp, cprogram_parameters.cpp).

@@ -13,6 +13,8 @@
 #include <atomic>
 
 class CKerf;
+class KFlipTransformation;
+class KImport2D;
 class NCList;
 class QCmdRec;
 class ZelKnife;
@@ -111,6 +113,36 @@ public:
     // Extents of a record list in machine coordinates, checked against the soft limits.
     bool getProgramRect(XRect &rect, QVector<QCmdRec *> *list);
     bool expandRect(XRect &rect, const ZelXPoint &point);
+
+    // Programs derived from the job. The transforms read the job with the locking getters and
+    // write lists the caller owns; null output lists give -1.
+    // `out` (its records deleted) becomes a transformed copy of the job, the parsed records
+    // only with `parsedOnly`; the number of records read.
+    int scaleXY(QVector<QCmdRec *> *out, KFlipTransformation *t, bool parsedOnly);
+    using CProgram::scaleXY;
+    // `out` (its records deleted) becomes the job wrapped onto a cylinder of `radius`.
+    void convert(QVector<QCmdRec *> *out, int option, double radius);
+    // The job repeated in `rows` by `columns` copies, `dx` and `dy` apart, ending the program
+    // once; into `processedRecords`, or from `source` into `target`.
+    int rowColumnNesting(int rows, int columns, double dx, double dy);
+    int rowColumnNesting(QVector<QCmdRec *> *source, QVector<QCmdRec *> *target, int rows,
+                         int columns, double dx, double dy);
+    // The job corrected by the camera markers, written as "<job>.vision".
+    void applyDistortionCorrection();
+    // Height-map and surface-path probing programs and their corrections of the job's
+    // records as they stand (the caller has loaded the job with loadFileNow).
+    void generateZmap(QString fileName);
+    void generateZpath(QString fileName);
+    int applyZmap(QString fileName);
+    int applyZpath(QString fileName);
+    // The knife-processed records as "knife_hh_mm_ss_zzz.nc"; nothing without them.
+    void writeKnife();
+    // The job made of CAD import segments.
+    void changeProgram(QVector<KImport2D *> *imports);
+    // The job parsed to the end and written as the dot-marking program "dots.txt".
+    void printDots();
+    // Debug listing of the lines of the source list with `axes` axes.
+    void printProgram(int axes);
 
     QVector<QCmdRec *> *records() { return jobRecords; }
     QVector<QCmdRec *> *processed() { return processedRecords; }

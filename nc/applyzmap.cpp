@@ -1,0 +1,8 @@
+#include <nc/applyzmap.h>
+
+int applyZMap(QVector<QCmdRec *> *records, QString name)
+{
+    Q_UNUSED(records);
+    Q_UNUSED(name);
+    return 0;
+}
