@@ -14,7 +14,10 @@ void JobLines::clear()
     for (char *block : m_blocks)
         delete[] block;
     std::vector<char *>().swap(m_blocks);
-    m_lines = QVector<Line>();
+    for (Line *chunk : m_chunks)
+        delete[] chunk;
+    std::vector<Line *>().swap(m_chunks);
+    m_size = 0;
     m_free = nullptr;
     m_freeSize = 0;
 }
@@ -36,17 +39,17 @@ bool JobLines::isAsciiText(const char *data, int size)
 
 QString JobLines::text(int i) const
 {
-    const Line &line = m_lines.at(i);
-    const int size = int(line.size);
-    if (line.ascii)
-        return QString::fromLatin1(line.data, size);
+    const Line &at = line(i);
+    const int size = int(at.size);
+    if (at.ascii)
+        return QString::fromLatin1(at.data, size);
     // QString::fromUtf8 drops a byte-order mark at the start, which is part of such a line: it
     // was not at the start of the file.
-    if (size >= 3 && std::memcmp(line.data, "\xef\xbb\xbf", 3) == 0) {
+    if (size >= 3 && std::memcmp(at.data, "\xef\xbb\xbf", 3) == 0) {
         QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-        return QTextCodec::codecForMib(106)->toUnicode(line.data, size, &state);
+        return QTextCodec::codecForMib(106)->toUnicode(at.data, size, &state);
     }
-    return QString::fromUtf8(line.data, size);
+    return QString::fromUtf8(at.data, size);
 }
 
 void JobLines::append(const QString &text, int index)
@@ -67,7 +70,11 @@ void JobLines::appendBytes(const char *data, int size, bool ascii, int index)
         at = place(size);
         std::memcpy(at, data, size_t(size));
     }
-    m_lines.append(Line{at, quint32(size), quint32(ascii ? 1 : 0), index});
+    if ((m_size & (ChunkLines - 1)) == 0)
+        m_chunks.push_back(new Line[ChunkLines]);
+    m_chunks.back()[m_size & (ChunkLines - 1)] =
+        Line{at, quint32(size), quint32(ascii ? 1 : 0), index};
+    ++m_size;
 }
 
 char *JobLines::place(int size)

@@ -2,7 +2,6 @@
 
 #include <QLatin1String>
 #include <QString>
-#include <QVector>
 #include <QtGlobal>
 #include <vector>
 
@@ -25,24 +24,24 @@ public:
     JobLines(const JobLines &) = delete;
     JobLines &operator=(const JobLines &) = delete;
 
-    int size() const { return m_lines.size(); }
-    bool isEmpty() const { return m_lines.isEmpty(); }
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
     // Drops every line and frees the blocks.
     void clear();
 
     // The text of line i, decoded (0 <= i < size()).
     QString text(int i) const;
     // The editor line number of line i; -1 for lines of a file or a string list.
-    int index(int i) const { return m_lines.at(i).index; }
+    int index(int i) const { return line(i).index; }
     // The stored bytes of line i (UTF-8), without decoding: the line's Latin-1 text only when
     // isAscii(i). For scanners that look at a few bytes of every line.
     QLatin1String bytes(int i) const
     {
-        const Line &line = m_lines.at(i);
-        return QLatin1String(line.data, int(line.size));
+        const Line &at = line(i);
+        return QLatin1String(at.data, int(at.size));
     }
     // No byte of line i is 0x80 or above.
-    bool isAscii(int i) const { return m_lines.at(i).ascii; }
+    bool isAscii(int i) const { return line(i).ascii; }
 
     void append(const QString &text, int index);
     // Appends bytes the caller has checked to be below 0x80 (stored as they are).
@@ -51,6 +50,7 @@ public:
     // No byte of `data` is 0x80 or above.
     static bool isAsciiText(const char *data, int size);
 
+private:
     // The record of one line (16 bytes).
     struct Line {
         const char *data;
@@ -58,17 +58,22 @@ public:
         quint32 ascii : 1;
         int index;
     };
+    // Records sit in chunks that never move: no copy of them all as the job grows.
+    static constexpr int ChunkShift = 16;
+    static constexpr int ChunkLines = 1 << ChunkShift;
 
-private:
+    const Line &line(int i) const
+    {
+        return m_chunks[size_t(i >> ChunkShift)][i & (ChunkLines - 1)];
+    }
     void appendBytes(const char *data, int size, bool ascii, int index);
     // Room for `size` bytes that stays where it is.
     char *place(int size);
 
-    QVector<Line> m_lines;
+    std::vector<Line *> m_chunks;
+    int m_size = 0;
     std::vector<char *> m_blocks;
     // Free room of the block being filled.
     char *m_free = nullptr;
     int m_freeSize = 0;
 };
-
-Q_DECLARE_TYPEINFO(JobLines::Line, Q_PRIMITIVE_TYPE);

@@ -253,8 +253,8 @@ void ZelJob::readLines(int generation, bool clearFirst)
             char *const data = buffer.data();
             const int end = buffer.size();
             while (searched < end) {
-                char *const newline = static_cast<char *>(
-                    std::memchr(data + searched, '\n', size_t(end - searched)));
+                char *const newline =
+                    static_cast<char *>(std::memchr(data + searched, '\n', size_t(end - searched)));
                 if (!newline)
                     break;
                 const int size = int(newline - data) - start;
@@ -264,7 +264,8 @@ void ZelJob::readLines(int generation, bool clearFirst)
                 searched = start;
             }
         }
-        if (start < buffer.size() && !storeLine(buffer.data() + start, buffer.size() - start, false))
+        if (start < buffer.size() &&
+            !storeLine(buffer.data() + start, buffer.size() - start, false))
             return;
     }
     const int count = jobLines.size();

@@ -54,8 +54,8 @@ void TstZelJobReader::storedLines_data()
     // One ":" goes, after the white space; what follows it stays.
     QTest::newRow("leading colon") << QByteArray(":100\n  :G1\n::X\n: Y\nG1:2\n") << utf8
                                    << QStringList{"100", "G1", ":X", " Y", "G1:2"};
-    QTest::newRow("last line without newline") << QByteArray("G1\nG2") << utf8
-                                               << QStringList{"G1", "G2"};
+    QTest::newRow("last line without newline")
+        << QByteArray("G1\nG2") << utf8 << QStringList{"G1", "G2"};
     QTest::newRow("empty file") << QByteArray() << utf8 << QStringList{};
     QTest::newRow("newlines only") << QByteArray("\n\n") << utf8 << QStringList{"", ""};
     QTest::newRow("NUL bytes") << QByteArray("G1\0X1\n\0\n", 8) << utf8
@@ -63,13 +63,15 @@ void TstZelJobReader::storedLines_data()
     // A no-break space is white space too.
     QTest::newRow("UTF-8 letters")
         << QByteArray("(Fr\xc3\xa4sen \xe2\x82\xac)\n \xc2\xa0N1\xc2\xa0\xc2\xa0G1 \xc3\xbc\r\n")
-        << utf8 << QStringList{QString::fromUtf8("(Fr\xc3\xa4sen \xe2\x82\xac)"),
-                               QString::fromUtf8("N1 G1 \xc3\xbc")};
+        << utf8
+        << QStringList{QString::fromUtf8("(Fr\xc3\xa4sen \xe2\x82\xac)"),
+                       QString::fromUtf8("N1 G1 \xc3\xbc")};
     // Each bad byte is one U+FFFD; an unfinished sequence at the very end is dropped.
-    QTest::newRow("bad UTF-8")
-        << QByteArray("\xc3\nX\xffY\nG1 \xe2\x82\n:\xe2\x82") << utf8
-        << QStringList{QString(QChar(0xfffd)), QStringLiteral("X") + QChar(0xfffd) + "Y",
-                       QStringLiteral("G1 ") + QChar(0xfffd) + QChar(0xfffd), QString()};
+    QTest::newRow("bad UTF-8") << QByteArray("\xc3\nX\xffY\nG1 \xe2\x82\n:\xe2\x82") << utf8
+                               << QStringList{QString(QChar(0xfffd)),
+                                              QStringLiteral("X") + QChar(0xfffd) + "Y",
+                                              QStringLiteral("G1 ") + QChar(0xfffd) + QChar(0xfffd),
+                                              QString()};
     // The mark at the start is not text; one further on is.
     QTest::newRow("UTF-8 byte-order mark")
         << QByteArray("\xef\xbb\xbf:G1\n\xef\xbb\xbfG2\n") << utf8
@@ -85,8 +87,8 @@ void TstZelJobReader::storedLines_data()
         << QByteArray("\xef\xbb\xbf\xc3\xbc\n") << QStringLiteral("ISO-8859-1")
         << QStringList{QString::fromUtf8("\xc3\xbc")};
     QTest::newRow("UTF-16 with byte-order mark")
-        << (QByteArray("\xff\xfe") + utf16le(QString::fromUtf8("G1  X1\r\n:N2 \xc3\xbc\n")))
-        << utf8 << QStringList{"G1 X1", QString::fromUtf8("N2 \xc3\xbc")};
+        << (QByteArray("\xff\xfe") + utf16le(QString::fromUtf8("G1  X1\r\n:N2 \xc3\xbc\n"))) << utf8
+        << QStringList{"G1 X1", QString::fromUtf8("N2 \xc3\xbc")};
     QTest::newRow("UTF-16 from the profile's encoding")
         << utf16le(QStringLiteral("G1\tX1\nG2")) << QStringLiteral("UTF-16LE")
         << QStringList{"G1 X1", "G2"};
@@ -97,8 +99,7 @@ void TstZelJobReader::storedLines_data()
     QString longText = QString::fromLatin1(longLine.mid(1));
     longText[JobLines::BlockSize - 1] = QLatin1Char(' ');
     QTest::newRow("line longer than a block")
-        << (QByteArray("G1\n") + longLine + "\nG2\n") << utf8
-        << QStringList{"G1", longText, "G2"};
+        << (QByteArray("G1\n") + longLine + "\nG2\n") << utf8 << QStringList{"G1", longText, "G2"};
 }
 
 void TstZelJobReader::storedLines()
