@@ -221,12 +221,13 @@ void ZelJob::loadSubListL()
         const QLatin1String bytes = jobLines.bytes(i);
         if (bytes.isEmpty())
             continue;
-        lastNNumber = nextNNumber(bytes, lastNNumber);
+        const uchar lead = uchar(bytes.at(0).toLatin1());
+        lastNNumber =
+            lead == 'N' || lead == 'n' ? nextNNumber(bytes, lastNNumber) : lastNNumber + 1;
         m_lineIndex.append({i, lastNNumber, i});
         prefixMax = m_nPrefixMax.isEmpty() ? lastNNumber : std::max(prefixMax, lastNNumber);
         m_nPrefixMax.append(prefixMax);
         // A first byte of 0x80 or above begins a character of its own (it may be a digit).
-        const uchar lead = uchar(bytes.at(0).toLatin1());
         QString text;
         if (lead >= 0x80)
             text = jobLines.text(i);
