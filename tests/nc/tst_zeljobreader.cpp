@@ -1,6 +1,7 @@
 #include "jobrig.h"
 
 #include <nc/joblines.h>
+#include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -36,6 +37,7 @@ private slots:
     void storedLines_data();
     void storedLines();
     void manyLinesAcrossReads();
+    void jumpsAndBodiesFoundInTheStoredLines();
 };
 
 void TstZelJobReader::storedLines_data()
@@ -167,6 +169,25 @@ void TstZelJobReader::manyLinesAcrossReads()
             QFAIL(qPrintable(QStringLiteral("line %1: %2").arg(i).arg(job.jobLines.text(i))));
     // The line count is published per batch and at the end.
     QCOMPARE(core.writesOf(6064).last(), double(lines.size()));
+}
+
+void TstZelJobReader::jumpsAndBodiesFoundInTheStoredLines()
+{
+    // The index is built from the stored bytes: lower-case N, an O line, non-ASCII text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("jumps.nc"));
+    QVERIFY(writeTestFile(path, "(Fr\xc3\xa4sen)\nN5 GOTO 30\n#100=1\n  n30 #101=1\nM98 P7\nM30\n"
+                                "O7\n#102=1\nM99\n"));
+    EncodingCore core;
+    core.setMetricModes();
+    ScopedCoreObject scoped(&core);
+    MessageCollector messages;
+    RecordingJob job;
+    job.loadFileNow(path);
+    QVERIFY(job.parseComplete());
+    QCOMPARE(job.getFVariable(100), 0.0);
+    QCOMPARE(job.getFVariable(101), 1.0);
+    QCOMPARE(job.getFVariable(102), 1.0);
 }
 
 ZEL_TEST(TstZelJobReader)
