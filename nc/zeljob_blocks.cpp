@@ -255,12 +255,13 @@ void ZelJob::knife_trc_start()
 {
     if (jobRecords->isEmpty())
         return;
-    const KCmdState &state = jobRecords->last()->state;
-    if (state.knifeMode) {
+    // The readers skip the knife pass of a job of too many lines: started here on the first
+    // block, its output would be all they serve.
+    if (lastRecordKnife()) {
         knife->makeKnifeStart(jobRecords, processedRecords, this);
         while (knife->makeKnifeBlock()) {
         }
-    } else if (state.radiusComp) {
+    } else if (jobRecords->last()->state.radiusComp) {
         trcActive = true;
         kerf->makeStart(jobRecords, processedRecords, this);
         kerf->makeTRCBlock();
