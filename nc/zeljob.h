@@ -212,6 +212,9 @@ private:
     bool lastRecordKnife() const;
     // Parses to the end under the caller's lock.
     void parseToEnd();
+    // A job file too large for the knife pass starts its parse without the knife setting; the
+    // program may switch the knife on itself.
+    void dropKnifeSettingOfLargeJob();
     // Ends the parse: progress 1.0, call frames dropped, extents published.
     int endParse();
     // Keeps a fault of the line loop and reports it for the main job.

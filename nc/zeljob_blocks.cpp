@@ -40,11 +40,16 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     subroutines.clear();
     initParser(true);
     loadSubListL();
+    dropKnifeSettingOfLargeJob();
+    return readFileBlock(zelcnc ? zelcnc->firstBlockSize() : 8192);
+}
+
+void ZelJob::dropKnifeSettingOfLargeJob()
+{
     if (fileSize > KnifeFileLimit) {
         cmdState.knifeMode = 0;
         cmdState.knifeJob = 0;
     }
-    return readFileBlock(zelcnc ? zelcnc->firstBlockSize() : 8192);
 }
 
 int ZelJob::endParse()

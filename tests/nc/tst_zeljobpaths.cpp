@@ -133,6 +133,8 @@ private slots:
     void resumePointInRadians();
 
     void resetFileStateRestartsTheParse();
+    void resetFileStateRestartsTheProcessors_data();
+    void resetFileStateRestartsTheProcessors();
 
 private:
     QString writeProgram(const QString &name, const QByteArray &bytes)
@@ -388,6 +390,14 @@ void TstZelJobPaths::largeFileDropsTheKnifeSetting()
     int number = -1;
     QVERIFY(job.getCmd(&rec, 1, number));
     QCOMPARE(rec.end.x, 2.0);
+
+    // The restart of the parse (a new job file resets the program state) follows the same
+    // rule.
+    QVERIFY(job.resetFileState(&rec));
+    QVERIFY(job.getCmd(&rec, 1, number));
+    QCOMPARE(rec.end.x, 2.0);
+    QCOMPARE(bool(job.jobRecords->last()->state.knifeMode), knife);
+    QCOMPARE(job.processedRecords->isEmpty(), !knife);
 }
 
 void TstZelJobPaths::knifePassOnTheJobThread()
@@ -653,6 +663,47 @@ void TstZelJobPaths::resetFileStateRestartsTheParse()
     QCOMPARE(rec.start.x, 2998.0);
     QVERIFY(!job.getCmd(&rec, 3000, number));
     QCOMPARE(job.jobRecords->size(), 3000);
+}
+
+void TstZelJobPaths::resetFileStateRestartsTheProcessors_data()
+{
+    QTest::addColumn<bool>("knife");
+    QTest::newRow("kerf") << false;
+    QTest::newRow("knife") << true;
+}
+
+void TstZelJobPaths::resetFileStateRestartsTheProcessors()
+{
+    QFETCH(bool, knife);
+    m_core->knifeSupport = true;
+    const int count = 3000;
+    QStringList lines;
+    if (knife)
+        lines << "G10 L80 P7005 Q1" << moveLines(1, count - 1);
+    else
+        for (int i = 0; i < count; ++i)
+            lines << QStringLiteral("RECK X%1").arg(i);
+    RecordingJob job;
+    job.loadStringList(lines);
+    // Part of the processed output is made, and one more block by this read.
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QVERIFY(!job.processedRecords->isEmpty());
+
+    // After the restart the output starts again from the first record.
+    QVERIFY(job.resetFileState(&rec));
+    QCOMPARE(rec.srcLine, 0);
+    QCOMPARE(rec.end.x, 0.0);
+    QVERIFY(!job.processedRecords->isEmpty());
+    QCOMPARE(job.processedRecords->first()->srcLine, 0);
+    for (int i = 1; i < count; ++i) {
+        QVERIFY(job.getCmd(&rec, i, number));
+        QCOMPARE(rec.srcLine, i);
+        QCOMPARE(rec.end.x, double(i));
+    }
+    QVERIFY(!job.getCmd(&rec, count, number));
+    QCOMPARE(job.processedRecords->size(), count);
 }
 
 ZEL_TEST(TstZelJobPaths)
