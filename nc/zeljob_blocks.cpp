@@ -188,6 +188,9 @@ int ZelJob::readESSI()
     cmdState.incremental = 1;
     cmdState.radiusComp = 0;
     setLinearUnit(2);
+    // The bodies are collected first, as for a list read as ESSI: a call may stand before its
+    // definition.
+    loadSubListL();
     int i = 0;
     while (i < jobLines.size()) {
         const QString line = getLine_NS(i);

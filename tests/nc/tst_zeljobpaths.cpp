@@ -112,6 +112,8 @@ private slots:
     void essiFullCircle();
     void essiIgnoresTheModalSettings();
     void essiJobReadAgainAfterReset();
+    void essiSubroutine_data();
+    void essiSubroutine();
 
     void knifeOutputIsServed();
     void knifeLineLimit_data();
@@ -282,6 +284,40 @@ void TstZelJobPaths::essiJobReadAgainAfterReset()
     QVERIFY(samePoint(rec.end, ZelXPoint(100, 0, 0)));
     QCOMPARE(int(rec.state.incremental), 1);
     QCOMPARE(log.count(QStringLiteral("J//No-G-code:Read ESSI codes!")), 1);
+}
+
+void TstZelJobPaths::essiSubroutine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("sources");
+    // Body 1001: 10 mm in X. Run twice, turned by 90 degrees and scaled by one half: two moves
+    // of 5 mm in Y.
+    QTest::newRow("defined before the call")
+        << QStringList{"1001+", "+100+0", "1001-", "7", "1001+2+900+50", "8", "0"}
+        << QList<int>{3, 1, 1, 5, 6};
+    QTest::newRow("defined after the call")
+        << QStringList{"7", "1001+2+900+50", "8", "0", "1001+", "+100+0", "1001-"}
+        << QList<int>{0, 5, 5, 2, 3};
+}
+
+void TstZelJobPaths::essiSubroutine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, sources);
+    MessageCollector messages;
+    RecordingJob job;
+    job.loadStringList(lines);
+    const QList<QCmdRec> records = allRecords(job);
+    QCOMPARE(sourceLines(records), sources);
+    const ZelXPoint origin(0, 0, 0);
+    const ZelXPoint half(0, 5, 0);
+    const ZelXPoint full(0, 10, 0);
+    compareRecords(records, {{QCmdRec::CodeTechnology, 7, origin, origin},
+                             {QCmdRec::CodeLine, 0, origin, half},
+                             {QCmdRec::CodeLine, 0, half, full},
+                             {QCmdRec::CodeTechnology, 8, full, full},
+                             {QCmdRec::CodeTechnology, 2030, full, full}});
+    QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
 }
 
 void TstZelJobPaths::knifeOutputIsServed()
