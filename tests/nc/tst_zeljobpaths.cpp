@@ -131,7 +131,9 @@ private slots:
 
     void resumeInsideMacro_data();
     void resumeInsideMacro();
+    void resumeInsideSubroutine_data();
     void resumeInsideSubroutine();
+    void resumeFallsBackToTheLine();
     void resumePointInRadians();
 
     void resetFileStateRestartsTheParse();
@@ -459,6 +461,17 @@ void TstZelJobPaths::knifePassOnTheJobThread()
         QCOMPARE(job.processedRecords->size(), job.jobRecords->size());
         QCOMPARE(job.processedRecords->last()->end.x, 2.0);
     }
+
+    // The next large job without the knife: the flag is down again and nothing is processed.
+    QByteArray plain = "G1 X1\n";
+    for (int i = 0; i < 3100; ++i)
+        plain += comment;
+    plain += "G1 X2\n";
+    job.loadFile(writeProgram("plain.nc", plain), false);
+    QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
+    QVERIFY(!job.knifePass);
+    QVERIFY(job.processedRecords->isEmpty());
+    QVERIFY(job.parseProgress < 1.0);
     QVERIFY(job.jExit());
 }
 
@@ -625,31 +638,78 @@ void TstZelJobPaths::resumeInsideMacro()
     QCOMPARE(number, expected);
 }
 
+void TstZelJobPaths::resumeInsideSubroutine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("sources");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("expected");
+    // The body (lines 5 and 6) runs twice: records 1-2 and 3-4 share their source lines.
+    const QStringList plain = {"REC X1", "M98 P100", "M98 P100", "M30",
+                               "O100",   "REC X5",   "REC Y6",   "M99"};
+    const QList<int> plainSources = {0, 5, 6, 5, 6, 3};
+    QTest::newRow("first pass, first record") << plain << plainSources << 1 << 1;
+    QTest::newRow("first pass, second record") << plain << plainSources << 2 << 2;
+    QTest::newRow("second pass, first record") << plain << plainSources << 3 << 3;
+    QTest::newRow("second pass, second record") << plain << plainSources << 4 << 4;
+    // A tool macro in the body: records 2-4 and 6-8 are its two expansions.
+    const QStringList macro = {"REC X1", "M98 P100", "M98 P100", "M30",
+                               "O100",   "REC X5",   "T1",       "M99"};
+    const QList<int> macroSources = {0, 5, 6, 6, 6, 5, 6, 6, 6, 3};
+    QTest::newRow("macro, first pass") << macro << macroSources << 3 << 2;
+    QTest::newRow("macro, second pass, middle") << macro << macroSources << 7 << 6;
+    QTest::newRow("macro, second pass, last") << macro << macroSources << 8 << 6;
+}
+
 void TstZelJobPaths::resumeInsideSubroutine()
 {
-    // The body (lines 5 and 6) runs twice: records 1-2 and 3-4 share their source lines.
-    QStringList lines = {"REC X1", "M98 P100", "M98 P100", "M30",
-                         "O100",   "REC X5",   "REC Y6",   "M99"};
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, sources);
+    QFETCH(int, current);
+    QFETCH(int, expected);
+    m_core->macroLookup = [](char letter, int number) {
+        if (letter == 'T' && number == 1)
+            return QStringList{"G1 X1 F100", "G1 Y1", "G1 X0"};
+        return QStringList();
+    };
     RecordingJob job;
     job.loadStringList(lines);
     const QList<QCmdRec> records = allRecords(job);
     QCOMPARE(job.parseError(), 0);
-    QCOMPARE(sourceLines(records), (QList<int>{0, 5, 6, 5, 6, 3}));
+    QCOMPARE(sourceLines(records), sources);
     QCOMPARE(records.last().techCode, 2030.0);
-    // The second pass starts where the first one ended.
-    QVERIFY(samePoint(records.at(3).start, ZelXPoint(5, 6, 0)));
 
-    for (int current : {1, 2, 3, 4}) {
-        m_core->currentRecord = current;
-        m_core->currentLine = records.at(current).srcLine;
-        QCmdRec rec;
-        ZelXPoint point;
-        int number = -1;
-        QVERIFY(job.findCurrentProgramPoint(&rec, &point, number));
-        QCOMPARE(number, current);
-        QCOMPARE(rec.numNC, current);
-        QVERIFY2(samePoint(rec.start, records.at(current).start), qPrintable(describe(rec.start)));
-    }
+    m_core->currentRecord = current;
+    m_core->currentLine = records.at(current).srcLine;
+    QCmdRec rec;
+    ZelXPoint point;
+    int number = -1;
+    QVERIFY(job.findCurrentProgramPoint(&rec, &point, number));
+    QCOMPARE(number, expected);
+    QCOMPARE(rec.numNC, expected);
+    // The passes are told apart by where they start: the second one where the first ended.
+    QVERIFY2(samePoint(rec.start, records.at(expected).start), qPrintable(describe(rec.start)));
+}
+
+void TstZelJobPaths::resumeFallsBackToTheLine()
+{
+    QStringList lines = {"REC X0", "REC X1", "REC X2", "REC X3", "REC X4"};
+    RecordingJob job;
+    LogCapture log;
+    QCmdRec rec;
+    ZelXPoint point;
+    int number = -1;
+    // No lines: nothing to resume.
+    m_core->currentRecord = 1;
+    m_core->currentLine = 3;
+    QVERIFY(!job.findCurrentProgramPoint(&rec, &point, number));
+    QVERIFY(log.contains(QStringLiteral("Current Point isn't found!!!")));
+
+    // The pointer names a record of another line (the job was changed): the line decides.
+    job.loadStringList(lines);
+    QVERIFY(job.findCurrentProgramPoint(&rec, &point, number));
+    QCOMPARE(number, 3);
+    QCOMPARE(rec.end.x, 3.0);
 }
 
 void TstZelJobPaths::resumePointInRadians()
