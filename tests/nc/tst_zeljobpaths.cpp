@@ -75,6 +75,17 @@ QList<int> sourceLines(const QList<QCmdRec> &records)
     return out;
 }
 
+// `count` comment lines of 1000 bytes each.
+QByteArray commentLines(int count)
+{
+    const QByteArray comment = "(" + QByteArray(997, 'c') + ")\n";
+    QByteArray out;
+    out.reserve(count * comment.size());
+    for (int i = 0; i < count; ++i)
+        out += comment;
+    return out;
+}
+
 // Lines "G1 X<i>" for i = first .. last.
 QStringList moveLines(int first, int last)
 {
@@ -143,10 +154,7 @@ private slots:
 private:
     QString writeProgram(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir->filePath(name);
-        if (!writeTestFile(path, bytes))
-            qWarning() << "cannot write" << path;
-        return path;
+        return writeJobFile(*m_dir, name, bytes);
     }
     void compareRecords(const QList<QCmdRec> &records, const QList<Expected> &expected)
     {
@@ -398,27 +406,29 @@ void TstZelJobPaths::knifeLineLimit()
 
 void TstZelJobPaths::largeFileDropsTheKnifeSetting_data()
 {
-    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("size");
     QTest::addColumn<bool>("knife");
-    QTest::newRow("small file") << 0 << true;
-    QTest::newRow("over 2,048,000 bytes") << 2100 << false;
+    QTest::newRow("small file") << 12 << true;
+    QTest::newRow("2,048,000 bytes") << 2048000 << true;
+    QTest::newRow("2,048,001 bytes") << 2048001 << false;
 }
 
 void TstZelJobPaths::largeFileDropsTheKnifeSetting()
 {
-    QFETCH(int, padding);
+    QFETCH(int, size);
     QFETCH(bool, knife);
     // The knife switched on by the settings, not by the program.
     m_core->knifeForced = true;
     m_core->knifeSupport = true;
     m_core->variables[7005] = 1;
     m_core->machine = 4; // read at once whatever the size
-    QByteArray content = "G1 X1\nG1 X2\n";
-    const QByteArray comment = "(" + QByteArray(998, 'c') + ")\n";
-    for (int i = 0; i < padding; ++i)
-        content += comment;
+    const QByteArray moves = "G1 X1\nG1 X2\n";
+    QByteArray content = moves + commentLines((size - moves.size()) / 1000);
+    const int rest = size - content.size();
+    if (rest > 0)
+        content += "(" + QByteArray(rest - 3, 'c') + ")\n";
     const QString path = writeProgram("knife.nc", content);
-    QCOMPARE(QFileInfo(path).size() > 2048000, !knife);
+    QCOMPARE(QFileInfo(path).size(), qint64(size));
     RecordingJob job;
     job.loadFileNow(path);
     QVERIFY(job.parseComplete());
@@ -443,11 +453,7 @@ void TstZelJobPaths::knifePassOnTheJobThread()
     m_core->knifeSupport = true;
     // Over 2,999,999 bytes on a mill: read on the job thread, which runs the knife pass over
     // the whole job before it reports ready.
-    QByteArray content = "G10 L80 P7005 Q1\nG1 X1\n";
-    const QByteArray comment = "(" + QByteArray(998, 'c') + ")\n";
-    for (int i = 0; i < 3100; ++i)
-        content += comment;
-    content += "G1 X2\n";
+    const QByteArray content = "G10 L80 P7005 Q1\nG1 X1\n" + commentLines(3100) + "G1 X2\n";
     const QString path = writeProgram("knife.nc", content);
     QVERIFY(QFileInfo(path).size() > 2999999);
     RecordingJob job;
@@ -463,10 +469,7 @@ void TstZelJobPaths::knifePassOnTheJobThread()
     }
 
     // The next large job without the knife: the flag is down again and nothing is processed.
-    QByteArray plain = "G1 X1\n";
-    for (int i = 0; i < 3100; ++i)
-        plain += comment;
-    plain += "G1 X2\n";
+    const QByteArray plain = "G1 X1\n" + commentLines(3100) + "G1 X2\n";
     job.loadFile(writeProgram("plain.nc", plain), false);
     QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
     QVERIFY(!job.knifePass);
