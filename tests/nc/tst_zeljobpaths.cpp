@@ -35,8 +35,7 @@ public:
     bool compensationOn = false;
 };
 
-struct Expected
-{
+struct Expected {
     int code;
     double techCode;
     ZelXPoint start;
@@ -162,13 +161,13 @@ private:
         for (int i = 0; i < expected.size(); ++i) {
             const QCmdRec &r = records.at(i);
             const Expected &e = expected.at(i);
-            QVERIFY2(r.code == e.code, qPrintable(QStringLiteral("record %1 code %2")
-                                                      .arg(i)
-                                                      .arg(r.code)));
+            QVERIFY2(r.code == e.code,
+                     qPrintable(QStringLiteral("record %1 code %2").arg(i).arg(r.code)));
             if (e.code == QCmdRec::CodeTechnology)
                 QCOMPARE(r.techCode, e.techCode);
-            QVERIFY2(samePoint(r.start, e.start),
-                     qPrintable(QStringLiteral("record %1 start %2").arg(i).arg(describe(r.start))));
+            QVERIFY2(
+                samePoint(r.start, e.start),
+                qPrintable(QStringLiteral("record %1 start %2").arg(i).arg(describe(r.start))));
             QVERIFY2(samePoint(r.end, e.end),
                      qPrintable(QStringLiteral("record %1 end %2").arg(i).arg(describe(r.end))));
         }
@@ -258,12 +257,11 @@ void TstZelJobPaths::essiIgnoresTheModalSettings()
     RecordingJob job;
     job.loadStringList(lines);
     const QList<QCmdRec> records = allRecords(job);
-    compareRecords(records,
-                   {{QCmdRec::CodeTechnology, 7, ZelXPoint(0, 0, 0), ZelXPoint(0, 0, 0)},
-                    {QCmdRec::CodeLine, 0, ZelXPoint(0, 0, 0), ZelXPoint(10.5, -2, 0)},
-                    {QCmdRec::CodeLine, 0, ZelXPoint(10.5, -2, 0), ZelXPoint(11.55, -2, 0)},
-                    {QCmdRec::CodeTechnology, 8, ZelXPoint(11.55, -2, 0),
-                     ZelXPoint(11.55, -2, 0)}});
+    compareRecords(
+        records, {{QCmdRec::CodeTechnology, 7, ZelXPoint(0, 0, 0), ZelXPoint(0, 0, 0)},
+                  {QCmdRec::CodeLine, 0, ZelXPoint(0, 0, 0), ZelXPoint(10.5, -2, 0)},
+                  {QCmdRec::CodeLine, 0, ZelXPoint(10.5, -2, 0), ZelXPoint(11.55, -2, 0)},
+                  {QCmdRec::CodeTechnology, 8, ZelXPoint(11.55, -2, 0), ZelXPoint(11.55, -2, 0)}});
     for (const QCmdRec &r : records) {
         QCOMPARE(int(r.state.absolute), 0);
         QCOMPARE(int(r.state.incremental), 1);
@@ -489,11 +487,10 @@ void TstZelJobPaths::startProgramPoint_data()
                                        << int(QCmdRec::CodeRapid) << 110.0 << 205.0;
     QTest::newRow("absolute rapid") << QStringList{"M5", "G90 G0 X10 Y5", "G1 X1"} << true
                                     << int(QCmdRec::CodeRapid) << 10.0 << 5.0;
-    QTest::newRow("line first") << QStringList{"G90 G0 X10 Y5", "G1 X20"} << true
-                                << int(QCmdRec::CodeRapid) << 10.0 << 5.0;
-    QTest::newRow("cut before any rapid")
-        << QStringList{"G90 G1 X10 Y5", "G1 X30 Y40", "G0 X0"} << true << int(QCmdRec::CodeLine)
-        << 0.0 << 0.0;
+    QTest::newRow("arc before any rapid") << QStringList{"M5", "G90 G2 X10 Y0 I5 J0", "G0 X0"}
+                                          << true << int(QCmdRec::CodeArc) << 0.0 << 0.0;
+    QTest::newRow("cut before any rapid") << QStringList{"G90 G1 X10 Y5", "G1 X30 Y40", "G0 X0"}
+                                          << true << int(QCmdRec::CodeLine) << 0.0 << 0.0;
     QTest::newRow("no moves") << QStringList{"M5"} << false << 0 << 0.0 << 0.0;
 }
 
@@ -527,13 +524,13 @@ void TstZelJobPaths::fixStartPoint_data()
     QTest::addColumn<bool>("runsOut");
     const ZelXPoint untouched(-1, -1, -1);
     QTest::newRow("absolute moves, then an incremental line")
-        << QStringList{"M5", "G90 G0 X10 Y5", "G1 X20", "G91 G1 X5"} << true
-        << ZelXPoint(20, 5, 0) << false;
+        << QStringList{"M5", "G90 G0 X10 Y5", "G1 X20", "G91 G1 X5"} << true << ZelXPoint(20, 5, 0)
+        << false;
     QTest::newRow("arc first") << QStringList{"M5", "G90 G2 X10 Y0 I5 J0", "G1 X0"} << false
                                << ZelXPoint(0, 0, 0) << false;
     QTest::newRow("incremental rapid first")
         << QStringList{"G91 G0 X5 Y5", "G90 G0 X1"} << false << ZelXPoint(0, 0, 0) << false;
-    // The records run out: the point is the machine position the absolute moves left.
+    // The records run out: the point stays the machine position the absolute moves set.
     QTest::newRow("only absolute moves")
         << QStringList{"G90 G0 X10", "G1 X20"} << true << ZelXPoint(1, 2, 3) << true;
     QTest::newRow("no moves") << QStringList{"M5"} << false << untouched << true;
