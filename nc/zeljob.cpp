@@ -137,6 +137,13 @@ void ZelJob::clearJob()
     m_parseError = 0;
 }
 
+void ZelJob::clearForHandedRecords()
+{
+    clearJob();
+    trcActive = false;
+    jobLines.clear();
+}
+
 bool ZelJob::parseComplete() const
 {
     return parseProgress >= 1.0 && m_parseError.load() == 0;

@@ -226,6 +226,13 @@ private:
     void yieldLock();
     // Readers may parse further blocks: the lines are read and the parse has no fault.
     bool mayParse() const;
+    // Empties the job for records that are handed over (changeProgram): they are the whole
+    // program, so the lines of an earlier load go too, or readers would parse them after the
+    // records.
+    void clearForHandedRecords();
+    // The records were handed over rather than parsed from lines: a restart of the parse has
+    // nothing to parse again and must keep them.
+    bool handedRecords() const { return jobLines.isEmpty() && !jobRecords->isEmpty(); }
     // Set with setNCCurrentPosition(): the machine position the controller last reported.
     ZelXPoint m_machinePosition;
 

@@ -578,7 +578,8 @@ bool ZelJob::resetFileState(QCmdRec *rec)
     }
     {
         QMutexLocker locker(&jobLock);
-        clearJob();
+        if (!handedRecords())
+            clearJob();
     }
     int number = -1;
     return getCmd(rec, 0, number);
@@ -592,7 +593,8 @@ bool ZelJob::resetFileState2(QCmdRec *rec)
     }
     if (!jobLock.tryLock())
         return false;
-    clearJob();
+    if (!handedRecords())
+        clearJob();
     jobLock.unlock();
     int number = -1;
     return getCmd(rec, 0, number);

@@ -1,6 +1,7 @@
 #include "jobrig.h"
 
 #include <core/kcmdstate.h>
+#include <nc/kimport2d.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
@@ -149,6 +150,8 @@ private slots:
     void resetFileStateRestartsTheParse();
     void resetFileStateRestartsTheProcessors_data();
     void resetFileStateRestartsTheProcessors();
+    void handedRecordsReplaceTheLines_data();
+    void handedRecordsReplaceTheLines();
 
 private:
     QString writeProgram(const QString &name, const QByteArray &bytes)
@@ -800,6 +803,70 @@ void TstZelJobPaths::resetFileStateRestartsTheProcessors()
     }
     QVERIFY(!job.getCmd(&rec, count, number));
     QCOMPARE(job.processedRecords->size(), count);
+}
+
+void TstZelJobPaths::handedRecordsReplaceTheLines_data()
+{
+    QTest::addColumn<bool>("segments");
+    QTest::newRow("records") << false;
+    QTest::newRow("import segments") << true;
+}
+
+void TstZelJobPaths::handedRecordsReplaceTheLines()
+{
+    QFETCH(bool, segments);
+    QStringList lines = {"REC X100", "REC X101", "REC X102"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    // Two lines, to X 10 and back to X 0.
+    if (segments) {
+        QVector<KImport2D *> imports;
+        for (double x : {10.0, 0.0}) {
+            KImport2D *segment = new KImport2D;
+            segment->type = KImport2D::Line;
+            segment->start = X3Point(10.0 - x, 0, 0);
+            segment->end = X3Point(x, 0, 0);
+            imports << segment;
+        }
+        job.changeProgram(&imports);
+        qDeleteAll(imports);
+    } else {
+        QVector<QCmdRec *> list;
+        for (double x : {10.0, 0.0}) {
+            QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
+            r->start = ZelXPoint(10.0 - x, 0, 0);
+            r->end = ZelXPoint(x, 0, 0);
+            r->state.absolute = 1;
+            list << r;
+        }
+        job.changeProgram(&list);
+        qDeleteAll(list);
+    }
+    QList<double> ends;
+    for (const QCmdRec &r : allRecords(job))
+        if ((r.code & 0xfff) == QCmdRec::CodeLine)
+            ends << r.end.x;
+    // The earlier program's lines are not read after the handed records.
+    QCOMPARE(ends, (QList<double>{10.0, 0.0}));
+    QCOMPARE(job.jCountList(), 0);
+    const int count = job.jobRecords->size();
+
+    // Restarts of the parse keep them: there are no lines to parse again.
+    QCmdRec rec;
+    int number = -1;
+    QVERIFY(job.resetFileState(&rec));
+    QCOMPARE(job.jobRecords->size(), count);
+    QVERIFY(job.resetFileState2(&rec));
+    QCOMPARE(job.jobRecords->size(), count);
+    job.reParseFile();
+    QTRY_VERIFY(job.jReady());
+    {
+        QMutexLocker locker(&job.jobLock);
+        QCOMPARE(job.jobRecords->size(), count);
+    }
+    QVERIFY(job.getCmd(&rec, count - 1, number));
+    QVERIFY(!job.getCmd(&rec, count, number));
+    job.jExit();
 }
 
 ZEL_TEST(TstZelJobPaths)
