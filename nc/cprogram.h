@@ -549,6 +549,10 @@ private:
     void setAngleUnit();
     // A copy of the current snapshot, made current and kept in `prgStates`.
     KPrgState *newSnapshot();
+    // A snapshot among the last `RecentSnapshots` of the parse with the same fields as
+    // `state`, or null.
+    KPrgState *recentSnapshot(const KPrgState &state) const;
+    static constexpr int RecentSnapshots = 4;
 
     // Line loop helpers (cprogram_lines.cpp).
     // The lines of a static body that the top call frame runs; null when none runs.

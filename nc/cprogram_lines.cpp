@@ -61,6 +61,79 @@ bool isQuotedKeyword(const QString &line, const char *keyword)
     return line.contains(QLatin1Char('"') + QLatin1String(keyword) + QLatin1Char('"'));
 }
 
+bool isUpperLetter(ushort u)
+{
+    return u >= 'A' && u <= 'Z';
+}
+
+bool isPlainCodeChar(ushort u)
+{
+    return isUpperLetter(u) || (u >= '0' && u <= '9') || u == '.' || u == '-';
+}
+
+// Address words and blanks only ("G1 X12.5 Y-3"), simplified, no two letters side by side:
+// nothing of the comment filter and the rewrites applies to such a line but the removal of its
+// blanks. Most lines of a large program are like this, so they skip the filters' copies.
+bool isPlainCodeLine(const QString &line)
+{
+    const int n = line.size();
+    if (n == 0)
+        return false;
+    const ushort *p = line.utf16();
+    bool letterBefore = false;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i];
+        if (u == ' ') {
+            if (i == 0 || i == n - 1 || p[i - 1] == ' ')
+                return false;
+            continue; // blanks go: letters either side of one touch
+        }
+        if (!isPlainCodeChar(u))
+            return false;
+        const bool letter = isUpperLetter(u);
+        if (letter && letterBefore)
+            return false;
+        letterBefore = letter;
+    }
+    return true;
+}
+
+// A plain code line after removeBlanks(): what ExecuteString() would filter is not there.
+bool isPlainCodeWord(const QString &line)
+{
+    const int n = line.size();
+    const ushort *p = line.utf16();
+    bool letterBefore = false;
+    for (int i = 0; i < n; ++i) {
+        if (!isPlainCodeChar(p[i]))
+            return false;
+        const bool letter = isUpperLetter(p[i]);
+        if (letter && letterBefore)
+            return false;
+        letterBefore = letter;
+    }
+    return n > 0;
+}
+
+// `line` without its blanks, made in one allocation.
+void removePlainBlanks(QString &line)
+{
+    const ushort *p = line.utf16();
+    const int n = line.size();
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (p[i] != ' ')
+            ++kept;
+    if (kept == n)
+        return;
+    QString out(kept, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (int i = 0; i < n; ++i)
+        if (p[i] != ' ')
+            *to++ = QChar(p[i]);
+    line = out;
+}
+
 } // namespace
 
 QString CProgram::removeComments(const QString &text, int &depth)
@@ -91,6 +164,10 @@ QString CProgram::removeComments(const QString &text, int &depth)
 int CProgram::ExecuteString(QString line, bool &empty)
 {
     empty = false;
+    if (isPlainCodeWord(line)) {
+        CCmdString plain(&line);
+        return plain.Exec(this);
+    }
     line = line.simplified();
 
     if (line.startsWith(QLatin1String("#MSGSYN_ACKPLC"))) {
@@ -463,6 +540,10 @@ void CProgram::parseMacro(QStringList *lines)
 
 bool CProgram::parseGComment(QString &line)
 {
+    if (!inCommentBlock && isPlainCodeLine(line)) {
+        removePlainBlanks(line);
+        return true;
+    }
     line = line.simplified();
 
     if (isQuotedKeyword(line, "BEAMON"))
@@ -539,6 +620,8 @@ bool CProgram::parseGComment(QString &line)
 
 bool CProgram::preprocessLine(QString &line)
 {
+    if (isPlainCodeWord(line))
+        return true; // no "#" and no two letters side by side: no rewrite can match
     static const char *const rewrites[][2] = {
         {"#CS", ";"}, {"#CONTOUR", ";"}, {"INCH", "G20;"}, {"METRIC", "G21;"}};
     for (const auto &rewrite : rewrites) {
