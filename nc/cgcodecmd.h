@@ -22,7 +22,13 @@ public:
 
     void SetVar(char letter, double value);
     // How many words carry the letter (0 = absent), at most 255.
-    quint8 isMask(char letter) const;
+    quint8 isMask(char letter) const
+    {
+        int n = 0;
+        for (const GParam_t &w : m_words)
+            n += w.letter == letter ? 1 : 0;
+        return quint8(n < 255 ? n : 255);
+    }
     // The (n+1)-th word with the letter in list order; 0.0 when there are not that many.
     double GetVar(char letter, quint8 n = 0) const;
     // The first word with the letter rounded half away from zero; 0 when absent.

@@ -61,77 +61,82 @@ bool isQuotedKeyword(const QString &line, const char *keyword)
     return line.contains(QLatin1Char('"') + QLatin1String(keyword) + QLatin1Char('"'));
 }
 
-bool isUpperLetter(ushort u)
-{
-    return u >= 'A' && u <= 'Z';
-}
+// Character classes of the plain-line scanner, for the ASCII range.
+enum : quint8 { PlainChar = 1, LetterChar = 2, BlankChar = 4 };
 
-bool isPlainCodeChar(ushort u)
-{
-    return isUpperLetter(u) || (u >= '0' && u <= '9') || u == '.' || u == '-';
-}
-
-// Address words and blanks only ("G1 X12.5 Y-3"), simplified, no two letters side by side:
-// nothing of the comment filter and the rewrites applies to such a line but the removal of its
-// blanks. Most lines of a large program are like this, so they skip the filters' copies.
-bool isPlainCodeLine(const QString &line)
-{
-    const int n = line.size();
-    if (n == 0)
-        return false;
-    const ushort *p = line.utf16();
-    bool letterBefore = false;
-    for (int i = 0; i < n; ++i) {
-        const ushort u = p[i];
-        if (u == ' ') {
-            if (i == 0 || i == n - 1 || p[i - 1] == ' ')
-                return false;
-            continue; // blanks go: letters either side of one touch
-        }
-        if (!isPlainCodeChar(u))
-            return false;
-        const bool letter = isUpperLetter(u);
-        if (letter && letterBefore)
-            return false;
-        letterBefore = letter;
+struct PlainClasses {
+    quint8 of[128] = {};
+    PlainClasses()
+    {
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = PlainChar | LetterChar;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = PlainChar;
+        of[int('.')] = PlainChar;
+        of[int('-')] = PlainChar;
+        of[int(' ')] = BlankChar;
     }
-    return true;
+};
+
+const PlainClasses &plainClasses()
+{
+    static const PlainClasses classes;
+    return classes;
 }
 
-// A plain code line after removeBlanks(): what ExecuteString() would filter is not there.
+// A plain code line after the blanks are gone: address words only ("G1X12.5Y-3"), no two
+// letters side by side. Nothing of the comment filter, the rewrites or the macro filter
+// applies to such a text.
 bool isPlainCodeWord(const QString &line)
 {
+    const quint8 *of = plainClasses().of;
+    const QChar *p = line.constData();
     const int n = line.size();
-    const ushort *p = line.utf16();
-    bool letterBefore = false;
+    int letterBefore = 0;
     for (int i = 0; i < n; ++i) {
-        if (!isPlainCodeChar(p[i]))
+        const ushort u = p[i].unicode();
+        const int k = u < 128 ? of[u] : 0;
+        if (!(k & PlainChar) || (k & letterBefore))
             return false;
-        const bool letter = isUpperLetter(p[i]);
-        if (letter && letterBefore)
-            return false;
-        letterBefore = letter;
+        letterBefore = k & LetterChar;
     }
     return n > 0;
 }
 
-// `line` without its blanks, made in one allocation.
-void removePlainBlanks(QString &line)
+// Address words and single blanks, simplified ("G1 X12.5 Y-3"): the line becomes the plain code
+// word without its blanks (one allocation at most) and true is returned; anything else leaves it
+// as it is. Most lines of a large program are like this, so they skip the filters' copies.
+bool takePlainCodeLine(QString &line)
 {
-    const ushort *p = line.utf16();
+    const quint8 *of = plainClasses().of;
+    const QChar *p = line.constData();
     const int n = line.size();
-    int kept = 0;
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            ++kept;
-    if (kept == n)
-        return;
-    QString out(kept, Qt::Uninitialized);
-    QChar *to = out.data();
-    for (int i = 0; i < n; ++i)
-        if (p[i] != ' ')
-            *to++ = QChar(p[i]);
-    line = out;
+    if (n == 0 || n > 256)
+        return false;
+    ushort kept[256]; // not QChar: its constructor would clear the whole buffer
+    int count = 0;
+    int letterBefore = 0;
+    int blankBefore = BlankChar; // no blank at the start
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        const int k = u < 128 ? of[u] : 0;
+        if (k & BlankChar) {
+            if (blankBefore)
+                return false; // leading or doubled: not simplified
+            blankBefore = BlankChar;
+            continue; // blanks go: letters either side of one touch
+        }
+        if (!(k & PlainChar) || (k & letterBefore))
+            return false;
+        letterBefore = k & LetterChar;
+        blankBefore = 0;
+        kept[count++] = u;
+    }
+    if (blankBefore)
+        return false; // trailing blank
+    if (count != n)
+        line = QString(reinterpret_cast<const QChar *>(kept), count);
+    return true;
 }
 
 } // namespace
@@ -161,10 +166,18 @@ QString CProgram::removeComments(const QString &text, int &depth)
     return kept;
 }
 
+bool CProgram::isPlainText(const QString &line) const
+{
+    // Shared with the last line the comment filter found plain: the same text, no new scan.
+    if (!line.isEmpty() && line.isSharedWith(m_plainText))
+        return true;
+    return isPlainCodeWord(line);
+}
+
 int CProgram::ExecuteString(QString line, bool &empty)
 {
     empty = false;
-    if (isPlainCodeWord(line)) {
+    if (isPlainText(line)) {
         CCmdString plain(&line);
         return plain.Exec(this);
     }
@@ -540,8 +553,8 @@ void CProgram::parseMacro(QStringList *lines)
 
 bool CProgram::parseGComment(QString &line)
 {
-    if (!inCommentBlock && isPlainCodeLine(line)) {
-        removePlainBlanks(line);
+    if (!inCommentBlock && takePlainCodeLine(line)) {
+        m_plainText = line;
         return true;
     }
     line = line.simplified();
@@ -620,7 +633,7 @@ bool CProgram::parseGComment(QString &line)
 
 bool CProgram::preprocessLine(QString &line)
 {
-    if (isPlainCodeWord(line))
+    if (isPlainText(line))
         return true; // no "#" and no two letters side by side: no rewrite can match
     static const char *const rewrites[][2] = {
         {"#CS", ";"}, {"#CONTOUR", ";"}, {"INCH", "G20;"}, {"METRIC", "G21;"}};
