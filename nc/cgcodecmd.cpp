@@ -29,10 +29,20 @@ void CGcodeCmd::SetVar(char letter, double value)
     if (letter == '@')
         letter = '\\';
     m_words.append({letter, value});
+    m_letters |= letterBit(letter);
+}
+
+void CGcodeCmd::updateLetters()
+{
+    m_letters = 0;
+    for (const GParam_t &w : m_words)
+        m_letters |= letterBit(w.letter);
 }
 
 double CGcodeCmd::GetVar(char letter, quint8 n) const
 {
+    if (!(m_letters & letterBit(letter)))
+        return 0.0;
     int seen = 0;
     for (const GParam_t &w : m_words) {
         if (w.letter != letter)
@@ -46,6 +56,8 @@ double CGcodeCmd::GetVar(char letter, quint8 n) const
 
 int CGcodeCmd::GetIntVar(char letter) const
 {
+    if (!(m_letters & letterBit(letter)))
+        return 0;
     for (const GParam_t &w : m_words)
         if (w.letter == letter)
             return iround(w.value);
@@ -54,6 +66,8 @@ int CGcodeCmd::GetIntVar(char letter) const
 
 int CGcodeCmd::CheckVar(const GParam_t &pattern) const
 {
+    if (!(m_letters & letterBit(pattern.letter)))
+        return -1;
     for (int i = 0; i < m_words.size(); ++i) {
         const GParam_t &w = m_words.at(i);
         if (w.letter == pattern.letter && (pattern.value == -1.0 || w.value == pattern.value))
@@ -67,6 +81,7 @@ void CGcodeCmd::clearVar(char letter)
     m_words.erase(std::remove_if(m_words.begin(), m_words.end(),
                                  [letter](const GParam_t &w) { return w.letter == letter; }),
                   m_words.end());
+    updateLetters();
 }
 
 void CGcodeCmd::clearVar(char letter, int n)
@@ -74,6 +89,7 @@ void CGcodeCmd::clearVar(char letter, int n)
     for (int i = 0; i < m_words.size(); ++i) {
         if (m_words.at(i).letter == letter && iround(m_words.at(i).value) == n) {
             m_words.remove(i);
+            updateLetters();
             return;
         }
     }
