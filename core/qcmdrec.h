@@ -42,6 +42,9 @@ public:
     // Records come from a pool of their own: a job holds them by the million.
     static void *operator new(std::size_t size);
     static void operator delete(void *block, std::size_t size) noexcept;
+    // Containers of records by value construct them in place.
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    static void operator delete(void *, void *) noexcept {}
 
     void init();
     // Copies kind, numbers, points, speeds, values and state of `src`; not the lengths and
