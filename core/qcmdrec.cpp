@@ -1,6 +1,7 @@
 #include <core/planeaxes.h>
 #include <core/planegeometry.h>
 #include <core/qcmdrec.h>
+#include <core/recordpool.h>
 #include <core/xrect.h>
 #include <core/zelcncbase.h>
 
@@ -47,7 +48,30 @@ ZelXPoint bezier(const ZelXPoint &p0, const ZelXPoint &c, const ZelXPoint &p3, d
                      b0 * p0.z + b1 * c.z + b2 * c.c + b3 * p3.z);
 }
 
+RecordPool &recordPool()
+{
+    // Never destroyed: records held by objects that outlive static destruction (the job of a
+    // global) are still freed into it.
+    static RecordPool *pool = new RecordPool(sizeof(QCmdRec));
+    return *pool;
+}
+
 } // namespace
+
+void *QCmdRec::operator new(std::size_t size)
+{
+    if (size != sizeof(QCmdRec))
+        return ::operator new(size);
+    return recordPool().allocate();
+}
+
+void QCmdRec::operator delete(void *block, std::size_t size) noexcept
+{
+    if (size != sizeof(QCmdRec))
+        ::operator delete(block);
+    else
+        recordPool().release(block);
+}
 
 QCmdRec::QCmdRec(int code_)
 {

@@ -3,11 +3,13 @@
 #include <core/kcmdstate.h>
 #include <core/zelxpoint.h>
 
+#include <cstddef>
+
 struct XRect;
 
 // One program record: the parser makes one or more per program line and appends them to the
 // job's record list; the interpreter, the views, the CAM output and the soft-limit checker read
-// them. A heap object owned by the list that holds it; copied with fillCmd or the copy
+// them. A heap object (from the record pool) owned by the list that holds it; copied with fillCmd or the copy
 // constructor, never shared.
 //
 // Positions in machine units (mm, or inches on an inch machine), rotary positions and angles
@@ -36,6 +38,13 @@ public:
     // A copy of `src` whose centre and end are turned by `angle` (radians) about the origin
     // in x/y and scaled by `scale`; the start stays.
     QCmdRec(const QCmdRec *src, double angle, double scale);
+
+    // Records come from a pool of their own: a job holds them by the million.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size) noexcept;
+    // Containers of records by value construct them in place.
+    static void *operator new(std::size_t, void *where) noexcept { return where; }
+    static void operator delete(void *, void *) noexcept {}
 
     void init();
     // Copies kind, numbers, points, speeds, values and state of `src`; not the lengths and

@@ -6,26 +6,9 @@
 #include <QDebug>
 #include <cmath>
 
-double ZelXPoint::*const ZelXPoint::s_axes[NUM_AXES_XPOINT] = {
-    &ZelXPoint::x, &ZelXPoint::y, &ZelXPoint::z, &ZelXPoint::a, &ZelXPoint::b,
-    &ZelXPoint::c, &ZelXPoint::u, &ZelXPoint::v, &ZelXPoint::w};
-
-double ZelXPoint::get(int i) const
+void ZelXPoint::setOutOfRange(int i, double value)
 {
-    if (i < 0 || i >= NUM_AXES_XPOINT)
-        return 0.0;
-    return this->*s_axes[i];
-}
-
-void ZelXPoint::set(int i, double value)
-{
-    if (i < 0)
-        return;
-    if (i >= NUM_AXES_XPOINT) {
-        qDebug() << "ERROR::ZelXPoint::set(uint32_t i, double x ):" << i << value;
-        return;
-    }
-    this->*s_axes[i] = value;
+    qDebug() << "ERROR::ZelXPoint::set(uint32_t i, double x ):" << i << value;
 }
 
 void ZelXPoint::clear()

@@ -26,9 +26,18 @@ public:
     ZelXPoint(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 
     // Axis i (0..8); 0 for an index outside the range.
-    double get(int i) const;
+    double get(int i) const
+    {
+        return (i >= 0 && i < NUM_AXES_XPOINT) ? this->*s_axes[i] : 0.0;
+    }
     // Writes axis i. A negative index is ignored; one above 8 is ignored and logged.
-    void set(int i, double value);
+    void set(int i, double value)
+    {
+        if (i >= 0 && i < NUM_AXES_XPOINT)
+            this->*s_axes[i] = value;
+        else if (i >= NUM_AXES_XPOINT)
+            setOutOfRange(i, value);
+    }
     // Sets every axis to zero.
     void clear();
 
@@ -44,5 +53,8 @@ public:
     bool operator!=(const ZelXPoint &o) const { return !(*this == o); }
 
 private:
-    static double ZelXPoint::*const s_axes[NUM_AXES_XPOINT];
+    static void setOutOfRange(int i, double value);
+    static constexpr double ZelXPoint::*s_axes[NUM_AXES_XPOINT] = {
+        &ZelXPoint::x, &ZelXPoint::y, &ZelXPoint::z, &ZelXPoint::a, &ZelXPoint::b,
+        &ZelXPoint::c, &ZelXPoint::u, &ZelXPoint::v, &ZelXPoint::w};
 };

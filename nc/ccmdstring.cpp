@@ -37,6 +37,40 @@ double parseNumber(const QChar *p, int n)
 {
     if (n <= 0)
         return 0.0;
+    // Most words have a few digits: the digits as an integer, exact in a double, divided by an
+    // exact power of ten is the correctly rounded value, the same as the full conversion gives.
+    static const double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n <= 16) {
+        int i = 0;
+        const bool negative = p[0].unicode() == '-';
+        if (negative)
+            ++i;
+        quint64 digits = 0;
+        int fraction = -1; // digits after the point, -1 before it
+        int count = 0;
+        for (; i < n; ++i) {
+            const ushort u = p[i].unicode();
+            if (u >= '0' && u <= '9') {
+                digits = digits * 10 + (u - '0');
+                ++count;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (u == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        // At most 15 digits: below 2^53, so the integer is exact.
+        if (i == n && count > 0 && count <= 15) {
+            double value = double(digits);
+            if (fraction > 0)
+                value /= PowersOfTen[fraction];
+            return negative ? -value : value;
+        }
+    }
     char small[64];
     std::string large;
     char *buffer = small;
@@ -65,7 +99,22 @@ double parseNumber(const QChar *p, int n)
 
 } // namespace
 
-CCmdString::CCmdString(const QString *line) : text(line ? line->toUpper() : QString()) {}
+namespace
+{
+
+// The line in upper case; a line that is already (the usual case) is shared, not converted.
+QString upperText(const QString &line)
+{
+    const ushort *p = line.utf16();
+    for (int i = 0, n = line.size(); i < n; ++i)
+        if ((p[i] >= 'a' && p[i] <= 'z') || p[i] >= 0x80)
+            return line.toUpper();
+    return line;
+}
+
+} // namespace
+
+CCmdString::CCmdString(const QString *line) : text(line ? upperText(*line) : QString()) {}
 
 CCmdString::~CCmdString()
 {

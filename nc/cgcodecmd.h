@@ -22,7 +22,15 @@ public:
 
     void SetVar(char letter, double value);
     // How many words carry the letter (0 = absent), at most 255.
-    quint8 isMask(char letter) const;
+    quint8 isMask(char letter) const
+    {
+        if (!(m_letters & letterBit(letter)))
+            return 0;
+        int n = 0;
+        for (const GParam_t &w : m_words)
+            n += w.letter == letter ? 1 : 0;
+        return quint8(n < 255 ? n : 255);
+    }
     // The (n+1)-th word with the letter in list order; 0.0 when there are not that many.
     double GetVar(char letter, quint8 n = 0) const;
     // The first word with the letter rounded half away from zero; 0 when absent.
@@ -41,13 +49,23 @@ public:
     void Debug() const;
     void printMasks() const;
 
-    void clear() { m_words.clear(); }
+    void clear()
+    {
+        m_words.clear();
+        m_letters = 0;
+    }
     int count() const { return m_words.size(); }
     const GParam_t &word(int i) const { return m_words.at(i); }
 
 private:
     // A vector keeps the words inline: the block is refilled on every line.
+    // A bit per letter (its code modulo 64) of every word held, possibly more: most lookups
+    // ask for a letter the block does not have and end here.
+    static quint64 letterBit(char letter) { return quint64(1) << (uchar(letter) & 63); }
+    void updateLetters();
+
     QVector<GParam_t> m_words;
+    quint64 m_letters = 0;
 };
 
 // The processing-order tables, each ended by an entry with letter 0. A value of -1.0 means

@@ -551,6 +551,16 @@ private:
     void setAngleUnit();
     // A copy of the current snapshot, made current and kept in `prgStates`.
     KPrgState *newSnapshot();
+    // A snapshot among the last `RecentSnapshots` of the parse with the same fields as
+    // `state`, or null.
+    KPrgState *recentSnapshot(const KPrgState &state) const;
+    static constexpr int RecentSnapshots = 4;
+
+    // A plain code word (address words without blanks, see parseGComment): the filters of
+    // the line loop leave it as it is.
+    bool isPlainText(const QString &line) const;
+    // The last line parseGComment() found plain; a text shared with it is plain as well.
+    QString m_plainText;
 
     // Line loop helpers (cprogram_lines.cpp).
     // The lines of a static body that the top call frame runs; null when none runs.

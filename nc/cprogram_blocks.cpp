@@ -197,7 +197,7 @@ void CProgram::gcodecmd2rec(CGcodeCmd *block)
     if (!appendBlockMotion(block))
         return;
 
-    for (int code : deferredCodes)
+    for (int code : qAsConst(deferredCodes))
         appendGRecord(code, 0);
     if (block->isMask('T') && zelcnc->m6Option() == 0 && !runToolMacro(block))
         return;

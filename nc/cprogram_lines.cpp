@@ -61,6 +61,84 @@ bool isQuotedKeyword(const QString &line, const char *keyword)
     return line.contains(QLatin1Char('"') + QLatin1String(keyword) + QLatin1Char('"'));
 }
 
+// Character classes of the plain-line scanner, for the ASCII range.
+enum : quint8 { PlainChar = 1, LetterChar = 2, BlankChar = 4 };
+
+struct PlainClasses {
+    quint8 of[128] = {};
+    PlainClasses()
+    {
+        for (int c = 'A'; c <= 'Z'; ++c)
+            of[c] = PlainChar | LetterChar;
+        for (int c = '0'; c <= '9'; ++c)
+            of[c] = PlainChar;
+        of[int('.')] = PlainChar;
+        of[int('-')] = PlainChar;
+        of[int(' ')] = BlankChar;
+    }
+};
+
+const PlainClasses &plainClasses()
+{
+    static const PlainClasses classes;
+    return classes;
+}
+
+// A plain code line after the blanks are gone: address words only ("G1X12.5Y-3"), no two
+// letters side by side. Nothing of the comment filter, the rewrites or the macro filter
+// applies to such a text.
+bool isPlainCodeWord(const QString &line)
+{
+    const quint8 *of = plainClasses().of;
+    const QChar *p = line.constData();
+    const int n = line.size();
+    int letterBefore = 0;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        const int k = u < 128 ? of[u] : 0;
+        if (!(k & PlainChar) || (k & letterBefore))
+            return false;
+        letterBefore = k & LetterChar;
+    }
+    return n > 0;
+}
+
+// Address words and single blanks, simplified ("G1 X12.5 Y-3"): the line becomes the plain code
+// word without its blanks (one allocation at most) and true is returned; anything else leaves it
+// as it is. Most lines of a large program are like this, so they skip the filters' copies.
+bool takePlainCodeLine(QString &line)
+{
+    const quint8 *of = plainClasses().of;
+    const QChar *p = line.constData();
+    const int n = line.size();
+    if (n == 0 || n > 256)
+        return false;
+    ushort kept[256]; // not QChar: its constructor would clear the whole buffer
+    int count = 0;
+    int letterBefore = 0;
+    int blankBefore = BlankChar; // no blank at the start
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        const int k = u < 128 ? of[u] : 0;
+        if (k & BlankChar) {
+            if (blankBefore)
+                return false; // leading or doubled: not simplified
+            blankBefore = BlankChar;
+            continue; // blanks go: letters either side of one touch
+        }
+        if (!(k & PlainChar) || (k & letterBefore))
+            return false;
+        letterBefore = k & LetterChar;
+        blankBefore = 0;
+        kept[count++] = u;
+    }
+    if (blankBefore)
+        return false; // trailing blank
+    if (count != n)
+        line = QString(reinterpret_cast<const QChar *>(kept), count);
+    return true;
+}
+
 } // namespace
 
 QString CProgram::removeComments(const QString &text, int &depth)
@@ -88,9 +166,21 @@ QString CProgram::removeComments(const QString &text, int &depth)
     return kept;
 }
 
+bool CProgram::isPlainText(const QString &line) const
+{
+    // Shared with the last line the comment filter found plain: the same text, no new scan.
+    if (!line.isEmpty() && line.isSharedWith(m_plainText))
+        return true;
+    return isPlainCodeWord(line);
+}
+
 int CProgram::ExecuteString(QString line, bool &empty)
 {
     empty = false;
+    if (isPlainText(line)) {
+        CCmdString plain(&line);
+        return plain.Exec(this);
+    }
     line = line.simplified();
 
     if (line.startsWith(QLatin1String("#MSGSYN_ACKPLC"))) {
@@ -463,6 +553,10 @@ void CProgram::parseMacro(QStringList *lines)
 
 bool CProgram::parseGComment(QString &line)
 {
+    if (!inCommentBlock && takePlainCodeLine(line)) {
+        m_plainText = line;
+        return true;
+    }
     line = line.simplified();
 
     if (isQuotedKeyword(line, "BEAMON"))
@@ -539,6 +633,8 @@ bool CProgram::parseGComment(QString &line)
 
 bool CProgram::preprocessLine(QString &line)
 {
+    if (isPlainText(line))
+        return true; // no "#" and no two letters side by side: no rewrite can match
     static const char *const rewrites[][2] = {
         {"#CS", ";"}, {"#CONTOUR", ";"}, {"INCH", "G20;"}, {"METRIC", "G21;"}};
     for (const auto &rewrite : rewrites) {

@@ -316,22 +316,33 @@ void CProgram::setModalVariable(int n, double v)
         mirrored && cmdState.prgState && std::fabs(cmdState.prgState->modal[n - 4000] - v) > 0.05;
     if (std::fabs(current - v) <= 0.05 && !snapshotChanges)
         return;
-    KPrgState *snapshot = newSnapshot();
-    switch (n) {
-    case 4006:
+    if (n == 4006)
         qDebug() << "(3)GState.KState->setModal(6,value);::" << v;
-        Q_FALLTHROUGH();
-    case 4001:
-    case 4002:
-    case 4003:
-    case 4007:
-    case 4008:
-        snapshot->setModal(n - 4000, v);
-        break;
-    default:
-        break;
+    if (cmdState.prgState) {
+        // A program that turns between G1 and G2/G3 goes back and forth between a few states:
+        // the records share them instead of taking a new one at every turn.
+        KPrgState next(cmdState.prgState);
+        if (mirrored)
+            next.setModal(n - 4000, v);
+        if (KPrgState *same = recentSnapshot(next)) {
+            cmdState.prgState = same;
+            setVariable(n, v);
+            return;
+        }
     }
+    KPrgState *snapshot = newSnapshot();
+    if (mirrored)
+        snapshot->setModal(n - 4000, v);
     setVariable(n, v);
+}
+
+KPrgState *CProgram::recentSnapshot(const KPrgState &state) const
+{
+    const int from = qMax(0, prgStates.size() - RecentSnapshots);
+    for (int i = prgStates.size() - 1; i >= from; --i)
+        if (prgStates.at(i)->sameAs(state))
+            return prgStates.at(i);
+    return nullptr;
 }
 
 void CProgram::setAbsoluteMask(int mask)

@@ -2,6 +2,7 @@
 #include <nc/kprgstate.h>
 
 #include <QDebug>
+#include <cstring>
 
 namespace
 {
@@ -149,6 +150,33 @@ void KPrgState::updateOffset(unsigned short axis, double value)
         return;
     }
     workOffset[coordSystem - 1].set(axis, value);
+}
+
+bool KPrgState::sameAs(const KPrgState &o) const
+{
+    // Bits, not values: 0 and -0 print apart, and a NaN would never match itself.
+    auto same = [](const void *a, const void *b, std::size_t n) {
+        return std::memcmp(a, b, n) == 0;
+    };
+    if (lengthCompCode != o.lengthCompCode || radiusCompCode != o.radiusCompCode ||
+        technology != o.technology || h10001Mark != o.h10001Mark ||
+        absoluteMask != o.absoluteMask || coordSystem != o.coordSystem ||
+        prevCoordSystem != o.prevCoordSystem || toolNumber != o.toolNumber ||
+        prevToolNumber != o.prevToolNumber || nextTool != o.nextTool ||
+        feedVariable != o.feedVariable || radiusCompNumber != o.radiusCompNumber ||
+        lengthCompNumber != o.lengthCompNumber || spindleChanges != o.spindleChanges)
+        return false;
+    if (!same(&spindleSpeed, &o.spindleSpeed, sizeof spindleSpeed) ||
+        !same(modal, o.modal, sizeof modal))
+        return false;
+    for (int i = 0; i < SystemCount; ++i)
+        for (int axis = 0; axis < NUM_AXES_XPOINT; ++axis) {
+            const double a = workOffset[i].get(axis);
+            const double b = o.workOffset[i].get(axis);
+            if (!same(&a, &b, sizeof a))
+                return false;
+        }
+    return true;
 }
 
 void KPrgState::setModal(int index, double value)

@@ -49,6 +49,8 @@ public:
         radiusCompCode = code;
     }
     void setModal(int index, double value);
+    // Every field holds the same bits: a record may take either snapshot.
+    bool sameAs(const KPrgState &other) const;
 
     quint8 lengthCompCode = 0;         // 43, 44 or 49
     quint8 radiusCompCode = 0;         // 40, 41 or 42

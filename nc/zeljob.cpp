@@ -116,7 +116,13 @@ void ZelJob::clearJob()
     qDeleteAll(*processedRecords);
     processedRecords->clear();
     // The parser's reset also resets the reader's counters, the line loop and the work stack.
+    // A parse started again by a reader (resetFileState) starts from here, under the same
+    // knife rule as a load.
     initParser(true);
+    dropKnifeSettingOfLargeJob();
+    // Their output is gone: the next read starts the processors afresh from the first record.
+    kerf->clearJob();
+    knife->clearJob();
     rawLine.clear();
     recordBase = 0;
     startedLine = 0;
@@ -129,6 +135,13 @@ void ZelJob::clearJob()
     m_nPrefixMax.clear();
     m_steps = 0;
     m_parseError = 0;
+}
+
+void ZelJob::clearForHandedRecords()
+{
+    clearJob();
+    trcActive = false;
+    jobLines.clear();
 }
 
 bool ZelJob::parseComplete() const

@@ -205,6 +205,9 @@ private:
     bool lastRecordKnife() const;
     // Parses to the end under the caller's lock.
     void parseToEnd();
+    // A job file too large for the knife pass starts its parse without the knife setting; the
+    // program may switch the knife on itself.
+    void dropKnifeSettingOfLargeJob();
     // Ends the parse: progress 1.0, call frames dropped, extents published.
     int endParse();
     // Keeps a fault of the line loop and reports it for the main job.
@@ -216,6 +219,13 @@ private:
     void yieldLock();
     // Readers may parse further blocks: the lines are read and the parse has no fault.
     bool mayParse() const;
+    // Empties the job for records that are handed over (changeProgram): they are the whole
+    // program, so the lines of an earlier load go too, or readers would parse them after the
+    // records.
+    void clearForHandedRecords();
+    // The records were handed over rather than parsed from lines: a restart of the parse has
+    // nothing to parse again and must keep them.
+    bool handedRecords() const { return jobLines.isEmpty() && !jobRecords->isEmpty(); }
     // Set with setNCCurrentPosition(): the machine position the controller last reported.
     ZelXPoint m_machinePosition;
 

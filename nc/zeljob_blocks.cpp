@@ -40,11 +40,16 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     subroutines.clear();
     initParser(true);
     loadSubListL();
+    dropKnifeSettingOfLargeJob();
+    return readFileBlock(zelcnc ? zelcnc->firstBlockSize() : 8192);
+}
+
+void ZelJob::dropKnifeSettingOfLargeJob()
+{
     if (fileSize > KnifeFileLimit) {
         cmdState.knifeMode = 0;
         cmdState.knifeJob = 0;
     }
-    return readFileBlock(zelcnc ? zelcnc->firstBlockSize() : 8192);
 }
 
 int ZelJob::endParse()
@@ -182,6 +187,9 @@ int ZelJob::readESSI()
     cmdState.incremental = 1;
     cmdState.radiusComp = 0;
     setLinearUnit(2);
+    // The bodies are collected first, as for a list read as ESSI: a call may stand before its
+    // definition.
+    loadSubListL();
     int i = 0;
     while (i < jobLines.size()) {
         const QString line = getLine_NS(i);
@@ -262,12 +270,13 @@ void ZelJob::knife_trc_start()
 {
     if (jobRecords->isEmpty())
         return;
-    const KCmdState &state = jobRecords->last()->state;
-    if (state.knifeMode) {
+    // The readers skip the knife pass of a job of too many lines: started here on the first
+    // block, its output would be all they serve.
+    if (lastRecordKnife()) {
         knife->makeKnifeStart(jobRecords, processedRecords, this);
         while (knife->makeKnifeBlock()) {
         }
-    } else if (state.radiusComp) {
+    } else if (jobRecords->last()->state.radiusComp) {
         trcActive = true;
         kerf->makeStart(jobRecords, processedRecords, this);
         kerf->makeTRCBlock();

@@ -375,8 +375,7 @@ void ZelJob::loadStringList(QStringList &lines)
 void ZelJob::changeProgram(QVector<QCmdRec *> *source)
 {
     QMutexLocker locker(&jobLock);
-    clearJob();
-    trcActive = false;
+    clearForHandedRecords();
     if (source)
         copyList(source, jobRecords);
 }
@@ -395,6 +394,10 @@ void ZelJob::changeProgramL()
 void ZelJob::reParseFile()
 {
     QMutexLocker locker(&jobLock);
+    if (!loading && handedRecords()) {
+        jobReady = true;
+        return;
+    }
     clearJob();
     m_parseRequested = true;
     if (!thread.isRunning()) {

@@ -541,21 +541,32 @@ bool ZelJob::findCurrentProgramPoint(QCmdRec *rec, ZelXPoint *point, int &number
         *point = zelcnc->programStop();
         degreesToRadians(*point);
     }
-    const bool found = getCmdByLine(rec, current, line, number, 1);
+    // The NC pointer names the record itself. A line run more than once (a subroutine body
+    // called twice) makes several records, of which the search by line finds only one: it
+    // serves when the pointer no longer names a record of that line.
+    bool found = getCmd(rec, current, number) && rec->srcLine == line;
+    if (!found)
+        found = getCmdByLine(rec, current, line, number, 1);
     if (!found)
         qWarning() << "Current Point isn't found!!!" << current << number;
     if (!rec->state.inMacro)
         return found;
+    // The run resumes at the first record of the macro's expansion, and `number` is that
+    // record's number.
     QCmdRec answer(rec);
+    int answerNumber = number;
     QCmdRec tmp;
-    for (int k = current - 1;; --k) {
-        if (!getCmd(&tmp, k, number))
+    for (int k = answerNumber - 1;; --k) {
+        int n = -1;
+        if (!getCmd(&tmp, k, n))
             break;
         if (!tmp.state.inMacro || tmp.srcLine != rec->srcLine)
             break;
         answer.fillCmd(&tmp);
+        answerNumber = n;
     }
     rec->fillCmd(&answer);
+    number = answerNumber;
     return true;
 }
 
@@ -567,7 +578,8 @@ bool ZelJob::resetFileState(QCmdRec *rec)
     }
     {
         QMutexLocker locker(&jobLock);
-        clearJob();
+        if (!handedRecords())
+            clearJob();
     }
     int number = -1;
     return getCmd(rec, 0, number);
@@ -581,7 +593,8 @@ bool ZelJob::resetFileState2(QCmdRec *rec)
     }
     if (!jobLock.tryLock())
         return false;
-    clearJob();
+    if (!handedRecords())
+        clearJob();
     jobLock.unlock();
     int number = -1;
     return getCmd(rec, 0, number);

@@ -254,7 +254,7 @@ void ZelJob::writeKnife()
 void ZelJob::changeProgram(QVector<KImport2D *> *imports)
 {
     QMutexLocker locker(&jobLock);
-    clearJob();
+    clearForHandedRecords();
     read(imports, jobRecords, false);
 }
 

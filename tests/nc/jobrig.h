@@ -3,11 +3,14 @@
 #include <core/qcmdrec.h>
 #include <nc/zeljob.h>
 #include <support/fakecorebase.h>
+#include <support/testfiles.h>
 
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
+#include <QtDebug>
 
 // A job whose lines "REC X.. Y.. Z.." make one absolute line record each (from the end of the
 // one before), whatever the block
@@ -98,4 +101,13 @@ inline QByteArray recordLines(int count, int padding = 0)
     for (int i = 0; i < count; ++i)
         out += "REC X" + QByteArray::number(i) + " Y" + QByteArray::number(2 * i) + pad + "\n";
     return out;
+}
+
+// Writes a job file `name` into `dir`; its path.
+inline QString writeJobFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    if (!writeTestFile(path, bytes))
+        qWarning() << "cannot write" << path;
+    return path;
 }

@@ -35,6 +35,8 @@ private slots:
     void brokenExpressions();
     void blockWords_data();
     void blockWords();
+    void wordValuesAreExact_data();
+    void wordValuesAreExact();
     void programFlow_data();
     void programFlow();
     void failingLineStopsBeforeItsBlockIsInterpreted();
@@ -237,6 +239,38 @@ void TstCCmdString::blockWords()
     parser.setVariable(7, 2.5);
     QCOMPARE(runLine(parser, line), -1);
     QCOMPARE(words(parser.cmd), block);
+}
+
+void TstCCmdString::wordValuesAreExact_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("value");
+
+    // The nearest double to the written decimal, bit for bit, short words and long ones alike.
+    QTest::newRow("one tenth") << "X0.1" << 0.1;
+    QTest::newRow("negative with decimals") << "X-12.345" << -12.345;
+    QTest::newRow("fifteen digits") << "X123456789012345" << 123456789012345.0;
+    QTest::newRow("sixteen digits") << "X1234567890123456" << 1234567890123456.0;
+    QTest::newRow("seventeen significant digits") << "X0.30000000000000004"
+                                                  << 0.30000000000000004;
+    QTest::newRow("2^53 + 1 rounds to even") << "X9007199254740993" << 9007199254740992.0;
+    QTest::newRow("fifteen decimals") << "X.000000000000001" << 1e-15;
+    QTest::newRow("trailing point") << "X2." << 2.0;
+    QTest::newRow("minus point five") << "X-.5" << -0.5;
+    QTest::newRow("minus zero") << "X-0" << -0.0;
+}
+
+void TstCCmdString::wordValuesAreExact()
+{
+    QFETCH(QString, line);
+    QFETCH(double, value);
+    CProgram parser(nullptr);
+    QCOMPARE(runLine(parser, line), -1);
+    QCOMPARE(parser.cmd.count(), 1);
+    const double read = parser.cmd.word(0).value;
+    // QCOMPARE on doubles is fuzzy: compare the values and the sign exactly.
+    QVERIFY2(read == value, qPrintable(QString::number(read, 'g', 17)));
+    QCOMPARE(std::signbit(read), std::signbit(value));
 }
 
 void TstCCmdString::programFlow_data()

@@ -358,6 +358,11 @@ void TstCProgramLines::jobReaderFilter_data()
         << QStringList{"G1X10Y5", "G1X5", "G1X5", "G1X5", ""};
     QTest::newRow("tail before an opening parenthesis")
         << QStringList{"G1X5 ; (not a block", "G1X6"} << QStringList{"G1X5", "G1X6"};
+    QTest::newRow("address words and blanks")
+        << QStringList{"G1 X1.5 Y-2 Z.25", "M30", "G1 X1 Y2 F100 (feed)"}
+        << QStringList{"G1X1.5Y-2Z.25", "M30", "G1X1Y2F100"};
+    QTest::newRow("plain code inside a comment block")
+        << QStringList{"(open", "G1 X1 Y2", "close) G1 X3"} << QStringList{"", "", "G1X3"};
 }
 
 void TstCProgramLines::jobReaderFilter()
@@ -404,6 +409,10 @@ void TstCProgramLines::preprocessLine_data()
                                            << ";#CS";
     QTest::newRow("plain") << "G1X1"
                            << "G1X1";
+    QTest::newRow("after address words") << "G1X1INCH"
+                                         << "G1X1G20;";
+    QTest::newRow("metric after a number") << "X-1.5METRIC"
+                                           << "X-1.5G21;";
 }
 
 void TstCProgramLines::preprocessLine()

@@ -25,6 +25,7 @@ private slots:
     void staleVariableStillChangesTheSnapshot_data();
     void staleVariableStillChangesTheSnapshot();
     void everyChangeMakesASnapshot();
+    void motionTurnsShareSnapshots();
     void absoluteMaskOnlyOnChange();
     void toolChangeShiftsTheProgrammedPoint();
     void latheToolWordKeepsItsOffsetPart();
@@ -217,7 +218,8 @@ void TstCProgramState::modalVariable_data()
     QTest::newRow("motion") << 4001 << 1.0 << 2.0 << 1 << 2.0 << 2.0;
     QTest::newRow("units") << 4006 << 21.0 << 20.0 << 1 << 20.0 << 20.0;
     QTest::newRow("length compensation") << 4008 << 49.0 << 43.0 << 1 << 43.0 << 43.0;
-    QTest::newRow("work system has no element") << 4012 << 54.0 << 55.0 << 1 << 54.0 << 55.0;
+    // The snapshot would be a copy of the current one: the records keep sharing that.
+    QTest::newRow("work system has no element") << 4012 << 54.0 << 55.0 << 0 << 54.0 << 55.0;
 }
 
 void TstCProgramState::modalVariable()
@@ -274,6 +276,39 @@ void TstCProgramState::staleVariableStillChangesTheSnapshot()
     QCOMPARE(parser.prgStates.size(), 2);
     QCOMPARE(parser.cmdState.prgState->modal[1], value);
     QCOMPARE(parser.variables[4001], value);
+}
+
+void TstCProgramState::motionTurnsShareSnapshots()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    core.variables[4001] = 0;
+    CProgram parser(nullptr);
+    parser.initParser(true);
+    const int before = parser.prgStates.size();
+
+    parser.setModalVariable(4001, 1);
+    KPrgState *line = parser.cmdState.prgState;
+    parser.setModalVariable(4001, 3);
+    KPrgState *arc = parser.cmdState.prgState;
+    QVERIFY(arc != line);
+    parser.setModalVariable(4001, 1);
+    QCOMPARE(parser.cmdState.prgState, line);
+    parser.setModalVariable(4001, 3);
+    QCOMPARE(parser.cmdState.prgState, arc);
+    QCOMPARE(parser.prgStates.size(), before + 2);
+    QCOMPARE(line->modal[1], 1.0);
+    QCOMPARE(arc->modal[1], 3.0);
+    QCOMPARE(parser.variables[4001], 3.0);
+
+    // Another field changed in between: the earlier line state no longer fits.
+    parser.setGStateSpindleSpeed(5000.0);
+    parser.setModalVariable(4001, 1);
+    QVERIFY(parser.cmdState.prgState != line);
+    QCOMPARE(parser.cmdState.prgState->modal[1], 1.0);
+    QCOMPARE(parser.cmdState.prgState->spindleSpeed, 5000.0);
+    QCOMPARE(line->spindleSpeed, 0.0);
 }
 
 void TstCProgramState::everyChangeMakesASnapshot()

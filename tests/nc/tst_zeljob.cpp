@@ -104,10 +104,7 @@ private slots:
 private:
     QString writeProgram(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir->filePath(name);
-        if (!writeTestFile(path, bytes))
-            qWarning() << "cannot write" << path;
-        return path;
+        return writeJobFile(*m_dir, name, bytes);
     }
 
     QScopedPointer<QTemporaryDir> m_dir;
