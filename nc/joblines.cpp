@@ -52,6 +52,21 @@ QString JobLines::text(int i) const
     return QString::fromUtf8(at.data, size);
 }
 
+void JobLines::text(int i, QString *out) const
+{
+    const Line &at = line(i);
+    if (!at.ascii) {
+        *out = text(i);
+        return;
+    }
+    const int size = int(at.size);
+    out->resize(size);
+    ushort *to = reinterpret_cast<ushort *>(out->data());
+    const uchar *from = reinterpret_cast<const uchar *>(at.data);
+    for (int k = 0; k < size; ++k)
+        to[k] = from[k];
+}
+
 void JobLines::append(const QString &text, int index)
 {
     const QByteArray utf8 = text.toUtf8();

@@ -31,6 +31,9 @@ public:
 
     // The text of line i, decoded (0 <= i < size()).
     QString text(int i) const;
+    // The same into `out`, in its own buffer when no other string shares it: a reader that
+    // takes every line in turn allocates no string per line.
+    void text(int i, QString *out) const;
     // The editor line number of line i; -1 for lines of a file or a string list.
     int index(int i) const { return line(i).index; }
     // The stored bytes of line i (UTF-8), without decoding: the line's Latin-1 text only when

@@ -138,7 +138,7 @@ int ZelJob::readFileBlock(int n)
             if (readIndex >= count) {
                 result = 0;
             } else {
-                rawLine = jobLines.text(readIndex);
+                jobLines.text(readIndex, &rawLine);
                 QString text = rawLine;
                 lineIndex = readIndex;
                 parseLine = readIndex;

@@ -50,6 +50,15 @@ void TstJobLines::textComesBackAsAppended()
     QCOMPARE(lines.index(0), 7);
     QCOMPARE(lines.text(2), QStringLiteral("after"));
     QCOMPARE(lines.index(2), -1);
+
+    // Into a string of a longer line, then over a string another one shares.
+    QString out = QStringLiteral("a longer line read before this one");
+    lines.text(1, &out);
+    QCOMPARE(out, text);
+    const QString kept = out;
+    lines.text(2, &out);
+    QCOMPARE(out, QStringLiteral("after"));
+    QCOMPARE(kept, text);
 }
 
 void TstJobLines::linesFillSeveralBlocks()
