@@ -392,6 +392,8 @@ public:
     // The N number of a line that follows a line numbered `previous`: its own N word at the
     // very start, else `previous` + 1.
     static int nextNNumber(const QString &text, int previous);
+    // The same of a line's stored bytes (ASCII, or UTF-8: only ASCII bytes can make the word).
+    static int nextNNumber(QLatin1String text, int previous);
     // The digits of an address word `letter` (either case) at the start of `text`, behind
     // blanks and control characters when `skipBlanks`; false when the text does not start with
     // the word. The digits may be empty.

@@ -20,24 +20,36 @@ bool isDigit(QChar c)
     return c.unicode() >= '0' && c.unicode() <= '9';
 }
 
-} // namespace
-
-bool CProgram::leadingWord(const QString &text, char letter, bool skipBlanks, QString *digits)
+// The digits of a leading address word `letter` in `text` (a QString or bytes): [first, end).
+template <typename Text>
+bool leadingWordDigits(const Text &text, char letter, bool skipBlanks, int *first, int *end)
 {
     int i = 0;
     if (skipBlanks)
         while (i < text.size() && isBlankOrControl(text.at(i)))
             ++i;
-    if (i >= text.size() || text.at(i).toUpper() != QLatin1Char(letter))
+    if (i >= text.size() || QChar(text.at(i)).toUpper() != QLatin1Char(letter))
         return false;
     ++i;
     while (i < text.size() && isBlankOrControl(text.at(i)))
         ++i;
-    const int first = i;
+    *first = i;
     while (i < text.size() && isDigit(text.at(i)))
         ++i;
+    *end = i;
+    return true;
+}
+
+} // namespace
+
+bool CProgram::leadingWord(const QString &text, char letter, bool skipBlanks, QString *digits)
+{
+    int first = 0;
+    int end = 0;
+    if (!leadingWordDigits(text, letter, skipBlanks, &first, &end))
+        return false;
     if (digits)
-        *digits = text.mid(first, i - first);
+        *digits = text.mid(first, end - first);
     return true;
 }
 
@@ -70,6 +82,21 @@ int CProgram::nextNNumber(const QString &text, int previous)
     if (ok)
         return n;
     qDebug() << "GNNumber ERROR:" << text << digits;
+    return previous + 1;
+}
+
+int CProgram::nextNNumber(QLatin1String text, int previous)
+{
+    int first = 0;
+    int end = 0;
+    if (!leadingWordDigits(text, 'N', false, &first, &end))
+        return previous + 1;
+    const QByteArray digits = QByteArray::fromRawData(text.data() + first, end - first);
+    bool ok = false;
+    const int n = digits.toInt(&ok, 10);
+    if (ok)
+        return n;
+    qDebug() << "GNNumber ERROR:" << QString::fromUtf8(text.data(), text.size()) << digits;
     return previous + 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nc/cprogram.h>
+#include <nc/joblines.h>
 
 #include <QList>
 #include <QMutex>
@@ -19,13 +20,6 @@ class NCList;
 class QCmdRec;
 class ZelKnife;
 struct XRect;
-
-// One text line of a job: the line as stored and its number in the editor's line list (-1 for
-// file and string-list loads).
-struct j_line_t {
-    QString text;
-    int index = -1;
-};
 
 // The loaded job: a parser that also holds the text lines of an NC program, the records parsed
 // from them and a second record list made by the tangential-knife or tool-radius processors.
@@ -159,8 +153,7 @@ public:
     bool rectStarted[8] = {};
 
     qint64 fileSize = 0;
-    // A vector: one allocation per line less than a list of this element size.
-    QVector<j_line_t> jobLines;
+    JobLines jobLines;
     int recordBase = 0;
     bool visionCorrected = false;
     QVector<QCmdRec *> *jobRecords;

@@ -138,7 +138,7 @@ int ZelJob::readFileBlock(int n)
             if (readIndex >= count) {
                 result = 0;
             } else {
-                rawLine = jobLines.at(readIndex).text;
+                jobLines.text(readIndex, &rawLine);
                 QString text = rawLine;
                 lineIndex = readIndex;
                 parseLine = readIndex;
@@ -166,10 +166,9 @@ bool ZelJob::isGProgram()
 {
     // The first line with code decides, however many comment lines come before it.
     for (int i = 0; i < jobLines.size(); ++i) {
-        const QString &text = jobLines.at(i).text;
-        if (text.isEmpty())
+        if (jobLines.bytes(i).isEmpty())
             continue;
-        QString copy = text;
+        QString copy = jobLines.text(i);
         if (parseGComment(copy)) {
             inCommentBlock = false;
             return isGLine(copy);
@@ -224,18 +223,26 @@ void ZelJob::loadSubListL()
     m_lineIndex.reserve(jobLines.size());
     m_nPrefixMax.reserve(jobLines.size());
     int prefixMax = 0;
+    // Lines are decoded only where their first character can start a body: the index covers
+    // every line of a large job before its first block.
     for (int i = 0; i < jobLines.size(); ++i) {
-        const QString &text = jobLines.at(i).text;
-        if (text.isEmpty())
+        const QLatin1String bytes = jobLines.bytes(i);
+        if (bytes.isEmpty())
             continue;
-        lastNNumber = nextNNumber(text, lastNNumber);
+        const uchar lead = uchar(bytes.at(0).toLatin1());
+        lastNNumber =
+            lead == 'N' || lead == 'n' ? nextNNumber(bytes, lastNNumber) : lastNNumber + 1;
         m_lineIndex.append({i, lastNNumber, i});
         prefixMax = m_nPrefixMax.isEmpty() ? lastNNumber : std::max(prefixMax, lastNNumber);
         m_nPrefixMax.append(prefixMax);
-        const QChar first = text.at(0);
+        // A first byte of 0x80 or above begins a character of its own (it may be a digit).
+        QString text;
+        if (lead >= 0x80)
+            text = jobLines.text(i);
+        const QChar first = lead < 0x80 ? QChar(lead) : text.isEmpty() ? QChar() : text.at(0);
         if (first == QLatin1Char('O') || first == QLatin1Char('o') || first.isDigit() ||
             first == QLatin1Char('+') || first == QLatin1Char('\'') || first.unicode() <= ' ')
-            scanBodyLine(text, i, false);
+            scanBodyLine(lead < 0x80 ? jobLines.text(i) : text, i, false);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QTextCodec>
 #include <QTextStream>
 
+#include <cstring>
+
 namespace
 {
 
@@ -33,6 +35,64 @@ QString storedLine(const QString &line)
     if (text.startsWith(QLatin1Char(':')))
         text.remove(0, 1);
     return text;
+}
+
+// storedLine() of an ASCII line, in place: the white space of QChar::isSpace() below 0x80 is
+// \t \n \v \f \r and the blank. The start of the stored text moves past a dropped ":".
+int storeAsciiLine(char *&data, int size)
+{
+    int out = 0;
+    bool blank = false;
+    for (int i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+            blank = out > 0;
+            continue;
+        }
+        if (blank) {
+            data[out++] = ' ';
+            blank = false;
+        }
+        data[out++] = c;
+    }
+    if (out > 0 && data[0] == ':') {
+        ++data;
+        --out;
+    }
+    return out;
+}
+
+// A codec whose text is one character per byte below 0x80, those bytes being ASCII, and that
+// carries no state from one line to the next: lines can be split and decoded on their own,
+// and those of ASCII bytes need no decoding at all.
+bool asciiCompatible(QTextCodec *codec)
+{
+    const int mib = codec->mibEnum();
+    if (mib == 106 || mib == 4 || mib == 3) // UTF-8, Latin-1, US-ASCII
+        return true;
+    // Escape and shift sequences of these are ASCII bytes that change what follows.
+    const QByteArray name = codec->name().toUpper();
+    if (name.contains("2022") || name.startsWith("UTF-7") || name.startsWith("HZ"))
+        return false;
+    char bytes[128];
+    for (int i = 0; i < 128; ++i)
+        bytes[i] = char(i);
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString text = codec->toUnicode(bytes, 128, &state);
+    if (text.size() != 128 || state.invalidChars != 0 || state.remainingChars != 0)
+        return false;
+    for (int i = 0; i < 128; ++i)
+        if (text.at(i).unicode() != i)
+            return false;
+    return true;
+}
+
+// A UTF-16 or UTF-32 byte-order mark, which makes QTextStream read the file in that encoding
+// whatever codec is set.
+bool wideByteOrderMark(const QByteArray &head)
+{
+    return head.startsWith("\xfe\xff") || head.startsWith("\xff\xfe") ||
+           head.startsWith(QByteArray("\0\0\xfe\xff", 4));
 }
 
 } // namespace
@@ -115,27 +175,98 @@ void ZelJob::readLines(int generation, bool clearFirst)
             kmessage(tr("Error Load NC: Error Open File:") + name, 1);
         return;
     }
-    QTextStream stream(&source);
     const QString encoding = zelcnc ? zelcnc->characterEncoding() : QString();
-    if (fileSize < 0x100000 && !encoding.isEmpty() && encoding != QLatin1String("utf8")) {
-        if (QTextCodec *codec = QTextCodec::codecForName(encoding.toLatin1()))
-            stream.setCodec(codec);
-    }
+    QTextCodec *codec = nullptr;
+    if (fileSize < 0x100000 && !encoding.isEmpty() && encoding != QLatin1String("utf8"))
+        codec = QTextCodec::codecForName(encoding.toLatin1());
 
     jobLock.lock();
+    // Every LoadBatch lines the count is published and other threads get the lock; false when
+    // the read is to stop (the lock is then released).
     int batch = 0;
-    QString line;
-    while (stream.readLineInto(&line)) {
-        jobLines.append({storedLine(line), -1});
+    const auto lineStored = [&]() {
         if (++batch < LoadBatch)
-            continue;
+            return true;
         batch = 0;
         loadProgress = 0.0;
         setCoreVariable(LineCountVariable, jobLines.size());
         jobLock.unlock();
         if (reloadRequested || m_readGeneration != generation || exitRequested)
-            return;
+            return false;
         jobLock.lock();
+        return true;
+    };
+
+    // The lines are split and stored from the bytes, as a QTextStream with the same codec would
+    // read them, where that stream decodes a line regardless of the lines before it; otherwise
+    // the stream reads them.
+    const QByteArray head = source.peek(4);
+    QTextCodec *lineCodec = codec ? codec : QTextCodec::codecForLocale();
+    const bool utf8Mark = head.startsWith("\xef\xbb\xbf");
+    if (utf8Mark)
+        lineCodec = QTextCodec::codecForMib(106);
+    if (!lineCodec || wideByteOrderMark(head) || !asciiCompatible(lineCodec)) {
+        QTextStream stream(&source);
+        if (codec)
+            stream.setCodec(codec);
+        QString line;
+        while (stream.readLineInto(&line)) {
+            jobLines.append(storedLine(line), -1);
+            if (!lineStored())
+                return;
+        }
+    } else {
+        if (utf8Mark)
+            source.skip(3);
+        // One line of bytes, `newline` when the file has its "\n": pure ASCII is stored from the
+        // bytes; anything else is decoded as the stream would, its "\n" included so that an
+        // unfinished sequence before it decodes as one, and at the end of the file without one
+        // so that such a sequence is dropped.
+        const auto storeLine = [&](char *data, int size, bool newline) {
+            if (JobLines::isAsciiText(data, size)) {
+                const int stored = storeAsciiLine(data, size);
+                jobLines.appendAscii(data, stored, -1);
+            } else {
+                QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+                QString text = lineCodec->toUnicode(data, size + (newline ? 1 : 0), &state);
+                if (newline && text.endsWith(QLatin1Char('\n')))
+                    text.chop(1);
+                jobLines.append(storedLine(text), -1);
+            }
+            return lineStored();
+        };
+        constexpr int ReadSize = 1 << 20;
+        QByteArray buffer;
+        int start = 0; // of the line not yet stored
+        for (;;) {
+            // The bytes kept from the last read hold no "\n": a long line is searched once.
+            const int kept = buffer.size() - start;
+            if (start > 0 && kept > 0)
+                std::memmove(buffer.data(), buffer.constData() + start, size_t(kept));
+            start = 0;
+            int searched = kept;
+            buffer.resize(kept + ReadSize);
+            const qint64 got = source.read(buffer.data() + kept, ReadSize);
+            buffer.resize(kept + int(qMax<qint64>(got, 0)));
+            if (got <= 0)
+                break;
+            char *const data = buffer.data();
+            const int end = buffer.size();
+            while (searched < end) {
+                char *const newline =
+                    static_cast<char *>(std::memchr(data + searched, '\n', size_t(end - searched)));
+                if (!newline)
+                    break;
+                const int size = int(newline - data) - start;
+                if (!storeLine(data + start, size, true))
+                    return;
+                start += size + 1;
+                searched = start;
+            }
+        }
+        if (start < buffer.size() &&
+            !storeLine(buffer.data() + start, buffer.size() - start, false))
+            return;
     }
     const int count = jobLines.size();
     jobLock.unlock();
@@ -210,7 +341,7 @@ void ZelJob::loadList(NCList *list, const QString &name)
         if (list) {
             for (int i = 0; i < list->count(); ++i) {
                 const QString &text = list->text(i);
-                jobLines.append({text, i});
+                jobLines.append(text, i);
                 fileSize += text.size();
             }
         }
@@ -235,7 +366,7 @@ void ZelJob::loadStringList(QStringList &lines)
         QMutexLocker locker(&jobLock);
         jobLines.clear();
         for (const QString &text : qAsConst(lines))
-            jobLines.append({text, -1});
+            jobLines.append(text, -1);
     }
     loadProgress = 1.0;
     changeProgramL();

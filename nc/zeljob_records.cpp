@@ -423,12 +423,12 @@ QString ZelJob::getLine(int i)
     QMutexLocker locker(&jobLock);
     if (i < 0 || i >= jobLines.size())
         return QString();
-    return jobLines.at(i).text;
+    return jobLines.text(i);
 }
 
 QString ZelJob::getLine_NS(int i)
 {
-    return jobLines.at(i).text;
+    return jobLines.text(i);
 }
 
 bool ZelJob::isJListEmpty()
@@ -447,7 +447,7 @@ bool ZelJob::getList(QStringList *out, int start, int count)
     if (out) {
         const int end = qMin(jobLines.size(), start + count);
         for (int i = qMax(start, 0); i < end; ++i)
-            out->append(jobLines.at(i).text);
+            out->append(jobLines.text(i));
     }
     jobLock.unlock();
     return true;

@@ -41,6 +41,9 @@ void TstCProgramJumps::nNumbers_data()
         << QStringList{"N100", "N50", "N50", "X1"} << QList<int>{100, 50, 50, 51};
     QTest::newRow("too large for an int") << QStringList{"N7", "N99999999999"} << QList<int>{7, 8};
     QTest::newRow("N word not at the start") << QStringList{"N3", " N9"} << QList<int>{3, 4};
+    QTest::newRow("letters beyond ASCII")
+        << QStringList{QString::fromUtf8("N1\xc3\xbc" "2"), QString::fromUtf8("\xc3\x9cN5"), "n7"}
+        << QList<int>{1, 2, 7};
 }
 
 void TstCProgramJumps::nNumbers()
@@ -64,6 +67,16 @@ void TstCProgramJumps::nNumbers()
     found.clear();
     for (const nc_line_t &line : qAsConst(list.lines))
         found << line.nNumber;
+    QCOMPARE(found, numbers);
+
+    // And the job's index, from the stored UTF-8 bytes of its lines.
+    found.clear();
+    int previous = 0;
+    for (const QString &text : qAsConst(lines)) {
+        const QByteArray bytes = text.toUtf8();
+        previous = CProgram::nextNNumber(QLatin1String(bytes.constData(), bytes.size()), previous);
+        found << previous;
+    }
     QCOMPARE(found, numbers);
 }
 

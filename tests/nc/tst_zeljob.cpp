@@ -387,7 +387,7 @@ void TstZelJob::programKindDecidedByFirstCodeLine()
     QFETCH(bool, gcode);
     RecordingJob job;
     for (const QString &text : lines)
-        job.jobLines.append({text, -1});
+        job.jobLines.append(text, -1);
     QCOMPARE(job.isGProgram(), gcode);
 }
 
@@ -402,7 +402,7 @@ void TstZelJob::loadListMessage()
     QCOMPARE(messages.texts().filter(QStringLiteral("Program list")),
              (QStringList{"Program list \"edit\" loaded (3 lines)"}));
     QCOMPARE(job.fileSize, qint64(6 + 6 + 3));
-    QCOMPARE(job.jobLines.at(2).index, 2);
+    QCOMPARE(job.jobLines.index(2), 2);
     QCmdRec rec;
     int number = -1;
     QVERIFY(job.getCmd(&rec, 1, number));
