@@ -29,6 +29,21 @@ bool isUpperLetter(QChar c)
     return c.unicode() >= 'A' && c.unicode() <= 'Z';
 }
 
+// Up to 15 digits are below 2^53 and so exact in a double, and so is every power of ten up to
+// 1e22: their quotient is the correctly rounded value of the decimal, the same as the full
+// conversion gives.
+constexpr int MaxShortDigits = 15;
+
+double shortNumber(quint64 digits, int fraction, bool negative)
+{
+    static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double value = double(digits);
+    if (fraction > 0)
+        value /= PowersOfTen[fraction];
+    return negative ? -value : value;
+}
+
 // The number written in `n` characters of digits, an optional leading minus and at most one
 // point (the caller has checked that). An empty text, a lone minus or a lone point is 0. A
 // value beyond the double range reads as infinite, a vanishing one as 0. Independent of the
@@ -37,11 +52,7 @@ double parseNumber(const QChar *p, int n)
 {
     if (n <= 0)
         return 0.0;
-    // Most words have a few digits: the digits as an integer, exact in a double, divided by an
-    // exact power of ten is the correctly rounded value, the same as the full conversion gives.
-    static const double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // Most words have a few digits: see shortNumber().
     if (n <= 16) {
         int i = 0;
         const bool negative = p[0].unicode() == '-';
@@ -63,13 +74,8 @@ double parseNumber(const QChar *p, int n)
                 break;
             }
         }
-        // At most 15 digits: below 2^53, so the integer is exact.
-        if (i == n && count > 0 && count <= 15) {
-            double value = double(digits);
-            if (fraction > 0)
-                value /= PowersOfTen[fraction];
-            return negative ? -value : value;
-        }
+        if (i == n && count > 0 && count <= MaxShortDigits)
+            return shortNumber(digits, fraction, negative);
     }
     char small[64];
     std::string large;
@@ -115,6 +121,8 @@ QString upperText(const QString &line)
 } // namespace
 
 CCmdString::CCmdString(const QString *line) : text(line ? upperText(*line) : QString()) {}
+
+CCmdString::CCmdString(const QString &upperLine, UpperCaseText) : text(upperLine) {}
 
 CCmdString::~CCmdString()
 {
@@ -163,13 +171,21 @@ bool CCmdString::SimpleParse(CProgram *parser)
             return false;
         int i = 1;
         bool point = false;
+        // The value is read on the way when it is short (the usual word), see shortNumber().
+        quint64 digits = 0;
+        int count = 0;
+        int fraction = 0;
         for (; i < left; ++i) {
-            const QChar c = p[i];
-            if (isDigit(c))
+            const ushort u = p[i].unicode();
+            if (u >= '0' && u <= '9') {
+                digits = digits * 10 + (u - '0');
+                ++count;
+                fraction += point ? 1 : 0;
                 continue;
-            if (c == QLatin1Char('-') && i == 1)
+            }
+            if (u == '-' && i == 1)
                 continue;
-            if (c == QLatin1Char('.') && !point) {
+            if (u == '.' && !point) {
                 point = true;
                 continue;
             }
@@ -177,7 +193,9 @@ bool CCmdString::SimpleParse(CProgram *parser)
         }
         if (i == 1 && left > 1)
             return false;
-        const double value = parseNumber(p + 1, i - 1);
+        const double value = count > 0 && count <= MaxShortDigits
+                                 ? shortNumber(digits, fraction, p[1] == QLatin1Char('-'))
+                                 : parseNumber(p + 1, i - 1);
         if (!std::isfinite(value))
             throw int(CProgram::ValueNotFinite);
         parser->cmd.SetVar(char(p[0].unicode()), value);

@@ -18,6 +18,9 @@ class CCmdString
 {
 public:
     explicit CCmdString(const QString *line);
+    // A line the caller knows to be in upper case already.
+    enum UpperCaseText { UpperCase };
+    CCmdString(const QString &upperLine, UpperCaseText);
     ~CCmdString();
     CCmdString(const CCmdString &) = delete;
     CCmdString &operator=(const CCmdString &) = delete;

@@ -178,7 +178,7 @@ int CProgram::ExecuteString(QString line, bool &empty)
 {
     empty = false;
     if (isPlainText(line)) {
-        CCmdString plain(&line);
+        CCmdString plain(line, CCmdString::UpperCase);
         return plain.Exec(this);
     }
     line = line.simplified();
