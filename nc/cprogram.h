@@ -561,6 +561,9 @@ private:
     bool isPlainText(const QString &line) const;
     // The last line parseGComment() found plain; a text shared with it is plain as well.
     QString m_plainText;
+    // The quoted process keywords of a line ("BEAMON", "ETCH", ...) become their M codes and
+    // switch the etch mode.
+    void applyProcessKeyword(QString &line);
 
     // Line loop helpers (cprogram_lines.cpp).
     // The lines of a static body that the top call frame runs; null when none runs.

@@ -61,19 +61,20 @@ bool isQuotedKeyword(const QString &line, const char *keyword)
     return line.contains(QLatin1Char('"') + QLatin1String(keyword) + QLatin1Char('"'));
 }
 
-// Character classes of the plain-line scanner, for the ASCII range.
-enum : quint8 { PlainChar = 1, LetterChar = 2, BlankChar = 4 };
+// Character classes of the plain-line scanner, for the ASCII range: anything else, the blank, a
+// letter, a digit, point or minus.
+enum : quint8 { OtherChar = 0, BlankChar = 1, LetterChar = 2, NumberChar = 3 };
 
 struct PlainClasses {
     quint8 of[128] = {};
     PlainClasses()
     {
         for (int c = 'A'; c <= 'Z'; ++c)
-            of[c] = PlainChar | LetterChar;
+            of[c] = LetterChar;
         for (int c = '0'; c <= '9'; ++c)
-            of[c] = PlainChar;
-        of[int('.')] = PlainChar;
-        of[int('-')] = PlainChar;
+            of[c] = NumberChar;
+        of[int('.')] = NumberChar;
+        of[int('-')] = NumberChar;
         of[int(' ')] = BlankChar;
     }
 };
@@ -84,6 +85,11 @@ const PlainClasses &plainClasses()
     return classes;
 }
 
+int plainClass(const quint8 *of, ushort u)
+{
+    return u < 128 ? int(of[u]) : int(OtherChar);
+}
+
 // A plain code line after the blanks are gone: address words only ("G1X12.5Y-3"), no two
 // letters side by side. Nothing of the comment filter, the rewrites or the macro filter
 // applies to such a text.
@@ -92,16 +98,27 @@ bool isPlainCodeWord(const QString &line)
     const quint8 *of = plainClasses().of;
     const QChar *p = line.constData();
     const int n = line.size();
-    int letterBefore = 0;
+    bool letterBefore = false;
     for (int i = 0; i < n; ++i) {
-        const ushort u = p[i].unicode();
-        const int k = u < 128 ? of[u] : 0;
-        if (!(k & PlainChar) || (k & letterBefore))
+        const int k = plainClass(of, p[i].unicode());
+        if (k < LetterChar || (k == LetterChar && letterBefore))
             return false;
-        letterBefore = k & LetterChar;
+        letterBefore = k == LetterChar;
     }
     return n > 0;
 }
+
+// The plain-line scanner as a table: the state says whether a blank (or the start of the line)
+// and whether a letter came last; a blank keeps the letter state, since the blanks go and the
+// letters either side of one then touch.
+enum : quint8 { AfterBlank = 1, AfterLetter = 2, NotPlain = 4 };
+constexpr quint8 PlainNext[4][4] = {
+    // other     blank                    letter       number
+    {NotPlain, AfterBlank, AfterLetter, 0},            // after a number
+    {NotPlain, NotPlain, AfterLetter, 0},              // after a blank or at the start
+    {NotPlain, AfterBlank | AfterLetter, NotPlain, 0}, // after a letter
+    {NotPlain, NotPlain, NotPlain, 0},                 // after a letter and a blank
+};
 
 // Address words and single blanks, simplified ("G1 X12.5 Y-3"): the line becomes the plain code
 // word without its blanks (one allocation at most) and true is returned; anything else leaves it
@@ -111,29 +128,22 @@ bool takePlainCodeLine(QString &line)
     const quint8 *of = plainClasses().of;
     const QChar *p = line.constData();
     const int n = line.size();
-    if (n == 0 || n > 256)
+    if (n > 256)
         return false;
     ushort kept[256]; // not QChar: its constructor would clear the whole buffer
     int count = 0;
-    int letterBefore = 0;
-    int blankBefore = BlankChar; // no blank at the start
+    int state = AfterBlank; // no blank may lead
     for (int i = 0; i < n; ++i) {
         const ushort u = p[i].unicode();
-        const int k = u < 128 ? of[u] : 0;
-        if (k & BlankChar) {
-            if (blankBefore)
-                return false; // leading or doubled: not simplified
-            blankBefore = BlankChar;
-            continue; // blanks go: letters either side of one touch
-        }
-        if (!(k & PlainChar) || (k & letterBefore))
+        const int k = plainClass(of, u);
+        state = PlainNext[state][k];
+        if (state == NotPlain)
             return false;
-        letterBefore = k & LetterChar;
-        blankBefore = 0;
-        kept[count++] = u;
+        kept[count] = u;
+        count += k >> 1; // letters and numbers are kept, blanks go
     }
-    if (blankBefore)
-        return false; // trailing blank
+    if (state & AfterBlank)
+        return false; // a trailing blank, or an empty line
     if (count != n)
         line = QString(reinterpret_cast<const QChar *>(kept), count);
     return true;
@@ -551,14 +561,8 @@ void CProgram::parseMacro(QStringList *lines)
     delete macro;
 }
 
-bool CProgram::parseGComment(QString &line)
+void CProgram::applyProcessKeyword(QString &line)
 {
-    if (!inCommentBlock && takePlainCodeLine(line)) {
-        m_plainText = line;
-        return true;
-    }
-    line = line.simplified();
-
     if (isQuotedKeyword(line, "BEAMON"))
         line = QLatin1String(etchMode ? "M45" : "M71");
     else if (isQuotedKeyword(line, "CUTON"))
@@ -578,6 +582,19 @@ bool CProgram::parseGComment(QString &line)
             line = QStringLiteral("M6 T3");
         }
     }
+}
+
+bool CProgram::parseGComment(QString &line)
+{
+    if (!inCommentBlock && takePlainCodeLine(line)) {
+        m_plainText = line;
+        return true;
+    }
+    line = line.simplified();
+
+    // The process keywords are quoted: a line without a double quote has none of them.
+    if (line.contains(QLatin1Char('"')))
+        applyProcessKeyword(line);
 
     if (inCommentBlock && line.startsWith(QLatin1String("$ENDIF"))) {
         inCommentBlock = false;
