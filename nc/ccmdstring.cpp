@@ -29,20 +29,33 @@ bool isUpperLetter(QChar c)
     return c.unicode() >= 'A' && c.unicode() <= 'Z';
 }
 
-// Up to 15 digits are below 2^53 and so exact in a double, and so is every power of ten up to
-// 1e22: their quotient is the correctly rounded value of the decimal, the same as the full
-// conversion gives.
-constexpr int MaxShortDigits = 15;
+// The value of a short word read digit by digit. Up to 15 digits are below 2^53 and so exact in
+// a double, and so is every power of ten up to 1e22: their quotient is the correctly rounded
+// value of the decimal, the same as the full conversion gives.
+struct ShortNumber {
+    static constexpr int MaxDigits = 15;
+    quint64 digits = 0;
+    int count = 0;
+    int fraction = 0; // digits after the point
+    bool point = false;
 
-double shortNumber(quint64 digits, int fraction, bool negative)
-{
-    static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double value = double(digits);
-    if (fraction > 0)
-        value /= PowersOfTen[fraction];
-    return negative ? -value : value;
-}
+    void addDigit(ushort u)
+    {
+        digits = digits * 10 + (u - '0');
+        ++count;
+        fraction += point ? 1 : 0;
+    }
+    bool exact() const { return count > 0 && count <= MaxDigits; }
+    double value(bool negative) const
+    {
+        static const double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        double v = double(digits);
+        if (fraction > 0)
+            v /= PowersOfTen[fraction];
+        return negative ? -v : v;
+    }
+};
 
 // The number written in `n` characters of digits, an optional leading minus and at most one
 // point (the caller has checked that). An empty text, a lone minus or a lone point is 0. A
@@ -52,30 +65,22 @@ double parseNumber(const QChar *p, int n)
 {
     if (n <= 0)
         return 0.0;
-    // Most words have a few digits: see shortNumber().
-    if (n <= 16) {
-        int i = 0;
+    // Most words have a few digits: see ShortNumber.
+    {
         const bool negative = p[0].unicode() == '-';
-        if (negative)
-            ++i;
-        quint64 digits = 0;
-        int fraction = -1; // digits after the point, -1 before it
-        int count = 0;
+        ShortNumber number;
+        int i = negative ? 1 : 0;
         for (; i < n; ++i) {
             const ushort u = p[i].unicode();
-            if (u >= '0' && u <= '9') {
-                digits = digits * 10 + (u - '0');
-                ++count;
-                if (fraction >= 0)
-                    ++fraction;
-            } else if (u == '.' && fraction < 0) {
-                fraction = 0;
-            } else {
+            if (u >= '0' && u <= '9')
+                number.addDigit(u);
+            else if (u == '.' && !number.point)
+                number.point = true;
+            else
                 break;
-            }
         }
-        if (i == n && count > 0 && count <= MaxShortDigits)
-            return shortNumber(digits, fraction, negative);
+        if (i == n && number.exact())
+            return number.value(negative);
     }
     char small[64];
     std::string large;
@@ -170,32 +175,26 @@ bool CCmdString::SimpleParse(CProgram *parser)
         if (!isUpperLetter(p[0]))
             return false;
         int i = 1;
-        bool point = false;
-        // The value is read on the way when it is short (the usual word), see shortNumber().
-        quint64 digits = 0;
-        int count = 0;
-        int fraction = 0;
+        // The value is read on the way when it is short (the usual word).
+        ShortNumber number;
         for (; i < left; ++i) {
             const ushort u = p[i].unicode();
             if (u >= '0' && u <= '9') {
-                digits = digits * 10 + (u - '0');
-                ++count;
-                fraction += point ? 1 : 0;
+                number.addDigit(u);
                 continue;
             }
             if (u == '-' && i == 1)
                 continue;
-            if (u == '.' && !point) {
-                point = true;
+            if (u == '.' && !number.point) {
+                number.point = true;
                 continue;
             }
             break;
         }
         if (i == 1 && left > 1)
             return false;
-        const double value = count > 0 && count <= MaxShortDigits
-                                 ? shortNumber(digits, fraction, p[1] == QLatin1Char('-'))
-                                 : parseNumber(p + 1, i - 1);
+        const double value =
+            number.exact() ? number.value(p[1] == QLatin1Char('-')) : parseNumber(p + 1, i - 1);
         if (!std::isfinite(value))
             throw int(CProgram::ValueNotFinite);
         parser->cmd.SetVar(char(p[0].unicode()), value);

@@ -572,6 +572,9 @@ private:
     // -1 with `text` holding it, else the result that ends the parse.
     int takeNextLine(NCList *list, QString &text);
 protected:
+    // Appends an ESSI record in the current state; a full-circle arc (marker value 0) goes in as
+    // two half circles.
+    void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
     // Adds the body that a program line at `index` begins (an O line or an ESSI start line).
     void scanBodyLine(const QString &text, int index, bool logFound);
 
@@ -580,8 +583,6 @@ private:
     void deleteRecords();
     // Makes `records` (when given) the output and empties it; false without any output.
     bool takeRecordList(QVector<QCmdRec *> *records);
-    // A full-circle ESSI arc (marker value 0) goes in as two half circles.
-    void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
     // Nesting of a comment block the job reader's filter is inside.
     int m_commentDepth = 0;
     // A fault found while the block of a line ran (macros nested too deep, an arc refused in

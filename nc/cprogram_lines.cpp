@@ -90,24 +90,6 @@ int plainClass(const quint8 *of, ushort u)
     return u < 128 ? int(of[u]) : int(OtherChar);
 }
 
-// A plain code line after the blanks are gone: address words only ("G1X12.5Y-3"), no two
-// letters side by side. Nothing of the comment filter, the rewrites or the macro filter
-// applies to such a text.
-bool isPlainCodeWord(const QString &line)
-{
-    const quint8 *of = plainClasses().of;
-    const QChar *p = line.constData();
-    const int n = line.size();
-    bool letterBefore = false;
-    for (int i = 0; i < n; ++i) {
-        const int k = plainClass(of, p[i].unicode());
-        if (k < LetterChar || (k == LetterChar && letterBefore))
-            return false;
-        letterBefore = k == LetterChar;
-    }
-    return n > 0;
-}
-
 // The plain-line scanner as a table: the state says whether a blank (or the start of the line)
 // and whether a letter came last; a blank keeps the letter state, since the blanks go and the
 // letters either side of one then touch.
@@ -119,6 +101,25 @@ constexpr quint8 PlainNext[4][4] = {
     {NotPlain, AfterBlank | AfterLetter, NotPlain, 0}, // after a letter
     {NotPlain, NotPlain, NotPlain, 0},                 // after a letter and a blank
 };
+
+// A plain code line after the blanks are gone: address words only ("G1X12.5Y-3"), no two
+// letters side by side. Nothing of the comment filter, the rewrites or the macro filter
+// applies to such a text.
+bool isPlainCodeWord(const QString &line)
+{
+    const quint8 *of = plainClasses().of;
+    const QChar *p = line.constData();
+    int state = AfterBlank; // the start: an empty text is not plain
+    for (int i = 0, n = line.size(); i < n; ++i) {
+        const int k = plainClass(of, p[i].unicode());
+        if (k == BlankChar)
+            return false;
+        state = PlainNext[state][k];
+        if (state == NotPlain)
+            return false;
+    }
+    return !(state & AfterBlank);
+}
 
 // Address words and single blanks, simplified ("G1 X12.5 Y-3"): the line becomes the plain code
 // word without its blanks (one allocation at most) and true is returned; anything else leaves it

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -194,12 +193,8 @@ int ZelJob::readESSI()
     while (i < jobLines.size()) {
         const QString line = getLine_NS(i);
         const int before = parseLine;
-        if (QCmdRec *record = iso2cmd(line, parseLine)) {
-            record->setState(&cmdState);
-            appendCProg(record);
-            if (record->code == QCmdRec::CodeArc && std::fabs(record->techValue) < 1e-6)
-                checkDXFCompleteCircle(cprog, record);
-        }
+        if (QCmdRec *record = iso2cmd(line, parseLine))
+            appendEssiRecord(record, false);
         ++parseLine;
         i = parseLine - 1 == before ? i + 1 : parseLine;
     }
