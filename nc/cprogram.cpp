@@ -58,6 +58,10 @@ const ResultText s_resultTexts[] = {
     {CProgram::MacroNestingTooDeep, "Macros nested too deep"},
     {CProgram::ArcNotBuilt, "Arc cannot be built"},
     {CProgram::CycleOutOfBounds, "Cycle exceeds its bounds"},
+    {CProgram::UnknownGCode, "Unknown G code in a block with axis words"},
+    {CProgram::SubroutineMissing, "Subroutine not found"},
+    {CProgram::ParseRunaway, "Program runs without end (too many lines executed)"},
+    {CProgram::ValueOutOfRange, "Value outside the range of its record field"},
 };
 
 const iso_thread_data_t s_threadTable[] = {

@@ -103,7 +103,15 @@ public:
         JumpTargetMissing = 17,
         MacroNestingTooDeep = 18,
         ArcNotBuilt = 19,
-        CycleOutOfBounds = 20
+        CycleOutOfBounds = 20,
+        // A block with axis words and a G code this parser does not know.
+        UnknownGCode = 21,
+        // A called subroutine (M98, G65, CALL) that is neither a body nor a file.
+        SubroutineMissing = 22,
+        // A parse that executed more lines than any real program does (an endless loop).
+        ParseRunaway = 23,
+        // A number that the record field meant for it cannot hold.
+        ValueOutOfRange = 24
     };
     Q_ENUM(result_t)
 
