@@ -62,6 +62,7 @@ const ResultText s_resultTexts[] = {
     {CProgram::SubroutineMissing, "Subroutine not found"},
     {CProgram::ParseRunaway, "Program runs without end (too many lines executed)"},
     {CProgram::ValueOutOfRange, "Value outside the range of its record field"},
+    {CProgram::NoLineAccepted, "No line of the program could be read"},
 };
 
 const iso_thread_data_t s_threadTable[] = {
@@ -167,6 +168,7 @@ void CProgram::resetLineState()
     parseProgress = 0.0;
     currentLine = nullptr;
     macroDepth = 0;
+    m_parseStartLine = true;
     workStack.clear();
     GMessageList.clear();
 }

@@ -111,7 +111,9 @@ public:
         // A parse that executed more lines than any real program does (an endless loop).
         ParseRunaway = 23,
         // A number that the record field meant for it cannot hold.
-        ValueOutOfRange = 24
+        ValueOutOfRange = 24,
+        // A program none of whose lines could be read.
+        NoLineAccepted = 25
     };
     Q_ENUM(result_t)
 
@@ -579,12 +581,20 @@ private:
     // The line the line loop parses next, from the list or from the static body that runs:
     // -1 with `text` holding it, else the result that ends the parse.
     int takeNextLine(NCList *list, QString &text);
+
 protected:
     // Appends an ESSI record in the current state; a full-circle arc (marker value 0) goes in as
     // two half circles.
     void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
     // Adds the body that a program line at `index` begins (an O line or an ESSI start line).
     void scanBodyLine(const QString &text, int index, bool logFound);
+    // Set when a parse starts and cleared once its first line has run: G90 on that line takes
+    // the machine position as the program position. The line index alone cannot tell, as it
+    // is 0 on the first line of every static body too.
+    bool m_parseStartLine = false;
+    // Lines with code that the ESSI reader was given, and those it rejected.
+    int m_essiLines = 0;
+    int m_essiRejected = 0;
 
 private:
     // Deletes the records of `cprog`.
@@ -597,6 +607,11 @@ private:
     // a macro); the line loop returns it once the line is done, at every macro level up to the
     // outermost line.
     int m_lineFault = 0;
+
+    // Calls the subroutine the block names: 2 (call) when it starts, else 4 (end) with an
+    // operator message; a `required` call that cannot start is also a fault of the line
+    // (SubroutineMissing).
+    int callSubroutine(CGcodeCmd *block, int *address, bool required);
 
     // Block interpretation helpers.
     // The error "Error in G-code: (n)Zero or negative Feed speed given:" with the line.

@@ -82,8 +82,10 @@ QCmdRec *CProgram::makeEssiTech(int code, double value)
 
 void CProgram::postEssiFault(const QString &text, const QString &line)
 {
-    if (!m_essiCheckOnly)
-        kmessage(text + line, 1);
+    if (m_essiCheckOnly)
+        return;
+    kmessage(text + line, 1);
+    ++m_essiRejected;
 }
 
 QCmdRec *CProgram::iso2cmd(QString line, int &index)
@@ -101,6 +103,8 @@ QCmdRec *CProgram::iso2cmd(QString line, int &index)
     line.remove(QLatin1Char('\t'));
     if (line.isEmpty())
         return nullptr;
+    if (!m_essiCheckOnly)
+        ++m_essiLines;
 
     QRegularExpressionMatch m = pattern(PlainCode).match(line);
     if (m.hasMatch()) {

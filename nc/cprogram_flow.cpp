@@ -35,17 +35,18 @@ int flowMCode(const CGcodeCmd *block)
 
 } // namespace
 
-// Calls the subroutine the block names: 2 (call) when it starts, 4 (end) with an operator
-// message when it cannot.
-static int callSubroutine(CProgram *program, CGcodeCmd *block, int *address)
+int CProgram::callSubroutine(CGcodeCmd *block, int *address, bool required)
 {
-    if (!program->subListLoaded)
-        program->loadSubList();
-    if (program->subRun(block, address))
+    if (!subListLoaded)
+        loadSubList();
+    if (subRun(block, address))
         return 2;
-    kmessage(CProgram::tr("Subroutine") + QString::asprintf(" (%d) ", block->GetIntVar('P')) +
-                 CProgram::tr("wasn't found"),
+    kmessage(tr("Subroutine") + QString::asprintf(" (%d) ", block->GetIntVar('P')) +
+                 tr("wasn't found"),
              1);
+    // The lines after a call the program relies on would otherwise be missing without a word.
+    if (required)
+        m_lineFault = SubroutineMissing;
     return 4;
 }
 
@@ -68,7 +69,7 @@ int CProgram::gc2cmd(CGcodeCmd *block, int *address)
                      1);
             return 4;
         }
-        return callSubroutine(this, block, address);
+        return callSubroutine(block, address, true);
     }
 
     if (hasMCode(block, 6) && zelcnc && zelcnc->m6Option() != 0) {
@@ -82,7 +83,7 @@ int CProgram::gc2cmd(CGcodeCmd *block, int *address)
         if (subDefinition == 0)
             return 4;
         subDefinition = 0;
-        const int mode = callSubroutine(this, block, address);
+        const int mode = callSubroutine(block, address, false);
         if (mode == 2)
             qDebug() << "((M02-M30)) NewAddress=" << *address;
         return mode;
@@ -90,7 +91,7 @@ int CProgram::gc2cmd(CGcodeCmd *block, int *address)
     case 98:
         if (subDefinition != 0)
             return 0;
-        return callSubroutine(this, block, address);
+        return callSubroutine(block, address, true);
     case 99:
         if (!callFrames.isEmpty())
             return subEnd(address) == 1 ? 1 : 3;

@@ -353,6 +353,7 @@ int CProgram::MakeProgram(NCList *list, bool restart)
         currentLine = &text;
         const int result = MakeLine(text, lineIndex);
         currentLine = nullptr;
+        m_parseStartLine = false;
         if (result != -1)
             return result;
         if (nextCadrMode == 4)

@@ -387,7 +387,7 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         const bool wasIncremental = !cmdState.absolute;
         cmdState.absolute = 1;
         setModalVariable(4003, 90);
-        if (lineIndex == 0) {
+        if (m_parseStartLine && macroDepth == 0 && callFrames.isEmpty()) {
             const ZelXPoint machine = zelcnc->machinePosition();
             for (int i = 0; i < 8; ++i)
                 currentPoint.set(
@@ -460,9 +460,23 @@ bool CProgram::gcodeG(CGcodeCmd *block, double g)
         break;
     }
 
+    qDebug().noquote() << QString::asprintf("Unknown G-code (%4.1f) in line:", g) << lineIndex;
+    // With axis words the block would move the machine by rules the program did not ask for
+    // (G52 X100 is no rapid): nothing of it runs and the parse stops.
+    static const char AxisLetters[] = "XYZABCUVW";
+    for (const char *letter = AxisLetters; *letter; ++letter) {
+        if (block->isMask(*letter)) {
+            kmessage(tr("(2)Error in EIA codes: line") + QStringLiteral(" (") +
+                         QString::number(lineIndex) + QStringLiteral(")  ") + tr("Unknown G code") +
+                         QStringLiteral(" G") + QString::number(g, 'g', 10) + QStringLiteral(": ") +
+                         currentLineText(),
+                     1);
+            m_lineFault = UnknownGCode;
+            return false;
+        }
+    }
     kmessage_delayed(tr("(2)Error in EIA codes: line") + QStringLiteral(" (") +
                          QString::number(lineIndex) + QStringLiteral(")  ") + currentLineText(),
                      1);
-    qDebug().noquote() << QString::asprintf("Unknown G-code (%4.1f) in line:", g) << lineIndex;
     return true;
 }

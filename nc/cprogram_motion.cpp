@@ -9,6 +9,7 @@
 #include <nc/kprgstate.h>
 
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -273,8 +274,21 @@ void CProgram::setArcCentre(QCmdRec *record, const CGcodeCmd *block, const ZelXP
         record->setCenterPoint(c.x, c.y, c.z);
     }
 
-    if (record->getSRadius(1) + record->getERadius(1) < 0.001)
+    const double startRadius = record->getSRadius(1);
+    const double endRadius = record->getERadius(1);
+    if (startRadius + endRadius < 0.001)
         refuseArc(tr("Parsing Error: Radius<=0 :") + line + currentLineText());
+    // A centre given by I, J and K fixes both radii: when they differ, the end point is not on
+    // the circle and no arc runs from the start to it.
+    if (!block->isMask('R')) {
+        const double mismatch = std::fabs(startRadius - endRadius);
+        const double absolute = zelcnc && zelcnc->inchDisplay() ? 0.002 : 0.05;
+        if (mismatch > absolute && mismatch > 0.001 * std::max(startRadius, endRadius))
+            refuseArc(tr("Error in I/J-based Arc") + line + QStringLiteral(": ") +
+                      tr("End point not on the circle") +
+                      QString::asprintf(" (%1.5e<>%1.5e) ", startRadius, endRadius) +
+                      currentLineText());
+    }
     linearizeArc(record, written);
 }
 

@@ -84,6 +84,11 @@ void TstCCmdString::expressions_data()
     QTest::newRow("GT false") << "#1=1GT2" << 0 << 0.0;
     QTest::newRow("LE equal") << "#1=2LE2" << 0 << 1.0;
     QTest::newRow("GE false") << "#1=1GE2" << 0 << 0.0;
+    QTest::newRow("LT equal") << "#1=2LT2" << 0 << 0.0;
+    QTest::newRow("GT equal") << "#1=2GT2" << 0 << 0.0;
+    QTest::newRow("GE equal") << "#1=2GE2" << 0 << 1.0;
+    QTest::newRow("EQ equal") << "#1=2EQ2" << 0 << 1.0;
+    QTest::newRow("NE equal") << "#1=2NE2" << 0 << 0.0;
 
     QTest::newRow("SIN degrees") << "#1=SIN[30]" << 0 << 0.5;
     QTest::newRow("COS degrees") << "#1=COS[60]" << 0 << 0.5;
@@ -251,8 +256,7 @@ void TstCCmdString::wordValuesAreExact_data()
     QTest::newRow("negative with decimals") << "X-12.345" << -12.345;
     QTest::newRow("fifteen digits") << "X123456789012345" << 123456789012345.0;
     QTest::newRow("sixteen digits") << "X1234567890123456" << 1234567890123456.0;
-    QTest::newRow("seventeen significant digits") << "X0.30000000000000004"
-                                                  << 0.30000000000000004;
+    QTest::newRow("seventeen significant digits") << "X0.30000000000000004" << 0.30000000000000004;
     QTest::newRow("2^53 + 1 rounds to even") << "X9007199254740993" << 9007199254740992.0;
     QTest::newRow("fifteen decimals") << "X.000000000000001" << 1e-15;
     QTest::newRow("trailing point") << "X2." << 2.0;

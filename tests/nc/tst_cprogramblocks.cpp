@@ -32,6 +32,8 @@ private slots:
     void latheRapidTowardsTheAxisInSurfaceSpeedMode();
     void flyCodeGoesWithTheNextFeedMove();
     void refusedArcLeavesTheCurrentPoint();
+    void arcEndOnItsCircle_data();
+    void arcEndOnItsCircle();
     void wideArcOfHugeRadiusHasBoundedChords();
     void toolWord();
     void cameraPreprocessorHoldsTheCameraHeight();
@@ -102,6 +104,45 @@ void TstCProgramBlocks::flyCodeGoesWithTheNextFeedMove()
     QCOMPARE(rig.records[1]->techValue, 300.0);
     QCOMPARE(rig.records[2]->techValue, 0.0);
     QCOMPARE(int(rig.parser.cmdState.flyCode), 0);
+}
+
+void TstCProgramBlocks::arcEndOnItsCircle_data()
+{
+    QTest::addColumn<int>("inch");
+    QTest::addColumn<QString>("arc");
+    QTest::addColumn<bool>("accepted");
+    // From the origin; radii of start and end in brackets.
+    QTest::newRow("end on the circle (5, 5)") << 0 << "G2 X10 Y0 I5 J0" << true;
+    QTest::newRow("end off the circle (4, 6)") << 0 << "G2 X10 Y0 I4 J0" << false;
+    QTest::newRow("rounding of the post-processor (5.02, 4.98)") << 0 << "G2 X10 Y0 I5.02" << true;
+    QTest::newRow("0.06 over 5, beyond both bounds") << 0 << "G2 X10 Y0 I5.03" << false;
+    // 0.06 differ on a radius of 1000: within 0.1 % of the radius.
+    QTest::newRow("0.06 over 1000") << 0 << "G2 X2000 Y0 I1000.03" << true;
+    QTest::newRow("no centre at all (0, 10)") << 0 << "G2 X10 Y0" << false;
+    QTest::newRow("helix") << 0 << "G2 X10 Y0 Z-5 I5 J0" << true;
+    QTest::newRow("full circle") << 0 << "G2 I5 J0" << true;
+    // On an inch machine the bound is 0.002 in: (1.0015, 0.9985) and (1.0015, 0.9955).
+    QTest::newRow("inch, 0.003 over 1") << 1 << "G2 X2 Y0 I1.0015" << false;
+    QTest::newRow("inch, 0.0015 over 1") << 1 << "G2 X2 Y0 I1.00075" << true;
+}
+
+void TstCProgramBlocks::arcEndOnItsCircle()
+{
+    QFETCH(int, inch);
+    QFETCH(QString, arc);
+    QFETCH(bool, accepted);
+    ProgramRig rig;
+    rig.core.inch = inch;
+    MessageCollector messages;
+    const QString first = inch ? QStringLiteral("G20 G90 G17 G1 X0 Y0 F100")
+                               : QStringLiteral("G21 G90 G17 G1 X0 Y0 F100");
+    const int result = rig.run({first, arc, "G1 X0 Y0"});
+    QCOMPARE(result, accepted ? 0 : int(CProgram::ArcNotBuilt));
+    const QStringList refused = messages.texts().filter(
+        QStringLiteral("Error in I/J-based Arc(1): End point not on the circle"));
+    QCOMPARE(refused.size(), accepted ? 0 : 1);
+    if (!accepted)
+        QVERIFY2(refused.first().endsWith(arc), qPrintable(refused.first()));
 }
 
 void TstCProgramBlocks::refusedArcLeavesTheCurrentPoint()

@@ -220,6 +220,11 @@ void TstCProgramState::modalVariable_data()
     QTest::newRow("length compensation") << 4008 << 49.0 << 43.0 << 1 << 43.0 << 43.0;
     // The snapshot would be a copy of the current one: the records keep sharing that.
     QTest::newRow("work system has no element") << 4012 << 54.0 << 55.0 << 0 << 54.0 << 55.0;
+    // The dead band holds for the variables without a snapshot element too.
+    QTest::newRow("cycle return within 0.05") << 4010 << 98.0 << 98.04 << 0 << 98.0 << 98.0;
+    QTest::newRow("cycle return just over 0.05") << 4010 << 98.0 << 98.06 << 0 << 98.0 << 98.06;
+    QTest::newRow("work system within 0.05") << 4012 << 54.0 << 54.04 << 0 << 54.0 << 54.0;
+    QTest::newRow("work system just over 0.05") << 4012 << 54.0 << 54.06 << 0 << 54.0 << 54.06;
 }
 
 void TstCProgramState::modalVariable()

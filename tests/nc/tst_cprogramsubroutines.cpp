@@ -24,7 +24,7 @@ private slots:
     void repeatCount_data();
     void repeatCount();
     void callFrame();
-    void missingSubroutineEndsTheParse();
+    void missingSubroutineStopsTheParse();
     void returnWithoutCall();
     void g65Arguments_data();
     void g65Arguments();
@@ -33,6 +33,8 @@ private slots:
     void staticSubroutines();
     void jumpInAStaticBodyToAMissingNumber();
     void fileScan();
+    void essiBodyNumberRange_data();
+    void essiBodyNumberRange();
     void fileTooLargeForSubroutines();
     void essiBodiesOfAList();
 };
@@ -105,11 +107,11 @@ void TstCProgramSubroutines::callFrame()
     QCOMPARE(target, 17);
 }
 
-void TstCProgramSubroutines::missingSubroutineEndsTheParse()
+void TstCProgramSubroutines::missingSubroutineStopsTheParse()
 {
     ProgramRig rig;
     MessageCollector messages;
-    QCOMPARE(rig.run({"M98 P77", "#100=1"}), 0);
+    QCOMPARE(rig.run({"M98 P77", "#100=1"}), int(CProgram::SubroutineMissing));
     QCOMPARE(rig.var(100), 0.0);
     QCOMPARE(messages.texts(), QStringList{"Subroutine (77) wasn't found"});
     QVERIFY(rig.parser.callFrames.isEmpty());
@@ -299,6 +301,39 @@ void TstCProgramSubroutines::fileScan()
     QVERIFY(!parser.subListLoaded);
 }
 
+void TstCProgramSubroutines::essiBodyNumberRange_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("body");
+    QTest::newRow("1000") << 1000 << false;
+    QTest::newRow("1001") << 1001 << true;
+    QTest::newRow("9999") << 9999 << true;
+    QTest::newRow("10000") << 10000 << false;
+}
+
+void TstCProgramSubroutines::essiBodyNumberRange()
+{
+    QFETCH(int, id);
+    QFETCH(bool, body);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("program.txt");
+    QVERIFY(writeTestFile(path, "3\n" + QByteArray::number(id) + "+\n+100+0\n"));
+    CProgram parser(nullptr);
+    parser.fileName = path;
+    MessageCollector messages;
+    parser.loadSubList();
+    QCOMPARE(parser.subroutines.size(), body ? 1 : 0);
+    if (body) {
+        QCOMPARE(parser.subroutines.first().id, id);
+        QCOMPARE(parser.subroutines.first().start, 1);
+        QVERIFY(messages.texts().isEmpty());
+    } else {
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Parser: Illegal range for Subroutine ID:%1").arg(id)});
+    }
+}
+
 void TstCProgramSubroutines::fileTooLargeForSubroutines()
 {
     QTemporaryDir dir;
@@ -319,7 +354,7 @@ void TstCProgramSubroutines::fileTooLargeForSubroutines()
     rig.parser.subListLoaded = false;
     MessageCollector messages;
     int index = 0;
-    QCOMPARE(rig.parser.MakeLine("M98 P1", index), 0);
+    QCOMPARE(rig.parser.MakeLine("M98 P1", index), int(CProgram::SubroutineMissing));
     QVERIFY(!rig.parser.subListLoaded);
     QCOMPARE(rig.var(100), 0.0);
     QCOMPARE(messages.texts(), QStringList{"Subroutine (1) wasn't found"});

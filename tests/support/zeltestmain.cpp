@@ -25,8 +25,11 @@ int main(int argc, char **argv)
     if (child >= 0)
         return child;
     ZelTestApplication app(argc, argv);
+    // ZEL_TEST_CLASS=TstName runs that class alone, so that its functions can be named.
+    const QByteArray only = qgetenv("ZEL_TEST_CLASS");
     int failures = 0;
     for (const ZelTestEntry &entry : zelTestRegistry())
-        failures += entry.run(argc, argv) != 0 ? 1 : 0;
+        if (only.isEmpty() || only == entry.name)
+            failures += entry.run(argc, argv) != 0 ? 1 : 0;
     return failures;
 }

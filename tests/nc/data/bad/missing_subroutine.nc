@@ -1,3 +1,3 @@
-(result 0, message "Subroutine (77) wasn't found")
+(result 22, message "Subroutine (77) wasn't found")
 M98 P77
 G1 X1
