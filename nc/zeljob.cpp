@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <algorithm>
 
 ZelJob *KJob = nullptr;
 
@@ -141,7 +142,19 @@ void ZelJob::clearForHandedRecords()
 {
     clearJob();
     trcActive = false;
+    clearLines();
+}
+
+void ZelJob::clearLines()
+{
     jobLines.clear();
+    m_programNumberLines.clear();
+}
+
+bool ZelJob::isProgramNumberLine(int i) const
+{
+    return !m_programNumberLines.isEmpty() &&
+           std::binary_search(m_programNumberLines.cbegin(), m_programNumberLines.cend(), i);
 }
 
 bool ZelJob::parseComplete() const

@@ -242,6 +242,15 @@ private:
     std::atomic<bool> m_parseRequested{false};
     // Line steps of the current parse; blocks end on it.
     int m_steps = 0;
+    // The line index of the line run last: a jump that finds no target is that line's fault.
+    int m_lastLine = 0;
+    // The stored lines, in order, that the file wrote as program numbers in colon form
+    // (":1000"). The reader drops the colon, and the digits left would read as an ESSI code
+    // (deciding the kind of the job) or as a macro value: such a line runs nothing.
+    QVector<int> m_programNumberLines;
+    bool isProgramNumberLine(int i) const;
+    // Empties `jobLines` and what the reader noted of them.
+    void clearLines();
     // The N-number index of the job lines (the job's rendering of the parser's `fileIndex`,
     // kept in a vector: no allocation per line) and the running maximum of its N numbers, for
     // the jump search.

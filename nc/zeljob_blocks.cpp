@@ -26,6 +26,7 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     sourceMode = 6;
     cprog = records;
     m_steps = 0;
+    m_lastLine = 0;
     m_parseError = 0;
     callFrames.clear();
     if (records) {
@@ -74,6 +75,9 @@ int ZelJob::parseJobLine(QString &text)
     currentLine = &text;
     const int result = MakeLine(text, lineIndex);
     currentLine = nullptr;
+    // A fault of the line outranks the end of program it may have asked for.
+    if (result > 0)
+        return result;
     if (nextCadrMode == 4)
         return 0;
     return result;
@@ -128,6 +132,7 @@ int ZelJob::readFileBlock(int n)
             } else {
                 body->pos = lineIndex;
                 QString text = body->lines.at(lineIndex).text.simplified();
+                m_lastLine = lineIndex;
                 result = parseJobLine(text);
             }
         } else {
@@ -142,14 +147,22 @@ int ZelJob::readFileBlock(int n)
                 lineIndex = readIndex;
                 parseLine = readIndex;
                 ++readIndex;
-                if (parseGComment(text) && preprocessLine(text))
+                if (!isProgramNumberLine(lineIndex) && parseGComment(text) &&
+                    preprocessLine(text)) {
+                    m_lastLine = lineIndex;
                     result = parseJobLine(text);
+                }
             }
         }
-        if (stepped)
+        if (stepped) {
             ++m_steps;
+            m_parseStartLine = false;
+        }
 
         if (result != -1) {
+            // The message names the line that jumped, not the N number it looked for.
+            if (result == JumpTargetMissing)
+                lineIndex = m_lastLine;
             if (result != 0)
                 parseFailed(result);
             return endParse();
@@ -167,6 +180,8 @@ bool ZelJob::isGProgram()
     for (int i = 0; i < jobLines.size(); ++i) {
         if (jobLines.bytes(i).isEmpty())
             continue;
+        if (isProgramNumberLine(i))
+            return true;
         QString copy = jobLines.text(i);
         if (parseGComment(copy)) {
             inCommentBlock = false;
@@ -189,6 +204,8 @@ int ZelJob::readESSI()
     // The bodies are collected first, as for a list read as ESSI: a call may stand before its
     // definition.
     loadSubListL();
+    m_essiLines = 0;
+    m_essiRejected = 0;
     int i = 0;
     while (i < jobLines.size()) {
         const QString line = getLine_NS(i);
@@ -198,6 +215,9 @@ int ZelJob::readESSI()
         ++parseLine;
         i = parseLine - 1 == before ? i + 1 : parseLine;
     }
+    // A program of which nothing could be read is not a program that was read.
+    if (m_essiLines > 0 && m_essiRejected == m_essiLines)
+        parseFailed(NoLineAccepted);
     parseProgress = 1.0;
     qDebug() << "ESSI**Set Parse_Program=1";
     ++parseLine;

@@ -133,9 +133,16 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
             for (int k = 0; k < SeenAxes; ++k)
                 if ((rec->axisMask & (1u << k)) || k == plane.first || k == plane.second)
                     axisSeen[k] = true;
-            if (expandRect(rect, plus(rec->start, shift)))
+            const ZelXPoint from = plus(rec->start, shift);
+            if (expandRect(rect, from))
                 report(tr("Error: Soft Limit control in line(G2/G3):"), line, false);
             rec->Check_Arc_Rect_Offset(rect, shift);
+            // An arc can bulge past a limit between its end points: its own extremes are
+            // positions the machine reaches, each coordinate of them on its own.
+            XRect own{from, from};
+            rec->Check_Arc_Rect_Offset(own, shift);
+            if (expandRect(rect, own.min) || expandRect(rect, own.max))
+                report(tr("Error: Soft Limit control in line(G2/G3):"), line, false);
             position = plus(rec->end, shift);
             if (expandRect(rect, position))
                 report(tr("Error: Soft Limit control in line(G2/G3):"), line, false);

@@ -28,10 +28,23 @@ void setCoreVariable(int n, double value)
         zelcnc->setGVariable(n, value);
 }
 
-// Leading and trailing white space removed, inner runs one blank, a leading ":" dropped.
-QString storedLine(const QString &line)
+// A ":" and digits alone: a program number in colon form, as "O1000" is.
+template <typename Char> bool isColonProgramNumber(const Char *text, int size)
+{
+    if (size < 2 || text[0] != ':')
+        return false;
+    for (int i = 1; i < size; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
+
+// Leading and trailing white space removed, inner runs one blank, a leading ":" dropped;
+// `programNumber` tells whether the line was a program number in colon form.
+QString storedLine(const QString &line, bool &programNumber)
 {
     QString text = line.simplified();
+    programNumber = isColonProgramNumber(text.utf16(), text.size());
     if (text.startsWith(QLatin1Char(':')))
         text.remove(0, 1);
     return text;
@@ -39,7 +52,7 @@ QString storedLine(const QString &line)
 
 // storedLine() of an ASCII line, in place: the white space of QChar::isSpace() below 0x80 is
 // \t \n \v \f \r and the blank. The start of the stored text moves past a dropped ":".
-int storeAsciiLine(char *&data, int size)
+int storeAsciiLine(char *&data, int size, bool &programNumber)
 {
     int out = 0;
     bool blank = false;
@@ -55,6 +68,7 @@ int storeAsciiLine(char *&data, int size)
         }
         data[out++] = c;
     }
+    programNumber = isColonProgramNumber(data, out);
     if (out > 0 && data[0] == ':') {
         ++data;
         --out;
@@ -137,7 +151,7 @@ void ZelJob::readLines(int generation, bool clearFirst)
         return; // a later load has taken over
     if (clearFirst) {
         QMutexLocker locker(&jobLock);
-        jobLines.clear();
+        clearLines();
     }
     setCoreVariable(SoftLimitPassVariable, 0);
     extentCount = 0;
@@ -181,6 +195,10 @@ void ZelJob::readLines(int generation, bool clearFirst)
         codec = QTextCodec::codecForName(encoding.toLatin1());
 
     jobLock.lock();
+    const auto noteProgramNumber = [this](bool number) {
+        if (number)
+            m_programNumberLines.append(jobLines.size() - 1);
+    };
     // Every LoadBatch lines the count is published and other threads get the lock; false when
     // the read is to stop (the lock is then released).
     int batch = 0;
@@ -211,7 +229,9 @@ void ZelJob::readLines(int generation, bool clearFirst)
             stream.setCodec(codec);
         QString line;
         while (stream.readLineInto(&line)) {
-            jobLines.append(storedLine(line), -1);
+            bool number = false;
+            jobLines.append(storedLine(line, number), -1);
+            noteProgramNumber(number);
             if (!lineStored())
                 return;
         }
@@ -223,16 +243,18 @@ void ZelJob::readLines(int generation, bool clearFirst)
         // unfinished sequence before it decodes as one, and at the end of the file without one
         // so that such a sequence is dropped.
         const auto storeLine = [&](char *data, int size, bool newline) {
+            bool number = false;
             if (JobLines::isAsciiText(data, size)) {
-                const int stored = storeAsciiLine(data, size);
+                const int stored = storeAsciiLine(data, size, number);
                 jobLines.appendAscii(data, stored, -1);
             } else {
                 QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
                 QString text = lineCodec->toUnicode(data, size + (newline ? 1 : 0), &state);
                 if (newline && text.endsWith(QLatin1Char('\n')))
                     text.chop(1);
-                jobLines.append(storedLine(text), -1);
+                jobLines.append(storedLine(text, number), -1);
             }
+            noteProgramNumber(number);
             return lineStored();
         };
         constexpr int ReadSize = 1 << 20;
@@ -298,7 +320,7 @@ void ZelJob::loadFileNow(QString name)
         reloadRequested = false;
         loadProgress = 0.0;
         parseProgress = 0.0;
-        jobLines.clear();
+        clearLines();
     }
     loadFile();
     loading = false;
@@ -333,7 +355,7 @@ void ZelJob::loadList(NCList *list, const QString &name)
     int count = 0;
     {
         QMutexLocker locker(&jobLock);
-        jobLines.clear();
+        clearLines();
         fileName = name;
         fileSize = 0;
         clearJob();
@@ -364,7 +386,7 @@ void ZelJob::loadStringList(QStringList &lines)
     fileSize = 0;
     {
         QMutexLocker locker(&jobLock);
-        jobLines.clear();
+        clearLines();
         for (const QString &text : qAsConst(lines))
             jobLines.append(text, -1);
     }

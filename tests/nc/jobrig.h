@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QScopedPointer>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtDebug>
@@ -111,3 +112,24 @@ inline QString writeJobFile(const QTemporaryDir &dir, const QString &name, const
         qWarning() << "cannot write" << path;
     return path;
 }
+
+// What each job test starts from: a temporary folder and a fake core object of kind `Core` in
+// metric modes, installed as `zelcnc` from start() to stop() (a test class's init and cleanup).
+template <typename Core> struct JobTestScope {
+    void start()
+    {
+        dir.reset(new QTemporaryDir);
+        core.reset(new Core);
+        core->setMetricModes();
+        scoped.reset(new ScopedCoreObject(core.data()));
+    }
+    void stop()
+    {
+        scoped.reset();
+        core.reset();
+        dir.reset();
+    }
+    QScopedPointer<QTemporaryDir> dir;
+    QScopedPointer<Core> core;
+    QScopedPointer<ScopedCoreObject> scoped;
+};

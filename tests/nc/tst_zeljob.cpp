@@ -55,22 +55,12 @@ class TstZelJob : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_dir.reset(new QTemporaryDir);
-        m_core.reset(new JobCore);
-        m_core->setMetricModes();
-        m_scoped.reset(new ScopedCoreObject(m_core.data()));
-    }
-    void cleanup()
-    {
-        m_scoped.reset();
-        m_core.reset();
-        m_dir.reset();
-    }
+    void init() { m_env.start(); }
+    void cleanup() { m_env.stop(); }
 
     void smallFileLoadsAtOnce_data();
     void smallFileLoadsAtOnce();
+    void fileJustOverTheThresholdLoadsOnTheJobThread();
     void largeFileLoadsOnTheJobThread();
     void largeFileOnLaserLoadsAtOnce();
     void lineCountGrowsInBatches();
@@ -95,6 +85,8 @@ private slots:
     void pickedPoint();
 
     void softLimitReportedOnce();
+    void softLimitOfParsedMoves_data();
+    void softLimitOfParsedMoves();
     void unsetLimitIsNotChecked();
     void firstValueGivesMinimalExtent();
     void machineCoordinateLineFollowsItsEnd();
@@ -107,9 +99,9 @@ private:
         return writeJobFile(*m_dir, name, bytes);
     }
 
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<JobCore> m_core;
-    QScopedPointer<ScopedCoreObject> m_scoped;
+    JobTestScope<JobCore> m_env;
+    QScopedPointer<QTemporaryDir> &m_dir = m_env.dir;
+    QScopedPointer<JobCore> &m_core = m_env.core;
 };
 
 void TstZelJob::smallFileLoadsAtOnce_data()
@@ -118,6 +110,7 @@ void TstZelJob::smallFileLoadsAtOnce_data()
     QTest::addColumn<int>("bytes");
     QTest::newRow("mill, small") << MillMachine << 200;
     QTest::newRow("mill, threshold") << MillMachine << 2999999;
+    QTest::newRow("laser, over the threshold") << LaserMachine << 3000000;
     QTest::newRow("laser, small") << LaserMachine << 200;
 }
 
@@ -147,6 +140,21 @@ void TstZelJob::smallFileLoadsAtOnce()
     // Loading the same name again keeps the program state.
     job.loadFileNow(path);
     QCOMPARE(m_core->resets, 1);
+}
+
+void TstZelJob::fileJustOverTheThresholdLoadsOnTheJobThread()
+{
+    QByteArray content = recordLines(10);
+    content += QByteArray(3000000 - content.size() - 1, ' ') + "\n";
+    QCOMPARE(content.size(), 3000000);
+    const QString path = writeProgram("over.nc", content);
+    MessageCollector messages;
+    RecordingJob job;
+    job.loadFile(path, false);
+    QVERIFY(job.thread.isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
+    QCOMPARE(lineRecordSources(job).size(), 10);
+    QVERIFY(job.parseComplete());
 }
 
 void TstZelJob::largeFileLoadsOnTheJobThread()
@@ -443,6 +451,46 @@ void TstZelJob::softLimitReportedOnce()
     QCOMPARE(rect.max.x, 600.0);
     QCOMPARE(rect.min.x, 10.0);
     qDeleteAll(list);
+}
+
+void TstZelJob::softLimitOfParsedMoves_data()
+{
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<double>("maxX");
+    const QStringList none;
+    // The arc from (490, 0) to (490, 40) about (490, 20) turns through X 510 between its ends.
+    QTest::newRow("arc bulging past the limit")
+        << QStringList{"G90 G17 G0 X490 Y0", "G3 X490 Y40 R20 F100", "G0 X0 Y0"}
+        << QStringList{"Error: Soft Limit control in line(G2/G3): (2)"} << 510.0;
+    QTest::newRow("arc of I/J bulging past the limit")
+        << QStringList{"G90 G17 G0 X490 Y0", "G3 X490 Y40 I0 J20 F100"}
+        << QStringList{"Error: Soft Limit control in line(G2/G3): (2)"} << 510.0;
+    // A move ending exactly on the limit is inside it.
+    QTest::newRow("arc touching the limit")
+        << QStringList{"G90 G17 G0 X480 Y0", "G3 X480 Y40 R20 F100"} << none << 500.0;
+    QTest::newRow("line ending on the limit")
+        << QStringList{"G90 G0 X10 Y0", "G1 X500 F100"} << none << 500.0;
+    QTest::newRow("line beyond the limit")
+        << QStringList{"G90 G0 X10 Y0", "G1 X500.001 F100", "G1 X600"}
+        << QStringList{"Error: Soft Limit control in line (G1): (2)"} << 600.0;
+}
+
+void TstZelJob::softLimitOfParsedMoves()
+{
+    QFETCH(QStringList, program);
+    QFETCH(QStringList, expected);
+    QFETCH(double, maxX);
+    m_core->variables[5431] = 500.0; // upper X limit
+    m_core->limits = 1 << 16;
+    RecordingJob job;
+    job.loadStringList(program);
+    QVERIFY(job.parseComplete());
+    MessageCollector messages;
+    XRect rect;
+    QVERIFY(job.getProgramRect(rect, nullptr));
+    QCOMPARE(softLimitMessages(messages), expected);
+    QVERIFY2(std::fabs(rect.max.x - maxX) < 1e-6, qPrintable(QString::number(rect.max.x)));
 }
 
 void TstZelJob::unsetLimitIsNotChecked()

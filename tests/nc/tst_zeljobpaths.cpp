@@ -104,19 +104,8 @@ class TstZelJobPaths : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_dir.reset(new QTemporaryDir);
-        m_core.reset(new PathCore);
-        m_core->setMetricModes();
-        m_scoped.reset(new ScopedCoreObject(m_core.data()));
-    }
-    void cleanup()
-    {
-        m_scoped.reset();
-        m_core.reset();
-        m_dir.reset();
-    }
+    void init() { m_env.start(); }
+    void cleanup() { m_env.stop(); }
 
     void essiContour();
     void essiFullCircle_data();
@@ -176,9 +165,9 @@ private:
         }
     }
 
-    QScopedPointer<QTemporaryDir> m_dir;
-    QScopedPointer<PathCore> m_core;
-    QScopedPointer<ScopedCoreObject> m_scoped;
+    JobTestScope<PathCore> m_env;
+    QScopedPointer<QTemporaryDir> &m_dir = m_env.dir;
+    QScopedPointer<PathCore> &m_core = m_env.core;
 };
 
 void TstZelJobPaths::essiContour()
