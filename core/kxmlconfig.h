@@ -39,7 +39,8 @@ public:
     // Makes the item named `name` the mirror of `item` (it receives every value change of
     // `item`); nothing when there is no such item.
     void connectSlot(KXmlItem *item, const QString &name);
-    // Removes the item named `name` with its subtree; nothing when there is none.
+    // Removes the item named `name` with its subtree; nothing when there is none. Mirror links
+    // into or out of the removed subtree go with it.
     void remove(const QString &name);
 
     // Writes the document to `FileName` through `FileName` + ".create", keeping the ".sync"

@@ -63,6 +63,7 @@ private slots:
     void connectSlotMakesMirror();
     void removeItems();
     void removeMovesInsertionPointOutOfRemovedSubtree();
+    void removeAndClearUnlinkMirrors();
 
     void savedText();
     void duplicatesAndIncludedItems();
@@ -249,6 +250,46 @@ void TstKXmlConfig::removeMovesInsertionPointOutOfRemovedSubtree()
     doc.remove("s");
     QCOMPARE(doc.Tail, doc.Root);
     QCOMPARE(doc.append("value")->Parent, doc.Root);
+}
+
+void TstKXmlConfig::removeAndClearUnlinkMirrors()
+{
+    KXmlConfig doc(nullptr);
+    addLeaf(doc, "value", {"name=t"});
+    KXmlItem *section = doc.append("section");
+    setItemAttributes(*section, {"name=s"});
+    addLeaf(doc, "value", {"name=inner"});
+    KXmlItem *outward = addLeaf(doc, "gitem", {"name=$t"});
+    doc.up();
+    KXmlItem *toInner = addLeaf(doc, "gitem", {"name=$inner"});
+    KXmlItem *toTarget = addLeaf(doc, "gitem", {"name=$t"});
+    KXmlItem listed(KXmlItem::cfg_doublespinbox);
+    doc.connectSlot(outward, "t");
+    doc.connectSlot(toInner, "inner");
+    doc.connectSlot(toTarget, "t");
+    doc.connectSlot(&listed, "t");
+    QVERIFY(toInner->ISlot);
+
+    // The section takes the item that "$inner" mirrored into, and a mirror of "t" with it.
+    doc.remove("s");
+    QVERIFY(!toInner->ISlot);
+    toInner->setValue(2);
+    QCOMPARE(toInner->Value, 2.0);
+
+    doc.remove("t");
+    QVERIFY(!toTarget->ISlot);
+    toTarget->setValue(3);
+    QCOMPARE(toTarget->Value, 3.0);
+    QVERIFY(!listed.ISlot);
+
+    // A reload empties the document: items outside it that mirrored into it are unlinked.
+    addLeaf(doc, "value", {"name=again"});
+    doc.connectSlot(&listed, "again");
+    QVERIFY(listed.ISlot);
+    doc.clear();
+    QVERIFY(!listed.ISlot);
+    listed.setValue(4);
+    QCOMPARE(listed.Value, 4.0);
 }
 
 void TstKXmlConfig::savedText()
