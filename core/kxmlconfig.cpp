@@ -12,6 +12,11 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QXmlStreamWriter>
+#include <cerrno>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 KXmlConfig::KXmlConfig(QObject *parent)
     : QObject(parent), Reserve(false), Root(new KXmlItem(KXmlItem::cfg_doublespinbox)), Tail(Root),
@@ -108,17 +113,47 @@ bool KXmlConfig::renameFile(const QString &from, const QString &to)
     return QFile::rename(from, to);
 }
 
+void KXmlConfig::beforeFileStep(const QString &) {}
+
 bool KXmlConfig::renameLogged(const QString &from, const QString &to)
 {
+    beforeFileStep(QStringLiteral("rename ") + from + QStringLiteral(" to ") + to);
     if (renameFile(from, to))
         return true;
     qDebug().noquote() << QStringLiteral("Error:Rename:") + from + QStringLiteral(" to:") + to;
     return false;
 }
 
-// A failed write leaves the previous copy whole.
-static bool writeCopy(const QByteArray &content, const QString &path)
+bool KXmlConfig::removeLogged(const QString &path)
 {
+    beforeFileStep(QStringLiteral("remove ") + path);
+    if (QFile::remove(path))
+        return true;
+    qDebug().noquote() << QStringLiteral("Error:Remove:") + path;
+    return false;
+}
+
+// Puts what was written to `fd` on the disk. Storage that cannot sync (EINVAL) has nothing
+// more to give and is no failure.
+static bool syncToDisk(int fd, QString &error)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(fd) == 0 || errno == EINVAL)
+        return true;
+    error = qt_error_string(errno);
+    return false;
+#else
+    Q_UNUSED(fd);
+    Q_UNUSED(error);
+    return true;
+#endif
+}
+
+// A failed write leaves the previous copy whole; QSaveFile syncs the new copy to the disk
+// before it takes the name.
+bool KXmlConfig::writeCopy(const QByteArray &content, const QString &path)
+{
+    beforeFileStep(QStringLiteral("write ") + path);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Text) &&
         file.write(content) == content.size() && file.commit())
@@ -144,6 +179,7 @@ void KXmlConfig::reportWriteFailure()
 
 bool KXmlConfig::writeContent(const QString &path)
 {
+    beforeFileStep(QStringLiteral("write ") + path);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
         qDebug().noquote() << QStringLiteral("Error:Open:") + path + QStringLiteral(": ") +
@@ -178,9 +214,12 @@ bool KXmlConfig::writeContent(const QString &path)
     writer.writeEndElement();
     writer.writeEndDocument();
 
-    // A short write must never go on to replace the document.
-    const bool ok = !writer.hasError() && file.flush();
-    const QString error = file.errorString();
+    // A short write must never go on to replace the document, and the new content must be on
+    // the disk before the renames: after a power cut the document would be empty otherwise.
+    bool ok = !writer.hasError() && file.flush();
+    QString error = file.errorString();
+    if (ok)
+        ok = syncToDisk(file.handle(), error);
     file.close();
     if (!ok || file.error() != QFileDevice::NoError) {
         qDebug().noquote() << QStringLiteral("Error:Write:") + path + QStringLiteral(": ") + error;
@@ -204,21 +243,27 @@ void KXmlConfig::makeReservedCopy(const QByteArray &content)
         zelcnc->clearReservedCopy();
 }
 
+// Frees ".bk0" for the document. The backups move one name older only as far as the first free
+// name: a save stopped in the middle of an earlier rotation left a gap there, and filling it
+// keeps every generation. With all names taken the oldest is dropped. An empty backup holds
+// nothing and is deleted rather than moved.
 void KXmlConfig::rotateBackups()
 {
-    const QString bk2 = FileName + QStringLiteral(".bk2");
-    if (QFileInfo::exists(bk2))
-        QFile::remove(bk2);
-    static const char *const moves[][2] = {{".bk1", ".bk2"}, {".bk0", ".bk1"}};
-    for (const auto &move : moves) {
-        const QString from = FileName + QLatin1String(move[0]);
-        const QFileInfo info(from);
-        if (!info.exists())
-            continue;
-        if (info.size() == 0)
-            QFile::remove(from);
+    static const char *const names[] = {".bk0", ".bk1", ".bk2"};
+    const int count = int(sizeof(names) / sizeof(names[0]));
+    int free = 0;
+    while (free < count && QFileInfo::exists(FileName + QLatin1String(names[free])))
+        ++free;
+    if (free == count) {
+        removeLogged(FileName + QLatin1String(names[count - 1]));
+        --free;
+    }
+    for (int i = free - 1; i >= 0; --i) {
+        const QString from = FileName + QLatin1String(names[i]);
+        if (QFileInfo(from).size() == 0)
+            removeLogged(from);
         else
-            renameLogged(from, FileName + QLatin1String(move[1]));
+            renameLogged(from, FileName + QLatin1String(names[i + 1]));
     }
 }
 
@@ -275,7 +320,32 @@ void KXmlConfig::saveXml()
     writeCopy(content, FileName + QStringLiteral(".sync"));
     if (Reserve)
         makeReservedCopy(content);
-    rotateBackups();
-    if (!replaceFile(createName))
+    // Without the document an earlier save was stopped after moving it to ".bk0": that is the
+    // newest copy now, and it stays where the loaders look for it after the document.
+    if (QFileInfo::exists(FileName))
+        rotateBackups();
+    const bool replaced = replaceFile(createName);
+    syncFolder();
+    if (!replaced)
         reportWriteFailure();
+}
+
+// The renames are durable only once the folder itself is on the disk.
+void KXmlConfig::syncFolder()
+{
+    const QString folder = QFileInfo(FileName).absolutePath();
+    beforeFileStep(QStringLiteral("sync ") + folder);
+#ifdef Q_OS_UNIX
+    QString error;
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = qt_error_string(errno);
+    } else {
+        syncToDisk(fd, error);
+        ::close(fd);
+    }
+    if (!error.isEmpty())
+        qDebug().noquote() << QStringLiteral("Error:Sync:") + folder + QStringLiteral(": ") + error;
+#endif
 }

@@ -39,13 +39,17 @@ public:
     // Makes the item named `name` the mirror of `item` (it receives every value change of
     // `item`); nothing when there is no such item.
     void connectSlot(KXmlItem *item, const QString &name);
-    // Removes the item named `name` with its subtree; nothing when there is none.
+    // Removes the item named `name` with its subtree; nothing when there is none. Mirror links
+    // into or out of the removed subtree go with it.
     void remove(const QString &name);
 
     // Writes the document to `FileName` through `FileName` + ".create", keeping the ".sync"
     // copy, the ".reserved" copy when `Reserve` is set and the backups ".bk0" (newest) to
     // ".bk2". A failure that leaves the new content out of `FileName` is posted to the
-    // operator; the previous file then stays the document.
+    // operator; the previous file then stays the document. The new content is on the disk
+    // before it replaces the document, and the folder is synced after the renames. A save
+    // stopped at any step leaves the newest document in `FileName` or ".bk0", and the next
+    // save loses no backup to the stopped one.
     void saveXml();
 
     // Make the reserved copy at the next save; cleared by the save.
@@ -61,13 +65,19 @@ public:
 protected:
     // Every file rename of a save goes through here.
     virtual bool renameFile(const QString &from, const QString &to);
+    // Called before each file step of a save (a write, a removal, a rename, the folder sync)
+    // with what it is about to do; a test stops a save there to see what each step leaves.
+    virtual void beforeFileStep(const QString &step);
 
 private:
     bool renameLogged(const QString &from, const QString &to);
+    bool removeLogged(const QString &path);
     bool makeFolder(const QString &path);
     bool writeContent(const QString &path);
+    bool writeCopy(const QByteArray &content, const QString &path);
     void makeReservedCopy(const QByteArray &content);
     void rotateBackups();
     bool replaceFile(const QString &createName);
+    void syncFolder();
     void reportWriteFailure();
 };

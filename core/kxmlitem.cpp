@@ -139,9 +139,9 @@ KXmlItem::KXmlItem(cfg_input_type type)
     clear();
 }
 
-KXmlItem::KXmlItem(const KXmlItem &other)
+KXmlItem::KXmlItem(const KXmlItem &other) : Parent(nullptr), ISlot(nullptr)
 {
-    copyFrom(other);
+    copyTree(other);
 }
 
 KXmlItem &KXmlItem::operator=(const KXmlItem &other)
@@ -150,18 +150,44 @@ KXmlItem &KXmlItem::operator=(const KXmlItem &other)
         // The source may live inside this item's subtree: copy it before the children go.
         const KXmlItem source(other);
         deleteChildren();
-        copyFrom(source);
+        copyTree(source);
     }
     return *this;
 }
 
 KXmlItem::~KXmlItem()
 {
+    setISlot(nullptr);
+    for (KXmlItem *mirror : qAsConst(m_mirroredBy))
+        mirror->ISlot = nullptr;
+    m_mirroredBy.clear();
     deleteChildren();
 }
 
-void KXmlItem::copyFrom(const KXmlItem &other)
+void KXmlItem::setISlot(KXmlItem *item)
 {
+    if (ISlot == item)
+        return;
+    if (ISlot)
+        ISlot->m_mirroredBy.removeOne(this);
+    ISlot = item;
+    if (item)
+        item->m_mirroredBy.append(this);
+}
+
+void KXmlItem::copyTree(const KXmlItem &other)
+{
+    QHash<const KXmlItem *, KXmlItem *> copies;
+    copyFrom(other, copies);
+    // Links stay inside the copy, so that the copy and its source can go their own ways (the
+    // configuration writer saves and drops a copy on its own thread while the source lives on).
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+        it.value()->setISlot(copies.value(it.key()->ISlot));
+}
+
+void KXmlItem::copyFrom(const KXmlItem &other, QHash<const KXmlItem *, KXmlItem *> &copies)
+{
+    copies.insert(&other, this);
     DisplayID = other.DisplayID;
     Fields = other.Fields;
     Color1 = other.Color1;
@@ -205,12 +231,13 @@ void KXmlItem::copyFrom(const KXmlItem &other)
     Deviation = other.Deviation;
     Id = other.Id;
     Parent = other.Parent;
-    ISlot = other.ISlot;
+    setISlot(nullptr);
     Text = other.Text;
     Children.clear();
     Children.reserve(other.Children.size());
     for (const KXmlItem *child : other.Children) {
-        KXmlItem *copy = new KXmlItem(*child);
+        KXmlItem *copy = new KXmlItem;
+        copy->copyFrom(*child, copies);
         // A copied subtree stays a tree of its own: the source may go away first.
         copy->Parent = this;
         Children.append(copy);
@@ -260,7 +287,7 @@ void KXmlItem::clear()
     Deviation = 1e-6;
     deleteChildren();
     Parent = nullptr;
-    ISlot = nullptr;
+    setISlot(nullptr);
     Text.clear();
 }
 

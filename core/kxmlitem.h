@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,9 @@ struct xml_field_t {
 // variable; the mirrored item; the bound display).
 //
 // An item owns its children; `Parent`, `ISlot`, `Widget` and `Display` are not owned. The
-// fields are public: the loaders, the registry and the screens read and set them directly.
+// fields are public: the loaders, the registry and the screens read and set them directly,
+// except `ISlot`, which only `setISlot` sets: an item knows the items that mirror into it and
+// unlinks them when it is destroyed, so no mirror is left pointing at freed memory.
 // Not synchronised: used on the GUI thread, and read by the configuration writer thread during
 // a save, while nobody changes the tree.
 class KXmlItem
@@ -149,7 +152,10 @@ public:
     // Every caller passes 1; the reset makes the input type -1 whatever is given.
     explicit KXmlItem(cfg_input_type type = cfg_doublespinbox);
     // Copies every field and the whole subtree. The copied children point at their copied
-    // parent; the item's own `Parent`, `ISlot`, `Widget` and `Display` are copied as they are.
+    // parent; the item's own `Parent`, `Widget` and `Display` are copied as they are. A mirror
+    // link to an item of the copied subtree leads to that item's copy; one leading out of the
+    // subtree is not copied, so the copy holds no link into its source and nothing outside
+    // links into the copy.
     KXmlItem(const KXmlItem &other);
     KXmlItem &operator=(const KXmlItem &other);
     ~KXmlItem();
@@ -172,7 +178,8 @@ public:
     // and channel kinds from the attributes. Changes only those fields: call `clear` first.
     void parseAttributes();
 
-    void setISlot(KXmlItem *item) { ISlot = item; }
+    // Makes `item` (null: none) the mirror that receives every value change of this item.
+    void setISlot(KXmlItem *item);
 
     // Searches walk the subtree depth-first in pre-order, the item itself first.
     KXmlItem *find(int id);
@@ -281,7 +288,8 @@ private:
     void stepTo(double t);
     // Passes a value on to the mirrored item and the display.
     void passOn(double v, bool force);
-    void copyFrom(const KXmlItem &other);
+    void copyFrom(const KXmlItem &other, QHash<const KXmlItem *, KXmlItem *> &copies);
+    void copyTree(const KXmlItem &other);
     void deleteChildren();
     static QStringList listFromText(const QString &text);
     void classifyAddress();
@@ -292,4 +300,6 @@ private:
 
     // Set while the value is being passed on to the mirrored items; never copied.
     bool m_passingOn = false;
+    // The items whose `ISlot` is this item; never copied.
+    QVector<KXmlItem *> m_mirroredBy;
 };

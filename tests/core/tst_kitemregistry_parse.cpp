@@ -38,6 +38,8 @@ private slots:
     void malformedDocumentKeepsTheRegistryConsistent();
     void configList();
     void linkInConfigWaitsForTheVariables();
+    void removedItemUnlinksItsMirrors_data();
+    void removedItemUnlinksItsMirrors();
     void malformedConfigIsLoggedWithFileAndLine();
     void includeFilesAreReadOnce();
     void missingIncludeFile();
@@ -245,6 +247,36 @@ void TstKItemRegistryParse::linkInConfigWaitsForTheVariables()
     QList<KXmlItem> late;
     QVERIFY(loadRegistryConfigFixture(r, "config.xml", &late));
     QCOMPARE(itemNamed(late, "$octal")->ISlot, r.getItem("octal"));
+}
+
+void TstKItemRegistryParse::removedItemUnlinksItsMirrors_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("mirror");
+    QTest::newRow("the mirrored item") << "$octal"
+                                       << "$$octal";
+    QTest::newRow("the section holding it") << "group"
+                                            << "$inner";
+}
+
+void TstKItemRegistryParse::removedItemUnlinksItsMirrors()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, mirror);
+    KItemRegistry &r = *m_registry;
+    QVERIFY(loadRegistryFixture(r, r.variablesDocument(), "mirror-chain.xml", &r.configItems));
+    KXmlItem *link = r.getItem(mirror);
+    QVERIFY(link);
+    QVERIFY(link->ISlot);
+
+    r.removeItem(removed);
+    QVERIFY(!r.getItem(removed));
+    // Writes freed memory when the link was left behind (an address-sanitizer build stops here).
+    r.toggleItem(link);
+    QCOMPARE(link->Value, 1.0);
+    r.toggleItem(link);
+    QCOMPARE(link->Value, 0.0);
+    QVERIFY(!link->ISlot);
 }
 
 void TstKItemRegistryParse::malformedConfigIsLoggedWithFileAndLine()

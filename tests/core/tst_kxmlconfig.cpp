@@ -11,9 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 // Adds a leaf below the insertion point the way the loaders do (append, then up).
 static KXmlItem *addLeaf(KXmlConfig &doc, const QString &tag, const QStringList &attributes)
@@ -48,6 +53,93 @@ protected:
     }
 };
 
+// A document whose save kills its own process before file step `stopAt` (counted from 1),
+// printing the step first; as a power cut or a kill would stop it.
+class DocumentKilledAtStep : public KXmlConfig
+{
+public:
+    explicit DocumentKilledAtStep(int stopAt) : m_stopAt(stopAt) {}
+
+protected:
+    void beforeFileStep(const QString &step) override
+    {
+        if (++m_steps != m_stopAt)
+            return;
+        std::fputs(step.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        std::raise(SIGKILL);
+    }
+
+private:
+    int m_stopAt;
+    int m_steps = 0;
+};
+
+// Child mode: "--save-child <profiles root> <file> <version> <step>" saves a document whose
+// item "version" holds `version`, killed before file step `step` of the save (0: never).
+int zelTestChildMain(int argc, char **argv)
+{
+    if (argc < 6 || std::strcmp(argv[1], "--save-child") != 0)
+        return -1;
+    kglobal.profilesRoot = QString::fromLocal8Bit(argv[2]);
+    kglobal.currentProfile = "P";
+    DocumentKilledAtStep doc(std::atoi(argv[5]));
+    doc.FileName = QString::fromLocal8Bit(argv[3]);
+    addLeaf(doc, "value", {"name=version"})->Value = std::atoi(argv[4]);
+    doc.saveXml();
+    return 0;
+}
+
+// The version that a file saved by the child holds; 0 when the file is missing.
+static int versionIn(const QString &path)
+{
+    static const QRegularExpression version("<value name=\"version\">(\\d+)</value>");
+    const QRegularExpressionMatch match = version.match(QString::fromUtf8(readTestFile(path)));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+// The versions of the document and its backups, newest first, 0 for a missing file.
+static QList<int> chainOf(const QString &file)
+{
+    QList<int> versions;
+    for (const char *suffix : {"", ".bk0", ".bk1", ".bk2"})
+        versions << versionIn(file + QLatin1String(suffix));
+    return versions;
+}
+
+static QString chainText(const QList<int> &chain)
+{
+    QStringList texts;
+    for (int version : chain)
+        texts << (version ? QString::number(version) : QStringLiteral("-"));
+    return texts.join(' ');
+}
+
+// What is wrong with the document and its backups after saves that may have been killed, given
+// the versions that became the document, oldest first; empty when nothing is.
+static QString chainFault(const QList<int> &chain, const QList<int> &landed)
+{
+    if (!chain.at(0) && !chain.at(1))
+        return QStringLiteral("neither the document nor .bk0 is left");
+    if ((chain.at(0) ? chain.at(0) : chain.at(1)) != landed.last())
+        return QStringLiteral("the first copy the loaders find is not the newest");
+    int previous = INT_MAX;
+    for (int version : chain) {
+        if (!version)
+            continue;
+        if (version >= previous)
+            return QStringLiteral("the copies are out of order");
+        previous = version;
+    }
+    // The document and three backups hold four generations; a stopped rotation may have
+    // dropped the oldest already, no more.
+    for (int i = qMax(0, landed.size() - 3); i < landed.size(); ++i) {
+        if (!chain.contains(landed.at(i)))
+            return QStringLiteral("version %1 is lost").arg(landed.at(i));
+    }
+    return QString();
+}
+
 class TstKXmlConfig : public QObject
 {
     Q_OBJECT
@@ -63,12 +155,15 @@ private slots:
     void connectSlotMakesMirror();
     void removeItems();
     void removeMovesInsertionPointOutOfRemovedSubtree();
+    void removeAndClearUnlinkMirrors();
 
     void savedText();
     void duplicatesAndIncludedItems();
     void savesRotateBackups();
     void emptyFileNameWritesNothing();
     void emptyBackupIsDeleted();
+    void saveFillsAGapInTheBackups_data();
+    void saveFillsAGapInTheBackups();
     void reservedCopy();
     void folderFailures_data();
     void folderFailures();
@@ -79,8 +174,13 @@ private slots:
     void failedSyncCopyIsNoFailure();
     void plcBuilderRedirect();
     void plcBuilderFolderFailure();
+    void savesKilledTwiceKeepTheDocumentAndItsBackups();
 
 private:
+    enum class ChildSave { Killed, Completed, Failed };
+    ChildSave saveInChild(int version, int step, QString &killedAt);
+    void restoreProfile(const QMap<QString, QByteArray> &files);
+
     QString profile() const { return m_dir->filePath("profiles/P"); }
     QString docFile() const { return profile() + "/doc.xml"; }
 
@@ -251,6 +351,46 @@ void TstKXmlConfig::removeMovesInsertionPointOutOfRemovedSubtree()
     QCOMPARE(doc.append("value")->Parent, doc.Root);
 }
 
+void TstKXmlConfig::removeAndClearUnlinkMirrors()
+{
+    KXmlConfig doc(nullptr);
+    addLeaf(doc, "value", {"name=t"});
+    KXmlItem *section = doc.append("section");
+    setItemAttributes(*section, {"name=s"});
+    addLeaf(doc, "value", {"name=inner"});
+    KXmlItem *outward = addLeaf(doc, "gitem", {"name=$t"});
+    doc.up();
+    KXmlItem *toInner = addLeaf(doc, "gitem", {"name=$inner"});
+    KXmlItem *toTarget = addLeaf(doc, "gitem", {"name=$t"});
+    KXmlItem listed(KXmlItem::cfg_doublespinbox);
+    doc.connectSlot(outward, "t");
+    doc.connectSlot(toInner, "inner");
+    doc.connectSlot(toTarget, "t");
+    doc.connectSlot(&listed, "t");
+    QVERIFY(toInner->ISlot);
+
+    // The section takes the item that "$inner" mirrored into, and a mirror of "t" with it.
+    doc.remove("s");
+    QVERIFY(!toInner->ISlot);
+    toInner->setValue(2);
+    QCOMPARE(toInner->Value, 2.0);
+
+    doc.remove("t");
+    QVERIFY(!toTarget->ISlot);
+    toTarget->setValue(3);
+    QCOMPARE(toTarget->Value, 3.0);
+    QVERIFY(!listed.ISlot);
+
+    // A reload empties the document: items outside it that mirrored into it are unlinked.
+    addLeaf(doc, "value", {"name=again"});
+    doc.connectSlot(&listed, "again");
+    QVERIFY(listed.ISlot);
+    doc.clear();
+    QVERIFY(!listed.ISlot);
+    listed.setValue(4);
+    QCOMPARE(listed.Value, 4.0);
+}
+
 void TstKXmlConfig::savedText()
 {
     KXmlConfig doc(nullptr);
@@ -372,6 +512,41 @@ void TstKXmlConfig::emptyBackupIsDeleted()
              QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.bk2", "doc.xml.sync"}));
     QCOMPARE(readTestFile(docFile() + ".bk0"), QByteArray("old document"));
     QCOMPARE(readTestFile(docFile() + ".bk2"), QByteArray("older"));
+}
+
+void TstKXmlConfig::saveFillsAGapInTheBackups_data()
+{
+    // The versions of the document, ".bk0", ".bk1" and ".bk2" (0: missing) before and after.
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("all taken") << QList<int>({4, 3, 2, 1}) << QList<int>({9, 4, 3, 2});
+    QTest::newRow("document missing, .bk0 the newest")
+        << QList<int>({0, 4, 3, 2}) << QList<int>({9, 4, 3, 2});
+    QTest::newRow(".bk0 missing") << QList<int>({4, 0, 2, 1}) << QList<int>({9, 4, 2, 1});
+    QTest::newRow(".bk1 missing") << QList<int>({4, 3, 0, 1}) << QList<int>({9, 4, 3, 1});
+    QTest::newRow(".bk2 missing") << QList<int>({4, 3, 2, 0}) << QList<int>({9, 4, 3, 2});
+    QTest::newRow("only .bk1") << QList<int>({0, 0, 2, 0}) << QList<int>({9, 0, 2, 0});
+}
+
+void TstKXmlConfig::saveFillsAGapInTheBackups()
+{
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+    const char *const suffixes[] = {"", ".bk0", ".bk1", ".bk2"};
+    for (int i = 0; i < 4; ++i) {
+        if (before.at(i)) {
+            const QByteArray text =
+                "<value name=\"version\">" + QByteArray::number(before.at(i)) + "</value>";
+            QVERIFY(writeTestFile(docFile() + suffixes[i], text));
+        }
+    }
+    KXmlConfig doc(nullptr);
+    doc.FileName = docFile();
+    addLeaf(doc, "value", {"name=version"})->Value = 9;
+    MessageCollector messages;
+    doc.saveXml();
+    QVERIFY(messages.texts().isEmpty());
+    QCOMPARE(chainOf(docFile()), after);
 }
 
 void TstKXmlConfig::reservedCopy()
@@ -613,6 +788,96 @@ void TstKXmlConfig::plcBuilderFolderFailure()
              QStringList({"Cannot create New Folder:" + profile() + "/plc/hard"}));
     QCOMPARE(doc.FileName, source);
     QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+TstKXmlConfig::ChildSave TstKXmlConfig::saveInChild(int version, int step, QString &killedAt)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--save-child", kglobal.profilesRoot, docFile(), QString::number(version),
+                 QString::number(step)});
+    if (!child.waitForFinished(30000))
+        return ChildSave::Failed;
+    killedAt = QString::fromLocal8Bit(child.readAllStandardOutput());
+    if (child.exitStatus() == QProcess::CrashExit && !killedAt.isEmpty())
+        return ChildSave::Killed;
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+               ? ChildSave::Completed
+               : ChildSave::Failed;
+}
+
+void TstKXmlConfig::restoreProfile(const QMap<QString, QByteArray> &files)
+{
+    QDir(profile()).removeRecursively();
+    QVERIFY(QDir().mkpath(profile()));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(writeTestFile(profile() + "/" + it.key(), it.value()));
+}
+
+// Two saves in a row, each killed before any one of its file steps (or not at all), then one
+// whole save: the loaders always find the newest document in the document or ".bk0", and no
+// backup is lost to the killed saves.
+void TstKXmlConfig::savesKilledTwiceKeepTheDocumentAndItsBackups()
+{
+    QString step;
+    for (int version = 1; version <= 4; ++version)
+        QVERIFY(saveInChild(version, 0, step) == ChildSave::Completed);
+    QCOMPARE(chainOf(docFile()), QList<int>({4, 3, 2, 1}));
+    const QMap<QString, QByteArray> start = snapshot(profile());
+
+    int killedFirst = 0;
+    for (int first = 1;; ++first) {
+        restoreProfile(start);
+        QString firstStep;
+        const ChildSave firstSave = saveInChild(5, first, firstStep);
+        QVERIFY(firstSave != ChildSave::Failed);
+        QList<int> landedFirst = {1, 2, 3, 4};
+        if (versionIn(docFile()) == 5)
+            landedFirst << 5;
+        const QMap<QString, QByteArray> afterFirst = snapshot(profile());
+
+        for (int second = 1;; ++second) {
+            restoreProfile(afterFirst);
+            QString secondStep;
+            const ChildSave secondSave = saveInChild(6, second, secondStep);
+            QVERIFY(secondSave != ChildSave::Failed);
+            QList<int> landed = landedFirst;
+            if (versionIn(docFile()) == 6)
+                landed << 6;
+            const QList<int> chain = chainOf(docFile());
+            const QString where =
+                QStringLiteral("first save %1, second save %2; document and backups: %3")
+                    .arg(firstSave == ChildSave::Killed ? "killed before " + firstStep : "whole",
+                         secondSave == ChildSave::Killed ? "killed before " + secondStep : "whole",
+                         chainText(chain));
+            const QString fault = chainFault(chain, landed);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault + ": " + where));
+
+            // The next whole save puts the three newest earlier documents back as backups.
+            KXmlConfig doc(nullptr);
+            doc.FileName = docFile();
+            addLeaf(doc, "value", {"name=version"})->Value = 7;
+            MessageCollector messages;
+            doc.saveXml();
+            QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('\n')));
+            QList<int> expected = {7};
+            for (int i = landed.size() - 1; i >= landed.size() - 3; --i)
+                expected << landed.at(i);
+            QVERIFY2(
+                chainOf(docFile()) == expected,
+                qPrintable("after a whole save: " + chainText(chainOf(docFile())) + "; " + where));
+            QCOMPARE(versionIn(docFile() + ".sync"), 7);
+            QVERIFY(!QFileInfo::exists(docFile() + ".create"));
+
+            if (secondSave == ChildSave::Completed)
+                break;
+        }
+        if (firstSave == ChildSave::Completed)
+            break;
+        ++killedFirst;
+    }
+    // Every step was reached: writes, the rotation, the two renames and the folder sync.
+    QVERIFY2(killedFirst >= 8, qPrintable(QString::number(killedFirst)));
 }
 
 ZEL_TEST(TstKXmlConfig)

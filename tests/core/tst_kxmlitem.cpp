@@ -36,6 +36,8 @@ private slots:
     void newItemHasResetValues();
     void clearKeepsTheFieldsWithoutResetValue();
     void copyIsDeep();
+    void copyKeepsItsMirrorLinksToItself();
+    void destroyedItemUnlinksItsMirrors();
     void attributeOrder();
     void attributeNumberFormats();
     void longAttributeValues_data();
@@ -141,6 +143,83 @@ void TstKXmlItem::copyIsDeep()
     QCOMPARE(assigned.Tag, QString("section"));
     QCOMPARE(assigned.Children.size(), 1);
     QCOMPARE(assigned.Children.at(0)->attribute("name"), QString("v"));
+}
+
+void TstKXmlItem::copyKeepsItsMirrorLinksToItself()
+{
+    std::unique_ptr<KXmlItem> source(new KXmlItem(KXmlItem::cfg_doublespinbox));
+    KXmlItem *section = addChild(source.get(), "section", {"name=s"});
+    KXmlItem *a = addChild(section, "gitem", {"name=$b"});
+    KXmlItem *b = addChild(source.get(), "value", {"name=b"});
+    KXmlItem *c = addChild(source.get(), "gitem", {"name=$outside"});
+    KXmlItem outside(KXmlItem::cfg_doublespinbox);
+    KXmlItem intoSource(KXmlItem::cfg_doublespinbox);
+    a->setISlot(b);
+    c->setISlot(&outside);
+    intoSource.setISlot(b);
+
+    std::unique_ptr<KXmlItem> copy(new KXmlItem(*source));
+    KXmlItem *copiedA = copy->find(QString("$b"));
+    KXmlItem *copiedB = copy->find(QString("b"));
+    QCOMPARE(copiedA->ISlot, copiedB);
+    QVERIFY(!copy->find(QString("$outside"))->ISlot);
+    QCOMPARE(a->ISlot, b);
+    QCOMPARE(c->ISlot, &outside);
+
+    // The source goes first: the copy mirrors within itself and writes nothing of the source.
+    source.reset();
+    QVERIFY(!intoSource.ISlot);
+    copiedA->setValue(4);
+    QCOMPARE(copiedB->Value, 4.0);
+    QCOMPARE(outside.Value, 0.0);
+    intoSource.setValue(5);
+    QCOMPARE(copiedB->Value, 4.0);
+
+    // Assigning, also a part of the item's own subtree, keeps the links inside the result.
+    KXmlItem assigned(KXmlItem::cfg_doublespinbox);
+    assigned = *copy;
+    copy.reset();
+    assigned.find(QString("$b"))->setValue(6);
+    QCOMPARE(assigned.find(QString("b"))->Value, 6.0);
+    KXmlItem *kept = assigned.find(QString("b"));
+    KXmlItem toKept(KXmlItem::cfg_doublespinbox);
+    toKept.setISlot(kept);
+    assigned = *assigned.Children.at(0);
+    QCOMPARE(assigned.Tag, QString("section"));
+    QVERIFY(!assigned.find(QString("$b"))->ISlot);
+    QVERIFY(!toKept.ISlot);
+}
+
+void TstKXmlItem::destroyedItemUnlinksItsMirrors()
+{
+    std::unique_ptr<KXmlItem> target(new KXmlItem(KXmlItem::cfg_doublespinbox));
+    KXmlItem *child = addChild(target.get(), "value", {"name=child"});
+    KXmlItem first(KXmlItem::cfg_doublespinbox);
+    KXmlItem second(KXmlItem::cfg_doublespinbox);
+    KXmlItem toChild(KXmlItem::cfg_doublespinbox);
+    first.setISlot(target.get());
+    second.setISlot(target.get());
+    toChild.setISlot(child);
+    // A mirror that links elsewhere is no longer the target's.
+    second.setISlot(&toChild);
+
+    target.reset();
+    QVERIFY(!first.ISlot);
+    QVERIFY(!toChild.ISlot);
+    QCOMPARE(second.ISlot, &toChild);
+    first.setValue(1);
+    toChild.setValue(2);
+    QCOMPARE(first.Value, 1.0);
+
+    // A mirror that goes first leaves nothing behind in its target.
+    std::unique_ptr<KXmlItem> mirror(new KXmlItem(KXmlItem::cfg_doublespinbox));
+    std::unique_ptr<KXmlItem> reset(new KXmlItem(KXmlItem::cfg_doublespinbox));
+    mirror->setISlot(&first);
+    reset->setISlot(&first);
+    reset->clear();
+    QVERIFY(!reset->ISlot);
+    mirror.reset();
+    reset.reset();
 }
 
 void TstKXmlItem::attributeOrder()

@@ -53,6 +53,7 @@ class TstZelCNCSave : public QObject
 
 private slots:
     void variablesSaveRefreshesAndRotates();
+    void mirrorOfARefreshedItemIsUnlinked();
     void writerNeverCallsADisplay();
     void writerWaitsForTheDocumentLock();
     void changesDuringSavesFromAnotherThread();
@@ -147,6 +148,32 @@ void TstZelCNCSave::variablesSaveRefreshesAndRotates()
     QVERIFY(waitForWrites(core, 2));
     QVERIFY(!SavedFile(main).item("cnc-gvariable-1234"));
     QCOMPARE(readTestFile(main + ".bk2"), oldBk0);
+}
+
+// The refresh removes "merge-lines-tolerance" at every save; a "$" mirror of it must not keep
+// writing into the removed item.
+void TstZelCNCSave::mirrorOfARefreshedItemIsUnlinked()
+{
+    ProfileRig rig;
+    const QString main = rig.path("cnc-variables.xml");
+    QByteArray bytes = ProfileRig::variables("main");
+    bytes.insert(bytes.lastIndexOf("</"), "    <gitem name=\"$merge-lines-tolerance\"/>\n");
+    writeTestFile(main, bytes);
+    TestCore core;
+    core.loadXMLs();
+    KXmlItem *mirror = core.getItem("$merge-lines-tolerance");
+    QVERIFY(mirror);
+    QCOMPARE(mirror->ISlot, core.getItem("merge-lines-tolerance"));
+
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, 1));
+    QVERIFY(!core.getItem("merge-lines-tolerance"));
+    core.setItem(mirror, 0.5);
+    QCOMPARE(mirror->Value, 0.5);
+    QVERIFY(!mirror->ISlot);
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, 2));
+    QVERIFY(SavedFile(main).item("$merge-lines-tolerance"));
 }
 
 // Displays are widgets: the writer's refresh changes bound items but never calls a display.
