@@ -1,5 +1,7 @@
 #pragma once
 
+#include <core/ksnapshotref.h>
+
 #include <QtGlobal>
 
 class KPrgState;
@@ -16,7 +18,7 @@ class KCmdState
 public:
     KCmdState();
 
-    // Copies every field of `s` (the program-state pointer too); nothing for a null `s`.
+    // Copies every field of `s`, so that both hold its program state; nothing for a null `s`.
     void init(const KCmdState *s);
 
     // Stores the programmed feed `f` (program units per minute) as `feed` in machine units:
@@ -24,9 +26,10 @@ public:
     // program unit on an inch machine. `feedSet` tells whether f is at least 0.001.
     double setFeedSpeed(double f);
 
-    // The program state (work offsets, rotation, modal numbers) in force; owned by the
-    // parser's list of states, never by the record.
-    KPrgState *prgState;
+    // The program state (work offsets, rotation, modal numbers) in force. Held: the parser and
+    // every record and copy of a record that point to a snapshot keep it alive, the last one
+    // frees it.
+    KSnapshotRef<KPrgState> prgState;
 
     // Flag byte 1.
     quint8 absolute : 1;          // G90 sets, G91 clears

@@ -9,8 +9,9 @@ struct XRect;
 
 // One program record: the parser makes one or more per program line and appends them to the
 // job's record list; the interpreter, the views, the CAM output and the soft-limit checker read
-// them. A heap object (from the record pool) owned by the list that holds it; copied with fillCmd or the copy
-// constructor, never shared.
+// them. A heap object (from the record pool) owned by the list that holds it; copied with fillCmd
+// or the copy constructor, never shared. Its `state` holds the parser's snapshot of the program
+// state, which stays valid for as long as the record or a copy of it lives.
 //
 // Positions in machine units (mm, or inches on an inch machine), rotary positions and angles
 // in radians, speeds in machine units per second, the feeds of `state` per minute.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/kcmdstate.h>
+#include <core/ksnapshotref.h>
 #include <core/zelxpoint.h>
 #include <nc/cgcodecmd.h>
 #include <nc/cnodepool.h>
@@ -289,9 +290,9 @@ public:
     // Flushes the points waiting for line-to-arc recovery; the points saved.
     int parseL2Nurbs();
 
-    // Coordinate-state snapshots of this parse, owned here. They outlive the parser so that
-    // the records of a short-lived parser keep valid pointers.
-    QVector<KPrgState *> prgStates;
+    // Coordinate-state snapshots of this parse, held here and by the records that point to
+    // them: the records of a short-lived parser keep theirs after the parser is gone.
+    QVector<KSnapshotRef<KPrgState>> prgStates;
     ZelXPoint currentPoint;    // programmed position after the last record
     ZelXPoint startPoint;      // position a parse starts from
     double unitFactor = 1.0;   // program length unit to machine length unit

@@ -45,7 +45,7 @@ KPrgState *CProgram::newSnapshot()
 
 void CProgram::clearKStateList()
 {
-    qDeleteAll(prgStates);
+    // Snapshots that records of the last parse still hold live on with them.
     prgStates.clear();
     cmdState.prgState = nullptr;
 }

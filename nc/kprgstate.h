@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/ksnapshot.h>
 #include <core/zelxpoint.h>
 
 #include <QtGlobal>
@@ -7,10 +8,12 @@
 // The coordinate state of a parse: work offsets of twelve coordinate systems, the active one,
 // tool and compensation registers and the modal values that macros read as variables 4001 to
 // 4012. A snapshot: once a record may point to it, it is never changed; the parser copies it,
-// changes the copy and makes that current (CProgram keeps every snapshot of a parse in
-// `prgStates` and owns them). The motion interpreter asks each record's snapshot for the
-// offsets in force when the record was programmed. Offsets in machine units.
-class KPrgState
+// changes the copy and makes that current (CProgram holds every snapshot of a parse in
+// `prgStates`). The motion interpreter asks each record's snapshot for the offsets in force
+// when the record was programmed. Made with new and held through KSnapshotRef by the parser and
+// the records (KCmdState::prgState): the last holder frees it, so the records of a destroyed
+// job or parser, and their copies, keep a valid snapshot. Offsets in machine units.
+class KPrgState : public KSnapshot
 {
 public:
     static constexpr int SystemCount = 12;

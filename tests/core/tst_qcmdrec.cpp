@@ -72,7 +72,7 @@ void TstQCmdRec::newRecord()
     QVERIFY(!rec.isFeedrateSet());
     QCOMPARE(int(rec.state.incremental), 3);
     QCOMPARE(int(rec.state.rapidFeedSet), 1);
-    QCOMPARE(rec.state.prgState, static_cast<KPrgState *>(nullptr));
+    QVERIFY(!rec.state.prgState);
     QCOMPARE(QCmdRec(90).code, 90);
     QCOMPARE(QCmdRec(static_cast<const QCmdRec *>(nullptr)).code, 255);
 }

@@ -67,8 +67,11 @@ void TstRecordPool::freedBlocksAreReused()
     RecordPool pool(BlockSize);
     void *keep = pool.allocate();
     void *a = pool.allocate();
-    if (pool.reservedBytes() == 0)
+    if (pool.reservedBytes() == 0) {
+        pool.release(a);
+        pool.release(keep);
         QSKIP("the pool hands out heap blocks in a sanitizer build");
+    }
     pool.release(a);
     QCOMPARE(pool.allocate(), a);
     pool.release(a);
@@ -82,8 +85,10 @@ void TstRecordPool::lastReleaseKeepsOnlyTheFirstChunk()
     RecordPool pool(BlockSize);
     void *first = pool.allocate();
     const std::size_t firstChunk = pool.reservedBytes();
-    if (firstChunk == 0)
+    if (firstChunk == 0) {
+        pool.release(first);
         QSKIP("the pool hands out heap blocks in a sanitizer build");
+    }
     std::vector<void *> blocks{first};
     while (pool.reservedBytes() < 8 * firstChunk)
         blocks.push_back(pool.allocate());

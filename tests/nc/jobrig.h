@@ -28,6 +28,8 @@ protected:
         if (!text.startsWith(QLatin1String("REC")))
             return ZelJob::parseJobLine(text);
         QCmdRec *record = new QCmdRec(QCmdRec::CodeLine);
+        // Like a parsed record it holds the snapshot of the parse.
+        record->state.prgState = cmdState.prgState;
         record->state.absolute = 1;
         // "RECK": a record with tool radius compensation in force.
         record->state.radiusComp = text.startsWith(QLatin1String("RECK")) ? 1 : 0;

@@ -1,10 +1,13 @@
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
 #include <nc/kprgstate.h>
+#include <nc/nclist.h>
 #include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
 
+#include <QSet>
 #include <QtTest>
+#include <memory>
 
 // The parser's modal state: the reset before a parse, the setters and their snapshots.
 class TstCProgramState : public QObject
@@ -26,6 +29,7 @@ private slots:
     void staleVariableStillChangesTheSnapshot();
     void everyChangeMakesASnapshot();
     void motionTurnsShareSnapshots();
+    void recordsOfAGoneParserKeepTheirSnapshots();
     void absoluteMaskOnlyOnChange();
     void toolChangeShiftsTheProgrammedPoint();
     void latheToolWordKeepsItsOffsetPart();
@@ -314,6 +318,53 @@ void TstCProgramState::motionTurnsShareSnapshots()
     QCOMPARE(parser.cmdState.prgState->modal[1], 1.0);
     QCOMPARE(parser.cmdState.prgState->spindleSpeed, 5000.0);
     QCOMPARE(line->spindleSpeed, 0.0);
+}
+
+// A short-lived parser: once it is gone its records still hold their snapshots, and the
+// snapshots only it held are freed; the last record or copy of one to let go frees the rest.
+void TstCProgramState::recordsOfAGoneParserKeepTheirSnapshots()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.setMetricModes();
+    core.variables[5241] = 100.0;
+    const int live = KSnapshot::liveCount();
+
+    const QStringList lines{"G54 G1 X1 F100", "G55 G1 X2"};
+    NCList list;
+    list.load(&lines);
+    QVector<QCmdRec *> records;
+    auto parser = std::make_unique<CProgram>(nullptr);
+    parser->cprog = &records;
+    parser->loadSubList(&list);
+    QCOMPARE(parser->MakeProgram(&list, true), 0);
+    parser->setKStateToolNext(9); // after the last record: the parser alone holds it
+    const int made = parser->prgStates.size();
+    QCOMPARE(KSnapshot::liveCount(), live + made);
+    parser.reset();
+
+    QSet<const KPrgState *> held;
+    QList<const QCmdRec *> moves;
+    for (const QCmdRec *r : qAsConst(records)) {
+        held.insert(r->state.prgState);
+        if (r->code == QCmdRec::CodeLine)
+            moves << r;
+    }
+    QVERIFY(!held.contains(nullptr));
+    QVERIFY(held.size() < made);
+    QCOMPARE(KSnapshot::liveCount(), live + held.size());
+    QCOMPARE(moves.size(), 2);
+    QCOMPARE(moves.at(0)->state.prgState->coordSystem, 1);
+    QCOMPARE(moves.at(1)->state.prgState->coordSystem, 2);
+    QCOMPARE(moves.at(1)->state.prgState->getCurrentOffset().x, 100.0);
+
+    QCmdRec copy(moves.at(1));
+    qDeleteAll(records);
+    records.clear();
+    QCOMPARE(KSnapshot::liveCount(), live + 1);
+    QCOMPARE(copy.state.prgState->getSystemOffset().x, 100.0);
+    copy.init();
+    QCOMPARE(KSnapshot::liveCount(), live);
 }
 
 void TstCProgramState::everyChangeMakesASnapshot()

@@ -2,6 +2,7 @@
 #include "subroutinefolder.h"
 
 #include <core/xrect.h>
+#include <nc/kprgstate.h>
 #include <nc/nclist.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
@@ -73,6 +74,7 @@ private slots:
     void jumpsInLargeJobsFindTheirTarget();
     void missingJumpTargetStopsTheParse();
     void secondaryLoadKeepsTheMainParse();
+    void copiedOutRecordsOutliveTheJob();
     void resetFileState2ReportsTheRead();
     void programKindDecidedByFirstCodeLine_data();
     void programKindDecidedByFirstCodeLine();
@@ -351,6 +353,41 @@ void TstZelJob::secondaryLoadKeepsTheMainParse()
     secondary.loadFileNow(path);
     QCOMPARE(secondary.jobRecords->size(), 5);
     QCOMPARE(m_core->resets, 0);
+}
+
+// Records copied out of a job keep their snapshots once the job and its parser are gone, also
+// after the records went through another job's list; a new parse frees the snapshots of the
+// last one that nobody holds any more.
+void TstZelJob::copiedOutRecordsOutliveTheJob()
+{
+    m_core->variables[5241] = 100.0; // G55 X
+    const int live = KSnapshot::liveCount();
+    QCmdRec first, second;
+    {
+        QStringList lines = {"G54 G1 X1 F100", "G55 G1 X2"};
+        ZelJob job(nullptr, true);
+        job.loadStringList(lines);
+        const int parsed = KSnapshot::liveCount();
+        QVERIFY(parsed > live);
+        job.loadStringList(lines);
+        QCOMPARE(KSnapshot::liveCount(), parsed);
+
+        ZelJob other(nullptr, true);
+        other.changeProgram(job.jobRecords);
+        QCmdRec rec;
+        int number = -1;
+        for (int i = 0; other.getCmd(&rec, i, number); ++i)
+            if (rec.code == QCmdRec::CodeLine)
+                (rec.srcLine == 0 ? first : second).fillCmd(&rec);
+    }
+    QVERIFY(first.state.prgState && second.state.prgState);
+    QCOMPARE(KSnapshot::liveCount(), live + 2);
+    QCOMPARE(first.state.prgState->coordSystem, 1);
+    QCOMPARE(second.state.prgState->coordSystem, 2);
+    QCOMPARE(second.state.prgState->getCurrentOffset().x, 100.0);
+    first.init();
+    second.init();
+    QCOMPARE(KSnapshot::liveCount(), live);
 }
 
 void TstZelJob::resetFileState2ReportsTheRead()

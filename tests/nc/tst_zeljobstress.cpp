@@ -1,5 +1,6 @@
 #include "jobrig.h"
 
+#include <nc/kprgstate.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -20,7 +21,8 @@ int stressScale()
 }
 
 // A reader of another thread: records by number and by line, counts and line lists, checking
-// that every record it gets belongs to the line it says.
+// that every record it gets belongs to the line it says and that its snapshot is still there
+// while the job clears and parses again.
 class Reader
 {
 public:
@@ -35,6 +37,8 @@ public:
             if (m_job.getCmd(&rec, n, number)) {
                 ++reads;
                 if (number != n || rec.srcLine != n || rec.end.x != double(n))
+                    ++wrong;
+                if (!rec.state.prgState || rec.state.prgState->coordSystem != 1)
                     ++wrong;
             }
             if (m_job.getCmdByLine(&rec, 0, int(m_random.bounded(150000)), number, 1)) {
