@@ -26,8 +26,10 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     sourceMode = 6;
     cprog = records;
     m_steps = 0;
+    m_linesReached = 0;
     m_parseError = 0;
     callFrames.clear();
+    startLineCount(jobLines.size());
     if (records) {
         qDeleteAll(*records);
         records->clear();
@@ -142,6 +144,7 @@ int ZelJob::readFileBlock(int n)
                 lineIndex = readIndex;
                 parseLine = readIndex;
                 ++readIndex;
+                m_linesReached = std::max(m_linesReached, readIndex);
                 if (parseGComment(text) && preprocessLine(text))
                     result = parseJobLine(text);
             }
@@ -154,7 +157,9 @@ int ZelJob::readFileBlock(int n)
                 parseFailed(result);
             return endParse();
         }
-        if (m_steps >= blockEnd) {
+        // A reader on the GUI thread may end the block early: the next one starts from here.
+        if (m_steps >= blockEnd || (m_readerBudget && m_readerBudget->spent(m_linesReached))) {
+            blockEnd = m_steps;
             parseProgress = count > 0 ? double(readIndex) / double(count + 1) : 0.0;
             return 1;
         }
@@ -189,11 +194,20 @@ int ZelJob::readESSI()
     // The bodies are collected first, as for a list read as ESSI: a call may stand before its
     // definition.
     loadSubListL();
+    startLineCount(jobLines.size());
     int i = 0;
     while (i < jobLines.size()) {
         const QString line = getLine_NS(i);
         const int before = parseLine;
-        if (QCmdRec *record = iso2cmd(line, parseLine))
+        QCmdRec *record = iso2cmd(line, parseLine);
+        if (const int fault = takeEssiFault()) {
+            // The records made so far stay; the fault names the line that stopped the parse.
+            lineIndex = i;
+            parseFailed(fault);
+            callFrames.clear();
+            break;
+        }
+        if (record)
             appendEssiRecord(record, false);
         ++parseLine;
         i = parseLine - 1 == before ? i + 1 : parseLine;
