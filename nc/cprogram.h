@@ -644,6 +644,10 @@ private:
     void applyLatheComp();
     // Posts the message of an arc that cannot be built and stops the line.
     [[noreturn]] void refuseArc(const QString &text);
+    // Posts that the value of a word (`word`: letter and value as written) does not fit the
+    // record field meant for it, whose range is `range`, and stops the line (ValueOutOfRange):
+    // a record must never carry another value than the one the parse acted on.
+    [[noreturn]] void refuseValue(const QString &word, const QString &range);
 
     // Cycle helpers (cprogram_cycles.cpp, cprogram_threads.cpp).
     // A record of a cycle from `from` to `to`, its centre the end; a feed above 0 becomes the

@@ -629,6 +629,12 @@ void TstZelJob::faultStopsTheParse_data()
     QTest::newRow("records past the program size")
         << QStringList{"N1 G91 G1 X1 F100", "GOTO 1"} << qint64(0) << 100
         << int(CProgram::MaxProgramSize) << 1 << 101;
+    QTest::newRow("G10 P beyond 16 bits")
+        << QStringList{"G1 X1 F100", "G10 L80 P70936 Q3", "G1 X2"} << qint64(0) << 0
+        << int(CProgram::ValueOutOfRange) << 1 << 1;
+    QTest::newRow("M number beyond an int code")
+        << QStringList{"G1 X1 F100", "M2147483647", "G1 X2"} << qint64(0) << 0
+        << int(CProgram::ValueOutOfRange) << 1 << 1;
 }
 
 void TstZelJob::faultStopsTheParse()
