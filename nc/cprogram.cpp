@@ -173,6 +173,34 @@ void CProgram::resetLineState()
     GMessageList.clear();
 }
 
+void CProgram::setParseBounds(qint64 runawayLineBase, int maxRecords)
+{
+    m_runawayLineBase = runawayLineBase;
+    m_maxRecords = maxRecords;
+}
+
+void CProgram::startLineCount(int programLines)
+{
+    m_executedLines = 0;
+    m_lineBound = RunawayLinesPerLine * qMax(programLines, 0) + m_runawayLineBase;
+}
+
+int CProgram::countExecutedLine()
+{
+    if (++m_executedLines > m_lineBound)
+        return ParseRunaway;
+    if (cprog && cprog->size() > m_maxRecords)
+        return MaxProgramSize;
+    return 0;
+}
+
+int CProgram::takeEssiFault()
+{
+    const int fault = m_essiFault;
+    m_essiFault = 0;
+    return fault;
+}
+
 void CProgram::setAngleUnit()
 {
     const int unit = zelcnc ? zelcnc->defaultAngularUnit() : 0;

@@ -120,6 +120,13 @@ public:
 
     static constexpr int VariableCount = 16000;
     static constexpr int RetStackSize = 32;
+    // Bounds of one parse. A parse that has executed more lines than RunawayLinesPerLine times
+    // its program's lines plus RunawayLineBase runs in an endless loop (no real program comes
+    // near) and stops with ParseRunaway; one whose records pass MaxRecords (some 11 GB of
+    // records, more than any job a machine holds) stops with MaxProgramSize.
+    static constexpr qint64 RunawayLinesPerLine = 100;
+    static constexpr qint64 RunawayLineBase = 10000000;
+    static constexpr int MaxRecords = 20000000;
 
     explicit CProgram(QObject *owner);
     ~CProgram() override;
@@ -140,6 +147,10 @@ public:
     void loadSubFolder();
     // Scans the program file for subroutine bodies and builds `fileIndex`.
     virtual void loadSubList();
+
+    // Sets the bounds of the parses that follow in place of RunawayLineBase and MaxRecords:
+    // tests find an endless loop without executing ten million lines.
+    void setParseBounds(qint64 runawayLineBase, int maxRecords);
 
     // Numbered variables 0 to 15999; other numbers are refused (logged) and read as 0.
     void setVariable(int n, double v);
@@ -584,6 +595,13 @@ private:
     int takeNextLine(NCList *list, QString &text);
 
 protected:
+    // Starts the count of the lines a parse executes, for a program `programLines` long.
+    void startLineCount(int programLines);
+    // Counts a line the parse is about to execute: ParseRunaway once the count passes the
+    // parse's bound, MaxProgramSize once its records have passed their limit, else 0.
+    int countExecutedLine();
+    // The fault that stopped the ESSI reader at its last line (0 when none), cleared.
+    int takeEssiFault();
     // Appends an ESSI record in the current state; a full-circle arc (marker value 0) goes in as
     // two half circles.
     void appendEssiRecord(QCmdRec *record, bool exactZeroMarker);
@@ -602,8 +620,17 @@ private:
     void deleteRecords();
     // Makes `records` (when given) the output and empties it; false without any output.
     bool takeRecordList(QVector<QCmdRec *> *records);
+    // A fault of the ESSI line at index `line` ends a list's parse: its message, and true.
+    bool essiFaultStops(int line);
     // Nesting of a comment block the job reader's filter is inside.
     int m_commentDepth = 0;
+    // Lines executed by the current parse, the count it may reach, and the bounds set for it.
+    qint64 m_executedLines = 0;
+    qint64 m_lineBound = RunawayLineBase;
+    qint64 m_runawayLineBase = RunawayLineBase;
+    int m_maxRecords = MaxRecords;
+    // A fault that stops the ESSI reader (calls nested too deep, a bound of the parse passed).
+    int m_essiFault = 0;
     // A fault found while the block of a line ran (macros nested too deep, an arc refused in
     // a macro); the line loop returns it once the line is done, at every macro level up to the
     // outermost line.
@@ -632,6 +659,10 @@ private:
     void applyLatheComp();
     // Posts the message of an arc that cannot be built and stops the line.
     [[noreturn]] void refuseArc(const QString &text);
+    // Posts that the value of a word (`word`: letter and value as written) does not fit the
+    // record field meant for it, whose range is `range`, and stops the line (ValueOutOfRange):
+    // a record must never carry another value than the one the parse acted on.
+    [[noreturn]] void refuseValue(const QString &word, const QString &range);
 
     // Cycle helpers (cprogram_cycles.cpp, cprogram_threads.cpp).
     // A record of a cycle from `from` to `to`, its centre the end; a feed above 0 becomes the

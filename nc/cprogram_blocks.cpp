@@ -45,6 +45,19 @@ void CProgram::postFeedError(int tag)
              1);
 }
 
+void CProgram::refuseValue(const QString &word, const QString &range)
+{
+    const QString text = tr("Error in EIA codes: line") + QStringLiteral(" (") +
+                         QString::number(lineIndex) + QStringLiteral(") ") + word +
+                         QLatin1Char(' ') + tr("outside the range of its record field") +
+                         QStringLiteral(" (") + range + QStringLiteral("): ") + currentLineText();
+    kmessage(text, 1);
+    qWarning().noquote() << text;
+    // Inside a macro the thrown code ends only the macro; the fault stops the calling line too.
+    m_lineFault = ValueOutOfRange;
+    throw int(ValueOutOfRange);
+}
+
 void CProgram::appendGRecord(double number, double parameter)
 {
     appendCProg(QCmdRec::CodeGCode, number, parameter, currentPoint);

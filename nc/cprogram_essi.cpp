@@ -90,6 +90,13 @@ void CProgram::postEssiFault(const QString &text, const QString &line)
 
 QCmdRec *CProgram::iso2cmd(QString line, int &index)
 {
+    // The readers stop on the fault; a line that is only checked runs no parse.
+    if (!m_essiCheckOnly) {
+        if (const int bound = countExecutedLine()) {
+            m_essiFault = bound;
+            return nullptr;
+        }
+    }
     cmdState.absolute = 0;
     if (firstDistanceMode == 0)
         firstDistanceMode = 2;
@@ -159,6 +166,12 @@ QCmdRec *CProgram::iso2cmd(QString line, int &index)
         for (const SubroutineBody &body : qAsConst(subroutines)) {
             if (body.id != id)
                 continue;
+            // The G-code calls' nesting limit: a body that calls itself would otherwise push
+            // frames until memory runs out.
+            if (callFrames.size() >= RetStackSize) {
+                m_essiFault = RetStackOverflow;
+                return nullptr;
+            }
             SubroutineHeader frame;
             frame.start = body.start;
             frame.returnLine = index;

@@ -233,6 +233,12 @@ int CProgram::MakeLine(const QString &line, int &index)
         m_lineFault = 0;
     cmd.clear();
     nextCadrMode = 0;
+    // Every line counts, those of macros and bodies too: an endless loop may run in any of them.
+    if (const int bound = countExecutedLine()) {
+        // Inside a macro the code ends only the macro; the fault stops the calling line too.
+        m_lineFault = bound;
+        return bound;
+    }
     try {
         bool empty = false;
         jumpTarget = ExecuteString(line, empty);
@@ -335,6 +341,7 @@ int CProgram::MakeProgram(NCList *list, bool restart)
     // Frames left by an earlier parse that ended inside a call belong to another program.
     callFrames.clear();
     m_lineFault = 0;
+    startLineCount(list->count());
 
     int lastLine = 0; // the line a failed jump came from
     for (;;) {
@@ -462,6 +469,7 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
 
     if (!list)
         return;
+    startLineCount(list->count());
     for (; parseLine < list->count(); ++parseLine) {
         const QString line = list->text(parseLine);
         if (essiSkip == 0 && isGLine(line)) {
@@ -471,6 +479,8 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
         }
         const int before = parseLine;
         QCmdRec *record = iso2cmd(line, parseLine);
+        if (essiFaultStops(before))
+            return;
         if (parseLine != before)
             qDebug() << "parseList: jump from:" << before << " to:" << parseLine;
         if (record)
@@ -478,10 +488,23 @@ void CProgram::parseList(NCList *list, QVector<QCmdRec *> *records, bool keep)
     }
 }
 
+bool CProgram::essiFaultStops(int line)
+{
+    const int fault = takeEssiFault();
+    if (fault == 0)
+        return false;
+    // The records made so far stay, as after a fault of a G-code list.
+    callFrames.clear();
+    lineIndex = line;
+    printParserError(fault);
+    return true;
+}
+
 void CProgram::parseMDILine(NCList *list, QVector<QCmdRec *> *records)
 {
     if (!takeRecordList(records) || !list)
         return;
+    startLineCount(list->count());
     for (int i = 0; i < list->count(); ++i) {
         const QString line = list->text(i);
         qDebug().noquote() << "NCLINE_" + line;
@@ -495,7 +518,10 @@ void CProgram::parseMDILine(NCList *list, QVector<QCmdRec *> *records)
                 printParserError(result);
             return;
         }
+        const int before = i;
         QCmdRec *record = iso2cmd(line, i);
+        if (essiFaultStops(before))
+            return;
         if (record)
             appendEssiRecord(record, true);
     }
@@ -696,6 +722,8 @@ bool CProgram::checkCmdLine(QString line)
     m_essiCheckOnly = true;
     QCmdRec *record = iso2cmd(line, index);
     m_essiCheckOnly = false;
+    // A call refused for its depth is the running parse's concern, not the checked line's.
+    takeEssiFault();
     cmdState = state;
     currentPoint = point;
     programFeed = feed;

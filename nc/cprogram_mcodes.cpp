@@ -6,20 +6,24 @@
 #include <nc/cprogram.h>
 
 #include <QDebug>
+#include <climits>
 #include <cmath>
 
 namespace
 {
 
 constexpr int LaserMachine = 4;
+// The largest M number whose code (2000 + M) an int holds.
+constexpr int MaxMNumber = INT_MAX - 2000;
 
-// P rounded (0 without P), with L rounded in the upper 16 bits when L is given.
+// P rounded (0 without P), with L rounded in the upper 16 bits when L is given. The bits are
+// joined unsigned: a shift of a negative or large L into the sign bit is undefined.
 int pWithL(const CGcodeCmd *block)
 {
-    int value = block->isMask('P') ? iround(block->GetVar('P')) : 0;
+    quint32 value = block->isMask('P') ? quint32(iround(block->GetVar('P'))) : 0u;
     if (block->isMask('L'))
-        value |= iround(block->GetVar('L')) << 16;
-    return value;
+        value |= quint32(iround(block->GetVar('L'))) << 16;
+    return int(value);
 }
 
 int roundedP(const CGcodeCmd *block)
@@ -36,6 +40,12 @@ bool userMCode(int m)
 
 void CProgram::gcodeM(CGcodeCmd *block, double value)
 {
+    // Technology records and the cutting lists hold an M code as the int 2000 + M: an M number
+    // beyond that would wrap round to another code.
+    const double rounded = std::round(value);
+    if (!(rounded >= double(INT_MIN) && rounded <= double(MaxMNumber)))
+        refuseValue(QLatin1Char('M') + QString::number(value, 'g', 15),
+                    QStringLiteral("%1 to %2").arg(INT_MIN).arg(MaxMNumber));
     int m = iround(value);
     if (!(m == 6 && zelcnc->m6Option() == 1)) {
         const QStringList macro = zelcnc->macroText('M', m);

@@ -53,6 +53,19 @@ bool diameterLathe()
     return zelcnc && zelcnc->machineType() == 1 && zelcnc->latheXDiameter();
 }
 
+// A value the record's 16-bit G10 field (L or P) holds once truncated; not a NaN.
+bool fitsG10Field(double value)
+{
+    const double t = std::trunc(value);
+    return t >= -32768.0 && t <= 32767.0;
+}
+
+// A word as written, for messages: the letter and the value with all its digits.
+QString wordText(char letter, double value)
+{
+    return QLatin1Char(letter) + QString::number(value, 'g', 15);
+}
+
 QCmdRec *newRecord(int code, unsigned short mask, const ZelXPoint &start)
 {
     QCmdRec *record = new QCmdRec(code);
@@ -287,12 +300,22 @@ bool CProgram::appendG10(CGcodeCmd *block, const ZelXPoint &programmed, const Ze
         kmessage(QStringLiteral("G-codes parser error: G10 without axes L/P values given."), 1);
         return false;
     }
-    const unsigned short axisMask = axes;
-    unsigned short mask = axes;
-    QCmdRec *record = newG10Record(block, programmed, mask);
+    // A value the record cannot hold would reach the machine as another one (P70936 as P5400,
+    // a tool change), and L80 and L81 write the variable P names: one the parse has not got
+    // must not be written by the record either.
+    for (const char letter : {'L', 'P'})
+        if (block->isMask(letter) && !fitsG10Field(block->GetVar(letter)))
+            refuseValue(wordText(letter, block->GetVar(letter)), QStringLiteral("-32768 to 32767"));
     const int l = block->isMask('L') ? int(block->GetVar('L')) : 0;
     const bool hasP = block->isMask('P');
     const double p = block->GetVar('P');
+    const int variable = l == 80 ? iround(p) : int(p);
+    if ((l == 80 || l == 81) && (variable < 0 || variable >= VariableCount))
+        refuseValue(wordText('P', p), QStringLiteral("0 to %1").arg(VariableCount - 1));
+
+    const unsigned short axisMask = axes;
+    unsigned short mask = axes;
+    QCmdRec *record = newG10Record(block, programmed, mask);
 
     switch (l) {
     case 2: {
@@ -345,14 +368,17 @@ bool CProgram::appendG10(CGcodeCmd *block, const ZelXPoint &programmed, const Ze
         }
         break;
     case 80: {
-        const int n = iround(p);
+        const int n = variable;
+        // The record names the variable the parse writes (P rounded, not truncated).
+        if (hasP)
+            record->param2 = qint16(n);
         const double q = block->GetVar('Q');
         setVariable(n, q);
         parsePrgG10L80(n, q, record, mask);
         break;
     }
     case 81: {
-        const int n = int(p);
+        const int n = variable;
         const int source = iround(block->GetVar('Q'));
         const double value = source > 15999 ? 0.0 : getFVariable(source);
         setVariable(n, value);

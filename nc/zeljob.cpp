@@ -135,7 +135,10 @@ void ZelJob::clearJob()
     m_lineIndex.clear();
     m_nPrefixMax.clear();
     m_steps = 0;
+    m_linesReached = 0;
     m_parseError = 0;
+    // A parse started again by a reader counts its lines afresh.
+    startLineCount(jobLines.size());
 }
 
 void ZelJob::clearForHandedRecords()

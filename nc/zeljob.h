@@ -3,6 +3,7 @@
 #include <nc/cprogram.h>
 #include <nc/joblines.h>
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QRecursiveMutex>
@@ -189,13 +190,30 @@ protected:
     virtual int parseJobLine(QString &text);
 
 private:
+    // The time a reader on the GUI thread lets the parse run without reaching a line it had
+    // not read before (ms): past it the block ends and the reader returns, so that an endless
+    // program loop cannot freeze the screens. A parse that goes on through the program keeps
+    // the reader until its record is there, as on any other thread.
+    struct ReaderBudget {
+        qint64 ms = 0;
+        int linesReached = 0; // when the clock last started
+        QElapsedTimer clock;
+        // True when the parse has gone `ms` without a new line; a new line restarts the clock.
+        bool spent(int reached);
+    };
+    // A budget for `ms` on the GUI thread, none on other threads.
+    static ReaderBudget *guiBudget(ReaderBudget &budget, qint64 ms, int linesReached);
+    // One block under the reader's budget (none: the whole block); true when it is spent.
+    bool readBlockWithin(ReaderBudget *budget);
     // A reader's start under the lock: false for a job without lines and records; a job that
     // is not G-code and has no records yet is read as ESSI.
     bool prepareRead();
-    // Parses blocks until the reader has what it needs (getCmd, getCmdByLine).
-    void parseForRecord(int n, int blockLimitMs, bool resetRunClock);
+    // Parses blocks until the reader has what it needs (getCmd, getCmdByLine). False when the
+    // budget ran out before the whole program the processors need was parsed.
+    bool parseForRecord(int n, int blockLimitMs, bool resetRunClock);
     // Runs the knife or kerf pass the last record asks for when the reader finds the record.
-    void runProcessors(bool startKnifeWhenEmpty);
+    // False when the budget ran out before the whole program was parsed.
+    bool runProcessors(bool startKnifeWhenEmpty, int budgetMs);
     // Source list: the processed records when there are any.
     QVector<QCmdRec *> *sourceList() const
     {
@@ -203,8 +221,8 @@ private:
     }
     bool lastRecordRadius() const;
     bool lastRecordKnife() const;
-    // Parses to the end under the caller's lock.
-    void parseToEnd();
+    // Parses to the end under the caller's lock; false when the budget ran out first.
+    bool parseToEnd(ReaderBudget *budget = nullptr);
     // A job file too large for the knife pass starts its parse without the knife setting; the
     // program may switch the knife on itself.
     void dropKnifeSettingOfLargeJob();
@@ -251,6 +269,10 @@ private:
     bool isProgramNumberLine(int i) const;
     // Empties `jobLines` and what the reader noted of them.
     void clearLines();
+    // The job lines the current parse has reached: the index after the furthest line read.
+    int m_linesReached = 0;
+    // The budget of the reader on the GUI thread whose block runs, null for other blocks.
+    ReaderBudget *m_readerBudget = nullptr;
     // The N-number index of the job lines (the job's rendering of the parser's `fileIndex`,
     // kept in a vector: no allocation per line) and the running maximum of its N numbers, for
     // the jump search.

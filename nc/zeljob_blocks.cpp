@@ -27,8 +27,10 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     cprog = records;
     m_steps = 0;
     m_lastLine = 0;
+    m_linesReached = 0;
     m_parseError = 0;
     callFrames.clear();
+    startLineCount(jobLines.size());
     if (records) {
         qDeleteAll(*records);
         records->clear();
@@ -147,6 +149,7 @@ int ZelJob::readFileBlock(int n)
                 lineIndex = readIndex;
                 parseLine = readIndex;
                 ++readIndex;
+                m_linesReached = std::max(m_linesReached, readIndex);
                 if (!isProgramNumberLine(lineIndex) && parseGComment(text) &&
                     preprocessLine(text)) {
                     m_lastLine = lineIndex;
@@ -167,7 +170,9 @@ int ZelJob::readFileBlock(int n)
                 parseFailed(result);
             return endParse();
         }
-        if (m_steps >= blockEnd) {
+        // A reader on the GUI thread may end the block early: the next one starts from here.
+        if (m_steps >= blockEnd || (m_readerBudget && m_readerBudget->spent(m_linesReached))) {
+            blockEnd = m_steps;
             parseProgress = count > 0 ? double(readIndex) / double(count + 1) : 0.0;
             return 1;
         }
@@ -206,17 +211,26 @@ int ZelJob::readESSI()
     loadSubListL();
     m_essiLines = 0;
     m_essiRejected = 0;
+    startLineCount(jobLines.size());
     int i = 0;
     while (i < jobLines.size()) {
         const QString line = getLine_NS(i);
         const int before = parseLine;
-        if (QCmdRec *record = iso2cmd(line, parseLine))
+        QCmdRec *record = iso2cmd(line, parseLine);
+        if (const int fault = takeEssiFault()) {
+            // The records made so far stay; the fault names the line that stopped the parse.
+            lineIndex = i;
+            parseFailed(fault);
+            callFrames.clear();
+            break;
+        }
+        if (record)
             appendEssiRecord(record, false);
         ++parseLine;
         i = parseLine - 1 == before ? i + 1 : parseLine;
     }
     // A program of which nothing could be read is not a program that was read.
-    if (m_essiLines > 0 && m_essiRejected == m_essiLines)
+    if (m_parseError == 0 && m_essiLines > 0 && m_essiRejected == m_essiLines)
         parseFailed(NoLineAccepted);
     parseProgress = 1.0;
     qDebug() << "ESSI**Set Parse_Program=1";

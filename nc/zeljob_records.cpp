@@ -4,9 +4,11 @@
 #include <nc/zeljob.h>
 #include <nc/zelknife.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QThread>
 #include <cmath>
 
 namespace
@@ -191,64 +193,107 @@ bool ZelJob::lastRecordKnife() const
            jobRecords->last()->state.knifeMode;
 }
 
-void ZelJob::parseToEnd()
+bool ZelJob::ReaderBudget::spent(int reached)
 {
-    while (parseProgress < 1.0 && mayParse())
-        readFileBlock(blockSize);
+    if (reached != linesReached) {
+        linesReached = reached;
+        clock.restart();
+        return false;
+    }
+    return clock.elapsed() >= ms;
 }
 
-void ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
+ZelJob::ReaderBudget *ZelJob::guiBudget(ReaderBudget &budget, qint64 ms, int linesReached)
 {
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return nullptr;
+    budget.ms = ms;
+    budget.linesReached = linesReached;
+    budget.clock.start();
+    return &budget;
+}
+
+bool ZelJob::readBlockWithin(ReaderBudget *budget)
+{
+    m_readerBudget = budget;
+    readFileBlock(blockSize);
+    m_readerBudget = nullptr;
+    return budget && budget->spent(m_linesReached);
+}
+
+bool ZelJob::parseToEnd(ReaderBudget *budget)
+{
+    while (parseProgress < 1.0 && mayParse())
+        if (readBlockWithin(budget))
+            return parseProgress >= 1.0;
+    return true;
+}
+
+bool ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
+{
+    ReaderBudget watch;
+    ReaderBudget *budget = guiBudget(watch, blockLimitMs, m_linesReached);
+    bool spent = false;
     while (mayParse()) {
         // The block's own time decides; a wait for the lock between blocks does not.
         QElapsedTimer clock;
         clock.start();
-        readFileBlock(blockSize);
+        spent = readBlockWithin(budget);
         const qint64 blockMs = clock.elapsed();
         yieldLock();
         if (resetRunClock && zelcnc)
             zelcnc->startTimeReset();
         if (lastRecordRadius() || lastRecordKnife() || trcActive) {
             // The processors need the whole program.
-            if (parseProgress >= 1.0)
+            if (parseProgress >= 1.0 || spent)
                 break;
             continue;
         }
         if (jobRecords->size() > n)
             break;
-        if (blockMs >= blockLimitMs || parseProgress >= 1.0)
+        if (blockMs >= blockLimitMs || parseProgress >= 1.0 || spent)
             break;
     }
     if (resetRunClock && zelcnc)
         zelcnc->startTimeReset();
     if (jobRecords->isEmpty())
-        return;
+        return true;
     if (lastRecordKnife()) {
+        if (spent && parseProgress < 1.0)
+            return false;
         if (!knife->job())
             knife->makeKnifeStart(jobRecords, processedRecords, this);
         while (knife->makeKnifeBlock()) {
         }
     } else if (trcActive || lastRecordRadius()) {
+        if (spent && parseProgress < 1.0)
+            return false;
         if (!kerf->job())
             kerf->makeStart(jobRecords, processedRecords, this);
         kerf->makeTRCBlock();
     }
+    return true;
 }
 
-void ZelJob::runProcessors(bool startKnifeWhenEmpty)
+bool ZelJob::runProcessors(bool startKnifeWhenEmpty, int budgetMs)
 {
+    ReaderBudget watch;
     if (lastRecordKnife()) {
-        parseToEnd();
+        if (!parseToEnd(guiBudget(watch, budgetMs, m_linesReached)))
+            return false;
         if (!knife->job() || (startKnifeWhenEmpty && processedRecords->isEmpty()))
             knife->makeKnifeStart(jobRecords, processedRecords, this);
         while (knife->makeKnifeBlock()) {
         }
     } else if (trcActive || lastRecordRadius()) {
-        parseToEnd();
+        if (!parseToEnd(guiBudget(watch, budgetMs, m_linesReached)))
+            return false;
         if (!kerf->job() || processedRecords->isEmpty())
             kerf->makeStart(jobRecords, processedRecords, this);
         kerf->makeTRCBlock();
     }
+    return true;
 }
 
 bool ZelJob::prepareRead()
@@ -270,13 +315,13 @@ bool ZelJob::getCmd(QCmdRec *out, int n, int &number)
     if (!prepareRead())
         return false;
     if (n < jobRecords->size()) {
-        runProcessors(true);
-    } else {
-        parseForRecord(n, BlockTimeMs, false);
-        if (n >= sourceList()->size()) {
+        if (!runProcessors(true, BlockTimeMs)) {
             number = -1;
             return false;
         }
+    } else if (!parseForRecord(n, BlockTimeMs, false) || n >= sourceList()->size()) {
+        number = -1;
+        return false;
     }
     QVector<QCmdRec *> *source = sourceList();
     if (n >= source->size())
@@ -334,15 +379,16 @@ bool ZelJob::getCmdByLine(QCmdRec *out, int hint, int line, int &number, int dir
     int e = line;
     if (parseProgress < 1.0 && !jobLines.isEmpty())
         parseProgress = double(readIndex) / double(jobLines.size() + 1);
+    const int limit = e > 3999 ? e / 20 : BlockTimeMs;
     if (e + LineLookAhead >= jobRecords->size() && parseProgress < 1.0) {
-        const int limit = e > 3999 ? e / 20 : BlockTimeMs;
-        parseForRecord(e + LineLookAhead, limit, true);
-        if (e >= sourceList()->size() && parseProgress < 1.0) {
+        if (!parseForRecord(e + LineLookAhead, limit, true) ||
+            (e >= sourceList()->size() && parseProgress < 1.0)) {
             number = -1;
             return false;
         }
-    } else {
-        runProcessors(false);
+    } else if (!runProcessors(false, limit)) {
+        number = -1;
+        return false;
     }
     QVector<QCmdRec *> *source = sourceList();
     if (source->isEmpty()) {

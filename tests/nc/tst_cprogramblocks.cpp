@@ -1,6 +1,7 @@
 #include "programrig.h"
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
+#include <nc/kprgstate.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
@@ -38,6 +39,8 @@ private slots:
     void toolWord();
     void cameraPreprocessorHoldsTheCameraHeight();
     void spindleWordOnALatheInSurfaceSpeedMode();
+    void valueBeyondItsRecordField_data();
+    void valueBeyondItsRecordField();
 };
 
 void TstCProgramBlocks::latheSurfaceSpeedSplit()
@@ -230,6 +233,60 @@ void TstCProgramBlocks::spindleWordOnALatheInSurfaceSpeedMode()
     QCOMPARE(rig.records[2]->techCode, 97.0);
     QCOMPARE(rig.records[2]->techValue, 900.0);
     QCOMPARE(rig.parser.spindleS, 900.0);
+}
+
+void TstCProgramBlocks::valueBeyondItsRecordField_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("range");
+    const QString field = QStringLiteral("-32768 to 32767");
+    // P70936 in 16 bits is 5400: the record would change the tool the parse never changed.
+    QTest::newRow("G10 P above 16 bits") << "G10 L80 P70936 Q3"
+                                         << "P70936" << field;
+    QTest::newRow("G10 P below 16 bits") << "G10 L2 P-32769 X1"
+                                         << "P-32769" << field;
+    QTest::newRow("G10 L above 16 bits") << "G10 L65616 P5400 Q3"
+                                         << "L65616" << field;
+    QTest::newRow("G10 L below 16 bits") << "G10 L-40000 P1"
+                                         << "L-40000" << field;
+    QTest::newRow("G10 L80 P past the variables") << "G10 L80 P16000 Q3"
+                                                  << "P16000"
+                                                  << "0 to 15999";
+    QTest::newRow("G10 L80 P rounding past the variables") << "G10 L80 P15999.5 Q3"
+                                                           << "P15999.5"
+                                                           << "0 to 15999";
+    QTest::newRow("G10 L81 P before the variables") << "G10 L81 P-1 Q3"
+                                                    << "P-1"
+                                                    << "0 to 15999";
+    // 2000 + M is the code of the record and of the cutting lists.
+    const QString mRange = QStringLiteral("-2147483648 to 2147481647");
+    QTest::newRow("M code past an int") << "M2147481648"
+                                        << "M2147481648" << mRange;
+    QTest::newRow("largest M") << "M2147483647"
+                               << "M2147483647" << mRange;
+    QTest::newRow("M below an int") << "M-2147483649"
+                                    << "M-2147483649" << mRange;
+}
+
+void TstCProgramBlocks::valueBeyondItsRecordField()
+{
+    // The line stops with a message naming the line and the value, and makes no record: the
+    // parse and its records never disagree.
+    QFETCH(QString, line);
+    QFETCH(QString, word);
+    QFETCH(QString, range);
+    ProgramRig rig;
+    MessageCollector messages;
+    QCOMPARE(rig.run({"G1 X1 F100", line, "G1 X2"}), int(CProgram::ValueOutOfRange));
+    QCOMPARE(messages.texts(),
+             QStringList{"Error in EIA codes: line (1) " + word +
+                         " outside the range of its record field (" + range + "): " + line});
+    QCOMPARE(rig.codes(), QStringLiteral("90"));
+    QCOMPARE(rig.parser.lineIndex, 1);
+    QCOMPARE(rig.var(5400), 0.0);
+    QCOMPARE(rig.var(15999), 0.0);
+    QCOMPARE(int(rig.parser.cmdState.prgState->toolNumber), 0);
 }
 
 ZEL_TEST(TstCProgramBlocks)

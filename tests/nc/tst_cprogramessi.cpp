@@ -18,6 +18,8 @@ private slots:
     void codeTooLargeIsNoEndOfProgram();
     void distanceModeOfTheFirstMoves();
     void callLeftOpenDoesNotTurnTheNextProgram();
+    void selfCallEndsAtTheStackLimit_data();
+    void selfCallEndsAtTheStackLimit();
 };
 
 void TstCProgramEssi::checkedLineReportedOnce_data()
@@ -142,6 +144,33 @@ void TstCProgramEssi::callLeftOpenDoesNotTurnTheNextProgram()
     QVERIFY(std::fabs(records[1]->end.y) < 1e-9);
     qDeleteAll(records);
     rig.parser.cprog = &rig.records;
+}
+
+void TstCProgramEssi::selfCallEndsAtTheStackLimit_data()
+{
+    QTest::addColumn<bool>("directRun");
+    QTest::newRow("list") << false;
+    QTest::newRow("direct-run lines") << true;
+}
+
+void TstCProgramEssi::selfCallEndsAtTheStackLimit()
+{
+    // Each call runs the move of line 1, then calls again on line 2: the 33rd call finds the
+    // 32 frames of the return stack full, and the end of the program is never read.
+    QFETCH(bool, directRun);
+    ProgramRig rig;
+    MessageCollector messages;
+    const QStringList lines = {"2001+", "+100+0", "2001+0+0+100", "2001-", "2001+0+0+100", "0"};
+    rig.list.load(&lines);
+    if (directRun)
+        rig.parser.parseMDILine(&rig.list, &rig.records);
+    else
+        rig.parser.parseList(&rig.list, &rig.records, false);
+    QCOMPARE(messages.texts(), QStringList{"(1)Error in EIA codes: line(2)RetStack overflow"});
+    QCOMPARE(rig.records.size(), 32);
+    for (const QCmdRec *r : qAsConst(rig.records))
+        QCOMPARE(r->code, qint32(QCmdRec::CodeRapid));
+    QVERIFY(rig.parser.callFrames.isEmpty());
 }
 
 ZEL_TEST(TstCProgramEssi)

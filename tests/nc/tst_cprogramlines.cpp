@@ -29,6 +29,7 @@ private slots:
     void macroLinesRunInsideTheLine();
     void macroEndsTheProgram();
     void macroNestingLimit();
+    void endlessMacroLoopEndsTheParse();
     void jobReaderFilter_data();
     void jobReaderFilter();
     void processKeywordsFollowTheEtchMode();
@@ -337,6 +338,23 @@ void TstCProgramLines::macroNestingLimit()
     // A new line of the outermost program starts without it.
     rig.parser.macroDepth = 0;
     QCOMPARE(rig.parser.MakeLine("#101=1", index), -1);
+}
+
+void TstCProgramLines::endlessMacroLoopEndsTheParse()
+{
+    // The lines of a macro count as executed lines of the parse. Bound 100 x 2 + 1000 = 1200:
+    // the calling line, then 1199 macro lines, every other one counting #1 up; the fault of
+    // line 1201 inside the macro stops the calling line, and the program goes no further.
+    ProgramRig rig;
+    rig.core.macroLookup = [](char letter, int number) {
+        return letter == 'M' && number == 100 ? QStringList{"N5 #1=#1+1", "GOTO 5"} : QStringList();
+    };
+    rig.parser.setParseBounds(1000, CProgram::MaxRecords);
+    QCOMPARE(rig.run({"M100", "G1 X1 F100"}), int(CProgram::ParseRunaway));
+    QCOMPARE(rig.var(1), 600.0);
+    QCOMPARE(rig.parser.lineIndex, 0);
+    QCOMPARE(rig.parser.macroDepth, 0);
+    QVERIFY(rig.records.isEmpty());
 }
 
 void TstCProgramLines::jobReaderFilter_data()

@@ -42,6 +42,9 @@ void TstNcBadPrograms::badProgram()
     const QString message = match.captured(2);
 
     ProgramRig rig;
+    // Far above what any of these programs executes or makes, far below the bounds of a real
+    // parse: an endless loop ends in a moment.
+    rig.parser.setParseBounds(10000, 1000);
     MessageCollector messages;
     QCOMPARE(rig.run(lines), expected);
     if (!message.isEmpty()) {

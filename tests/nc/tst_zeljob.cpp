@@ -48,6 +48,17 @@ QStringList softLimitMessages(const MessageCollector &messages)
     return out;
 }
 
+// Reads records until the parse has ended: a reader on the GUI thread returns within its time
+// budget, so one read may leave the rest of the parse to the next.
+void readToTheEnd(ZelJob &job)
+{
+    QCmdRec rec;
+    int number = -1;
+    for (int tries = 0; tries < 1000 && job.parseProgress < 1.0; ++tries)
+        for (int i = 0; job.getCmd(&rec, i, number); ++i) {
+        }
+}
+
 } // namespace
 
 // The job: loaders, its thread, the block reader, record access and the extents check.
@@ -73,6 +84,10 @@ private slots:
     void parseErrorIsKept();
     void jumpsInLargeJobsFindTheirTarget();
     void missingJumpTargetStopsTheParse();
+    void faultStopsTheParse_data();
+    void faultStopsTheParse();
+    void guiReaderReturnsFromAnEndlessLoop_data();
+    void guiReaderReturnsFromAnEndlessLoop();
     void secondaryLoadKeepsTheMainParse();
     void copiedOutRecordsOutliveTheJob();
     void resetFileState2ReportsTheRead();
@@ -667,6 +682,103 @@ void TstZelJob::compensatedJobIsReadFromTheKerfOutput()
     QVERIFY(job.getCmd(&rec, 2999, number));
     QCOMPARE(rec.end.x, 2999.0);
     QCOMPARE(job.processedRecords->size(), 3000);
+}
+
+void TstZelJob::faultStopsTheParse_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<qint64>("lineBase"); // in place of RunawayLineBase, 0 for that
+    QTest::addColumn<int>("recordLimit"); // in place of MaxRecords, 0 for that
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("records");
+
+    // The body runs its move once per call; the 33rd call, on line 2, finds 32 frames.
+    QTest::newRow("ESSI body calling itself")
+        << QStringList{"2001+", "+100+0", "2001+0+0+100", "2001-", "2001+0+0+100", "0"} << qint64(0)
+        << 0 << int(CProgram::RetStackOverflow) << 2 << 32;
+    // Bound 100 x 5 + 1000 = 1500 lines: lines 0 to 3, then two lines a pass; the 1501st line
+    // is line 1 of pass 749.
+    QTest::newRow("ESSI repeat without end")
+        << QStringList{"2001+", "+1+0", "2001-", "2001+2000000000+0+100", "0"} << qint64(1000) << 0
+        << int(CProgram::ParseRunaway) << 1 << 748;
+    // Bound 100 x 1 + 1000 lines.
+    QTest::newRow("G-code loop without records")
+        << QStringList{"N1 GOTO 1"} << qint64(1000) << 0 << int(CProgram::ParseRunaway) << 0 << 0;
+    // Bound 100 x 2 + 1000 = 1200 lines, every other one a move; the 1201st is line 0. G91
+    // makes its G-code record once, the first time.
+    QTest::newRow("G-code loop making records")
+        << QStringList{"N1 G91 G1 X1 F100", "GOTO 1"} << qint64(1000) << 0
+        << int(CProgram::ParseRunaway) << 0 << 601;
+    // The G91 record and 100 moves pass the limit of 100; the line after them stops.
+    QTest::newRow("records past the program size")
+        << QStringList{"N1 G91 G1 X1 F100", "GOTO 1"} << qint64(0) << 100
+        << int(CProgram::MaxProgramSize) << 1 << 101;
+    QTest::newRow("G10 P beyond 16 bits")
+        << QStringList{"G1 X1 F100", "G10 L80 P70936 Q3", "G1 X2"} << qint64(0) << 0
+        << int(CProgram::ValueOutOfRange) << 1 << 1;
+    QTest::newRow("M number beyond an int code")
+        << QStringList{"G1 X1 F100", "M2147483647", "G1 X2"} << qint64(0) << 0
+        << int(CProgram::ValueOutOfRange) << 1 << 1;
+}
+
+void TstZelJob::faultStopsTheParse()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(qint64, lineBase);
+    QFETCH(int, recordLimit);
+    QFETCH(int, fault);
+    QFETCH(int, line);
+    QFETCH(int, records);
+
+    const QString path =
+        writeProgram(QStringLiteral("bounds.nc"), lines.join(QLatin1Char('\n')).toLatin1());
+    MessageCollector messages;
+    ZelJob job(nullptr, false);
+    job.setParseBounds(lineBase > 0 ? lineBase : CProgram::RunawayLineBase,
+                       recordLimit > 0 ? recordLimit : CProgram::MaxRecords);
+    job.loadFileNow(path);
+    readToTheEnd(job);
+
+    QCOMPARE(job.parseError(), fault);
+    // A job with a fault is never complete: it does not start.
+    QVERIFY(!job.parseComplete());
+    QCOMPARE(job.jobRecords->size(), records);
+    const QString text =
+        QStringLiteral("(1)Error in EIA codes: line(%1)").arg(line) + CProgram::resultText(fault);
+    QVERIFY2(messages.texts().contains(text), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    // Nothing more is parsed: the records the reader finds are those there were.
+    QCmdRec rec;
+    int number = 0;
+    QVERIFY(!job.getCmd(&rec, records, number));
+    QCOMPARE(job.jobRecords->size(), records);
+}
+
+void TstZelJob::guiReaderReturnsFromAnEndlessLoop_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("no records") << QStringList{"N1 GOTO 1"};
+    // Records keep coming, but the kerf pass needs the whole program before it serves any.
+    // The lines have the N numbers 1, 2 and 3: the loop runs over lines 1 and 2.
+    QTest::newRow("records for the kerf pass") << QStringList{"RECK X1", "RECK X2", "GOTO 2"};
+}
+
+void TstZelJob::guiReaderReturnsFromAnEndlessLoop()
+{
+    // With the bounds of a real parse, the loop runs for millions of lines: a reader on the GUI
+    // thread gives up long before, without a record, and the parse goes on at the next read.
+    QFETCH(QStringList, lines);
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCmdRec rec;
+    int number = 0;
+    QVERIFY(!job.getCmd(&rec, 0, number));
+    QCOMPARE(number, -1);
+    number = 0;
+    QVERIFY(!job.getCmdByLine(&rec, 0, 0, number, 1));
+    QCOMPARE(number, -1);
+    QCOMPARE(job.parseError(), 0);
+    QVERIFY(job.parseProgress < 1.0);
 }
 
 ZEL_TEST(TstZelJob)

@@ -1,0 +1,2 @@
+(result 23 a loop without end)
+N10 GOTO 10
