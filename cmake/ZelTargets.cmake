@@ -71,8 +71,14 @@ function(zel_add_test name)
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
     zel_own_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(ZEL_SANITIZE MATCHES "address")
+        # Full stacks, so that the leaks Qt's own plugins leave can be told from ours.
+        list(APPEND environment "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABEL}"
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        ENVIRONMENT "${environment}")
 endfunction()
