@@ -4,6 +4,7 @@
 #include <core/kdiskmanager.h>
 #include <core/numeric.h>
 #include <machine/devdrive.h>
+#include <motion/criticalcompilerstop.h>
 #include <nc/macrolist.h>
 
 #include <QDebug>
@@ -20,6 +21,8 @@ ZelCNC::ZelCNC(QObject *parent)
       pendingWorkCoordinates(m_registry.pendingWorkCoordinates), m_variables(GVariableCount, 0.0)
 {
     IsDebug.store(true);
+    // A stop the compiler raised for an earlier core object is not this one's.
+    clearCriticalCompilerStop();
     // No document has a file until the profile is loaded: a save before that writes nothing
     // (and never lands in the working directory).
     for (KXmlConfig *doc : {m_registry.variablesDocument(), m_registry.toolsDocument(),

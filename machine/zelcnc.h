@@ -24,6 +24,7 @@ class KDiskManager;
 class KXmlConfig;
 class MacroList;
 class QDir;
+class QTimerEvent;
 class QXmlStreamReader;
 
 // Command-line overrides of the profile, set by main from the options -P (server port), -L
@@ -193,6 +194,40 @@ public:
     QTimer *positionSaveTimer() { return &m_positionSaveTimer; }
     QTimer *progressSaveTimer() { return &m_progressSaveTimer; }
 
+    // The motion core's records (zelcnc_fifo.cpp), GUI thread. Until the main loop is built,
+    // initTimers starts only the 50 ms tick that drains FromCore; every timer event first
+    // looks at the critical compiler stop flag.
+    void initTimers();
+    // Takes every record queued on FromCore, in queue order, handles it and deletes it.
+    void checkFifo();
+    // Core record 2: keeps the coordinator flags and state.
+    void changeCoreStatus(const quint8 *data);
+    // Core record 8 asks for the link configuration (core command 516); no coordinator exists
+    // yet, so nothing is sent.
+    void setCoreConfig();
+    // Board record 0x800B: `data` is the record's data (byte 0 the packet length), `length` the
+    // record's length. Until the packet decoders are built the packets are only counted.
+    void unknownData(const quint8 *data, int length);
+    // Stops the running program for `reason`. Until job control is built the request is only
+    // logged and kept. Any thread (the parser asks from the job thread).
+    void stopProgram(int reason) override;
+    int lastStopReason() const { return m_lastStopReason.load(); }
+    int stopRequests() const { return m_stopRequests.load(); }
+    quint16 coreFlags() const { return m_coreFlags; }
+    quint8 coreState() const { return m_coreState; }
+    // -1 until the motion core reports its version.
+    double coreVersion() const { return m_coreVersion; }
+    // The record number of the block the board executes (the NC pointer).
+    int currentRecord() const { return m_currentLine.load(); }
+    int currentNCLine() const { return m_currentNCLine.load(); }
+    // Player mode of job control: in modes 3, 4, 5 and 9 progress records change nothing.
+    int playerMode() const { return m_playerMode; }
+    void setPlayerMode(int mode) { m_playerMode = mode; }
+    // The block list asked for a pause of the interpreter (records 253 and 254); the
+    // interpreter takes the flag over when it is built.
+    bool interpreterPaused() const { return m_interpreterPaused; }
+    int boardPacketCount() const { return m_boardPackets; }
+
 signals:
     // A profile item changed: its operator message, or an empty text after a load or a save.
     void itemValueChanged(QString message);
@@ -236,6 +271,7 @@ protected:
     virtual void savePositionData();
     // Writes controller variables; nothing while no controller link exists.
     virtual void setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values);
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     enum class LoadResult { Loaded, NoCandidate, AllFailed };
@@ -250,6 +286,8 @@ private:
     void holdWriter();
     void releaseWriter();
     void computeStepsPerUnit();
+    // The NC pointer, its source line and G-variable 6063.
+    void setCurrentProgress(int record, int line);
     void addDefaultVariables();
     void refreshVariablesDocument();
     // Writes a copy of `doc` made under the document lock; nothing for a blocked document.
@@ -286,6 +324,15 @@ private:
     QTimer m_variablesSaveTimer;
     QTimer m_positionSaveTimer;
     QTimer m_progressSaveTimer;
+    int m_fifoTimer = 0;
+    quint16 m_coreFlags = 0;
+    quint8 m_coreState = 0;
+    double m_coreVersion = -1.0;
+    int m_playerMode = 0;
+    bool m_interpreterPaused = false;
+    int m_boardPackets = 0;
+    std::atomic<int> m_lastStopReason{0};
+    std::atomic<int> m_stopRequests{0};
     std::unique_ptr<DevDrive> m_devDrive;
     std::unique_ptr<MacroList> m_macroList;
     // Made last, stopped first.

@@ -389,8 +389,13 @@ void ZelCNC::markGVariableStore(int n)
 void ZelCNC::setNCLine(int line, int record, const ZelXPoint &point)
 {
     Q_UNUSED(point);
-    m_currentNCLine = line;
+    setCurrentProgress(record, line);
+}
+
+void ZelCNC::setCurrentProgress(int record, int line)
+{
     m_currentLine = record;
+    m_currentNCLine = line;
     setGVariable(6063, line);
 }
 

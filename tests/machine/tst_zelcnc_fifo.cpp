@@ -1,0 +1,231 @@
+// The core object's drain of FromCore and its timer events: the records of the motion core in
+// queue order, and the critical compiler stop.
+#include <machine/zelcnc.h>
+#include <motion/cmd2core_t.h>
+#include <motion/criticalcompilerstop.h>
+#include <motion/ctfifo.h>
+#include <support/logcapture.h>
+#include <support/messagecollector.h>
+#include <support/zeltestregistry.h>
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimerEvent>
+#include <QtTest>
+#include <memory>
+
+class TstZelCNCFifo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void emptyQueueChangesNothing();
+    void recordsInQueueOrder();
+    void progressConditions_data();
+    void progressConditions();
+    void unknownRecordsLoggedAndDeleted();
+    void drainOnTheTimerWhileAnotherThreadQueues();
+    void criticalStop_data();
+    void criticalStop();
+    void criticalStopOnAnyTimerEvent();
+    void constructorClearsTheStop();
+
+private:
+    int m_live = 0;
+};
+
+void TstZelCNCFifo::init()
+{
+    FromCore.clear();
+    clearCriticalCompilerStop();
+    m_live = cmd2core_t::liveCount();
+}
+
+void TstZelCNCFifo::cleanup()
+{
+    FromCore.clear();
+    clearCriticalCompilerStop();
+    QCOMPARE(cmd2core_t::liveCount(), m_live);
+}
+
+void TstZelCNCFifo::emptyQueueChangesNothing()
+{
+    ZelCNC cnc;
+    cnc.checkFifo();
+    QCOMPARE(cnc.coreVersion(), -1.0);
+    QCOMPARE(cnc.coreState(), quint8(0));
+    QCOMPARE(cnc.currentRecord(), 0);
+    QCOMPARE(cnc.boardPacketCount(), 0);
+}
+
+void TstZelCNCFifo::recordsInQueueOrder()
+{
+    ZelCNC cnc;
+    const quint8 packet[] = {2, '6', 0, 0, 17, 0, 0};
+    FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 1), false);
+    FromCore.append(cmd2core_t::newCoreVersion(5.178), false);
+    FromCore.append(cmd2core_t::newProgress(7, 70, false), false);
+    FromCore.append(cmd2core_t::create(RecordCore, C_pause, 4), false);
+    FromCore.append(cmd2core_t::newBoardPacket(packet, sizeof packet), false);
+    FromCore.append(cmd2core_t::create(RecordCore, C_resume, 4), false);
+    FromCore.append(cmd2core_t::newCoreState(0, 4), false);
+    FromCore.append(cmd2core_t::create(RecordCore, C_core_ready, 4), false);
+    FromCore.append(cmd2core_t::newProgress(8, 80, false), false);
+    FromCore.append(cmd2core_t::create(RecordCore, C_pause, 4), false);
+    FromCore.append(cmd2core_t::newBoardPacket(packet, sizeof packet), false);
+    QCOMPARE(cmd2core_t::liveCount(), m_live + 11);
+    cnc.checkFifo();
+    QVERIFY(FromCore.isEmpty());
+    QCOMPARE(cmd2core_t::liveCount(), m_live);
+    // The later of each pair wins.
+    QCOMPARE(cnc.coreFlags(), quint16(0));
+    QCOMPARE(cnc.coreState(), quint8(4));
+    QCOMPARE(cnc.coreVersion(), 5.178);
+    QCOMPARE(cnc.currentRecord(), 8);
+    QCOMPARE(cnc.currentNCLine(), 80);
+    QCOMPARE(cnc.getFVariable(6063), 80.0);
+    QVERIFY(cnc.interpreterPaused());
+    QCOMPARE(cnc.boardPacketCount(), 2);
+
+    FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 1), false);
+    FromCore.append(cmd2core_t::create(RecordCore, C_resume, 4), false);
+    cnc.checkFifo();
+    QCOMPARE(cnc.coreFlags(), quint16(4));
+    QCOMPARE(cnc.coreState(), quint8(1));
+    QVERIFY(!cnc.interpreterPaused());
+}
+
+void TstZelCNCFifo::progressConditions_data()
+{
+    QTest::addColumn<int>("numNC");
+    QTest::addColumn<int>("playerMode");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("first record") << 0 << 0 << true;
+    QTest::newRow("player mode 1") << 12 << 1 << true;
+    QTest::newRow("player mode 6") << 12 << 6 << true;
+    QTest::newRow("negative record") << -1 << 0 << false;
+    QTest::newRow("player mode 3") << 12 << 3 << false;
+    QTest::newRow("player mode 4") << 12 << 4 << false;
+    QTest::newRow("player mode 5") << 12 << 5 << false;
+    QTest::newRow("player mode 9") << 12 << 9 << false;
+}
+
+void TstZelCNCFifo::progressConditions()
+{
+    QFETCH(int, numNC);
+    QFETCH(int, playerMode);
+    QFETCH(bool, taken);
+    ZelCNC cnc;
+    cnc.setGVariable(6063, -5);
+    cnc.setPlayerMode(playerMode);
+    FromCore.append(cmd2core_t::newProgress(numNC, 345, true), false);
+    cnc.checkFifo();
+    QVERIFY(FromCore.isEmpty());
+    QCOMPARE(cnc.getFVariable(6063), taken ? 345.0 : -5.0);
+    QCOMPARE(cnc.currentRecord(), taken ? numNC : 0);
+}
+
+void TstZelCNCFifo::unknownRecordsLoggedAndDeleted()
+{
+    ZelCNC cnc;
+    LogCapture log;
+    FromCore.append(cmd2core_t::create(RecordCore, 0x1234, 4), false);
+    FromCore.append(cmd2core_t::create(RecordBoard, 0x0041, 4), false);
+    FromCore.append(cmd2core_t::create(0x8888, 0x0007, 4), false);
+    // A node record on the wrong queue is an unknown record too.
+    cmdNodeComplex_t node{};
+    FromCore.append(cmd2core_t::newMotionNode(node), false);
+    cnc.checkFifo();
+    QVERIFY(FromCore.isEmpty());
+    QVERIFY(log.contains("Other Core Cmd   \"4660\"/\"0x1234\"!?"));
+    QVERIFY(log.contains("Other Privod Cmd: 65 0x0041 A"));
+    QVERIFY(log.contains("Invalid cmd.type (0x8888) num (0x0007)"));
+    QVERIFY(log.contains("Invalid cmd.type (0x9200) num (0x0010)"));
+    QCOMPARE(cnc.coreVersion(), -1.0);
+    QCOMPARE(cnc.boardPacketCount(), 0);
+}
+
+// The streaming device and the block list queue from their own threads while the 50 ms tick
+// drains on this one.
+void TstZelCNCFifo::drainOnTheTimerWhileAnotherThreadQueues()
+{
+    ZelCNC cnc;
+    cnc.initTimers();
+    cnc.initTimers();
+    const int n = 400;
+    std::unique_ptr<QThread> producer(QThread::create([] {
+        for (int i = 0; i < n; ++i) {
+            FromCore.append(cmd2core_t::newProgress(i, 10 * i, false), false);
+            if (i % 64 == 0)
+                QThread::yieldCurrentThread();
+        }
+        FromCore.append(cmd2core_t::newCoreVersion(5.178), false);
+    }));
+    producer->start();
+    QVERIFY(producer->wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.coreVersion(), 5.178, 30000);
+    QVERIFY(FromCore.isEmpty());
+    QCOMPARE(cnc.currentRecord(), n - 1);
+    QCOMPARE(cnc.getFVariable(6063), 10.0 * (n - 1));
+    QCOMPARE(cmd2core_t::liveCount(), m_live);
+}
+
+void TstZelCNCFifo::criticalStop_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("arc with zero steps") << 1 << "(1)Critical compiler stop.";
+    QTest::newRow("rapid without axes") << 6 << "(6)Critical compiler stop.";
+    QTest::newRow("rapid axis 2, code 9") << 521 << "(521)Critical compiler stop.";
+}
+
+void TstZelCNCFifo::criticalStop()
+{
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    MessageCollector messages;
+    ZelCNC cnc;
+    cnc.initTimers();
+    setCriticalCompilerStop(code);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.stopRequests(), 1, 10000);
+    QCOMPARE(cnc.lastStopReason(), 23);
+    QCOMPARE(criticalCompilerStop(), 0);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messages().first().level, 1);
+    // Later ticks find the flag clear: one failure stops once.
+    FromCore.append(cmd2core_t::newCoreVersion(2.0), false);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.coreVersion(), 2.0, 10000);
+    FromCore.append(cmd2core_t::newCoreVersion(3.0), false);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.coreVersion(), 3.0, 10000);
+    QCOMPARE(cnc.stopRequests(), 1);
+    QCOMPARE(messages.texts().size(), 1);
+}
+
+void TstZelCNCFifo::criticalStopOnAnyTimerEvent()
+{
+    MessageCollector messages;
+    ZelCNC cnc;
+    // A timer of another period: no drain, but the flag is checked.
+    FromCore.append(cmd2core_t::newCoreVersion(4.0), false);
+    setCriticalCompilerStop(3);
+    QTimerEvent other(4711);
+    QCoreApplication::sendEvent(&cnc, &other);
+    QCOMPARE(cnc.stopRequests(), 1);
+    QCOMPARE(cnc.lastStopReason(), 23);
+    QCOMPARE(messages.texts(), QStringList{"(3)Critical compiler stop."});
+    QCOMPARE(criticalCompilerStop(), 0);
+    QCOMPARE(FromCore.count(), 1);
+    QCOMPARE(cnc.coreVersion(), -1.0);
+}
+
+void TstZelCNCFifo::constructorClearsTheStop()
+{
+    setCriticalCompilerStop(4);
+    ZelCNC cnc;
+    QCOMPARE(criticalCompilerStop(), 0);
+}
+
+ZEL_TEST(TstZelCNCFifo)
+#include "tst_zelcnc_fifo.moc"
