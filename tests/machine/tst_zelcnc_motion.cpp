@@ -1,6 +1,8 @@
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
+#include <nc/cprogram.h>
 #include <nc/kprgstate.h>
+#include <nc/nclist.h>
 #include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
 
@@ -16,6 +18,7 @@ class TstZelCNCMotion : public QObject
 private slots:
     void settingsReachTheFormulas();
     void programStateOfARecord();
+    void rotaryWordsOfTheDrivesMapping();
 };
 
 void TstZelCNCMotion::settingsReachTheFormulas()
@@ -79,6 +82,39 @@ void TstZelCNCMotion::programStateOfARecord()
     rec.state.setFeedSpeed(600);
     cnc.setVariable(7605, 1200);
     ZEL_COMPARE_NEAR(cnc.getFeedSpeed(&rec, 0), 20.0);
+}
+
+// The parser takes A, B and C as angles when the core object's drives set-up maps them to rotary
+// axes (a1, b1, c1 by default): A90 is a quarter turn, not 90 mm.
+void TstZelCNCMotion::rotaryWordsOfTheDrivesMapping()
+{
+    ZelCNC cnc;
+    for (const auto &modal :
+         {std::make_pair(4001, 1), std::make_pair(4002, 17), std::make_pair(4003, 90),
+          std::make_pair(4006, 21), std::make_pair(5220, 1)})
+        cnc.setVariable(modal.first, modal.second);
+    QVERIFY(isRotaryAxis(3));
+    ZEL_COMPARE_NEAR(cnc.convertAxis(3, 180), M_PI);
+    cnc.axisChannelCode[4] = 9; // B mapped as a linear axis
+    QVERIFY(!isRotaryAxis(4));
+
+    CProgram parser(nullptr);
+    QVector<QCmdRec *> records;
+    parser.cprog = &records;
+    NCList list;
+    const QStringList lines{"G1 X10 A90 B5 F100"};
+    list.load(&lines);
+    parser.loadSubList(&list);
+    parser.MakeProgram(&list, true);
+    QCmdRec *move = nullptr;
+    for (QCmdRec *r : records)
+        if (r->code == QCmdRec::CodeLine)
+            move = r;
+    QVERIFY(move);
+    ZEL_COMPARE_NEAR(move->end.x, 10.0);
+    ZEL_COMPARE_NEAR(move->end.a, M_PI / 2);
+    ZEL_COMPARE_NEAR(move->end.b, 5.0);
+    qDeleteAll(records);
 }
 
 ZEL_TEST(TstZelCNCMotion)
