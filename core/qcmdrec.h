@@ -88,6 +88,33 @@ public:
     double getLengthStartYZ() const;
     double SplineLength() const;
     double SplineSpeeds(double t, double &dx, double &dy, double &dz) const;
+    // XY distance from (x, y) to the arc: to its circle where the ray from the centre through
+    // the point crosses the arc, else to the nearer end.
+    double distance2arc(double x, double y) const;
+    // The XY arc passes the direction `angle` (radians) from its centre; a closed arc passes
+    // every direction.
+    bool arcPasses(double angle) const;
+
+    // Per-record speed limits (qcmdrec_speed.cpp). On entry element 0 of `startSpeeds` and
+    // `endSpeeds` holds the planned path speed at the start and the end; the fill operations
+    // turn elements 0 to 7 into per-axis speeds (units per second) signed by the travel.
+    // `speed` is the start path speed in and the end path speed out; `v` receives the eight end
+    // speeds (not for arcs). Degenerate moves leave zero speeds and a debug line.
+    void fillSpeed_x(double *v, double &speed);
+    void fillArcSpeed_x(double *v, double &speed);
+    void fillLineSpeed_x5(double *v, double &speed);
+    void fillLineSpeedTube(double *v, double &speed);
+    // A move without path length: the path speed is the speed of the axis that takes longest
+    // at its maximum speed; `d` the travel of axes 0 to 7.
+    void fillZeroMove(double *v, double &speed, const ZelXPoint &d);
+    // Surface length of a move on a tube machine; 0 for an unknown tube type.
+    double getLineLengthTube() const;
+    // `len` = the length by the axes configuration, or, when there is none, the length over
+    // the moving axes with whole turns of rotary axes moved the short way removed.
+    void fill4RotationMove(double &len);
+    // Lowers `speed` to what the arc allows (dir > 0 planned forward) and gives the
+    // acceleration it needs in `acc`; both unchanged when the arc needs no limit.
+    void CheckArcSpeed(int dir, double &speed, double &acc);
 
     qint32 rtcp;
     qint32 code;
@@ -115,3 +142,7 @@ private:
     bool knownPlane(const char *operation) const;
     void widenByArc(XRect &r, const ZelXPoint *off) const;
 };
+
+// Path length of a line by the axes configuration: the tube length (configuration 2), the
+// tool-tip length (3 and 5 to 9), otherwise 0.
+double getLineLengthMix(QCmdRec *rec);

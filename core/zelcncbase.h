@@ -43,12 +43,9 @@ public:
     virtual double arcOverrideRatio() const { return 1.0; } // "arc-override" of "motion-acc-override"
     // Non-zero when the machine works and shows values in inches.
     virtual int inchDisplay() const { return 0; }
-    // Axis mapping type of axis 0..8 (types 3 to 8 and 10 are rotary).
-    virtual int axisType(int axis) const
-    {
-        Q_UNUSED(axis);
-        return 0;
-    }
+    // Axis mapping type of axis 0..8 (types 3 to 8 and 10 are rotary): "cnc-controller-axes-
+    // mapping", x1 y1 z1 a1 b1 c1 a2 b2 (0 to 7) by default; w has none and reads 0.
+    virtual int axisType(int axis) const { return (axis >= 0 && axis < 8) ? axis : 0; }
 
     // Settings read by the program record and the NC parser; the defaults are those of a
     // profile without the items.
@@ -310,19 +307,9 @@ public:
     // Tool numbers of the tool table; a display record takes the first as its tool.
     virtual QVector<int> toolList() const { return QVector<int>(); }
     // Settings read by the NC parser's drilling, tapping and threading cycles. The defaults stand
-    // for a controller without cycle options until the settings application fills them.
-    // Default feed of `axis` (machine units per minute), the drilling feed of a block without F.
-    virtual double feedSpeed(int axis) const
-    {
-        Q_UNUSED(axis);
-        return 0.0;
-    }
-    // Rapid speed of `axis` (machine units per minute), the drilling retract speed without L.
-    virtual double rawRapidSpeed(int axis) const
-    {
-        Q_UNUSED(axis);
-        return 0.0;
-    }
+    // for a controller without cycle options until the settings application fills them. (The
+    // cycles' feed without F and retract speed without L are feedSpeedBase(2) and
+    // rapidSpeedBase(2) of the unit model below: profile units per minute, unconverted.)
     // "spindle-max-encoder": the encoder count of a spindle turn, sent before tapping.
     virtual int spindleMaxEncoder() const { return 0; }
     // "g83-slow-down-length" of "cnc-controller-g-codes-options": the slow approach before each
@@ -388,6 +375,136 @@ public:
     }
     // One step of the camera correction's progress display, when that display is shown.
     virtual void incVisionProgress() {}
+
+    // Motion settings: what the unit model, the feeds, rapids and lengths of records and the
+    // per-record speed limits read. Profile units: linear speeds per minute (per second when
+    // G-variable 7003 is 1), rotary speeds in the angular unit per second, accelerations per
+    // second squared. The defaults are those of a profile without the items; the settings
+    // application fills the core object's fields.
+    // Kinematics kind of axis 0..7 ("cnc-kinematics-%d"): 0 slave of XYZ, 1 constant surface
+    // speed (the rotary motion counts as tool-tip motion around the axis), 2 spherical
+    // correction.
+    virtual int kinematicsKind(int axis) const
+    {
+        Q_UNUSED(axis);
+        return 0;
+    }
+    // Attribute "max-speed" of "cnc-controller-axes-plus%d-configuration" for axis 0..7;
+    // 0 or less: the axis has none and its rapid speed stands in.
+    virtual double axisMaxSpeed(int axis) const;
+    // Entry 0..26 of the acceleration table: 0..8 axis, 9..17 jog and 18..26 rapid
+    // accelerations of the axes x..w.
+    virtual double accelerationEntry(int index) const
+    {
+        Q_UNUSED(index);
+        return 0.0;
+    }
+    // The axis acceleration of axis 0..8 (entry 0..8) was set.
+    virtual bool accelerationSet(int axis) const
+    {
+        Q_UNUSED(axis);
+        return false;
+    }
+    // Bit i set: axis i is enabled.
+    virtual int enabledAxes() const { return 0x1ff; }
+    // "controller-processing-time": the controller's cycle, seconds.
+    virtual double processingTime() const { return 0.000081; }
+    // "exact-angle-stop" in radians: a corner sharper than this stops the path.
+    virtual double exactStopAngle() const { return 0.17453292519943295; }
+    // "tube-type" (100 round tube, 101, 103 and 104 profiles, 106) and the tube's rotating
+    // axis (1 A, 2 B).
+    virtual int tubeType() const { return 100; }
+    virtual int tubeAxis() const { return 1; }
+    // "cnc-display-dimension-angular": 0 degrees, 1 radians, 2 grads.
+    virtual int displayAngularUnit() const { return 0; }
+    // "cnc-rtcp-shoulder-length": pivot to tool tip, machine units.
+    virtual double rtcpShoulderLength() const { return 0.0; }
+    // "cnc-controller-goto-path-axes": bit i for axis i.
+    virtual int gotoPathAxes() const { return 0; }
+    // A simulation run (player modes 7 and 8) is in progress.
+    virtual bool simulationRun() const { return false; }
+    // The spindle speed setting S, rpm.
+    virtual double spindleSpeedSetting() const { return spindleDefaultSpeed(); }
+    // What the feeds read of a record's program state (KPrgState, nc/): the G-variable its F
+    // word referred to (0 for a plain number), and the axes it addresses in machine
+    // coordinates. The core object reads them; without one, neither is known.
+    virtual int prgStateFeedVariable(const QCmdRec *rec) const
+    {
+        Q_UNUSED(rec);
+        return 0;
+    }
+    virtual int prgStateMachineAxes(const QCmdRec *rec) const
+    {
+        Q_UNUSED(rec);
+        return 0;
+    }
+
+    // The unit model and the speeds, accelerations and lengths of records
+    // (zelcncbase_motion.cpp), computed from the settings above and the G-variables. Internal
+    // units: machine units or radians, per second. Called on the GUI, interpreter and checker
+    // threads at once; they keep no state and write only the `axisTravel` of the record
+    // handed to getFeedSpeedNR and the folded delta of getLineLength. A setting of 0 never
+    // divides: a zero acceleration takes no part in a choice, a zero spindle or axis setting
+    // leaves the value it would divide unchanged.
+    enum AxisClass { LinearAxis, RotaryAxis, UnknownAxis };
+    // Index 8 (w) and the mappings x1, y1, z1 and "linear" are linear; a1..c2 and
+    // "rotational" rotary; any other mapping is unknown.
+    AxisClass axisClass(int axis) const;
+    // Steps per unit of axis 0..8 (per radian on rotary axes) from G-variable 5530 + axis,
+    // which holds them per unit of the settings (per degree on rotary axes).
+    double axisDimension(int axis);
+    // A profile speed to units per second (rotary axes: radians per second).
+    double convertSpeed(int axis, double v);
+    // The programmed feed of `rec` to units per second.
+    double convertCmdSpeed(QCmdRec *rec, int axis, double v);
+    // Units per second back to the unit the record was programmed in.
+    double convertSpeedBack(QCmdRec *rec, int axis, double v);
+    double convertAcceleration(int axis, double a) const;
+    // Default feed of the axis, converted (at least 0.001).
+    double feedSpeed(int axis);
+    // The default feed before conversion: profile units per minute. The drilling cycles take
+    // it as their feed.
+    double feedSpeedBase(int axis);
+    double rapidSpeed(int axis);
+    // The rapid speed before conversion (at least 0.001).
+    double rawRapidSpeed(int axis);
+    // The same without the floor: 0 while no rapid speed is set. The drilling cycles retract
+    // at it, and by a rapid move while it is 0.
+    double rapidSpeedBase(int axis);
+    double maxSpeed(int axis);
+    double getRapidSpeed(QCmdRec *rec, int axis);
+    double acceleration(int axis) const;
+    double rapid_acceleration(int axis) const;
+    double cmdAcceleration(QCmdRec *rec);
+    double getFeedSpeed(QCmdRec *rec, int axis);
+    // The feed of a record with the multi-axis corrections of the axes configuration's
+    // kinematics model; ratio receives an acceleration factor (0..1). Fills `axisTravel`.
+    double getFeedSpeedNR(QCmdRec *rec, double &ratio);
+    // The feed computed over the axes themselves: the kinematics model's default.
+    double getFeedSpeedAxes(QCmdRec *rec, double &ratio);
+    // Rapid speeds of axes 0..7 so that the axes of a rapid move arrive together; returns the
+    // acceleration ratio (1 when nothing was reduced).
+    double fillRapidSpeed(QCmdRec *rec, ZelXPoint &speeds);
+    double max6Speed(QCmdRec *rec, double v);
+    // Planning length of a record run forward (direction > 0) or backward; 0 but for lines
+    // and arcs.
+    double getCmdLength(QCmdRec *rec, int direction);
+    // Path length of a move vector; rotary axes moved the short way are folded into
+    // -2pi..2pi, and the folded value written back into `delta`.
+    double getLineLength(ZelXPoint &delta, QCmdRec *rec);
+    double getLineLengthXYZ(ZelXPoint &delta, QCmdRec *rec);
+    double getLineLengthABC(const ZelXPoint &delta) const;
+    // Axes that move to the path before a start from a line.
+    int getAxesGotoPath(QCmdRec *rec);
+
+private:
+    // Mean distance of a record's start and end from the rotation axis of the rotary mapping
+    // (a1, b1 or c1), in the plane of the rotation.
+    double meanRadius(QCmdRec *rec, int mapping) const;
+    bool sphericalCorrection() const;
+    // The feed of `rec` on `axis` by the programmed feed f (when above `threshold`), the
+    // simulation feed, the record's own speed or the default feed, in that order.
+    double programmedFeed(QCmdRec *rec, int axis, double f, double threshold);
 };
 
 // The core object, or null while no profile is loaded.

@@ -3,8 +3,10 @@
 #include <core/debuglog.h>
 #include <core/kdiskmanager.h>
 #include <core/numeric.h>
+#include <core/qcmdrec.h>
 #include <machine/devdrive.h>
 #include <motion/criticalcompilerstop.h>
+#include <nc/kprgstate.h>
 #include <nc/macrolist.h>
 
 #include <QDebug>
@@ -12,13 +14,15 @@
 #include <QThread>
 
 static const int GVariableCount = 16000;
+static_assert(std::atomic<double>::is_always_lock_free,
+              "the register file is read on the planning threads without a lock");
 // How long the constructor waits for the writer's loop to start (ms).
 static const int WriterStartWaitMs = 5000;
 
 ZelCNC::ZelCNC(QObject *parent)
     : QObject(parent), m_registry(this), configItems(m_registry.configItems),
       plcMessageItems(m_registry.plcMessageItems), includeList(m_registry.includeList),
-      pendingWorkCoordinates(m_registry.pendingWorkCoordinates), m_variables(GVariableCount, 0.0)
+      pendingWorkCoordinates(m_registry.pendingWorkCoordinates)
 {
     IsDebug.store(true);
     // A stop the compiler raised for an earlier core object is not this one's.
@@ -56,6 +60,16 @@ ZelCNC::~ZelCNC()
         zelcnc = nullptr;
 }
 
+int ZelCNC::prgStateFeedVariable(const QCmdRec *rec) const
+{
+    return (rec && rec->state.prgState) ? rec->state.prgState->feedVariable : 0;
+}
+
+int ZelCNC::prgStateMachineAxes(const QCmdRec *rec) const
+{
+    return (rec && rec->state.prgState) ? rec->state.prgState->absoluteMask : 0;
+}
+
 QStringList ZelCNC::macroText(char letter, int number) const
 {
     return m_macroList ? m_macroList->macroText(letter, number) : QStringList();
@@ -82,7 +96,7 @@ double ZelCNC::getFVariable(int n)
 {
     if (n < 0 || n >= GVariableCount)
         return 0;
-    return m_variables.at(n);
+    return m_variables[n].load(std::memory_order_relaxed);
 }
 
 int ZelCNC::getIVariable(int n)
@@ -94,7 +108,7 @@ void ZelCNC::setGVariable(int n, double value)
 {
     if (n < 0 || n >= GVariableCount)
         return;
-    m_variables[n] = value;
+    m_variables[n].store(value, std::memory_order_relaxed);
 }
 
 void ZelCNC::setVariable(int index, double value)
@@ -105,7 +119,7 @@ void ZelCNC::setVariable(int index, double value)
         qDebug() << "ZelCNC::setVariable(): wrong variable number:" << index;
         return;
     }
-    m_variables[index] = value;
+    m_variables[index].store(value, std::memory_order_relaxed);
 }
 
 bool ZelCNC::readCfgValue(KXmlItem *item, double value)

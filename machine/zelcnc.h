@@ -4,6 +4,7 @@
 #include <core/kitemregistry.h>
 #include <core/kitemregistryhost.h>
 #include <core/kxmlitem.h>
+#include <core/sharedvalue.h>
 #include <core/zelcncbase.h>
 #include <core/zelxpoint.h>
 
@@ -148,9 +149,61 @@ public:
     QString controllerAddress;
     int controllerProtocol = 2; // 2 UDP, 1 TCP, 0 other
     int configSaveCounter() const { return m_configSaveCounter.load(); }
-    // Pulses per unit and axis channel code of the eight axis slots, from the drives set-up.
-    std::array<double, 8> axisPulsesPerUnit{};
-    std::array<int, 8> axisChannelCode{{0, 1, 2, 3, 4, 5, 6, 7}};
+    // Pulses per unit and axis channel code (the axis mapping) of the eight axis slots, from
+    // the drives set-up.
+    std::array<SharedValue<double>, 8> axisPulsesPerUnit{};
+    std::array<SharedValue<int>, 8> axisChannelCode{{0, 1, 2, 3, 4, 5, 6, 7}};
+
+    // Motion settings that the unit model, the record speeds and the speed limits read
+    // (profile units; the settings application fills them). The planning threads read them
+    // while the GUI thread writes them, one whole value at a time.
+    int axisType(int axis) const override
+    {
+        return (axis >= 0 && axis < 8) ? axisChannelCode[axis].load() : 0;
+    }
+    int kinematicsKind(int axis) const override
+    {
+        return (axis >= 0 && axis < 8) ? kinematicsKinds[axis].load() : 0;
+    }
+    double axisMaxSpeed(int axis) const override
+    {
+        return (axis >= 0 && axis < 8) ? maxSpeeds[axis].load() : 0.0;
+    }
+    double accelerationEntry(int index) const override
+    {
+        return (index >= 0 && index < 27) ? accelerations[index].load() : 0.0;
+    }
+    bool accelerationSet(int axis) const override
+    {
+        return axis >= 0 && axis < 9 && accelerationFlags[axis].load();
+    }
+    int configuredAxes() const override { return configuredAxesMask; }
+    int enabledAxes() const override { return enabledAxesMask; }
+    int getAxesConfig() const override { return axesConfiguration; }
+    double processingTime() const override { return controllerProcessingTime; }
+    double exactStopAngle() const override { return exactStopAngleRadians; }
+    double arcOverrideRatio() const override { return arcOverride; }
+    int tubeType() const override { return tubeTypeCode; }
+    int tubeAxis() const override { return tubeRotationAxis; }
+    int prgStateFeedVariable(const QCmdRec *rec) const override;
+    int prgStateMachineAxes(const QCmdRec *rec) const override;
+    // "cnc-kinematics-%d" of axes 3..7 (axes 0..2 keep 0).
+    std::array<SharedValue<int>, 8> kinematicsKinds{};
+    // "max-speed" of "cnc-controller-axes-plus%d-configuration".
+    std::array<SharedValue<double>, 8> maxSpeeds{{3000, 3000, 3000, 360, 360, 360, 0, 0}};
+    // The acceleration table: 0..8 axis, 9..17 jog, 18..26 rapid accelerations; the set flags
+    // of entries 0..8.
+    std::array<SharedValue<double>, 27> accelerations{};
+    std::array<SharedValue<bool>, 9> accelerationFlags{};
+    SharedValue<int> configuredAxesMask{0x1ff};
+    SharedValue<int> enabledAxesMask{0x1ff};
+    // Attribute "vsetup" of "cnc-drivers-cfg".
+    SharedValue<int> axesConfiguration{0};
+    SharedValue<double> controllerProcessingTime{0.000081};
+    SharedValue<double> exactStopAngleRadians{0.17453292519943295};
+    SharedValue<double> arcOverride{1.0};
+    SharedValue<int> tubeTypeCode{100};
+    SharedValue<int> tubeRotationAxis{1};
     // Default angular unit of the G-code interpreter: 0 degrees, 2 gradians, other radians.
     int angularUnit = 0;
     int defaultAngularUnit() const override { return angularUnit; }
@@ -301,7 +354,9 @@ private:
     void announcePlcItemChange(const QString &message) override;
     void setThcEnabled(int state) override;
 
-    QVector<double> m_variables;
+    // The G-variable register file: every thread that parses, plans or shows values reads it
+    // while others write, each value whole.
+    std::array<std::atomic<double>, 16000> m_variables{};
     int m_thcEnabled = 0;
     std::array<std::atomic<bool>, 16000> m_storeMarks{};
     std::atomic<int> m_configSaveCounter{0};

@@ -84,7 +84,7 @@ void CProgram::setupDrillCycle(CGcodeCmd *block, int code)
     }
     double feed = 0.0;
     if (!block->isMask('F')) {
-        feed = zelcnc ? zelcnc->feedSpeed(2) : 0.0;
+        feed = zelcnc ? zelcnc->feedSpeedBase(2) : 0.0;
     } else {
         feed = getFeed(block) * speedUnitRatio();
         if (feed <= 0.000001) {
@@ -99,7 +99,7 @@ void CProgram::setupDrillCycle(CGcodeCmd *block, int code)
     if (block->isMask('L'))
         cycleRetractSpeed = block->GetVar('L') * speedUnitRatio();
     else
-        cycleRetractSpeed = zelcnc ? zelcnc->rawRapidSpeed(2) : 0.0;
+        cycleRetractSpeed = zelcnc ? zelcnc->rapidSpeedBase(2) : 0.0;
     appendPeckDrill83(block);
 }
 

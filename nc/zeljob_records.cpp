@@ -43,26 +43,6 @@ void degreesToRadians(ZelXPoint &point)
 }
 
 constexpr double PickDistance = 20.0;
-constexpr double TwoPi = 2.0 * M_PI;
-
-double normalAngle(double a)
-{
-    a = std::fmod(a, TwoPi);
-    return a < 0 ? a + TwoPi : a;
-}
-
-// The arc from `start` to `end` about `centre` in direction `dir` (+1 counter-clockwise) in XY
-// passes the direction `angle` from its centre; a closed arc passes every direction.
-bool arcPasses(const QCmdRec &r, double angle)
-{
-    const double a0 = std::atan2(r.start.y - r.center.y, r.start.x - r.center.x);
-    const double a1 = std::atan2(r.end.y - r.center.y, r.end.x - r.center.x);
-    const bool ccw = r.arcDir >= 0;
-    double sweep = normalAngle(ccw ? a1 - a0 : a0 - a1);
-    if (sweep < 1e-12)
-        sweep = TwoPi;
-    return normalAngle(ccw ? angle - a0 : a0 - angle) <= sweep;
-}
 
 // Projection of (x, y) on the line through a and b when it lies in the box of a and b, else the
 // nearer of a and b.
@@ -95,7 +75,7 @@ void nearestOnArc(double x, double y, const QCmdRec &r, double &nx, double &ny)
     bool found = false;
     double best = 0.0;
     for (const double a : {angle, angle + M_PI}) {
-        if (!arcPasses(r, a))
+        if (!r.arcPasses(a))
             continue;
         const double px = r.center.x + radius * std::cos(a);
         const double py = r.center.y + radius * std::sin(a);
@@ -124,13 +104,8 @@ double distanceTo(double x, double y, const QCmdRec &r)
         nearestOnLine(x, y, r.start, r.end, nx, ny);
         return std::hypot(x - nx, y - ny);
     }
-    if (code == QCmdRec::CodeArc) {
-        if (arcPasses(r, std::atan2(y - r.center.y, x - r.center.x))) {
-            const double radius = std::hypot(r.start.x - r.center.x, r.start.y - r.center.y);
-            return std::fabs(std::hypot(x - r.center.x, y - r.center.y) - radius);
-        }
-        return qMin(std::hypot(x - r.start.x, y - r.start.y), std::hypot(x - r.end.x, y - r.end.y));
-    }
+    if (code == QCmdRec::CodeArc)
+        return r.distance2arc(x, y);
     return 1e20;
 }
 

@@ -175,9 +175,12 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
     } else if (key == "toolradius") {
         core.toolRadius = v;
     } else if (key == "feedz") {
-        core.feedZ = v;
+        // The Z feed of the settings: the default feed of the axis mapped z1.
+        core.variables[7033] = v;
     } else if (key == "rapidz") {
-        core.rapidZ = v;
+        // The Z rapid speed, with a maximum speed that does not cap it.
+        core.variables[7043] = v;
+        core.maxSpeeds[2] = qMax(core.maxSpeeds[2], v);
     } else if (key == "encoder") {
         core.maxEncoder = int(v);
     } else if (key == "slowdown") {

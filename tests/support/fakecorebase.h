@@ -137,8 +137,6 @@ public:
     QHash<int, QString> cutchartSpeeds;
     QVector<std::pair<int, double>> g59Vars;
     // Settings of the drilling, tapping and threading cycles.
-    double feedSpeed(int axis) const override { return axis == 2 ? feedZ : 0.0; }
-    double rawRapidSpeed(int axis) const override { return axis == 2 ? rapidZ : 0.0; }
     int spindleMaxEncoder() const override { return maxEncoder; }
     double g83SlowDownLength() const override { return slowDown; }
     double cannedCycleClearance() const override { return clearance; }
@@ -152,7 +150,8 @@ public:
     double ratioO2 = 1.0;
     double arcOverride = 1.0;
     int inch = 0;
-    int axisTypes[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // x1, y1, z1; the other axes linear ("x1") unless a test makes them rotary.
+    int axisTypes[9] = {0, 1, 2, 0, 0, 0, 0, 0, 0};
     double circleTolerance = 0.00001;
     int angularUnit = 0;
     int axesMask = 0x1ff;
@@ -219,13 +218,54 @@ public:
     float recoveryTolerance = 0.0f;
     QVector<int> tools;
     // Settings of the cycles.
-    double feedZ = 0.0;
-    double rapidZ = 0.0;
     int maxEncoder = 0;
     double slowDown = 0.0;
     double clearance = 0.2;
     bool fusion = false;
     int infeed = 0;
+
+    // Motion settings of the unit model, the record speeds and the speed limits.
+    int kinematicsKind(int axis) const override { return entry(kinematics, axis, 0); }
+    double axisMaxSpeed(int axis) const override { return entry(maxSpeeds, axis, 0.0); }
+    double accelerationEntry(int index) const override { return entry(accelerations, index, 0.0); }
+    bool accelerationSet(int axis) const override { return entry(accelerationFlags, axis, false); }
+    int enabledAxes() const override { return enabledMask; }
+    double processingTime() const override { return cycleTime; }
+    double exactStopAngle() const override { return exactStop; }
+    int tubeType() const override { return tube; }
+    int tubeAxis() const override { return tubeRotation; }
+    int displayAngularUnit() const override { return displayAngular; }
+    double rtcpShoulderLength() const override { return shoulder; }
+    int gotoPathAxes() const override { return gotoPath; }
+    bool simulationRun() const override { return simulation; }
+    double spindleSpeedSetting() const override { return spindleSetting; }
+    int prgStateFeedVariable(const QCmdRec *) const override { return feedVariable; }
+    int prgStateMachineAxes(const QCmdRec *) const override { return machineAxes; }
+    // Kinematics kinds of axes 0..7; maximum speeds (profile unit) with the profile defaults;
+    // the 27 acceleration entries and the nine set flags.
+    int kinematics[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double maxSpeeds[8] = {3000, 3000, 3000, 360, 360, 360, 0, 0};
+    double accelerations[27] = {};
+    bool accelerationFlags[9] = {};
+    int enabledMask = 0x1ff;
+    double cycleTime = 0.000081;
+    double exactStop = 0.17453292519943295;
+    int tube = 100;
+    int tubeRotation = 1;
+    int displayAngular = 0;
+    double shoulder = 0.0;
+    int gotoPath = 0;
+    bool simulation = false;
+    double spindleSetting = 3000.0;
+    // The program state of every record: its F word's variable and its machine-coordinate axes.
+    int feedVariable = 0;
+    int machineAxes = 0;
+    // Sets the axis acceleration of `axis` (entry and set flag).
+    void setAcceleration(int axis, double a)
+    {
+        accelerations[axis] = a;
+        accelerationFlags[axis] = true;
+    }
 
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
@@ -262,6 +302,10 @@ public:
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
 private:
+    template <typename T, int N> static T entry(const T (&table)[N], int index, T fallback)
+    {
+        return (index >= 0 && index < N) ? table[index] : fallback;
+    }
     void recordWrite(const QString &document, bool reserve);
     static double toolTable(const QVector<double> &table, int tool)
     {
