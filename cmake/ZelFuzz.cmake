@@ -35,7 +35,8 @@ function(zel_add_fuzz_target name)
     target_link_libraries(${input} PUBLIC zel_fuzz_support ${ARG_LIBS})
     zel_own_warnings(${input})
 
-    add_executable(fuzz_${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp)
+    add_executable(fuzz_${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
+        ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
     target_link_libraries(fuzz_${name}_replay PRIVATE ${input})
     zel_own_warnings(fuzz_${name}_replay)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})

@@ -3,6 +3,7 @@
 // target in every test run and a reproducer replays without libFuzzer. Each file is named on
 // standard output before it runs: a crash or a hang shows which one it was.
 #include "fuzzsupport.h"
+#include "replaywatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,12 @@
 #include <cstring>
 #include <memory>
 
-static bool runFile(const QString &path)
+// A seed runs in milliseconds: an input still running after a minute (room for the slow debug
+// and sanitizer builds) is a hang. The size is libFuzzer's default limit.
+static constexpr std::chrono::seconds InputTimeLimit(60);
+static constexpr long SizeLimitMb = 2048;
+
+static bool runFile(const QString &path, ReplayWatchdog &watchdog)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -26,7 +32,9 @@ static bool runFile(const QString &path)
     const size_t size = size_t(bytes.size());
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size ? size : 1]);
     std::memcpy(copy.get(), bytes.constData(), size);
+    watchdog.start(path);
     LLVMFuzzerTestOneInput(copy.get(), size);
+    watchdog.stop();
     return true;
 }
 
@@ -37,6 +45,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s folder-or-file...\n", argv[0]);
         return 2;
     }
+    ReplayWatchdog watchdog(InputTimeLimit, SizeLimitMb);
     int runs = 0;
     int failures = 0;
     for (int i = 1; i < argc; ++i) {
@@ -54,7 +63,7 @@ int main(int argc, char **argv)
             ++failures;
         }
         for (const QString &path : qAsConst(files)) {
-            if (runFile(path))
+            if (runFile(path, watchdog))
                 ++runs;
             else
                 ++failures;
