@@ -1,0 +1,50 @@
+# Fuzz targets: each target's input function builds into a replay program, which runs the
+# target's seed corpus as a test with every compiler, and, with ZEL_BUILD_FUZZ on clang, into a
+# libFuzzer program as well.
+
+if(ZEL_BUILD_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "ZEL_BUILD_FUZZ needs clang: libFuzzer comes with it")
+    endif()
+    if(NOT ZEL_BUILD_TESTS)
+        message(FATAL_ERROR "ZEL_BUILD_FUZZ needs ZEL_BUILD_TESTS: the targets use the test fakes")
+    endif()
+    # Every library the targets reach carries the coverage the fuzzer steers by and the
+    # sanitizers that turn a memory or arithmetic fault into a crash it reports.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+        -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+        -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/fuzz/coverage-ignore.txt)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# zel_add_fuzz_target(name SOURCES ... [LIBS ...] [CORPUS folder] [TIMEOUT seconds])
+# `SOURCES` define LLVMFuzzerTestOneInput. Makes fuzz_<name>_replay and the test fuzz_<name>
+# (label "fuzz"), which replays every file of the corpus folder (default corpus/<name> beside
+# the calling CMakeLists.txt), and with ZEL_BUILD_FUZZ the libFuzzer program fuzz_<name>.
+function(zel_add_fuzz_target name)
+    cmake_parse_arguments(ARG "" "CORPUS;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_CORPUS)
+        set(ARG_CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
+
+    set(input fuzz_${name}_input)
+    add_library(${input} OBJECT ${ARG_SOURCES})
+    target_link_libraries(${input} PUBLIC zel_fuzz_support ${ARG_LIBS})
+    zel_own_warnings(${input})
+
+    add_executable(fuzz_${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
+        ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
+    target_link_libraries(fuzz_${name}_replay PRIVATE ${input})
+    zel_own_warnings(fuzz_${name}_replay)
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})
+    set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})
+
+    if(ZEL_BUILD_FUZZ)
+        add_executable(fuzz_${name})
+        target_link_libraries(fuzz_${name} PRIVATE ${input})
+        target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    endif()
+endfunction()

@@ -1,0 +1,13 @@
+%
+O0100 (PROGRAM WITH COMMENTS)
+N1 G21 G90 ; metric, absolute
+N2 G0 X0 Y0 (RAPID (NESTED) TO START)
+N3 "BEAMON"
+N4 G1 X10.5 Y-2.25 F1800
+N5 X20 Y0 ; tail comment
+(comment block
+N6 G1 X1000
+still inside)
+N7 G1 X0 Y0
+N8 "BEAMOFF"
+N9 M30

@@ -1,0 +1,51 @@
+// Fuzz target: a job file as the operator opens it. The bytes become a program file that the
+// job loads (read and parsed to the end on the calling thread, as every file below the job
+// thread's threshold is); then every record is read as the interpreter reads it, and records
+// are looked up by source line as the program views do. G-code with its macro language and
+// subroutines, and ESSI, are told apart by the job itself.
+#include "fuzzsupport.h"
+
+#include <core/qcmdrec.h>
+#include <nc/zeljob.h>
+#include <support/fakecorebase.h>
+#include <support/testfiles.h>
+
+#include <QDebug>
+
+// The job takes files up to 1 GiB; inputs beyond a few pages of program only cost time.
+static constexpr size_t MaxInputBytes = 16 * 1024;
+// Line lookups per input: enough to reach the start, the middle and the end of every input.
+static constexpr int LineLookups = 64;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    const QString path = zelFuzzFolder() + QStringLiteral("/job.nc");
+    if (!writeTestFile(path, zelFuzzBytes(data, size)))
+        zelFuzzFail("cannot write the job file", path);
+
+    FakeCoreBase core;
+    core.setMetricModes();
+    ScopedCoreObject scope(&core);
+    ZelJob job(nullptr, false);
+    job.loadFileNow(path);
+
+    QCmdRec record;
+    int number = -1;
+    int count = 0;
+    while (job.getCmd(&record, count, number))
+        ++count;
+
+    const int lines = job.jCountList();
+    qDebug().noquote() << "job:" << lines << "lines," << count << "records, parse result"
+                       << job.parseError();
+    const int step = qMax(1, lines / LineLookups);
+    int direction = 1;
+    for (int line = 0; line <= lines; line += step) {
+        job.getCmdByLine(&record, 0, line, number, direction);
+        direction = direction > 0 ? -1 : 1;
+    }
+    return 0;
+}

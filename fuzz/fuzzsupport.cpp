@@ -1,0 +1,59 @@
+#include "fuzzsupport.h"
+
+#include <core/kmessage.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+
+static bool s_log = false;
+
+static void fuzzMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    const bool fatal = type == QtCriticalMsg || type == QtFatalMsg;
+    if (s_log || fatal) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    if (fatal)
+        std::abort();
+}
+
+void zelFuzzStart()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    s_log = qEnvironmentVariableIntValue("ZEL_FUZZ_LOG") != 0;
+    qInstallMessageHandler(fuzzMessageHandler);
+    setKMessageSink([](const QString &text, int level, bool) {
+        if (s_log)
+            std::fprintf(stderr, "kmessage(%d): %s\n", level, text.toLocal8Bit().constData());
+    });
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "zel_fuzz";
+        static char *argv[] = {name, nullptr};
+        // Lives to the end of the process, like the application of the program.
+        new QCoreApplication(argc, argv);
+    }
+}
+
+QString zelFuzzFolder()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid())
+        zelFuzzFail("no temporary folder", folder.errorString());
+    return folder.path();
+}
+
+void zelFuzzFail(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "fuzz target check failed: %s %s\n", what,
+                 detail.toLocal8Bit().constData());
+    std::fflush(stderr);
+    std::abort();
+}
