@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     core.setMetricModes();
     ScopedCoreObject scope(&core);
     ZelJob job(nullptr, false);
+    // An endless program ends after 100 times its lines plus 100,000 executed lines here, and
+    // at 200,000 records: the product's ten million lines would cost a Debug replay minutes.
+    job.setParseBounds(100000, 200000);
     job.loadFileNow(path);
 
     QCmdRec record;
