@@ -388,6 +388,11 @@ public:
     }
     // One step of the camera correction's progress display, when that display is shown.
     virtual void incVisionProgress() {}
+
+    // A 32-byte answer of a board's loader (its first 16 bytes 160, 165, ..., 235) that a link
+    // reader received; the buffer is the reader's and is overwritten by its next datagram. GUI
+    // thread. The default drops it until the updates service is built.
+    virtual void handlerZelLoader(unsigned char *datagram) { Q_UNUSED(datagram); }
 };
 
 // The core object, or null while no profile is loaded.
