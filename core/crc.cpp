@@ -1,5 +1,7 @@
 #include <core/crc.h>
 
+#include <QDebug>
+#include <array>
 #include <atomic>
 #include <mutex>
 
@@ -36,6 +38,38 @@ unsigned short Fast_CRC16(const unsigned char *data, unsigned length)
         c = ((h << 8) | ((x << 5) ^ x)) & 0xFFFF;
     }
     return static_cast<unsigned short>(c);
+}
+
+static constexpr std::array<unsigned short, 256> xmodemTable()
+{
+    std::array<unsigned short, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned c = i << 8;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 0x8000) ? (c << 1) ^ 0x1021 : (c << 1);
+        table[i] = static_cast<unsigned short>(c & 0xFFFF);
+    }
+    return table;
+}
+
+// Built at compile time, so the reader and the writer thread never race to fill it.
+static constexpr std::array<unsigned short, 256> s_xmodem = xmodemTable();
+
+unsigned short crc16_byte(unsigned short crc, unsigned char b)
+{
+    return static_cast<unsigned short>((crc << 8) ^ s_xmodem[(b ^ (crc >> 8)) & 0xFF]);
+}
+
+unsigned short crc16(const unsigned char *data, int length)
+{
+    if (!data || length <= 0) {
+        qDebug() << "crc0";
+        return 0;
+    }
+    unsigned short crc = 0;
+    for (int i = 0; i < length; ++i)
+        crc = crc16_byte(crc, data[i]);
+    return crc;
 }
 
 uint32_t getCRC32(const unsigned char *data, unsigned length)

@@ -497,6 +497,11 @@ public:
     // Axes that move to the path before a start from a line.
     int getAxesGotoPath(QCmdRec *rec);
 
+    // A 32-byte answer of a board's loader (its first 16 bytes 160, 165, ..., 235) that a link
+    // reader received; the buffer is the reader's and is overwritten by its next datagram. GUI
+    // thread. The default drops it until the updates service is built.
+    virtual void handlerZelLoader(unsigned char *datagram) { Q_UNUSED(datagram); }
+
 private:
     // Mean distance of a record's start and end from the rotation axis of the rotary mapping
     // (a1, b1 or c1), in the plane of the rotation.

@@ -8,6 +8,7 @@
 #include <core/zelcncbase.h>
 #include <core/zelxpoint.h>
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -280,6 +281,11 @@ public:
     // interpreter takes the flag over when it is built.
     bool interpreterPaused() const { return m_interpreterPaused; }
     int boardPacketCount() const { return m_boardPackets; }
+    // A loader answer of a board (32 bytes). Until the updates service is built it is kept:
+    // the last one and the number received.
+    void handlerZelLoader(unsigned char *datagram) override;
+    QByteArray lastLoaderAnswer() const { return m_loaderAnswer; }
+    int loaderAnswerCount() const { return m_loaderAnswers; }
 
 signals:
     // A profile item changed: its operator message, or an empty text after a load or a save.
@@ -386,6 +392,8 @@ private:
     int m_playerMode = 0;
     bool m_interpreterPaused = false;
     int m_boardPackets = 0;
+    QByteArray m_loaderAnswer;
+    int m_loaderAnswers = 0;
     std::atomic<int> m_lastStopReason{0};
     std::atomic<int> m_stopRequests{0};
     std::unique_ptr<DevDrive> m_devDrive;

@@ -12,6 +12,8 @@
 static const int FifoTickMs = 50;
 // The stop reason of a block the compiler could not build safely.
 static const int CompilerStopReason = 23;
+// A loader answer of a board.
+static const int LoaderAnswerSize = 32;
 
 static bool progressIgnored(int playerMode)
 {
@@ -99,6 +101,13 @@ void ZelCNC::unknownData(const quint8 *data, int length)
     Q_UNUSED(data);
     Q_UNUSED(length);
     ++m_boardPackets;
+}
+
+void ZelCNC::handlerZelLoader(unsigned char *datagram)
+{
+    // A copy: the reader's buffer takes its next datagram.
+    m_loaderAnswer = QByteArray(reinterpret_cast<const char *>(datagram), LoaderAnswerSize);
+    ++m_loaderAnswers;
 }
 
 void ZelCNC::stopProgram(int reason)

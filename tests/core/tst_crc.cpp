@@ -1,4 +1,5 @@
 #include <core/crc.h>
+#include <support/debugcollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -10,6 +11,9 @@ class TstCrc : public QObject
 private slots:
     void fastCrc16_data();
     void fastCrc16();
+    void xmodemCrc16_data();
+    void xmodemCrc16();
+    void xmodemCrc16NoBytes();
     void crc32_data();
     void crc32();
     void crc32cContinues();
@@ -35,6 +39,36 @@ void TstCrc::fastCrc16()
     QFETCH(QByteArray, data);
     QFETCH(int, crc);
     QCOMPARE(int(Fast_CRC16(bytes(data), unsigned(data.size()))), crc);
+}
+
+void TstCrc::xmodemCrc16_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("crc");
+    QTest::newRow("123456789") << QByteArray("123456789") << 0x31C3;
+    // Length byte, payload and sequence of the link's example frame BD 82 02 04 00 A4 A2.
+    QTest::newRow("link frame 02 04 00") << QByteArray("\x02\x04\x00", 3) << 0xA2A4;
+    QTest::newRow("link frame 02 04 01") << QByteArray("\x02\x04\x01", 3) << 0xB285;
+    QTest::newRow("one byte 0x01") << QByteArray("\x01", 1) << 0x1021;
+}
+
+void TstCrc::xmodemCrc16()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, crc);
+    QCOMPARE(int(crc16(bytes(data), data.size())), crc);
+    // Byte by byte, as the link reader checks a frame while it arrives.
+    unsigned short stepwise = 0;
+    for (char c : data)
+        stepwise = crc16_byte(stepwise, static_cast<unsigned char>(c));
+    QCOMPARE(int(stepwise), crc);
+}
+
+void TstCrc::xmodemCrc16NoBytes()
+{
+    DebugCollector log;
+    QCOMPARE(int(crc16(bytes(QByteArray("x")), 0)), 0);
+    QVERIFY(DebugCollector::lines().contains("crc0"));
 }
 
 void TstCrc::crc32_data()

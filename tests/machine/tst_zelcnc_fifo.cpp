@@ -31,6 +31,7 @@ private slots:
     void criticalStop();
     void criticalStopOnAnyTimerEvent();
     void constructorClearsTheStop();
+    void loaderAnswerKept();
 
 private:
     int m_live = 0;
@@ -225,6 +226,21 @@ void TstZelCNCFifo::constructorClearsTheStop()
     setCriticalCompilerStop(4);
     ZelCNC cnc;
     QCOMPARE(criticalCompilerStop(), 0);
+}
+
+void TstZelCNCFifo::loaderAnswerKept()
+{
+    ZelCNC cnc;
+    ZelCNCBase *seam = &cnc;
+    unsigned char datagram[32];
+    for (int k = 0; k < 32; ++k)
+        datagram[k] = static_cast<unsigned char>(160 + 5 * k);
+    seam->handlerZelLoader(datagram);
+    const QByteArray answer(reinterpret_cast<const char *>(datagram), 32);
+    // The reader's buffer takes the next datagram; the answer is the core object's own copy.
+    datagram[0] = 0;
+    QCOMPARE(cnc.lastLoaderAnswer(), answer);
+    QCOMPARE(cnc.loaderAnswerCount(), 1);
 }
 
 ZEL_TEST(TstZelCNCFifo)

@@ -3,6 +3,7 @@
 #include <core/laser_cutting_mode_t.h>
 #include <core/zelcncbase.h>
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
@@ -136,6 +137,12 @@ public:
     QVector<int> stopProgramCalls;
     QHash<int, QString> cutchartSpeeds;
     QVector<std::pair<int, double>> g59Vars;
+    // Loader answers of the link readers, copied (32 bytes each).
+    void handlerZelLoader(unsigned char *datagram) override
+    {
+        loaderAnswers.append(QByteArray(reinterpret_cast<const char *>(datagram), 32));
+    }
+    QVector<QByteArray> loaderAnswers;
     // Settings of the drilling, tapping and threading cycles.
     int spindleMaxEncoder() const override { return maxEncoder; }
     double g83SlowDownLength() const override { return slowDown; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <motion/cread_master.h>
+
+// CRUDP_Master: the UDP link of a link master. Every open binds a new socket on any local IPv4
+// address, on the port `MasterPort` names, and moves `MasterPort` on, so each link master of
+// the process, and each reopen, takes the next port. Only datagrams from the board's address
+// are read. GUI thread, like its base.
+class CRUDP_Master : public CRead_Master
+{
+    Q_OBJECT
+
+public:
+    // The local port of the next bind; 4221 at start.
+    static quint16 MasterPort;
+
+    explicit CRUDP_Master(CCommon_Master *master, QObject *parent = nullptr);
+    ~CRUDP_Master() override;
+
+    int DataRead() override;
+    bool dataReady() override;
+    int Open() override;
+    // Only looks for pending datagrams: a bound socket needs no reopen.
+    int ReOpen() override;
+    void Close() override;
+    // The board's address text and port.
+    void SetConfig(const work_mode_t *m) override;
+};
