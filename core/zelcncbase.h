@@ -116,6 +116,14 @@ public:
         Q_UNUSED(tool);
         return 0.0;
     }
+    // Z length of tool `tool` (0 to 100) in controller steps; 0 for other tools.
+    virtual int toolLengthZ(int tool) const
+    {
+        Q_UNUSED(tool);
+        return 0;
+    }
+    // Firmware version of the main board; 0 until the board has reported one.
+    virtual double firmwareVersion() const { return 0.0; }
     // Settings and services read by the block interpretation of the NC parser. The defaults
     // stand for a mill without camera, laser die board or position feedback until the settings
     // application, the position feedback and the cutting-process control fill the core object.

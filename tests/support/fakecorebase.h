@@ -60,6 +60,11 @@ public:
     double toolLengthY0(int tool) const override { return toolTable(toolY, tool); }
     double toolLengthZ0(int tool) const override { return toolTable(toolZ, tool); }
     double toolOffsetC(int tool) const override { return toolTable(toolC, tool); }
+    int toolLengthZ(int tool) const override
+    {
+        return (tool >= 0 && tool < toolZSteps.size()) ? toolZSteps[tool] : 0;
+    }
+    double firmwareVersion() const override { return firmware; }
 
     // Block interpretation settings and services.
     ZelXPoint machinePosition() const override { return machinePos; }
@@ -193,6 +198,9 @@ public:
     QVector<double> toolY = QVector<double>(101, 0.0);
     QVector<double> toolZ = QVector<double>(101, 0.0);
     QVector<double> toolC = QVector<double>(101, 0.0);
+    // Z lengths in controller steps, entries 0 to 100.
+    QVector<int> toolZSteps = QVector<int>(101, 0);
+    double firmware = 0.0;
 
     struct CncVarCall
     {
