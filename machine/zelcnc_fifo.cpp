@@ -4,6 +4,7 @@
 #include <motion/cmd2core_t.h>
 #include <motion/criticalcompilerstop.h>
 #include <motion/ctfifo.h>
+#include <motion/zelinterpreter.h>
 
 #include <QDebug>
 #include <QTimerEvent>
@@ -54,10 +55,10 @@ void ZelCNC::checkFifo()
                 m_coreVersion = record->value<double>(0);
                 break;
             case C_pause:
-                m_interpreterPaused = true;
+                m_interpreter->ipause();
                 break;
             case C_resume:
-                m_interpreterPaused = false;
+                m_interpreter->pauseFlag = false;
                 break;
             default:
                 qDebug().noquote() << QString::asprintf("Other Core Cmd   \"%d\"/\"0x%04x\"!?",
@@ -99,11 +100,4 @@ void ZelCNC::unknownData(const quint8 *data, int length)
     Q_UNUSED(data);
     Q_UNUSED(length);
     ++m_boardPackets;
-}
-
-void ZelCNC::stopProgram(int reason)
-{
-    qDebug() << "ZelCNC::stopProgram" << reason;
-    m_lastStopReason.store(reason);
-    m_stopRequests.fetch_add(1);
 }
