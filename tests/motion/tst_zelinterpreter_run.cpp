@@ -4,6 +4,7 @@
 #include "interpreterrig.h"
 
 #include <core/ksnapshot.h>
+#include <nc/kprgstate.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -80,6 +81,7 @@ private slots:
     void startOnTheBoardWaitState();
     void exhaustedStartTimers();
     void emptyShortRunIsRefused();
+    void pendingShortListIsReplaced();
     void shortRunRunsOnTheCallingThread();
     void stateLine();
     void listingMarksAGap();
@@ -403,6 +405,24 @@ void TstZelInterpreterRun::emptyShortRunIsRefused()
     QCOMPARE(rig.interpreter->shortProgram, nullptr);
     QCOMPARE(rig.drive.runKind.load(), 0);
     QVERIFY(ToCompiler.isEmpty());
+}
+
+void TstZelInterpreterRun::pendingShortListIsReplaced()
+{
+    InterpreterRig rig;
+    // The records of a list hold a program state: it lives as long as they do.
+    QCmdRec *first = makeTechnology(2011, 0);
+    first->state.prgState = new KPrgState;
+    const int held = KSnapshot::liveCount();
+    QCOMPARE(rig.interpreter->InterShortProgram(new QVector<QCmdRec *>{first}, true), 0);
+    // A second direct run before the board waits replaces the first list and frees it.
+    QCOMPARE(
+        rig.interpreter->InterShortProgram(new QVector<QCmdRec *>{makeTechnology(2011, 1)}, true),
+        0);
+    QCOMPARE(KSnapshot::liveCount(), held - 1);
+    QCOMPARE(rig.interpreter->shortProgram->size(), 1);
+    QCOMPARE(rig.interpreter->shortProgram->first()->srcLine, 1);
+    rig.interpreter->shortTimer.stop();
 }
 
 void TstZelInterpreterRun::shortRunRunsOnTheCallingThread()
