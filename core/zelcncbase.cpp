@@ -1,6 +1,8 @@
+#include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <cmath>
 
 ZelCNCBase *zelcnc = nullptr;
@@ -98,4 +100,61 @@ int ZelCNCBase::decimalAttributeNumber(const QString &text, bool *ok)
     if (ok)
         *ok = converted;
     return converted ? number : 0;
+}
+
+bool ZelCNCBase::offListContains(int code) const
+{
+    return cuttingOffMList().contains(code);
+}
+
+// The fields of the modal state that the interpreter publishes and a parse takes back.
+static void copyGstate(const KCmdState &from, KCmdState &to, bool motion)
+{
+    to.feed = from.feed;
+    to.feedSet = from.feed > 0.001 && from.feedSet;
+    to.rapidFeed = from.rapidFeed;
+    to.spindleSpeed = from.spindleSpeed;
+    to.processSpeed = from.processSpeed;
+    to.spindleLimit = from.spindleLimit;
+    to.arcCenterAbsolute = from.arcCenterAbsolute;
+    to.plane = from.plane;
+    to.reserved1 = from.reserved1;
+    to.feedPerRev = from.feedPerRev;
+    to.cssMode = from.cssMode;
+    to.polar = from.polar;
+    to.rapidFeedSet = from.rapidFeedSet;
+    to.rotation = from.rotation;
+    to.m41State = from.m41State;
+    to.m23State = from.m23State;
+    if (motion) {
+        to.motion = from.motion;
+        to.absolute = from.absolute;
+        to.machineCoords = from.machineCoords;
+        to.units = from.units;
+        to.radiusComp = from.radiusComp;
+    }
+}
+
+void ZelCNCBase::publishGstate(const KCmdState &state, bool motion, int coordSystem)
+{
+    QMutexLocker lock(&m_gstateLock);
+    copyGstate(state, m_gstate, motion);
+    m_gstatePublished = true;
+    m_gstateMotionPublished = m_gstateMotionPublished || motion;
+    m_gstateCoordSystem = coordSystem;
+}
+
+int ZelCNCBase::publishedCoordSystem() const
+{
+    QMutexLocker lock(&m_gstateLock);
+    return m_gstateCoordSystem;
+}
+
+void ZelCNCBase::fillGstate(KCmdState *state)
+{
+    if (!state)
+        return;
+    QMutexLocker lock(&m_gstateLock);
+    if (m_gstatePublished)
+        copyGstate(m_gstate, *state, m_gstateMotionPublished);
 }

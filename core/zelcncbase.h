@@ -1,14 +1,15 @@
 #pragma once
 
+#include <core/kcmdstate.h>
 #include <core/zelxpoint.h>
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
 struct laser_cutting_mode_t;
-class KCmdState;
 class KFlipTransformation;
 class KXmlItem;
 class QCmdRec;
@@ -93,8 +94,9 @@ public:
     virtual double markingSpeed() const { return 0.0; }
     // The transform of the loaded job, or null.
     virtual const KFlipTransformation *jobTransform() const { return nullptr; }
-    // Copies the core object's current modal state into `state`.
-    virtual void fillGstate(KCmdState *state) { Q_UNUSED(state); }
+    // Copies the core object's current modal state into `state`: what the interpreter last
+    // published (publishGstate), nothing before it published anything.
+    virtual void fillGstate(KCmdState *state);
     // Tool table entries 0 to 100: X, Y and Z (length) offsets and the C offset.
     virtual double toolLengthX0(int tool) const
     {
@@ -518,6 +520,67 @@ private:
     // The feed of `rec` on `axis` by the programmed feed f (when above `threshold`), the
     // simulation feed, the record's own speed or the default feed, in that order.
     double programmedFeed(QCmdRec *rec, int axis, double f, double threshold);
+
+public:
+    // Run control as the motion interpreter drives it. All of it runs on the GUI thread: the
+    // interpreter hands what it asks from its own thread over to the GUI thread. Neutral
+    // stand-ins until job and motion control are built.
+    // The run state becomes "stopped" at once, without further actions.
+    virtual void quickStopProgram() {}
+    // Sends the stop command to the board.
+    virtual void stopControl() {}
+    // The run state: 0 idle, 1 start requested, 2 running, 3 to 5 further running and stopping
+    // states.
+    virtual void setWorkStatus(int state) { Q_UNUSED(state); }
+    // Parses the profile's start-handler G-code into startHandlerRecords(); the interpreter
+    // calls it on its thread at the start of a job.
+    virtual void startHandler() {}
+    // The records startHandler() made, owned by the core object; null while there are none.
+    virtual QVector<QCmdRec *> *startHandlerRecords() { return nullptr; }
+    // Edge start (start from the plate edge, mirrored in G-variable 7520); the interpreter
+    // clears it when a job run begins.
+    virtual bool edgeStart() const { return false; }
+    virtual void setEdgeStart(bool on) { Q_UNUSED(on); }
+    // Set by the interpreter when a run begins.
+    virtual void setRunBegun(bool on) { Q_UNUSED(on); }
+    // A tool radius changed since the last parse; the interpreter clears it before it
+    // re-parses the job.
+    virtual bool toolRadiusChanged() const { return false; }
+    virtual void setToolRadiusChanged(bool on) { Q_UNUSED(on); }
+    // Player mode of the current or last run (7 and 8 simulate).
+    virtual int playerMode() const { return 0; }
+    // Attribute "tool-number-checkup" of "cnc-controller-g-codes-options".
+    virtual int toolNumberCheckupOption() const { return 0; }
+    // `code` (a technology code, 2000 + M) is in the cutting-off list.
+    bool offListContains(int code) const;
+    // Saves the position part of the profile after `delay` ms; calls within the delay save
+    // once.
+    virtual void saveXmlPConfigDelayed(int delay) { Q_UNUSED(delay); }
+
+    // Attribute "channel" of "spindle-max-encoder": the spindle encoder's input channel.
+    virtual int spindleEncoderChannel() const { return 0; }
+    // The additional offset of `tool` for axes 0, 1, 2 and 5 on a lathe; 0 on other machines.
+    virtual double toolOffsetPlus(int tool, int axis)
+    {
+        Q_UNUSED(tool);
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+
+    // The modal state in force as the interpreter publishes it record by record, for the
+    // screens and the next parse. Kept under a lock: the interpreter publishes on its thread,
+    // parsers read on theirs. `motion` also publishes the motion fields (rapids, lines, arcs).
+    // The coordinate system comes with it.
+    void publishGstate(const KCmdState &state, bool motion, int coordSystem);
+    // The coordinate system last published, 0 before any.
+    int publishedCoordSystem() const;
+
+private:
+    mutable QMutex m_gstateLock;
+    KCmdState m_gstate;
+    bool m_gstatePublished = false;
+    bool m_gstateMotionPublished = false;
+    int m_gstateCoordSystem = 0;
 };
 
 // The core object, or null while no profile is loaded.

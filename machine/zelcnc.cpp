@@ -4,8 +4,9 @@
 #include <core/kdiskmanager.h>
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
-#include <machine/devdrive.h>
 #include <motion/criticalcompilerstop.h>
+#include <motion/devdrive.h>
+#include <motion/zelinterpreter.h>
 #include <nc/kprgstate.h>
 #include <nc/macrolist.h>
 
@@ -37,8 +38,10 @@ ZelCNC::ZelCNC(QObject *parent)
     connect(&m_variablesSaveTimer, &QTimer::timeout, this, [this] { saveXmlVConfigDelayed(); });
     connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] { saveXmlPConfigDelayed(); });
     connect(&m_progressSaveTimer, &QTimer::timeout, this, [this] { saveXml2ConfigDelayed(); });
-    m_devDrive.reset(new DevDrive(this));
+    m_devDrive.reset(new DevDrive);
+    devdrive = m_devDrive.get();
     m_macroList.reset(new MacroList(nullptr));
+    m_interpreter.reset(new ZelInterpreter);
     zelcnc = this;
     m_diskManager.reset(new KDiskManager);
     // The writer's loop drops the requests made before it starts: a save asked for right after
@@ -51,6 +54,9 @@ ZelCNC::ZelCNC(QObject *parent)
 
 ZelCNC::~ZelCNC()
 {
+    // The interpreter thread reaches this object through `zelcnc` and the position feedback
+    // through `devdrive`: it ends before either goes.
+    stopInterpreterThread();
     IsDebug.store(false);
     stopSaveTimers();
     // The writer reaches this object through `zelcnc` at every write: it stops (its pass
@@ -58,6 +64,9 @@ ZelCNC::~ZelCNC()
     stopWriter();
     if (zelcnc == this)
         zelcnc = nullptr;
+    if (devdrive == m_devDrive.get())
+        devdrive = nullptr;
+    qDeleteAll(m_startHandlerRecords);
 }
 
 int ZelCNC::prgStateFeedVariable(const QCmdRec *rec) const

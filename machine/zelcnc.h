@@ -28,6 +28,7 @@ class MacroList;
 class QDir;
 class QTimerEvent;
 class QXmlStreamReader;
+class ZelInterpreter;
 
 // Command-line overrides of the profile, set by main from the options -P (server port), -L
 // (controller address) and the link options ("U", "T" or "s"); empty when not given.
@@ -44,9 +45,10 @@ struct text_variable_t {
 // ZelCNC: the core object. One exists while a profile is loaded, and the global `zelcnc`
 // addresses it for its whole life; its construction switches the debug log on and its
 // destruction off. It owns the machine's profile (the documents and item lists of its item
-// registry), the G-variable register file, the position feedback and the configuration writer
-// KDiskManager, made in the constructor and stopped (its pass let finish) before the rest of the
-// core object goes. Lives on the GUI thread; the writer thread runs the document writes
+// registry), the G-variable register file, the position feedback (`devdrive`), the motion
+// interpreter and the configuration writer KDiskManager, made in the constructor; the
+// interpreter's thread is stopped and the writer's pass let finish before the rest of the core
+// object goes. Lives on the GUI thread; the writer thread runs the document writes
 // (zelcnc_save.cpp) under the registry's document lock and writes a copy of each document, so
 // the GUI thread never waits for the disk. Loading (zelcnc_load.cpp) holds the writer.
 class ZelCNC : public QObject, public ZelCNCBase, public KItemRegistryHost
@@ -230,7 +232,7 @@ public:
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
     int workStatus() const { return m_workStatus; }
-    void setWorkStatus(int state) { m_workStatus = state; }
+    void setWorkStatus(int state) override { m_workStatus = state; }
     void setSVariable(int number, const QString &text);
     // The soft PLC wrote G-variable n: the next variables save stores it.
     void markGVariableStore(int n);
@@ -262,8 +264,10 @@ public:
     // Board record 0x800B: `data` is the record's data (byte 0 the packet length), `length` the
     // record's length. Until the packet decoders are built the packets are only counted.
     void unknownData(const quint8 *data, int length);
-    // Stops the running program for `reason`. Until job control is built the request is only
-    // logged and kept. Any thread (the parser asks from the job thread).
+    // Stops the running program for `reason`: a running interpreter thread gets its pause
+    // cleared and its stop set and is waited for up to 100 ms. Until job control is built the
+    // rest of the request is only logged and kept. Any thread (the parser asks from the job
+    // thread).
     void stopProgram(int reason) override;
     int lastStopReason() const { return m_lastStopReason.load(); }
     int stopRequests() const { return m_stopRequests.load(); }
@@ -275,11 +279,34 @@ public:
     int currentRecord() const { return m_currentLine.load(); }
     int currentNCLine() const { return m_currentNCLine.load(); }
     // Player mode of job control: in modes 3, 4, 5 and 9 progress records change nothing.
-    int playerMode() const { return m_playerMode; }
+    int playerMode() const override { return m_playerMode; }
     void setPlayerMode(int mode) { m_playerMode = mode; }
-    // The block list asked for a pause of the interpreter (records 253 and 254); the
-    // interpreter takes the flag over when it is built.
-    bool interpreterPaused() const { return m_interpreterPaused; }
+    // The interpreter's pause flag: the block list asked for a pause (record 253) and no
+    // resume (254) or stop came since.
+    bool interpreterPaused() const;
+
+    // Job and motion control as far as the interpreter needs it (zelcnc_run.cpp), GUI thread.
+    // Until run control is built the calls are logged and counted.
+    ZelInterpreter *interpreter() { return m_interpreter.get(); }
+    // Arms the interpreter's start: nothing while its thread runs; else the run direction,
+    // the wait request to the board unless it waits already, and the run timer (10 tries at
+    // 1 ms, 5 at 200 ms with extra head-control boards).
+    void startInterpreter(int direction);
+    void quickStopProgram() override;
+    void stopControl() override;
+    int quickStopRequests() const { return m_quickStops; }
+    int stopControlRequests() const { return m_stopControls; }
+    // No start-handler lines are read yet: the list stays empty.
+    void startHandler() override;
+    QVector<QCmdRec *> *startHandlerRecords() override { return &m_startHandlerRecords; }
+    bool edgeStart() const override { return m_edgeStart; }
+    void setEdgeStart(bool on) override { m_edgeStart = on; }
+    bool runBegun() const { return m_runBegun; }
+    void setRunBegun(bool on) override { m_runBegun = on; }
+    bool toolRadiusChanged() const override { return m_toolRadiusChanged; }
+    void setToolRadiusChanged(bool on) override { m_toolRadiusChanged = on; }
+    // Restarts the position feedback's start clock.
+    void startTimeReset() override;
     int boardPacketCount() const { return m_boardPackets; }
     // A loader answer of a board (32 bytes). Until the updates service is built it is kept:
     // the last one and the number received.
@@ -310,7 +337,7 @@ public slots:
     void saveXmlLConfig_thread() override;
     void checkXmlDuplicates();
     void saveXmlVConfigDelayed(int delay = 0);
-    void saveXmlPConfigDelayed(int delay = 0);
+    void saveXmlPConfigDelayed(int delay = 0) override;
     void saveXml2ConfigDelayed(int delay = 0);
     // The PLC push timer's slot: stops the timer and sends the PLC configuration values to
     // the controller (no link exists yet).
@@ -345,6 +372,8 @@ private:
     void holdWriter();
     void releaseWriter();
     void computeStepsPerUnit();
+    // Clears the interpreter's pause, sets its stop and waits for its thread to end.
+    void stopInterpreterThread();
     // The NC pointer, its source line and G-variable 6063.
     void setCurrentProgress(int record, int line);
     void addDefaultVariables();
@@ -389,15 +418,24 @@ private:
     quint16 m_coreFlags = 0;
     quint8 m_coreState = 0;
     double m_coreVersion = -1.0;
-    int m_playerMode = 0;
-    bool m_interpreterPaused = false;
+    // Read by the interpreter thread.
+    std::atomic<int> m_playerMode{0};
     int m_boardPackets = 0;
     QByteArray m_loaderAnswer;
     int m_loaderAnswers = 0;
+    int m_quickStops = 0;
+    int m_stopControls = 0;
+    QVector<QCmdRec *> m_startHandlerRecords;
+    // Set and cleared on the GUI thread and on the interpreter thread.
+    std::atomic<bool> m_edgeStart{false};
+    std::atomic<bool> m_runBegun{false};
+    // Set at start-up: the first run parses the job again.
+    std::atomic<bool> m_toolRadiusChanged{true};
     std::atomic<int> m_lastStopReason{0};
     std::atomic<int> m_stopRequests{0};
     std::unique_ptr<DevDrive> m_devDrive;
     std::unique_ptr<MacroList> m_macroList;
+    std::unique_ptr<ZelInterpreter> m_interpreter;
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;
 };

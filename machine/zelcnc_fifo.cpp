@@ -4,6 +4,7 @@
 #include <motion/cmd2core_t.h>
 #include <motion/criticalcompilerstop.h>
 #include <motion/ctfifo.h>
+#include <motion/zelinterpreter.h>
 
 #include <QDebug>
 #include <QTimerEvent>
@@ -56,10 +57,10 @@ void ZelCNC::checkFifo()
                 m_coreVersion = record->value<double>(0);
                 break;
             case C_pause:
-                m_interpreterPaused = true;
+                m_interpreter->ipause();
                 break;
             case C_resume:
-                m_interpreterPaused = false;
+                m_interpreter->pauseFlag = false;
                 break;
             default:
                 qDebug().noquote() << QString::asprintf("Other Core Cmd   \"%d\"/\"0x%04x\"!?",
@@ -108,11 +109,4 @@ void ZelCNC::handlerZelLoader(unsigned char *datagram)
     // A copy: the reader's buffer takes its next datagram.
     m_loaderAnswer = QByteArray(reinterpret_cast<const char *>(datagram), LoaderAnswerSize);
     ++m_loaderAnswers;
-}
-
-void ZelCNC::stopProgram(int reason)
-{
-    qDebug() << "ZelCNC::stopProgram" << reason;
-    m_lastStopReason.store(reason);
-    m_stopRequests.fetch_add(1);
 }

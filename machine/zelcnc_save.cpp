@@ -1,7 +1,7 @@
-#include <machine/devdrive.h>
 #include <machine/zelcnc.h>
 
 #include <core/kdiskmanager.h>
+#include <motion/devdrive.h>
 
 #include <QDebug>
 #include <QElapsedTimer>

@@ -400,6 +400,9 @@ void ZelJob::changeProgram(QVector<QCmdRec *> *source)
     clearForHandedRecords();
     if (source)
         copyList(source, jobRecords);
+    // A synchronous load has ended: whoever waits for the job (the interpreter before a run)
+    // may read it.
+    jobReady = true;
 }
 
 void ZelJob::changeProgramL()
@@ -411,6 +414,8 @@ void ZelJob::changeProgramL()
     trcActive = false;
     parseListStart(jobRecords);
     knife_trc_start();
+    // The rest is parsed on demand by the readers.
+    jobReady = true;
 }
 
 void ZelJob::reParseFile()

@@ -256,6 +256,7 @@ void ZelJob::changeProgram(QVector<KImport2D *> *imports)
     QMutexLocker locker(&jobLock);
     clearForHandedRecords();
     read(imports, jobRecords, false);
+    jobReady = true;
 }
 
 void ZelJob::printDots()

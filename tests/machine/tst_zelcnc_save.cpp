@@ -3,7 +3,7 @@
 #include <core/kdiskmanager.h>
 #include <core/kdisplaybase.h>
 #include <core/kxmlconfig.h>
-#include <machine/devdrive.h>
+#include <motion/devdrive.h>
 #include <support/xmlfixture.h>
 #include <support/zeltestregistry.h>
 

@@ -2,6 +2,7 @@
 #include "subroutinefolder.h"
 
 #include <core/xrect.h>
+#include <nc/kimport2d.h>
 #include <nc/kprgstate.h>
 #include <nc/nclist.h>
 #include <support/messagecollector.h>
@@ -96,6 +97,7 @@ private slots:
     void loadListMessage();
     void staticBodyStartsAtItsOLine();
     void exitWithoutThread();
+    void synchronousLoadsLeaveTheJobReady();
     void compensatedJobIsReadFromTheKerfOutput();
     void startPoints();
     void pickedPoint_data();
@@ -487,6 +489,39 @@ void TstZelJob::exitWithoutThread()
 {
     RecordingJob job;
     QVERIFY(!job.jExit());
+}
+
+void TstZelJob::synchronousLoadsLeaveTheJobReady()
+{
+    // A reader that waits for the job (the interpreter before a run) must see the end of a
+    // load that ran on the caller's thread, as it sees that of the job thread.
+    RecordingJob job;
+    QStringList lines = {"REC X1", "REC X2"};
+    job.loadStringList(lines);
+    QVERIFY(job.jReady());
+    QVERIFY(!job.thread.isRunning());
+
+    RecordingJob handed;
+    handed.jobReady = false;
+    QVector<QCmdRec *> list = {line(1, 0, 0), line(2, 0, 1)};
+    handed.changeProgram(&list);
+    QVERIFY(handed.jReady());
+    QCOMPARE(handed.jobRecords->size(), 2);
+    qDeleteAll(list);
+
+    RecordingJob listed;
+    NCList source;
+    const QStringList sourceLines = {"REC X3"};
+    source.load(&sourceLines);
+    MessageCollector messages;
+    listed.loadList(&source, QStringLiteral("listed"));
+    QVERIFY(listed.jReady());
+
+    RecordingJob imported;
+    imported.jobReady = false;
+    QVector<KImport2D *> drawing;
+    imported.changeProgram(&drawing);
+    QVERIFY(imported.jReady());
 }
 
 void TstZelJob::softLimitReportedOnce()

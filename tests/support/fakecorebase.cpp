@@ -22,7 +22,20 @@ int FakeCoreBase::getIVariable(int n)
 void FakeCoreBase::setGVariable(int n, double value)
 {
     setGVariableCalls.append({n, value});
+    recordRunControl(QStringLiteral("setGVariable"), value, n);
     setVariable(n, value);
+}
+
+void FakeCoreBase::recordRunControl(const QString &call, double value, int number)
+{
+    QMutexLocker lock(&m_runControlMutex);
+    m_runControlCalls.append({call, number, value, QThread::currentThread()});
+}
+
+QVector<FakeCoreBase::RunControlCall> FakeCoreBase::runControlCalls() const
+{
+    QMutexLocker lock(&m_runControlMutex);
+    return m_runControlCalls;
 }
 
 void FakeCoreBase::setVariable(int index, double value)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 #include <QWaitCondition>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -125,7 +126,11 @@ public:
     {
         return degrees * (which == 1 ? ntc1Factor : ntc2Factor);
     }
-    void stopProgram(int reason) override { stopProgramCalls.append(reason); }
+    void stopProgram(int reason) override
+    {
+        stopProgramCalls.append(reason);
+        recordRunControl(QStringLiteral("stopProgram"), reason);
+    }
     QString loadCutchartProcess(int process) override { return cutchartSpeeds.value(process); }
     void addG59Var(int number, double value) override { g59Vars.append({number, value}); }
     bool knifeGcodeSupport() const override { return knifeSupport; }
@@ -316,7 +321,67 @@ public:
     // Milliseconds since the fake was made (monotonic).
     qint64 elapsedMs() const { return m_clock.elapsed(); }
 
+    // Run control and the interpreter's flags. Each call is recorded with its argument and the
+    // thread that made it; the flags are atomics, as the interpreter thread writes them.
+    struct RunControlCall
+    {
+        QString call;
+        int number; // the G-variable of a setGVariable call, -1 for the others
+        double value;
+        QThread *thread;
+        // The call as the tests name it: "stopProgram", "setGVariable(5528)".
+        QString name() const
+        {
+            return number < 0 ? call : call + QLatin1Char('(') + QString::number(number) + ')';
+        }
+    };
+    void quickStopProgram() override { recordRunControl(QStringLiteral("quickStopProgram"), 0); }
+    void stopControl() override { recordRunControl(QStringLiteral("stopControl"), 0); }
+    void setWorkStatus(int state) override
+    {
+        recordRunControl(QStringLiteral("setWorkStatus"), state);
+    }
+    void startHandler() override { recordRunControl(QStringLiteral("startHandler"), 0); }
+    QVector<QCmdRec *> *startHandlerRecords() override { return &handlerRecords; }
+    bool edgeStart() const override { return edge; }
+    void setEdgeStart(bool on) override { edge = on; }
+    void setRunBegun(bool on) override { runBegun = on; }
+    bool toolRadiusChanged() const override { return radiusChanged; }
+    void setToolRadiusChanged(bool on) override { radiusChanged = on; }
+    int playerMode() const override { return player; }
+    int toolNumberCheckupOption() const override { return toolNumberCheckup; }
+    int currentNCRecord() const override { return ncPointer; }
+    int currentNCLine() const override { return ncPointerLine; }
+    void startTimeReset() override { ++startTimeResets; }
+    void saveXmlPConfigDelayed(int delay) override { positionSaveDelays.append(delay); }
+    // The calls in order. A setGVariable call (a write with side effects) is one as well.
+    QVector<RunControlCall> runControlCalls() const;
+    // The records of the start handler, owned by the test.
+    QVector<QCmdRec *> handlerRecords;
+    std::atomic<bool> edge{false};
+    std::atomic<bool> runBegun{false};
+    std::atomic<bool> radiusChanged{false};
+    std::atomic<int> player{0};
+    int toolNumberCheckup = 0;
+    std::atomic<int> ncPointer{-1};
+    std::atomic<int> ncPointerLine{-1};
+    std::atomic<int> startTimeResets{0};
+    QVector<int> positionSaveDelays;
+
+    // Motion values of the interpreter (the speeds, accelerations and steps per unit are the
+    // motion settings above and G-variables 5530 to 5538).
+    int spindleEncoderChannel() const override { return encoderChannel; }
+    double toolOffsetPlus(int tool, int axis) override
+    {
+        return machine == 1 && (axis == 0 || axis == 1 || axis == 2 || axis == 5)
+                   ? toolTable(toolPlus, tool)
+                   : 0.0;
+    }
+    int encoderChannel = 0;
+    QVector<double> toolPlus = QVector<double>(101, 0.0);
+
 private:
+    void recordRunControl(const QString &call, double value, int number = -1);
     template <typename T, int N> static T entry(const T (&table)[N], int index, T fallback)
     {
         return (index >= 0 && index < N) ? table[index] : fallback;
@@ -333,6 +398,8 @@ private:
     QVector<DocumentWrite> m_documentWrites;
     QString m_heldDocument;
     QVector<qint64> m_saveCounterTimes;
+    mutable QMutex m_runControlMutex;
+    QVector<RunControlCall> m_runControlCalls;
 };
 
 // Points `zelcnc` at a core object for its lifetime and restores the previous one after.

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <core/zelxpoint.h>
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+#include <QVector>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class QCmdRec;
+class ZelJob;
+struct cmdNodeGTech_t;
+
+// ZelInterpreter: the thread that feeds the motion compiler. It takes the records of the main
+// job (KJob) one after the other, makes working copies of them, plans their speeds against the
+// following record, splits them and encodes every piece into a command node that it queues on
+// ToCompiler. It also runs short record lists (direct runs) on the calling thread. Every run
+// is framed by the program-start record (code 1) and the program-end record (code 255); a
+// stopped run queues no end record.
+//
+// One exists per core object: the core object makes it in its constructor and stops the
+// thread before it deletes it. The object lives on the GUI thread, where its start timers,
+// slots, short runs and the control calls of the core object run; only run() and what it
+// calls (the job loop, the record pipeline, the splitting loop and the encoder) run on the
+// interpreter thread. What the job loop asks of the core object's run control (stop, quick
+// stop, the board stop, G-variable writes with side effects) is handed over to the GUI thread
+// through postRunControl, in order.
+//
+// The class spreads over files by topic: zelinterpreter.cpp (construction, start timers,
+// short runs, queued records), zelinterpreter_run.cpp (job loop, record pipeline, splitting
+// loop, pacing, pause, stop and the simulation end), zelinterpreter_lastpoint.cpp (last point
+// and modal state), zelinterpreter_corrections.cpp (working copies, lathe, rotary and
+// threading corrections), zelinterpreter_listings.cpp (diagnostic listings), and one file
+// each for the encoder, the look-ahead, the splitter, the start stages and the creep.
+//
+// Positions in machine units, rotary axes in radians; speeds in machine units per second.
+class ZelInterpreter : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit ZelInterpreter(QObject *parent = nullptr);
+    ~ZelInterpreter() override;
+
+    // Control by the core object, GUI thread.
+    void init();
+    // The block list is full: the splitting loop waits until the core object clears pauseFlag.
+    void ipause();
+    // Writes the work list size, the pause and stop flags and the last result to the debug
+    // log; returns 0.
+    int getState();
+    // Takes `list` over (and its records, whatever the result) and arms the short timer; -4
+    // for a null or empty list. `flag` marks a direct run.
+    int InterShortProgram(QVector<QCmdRec *> *list, bool flag);
+    // Runs the pending short list at once on the calling thread; returns 0.
+    int startInterpreterShort();
+
+    // Records queued on ToCompiler directly.
+    void sendProgramStart();
+    void sendProgramEnd();
+    // The end technology node; with `check` nothing when the work list is empty.
+    void sendM02(bool check);
+
+    // Job loop and record pipeline, interpreter thread (the pipeline also on the GUI thread in
+    // short runs).
+    int InterProgram();
+    void iBegin();
+    // Takes one record into the work list: `next` is the record that follows (null at the
+    // end), `lookAheadSpeed` the junction speed carried from record to record (0 a stop).
+    void PerformSingleCmd(QCmdRec *record, QCmdRec *next, double &lookAheadSpeed);
+    // Splits and encodes the work list; a negative `limit` means all of it. 0, or -1 when a
+    // stop or the simulation end ended it.
+    int pass2(int &index, int limit);
+    // In the simulation play modes, ends the run once G-variable 8012 reaches 10; true when it
+    // did.
+    bool checkSimulationButton();
+
+    // Last point and modal state.
+    void fixLastPoint(QCmdRec *cmd);
+    void updateLastPoint(QCmdRec *cmd);
+    void initModal(QCmdRec *cmd);
+    void updateGstate(QCmdRec *cmd);
+    // Index of `cmd` in the work list searched from the end; -1 when absent, 0 for an empty
+    // list.
+    int findRef(QCmdRec *cmd) const;
+
+    // Working copies and corrections.
+    // A new working copy of `record` (the caller owns it), started at `override` when given.
+    QCmdRec *fillOutCmd(QCmdRec *record, const ZelXPoint *override);
+    // Shifts the X of `start` and `end` by the tool-nose correction of the record's tool;
+    // `dx` becomes the X shift of the end (in/out: some compensation codes leave it), which
+    // is returned.
+    double latheToolCorrection(QCmdRec *record, ZelXPoint &start, ZelXPoint &end, double &dx);
+    // Limits the path length L, feed, end speed and acceleration of the displacement D by the
+    // axes' own limits; `carried` is only logged.
+    void fix4rotation(const ZelXPoint &D, double &L, double carried, double &vFeed, double &vEnd,
+                      double &a, int mask);
+    // Fills the threading data of a G33 node and keeps only X, Y and Z in the record's mask.
+    void prepareG33(QCmdRec *record, cmdNodeGTech_t &payload);
+
+    // Creep: the creep speed as a fraction and the creep time (s) in force.
+    double creepSpeed();
+    double creepTime();
+
+    // Encoder, look-ahead, splitter, start stages and creep stage.
+    void prepare4core(QCmdRec *record, int &nodeNumber);
+    void fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed);
+    int SplitLine(int &index);
+    void clearWorkList();
+    int iStage1(QCmdRec &cmd, int &index, bool &found);
+    int iStage2(QCmdRec &cmd, int &index, bool &found);
+    void performCreepStage(QCmdRec *cmd, double &speed);
+
+    // Diagnostic listings (debug log).
+    QString text(const QCmdRec *record) const;
+    void printTestProgram(const QVector<QCmdRec *> *list) const;
+    void printMProgram(const QList<QCmdRec *> &list) const;
+
+    // Runs `call` on the GUI thread: at once when called there, otherwise queued on this
+    // object after the calls queued before it. The run control of the core object goes
+    // through here.
+    void postRunControl(std::function<void()> call);
+
+    int rasterLineId = 0;
+    bool directRunMode = false;
+    ZelXPoint lastPoint;
+    // Bit masks, bit 0 x ... bit 7 v.
+    int knownAxes = 0;
+    int lostAxes = 0;
+    int pendingAxes = 0;
+    QElapsedTimer pacingClock;
+    // Percent and seconds; at or below 0 the profile's values apply.
+    double creepTimeOverride = 0.0;
+    double creepSpeedOverride = 0.0;
+    int startState = 0;
+    ZelXPoint corePoint;
+    double currentFeed = 0.0;
+    // Result of the last run: 0 success, otherwise the start stages' code.
+    std::atomic<int> iResult{0};
+    bool creepActive = false;
+    // Start point of the next working copy, consumed once.
+    std::unique_ptr<ZelXPoint> startOverride;
+    bool startOverrideUsed = false;
+    int pass2Index = 0;
+    double lastSplitSpeed = 0.0;
+    // Working copies waiting to be split and encoded, in execution order; owned.
+    QList<QCmdRec *> workList;
+    QTimer shortTimer;
+    QTimer stepTimer;
+    QTimer runTimer;
+    int stepTries = 8;
+    int shortTries = 8;
+    int runTries = 8;
+    // The short list waiting for the short timer, owned while set.
+    QVector<QCmdRec *> *shortProgram = nullptr;
+    ZelXPoint currentPoint;
+    // Written by the GUI thread, polled by the interpreter thread.
+    std::atomic<bool> stopFlag{false};
+    std::atomic<bool> pauseFlag{false};
+    int splitDirection = 1;
+    int runDirection = 1;
+    int nodeCount = 0;
+    int lastNumNC = 0;
+
+    // Per-run state of the encoder that the job loop and the short runs reset.
+    int relativeRapidCount = 0;
+    int movedAxes = 0;
+    int lastNodeCode = 0;
+    ZelXPoint rapidEnd;
+    ZelXPoint rapidEndDelta;
+
+    // The modal snapshot of initModal: G-variables 4001, 4002, 4003, 4005, 4006, 4007, 4008,
+    // 4010, 4012 and the integer part of 4008.
+    double modalSnapshot[9] = {};
+    int modalToolLengthCode = 0;
+
+public slots:
+    void startInterpreterDelayed();
+    void startInterpreterShortDelayed();
+    void startInterpreterStepDelayed();
+
+protected:
+    void run() override;
+
+private:
+    // Waits until enough of `job` is parsed to run it; false when a stop came first.
+    bool waitForJob(ZelJob *job);
+    // Records of the job's output list, read without waiting for its lock; -1 when it is busy.
+    static int availableRecords(ZelJob *job, bool withBase);
+    // The pacing sleep of the loops: 5 ms after 2 ms of work, or when ToCompiler holds more
+    // than `queueLimit` records.
+    void pace(int queueLimit);
+    // Encodes the first record of the work list and deletes it.
+    void encodeFirst();
+    // A tool offset change of a G43, G44 or G49 record (`negative` for G44).
+    void toolOffsetChange(QCmdRec *cmd, bool negative);
+    void dropShortProgram();
+
+    // The simulation end ended the run in progress.
+    bool m_simulationEnded = false;
+};
