@@ -567,6 +567,51 @@ public:
         return 0.0;
     }
 
+    // What the command node encoder reads and calls. Neutral defaults: no 2-D cutting, plane
+    // nodes sent, no laser cutting, no THC pre-off time, nothing sent to the board.
+    // "cnc-2d-cutting-mode": Z moves of lines are not sent.
+    virtual bool cutting2dMode() const { return false; }
+    // Attribute "no-plane-nodes" of "cnc-controller-g-codes-options": G17, G18 and G19 stay
+    // in the interpreter and reach no controller node.
+    virtual bool planeNodesSuppressed() const { return false; }
+    // "laser-cutting": the machine cuts with a laser.
+    virtual bool laserCutting() const { return false; }
+    // "thc-time-pre-off", seconds.
+    virtual double thcTimePreOff() const { return 0.0; }
+    // The current laser mode number.
+    virtual int currentLaserMode() const { return 0; }
+    // Sends the PLC event table for `feed` to the controller.
+    virtual void sendPLCEvents(int feed) { Q_UNUSED(feed); }
+    // Sends the laser head configuration to the controller.
+    virtual void updateLaserCfg() {}
+    // Passes the line being cut to the toolpath view and the report.
+    virtual void updateCutLineNumber(int numNC, int srcLine)
+    {
+        Q_UNUSED(numNC);
+        Q_UNUSED(srcLine);
+    }
+    // Set to 1 by a G10 L70 record.
+    virtual void setWorkOffsetReportCounter(int n) { Q_UNUSED(n); }
+    // Stores `value` for a G10 L80 node under the next id (1, 2, ...) and returns the id; the
+    // controller reports the id back. Thread safe: the interpreter thread calls it.
+    int appendG10L80Data(double value);
+    // The value stored under `id`; 0 for an id never given.
+    double g10L80Data(int id) const;
+
+    // Spindle drive: direct (speed times drive ratio) or analogue (0..4095 over the maximum
+    // speed). Neutral defaults: a direct drive of ratio 1 and gear ratio 1.
+    virtual bool spindleDirectDrive() const { return true; }
+    virtual double spindleDriveRatio() const { return 1.0; }
+    virtual double spindleAnalogueRatio() const { return 1.0; }
+    virtual double spindleGearRatio() const { return 1.0; }
+    virtual double spindleMaxSpeed() const { return 24000.0; }
+    virtual double spindleMinSpeed() const { return 0.0; }
+    virtual double spindleAnalogueOffset() const { return 0.0; }
+    // The controller's output value of spindle speed `rpm`; `gear` applies the lathe gear.
+    int convertSpindleSpeed(double rpm, int gear);
+    // The same unrounded and without the minimum speed.
+    double convertSpindleSpeed2Double(double rpm, int gear);
+
     // The modal state in force as the interpreter publishes it record by record, for the
     // screens and the next parse. Kept under a lock: the interpreter publishes on its thread,
     // parsers read on theirs. `motion` also publishes the motion fields (rapids, lines, arcs).
@@ -581,6 +626,8 @@ private:
     bool m_gstatePublished = false;
     bool m_gstateMotionPublished = false;
     int m_gstateCoordSystem = 0;
+    mutable QMutex m_g10DataLock;
+    QVector<double> m_g10Data;
 };
 
 // The core object, or null while no profile is loaded.

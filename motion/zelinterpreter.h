@@ -14,6 +14,8 @@
 
 class QCmdRec;
 class ZelJob;
+struct cmdNodeComplex_t;
+struct cmdNodeHeader_t;
 struct cmdNodeGTech_t;
 
 // ZelInterpreter: the thread that feeds the motion compiler. It takes the records of the main
@@ -109,6 +111,31 @@ public:
 
     // Encoder, look-ahead, splitter, start stages and creep stage.
     void prepare4core(QCmdRec *record, int &nodeNumber);
+    // The node header fields a record gives: its numbers, `code` and its program state.
+    static void fillHeader(cmdNodeHeader_t &header, const QCmdRec *record, int nodeNumber,
+                           quint16 code);
+    // Queues a motion node of `entries` entries, and a raw node of `length` bytes.
+    void send2core(const cmdNodeComplex_t &node, int entries);
+    void sendLine(const void *bytes, int length);
+    // Modal, tool and work-offset nodes. The senders given a counter write its value into the
+    // node and advance it once per node unless said otherwise.
+    // G10 L80 nodes for the modal groups that changed since the snapshot; `suppress` is set
+    // when the tool-length nodes went out.
+    void testModal(QCmdRec *record, int &counter, bool &suppress);
+    void sendModalG10(QCmdRec *record, int group, double value, int &counter);
+    void sendG49_ToolLengthCommand(QCmdRec *record, int &counter, int g);
+    void sendFirstLine(QCmdRec *record, int &counter);
+    // The work offset `point` of coordinate system n, for the core object.
+    void sendG10L2(int n, const ZelXPoint &point);
+    // Node number `number`; not advanced.
+    void sendOnTheFly(QCmdRec *record, int number);
+    // The counter is not changed.
+    void sendMcode(QCmdRec *record, int &counter, int m, int value);
+    void sendLatheToolCorrection(QCmdRec *record, int number);
+    // Laser payloads: they log what they were asked and send nothing yet.
+    void sendLaserCommand(QCmdRec *record, int &counter);
+    void sendLaserMCommand(QCmdRec *record, int &counter);
+    void sendLaserMode(QCmdRec *record, int &counter, int mode);
     void fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed);
     int SplitLine(int &index);
     void clearWorkList();
@@ -176,6 +203,14 @@ public:
 
     // The modal snapshot of initModal: G-variables 4001, 4002, 4003, 4005, 4006, 4007, 4008,
     // 4010, 4012 and the integer part of 4008.
+    // Encoder state: the sub-step part of relative rapids per axis, the coordinate system
+    // before a G53 rapid, the speed state carried between records (eight axis speeds and the
+    // path speed), the axis end speeds of the last line or arc, the last tool-length code.
+    double stepRemainder[8] = {};
+    int savedWorkOffset = 0;
+    double speedMemory[9] = {};
+    double lastEndSpeeds[8] = {};
+    int toolLengthMode = 43;
     double modalSnapshot[9] = {};
     int modalToolLengthCode = 0;
 
@@ -200,6 +235,16 @@ private:
     // A tool offset change of a G43, G44 or G49 record (`negative` for G44).
     void toolOffsetChange(QCmdRec *cmd, bool negative);
     void dropShortProgram();
+    // The encoder's record kinds.
+    void encodeRapid(QCmdRec *record, int &nodeNumber);
+    void encodeMove(QCmdRec *record, int &nodeNumber);
+    void encodeTechnology(QCmdRec *record, int &nodeNumber);
+    void encodeModal(QCmdRec *record, int &nodeNumber, bool suppress);
+    // A run cuts unless it simulates or plays in mode 2; the die board of a laser.
+    static bool runCuts();
+    static bool dieBoardLaser();
+    // The values of a G10 record into `node`.
+    void fillG10Data(QCmdRec *record, cmdNodeGTech_t &node);
 
     // The simulation end ended the run in progress.
     bool m_simulationEnded = false;

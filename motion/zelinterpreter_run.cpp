@@ -201,6 +201,10 @@ void ZelInterpreter::iBegin()
     const ZelXPoint position = devdrive ? devdrive->wposition2() : ZelXPoint();
     lastPoint = position;
     currentPoint = position;
+    corePoint = position;
+    std::fill(std::begin(stepRemainder), std::end(stepRemainder), 0.0);
+    std::fill(std::begin(speedMemory), std::end(speedMemory), 0.0);
+    std::fill(std::begin(lastEndSpeeds), std::end(lastEndSpeeds), 0.0);
     clearWorkList();
     currentFeed = zelcnc ? zelcnc->feedSpeed(0) : 0.0;
 }

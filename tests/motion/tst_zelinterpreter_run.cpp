@@ -20,9 +20,11 @@ const int BoardWaits = 3;
 // The records of a job of absolute moves from the machine's position at the origin.
 QVector<QCmdRec *> squareJob()
 {
-    return {makeRecord(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 1),
-            makeTechnology(2011, 2),
-            makeRecord(QCmdRec::CodeLine, ZelXPoint(10, 0, 0), ZelXPoint(10, 10, 0), 3),
+    // Rapids and a named M code: each is encoded into one node whatever speeds the planning
+    // gives (a line from rest to rest has no time and sends nothing).
+    return {makeRecord(QCmdRec::CodeRapid, ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 1),
+            makeTechnology(2031, 2),
+            makeRecord(QCmdRec::CodeRapid, ZelXPoint(10, 0, 0), ZelXPoint(10, 10, 0), 3),
             makeRecord(QCmdRec::CodeRapid, ZelXPoint(10, 10, 0), ZelXPoint(0, 0, 0), 4)};
 }
 
@@ -47,7 +49,7 @@ public:
     SplittingLoop()
     {
         for (int i = 0; i < 3; ++i)
-            workList << makeRecord(QCmdRec::CodeLine, ZelXPoint(i, 0, 0), ZelXPoint(i + 1, 0, 0),
+            workList << makeRecord(QCmdRec::CodeRapid, ZelXPoint(i, 0, 0), ZelXPoint(i + 1, 0, 0),
                                    i);
         ipause();
     }
@@ -114,7 +116,7 @@ void TstZelInterpreterRun::jobRunFramesOneNodePerRecord()
     const QVector<QueuedRecord> queued = takeQueued();
     // Every junction is a stop, so each record is encoded as it comes; the work list is empty
     // at the end and no end node follows.
-    QCOMPARE(codesOf(queued), (QVector<int>{1, 90, 200, 90, 89, 255}));
+    QCOMPARE(codesOf(queued), (QVector<int>{1, 89, 200, 89, 89, 255}));
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(queued[i + 1].numNC, i);
         QCOMPARE(queued[i + 1].srcLine, i + 1);
@@ -130,15 +132,18 @@ void TstZelInterpreterRun::jobRunFramesOneNodePerRecord()
 void TstZelInterpreterRun::parsedJobRunsInRecordOrder()
 {
     InterpreterRig rig;
-    QStringList program = {"G90 G1 X10 F100", "G1 Y10", "G0 X0 Y0"};
+    QStringList program = {"G90 G0 X10", "G0 Y10", "G0 X0 Y0"};
     rig.job.loadStringList(program);
     rig.interpreter->start();
     QTRY_VERIFY(rig.interpreter->isFinished());
     const QVector<QueuedRecord> queued = takeQueued();
-    QCOMPARE(codesOf(queued), (QVector<int>{1, 90, 90, 89, 255}));
+    // The first record brings the board's modal state in line with the program's: the
+    // groups that differ from the G-variables go out as G10 nodes before it.
+    QCOMPARE(codesOf(queued), (QVector<int>{1, 201, 89, 89, 89, 255}));
+    QCOMPARE(queued[1].techCode, 10);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(queued[i + 1].numNC, i);
-        QCOMPARE(queued[i + 1].srcLine, i);
+        QCOMPARE(queued[i + 2].numNC, i);
+        QCOMPARE(queued[i + 2].srcLine, i);
     }
 }
 
@@ -173,7 +178,7 @@ void TstZelInterpreterRun::startWaitsForTheParse()
     InterpreterRig rig;
     QVector<QCmdRec *> list;
     for (int i = 0; i < records - 1; ++i)
-        list << makeTechnology(2011, i);
+        list << makeTechnology(2031, i);
     rig.job.take(list);
     rig.job.ready = false;
     rig.interpreter->start();
@@ -181,7 +186,7 @@ void TstZelInterpreterRun::startWaitsForTheParse()
     QTRY_VERIFY(rig.job.polls >= 3);
     QVERIFY(ToCompiler.isEmpty());
     // The parser adds the last record.
-    rig.job.appendLocked(makeTechnology(2011, records));
+    rig.job.appendLocked(makeTechnology(2031, records));
     if (!startsBeforeReady) {
         const int polls = rig.job.polls;
         QTRY_VERIFY(rig.job.polls >= polls + 2);
@@ -245,7 +250,7 @@ void TstZelInterpreterRun::resumeAfterPauseEncodesTheList()
     loop.pauseFlag = false;
     QTRY_VERIFY(loop.isFinished());
     QCOMPARE(loop.result.load(), 0);
-    QCOMPARE(codesOf(takeQueued()), (QVector<int>{90, 90, 90}));
+    QCOMPARE(codesOf(takeQueued()), (QVector<int>{89, 89, 89}));
     QVERIFY(loop.workList.isEmpty());
 }
 
@@ -262,7 +267,7 @@ void TstZelInterpreterRun::unknownCodesAreDropped()
     InterpreterRig rig;
     ZelInterpreter &interpreter = *rig.interpreter;
     interpreter.lastPoint = ZelXPoint(1, 2, 3);
-    interpreter.workList << makeTechnology(2011, 0);
+    interpreter.workList << makeTechnology(2031, 0);
     std::unique_ptr<QCmdRec> record(makeRecord(code, ZelXPoint(1, 2, 3), ZelXPoint(7, 8, 9), 4));
     double lookAhead = 2.5;
     LogCapture log;
@@ -283,17 +288,17 @@ void TstZelInterpreterRun::workListGrowsToThePassLimit()
     // The compiler is behind: 128 records wait for it.
     for (int i = 0; i < 128; ++i)
         ToCompiler.append(cmd2core_t::create(RecordCompiler, C_node, 4), false);
-    // M11 is no stop: the look-ahead speed goes on from record to record.
+    // M31 is no stop: the look-ahead speed goes on from record to record.
     double lookAhead = 1.0;
     for (int i = 0; i < 2048; ++i) {
-        std::unique_ptr<QCmdRec> record(makeTechnology(2011, i));
+        std::unique_ptr<QCmdRec> record(makeTechnology(2031, i));
         interpreter.PerformSingleCmd(record.get(), nullptr, lookAhead);
     }
     QCOMPARE(interpreter.workList.size(), 2048);
     QCOMPARE(ToCompiler.count(), 128);
     QCOMPARE(lookAhead, 1.0);
     // The 2049th record makes a pass; the list is encoded to its end.
-    std::unique_ptr<QCmdRec> record(makeTechnology(2011, 2048));
+    std::unique_ptr<QCmdRec> record(makeTechnology(2031, 2048));
     interpreter.PerformSingleCmd(record.get(), nullptr, lookAhead);
     QVERIFY(interpreter.workList.isEmpty());
     QCOMPARE(ToCompiler.count(), 128 + 2049);
@@ -367,7 +372,7 @@ void TstZelInterpreterRun::startOnTheBoardWaitState()
     interpreter.runTimer.start(1);
     QTRY_VERIFY(interpreter.isFinished());
     QVERIFY(!interpreter.runTimer.isActive());
-    QCOMPARE(codesOf(takeQueued()), (QVector<int>{1, 90, 200, 90, 89, 255}));
+    QCOMPARE(codesOf(takeQueued()), (QVector<int>{1, 89, 200, 89, 89, 255}));
 }
 
 void TstZelInterpreterRun::exhaustedStartTimers()
@@ -383,7 +388,7 @@ void TstZelInterpreterRun::exhaustedStartTimers()
     QCOMPARE(callsNamed(rig.core, {"setWorkStatus"}).first().value, 0.0);
     QVERIFY(!interpreter.isRunning() && !interpreter.isFinished());
 
-    auto *list = new QVector<QCmdRec *>{makeTechnology(2011, 0)};
+    auto *list = new QVector<QCmdRec *>{makeTechnology(2031, 0)};
     QCOMPARE(interpreter.InterShortProgram(list, true), 0);
     QVERIFY(interpreter.shortTimer.isActive());
     QCOMPARE(interpreter.shortTries, 80);
@@ -411,13 +416,13 @@ void TstZelInterpreterRun::pendingShortListIsReplaced()
 {
     InterpreterRig rig;
     // The records of a list hold a program state: it lives as long as they do.
-    QCmdRec *first = makeTechnology(2011, 0);
+    QCmdRec *first = makeTechnology(2031, 0);
     first->state.prgState = new KPrgState;
     const int held = KSnapshot::liveCount();
     QCOMPARE(rig.interpreter->InterShortProgram(new QVector<QCmdRec *>{first}, true), 0);
     // A second direct run before the board waits replaces the first list and frees it.
     QCOMPARE(
-        rig.interpreter->InterShortProgram(new QVector<QCmdRec *>{makeTechnology(2011, 1)}, true),
+        rig.interpreter->InterShortProgram(new QVector<QCmdRec *>{makeTechnology(2031, 1)}, true),
         0);
     QCOMPARE(KSnapshot::liveCount(), held - 1);
     QCOMPARE(rig.interpreter->shortProgram->size(), 1);
@@ -430,18 +435,18 @@ void TstZelInterpreterRun::shortRunRunsOnTheCallingThread()
     InterpreterRig rig;
     rig.drive.setWorkPosition(ZelXPoint(1, 1, 0));
     rig.drive.setBoardState(BoardWaits);
-    // A relative line of +5 in X: it runs from the machine's position.
-    QCmdRec *relative = makeRecord(QCmdRec::CodeLine, ZelXPoint(), ZelXPoint(), 0, 0x1);
+    // A relative rapid of +5 in X: it runs from the machine's position.
+    QCmdRec *relative = makeRecord(QCmdRec::CodeRapid, ZelXPoint(), ZelXPoint(), 0, 0x1);
     relative->state.absolute = 0;
     relative->center = ZelXPoint(5, 0, 0);
-    auto *list = new QVector<QCmdRec *>{relative, makeTechnology(2011, 1)};
+    auto *list = new QVector<QCmdRec *>{relative, makeTechnology(2031, 1)};
     QCOMPARE(rig.interpreter->InterShortProgram(list, true), 0);
     QCOMPARE(rig.drive.runKind.load(), 1);
     QVERIFY(rig.interpreter->directRunMode);
     QTRY_VERIFY(rig.interpreter->shortProgram == nullptr);
     const QVector<QueuedRecord> queued = takeQueued();
     // The short run always ends with the end node (technology 888) before the program end.
-    QCOMPARE(codesOf(queued), (QVector<int>{1, 90, 200, 201, 255}));
+    QCOMPARE(codesOf(queued), (QVector<int>{1, 89, 200, 201, 255}));
     QCOMPARE(queued[3].techCode, 888);
     QCOMPARE(queued[3].srcLine, -999);
     QCOMPARE(rig.interpreter->lastPoint, ZelXPoint(6, 1, 0));
@@ -451,7 +456,7 @@ void TstZelInterpreterRun::shortRunRunsOnTheCallingThread()
 void TstZelInterpreterRun::stateLine()
 {
     InterpreterRig rig;
-    rig.interpreter->workList << makeTechnology(2011, 0);
+    rig.interpreter->workList << makeTechnology(2031, 0);
     rig.interpreter->ipause();
     LogCapture log;
     QCOMPARE(rig.interpreter->getState(), 0);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QWaitCondition>
@@ -349,6 +350,28 @@ public:
     bool toolRadiusChanged() const override { return radiusChanged; }
     void setToolRadiusChanged(bool on) override { radiusChanged = on; }
     int playerMode() const override { return player; }
+    bool cutting2dMode() const override { return cutting2d; }
+    bool planeNodesSuppressed() const override { return noPlaneNodes; }
+    bool laserCutting() const override { return laser; }
+    double thcTimePreOff() const override { return thcPreOff; }
+    int currentLaserMode() const override { return laserModeNumber; }
+    void sendPLCEvents(int feed) override { plcEventFeeds.append(feed); }
+    void updateLaserCfg() override { ++laserCfgUpdates; }
+    void updateCutLineNumber(int numNC, int srcLine) override
+    {
+        cutLineNumbers.append({numNC, srcLine});
+    }
+    void setWorkOffsetReportCounter(int n) override { workOffsetReportCounter = n; }
+    // Encoder settings and what the encoder called.
+    bool cutting2d = false;
+    bool noPlaneNodes = false;
+    bool laser = false;
+    double thcPreOff = 0.0;
+    int laserModeNumber = 0;
+    QVector<int> plcEventFeeds;
+    int laserCfgUpdates = 0;
+    QVector<QPair<int, int>> cutLineNumbers;
+    int workOffsetReportCounter = 0;
     int toolNumberCheckupOption() const override { return toolNumberCheckup; }
     int currentNCRecord() const override { return ncPointer; }
     int currentNCLine() const override { return ncPointerLine; }

@@ -1,0 +1,47 @@
+#include <core/zelcncbase.h>
+
+#include <QMutexLocker>
+#include <algorithm>
+#include <cmath>
+
+int ZelCNCBase::appendG10L80Data(double value)
+{
+    QMutexLocker lock(&m_g10DataLock);
+    m_g10Data.append(value);
+    return m_g10Data.size();
+}
+
+double ZelCNCBase::g10L80Data(int id) const
+{
+    QMutexLocker lock(&m_g10DataLock);
+    return (id >= 1 && id <= m_g10Data.size()) ? m_g10Data[id - 1] : 0.0;
+}
+
+int ZelCNCBase::convertSpindleSpeed(double rpm, int gear)
+{
+    const double gearRatio = gear ? spindleGearRatio() : 1.0;
+    if (spindleDirectDrive()) {
+        const double v = std::round(rpm * spindleDriveRatio() * gearRatio);
+        return v < 0.0 ? 0 : int(std::min(v, 2147483647.0));
+    }
+    const double maxSpeed = spindleMaxSpeed();
+    if (maxSpeed <= 0.0)
+        return 0;
+    const double minimum = spindleMinSpeed() * getFVariable(7073) / 100.0;
+    const double v = std::max(minimum, rpm) * spindleAnalogueRatio() * gearRatio;
+    const double value = std::round(v * 4095.0 / maxSpeed + spindleAnalogueOffset());
+    return int(std::clamp(value, 0.0, 4095.0));
+}
+
+double ZelCNCBase::convertSpindleSpeed2Double(double rpm, int gear)
+{
+    const double gearRatio = gear ? spindleGearRatio() : 1.0;
+    if (spindleDirectDrive())
+        return rpm * spindleDriveRatio() * gearRatio;
+    const double maxSpeed = spindleMaxSpeed();
+    if (maxSpeed <= 0.0)
+        return 0.0;
+    const double value =
+        rpm * spindleAnalogueRatio() * gearRatio * 4095.0 / maxSpeed + spindleAnalogueOffset();
+    return std::clamp(value, 0.0, 4095.0);
+}
