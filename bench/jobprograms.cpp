@@ -24,8 +24,9 @@ bool writeSurfacingProgram(const QString &path, int lines)
         if (written % 100 == 0) {
             out += "(row " + QByteArray::number(row) + ")\n";
         } else if (point == 50) {
-            // A half turn to the next row, its direction alternating.
-            const double x = (row % 2 == 0) ? 50 * step : 0.0;
+            // A half turn to the next row, its direction alternating, from the row's last point
+            // so that the arc ends on its circle.
+            const double x = (row % 2 == 0) ? 49 * step : 1 * step;
             const double y = (row + 1) * rowStep;
             qsnprintf(buffer, sizeof buffer, "%s X%.3f Y%.3f I0 J%.3f\n",
                       row % 2 == 0 ? "G3" : "G2", x, y, rowStep / 2);
