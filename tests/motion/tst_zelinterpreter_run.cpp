@@ -130,7 +130,7 @@ void TstZelInterpreterRun::jobRunFramesOneNodePerRecord()
 void TstZelInterpreterRun::parsedJobRunsInRecordOrder()
 {
     InterpreterRig rig;
-    QStringList program = {"G90 G1 X10 F100", "G1 Y10", "G0 X0 Y0"};
+    QStringList program = {"G90 G1 X10 F1000", "G1 Y10", "G0 X0 Y0"};
     rig.job.loadStringList(program);
     rig.interpreter->start();
     QTRY_VERIFY(rig.interpreter->isFinished());
@@ -292,12 +292,14 @@ void TstZelInterpreterRun::workListGrowsToThePassLimit()
     QCOMPARE(interpreter.workList.size(), 2048);
     QCOMPARE(ToCompiler.count(), 128);
     QCOMPARE(lookAhead, 1.0);
-    // The 2049th record makes a pass; the list is encoded to its end.
+    // The 2049th record makes a pass over the first 1024 records; those are encoded and the
+    // rest, not split yet, stay for the next pass.
     std::unique_ptr<QCmdRec> record(makeTechnology(2011, 2048));
     interpreter.PerformSingleCmd(record.get(), nullptr, lookAhead);
-    QVERIFY(interpreter.workList.isEmpty());
-    QCOMPARE(ToCompiler.count(), 128 + 2049);
-    QCOMPARE(interpreter.nodeCount, 2049);
+    QCOMPARE(interpreter.workList.size(), 2049 - 1024);
+    QCOMPARE(interpreter.workList.first()->srcLine, 1024);
+    QCOMPARE(ToCompiler.count(), 128 + 1024);
+    QCOMPARE(interpreter.nodeCount, 1024);
 }
 
 void TstZelInterpreterRun::simulationEndHandsRunControlToTheGuiThread()
