@@ -76,6 +76,10 @@ public:
     // Splits and encodes the work list; a negative `limit` means all of it. 0, or -1 when a
     // stop or the simulation end ended it.
     int pass2(int &index, int limit);
+    // Splits the line or arc at `index`; when it cannot slow down in time (12) the records
+    // before it are re-planned backwards. The cursor ends on the last piece of the record.
+    // Returns the split mode.
+    int splitAt(int &index);
     // In the simulation play modes, ends the run once G-variable 8012 reaches 10; true when it
     // did.
     bool checkSimulationButton();

@@ -498,30 +498,12 @@ int ZelInterpreter::pass2(int &index, int limit)
                 record->code = QCmdRec::CodeLine;
                 Q_FALLTHROUGH();
             case QCmdRec::CodeLine:
-            case QCmdRec::CodeArc: {
-                const int mode = SplitLine(index);
-                if (mode == ArcErrorMode) {
+            case QCmdRec::CodeArc:
+                if (splitAt(index) == ArcErrorMode) {
                     abortRun();
                     return -1;
                 }
-                if (mode == 12) {
-                    // Too short to reach its end speed: the records before it are planned
-                    // again from their ends.
-                    QCmdRec *reference = workList.value(index);
-                    splitDirection = -1;
-                    for (int i = index - 1; i >= 0; --i) {
-                        int cursor = i;
-                        const int back = SplitLine(cursor);
-                        if (back != 12 && back != 1)
-                            break;
-                    }
-                    splitDirection = 1;
-                    index = findRef(reference);
-                    if (index >= 0 && index < workList.size())
-                        lastSplitSpeed = workList[index]->endSpeeds[0];
-                }
                 break;
-            }
             default:
                 qWarning().noquote() << unknownCodeText("Interpreter:pass-2: Unknown code(",
                                                         *record, " in Line:", text(record));
@@ -543,6 +525,28 @@ int ZelInterpreter::pass2(int &index, int limit)
         --index;
     }
     return 0;
+}
+
+int ZelInterpreter::splitAt(int &index)
+{
+    const int mode = SplitLine(index);
+    if (mode != 12)
+        return mode;
+    // Too short to reach its end speed: the records before it are planned again from their
+    // ends.
+    QCmdRec *reference = workList.value(index);
+    splitDirection = -1;
+    for (int i = index - 1; i >= 0; --i) {
+        int cursor = i;
+        const int back = SplitLine(cursor);
+        if (back != 12 && back != 1)
+            break;
+    }
+    splitDirection = 1;
+    index = findRef(reference);
+    if (index >= 0 && index < workList.size())
+        lastSplitSpeed = workList[index]->endSpeeds[0];
+    return mode;
 }
 
 void ZelInterpreter::postStop(int reason)

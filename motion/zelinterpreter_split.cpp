@@ -285,12 +285,13 @@ int ZelInterpreter::SplitLine(int &index)
         vFeed = vStart;
     }
     double tDown = getAccelTime(rec, length, vFeed, vEnd, a);
-    if (tDown > 0.00001) {
+    // A deceleration too short to make is left out, but the record still ends at the speed
+    // planned for its end: the next record may have a lower feed. What little speed is left
+    // goes over the cruise.
+    if (tDown > 0.00001)
         lengthDown = (vFeed + vEnd) / 2 * tDown;
-    } else {
+    else
         tDown = 0.0;
-        vEnd = vFeed;
-    }
 
     int mode = 0;
     if (length - 0.001 <= lengthUp + lengthDown) {
@@ -301,11 +302,14 @@ int ZelInterpreter::SplitLine(int &index)
                 lengthUp = length;
                 lengthDown = 0.0;
             } else {
-                double need = (vStart * vStart - vEnd * vEnd) / (2 * length);
+                const double full = (vStart * vStart - vEnd * vEnd) / (2 * length);
+                double need = full;
                 if (vStart - vEnd > 0.000001 && vFeed > 0.0)
                     need *= (vStart - vEnd) / vFeed;
                 const double r = checkDownAcceleration(rec, vStart, vEnd);
-                mode = (need > a || r > 1.1) ? 12 : 4;
+                // The scaled need lets a slow piece brake harder than the acceleration
+                // allows; beyond its 10 % allowance the records before it slow down instead.
+                mode = (need > a || r > 1.1 || full > 1.1 * a) ? 12 : 4;
                 lengthUp = 0.0;
                 lengthDown = length;
             }
@@ -318,21 +322,18 @@ int ZelInterpreter::SplitLine(int &index)
             if (lengthDown < 0.000000001) {
                 mode = 2;
                 lengthDown = 0.0;
-                vEnd = vFeed;
             } else {
                 mode = 6;
             }
         } else if (lengthDown < 0.000000001) {
             mode = 3;
             lengthDown = 0.0;
-            vEnd = vFeed;
         } else {
             mode = 7;
         }
         if ((mode == 6 || mode == 7) && tDown < shortMinimumTime()) {
             mode = mode == 7 ? 3 : 2;
             lengthDown = 0.0;
-            vEnd = vFeed;
         }
         if ((mode == 3 || mode == 6) && (length - lengthUp - lengthDown) / length < 0.001)
             mode = mode == 3 ? 1 : 4;
@@ -391,7 +392,9 @@ int ZelInterpreter::SplitLine(int &index)
         lastSplitSpeed = v;
         return 12;
     }
-    const double reached = std::min(vFeed, std::sqrt(vStart * vStart + 2 * a * length));
+    // A rising piece ends no faster than the junction planned at its end: the next record
+    // may have a lower feed.
+    const double reached = std::min({vFeed, std::sqrt(vStart * vStart + 2 * a * length), vEnd});
     if (2 * length / (vStart + vEnd) < 0.1) {
         const bool down = vStart > vEnd;
         const double last = down ? vEnd : reached;
@@ -410,9 +413,8 @@ int ZelInterpreter::SplitLine(int &index)
         last = reached;
         break;
     case 2:
-        rec->setMoving(dir, s, e, vStart, vFeed);
+        rec->setMoving(dir, s, e, vStart, vEnd);
         SplitLongCmd(index, rec);
-        last = vFeed;
         break;
     case 3:
         if (samePoint(p1, e)) {

@@ -139,7 +139,10 @@ int ZelInterpreter::SplitLongCmd(int &index, QCmdRec *piece)
     const double rS = piece->getSRadius(1);
     const double rE = piece->getSRadius(1, &end);
     const double dR = rE - rS;
-    const double arcLen = piece->getArcLength();
+    // Measured over this sweep: a closed circle has no sweep between its end points.
+    const double helix =
+        (piece->axisMask & (1u << ax.helix)) ? end.get(ax.helix) - start.get(ax.helix) : 0.0;
+    const double arcLen = std::hypot((rS + dR / 2) * sweep, helix);
     if (!(arcLen > 0.0) || !(v0 + v1 > 0.0))
         return 0;
     const double total = 2 * arcLen / (v0 + v1);
