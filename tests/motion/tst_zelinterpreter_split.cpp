@@ -24,6 +24,7 @@ private slots:
     void shortMoveIsNeverSplit_data();
     void shortMoveIsNeverSplit();
     void overspeedIsReplannedBackward();
+    void backwardReplanningSubdividesLongPieces();
     void rasterLineAlongY();
     void zeroLengthLineMakesNoPiece();
     void refusedArcEndsTheRun();
@@ -171,6 +172,40 @@ void TstZelInterpreterSplit::overspeedIsReplannedBackward()
         QVERIFY(std::fabs(std::pow(p->endSpeeds[0], 2) - std::pow(p->startSpeeds[0], 2)) <=
                 1.1 * 2 * 1000 * l + 1e-6);
     }
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::backwardReplanningSubdividesLongPieces()
+{
+    PlannerRig rig(0.01);
+    ZelInterpreter &in = *rig.interpreter;
+    // At 0.01 units/s² a line of 100 at feed 1 starts from rest with a ramp of 50 s, past
+    // the longest piece of 15 s. A line of 1 after it must end at rest, which takes 50 from
+    // speed 1: it starts at sqrt(2 · 0.01 · 1) = 0.141, and the long line is re-planned
+    // backwards to slow down to that; its pieces stay under 15 s.
+    QCmdRec *first = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(100, 0, 0), 1);
+    first->endSpeeds[0] = 1;
+    QCmdRec *second = plannedMove(QCmdRec::CodeLine, ZelXPoint(100, 0, 0), ZelXPoint(101, 0, 0), 1);
+    second->startSpeeds[0] = 1;
+    in.workList << first << second;
+    in.lastSplitSpeed = 0.0;
+    int index = 0;
+    in.splitAt(index);
+    ++index;
+    QCOMPARE(in.splitAt(index), 12);
+    QCOMPARE(in.workList[index], second);
+    const double longest = ZelInterpreter::longestPieceTime();
+    for (int i = 0; i < in.workList.size(); ++i) {
+        const QCmdRec *p = in.workList[i];
+        const double l = p->end.x - p->start.x;
+        QVERIFY2(l > 0.0, qPrintable(QString::number(i)));
+        QVERIFY2(2 * l / (p->startSpeeds[0] + p->endSpeeds[0]) <= longest * (1 + 1e-6),
+                 qPrintable(QString::number(i)));
+        if (i > 0)
+            QVERIFY(std::fabs(in.workList[i - 1]->end.x - p->start.x) < 1e-9);
+    }
+    QCOMPARE(in.workList.first()->start.x, 0.0);
+    QCOMPARE(in.workList.last()->end.x, 101.0);
     in.clearWorkList();
 }
 
