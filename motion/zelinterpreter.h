@@ -36,7 +36,8 @@ struct cmdNodeGTech_t;
 // loop, pacing, pause, stop and the simulation end), zelinterpreter_lastpoint.cpp (last point
 // and modal state), zelinterpreter_corrections.cpp (working copies, lathe, rotary and
 // threading corrections), zelinterpreter_listings.cpp (diagnostic listings), and one file
-// each for the encoder, the look-ahead, the splitter, the start stages and the creep.
+// each for the encoder, the look-ahead, the splitter, the subdivision, the start stages and the
+// creep.
 //
 // Positions in machine units, rotary axes in radians; speeds in machine units per second.
 class ZelInterpreter : public QThread
