@@ -419,6 +419,12 @@ public:
     virtual int enabledAxes() const { return 0x1ff; }
     // "controller-processing-time": the controller's cycle, seconds.
     virtual double processingTime() const { return 0.000081; }
+    // Board option "overspeed-2x" (the cycle counts double) and "cnc-motor-smooth" (speed
+    // changes last at least 2^level cycles).
+    virtual bool overspeed2x() const { return false; }
+    virtual int motorSmoothLevel() const { return 8; }
+    // Drives attribute "scan-rotational" = "yes".
+    virtual bool rotaryScanning() const { return false; }
     // "exact-angle-stop" in radians: a corner sharper than this stops the path.
     virtual double exactStopAngle() const { return 0.17453292519943295; }
     // "tube-type" (100 round tube, 101, 103 and 104 profiles, 106) and the tube's rotating

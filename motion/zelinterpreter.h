@@ -38,7 +38,8 @@ struct cmdNodeGTech_t;
 // loop, pacing, pause, stop and the simulation end), zelinterpreter_lastpoint.cpp (last point
 // and modal state), zelinterpreter_corrections.cpp (working copies, lathe, rotary and
 // threading corrections), zelinterpreter_listings.cpp (diagnostic listings), and one file
-// each for the encoder, the look-ahead, the splitter, the start stages and the creep.
+// each for the encoder, the look-ahead, the splitter, the subdivision, the start stages and the
+// creep.
 //
 // Positions in machine units, rotary axes in radians; speeds in machine units per second.
 class ZelInterpreter : public QThread
@@ -78,6 +79,10 @@ public:
     // Splits and encodes the work list; a negative `limit` means all of it. 0, or -1 when a
     // stop or the simulation end ended it.
     int pass2(int &index, int limit);
+    // Splits the line or arc at `index`; when it cannot slow down in time (12) the records
+    // before it are re-planned backwards. The cursor ends on the last piece of the record.
+    // Returns the split mode.
+    int splitAt(int &index);
     // In the simulation play modes, ends the run once G-variable 8012 reaches 10; true when it
     // did.
     bool checkSimulationButton();
@@ -139,6 +144,40 @@ public:
     void fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed);
     int SplitLine(int &index);
     void clearWorkList();
+
+    // Look-ahead. The speed an arc can be run at, planned in `splitDirection`.
+    double getRealArcSpeed(QCmdRec *rec);
+    // Lowers `speed` so that no axis jumps its speed at the junction faster than its
+    // acceleration allows; true when rec is an arc flat enough to be run as a line. `angle`
+    // is not used.
+    bool checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed);
+    // Limits vEnd by the axes' accelerations along the acceleration piece s to p1.
+    void fixAcceleration4Split(QCmdRec *rec, double len, double lenUp, double lenDown, ZelXPoint &s,
+                               ZelXPoint &p1, ZelXPoint &p2, ZelXPoint &e, int &mode,
+                               double &vStart, double &vFeed, double &vEnd);
+    // Shortest time a speed change may take: the controller cycle (doubled under
+    // "overspeed-2x") times 2^smoothing; without the smoothing factor the short minimum.
+    static double minAccelerationTime();
+    static double shortMinimumTime();
+
+    // Work list, in traversal order of `splitDirection`. insertCmd puts `piece` before the
+    // current record and keeps the cursor on it; appendCmd puts it after and moves onto it.
+    void insertCmd(int &index, QCmdRec *piece);
+    void appendCmd(int &index, QCmdRec *piece);
+    // A copy of `source` from `from` to `to` at speeds v1 to v2 appended after the current
+    // record and subdivided; the work list owns it.
+    QCmdRec *appendFromCmd(int &index, QCmdRec *source, const ZelXPoint &from, const ZelXPoint &to,
+                           double v1, double v2);
+    // The split mode of a plain segment; the three speeds may be changed.
+    int makeSplitMode(double length, double &v0, double &v1, double &v2, double a, double &lengthUp,
+                      double &lengthDown);
+    // Cuts the piece at `index` into pieces of equal duration no longer than the longest
+    // block time; returns their number, 0 when it stays whole.
+    int SplitLongCmd(int &index, QCmdRec *piece);
+    // Longest duration of one piece: 60000 controller cycles.
+    static double longestPieceTime();
+    // Cuts `arc` at `fraction` of its sweep; `second` gets the rest.
+    void divideArc(QCmdRec *arc, QCmdRec *second, double fraction);
     int iStage1(QCmdRec &cmd, int &index, bool &found);
     int iStage2(QCmdRec &cmd, int &index, bool &found);
     void performCreepStage(QCmdRec *cmd, double &speed);
@@ -245,7 +284,16 @@ private:
     static bool dieBoardLaser();
     // The values of a G10 record into `node`.
     void fillG10Data(QCmdRec *record, cmdNodeGTech_t &node);
+    // Ends the run after a move that cannot be made: no further node, no end record; the core
+    // object stops the job on the GUI thread.
+    void abortRun();
+    // Hands the board stop and the program stop with `reason` to the GUI thread.
+    void postStop(int reason);
 
     // The simulation end ended the run in progress.
     bool m_simulationEnded = false;
 };
+
+// The corner angle in [0, pi] between the end of rec and the start of next for run direction
+// dir; pi is a full stop.
+double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir);

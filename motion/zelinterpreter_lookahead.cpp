@@ -1,14 +1,505 @@
 #include <motion/zelinterpreter.h>
 
+#include <core/kinematicsmodel.h>
+#include <core/planeaxes.h>
 #include <core/qcmdrec.h>
+#include <core/zelcncbase.h>
+#include <motion/speedlimits.h>
 
-// Every junction is a stop: each move starts and ends at rest.
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+// Records waiting in the work list beyond which the next junction stops, so that the list
+// cannot grow without bound on a program without corners.
+static const int WaitingLimit = 20000;
+static const double OneDegree = 0.017453292519943295;
+// Arcs sweeping less than this are straight for the corner angle.
+static const double StraightArcSweep = 0.08726646259971647;
+// Arcs whose sagitta stays within this run as lines through a corner.
+static const double FlatArcSagitta = 0.01;
+static const double NoFeed = 9.9e11;
+
+static bool isLinear(int type)
+{
+    return (type >= 0 && type <= 2) || type == 9;
+}
+
+// Floors of the corner speed: a corner never slows an axis below this.
+static double cornerSpeedFloor(int axis)
+{
+    return (axis >= 3 && axis <= 5) ? 0.05 : 0.5;
+}
+
+double ZelInterpreter::minAccelerationTime()
+{
+    if (!zelcnc)
+        return 0.0;
+    return shortMinimumTime() * std::pow(2.0, zelcnc->motorSmoothLevel());
+}
+
+double ZelInterpreter::shortMinimumTime()
+{
+    if (!zelcnc)
+        return 0.0;
+    return zelcnc->processingTime() * (zelcnc->overspeed2x() ? 2.0 : 1.0);
+}
+
+// Direction of a straight move over axes 0 to 7 (v) and its linear part (w), rotary motion
+// turned into tool-tip travel where the kinematics asks for it.
+static void fillVx(QCmdRec *rec, double *v, double *w, int dir)
+{
+    std::fill(v, v + 8, 0.0);
+    std::fill(w, w + 3, 0.0);
+    double linear = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        if (rec->axisMask & (1u << i))
+            v[i] = (rec->end.get(i) - rec->start.get(i)) * dir;
+        if (i <= 2 && isLinear(zelcnc->axisType(i))) {
+            w[i] = v[i];
+            linear += std::fabs(v[i]);
+        }
+    }
+    for (int i = 0; i < 8; ++i) {
+        if (std::fabs(v[i]) <= 1e-6)
+            continue;
+        const int type = zelcnc->axisType(i);
+        if (type > 10) {
+            qWarning() << "(**9)Unknown axes mapping";
+            continue;
+        }
+        if (type < 3 || type > 5)
+            continue;
+        const int kind = zelcnc->kinematicsKind(i);
+        if (kind == 1) {
+            const double theta = (rec->start.get(i) + rec->end.get(i)) / 2;
+            double m = 0.0;
+            int p = 0, q = 0;
+            if (type == 3) {
+                m = (std::hypot(rec->end.y, rec->end.z) + rec->getLengthStartYZ()) / 2;
+                p = 1, q = 2;
+            } else if (type == 4) {
+                m = (std::hypot(rec->end.x, rec->end.z) + rec->getLengthStartXZ()) / 2;
+                p = 0, q = 2;
+            } else {
+                m = (std::hypot(rec->end.x, rec->end.y) + rec->getLengthStartXY()) / 2;
+                p = 0, q = 1;
+            }
+            if (m > 1e-9) {
+                const double turn = v[i];
+                v[p] += m * std::cos(theta) * turn;
+                v[q] += m * std::sin(theta) * turn;
+                if (type == 3)
+                    v[i] = 0.0;
+            }
+        } else if (kind == 0 && 8 * linear > 0.001) {
+            v[i] = 0.0;
+        }
+    }
+}
+
+// Tangent of an arc at the junction point p in run direction dir; false for an unknown plane.
+static bool arcTangent(QCmdRec *arc, const ZelXPoint &p, int dir, double *t)
+{
+    const ZelXPoint &c = arc->center;
+    const int s = dir * arc->arcDir;
+    const PlaneAxes ax = planeAxes(arc->state.plane);
+    const double helix = (arc->axisMask & (1u << ax.helix))
+                             ? dir * (arc->end.get(ax.helix) - arc->start.get(ax.helix))
+                             : 0.0;
+    switch (arc->state.plane) {
+    case 0:
+        t[0] = s < 1 ? -(c.y - p.y) : c.y - p.y;
+        t[1] = s < 1 ? c.x - p.x : -(c.x - p.x);
+        t[2] = helix;
+        return true;
+    case 1:
+        t[0] = s < 1 ? -(c.z - p.z) : c.z - p.z;
+        t[1] = helix;
+        t[2] = s < 1 ? c.x - p.x : -(c.x - p.x);
+        return true;
+    case 2:
+        t[0] = helix;
+        t[1] = s < 1 ? -(c.z - p.z) : c.z - p.z;
+        t[2] = s < 1 ? c.y - p.y : -(c.y - p.y);
+        return true;
+    default:
+        qWarning() << "lookAheadAngle: Unknown plane:" << arc->state.plane;
+        return false;
+    }
+}
+
+static double cosine(const double *a, const double *b, int n)
+{
+    double dot = 0.0, na = 0.0, nb = 0.0;
+    for (int i = 0; i < n; ++i) {
+        dot += a[i] * b[i];
+        na += a[i] * a[i];
+        nb += b[i] * b[i];
+    }
+    if (na * nb <= 1e-12)
+        return -1.0;
+    return dot / std::sqrt(na * nb);
+}
+
+static double travelSum(QCmdRec *rec)
+{
+    double sum = 0.0;
+    for (int i = 0; i < 8; ++i)
+        if (rec->axisMask & (1u << i))
+            sum += std::fabs(rec->end.get(i) - rec->start.get(i));
+    return sum;
+}
+
+double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir)
+{
+    if (!next || next->code == QCmdRec::CodeRapid || rec->code == QCmdRec::CodeTechnology ||
+        rec->code == QCmdRec::CodeGCode)
+        return M_PI;
+    if (next->code == QCmdRec::CodeSpline)
+        return rec->code == QCmdRec::CodeSpline ? 0.0 : M_PI;
+
+    if (zelcnc->rotaryScanning()) {
+        bool rotary = false;
+        int linear = 0;
+        for (int i = 0; i < 8; ++i) {
+            const double a =
+                (rec->axisMask & (1u << i)) ? std::fabs(rec->end.get(i) - rec->start.get(i)) : 0.0;
+            const double b = (next->axisMask & (1u << i))
+                                 ? std::fabs(next->end.get(i) - next->start.get(i))
+                                 : 0.0;
+            if (a + b <= 1e-6)
+                continue;
+            const int type = zelcnc->axisType(i);
+            if (type == 3 || type == 4 || type == 5 || type == 10)
+                rotary = true;
+            if (i <= 2)
+                ++linear;
+        }
+        if (rotary && linear <= 1)
+            return OneDegree;
+    }
+
+    if (travelSum(rec) < 1e-6 || travelSum(next) < 1e-6)
+        return M_PI;
+
+    auto straight = [](QCmdRec *r, bool &ok) {
+        ok = true;
+        if (r->code == QCmdRec::CodeLine)
+            return true;
+        if (r->code == QCmdRec::CodeArc)
+            return std::fabs(r->getDeltaAn()) < StraightArcSweep;
+        ok = false;
+        return false;
+    };
+    if (rec->code == QCmdRec::CodeRapid)
+        return M_PI;
+    bool recKnown = false, nextKnown = false;
+    const bool recStraight = straight(rec, recKnown);
+    const bool nextStraight = straight(next, nextKnown);
+    if (!recKnown) {
+        qWarning() << "lookAhead: unknown code:" << rec->code;
+        return M_PI;
+    }
+    if (!nextKnown)
+        return M_PI;
+
+    double v1[8], w1[3], v2[8], w2[3];
+    if (recStraight && nextStraight) {
+        double u[8], v[8], diff = 0.0, nu = 0.0, nv = 0.0;
+        for (int i = 0; i < 8; ++i) {
+            u[i] = (rec->axisMask & (1u << i)) ? (rec->end.get(i) - rec->start.get(i)) * dir : 0.0;
+            v[i] =
+                (next->axisMask & (1u << i)) ? (next->end.get(i) - next->start.get(i)) * dir : 0.0;
+            diff += std::fabs(u[i] - v[i]);
+            nu += u[i] * u[i];
+            nv += v[i] * v[i];
+        }
+        if (diff < 1e-6)
+            return 0.0;
+        nu = std::sqrt(nu);
+        nv = std::sqrt(nv);
+        double x = 0.0;
+        for (int i = 0; i < 8; ++i) {
+            const double a = u[i] / nu, b = v[i] / nv;
+            if (std::fabs(a) >= 1e-6 || std::fabs(b) >= 1e-6)
+                x = std::max(x, std::fabs(a - b) / (std::fabs(a) + std::fabs(b)));
+        }
+        if (x < 0.05)
+            return x < 1e-6 ? 0.0 : OneDegree;
+    }
+
+    const ZelXPoint &recPoint = dir >= 1 ? rec->end : rec->start;
+    const ZelXPoint &nextPoint = dir >= 1 ? next->start : next->end;
+    auto direction = [&](QCmdRec *r, bool isStraight, const ZelXPoint &p, double *v, double *w) {
+        if (isStraight) {
+            fillVx(r, v, w, dir);
+            return true;
+        }
+        std::fill(v, v + 8, 0.0);
+        if (!arcTangent(r, p, dir, v))
+            return false;
+        std::copy(v, v + 3, w);
+        return true;
+    };
+    if (!direction(rec, recStraight, recPoint, v1, w1) ||
+        !direction(next, nextStraight, nextPoint, v2, w2))
+        return M_PI;
+
+    const double c = 0.999999;
+    const double a = cosine(v1, v2, 8);
+    const double o = cosine(v1, v2, 3);
+    const double xw = cosine(w1, w2, 3);
+    auto arc = [](double x) { return std::max(0.0, std::acos(std::max(-1.0, std::min(1.0, x)))); };
+    if (a >= c)
+        return (o > -c && o < c) ? arc(o) : 0.0;
+    if (a > -c)
+        return (o > -c && o < c) ? std::max(arc(a), arc(o)) : arc(a);
+    if (o >= c)
+        return 0.0;
+    if (o > -c)
+        return arc(o);
+    if (xw >= c)
+        return 0.0;
+    if (xw > -c)
+        return arc(xw);
+    return M_PI;
+}
+
+double ZelInterpreter::getRealArcSpeed(QCmdRec *rec)
+{
+    double ratio = 1.0;
+    double f = zelcnc->getFeedSpeedNR(rec, ratio);
+    const double oldStart = rec->startSpeeds[0];
+    const double oldEnd = rec->endSpeeds[0];
+    const int dir = splitDirection;
+    if (dir != 0)
+        rec->startSpeeds[0] = f;
+    rec->endSpeeds[0] = f;
+    double speed = f;
+    const double a0 = zelcnc->acceleration(0);
+    double acc = a0;
+    rec->CheckArcSpeed(dir, speed, acc);
+    if (a0 > 0.0 && acc > a0)
+        f = f / std::sqrt(acc / a0);
+    rec->startSpeeds[0] = oldStart;
+    rec->endSpeeds[0] = oldEnd;
+    return std::min(speed, f);
+}
+
+// An arc whose sagitta stays within FlatArcSagitta.
+static bool flatArc(QCmdRec *arc, int runDirection)
+{
+    const double sweep = arc->getDeltaAn();
+    return std::fabs((1 - std::cos(sweep / 2)) * arc->getSRadius(runDirection)) <= FlatArcSagitta;
+}
+
+static void travelOf(QCmdRec *rec, ZelXPoint &d)
+{
+    d = ZelXPoint();
+    for (int i = 0; i < 8; ++i)
+        if (rec->axisMask & (1u << i))
+            d.set(i, rec->end.get(i) - rec->start.get(i));
+}
+
+bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed)
+{
+    Q_UNUSED(angle);
+    bool asLine = false;
+    if (rec->code == QCmdRec::CodeArc) {
+        if (!flatArc(rec, runDirection))
+            return false;
+        asLine = true;
+    } else if (rec->code != QCmdRec::CodeLine) {
+        return false;
+    }
+    double ratio = 1.0;
+    const double l1 = rec->lengthMode == 64 ? rec->getL3() : getLineLengthXYZBC(rec);
+    zelcnc->getFeedSpeedNR(rec, ratio);
+    ZelXPoint dRec, dNext;
+    travelOf(rec, dRec);
+
+    if (next->code == QCmdRec::CodeArc && !flatArc(next, runDirection)) {
+        speed = std::min(speed, getRealArcSpeed(next));
+        return false;
+    }
+    if (next->code != QCmdRec::CodeLine && next->code != QCmdRec::CodeArc)
+        return false;
+    const double l2 = next->lengthMode == 64 ? next->lengthXYZ : getLineLengthXYZBC(next);
+    zelcnc->getFeedSpeedNR(next, ratio);
+    travelOf(next, dNext);
+    if (l1 < 1e-6 || l2 < 1e-6) {
+        qDebug() << "((L1<1.e-6)||(L2<1.e-6))  ======  " << l1 << l2;
+        return false;
+    }
+
+    double vRec = speed, vNext = speed;
+    if (rec->rtcp) {
+        vRec = zelcnc->max6Speed(rec, speed);
+        speed = vRec;
+    }
+    if (next->rtcp)
+        vNext = zelcnc->max6Speed(next, vNext);
+    if (vRec <= 0.0 || vNext <= 0.0)
+        return asLine;
+    checkMaxSpeedP(dRec, l1 / vRec, vRec);
+    checkMaxSpeedP(dNext, l2 / vNext, vNext);
+    speed = std::min(vRec, vNext);
+
+    const double t1 = l1 / vRec, t2 = l2 / vNext;
+    const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
+    double worst = 1.0;
+    int worstAxis = -1;
+    if (u > 0.0) {
+        for (int j = 0; j < 8; ++j) {
+            const double a = zelcnc->acceleration(j);
+            if (a <= 0.0)
+                continue;
+            const double r = std::fabs(dNext.get(j) / t2 - dRec.get(j) / t1) / u / a;
+            if (r > worst) {
+                worst = r;
+                worstAxis = j;
+            }
+        }
+    }
+    if (worst > 1.05) {
+        speed = speed / worst;
+        const double floor = cornerSpeedFloor(worstAxis);
+        if (floor > 0.001)
+            speed = std::max(speed, floor);
+    }
+    return asLine;
+}
+
 void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed)
 {
-    Q_UNUSED(next);
-    speed = 0.0;
-    if (copy)
-        copy->startSpeeds[0] = copy->endSpeeds[0] = 0.0;
-    if (rec)
-        rec->endSpeeds[0] = 0.0;
+    const double angle = lookAheadAngle(rec, next, runDirection);
+    copy->startSpeeds[0] = speed;
+
+    if (rec->state.processCode == 9 || rec->state.processCode == 2045) {
+        currentFeed = rec->state.processSpeed;
+    } else if (rec->state.feed > 0.001) {
+        // Per second like every other speed here, for when the feed computation has none.
+        currentFeed = zelcnc->convertSpeed(0, rec->state.feed);
+    }
+    double ratio = 1.0;
+    const double computed = zelcnc->getFeedSpeedNR(rec, ratio);
+    if (computed < NoFeed)
+        currentFeed = computed;
+
+    const bool stop = !next || next->code == QCmdRec::CodeTechnology ||
+                      next->code == QCmdRec::CodeGCode || workList.size() > WaitingLimit ||
+                      angle > zelcnc->exactStopAngle();
+    bool asLine = false;
+    if (stop) {
+        speed = 0.0;
+    } else {
+        if (rec->isFeedrateSet()) {
+            int dominant = 0;
+            double xyz = 0.0;
+            for (int i = 0; i < 3; ++i)
+                xyz += std::fabs(rec->end.get(i) - rec->start.get(i));
+            if (xyz <= 1e-9 && zelcnc->getAxesConfig() != 2) {
+                double largest = 0.0;
+                for (int i = 3; i < 8; ++i) {
+                    const double t = std::fabs(rec->end.get(i) - rec->start.get(i));
+                    if (t > largest) {
+                        largest = t;
+                        dominant = i;
+                    }
+                }
+                if (largest <= 0.0 || zelcnc->kinematicsKind(dominant) != 0)
+                    dominant = 0;
+            }
+            speed = zelcnc->getFeedSpeed(rec, dominant);
+            if (rec->rtcp)
+                speed = zelcnc->max6Speed(rec, speed);
+            if (std::fabs(currentFeed) > 0.001)
+                rec->state.feed = zelcnc->convertSpeedBack(rec, 0, currentFeed);
+        } else {
+            speed = currentFeed;
+        }
+
+        auto euclid = [](QCmdRec *r) {
+            double s = 0.0;
+            for (int i = 0; i < 8; ++i) {
+                const double d = r->end.get(i) - r->start.get(i);
+                s += d * d;
+            }
+            return std::sqrt(s);
+        };
+        const double l1 = zelcnc->getCmdLength(rec, splitDirection);
+        const double l2 = zelcnc->getCmdLength(next, splitDirection);
+        rec->lengthMode = copy->lengthMode = next->lengthMode = 1;
+        if (l1 < 0.01 && euclid(rec) > 20 * l1)
+            rec->lengthMode = copy->lengthMode = 64;
+        if (l2 < 0.01 && euclid(next) > 20 * l2)
+            next->lengthMode = 64;
+
+        if (next->code == QCmdRec::CodeArc)
+            speed = std::min(speed, getRealArcSpeed(next));
+        if (std::fabs(speed) > 1e-6) {
+            double c = std::min(speed, zelcnc->getFeedSpeedNR(next, ratio));
+            asLine = checkCornerSpeed(rec, next, angle, c);
+            if (asLine) {
+                rec->code = QCmdRec::CodeLine;
+                copy->code = QCmdRec::CodeLine;
+            }
+            speed = std::min(speed, c);
+        }
+    }
+    copy->endSpeeds[0] = speed;
+    rec->endSpeeds[0] = speed;
+
+    if (rec->code == QCmdRec::CodeArc && !asLine) {
+        const double o = std::min(currentFeed, getRealArcSpeed(copy));
+        if (copy->startSpeeds[0] > o) {
+            copy->startSpeeds[0] = o;
+            if (!workList.isEmpty())
+                workList.last()->endSpeeds[0] = o;
+        }
+        if (speed > o) {
+            speed = o;
+            copy->endSpeeds[0] = o;
+        }
+    }
+}
+
+void ZelInterpreter::fixAcceleration4Split(QCmdRec *rec, double len, double lenUp, double lenDown,
+                                           ZelXPoint &s, ZelXPoint &p1, ZelXPoint &p2, ZelXPoint &e,
+                                           int &mode, double &vStart, double &vFeed, double &vEnd)
+{
+    Q_UNUSED(rec);
+    Q_UNUSED(len);
+    Q_UNUSED(lenDown);
+    Q_UNUSED(p2);
+    Q_UNUSED(e);
+    if (mode == 4) {
+        vEnd = std::min(vEnd, vStart);
+        return;
+    }
+    double h = mode == 1 ? vEnd : vFeed;
+    if (!(mode & 1) || lenUp <= 0.0 || vStart + vFeed <= 0.0)
+        return;
+    const double t = 2 * lenUp / (vStart + vFeed);
+    if (t <= 0.0)
+        return;
+    double worst = 1.0;
+    for (int i = 0; i < 8; ++i) {
+        const double a = zelcnc->acceleration(i);
+        double g = std::fabs((p1.get(i) - s.get(i)) / lenUp * (h - vStart) / t);
+        if (a <= 0.0 || g <= a)
+            continue;
+        g = g / a;
+        if (g > worst) {
+            const double soft = getAccelerationOverride((vStart + h) / 2, std::fabs(h - vStart));
+            if (soft < 1.0)
+                g *= soft;
+            worst = std::max(worst, g);
+        }
+    }
+    if (worst > 1.05)
+        h = (h - vStart) / worst + vStart;
+    if (vEnd > h)
+        vEnd = h;
 }

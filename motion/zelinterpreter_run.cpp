@@ -49,6 +49,10 @@ static const int EdgeStartVariable = 7520;
 // Stop reason of the end of a simulation.
 static const int SimulationStopReason = 37;
 static const int Unlimited = 1000000000;
+// Split result of an arc whose radius changes more than its start radius, and the stop
+// reason it gives.
+static const int ArcErrorMode = -7;
+static const int ArcErrorStopReason = 7;
 
 static bool isMove(int code)
 {
@@ -499,21 +503,9 @@ int ZelInterpreter::pass2(int &index, int limit)
                 Q_FALLTHROUGH();
             case QCmdRec::CodeLine:
             case QCmdRec::CodeArc:
-                if (SplitLine(index) == 12) {
-                    // Too short to reach its end speed: the records before it are planned
-                    // again from their ends.
-                    QCmdRec *reference = workList.value(index);
-                    splitDirection = -1;
-                    for (int i = index - 1; i >= 0; --i) {
-                        int cursor = i;
-                        const int mode = SplitLine(cursor);
-                        if (mode != 12 && mode != 1)
-                            break;
-                    }
-                    splitDirection = 1;
-                    index = findRef(reference);
-                    if (index >= 0 && index < workList.size())
-                        lastSplitSpeed = workList[index]->endSpeeds[0];
+                if (splitAt(index) == ArcErrorMode) {
+                    abortRun();
+                    return -1;
                 }
                 break;
             default:
@@ -531,9 +523,56 @@ int ZelInterpreter::pass2(int &index, int limit)
     }
     if (checkSimulationButton())
         return -1;
-    while (!workList.isEmpty())
+    // Records past the pass limit are not split yet: they stay for the next pass.
+    while (index > 0 && !workList.isEmpty()) {
         encodeFirst();
+        --index;
+    }
     return 0;
+}
+
+int ZelInterpreter::splitAt(int &index)
+{
+    const int mode = SplitLine(index);
+    if (mode != 12)
+        return mode;
+    // Too short to reach its end speed: the records before it are planned again from their
+    // ends.
+    QCmdRec *reference = workList.value(index);
+    splitDirection = -1;
+    for (int i = index - 1; i >= 0; --i) {
+        int cursor = i;
+        const int back = SplitLine(cursor);
+        if (back != 12 && back != 1)
+            break;
+    }
+    splitDirection = 1;
+    index = findRef(reference);
+    if (index >= 0 && index < workList.size())
+        lastSplitSpeed = workList[index]->endSpeeds[0];
+    return mode;
+}
+
+void ZelInterpreter::postStop(int reason)
+{
+    // Run control belongs to the GUI thread: stopProgram waits for this very thread, and the
+    // board stop and the work status reach timers and widgets there.
+    postRunControl([] {
+        if (zelcnc)
+            zelcnc->stopControl();
+    });
+    postRunControl([reason] {
+        if (zelcnc)
+            zelcnc->stopProgram(reason);
+    });
+}
+
+void ZelInterpreter::abortRun()
+{
+    // The operator has the arc message; the run ends as it says, without its end record.
+    stopFlag = true;
+    clearWorkList();
+    postStop(ArcErrorStopReason);
 }
 
 bool ZelInterpreter::checkSimulationButton()
@@ -546,16 +585,7 @@ bool ZelInterpreter::checkSimulationButton()
         return false;
     sendProgramEnd();
     clearWorkList();
-    // Run control belongs to the GUI thread: stopProgram waits for this very thread, and the
-    // board stop and the work status reach timers and widgets there.
-    postRunControl([] {
-        if (zelcnc)
-            zelcnc->stopControl();
-    });
-    postRunControl([] {
-        if (zelcnc)
-            zelcnc->stopProgram(SimulationStopReason);
-    });
+    postStop(SimulationStopReason);
     zelcnc->setVariable(SimulationEndVariable, 0.0);
     postRunControl([] {
         if (zelcnc)

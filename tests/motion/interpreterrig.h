@@ -139,6 +139,8 @@ public:
         m_previousJob = KJob;
         KJob = &job;
         core.setMetricModes();
+        // A default feed of 6000 mm/min, so that a move of a few millimetres is one piece.
+        core.variables[7030] = 6000.0;
         ToCompiler.clear();
     }
     ~InterpreterRig()

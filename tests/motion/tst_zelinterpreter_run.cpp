@@ -132,19 +132,29 @@ void TstZelInterpreterRun::jobRunFramesOneNodePerRecord()
 void TstZelInterpreterRun::parsedJobRunsInRecordOrder()
 {
     InterpreterRig rig;
-    QStringList program = {"G90 G0 X10", "G0 Y10", "G0 X0 Y0"};
+    // A machine with accelerations, so that the lines are planned into pieces that take time.
+    for (int axis = 0; axis < 3; ++axis)
+        rig.core.setAcceleration(axis, 500.0);
+    QStringList program = {"G90 G1 X10 F1000", "G1 Y10", "G0 X0 Y0"};
     rig.job.loadStringList(program);
     rig.interpreter->start();
     QTRY_VERIFY(rig.interpreter->isFinished());
     const QVector<QueuedRecord> queued = takeQueued();
-    // The first record brings the board's modal state in line with the program's: the
-    // groups that differ from the G-variables go out as G10 nodes before it.
-    QCOMPARE(codesOf(queued), (QVector<int>{1, 201, 89, 89, 89, 255}));
-    QCOMPARE(queued[1].techCode, 10);
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(queued[i + 2].numNC, i);
-        QCOMPARE(queued[i + 2].srcLine, i);
+    const QVector<int> codes = codesOf(queued);
+    // Each 10 mm line at 1000 mm/min (16.7 mm/s) between two stops ramps up over
+    // 16.7^2 / (2 * 500) = 0.28 mm, cruises and ramps down: three pieces, in record order. The
+    // rapid follows (after the modal node of its change of motion group), then the end.
+    QVERIFY2(codes.size() >= 10, qPrintable(QString::number(codes.size())));
+    QCOMPARE(codes.first(), 1);
+    for (int i = 1; i <= 6; ++i) {
+        QCOMPARE(codes.at(i), 90);
+        QCOMPARE(queued[i].numNC, (i - 1) / 3);
+        QCOMPARE(queued[i].srcLine, (i - 1) / 3);
     }
+    QCOMPARE(codes.last(), 255);
+    QCOMPARE(codes.at(codes.size() - 2), 89);
+    QCOMPARE(queued[codes.size() - 2].numNC, 2);
+    QCOMPARE(queued[codes.size() - 2].srcLine, 2);
 }
 
 void TstZelInterpreterRun::zeroLengthLinesRunWithoutMove()
@@ -297,12 +307,14 @@ void TstZelInterpreterRun::workListGrowsToThePassLimit()
     QCOMPARE(interpreter.workList.size(), 2048);
     QCOMPARE(ToCompiler.count(), 128);
     QCOMPARE(lookAhead, 1.0);
-    // The 2049th record makes a pass; the list is encoded to its end.
+    // The 2049th record makes a pass over the first 1024 records; those are encoded and the
+    // rest, not split yet, stay for the next pass.
     std::unique_ptr<QCmdRec> record(makeTechnology(2031, 2048));
     interpreter.PerformSingleCmd(record.get(), nullptr, lookAhead);
-    QVERIFY(interpreter.workList.isEmpty());
-    QCOMPARE(ToCompiler.count(), 128 + 2049);
-    QCOMPARE(interpreter.nodeCount, 2049);
+    QCOMPARE(interpreter.workList.size(), 2049 - 1024);
+    QCOMPARE(interpreter.workList.first()->srcLine, 1024);
+    QCOMPARE(ToCompiler.count(), 128 + 1024);
+    QCOMPARE(interpreter.nodeCount, 1024);
 }
 
 void TstZelInterpreterRun::simulationEndHandsRunControlToTheGuiThread()

@@ -253,6 +253,7 @@ public:
     int enabledAxes() const override { return enabledMask; }
     double processingTime() const override { return cycleTime; }
     double exactStopAngle() const override { return exactStop; }
+    int motorSmoothLevel() const override { return smoothLevel; }
     int tubeType() const override { return tube; }
     int tubeAxis() const override { return tubeRotation; }
     int displayAngularUnit() const override { return displayAngular; }
@@ -271,6 +272,7 @@ public:
     int enabledMask = 0x1ff;
     double cycleTime = 0.000081;
     double exactStop = 0.17453292519943295;
+    int smoothLevel = 8;
     int tube = 100;
     int tubeRotation = 1;
     int displayAngular = 0;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QtGlobal>
+
+// One power pair of a raster laser line: the power byte and how many steps it lasts (at most
+// 255 once long runs are split).
+struct CDataLine {
+    quint8 power = 0;
+    qint32 steps = 0;
+};

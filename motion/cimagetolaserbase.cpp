@@ -1,0 +1,3 @@
+#include <motion/cimagetolaserbase.h>
+
+CImageToLaserBase *ImageToLaser = nullptr;

@@ -1,0 +1,201 @@
+#include <core/qcmdrec.h>
+#include <motion/zelinterpreter.h>
+#include <support/zeltestregistry.h>
+
+#include "plannerrig.h"
+
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+// The look-ahead: corner angles between moves and the junction speed planned into the working
+// copy of each record.
+class TstZelInterpreterLookahead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cornerAngle_data();
+    void cornerAngle();
+    void stopPoints_data();
+    void stopPoints();
+    void collinearJunctionKeepsTheFeed();
+    void longWorkListForcesAStop();
+    void flatArcBecomesALine();
+    void unknownArcPlaneIsAFullStop();
+    void shortMoveOfARotaryAxisIsMeasuredStraight();
+    void programmedFeedCarriedPerSecond();
+};
+
+using Rec = std::unique_ptr<QCmdRec>;
+
+static ZelXPoint withA(double x, double a)
+{
+    ZelXPoint p(x, 0, 0);
+    p.a = a;
+    return p;
+}
+
+static QCmdRec *line(const ZelXPoint &a, const ZelXPoint &b, double feed = 50.0)
+{
+    return plannedMove(QCmdRec::CodeLine, a, b, feed);
+}
+
+void TstZelInterpreterLookahead::cornerAngle_data()
+{
+    QTest::addColumn<ZelXPoint>("a");
+    QTest::addColumn<ZelXPoint>("b");
+    QTest::addColumn<ZelXPoint>("c");
+    QTest::addColumn<double>("angle");
+
+    QTest::newRow("collinear") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 0, 0) << ZelXPoint(25, 0, 0)
+                               << 0.0;
+    QTest::newRow("right angle") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 0, 0)
+                                 << ZelXPoint(10, 10, 0) << M_PI / 2;
+    QTest::newRow("reversal") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 0, 0) << ZelXPoint(0, 0, 0)
+                              << M_PI;
+    // Directions (1, 1) and (1, 1.05) normalised differ by about 0.0125 relative on each
+    // component: under 0.05, a tiny turn counted as 1 degree.
+    QTest::newRow("tiny turn") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 10, 0)
+                               << ZelXPoint(20, 20.5, 0) << 0.017453292519943295;
+}
+
+void TstZelInterpreterLookahead::cornerAngle()
+{
+    QFETCH(ZelXPoint, a);
+    QFETCH(ZelXPoint, b);
+    QFETCH(ZelXPoint, c);
+    QFETCH(double, angle);
+    PlannerRig rig;
+    Rec first(line(a, b)), second(line(b, c));
+    QVERIFY(std::fabs(lookAheadAngle(first.get(), second.get(), 1) - angle) < 1e-9);
+}
+
+void TstZelInterpreterLookahead::stopPoints_data()
+{
+    QTest::addColumn<int>("nextCode");
+
+    QTest::newRow("90 degree corner, exact stop at 60") << int(QCmdRec::CodeLine);
+    QTest::newRow("rapid") << int(QCmdRec::CodeRapid);
+    QTest::newRow("technology") << int(QCmdRec::CodeTechnology);
+    QTest::newRow("end of the job") << int(QCmdRec::CodeNone);
+}
+
+void TstZelInterpreterLookahead::stopPoints()
+{
+    QFETCH(int, nextCode);
+    PlannerRig rig;
+    rig.core.exactStop = M_PI / 3;
+    Rec rec(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0)));
+    Rec next;
+    if (nextCode == QCmdRec::CodeLine)
+        next.reset(line(ZelXPoint(10, 0, 0), ZelXPoint(10, 10, 0)));
+    else if (nextCode != QCmdRec::CodeNone)
+        next.reset(plannedMove(nextCode, ZelXPoint(10, 0, 0), ZelXPoint(0, 0, 0), 0.0));
+    Rec copy(new QCmdRec(*rec));
+    double speed = 20.0;
+    rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(speed, 0.0);
+    QCOMPARE(copy->startSpeeds[0], 20.0);
+    QCOMPARE(copy->endSpeeds[0], 0.0);
+    QCOMPARE(rec->endSpeeds[0], 0.0);
+}
+
+void TstZelInterpreterLookahead::collinearJunctionKeepsTheFeed()
+{
+    PlannerRig rig;
+    // The smaller feed of both moves passes the junction.
+    Rec rec(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 50.0));
+    Rec next(line(ZelXPoint(10, 0, 0), ZelXPoint(20, 0, 0), 30.0));
+    Rec copy(new QCmdRec(*rec));
+    double speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(speed, 30.0);
+    QCOMPARE(copy->endSpeeds[0], 30.0);
+    QCOMPARE(rig.interpreter->currentFeed, 50.0);
+}
+
+void TstZelInterpreterLookahead::longWorkListForcesAStop()
+{
+    PlannerRig rig;
+    ZelInterpreter &in = *rig.interpreter;
+    for (int i = 0; i < 20000; ++i)
+        in.workList.append(new QCmdRec(QCmdRec::CodeTechnology));
+    Rec rec(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0)));
+    Rec next(line(ZelXPoint(10, 0, 0), ZelXPoint(20, 0, 0)));
+    Rec copy(new QCmdRec(*rec));
+    double speed = 0.0;
+    in.fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(speed, 50.0);
+    in.workList.append(new QCmdRec(QCmdRec::CodeTechnology));
+    in.fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(speed, 0.0);
+    in.clearWorkList();
+}
+
+void TstZelInterpreterLookahead::flatArcBecomesALine()
+{
+    PlannerRig rig;
+    // Radius 100 over 0.02 rad: sagitta 100 (1 - cos 0.01) = 0.005, flat enough; the line
+    // goes on along the arc's end tangent.
+    const double t = 0.02;
+    const ZelXPoint end(100 * std::cos(t), 100 * std::sin(t), 0);
+    Rec arc(plannedArc(ZelXPoint(100, 0, 0), end, ZelXPoint(0, 0, 0), 1, 50.0));
+    Rec next(line(end, ZelXPoint(end.x - 10 * std::sin(t), end.y + 10 * std::cos(t), 0)));
+    Rec copy(new QCmdRec(*arc));
+    double speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(arc.get(), next.get(), copy.get(), speed);
+    QCOMPARE(arc->code, int(QCmdRec::CodeLine));
+    QVERIFY(speed > 0.0);
+
+    // A real arc (sagitta 10 (1 - cos 45 degrees) = 2.9) stays an arc.
+    Rec round(plannedArc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1, 50.0));
+    Rec after(line(ZelXPoint(0, 10, 0), ZelXPoint(-10, 10, 0)));
+    Rec roundCopy(new QCmdRec(*round));
+    speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(round.get(), after.get(), roundCopy.get(), speed);
+    QCOMPARE(round->code, int(QCmdRec::CodeArc));
+}
+
+void TstZelInterpreterLookahead::unknownArcPlaneIsAFullStop()
+{
+    PlannerRig rig;
+    Rec arc(plannedArc(ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 10), ZelXPoint(0, 0, 0), 1, 50.0));
+    arc->state.plane = 3;
+    Rec next(line(ZelXPoint(0, 0, 10), ZelXPoint(0, -10, 10)));
+    QTest::ignoreMessage(QtWarningMsg, "lookAheadAngle: Unknown plane: 3");
+    QCOMPARE(lookAheadAngle(arc.get(), next.get(), 1), M_PI);
+}
+
+void TstZelInterpreterLookahead::shortMoveOfARotaryAxisIsMeasuredStraight()
+{
+    PlannerRig rig;
+    rig.core.axesConfig = 3;
+    // 0.005 along X while A turns 0.2 rad: the travel 0.2 is over 20 times the planning
+    // length (the tool-tip length of a two-rotary-axis head, which a turn of A alone does not
+    // lengthen). The next move goes on the same way, so the junction is no stop.
+    Rec rec(plannedMove(QCmdRec::CodeLine, withA(0, 0), withA(0.005, 0.2), 50.0, 0xF));
+    Rec next(plannedMove(QCmdRec::CodeLine, withA(0.005, 0.2), withA(0.01, 0.4), 50.0, 0xF));
+    Rec copy(new QCmdRec(*rec));
+    double speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(int(rec->lengthMode), 64);
+    QCOMPARE(int(copy->lengthMode), 64);
+    QCOMPARE(int(next->lengthMode), 64);
+    QVERIFY(speed > 0.0);
+}
+
+void TstZelInterpreterLookahead::programmedFeedCarriedPerSecond()
+{
+    PlannerRig rig;
+    // Per minute: F1200 is 20 units per second, and the feed in force is per second.
+    rig.core.variables[7003] = 0;
+    Rec rec(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 1200.0));
+    Rec copy(new QCmdRec(*rec));
+    double speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(rec.get(), nullptr, copy.get(), speed);
+    QCOMPARE(rig.interpreter->currentFeed, 20.0);
+}
+
+ZEL_TEST(TstZelInterpreterLookahead)
+#include "tst_zelinterpreter_lookahead.moc"
