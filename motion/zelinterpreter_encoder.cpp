@@ -240,6 +240,11 @@ void ZelInterpreter::encodeMove(QCmdRec *record, int &nodeNumber)
         break;
     }
 
+    // Without a configured acceleration the splitter plans every piece at its feed and lets
+    // the speed jump at the junctions; the node starts at that planned speed rather than where
+    // the last one ended, or a line between two stops would have no time and never move.
+    if (zelcnc && !(zelcnc->cmdAcceleration(record) > 0.0))
+        speedMemory[8] = record->startSpeeds[0];
     record->fillSpeed_x(speedMemory, speedMemory[8]);
     if (!arc && record->param2 == 20) {
         node.header.nodeCode = NodeRasterLine;

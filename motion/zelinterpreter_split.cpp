@@ -31,6 +31,18 @@ static bool samePoint(const ZelXPoint &a, const ZelXPoint &b)
     return true;
 }
 
+// An arc whose radius changes by more than its start radius cannot be split; the operator is
+// told that the program ends.
+static bool arcRadiiVary(double rS, double dR)
+{
+    if (std::fabs(dR) <= rS)
+        return false;
+    kmessage(QString::asprintf("Arc Error: Start and End radius vary (%f ? %f). Program Aborted",
+                               rS, rS + std::fabs(dR)),
+             1);
+    return true;
+}
+
 // The triangular profile over `length` from vStart up to a peak and down to vEnd: u the
 // deceleration time and w the acceleration time; false when there is none.
 static bool solveTriangle(double length, double vStart, double vEnd, double a, double &u, double &w)
@@ -275,6 +287,20 @@ int ZelInterpreter::SplitLine(int &index)
     fix4rotation(d, length, lastSplitSpeed, vFeed, vEnd, a, rec->axisMask);
     if (!(a > 0.0))
         a = UnlimitedAcceleration;
+    if (a >= UnlimitedAcceleration) {
+        // No acceleration is configured for any axis of the move: its speed changes take no
+        // time, so the whole record runs at its feed and the junctions stay as planned. Ramps
+        // planned from the stand-in would fold a full stop into the cruise and spread it over
+        // the record.
+        if (arc && arcRadiiVary(rS, dR))
+            return -7;
+        if (arc)
+            rec->center.x += dx;
+        rec->setMoving(dir, s, e, vFeed, vFeed);
+        SplitLongCmd(index, rec);
+        lastSplitSpeed = vEnd;
+        return 2;
+    }
 
     const double minimum = minAccelerationTime();
     double lengthUp = 0.0, lengthDown = 0.0;
@@ -348,13 +374,8 @@ int ZelInterpreter::SplitLine(int &index)
             p2.set(i, e.get(i) - d.get(i) * lengthDown / length);
         }
     } else {
-        if (std::fabs(dR) > rS) {
-            kmessage(QString::asprintf("Arc Error: Start and End radius vary (%f ? %f). Program "
-                                       "Aborted",
-                                       rS, rS + std::fabs(dR)),
-                     1);
+        if (arcRadiiVary(rS, dR))
             return -7;
-        }
         const double f = lengthUp / length, g = lengthDown / length;
         p1 = e;
         p2 = e;

@@ -3,6 +3,7 @@
 // starts, short runs and the run control it hands to the GUI thread.
 #include "interpreterrig.h"
 
+#include <cmath>
 #include <core/ksnapshot.h>
 #include <nc/kprgstate.h>
 #include <support/logcapture.h>
@@ -68,6 +69,7 @@ private slots:
     void cleanup();
     void jobRunFramesOneNodePerRecord();
     void parsedJobRunsInRecordOrder();
+    void linesWithoutAccelerationsAreSent();
     void zeroLengthLinesRunWithoutMove();
     void startWaitsForTheParse_data();
     void startWaitsForTheParse();
@@ -155,6 +157,30 @@ void TstZelInterpreterRun::parsedJobRunsInRecordOrder()
     QCOMPARE(codes.at(codes.size() - 2), 89);
     QCOMPARE(queued[codes.size() - 2].numNC, 2);
     QCOMPARE(queued[codes.size() - 2].srcLine, 2);
+}
+
+void TstZelInterpreterRun::linesWithoutAccelerationsAreSent()
+{
+    InterpreterRig rig;
+    // No acceleration is configured: the speed changes take no time, and each 10 mm line at
+    // 600 mm/min (10 mm/s) runs at its feed from stop to stop, 1 s each.
+    QStringList program = {"G90 G1 X10 F600", "G1 Y10", "M30"};
+    rig.job.loadStringList(program);
+    rig.interpreter->start();
+    QTRY_VERIFY(rig.interpreter->isFinished());
+    QVector<int> lines;
+    QVector<double> times;
+    while (cmd2core_t *r = ToCompiler.takeFirst()) {
+        if (r->num == C_node && r->nodeHeader.nodeCode == 90) {
+            lines << r->nodeHeader.srcLine;
+            times << r->nodeHeader.moveTime;
+        }
+        delete r;
+    }
+    QCOMPARE(lines, (QVector<int>{0, 1}));
+    QCOMPARE(times.size(), 2);
+    QVERIFY2(std::fabs(times[0] - 1.0) < 1e-6, qPrintable(QString::number(times[0])));
+    QVERIFY2(std::fabs(times[1] - 1.0) < 1e-6, qPrintable(QString::number(times[1])));
 }
 
 void TstZelInterpreterRun::zeroLengthLinesRunWithoutMove()
