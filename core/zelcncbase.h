@@ -41,7 +41,10 @@ public:
     virtual double airRatio() const { return 1.0; }      // "ratio-air" of the laser control item
     virtual double nitrogenRatio() const { return 1.0; } // "ratio-n2"
     virtual double oxygenRatio() const { return 1.0; }   // "ratio-o2"
-    virtual double arcOverrideRatio() const { return 1.0; } // "arc-override" of "motion-acc-override"
+    virtual double arcOverrideRatio() const
+    {
+        return 1.0;
+    } // "arc-override" of "motion-acc-override"
     // Non-zero when the machine works and shows values in inches.
     virtual int inchDisplay() const { return 0; }
     // Axis mapping type of axis 0..8 (types 3 to 8 and 10 are rotary): "cnc-controller-axes-
@@ -427,6 +430,15 @@ public:
     virtual bool rotaryScanning() const { return false; }
     // "exact-angle-stop" in radians: a corner sharper than this stops the path.
     virtual double exactStopAngle() const { return 0.17453292519943295; }
+    // The lowest speed a corner slows axis 0 to 7 to: 0.5 for the linear axes, 0.05 for A, B
+    // and C, set when the core object is built.
+    virtual double cornerSpeedFloor(int axis) const
+    {
+        return (axis >= 3 && axis <= 5) ? 0.05 : 0.5;
+    }
+    // Bit 1 of the core object's option flags: the feed follows G-variable 7061 (7530 set: the
+    // rapid speed while 7061 holds none).
+    virtual bool variableFeed() const { return false; }
     // "tube-type" (100 round tube, 101, 103 and 104 profiles, 106) and the tube's rotating
     // axis (1 A, 2 B).
     virtual int tubeType() const { return 100; }

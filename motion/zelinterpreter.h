@@ -168,6 +168,13 @@ public:
     // record and subdivided; the work list owns it.
     QCmdRec *appendFromCmd(int &index, QCmdRec *source, const ZelXPoint &from, const ZelXPoint &to,
                            double v1, double v2);
+    // A rotary-only copy of `source` from `from` to `to` whose A, B and C speeds go from
+    // (a1, b1, c1) to (a2, b2, c2); appended and subdivided like the path form.
+    QCmdRec *appendFromCmd(int &index, QCmdRec *source, const ZelXPoint &from, const ZelXPoint &to,
+                           double a1, double b1, double c1, double a2, double b2, double c2);
+    // Fills `record` with the job's record one run-direction step from `index`; 0 for a null
+    // record, else what the job gives.
+    int getNextCmd(int &index, QCmdRec *record);
     // The split mode of a plain segment; the three speeds may be changed.
     int makeSplitMode(double length, double &v0, double &v1, double &v2, double a, double &lengthUp,
                       double &lengthDown);
@@ -297,3 +304,7 @@ private:
 // The corner angle in [0, pi] between the end of rec and the start of next for run direction
 // dir; pi is a full stop.
 double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir);
+// The corner angle at the tool tip of a two-rotary-axis head, and of a tube machine: the tip
+// travel through the head's rotation blended with the plain axis travel by their lengths.
+double lookAheadAngle5(QCmdRec *rec, QCmdRec *next, int dir);
+double lookAheadAngleTube(QCmdRec *rec, QCmdRec *next, int dir);

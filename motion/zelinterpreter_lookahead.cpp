@@ -1,5 +1,6 @@
 #include <motion/zelinterpreter.h>
 
+#include <core/crotation.h>
 #include <core/kinematicsmodel.h>
 #include <core/planeaxes.h>
 #include <core/qcmdrec.h>
@@ -19,16 +20,13 @@ static const double StraightArcSweep = 0.08726646259971647;
 // Arcs whose sagitta stays within this run as lines through a corner.
 static const double FlatArcSagitta = 0.01;
 static const double NoFeed = 9.9e11;
+// The variable feed and, while it holds none, whether the rapid speed stands in for it.
+static const int VariableFeedVariable = 7061;
+static const int VariableFeedRapidVariable = 7530;
 
 static bool isLinear(int type)
 {
     return (type >= 0 && type <= 2) || type == 9;
-}
-
-// Floors of the corner speed: a corner never slows an axis below this.
-static double cornerSpeedFloor(int axis)
-{
-    return (axis >= 3 && axis <= 5) ? 0.05 : 0.5;
 }
 
 double ZelInterpreter::minAccelerationTime()
@@ -151,6 +149,106 @@ static double travelSum(QCmdRec *rec)
     return sum;
 }
 
+double lookAheadAngle5(QCmdRec *rec, QCmdRec *next, int dir)
+{
+    Q_UNUSED(dir);
+    // The tool tip of each point, turned through the head's rotation at that point.
+    CRotation rotation;
+    rotation.abc();
+    auto tip = [&rotation](const ZelXPoint &p, double *out) {
+        rotation.Set(p.a, p.b, p.c);
+        rotation.Rotate(p.x, p.y, p.z, out[0], out[1], out[2]);
+    };
+    double p0[3], p1[3], p2[3];
+    tip(rec->start, p0);
+    tip(rec->end, p1);
+    tip(next->end, p2);
+
+    double v1[8] = {0, 0, 0, 0, 0, 0, 0, 0}, v2[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    double plain1[8], plain2[8];
+    for (int i = 0; i < 8; ++i) {
+        plain1[i] = rec->end.get(i) - rec->start.get(i);
+        plain2[i] = next->end.get(i) - next->start.get(i);
+    }
+    auto travel = [](QCmdRec *r, const double *from, const double *to, const double *plain,
+                     double *v) {
+        if (r->rtcp) {
+            double sq = 0.0;
+            for (int i = 0; i < 8; ++i) {
+                v[i] = plain[i];
+                sq += plain[i] * plain[i];
+            }
+            r->lengthTip = std::sqrt(sq);
+            return;
+        }
+        for (int i = 0; i < 3; ++i)
+            v[i] = to[i] - from[i];
+        r->lengthTip = zelcnc->getCmdLength(r, 1);
+    };
+    travel(rec, p0, p1, plain1, v1);
+    travel(next, p1, p2, plain2, v2);
+
+    double u;
+    double o = 0.0, n1 = 0.0, n2 = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        o += v1[i] * v2[i];
+        n1 += v1[i] * v1[i];
+        n2 += v2[i] * v2[i];
+    }
+    const double n = std::sqrt(n1 * n2);
+    if (std::fabs(o) > n || n < 1e-9) {
+        // No usable tip travel: compare the straight directions of the two moves.
+        double a[3], b[3], na = 0.0, nb = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            a[i] = rec->end.get(i) - rec->start.get(i);
+            b[i] = next->end.get(i) - rec->end.get(i);
+            na += a[i] * a[i];
+            nb += b[i] * b[i];
+        }
+        na = std::sqrt(na);
+        nb = std::sqrt(nb);
+        double diff = 0.0;
+        for (int i = 0; i < 3; ++i)
+            diff += std::fabs((na > 0.0 ? a[i] / na : 0.0) - (nb > 0.0 ? b[i] / nb : 0.0));
+        return diff < 1e-6 ? 0.0 : M_PI;
+    }
+    u = std::acos(o / n);
+    if (std::isnan(u))
+        u = M_PI;
+
+    double b = M_PI;
+    double d1 = 0.0, d2 = 0.0, dot = 0.0;
+    for (int i = 0; i < 8; ++i) {
+        dot += plain1[i] * plain2[i];
+        d1 += plain1[i] * plain1[i];
+        d2 += plain2[i] * plain2[i];
+    }
+    const double norms = std::sqrt(d1) * std::sqrt(d2);
+    if (norms > 1e-6) {
+        const double x = dot / norms;
+        b = x > 0.999999 ? 0.0 : (x < -0.999999 ? M_PI : std::acos(x));
+    }
+
+    rec->lengthXYZ = rec->getL3();
+    next->lengthXYZ = next->getL3();
+    const double l = rec->lengthXYZ + next->lengthXYZ;
+    const double tipLength = rec->lengthTip + next->lengthTip;
+    const double k = l + tipLength;
+    if (!(k > 0.0))
+        return u;
+    const double t = tipLength / k;
+    if (t > 0.4)
+        return u;
+    if (l / k > 0.9)
+        return b;
+    return t * u + (l / k) * b;
+}
+
+double lookAheadAngleTube(QCmdRec *rec, QCmdRec *next, int dir)
+{
+    return lookAheadAngle5(rec, next, dir);
+}
+
 double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir)
 {
     if (!next || next->code == QCmdRec::CodeRapid || rec->code == QCmdRec::CodeTechnology ||
@@ -158,6 +256,13 @@ double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir)
         return M_PI;
     if (next->code == QCmdRec::CodeSpline)
         return rec->code == QCmdRec::CodeSpline ? 0.0 : M_PI;
+
+    const int config = zelcnc->getAxesConfig();
+    if (config == 2)
+        return lookAheadAngleTube(rec, next, dir);
+    if ((config == 3 || (config >= 5 && config <= 9)) && rec->code == QCmdRec::CodeLine &&
+        next->code == QCmdRec::CodeLine)
+        return lookAheadAngle5(rec, next, dir);
 
     if (zelcnc->rotaryScanning()) {
         bool rotary = false;
@@ -364,7 +469,7 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     }
     if (worst > 1.05) {
         speed = speed / worst;
-        const double floor = cornerSpeedFloor(worstAxis);
+        const double floor = zelcnc->cornerSpeedFloor(worstAxis);
         if (floor > 0.001)
             speed = std::max(speed, floor);
     }
@@ -378,9 +483,19 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
 
     if (rec->state.processCode == 9 || rec->state.processCode == 2045) {
         currentFeed = rec->state.processSpeed;
-    } else if (rec->state.feed > 0.001) {
+    } else {
         // Per second like every other speed here, for when the feed computation has none.
-        currentFeed = zelcnc->convertSpeed(0, rec->state.feed);
+        if (rec->state.feed > 0.001)
+            currentFeed = zelcnc->convertSpeed(0, rec->state.feed);
+        if (zelcnc->variableFeed()) {
+            const double variable = zelcnc->getFVariable(VariableFeedVariable);
+            if (variable > 0.001)
+                currentFeed = zelcnc->convertSpeed(0, variable);
+            else if (zelcnc->getFVariable(VariableFeedRapidVariable) != 0.0)
+                currentFeed = zelcnc->rapidSpeed(0);
+            else
+                currentFeed = variable;
+        }
     }
     double ratio = 1.0;
     const double computed = zelcnc->getFeedSpeedNR(rec, ratio);

@@ -8,6 +8,7 @@
 #include <core/zelcncbase.h>
 #include <motion/cimagetolaserbase.h>
 #include <motion/speedlimits.h>
+#include <nc/zeljob.h>
 
 #include <QDebug>
 #include <algorithm>
@@ -108,6 +109,25 @@ QCmdRec *ZelInterpreter::appendFromCmd(int &index, QCmdRec *source, const ZelXPo
     appendCmd(index, piece);
     SplitLongCmd(index, piece);
     return piece;
+}
+
+QCmdRec *ZelInterpreter::appendFromCmd(int &index, QCmdRec *source, const ZelXPoint &from,
+                                       const ZelXPoint &to, double a1, double b1, double c1,
+                                       double a2, double b2, double c2)
+{
+    QCmdRec *piece = new QCmdRec(*source);
+    piece->setABCMoving(splitDirection, from, to, a1, b1, c1, a2, b2, c2);
+    piece->state.flyCode = 0;
+    appendCmd(index, piece);
+    SplitLongCmd(index, piece);
+    return piece;
+}
+
+int ZelInterpreter::getNextCmd(int &index, QCmdRec *record)
+{
+    if (!record || !KJob)
+        return 0;
+    return KJob->getCmd(record, index + runDirection, index) ? 1 : 0;
 }
 
 // The raster form: run-up, fired part at constant speed, run-out to rest.

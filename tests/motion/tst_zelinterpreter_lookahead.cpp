@@ -1,3 +1,4 @@
+#include <core/kinematicsmodel.h>
 #include <core/qcmdrec.h>
 #include <motion/zelinterpreter.h>
 #include <support/zeltestregistry.h>
@@ -25,6 +26,10 @@ private slots:
     void unknownArcPlaneIsAFullStop();
     void shortMoveOfARotaryAxisIsMeasuredStraight();
     void programmedFeedCarriedPerSecond();
+    void variableFeed_data();
+    void variableFeed();
+    void headCornerAngle_data();
+    void headCornerAngle();
 };
 
 using Rec = std::unique_ptr<QCmdRec>;
@@ -195,6 +200,79 @@ void TstZelInterpreterLookahead::programmedFeedCarriedPerSecond()
     double speed = 0.0;
     rig.interpreter->fillCurrentSpeed(rec.get(), nullptr, copy.get(), speed);
     QCOMPARE(rig.interpreter->currentFeed, 20.0);
+}
+
+void TstZelInterpreterLookahead::variableFeed_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<double>("g7061");
+    QTest::addColumn<double>("g7530");
+    QTest::addColumn<double>("feed");
+
+    // Per minute (F1200 is 20/s) and no feed of the record's own computation.
+    QTest::newRow("option off") << false << 600.0 << 0.0 << 20.0;
+    QTest::newRow("variable feed") << true << 600.0 << 0.0 << 10.0;
+    // 7061 holds none: the rapid speed of X (G7041 3000/min = 50/s) when 7530 asks for it, else
+    // the variable's own value as it stands.
+    QTest::newRow("rapid in its place") << true << 0.0 << 1.0 << 50.0;
+    QTest::newRow("nothing in its place") << true << 0.0005 << 0.0 << 0.0005;
+}
+
+void TstZelInterpreterLookahead::variableFeed()
+{
+    QFETCH(bool, option);
+    QFETCH(double, g7061);
+    QFETCH(double, g7530);
+    QFETCH(double, feed);
+    PlannerRig rig;
+    rig.core.variables[7003] = 0;
+    rig.core.variableFeedOption = option;
+    rig.core.variables[7061] = g7061;
+    rig.core.variables[7530] = g7530;
+    rig.core.variables[7041] = 3000.0;
+    // A feed model that sets no limit, so that the feed in force is the one of the record
+    // and the options.
+    struct Unlimited : KinematicsModel {
+        double getFeedSpeed_XYZ(ZelCNCBase &, QCmdRec *, double &) const override { return 1e12; }
+    } model;
+    setKinematicsModel(&model);
+    Rec rec(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 1200.0));
+    Rec copy(new QCmdRec(*rec));
+    double speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(rec.get(), nullptr, copy.get(), speed);
+    setKinematicsModel(nullptr);
+    QVERIFY2(std::fabs(rig.interpreter->currentFeed - feed) < 1e-9,
+             qPrintable(QString::number(rig.interpreter->currentFeed)));
+}
+
+void TstZelInterpreterLookahead::headCornerAngle_data()
+{
+    QTest::addColumn<ZelXPoint>("a");
+    QTest::addColumn<ZelXPoint>("b");
+    QTest::addColumn<ZelXPoint>("c");
+    QTest::addColumn<double>("angle");
+
+    // A head that does not turn: the tip travels as the axes do.
+    QTest::newRow("straight on") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 0, 0) << ZelXPoint(20, 0, 0)
+                                 << 0.0;
+    QTest::newRow("right angle") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 0, 0)
+                                 << ZelXPoint(10, 10, 0) << M_PI / 2;
+    QTest::newRow("reversal") << ZelXPoint(0, 0, 0) << ZelXPoint(10, 0, 0) << ZelXPoint(5, 0, 0)
+                              << M_PI;
+}
+
+void TstZelInterpreterLookahead::headCornerAngle()
+{
+    QFETCH(ZelXPoint, a);
+    QFETCH(ZelXPoint, b);
+    QFETCH(ZelXPoint, c);
+    QFETCH(double, angle);
+    PlannerRig rig;
+    rig.core.axesConfig = 5;
+    Rec first(line(a, b)), second(line(b, c));
+    QVERIFY(std::fabs(lookAheadAngle(first.get(), second.get(), 1) - angle) < 1e-9);
+    // The tip lengths were taken for the blend: 10 and the second move's.
+    QCOMPARE(first->lengthTip, 10.0);
 }
 
 ZEL_TEST(TstZelInterpreterLookahead)

@@ -2,6 +2,7 @@
 #include <core/zelcncbase.h>
 #include <motion/cimagetolaserbase.h>
 #include <motion/zelinterpreter.h>
+#include <nc/zeljob.h>
 #include <support/zeltestregistry.h>
 
 #include "plannerrig.h"
@@ -26,6 +27,10 @@ private slots:
     void overspeedIsReplannedBackward();
     void backwardReplanningSubdividesLongPieces();
     void rasterLineAlongY();
+    void cruiseShorterThanAPointGivesTwoPieces();
+    void withoutAccelerationOnePieceAtTheFeed();
+    void rotaryPieceCarriesItsAxisSpeeds();
+    void nextRecordComesFromTheJob();
     void zeroLengthLineMakesNoPiece();
     void refusedArcEndsTheRun();
     void randomPrograms_data();
@@ -260,6 +265,93 @@ void TstZelInterpreterSplit::rasterLineAlongY()
     }
     QCOMPARE(in.lastSplitSpeed, 0.0);
     in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::cruiseShorterThanAPointGivesTwoPieces()
+{
+    PlannerRig rig;
+    ZelInterpreter &in = *rig.interpreter;
+    // A turns about X 1000 away: its tool tip travels 1000 per radian. 0.0100015 rad is a tip
+    // path of 10.0015, ramps of 5 each at feed 100 and a = 1000, leaving a cruise of 0.0015
+    // of path. On the axis that is 1.5e-6 rad, under the 0.0001 at which two piece ends count
+    // as one point, so the cruise is left out and the two ramps meet.
+    rig.core.axisTypes[3] = 3;
+    rig.core.kinematics[3] = 1;
+    QCmdRec *r =
+        plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 1000, 0), ZelXPoint(0, 1000, 0), 100, 0x8);
+    r->end.a = 0.0100015;
+    in.workList.append(r);
+    in.lastSplitSpeed = 0.0;
+    int index = 0;
+    QCOMPARE(in.SplitLine(index), 5);
+    QCOMPARE(in.workList.size(), 2);
+    QCOMPARE(in.workList.last()->end.a, 0.0100015);
+    QCOMPARE(in.workList.first()->end.a, in.workList.last()->start.a);
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::withoutAccelerationOnePieceAtTheFeed()
+{
+    PlannerRig rig(0.0);
+    ZelInterpreter &in = *rig.interpreter;
+    // Nothing limits the speed changes: the record runs at its feed from end to end, and the
+    // junction the look-ahead planned (a stop) is what the next record starts from.
+    QCmdRec *r = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 100);
+    in.workList.append(r);
+    in.lastSplitSpeed = 0.0;
+    int index = 0;
+    QCOMPARE(in.SplitLine(index), 2);
+    QCOMPARE(in.workList.size(), 1);
+    QCOMPARE(r->startSpeeds[0], 100.0);
+    QCOMPARE(r->endSpeeds[0], 100.0);
+    QCOMPARE(in.lastSplitSpeed, 0.0);
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::rotaryPieceCarriesItsAxisSpeeds()
+{
+    PlannerRig rig;
+    ZelInterpreter &in = *rig.interpreter;
+    QCmdRec *r = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(0, 0, 0), 1, 0x38);
+    r->state.flyCode = 64;
+    in.workList.append(r);
+    ZelXPoint from, to;
+    to.a = 1.0;
+    to.b = 2.0;
+    to.c = 3.0;
+    int index = 0;
+    QCmdRec *piece = in.appendFromCmd(index, r, from, to, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6);
+    QCOMPARE(index, 1);
+    QCOMPARE(in.workList.size(), 2);
+    QCOMPARE(in.workList.at(1), piece);
+    QCOMPARE(piece->end.c, 3.0);
+    const double starts[3] = {piece->startSpeeds[3], piece->startSpeeds[4], piece->startSpeeds[5]};
+    const double ends[3] = {piece->endSpeeds[3], piece->endSpeeds[4], piece->endSpeeds[5]};
+    QCOMPARE(starts[0], 0.1);
+    QCOMPARE(starts[2], 0.3);
+    QCOMPARE(ends[1], 0.5);
+    QCOMPARE(ends[2], 0.6);
+    QCOMPARE(int(piece->state.flyCode), 0);
+    QCOMPARE(int(r->state.flyCode), 64);
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::nextRecordComesFromTheJob()
+{
+    PlannerRig rig;
+    ZelInterpreter &in = *rig.interpreter;
+    ZelJob job(nullptr, false);
+    ZelJob *previous = KJob;
+    KJob = &job;
+    QStringList program = {"G90 G1 X1 F100", "G1 X2", "G1 X3"};
+    job.loadStringList(program);
+    int index = 0;
+    QCOMPARE(in.getNextCmd(index, nullptr), 0);
+    QCmdRec record(QCmdRec::CodeLine);
+    QCOMPARE(in.getNextCmd(index, &record), 1);
+    QCOMPARE(record.srcLine, 1);
+    QCOMPARE(record.end.x, 2.0);
+    KJob = previous;
 }
 
 void TstZelInterpreterSplit::zeroLengthLineMakesNoPiece()

@@ -19,6 +19,7 @@ private slots:
     void rampIsCutAtEqualTimes();
     void arcSweep_data();
     void arcSweep();
+    void rotaryMoveIsCutByItsLeadingAxis();
     void onlyTheFirstPieceKeepsTheFlyCode();
     void divideArcHalvesAHelix();
 };
@@ -122,6 +123,38 @@ void TstZelInterpreterSubdivision::arcSweep()
             QCOMPARE(w[i]->start, w[i - 1]->end);
     }
     QCOMPARE(w.first()->start, start);
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSubdivision::rotaryMoveIsCutByItsLeadingAxis()
+{
+    PlannerRig rig;
+    // A two-rotary head: a move of A and B alone has no tool-tip length, so A, the axis that
+    // travels furthest, times it: 3 rad at 0.1 rad/s is 30 s, three pieces of 15 s.
+    rig.core.axesConfig = 3;
+    rig.core.axisTypes[3] = 3;
+    rig.core.axisTypes[4] = 4;
+    ZelInterpreter &in = *rig.interpreter;
+    QCmdRec *move = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(0, 0, 0), 1, 0x18);
+    move->end.a = 3.0;
+    move->end.b = -1.5;
+    move->startSpeeds[3] = move->endSpeeds[3] = 0.1;
+    QCOMPARE(rig.core.getCmdLength(move, 1), 0.0);
+    int index = 0;
+    QCOMPARE(subdivide(in, move, index), 3);
+    QCOMPARE(in.workList.size(), 3);
+    QCOMPARE(in.workList.last(), move);
+    for (int i = 0; i < 3; ++i) {
+        const QCmdRec *p = in.workList[i];
+        QVERIFY(std::fabs(p->start.a - i) < 1e-9);
+        QVERIFY(std::fabs(p->end.a - (i + 1)) < 1e-9);
+        QVERIFY(std::fabs(p->end.b + 0.5 * (i + 1)) < 1e-9);
+        // Each axis's speed in proportion to its own travel: B covers half of A's.
+        QVERIFY(std::fabs(p->startSpeeds[3] - 0.1) < 1e-12);
+        QVERIFY(std::fabs(p->endSpeeds[3] - 0.1) < 1e-12);
+        QVERIFY(std::fabs(p->startSpeeds[4] - 0.05) < 1e-12);
+        QVERIFY(std::fabs(p->endSpeeds[4] - 0.05) < 1e-12);
+    }
     in.clearWorkList();
 }
 

@@ -208,8 +208,7 @@ public:
     QVector<int> toolZSteps = QVector<int>(101, 0);
     double firmware = 0.0;
 
-    struct CncVarCall
-    {
+    struct CncVarCall {
         int device;
         int number;
         int value;
@@ -253,6 +252,7 @@ public:
     int enabledAxes() const override { return enabledMask; }
     double processingTime() const override { return cycleTime; }
     double exactStopAngle() const override { return exactStop; }
+    bool variableFeed() const override { return variableFeedOption; }
     int motorSmoothLevel() const override { return smoothLevel; }
     int tubeType() const override { return tube; }
     int tubeAxis() const override { return tubeRotation; }
@@ -272,6 +272,7 @@ public:
     int enabledMask = 0x1ff;
     double cycleTime = 0.000081;
     double exactStop = 0.17453292519943295;
+    bool variableFeedOption = false;
     int smoothLevel = 8;
     int tube = 100;
     int tubeRotation = 1;
@@ -293,8 +294,7 @@ public:
     // Document writes of the configuration writer, recorded by document letter (P, X, F, T, S,
     // L) with the calling thread, the reserve flag and the start time. These may be called on
     // another thread than the test's, so they are read through the accessors below.
-    struct DocumentWrite
-    {
+    struct DocumentWrite {
         QString document;
         QThread *thread;
         bool reserve;
@@ -326,8 +326,7 @@ public:
 
     // Run control and the interpreter's flags. Each call is recorded with its argument and the
     // thread that made it; the flags are atomics, as the interpreter thread writes them.
-    struct RunControlCall
-    {
+    struct RunControlCall {
         QString call;
         int number; // the G-variable of a setGVariable call, -1 for the others
         double value;
