@@ -16,7 +16,6 @@ public:
     // bytes still complete. Returns 0.
     int Compile() override;
     unsigned char *GetBuffer() override { return reinterpret_cast<unsigned char *>(&m_bytes); }
-    CPrivodRec *clone() const override { return new CG0Rec(*this); }
     void CalcNStep() override { nstep = -1; }
 
     // Per axis, units per second squared; 0 for axes without an entry.

@@ -19,7 +19,6 @@ public:
     // The bytes are complete from construction.
     int Compile() override { return 0; }
     unsigned char *GetBuffer() override { return reinterpret_cast<unsigned char *>(&m_bytes); }
-    CPrivodRec *clone() const override { return new CGTechRec(*this); }
     void CalcNStep() override { nstep = -1; }
     // The data bytes (block byte 14).
     unsigned char *GetBuffer2() { return m_bytes.data; }

@@ -20,7 +20,6 @@ public:
     // Logs "pwmdata: count" and the number of pairs.
     void Debug() const override;
     unsigned char *GetBuffer() override { return reinterpret_cast<unsigned char *>(&m_bytes); }
-    CPrivodRec *clone() const override { return new CPWMData(*this); }
     void CalcNStep() override { nstep = 0; }
 
     // Takes up to S_pwmdata_t::MaxPairs pairs from the front of the list into the block and

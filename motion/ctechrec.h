@@ -17,7 +17,6 @@ public:
     // The bytes are complete from construction.
     int Compile() override { return 0; }
     unsigned char *GetBuffer() override { return reinterpret_cast<unsigned char *>(&m_bytes); }
-    CPrivodRec *clone() const override { return new CTechRec(*this); }
     void CalcNStep() override { nstep = -1; }
 
     // Rewrites the type byte of the block bytes.

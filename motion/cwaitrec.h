@@ -13,7 +13,6 @@ public:
     // Length 7, type 3; logs "Compile wait cmd". Returns 0.
     int Compile() override;
     unsigned char *GetBuffer() override { return reinterpret_cast<unsigned char *>(&m_bytes); }
-    CPrivodRec *clone() const override { return new CWaitRec(*this); }
     void CalcNStep() override { nstep = -1; }
 
     quint32 waitParameter = 0; // the node's nodeFlags

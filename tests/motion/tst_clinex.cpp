@@ -11,6 +11,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <memory>
 
 class TstCLineX : public QObject
 {
@@ -29,6 +30,9 @@ private slots:
     void tooManySteps_data();
     void tooManySteps();
     void rasterLinePowerBlocks();
+    void rasterRunsFitAByte();
+    void speedOutOfRange_data();
+    void speedOutOfRange();
     void runOnModel_data();
     void runOnModel();
 };
@@ -323,6 +327,76 @@ void TstCLineX::rasterLinePowerBlocks()
         total += steps;
     }
     QCOMPARE(total, line.nstep);
+
+    // The copy sent after each power block: the same bytes with the steps its pairs cover.
+    std::unique_ptr<CPrivodRec> copy(line.clone());
+    QVERIFY(dynamic_cast<CLineX *>(copy.get()));
+    QCOMPARE(rawBytes(copy->GetBuffer(), 21), rawBytes(line.GetBuffer(), 21));
+    static_cast<CLineX *>(copy.get())->CorrectNumStep(68);
+    QCOMPARE(int(reinterpret_cast<const S_clinex_t *>(copy->GetBuffer())->nstep), 68);
+    QCOMPARE(int(reinterpret_cast<const S_clinex_t *>(line.GetBuffer())->nstep), 300);
+}
+
+void TstCLineX::rasterRunsFitAByte()
+{
+    BlockRig rig;
+    // One power over 600 steps: 255 + 255 + 90.
+    FakeImageToLaser laser({77});
+    ImageToLaser = &laser;
+    cmdNodeComplex_t node = motionNode(NodeRasterLine, 0x01, 599.5 / 1024.0, 3);
+    CLineX line(&node);
+    const CFC start = point({0.0}, {1.0});
+    const CFC end = point({600.0 / 1024.0}, {1.0});
+    line.initPrivodRec(&start, nullptr, &end);
+    line.Compile();
+    ImageToLaser = nullptr;
+    QList<CDataLine> &pairs = laser.dataLines();
+    QCOMPARE(pairs.size(), 3);
+    CPWMData power(&line);
+    QCOMPARE(power.SetData(&pairs), 600);
+    const S_pwmdata_t *bytes = reinterpret_cast<const S_pwmdata_t *>(power.GetBuffer());
+    QCOMPARE(int(bytes->pair[0].duration), 255);
+    QCOMPARE(int(bytes->pair[1].duration), 255);
+    QCOMPARE(int(bytes->pair[2].duration), 90);
+    QCOMPARE(int(bytes->pair[2].power), 77);
+
+    // Without an image object the raster line is still a complete block.
+    LogCapture log;
+    CLineX alone(&node);
+    alone.initPrivodRec(&start, nullptr, &end);
+    alone.Compile();
+    QVERIFY(log.contains("without an image"));
+    QCOMPARE(int(alone.GetBuffer()[1]), 21);
+}
+
+void TstCLineX::speedOutOfRange_data()
+{
+    QTest::addColumn<double>("startSpeed"); // units/s, 1 step per step each
+    QTest::addColumn<double>("distance");   // units over 10 steps
+    QTest::addColumn<int>("code");
+    // Slowing down from 251 to about 200 steps per step: P = (2230 - 2510) / 55 = -5.09.
+    QTest::newRow("start 251 steps per step") << 251.0 << 2230.0 / 1024.0 << 2;
+    // From rest to 300 steps per step: 1650 steps in 10 steps.
+    QTest::newRow("end 300 steps per step") << 0.0 << 1650.0 / 1024.0 << 3;
+    QTest::newRow("250 steps per step") << 250.0 << 2500.0 / 1024.0 << 0;
+}
+
+void TstCLineX::speedOutOfRange()
+{
+    QFETCH(double, startSpeed);
+    QFETCH(double, distance);
+    QFETCH(int, code);
+    BlockRig rig;
+    cmdNodeComplex_t node = motionNode(NodeLine, 0x01, 9.5 / 1024.0);
+    CLineX line(&node);
+    const CFC start = point({0.0}, {startSpeed});
+    const CFC end = point({distance});
+    line.initPrivodRec(&start, nullptr, &end);
+    QCOMPARE(line.nstep, 10);
+    line.Compile();
+    QCOMPARE(criticalCompilerStop(), code);
+    // Written all the same, for the caller to keep or drop.
+    QCOMPARE(int(line.GetBuffer()[1]), 21);
 }
 
 void TstCLineX::runOnModel_data()

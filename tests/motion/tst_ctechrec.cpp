@@ -73,8 +73,8 @@ void TstCTechRec::setType()
     tech.setType(102);
     QCOMPARE(int(tech.GetBuffer()[2]), 102);
     QCOMPARE(tech.DriveCmd, quint8(CadrTech));
-    std::unique_ptr<CPrivodRec> copy(tech.clone());
-    QCOMPARE(rawBytes(copy->GetBuffer(), 29), rawBytes(tech.GetBuffer(), 29));
+    tech.setType(116);
+    QCOMPARE(int(tech.GetBuffer()[2]), 116);
 }
 
 void TstCTechRec::gTechnology()
