@@ -46,10 +46,17 @@ int CG0Rec::Compile()
         m_bytes.target[axes++] = targetSteps(end.position * k);
         const double move = absolute ? end.position - startPoint.point[j].position : end.position;
         distance[j] = std::fabs(move * k);
+        if (!std::isfinite(distance[j])) {
+            // Sent as a target of 0 the axis would run there: the job stops instead.
+            qWarning() << "G0: no target on axis" << j << "num" << nodeNumber;
+            setCriticalCompilerStop(256 * j + 8);
+            distance[j] = 0.0;
+        }
         // An axis that does not move takes no time whatever its speed; one that moves at no
         // speed takes for ever, which leaves the leading axis no speed and stops the job.
+        const double speed = std::fabs(end.speed);
         if (distance[j] > 0.0)
-            time[j] = distance[j] / (k * std::fabs(end.speed));
+            time[j] = speed > 0.0 ? distance[j] / (k * speed) : HUGE_VAL;
     }
 
     int f = -1;

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 #include <cmath>
+#include <limits>
 
 class TstCG0Rec : public QObject
 {
@@ -24,6 +25,7 @@ private slots:
     void parameterFaults_data();
     void parameterFaults();
     void relativeDistances();
+    void notANumber();
     void runOnModel_data();
     void runOnModel();
 };
@@ -203,6 +205,38 @@ void TstCG0Rec::relativeDistances()
     QCOMPARE(rapid.speedRatio, 1.0);
     QCOMPARE(rapidBytes(rapid)->target[0], -30720);
     QCOMPARE(rapidBytes(rapid)->word, quint16(0));
+}
+
+void TstCG0Rec::notANumber()
+{
+    BlockRig rig;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A target that is not a number is no target of 0: the job stops.
+    cmdNodeComplex_t node = rapidNode(0x03, nan);
+    CG0Rec rapid(&node);
+    const CFC start = point({0.0, 0.0});
+    const CFC end = point({nan, 5.0}, {100.0, 100.0});
+    rapid.initPrivodRec(&start, nullptr, &end);
+    rapid.Compile();
+    QCOMPARE(criticalCompilerStop(), 8);
+    QCOMPARE(rapidBytes(rapid)->target[0], 0);
+    QCOMPARE(rapidBytes(rapid)->target[1], 5120);
+    // Y leads at bd = 6553600. The acceleration is no number: the smallest word, 4, and the
+    // ramp q = bd x 64 = 419430400 makes it 4 x (419430400 / 62000) = 4 x 6765 = 27060.
+    QCOMPARE(rapid.leadingAxis, 1);
+    QCOMPARE(rapidBytes(rapid)->acceleration, 27060);
+
+    // The leading axis Y without a speed: bd 0, stop 256 + 8, and the placeholder words.
+    clearCriticalCompilerStop();
+    CG0Rec slow(&node);
+    const CFC there = point({2.0, 5.0}, {100.0, nan});
+    slow.initPrivodRec(&start, nullptr, &there);
+    slow.Compile();
+    QCOMPARE(slow.leadingAxis, 1);
+    QVERIFY(std::isfinite(slow.speedRatio));
+    QCOMPARE(criticalCompilerStop(), 256 + 8);
+    QCOMPARE(rapidBytes(slow)->peakVelocity, 20);
+    QCOMPARE(rapidBytes(slow)->acceleration, 1000);
 }
 
 void TstCG0Rec::runOnModel_data()

@@ -11,6 +11,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 class TstCLineX : public QObject
@@ -33,6 +34,7 @@ private slots:
     void rasterRunsFitAByte();
     void speedOutOfRange_data();
     void speedOutOfRange();
+    void badInput();
     void runOnModel_data();
     void runOnModel();
 };
@@ -397,6 +399,34 @@ void TstCLineX::speedOutOfRange()
     QCOMPARE(criticalCompilerStop(), code);
     // Written all the same, for the caller to keep or drop.
     QCOMPARE(int(line.GetBuffer()[1]), 21);
+}
+
+void TstCLineX::badInput()
+{
+    BlockRig rig;
+    LogCapture log;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // No axes: a block of the header, nstep and mask only.
+    cmdNodeComplex_t empty = motionNode(NodeLine, 0x00, 0.01);
+    CLineX none(&empty);
+    const CFC start = point({1.0, 2.0}, {nan, 1.0});
+    const CFC end = point({nan, 2.0 + 10.0 / 1024.0});
+    none.initPrivodRec(&start, nullptr, &end);
+    none.Compile();
+    QVERIFY(log.contains("Linear Mask==0!!!"));
+    QCOMPARE(int(none.GetBuffer()[1]), 10);
+    // No time and positions and speeds that are not numbers: one step, finite records.
+    cmdNodeComplex_t node = motionNode(NodeLine, 0x03, nan);
+    CLineX line(&node);
+    line.initPrivodRec(&start, nullptr, &end);
+    QCOMPARE(line.nstep, 1);
+    line.Compile();
+    const S_clinex_t *bytes = reinterpret_cast<const S_clinex_t *>(line.GetBuffer());
+    QCOMPARE(int(bytes->header.length), 32);
+    QCOMPARE(bytes->axis[0].velocity(), qint64(0));
+    QCOMPARE(bytes->axis[0].increment(), qint64(0));
+    // Y: 10 steps in one step from 1 step per step: P = 9 x 2^32.
+    QCOMPARE(bytes->axis[1].increment(), qint64(9) << 32);
 }
 
 void TstCLineX::runOnModel_data()
