@@ -12,6 +12,7 @@
 
 quint32 Sinus[513];
 std::atomic<bool> SinusTableInitialized{false};
+CPrivodCore *CompilerPrivodCore = nullptr;
 
 static void fillSinus()
 {

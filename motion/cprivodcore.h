@@ -213,3 +213,7 @@ private:
 
     int m_tool = 0;
 };
+
+// The compiler thread's model: created when the thread starts and deleted when it quits, null
+// otherwise. The arc blocks read its plane; only the compiler thread uses it.
+extern CPrivodCore *CompilerPrivodCore;

@@ -22,6 +22,8 @@
 
 // The angle accumulator's whole units as the board's 32-bit angle register holds them: only
 // the angle modulo a turn matters, and 2^32 is a multiple of a turn.
+static const qint64 RadiusAccelerationScale = qint64(1) << 24;
+
 static int angleUnits(const CTMSCoordinate &angle)
 {
     return int(quint32(quint64(angle.position) >> 32));
@@ -104,6 +106,11 @@ void CPrivodCore::loadArc(const Arc *block, short radiusAAcceleration, short rad
     m_radiusA.Init16p16AVRR3(block->radiusAVelocity, radiusAAcceleration);
     m_radiusB.position = fromSteps(block->radiusB);
     m_radiusB.Init16p16AVRR3(block->radiusBVelocity, radiusBAcceleration);
+    // The compiler writes the radius acceleration as steps per unit x drAcc x 256 / T, a value
+    // with 8 fraction bits; applied x 2^24 the accelerated part of a spiral's radius change
+    // arrives whole by the block's end instead of a 256th of it.
+    m_radiusA.acceleration = qint64(radiusAAcceleration) * RadiusAccelerationScale;
+    m_radiusB.acceleration = qint64(radiusBAcceleration) * RadiusAccelerationScale;
     m_angle.position = fromSteps(block->angle);
 }
 

@@ -2,8 +2,16 @@
 
 // The critical compiler stop flag: one code from the block compilers (compiler thread) to the
 // core object (GUI thread), 0 when clear. Codes: 1 arc with zero steps, 2 and 3 line start or
-// end speed too high, 4 arc block too short, 6 rapid without axes, 256 x axis + 7..10 rapid
-// parameter faults. Atomic; any thread may call these.
+// end speed too high, 4 arc block too short, 5 line or arc of more steps than the block's 16-bit
+// step count holds, 6 rapid without axes, 256 x axis + 7..10 rapid parameter faults. Atomic;
+// any thread may call these.
+
+enum : int {
+    // A line or arc of more than MaxBlockSteps steps: sent with its count cut to 16 bits the
+    // board would run another move, so the block goes out without motion and the job stops.
+    StopTooManySteps = 5,
+    MaxBlockSteps = 65535
+};
 
 // Stores the code.
 void setCriticalCompilerStop(int code);

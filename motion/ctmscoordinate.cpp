@@ -61,8 +61,11 @@ void CTMSCoordinate::InitFi(int high, unsigned char low, int a)
 void CTMSCoordinate::InitFiY(const unsigned char *velocityBytes,
                              const unsigned char *accelerationBytes)
 {
-    velocity = shifted(qint64(readBigEndian(velocityBytes, 6)), 8);
-    acceleration = shifted(qint64(readBigEndian(accelerationBytes, 6)), 8);
+    // Two's complement, as the compiler writes them: a clockwise arc's velocity and the
+    // slowing of an arc whose start speed overshoots are negative, and read as unsigned they
+    // would turn the angle by a quarter turn per step.
+    velocity = shifted(signExtend(readBigEndian(velocityBytes, 6), 48), 8);
+    acceleration = shifted(signExtend(readBigEndian(accelerationBytes, 6), 48), 8);
 }
 
 void CTMSCoordinate::NStep(int n)

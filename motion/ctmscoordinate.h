@@ -39,7 +39,8 @@ public:
     // The arc's angular velocity: a 40-bit value with 16 fraction bits (upper 32 bits and
     // lowest byte), and its acceleration with 16 fraction bits.
     void InitFi(int high, unsigned char low, int a);
-    // The wide arc's angle terms: 6 bytes each, most significant first, 24 fraction bits.
+    // The wide arc's angle terms: 6 bytes each, most significant first, two's complement, 24
+    // fraction bits.
     void InitFiY(const unsigned char *velocityBytes, const unsigned char *accelerationBytes);
 
     // n steps at once: each step adds the acceleration to the velocity, then the velocity to the

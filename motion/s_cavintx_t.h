@@ -16,7 +16,7 @@ struct S_cavintx_t {
     quint16 nstep;
     qint32 radiusA;             // steps, at the start
     qint32 radiusAVelocity;     // steps per step, 16 fraction bits
-    qint16 radiusAAcceleration; // applied as value x 2^16 in the 32.32 accumulator
+    qint16 radiusAAcceleration; // steps per step per step, 8 fraction bits
     qint32 radiusB;
     qint32 radiusBVelocity;
     qint16 radiusBAcceleration;

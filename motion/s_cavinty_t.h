@@ -14,7 +14,8 @@ struct S_cavinty_t {
     quint16 nstep;
     qint32 radiusA;
     qint32 radiusAVelocity;     // 16 fraction bits
-    qint32 radiusAAcceleration; // a 16-bit value sign-extended; the model reads the low 16 bits
+    qint32 radiusAAcceleration; // a 16-bit value (8 fraction bits) sign-extended; the low 16 bits
+                                // count
     qint32 radiusB;
     qint32 radiusBVelocity;
     qint32 radiusBAcceleration;

@@ -1,0 +1,40 @@
+#include <motion/bigendian.h>
+#include <motion/carcy.h>
+
+#include <QDebug>
+#include <cmath>
+
+// The 16 fraction bits of CArcX's angular velocity become the 24 of the wide layout.
+static const double WideFraction = 256.0;
+static const double TwoPow24 = 16777216.0;
+static const double AngularAccelerationBound = 1000000000.0;
+
+CArcY::CArcY(const cmdNodeComplex_t *node) : CArcX(node)
+{
+    DriveCmd = CadrWideArc;
+    m_bytes.header.type = CadrWideArc;
+}
+
+int CArcY::Compile()
+{
+    m_bytes.header.type = CadrWideArc;
+    if (!planArc())
+        return 0;
+    encodeCommon(&m_bytes);
+    writeBigEndian(m_bytes.angleVelocity, 6, quint64(std::llround(angularVelocity * WideFraction)));
+    writeBigEndian(
+        m_bytes.angleAcceleration, 6,
+        quint64(std::llround(boundedAngularAcceleration(AngularAccelerationBound) * TwoPow24)));
+    return 0;
+}
+
+void CArcY::ResetCmdParam()
+{
+    resetBytes(&m_bytes, CadrWideArc);
+    qDebug() << "AVINTY set size::" << int(m_bytes.header.length);
+}
+
+void CArcY::CorrectStart(int n)
+{
+    correctStartOf(&m_bytes, n);
+}
