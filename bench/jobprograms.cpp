@@ -6,7 +6,7 @@
 #include <QTextStream>
 #include <vector>
 
-bool writeSurfacingProgram(const QString &path, int lines)
+bool writeSurfacingProgram(const QString &path, int lines, double step)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -17,16 +17,16 @@ bool writeSurfacingProgram(const QString &path, int lines)
     int written = 4;
     int row = 0;
     int point = 0;
-    const double step = 0.5;
+    const int points = qMax(2, qRound(25.0 / step));
     const double rowStep = 2.0;
     char buffer[96];
     while (written < lines) {
         if (written % 100 == 0) {
             out += "(row " + QByteArray::number(row) + ")\n";
-        } else if (point == 50) {
+        } else if (point == points) {
             // A half turn to the next row, its direction alternating, from the row's last point
             // so that the arc ends on its circle.
-            const double x = (row % 2 == 0) ? 49 * step : 1 * step;
+            const double x = (row % 2 == 0) ? (points - 1) * step : 1 * step;
             const double y = (row + 1) * rowStep;
             qsnprintf(buffer, sizeof buffer, "%s X%.3f Y%.3f I0 J%.3f\n",
                       row % 2 == 0 ? "G3" : "G2", x, y, rowStep / 2);
@@ -34,8 +34,14 @@ bool writeSurfacingProgram(const QString &path, int lines)
             point = 0;
             ++row;
         } else {
-            const double x = (row % 2 == 0) ? point * step : (50 - point) * step;
-            const double z = -1.0 - 0.001 * ((point * 7 + row * 3) % 97);
+            const double x = (row % 2 == 0) ? point * step : (points - point) * step;
+            // The depth of the 0.5 mm grid, followed in a straight line between its points,
+            // so that a finer step cuts the same rows into shorter lines.
+            auto depth = [row](int k) { return -1.0 - 0.001 * ((k * 7 + row * 3) % 97); };
+            const double t = point * step / 0.5;
+            const int k = int(t + 1e-9);
+            const double f = t - k;
+            const double z = f < 1e-9 ? depth(k) : depth(k) + f * (depth(k + 1) - depth(k));
             qsnprintf(buffer, sizeof buffer, "G1 X%.3f Y%.3f Z%.3f\n", x, row * rowStep, z);
             out += buffer;
             ++point;
@@ -109,10 +115,23 @@ private:
     std::vector<double> m_variables;
 };
 
+class BenchMotionCore : public BenchCore
+{
+public:
+    double accelerationEntry(int) const override { return 500.0; }
+    bool accelerationSet(int) const override { return true; }
+};
+
 } // namespace
 
 ZelCNCBase *benchCore()
 {
     static BenchCore core;
+    return &core;
+}
+
+ZelCNCBase *benchMotionCore()
+{
+    static BenchMotionCore core;
     return &core;
 }

@@ -4,9 +4,11 @@
 
 // Generators of large programs for the job benchmarks.
 
-// A 3-axis surfacing program of `lines` lines: rows of G1 points, a G2 or G3 turn every 50
-// points, a comment every 100 lines. False when the file cannot be written.
-bool writeSurfacingProgram(const QString &path, int lines);
+// A 3-axis surfacing program of `lines` lines: rows 25 mm long of G1 points `step` apart (50
+// points at the default 0.5 mm, 500 at 0.05 mm, the depth between the 0.5 mm points followed
+// in a straight line), a G2 or G3 half turn to the next row at each row's end, a comment every
+// 100 lines. False when the file cannot be written.
+bool writeSurfacingProgram(const QString &path, int lines, double step = 0.5);
 
 // A macro program of about `lines` lines: counted loops closed by a backward GOTO and forward
 // GOTOs over a skipped line. `executed` gets the number of lines the line loop runs.
@@ -15,3 +17,6 @@ bool writeMacroProgram(const QString &path, int lines, qint64 *executed);
 // A core object for the benchmarks: G-variables in a table, the rest neutral.
 class ZelCNCBase;
 ZelCNCBase *benchCore();
+// The same mill with every acceleration set (500 units/s²), for the motion planning
+// benchmarks.
+ZelCNCBase *benchMotionCore();

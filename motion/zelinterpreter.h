@@ -207,6 +207,9 @@ public:
     int lostAxes = 0;
     int pendingAxes = 0;
     QElapsedTimer pacingClock;
+    // The pacing sleeps yield the core to the other threads of the program; measurements of
+    // the planner's own speed switch them off.
+    bool pacing = true;
     // Percent and seconds; at or below 0 the profile's values apply.
     double creepTimeOverride = 0.0;
     double creepSpeedOverride = 0.0;

@@ -458,6 +458,8 @@ void ZelInterpreter::PerformSingleCmd(QCmdRec *record, QCmdRec *next, double &lo
 
 void ZelInterpreter::pace(int queueLimit)
 {
+    if (!pacing)
+        return;
     if (pacingClock.elapsed() > PacingWorkMs || ToCompiler.count() > queueLimit) {
         zel_sleep(PacingSleepMs);
         pacingClock.restart();
