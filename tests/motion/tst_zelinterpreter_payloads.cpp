@@ -3,6 +3,7 @@
 #include <support/messagecollector.h>
 
 #include <QRegularExpression>
+#include <QThread>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -25,6 +26,7 @@ private slots:
     void threading();
     void refusedPayloadEndsTheRun_data();
     void refusedPayloadEndsTheRun();
+    void refusedThreadEndsTheJobRun();
     void constantSurfaceSpeedOn();
     void constantSurfaceSpeedOff();
     void g289_data();
@@ -251,6 +253,31 @@ void TstZelInterpreterPayloads::refusedPayloadEndsTheRun()
             stopped = true;
     }
     QVERIFY(stopped);
+}
+
+void TstZelInterpreterPayloads::refusedThreadEndsTheJobRun()
+{
+    InterpreterRig rig;
+    rig.core.maxEncoder = 4000;
+    MessageCollector messages;
+    QCmdRec *thread = makeModal(76, 2, 1);
+    thread->start = ZelXPoint(5, 0, 0);
+    thread->end = ZelXPoint(6, 0, 0);
+    rig.job.take({makeRecord(QCmdRec::CodeRapid, ZelXPoint(), ZelXPoint(5, 0, 0), 0), thread,
+                  makeRecord(QCmdRec::CodeRapid, ZelXPoint(5, 0, 0), ZelXPoint(9, 0, 0), 2)});
+    rig.interpreter->start();
+    QTRY_VERIFY(rig.interpreter->isFinished());
+    // The program start and the first rapid; no thread node, nothing after it, no end.
+    QCOMPARE(codesOf(takeQueued()), (QVector<int>{1, 89}));
+    QTRY_VERIFY(!messages.messages().isEmpty());
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(messages.messages().first().text.startsWith(QLatin1String("Line 2:")));
+    QTRY_VERIFY([&] {
+        for (const FakeCoreBase::RunControlCall &call : rig.core.runControlCalls())
+            if (call.name() == QLatin1String("stopProgram"))
+                return call.thread == QThread::currentThread();
+        return false;
+    }());
 }
 
 void TstZelInterpreterPayloads::constantSurfaceSpeedOn()
