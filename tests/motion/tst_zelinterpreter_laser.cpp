@@ -30,6 +30,7 @@ private slots:
     void dieBoardWithoutHeightScaleTakesTheCalibration();
     void missingModeSendsAnEmptyMode();
     void equalRampSpeedsGiveFlatSlopes();
+    void noPowerScaleGivesNoRampPower();
     void laserModeWithoutRecord();
     void firstLineOfACuttingRun();
 
@@ -364,6 +365,22 @@ void TstZelInterpreterLaser::equalRampSpeedsGiveFlatSlopes()
     const QVector<QueuedNode> nodes = sendMode3(rig);
     QCOMPARE(nodes.size(), 3);
     QCOMPARE(dataOf(nodes[1].gtech()).mid(46, 16), QByteArray(16, '\0'));
+}
+
+void TstZelInterpreterLaser::noPowerScaleGivesNoRampPower()
+{
+    EncoderRig rig;
+    laserTable(rig.core);
+    rig.core.variables[8295] = 0;
+    mode3(rig.core);
+    const QVector<QueuedNode> nodes = sendMode3(rig);
+    QCOMPARE(nodes.size(), 3);
+    const QByteArray node2 = dataOf(nodes[1].gtech());
+    // The duties and their slopes stand; the powers and theirs are 0.
+    QCOMPARE(node2.mid(34, 6), bytes({0xCD, 0x00, 0x33, 0x03, 0x33, 0x07}));
+    QCOMPARE(node2.mid(40, 6), QByteArray(6, '\0'));
+    QCOMPARE(node2.mid(46, 8), bytes({0xCC, 0x7A, 0x00, 0x00, 0xCC, 0xCC, 0x00, 0x00}));
+    QCOMPARE(node2.mid(54, 8), QByteArray(8, '\0'));
 }
 
 void TstZelInterpreterLaser::laserModeWithoutRecord()

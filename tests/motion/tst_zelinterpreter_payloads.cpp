@@ -215,10 +215,14 @@ void TstZelInterpreterPayloads::refusedPayloadEndsTheRun_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<double>("endZ");
     QTest::addColumn<int>("encoder");
-    QTest::newRow("G76 without Z travel") << 76 << 0.0 << 4000;
-    QTest::newRow("G76 without encoder counts") << 76 << -20.0 << 0;
-    QTest::newRow("G84 without encoder counts") << 84 << -20.0 << 0;
-    QTest::newRow("G74 without encoder counts") << 74 << -20.0 << 0;
+    QTest::addColumn<bool>("servo");
+    QTest::newRow("G76 without Z travel") << 76 << 0.0 << 4000 << false;
+    QTest::newRow("servo G76 without Z travel") << 76 << 0.0 << 4000 << true;
+    QTest::newRow("G76 without encoder counts") << 76 << -20.0 << 0 << false;
+    QTest::newRow("G84 without encoder counts") << 84 << -20.0 << 0 << false;
+    QTest::newRow("G74 without encoder counts") << 74 << -20.0 << 0 << false;
+    QTest::newRow("servo G76 without pulses per turn") << 76 << -20.0 << 4000 << true;
+    QTest::newRow("servo G84 without pulses per turn") << 84 << -20.0 << 4000 << true;
 }
 
 void TstZelInterpreterPayloads::refusedPayloadEndsTheRun()
@@ -226,9 +230,13 @@ void TstZelInterpreterPayloads::refusedPayloadEndsTheRun()
     QFETCH(int, code);
     QFETCH(double, endZ);
     QFETCH(int, encoder);
+    QFETCH(bool, servo);
     EncoderRig rig;
     spindle(rig.core);
     rig.core.maxEncoder = encoder;
+    rig.core.servo = servo;
+    if (servo && endZ != 0.0)
+        rig.core.servoPulses = 0;
     MessageCollector messages;
     ZelInterpreter &in = rig.encoder();
     QCmdRec *record = makeModal(code, 2, 40);

@@ -17,6 +17,8 @@ private slots:
     void constantTipSpeed();
     void rtcpAcceleration_data();
     void rtcpAcceleration();
+    void rtcpArmCountsIn_data();
+    void rtcpArmCountsIn();
 };
 
 void TstZelInterpreterTooltip::moveK_data()
@@ -138,6 +140,34 @@ void TstZelInterpreterTooltip::rtcpAcceleration()
     rec.axisMask = 0x1;
     rec.startSpeeds[0] = vs;
     rec.endSpeeds[0] = ve;
+    QVERIFY(std::fabs(rig.interpreter->fixRtcpAcceleration2(&rec) - expected) < 1e-12);
+}
+
+void TstZelInterpreterTooltip::rtcpArmCountsIn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("expected");
+    // Y from 0 to 10 per second over 5 takes 1 s: 10 per second squared. A spherical head
+    // turning A by pi/2 on an arm of 10 adds 10 to the 5 of Y: three times that, 30.
+    QTest::newRow("spherical head") << 2 << 0.5;
+    QTest::newRow("no arm") << 0 << 1.0;
+}
+
+void TstZelInterpreterTooltip::rtcpArmCountsIn()
+{
+    QFETCH(int, kind);
+    QFETCH(double, expected);
+    InterpreterRig rig;
+    for (int axis = 0; axis < 8; ++axis)
+        rig.core.setAcceleration(axis, 15);
+    rig.core.kinematics[3] = kind;
+    rig.core.shoulder = 10;
+    QCmdRec rec(QCmdRec::CodeLine);
+    rec.start = ZelXPoint(0, 0, 0);
+    rec.end = ZelXPoint(0, 5, 0);
+    rec.end.set(3, M_PI / 2);
+    rec.axisMask = 0xA;
+    rec.endSpeeds[1] = 10;
     QVERIFY(std::fabs(rig.interpreter->fixRtcpAcceleration2(&rec) - expected) < 1e-12);
 }
 
