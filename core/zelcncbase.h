@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 struct laser_cutting_mode_t;
+class KCalibrationHC;
 class KFlipTransformation;
 class KXmlItem;
 class QCmdRec;
@@ -155,6 +156,30 @@ public:
         Q_UNUSED(n);
         return nullptr;
     }
+    // Laser cutting mode n from the same store, created empty when the core object holds
+    // none; the interpreter changes its ramp, pierce stages and cut power in place. The
+    // default keeps no modes and gives null. The mode stays where it is for the core object's
+    // life.
+    virtual laser_cutting_mode_t *getOrCreateLaserMode(int n)
+    {
+        Q_UNUSED(n);
+        return nullptr;
+    }
+    // The laser configuration of "cnc-laser-control-config": its power ramp flag and the
+    // initial head height (machine units).
+    virtual bool laserRampFlag() const { return false; }
+    virtual double laserInitialHeight() const { return 0.0; }
+    // The gas code configured for gas type 1, for gas type 2, and (0) for any other type.
+    virtual int laserGasCode(int gasType) const
+    {
+        Q_UNUSED(gasType);
+        return 0;
+    }
+    // The gas code of gas type `type`; a non-zero type other than 1 and 2 is logged and gets
+    // the code of the other types.
+    int getLaserGasType(quint8 type) const;
+    // The height controller's calibration; the default is an empty table.
+    virtual const KCalibrationHC &calibrationHC() const;
 
     // Computed from the G-variables and the settings above.
     bool isAxisConfigured(int axis) const;
@@ -629,6 +654,31 @@ public:
     int convertSpindleSpeed(double rpm, int gear);
     // The same unrounded and without the minimum speed.
     double convertSpindleSpeed2Double(double rpm, int gear);
+    // "spindle-modbus-config" attribute "enabled": "servo" (the spindle is a servo axis) or
+    // "yes" (a Modbus drive).
+    virtual bool servoSpindle() const { return false; }
+    virtual bool modbusSpindle() const { return false; }
+    // Attribute "pulses-per-unit" of "cnc-controller-axes-plus1-configuration": the servo
+    // spindle's pulses per turn (100 when empty).
+    virtual double servoSpindlePulses() const { return 100.0; }
+    // Attribute "resolution" of "cnc-qx5-encoders-config" for encoder channel `channel`: the
+    // code of its line count (encoders_resolution_list).
+    virtual int encoderResolutionCode(int channel) const
+    {
+        Q_UNUSED(channel);
+        return 0;
+    }
+    // Lathe values: "thread-acc-multiplier", "g96-mode" of "cnc-lathe-config", and attribute
+    // "g96-cs-speed" of "cnc-controller-g-codes-options" (the G96 S word in feet per minute).
+    virtual double threadAccMultiplier() const { return 1.0; }
+    virtual int g96Mode() const { return 0; }
+    virtual bool g96FeetPerMinute() const { return false; }
+    // Constant surface speed (zelcncbase_spindle.cpp): the spindle speed (rpm) of a G96 record
+    // at its start point, at most its spindle limit.
+    double getG96SpindleSpeed(QCmdRec *rec);
+    // The value the board's G96 mode scales by the X position, its divider (1 unless the
+    // value exceeds 1e9) and the X offset in steps of the tool and the work offset.
+    double getG96SpindleSpeedRatio(QCmdRec *rec, int &divider, int &offsetSteps);
 
     // The modal state in force as the interpreter publishes it record by record, for the
     // screens and the next parse. Kept under a lock: the interpreter publishes on its thread,

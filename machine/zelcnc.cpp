@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QMutexLocker>
 #include <QThread>
 
 static const int GVariableCount = 16000;
@@ -186,4 +187,17 @@ void ZelCNC::announcePlcItemChange(const QString &message)
 void ZelCNC::sendPLCFunctions__()
 {
     m_registry.plcPushTimer()->stop();
+}
+
+const laser_cutting_mode_t *ZelCNC::getLaserMode(int n)
+{
+    QMutexLocker lock(&m_laserModesLock);
+    const auto it = m_laserModes.find(n);
+    return it == m_laserModes.end() ? nullptr : &it->second;
+}
+
+laser_cutting_mode_t *ZelCNC::getOrCreateLaserMode(int n)
+{
+    QMutexLocker lock(&m_laserModesLock);
+    return &m_laserModes[n];
 }

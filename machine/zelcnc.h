@@ -1,9 +1,11 @@
 #pragma once
 
+#include <core/kcalibrationhc.h>
 #include <core/kfliptransformation.h>
 #include <core/kitemregistry.h>
 #include <core/kitemregistryhost.h>
 #include <core/kxmlitem.h>
+#include <core/laser_cutting_mode_t.h>
 #include <core/sharedvalue.h>
 #include <core/zelcncbase.h>
 #include <core/zelxpoint.h>
@@ -19,6 +21,7 @@
 #include <QVector>
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 
 class DevDrive;
@@ -212,6 +215,13 @@ public:
     int defaultAngularUnit() const override { return angularUnit; }
     bool multidevEnabled = false;
     bool laserCutting = false;
+    // The laser cutting modes by number: the parser looks them up, the interpreter creates a
+    // missing one empty and changes them in place. A mode stays at its address once made.
+    const laser_cutting_mode_t *getLaserMode(int n) override;
+    laser_cutting_mode_t *getOrCreateLaserMode(int n) override;
+    // The height controller's calibration, filled while the profile loads.
+    KCalibrationHC heightCalibration;
+    const KCalibrationHC &calibrationHC() const override { return heightCalibration; }
     bool plcBuilder() const override { return m_plcBuilder; }
     void setPLCBuilder(bool on) { m_plcBuilder = on; }
     // Port of the running command server, 0 while none runs.
@@ -435,6 +445,8 @@ private:
     std::atomic<int> m_stopRequests{0};
     std::unique_ptr<DevDrive> m_devDrive;
     std::unique_ptr<MacroList> m_macroList;
+    mutable QMutex m_laserModesLock;
+    std::map<int, laser_cutting_mode_t> m_laserModes;
     std::unique_ptr<ZelInterpreter> m_interpreter;
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;

@@ -137,7 +137,9 @@ public:
     // The counter is not changed.
     void sendMcode(QCmdRec *record, int &counter, int m, int value);
     void sendLatheToolCorrection(QCmdRec *record, int number);
-    // Laser payloads: they log what they were asked and send nothing yet.
+    // Laser nodes (zelinterpreter_laser.cpp). In a run that does not cut the two commands send
+    // nothing and leave the counter. sendLaserMode sends the three G130 nodes of laser mode
+    // `mode` (negative: the record's techValue); the record may be null.
     void sendLaserCommand(QCmdRec *record, int &counter);
     void sendLaserMCommand(QCmdRec *record, int &counter);
     void sendLaserMode(QCmdRec *record, int &counter, int mode);
@@ -188,6 +190,25 @@ public:
     int iStage1(QCmdRec &cmd, int &index, bool &found);
     int iStage2(QCmdRec &cmd, int &index, bool &found);
     void performCreepStage(QCmdRec *cmd, double &speed);
+
+    // Tool-tip speeds of heads whose rotary axes carry the tool tip (kinematics kind 1), over
+    // the axis speeds of startSpeeds and endSpeeds (zelinterpreter_tooltip.cpp). No run calls
+    // them yet.
+    void checkLastSpeeds();
+    // The travel of axis i: rotary axes that wrap (types 6 to 8 and 10) the short way, in
+    // [-pi, pi]; 0 for an axis outside the record's mask.
+    double getMoveK(QCmdRec *rec, int i);
+    double get6startSpeed(QCmdRec *rec);
+    // Over the end speeds, still at the start point's distances.
+    double get6endSpeed(QCmdRec *rec);
+    void checkAcceleration(const char *caption, ZelXPoint start, ZelXPoint end, double a, double b);
+    void checkShortArcSpeed(QCmdRec *rec, double &speed);
+    // Scales the record's axis speeds so that its tool-tip start speed is that of the last
+    // node's end; `speed` becomes the tool-tip end speed.
+    void fillSpeedCV_Kinematics(QCmdRec *rec, double &speed);
+    // A factor of at most 1 for the acceleration of a tool-centre-point move, the pivot arm of
+    // the head counted in.
+    double fixRtcpAcceleration2(QCmdRec *rec);
 
     // Diagnostic listings (debug log).
     QString text(const QCmdRec *record) const;
@@ -294,6 +315,16 @@ private:
     static bool dieBoardLaser();
     // The values of a G10 record into `node`.
     void fillG10Data(QCmdRec *record, cmdNodeGTech_t &node);
+    // The payloads of tapping (G74, G84), threading (G76), constant surface speed (G96, G97)
+    // and G28.9 (zelinterpreter_payloads.cpp). The tapping and threading fills refuse a
+    // record they would have to divide by zero for: they post the operator message, mark the
+    // run to end and give false.
+    bool fillTapping(QCmdRec *record, cmdNodeGTech_t &node);
+    bool fillThreading(QCmdRec *record, cmdNodeGTech_t &node);
+    void fillConstantSurfaceSpeed(QCmdRec *record, cmdNodeGTech_t &node);
+    void fillSpindleSpeed(QCmdRec *record, cmdNodeGTech_t &node);
+    void fillG289(QCmdRec *record, cmdNodeGTech_t &node);
+    void refusePayload(QCmdRec *record, const QString &why);
     // Ends the run after a move that cannot be made: no further node, no end record; the core
     // object stops the job on the GUI thread.
     void abortRun();
@@ -302,6 +333,8 @@ private:
 
     // The simulation end ended the run in progress.
     bool m_simulationEnded = false;
+    // The last record's payload could not be built: the run ends.
+    bool m_payloadRefused = false;
 };
 
 // The corner angle in [0, pi] between the end of rec and the start of next for run direction

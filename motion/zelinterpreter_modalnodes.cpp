@@ -101,13 +101,28 @@ void ZelInterpreter::encodeModal(QCmdRec *record, int &nodeNumber, bool suppress
         break;
     case 74:
     case 84:
+        if (!fillTapping(record, node))
+            return;
+        break;
     case 76:
-    case 96:
-    case 97:
-    case 289:
-        // Their payloads are not built yet: such a node would carry no data the board reads.
-        qDebug() << "prepare_4core(): CGTech: payload not built for techCode=" << k;
+        if (!fillThreading(record, node))
+            return;
+        sendLine(&node, int(sizeof node));
+        qDebug() << 48 << ">>G76 (zelcnc->firmwareVersion())"
+                 << (zelcnc ? zelcnc->firmwareVersion() : 0.0) << "x=" << record->start.get(0)
+                 << QString::number(quint16(record->param2), 16);
         return;
+    case 96:
+        fillConstantSurfaceSpeed(record, node);
+        break;
+    case 97:
+        fillSpindleSpeed(record, node);
+        sendLine(&node, int(sizeof node));
+        qWarning() << "G97:::" << k << node.header.nodeFlags;
+        return;
+    case 289:
+        fillG289(record, node);
+        break;
     case 130:
         sendLaserMode(record, nodeNumber, -1);
         return;
@@ -336,7 +351,6 @@ void ZelInterpreter::sendFirstLine(QCmdRec *record, int &counter)
                 sendLine(&m71, int(sizeof m71));
                 ++counter;
                 sendLaserCommand(record, counter);
-                ++counter;
             }
         }
     }
@@ -425,21 +439,4 @@ void ZelInterpreter::sendLatheToolCorrection(QCmdRec *record, int number)
     }
     putInts(node, {iround(cx * stepsPerUnit(0)), iround(cz * stepsPerUnit(2))});
     sendLine(&node, int(sizeof node));
-}
-
-// The laser payloads come with their own builders; until then the encoder names the request.
-void ZelInterpreter::sendLaserCommand(QCmdRec *record, int &counter)
-{
-    qDebug() << "sendLaserCommand: not built, line" << record->srcLine << "node" << counter;
-}
-
-void ZelInterpreter::sendLaserMCommand(QCmdRec *record, int &counter)
-{
-    qDebug() << "sendLaserMCommand: not built, line" << record->srcLine << "node" << counter;
-}
-
-void ZelInterpreter::sendLaserMode(QCmdRec *record, int &counter, int mode)
-{
-    qDebug() << "sendLaserMode: not built, line" << record->srcLine << "node" << counter << "mode"
-             << mode;
 }

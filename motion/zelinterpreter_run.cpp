@@ -469,9 +469,12 @@ void ZelInterpreter::pace(int queueLimit)
 void ZelInterpreter::encodeFirst()
 {
     QCmdRec *record = workList.takeFirst();
+    m_payloadRefused = false;
     prepare4core(record, nodeCount);
     ++nodeCount;
     delete record;
+    if (m_payloadRefused)
+        abortRun();
 }
 
 int ZelInterpreter::pass2(int &index, int limit)
@@ -521,6 +524,8 @@ int ZelInterpreter::pass2(int &index, int limit)
         while (index > SplitWindow && ToCompiler.count() <= EncodeQueueLimit) {
             encodeFirst();
             --index;
+            if (m_payloadRefused)
+                return -1;
         }
     }
     if (checkSimulationButton())
@@ -530,7 +535,7 @@ int ZelInterpreter::pass2(int &index, int limit)
         encodeFirst();
         --index;
     }
-    return 0;
+    return m_payloadRefused ? -1 : 0;
 }
 
 int ZelInterpreter::splitAt(int &index)
@@ -571,7 +576,8 @@ void ZelInterpreter::postStop(int reason)
 
 void ZelInterpreter::abortRun()
 {
-    // The operator has the arc message; the run ends as it says, without its end record.
+    // The operator has the message of the move or payload that cannot be made; the run ends as
+    // it says, without its end record.
     stopFlag = true;
     clearWorkList();
     postStop(ArcErrorStopReason);

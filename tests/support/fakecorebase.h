@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/kcalibrationhc.h>
 #include <core/laser_cutting_mode_t.h>
 #include <core/zelcncbase.h>
 
@@ -403,6 +404,56 @@ public:
     }
     int encoderChannel = 0;
     QVector<double> toolPlus = QVector<double>(101, 0.0);
+
+    // Laser, threading and spindle payload settings; the laser modes of getOrCreateLaserMode
+    // are those of laserModes.
+    laser_cutting_mode_t *getOrCreateLaserMode(int n) override { return &laserModes[n]; }
+    bool laserRampFlag() const override { return laserRamp; }
+    double laserInitialHeight() const override { return initialHeight; }
+    int laserGasCode(int gasType) const override
+    {
+        return gasType == 1 ? gasCode1 : gasType == 2 ? gasCode2 : gasCodeOther;
+    }
+    const KCalibrationHC &calibrationHC() const override { return calibration; }
+    bool overspeed2x() const override { return overspeed; }
+    bool servoSpindle() const override { return servo; }
+    bool modbusSpindle() const override { return modbus; }
+    double servoSpindlePulses() const override { return servoPulses; }
+    int encoderResolutionCode(int channel) const override
+    {
+        return encoderResolutions.value(channel, 0);
+    }
+    double threadAccMultiplier() const override { return threadAcc; }
+    int g96Mode() const override { return g96ModeValue; }
+    bool g96FeetPerMinute() const override { return g96Feet; }
+    bool spindleDirectDrive() const override { return directDrive; }
+    double spindleDriveRatio() const override { return driveRatio; }
+    double spindleAnalogueRatio() const override { return analogueRatio; }
+    double spindleGearRatio() const override { return gearRatio; }
+    double spindleMaxSpeed() const override { return spindleMax; }
+    double spindleMinSpeed() const override { return spindleMin; }
+    double spindleAnalogueOffset() const override { return analogueOffset; }
+    bool laserRamp = false;
+    double initialHeight = 0.0;
+    int gasCode1 = 0;
+    int gasCode2 = 0;
+    int gasCodeOther = 0;
+    KCalibrationHC calibration;
+    bool overspeed = false;
+    bool servo = false;
+    bool modbus = false;
+    double servoPulses = 100.0;
+    QHash<int, int> encoderResolutions;
+    double threadAcc = 1.0;
+    int g96ModeValue = 0;
+    bool g96Feet = false;
+    bool directDrive = true;
+    double driveRatio = 1.0;
+    double analogueRatio = 1.0;
+    double gearRatio = 1.0;
+    double spindleMax = 24000.0;
+    double spindleMin = 0.0;
+    double analogueOffset = 0.0;
 
 private:
     void recordRunControl(const QString &call, double value, int number = -1);
