@@ -29,6 +29,9 @@ enum : quint16 {
     PortEndFill,
     PortStop,
     PortManual,
+    PortWait,
+    PortExhausted,
+    PortLineOff,
 };
 
 using Sim = CPrivodSimulator;
@@ -91,6 +94,9 @@ private slots:
     void endOfProgramEmptiesTheFill();
     void stopAcknowledgesZero();
     void manualMotionWithoutSpeedsEnds();
+    void waitBlockHoldsUntilTheNextStart();
+    void exhaustedProgramSendsTheAlarm();
+    void lineWithTechnologyCodeRunsAsALine();
     void foreignHostChangesNothing();
     void fileModes_data();
     void fileModes();
@@ -373,6 +379,75 @@ void TstCPrivodSimulator::manualMotionWithoutSpeedsEnds()
     QCOMPARE(rig.sim->mode, Sim::ModeManual);
     QVERIFY(!rig.sim->manualActive);
     rig.sim->PrivodStep();
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+}
+
+void TstCPrivodSimulator::waitBlockHoldsUntilTheNextStart()
+{
+    SimulatorRig rig(PortWait);
+    rig.startIdle();
+    rig.stream({xLine(1, 10, 1), blockHeader(3, 2, 7), xLine(3, 10, 1), techBlock(4, 2030)});
+    QCOMPARE(rig.sim->bufferCount, 19 + 5 + 19 + 27);
+    rig.start();
+    rig.sim->PrivodStep();
+    QCOMPARE(position(rig, 0), 10);
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    QCOMPARE(rig.sim->currentNumber, 2);
+    QCOMPARE(rig.sim->program.size(), 2);
+    // The line and the wait block have left; the second line and the end record are held.
+    QCOMPARE(rig.sim->bufferCount, 19 + 27);
+    rig.sim->PrivodStep();
+    QCOMPARE(position(rig, 0), 10);
+    // The next start goes on with the first block left.
+    rig.start();
+    QCOMPARE(rig.sim->currentNumber, 3);
+    rig.sim->PrivodStep();
+    QCOMPARE(position(rig, 0), 20);
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    QVERIFY(rig.sim->program.isEmpty());
+}
+
+void TstCPrivodSimulator::exhaustedProgramSendsTheAlarm()
+{
+    SimulatorRig rig(PortExhausted);
+    rig.startIdle();
+    rig.stream({xLine(1, 10, 1)});
+    rig.start();
+    LogCapture capture;
+    rig.sim->PrivodStep();
+    QCOMPARE(rig.answers(), QList<QByteArray>{bytes({0x02, 0x05})});
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    QVERIFY(rig.sim->program.isEmpty());
+    QVERIFY(capture.contains("Set to alarm cwait"));
+    // Nothing left to remove: nothing changes.
+    rig.sim->RemoveFirstCmd();
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    QVERIFY(rig.answers().isEmpty());
+}
+
+void TstCPrivodSimulator::lineWithTechnologyCodeRunsAsALine()
+{
+    // A line with a technology code (type 42): 24 bytes from offset 9 on (the code at 15),
+    // then the mask at 33 and the X record.
+    QByteArray lineOff = blockHeader(42, 1, 45);
+    putUint16(lineOff, 7, 100);
+    putUint16(lineOff, 15, 77);
+    lineOff[33] = char(0x01);
+    linear_t x{};
+    x.setVelocity(qint64(3) << 32);
+    memcpy(lineOff.data() + 34, &x, sizeof x);
+
+    SimulatorRig rig(PortLineOff);
+    rig.startIdle();
+    LogCapture capture;
+    rig.receive(glueFrame({lineOff, techBlock(2, 2030)}));
+    // Sub-blocks of 43 and 27 bytes.
+    QCOMPARE(rig.answers(), QList<QByteArray>{ack(42 + 26, 2, 0)});
+    QVERIFY(capture.contains("LineXOff found!"));
+    rig.start();
+    rig.sim->PrivodStep();
+    QVERIFY(capture.contains("TechCode = 77"));
+    QCOMPARE(position(rig, 0), 300);
     QCOMPARE(rig.sim->mode, Sim::ModeStopped);
 }
 
