@@ -32,6 +32,7 @@ enum : quint16 {
     PortWait,
     PortExhausted,
     PortLineOff,
+    PortPosition,
 };
 
 using Sim = CPrivodSimulator;
@@ -94,6 +95,7 @@ private slots:
     void endOfProgramEmptiesTheFill();
     void stopAcknowledgesZero();
     void manualMotionWithoutSpeedsEnds();
+    void positionCommands();
     void waitBlockHoldsUntilTheNextStart();
     void exhaustedProgramSendsTheAlarm();
     void lineWithTechnologyCodeRunsAsALine();
@@ -380,6 +382,28 @@ void TstCPrivodSimulator::manualMotionWithoutSpeedsEnds()
     QVERIFY(!rig.sim->manualActive);
     rig.sim->PrivodStep();
     QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+}
+
+void TstCPrivodSimulator::positionCommands()
+{
+    SimulatorRig rig(PortPosition);
+    rig.startIdle();
+    rig.answers();
+    // Set position: axis 0 = -2 (FE FF FF), axis 1 = 300 (2C 01 00).
+    rig.receive(commandFrame(bytes({80, 0xFE, 0xFF, 0xFF, 0x2C, 0x01, 0x00})));
+    QCOMPARE(rig.answers(), QList<QByteArray>{Poll});
+    QCOMPARE(position(rig, 0), -2);
+    QCOMPARE(position(rig, 1), 300);
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    // Axis shift: axis 2 (payload byte 9) by 640 / 256 = 2.5 steps, twice.
+    const QByteArray shift = commandFrame(bytes({40, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x80, 0x02, 0, 0}));
+    rig.receive(shift);
+    rig.receive(shift);
+    const QList<QByteArray> answers = rig.answers();
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers[1][1], '6');
+    QCOMPARE(position(rig, 2), 5);
+    QCOMPARE(int32At(answers[1], 15 + 4 * 2), 5);
 }
 
 void TstCPrivodSimulator::waitBlockHoldsUntilTheNextStart()
