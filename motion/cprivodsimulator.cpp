@@ -397,7 +397,12 @@ void CPrivodSimulator::FillCoord()
     std::memcpy(smove + 2, &fill, 2);
     std::memcpy(smove + 4, &receivedCount, 4);
     std::memcpy(smove + 8, &currentNumber, 4);
-    smove[12] = mode == ModeRunning ? currentBlock->type() : stateOfMode[mode];
+    if (mode == ModeRunning)
+        smove[12] = currentBlock->type();
+    else if (mode >= ModeStopEmpty && mode <= ModeStartAccepted)
+        smove[12] = stateOfMode[mode];
+    else
+        smove[12] = 0; // a mode set from outside that the simulator does not know
     smove[13] = tickCount;
     smove[14] = 0xFF;
     unsigned positions[Axes];
