@@ -33,6 +33,8 @@ enum : quint16 {
     PortExhausted,
     PortLineOff,
     PortPosition,
+    PortLinkSimulator,
+    PortLinkMaster,
 };
 
 using Sim = CPrivodSimulator;
@@ -100,6 +102,7 @@ private slots:
     void exhaustedProgramSendsTheAlarm();
     void lineWithTechnologyCodeRunsAsALine();
     void foreignHostChangesNothing();
+    void hostLinkTalksToTheSimulator();
     void fileModes_data();
     void fileModes();
     void badInput_data();
@@ -507,6 +510,51 @@ void TstCPrivodSimulator::foreignHostChangesNothing()
     QTRY_COMPARE(rig.received.size(), 3);
     QCOMPARE(unframe(rig.received[0]), ack(19, 1, 0));
     QVERIFY(stranger.received.isEmpty());
+}
+
+// The packets of `type` the device was handed.
+static QList<QByteArray> packetsOf(const RecordingDevice &device, char type)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &p : device.packets) {
+        if (p.size() > 1 && p[1] == type)
+            out << p;
+    }
+    return out;
+}
+
+void TstCPrivodSimulator::hostLinkTalksToTheSimulator()
+{
+    CPrivodSimulator::SimulatorPort = PortLinkSimulator;
+    CPrivodSimulator sim(0);
+    QVERIFY(sim.isBound());
+    CRUDP_Master::MasterPort = PortLinkMaster;
+    CCommon_Master master(0);
+    RecordingDevice device(&master);
+    work_mode_t mode{};
+    mode.setDefaults();
+    work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
+    mode.udpPort = PortLinkSimulator;
+    master.SetDevice(&device);
+    master.SetConfig(&mode);
+    master.start();
+
+    // The writer's first poll starts the tick; the first status comes from the idle board.
+    QTRY_VERIFY(!packetsOf(device, '6').isEmpty());
+    const QByteArray status = packetsOf(device, '6').first();
+    QCOMPARE(status.size(), 47 + 4);
+    QCOMPARE(quint8(status[0]) & 0x1F, 2);
+    QCOMPARE(int(quint8(status[12])), 3);
+    QCOMPARE(sim.senderPort, quint16(PortLinkMaster));
+
+    QByteArray block = xLine(1, 10, 1) + '\0';
+    QCOMPARE(master.Send(reinterpret_cast<unsigned char *>(block.data())), 22);
+    QTRY_VERIFY(!packetsOf(device, 'C').isEmpty());
+    const QByteArray acknowledge = packetsOf(device, 'C').first();
+    QCOMPARE(uint16At(acknowledge, 2), 19);
+    QCOMPARE(int32At(acknowledge, 4), 1);
+    QCOMPARE(sim.program.size(), 1);
+    master.stop();
 }
 
 void TstCPrivodSimulator::fileModes_data()
