@@ -12,6 +12,8 @@
 
 class CPrivodCore;
 class QFile;
+struct S_bevel_t;
+struct S_cspline_t;
 class QUdpSocket;
 
 // CPrivodSimulator: stands in for the main controller board in master modes 0 and 5. It
@@ -99,6 +101,9 @@ public:
     // Runs a motion block for at most `budget` model steps: the new remainder when the block
     // goes on, 0 when it ends exactly, minus the budget left when it ends early.
     int CalculatePoint(CPrivodCmd *block, int budget);
+    // The same rule on the model's bevel line and spline (whose step count is 32-bit).
+    int CalculatePoint(S_bevel_t *block, int budget);
+    int CalculatePoint(S_cspline_t *block, int budget);
     void ProgramClear();
 
     void SetProcessingTime(int ms);

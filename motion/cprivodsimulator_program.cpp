@@ -4,15 +4,18 @@
 #include <motion/cprivodcore.h>
 #include <motion/linear_t.h>
 #include <motion/nbit.h>
+#include <motion/s_bevel_t.h>
 #include <motion/s_cavintx_t.h>
 #include <motion/s_cg0_t.h>
 #include <motion/s_cline_t.h>
 #include <motion/s_clinex_t.h>
+#include <motion/s_cspline_t.h>
 #include <motion/s_tech_param_t.h>
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
 #include <QFile>
+#include <climits>
 #include <cstring>
 
 static bool isEndCode(int code)
@@ -86,18 +89,18 @@ void CPrivodSimulator::ManualMoving(int n)
         mode = ModeStopped;
 }
 
+// The steps a block runs of the budget, and what is left: its new remainder (positive), 0 when
+// it ends exactly, or minus the budget it leaves to the next block.
+static int budgetSteps(qint64 remainder, int budget, int *steps)
+{
+    *steps = int(qMin(qint64(budget), remainder));
+    return int(qBound(qint64(-budget), remainder - budget, qint64(INT_MAX)));
+}
+
 int CPrivodSimulator::CalculatePoint(CPrivodCmd *block, int budget)
 {
-    const int remainder = block->uint16At(7);
-    int steps;
-    int result;
-    if (budget < remainder) {
-        steps = budget;
-        result = remainder - budget;
-    } else {
-        steps = remainder;
-        result = remainder - budget;
-    }
+    int steps = 0;
+    const int result = budgetSteps(block->uint16At(7), budget, &steps);
     const quint16 left = quint16(result > 0 ? result : 0);
     std::memcpy(block->bytes + 7, &left, sizeof left);
 
@@ -119,6 +122,33 @@ int CPrivodSimulator::CalculatePoint(CPrivodCmd *block, int budget)
     } else {
         model->LineXNStep(steps);
     }
+    return result;
+}
+
+int CPrivodSimulator::CalculatePoint(S_bevel_t *block, int budget)
+{
+    int steps = 0;
+    const int result = budgetSteps(block->line.nstep, budget, &steps);
+    if (blockStart) {
+        model->BevelInit(block);
+        blockStart = false;
+    }
+    block->line.nstep = quint16(result > 0 ? result : 0);
+    model->LineNStep(steps);
+    return result;
+}
+
+int CPrivodSimulator::CalculatePoint(S_cspline_t *block, int budget)
+{
+    int steps = 0;
+    // A negative count is a spline at its end.
+    const int result = budgetSteps(qMax(0, block->nstep), budget, &steps);
+    if (blockStart) {
+        model->SplineInit(block, block->header.number);
+        blockStart = false;
+    }
+    block->nstep = result > 0 ? result : 0;
+    model->SplineNStep(steps);
     return result;
 }
 

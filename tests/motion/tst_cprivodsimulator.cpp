@@ -3,6 +3,8 @@
 #include "simulatorrig.h"
 
 #include <motion/cprivodcore.h>
+#include <motion/s_bevel_t.h>
+#include <motion/s_cspline_t.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -35,6 +37,7 @@ enum : quint16 {
     PortPosition,
     PortLinkSimulator,
     PortLinkMaster,
+    PortBevelSpline,
 };
 
 using Sim = CPrivodSimulator;
@@ -91,6 +94,7 @@ private slots:
     void clearZeroesTheNumbersAndKeepsTheFill();
     void endOfProgramCommandKeepsTheProgram();
     void budgetCarriesIntoTheNextBlock();
+    void bevelAndSplineTakeTheBudget();
     void blocksConsumed_data();
     void blocksConsumed();
     void flyTechnologyBlockStoredAndAcknowledged();
@@ -290,6 +294,42 @@ void TstCPrivodSimulator::budgetCarriesIntoTheNextBlock()
     rig.sim->PrivodStep();
     QCOMPARE(position(rig, 0), 1048 + 976 * 2);
     QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+}
+
+void TstCPrivodSimulator::bevelAndSplineTakeTheBudget()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The model's spline debug output goes to the working directory.
+    CurrentDirectory cwd(dir.path());
+    SimulatorRig rig(PortBevelSpline);
+
+    S_bevel_t bevel{};
+    bevel.line.nstep = 1500;
+    bevel.line.velocityX = 0; // X stands; Y runs a quarter step per step
+    bevel.line.velocityY = 1 << 30;
+    QCOMPARE(rig.sim->CalculatePoint(&bevel, 1024), 1500 - 1024);
+    QCOMPARE(int(bevel.line.nstep), 476);
+    QCOMPARE(position(rig, 1), 256);
+    QCOMPARE(rig.sim->CalculatePoint(&bevel, 1024), 476 - 1024);
+    QCOMPARE(int(bevel.line.nstep), 0);
+    QCOMPARE(position(rig, 1), 375);
+
+    // A straight spline from the origin to X = 3000 over 2000 steps, linear in time.
+    S_cspline_t spline{};
+    spline.nstep = 2000;
+    spline.shape = 1.0f;
+    spline.p1[0] = 1000;
+    spline.p2[0] = 2000;
+    spline.p3[0] = 3000;
+    rig.sim->ResetProcessFlag();
+    QCOMPARE(rig.sim->CalculatePoint(&spline, 1024), 2000 - 1024);
+    QCOMPARE(spline.nstep, 976);
+    // 1024 / 2000 of the way: X = 1536, give or take the cut to whole steps.
+    QVERIFY2(qAbs(position(rig, 0) - 1536) <= 1, qPrintable(QString::number(position(rig, 0))));
+    QCOMPARE(rig.sim->CalculatePoint(&spline, 1024), 976 - 1024);
+    QCOMPARE(spline.nstep, 0);
+    QCOMPARE(position(rig, 0), 3000);
 }
 
 void TstCPrivodSimulator::blocksConsumed_data()
