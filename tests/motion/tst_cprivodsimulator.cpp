@@ -38,6 +38,7 @@ enum : quint16 {
     PortLinkSimulator,
     PortLinkMaster,
     PortBevelSpline,
+    PortKept,
 };
 
 using Sim = CPrivodSimulator;
@@ -102,6 +103,9 @@ private slots:
     void stopAcknowledgesZero();
     void manualMotionWithoutSpeedsEnds();
     void positionCommands();
+    void keptMembers();
+    void programFileName_data();
+    void programFileName();
     void waitBlockHoldsUntilTheNextStart();
     void exhaustedProgramSendsTheAlarm();
     void lineWithTechnologyCodeRunsAsALine();
@@ -447,6 +451,58 @@ void TstCPrivodSimulator::positionCommands()
     QCOMPARE(answers[1][1], '6');
     QCOMPARE(position(rig, 2), 5);
     QCOMPARE(int32At(answers[1], 15 + 4 * 2), 5);
+}
+
+void TstCPrivodSimulator::keptMembers()
+{
+    SimulatorRig rig(PortKept);
+    // Mask 0x05: axis 0 at payload bytes 2-5 = 7, axis 2 at bytes 10-13 = -9.
+    QByteArray mask(2 + 4 * 8, '\0');
+    mask[1] = char(0x05);
+    const qint32 seven = 7, minusNine = -9;
+    memcpy(mask.data() + 2, &seven, 4);
+    memcpy(mask.data() + 10, &minusNine, 4);
+    rig.sim->SetMaskPosition(reinterpret_cast<const unsigned char *>(mask.constData()));
+    QCOMPARE(position(rig, 0), 7);
+    QCOMPARE(position(rig, 2), -9);
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    rig.sim->ResetMaskPosition(
+        reinterpret_cast<const unsigned char *>(bytes({0, 0, 0, 0x04}).constData()));
+    QCOMPARE(position(rig, 0), 7);
+    QCOMPARE(position(rig, 2), 0);
+
+    // The older manual record: X at 100, Y at -50, change 4 for both; the rest stop.
+    rig.sim->manualSpeed[5] = 9;
+    rig.sim->OldSetManualMoving(reinterpret_cast<const unsigned char *>(
+        bytes({0, 100, 0, 0xCE, 0xFF, 4, 0, 0, 0}).constData()));
+    QCOMPARE(rig.sim->manualSpeed[0], 100);
+    QCOMPARE(rig.sim->manualSpeed[1], -50);
+    QCOMPARE(rig.sim->manualSpeed[5], 0);
+    QCOMPARE(rig.sim->manualAccel[0], 4u);
+    QCOMPARE(rig.sim->manualAccel[1], 4u);
+    QVERIFY(rig.sim->manualActive);
+    QCOMPARE(rig.sim->mode, Sim::ModeManual);
+}
+
+void TstCPrivodSimulator::programFileName_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("kept");
+    QTest::newRow("31 characters") << QByteArray(31, 'a') << QByteArray(31, 'a');
+    QTest::newRow("empty") << QByteArray() << QByteArray("PrgFile.bin");
+    QTest::newRow("32 characters") << QByteArray(32, 'b') << QByteArray("PrgFile.bin");
+}
+
+void TstCPrivodSimulator::programFileName()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, kept);
+    SimulatorRig rig(PortKept);
+    rig.sim->SetPrgFileName("other.bin");
+    LogCapture capture;
+    rig.sim->SetPrgFileName(name.constData());
+    QCOMPARE(QByteArray(rig.sim->programFileName), kept);
+    QCOMPARE(capture.contains("Invalid PrgFileName. Default name used"), kept != name);
 }
 
 void TstCPrivodSimulator::waitBlockHoldsUntilTheNextStart()
