@@ -1,11 +1,25 @@
 #include <motion/cbfifo.h>
 
+#include <core/crc.h>
+#include <motion/linkframe.h>
+
 #include <QDebug>
 #include <cstring>
 #include <memory>
 
 // Longest entry the link's frames need (a frame is at most 244 bytes); longer ones are logged.
 static const int LongEntry = 251;
+
+// The int32 of bytes 3 to 6 of n bytes; bytes beyond n count as 0.
+static qint32 tagAt(const unsigned char *buf, int n)
+{
+    unsigned char tag[4] = {0, 0, 0, 0};
+    if (n > 3)
+        std::memcpy(tag, buf + 3, size_t(qMin(n - 3, 4)));
+    qint32 value;
+    std::memcpy(&value, tag, sizeof value);
+    return value;
+}
 
 CBFifo::~CBFifo()
 {
@@ -28,10 +42,7 @@ void CBFifo::SendMaster(const unsigned char *buf, unsigned char n)
     std::memcpy(entry->frame + 1, buf, n);
     entry->size = n;
     // Payload bytes 1 to 4; a frame with fewer carries no block number.
-    unsigned char tag[4] = {0, 0, 0, 0};
-    if (n > 3)
-        std::memcpy(tag, buf + 3, size_t(qMin(int(n) - 3, 4)));
-    std::memcpy(&entry->tag, tag, sizeof tag);
+    entry->tag = tagAt(buf, n);
     append(entry.release());
 }
 
@@ -49,6 +60,30 @@ void CBFifo::SendX(const unsigned char *src, int len, int tag)
     std::memcpy(entry->frame, src, size_t(len));
     entry->size = len;
     entry->tag = tag;
+    append(entry.release());
+}
+
+void CBFifo::SendCRC(const unsigned char *record, int n)
+{
+    if (n < 1 || n + 4 > cmd_struct::FrameSize) {
+        qWarning() << "CBFifo::SendCRC: record of" << n << "bytes does not fit an entry. Drop!";
+        return;
+    }
+    if (n > LongEntry) {
+        qDebug() << "LNG > 251" << n;
+        qDebug() << "(3)LNG > 251" << n;
+    }
+    auto entry = std::make_unique<cmd_struct>();
+    unsigned char *f = entry->frame;
+    f[1] = static_cast<unsigned char>(record[0] | LinkLongFrame);
+    f[0] = static_cast<unsigned char>(LinkHeader | sindrome[f[1]]);
+    f[2] = static_cast<unsigned char>(n - 1);
+    std::memcpy(f + 3, record + 1, size_t(n - 1));
+    const unsigned short crc = crc16(f + 2, n);
+    f[n + 2] = static_cast<unsigned char>(crc & 0xFF);
+    f[n + 3] = static_cast<unsigned char>(crc >> 8);
+    entry->size = n + 4;
+    entry->tag = tagAt(record, n);
     append(entry.release());
 }
 

@@ -24,6 +24,13 @@ public:
     // and queued all the same; a length below 0 or beyond cmd_struct::FrameSize cannot be held
     // and is refused with a warning.
     void SendX(const unsigned char *src, int len, int tag);
+    // Queues a board answer record of n bytes as a link frame: the header, record byte 0 with
+    // bit 7 set, the length byte n - 1, record bytes 1 to n - 1 and the CRC-16 of the length
+    // byte and those bytes, low byte first; n + 4 bytes, tagged with the int32 of record bytes
+    // 3-6. The record's last byte stands where a frame carries its sequence number. Records of
+    // 252 bytes or more are logged and framed all the same; n below 1, or too long for an
+    // entry, is refused with a warning.
+    void SendCRC(const unsigned char *record, int n);
     // Removes and deletes every entry.
     void clear();
 

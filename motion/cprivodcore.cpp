@@ -249,6 +249,15 @@ void CPrivodCore::SetCoordByIndex(int axis, int steps)
     m_axis[axis].position = fromSteps(steps);
 }
 
+void CPrivodCore::ShiftAxis(int axis, qint64 delta)
+{
+    if (axis < 0 || axis >= Axes) {
+        qDebug() << "ShiftAxis: no axis" << axis;
+        return;
+    }
+    m_axis[axis].position = qint64(quint64(m_axis[axis].position) + quint64(delta));
+}
+
 void CPrivodCore::SetCoordSystem(unsigned char n)
 {
     if (n >= Systems)

@@ -102,6 +102,8 @@ public:
     void GetAllCoord(unsigned *out) const;
     // Position of `axis` := whole steps.
     void SetCoordByIndex(int axis, int steps);
+    // Position of `axis` += delta (32.32 steps); another index is logged and ignored.
+    void ShiftAxis(int axis, qint64 delta);
     // Sets 1..9 become current and leave the machine frame; 0 selects the machine frame and
     // keeps the current set's offsets. Above 9: nothing.
     void SetCoordSystem(unsigned char n);

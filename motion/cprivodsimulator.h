@@ -1,0 +1,163 @@
+#pragma once
+
+#include <motion/cbfifo.h>
+#include <motion/cprivodcmd.h>
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <QtGlobal>
+#include <memory>
+
+class CPrivodCore;
+class QFile;
+struct S_bevel_t;
+struct S_cspline_t;
+class QUdpSocket;
+
+// CPrivodSimulator: stands in for the main controller board in master modes 0 and 5. It
+// listens on the loopback address (port `SimulatorPort`), takes the same link frames a board
+// takes, keeps the streamed blocks in its program list, runs them on an interpolator model of
+// its own in ticks of 1024 model steps (64 ms), and answers with the board's status,
+// acknowledge and alarm packets, each queued and sent at the next tick to the last accepted
+// sender. In file mode the program is written to a file instead of being run.
+//
+// Lives on the GUI thread; all its work runs in slotReadData and slotSendData. Only datagrams
+// from 127.0.0.1 are taken: the socket is bound to the loopback address alone, and the source of
+// any other datagram is neither served nor remembered, so no other host can redirect the
+// answers.
+class CPrivodSimulator : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Mode_t : int {
+        ModeStopEmpty = 0, // started with an empty program list
+        ModeReset = 1,     // after construction; the first tick clears and goes idle
+        ModeIdle = 2,
+        ModeStopped = 3, // after stop, end of program, position set, a wait block
+        ModeManual = 4,
+        ModeRunning = 5,
+        ModeStartAccepted = 6, // the status fill that reports it switches to running
+    };
+
+    enum : int {
+        DefaultPort = 8420,
+        TickMs = 64,
+        TickSteps = 1024, // model steps per tick
+        Axes = 8,
+        ReadSize = 2016, // bytes read of a datagram
+        NameSize = 32,
+        StatusLength = 15 + 4 * Axes,
+        AckLength = 12,
+    };
+
+    // The UDP port the simulator binds and the coordinator points the link at; 8420 at start.
+    static quint16 SimulatorPort;
+
+    // fileMode: 0 runs the program, 1 writes its blocks to the program file, 2 writes the Z
+    // velocities of its line blocks as text.
+    explicit CPrivodSimulator(int fileMode, QObject *parent = nullptr);
+    ~CPrivodSimulator() override;
+
+    // Whether the socket could be bound.
+    bool isBound() const;
+    quint16 localPort() const;
+
+    void Stop();
+    // Axes 0 and 1 from the signed 24-bit values of command 80 (payload bytes 1-3 and 4-6).
+    void SetPosition(const unsigned char *payload);
+    // Command 109: an axis mask at payload byte 1, then 8 bytes per set bit (signed 32-bit
+    // target speed, unsigned 32-bit speed change per model step).
+    void SetManualMoving(const unsigned char *payload);
+    // The older manual record: speeds of axes 0 and 1 at payload bytes 1-2 and 3-4 (signed
+    // 16-bit), one speed change for both at bytes 5-8; the other axes stop.
+    void OldSetManualMoving(const unsigned char *payload);
+    // Axis n takes the signed 32-bit position at payload bytes 2 + 4n for each bit of byte 1.
+    void SetMaskPosition(const unsigned char *payload);
+    // The axes of the mask at payload byte 3 go to 0.
+    void ResetMaskPosition(const unsigned char *payload);
+    void checkManualMoving();
+    void ManualMoving(int n);
+    void ResetProcessFlag();
+    // Prepares the status record (statusAxes = 8); a start accepted also makes the first block
+    // current, switches to running and, in file mode, opens the program file.
+    void FillCoord();
+
+    // One datagram as slotReadData takes it, from `from`:`fromPort`. A datagram from any
+    // address but the loopback peer is dropped and leaves no trace.
+    void ReceiveDatagram(const unsigned char *data, int length, const QHostAddress &from,
+                         quint16 fromPort);
+    // The frames of a datagram from its second byte (the first frame's address byte) on.
+    void Dispatch_Privod(const unsigned char *data, int length);
+    // A glue container's payload: sub-block count at byte 1, sub-blocks from byte 2.
+    void ParseBlock(const unsigned char *payload, int length);
+    void PrivodStep();
+    void ProgramMove(int budget);
+    void ProgramToFileMove();
+    void RemoveFirstCmd();
+    void WriteCmdToFile();
+    // Runs a motion block for at most `budget` model steps: the new remainder when the block
+    // goes on, 0 when it ends exactly, minus the budget left when it ends early.
+    int CalculatePoint(CPrivodCmd *block, int budget);
+    // The same rule on the model's bevel line and spline (whose step count is 32-bit).
+    int CalculatePoint(S_bevel_t *block, int budget);
+    int CalculatePoint(S_cspline_t *block, int budget);
+    void ProgramClear();
+
+    void SetProcessingTime(int ms);
+    void SetFileMode(int mode);
+    // A name of 1 to 31 characters; any other length restores "PrgFile.bin".
+    void SetPrgFileName(const char *name);
+    void SetPrivodMode(Mode_t m);
+
+public slots:
+    void slotReadData();
+    void slotSendData();
+
+public:
+    std::unique_ptr<CPrivodCore> model;
+    // Framed answers waiting for the next tick.
+    CBFifo answerQueue;
+    QUdpSocket *socket = nullptr;
+    QHostAddress peerAddress;
+    // The last accepted sender; every answer goes there. Port 0 until one is accepted.
+    QHostAddress senderAddress;
+    quint16 senderPort = 0;
+    QTimer tickTimer;
+    Mode_t mode = ModeReset;
+    quint8 tickCount = 0;
+    // The first program entry, or the idle record `alarm_cwait` when there is none.
+    CPrivodCmd *currentBlock = nullptr;
+    qint32 currentNumber = 0;
+    qint32 receivedCount = 0;
+    qint32 bufferCount = 0;
+    QList<CPrivodCmd> program;
+    bool blockStart = true;
+    qint32 manualSpeed[Axes] = {};
+    quint32 manualAccel[Axes] = {};
+    bool manualActive = false;
+    std::unique_ptr<QFile> programFile;
+    char programFileName[NameSize] = {};
+    qint32 fileMode = 0;
+    qint32 statusAxes = 0;
+    // Stands for "no block": a wait block of number 0. One per simulator, so that two of
+    // them never share it.
+    CPrivodCmd alarm_cwait;
+    unsigned char smove[StatusLength] = {};
+
+private:
+    void dispatchFrame(const CPrivodCmd &frame, int payloadLength);
+    void storeBlock(const CPrivodCmd &frame);
+    void storeSubBlock(const unsigned char *sub, int size);
+    // The acknowledge with the current numbers and fill; drops a status prepared before it.
+    void SendCmdData();
+    void sendShortAnswer();
+    void queueStatus();
+    void queueAlarm();
+    void endProgram();
+    bool hasCurrentBlock() const;
+    void makeFirstCurrent();
+    void closeProgramFile(const char *why);
+};
