@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/kcmdstate.h>
+#include <core/knifesettings.h>
 #include <core/zelxpoint.h>
 
 #include <QMutex>
@@ -41,7 +42,10 @@ public:
     virtual double airRatio() const { return 1.0; }      // "ratio-air" of the laser control item
     virtual double nitrogenRatio() const { return 1.0; } // "ratio-n2"
     virtual double oxygenRatio() const { return 1.0; }   // "ratio-o2"
-    virtual double arcOverrideRatio() const { return 1.0; } // "arc-override" of "motion-acc-override"
+    virtual double arcOverrideRatio() const
+    {
+        return 1.0;
+    } // "arc-override" of "motion-acc-override"
     // Non-zero when the machine works and shows values in inches.
     virtual int inchDisplay() const { return 0; }
     // Axis mapping type of axis 0..8 (types 3 to 8 and 10 are rotary): "cnc-controller-axes-
@@ -342,6 +346,21 @@ public:
     virtual int softLimitControlMask() const { return 0x7; }
     // Bit n: the lower soft limit of axis n is set; bit 16 + n: its upper limit is set.
     virtual int softLimitMask() const { return 0; }
+    // The tangential-knife settings, read by the knife processor on the thread that reads the
+    // job.
+    virtual KnifeSettings knifeSettings() const { return KnifeSettings(); }
+    // Lift height of knife type `type` (the program's technology variable 5701), machine units:
+    // own heights for types 3, 7 and 10 to 16, 0 for type 99, the default height otherwise.
+    virtual double tangentKnifeLift(int type) const { return type == 99 ? 0.0 : DefaultKnifeLift; }
+    static constexpr double DefaultKnifeLift = 5.0;
+    // What the soft-limit checker reads on its thread: a 3D model of the job is being built for
+    // a view (the checker waits); "cnc-check-soft-limits-4long" (on by default).
+    virtual bool isModelRendering() const { return false; }
+    virtual bool checkSoftLimits4long() const { return true; }
+    // One-shot: the next request for a soft-limit check is ignored (set when a program reset
+    // reloads the job file). GUI thread.
+    virtual bool softLimitCheckSkip() const { return false; }
+    virtual void setSoftLimitCheckSkip(bool on) { Q_UNUSED(on); }
     // The machine's NC pointer: source line, record number and the record's start point.
     virtual void setNCLine(int line, int number, const ZelXPoint &start)
     {

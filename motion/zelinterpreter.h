@@ -297,3 +297,8 @@ private:
 // The corner angle in [0, pi] between the end of rec and the start of next for run direction
 // dir; pi is a full stop.
 double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir);
+
+// The triangular profile over `length` (machine units) from vStart up to a peak and down to
+// vEnd at acceleration a: u the deceleration time and w the acceleration time (s); false when
+// there is none.
+bool solveTriangle(double length, double vStart, double vEnd, double a, double &u, double &w);
