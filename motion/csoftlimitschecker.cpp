@@ -233,6 +233,9 @@ void CSoftLimitsChecker::run()
     stoppedDone = false;
     requestPending = false;
     checkDone = false;
+    // The progress of the last pass ends here, before the flag tells that a pass runs.
+    progressCounter = 0;
+    lineCount = 0;
     setVariable(5714, 0);
     ZelJob *job = KJob;
     if (!zelcnc || !job) {
