@@ -1,5 +1,6 @@
 #include "interpreterrig.h"
 
+#include <machine/zelcnc.h>
 #include <motion/csoftlimitschecker.h>
 #include <support/zeltestregistry.h>
 
@@ -336,4 +337,105 @@ void TstCSoftLimitsChecker::besideALoadingJobAndARunningInterpreter()
 }
 
 ZEL_TEST(TstCSoftLimitsChecker)
+
+// The core object's side: it makes the checker, reads its estimates and gives the knife and
+// checker settings from its profile items.
+class TstZelCNCChecker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void estimatesComeFromTheChecker();
+    void knifeSettingsFromTheItems();
+    void liftHeights();
+    void checkOfLongJobs();
+};
+
+void TstZelCNCChecker::estimatesComeFromTheChecker()
+{
+    ZelCNC cnc;
+    CSoftLimitsChecker *checker = cnc.softLimitsChecker();
+    QVERIFY(checker);
+    QCOMPARE(cnc.estimatedProgress(), 0.0);
+    QCOMPARE(cnc.estimatedTime(), 0);
+    checker->timeList = {{200, 10}, {300, 12}};
+    checker->totalTime = 1000;
+    checker->progressCounter = 3;
+    checker->lineCount = 12;
+    cnc.setVariable(6063, 10);
+    // Started just now (0 s at line 10 of 12): the factor moves 1 % toward 0 / 200 s, so
+    // (1000 - 200) x 0.99.
+    cnc.devDrive()->refreshStartTime();
+    QCOMPARE(cnc.estimatedTime(), 792);
+    QCOMPARE(cnc.estimatedProgress(), 0.25);
+
+    // The one-shot skip flag is the core object's.
+    cnc.setSoftLimitCheckSkip(true);
+    QCOMPARE(checker->test(1), 0);
+    QVERIFY(!cnc.softLimitCheckSkip());
+}
+
+void TstZelCNCChecker::knifeSettingsFromTheItems()
+{
+    ZelCNC cnc;
+    KnifeSettings none = cnc.knifeSettings();
+    QCOMPARE(none.liftAngle, 0.0);
+    QVERIFY(none.glass);
+    QVERIFY(!none.liftByCommands);
+    QCOMPARE(none.mKnifeUp, 8);
+    QCOMPARE(none.mKnifeDown, 7);
+
+    cnc.addItem(QStringLiteral("cnc-tangent-knife-min-angle"), 30.0);
+    QCOMPARE(cnc.knifeSettings().inPlaceAngle, 30 * M_PI / 180);
+    cnc.getItem(QStringLiteral("cnc-tangent-knife-min-angle"))
+        ->setAttribute(QStringLiteral("min2"), QStringLiteral("10"));
+    cnc.addItem(QStringLiteral("cnc-tangent-knife-z-programming"), 1.0);
+    cnc.addItem(QStringLiteral("cnc-tangent-knife-enable"), 1.0)
+        ->setAttribute(QStringLiteral("glass"), QStringLiteral("0"));
+    cnc.addItem(QStringLiteral("cnc-interface-hpgl-import"), 0.0)
+        ->setAttribute(QStringLiteral("knife-2d"), QStringLiteral("1"));
+    KXmlItem *dxf = cnc.addItem(QStringLiteral("cnc-controller-dxf-options"), 0.0);
+    dxf->setAttribute(QStringLiteral("M-knife-up"), QStringLiteral("18"));
+    dxf->setAttribute(QStringLiteral("M-knife-down"), QStringLiteral("17"));
+    cnc.setKnifeLiftFeeds(100, 110, 130);
+
+    const KnifeSettings s = cnc.knifeSettings();
+    QCOMPARE(s.liftAngle, 30 * M_PI / 180);
+    QCOMPARE(s.inPlaceAngle, 10 * M_PI / 180);
+    QVERIFY(s.relativeLift);
+    QVERIFY(!s.glass);
+    QVERIFY(s.liftByCommands);
+    QCOMPARE(s.mKnifeUp, 18);
+    QCOMPARE(s.mKnifeDown, 17);
+    QCOMPARE(s.liftFeed10, 100.0);
+    QCOMPARE(s.liftFeed11, 110.0);
+    QCOMPARE(s.liftFeed13, 130.0);
+}
+
+void TstZelCNCChecker::liftHeights()
+{
+    ZelCNC cnc;
+    QCOMPARE(cnc.tangentKnifeLift(99), 0.0);
+    QCOMPARE(cnc.tangentKnifeLift(3), ZelCNCBase::DefaultKnifeLift);
+    cnc.setKnifeLiftHeight(3, 2.5);
+    cnc.setKnifeLiftHeight(16, 4.0);
+    cnc.setKnifeLiftHeight(5, 9.0); // no own height for this type
+    QCOMPARE(cnc.tangentKnifeLift(3), 2.5);
+    QCOMPARE(cnc.tangentKnifeLift(16), 4.0);
+    QCOMPARE(cnc.tangentKnifeLift(5), ZelCNCBase::DefaultKnifeLift);
+    QCOMPARE(cnc.tangentKnifeLift(7), ZelCNCBase::DefaultKnifeLift);
+}
+
+void TstZelCNCChecker::checkOfLongJobs()
+{
+    ZelCNC cnc;
+    QVERIFY(cnc.checkSoftLimits4long());
+    cnc.addItem(QStringLiteral("cnc-check-soft-limits-4long"), 0.0);
+    QVERIFY(!cnc.checkSoftLimits4long());
+    cnc.setItem(QStringLiteral("cnc-check-soft-limits-4long"), 1.0);
+    QVERIFY(cnc.checkSoftLimits4long());
+    QVERIFY(!cnc.isModelRendering());
+}
+
+ZEL_TEST(TstZelCNCChecker)
 #include "tst_csoftlimitschecker.moc"
