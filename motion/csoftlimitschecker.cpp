@@ -233,6 +233,7 @@ void CSoftLimitsChecker::run()
     stoppedDone = false;
     requestPending = false;
     checkDone = false;
+    m_abandoned = false;
     // The progress of the last pass ends here, before the flag tells that a pass runs.
     progressCounter = 0;
     lineCount = 0;
@@ -269,7 +270,7 @@ void CSoftLimitsChecker::run()
     if (stopRequested) {
         emit SoftLimitsCheckerFinished();
         stoppedDone = true;
-    } else if (!requestPending) {
+    } else if (!requestPending && !m_abandoned) {
         checkDone = true;
         setVariable(5714, 1);
     }
@@ -314,8 +315,13 @@ void CSoftLimitsChecker::readAndCheck()
         lineCount = job->jCountList();
         timeStride = lineCount / 10000 + 1;
         for (int i = 1;; ++i) {
-            if (stopRequested || !zelcnc || KJob != job)
+            if (stopRequested)
                 return;
+            if (!zelcnc || KJob != job) {
+                // Another job is the main job now: this pass has no results to give.
+                m_abandoned = true;
+                return;
+            }
             if (!waitWhile(
                     [job, i] { return !job->jReady() && parsedCount(job) <= i + ParserLead - 1; }))
                 return;

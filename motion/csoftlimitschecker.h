@@ -114,6 +114,8 @@ private:
     void scheduleRestart();
 
     bool m_firstDone = false;
+    // The pass ended without results (the main job went away under it).
+    bool m_abandoned = false;
     // A record list asked for while a pass ran: handed to the pass the restart begins.
     QVector<QCmdRec *> *m_pendingRecords = nullptr;
     bool m_recordsPending = false;

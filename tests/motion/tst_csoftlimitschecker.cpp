@@ -5,6 +5,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
@@ -55,7 +56,19 @@ public:
     CheckerJob() : ZelJob(nullptr, false), m_previous(KJob) { KJob = this; }
     ~CheckerJob() override { KJob = m_previous; }
     bool jReady() override { return ready && ZelJob::jReady(); }
+    // A reader of record `holdAt` stops there until the test lets it go on.
+    bool getCmd(QCmdRec *out, int n, int &number) override
+    {
+        if (n == holdAt) {
+            reached.release();
+            gate.acquire();
+        }
+        return ZelJob::getCmd(out, n, number);
+    }
     std::atomic<bool> ready{true};
+    std::atomic<int> holdAt{-1};
+    QSemaphore reached;
+    QSemaphore gate;
 
 private:
     ZelJob *m_previous;
@@ -85,6 +98,7 @@ private slots:
 
     void requestDuringAPassRestartsIt();
     void requestAfterAReloadingResetIsIgnored();
+    void jobReplacedDuringAPass();
     void extentsTakeTheWorkOffset();
     void frozenExtents();
     void longJobsNotChecked();
@@ -167,6 +181,26 @@ void TstCSoftLimitsChecker::requestAfterAReloadingResetIsIgnored()
     QVERIFY(m_core->passFlags().isEmpty());
     runPass(checker);
     QCOMPARE(m_core->passFlags(), (QList<double>{0, 1}));
+}
+
+void TstCSoftLimitsChecker::jobReplacedDuringAPass()
+{
+    CheckerJob job;
+    QStringList lines{"G0 X0 Y0", "G1 X5", "G1 Y5", "G1 X0"};
+    job.loadStringList(lines);
+    job.holdAt = 2;
+    CSoftLimitsChecker checker(nullptr);
+    QCOMPARE(checker.test(1), 1);
+    QVERIFY(job.reached.tryAcquire(1, 5000));
+    {
+        // Another job becomes the main job while the pass reads record 2.
+        CheckerJob other;
+        job.gate.release();
+        QTRY_VERIFY(checker.isFinished());
+    }
+    QVERIFY(!checker.checkDone);
+    QCOMPARE(m_core->passFlags(), (QList<double>{0}));
+    QCOMPARE(m_core->getFVariable(7369), 0.0);
 }
 
 void TstCSoftLimitsChecker::extentsTakeTheWorkOffset()
