@@ -102,6 +102,8 @@ private slots:
     void extentsTakeTheWorkOffset();
     void frozenExtents();
     void longJobsNotChecked();
+    void followedPoint_data();
+    void followedPoint();
     void moveTimes_data();
     void moveTimes();
     void remainingTime_data();
@@ -246,6 +248,47 @@ void TstCSoftLimitsChecker::longJobsNotChecked()
     runPass(checker);
     QCOMPARE(m_core->getFVariable(7369), 1.0);
     QCOMPARE(m_core->getFVariable(7330), 123.0);
+}
+
+void TstCSoftLimitsChecker::followedPoint_data()
+{
+    QTest::addColumn<bool>("incremental");
+    QTest::addColumn<bool>("g54");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    // The machine stands at X10 Y20 (G-variables 5021, 5022).
+    QTest::newRow("incremental first move: start plus increment") << true << false << 13.0 << 24.0;
+    QTest::newRow("absolute first move") << false << false << 3.0 << 4.0;
+    QTest::newRow("after G54 with X50: moved by the offset") << false << true << 53.0 << 4.0;
+}
+
+void TstCSoftLimitsChecker::followedPoint()
+{
+    QFETCH(bool, incremental);
+    QFETCH(bool, g54);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    m_core->variables[5021] = 10;
+    m_core->variables[5022] = 20;
+    QVector<QCmdRec *> records;
+    if (g54) {
+        QCmdRec *offset = new QCmdRec(QCmdRec::CodeGCode);
+        offset->techCode = 54;
+        offset->center = ZelXPoint(50, 0, 0);
+        records << offset;
+    }
+    QCmdRec *move = makeRecord(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(3, 4, 0), 1, 0x3);
+    move->state.absolute = incremental ? 0 : 1;
+    move->center = ZelXPoint(3, 4, 0);
+    records << move;
+    CSoftLimitsChecker checker(nullptr);
+    checker.fillProgramRect(&records);
+    QCOMPARE(checker.checkPoint[0], x);
+    QCOMPARE(checker.checkPoint[1], y);
+    QCOMPARE(checker.extentMin[0], x);
+    QCOMPARE(checker.extentMax[0], x + 0.000001);
+    QVERIFY(!checker.axisTouched[2]);
+    qDeleteAll(records);
 }
 
 void TstCSoftLimitsChecker::moveTimes_data()

@@ -135,6 +135,7 @@ private slots:
     void liftForms_data();
     void liftForms();
     void programEndEndsThePass();
+    void otherRecordsPassWithTheKnifeAngle();
     void jobServesTheKnifeOutput();
 
 private:
@@ -457,6 +458,24 @@ void TstZelKnife::programEndEndsThePass()
     QCOMPARE(lifted.at(1)->state.rapidFeed, 1200.0);
     QVERIFY(!lifted.at(2)->state.rapidFeedSet);
     QVERIFY(lifted.at(3)->state.rapidFeedSet);
+}
+
+void TstZelKnife::otherRecordsPassWithTheKnifeAngle()
+{
+    QCmdRec *comment = new QCmdRec(QCmdRec::CodeComment);
+    comment->state.knifeMode = 1;
+    comment->start.c = 2.0;
+    comment->end.c = 2.0;
+    QCmdRec *plain = line(10, 0, 10, 10);
+    plain->state.knifeMode = 0;
+    KnifeRun run({line(0, 0, 10, 0), comment, technology(2077), plain});
+    QCOMPARE(run.codes(), (QList<int>{R, R, R, L, QCmdRec::CodeComment, 2077, L}));
+    QCOMPARE(run.at(4)->start.c, 0.0);
+    QCOMPARE(run.at(4)->end.c, 2.0);
+    QCOMPARE(run.at(5)->start.c, 0.0);
+    // A record the knife does not process passes unchanged.
+    QCOMPARE(int(run.at(6)->axisMask), 0x7);
+    QCOMPARE(run.at(6)->end.c, 0.0);
 }
 
 void TstZelKnife::jobServesTheKnifeOutput()
