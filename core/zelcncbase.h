@@ -42,10 +42,7 @@ public:
     virtual double airRatio() const { return 1.0; }      // "ratio-air" of the laser control item
     virtual double nitrogenRatio() const { return 1.0; } // "ratio-n2"
     virtual double oxygenRatio() const { return 1.0; }   // "ratio-o2"
-    virtual double arcOverrideRatio() const
-    {
-        return 1.0;
-    } // "arc-override" of "motion-acc-override"
+    virtual double arcOverrideRatio() const { return 1.0; } // "arc-override" of "motion-acc-override"
     // Non-zero when the machine works and shows values in inches.
     virtual int inchDisplay() const { return 0; }
     // Axis mapping type of axis 0..8 (types 3 to 8 and 10 are rotary): "cnc-controller-axes-
