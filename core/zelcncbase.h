@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/kcmdstate.h>
+#include <core/knifesettings.h>
 #include <core/zelxpoint.h>
 
 #include <QMutex>
@@ -370,6 +371,21 @@ public:
     virtual int softLimitControlMask() const { return 0x7; }
     // Bit n: the lower soft limit of axis n is set; bit 16 + n: its upper limit is set.
     virtual int softLimitMask() const { return 0; }
+    // The tangential-knife settings, read by the knife processor on the thread that reads the
+    // job.
+    virtual KnifeSettings knifeSettings() const { return KnifeSettings(); }
+    // Lift height of knife type `type` (the program's technology variable 5701), machine units:
+    // own heights for types 3, 7 and 10 to 16, 0 for type 99, the default height otherwise.
+    virtual double tangentKnifeLift(int type) const { return type == 99 ? 0.0 : DefaultKnifeLift; }
+    static constexpr double DefaultKnifeLift = 5.0;
+    // What the soft-limit checker reads on its thread: a 3D model of the job is being built for
+    // a view (the checker waits); "cnc-check-soft-limits-4long" (on by default).
+    virtual bool isModelRendering() const { return false; }
+    virtual bool checkSoftLimits4long() const { return true; }
+    // One-shot: the next request for a soft-limit check is ignored (set when a program reset
+    // reloads the job file). GUI thread.
+    virtual bool softLimitCheckSkip() const { return false; }
+    virtual void setSoftLimitCheckSkip(bool on) { Q_UNUSED(on); }
     // The machine's NC pointer: source line, record number and the record's start point.
     virtual void setNCLine(int line, int number, const ZelXPoint &start)
     {

@@ -5,6 +5,7 @@
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
 #include <motion/criticalcompilerstop.h>
+#include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>
 #include <nc/kprgstate.h>
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
+#include <cmath>
 
 static const int GVariableCount = 16000;
 static_assert(std::atomic<double>::is_always_lock_free,
@@ -43,7 +45,9 @@ ZelCNC::ZelCNC(QObject *parent)
     devdrive = m_devDrive.get();
     m_macroList.reset(new MacroList(nullptr));
     m_interpreter.reset(new ZelInterpreter);
+    m_knifeLiftHeights.fill(std::nan(""));
     zelcnc = this;
+    m_softLimitsChecker.reset(new CSoftLimitsChecker(nullptr));
     m_diskManager.reset(new KDiskManager);
     // The writer's loop drops the requests made before it starts: a save asked for right after
     // the core object is made must not be lost.
@@ -56,7 +60,8 @@ ZelCNC::ZelCNC(QObject *parent)
 ZelCNC::~ZelCNC()
 {
     // The interpreter thread reaches this object through `zelcnc` and the position feedback
-    // through `devdrive`: it ends before either goes.
+    // through `devdrive`: it ends before either goes. So does the checker's pass.
+    m_softLimitsChecker.reset();
     stopInterpreterThread();
     IsDebug.store(false);
     stopSaveTimers();

@@ -32,6 +32,7 @@ class QDir;
 class QTimerEvent;
 class QXmlStreamReader;
 class ZelInterpreter;
+class CSoftLimitsChecker;
 
 // Command-line overrides of the profile, set by main from the options -P (server port), -L
 // (controller address) and the link options ("U", "T" or "s"); empty when not given.
@@ -324,6 +325,25 @@ public:
     QByteArray lastLoaderAnswer() const { return m_loaderAnswer; }
     int loaderAnswerCount() const { return m_loaderAnswers; }
 
+    // The tangential-knife settings (zelcnc_knife.cpp), read from the profile items under the
+    // registry's lock on the thread that reads the job. Lift heights per knife type and the
+    // lift feeds of the knife variants come with the drawing-import technology; until then
+    // they are kept here.
+    KnifeSettings knifeSettings() const override;
+    double tangentKnifeLift(int type) const override;
+    void setKnifeLiftHeight(int type, double height);
+    void setKnifeLiftFeeds(double variant10, double variant11, double variant13);
+
+    // The soft-limit checker (zelcnc_checker.cpp), made with the core object until the screen
+    // container makes it. GUI thread.
+    CSoftLimitsChecker *softLimitsChecker() { return m_softLimitsChecker.get(); }
+    double estimatedProgress() const;
+    // Remaining run time (s) at the current line (G-variable 6063).
+    int estimatedTime();
+    bool checkSoftLimits4long() const override;
+    bool softLimitCheckSkip() const override { return m_softLimitCheckSkip; }
+    void setSoftLimitCheckSkip(bool on) override { m_softLimitCheckSkip = on; }
+
 signals:
     // A profile item changed: its operator message, or an empty text after a load or a save.
     void itemValueChanged(QString message);
@@ -448,6 +468,12 @@ private:
     mutable QMutex m_laserModesLock;
     std::map<int, laser_cutting_mode_t> m_laserModes;
     std::unique_ptr<ZelInterpreter> m_interpreter;
+    std::unique_ptr<CSoftLimitsChecker> m_softLimitsChecker;
+    std::atomic<bool> m_softLimitCheckSkip{false};
+    // Own lift heights of knife types 3, 7 and 10 to 16 (index: type), NaN where unset.
+    mutable QMutex m_knifeLock;
+    std::array<double, 17> m_knifeLiftHeights;
+    double m_knifeLiftFeeds[3] = {};
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;
 };

@@ -344,3 +344,8 @@ double lookAheadAngle(QCmdRec *rec, QCmdRec *next, int dir);
 // travel through the head's rotation blended with the plain axis travel by their lengths.
 double lookAheadAngle5(QCmdRec *rec, QCmdRec *next, int dir);
 double lookAheadAngleTube(QCmdRec *rec, QCmdRec *next, int dir);
+
+// The triangular profile over `length` (machine units) from vStart up to a peak and down to
+// vEnd at acceleration a: u the deceleration time and w the acceleration time (s); false when
+// there is none.
+bool solveTriangle(double length, double vStart, double vEnd, double a, double &u, double &w);

@@ -44,9 +44,7 @@ static bool arcRadiiVary(double rS, double dR)
     return true;
 }
 
-// The triangular profile over `length` from vStart up to a peak and down to vEnd: u the
-// deceleration time and w the acceleration time; false when there is none.
-static bool solveTriangle(double length, double vStart, double vEnd, double a, double &u, double &w)
+bool solveTriangle(double length, double vStart, double vEnd, double a, double &u, double &w)
 {
     const double disc =
         16 * vEnd * vEnd - 8 * a * ((vEnd * vEnd - vStart * vStart) / a - 2 * length);

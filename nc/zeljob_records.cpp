@@ -237,7 +237,7 @@ bool ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
     if (lastRecordKnife()) {
         if (spent && parseProgress < 1.0)
             return false;
-        if (!knife->job())
+        if (!knife->job)
             knife->makeKnifeStart(jobRecords, processedRecords, this);
         while (knife->makeKnifeBlock()) {
         }
@@ -257,7 +257,7 @@ bool ZelJob::runProcessors(bool startKnifeWhenEmpty, int budgetMs)
     if (lastRecordKnife()) {
         if (!parseToEnd(guiBudget(watch, budgetMs, m_linesReached)))
             return false;
-        if (!knife->job() || (startKnifeWhenEmpty && processedRecords->isEmpty()))
+        if (!knife->job || (startKnifeWhenEmpty && processedRecords->isEmpty()))
             knife->makeKnifeStart(jobRecords, processedRecords, this);
         while (knife->makeKnifeBlock()) {
         }

@@ -424,15 +424,18 @@ void TstZelJobPaths::largeFileDropsTheKnifeSetting()
     QVERIFY(job.parseComplete());
     QCOMPARE(bool(job.jobRecords->last()->state.knifeMode), knife);
     QCOMPARE(job.processedRecords->isEmpty(), !knife);
+    // The knife sets the blade up before the first move: the last move is the last record
+    // served either way.
+    const int lastRecord = knife ? job.processedRecords->size() - 1 : 1;
     QCmdRec rec;
     int number = -1;
-    QVERIFY(job.getCmd(&rec, 1, number));
+    QVERIFY(job.getCmd(&rec, lastRecord, number));
     QCOMPARE(rec.end.x, 2.0);
 
     // The restart of the parse (a new job file resets the program state) follows the same
     // rule.
     QVERIFY(job.resetFileState(&rec));
-    QVERIFY(job.getCmd(&rec, 1, number));
+    QVERIFY(job.getCmd(&rec, lastRecord, number));
     QCOMPARE(rec.end.x, 2.0);
     QCOMPARE(bool(job.jobRecords->last()->state.knifeMode), knife);
     QCOMPARE(job.processedRecords->isEmpty(), !knife);
