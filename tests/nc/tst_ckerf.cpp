@@ -55,6 +55,9 @@ private slots:
     void cornerSetsMovingAxisBits();
     void zeroLengthLineTakesTheTangentJoint_data();
     void zeroLengthLineTakesTheTangentJoint();
+    void arcCorner_data();
+    void arcCorner();
+    void shortLineAfterAnArcIsSwallowed();
 
     void withoutCompensationOutputEqualsInput();
     void approachByAlgorithm_data();
@@ -191,6 +194,99 @@ void TstCKerf::zeroLengthLineTakesTheTangentJoint()
     const double qy = 5 + std::sin(a + M_PI / 2);
     QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @5,5,0"), lineText(5, 5, qx, qy),
                                      lineText(qx, qy, nx, ny)}));
+}
+
+void TstCKerf::arcCorner_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<QStringList>("expected");
+    const double root80 = std::sqrt(80.0);
+    // A counter-clockwise quarter about the origin, tool inside (R' = 9), then a line back to
+    // the centre: the offset line x = 1 meets the offset circle at (1, sqrt 80).
+    QTest::newRow("arc to line: crossing")
+        << 0
+        << QStringList{QStringLiteral("200 t41 @10,0,0"), arcText(10, 0, 1, root80, 0, 0, 1),
+                       lineText(1, root80, 0, 0)};
+    // A clockwise quarter, tool outside (R' = 11), then a line at 135 degrees: corner angle
+    // 315 degrees, a fillet about (10, 0) from (11, 0) to (10, 0) + (cos 225, sin 225).
+    const double fx = 10 + std::cos(225 * Deg);
+    const double fy = std::sin(225 * Deg);
+    QTest::newRow("arc to line: fillet")
+        << 1
+        << QStringList{QStringLiteral("200 t41 @0,10,0"), arcText(0, 10, 11, 0, 0, 0, -1),
+                       arcText(11, 0, fx, fy, 10, 0, -1),
+                       lineText(fx, fy, 10 + 5 * std::cos(135 * Deg), 5 * std::sin(135 * Deg))};
+    // Along +x, then a counter-clockwise arc about (20, 0) heading -y: the offset line y = 1
+    // meets the offset circle of radius 9 at x = 20 - sqrt 80.
+    QTest::newRow("line to arc: crossing")
+        << 2
+        << QStringList{QStringLiteral("200 t41 @0,0,0"), lineText(0, 0, 20 - root80, 1),
+                       arcText(20 - root80, 1, 20, -10, 20, 0, 1)};
+    // Two concentric arcs: the tangent joint on the offset circle of radius 9.
+    QTest::newRow("arc to arc: concentric")
+        << 3
+        << QStringList{QStringLiteral("200 t41 @10,0,0"), arcText(10, 0, 0, 9, 0, 0, 1),
+                       arcText(0, 9, -10, 0, 0, 0, 1)};
+    // Offset circles of radius 0.6 about the origin and 1.6 about (0, 3) do not meet: the
+    // tangent joint on the second, (0, 3 - 1.6).
+    QTest::newRow("arc to arc: circles apart")
+        << 4
+        << QStringList{QStringLiteral("200 t41 @1,0,0"), arcText(1, 0, 0, 1.4, 0, 0, 1),
+                       arcText(0, 1.4, 2, 3, 0, 3, 1)};
+}
+
+void TstCKerf::arcCorner()
+{
+    QFETCH(int, program);
+    QFETCH(QStringList, expected);
+    m_core->currentToolRadius = program == 4 ? 0.4 : 1.0;
+    KerfProgram p(program == 1   ? ZelXPoint(0, 10, 0)
+                  : program == 2 ? ZelXPoint()
+                  : program == 4 ? ZelXPoint(1, 0, 0)
+                                 : ZelXPoint(10, 0, 0));
+    p.tech(41);
+    switch (program) {
+    case 0:
+        p.arc(ZelXPoint(0, 10, 0), ZelXPoint(), 1).line(0, 0);
+        break;
+    case 1:
+        p.arc(ZelXPoint(10, 0, 0), ZelXPoint(), -1)
+            .line(10 + 5 * std::cos(135 * Deg), 5 * std::sin(135 * Deg));
+        break;
+    case 2:
+        p.line(10, 0).arc(ZelXPoint(20, -10, 0), ZelXPoint(20, 0, 0), 1);
+        break;
+    case 3:
+        p.arc(ZelXPoint(0, 10, 0), ZelXPoint(), 1).arc(ZelXPoint(-10, 0, 0), ZelXPoint(), 1);
+        break;
+    default:
+        p.arc(ZelXPoint(0, 1, 0), ZelXPoint(), 1).arc(ZelXPoint(2, 3, 0), ZelXPoint(0, 3, 0), 1);
+        break;
+    }
+    KerfRun run(p);
+    QCOMPARE(run.run(), expected);
+}
+
+void TstCKerf::shortLineAfterAnArcIsSwallowed()
+{
+    // A line of 0.3 continues the arc straight on (corner angle pi) and is shorter than
+    // r / 2 = 0.5: the arc takes its end. The next line up meets the arc's offset circle,
+    // sqrt(100.09) - 1 from the centre, at x = -0.3 - 1.
+    MessageCollector messages;
+    m_core->currentToolRadius = 1;
+    KerfProgram p(ZelXPoint(10, 0, 0));
+    p.tech(41).arc(ZelXPoint(0, 10, 0), ZelXPoint(), 1).line(-0.3, 10).line(-0.3, 20);
+    KerfRun run(p);
+    run.run();
+    QCOMPARE(run.out.size(), 3);
+    const QCmdRec *arc = run.out[1];
+    const QCmdRec *up = run.out[2];
+    QCOMPARE(up->srcLine, 3);
+    QCOMPARE(KerfRun::point(up->start), KerfRun::point(arc->end));
+    QVERIFY(std::fabs(arc->end.x + 1.3) < 1e-9);
+    QVERIFY(std::fabs(std::hypot(arc->end.x, arc->end.y) - (std::sqrt(100.09) - 1)) < 1e-9);
+    QVERIFY(arc->end.y > 0);
+    QVERIFY(messages.messages().isEmpty());
 }
 
 void TstCKerf::withoutCompensationOutputEqualsInput()
