@@ -72,6 +72,7 @@ private slots:
     void g150SetsTheMachineRadiusOnTheMainJob();
     void programEndEndsTheBlock();
     void startWithoutInput();
+    void currentRecordOfAnotherKindIsLogged();
     void startAgainBeginsANewProgram();
     void recordsHeldAtTheEndOfABlockGoOut();
 
@@ -473,6 +474,19 @@ void TstCKerf::startWithoutInput()
     QCOMPARE(run.out.size(), 1);
     QVERIFY(!run.kerf.makeStart(nullptr, nullptr, &run.job()));
     QCOMPARE(run.out.size(), 1);
+}
+
+void TstCKerf::currentRecordOfAnotherKindIsLogged()
+{
+    // A comment cannot have a corner: logged, the running point stays, the line follows it.
+    KerfProgram p;
+    p.tech(0).line(5, 0);
+    p.records[0]->code = QCmdRec::CodeComment;
+    KerfRun run(p);
+    QTest::ignoreMessage(QtDebugMsg, "CKerf::make(): Unknown code: 97");
+    run.run();
+    QCOMPARE(run.out.size(), 2);
+    QCOMPARE(KerfRun::describe(*run.out[1]), lineText(0, 0, 5, 0));
 }
 
 void TstCKerf::startAgainBeginsANewProgram()
