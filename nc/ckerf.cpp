@@ -33,6 +33,12 @@ static int techCodeOf(const QCmdRec *rec)
     return int(std::lround(rec->techCode));
 }
 
+// A G40 written as a modal G-code record.
+static bool isStopRecord(const QCmdRec *rec)
+{
+    return rec->code == QCmdRec::CodeGCode && techCodeOf(rec) == 40;
+}
+
 // M02 and M30: processing stops after them.
 static bool isProgramEnd(const QCmdRec *rec)
 {
@@ -254,7 +260,10 @@ void CKerf::dispatch(bool lathe)
             lathe ? point4L2L_lathe() : point4L2L();
         } else if (nextArc) {
             lathe ? point4L2A_lathe() : point4L2A();
-        } else if (next->code == QCmdRec::CodeTechnology) {
+        } else if (next->code == QCmdRec::CodeTechnology || (withMoves && isStopRecord(next))) {
+            // The parser writes G40 as a modal G-code record. Stopped a step later, after that
+            // record, the line would keep its programmed end and the departure would start
+            // where the tool never is: the stop is made here, as for a technology record.
             if (isCorrection == 3) {
                 if (withMoves)
                     point4L2S(cur);

@@ -46,6 +46,7 @@ private slots:
     void parsedProgramIsCompensated_data();
     void parsedProgramIsCompensated();
     void changedProgramIsCompensatedFromTheStart();
+    void departureAfterAParsedG40();
 
 private:
     JobTestScope<JobCore> m_env;
@@ -88,6 +89,27 @@ void TstCKerfJob::changedProgramIsCompensatedFromTheStart()
     job.loadStringList(second);
     QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>0,0,0"), lineText(0, 0, -1, 9),
                                          lineText(-1, 9, -10, 10)}));
+}
+
+void TstCKerfJob::departureAfterAParsedG40()
+{
+    // The parser's G40 is a modal G-code record. The line before it ends shifted to the tool
+    // side, the M code sits there, and the departure line goes back to the programmed end.
+    m_env.core->trcAlgorithmValue = 0;
+    QStringList lines = {"G90 G0 X5 Y0", "G41", "G1 X15 Y0 F100", "M5", "G40", "G0 X20 Y20"};
+    RecordingJob job;
+    job.loadStringList(lines);
+    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>5,0,0"), lineText(5, 0, 5, 1),
+                                         lineText(5, 1, 15, 1), lineText(15, 1, 15, 0),
+                                         QStringLiteral("89 15,0,0>20,20,0")}));
+    QCmdRec rec;
+    int number = -1;
+    QStringList tech;
+    for (int i = 0; job.getCmd(&rec, i, number); ++i)
+        if (rec.code == QCmdRec::CodeTechnology || rec.code == QCmdRec::CodeGCode)
+            tech << KerfRun::describe(rec);
+    QVERIFY2(tech.contains(QStringLiteral("200 t2005 @15,1,0")), qPrintable(tech.join(" | ")));
+    QVERIFY2(tech.contains(QStringLiteral("201 t40 @15,0,0")), qPrintable(tech.join(" | ")));
 }
 
 ZEL_TEST(TstCKerfJob)
