@@ -63,6 +63,8 @@ private slots:
     void approachByAlgorithm_data();
     void approachByAlgorithm();
     void recordBeforeG40SitsAtTheShiftedPoint();
+    void cuttingOnAndTheApproach_data();
+    void cuttingOnAndTheApproach();
     void recordBetweenTwoLinesSitsAtTheCorner();
     void insideArcTooSmallIsDropped_data();
     void insideArcTooSmallIsDropped();
@@ -360,6 +362,53 @@ void TstCKerf::recordBeforeG40SitsAtTheShiftedPoint()
                           QStringLiteral("200 t40 @15,0,0"), QStringLiteral("89 15,0,0>20,20,0")}));
     // The held-back record sits at the shifted point at both ends.
     QCOMPARE(KerfRun::point(run.out[4]->end), QStringLiteral("15,1,0"));
+}
+
+void TstCKerf::cuttingOnAndTheApproach_data()
+{
+    QTest::addColumn<bool>("beforeG41");
+    QTest::addColumn<QStringList>("expected");
+    const QString rapid = QStringLiteral("89 0,0,0>5,0,0");
+    // Held back before the G41, it goes out in front of it: the approach is cut.
+    QTest::newRow("cutting on before G41")
+        << true
+        << QStringList{rapid, QStringLiteral("200 t7 @5,0,0"), QStringLiteral("200 t41 @5,0,0"),
+                       lineText(5, 0, 5, 1), lineText(5, 1, 15, 0)};
+    // Put out at the end of a block behind the G41 (M71 on the cutting-on list): the approach
+    // goes in front of it, and the G41 moves to the approach's end.
+    QTest::newRow("cutting on after G41, end of a block")
+        << false
+        << QStringList{rapid, QStringLiteral("200 t41 @5,1,0"), lineText(5, 0, 5, 1),
+                       QStringLiteral("200 t2071 @5,0,0"), lineText(5, 1, 15, 0)};
+}
+
+void TstCKerf::cuttingOnAndTheApproach()
+{
+    QFETCH(bool, beforeG41);
+    QFETCH(QStringList, expected);
+    m_core->currentToolRadius = 1;
+    m_core->trcAlgorithmValue = 0;
+    m_core->cuttingOn = {2071};
+    KerfProgram program;
+    program.rapid(ZelXPoint(5, 0, 0));
+    if (beforeG41)
+        program.tech(7).tech(41);
+    else
+        program.tech(41).tech(2071);
+    KerfRun run(program);
+    run.start();
+    run.block();
+    // The first move arrives with the next block.
+    QCmdRec *line = new QCmdRec(QCmdRec::CodeLine);
+    line->start = ZelXPoint(5, 0, 0);
+    line->end = ZelXPoint(15, 0, 0);
+    line->axisMask = 1;
+    {
+        QMutexLocker locker(&run.job().jobLock);
+        run.job().jobRecords->append(line);
+    }
+    run.block();
+    QCOMPARE(KerfRun::describe(run.out), expected);
 }
 
 void TstCKerf::recordBetweenTwoLinesSitsAtTheCorner()
