@@ -60,6 +60,7 @@ private slots:
     void shortLineAfterAnArcIsSwallowed();
 
     void withoutCompensationOutputEqualsInput();
+    void g40WithoutCompensationPassesThrough();
     void approachByAlgorithm_data();
     void approachByAlgorithm();
     void recordBeforeG40SitsAtTheShiftedPoint();
@@ -311,6 +312,17 @@ void TstCKerf::withoutCompensationOutputEqualsInput()
         QCOMPARE(run.out[i]->srcLine, program.records[i]->srcLine);
         QCOMPARE(run.out[i]->axisMask, program.records[i]->axisMask);
     }
+}
+
+void TstCKerf::g40WithoutCompensationPassesThrough()
+{
+    // Nothing to stop: no departure line, though the machine's tool has a radius.
+    m_core->currentToolRadius = 1;
+    m_core->trcAlgorithmValue = 0;
+    KerfProgram program;
+    program.rapid(ZelXPoint(5, 0, 0)).line(15, 0).tech(40).rapid(ZelXPoint(20, 20, 0));
+    KerfRun run(program);
+    QCOMPARE(run.run(), KerfRun::describe(program.records));
 }
 
 void TstCKerf::approachByAlgorithm_data()
