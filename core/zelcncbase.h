@@ -290,6 +290,27 @@ public:
     // compensation only when it is not 0.
     virtual double toolRadius0() const { return 0.0; }
 
+    // Tool data and corner settings of the tool radius compensation. The defaults stand for a
+    // profile without the items and an empty tool table.
+    // Radius of tool-table entry `n` rounded (1 to 100); 0 for any other number.
+    virtual double toolRadius(double n) const
+    {
+        Q_UNUSED(n);
+        return 0.0;
+    }
+    // Makes `r` the current tool's radius (entry 1): the item "tool-diameter-1" becomes 2r, and
+    // G-variable 5410 too while tool 1 is in use (G-variable 5400).
+    virtual void setToolRadius0(double r) { Q_UNUSED(r); }
+    // Compensation algorithm: 0 adds approach and departure moves, any other value ramps the
+    // compensation in and out along the first and last move.
+    virtual int trcAlgorithm() const { return 1; }
+    // Corners whose angle on the tool side reaches this get a fillet: 2 pi minus
+    // "tool-radius-corner-round-angle" in radians.
+    virtual double trcCornerRoundLimit() const { return 5.235987755982989; }
+    // "cnc-tool-radius-min-round-length": shorter fillets between two lines or two arcs are
+    // left out.
+    virtual double trcMinRoundLength() const { return 0.3; }
+
     // The NC parser's M codes, tool words and process selection: the profile's macros, the
     // cutting and 3D printing settings, and the calls into job and cutting-process control.
     // Neutral stand-ins (no macros, empty lists, nothing done) until the core object's macro

@@ -151,7 +151,7 @@ bool ZelCNC::readCfgValue(KXmlItem *item, double value)
         m_configSaveCounter.store(iround(value));
         return true;
     }
-    return false;
+    return readTrcCfgValue(name, value);
 }
 
 void ZelCNC::readCfgTextValue(KXmlItem *item, const QString &text)

@@ -316,6 +316,15 @@ public:
     void setRunBegun(bool on) override { m_runBegun = on; }
     bool toolRadiusChanged() const override { return m_toolRadiusChanged; }
     void setToolRadiusChanged(bool on) override { m_toolRadiusChanged = on; }
+    // Tool radius compensation (zelcnc_tools.cpp): the radii of the tool table and the
+    // settings "tool-radius-corner-round-angle", "cnc-tool-radius-min-round-length" and
+    // "cnc-trc-algorithm" as readCfgValue stores them.
+    double toolRadius(double n) const override;
+    double toolRadius0() const override { return m_toolRadii[1]; }
+    void setToolRadius0(double r) override;
+    int trcAlgorithm() const override;
+    double trcCornerRoundLimit() const override { return m_trcCornerRoundLimit; }
+    double trcMinRoundLength() const override { return m_trcMinRoundLength; }
     // Restarts the position feedback's start clock.
     void startTimeReset() override;
     int boardPacketCount() const { return m_boardPackets; }
@@ -461,6 +470,13 @@ private:
     std::atomic<bool> m_runBegun{false};
     // Set at start-up: the first run parses the job again.
     std::atomic<bool> m_toolRadiusChanged{true};
+    // Entries 1 to 100 of the tool table; 0 is unused.
+    std::array<double, 101> m_toolRadii{};
+    double m_trcCornerRoundLimit = 5.235987755982989;
+    double m_trcMinRoundLength = 0.3;
+    int m_trcAlgorithm = 0;
+    // Applies the compensation settings among the numeric items; false for other items.
+    bool readTrcCfgValue(const QString &name, double value);
     std::atomic<int> m_lastStopReason{0};
     std::atomic<int> m_stopRequests{0};
     std::unique_ptr<DevDrive> m_devDrive;

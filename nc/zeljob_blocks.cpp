@@ -307,7 +307,8 @@ void ZelJob::knife_trc_start()
         }
     } else if (jobRecords->last()->state.radiusComp) {
         trcActive = true;
+        // Started only: a block call reads on through the parse, and the readers run it once
+        // the program is parsed, within their own time limits.
         kerf->makeStart(jobRecords, processedRecords, this);
-        kerf->makeTRCBlock();
     }
 }

@@ -244,7 +244,7 @@ bool ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
     } else if (trcActive || lastRecordRadius()) {
         if (spent && parseProgress < 1.0)
             return false;
-        if (!kerf->job())
+        if (!kerf->startedJob())
             kerf->makeStart(jobRecords, processedRecords, this);
         kerf->makeTRCBlock();
     }
@@ -264,7 +264,7 @@ bool ZelJob::runProcessors(bool startKnifeWhenEmpty, int budgetMs)
     } else if (trcActive || lastRecordRadius()) {
         if (!parseToEnd(guiBudget(watch, budgetMs, m_linesReached)))
             return false;
-        if (!kerf->job() || processedRecords->isEmpty())
+        if (!kerf->startedJob() || processedRecords->isEmpty())
             kerf->makeStart(jobRecords, processedRecords, this);
         kerf->makeTRCBlock();
     }

@@ -173,7 +173,7 @@ void applySetting(FakeCoreBase &core, CProgram &parser, const QString &key, cons
         core.laserModes[0].speed = p.value(0).toDouble();
         core.laserModes[0].speed_y = p.value(1).toDouble();
     } else if (key == "toolradius") {
-        core.toolRadius = v;
+        core.currentToolRadius = v;
     } else if (key == "feedz") {
         // The Z feed of the settings: the default feed of the axis mapped z1.
         core.variables[7033] = v;

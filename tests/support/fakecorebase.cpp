@@ -44,6 +44,22 @@ void FakeCoreBase::setVariable(int index, double value)
         variables[index] = value;
 }
 
+double FakeCoreBase::toolRadius(double n) const
+{
+    const int entry = int(std::lround(n));
+    if (entry < 1 || entry > 100)
+        return 0.0;
+    return entry == 1 ? currentToolRadius : toolRadii.value(entry);
+}
+
+void FakeCoreBase::setToolRadius0(double r)
+{
+    setToolRadius0Calls.append(r);
+    currentToolRadius = r;
+    if (getIVariable(5400) == 1)
+        setGVariable(5410, 2 * r);
+}
+
 int FakeCoreBase::axisType(int axis) const
 {
     return (axis >= 0 && axis < 9) ? axisTypes[axis] : 0;

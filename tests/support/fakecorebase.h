@@ -105,7 +105,13 @@ public:
     void clearReservedCopy() override { ++clearReservedCopyCalls; }
     bool plcBuilder() const override { return plcBuilderMode; }
     // Tool data of the ESSI reader.
-    double toolRadius0() const override { return toolRadius; }
+    double toolRadius0() const override { return currentToolRadius; }
+    // Tool radius compensation: entry 1 is `currentToolRadius`, the others `toolRadii`.
+    double toolRadius(double n) const override;
+    void setToolRadius0(double r) override;
+    int trcAlgorithm() const override { return trcAlgorithmValue; }
+    double trcCornerRoundLimit() const override { return cornerRoundLimit; }
+    double trcMinRoundLength() const override { return minRoundLength; }
     // Line-to-arc recovery and the tool list of imported drawings.
     float maxLengthArcRecovering() const override { return recoveryMaxLength; }
     float arcRecoveringTolerance() const override { return recoveryTolerance; }
@@ -233,7 +239,13 @@ public:
     int clearReservedCopyCalls = 0;
     bool plcBuilderMode = false;
     // Tool data of the ESSI reader.
-    double toolRadius = 0.0;
+    double currentToolRadius = 0.0;
+    // Tool radius compensation.
+    QHash<int, double> toolRadii;
+    QVector<double> setToolRadius0Calls;
+    int trcAlgorithmValue = 1;
+    double cornerRoundLimit = 5.235987755982989;
+    double minRoundLength = 0.3;
     // Line-to-arc recovery and the tool list of imported drawings.
     float recoveryMaxLength = 0.0f;
     float recoveryTolerance = 0.0f;
