@@ -148,8 +148,7 @@ void MarkerDevice::CarrierRestrored()
 
 void MarkerDevice::DeviceUpEvent()
 {
-    configureTimer.start(LinkUpConfigureMs);
-    configureStage = 0;
+    restartConfigure(LinkUpConfigureMs);
 }
 
 void MarkerDevice::DeviceDownEventReal()
@@ -159,6 +158,9 @@ void MarkerDevice::DeviceDownEventReal()
 
 void MarkerDevice::restartConfigure(int intervalMs)
 {
+    // An image write cut short starts over with the checksum request, not mid-file.
+    if (romFile.isOpen())
+        romFile.close();
     configureTimer.start(intervalMs);
     configureStage = 0;
 }

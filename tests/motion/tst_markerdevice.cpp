@@ -96,6 +96,7 @@ private slots:
     void skipWithDifferentChecksumWritesTheImage();
     void imageErrors_data();
     void imageErrors();
+    void restartDuringTheImageWriteStartsOver();
     void stoppedUnitStaysSilent();
     void setVariablesWithoutMaskSendsNothing();
     void commandsAsTheTablesHaveThem();
@@ -312,6 +313,28 @@ void TstMarkerDevice::imageErrors()
     QCOMPARE(queuedCommands(device),
              QList<QByteArray>(
                  {bytes({62, 0xFF, 0xFF, 0, 0}), bytes({118, 2, 9, 255, 4, 0, 0, 0, 0, 0})}));
+}
+
+void TstMarkerDevice::restartDuringTheImageWriteStartsOver()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    ScopedProfilesFolder profiles;
+    core.romSector = 128;
+    const QByteArray rom = image(300);
+    QVERIFY(writeTestFile(profiles.imagePath("head.rom"), rom));
+    MarkerDevice device(new CCommon_Master(0));
+    device.romFileName = "head.rom";
+    const QByteArray request = bytes({118, 2, 13, 212, 7, 0, 0, 0, 20, 0, 0x2C, 0x01, 0, 0});
+    device.configure(); // the checksum request
+    device.configure(); // the first sector
+    QCOMPARE(queuedCommands(device), QList<QByteArray>({request, sector(64, 128, rom.left(128))}));
+
+    deliver(device, bytes({'Y'}));
+    QCOMPARE(device.configureStage, 0);
+    device.configure();
+    device.configure();
+    QCOMPARE(queuedCommands(device), QList<QByteArray>({request, sector(64, 128, rom.left(128))}));
 }
 
 void TstMarkerDevice::stoppedUnitStaysSilent()
