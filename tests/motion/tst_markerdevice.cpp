@@ -100,6 +100,8 @@ private slots:
     void stoppedUnitStaysSilent();
     void setVariablesWithoutMaskSendsNothing();
     void commandsAsTheTablesHaveThem();
+    void positionPackets_data();
+    void positionPackets();
     void hardwareRecordFromAnHPacket();
     void inputsFourAndFiveFollowMessage148();
     void hardwarePacketsBeforeThePushEndAreDropped();
@@ -412,6 +414,55 @@ void TstMarkerDevice::commandsAsTheTablesHaveThem()
                    'E', '_', 'L', 'O', 'N', 'G', 'E', 'R', '_', 'T', 'H'}),
             bytes({33, 9, 8}),
         }));
+}
+
+void TstMarkerDevice::positionPackets_data()
+{
+    QTest::addColumn<int>("feedUnit");
+    QTest::addColumn<bool>("configured");
+    QTest::addColumn<int>("fromTick");
+    QTest::addColumn<int>("tick");
+    QTest::addColumn<double>("speedX");
+    QTest::addColumn<double>("speedZ");
+    QTest::addColumn<int>("lastTick");
+    // Ticks 0 to 2: dt = 2 x 0.064 s = 0.128 s; X moved 128 counts, Z -64.
+    QTest::newRow("per minute") << 0 << true << 0 << 2 << 60000.0 << -30000.0 << 2;
+    QTest::newRow("per second") << 1 << true << 0 << 2 << 1000.0 << -500.0 << 2;
+    QTest::newRow("unit not supported") << 2 << true << 0 << 2 << 0.0 << 0.0 << 2;
+    QTest::newRow("not configured") << 0 << false << 0 << 2 << 0.0 << 0.0 << 0;
+    // The clock wraps: tick 1 after 255 is 2 ticks on.
+    QTest::newRow("clock wrapped") << 1 << true << 255 << 1 << 1000.0 << -500.0 << 1;
+}
+
+void TstMarkerDevice::positionPackets()
+{
+    QFETCH(int, feedUnit);
+    QFETCH(bool, configured);
+    QFETCH(int, fromTick);
+    QFETCH(int, tick);
+    QFETCH(double, speedX);
+    QFETCH(double, speedZ);
+    QFETCH(int, lastTick);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.variables[7003] = feedUnit;
+    MarkerDevice device(new CCommon_Master(0));
+    device.notConfigured = !configured;
+    device.lastTick = fromTick;
+    LogCapture log;
+    // Buffer fill 0x0102, read command 0x03040506, work command 0x0708090A, state 3, the
+    // tick, axes X and Z (mask 0x05): 128 and -64.
+    deliver(device, bytes({'6', 0x02, 0x01, 0x06, 0x05, 0x04, 0x03, 0x0A, 0x09, 0x08, 0x07,
+                           3,   tick, 0x05, 128,  0,    0,    0,    0xC0, 0xFF, 0xFF, 0xFF}));
+    QCOMPARE(device.bufferFill, quint16(0x0102));
+    QCOMPARE(device.readCmd, 0x03040506);
+    QCOMPARE(device.workCmd, 0x0708090A);
+    QCOMPARE(device.unitState, 3);
+    QCOMPARE(device.lastTick, lastTick);
+    QCOMPARE(device.axisSpeeds[0], speedX);
+    QCOMPARE(device.axisSpeeds[1], 0.0);
+    QCOMPARE(device.axisSpeeds[2], speedZ);
+    QCOMPARE(log.contains("Marker: Error: Feed Rate Unit not supported: 2"), feedUnit == 2);
 }
 
 void TstMarkerDevice::hardwareRecordFromAnHPacket()
