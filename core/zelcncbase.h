@@ -14,8 +14,10 @@ struct laser_cutting_mode_t;
 class KCalibrationHC;
 class KFlipTransformation;
 class KXmlItem;
+class MarkerDevice;
 class QCmdRec;
 class QObject;
+struct zelcnc_hw_t;
 
 // ZelCNCBase: what the engines (parser, job, interpreter, compiler, geometry, importers) may
 // reach of the core object. The core object ZelCNC (machine/) implements it; tests hand in a
@@ -591,6 +593,61 @@ public:
     // reader received; the buffer is the reader's and is overwritten by its next datagram. GUI
     // thread. The default drops it until the updates service is built.
     virtual void handlerZelLoader(unsigned char *datagram) { Q_UNUSED(datagram); }
+
+    // What the drivers of the external units read and call. Neutral stand-ins until the
+    // core object, the PLC and the process control bring them.
+    // A configuration item by its name; none when absent.
+    virtual KXmlItem *getItem(const QString &name)
+    {
+        Q_UNUSED(name);
+        return nullptr;
+    }
+    // Writes 16-bit variables of a board (device 2 is the main board), one value per set mask
+    // bit, the variable of bit n being first + n.
+    virtual void setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values)
+    {
+        Q_UNUSED(device);
+        Q_UNUSED(first);
+        Q_UNUSED(mask);
+        Q_UNUSED(values);
+    }
+    // Records where and why the job stopped.
+    virtual void saveCurrentPoint(int kind, bool keep)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(keep);
+    }
+    // Answers of the PLC to a unit's G289 inquiry and move request, and a PLC user message.
+    virtual void sendG289reply(unsigned char *bytes, int *values, int n)
+    {
+        Q_UNUSED(bytes);
+        Q_UNUSED(values);
+        Q_UNUSED(n);
+    }
+    virtual void sendPlcMoveReply(unsigned char b, unsigned char mask, int *values, int id)
+    {
+        Q_UNUSED(b);
+        Q_UNUSED(mask);
+        Q_UNUSED(values);
+        Q_UNUSED(id);
+    }
+    virtual void showPLCUserMessage(int n) { Q_UNUSED(n); }
+    // Sends the profile's PLC variable table and the torch-height configuration to a unit.
+    virtual void sendMultidevPLCFunctions(MarkerDevice *device) { Q_UNUSED(device); }
+    virtual void dev_thcCfg() {}
+    // A cutting failure carried by a unit's status record.
+    virtual void plasmaFailReceived(zelcnc_hw_t *record) { Q_UNUSED(record); }
+    // The configuration push of the units: the ROM sector size in bytes,
+    // "cnc-skip-burn-plc-romfs", and the two 32-bit output XOR masks.
+    virtual int romSectorSize() const { return 128; }
+    virtual bool skipBurnPlcRomfs() const { return false; }
+    virtual quint32 outputsXorMask(int which) const
+    {
+        Q_UNUSED(which);
+        return 0;
+    }
+    // Marks the 16 exchange records of the units empty.
+    virtual void markExchangeRecordsEmpty() {}
 
 private:
     // Mean distance of a record's start and end from the rotation axis of the rotary mapping

@@ -123,6 +123,10 @@ void ZelCNC::setGVariable(int n, double value)
 {
     if (n < 0 || n >= GVariableCount)
         return;
+    if (n > MultidevEnableVariable && n <= MultidevEnableVariable + MultidevUnits) {
+        switchMultidev(n - MultidevEnableVariable - 1, value);
+        return;
+    }
     m_variables[n].store(value, std::memory_order_relaxed);
 }
 

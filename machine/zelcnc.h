@@ -9,6 +9,8 @@
 #include <core/sharedvalue.h>
 #include <core/zelcncbase.h>
 #include <core/zelxpoint.h>
+#include <motion/autogas_pid_config_t.h>
+#include <motion/markerdevice.h>
 
 #include <QByteArray>
 #include <QHash>
@@ -23,6 +25,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 class DevDrive;
 class KDiskManager;
@@ -74,7 +77,7 @@ public:
 
     // Item registry (zelcnc_registry.cpp).
     KItemRegistry &registry() { return m_registry; }
-    KXmlItem *getItem(const QString &name);
+    KXmlItem *getItem(const QString &name) override;
     KXmlItem *getScreenItem(const QString &name);
     KXmlItem *getPItem(const QString &pname);
     KXmlItem *getPFunc(const QString &name);
@@ -353,6 +356,35 @@ public:
     bool softLimitCheckSkip() const override { return m_softLimitCheckSkip; }
     void setSoftLimitCheckSkip(bool on) override { m_softLimitCheckSkip = on; }
 
+    // External units (zelcnc_multidev.cpp), GUI thread. G-variables 7101 to 7116 switch the
+    // link of unit 1 to 16: non-zero starts it (the item's "enabled" becomes "yes"), zero stops
+    // it ("no").
+    static constexpr int MultidevUnits = 16;
+    static constexpr int MultidevEnableVariable = 7100;
+    static constexpr int ExchangeRecordWords = 8;
+    static constexpr quint32 ExchangeRecordEmpty = 0xA55AA55A;
+    int multidevCount() const { return int(m_units.size()); }
+    MarkerDevice *multidev(int index) const;
+    // Takes every unit's queued status records under MarkerMutex and hands each to its driver;
+    // the newest record of a unit stays queued, its message consumed, for the unit's input
+    // readers.
+    void drainMultidevQueues();
+    const quint32 *exchangeRecord(int unit) const;
+    void markExchangeRecordsEmpty() override;
+    // The push settings: the ROM sector size, "cnc-skip-burn-plc-romfs", the output XOR masks.
+    int romSectorSize() const override { return romSectorSizeSetting; }
+    bool skipBurnPlcRomfs() const override;
+    quint32 outputsXorMask(int which) const override { return outputsXorMasks[which & 1]; }
+    int romSectorSizeSetting = 128;
+    quint32 outputsXorMasks[2] = {0, 0};
+    // PID channel configurations of the units, from "autogas-pid-config-%d".
+    autogas_pid_config_t pidConfigs[8] = {};
+    int broadcastsReady() const { return m_broadcastsReady; }
+
+public slots:
+    // The broadcast PLC procedure of unit `id` + 1 finished.
+    void broadcastReady(int id);
+
 signals:
     // A profile item changed: its operator message, or an empty text after a load or a save.
     void itemValueChanged(QString message);
@@ -395,7 +427,8 @@ protected:
     // lifecycle brings it.
     virtual void savePositionData();
     // Writes controller variables; nothing while no controller link exists.
-    virtual void setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values);
+    void setZelSlaveVariables(int device, int first, unsigned mask,
+                              unsigned short *values) override;
     void timerEvent(QTimerEvent *event) override;
 
 private:
@@ -490,6 +523,11 @@ private:
     mutable QMutex m_knifeLock;
     std::array<double, 17> m_knifeLiftHeights;
     double m_knifeLiftFeeds[3] = {};
+    // Switches unit `index` (0 to 15) for a write of its enable variable.
+    void switchMultidev(int index, double value);
+    std::vector<std::unique_ptr<MarkerDevice>> m_units;
+    std::array<std::array<quint32, ExchangeRecordWords>, MultidevUnits> m_exchangeRecords{};
+    int m_broadcastsReady = 0;
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;
 };

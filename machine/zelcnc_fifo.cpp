@@ -36,6 +36,7 @@ void ZelCNC::timerEvent(QTimerEvent *event)
     }
     if (event->timerId() == m_fifoTimer) {
         checkFifo();
+        drainMultidevQueues();
         return;
     }
     QObject::timerEvent(event);

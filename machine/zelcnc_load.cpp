@@ -519,7 +519,6 @@ void ZelCNC::runSettingsReaders()
 void ZelCNC::readPinsH() {}
 void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
-void ZelCNC::initMultidev() {}
 void ZelCNC::jsonCutchartLoad() {}
 
 void ZelCNC::updateWorkCoordinate(QString name)

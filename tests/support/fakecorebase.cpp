@@ -1,5 +1,7 @@
 #include <support/fakecorebase.h>
 
+#include <core/zelcnc_hw_t.h>
+
 #include <QMutexLocker>
 #include <QThread>
 #include <cmath>
@@ -102,7 +104,8 @@ quint64 FakeCoreBase::previousInputWord(int range) const
 void FakeCoreBase::recordWrite(const QString &document, bool reserve)
 {
     QMutexLocker lock(&m_writeMutex);
-    m_documentWrites.append({document, QThread::currentThread(), reserve, m_clock.elapsed(), false});
+    m_documentWrites.append(
+        {document, QThread::currentThread(), reserve, m_clock.elapsed(), false});
     const int index = m_documentWrites.size() - 1;
     while (m_heldDocument == document)
         m_writeReleased.wait(&m_writeMutex);
@@ -164,4 +167,69 @@ QVector<qint64> FakeCoreBase::configSaveCounterTimesMs() const
 {
     QMutexLocker lock(&m_writeMutex);
     return m_saveCounterTimes;
+}
+
+void FakeCoreBase::setZelSlaveVariables(int device, int first, unsigned mask,
+                                        unsigned short *values)
+{
+    QStringList written;
+    int at = 0;
+    for (int bit = 0; bit < 32; ++bit) {
+        if (mask & (1u << bit))
+            written << QString::number(values[at++]);
+    }
+    unitCalls << QStringLiteral("setZelSlaveVariables %1 %2 %3 %4")
+                     .arg(device)
+                     .arg(first)
+                     .arg(mask)
+                     .arg(written.join(QLatin1Char(',')));
+}
+
+void FakeCoreBase::saveCurrentPoint(int kind, bool keep)
+{
+    unitCalls << QStringLiteral("saveCurrentPoint %1 %2").arg(kind).arg(keep);
+}
+
+void FakeCoreBase::sendG289reply(unsigned char *bytes, int *values, int n)
+{
+    QStringList pairs;
+    for (int i = 0; i < n; ++i)
+        pairs << QStringLiteral("%1:%2").arg(bytes[i]).arg(values[i]);
+    unitCalls << QStringLiteral("sendG289reply %1 %2").arg(n).arg(pairs.join(QLatin1Char(',')));
+}
+
+void FakeCoreBase::sendPlcMoveReply(unsigned char b, unsigned char mask, int *values, int id)
+{
+    QStringList written;
+    for (int bit = 0; bit < 8; ++bit)
+        written << QString::number(values[bit]);
+    unitCalls << QStringLiteral("sendPlcMoveReply %1 %2 %3 %4")
+                     .arg(b)
+                     .arg(mask)
+                     .arg(written.join(QLatin1Char(',')))
+                     .arg(id);
+}
+
+void FakeCoreBase::showPLCUserMessage(int n)
+{
+    unitCalls << QStringLiteral("showPLCUserMessage %1").arg(n);
+}
+
+void FakeCoreBase::sendMultidevPLCFunctions(MarkerDevice *device)
+{
+    unitCalls << QStringLiteral("sendMultidevPLCFunctions");
+    if (onPlcFunctions)
+        onPlcFunctions(device);
+}
+
+void FakeCoreBase::dev_thcCfg()
+{
+    unitCalls << QStringLiteral("dev_thcCfg");
+    if (onThcCfg)
+        onThcCfg();
+}
+
+void FakeCoreBase::plasmaFailReceived(zelcnc_hw_t *record)
+{
+    unitCalls << QStringLiteral("plasmaFailReceived %1").arg(qint16(record ? record->msg_code : 0));
 }

@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWaitCondition>
 #include <atomic>
@@ -466,6 +467,32 @@ public:
     double spindleMax = 24000.0;
     double spindleMin = 0.0;
     double analogueOffset = 0.0;
+
+    // What the external units' drivers call: the items by name (owned by the test), the
+    // calls recorded in order as text, the push settings set by the tests.
+    KXmlItem *getItem(const QString &name) override { return items.value(name); }
+    void setZelSlaveVariables(int device, int first, unsigned mask,
+                              unsigned short *values) override;
+    void saveCurrentPoint(int kind, bool keep) override;
+    void sendG289reply(unsigned char *bytes, int *values, int n) override;
+    void sendPlcMoveReply(unsigned char b, unsigned char mask, int *values, int id) override;
+    void showPLCUserMessage(int n) override;
+    void sendMultidevPLCFunctions(MarkerDevice *device) override;
+    void dev_thcCfg() override;
+    void plasmaFailReceived(zelcnc_hw_t *record) override;
+    int romSectorSize() const override { return romSector; }
+    bool skipBurnPlcRomfs() const override { return skipBurn; }
+    quint32 outputsXorMask(int which) const override { return xorMasks[which & 1]; }
+    void markExchangeRecordsEmpty() override { ++exchangeMarks; }
+    QHash<QString, KXmlItem *> items;
+    QStringList unitCalls;
+    // Run at stages 15 and 16 of a unit's push, after the call is recorded.
+    std::function<void(MarkerDevice *)> onPlcFunctions;
+    std::function<void()> onThcCfg;
+    int romSector = 128;
+    bool skipBurn = false;
+    quint32 xorMasks[2] = {0, 0};
+    int exchangeMarks = 0;
 
 private:
     void recordRunControl(const QString &call, double value, int number = -1);

@@ -1,0 +1,3 @@
+#include <motion/markermutex.h>
+
+QMutex MarkerMutex;

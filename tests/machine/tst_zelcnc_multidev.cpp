@@ -1,0 +1,170 @@
+// The core object's external units: the drivers made from the profile items, the enable
+// variables 7101 to 7116 and the drain of the status queues.
+#include <machine/zelcnc.h>
+#include <motion/ccommon_master.h>
+#include <motion/crudp_master.h>
+#include <motion/cwrite_master.h>
+#include <motion/markerdevice.h>
+#include <motion/markermutex.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#include <cstring>
+
+// Local ports of these tests' links; the units' ports are never listened on.
+static const quint16 InitMasterPort = 28525;
+static const quint16 SwitchMasterPort = 28530;
+static const quint16 FirstUnitPort = 28532;
+
+static KXmlItem *addUnit(ZelCNC &cnc, int n, const QString &address, const QString &port,
+                         const QString &romfs, const QString &enabled)
+{
+    KXmlItem *item = cnc.addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
+    if (!address.isEmpty())
+        item->setAttribute("ip-address", address);
+    if (!port.isEmpty())
+        item->setAttribute("port", port);
+    if (!romfs.isEmpty())
+        item->setAttribute("romfs", romfs);
+    item->setAttribute("enabled", enabled);
+    return item;
+}
+
+class TstZelCNCMultidev : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unitsFromTheProfileItems();
+    void enableVariableSwitchesTheLink_data();
+    void enableVariableSwitchesTheLink();
+    void drainHandsEachRecordOnce();
+};
+
+void TstZelCNCMultidev::unitsFromTheProfileItems()
+{
+    CRUDP_Master::MasterPort = InitMasterPort;
+    ZelCNC cnc;
+    addUnit(cnc, 1, "127.0.0.1", QString::number(FirstUnitPort), "head.rom", "yes");
+    addUnit(cnc, 2, "127.0.0.1", "", "", "yes"); // no image: not enabled
+    addUnit(cnc, 3, "127.0.0.1", "4300", "head.rom", "no");
+    addUnit(cnc, 5, "127.0.0.1", "4300", "head.rom", "yes"); // after a gap: not read
+    KXmlItem *pid = cnc.addItem("autogas-pid-config-1", QString());
+    pid->setAttribute("K0", "11");
+    pid->setAttribute("Kd", "-4");
+    pid->setAttribute("sensK1024", "1024");
+    cnc.initMultidev();
+
+    QCOMPARE(cnc.multidevCount(), 3);
+    MarkerDevice *first = cnc.multidev(0);
+    QCOMPARE(first->unitNumber, 1);
+    QCOMPARE(first->unitAddress, QString("127.0.0.1"));
+    QCOMPARE(first->unitPort, FirstUnitPort);
+    QCOMPARE(first->romFileName, QString("head.rom"));
+    QCOMPARE(cnc.multidev(1)->unitPort, quint16(4220));
+    QCOMPARE(cnc.multidev(2)->unitPort, quint16(4300));
+    QCOMPARE(cnc.getFVariable(7101), 1.0);
+    QCOMPARE(cnc.getFVariable(7102), 0.0);
+    QCOMPARE(cnc.getFVariable(7103), 0.0);
+    QVERIFY(first->linkRunning);
+    QVERIFY(!cnc.multidev(1)->linkRunning);
+    QVERIFY(!cnc.multidev(2)->linkRunning);
+    QCOMPARE(cnc.getItem("cnc-multidev-device-2")->attribute("enabled"), QString("no"));
+
+    QCOMPARE(cnc.pidConfigs[1].K0, 11);
+    QCOMPARE(cnc.pidConfigs[1].Kd, -4);
+    QCOMPARE(cnc.pidConfigs[1].sensK1024, 1024);
+    QCOMPARE(first->plcData.pidConfig[1], &cnc.pidConfigs[1]);
+    QCOMPARE(first->plcData.pidConfigMask, quint16(0x02));
+    // The drivers marked the exchange records empty.
+    for (int unit = 0; unit < ZelCNC::MultidevUnits; ++unit) {
+        QCOMPARE(cnc.exchangeRecord(unit)[0], 0xA55AA55Au);
+        QCOMPARE(cnc.exchangeRecord(unit)[5], 0xA55AA55Au);
+        QCOMPARE(cnc.exchangeRecord(unit)[1], 0u);
+    }
+}
+
+void TstZelCNCMultidev::enableVariableSwitchesTheLink_data()
+{
+    QTest::addColumn<int>("variable");
+    QTest::newRow("7101") << 7101;
+    QTest::newRow("7112") << 7112;
+}
+
+void TstZelCNCMultidev::enableVariableSwitchesTheLink()
+{
+    QFETCH(int, variable);
+    CRUDP_Master::MasterPort = SwitchMasterPort;
+    ZelCNC cnc;
+    for (int n = 1; n <= 12; ++n)
+        addUnit(cnc, n, "127.0.0.1", QString::number(FirstUnitPort + 1), "head.rom", "no");
+    cnc.initMultidev();
+    const int index = variable - 7101;
+    MarkerDevice *unit = cnc.multidev(index);
+    QVERIFY(!unit->linkRunning);
+    const QString name = QString::asprintf("cnc-multidev-device-%d", index + 1);
+
+    cnc.setGVariable(variable, 1);
+    QVERIFY(unit->linkRunning);
+    QVERIFY(unit->master->writer->isRunning());
+    QVERIFY(unit->noTrafficTimer.isActive());
+    QCOMPARE(cnc.getItem(name)->attribute("enabled"), QString("yes"));
+    QCOMPARE(cnc.getFVariable(variable), 1.0);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(cnc.multidev(i)->linkRunning, i == index);
+
+    cnc.setGVariable(variable, 0);
+    QVERIFY(!unit->linkRunning);
+    QVERIFY(!unit->master->writer->isRunning());
+    // Silent past its no-traffic time: nothing will restart it.
+    QVERIFY(!unit->noTrafficTimer.isActive());
+    QVERIFY(!unit->pingTimer.isActive());
+    QCOMPARE(cnc.getItem(name)->attribute("enabled"), QString("no"));
+    QCOMPARE(cnc.getFVariable(variable), 0.0);
+
+    // A unit beyond the configured ones: nothing, not even the store.
+    cnc.setGVariable(7113, 1);
+    QCOMPARE(cnc.getFVariable(7113), 0.0);
+}
+
+void TstZelCNCMultidev::drainHandsEachRecordOnce()
+{
+    ZelCNC cnc;
+    addUnit(cnc, 1, "127.0.0.1", "4300", "head.rom", "no");
+    cnc.initMultidev();
+    MarkerDevice *unit = cnc.multidev(0);
+    auto record = [](int code, quint32 inputs) {
+        auto *r = new zelcnc_hw_t;
+        std::memset(r, 0, sizeof *r);
+        r->msg_code = quint16(code);
+        r->inputs[0] = inputs;
+        return r;
+    };
+    {
+        QMutexLocker lock(&MarkerMutex);
+        unit->statusQueue << record(148, 0x11) << record(110, 0x22);
+        unit->statusQueue.first()->msg_param[6] = 0x34; // the fourth value of message 148
+    }
+    const int stops = cnc.stopRequests();
+    cnc.drainMultidevQueues();
+    QCOMPARE(cnc.stopRequests(), stops + 1);
+    QCOMPARE(cnc.lastStopReason(), 114);
+    QCOMPARE(unit->statusValues[3], quint16(0x34));
+    // The newest record stays for the input readers, its message taken.
+    QCOMPARE(unit->getInputs08(0), 0x22);
+    cnc.drainMultidevQueues();
+    QCOMPARE(cnc.stopRequests(), stops + 1);
+    QCOMPARE(unit->getInputs08(0), 0x22);
+    {
+        QMutexLocker lock(&MarkerMutex);
+        QCOMPARE(unit->statusQueue.size(), 1);
+        unit->statusQueue << record(0, 0x33);
+    }
+    cnc.drainMultidevQueues();
+    QMutexLocker lock(&MarkerMutex);
+    QCOMPARE(unit->statusQueue.size(), 1);
+    QCOMPARE(unit->statusQueue.first()->inputs[0], 0x33u);
+}
+
+ZEL_TEST(TstZelCNCMultidev)
+#include "tst_zelcnc_multidev.moc"

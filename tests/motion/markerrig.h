@@ -1,0 +1,162 @@
+#pragma once
+
+// What the head-control board driver's tests share: a scripted unit on 127.0.0.1 that keeps
+// the payloads of the frames it receives and answers with frames of its own, the payloads of
+// the driver's keep-alive, and a driver set up against the unit with its ROM image in a
+// temporary profiles folder.
+#include "linkrig.h"
+
+#include <core/kglobal.h>
+#include <motion/ccommon_master.h>
+#include <motion/crudp_master.h>
+#include <motion/markerdevice.h>
+#include <support/fakecorebase.h>
+#include <support/testfiles.h>
+
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtTest>
+#include <functional>
+
+// A 'v' write of the driver: record type 2, the first variable, the mask and the values.
+inline QByteArray variablesPayload(int first, unsigned mask, std::initializer_list<int> values)
+{
+    QByteArray p = bytes({118, 2, 7 + 2 * int(values.size()), first, int(mask & 0xFF),
+                          int((mask >> 8) & 0xFF), int((mask >> 16) & 0xFF), int(mask >> 24)});
+    for (int v : values)
+        p += bytes({v & 0xFF, (v >> 8) & 0xFF});
+    return p;
+}
+
+// A mailbox write: variables 212, 213 and 214 = code, low word, high word.
+inline QByteArray mailboxPayload(int code, int low, int high)
+{
+    return variablesPayload(212, 7, {code, low, high});
+}
+
+inline bool isKeepAlive(const QByteArray &payload)
+{
+    return payload == bytes({86}) ||
+           payload == mailboxPayload(222, int(MarkerDevice::KeepAliveValue & 0xFFFF),
+                                     int(MarkerDevice::KeepAliveValue >> 16));
+}
+
+class ScriptedUnit
+{
+public:
+    explicit ScriptedUnit(quint16 port)
+    {
+        bound = socket.bind(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QUdpSocket::readyRead, [this] { read(); });
+    }
+
+    quint16 port() const { return socket.localPort(); }
+    // Every long frame's payload received so far, in order, the keep-alive left out.
+    QList<QByteArray> commands() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &p : payloads) {
+            if (!isKeepAlive(p))
+                out << p;
+        }
+        return out;
+    }
+    // A frame with `payload` (the type letter on) to the port the host last sent from.
+    void send(const QByteArray &payload)
+    {
+        const QByteArray frame = boardFrame(payload, sequence++);
+        socket.writeDatagram(frame, QHostAddress::LocalHost, hostPort);
+    }
+
+    QUdpSocket socket;
+    bool bound = false;
+    quint16 hostPort = 0;
+    int datagrams = 0;
+    int sequence = 0;
+    QList<QByteArray> payloads;
+    // Runs for each payload received.
+    std::function<void(const QByteArray &)> onPayload;
+
+private:
+    void read()
+    {
+        while (socket.hasPendingDatagrams()) {
+            QByteArray d(int(socket.pendingDatagramSize()), '\0');
+            QHostAddress from;
+            quint16 fromPort = 0;
+            socket.readDatagram(d.data(), d.size(), &from, &fromPort);
+            hostPort = fromPort;
+            ++datagrams;
+            const unsigned char *p = reinterpret_cast<const unsigned char *>(d.constData());
+            int at = 0;
+            while (at + 2 <= d.size()) {
+                if (!(p[at + 1] & 0x80)) { // a poll: header and address
+                    at += 2;
+                    continue;
+                }
+                if (at + 3 > d.size())
+                    break;
+                const int length = p[at + 2];
+                if (at + length + 5 > d.size())
+                    break;
+                const QByteArray payload = d.mid(at + 3, length - 1);
+                payloads << payload;
+                if (onPayload)
+                    onPayload(payload);
+                at += length + 5;
+            }
+        }
+    }
+};
+
+// The profiles folder of the tests: kglobal points at it for the rig's life.
+class ScopedProfilesFolder
+{
+public:
+    ScopedProfilesFolder() : m_saved(kglobal), m_home(dir.path(), dir.path())
+    {
+        kglobal.profilesRoot = dir.path() + QStringLiteral("/profiles");
+        kglobal.currentProfile = QStringLiteral("machine");
+    }
+    ~ScopedProfilesFolder() { kglobal = m_saved; }
+    QString imagePath(const QString &name) const
+    {
+        return kglobal.profilesRoot + QStringLiteral("/machine/plc.data/") + name;
+    }
+
+    QTemporaryDir dir;
+
+private:
+    kglobal_t m_saved;
+    ScopedHomeAndWorkingDir m_home;
+};
+
+// The driver of unit 1 against a scripted unit on `unitPort`; its link binds from
+// `masterPort` on.
+struct MarkerRig {
+    MarkerRig(quint16 unitPort, quint16 masterPort) : scope(&core), unit(unitPort)
+    {
+        CRUDP_Master::MasterPort = masterPort;
+        device = new MarkerDevice(new CCommon_Master(0));
+        device->unitAddress = QStringLiteral("127.0.0.1");
+        device->unitPort = unitPort;
+        device->unitNumber = 1;
+        device->romFileName = QStringLiteral("head.rom");
+    }
+    ~MarkerRig() { delete device; }
+
+    // Starts the link and waits for the writer's first poll, so that the unit's frames are
+    // dispatched from then on.
+    void startLink()
+    {
+        device->start();
+        QTRY_VERIFY(unit.datagrams > 0);
+        QTRY_VERIFY(device->master->reader->processing);
+    }
+
+    FakeCoreBase core;
+    ScopedCoreObject scope;
+    ScopedProfilesFolder profiles;
+    ScriptedUnit unit;
+    MarkerDevice *device = nullptr;
+};
