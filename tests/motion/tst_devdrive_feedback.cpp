@@ -125,6 +125,7 @@ class TstDevDriveFeedback : public QObject
 
 private slots:
     void countsBecomePositions();
+    void aDisabledAxisKeepsOnlyItsSteps();
     void aRepeatedTickChangesNothing();
     void anEmptyMaskInStateThreeRestartsAndRunsTheWatchdog();
     void brokenCommandBufferStopsOnce();
@@ -203,6 +204,26 @@ void TstDevDriveFeedback::countsBecomePositions()
     QCOMPARE(core.reportPoints.size(), 3);
     ZEL_COMPARE_NEAR(core.reportPoints.last().first, 45.2);
     ZEL_COMPARE_NEAR(core.reportPoints.last().second, -2.5);
+}
+
+void TstDevDriveFeedback::aDisabledAxisKeepsOnlyItsSteps()
+{
+    FakeCoreBase core;
+    setUpMill(core);
+    core.enabledMask = 0x05;
+    core.variables[5222] = 1; // G54 Y
+    core.variables[5022] = 7;
+    core.variables[5042] = 7;
+    ScopedCoreObject scope(&core);
+    DevDrive drive;
+    Status s;
+    s.mask = 0x02;
+    s.counts = {3000};
+    feed(drive, status6(s));
+    QCOMPARE(drive.machineSteps[1], 4000);
+    QCOMPARE(core.variables[5022], 0.0);
+    QCOMPARE(core.variables[5042], 0.0);
+    QCOMPARE(drive.machinePosition().y, 0.0);
 }
 
 void TstDevDriveFeedback::aRepeatedTickChangesNothing()
