@@ -611,12 +611,6 @@ public:
         Q_UNUSED(mask);
         Q_UNUSED(values);
     }
-    // Records where and why the job stopped.
-    virtual void saveCurrentPoint(int kind, bool keep)
-    {
-        Q_UNUSED(kind);
-        Q_UNUSED(keep);
-    }
     // Answers of the PLC to a unit's G289 inquiry and move request, and a PLC user message.
     virtual void sendG289reply(unsigned char *bytes, int *values, int n)
     {
@@ -693,6 +687,51 @@ public:
     // Saves the position part of the profile after `delay` ms; calls within the delay save
     // once.
     virtual void saveXmlPConfigDelayed(int delay) { Q_UNUSED(delay); }
+
+    // What the position feedback (DevDrive) reads and calls while it decodes the board's
+    // packets on the GUI thread. Neutral stand-ins until the core object's lifecycle, job
+    // control, the soft PLC, the peripherals and the report are built.
+    // The run state set by setWorkStatus.
+    virtual int workStatus() const { return 0; }
+    // The board restarted (a position packet with no axes in state 3).
+    virtual void handlerRestart() {}
+    // Records where and why the job stopped (kind 1 its end, 2 a stop); `keep` holds the run.
+    virtual void saveCurrentPoint(int kind, bool keep)
+    {
+        Q_UNUSED(kind);
+        Q_UNUSED(keep);
+    }
+    // The motion interpreter's state; 0 while it does not run.
+    virtual int getInterpreterState() const { return 0; }
+    // "cnc-job-started-timeout": how long the board may take to begin a job, tenths of a second.
+    virtual int jobStartTimeout() const { return 30; }
+    // The board's PLC process code.
+    virtual int getPLCProc() const { return 0; }
+    // Forwards the board state to the external units as their master variable 0.
+    virtual void sendMasterData0(unsigned char state) { Q_UNUSED(state); }
+    // Re-evaluates the motion blockings after a position change.
+    virtual void checkBlockings() {}
+    // (Re)starts the no-traffic timer of the link with `ms`.
+    virtual void restartNoTrafficTimer(int ms) { Q_UNUSED(ms); }
+    // Sets bit `axis` of the enabled-axis mask.
+    virtual void enableAxis(int axis) { Q_UNUSED(axis); }
+    // Steps per unit of axis 0..15 (per radian on rotary axes); 0 when unknown. Axes 0..8
+    // come from the unit model.
+    virtual double axisStepsPerUnit(int axis) { return axis <= 8 ? axisDimension(axis) : 0.0; }
+    // Pulses per unit and offset of the plus axis ("cnc-controller-axes-plus1-configuration")
+    // and of the focus axis.
+    virtual double plusAxisPulses() const { return 100.0; }
+    virtual double plusAxisOffset() const { return 0.0; }
+    virtual double focusAxisPulses() const { return 100.0; }
+    virtual double focusAxisOffset() const { return 0.0; }
+    // The feed override, percent.
+    virtual double feedOverride() const { return 100.0; }
+    // A work position of the running job for the statistics report.
+    virtual void reportAppendPoint(double x, double y)
+    {
+        Q_UNUSED(x);
+        Q_UNUSED(y);
+    }
 
     // Attribute "channel" of "spindle-max-encoder": the spindle encoder's input channel.
     virtual int spindleEncoderChannel() const { return 0; }

@@ -75,6 +75,11 @@ ZelCNC::~ZelCNC()
     qDeleteAll(m_startHandlerRecords);
 }
 
+ZelXPoint ZelCNC::machinePosition() const
+{
+    return m_devDrive ? m_devDrive->machinePosition() : ZelXPoint();
+}
+
 int ZelCNC::prgStateFeedVariable(const QCmdRec *rec) const
 {
     return (rec && rec->state.prgState) ? rec->state.prgState->feedVariable : 0;

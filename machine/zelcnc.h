@@ -245,7 +245,7 @@ public:
 
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
-    int workStatus() const { return m_workStatus; }
+    int workStatus() const override { return m_workStatus; }
     void setWorkStatus(int state) override { m_workStatus = state; }
     void setSVariable(int number, const QString &text);
     // The soft PLC wrote G-variable n: the next variables save stores it.
@@ -257,6 +257,8 @@ public:
     void setFilenameLibrary(const QString &name);
     void setJobFlip(const KFlipTransformation &flip);
     DevDrive *devDrive() { return m_devDrive.get(); }
+    // The machine position of the position feedback.
+    ZelXPoint machinePosition() const override;
     // The macros of the profile's "macros" folder, read when the core object is made.
     MacroList *macroList() { return m_macroList.get(); }
     QStringList macroText(char letter, int number) const override;

@@ -187,6 +187,8 @@ void FakeCoreBase::setZelSlaveVariables(int device, int first, unsigned mask,
 
 void FakeCoreBase::saveCurrentPoint(int kind, bool keep)
 {
+    savedPoints.append({kind, keep});
+    recordRunControl(QStringLiteral("saveCurrentPoint"), kind);
     unitCalls << QStringLiteral("saveCurrentPoint %1 %2").arg(kind).arg(keep);
 }
 

@@ -355,6 +355,7 @@ public:
     void stopControl() override { recordRunControl(QStringLiteral("stopControl"), 0); }
     void setWorkStatus(int state) override
     {
+        runState = state;
         recordRunControl(QStringLiteral("setWorkStatus"), state);
     }
     void startHandler() override { recordRunControl(QStringLiteral("startHandler"), 0); }
@@ -473,7 +474,6 @@ public:
     KXmlItem *getItem(const QString &name) override { return items.value(name); }
     void setZelSlaveVariables(int device, int first, unsigned mask,
                               unsigned short *values) override;
-    void saveCurrentPoint(int kind, bool keep) override;
     void sendG289reply(unsigned char *bytes, int *values, int n) override;
     void sendPlcMoveReply(unsigned char b, unsigned char mask, int *values, int id) override;
     void showPLCUserMessage(int n) override;
@@ -493,6 +493,40 @@ public:
     bool skipBurn = false;
     quint32 xorMasks[2] = {0, 0};
     int exchangeMarks = 0;
+    // What the position feedback reads and calls: the run state (setWorkStatus sets it too),
+    // the restart handler and the saved stop points recorded among the run control calls, the
+    // rest kept in order of arrival.
+    int workStatus() const override { return runState; }
+    void handlerRestart() override { recordRunControl(QStringLiteral("handlerRestart"), 0); }
+    // Kept in savedPoints, among the run control calls and among the units' calls.
+    void saveCurrentPoint(int kind, bool keep) override;
+    int getInterpreterState() const override { return interpreterState; }
+    int jobStartTimeout() const override { return startTimeoutTenths; }
+    int getPLCProc() const override { return plcProc; }
+    void sendMasterData0(unsigned char state) override { masterData0.append(state); }
+    void checkBlockings() override { ++blockingChecks; }
+    void restartNoTrafficTimer(int ms) override { noTrafficRestarts.append(ms); }
+    void enableAxis(int axis) override { enabledMask |= 1 << axis; }
+    double plusAxisPulses() const override { return plusPulses; }
+    double plusAxisOffset() const override { return plusOffset; }
+    double focusAxisPulses() const override { return focusPulses; }
+    double focusAxisOffset() const override { return focusOffset; }
+    double feedOverride() const override { return feedOverrideValue; }
+    void reportAppendPoint(double x, double y) override { reportPoints.append({x, y}); }
+    std::atomic<int> runState{0};
+    QVector<std::pair<int, bool>> savedPoints;
+    int interpreterState = 0;
+    int startTimeoutTenths = 30;
+    int plcProc = 0;
+    QVector<int> masterData0;
+    int blockingChecks = 0;
+    QVector<int> noTrafficRestarts;
+    double plusPulses = 100.0;
+    double plusOffset = 0.0;
+    double focusPulses = 100.0;
+    double focusOffset = 0.0;
+    double feedOverrideValue = 100.0;
+    QVector<std::pair<double, double>> reportPoints;
 
 private:
     void recordRunControl(const QString &call, double value, int number = -1);

@@ -1,0 +1,3 @@
+#include <motion/zel_xhc_t.h>
+
+zel_xhc_t *xhc = nullptr;
