@@ -254,6 +254,9 @@ void CCompiler::startProgram()
     m_startReached = false;
     m_stopLatched = false;
     m_nodeCount = 0;
+    // The sending side reads the blocks' bytes under PrivodLock and hands them to the link
+    // outside the block list's mutex: the blocks must not go while it does.
+    QMutexLocker lock(&PrivodLock);
     ProgramList.clearAll(true);
 }
 

@@ -24,7 +24,8 @@ struct cmdNodeComplex_t;
 // latch of its own until the next program start.
 //
 // The thread is the only reader of ToCompiler and the only user of its model. Appends go
-// through the block list's mutex; moving a technology block earlier also holds PrivodLock.
+// through the block list's mutex; moving a technology block earlier and clearing the list at a
+// program start also hold PrivodLock.
 class CCompiler : public QThread
 {
 public:

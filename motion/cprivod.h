@@ -19,9 +19,10 @@ private:
     std::atomic<int> m_goProgramCalls{0};
 };
 
-// Held while blocks are handed to the link and while the compiler inserts a pre-off block into
-// the unsent tail of the block list, so no block is sent while the tail is renumbered. Taken
-// before the block list's mutex.
+// Held while blocks are handed to the link, while the compiler inserts a pre-off block into
+// the unsent tail of the block list (so no block is sent while the tail is renumbered) and
+// while it clears the list at a program start (so no block being sent is deleted). Taken before
+// the block list's mutex.
 extern QMutex PrivodLock;
 // The number of the last block handed to the link; 0 when none. The block list reads it to
 // know which blocks can still be moved.

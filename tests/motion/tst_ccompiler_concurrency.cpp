@@ -64,7 +64,7 @@ private slots:
 void TstCCompilerConcurrency::programsUnderLoad()
 {
     const int scale = qMax(1, qEnvironmentVariableIntValue("ZEL_COMPILER_STRESS_SCALE"));
-    const int programs = 24 * scale;
+    const int programs = 100 * scale;
     CompilerThreadRig rig;
     rig.core.cuttingOff = {2008};
     rig.core.cuttingOffTimes[2008] = 0.02;
