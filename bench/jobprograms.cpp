@@ -109,10 +109,28 @@ private:
     std::vector<double> m_variables;
 };
 
+// The mill profile of the motion benchmarks: every entry of the acceleration table set.
+class BenchMotionCore : public BenchCore
+{
+public:
+    BenchMotionCore() { setVariable(4002, 17); } // G17
+    double accelerationEntry(int index) const override
+    {
+        return index >= 0 && index < 27 ? 1000.0 : 0.0;
+    }
+    bool accelerationSet(int axis) const override { return axis >= 0 && axis < 9; }
+};
+
 } // namespace
 
 ZelCNCBase *benchCore()
 {
     static BenchCore core;
+    return &core;
+}
+
+ZelCNCBase *benchMotionCore()
+{
+    static BenchMotionCore core;
     return &core;
 }
