@@ -221,6 +221,7 @@ bool CCompiler::handle(cmd2core_t *record, bool &programOpen)
     case C_stop:
         ToCompiler.clear();
         dropGluedBlock();
+        ProgramList.compiling = false;
         CompilerPrivodCore = nullptr;
         delete m_model;
         m_model = nullptr;

@@ -462,6 +462,8 @@ void TstCCompiler::quit()
     QVERIFY(rig.compiler.wait(CompilerThreadRig::WatchdogMs));
     QVERIFY(!CompilerPrivodCore);
     QVERIFY(!rig.compiler.isReady());
+    // The streaming side holds nothing back for a compiler that is gone.
+    QVERIFY(!ProgramList.compiling);
 }
 
 void TstCCompiler::withoutDevice()
