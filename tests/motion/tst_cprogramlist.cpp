@@ -3,10 +3,12 @@
 // the lead-time table the compiler fills at program start.
 #include "programlistrig.h"
 
+#include <motion/carcx.h>
 #include <motion/ccontrollercmdlist.h>
 #include <motion/cg0rec.h>
 #include <motion/cmdnodetech_t.h>
 #include <motion/ctechrec.h>
+#include <motion/s_cavintx_t.h>
 #include <motion/s_clinex_t.h>
 #include <motion/s_tech_t.h>
 #include <support/logcapture.h>
@@ -68,6 +70,8 @@ static QList<ListEntry> listEntries()
         int steps = -1;
         if (type == CadrLine)
             steps = blockBytes<S_clinex_t>(number).nstep;
+        else if (type == CadrArc)
+            steps = blockBytes<S_cavintx_t>(number).nstep;
         entries.append({number, type, steps});
     }
     return entries;
@@ -89,6 +93,7 @@ private slots:
     void preOff_data();
     void preOff();
     void preOffSplitsLine();
+    void preOffSplitsArc();
     void preOffResults();
     void commandList();
 };
@@ -332,6 +337,27 @@ void TstCProgramList::preOffSplitsLine()
     QCOMPARE(int(blockBytes<S_clinex_t>(1).mask), 1);
     QCOMPARE(int(blockBytes<S_clinex_t>(3).mask), 1);
     QCOMPARE(ProgramList.bufferedSteps(), 1000);
+}
+
+void TstCProgramList::preOffSplitsArc()
+{
+    ListRig rig;
+    // A quarter circle of radius 1 at one unit per second: 1.57 s of 2^-10 s steps, 1608.
+    cmdNodeComplex_t node = motionNode(NodeArc, 0x0703, 1.57, 1);
+    CArcX *arc = new CArcX(&node);
+    const CFC start = point({1.0, 0.0}, {1.0, 1.0});
+    const CFC centre = point({0.0, 0.0});
+    const CFC end = point({0.0, 1.0}, {1.0, 1.0});
+    arc->initPrivodRec(&start, &centre, &end);
+    arc->Compile();
+    QCOMPARE(arc->nstep, 1608);
+    ProgramList.append(arc);
+    CTechRec *off = techBlock();
+    ProgramList.append(off);
+    QCOMPARE(ProgramList.SetPreOffCadr(off, 600), 0);
+    QCOMPARE(listEntries(),
+             (QList<ListEntry>{{1, 19, 1008}, {2, 102, -1}, {3, 19, 600}, {4, 116, -1}}));
+    QCOMPARE(ProgramList.bufferedSteps(), 1608);
 }
 
 void TstCProgramList::preOffResults()
