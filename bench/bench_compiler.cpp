@@ -18,9 +18,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace
@@ -47,18 +49,32 @@ QueuedProgram &surfacingNodes(MotionBench &bench, int lines)
         return program;
     bench.loadSurfacing(lines);
     ToCompiler.clear();
+    // The interpreter waits while the queue is long: the records are taken off as they come.
+    std::atomic<bool> interpreting{true};
+    std::unique_ptr<QThread> collector(QThread::create([&] {
+        for (;;) {
+            cmd2core_t *record = ToCompiler.takeFirst();
+            if (!record) {
+                if (!interpreting)
+                    return;
+                ToCompiler.wait(5);
+                continue;
+            }
+            const int bytes = qBound(8, 4 + record->length, int(sizeof(cmd2core_t)) - 8);
+            program.records.emplace_back(reinterpret_cast<const char *>(record), bytes);
+            if (record->num == C_node &&
+                (record->nodeHeader.nodeCode == NodeLine || record->nodeHeader.nodeCode == NodeArc))
+                program.plannedSeconds += record->nodeHeader.moveTime;
+            delete record;
+        }
+    }));
+    collector->start();
     ZelInterpreter interpreter;
     interpreter.start();
-    while (!interpreter.isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    while (cmd2core_t *record = ToCompiler.takeFirst()) {
-        const int bytes = qBound(8, 4 + record->length, int(sizeof(cmd2core_t)) - 8);
-        program.records.emplace_back(reinterpret_cast<const char *>(record), bytes);
-        if (record->num == C_node &&
-            (record->nodeHeader.nodeCode == NodeLine || record->nodeHeader.nodeCode == NodeArc))
-            program.plannedSeconds += record->nodeHeader.moveTime;
-        delete record;
-    }
+    while (!interpreter.wait(5))
+        QCoreApplication::processEvents();
+    interpreting = false;
+    collector->wait();
     return program;
 }
 

@@ -60,10 +60,15 @@ int main(int argc, char **argv)
     std::atomic<qint64> drained{0};
     std::unique_ptr<QThread> drain(QThread::create([&] {
         int seen = 0;
-        while (draining) {
+        for (;;) {
+            // Once the compiler is done, one more pass takes what it appended last.
+            const bool lastPass = !draining;
             const QList<int> numbers = ProgramList.numbers();
             if (numbers.isEmpty() || numbers.last() == seen) {
-                QThread::yieldCurrentThread();
+                if (lastPass)
+                    return;
+                // A short nap leaves the cores to the interpreter and the compiler.
+                QThread::usleep(50);
                 continue;
             }
             for (int number : numbers) {
@@ -76,6 +81,8 @@ int main(int argc, char **argv)
             seen = numbers.last();
             // The last block stays: the list always keeps the block the board is executing.
             ProgramList.RemoveTo(unsigned(seen));
+            if (lastPass)
+                return;
         }
     }));
     drain->start();
@@ -89,9 +96,12 @@ int main(int argc, char **argv)
     const qint64 loadMs = clock.elapsed();
     ZelInterpreter interpreter;
     interpreter.start();
-    // The end record of the program closes it on the compiler.
-    while (!(interpreter.isFinished() && compiler.programEnded() && ToCompiler.isEmpty()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // The run control the interpreter hands to this thread is served while it runs; its end
+    // record then closes the program on the compiler.
+    while (!interpreter.wait(5))
+        QCoreApplication::processEvents();
+    while (!compiler.programEnded())
+        QThread::usleep(100);
     const qint64 totalMs = clock.elapsed();
     draining = false;
     drain->wait();
