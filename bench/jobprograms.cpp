@@ -115,11 +115,16 @@ private:
     std::vector<double> m_variables;
 };
 
+// The mill profile of the motion benchmarks: every entry of the acceleration table set.
 class BenchMotionCore : public BenchCore
 {
 public:
-    double accelerationEntry(int) const override { return 500.0; }
-    bool accelerationSet(int) const override { return true; }
+    BenchMotionCore() { setVariable(4002, 17); } // G17
+    double accelerationEntry(int index) const override
+    {
+        return index >= 0 && index < 27 ? 1000.0 : 0.0;
+    }
+    bool accelerationSet(int axis) const override { return axis >= 0 && axis < 9; }
 };
 
 } // namespace

@@ -17,6 +17,6 @@ bool writeMacroProgram(const QString &path, int lines, qint64 *executed);
 // A core object for the benchmarks: G-variables in a table, the rest neutral.
 class ZelCNCBase;
 ZelCNCBase *benchCore();
-// The same mill with every acceleration set (500 units/s²), for the motion planning
-// benchmarks.
+// The same with every acceleration of the axes, jog and rapids set (1000 units/s^2), so that the
+// interpreter plans and splits the moves as on a configured mill.
 ZelCNCBase *benchMotionCore();

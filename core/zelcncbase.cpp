@@ -102,9 +102,19 @@ int ZelCNCBase::decimalAttributeNumber(const QString &text, bool *ok)
     return converted ? number : 0;
 }
 
+QVector<int> ZelCNCBase::cuttingOffCodes() const
+{
+    const QVector<TTimeCmd> list = cuttingOffMList();
+    QVector<int> codes;
+    codes.reserve(list.size());
+    for (const TTimeCmd &entry : list)
+        codes.append(entry.code);
+    return codes;
+}
+
 bool ZelCNCBase::offListContains(int code) const
 {
-    return cuttingOffMList().contains(code);
+    return cuttingOffCodes().contains(code);
 }
 
 // The fields of the modal state that the interpreter publishes and a parse takes back.

@@ -2,6 +2,7 @@
 
 #include <core/kcmdstate.h>
 #include <core/knifesettings.h>
+#include <core/ttimecmd.h>
 #include <core/zelxpoint.h>
 
 #include <QMutex>
@@ -325,9 +326,12 @@ public:
         Q_UNUSED(number);
         return QStringList();
     }
-    // "cutting-on-M-list" and "cutting-off-M-list": codes stored as 2000 + M.
+    // "cutting-on-M-list" and "cutting-off-M-list": codes stored as 2000 + M. The cutting-off
+    // codes carry their lead time in seconds, 0 until the cutting-process control fills them.
     virtual QVector<int> cuttingOnMList() const { return QVector<int>(); }
-    virtual QVector<int> cuttingOffMList() const { return QVector<int>(); }
+    virtual QVector<TTimeCmd> cuttingOffMList() const { return QVector<TTimeCmd>(); }
+    // The codes of cuttingOffMList alone.
+    QVector<int> cuttingOffCodes() const;
     // Attribute "m50" of "cnc-controller-g-codes-options": 1 M50 is M1100, 2 it is M1101.
     virtual int m50Option() const { return 0; }
     // "Mlist1" (which 1) and "Mlist2" (which 2) of "cnc-3dprint-cfg".

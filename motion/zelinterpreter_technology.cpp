@@ -48,7 +48,7 @@ void ZelInterpreter::encodeTechnology(QCmdRec *record, int &nodeNumber)
     node.header.nodeFlags = quint32(iround(record->techValue));
     node.techCode = quint16(k);
     const QVector<int> onList = zelcnc ? zelcnc->cuttingOnMList() : QVector<int>();
-    const QVector<int> offList = zelcnc ? zelcnc->cuttingOffMList() : QVector<int>();
+    const QVector<int> offList = zelcnc ? zelcnc->cuttingOffCodes() : QVector<int>();
     const bool cuts = runCuts();
     const int playMode = zelcnc ? zelcnc->playerMode() : 0;
     if (!cuts) {

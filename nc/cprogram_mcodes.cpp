@@ -63,7 +63,7 @@ void CProgram::gcodeM(CGcodeCmd *block, double value)
         if (entry == code)
             cmdState.processCode = quint16(code);
     if (m != 14 && m != 50) {
-        for (int entry : zelcnc->cuttingOffMList())
+        for (int entry : zelcnc->cuttingOffCodes())
             if (entry == code)
                 cmdState.processCode = 0;
     }
@@ -94,8 +94,8 @@ void CProgram::gcodeM(CGcodeCmd *block, double value)
         return;
     }
 
-    const bool cameraTool = zelcnc->cameraPreprocessor() &&
-                            int(cmdState.tool) == zelcnc->cameraToolNumber();
+    const bool cameraTool =
+        zelcnc->cameraPreprocessor() && int(cmdState.tool) == zelcnc->cameraToolNumber();
     switch (m) {
     case 0:
     case 1:

@@ -125,7 +125,14 @@ public:
         return macroLookup ? macroLookup(letter, number) : QStringList();
     }
     QVector<int> cuttingOnMList() const override { return cuttingOn; }
-    QVector<int> cuttingOffMList() const override { return cuttingOff; }
+    // The codes of cuttingOff, each with its lead time from cuttingOffTimes (0 when absent).
+    QVector<TTimeCmd> cuttingOffMList() const override
+    {
+        QVector<TTimeCmd> list;
+        for (int code : cuttingOff)
+            list.append(TTimeCmd{code, cuttingOffTimes.value(code, 0.0)});
+        return list;
+    }
     int m50Option() const override { return m50; }
     QVector<int> printer3dMList(int which) const override
     {
@@ -147,6 +154,7 @@ public:
     std::function<QStringList(char, int)> macroLookup;
     QVector<int> cuttingOn;
     QVector<int> cuttingOff;
+    QHash<int, double> cuttingOffTimes;
     int m50 = 0;
     QVector<int> printerMList1;
     QVector<int> printerMList2;

@@ -1,0 +1,124 @@
+// The surfacing program through the motion path, for /usr/bin/time -v:
+//   motion_load [lines]
+// Loads the generated program (1,000,000 lines by default) on the mill profile with all
+// accelerations set, parses it, then runs the interpreter and the compiler on their threads. A
+// drain thread plays a board that never holds the stream back: it reads each block's bytes as
+// soon as it is appended and removes it. Prints the load time, the time from the start of the
+// load to the last block compiled, nodes and blocks per second, and the planned motion time
+// compiled per wall-clock second.
+#include "motionbench.h"
+
+#include <motion/ccompiler.h>
+#include <motion/cprivod.h>
+#include <motion/cprogramlist.h>
+#include <motion/ctfifo.h>
+#include <motion/s_cadrheader_t.h>
+#include <motion/s_cavintx_t.h>
+#include <motion/s_clinex_t.h>
+#include <motion/work_mode_t.h>
+#include <motion/zelinterpreter.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+// Steps of a line or arc block, from its bytes; 0 for the other kinds.
+static qint64 blockSteps(const unsigned char *bytes)
+{
+    quint16 steps = 0;
+    switch (bytes[2]) {
+    case CadrLine:
+    case CadrRasterLine:
+        std::memcpy(&steps, bytes + offsetof(S_clinex_t, nstep), sizeof steps);
+        break;
+    case CadrArc:
+        std::memcpy(&steps, bytes + offsetof(S_cavintx_t, nstep), sizeof steps);
+        break;
+    default:
+        break;
+    }
+    return steps;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    MotionBench bench;
+    CPrivod device;
+    CCompiler compiler(&device);
+    compiler.start();
+    while (!compiler.isReady())
+        QThread::yieldCurrentThread();
+
+    std::atomic<bool> draining{true};
+    std::atomic<qint64> steps{0};
+    std::atomic<qint64> drained{0};
+    std::unique_ptr<QThread> drain(QThread::create([&] {
+        int seen = 0;
+        for (;;) {
+            // Once the compiler is done, one more pass takes what it appended last.
+            const bool lastPass = !draining;
+            const QList<int> numbers = ProgramList.numbers();
+            if (numbers.isEmpty() || numbers.last() == seen) {
+                if (lastPass)
+                    return;
+                // A short nap leaves the cores to the interpreter and the compiler.
+                QThread::usleep(50);
+                continue;
+            }
+            for (int number : numbers) {
+                unsigned char *bytes = nullptr;
+                if (number > seen && ProgramList.GetSendCadrBuffer(number, &bytes) && bytes) {
+                    steps += blockSteps(bytes);
+                    ++drained;
+                }
+            }
+            seen = numbers.last();
+            // The last block stays: the list always keeps the block the board is executing.
+            ProgramList.RemoveTo(unsigned(seen));
+            if (lastPass)
+                return;
+        }
+    }));
+    drain->start();
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!bench.loadSurfacing(lines)) {
+        std::fprintf(stderr, "cannot write the program\n");
+        return 1;
+    }
+    const qint64 loadMs = clock.elapsed();
+    ZelInterpreter interpreter;
+    interpreter.start();
+    // The run control the interpreter hands to this thread is served while it runs; its end
+    // record then closes the program on the compiler.
+    while (!interpreter.wait(5))
+        QCoreApplication::processEvents();
+    while (!compiler.programEnded())
+        QThread::usleep(100);
+    const qint64 totalMs = clock.elapsed();
+    draining = false;
+    drain->wait();
+
+    const double seconds = totalMs / 1000.0;
+    const double compileSeconds = (totalMs - loadMs) / 1000.0;
+    const qint64 blocks = ProgramList.nextNumber() - 1;
+    const double planned = steps.load() * WorkMode.stepPeriod;
+    std::printf("lines %d records %d nodes %d blocks %lld (read by the drain %lld)\n", lines,
+                bench.records(), compiler.nodeCount(), static_cast<long long>(blocks),
+                static_cast<long long>(drained.load()));
+    std::printf("load+parse %lld ms, load to last block compiled %lld ms\n",
+                static_cast<long long>(loadMs), static_cast<long long>(totalMs));
+    std::printf("interpreter and compiler: %.0f nodes/s, %.0f blocks/s\n",
+                compiler.nodeCount() / compileSeconds, blocks / compileSeconds);
+    std::printf("planned motion %.1f s (lines and arcs): %.1f s per wall-clock second of "
+                "interpreting and compiling, %.1f s per second from the start of the load\n",
+                planned, planned / compileSeconds, planned / seconds);
+    return interpreter.iResult.load() == 0 ? 0 : 2;
+}

@@ -1,0 +1,37 @@
+#include "motionbench.h"
+#include "jobprograms.h"
+
+#include <core/zelcncbase.h>
+#include <motion/work_mode_t.h>
+
+#include <QMutexLocker>
+
+MotionBench::MotionBench()
+{
+    zelcnc = benchMotionCore();
+    WorkMode.stepPeriod = StepPeriod;
+    for (double &k : WorkMode.stepsPerUnit)
+        k = 1000.0;
+    m_previousDrive = devdrive;
+    devdrive = &drive;
+    m_previousJob = KJob;
+    KJob = &job;
+}
+
+MotionBench::~MotionBench()
+{
+    KJob = m_previousJob;
+    devdrive = m_previousDrive;
+}
+
+bool MotionBench::loadSurfacing(int lines)
+{
+    const QString path = m_dir.filePath(QStringLiteral("surfacing.nc"));
+    if (!writeSurfacingProgram(path, lines))
+        return false;
+    job.loadFileNow(path);
+    QMutexLocker locker(&job.jobLock);
+    while (job.parseProgress < 1.0)
+        job.readFileBlock(job.blockSize);
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <motion/devdrive.h>
+#include <nc/zeljob.h>
+
+#include <QTemporaryDir>
+
+// The surroundings of a motion benchmark: the mill profile with all accelerations set, a link
+// configuration of 1000 steps per unit and the board's step period, the position feedback and
+// a job installed as the main job. Everything is put back when it goes.
+class MotionBench
+{
+public:
+    static constexpr double StepPeriod = 0.000081;
+
+    MotionBench();
+    ~MotionBench();
+    MotionBench(const MotionBench &) = delete;
+    MotionBench &operator=(const MotionBench &) = delete;
+
+    // Writes the surfacing program of `lines` lines and loads it, parsed to the end. False
+    // when the file cannot be written.
+    bool loadSurfacing(int lines);
+    int records() const { return job.jobRecords->size(); }
+
+    DevDrive drive;
+    ZelJob job{nullptr, true};
+
+private:
+    QTemporaryDir m_dir;
+    DevDrive *m_previousDrive = nullptr;
+    ZelJob *m_previousJob = nullptr;
+};
