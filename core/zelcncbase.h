@@ -575,6 +575,8 @@ public:
     // The run state: 0 idle, 1 start requested, 2 running, 3 to 5 further running and stopping
     // states.
     virtual void setWorkStatus(int state) { Q_UNUSED(state); }
+    // The run state as set last; the streaming device reads it on the GUI thread.
+    virtual int workStatus() const { return 0; }
     // Parses the profile's start-handler G-code into startHandlerRecords(); the interpreter
     // calls it on its thread at the start of a job.
     virtual void startHandler() {}

@@ -241,7 +241,7 @@ public:
 
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
-    int workStatus() const { return m_workStatus; }
+    int workStatus() const override { return m_workStatus; }
     void setWorkStatus(int state) override { m_workStatus = state; }
     void setSVariable(int number, const QString &text);
     // The soft PLC wrote G-variable n: the next variables save stores it.

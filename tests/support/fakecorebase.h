@@ -344,6 +344,9 @@ public:
     {
         recordRunControl(QStringLiteral("setWorkStatus"), state);
     }
+    // The run state the streaming device reads; a test sets it.
+    int runState = 0;
+    int workStatus() const override { return runState; }
     void startHandler() override { recordRunControl(QStringLiteral("startHandler"), 0); }
     QVector<QCmdRec *> *startHandlerRecords() override { return &handlerRecords; }
     bool edgeStart() const override { return edge; }
