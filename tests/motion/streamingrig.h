@@ -98,27 +98,47 @@ inline QByteArray progress(qint32 numNC, qint32 srcLine, bool readZero)
     return le32(numNC) + le32(srcLine) + le32(readZero ? 1 : 0);
 }
 
+// The link configuration (window 2048, no end-of-program command), the block list and the
+// queues of a test, cleared before and after it.
+struct StreamingScope {
+    StreamingScope() : savedMode(WorkMode)
+    {
+        WorkMode.setDefaults();
+        clear();
+    }
+    ~StreamingScope()
+    {
+        clear();
+        WorkMode = savedMode;
+    }
+    static void clear()
+    {
+        ProgramList.clearAll(false);
+        ProgramList.compiling = false;
+        ProgramList.holdBack = 0;
+        sendn = 0;
+        FromCore.clear();
+        ToCompiler.clear();
+    }
+
+    work_mode_t savedMode;
+};
+
 // A device on an idle link master with the coordinator stand-in installed, the block list, the
 // queues and the link configuration cleared (window 2048, no end-of-program command).
 struct StreamingRig {
-    StreamingRig() : savedMode(WorkMode), master(0), scope(&core)
+    using Scope = StreamingScope;
+
+    StreamingRig() : master(0), scope(&core)
     {
-        WorkMode.setDefaults();
         Moving = &moving;
-        FromCore.clear();
-        ToCompiler.clear();
         device = std::make_unique<CPrivod>(&master);
-        ProgramList.compiling = false;
-        ProgramList.holdBack = 0;
         FromCore.clear();
     }
     ~StreamingRig()
     {
         device.reset();
         Moving = nullptr;
-        FromCore.clear();
-        ToCompiler.clear();
-        WorkMode = savedMode;
     }
 
     // Appends `n` blocks of `count` bytes.
@@ -164,7 +184,7 @@ struct StreamingRig {
         dispatch(statusPacket(fill, 0, 0, 3));
     }
 
-    work_mode_t savedMode;
+    StreamingScope streaming;
     CCommon_Master master;
     FakeCoreBase core;
     ScopedCoreObject scope;

@@ -1,0 +1,137 @@
+// A compiled program streamed by the device over the real link to the controller simulator on
+// 127.0.0.1, until the simulator has run it to its end.
+#include "compilerig.h"
+#include "simulatorrig.h"
+#include "streamingrig.h"
+
+#include <motion/clinex.h>
+#include <motion/cmdnodetech_t.h>
+#include <motion/ctechrec.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#include <thread>
+
+// Ports of this test, free of the other suites' (the simulator tests use 28421-28443).
+enum : quint16 {
+    PortEndToEndSimulator = 28460,
+    PortEndToEndMaster = 28461,
+};
+
+// What the core object would read from FromCore, taken as it comes.
+struct CoreTraffic {
+    QList<QByteArray> progress;
+    QList<char> packetTypes;
+    int others = 0;
+
+    void drain()
+    {
+        while (cmd2core_t *r = FromCore.takeFirst()) {
+            if (r->num == C_progress)
+                progress << QByteArray(reinterpret_cast<const char *>(r->data), 12);
+            else if (r->num == C_board_packet && r->data[0] > 2)
+                packetTypes << char(r->data[2]);
+            else
+                ++others;
+            delete r;
+        }
+    }
+    int packets(char type) const { return packetTypes.count(type); }
+};
+
+class TstCPrivodStreaming : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void programRunsToItsEnd();
+};
+
+void TstCPrivodStreaming::programRunsToItsEnd()
+{
+    StreamingRig::Scope scope;
+    BlockRig blocks;
+    WorkMode.endOfProgramCmd = 1;
+
+    CPrivodSimulator::SimulatorPort = PortEndToEndSimulator;
+    CPrivodSimulator sim(0);
+    QVERIFY(sim.isBound());
+    CRUDP_Master::MasterPort = PortEndToEndMaster;
+    CCommon_Master master(0);
+    CPrivod device(&master);
+    CMoving moving;
+    Moving = &moving;
+    work_mode_t mode = WorkMode;
+    work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
+    mode.udpPort = PortEndToEndSimulator;
+    master.SetDevice(&device);
+    master.SetConfig(&mode);
+    master.start();
+
+    // As the interpreter waits for the board's state 3: the first status sets the device's
+    // previous numbers to (0, 0), so the (0, 0) acknowledge of the clear command is a repeat.
+    CoreTraffic core;
+    QTRY_VERIFY((core.drain(), core.packets('6') > 0));
+    QCOMPARE(device.prevReadCmd, 0);
+    QCOMPARE(device.prevWorkCmd, 0);
+
+    // 80 lines along X and Y of 0.125 units on each at one unit a second: 128 steps each in 129
+    // steps of 2^-10 s, 10 + 2 x 11 = 32 bytes, 30 of payload, each, 2400 in all, more than the
+    // window of 2048 takes at once; then M30.
+    const int lines = 80;
+    for (int i = 0; i < lines; ++i) {
+        cmdNodeComplex_t node = motionNode(NodeLine, 0x03, 0.125);
+        node.header.numNC = i + 1;
+        node.header.srcLine = 100 + i;
+        auto *line = new CLineX(&node);
+        const CFC start = point({0.125 * i, 0.125 * i}, {1.0, 1.0});
+        const CFC end = point({0.125 * (i + 1), 0.125 * (i + 1)}, {1.0, 1.0});
+        line->initPrivodRec(&start, nullptr, &end);
+        QCOMPARE(line->nstep, 129);
+        QCOMPARE(line->Compile(), 0);
+        QCOMPARE(int(line->GetBuffer()[1]), 32);
+        ProgramList.append(line);
+    }
+    cmdNodeTech_t end{};
+    end.header.numNC = lines + 1;
+    end.header.srcLine = 100 + lines;
+    end.header.nodeCode = NodeTech;
+    end.techCode = 2030;
+    ProgramList.append(new CTechRec(reinterpret_cast<cmdNodeComplex_t *>(&end), 116));
+
+    // The compiler has the end record: it starts the stream from its own thread.
+    std::thread compiler([&device] { device.GoProgram(); });
+    compiler.join();
+
+    // The simulator runs the program to M30, which ends it and clears its list.
+    QTRY_VERIFY_WITH_TIMEOUT((core.drain(), device.lastSent == lines + 1 &&
+                                                sim.mode == CPrivodSimulator::ModeStopped &&
+                                                sim.program.isEmpty()),
+                             60000);
+    core.drain();
+    // Every block reached the board and was confirmed; nothing was aborted or stopped.
+    QCOMPARE(device.resendQueue.count(), 0);
+    QCOMPARE(device.privodState, int(CPrivod::StateAllSent));
+    QVERIFY(ToCompiler.isEmpty());
+    QCOMPARE(moving.events, QStringList({"ControllerStarted"}));
+    QVERIFY(core.packets('C') >= lines + 1);
+    // The simulator runs 1024 steps a tick from the start on: after tick t it executes block
+    // 1024 t / 129 + 1, so its status reports blocks 8 (numNC 8, line 107), 16, ..., 40 after
+    // 5 ticks (5120 / 129 = 39.7) and 80 after 10 (10240 / 129 = 79.4); the eleventh tick
+    // ends line 80 and runs into M30, which ends the program: no block, read number 0.
+    QVERIFY(core.progress.contains(progress(8, 107, false)));
+    QVERIFY(core.progress.contains(progress(40, 139, false)));
+    QVERIFY(core.progress.contains(progress(80, 179, false)));
+    QCOMPARE(core.progress.last(), progress(-1, -1, true));
+    // The machine went all the way: 80 x 128 steps on both axes.
+    unsigned position[CPrivodCore::Axes];
+    sim.model->GetAllCoord(position);
+    for (int axis = 0; axis < 2; ++axis)
+        QVERIFY2(qAbs(qint32(position[axis]) - 80 * 128) <= 1,
+                 qPrintable(QString::number(position[axis])));
+    master.stop();
+    Moving = nullptr;
+}
+
+ZEL_TEST(TstCPrivodStreaming)
+#include "tst_cprivod_streaming.moc"
