@@ -133,7 +133,8 @@ void CPrivod::SendNextCadr()
         }
         if (freeBytes <= threshold || len >= freeBytes)
             break;
-        freeBytes -= len;
+        // A block without a length goes to the link to be refused there and takes no room.
+        freeBytes -= qMax(len, 0);
         SendCommand(buf, len);
         ++lastSent;
         threshold = NextBlockRoom;

@@ -31,6 +31,7 @@ private slots:
     void window_data();
     void window();
     void fillModuloWindow();
+    void zeroSizeBlockTakesNoRoom();
     void statusAndRepeatedAcknowledge();
     void resendWhenBehind_data();
     void resendWhenBehind();
@@ -107,6 +108,20 @@ void TstCPrivod::fillModuloWindow()
     WorkMode.bufferSize = 32768;
     rig.device->Check_RCmdWCmd(2048, 0, 0);
     QCOMPARE(rig.device->freeBytes, 30720);
+}
+
+void TstCPrivod::zeroSizeBlockTakesNoRoom()
+{
+    Rig rig;
+    rig.addBlocks(1, 22);
+    rig.addBlocks(1, 0);
+    rig.addBlocks(1, 22);
+    rig.startStreaming();
+    // The link refuses the block without a length; its number counts as sent all the same,
+    // and the window loses the two payloads of 20 bytes only.
+    QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({1, 3}));
+    QCOMPARE(rig.device->lastSent, 3);
+    QCOMPARE(rig.device->freeBytes, 2048 - 40);
 }
 
 void TstCPrivod::statusAndRepeatedAcknowledge()
