@@ -51,8 +51,11 @@ int CPrivod::windowSize()
     const quint32 w = WorkMode.bufferSize;
     // The free-space arithmetic takes the fill modulo the window with a mask.
     if (w == 0 || (w & (w - 1)) != 0 || w > 0x40000000u) {
-        qWarning() << "CPrivod: buffer size" << w << "is not a power of two; using"
-                   << DefaultWindow;
+        // Said once per configured value, not for every packet.
+        static std::atomic<quint32> warned{1}; // 1 is a window, never warned about
+        if (warned.exchange(w) != w)
+            qWarning() << "CPrivod: buffer size" << w << "is not a power of two; using"
+                       << DefaultWindow;
         return DefaultWindow;
     }
     return int(w);
@@ -60,6 +63,7 @@ int CPrivod::windowSize()
 
 void CPrivod::GoProgram()
 {
+    ++m_goProgramCalls;
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
             this, [this] { startProgram(); }, Qt::QueuedConnection);

@@ -42,12 +42,15 @@ public:
         ProcessStopAlarm = 14, // the reason given to the coordinator on an alarm stop
     };
 
-    explicit CPrivod(CCommon_Master *master, QObject *parent = nullptr);
+    // Without a master nothing reaches a board (the compiler's tests drive it so).
+    explicit CPrivod(CCommon_Master *master = nullptr, QObject *parent = nullptr);
     ~CPrivod() override;
 
     // Starts streaming the program in the block list. Safe from any thread: called elsewhere
     // (the compiler thread) it runs later on the device's thread, in order with the packets.
     void GoProgram();
+    // GoProgram calls since construction, from any thread.
+    int goProgramCalls() const { return m_goProgramCalls.load(); }
     void StartMoving();
     // Hands block `buf` (buf[1] its count, `len` its payload length) to the link, in a glue
     // container for the block codes that travel in one, and keeps a copy for resending.
@@ -102,6 +105,7 @@ public:
 
 private:
     void startProgram();
+    std::atomic<int> m_goProgramCalls{0};
     void resetNumbers();
 };
 

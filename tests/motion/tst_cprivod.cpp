@@ -108,6 +108,10 @@ void TstCPrivod::fillModuloWindow()
     WorkMode.bufferSize = 32768;
     rig.device->Check_RCmdWCmd(2048, 0, 0);
     QCOMPARE(rig.device->freeBytes, 30720);
+    // A window that is not a power of two cannot be masked: the default one serves.
+    WorkMode.bufferSize = 3000;
+    rig.device->Check_RCmdWCmd(2048 + 100, 0, 0);
+    QCOMPARE(rig.device->freeBytes, 1948);
 }
 
 void TstCPrivod::zeroSizeBlockTakesNoRoom()
@@ -427,6 +431,7 @@ void TstCPrivod::goProgramFromAnotherThread()
     QTRY_COMPARE(rig.device->privodState, int(CPrivod::StateLoaded));
     QCOMPARE(rig.device->readCmd, -1);
     QCOMPARE(rig.sent(), QList<QByteArray>({bytes({15})}));
+    QCOMPARE(rig.device->goProgramCalls(), 1);
 }
 
 void TstCPrivod::goProgramWhileStarted()
