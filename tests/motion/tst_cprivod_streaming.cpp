@@ -77,7 +77,7 @@ void TstCPrivodStreaming::programRunsToItsEnd()
 
     // 80 lines along X and Y of 0.125 units on each at one unit a second: 128 steps each in 129
     // steps of 2^-10 s, 10 + 2 x 11 = 32 bytes, 30 of payload, each, 2400 in all, more than the
-    // window of 2048 takes at once; then M30.
+    // window of 2048 takes at once.
     const int lines = 80;
     for (int i = 0; i < lines; ++i) {
         cmdNodeComplex_t node = motionNode(NodeLine, 0x03, 0.125);
@@ -92,19 +92,27 @@ void TstCPrivodStreaming::programRunsToItsEnd()
         QCOMPARE(int(line->GetBuffer()[1]), 32);
         ProgramList.append(line);
     }
-    cmdNodeTech_t end{};
-    end.header.numNC = lines + 1;
-    end.header.srcLine = 100 + lines;
-    end.header.nodeCode = NodeTech;
-    end.techCode = 2030;
-    ProgramList.append(new CTechRec(reinterpret_cast<cmdNodeComplex_t *>(&end), 116));
+    // Then M3 (block 81), an on-the-fly block (type 102, block 82) and M30 (block 83), with
+    // numNC 81 to 83 and lines 180 to 182.
+    const auto technology = [](int numNC, quint16 nodeCode, int code, int type) {
+        cmdNodeTech_t node{};
+        node.header.numNC = numNC;
+        node.header.srcLine = 99 + numNC;
+        node.header.nodeCode = nodeCode;
+        node.techCode = quint16(code);
+        ProgramList.append(new CTechRec(reinterpret_cast<cmdNodeComplex_t *>(&node), type));
+    };
+    technology(lines + 1, NodeTech, 2003, 116);
+    technology(lines + 2, NodeFlyTech, 2071, 102);
+    technology(lines + 3, NodeTech, 2030, 116);
+    const int blockCount = lines + 3;
 
     // The compiler has the end record: it starts the stream from its own thread.
     std::thread compiler([&device] { device.GoProgram(); });
     compiler.join();
 
     // The simulator runs the program to M30, which ends it and clears its list.
-    QTRY_VERIFY_WITH_TIMEOUT((core.drain(), device.lastSent == lines + 1 &&
+    QTRY_VERIFY_WITH_TIMEOUT((core.drain(), device.lastSent == blockCount &&
                                                 sim.mode == CPrivodSimulator::ModeStopped &&
                                                 sim.program.isEmpty()),
                              60000);
@@ -114,14 +122,18 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     QCOMPARE(device.privodState, int(CPrivod::StateAllSent));
     QVERIFY(ToCompiler.isEmpty());
     QCOMPARE(moving.events, QStringList({"ControllerStarted"}));
-    QVERIFY(core.packets('C') >= lines + 1);
+    QVERIFY(core.packets('C') >= blockCount);
     // The simulator runs 1024 steps a tick from the start on: after tick t it executes block
     // 1024 t / 129 + 1, so its status reports blocks 8 (numNC 8, line 107), 16, ..., 40 after
-    // 5 ticks (5120 / 129 = 39.7) and 80 after 10 (10240 / 129 = 79.4); the eleventh tick
-    // ends line 80 and runs into M30, which ends the program: no block, read number 0.
+    // 5 ticks (5120 / 129 = 39.7) and 80 after 10 (10240 / 129 = 79.4). The eleventh ends
+    // line 80 and runs into M3, which ends its tick: block 82 is next. The twelfth consumes
+    // the on-the-fly block: block 83 is next. The thirteenth runs M30, which ends the
+    // program: no block, read number 0.
     QVERIFY(core.progress.contains(progress(8, 107, false)));
     QVERIFY(core.progress.contains(progress(40, 139, false)));
     QVERIFY(core.progress.contains(progress(80, 179, false)));
+    QVERIFY(core.progress.contains(progress(82, 181, false)));
+    QVERIFY(core.progress.contains(progress(83, 182, false)));
     QCOMPARE(core.progress.last(), progress(-1, -1, true));
     // The machine went all the way: 80 x 128 steps on both axes.
     unsigned position[CPrivodCore::Axes];
