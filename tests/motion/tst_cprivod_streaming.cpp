@@ -39,6 +39,31 @@ struct CoreTraffic {
     int packets(char type) const { return packetTypes.count(type); }
 };
 
+// The host's side: a link master in mode 0 aimed at the simulator's port of 127.0.0.1, the
+// streaming device on it and the coordinator stand-in, started at once; the writer thread is
+// stopped and the coordinator uninstalled however the test ends.
+struct HostLink {
+    explicit HostLink(quint16 simulatorPort)
+    {
+        Moving = &moving;
+        work_mode_t mode = WorkMode;
+        work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
+        mode.udpPort = simulatorPort;
+        master.SetDevice(&device);
+        master.SetConfig(&mode);
+        master.start();
+    }
+    ~HostLink()
+    {
+        master.stop();
+        Moving = nullptr;
+    }
+
+    CCommon_Master master{0};
+    CPrivod device{&master};
+    CMoving moving;
+};
+
 class TstCPrivodStreaming : public QObject
 {
     Q_OBJECT
@@ -57,16 +82,9 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
     CRUDP_Master::MasterPort = PortEndToEndMaster;
-    CCommon_Master master(0);
-    CPrivod device(&master);
-    CMoving moving;
-    Moving = &moving;
-    work_mode_t mode = WorkMode;
-    work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
-    mode.udpPort = PortEndToEndSimulator;
-    master.SetDevice(&device);
-    master.SetConfig(&mode);
-    master.start();
+    HostLink link(PortEndToEndSimulator);
+    CPrivod &device = link.device;
+    const CMoving &moving = link.moving;
 
     // As the interpreter waits for the board's state 3: the first status sets the device's
     // previous numbers to (0, 0), so the (0, 0) acknowledge of the clear command is a repeat.
@@ -141,8 +159,6 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     for (int axis = 0; axis < 2; ++axis)
         QVERIFY2(qAbs(qint32(position[axis]) - 80 * 128) <= 1,
                  qPrintable(QString::number(position[axis])));
-    master.stop();
-    Moving = nullptr;
 }
 
 ZEL_TEST(TstCPrivodStreaming)
