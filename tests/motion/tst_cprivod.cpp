@@ -53,6 +53,7 @@ private slots:
     void goProgramWhileStarted();
     void readyWhileIdle();
     void everyPacketReachesTheCore();
+    void coordinatorEvents();
 };
 
 void TstCPrivod::window_data()
@@ -475,6 +476,28 @@ void TstCPrivod::everyPacketReachesTheCore()
     QCOMPARE(got, QList<QByteArray>({other, shortStatus, noType}));
     QCOMPARE(rig.device->readCmd, -1);
     QVERIFY(rig.sent().isEmpty());
+}
+
+void TstCPrivod::coordinatorEvents()
+{
+    Rig rig;
+    // The link's events go to the coordinator as they are.
+    rig.device->DeviceDownEventReal();
+    rig.device->DeviceUpEvent();
+    QCOMPARE(rig.moving.events, QStringList({"DeviceDownEventReal", "DeviceUpEvent"}));
+    rig.moving.events.clear();
+    // A command timeout ends in idle; the coordinator hears of it only when it is not idle.
+    rig.addBlocks(1, 22);
+    rig.startStreaming();
+    rig.device->commandTimer.start(1000);
+    rig.device->ProcessTimeout();
+    QVERIFY(!rig.device->commandTimer.isActive());
+    QCOMPARE(rig.device->privodState, int(CPrivod::StateIdle));
+    QVERIFY(rig.moving.events.isEmpty());
+    rig.moving.coreState = CMoving::StateRunning;
+    rig.device->ProcessTimeout();
+    QCOMPARE(rig.moving.events, QStringList({"PrivodOff"}));
+    QCOMPARE(int(rig.moving.coreState), int(CMoving::StateIdle));
 }
 
 ZEL_TEST(TstCPrivod)
