@@ -667,6 +667,8 @@ public:
     // The run state: 0 idle, 1 start requested, 2 running, 3 to 5 further running and stopping
     // states.
     virtual void setWorkStatus(int state) { Q_UNUSED(state); }
+    // The run state as set last; the streaming device reads it on the GUI thread.
+    virtual int workStatus() const { return 0; }
     // Parses the profile's start-handler G-code into startHandlerRecords(); the interpreter
     // calls it on its thread at the start of a job.
     virtual void startHandler() {}
@@ -695,8 +697,6 @@ public:
     // What the position feedback (DevDrive) reads and calls while it decodes the board's
     // packets on the GUI thread. Neutral stand-ins until the core object's lifecycle, job
     // control, the soft PLC, the peripherals and the report are built.
-    // The run state set by setWorkStatus.
-    virtual int workStatus() const { return 0; }
     // The board restarted (a position packet with no axes in state 3).
     virtual void handlerRestart() {}
     // Records where and why the job stopped (kind 1 its end, 2 a stop); `keep` holds the run.

@@ -27,18 +27,19 @@ static QString tooShort(char type, int length, int needed)
         .arg(needed);
 }
 
-// The packet's own bytes, or -1 for a count that holds none.
-static int packetBytes(const unsigned char *packet, int count)
+// The bytes a reader may take (count less `trailer`), or -1 for a count that holds no packet
+// byte.
+static int packetBytes(const unsigned char *packet, int count, int trailer)
 {
-    return packet && count > BoardPacket::Trailer ? count - BoardPacket::Trailer : -1;
+    return packet && count > BoardPacket::Trailer ? count - trailer : -1;
 }
 
-// The packet's own bytes when its type letter is one of `types`; otherwise -1, and why in
+// The bytes a reader may take when the type letter is one of `types`; otherwise -1, and why in
 // `error`. `kind` names the layout with its article ("a status").
-static int typedPacket(const unsigned char *packet, int count, const char *types, const char *kind,
-                       QString *error)
+static int typedPacket(const unsigned char *packet, int count, int trailer, const char *types,
+                       const char *kind, QString *error)
 {
-    const int length = packetBytes(packet, count);
+    const int length = packetBytes(packet, count, trailer);
     if (length <= BoardPacket::TypeByte) {
         fail(error, QStringLiteral("no packet: count %1").arg(count));
         return -1;
@@ -79,7 +80,7 @@ int BoardPacket::stampByte(quint8 firstMask)
 bool BoardPacket::readStatus(const unsigned char *packet, int count, board_status_t &out,
                              QString *error)
 {
-    const int length = typedPacket(packet, count, "69", "a status", error);
+    const int length = typedPacket(packet, count, SequenceTrailer, "69", "a status", error);
     if (length < 0)
         return false;
     const char type = char(packet[TypeByte]);
@@ -117,7 +118,7 @@ bool BoardPacket::readStatus(const unsigned char *packet, int count, board_statu
 bool BoardPacket::readAcknowledge(const unsigned char *packet, int count, board_ack_t &out,
                                   QString *error)
 {
-    const int length = typedPacket(packet, count, "C", "an acknowledge", error);
+    const int length = typedPacket(packet, count, SequenceTrailer, "C", "an acknowledge", error);
     if (length < 0)
         return false;
     if (length < StateByte)
@@ -137,7 +138,7 @@ bool BoardPacket::readAcknowledge(const unsigned char *packet, int count, board_
 bool BoardPacket::readAlarm(const unsigned char *packet, int count, board_alarm_t &out,
                             QString *error)
 {
-    const int length = typedPacket(packet, count, "T", "an alarm", error);
+    const int length = typedPacket(packet, count, Trailer, "T", "an alarm", error);
     if (length < 0)
         return false;
     if (length <= AlarmLetterByte)

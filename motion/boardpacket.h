@@ -9,6 +9,11 @@
 // without meaning; `count` (the frame's L + 5, also data byte 0 of board record 0x800B) counts
 // them all, so the packet's own bytes are the first count - 5. Integers are little-endian
 // unless said otherwise.
+//
+// The controller simulator frames its status and acknowledge records without a sequence byte of
+// their own: a record's last byte stands where the frame carries its sequence number. The
+// status and acknowledge readers therefore take fields up to and including that byte (the first
+// count - 4 bytes); the alarm reader takes the packet's own bytes only.
 
 // A status packet.
 struct board_status_t {
@@ -41,13 +46,14 @@ struct board_alarm_t {
 };
 
 // Readers of the three layouts. Each checks the type letter and that every field it reads
-// lies inside the packet's own bytes; on failure it returns false, says why in `error` and
+// lies inside the bytes it may take (above); on failure it returns false, says why in `error` and
 // leaves `out` as it was.
 class BoardPacket
 {
 public:
     enum : int {
-        Trailer = 5, // count - Trailer = the packet's own bytes
+        Trailer = 5,         // count - Trailer = the packet's own bytes
+        SequenceTrailer = 4, // count - SequenceTrailer = those and the sequence byte's place
         TypeByte = 1,
         FillByte = 2,
         ReadCmdByte = 4,

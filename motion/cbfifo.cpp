@@ -97,6 +97,28 @@ void CBFifo::clear()
     qDeleteAll(taken);
 }
 
+int CBFifo::removeTagsUpTo(qint64 tag)
+{
+    QMutexLocker lock(&mutex);
+    int removed = 0;
+    while (!list.isEmpty() && qint64(list.first()->tag) <= tag) {
+        delete list.takeFirst();
+        ++removed;
+    }
+    return removed;
+}
+
+QList<QByteArray> CBFifo::copies(qint32 *lastTag) const
+{
+    QMutexLocker lock(&mutex);
+    QList<QByteArray> out;
+    for (const cmd_struct *e : list)
+        out << QByteArray(reinterpret_cast<const char *>(e->frame), e->size);
+    if (lastTag)
+        *lastTag = list.isEmpty() ? 0 : list.last()->tag;
+    return out;
+}
+
 int CBFifo::count() const
 {
     QMutexLocker lock(&mutex);

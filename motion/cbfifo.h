@@ -2,6 +2,7 @@
 
 #include <motion/cmd_struct.h>
 
+#include <QByteArray>
 #include <QList>
 #include <QMutex>
 
@@ -33,6 +34,12 @@ public:
     void SendCRC(const unsigned char *record, int n);
     // Removes and deletes every entry.
     void clear();
+
+    // Removes and deletes the entries at the front whose tag is at most `tag`; how many.
+    int removeTagsUpTo(qint64 tag);
+    // The entries' bytes, oldest first, with the tag of the last one in *lastTag (0 when the
+    // queue is empty). The entries stay queued.
+    QList<QByteArray> copies(qint32 *lastTag) const;
 
     int count() const;
     bool isEmpty() const;

@@ -3,6 +3,7 @@
 #include "linkrig.h"
 
 #include <motion/boardpacket.h>
+#include <motion/cbfifo.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -48,6 +49,7 @@ private slots:
     void alarms_data();
     void alarms();
     void wrongTypes();
+    void simulatorAnswers();
 };
 
 void TstBoardPacket::basicStatusWithoutCounts()
@@ -108,16 +110,18 @@ void TstBoardPacket::statusTooShort_data()
 {
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<QString>("error");
+    // The byte at the sequence number's place counts as a packet byte (the simulator's records
+    // end there), so each length below is the address byte, the payload and that byte.
     QTest::newRow("'6' without its mask")
-        << statusHead('6', 0).left(13) << "'6' packet of 14 bytes: 15 needed";
+        << statusHead('6', 0).left(12) << "'6' packet of 14 bytes: 15 needed";
     QTest::newRow("'6' with one count of three")
-        << statusHead('6', 0x07) + le32(1) << "'6' packet of 19 bytes: 27 needed";
+        << statusHead('6', 0x07) + le32(1) << "'6' packet of 20 bytes: 27 needed";
     QTest::newRow("'9' without its stamp")
-        << statusHead('9', 0) << "'9' packet of 15 bytes: 19 needed";
+        << statusHead('9', 0) << "'9' packet of 16 bytes: 19 needed";
     QTest::newRow("'9' without its second counts")
         << statusHead('9', 0) + bytes({0, 0, 0, 0x03}) + le32(1)
-        << "'9' packet of 23 bytes: 27 needed";
-    QTest::newRow("type letter alone") << QByteArray("6") << "'6' packet of 2 bytes: 15 needed";
+        << "'9' packet of 24 bytes: 27 needed";
+    QTest::newRow("type letter alone") << QByteArray("6") << "'6' packet of 3 bytes: 15 needed";
 }
 
 void TstBoardPacket::statusTooShort()
@@ -206,6 +210,56 @@ void TstBoardPacket::wrongTypes()
     QVERIFY(!BoardPacket::readStatus(data(status), 5, s, &error));
     QVERIFY(!BoardPacket::readStatus(nullptr, 40, s, &error));
     QVERIFY(!BoardPacket::readAcknowledge(data(status), -1, a, &error));
+}
+
+// A record framed as the controller simulator frames its answers, then handed on as the link
+// reader does: the address byte over the length byte, L + 5 bytes from there.
+static QByteArray simulatorPacket(const QByteArray &record)
+{
+    CBFifo queue;
+    queue.SendCRC(data(record), record.size());
+    cmd_struct *e = queue.takeFirst(cmd_struct::FrameSize);
+    QByteArray frame(reinterpret_cast<const char *>(e->frame), e->size);
+    delete e;
+    const int l = quint8(frame[2]);
+    QByteArray p = frame.mid(2) + QByteArray(2, char(0xEE));
+    p[0] = frame[1];
+    return p.left(l + 5);
+}
+
+void TstBoardPacket::simulatorAnswers()
+{
+    // The simulator's 47-byte status (fill 300, read 7, work 5, state 3, tick 9, all eight
+    // axes, the last at bytes 43-46) and its 12-byte acknowledge (fill 300, read 7, work 5):
+    // L is the record's length less one, so each record's last byte stands at the sequence
+    // number's place.
+    QByteArray status = QByteArray(1, char(0x02)) + '6' + bytes({0x2C, 0x01}) + le32(7) + le32(5) +
+                        bytes({3, 9, 0xFF});
+    for (int axis = 0; axis < 8; ++axis)
+        status += le32(axis == 7 ? -123456 : 1000 * axis);
+    QCOMPARE(status.size(), 47);
+    const QByteArray sp = simulatorPacket(status);
+    QCOMPARE(sp.size(), 46 + 5);
+    board_status_t s{};
+    QString error;
+    QVERIFY2(BoardPacket::readStatus(data(sp), sp.size(), s, &error), qPrintable(error));
+    QCOMPARE(s.fill, quint16(300));
+    QCOMPARE(s.readCmd, 7);
+    QCOMPARE(s.workCmd, 5);
+    QCOMPARE(s.state, quint8(3));
+    QCOMPARE(s.axes, quint16(0xFF));
+    QCOMPARE(s.steps[1], 1000);
+    QCOMPARE(s.steps[7], -123456);
+
+    const QByteArray ack =
+        QByteArray(1, char(0x02)) + 'C' + bytes({0x2C, 0x01}) + le32(7) + le32(0x01020305);
+    const QByteArray ap = simulatorPacket(ack);
+    QCOMPARE(ap.size(), 11 + 5);
+    board_ack_t a{};
+    QVERIFY2(BoardPacket::readAcknowledge(data(ap), ap.size(), a, &error), qPrintable(error));
+    QCOMPARE(a.fill, quint16(300));
+    QCOMPARE(a.readCmd, 7);
+    QCOMPARE(a.workCmd, 0x01020305);
 }
 
 ZEL_TEST(TstBoardPacket)

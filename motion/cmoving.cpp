@@ -1,0 +1,35 @@
+#include <motion/cmoving.h>
+
+#include <QDebug>
+
+CMoving *Moving = nullptr;
+
+void CMoving::DeviceUpEvent()
+{
+    record(QStringLiteral("DeviceUpEvent"));
+    coreState = StateIdle;
+}
+
+void CMoving::DeviceDownEventReal()
+{
+    record(QStringLiteral("DeviceDownEventReal"));
+}
+
+void CMoving::ControllerStarted()
+{
+    record(QStringLiteral("ControllerStarted"));
+    coreState = StateRunning;
+}
+
+void CMoving::PrivodOff()
+{
+    record(QStringLiteral("PrivodOff"));
+    coreState = StateIdle;
+}
+
+void CMoving::ProcessStop(int reason)
+{
+    qDebug() << "ProcessStop " << reason;
+    record(QStringLiteral("ProcessStop(%1)").arg(reason));
+    coreState = reason == 5 ? StateConfigure : StateIdle;
+}
