@@ -1,8 +1,11 @@
 // A compiled program streamed by the device over the real link to the controller simulator on
 // 127.0.0.1, until the simulator has run it to its end.
 #include "compilerig.h"
+#include "programlistrig.h"
 #include "simulatorrig.h"
 #include "streamingrig.h"
+
+#include <motion/ccompiler.h>
 
 #include <motion/clinex.h>
 #include <motion/cmdnodetech_t.h>
@@ -16,6 +19,8 @@
 enum : quint16 {
     PortEndToEndSimulator = 28460,
     PortEndToEndMaster = 28461,
+    PortCompiledSimulator = 28462,
+    PortCompiledMaster = 28463,
 };
 
 // What the core object would read from FromCore, taken as it comes.
@@ -70,6 +75,7 @@ class TstCPrivodStreaming : public QObject
 
 private slots:
     void programRunsToItsEnd();
+    void compilerThreadFeedsTheStream();
 };
 
 void TstCPrivodStreaming::programRunsToItsEnd()
@@ -159,6 +165,76 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     for (int axis = 0; axis < 2; ++axis)
         QVERIFY2(qAbs(qint32(position[axis]) - 80 * 128) <= 1,
                  qPrintable(QString::number(position[axis])));
+}
+
+void TstCPrivodStreaming::compilerThreadFeedsTheStream()
+{
+    StreamingRig::Scope scope;
+    BlockRig blocks;
+    FakeCoreBase core;
+    core.setMetricModes();
+    ScopedCoreObject coreScope(&core);
+
+    CPrivodSimulator::SimulatorPort = PortCompiledSimulator;
+    CPrivodSimulator sim(0);
+    QVERIFY(sim.isBound());
+    CRUDP_Master::MasterPort = PortCompiledMaster;
+    HostLink link(PortCompiledSimulator);
+    CPrivod &device = link.device;
+
+    CoreTraffic traffic;
+    QTRY_VERIFY((traffic.drain(), traffic.packets('6') > 0));
+
+    CCompiler compiler(&device);
+    compiler.start();
+    QTRY_VERIFY(compiler.isReady());
+    // The interpreter's nodes of a job: 40 lines along X of 200 steps each at one unit a
+    // second, then M30. The 11th block starts the stream while the compiler goes on.
+    ToCompiler.append(cmd2core_t::create(RecordCompiler, C_program_start, 4), true);
+    const int lines = 40;
+    for (int i = 0; i < lines; ++i) {
+        cmdNodeComplex_t node = lineNode(i * 200 / 1024.0, 200);
+        node.header.numNC = i + 1;
+        node.header.srcLine = 10 + i;
+        ToCompiler.append(cmd2core_t::newMotionNode(node), true);
+    }
+    cmdNodeTech_t end{};
+    end.header.nodeCode = NodeTech;
+    end.header.numNC = lines + 1;
+    end.header.srcLine = 10 + lines;
+    end.techCode = 2030;
+    end.setText("M30");
+    ToCompiler.append(cmd2core_t::newRawNode(&end, sizeof end), true);
+    ToCompiler.append(cmd2core_t::create(RecordCompiler, C_program_end, 4), true);
+
+    // Every block goes to the simulator, which runs the program to M30 and ends it.
+    QTRY_VERIFY_WITH_TIMEOUT((traffic.drain(), device.lastSent == lines + 1 &&
+                                                   sim.mode == CPrivodSimulator::ModeStopped &&
+                                                   sim.program.isEmpty()),
+                             60000);
+    traffic.drain();
+    QVERIFY(compiler.programEnded());
+    QCOMPARE(device.goProgramCalls(), 1);
+    QCOMPARE(device.resendQueue.count(), 0);
+    QCOMPARE(criticalCompilerStop(), 0);
+    // Nothing stopped the stream. (The whole program fits the window, so every acknowledge
+    // comes before the board begins: the coordinator hears no start, as in any short run.)
+    QVERIFY2(link.moving.events.filter(QStringLiteral("Stop")).isEmpty() &&
+                 link.moving.events.filter(QStringLiteral("Off")).isEmpty(),
+             qPrintable(link.moving.events.join(QLatin1Char(' '))));
+    // 1024 steps a tick: after tick t the board executes block 1024 t / 200 + 1, so it reports
+    // block 6 (line 15) after the first tick and block 36 (line 45) after the seventh; the
+    // eighth runs past the last line into M30, which ends the program.
+    QVERIFY(traffic.progress.contains(progress(6, 15, false)));
+    QVERIFY(traffic.progress.contains(progress(36, 45, false)));
+    QCOMPARE(traffic.progress.last(), progress(-1, -1, true));
+    unsigned position[CPrivodCore::Axes];
+    sim.model->GetAllCoord(position);
+    QVERIFY2(qAbs(qint32(position[0]) - lines * 200) <= 1,
+             qPrintable(QString::number(position[0])));
+
+    ToCompiler.append(cmd2core_t::create(C_stop), true);
+    QVERIFY(compiler.wait(20000));
 }
 
 ZEL_TEST(TstCPrivodStreaming)
