@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -42,12 +43,14 @@ double processCpuSeconds()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-QueuedProgram &surfacingNodes(MotionBench &bench, int lines)
+// The nodes of the surfacing program of `lines` lines with points `step` apart, made once.
+QueuedProgram &surfacingNodes(MotionBench &bench, int lines, double step)
 {
-    static QueuedProgram program;
+    static std::map<std::pair<int, double>, QueuedProgram> programs;
+    QueuedProgram &program = programs[{lines, step}];
     if (!program.records.empty())
         return program;
-    bench.loadSurfacing(lines);
+    bench.loadSurfacing(lines, step);
     ToCompiler.clear();
     // The interpreter waits while the queue is long: the records are taken off as they come.
     std::atomic<bool> interpreting{true};
@@ -86,7 +89,9 @@ void BM_CompilerFilledQueue(benchmark::State &state)
     static QCoreApplication *app = new QCoreApplication(argc, argv);
     Q_UNUSED(app);
     static MotionBench bench;
-    const QueuedProgram &program = surfacingNodes(bench, int(state.range(0)));
+    // The second argument is the distance of the points in hundredths of a millimetre.
+    const QueuedProgram &program =
+        surfacingNodes(bench, int(state.range(0)), state.range(1) / 100.0);
     CPrivod device;
     CCompiler compiler(&device);
     compiler.start();
@@ -130,5 +135,9 @@ void BM_CompilerFilledQueue(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CompilerFilledQueue)->Arg(20000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompilerFilledQueue)
+    ->Args({20000, 50})
+    ->Args({20000, 5})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

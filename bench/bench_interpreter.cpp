@@ -3,7 +3,6 @@
 #include "interpreterrun.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace
@@ -13,11 +12,10 @@ constexpr int Lines = 100000;
 
 void runSurfacing(benchmark::State &state, double step, bool pacing)
 {
-    QTemporaryDir dir;
     InterpreterRunFigures f;
     double records = 0, nodes = 0, motion = 0, cpu = 0;
     for (auto _ : state) {
-        f = runInterpreterOnSurfacing(dir.path(), Lines, step, pacing);
+        f = runInterpreterOnSurfacing(Lines, step, pacing);
         if (!f.finished) {
             state.SkipWithError("the run did not finish");
             return;

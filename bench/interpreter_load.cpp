@@ -4,7 +4,6 @@
 #include "interpreterrun.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +14,7 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const double step = argc > 2 ? std::atof(argv[2]) : 0.5;
     const bool pacing = !(argc > 3 && std::strcmp(argv[3], "unpaced") == 0);
-    QTemporaryDir dir;
-    const InterpreterRunFigures f = runInterpreterOnSurfacing(dir.path(), lines, step, pacing);
+    const InterpreterRunFigures f = runInterpreterOnSurfacing(lines, step, pacing);
     if (!f.finished || f.wallSeconds <= 0.0) {
         std::fprintf(stderr, "the run did not finish\n");
         return 1;

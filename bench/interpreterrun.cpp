@@ -1,19 +1,14 @@
 #include "interpreterrun.h"
 
-#include "jobprograms.h"
+#include "motionbench.h"
 
 #include <core/debuglog.h>
-#include <core/zelcncbase.h>
 #include <motion/cmd2core_t.h>
 #include <motion/cmdnodeheader_t.h>
 #include <motion/ctfifo.h>
-#include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>
-#include <nc/zeljob.h>
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <atomic>
 #include <ctime>
 #include <sys/resource.h>
@@ -34,31 +29,15 @@ static double threadCpuSeconds()
     return t.tv_sec + 1e-9 * t.tv_nsec;
 }
 
-InterpreterRunFigures runInterpreterOnSurfacing(const QString &dir, int lines, double step,
-                                                bool pacing)
+InterpreterRunFigures runInterpreterOnSurfacing(int lines, double step, bool pacing)
 {
     InterpreterRunFigures figures;
     // The debug log as the program runs it with debugging off.
     qInstallMessageHandler(NormDebugOutput5);
-    zelcnc = benchMotionCore();
-    const QString path = QDir(dir).filePath(QStringLiteral("surfacing-%1.nc").arg(step));
-    if (!writeSurfacingProgram(path, lines, step))
+    MotionBench bench;
+    if (!bench.loadSurfacing(lines, step))
         return figures;
-
-    ZelJob job(nullptr, true);
-    job.loadFileNow(path);
-    {
-        QMutexLocker locker(&job.jobLock);
-        while (job.parseProgress < 1.0)
-            job.readFileBlock(job.blockSize);
-    }
-    figures.records = job.jobRecords->size();
-
-    DevDrive drive;
-    DevDrive *previousDrive = devdrive;
-    ZelJob *previousJob = KJob;
-    devdrive = &drive;
-    KJob = &job;
+    figures.records = bench.records();
     ToCompiler.clear();
 
     std::atomic<bool> done{false};
@@ -100,7 +79,5 @@ InterpreterRunFigures runInterpreterOnSurfacing(const QString &dir, int lines, d
         figures.finished = interpreter.isFinished();
     }
     ToCompiler.clear();
-    KJob = previousJob;
-    devdrive = previousDrive;
     return figures;
 }

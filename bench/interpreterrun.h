@@ -14,7 +14,6 @@ struct InterpreterRunFigures {
     bool finished = false;
 };
 
-// Writes the surfacing program of `lines` lines with points `step` apart, parses it on the
-// motion bench core and runs the interpreter over it, its pacing on or off.
-InterpreterRunFigures runInterpreterOnSurfacing(const QString &dir, int lines, double step,
-                                                bool pacing);
+// Writes the surfacing program of `lines` lines with points `step` apart, parses it in the
+// motion benchmark's surroundings and runs the interpreter over it, its pacing on or off.
+InterpreterRunFigures runInterpreterOnSurfacing(int lines, double step, bool pacing);

@@ -1,5 +1,5 @@
 // The surfacing program through the motion path, for /usr/bin/time -v:
-//   motion_load [lines]
+//   motion_load [lines] [step] [paced|unpaced]
 // Loads the generated program (1,000,000 lines by default) on the mill profile with all
 // accelerations set, parses it, then runs the interpreter and the compiler on their threads. A
 // drain thread plays a board that never holds the stream back: it reads each block's bytes as
@@ -48,6 +48,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const double step = argc > 2 ? std::atof(argv[2]) : 0.5;
+    const bool pacing = !(argc > 3 && std::strcmp(argv[3], "unpaced") == 0);
     MotionBench bench;
     CPrivod device;
     CCompiler compiler(&device);
@@ -89,12 +91,13 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    if (!bench.loadSurfacing(lines)) {
+    if (!bench.loadSurfacing(lines, step)) {
         std::fprintf(stderr, "cannot write the program\n");
         return 1;
     }
     const qint64 loadMs = clock.elapsed();
     ZelInterpreter interpreter;
+    interpreter.pacing = pacing;
     interpreter.start();
     // The run control the interpreter hands to this thread is served while it runs; its end
     // record then closes the program on the compiler.
@@ -110,6 +113,7 @@ int main(int argc, char **argv)
     const double compileSeconds = (totalMs - loadMs) / 1000.0;
     const qint64 blocks = ProgramList.nextNumber() - 1;
     const double planned = steps.load() * WorkMode.stepPeriod;
+    std::printf("step %.3f, %s\n", step, pacing ? "paced" : "unpaced");
     std::printf("lines %d records %d nodes %d blocks %lld (read by the drain %lld)\n", lines,
                 bench.records(), compiler.nodeCount(), static_cast<long long>(blocks),
                 static_cast<long long>(drained.load()));

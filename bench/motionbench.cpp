@@ -24,10 +24,10 @@ MotionBench::~MotionBench()
     devdrive = m_previousDrive;
 }
 
-bool MotionBench::loadSurfacing(int lines)
+bool MotionBench::loadSurfacing(int lines, double step)
 {
     const QString path = m_dir.filePath(QStringLiteral("surfacing.nc"));
-    if (!writeSurfacingProgram(path, lines))
+    if (!writeSurfacingProgram(path, lines, step))
         return false;
     job.loadFileNow(path);
     QMutexLocker locker(&job.jobLock);

@@ -20,7 +20,7 @@ public:
 
     // Writes the surfacing program of `lines` lines and loads it, parsed to the end. False
     // when the file cannot be written.
-    bool loadSurfacing(int lines);
+    bool loadSurfacing(int lines, double step = 0.5);
     int records() const { return job.jobRecords->size(); }
 
     DevDrive drive;
