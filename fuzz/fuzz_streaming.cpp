@@ -2,10 +2,10 @@
 // on. The input's first byte sets the device up: bits 0-5 the number of blocks in the block
 // list (0 to 63, each a 40-byte line block of 100 steps), bit 6 the program started
 // (GoProgram), bit 7 the run state 3 in which sequence errors are ignored. Then follows a run of
-// packets, each a length byte n and n bytes (n = 0: the rest of the input) counted as the link
-// reader counts them, with the frame's five trailing bytes. Each packet lies in a buffer of
-// exactly its size, so that a read past it is a sanitizer report. The device must stay in one
-// of its states, and every packet reaches the core object as one record.
+// packets, each a length byte n and n bytes (n = 0: the rest of the input, at most the largest
+// frame) counted as the link reader counts them, with the frame's five trailing bytes. Each packet
+// lies in a buffer of exactly its size, so that a read past it is a sanitizer report. The device
+// must stay in one of its states, and every packet reaches the core object as one record.
 #include "fuzzsupport.h"
 
 #include <motion/cmd2core_t.h>
@@ -13,8 +13,10 @@
 #include <motion/cprivodrec.h>
 #include <motion/cprogramlist.h>
 #include <motion/ctfifo.h>
+#include <motion/linkframe.h>
 #include <support/fakecorebase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         while (pos < size) {
             size_t n = data[pos++];
             if (n == 0 || n > size - pos)
-                n = size - pos;
+                n = std::min(size - pos, size_t(LinkMaxFrame));
             std::vector<unsigned char> packet(data + pos, data + pos + n);
             pos += n;
             if (packet.empty())
