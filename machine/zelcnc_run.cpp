@@ -369,23 +369,10 @@ void ZelCNC::programStopped()
     }
 }
 
-// Radians of a rotary axis in the angle unit of the settings: 0 degrees, 2 grads, other radians.
-static double angleUnits(int angularUnit, double radians)
-{
-    switch (angularUnit) {
-    case 0:
-        return radians * 57.29577951308232;
-    case 2:
-        return radians * 63.66197723675813;
-    default:
-        return radians;
-    }
-}
-
 void ZelCNC::setProgramStop(const ZelXPoint &point, float record)
 {
     const auto inAngleUnits = [this](int axis, double value) {
-        return isRotaryAxisType(axisType(axis)) ? angleUnits(angularUnit, value) : value;
+        return isRotaryAxisType(axisType(axis)) ? radiansToAngleUnit(angularUnit, value) : value;
     };
     const int configured = configuredAxes();
     for (int axis = 0; axis < 8; ++axis)
