@@ -568,8 +568,8 @@ public:
     // Link state.
     bool notConfigured() const override { return m_notConfigured; }
     void setNotConfigured(bool on) { m_notConfigured = on; }
-    int linkAliveCount = 0;
-    int multidevAliveCount = 0;
+    int linkAliveCount = 2;
+    int multidevAliveCount = 2;
     int recoveryCount = 0;
     bool toolNumberSent = false;
     bool workOffsetsReceived = false;
