@@ -20,28 +20,31 @@ const KTool *ZelCNC::toolEntry(int n) const
     return &m_toolTable[size_t(n)];
 }
 
+// One field of a tool table entry; 0 for a number outside the table.
+static double toolField(const ZelCNC &core, int tool, double KTool::*field)
+{
+    const KTool *entry = core.toolEntry(tool);
+    return entry ? entry->*field : 0.0;
+}
+
 double ZelCNC::toolLengthX0(int tool) const
 {
-    const KTool *entry = toolEntry(tool);
-    return entry ? entry->xOffset : 0.0;
+    return toolField(*this, tool, &KTool::xOffset);
 }
 
 double ZelCNC::toolLengthY0(int tool) const
 {
-    const KTool *entry = toolEntry(tool);
-    return entry ? entry->yOffset : 0.0;
+    return toolField(*this, tool, &KTool::yOffset);
 }
 
 double ZelCNC::toolLengthZ0(int tool) const
 {
-    const KTool *entry = toolEntry(tool);
-    return entry ? entry->length : 0.0;
+    return toolField(*this, tool, &KTool::length);
 }
 
 double ZelCNC::toolOffsetC(int tool) const
 {
-    const KTool *entry = toolEntry(tool);
-    return entry ? entry->cOffset : 0.0;
+    return toolField(*this, tool, &KTool::cOffset);
 }
 
 double ZelCNC::toolRadius(double n) const
