@@ -1,11 +1,14 @@
 #pragma once
 
+#include <core/sharedvalue.h>
+
 #include <QImage>
 #include <QString>
 #include <QVector>
 
 // camera_settings_t: the camera's settings and its match state. Held by value in ZelCNC; the
-// GUI thread and the capture code write it. Lengths in machine units, sizes in pixels.
+// GUI thread and the capture code write it; the NC parser reads the camera tool on its thread.
+// Lengths in machine units, sizes in pixels.
 struct camera_settings_t {
     int usb_channel = 0;
     // 0 no camera, 2 a camera is configured.
@@ -20,7 +23,7 @@ struct camera_settings_t {
     double camera_offset_y = 0;
     double camera_length_z = 0;
     // The tool number that stands for the camera.
-    int camera_tool = 99;
+    SharedValue<int> camera_tool = 99;
     bool stream_flag = true;
     QString init_line;
     QImage pattern_image;

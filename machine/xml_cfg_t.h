@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/sharedvalue.h>
 #include <core/ttimecmd.h>
 
 #include <QList>
@@ -8,7 +9,8 @@
 
 // xml_cfg_t: the core object's main settings record, filled from the profile's items when a
 // profile loads and when an item changes. Held by value in ZelCNC; GUI thread. Lengths in
-// machine units, times in seconds.
+// machine units, times in seconds. The fields the engines read on their threads through the
+// core object's seam are shared values, each read and written whole.
 struct xml_cfg_t {
     int tabs_hide = 0;
     int reset_tool_nr_when_power_on = 0;
@@ -16,9 +18,9 @@ struct xml_cfg_t {
     // Mailbox setting code (plus 512) that breaks the pre-heating wait.
     int break_heating_var = 0;
     // 0 mill or router, 1 lathe, 2 cutting table, 3 3D or bevel cutting table, 4 laser table.
-    int profile_type = 2;
+    SharedValue<int> profile_type = 2;
     // Time unit of the dwell word of the drilling and tapping cycles, seconds.
-    double g04_dwell_interval = 0.008;
+    SharedValue<double> g04_dwell_interval = 0.008;
     bool disable_keyboard = false;
     bool forced_homing_emergency = false;
     QString forced_homing_hotkey;
@@ -41,8 +43,8 @@ struct xml_cfg_t {
     QList<TTimeCmd> cutting_off_m_list;
     int sync_g0_overspeed = 0;
     bool qx7_overspeed_g0 = false;
-    bool overspeed_2x = false;
-    double thc_time_pre_off = 0;
+    SharedValue<bool> overspeed_2x = false;
+    SharedValue<double> thc_time_pre_off = 0.0;
     double cutting_time_pre_off = 0;
     QString interface_language;
     double laser_max_position = 0;

@@ -478,6 +478,8 @@ public:
     // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
     // accepts the cutting mode and starts the USB pendant thread.
     void handlerControlStart();
+    // Torch height control: the height range (initThcCfg gives the construction values).
+    double thc_height_range = 0;
     // Hooks that nothing calls.
     void handlerJobStart() {}
     void handlerConfigured() {}

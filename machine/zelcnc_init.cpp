@@ -137,6 +137,13 @@ ZelCNC::ZelCNC(CNCView *view)
 
     qDebug().noquote() << "zelCNC control software" << getVersion();
     ButtonSkinBase = QStringLiteral("rect");
+    HMITheme.clear();
+    is_xml_editable = false;
+    EditXmlPopup = nullptr;
+    PendantWidget = nullptr;
+    res_debug = 1;
+    SoftwareFileSize = 0;
+    GrabImageCounter = 0;
 
     passwordInit(QStringLiteral(ZEL_DEFAULT_PASSWORD));
 
@@ -344,7 +351,10 @@ void ZelCNC::passwordInit(const QString &password)
 
 void ZelCNC::initLaserCutchart() {}
 
-void ZelCNC::initThcCfg() {}
+void ZelCNC::initThcCfg()
+{
+    thc_height_range = 100;
+}
 
 void ZelCNC::initHotkeySlotList() {}
 

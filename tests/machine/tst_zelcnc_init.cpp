@@ -404,6 +404,11 @@ void TstZelCNCInit::watchdogOnlyInLinkMode6()
 
 void TstZelCNCInit::memberDefaults()
 {
+    // Left behind by an earlier profile.
+    HMITheme = QStringLiteral("dark/");
+    res_debug = 0;
+    is_xml_editable = true;
+    ButtonSkinBase = QStringLiteral("round");
     ZelCNC cnc;
     QCOMPARE(cnc.sensorItemNames.size(), 19);
     QCOMPARE(cnc.sensorItemNames.first(), QString("sensor-emergency-stop"));
@@ -456,6 +461,12 @@ void TstZelCNCInit::memberDefaults()
     QCOMPARE(cnc.jobOpenFilter, QString("*.nc;*.dnc;*.iso"));
     QCOMPARE(cnc.unitText, QString("mm"));
     QCOMPARE(ButtonSkinBase, QString("rect"));
+    QVERIFY(HMITheme.isEmpty());
+    QCOMPARE(res_debug, 1);
+    QVERIFY(!is_xml_editable);
+    QVERIFY(!EditXmlPopup);
+    QVERIFY(!PendantWidget);
+    QCOMPARE(cnc.thc_height_range, 100.0);
     QVERIFY(!zelServer);
     for (QWidget *slot : PopupMBox)
         QVERIFY(!slot);
