@@ -12,7 +12,6 @@
 #include <nc/macrolist.h>
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
 #include <cmath>

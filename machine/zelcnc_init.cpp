@@ -69,6 +69,7 @@ ZelCNC::ZelCNC(CNCView *view)
 
     std::srand(unsigned(std::time(nullptr)));
     initLaserCutchart();
+    // A stop the compiler raised for an earlier core object is not this one's.
     clearCriticalCompilerStop();
 
     for (const char *name : SensorItemNames)

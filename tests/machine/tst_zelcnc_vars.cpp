@@ -138,6 +138,9 @@ void TstZelCNCVars::statusMirrors()
     QCOMPARE(cnc.getFVariable(number), 5.0);
     QCOMPARE(cnc.getIVariable(number), expected);
     QCOMPARE(cnc.getFVariable(number), double(expected));
+    // The 16- and 32-bit reads narrow nothing.
+    QCOMPARE(cnc.getU16Variable(number), expected);
+    QCOMPARE(cnc.getU32Variable(number), expected);
     // ADC 6 and 7 are no mirrors.
     cnc.setVariable(7202, 5);
     QCOMPARE(cnc.getIVariable(7202), 5);
