@@ -497,7 +497,8 @@ public:
     ZelXHCBase *xhc() const { return m_xhc.get(); }
     DialogDispatcher *dialogDispatcher() const { return m_dialogDispatcher; }
     QTranslator *translator() const { return m_translator.get(); }
-    // Stand-ins of the calls into later subsystems that the constructor makes.
+    // Stand-ins of the constructor's calls into the cutting process, actions, views and tube
+    // model, which are not built yet.
     void initLaserCutchart();
     void initThcCfg();
     void initHotkeySlotList();
@@ -620,7 +621,7 @@ signals:
     void newNCline(int n);
 
 public slots:
-    // The member timers' slots (stand-ins until their subsystems are built: each stops its
+    // The member timers' slots (stand-ins until their work is built: each stops its
     // timer).
     void noTraffic();
     void configure();

@@ -375,7 +375,7 @@ void ZelCNC::loadSTEPChuck(const QString &name)
         views->loadSTEPChuck(name);
 }
 
-// The member timers' slots until their subsystems are built: each stops its timer.
+// The member timers' slots until their work is built: each stops its timer.
 
 void ZelCNC::noTraffic()
 {
