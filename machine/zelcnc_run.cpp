@@ -132,7 +132,8 @@ void ZelCNC::goProgram(int mode)
         [[fallthrough]];
     case 0:
         prepareWorkProgram(1);
-        m_softLimitsChecker->test(1);
+        if (m_softLimitsChecker)
+            m_softLimitsChecker->test(1);
         break;
     case 8:
         m_edgeStart = true;
@@ -141,10 +142,9 @@ void ZelCNC::goProgram(int mode)
         prepareWorkProgram(-1);
         break;
     case 5:
-        m_interpreter->InterStepProgram(1);
-        break;
     case 9:
-        m_interpreter->InterStepProgram(-1);
+        if (m_interpreter)
+            m_interpreter->InterStepProgram(mode == 5 ? 1 : -1);
         break;
     default:
         qDebug() << "goProgram:unknown PlayerMode=" << mode;
