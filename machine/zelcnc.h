@@ -267,19 +267,47 @@ public:
     QTimer *progressSaveTimer() { return &m_progressSaveTimer; }
 
     // The motion core's records (zelcnc_fifo.cpp), GUI thread. Until the main loop is built,
-    // initTimers starts only the 50 ms tick that drains FromCore; every timer event first
-    // looks at the critical compiler stop flag.
+    // initTimers starts only the 50 ms tick that drains FromCore and the 128 ms poll of the
+    // link; every timer event first looks at the critical compiler stop flag.
     void initTimers();
     // Takes every record queued on FromCore, in queue order, handles it and deletes it.
     void checkFifo();
     // Core record 2: keeps the coordinator flags and state.
     void changeCoreStatus(const quint8 *data);
-    // Core record 8 asks for the link configuration (core command 516); no coordinator exists
-    // yet, so nothing is sent.
+
+    // The link to the motion core (zelcnc_link.cpp), GUI thread. Every call reaches the
+    // coordinator `Moving` directly and does nothing while there is none.
+    // Core record 8 asks for the link configuration: core command 516 with the step period,
+    // the axes' pulses per unit and accelerations, the board's address and port, the buffer
+    // window and the end-of-program flag.
     void setCoreConfig();
-    // Board record 0x800B: `data` is the record's data (byte 0 the packet length), `length` the
-    // record's length. Until the packet decoders are built the packets are only counted.
+    // Board record 0x800B: `data` is the record's data (byte 0 the packet length n, the packet
+    // from byte 1), `length` the record's length. Counts the packet, restarts the no-traffic
+    // timer, counts gaps of the sequence byte and hands '6' and '9' packets to
+    // DevDrive::positionData, 'C' packets to DevDrive::cmdData. A packet longer than its record
+    // is dropped with a debug line.
     void unknownData(const quint8 *data, int length);
+    // Device command `cmd` with `n` argument bytes for unit `a` (2 the main board): core command
+    // 0x6003.
+    void send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
+                     unsigned char n);
+    // 3000 ms without a board packet: the link counts as lost and is reopened (core command
+    // 276); the timer runs again.
+    void noTraffic();
+    void restartNoTrafficTimer(int ms) override;
+    QTimer *noTrafficTimer() { return &m_noTrafficTimer; }
+    QTimer *pollTimer() { return &m_pollTimer; }
+    bool trafficLost() const { return m_trafficLost; }
+    int sequenceGaps() const { return m_sequenceGaps; }
+    double firmwareVersion() const override { return boardFirmwareVersion; }
+    // Link settings: the board's UDP port (the address is `controllerAddress`), the buffer
+    // window in bytes (32768 once the firmware is above 17), the end-of-program flag (off: the
+    // streaming device sends no device command 16 after a program), the board's firmware.
+    quint16 controllerPort = 8420;
+    quint32 bufferSizeSetting = 2048;
+    bool endOfProgramCommand = false;
+    double boardFirmwareVersion = 0.0;
+
     // Stops the running program for `reason`: a running interpreter thread gets its pause
     // cleared and its stop set and is waited for up to 100 ms. Until job control is built the
     // rest of the request is only logged and kept. Any thread (the parser asks from the job
@@ -489,6 +517,13 @@ private:
     QTimer m_positionSaveTimer;
     QTimer m_progressSaveTimer;
     int m_fifoTimer = 0;
+    // The link to the motion core (zelcnc_link.cpp).
+    void startLinkTimers();
+    QTimer m_pollTimer;
+    QTimer m_noTrafficTimer;
+    bool m_trafficLost = false;
+    int m_lastSequence = -1;
+    int m_sequenceGaps = 0;
     quint16 m_coreFlags = 0;
     quint8 m_coreState = 0;
     double m_coreVersion = -1.0;

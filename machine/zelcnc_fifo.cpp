@@ -25,6 +25,7 @@ void ZelCNC::initTimers()
 {
     if (m_fifoTimer == 0)
         m_fifoTimer = startTimer(FifoTickMs);
+    startLinkTimers();
 }
 
 void ZelCNC::timerEvent(QTimerEvent *event)
@@ -94,15 +95,6 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
 {
     m_coreFlags = quint16(data[0] | data[1] << 8);
     m_coreState = data[2];
-}
-
-void ZelCNC::setCoreConfig() {}
-
-void ZelCNC::unknownData(const quint8 *data, int length)
-{
-    Q_UNUSED(data);
-    Q_UNUSED(length);
-    ++m_boardPackets;
 }
 
 void ZelCNC::handlerZelLoader(unsigned char *datagram)
