@@ -20,6 +20,9 @@
 enum : quint16 {
     PortSimulator = 29000,
     PortMaster = 29010,
+    // Boards nobody plays, on other loopback addresses.
+    PortBoard = 29008,
+    PortOtherBoard = 29009,
 };
 
 // One record of FromCore: its code and, for core record 2, the flags and the state.
@@ -157,7 +160,7 @@ void TstCMoving::linkConfiguration_data()
     // The simulator is reached on the loopback address whatever the record names.
     QTest::newRow("mode 0") << 0 << "127.0.0.1" << int(PortSimulator);
     QTest::newRow("mode 5") << 5 << "127.0.0.1" << int(PortSimulator);
-    QTest::newRow("mode 6: the board of the record") << 6 << "192.168.0.250" << 4300;
+    QTest::newRow("mode 6: the board of the record") << 6 << "127.0.0.2" << int(PortBoard);
 }
 
 void TstCMoving::linkConfiguration()
@@ -169,7 +172,7 @@ void TstCMoving::linkConfiguration()
     moving.CreateObjects();
     QCOMPARE(moving.simulator != nullptr, mode != 6);
     takePosted();
-    moving.DoCmd(linkConfig(QStringLiteral("192.168.0.250"), 4300, 32768));
+    moving.DoCmd(linkConfig(QStringLiteral("127.0.0.2"), PortBoard, 32768));
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), address);
     QCOMPARE(int(WorkMode.udpPort), port);
     QCOMPARE(WorkMode.bufferSize, quint32(32768));
@@ -185,11 +188,11 @@ void TstCMoving::linkConfiguration()
     QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
 
     // A second one only reconfigures: the same socket, no new bind, the threads as they were.
-    moving.DoCmd(linkConfig(QStringLiteral("192.168.0.251"), 4301, 2048));
+    moving.DoCmd(linkConfig(QStringLiteral("127.0.0.3"), PortOtherBoard, 2048));
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(moving.master->reader->socket, socket);
     QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
-    QCOMPARE(int(moving.master->reader->boardPort), mode == 6 ? 4301 : int(PortSimulator));
+    QCOMPARE(int(moving.master->reader->boardPort), mode == 6 ? int(PortOtherBoard) : int(PortSimulator));
     QVERIFY(moving.compilerThread->isRunning());
     QVERIFY(takePosted().isEmpty());
 }
