@@ -6,7 +6,6 @@
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
-#include <cstring>
 
 // The poll of the link and the time without a board packet after which the link counts as
 // lost, ms.
@@ -14,8 +13,6 @@ static const int PollMs = 128;
 static const int NoTrafficMs = 3000;
 // The link configuration record: type, code and length 4 + 208.
 static const int LinkConfigLength = 4 + int(sizeof(work_mode_t));
-// A device command record: length n + 7 for n argument bytes.
-static const int DeviceCmdOverhead = 7;
 // Above this firmware the board takes a window of 32768 bytes.
 static const double WideFirmware = 17.0;
 static const quint32 WideBufferSize = 32768;
@@ -32,10 +29,7 @@ static const int AcknowledgePacketCounter = 1006;
 void ZelCNC::startLinkTimers()
 {
     connect(&m_pollTimer, &QTimer::timeout, this,
-            [this] {
-                if (Moving)
-                    Moving->DoCmd(cmd2core_t::create(C_poll));
-            },
+            [this] { passToCoordinator(cmd2core_t::create(C_poll)); },
             Qt::UniqueConnection);
     connect(&m_noTrafficTimer, &QTimer::timeout, this, &ZelCNC::noTraffic,
             Qt::UniqueConnection);
@@ -62,21 +56,7 @@ void ZelCNC::setCoreConfig()
         bufferSizeSetting = WideBufferSize;
     mode.bufferSize = bufferSizeSetting;
     mode.endOfProgramCmd = endOfProgramCommand ? 1 : 0;
-    Moving->DoCmd(record);
-}
-
-void ZelCNC::send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
-                         unsigned char n)
-{
-    if (!Moving)
-        return;
-    cmd2core_t *record = cmd2core_t::create(RecordCore, C_device_cmd, n + DeviceCmdOverhead);
-    record->data[0] = a;
-    record->data[1] = b;
-    record->data[2] = cmd;
-    if (args && n > 0)
-        std::memcpy(record->data + 3, args, n);
-    Moving->DoCmd(record);
+    passToCoordinator(record);
 }
 
 void ZelCNC::restartNoTrafficTimer(int ms)
@@ -90,8 +70,7 @@ void ZelCNC::noTraffic()
 {
     m_noTrafficTimer.start(NoTrafficMs);
     m_trafficLost = true;
-    if (Moving)
-        Moving->DoCmd(cmd2core_t::create(C_reopen));
+    passToCoordinator(cmd2core_t::create(C_reopen));
 }
 
 void ZelCNC::unknownData(const quint8 *data, int length)

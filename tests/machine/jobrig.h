@@ -204,12 +204,13 @@ struct JobRig {
         WorkMode = savedMode;
         CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
     }
-    // The start of the loaded job: the run is requested (work status 1) and the interpreter's
-    // start armed, to begin once the board waits.
-    void start()
+    // The start of the loaded job as the operator's play gives it: goProgram(0), which
+    // checks, aborts what the board may hold, goes to work status 1 and arms the interpreter's
+    // start, to begin once the board waits. True when the start was accepted.
+    bool start()
     {
-        cnc.setWorkStatus(1);
-        cnc.startInterpreter(1);
+        cnc.goProgram(0);
+        return cnc.startAccepted();
     }
     bool linkUp() { return moving->threadsStarted() && cnc.devDrive()->code() == 3; }
 

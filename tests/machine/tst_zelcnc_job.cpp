@@ -36,15 +36,18 @@ private:
 void TstZelCNCJob::runJob(JobRig &rig, ScopedMainJob &job, bool withM30)
 {
     JobCore &cnc = rig.cnc;
+    QCOMPARE(cnc.workStatus(), 0);
     cnc.clearRun();
     // The messages of the run alone (loading the job reports the file).
     rig.messages.clear();
-    rig.start();
+    QVERIFY(rig.start());
+    QCOMPARE(cnc.workStatus(), 1);
 
     QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().contains(QStringLiteral("stopProgram(28)")), 60000);
 
-    // The first end the board reported closed the run as finished.
-    QCOMPARE(cnc.ends().mid(0, 2), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
+    // The board reported the end of motion once: the run closed as finished.
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
 
     DevDrive *drive = cnc.devDrive();
     const ZelXPoint machine = drive->machinePosition();

@@ -32,10 +32,11 @@ void TstZelCNCLongJob::pausesAndResumesTheInterpreter()
     JobRig rig(PortSimulator, PortMaster);
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     JobCore &cnc = rig.cnc;
-    rig.start();
+    QVERIFY(rig.start());
     // The simulator runs 1.295 times real time: some 39 s, more under the address sanitizer.
     QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().contains(QStringLiteral("stopProgram(28)")), 300000);
-    QCOMPARE(cnc.ends().mid(0, 2), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
     // Above 530000 buffered steps the block list asked for a pause, below 525000 for the
     // resume; the board ran while the stream went on.
     QVERIFY(cnc.pauses >= 1);
