@@ -16,6 +16,8 @@ static const int LinkConfigLength = 4 + int(sizeof(work_mode_t));
 // Above this firmware the board takes a window of 32768 bytes.
 static const double WideFirmware = 17.0;
 static const quint32 WideBufferSize = 32768;
+// The type and code of a record in front of its data.
+static const int RecordHeader = 4;
 // The bytes of a board record's data in front of the packet (its length), and after the
 // packet's sequence byte (two CRC bytes and two spare ones).
 static const int PacketLengthBytes = 1;
@@ -75,10 +77,11 @@ void ZelCNC::noTraffic()
 
 void ZelCNC::unknownData(const quint8 *data, int length)
 {
-    const int n = length > PacketLengthBytes ? data[0] : 0;
+    // The record's length counts its type and code in front of the data.
+    const int dataBytes = qMin(length - RecordHeader, int(cmd2core_t::DataSize));
+    const int n = dataBytes >= PacketLengthBytes ? data[0] : 0;
     // The packet and its length byte lie within the record's data.
-    if (n < MinPacket || n + PacketLengthBytes + 4 > length ||
-        n + PacketLengthBytes > cmd2core_t::DataSize) {
+    if (n < MinPacket || n + PacketLengthBytes > dataBytes) {
         qDebug() << "ZelCNC::unknownData: packet of" << n << "bytes in a record of" << length
                  << "dropped";
         return;

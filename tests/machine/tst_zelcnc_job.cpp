@@ -109,6 +109,7 @@ void TstZelCNCJob::runsToItsEnd()
     JobRig rig(PortSimulator, PortMaster, endOfProgram);
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(endOfProgram ? 1 : 0));
+    QCOMPARE(rig.cnc.jobStartTimeout(), 300);
     // With the end-of-program command on, the streaming device sends device command 16 once
     // the whole program is handed to the link; the run ends the same way.
     runJob(rig, job, text.contains("M30"));
