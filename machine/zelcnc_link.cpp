@@ -30,11 +30,10 @@ static const int AcknowledgePacketCounter = 1006;
 
 void ZelCNC::startLinkTimers()
 {
-    connect(&m_pollTimer, &QTimer::timeout, this,
-            [this] { passToCoordinator(cmd2core_t::create(C_poll)); },
-            Qt::UniqueConnection);
-    connect(&m_noTrafficTimer, &QTimer::timeout, this, &ZelCNC::noTraffic,
-            Qt::UniqueConnection);
+    connect(
+        &m_pollTimer, &QTimer::timeout, this,
+        [this] { passToCoordinator(cmd2core_t::create(C_poll)); }, Qt::UniqueConnection);
+    connect(&m_noTrafficTimer, &QTimer::timeout, this, &ZelCNC::noTraffic, Qt::UniqueConnection);
     if (!m_pollTimer.isActive())
         m_pollTimer.start(PollMs);
 }
@@ -63,8 +62,7 @@ void ZelCNC::setCoreConfig()
 
 void ZelCNC::restartNoTrafficTimer(int ms)
 {
-    connect(&m_noTrafficTimer, &QTimer::timeout, this, &ZelCNC::noTraffic,
-            Qt::UniqueConnection);
+    connect(&m_noTrafficTimer, &QTimer::timeout, this, &ZelCNC::noTraffic, Qt::UniqueConnection);
     m_noTrafficTimer.start(ms);
 }
 

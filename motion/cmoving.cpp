@@ -43,7 +43,8 @@ void CMoving::CreateObjects()
         return;
     }
     if (!simulated() && masterMode != ModeUdp) {
-        qWarning().noquote() << QStringLiteral("Invalid MasterMode(%1)>>Set to UDP").arg(masterMode);
+        qWarning().noquote()
+            << QStringLiteral("Invalid MasterMode(%1)>>Set to UDP").arg(masterMode);
         masterMode = ModeUdp;
     }
     FromCore.clear();

@@ -9,8 +9,8 @@
 #include <motion/cmd2core_t.h>
 #include <motion/cmoving.h>
 #include <motion/cprivodsimulator.h>
-#include <motion/crudp_master.h>
 #include <motion/criticalcompilerstop.h>
+#include <motion/crudp_master.h>
 #include <motion/ctfifo.h>
 #include <motion/devdrive.h>
 #include <motion/work_mode_t.h>

@@ -234,9 +234,9 @@ void TstZelCNCLink::deviceCommand()
     cnc.send2device(2, 0, 118, more, 3);
     cnc.send2device(2, 0, 47, nullptr, 0);
     // The command byte and its arguments; the unit and value bytes stay in the record.
-    QCOMPARE(scoped.queued(), (QList<QByteArray>{QByteArray("\x00\x40\x00", 3),
-                                                 QByteArray("\x76\x01\x02\x03", 4),
-                                                 QByteArray("\x2f", 1)}));
+    QCOMPARE(scoped.queued(),
+             (QList<QByteArray>{QByteArray("\x00\x40\x00", 3), QByteArray("\x76\x01\x02\x03", 4),
+                                QByteArray("\x2f", 1)}));
 }
 
 void TstZelCNCLink::pollTimer()
@@ -255,9 +255,11 @@ void TstZelCNCLink::pollTimer()
     QVERIFY(board.bind(QHostAddress::LocalHost, PortNoBoard));
     CRead_Master *reader = scoped.moving.master->reader;
     reader->socket->blockSignals(true);
-    QCOMPARE(board.writeDatagram("\x01\x02", 2, QHostAddress::LocalHost, reader->socket->localPort()),
-             qint64(2));
-    QTRY_VERIFY(!reader->dataReady() && reader->receiveBuffer[0] == 1 && reader->receiveBuffer[1] == 2);
+    QCOMPARE(
+        board.writeDatagram("\x01\x02", 2, QHostAddress::LocalHost, reader->socket->localPort()),
+        qint64(2));
+    QTRY_VERIFY(!reader->dataReady() && reader->receiveBuffer[0] == 1 &&
+                reader->receiveBuffer[1] == 2);
     reader->socket->blockSignals(false);
 }
 

@@ -139,9 +139,10 @@ void TstCMoving::creationPostsStateVersionAndReady()
     // The streaming device empties the block list as it is made, which posts the resume of
     // the interpreter; then the state 1, the version and the request for the configuration.
     double version = 0;
-    QCOMPARE(takePosted(&version),
-             (QList<Posted>{{C_resume, -1, -1}, {C_core_state, 0, 1}, {C_core_version, -1, -1},
-                            {C_core_ready, -1, -1}}));
+    QCOMPARE(takePosted(&version), (QList<Posted>{{C_resume, -1, -1},
+                                                  {C_core_state, 0, 1},
+                                                  {C_core_version, -1, -1},
+                                                  {C_core_ready, -1, -1}}));
     QCOMPARE(version, 5.178);
 
     // Once only.
@@ -192,7 +193,8 @@ void TstCMoving::linkConfiguration()
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(moving.master->reader->socket, socket);
     QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
-    QCOMPARE(int(moving.master->reader->boardPort), mode == 6 ? int(PortOtherBoard) : int(PortSimulator));
+    QCOMPARE(int(moving.master->reader->boardPort),
+             mode == 6 ? int(PortOtherBoard) : int(PortSimulator));
     QVERIFY(moving.compilerThread->isRunning());
     QVERIFY(takePosted().isEmpty());
 }
