@@ -119,6 +119,12 @@ void ZelInterpreter::startInterpreterShortDelayed()
     countTry(shortTries, shortTimer, "(*2*)(--TryCountInterpreterStep<0)");
 }
 
+int ZelInterpreter::InterStepProgram(int direction)
+{
+    qDebug() << "InterStepProgram" << direction;
+    return 0;
+}
+
 void ZelInterpreter::startInterpreterStepDelayed()
 {
     // The single step builds and sends its step here once the board waits.
