@@ -64,8 +64,10 @@ void ZelCNC::checkFifo()
             switch (record->num) {
             case C_progress: {
                 const qint32 numNC = record->value<qint32>(0);
-                if (numNC >= 0 && !progressIgnored(m_playerMode))
+                if (numNC >= 0 && !progressIgnored(m_playerMode)) {
+                    m_noProgress = false;
                     setCurrentProgress(numNC, record->value<qint32>(4));
+                }
                 break;
             }
             case C_board_packet:

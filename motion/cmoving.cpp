@@ -1,5 +1,7 @@
 #include <motion/cmoving.h>
 
+#include <motion/cmd2core_t.h>
+
 #include <QDebug>
 
 CMoving *Moving = nullptr;
@@ -32,4 +34,9 @@ void CMoving::ProcessStop(int reason)
     qDebug() << "ProcessStop " << reason;
     record(QStringLiteral("ProcessStop(%1)").arg(reason));
     coreState = reason == 5 ? StateConfigure : StateIdle;
+}
+
+void CMoving::DoCmd(cmd2core_t *c)
+{
+    delete c;
 }

@@ -8,6 +8,8 @@
 // and run events to it on the GUI thread. For now it only keeps the state those events give
 // and remembers each event in order, so that the streaming side can be driven and checked on
 // its own.
+struct cmd2core_t;
+
 class CMoving
 {
 public:
@@ -19,6 +21,9 @@ public:
     void ControllerStarted();
     void PrivodOff();
     void ProcessStop(int reason);
+    // Takes a core command of the core object over. Nothing acts on core commands yet: the
+    // record is deleted.
+    void DoCmd(cmd2core_t *c);
 
     // The events in order, named as the operations are; ProcessStop with its reason in
     // parentheses ("ProcessStop(14)").

@@ -100,6 +100,10 @@ void ZelInterpreter::startInterpreterDelayed()
         devdrive->refreshStartTime();
     if (devdrive && devdrive->code() == BoardWaits) {
         runTimer.stop();
+        // Cleared here, on the thread of the stops, and not by the thread itself: a stop
+        // right after the start is not lost.
+        stopFlag = false;
+        pauseFlag = false;
         start(QThread::InheritPriority);
         return;
     }
@@ -117,6 +121,12 @@ void ZelInterpreter::startInterpreterShortDelayed()
         return;
     }
     countTry(shortTries, shortTimer, "(*2*)(--TryCountInterpreterStep<0)");
+}
+
+int ZelInterpreter::InterStepProgram(int direction)
+{
+    qDebug() << "InterStepProgram" << direction;
+    return 0;
 }
 
 void ZelInterpreter::startInterpreterStepDelayed()

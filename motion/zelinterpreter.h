@@ -62,6 +62,9 @@ public:
     int InterShortProgram(QVector<QCmdRec *> *list, bool flag);
     // Runs the pending short list at once on the calling thread; returns 0.
     int startInterpreterShort();
+    // A single step of the job forward (1) or backward (-1). No step is built yet: nothing
+    // is queued and 0 is returned.
+    int InterStepProgram(int direction);
 
     // Records queued on ToCompiler directly.
     void sendProgramStart();
