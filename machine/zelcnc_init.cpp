@@ -397,11 +397,6 @@ void ZelCNC::updateMultidevPidTask()
     m_multidevPidTimer.stop();
 }
 
-void ZelCNC::updateHcontrolVref()
-{
-    m_hcontrolVrefTimer.stop();
-}
-
 void ZelCNC::testXPendantMove()
 {
     m_xPendantMoveTimer.stop();
