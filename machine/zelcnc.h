@@ -6,6 +6,7 @@
 #include <core/kitemregistryhost.h>
 #include <core/kxmlitem.h>
 #include <core/laser_cutting_mode_t.h>
+#include <core/monotonicclock.h>
 #include <core/sharedvalue.h>
 #include <core/zelcnc_hw_t.h>
 #include <core/zelcncbase.h>
@@ -358,12 +359,34 @@ public:
     void checkFifo();
     // Core record 2: keeps the coordinator flags and state.
     void changeCoreStatus(const quint8 *data);
-    // Core record 8 asks for the link configuration (core command 516); no coordinator exists
-    // yet, so nothing is sent.
+
+    // The link to the motion core (zelcnc_link.cpp), GUI thread. Every call reaches the
+    // coordinator `Moving` directly and does nothing while there is none.
+    // Core record 8 asks for the link configuration: core command 516 with the step period,
+    // the axes' pulses per unit and accelerations, the board's address and port, the buffer
+    // window and the end-of-program flag.
     void setCoreConfig();
-    // Board record 0x800B: `data` is the record's data (byte 0 the packet length), `length` the
-    // record's length. Until the packet decoders are built the packets are only counted.
+    // Board record 0x800B: `data` is the record's data (byte 0 the packet length n, the packet
+    // from byte 1), `length` the record's length. Counts the packet, restarts the no-traffic
+    // timer, counts gaps of the sequence byte and hands '6' and '9' packets to
+    // DevDrive::positionData, 'C' packets to DevDrive::cmdData. A packet longer than its record
+    // is dropped with a debug line.
     void unknownData(const quint8 *data, int length);
+    // The no-traffic timer (noTraffic, started by the constructor): every board packet
+    // restarts it with 3000 ms, the position feedback with `ms`.
+    void restartNoTrafficTimer(int ms) override;
+    QTimer *noTrafficTimer() { return &m_noTrafficTimer; }
+    bool trafficLost() const { return m_trafficLost; }
+    int sequenceGaps() const { return m_sequenceGaps; }
+    double firmwareVersion() const override { return boardFirmwareVersion; }
+    // Link settings: the board's UDP port (the address is `controllerAddress`), the buffer
+    // window in bytes (32768 once the firmware is above 17), the end-of-program flag (off: the
+    // streaming device sends no device command 16 after a program), the board's firmware.
+    quint16 controllerPort = 8420;
+    quint32 bufferSizeSetting = 2048;
+    bool endOfProgramCommand = false;
+    double boardFirmwareVersion = 0.0;
+
     quint16 coreFlags() const { return m_coreFlags; }
     quint8 coreState() const { return m_coreState; }
     // -1 until the motion core reports its version.
@@ -763,9 +786,11 @@ signals:
     void newNCline(int n);
 
 public slots:
-    // The member timers' slots (stand-ins until their work is built: each stops its
-    // timer).
+    // 3000 ms without a board packet: the link counts as lost and is reopened (core command
+    // 276); the timer runs again.
     void noTraffic();
+    // The other member timers' slots (stand-ins until their work is built: each stops its
+    // timer).
     void configure();
     void configure1();
     void updateMultidevPidTask();
@@ -883,6 +908,10 @@ private:
     QTimer m_positionSaveTimer;
     QTimer m_progressSaveTimer;
     int m_fifoTimer = 0;
+    // The link to the motion core (zelcnc_link.cpp).
+    bool m_trafficLost = false;
+    int m_lastSequence = -1;
+    int m_sequenceGaps = 0;
     quint16 m_coreFlags = 0;
     quint8 m_coreState = 0;
     double m_coreVersion = -1.0;
@@ -892,7 +921,6 @@ private:
     QByteArray m_loaderAnswer;
     int m_loaderAnswers = 0;
     // Run control (zelcnc_run.cpp).
-    static qint64 monotonicMs();
     // Sends the board control code `code` (device command 0, payload code, 0).
     void sendControlCode(unsigned char code);
     // Core command 0x6006 to the coordinator: the block stream is aborted.

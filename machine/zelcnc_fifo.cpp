@@ -32,6 +32,11 @@ void ZelCNC::timerEvent(QTimerEvent *event)
         drainMultidevQueues();
         return;
     }
+    if (event->timerId() == m_timer128) {
+        // The link reader reads the datagrams waiting.
+        passToCoordinator(cmd2core_t::create(C_poll));
+        return;
+    }
     QObject::timerEvent(event);
 }
 
@@ -89,15 +94,6 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
 {
     m_coreFlags = quint16(data[0] | data[1] << 8);
     m_coreState = data[2];
-}
-
-void ZelCNC::setCoreConfig() {}
-
-void ZelCNC::unknownData(const quint8 *data, int length)
-{
-    Q_UNUSED(data);
-    Q_UNUSED(length);
-    ++m_boardPackets;
 }
 
 void ZelCNC::handlerZelLoader(unsigned char *datagram)

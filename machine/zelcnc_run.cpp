@@ -1,6 +1,7 @@
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
+#include <core/monotonicclock.h>
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
 #include <motion/csoftlimitschecker.h>
@@ -12,7 +13,6 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
-#include <chrono>
 
 // The board state in which the interpreter may start: the board waits.
 static const int BoardWaits = 3;
@@ -57,12 +57,6 @@ static const int GVarRunDirection = 8200;
 
 static const char *const HandlerStart = "__HANDLER_GCODE_START";
 static const char *const HandlerStop = "__HANDLER_GCODE_STOP";
-
-qint64 ZelCNC::monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 bool ZelCNC::interpreterPaused() const
 {

@@ -76,6 +76,9 @@ protected:
     void passToCoordinator(cmd2core_t *cmd) override
     {
         const std::unique_ptr<cmd2core_t> record(cmd);
+        // The main loop's link poll is no part of run control.
+        if (record->num == C_poll)
+            return;
         raw << QByteArray(reinterpret_cast<const char *>(record.get()), record->length + 4);
         if (record->type == RecordCore && record->num == C_abort_stream && record->length == 6)
             events << QStringLiteral("abort");
