@@ -43,13 +43,11 @@ class TstZelCNCGVars : public QObject
 private slots:
     void plainStores_data();
     void plainStores();
-    void servoCommands_data();
-    void servoCommands();
     void extendedBoardVariable();
     void unknownCommandNumber();
     void modalStateCommand();
-    void extendedCommands_data();
-    void extendedCommands();
+    void commandNumbers_data();
+    void commandNumbers();
     void plcProcedure();
     void panels();
     void nonFiniteValuesAreDropped_data();
@@ -99,32 +97,6 @@ void TstZelCNCGVars::plainStores()
     QCOMPARE(cnc.getFVariable(number), expected);
     QCOMPARE(log.contains("setGVariable: Unknown address:"), unknownLine);
     QVERIFY(cnc.records().isEmpty());
-}
-
-void TstZelCNCGVars::servoCommands_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::addColumn<double>("x");
-    QTest::addColumn<QStringList>("calls");
-    QTest::newRow("60000 below 1") << 60000 << 0.5 << QStringList{};
-    QTest::newRow("60000") << 60000 << 1.0 << QStringList{"slotServoON"};
-    QTest::newRow("60001") << 60001 << 2.0 << QStringList{"slotServoOFF"};
-    QTest::newRow("60002") << 60002 << 1.0 << QStringList{"slotServoPidOFF"};
-    QTest::newRow("60002 below 1") << 60002 << 0.99 << QStringList{};
-}
-
-void TstZelCNCGVars::servoCommands()
-{
-    QFETCH(int, number);
-    QFETCH(double, x);
-    QFETCH(QStringList, calls);
-    RecordingCore cnc;
-    LogCapture log;
-    cnc.setGVariable(number, x);
-    QCOMPARE(cnc.calls(), calls);
-    QCOMPARE(cnc.getFVariable(number), 0.0);
-    QVERIFY(!log.contains("Unknown address"));
-    QVERIFY(!log.contains("wrong variable number"));
 }
 
 void TstZelCNCGVars::extendedBoardVariable()
@@ -183,11 +155,16 @@ void TstZelCNCGVars::modalStateCommand()
     QCOMPARE(cnc.calls(), (QStringList{"directRun G54", "directRun G59"}));
 }
 
-void TstZelCNCGVars::extendedCommands_data()
+void TstZelCNCGVars::commandNumbers_data()
 {
     QTest::addColumn<int>("number");
     QTest::addColumn<double>("x");
     QTest::addColumn<QStringList>("calls");
+    QTest::newRow("60000 below 1") << 60000 << 0.5 << QStringList{};
+    QTest::newRow("60000") << 60000 << 1.0 << QStringList{"slotServoON"};
+    QTest::newRow("60001") << 60001 << 2.0 << QStringList{"slotServoOFF"};
+    QTest::newRow("60002") << 60002 << 1.0 << QStringList{"slotServoPidOFF"};
+    QTest::newRow("60002 below 1") << 60002 << 0.99 << QStringList{};
     QTest::newRow("reload and reset") << 100001 << 1.0 << QStringList{"refreshJobNReset"};
     QTest::newRow("reload, 0.5") << 100001 << 0.5 << QStringList{};
     QTest::newRow("pointer reset") << 100003 << 0.6 << QStringList{"playerNcReset"};
@@ -202,7 +179,7 @@ void TstZelCNCGVars::extendedCommands_data()
     QTest::newRow("64500") << 64500 << 1.0 << QStringList{};
 }
 
-void TstZelCNCGVars::extendedCommands()
+void TstZelCNCGVars::commandNumbers()
 {
     QFETCH(int, number);
     QFETCH(double, x);
@@ -211,6 +188,9 @@ void TstZelCNCGVars::extendedCommands()
     LogCapture log;
     cnc.setGVariable(number, x);
     QCOMPARE(cnc.calls(), calls);
+    // Command numbers are never stored.
+    QCOMPARE(cnc.getFVariable(number), 0.0);
+    QVERIFY(!log.contains("Unknown address"));
     QVERIFY(!log.contains("wrong variable number"));
     QVERIFY(cnc.records().isEmpty());
 }
