@@ -594,7 +594,8 @@ public:
     // Writes 16-bit variables of a board (slave 2 the main board, 5 the height control, above
     // 31 a Modbus slave served through the board): variable first + i takes the next value for
     // each set bit i of `mask`, in bit order. Slaves 0 to 15 take the short form, whose first
-    // number is one byte: a first above 255 is refused with a debug line.
+    // number is one byte, the others the long form with two: a slave or a first number that
+    // does not fit is refused with a debug line.
     void setZelSlaveVariables(int slave, int first, unsigned mask,
                               unsigned short *values) override;
     // One mailbox record {code, value bits 0..15, value bits 16..31}.

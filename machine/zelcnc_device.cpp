@@ -86,9 +86,10 @@ void ZelCNC::setZelSlaveVariables(int slave, int first, unsigned mask, unsigned 
         return;
     }
     const bool shortForm = slave >= 0 && slave < ShortFormSlaves;
-    // The short form's first number is one byte: a larger one would write other variables.
-    if (shortForm && (first < 0 || first > 255)) {
-        qDebug() << "Error: setZelSlaveVariables: first variable out of range:" << slave
+    // The slave is one byte, the first number one byte in the short form and two in the long
+    // one: a larger one would write other variables.
+    if (slave < 0 || slave > 255 || first < 0 || first > (shortForm ? 0xFF : 0xFFFF)) {
+        qDebug() << "Error: setZelSlaveVariables: slave or first variable out of range:" << slave
                  << first;
         return;
     }

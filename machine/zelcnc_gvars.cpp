@@ -53,6 +53,7 @@ struct GRange {
 
 // Numbers whose write is a plain store: compared (nothing within 1e-6 of the stored value),
 // direct, rounded to an integer when changed, rounded always.
+// clang-format off
 static const GRange PlainStores[] = {
     {1, 3999, GRule::Compared}, {5021, 5050, GRule::Compared}, {5061, 5070, GRule::Compared},
     {5410, 5410, GRule::Direct}, {5441, 5458, GRule::Compared}, {5460, 5470, GRule::Compared},
@@ -128,6 +129,7 @@ static const GRange Effects[] = {
     {9602, 9602, GRule::Device}, {9795, 9800, GRule::Process}, {12000, 12159, GRule::Process},
     {15666, 15666, GRule::Device},
 };
+// clang-format on
 
 static GRule lookup(const GRange *begin, const GRange *end, int n)
 {
@@ -180,8 +182,8 @@ void ZelCNC::setGVariable(int n, double x)
     if (!isPlainStore(n) && QThread::currentThread() != thread()) {
         // Effects reach widgets, timers and the link of the GUI thread: the whole write runs
         // there, after the writes asked for before it.
-        QMetaObject::invokeMethod(this, [this, n, x] { dispatchGVariable(n, x); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, n, x] { dispatchGVariable(n, x); }, Qt::QueuedConnection);
         return;
     }
     dispatchGVariable(n, x);

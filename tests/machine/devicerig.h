@@ -211,9 +211,9 @@ protected:
     void passToCoordinator(cmd2core_t *cmd) override
     {
         const std::unique_ptr<cmd2core_t> record(cmd);
-        CoreRecord r{record->type, record->num, record->length,
-                     QByteArray(reinterpret_cast<const char *>(record->data),
-                                qMax(0, record->length - 4))};
+        CoreRecord r{
+            record->type, record->num, record->length,
+            QByteArray(reinterpret_cast<const char *>(record->data), qMax(0, record->length - 4))};
         QMutexLocker lock(&m_mutex);
         m_records << r;
         if (QThread::currentThread() != thread())

@@ -29,7 +29,7 @@ private slots:
     void variableWriteForms_data();
     void variableWriteForms();
     void zeroMaskSendsNothing();
-    void shortFormReachesOnlyItsByte();
+    void variableNumbersKeepToTheirBytes();
     void extDataLineShowsOnlyTheGivenValues();
     void writtenVariablesReachTheirDisplays();
     void readRequests_data();
@@ -92,18 +92,14 @@ void TstZelCNCDevice::variableWriteForms_data()
     QTest::addColumn<uint>("mask");
     QTest::addColumn<QVector<int>>("values");
     QTest::addColumn<QByteArray>("payload");
-    QTest::newRow("long form, one value")
-        << 40 << 1000 << 1u << QVector<int>{0x1234}
-        << bytes({40, 11, 0xE8, 0x03, 1, 0, 0, 0, 0x34, 0x12, 0});
+    QTest::newRow("long form, one value") << 40 << 1000 << 1u << QVector<int>{0x1234}
+                                          << bytes({40, 11, 0xE8, 0x03, 1, 0, 0, 0, 0x34, 0x12, 0});
     QTest::newRow("short form, two values from bit 1")
-        << 5 << 9 << 6u << QVector<int>{1, 0x0302}
-        << bytes({5, 12, 9, 6, 0, 0, 0, 1, 0, 2, 3, 0});
-    QTest::newRow("short form, mask bit 16")
-        << 2 << 244 << (1u << 16) << QVector<int>{65535}
-        << bytes({2, 10, 244, 0, 0, 1, 0, 0xFF, 0xFF, 0});
-    QTest::newRow("slave 16 takes the long form")
-        << 16 << 3 << 0x80000000u << QVector<int>{7}
-        << bytes({16, 11, 3, 0, 0, 0, 0, 0x80, 7, 0, 0});
+        << 5 << 9 << 6u << QVector<int>{1, 0x0302} << bytes({5, 12, 9, 6, 0, 0, 0, 1, 0, 2, 3, 0});
+    QTest::newRow("short form, mask bit 16") << 2 << 244 << (1u << 16) << QVector<int>{65535}
+                                             << bytes({2, 10, 244, 0, 0, 1, 0, 0xFF, 0xFF, 0});
+    QTest::newRow("slave 16 takes the long form") << 16 << 3 << 0x80000000u << QVector<int>{7}
+                                                  << bytes({16, 11, 3, 0, 0, 0, 0, 0x80, 7, 0, 0});
 }
 
 void TstZelCNCDevice::variableWriteForms()
@@ -133,7 +129,7 @@ void TstZelCNCDevice::zeroMaskSendsNothing()
     QVERIFY(cnc.records().isEmpty());
 }
 
-void TstZelCNCDevice::shortFormReachesOnlyItsByte()
+void TstZelCNCDevice::variableNumbersKeepToTheirBytes()
 {
     RecordingCore cnc;
     LogCapture log;
@@ -141,7 +137,14 @@ void TstZelCNCDevice::shortFormReachesOnlyItsByte()
     // One byte of first number cannot say 300: nothing rather than variable 44.
     cnc.setZelSlaveVariables(2, 300, 1, &value);
     QVERIFY(cnc.records().isEmpty());
-    QVERIFY(log.contains("first variable out of range"));
+    QCOMPARE(log.count("Error: setZelSlaveVariables: slave or first variable out of range:"), 1);
+    // Nor does the long form's two bytes, or the slave's one.
+    cnc.setZelSlaveVariables(40, 70000, 1, &value);
+    cnc.setZelSlaveVariables(300, 1, 1, &value);
+    cnc.setZelSlaveVariables(-1, 1, 1, &value);
+    cnc.setZelDevVar(40, 0x10000, 1);
+    QVERIFY(cnc.records().isEmpty());
+    QCOMPARE(log.count("Error: setZelSlaveVariables: slave or first variable out of range:"), 5);
     // A device variable of 256 to 271 goes through the mask offset.
     cnc.setZelDevVar(5, 260, 9);
     const QList<VariableWrite> w = cnc.writes();
@@ -213,7 +216,7 @@ void TstZelCNCDevice::setZelDevVar_data()
 {
     QTest::addColumn<int>("device");
     QTest::addColumn<int>("number");
-    QTest::addColumn<int>("first");    // -1: a read request
+    QTest::addColumn<int>("first"); // -1: a read request
     QTest::addColumn<uint>("mask");
     QTest::addColumn<int>("refreshed"); // variable of the poller asked to refresh; -1: none
     QTest::newRow("slave 5, number 40") << 5 << 40 << 32 << (1u << 8) << 8;
@@ -265,8 +268,8 @@ void TstZelCNCDevice::directZelDevVar_data()
     QTest::newRow("slave 20 as a bit") << "20" << 40 << QVector<int>{20, 32, 256} << "";
     QTest::newRow("letters") << "head" << 3 << QVector<int>{}
                              << "ZelCNC::directZelDevVar(): Unknown Slave name:";
-    QTest::newRow("beyond a byte") << "300" << 3 << QVector<int>{}
-                                   << "ZelCNC::directZelDevVar(): Unknown Slave name:";
+    QTest::newRow("beyond a byte")
+        << "300" << 3 << QVector<int>{} << "ZelCNC::directZelDevVar(): Unknown Slave name:";
 }
 
 void TstZelCNCDevice::directZelDevVar()

@@ -67,15 +67,14 @@ void TstZelCNCGVars::plainStores_data()
     QTest::newRow("compared, changed") << 10 << 1.0 << 1.00001 << 1.00001 << false;
     QTest::newRow("direct") << 5410 << 1.0 << 1.0000001 << 1.0000001 << false;
     QTest::newRow("rounded") << 7003 << 0.0 << 3.6 << 4.0 << false;
-    QTest::newRow("rounded, within 1e-6") << 7003 << 2.0000005 << 2.0000001 << 2.0000005
-                                          << false;
+    QTest::newRow("rounded, within 1e-6") << 7003 << 2.0000005 << 2.0000001 << 2.0000005 << false;
     QTest::newRow("rounded always") << 7206 << 3.9999995 << 3.9999999 << 4.0 << false;
     QTest::newRow("unknown number") << 12345 << 0.0 << 2.0 << 2.0 << true;
     QTest::newRow("unknown number, within 1e-6") << 12345 << 2.0 << 2.0000001 << 2.0 << false;
     QTest::newRow("number 0") << 0 << 0.0 << 3.0 << 3.0 << true;
     // Numbers whose effects are not built store as the compared store does.
-    QTest::newRow("motion effect, within 1e-6") << 7030 << 1000.0 << 1000.0000001 << 1000.0
-                                                << false;
+    QTest::newRow("motion effect, within 1e-6")
+        << 7030 << 1000.0 << 1000.0000001 << 1000.0 << false;
     QTest::newRow("motion effect") << 7030 << 1000.0 << 1200.0 << 1200.0 << false;
     QTest::newRow("process effect") << 7011 << 0.0 << 120.0 << 120.0 << false;
     QTest::newRow("device effect") << 9100 << 0.0 << 1.0 << 1.0 << false;
@@ -168,10 +167,10 @@ void TstZelCNCGVars::commandNumbers_data()
     QTest::newRow("reload and reset") << 100001 << 1.0 << QStringList{"refreshJobNReset"};
     QTest::newRow("reload, 0.5") << 100001 << 0.5 << QStringList{};
     QTest::newRow("pointer reset") << 100003 << 0.6 << QStringList{"playerNcReset"};
-    QTest::newRow("pendant move of axis 1") << 100020 << 2.5
-                                            << QStringList{"cmdPendantMove 1 2.5 1 0"};
-    QTest::newRow("pendant move of axis 8") << 100027 << -1.0
-                                            << QStringList{"cmdPendantMove 8 -1 1 0"};
+    QTest::newRow("pendant move of axis 1")
+        << 100020 << 2.5 << QStringList{"cmdPendantMove 1 2.5 1 0"};
+    QTest::newRow("pendant move of axis 8")
+        << 100027 << -1.0 << QStringList{"cmdPendantMove 8 -1 1 0"};
     QTest::newRow("offset of system 0") << 100050 << 150.0 << QStringList{"sendG10L70P0 0 1.5"};
     QTest::newRow("offset of the current system")
         << 100067 << 250.0 << QStringList{"sendG10L70Px 7 2.5"};
@@ -208,8 +207,8 @@ void TstZelCNCGVars::plcProcedure()
     // A new parameter value clears the parameter variable.
     cnc.setGVariable(100041, 2);
     cnc.setGVariable(100040, 112);
-    QCOMPARE(cnc.calls(), (QStringList{"directPLC M07 0", "directPLC M07 5",
-                                       "directPLC M12 #300", "directPLC M112 2"}));
+    QCOMPARE(cnc.calls(), (QStringList{"directPLC M07 0", "directPLC M07 5", "directPLC M12 #300",
+                                       "directPLC M112 2"}));
     QCOMPARE(cnc.plcParameterValue(), 2);
     QCOMPARE(cnc.plcParameterVariable(), 0);
 }
@@ -254,8 +253,9 @@ void TstZelCNCGVars::nonFiniteValuesAreDropped()
     const double held = cnc.getFVariable(number);
     LogCapture log;
     cnc.setGVariable(number, x);
-    QCOMPARE(log.lines(),
-             QStringList{QStringLiteral("setGVariable: value not finite, dropped: %1").arg(number)});
+    QCOMPARE(
+        log.lines(),
+        QStringList{QStringLiteral("setGVariable: value not finite, dropped: %1").arg(number)});
     QCOMPARE(cnc.getFVariable(number), held);
     QVERIFY(cnc.records().isEmpty());
     QVERIFY(cnc.calls().isEmpty());

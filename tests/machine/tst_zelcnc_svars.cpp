@@ -124,10 +124,14 @@ void TstZelCNCSVars::gasAndMaterialTexts_data()
 {
     QTest::addColumn<QString>("gas");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("no ga") << "Argon" << "argon";
-    QTest::newRow("ga once lowered") << "Gas Mix" << "GAS MIX";
-    QTest::newRow("ga inside") << "nGAr" << "NGAR";
-    QTest::newRow("g and a apart") << "G-A" << "g-a";
+    QTest::newRow("no ga") << "Argon"
+                           << "argon";
+    QTest::newRow("ga once lowered") << "Gas Mix"
+                                     << "GAS MIX";
+    QTest::newRow("ga inside") << "nGAr"
+                               << "NGAR";
+    QTest::newRow("g and a apart") << "G-A"
+                                   << "g-a";
 }
 
 void TstZelCNCSVars::gasAndMaterialTexts()
@@ -276,19 +280,18 @@ void TstZelCNCSVars::setCNCvariable_data()
     QTest::addColumn<bool>("error");
     QTest::newRow("scan data") << 300u << "0x10" << QVector<int>{}
                                << QStringList{"parseD4data 300 16"} << false;
-    QTest::newRow("first scan number") << 272u << "5" << QVector<int>{}
-                                       << QStringList{"parseD4data 272 5"} << false;
+    QTest::newRow("first scan number")
+        << 272u << "5" << QVector<int>{} << QStringList{"parseD4data 272 5"} << false;
     QTest::newRow("letters") << 20u << "abc" << QVector<int>{} << QStringList{} << true;
-    QTest::newRow("letters to scan data") << 300u << "zz" << QVector<int>{} << QStringList{}
-                                          << true;
+    QTest::newRow("letters to scan data")
+        << 300u << "zz" << QVector<int>{} << QStringList{} << true;
     QTest::newRow("a fraction") << 20u << "1.5" << QVector<int>{} << QStringList{} << true;
     QTest::newRow("octal") << 20u << "017" << QVector<int>{20, 1, 15} << QStringList{} << false;
     QTest::newRow("low 16 bits") << 255u << "0x12345" << QVector<int>{255, 1, 0x2345}
                                  << QStringList{} << false;
     QTest::newRow("260 through the mask offset")
         << 260u << "-1" << QVector<int>{244, 1 << 16, 65535} << QStringList{} << false;
-    QTest::newRow("271") << 271u << "1" << QVector<int>{255, 1 << 16, 1} << QStringList{}
-                         << false;
+    QTest::newRow("271") << 271u << "1" << QVector<int>{255, 1 << 16, 1} << QStringList{} << false;
 }
 
 void TstZelCNCSVars::setCNCvariable()
