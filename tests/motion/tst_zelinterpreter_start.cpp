@@ -80,6 +80,7 @@ private slots:
     void stageTwoApproachesTheResumePoint_data();
     void stageTwoApproachesTheResumePoint();
     void liftedApproachGoesOverTheWork();
+    void approachStartsAtTheMachinesAngle();
     void edgeStartSwitchesTheToolOn_data();
     void edgeStartSwitchesTheToolOn();
     void stageTwoWithoutRecordIsRefused();
@@ -355,6 +356,27 @@ void TstZelInterpreterStart::liftedApproachGoesOverTheWork()
     QCOMPARE(inch.interpreter->iStage2(cmd, index, found), 0);
     QCOMPARE(inch.interpreter->workList.size(), 3);
     QVERIFY(std::fabs(inch.interpreter->workList[0]->end.z - 3.98) < 1e-12);
+}
+
+void TstZelInterpreterStart::approachStartsAtTheMachinesAngle()
+{
+    // The position feedback keeps rotary axes in radians. A machine that stands at the resume
+    // point, A at 1 rad, needs no approach; taking its A for degrees would make one.
+    ResumeRig rig(Mill);
+    rig.core.axisTypes[3] = 3; // a1
+    rig.core.gotoPath = 0xf;
+    ZelXPoint resume(20, 30, 5);
+    resume.a = 1.0;
+    rig.stopAt(3, 3, resume);
+    QCmdRec *line = makeRecord(QCmdRec::CodeLine, ZelXPoint(20, 30, 5), ZelXPoint(40, 30, 5), 3);
+    QCmdRec cmd(line);
+    delete line;
+    rig.interpreter->iBegin();
+    rig.interpreter->startOverride.reset(new ZelXPoint(resume));
+    int index = 3;
+    bool found = true;
+    QCOMPARE(rig.interpreter->iStage2(cmd, index, found), 0);
+    QVERIFY(rig.interpreter->workList.isEmpty());
 }
 
 void TstZelInterpreterStart::edgeStartSwitchesTheToolOn_data()
