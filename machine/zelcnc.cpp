@@ -12,56 +12,18 @@
 #include <nc/macrolist.h>
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
 #include <cmath>
 
-static const int GVariableCount = 16000;
-static_assert(std::atomic<double>::is_always_lock_free,
-              "the register file is read on the planning threads without a lock");
-// How long the constructor waits for the writer's loop to start (ms).
-static const int WriterStartWaitMs = 5000;
-
-ZelCNC::ZelCNC(QObject *parent)
-    : QObject(parent), m_registry(this), configItems(m_registry.configItems),
-      plcMessageItems(m_registry.plcMessageItems), includeList(m_registry.includeList),
-      pendingWorkCoordinates(m_registry.pendingWorkCoordinates)
-{
-    IsDebug.store(true);
-    // A stop the compiler raised for an earlier core object is not this one's.
-    clearCriticalCompilerStop();
-    // No document has a file until the profile is loaded: a save before that writes nothing
-    // (and never lands in the working directory).
-    for (KXmlConfig *doc : {m_registry.variablesDocument(), m_registry.toolsDocument(),
-                            m_registry.plcDocument(), m_registry.screenDocument()})
-        doc->FileName.clear();
-    connect(m_registry.toolsSaveTimer(), &QTimer::timeout, this, &ZelCNC::saveXmlTConfig);
-    connect(m_registry.plcPushTimer(), &QTimer::timeout, this, &ZelCNC::sendPLCFunctions__);
-    connect(&m_variablesSaveTimer, &QTimer::timeout, this, [this] { saveXmlVConfigDelayed(); });
-    connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] { saveXmlPConfigDelayed(); });
-    connect(&m_progressSaveTimer, &QTimer::timeout, this, [this] { saveXml2ConfigDelayed(); });
-    m_devDrive.reset(new DevDrive);
-    devdrive = m_devDrive.get();
-    m_macroList.reset(new MacroList(nullptr));
-    m_interpreter.reset(new ZelInterpreter);
-    m_knifeLiftHeights.fill(std::nan(""));
-    zelcnc = this;
-    m_softLimitsChecker.reset(new CSoftLimitsChecker(nullptr));
-    m_diskManager.reset(new KDiskManager);
-    // The writer's loop drops the requests made before it starts: a save asked for right after
-    // the core object is made must not be lost.
-    QElapsedTimer started;
-    started.start();
-    while (!m_diskManager->isServing() && started.elapsed() < WriterStartWaitMs)
-        QThread::msleep(1);
-}
 
 ZelCNC::~ZelCNC()
 {
     // The interpreter thread reaches this object through `zelcnc` and the position feedback
     // through `devdrive`: it ends before either goes. So does the checker's pass.
     m_softLimitsChecker.reset();
+    if (m_xhc)
+        m_xhc->stop();
     stopInterpreterThread();
     IsDebug.store(false);
     stopSaveTimers();
@@ -72,6 +34,11 @@ ZelCNC::~ZelCNC()
         zelcnc = nullptr;
     if (devdrive == m_devDrive.get())
         devdrive = nullptr;
+    // The helpers made for this object go with it: a profile change makes new ones.
+    if (PLC_Compiler == m_plcCompiler.get())
+        PLC_Compiler = nullptr;
+    if (PLCBuilder == m_plcBuilderHelper.get())
+        PLCBuilder = nullptr;
     qDeleteAll(m_startHandlerRecords);
 }
 
@@ -110,40 +77,6 @@ void ZelCNC::stopSaveTimers()
     m_positionSaveTimer.stop();
     m_progressSaveTimer.stop();
     m_registry.toolsSaveTimer()->stop();
-}
-
-double ZelCNC::getFVariable(int n)
-{
-    if (n < 0 || n >= GVariableCount)
-        return 0;
-    return m_variables[n].load(std::memory_order_relaxed);
-}
-
-int ZelCNC::getIVariable(int n)
-{
-    return iround(getFVariable(n));
-}
-
-void ZelCNC::setGVariable(int n, double value)
-{
-    if (n < 0 || n >= GVariableCount)
-        return;
-    if (n > MultidevEnableVariable && n <= MultidevEnableVariable + MultidevUnits) {
-        switchMultidev(n - MultidevEnableVariable - 1, value);
-        return;
-    }
-    m_variables[n].store(value, std::memory_order_relaxed);
-}
-
-void ZelCNC::setVariable(int index, double value)
-{
-    if (index < 0)
-        return;
-    if (index >= GVariableCount) {
-        qDebug() << "ZelCNC::setVariable(): wrong variable number:" << index;
-        return;
-    }
-    m_variables[index].store(value, std::memory_order_relaxed);
 }
 
 bool ZelCNC::readCfgValue(KXmlItem *item, double value)

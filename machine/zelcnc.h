@@ -7,12 +7,47 @@
 #include <core/kxmlitem.h>
 #include <core/laser_cutting_mode_t.h>
 #include <core/sharedvalue.h>
+#include <core/zelcnc_hw_t.h>
 #include <core/zelcncbase.h>
 #include <core/zelxpoint.h>
 #include <motion/autogas_pid_config_t.h>
+#include <machine/_3dprinter_cfg_t.h>
+#include <machine/cplccompilerbase.h>
+#include <machine/kcutchartsbase.h>
+#include <machine/kflatbedcorrectionbase.h>
+#include <machine/khyperthermcombase.h>
+#include <machine/kplcbuilderbase.h>
+#include <machine/ktoolmanagerbase.h>
+#include <machine/xstandalone.h>
+#include <machine/zelcameradatabase.h>
+#include <machine/zelmodbusbase.h>
+#include <machine/zelreportbase.h>
+#include <machine/zelxhcbase.h>
+#include <machine/action_item_t.h>
+#include <machine/camera_settings_t.h>
+#include <machine/ccutprocessdata.h>
+#include <machine/dxf_layer_cfg_t.h>
+#include <machine/dxf_tech_data_t.h>
+#include <machine/gamepad_cfg_t.h>
+#include <machine/interface_3d_data_t.h>
+#include <machine/kheightmap.h>
+#include <machine/ktool.h>
+#include <machine/multidev_config_t.h>
+#include <machine/pid_channel_cfg.h>
+#include <machine/rim_laser_control_t.h>
+#include <machine/soft_plc_record_t.h>
+#include <machine/tabs_config_t.h>
+#include <machine/xml_cfg_t.h>
+#include <machine/xml_speed_mask_t.h>
+#include <machine/zelpanelcfg.h>
+#include <machine/zelpendant.h>
 #include <motion/markerdevice.h>
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QTime>
+#include <QTranslator>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -36,6 +71,23 @@ class QTimerEvent;
 class QXmlStreamReader;
 class ZelInterpreter;
 class CSoftLimitsChecker;
+class CPLCCompilerBase;
+class KPLCBuilderBase;
+class CNCView;
+class DialogDispatcher;
+class KCutchartsBase;
+class KFlatbedCorrectionBase;
+class KHyperthermComBase;
+class KSDisplayItem;
+class KToolManagerBase;
+class KWidget;
+class XStandAlone;
+class ZelCameraDataBase;
+class ZelJob;
+class ZelModbusBase;
+class ZelReportBase;
+class ZelXHCBase;
+struct cmd2core_t;
 
 // Command-line overrides of the profile, set by main from the options -P (server port), -L
 // (controller address) and the link options ("U", "T" or "s"); empty when not given.
@@ -66,7 +118,10 @@ class ZelCNC : public QObject, public ZelCNCBase, public KItemRegistryHost
     KItemRegistry m_registry;
 
 public:
-    explicit ZelCNC(QObject *parent = nullptr);
+    // Made by the screen container with itself as the view (never dereferenced here); the
+    // object has no Qt parent. The constructor (zelcnc_init.cpp) makes the helpers, sets the
+    // defaults and starts the main-loop timers; nothing in it fails in a way the caller sees.
+    explicit ZelCNC(CNCView *view = nullptr);
     ~ZelCNC() override;
 
     // G-variable register file, numbers 0 to 15999.
@@ -74,6 +129,33 @@ public:
     int getIVariable(int n) override;
     void setGVariable(int n, double value) override;
     void setVariable(int index, double value) override;
+    // The rest of the register file (zelcnc_vars.cpp). Reads of 17001 to 23999 go to the PLC
+    // integer view; the integer read refreshes 7180, 7181, 7184, 7185 and 7196 to 7201 from the
+    // last board status record first, and computes 5718 without storing it.
+    int getU16Variable(int n) { return getIVariable(n); }
+    int getU32Variable(int n) { return getIVariable(n); }
+    int getIVariablePLC(unsigned n);
+    // Stores the value the text reads as, with its effects; nothing for an empty or bad text.
+    void setGVariable(int n, const QString &text);
+    // Copies source to destination when they differ by more than 0.001, and creates or updates
+    // the destination's item; 7515 and 7517 assign a measured tool length instead.
+    void copyGVariable(int destination, int source);
+    // Creates or updates the item "cnc-gvariable-" + n, then stores with effects.
+    void addGVariable(int n, double value);
+    void addGVariable(int n, const QString &text);
+    void sendGVars();
+    // The increment step of G-variable n (the "step" of its item), 1 until an item sets it.
+    float variableStep(int n) const;
+    void setVariableStep(int n, float step);
+    // Assigns a measured tool length of axis 0 (X) or 2 (Z) to the current tool; the job and
+    // motion control brings it.
+    void assignToolLength(int axis, double length);
+    // The last board status record; any thread.
+    zelcnc_hw_t lastBoardStatus() const;
+    void keepBoardStatus(const zelcnc_hw_t &status);
+    // Spindle encoder counts and speed at the largest spindle speed (rpm).
+    SharedValue<int> spindle_max_encoder{10000};
+    SharedValue<double> spindle_max_speed{4096};
 
     // Item registry (zelcnc_registry.cpp).
     KItemRegistry &registry() { return m_registry; }
@@ -266,9 +348,10 @@ public:
     QTimer *positionSaveTimer() { return &m_positionSaveTimer; }
     QTimer *progressSaveTimer() { return &m_progressSaveTimer; }
 
-    // The motion core's records (zelcnc_fifo.cpp), GUI thread. Until the main loop is built,
-    // initTimers starts only the 50 ms tick that drains FromCore; every timer event first
-    // looks at the critical compiler stop flag.
+    // The motion core's records (zelcnc_fifo.cpp), GUI thread. The constructor starts the six
+    // main-loop timers; the 50 ms tick drains FromCore, and every timer event first looks at
+    // the critical compiler stop flag. initTimers (zelcnc_init.cpp) adds the 1,666 ms link
+    // watchdog when link mode 6 was given on the command line.
     void initTimers();
     // Takes every record queued on FromCore, in queue order, handles it and deletes it.
     void checkFifo();
@@ -325,11 +408,20 @@ public:
     // settings "tool-radius-corner-round-angle", "cnc-tool-radius-min-round-length" and
     // "cnc-trc-algorithm" as readCfgValue stores them.
     double toolRadius(double n) const override;
-    double toolRadius0() const override { return m_toolRadii[1]; }
+    double toolRadius0() const override;
     void setToolRadius0(double r) override;
     int trcAlgorithm() const override;
     double trcCornerRoundLimit() const override { return m_trcCornerRoundLimit; }
     double trcMinRoundLength() const override { return m_trcMinRoundLength; }
+    // The tool table (zelcnc_tools.cpp): entry n for tool numbers 0 to 100, else null with a
+    // debug line. Entry n has pot index n - 1.
+    static constexpr int ToolTableSize = 101;
+    KTool *toolEntry(int n);
+    const KTool *toolEntry(int n) const;
+    double toolLengthX0(int tool) const override;
+    double toolLengthY0(int tool) const override;
+    double toolLengthZ0(int tool) const override;
+    double toolOffsetC(int tool) const override;
     // Restarts the position feedback's start clock.
     void startTimeReset() override;
     int boardPacketCount() const { return m_boardPackets; }
@@ -397,14 +489,170 @@ public:
     autogas_pid_config_t pidConfigs[8] = {};
     int broadcastsReady() const { return m_broadcastsReady; }
 
+    // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
+    // accepts the cutting mode and starts the USB pendant thread.
+    void handlerControlStart();
+    // Torch height control: the height range (initThcCfg gives the construction values).
+    double thc_height_range = 0;
+    // Hooks that nothing calls.
+    void handlerJobStart() {}
+    void handlerConfigured() {}
+    void handlerAfterStop() {}
+    CNCView *view() const { return m_view; }
+    // The helpers of later folders, made through ZelHelperFactories; null without a factory.
+    KFlatbedCorrectionBase *flatbedCorrection() const { return m_flatbedCorrection.get(); }
+    XStandAlone *standAlone() const { return m_standAlone.get(); }
+    KToolManagerBase *toolManager() const { return m_toolManager.get(); }
+    ZelCameraDataBase *cameraData() const { return m_cameraData.get(); }
+    KCutchartsBase *cutcharts() const { return m_cutcharts.get(); }
+    KHyperthermComBase *hyperthermCom() const { return m_hyperthermCom.get(); }
+    ZelReportBase *report() const { return m_report.get(); }
+    ZelModbusBase *modbus() const { return m_modbus.get(); }
+    ZelXHCBase *xhc() const { return m_xhc.get(); }
+    DialogDispatcher *dialogDispatcher() const { return m_dialogDispatcher; }
+    QTranslator *translator() const { return m_translator.get(); }
+    // Stand-ins of the constructor's calls into the cutting process, actions, views and tube
+    // model, which are not built yet.
+    void initLaserCutchart();
+    void initThcCfg();
+    void initHotkeySlotList();
+    void appendGLInfo();
+    void loadSTEPChuck(const QString &name);
+    void modeCuttingAccept();
+    void initGstate() override;
+    void passwordInit(const QString &password);
+    // Homing flags 7391 to 7399 to 1.
+    void resetHomeFlags();
+    // Forgets every hard-limit input assignment.
+    void clearHardLimits();
+    // Encoder n (0 to 15): its error position and G-variable 9016 + n.
+    void setEncErrPosition(int n, int value);
+    double encErrPositionX(int n) const;
+
+    // Settings records (filled by the settings application).
+    xml_cfg_t xml_cfg;
+    tabs_config_t tabs_config;
+    camera_settings_t camera_settings;
+    dxf_tech_data_t dxf_tech_data;
+    _3dprinter_cfg_t printer3d_cfg;
+    rim_laser_control_t rim_laser_control;
+    multidev_config_t multidev_config;
+    ZelPanelCfg zelpanel_cfg;
+    gamepad_cfg_t gamepad_cfg;
+    QList<dxf_layer_cfg_t> dxf_layers;
+    // The eight PID channels of the main board's PLC.
+    std::array<pid_channel_cfg, 8> pid_channels;
+    // The speed groups 7030 (feeds), 7040 (rapids) and 7050 (jog speeds).
+    QList<xml_speed_mask_t> speed_masks;
+    // Hard-limit inputs by side (0 negative, 1 positive): enabled axes (bit = axis), and per
+    // axis the input number (-1 none) and the inversion.
+    int hard_limit_enabled[2] = {0, 0};
+    int hard_limit_sensor[2][8];
+    int hard_limit_inverted[2][8];
+    // Entries 0..15: error position per encoder; 16..23: deviation of drives 0..7 (units).
+    double error_positions[24] = {};
+    // Field readers of the records that the engines read.
+    int machineType() const override { return xml_cfg.profile_type; }
+    double dwellInterval() const override { return xml_cfg.g04_dwell_interval; }
+    int cameraToolNumber() const override { return camera_settings.camera_tool; }
+    double thcTimePreOff() const override { return xml_cfg.thc_time_pre_off; }
+    bool overspeed2x() const override { return xml_cfg.overspeed_2x; }
+    bool printer3dEnabled() const override { return printer3d_cfg.printer_enabled; }
+
+    // Machine state made with the core object.
+    KHeightMap heightMap;
+    CCutprocessData cutProcess;
+    ZelPendant pendants[2];
+    interface_3d_data_t view3dData;
+    QStringList sensorItemNames;
+    QList<KWidget *> modalPopups;
+    QList<soft_plc_record_t> softPlcQueue;
+    QList<KSDisplayItem *> displayPollers;
+    int displayPollerCursor = 0;
+    QList<action_item_t> queuedActions;
+    QTime lastActionTime;
+    ZelJob *directRunJob = nullptr;
+    ZelJob *handlerJob = nullptr;
+    QString unitText;
+    QString defaultJobType;
+    QString jobOpenFilter;
+    int controllerListenPort = 0;
+    QString textCodec;
+    // The hand wheel's last event and its stopwatch; the servo-enable stopwatch.
+    QDateTime pendantLastEvent;
+    QElapsedTimer pendantClock;
+    QElapsedTimer servoEnableClock;
+    // Link state.
+    bool notConfigured() const override { return m_notConfigured; }
+    void setNotConfigured(bool on) { m_notConfigured = on; }
+    int linkAliveCount = 2;
+    int multidevAliveCount = 2;
+    int recoveryCount = 0;
+    bool toolNumberSent = false;
+    bool workOffsetsReceived = false;
+    quint64 sensorErrorMask = 0;
+    // Member timers (the 50 ms record drain has its own id, initTimers the watchdog's).
+    QTimer *hwItemsTimer() { return &m_hwItemsTimer; }
+    QTimer *configureStageTimer() { return m_configureStageTimer.get(); }
+    int coarseTimerId(int period) const;
+
 public slots:
     // The broadcast PLC procedure of unit `id` + 1 finished.
     void broadcastReady(int id);
 
 signals:
+    // Declared for the motion core; command records go to the coordinator by direct call.
+    void ToCoreSend(cmd2core_t *newcmd);
+    void signalResizeScreen();
+    void signalAppMinimize();
+    void signalMoveScreen();
+    void signalChangeProfile();
+    void signalRestoreProfile();
     // A profile item changed: its operator message, or an empty text after a load or a save.
     void itemValueChanged(QString message);
     void itemPlcValueChanged(QString message);
+    void ncMessage(int n);
+    void programStopChanged();
+    void cuttingChanged(int tool);
+    void showCentring();
+    void showCutcharts();
+    void showWork();
+    void showEdit();
+    void showLib();
+    void showRotation();
+    void showVars();
+    void showTools();
+    void showReport();
+    void showLog();
+    void showSupport();
+    void showDiag();
+    void showCfg();
+    void toggleCfg();
+    void showUser();
+    void showUser(QString name);
+    void messageEvent(QString s);
+    void messageEvent();
+    void newNCline(int n);
+
+public slots:
+    // The member timers' slots (stand-ins until their work is built: each stops its
+    // timer).
+    void noTraffic();
+    void configure();
+    void configure1();
+    void updateMultidevPidTask();
+    void updateHcontrolVref();
+    void testXPendantMove();
+    void dncLineChanged();
+    void workOffsetUpdateView();
+    void updateHWItems();
+    void updateHKeysItems();
+    void sendJogging();
+    void checkWaterJetSlowMode();
+    void configureSoftLimits();
+    void laserPresetSave();
+    void doConfigureStage();
+    void cameraVideoMatchTimeout();
 
 public slots:
     // The tools save timer's slot: stops the timer and requests the write of the tools
@@ -482,6 +730,10 @@ private:
     std::array<std::atomic<double>, 16000> m_variables{};
     int m_thcEnabled = 0;
     std::array<std::atomic<bool>, 16000> m_storeMarks{};
+    // Increment steps of the G-variables; GUI thread.
+    std::array<float, 16000> m_variableSteps;
+    mutable QMutex m_boardStatusLock;
+    zelcnc_hw_t m_boardStatus{};
     std::atomic<int> m_configSaveCounter{0};
     std::atomic<int> m_workStatus{0};
     std::atomic<int> m_currentLine{0};
@@ -519,8 +771,8 @@ private:
     std::atomic<bool> m_runBegun{false};
     // Set at start-up: the first run parses the job again.
     std::atomic<bool> m_toolRadiusChanged{true};
-    // Entries 1 to 100 of the tool table; 0 is unused.
-    std::array<double, 101> m_toolRadii{};
+    // The tool table, entries 0 to 100 by tool number; reached only through toolEntry.
+    std::array<KTool, 101> m_toolTable;
     double m_trcCornerRoundLimit = 5.235987755982989;
     double m_trcMinRoundLength = 0.3;
     int m_trcAlgorithm = 0;
@@ -549,6 +801,51 @@ private:
     std::vector<std::unique_ptr<MarkerDevice>> m_units;
     std::array<std::array<quint32, ExchangeRecordWords>, MultidevUnits> m_exchangeRecords{};
     int m_broadcastsReady = 0;
+    // Construction (zelcnc_init.cpp).
+    void initHelpers();
+    void setConstructionVariables();
+    void connectMemberTimers();
+    CNCView *m_view = nullptr;
+    bool m_notConfigured = true;
+    QString m_password;
+    bool m_passwordAccepted = false;
+    QTimer m_noTrafficTimer;
+    QTimer m_configureTimer;
+    QTimer m_configure1Timer;
+    QTimer m_multidevPidTimer;
+    QTimer m_hcontrolVrefTimer;
+    QTimer m_xPendantMoveTimer;
+    QTimer m_dncLineTimer;
+    QTimer m_workOffsetViewTimer;
+    QTimer m_hwItemsTimer;
+    QTimer m_hKeysItemsTimer;
+    QTimer m_joggingTimer;
+    QTimer m_waterJetTimer;
+    QTimer m_softLimitsTimer;
+    QTimer m_laserPresetTimer;
+    std::unique_ptr<QTimer> m_configureStageTimer;
+    // Coarse timer ids of the main loop: 128, 1,111, 200, 622 and 300 ms (the 50 ms one is
+    // m_fifoTimer), the watchdog's and the external units'; -1 while not started.
+    int m_timer128 = -1;
+    int m_timer1111 = -1;
+    int m_timer200 = -1;
+    int m_timer622 = -1;
+    int m_timer300 = -1;
+    int m_watchdogTimer = -1;
+    int m_multidevTimer = -1;
+    std::unique_ptr<KFlatbedCorrectionBase> m_flatbedCorrection;
+    std::unique_ptr<XStandAlone> m_standAlone;
+    std::unique_ptr<KToolManagerBase> m_toolManager;
+    std::unique_ptr<ZelCameraDataBase> m_cameraData;
+    std::unique_ptr<KCutchartsBase> m_cutcharts;
+    std::unique_ptr<KHyperthermComBase> m_hyperthermCom;
+    std::unique_ptr<CPLCCompilerBase> m_plcCompiler;
+    std::unique_ptr<KPLCBuilderBase> m_plcBuilderHelper;
+    DialogDispatcher *m_dialogDispatcher = nullptr;
+    std::unique_ptr<ZelReportBase> m_report;
+    std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<ZelModbusBase> m_modbus;
+    std::unique_ptr<ZelXHCBase> m_xhc;
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;
 };

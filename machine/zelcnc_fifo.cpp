@@ -10,7 +10,6 @@
 #include <QTimerEvent>
 #include <memory>
 
-static const int FifoTickMs = 50;
 // The stop reason of a block the compiler could not build safely.
 static const int CompilerStopReason = 23;
 // A loader answer of a board.
@@ -19,12 +18,6 @@ static const int LoaderAnswerSize = 32;
 static bool progressIgnored(int playerMode)
 {
     return playerMode == 3 || playerMode == 4 || playerMode == 5 || playerMode == 9;
-}
-
-void ZelCNC::initTimers()
-{
-    if (m_fifoTimer == 0)
-        m_fifoTimer = startTimer(FifoTickMs);
 }
 
 void ZelCNC::timerEvent(QTimerEvent *event)

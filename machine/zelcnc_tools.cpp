@@ -1,17 +1,69 @@
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
 
+#include <QDebug>
 #include <cmath>
+
+KTool *ZelCNC::toolEntry(int n)
+{
+    return const_cast<KTool *>(static_cast<const ZelCNC *>(this)->toolEntry(n));
+}
+
+// Tool numbers come from G-variables and items that may hold anything, a negative number
+// among them: nothing outside 0 to 100 reaches the table.
+const KTool *ZelCNC::toolEntry(int n) const
+{
+    if (n < 0 || n >= ToolTableSize) {
+        qDebug() << "ZelCNC::toolEntry(): wrong tool number:" << n;
+        return nullptr;
+    }
+    return &m_toolTable[size_t(n)];
+}
+
+// One field of a tool table entry; 0 for a number outside the table.
+static double toolField(const ZelCNC &core, int tool, double KTool::*field)
+{
+    const KTool *entry = core.toolEntry(tool);
+    return entry ? entry->*field : 0.0;
+}
+
+double ZelCNC::toolLengthX0(int tool) const
+{
+    return toolField(*this, tool, &KTool::xOffset);
+}
+
+double ZelCNC::toolLengthY0(int tool) const
+{
+    return toolField(*this, tool, &KTool::yOffset);
+}
+
+double ZelCNC::toolLengthZ0(int tool) const
+{
+    return toolField(*this, tool, &KTool::length);
+}
+
+double ZelCNC::toolOffsetC(int tool) const
+{
+    return toolField(*this, tool, &KTool::cOffset);
+}
 
 double ZelCNC::toolRadius(double n) const
 {
-    const int entry = iround(n);
-    return (entry >= 1 && entry <= 100) ? m_toolRadii[entry] : 0.0;
+    const int number = iround(n);
+    // Entry 0 has no radius of its own.
+    if (number < 1 || number >= ToolTableSize)
+        return 0.0;
+    return toolEntry(number)->radius;
+}
+
+double ZelCNC::toolRadius0() const
+{
+    return toolEntry(1)->radius;
 }
 
 void ZelCNC::setToolRadius0(double r)
 {
-    m_toolRadii[1] = r;
+    toolEntry(1)->radius = r;
     setItem(QStringLiteral("tool-diameter-1"), 2 * r);
     if (getIVariable(5400) == 1)
         setGVariable(5410, 2 * r);

@@ -1,4 +1,5 @@
 #include <machine/zelcnc.h>
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -15,6 +16,9 @@ private slots:
     void settingsOfAProfileWithoutTheItems();
     void setToolRadius0_data();
     void setToolRadius0();
+    void toolTable();
+    void toolNumbersOutsideTheTable_data();
+    void toolNumbersOutsideTheTable();
 };
 
 void TstZelCNCTools::compensationSettings_data()
@@ -55,9 +59,12 @@ void TstZelCNCTools::settingsOfAProfileWithoutTheItems()
     ZelCNC cnc;
     QCOMPARE(cnc.trcCornerRoundLimit(), 5.235987755982989);
     QCOMPARE(cnc.trcMinRoundLength(), 0.3);
-    // The stored algorithm counts on cutting tables only; this machine is a mill.
+    // The stored algorithm counts on cutting tables only: a profile without the items is one.
     KXmlItem *item = cnc.addItem(QStringLiteral("cnc-trc-algorithm"), 0.0);
     QVERIFY(cnc.readCfgValue(item, 0.0));
+    QCOMPARE(cnc.machineType(), 2);
+    QCOMPARE(cnc.trcAlgorithm(), 0);
+    cnc.xml_cfg.profile_type = 0;
     QCOMPARE(cnc.trcAlgorithm(), 1);
 }
 
@@ -85,6 +92,65 @@ void TstZelCNCTools::setToolRadius0()
     QCOMPARE(cnc.getItemValue(QStringLiteral("tool-diameter-1")), 6.0);
     QCOMPARE(cnc.getFVariable(5410), variable5410);
     QVERIFY(cnc.toolRadiusChanged());
+}
+
+// 101 entries for tool numbers 0 to 100, entry n in pot n - 1; the seam's tool readers read
+// the entries.
+void TstZelCNCTools::toolTable()
+{
+    ZelCNC cnc;
+    QCOMPARE(ZelCNC::ToolTableSize, 101);
+    for (int n = 0; n <= 100; ++n) {
+        KTool *entry = cnc.toolEntry(n);
+        QVERIFY(entry);
+        QCOMPARE(entry->potIndex, n - 1);
+        QCOMPARE(entry->length, 0.0);
+        QCOMPARE(entry->radius, 0.0);
+    }
+    KTool *tool = cnc.toolEntry(100);
+    tool->xOffset = 1.5;
+    tool->yOffset = -2.5;
+    tool->setLength_(40.25);
+    tool->cOffset = 0.75;
+    tool->radius = 3;
+    const ZelCNCBase &seam = cnc;
+    QCOMPARE(seam.toolLengthX0(100), 1.5);
+    QCOMPARE(seam.toolLengthY0(100), -2.5);
+    QCOMPARE(seam.toolLengthZ0(100), 40.25);
+    QCOMPARE(seam.toolOffsetC(100), 0.75);
+    QCOMPARE(seam.toolRadius(100), 3.0);
+    QCOMPARE(seam.toolLengthZ0(99), 0.0);
+}
+
+void TstZelCNCTools::toolNumbersOutsideTheTable_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::newRow("-1 (a negative G-variable 5400)") << -1;
+    QTest::newRow("-100") << -100;
+    QTest::newRow("101") << 101;
+}
+
+// A tool number from a G-variable or a head-unit item can be negative or too large: no reader
+// indexes the table with it.
+void TstZelCNCTools::toolNumbersOutsideTheTable()
+{
+    QFETCH(int, tool);
+    ZelCNC cnc;
+    // Neighbouring entries hold values a stray index would pick up.
+    for (int n : {0, 100}) {
+        cnc.toolEntry(n)->xOffset = 9;
+        cnc.toolEntry(n)->length = 9;
+    }
+    LogCapture log;
+    QVERIFY(!cnc.toolEntry(tool));
+    QCOMPARE(log.lines(),
+             QStringList{QString("ZelCNC::toolEntry(): wrong tool number: %1").arg(tool)});
+    const ZelCNCBase &seam = cnc;
+    QCOMPARE(seam.toolLengthX0(tool), 0.0);
+    QCOMPARE(seam.toolLengthY0(tool), 0.0);
+    QCOMPARE(seam.toolLengthZ0(tool), 0.0);
+    QCOMPARE(seam.toolOffsetC(tool), 0.0);
+    QCOMPARE(seam.toolRadius(tool), 0.0);
 }
 
 ZEL_TEST(TstZelCNCTools)

@@ -3,7 +3,11 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
-#ifdef QT_WIDGETS_LIB
+// A target whose libraries bring QtGui without needing it (the core object's) runs on the plain
+// core application, as the program's engines do.
+#if defined(ZEL_TEST_CORE_APPLICATION)
+using ZelTestApplication = QCoreApplication;
+#elif defined(QT_WIDGETS_LIB)
 #include <QApplication>
 using ZelTestApplication = QApplication;
 #elif defined(QT_GUI_LIB)

@@ -1,0 +1,12 @@
+#include <machine/kheightmap.h>
+
+KHeightMap::~KHeightMap()
+{
+    clearPoints();
+}
+
+void KHeightMap::clearPoints()
+{
+    qDeleteAll(points);
+    points.clear();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+class KXmlItem;
+class QString;
+
+// ZelDialogsBase: the popups, message boxes, dialogs and panels the core object opens;
+// installed with setZelGuiNeighbours. GUI thread.
+class ZelDialogsBase
+{
+public:
+    virtual ~ZelDialogsBase() = default;
+    // Operator popup n (0 to 63).
+    virtual void showPopupMessage(int n) = 0;
+    virtual void hidePopupMessage(int n) = 0;
+    // A modal message box of `style`.
+    virtual void showMessageBox(const QString &text, int style) = 0;
+    // The progress box of the configuration push.
+    virtual void openProgressBox(const QString &text) = 0;
+    virtual void incProgress() = 0;
+    virtual void closeProgressBox() = 0;
+    // A named panel ("teach-mode-widget").
+    virtual void showZelWidget(const QString &name) = 0;
+    virtual void hideZelWidget(const QString &name) = 0;
+    // The forced-homing dialog with the buttons its item allows.
+    virtual void showForcedHomingDialog(KXmlItem *item) = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+class CPLCCompilerBase;
+class KCutchartsBase;
+class KFlatbedCorrectionBase;
+class KHyperthermComBase;
+class KPLCBuilderBase;
+class KToolManagerBase;
+class ZelCameraDataBase;
+class ZelCNC;
+class ZelModbusBase;
+class ZelReportBase;
+class ZelXHCBase;
+
+// ZelHelperFactories: how the core object makes the helpers that live in later folders (tool
+// changer, cut charts, plasma link, PLC compiler and builder, report, camera data, Modbus, USB
+// pendant, flat-bed correction). The application installs the factories at start, as it
+// installs the operator message sink; tests install recording ones. Each factory gets the core
+// object under construction and returns a new helper, which the core object owns and deletes;
+// the factory must not reach the core object through `zelcnc`. Without a factory the core
+// object holds no such helper (null). GUI thread.
+struct ZelHelperFactories {
+    template <typename T> using Factory = std::function<T *(ZelCNC *core)>;
+    Factory<KFlatbedCorrectionBase> flatbedCorrection;
+    Factory<KToolManagerBase> toolManager;
+    Factory<ZelCameraDataBase> cameraData;
+    Factory<KCutchartsBase> cutcharts;
+    Factory<KHyperthermComBase> hyperthermCom;
+    Factory<CPLCCompilerBase> plcCompiler;
+    Factory<KPLCBuilderBase> plcBuilder;
+    Factory<ZelReportBase> report;
+    Factory<ZelModbusBase> modbus;
+    Factory<ZelXHCBase> xhc;
+};
+
+// Installs the factories and returns the ones they replace.
+ZelHelperFactories setZelHelperFactories(const ZelHelperFactories &factories);
+const ZelHelperFactories &zelHelperFactories();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+// ZelPendant: the state of one hand wheel (MPG). The core object holds two by value. GUI
+// thread.
+struct ZelPendant {
+    // Multiplier of raw counts.
+    double count_scale = 1.0;
+    int follows_jog_step = 1;
+    int wheel_index = -1;
+    unsigned last_count = 0;
+    int axis = 0;
+    int last_axis = 0;
+    int multiplier = 0;
+    // 1 to 9 the axes x to w, 32 and 33 the extra axes, 100 soft step, 101 spindle, 102 spindle
+    // speed, 103 general-purpose encoder, 110 height-control Z.
+    quint8 axis_selector = 100;
+    // Travel per count (machine units); -1 selects the pendant's multiplier ladder.
+    double step_size = -1.0;
+    int counter_range = 65536;
+    quint8 input_a = 0;
+    quint8 input_b = 0;
+    int wheel_code = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+// ZelReportBase: the job statistics recorder as the core object feeds it. The application
+// shell implements it; the core object makes it through ZelHelperFactories and owns it. GUI
+// thread.
+class ZelReportBase
+{
+public:
+    virtual ~ZelReportBase() = default;
+
+    // A cutting start (1) or end (0).
+    virtual void cuttingEvent(int on) = 0;
+};

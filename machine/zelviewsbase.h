@@ -1,0 +1,21 @@
+#pragma once
+
+class KXmlItem;
+class QString;
+
+// ZelViewsBase: the display refresh, the 3D view, the OpenGL information and the lathe chuck
+// model as the core object uses them; installed with setZelGuiNeighbours. GUI thread.
+class ZelViewsBase
+{
+public:
+    virtual ~ZelViewsBase() = default;
+    // Pushes an item's value to its widget.
+    virtual void updateDisplay(KXmlItem *item) = 0;
+    // Redraws the 3D program view; switches the lathe form of the program views.
+    virtual void render3d() = 0;
+    virtual void setLatheVisualisation(bool on) = 0;
+    // The OpenGL version text, for the debug log.
+    virtual QString glInfo() = 0;
+    // Loads the lathe chuck model from the built-in STEP resources.
+    virtual void loadSTEPChuck(const QString &name) = 0;
+};
