@@ -210,6 +210,10 @@ public:
     // 0.01 plus twice the length of two steps over the compared axes: x and y on machine types
     // 2 and 4, x to z on a lathe, x to c otherwise. Machine units.
     double resumeTolerance();
+    // After the start stages of a run or a step: the edge start and the job's corrected-
+    // geometry flag are cleared, the encoder starts where the machine stands, the creep is off
+    // and `start` begins (ends, backward) at the resume point.
+    void startStagesPassed(QCmdRec &start);
     // The tool number of a record as the tool check compares it with the installed tool: on a
     // lathe without the correction number (T0101 is tool 1).
     static int toolNumber(const QCmdRec &record);

@@ -26,6 +26,7 @@ static const int ToolZCorrectionVariable = 4700;
 // Set: an edge start without a tool-on command switches the tool on (M71) at the resume point.
 static const int EdgeToolOnVariable = 8201;
 static const int ToolOnCode = 2071;
+static const int EdgeStartVariable = 7520;
 static const int CssModalCode = 96;
 static const int LaserModalCode = 131;
 // Within this sum of the moved axes the resume point is the record's end: the run begins with
@@ -645,4 +646,32 @@ int ZelInterpreter::iStage2(QCmdRec &cmd, int &index, bool &found)
         workList.append(on);
     }
     return 0;
+}
+
+void ZelInterpreter::startStagesPassed(QCmdRec &start)
+{
+    // The next start is a normal one again.
+    if (zelcnc) {
+        zelcnc->setEdgeStart(false);
+        const int machine = zelcnc->machineType();
+        if (machine == 2 || machine == 3)
+            zelcnc->setVariable(EdgeStartVariable, 0.0);
+    }
+    if (ZelJob *job = KJob) {
+        QMutexLocker lock(&job->jobLock);
+        job->visionCorrected = false;
+    }
+    pass2Index = 0;
+    corePoint = workPosition();
+    creepActive = false;
+    if (!startOverride)
+        return;
+    if (runDirection < 0)
+        start.end = *startOverride;
+    else
+        start.start = *startOverride;
+    if (start.code == QCmdRec::CodeRapid && !start.state.absolute) {
+        qWarning() << ">>39<< fix to absolute=1";
+        start.state.absolute = 1;
+    }
 }

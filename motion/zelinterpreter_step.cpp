@@ -21,7 +21,6 @@ static const int BusyTries = 10;
 static const int IdleIntervalMs = 15;
 static const int IdleTries = 20;
 static const int RunKindStep = 1;
-static const int EdgeStartVariable = 7520;
 static const int InstalledToolVariable = 5400;
 // A masked axis that is more than this many steps from the record's end still moves.
 static const double StillMovingSteps = 10.0;
@@ -120,32 +119,11 @@ int ZelInterpreter::startInterpreterStep()
         return result;
     }
 
-    const int machine = zelcnc ? zelcnc->machineType() : 0;
-    if (zelcnc) {
-        zelcnc->setEdgeStart(false);
-        if (machine == 2 || machine == 3)
-            zelcnc->setVariable(EdgeStartVariable, 0.0);
+    startStagesPassed(current);
+    if (zelcnc)
         zelcnc->setJobStarted(true);
-    }
-    if (job) {
-        QMutexLocker lock(&job->jobLock);
-        job->visionCorrected = false;
-    }
-    pass2Index = 0;
-    const ZelXPoint position = devdrive ? devdrive->wposition2() : ZelXPoint();
-    corePoint = position;
-    creepActive = false;
-
-    if (startOverride) {
-        if (runDirection < 0)
-            current.end = *startOverride;
-        else
-            current.start = *startOverride;
-        if (current.code == QCmdRec::CodeRapid && !current.state.absolute) {
-            qWarning() << ">>39<< fix to absolute=1";
-            current.state.absolute = 1;
-        }
-    }
+    const int machine = zelcnc ? zelcnc->machineType() : 0;
+    const ZelXPoint position = corePoint;
     if (!found || !job) {
         lineNotFound("(A5)", zelcnc ? zelcnc->currentNCLine() : -1);
         return -1;

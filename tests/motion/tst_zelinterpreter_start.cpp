@@ -53,6 +53,21 @@ QCmdRec cuttingLine(const ZelXPoint &start, const ZelXPoint &end, int tool)
     return line;
 }
 
+// Stage 2 of a run resuming at `resume` on the line (20, 30, 5) to (40, 30, 5): the machine
+// stands where the rig put it.
+int approachLine(ResumeRig &rig, const ZelXPoint &resume)
+{
+    QCmdRec *made = makeRecord(QCmdRec::CodeLine, ZelXPoint(20, 30, 5), ZelXPoint(40, 30, 5), 3);
+    QCmdRec cmd(made);
+    delete made;
+    // As a run begins: the last point is where the machine stands.
+    rig.interpreter->iBegin();
+    rig.interpreter->startOverride.reset(new ZelXPoint(resume));
+    int index = 3;
+    bool found = true;
+    return rig.interpreter->iStage2(cmd, index, found);
+}
+
 QVector<int> codesOf(const QList<QCmdRec *> &list)
 {
     QVector<int> out;
@@ -286,15 +301,7 @@ void TstZelInterpreterStart::stageTwoApproachesTheResumePoint()
     rig.core.gotoPath = 0x7;
     rig.core.gotoMove = move;
     rig.stopAt(3, 3, ZelXPoint(0, 0, 50));
-    QCmdRec *line = makeRecord(QCmdRec::CodeLine, ZelXPoint(20, 30, 5), ZelXPoint(40, 30, 5), 3);
-    QCmdRec cmd(line);
-    delete line;
-    // As a run begins: the last point is where the machine stands.
-    rig.interpreter->iBegin();
-    rig.interpreter->startOverride.reset(new ZelXPoint(20, 30, 5));
-    int index = 3;
-    bool found = true;
-    QCOMPARE(rig.interpreter->iStage2(cmd, index, found), 0);
+    QCOMPARE(approachLine(rig, ZelXPoint(20, 30, 5)), 0);
     const QList<QCmdRec *> &list = rig.interpreter->workList;
     QCOMPARE(codesOf(list), codes);
     // The approach ends at the resume point.
@@ -314,15 +321,7 @@ void TstZelInterpreterStart::liftedApproachGoesOverTheWork()
     rig.core.gotoMove = 2;
     rig.core.variables[5433] = 100.0; // soft-limit maximum of Z
     rig.stopAt(3, 3, ZelXPoint(0, 0, 50));
-    QCmdRec *line = makeRecord(QCmdRec::CodeLine, ZelXPoint(20, 30, 5), ZelXPoint(40, 30, 5), 3);
-    QCmdRec cmd(line);
-    delete line;
-    // As a run begins: the last point is where the machine stands.
-    rig.interpreter->iBegin();
-    rig.interpreter->startOverride.reset(new ZelXPoint(20, 30, 5));
-    int index = 3;
-    bool found = true;
-    QCOMPARE(rig.interpreter->iStage2(cmd, index, found), 0);
+    QCOMPARE(approachLine(rig, ZelXPoint(20, 30, 5)), 0);
     const QList<QCmdRec *> &list = rig.interpreter->workList;
     QCOMPARE(list.size(), 3);
     // Up to 0.5 below the soft-limit maximum, in machine coordinates.
@@ -351,9 +350,7 @@ void TstZelInterpreterStart::liftedApproachGoesOverTheWork()
     inch.core.gotoMove = 1;
     inch.core.variables[5433] = 4.0;
     inch.stopAt(3, 3, ZelXPoint(0, 0, 2));
-    inch.interpreter->iBegin();
-    inch.interpreter->startOverride.reset(new ZelXPoint(20, 30, 1));
-    QCOMPARE(inch.interpreter->iStage2(cmd, index, found), 0);
+    QCOMPARE(approachLine(inch, ZelXPoint(20, 30, 1)), 0);
     QCOMPARE(inch.interpreter->workList.size(), 3);
     QVERIFY(std::fabs(inch.interpreter->workList[0]->end.z - 3.98) < 1e-12);
 }
@@ -368,14 +365,7 @@ void TstZelInterpreterStart::approachStartsAtTheMachinesAngle()
     ZelXPoint resume(20, 30, 5);
     resume.a = 1.0;
     rig.stopAt(3, 3, resume);
-    QCmdRec *line = makeRecord(QCmdRec::CodeLine, ZelXPoint(20, 30, 5), ZelXPoint(40, 30, 5), 3);
-    QCmdRec cmd(line);
-    delete line;
-    rig.interpreter->iBegin();
-    rig.interpreter->startOverride.reset(new ZelXPoint(resume));
-    int index = 3;
-    bool found = true;
-    QCOMPARE(rig.interpreter->iStage2(cmd, index, found), 0);
+    QCOMPARE(approachLine(rig, resume), 0);
     QVERIFY(rig.interpreter->workList.isEmpty());
 }
 
