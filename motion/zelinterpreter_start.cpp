@@ -137,6 +137,15 @@ int ZelInterpreter::toolNumber(const QCmdRec &record)
     return tool;
 }
 
+// No record at the NC pointer: -2.
+static int stopRecordMissing(int pointer, int index)
+{
+    qWarning().noquote() << QStringLiteral("InterProgram:Error:stopNC isn't found in list! (%1,%2)")
+                                .arg(pointer)
+                                .arg(index);
+    return -2;
+}
+
 double ZelInterpreter::resumeTolerance()
 {
     const int machine = zelcnc ? zelcnc->machineType() : 0;
@@ -162,10 +171,7 @@ int ZelInterpreter::iStage1(QCmdRec &cmd, int &index, bool &found)
         return 0;
     }
     if (!zelcnc || !job) {
-        qWarning().noquote() << QStringLiteral("InterProgram:Error:stopNC isn't found in list! (%1,%2)")
-                                    .arg(pointer)
-                                    .arg(index);
-        return -2;
+        return stopRecordMissing(pointer, index);
     }
     const int machine = zelcnc->machineType();
 
@@ -173,10 +179,7 @@ int ZelInterpreter::iStage1(QCmdRec &cmd, int &index, bool &found)
     while (found && isProgramStop(cmd))
         found = job->getCmd(&cmd, index + runDirection, index);
     if (!found) {
-        qWarning().noquote() << QStringLiteral("InterProgram:Error:stopNC isn't found in list! (%1,%2)")
-                                    .arg(pointer)
-                                    .arg(index);
-        return -2;
+        return stopRecordMissing(pointer, index);
     }
 
     std::unique_ptr<ZelXPoint> point(new ZelXPoint);
@@ -414,9 +417,10 @@ bool ZelInterpreter::findStartCmd(QCmdRec &cmd, int &index, int line)
         const double re = record.getERadius1();
         const double rp = record.getSRadius(0, &p);
         const int dir = record.arcDir * runDirection;
-        const double full = CalcDelta(record.getStartAn(), record.getEndAngle(1), dir,
-                                      record.completeCircle());
-        const double rest = CalcDelta(record.getStartAngle(0, &p), record.getEndAngle(1), dir, false);
+        const double full =
+            CalcDelta(record.getStartAn(), record.getEndAngle(1), dir, record.completeCircle());
+        const double rest =
+            CalcDelta(record.getStartAngle(0, &p), record.getEndAngle(1), dir, false);
         const ZelXPoint &target = runDirection >= 1 ? record.end : record.start;
         const double offEnd = std::fabs(p.get(plane.first) - target.get(plane.first)) +
                               std::fabs(p.get(plane.second) - target.get(plane.second));
@@ -431,7 +435,8 @@ bool ZelInterpreter::findStartCmd(QCmdRec &cmd, int &index, int line)
             if (accepted)
                 record.code = QCmdRec::CodeLine;
         } else {
-            accepted = rest * full >= 0.0 && std::fabs(rest) <= ArcAngleTolerance + std::fabs(full) &&
+            accepted = rest * full >= 0.0 &&
+                       std::fabs(rest) <= ArcAngleTolerance + std::fabs(full) &&
                        std::min(rs, re) - tolerance < rp && rp < std::max(rs, re) + tolerance;
         }
         break;
@@ -494,7 +499,8 @@ int ZelInterpreter::iStage2(QCmdRec &cmd, int &index, bool &found)
         if (!startSwitchesOn || edge) {
             if (machine == 3) {
                 const ZelXPoint position = workPosition();
-                const double turn = std::fabs(here.x - position.x) + std::fabs(here.y - position.y) +
+                const double turn = std::fabs(here.x - position.x) +
+                                    std::fabs(here.y - position.y) +
                                     std::fabs(here.a - position.a) + std::fabs(here.b - position.b);
                 if (turn > BevelTurnDistance) {
                     QCmdRec *rapid = prologueRecord(cmd, QCmdRec::CodeRapid);
@@ -592,8 +598,8 @@ int ZelInterpreter::iStage2(QCmdRec &cmd, int &index, bool &found)
                     ToolZCorrectionVariable + zelcnc->getIVariable(InstalledToolVariable));
                 if (std::fabs(correction) > 0.001) {
                     const double u = p.z - correction;
-                    qDebug() << "GVAR_TOOL_1_Z_CORRECTION" << correction << p.z << u
-                             << cmd.start.z << cmd.end.z;
+                    qDebug() << "GVAR_TOOL_1_Z_CORRECTION" << correction << p.z << u << cmd.start.z
+                             << cmd.end.z;
                     if (std::fabs(u - cmd.start.z) <= 0.001)
                         p.z = u;
                     else if (std::fabs(cmd.start.z - cmd.end.z) <= 0.001)
@@ -637,8 +643,7 @@ int ZelInterpreter::iStage2(QCmdRec &cmd, int &index, bool &found)
         }
         return 0;
     }
-    if (table && processCode &&
-        (cmd.code == QCmdRec::CodeLine || cmd.code == QCmdRec::CodeArc)) {
+    if (table && processCode && (cmd.code == QCmdRec::CodeLine || cmd.code == QCmdRec::CodeArc)) {
         QCmdRec *on = prologueRecord(cmd, QCmdRec::CodeTechnology);
         on->techCode = processCode;
         on->start = on->end = p;

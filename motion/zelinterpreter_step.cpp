@@ -132,8 +132,8 @@ int ZelInterpreter::startInterpreterStep()
     int line = current.srcLine;
 
     // What is left of the current record.
-    const ZelXPoint base = current.state.machineCoords && devdrive ? devdrive->machinePosition()
-                                                                    : position;
+    const ZelXPoint base =
+        current.state.machineCoords && devdrive ? devdrive->machinePosition() : position;
     const ZelXPoint &target = runDirection < 0 ? current.start : current.end;
     ZelXPoint left;
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
