@@ -99,6 +99,8 @@ private slots:
     void edgeStartSwitchesTheToolOn_data();
     void edgeStartSwitchesTheToolOn();
     void stageTwoWithoutRecordIsRefused();
+    void runResumesInsideARecord();
+    void failedStartQueuesOnlyTheProgramStart();
 };
 
 void TstZelInterpreterStart::stageOneFindsTheStartRecord_data()
@@ -413,6 +415,54 @@ void TstZelInterpreterStart::stageTwoWithoutRecordIsRefused()
     bool found = false;
     QCOMPARE(rig.interpreter->iStage2(cmd, index, found), -3);
     QVERIFY(rig.interpreter->workList.isEmpty());
+}
+
+void TstZelInterpreterStart::runResumesInsideARecord()
+{
+    // Stopped inside line 1's rapid: the run goes on with that record from where the machine
+    // stands and ends with the job.
+    ResumeRig rig;
+    rig.job.take({makeRecord(QCmdRec::CodeRapid, ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 0),
+                  makeRecord(QCmdRec::CodeRapid, ZelXPoint(10, 0, 0), ZelXPoint(10, 10, 0), 1),
+                  makeRecord(QCmdRec::CodeRapid, ZelXPoint(10, 10, 0), ZelXPoint(0, 10, 0), 2)});
+    rig.stopAt(1, 1, ZelXPoint(10, 4, 0));
+    rig.core.edge = true;
+    rig.interpreter->start();
+    QTRY_VERIFY(rig.interpreter->isFinished());
+    QCOMPARE(rig.interpreter->iResult.load(), 0);
+    const QVector<QueuedRecord> queued = takeQueued();
+    QVector<int> rapids;
+    for (const QueuedRecord &q : queued)
+        if (q.num == C_node && q.nodeCode == 89)
+            rapids << q.numNC;
+    QCOMPARE(rapids, (QVector<int>{1, 2}));
+    QCOMPARE(queued.first().num, int(C_program_start));
+    QCOMPARE(queued.last().num, int(C_program_end));
+    // The stages passed: the next start is a normal one.
+    QVERIFY(!rig.core.edge);
+    QVERIFY(!rig.interpreter->startOverride);
+}
+
+void TstZelInterpreterStart::failedStartQueuesOnlyTheProgramStart()
+{
+    // Off the toolpath on a mill: the run ends after stage 1 with the program start alone.
+    ResumeRig rig;
+    rig.job.take(stageJob("lines"));
+    rig.stopAt(1, 1, ZelXPoint(5, 3, 0));
+    MessageCollector messages;
+    rig.interpreter->start();
+    QTRY_VERIFY(rig.interpreter->isFinished());
+    QCOMPARE(rig.interpreter->iResult.load(), -5);
+    QCOMPARE(codesOf(takeQueued()), QVector<int>{1});
+    auto quickStops = [&rig] {
+        int n = 0;
+        for (const FakeCoreBase::RunControlCall &call : rig.core.runControlCalls())
+            n += call.name() == "quickStopProgram" ? 1 : 0;
+        return n;
+    };
+    QTRY_COMPARE(quickStops(), 1);
+    QVERIFY(messages.texts().contains(
+        "Error: Current point not found on the toolpath! Running aborted (5)"));
 }
 
 ZEL_TEST(TstZelInterpreterStart)
