@@ -6,6 +6,7 @@
 #include <core/kitemregistryhost.h>
 #include <core/kxmlitem.h>
 #include <core/laser_cutting_mode_t.h>
+#include <core/monotonicclock.h>
 #include <core/sharedvalue.h>
 #include <core/zelcnc_hw_t.h>
 #include <core/zelcncbase.h>
@@ -63,6 +64,7 @@
 #include <vector>
 
 class DevDrive;
+struct cmd2core_t;
 class KDiskManager;
 class KXmlConfig;
 class MacroList;
@@ -328,7 +330,6 @@ public:
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
     int workStatus() const override { return m_workStatus; }
-    void setWorkStatus(int state) override { m_workStatus = state; }
     void setSVariable(int number, const QString &text);
     // The soft PLC wrote G-variable n: the next variables save stores it.
     void markGVariableStore(int n);
@@ -357,19 +358,34 @@ public:
     void checkFifo();
     // Core record 2: keeps the coordinator flags and state.
     void changeCoreStatus(const quint8 *data);
-    // Core record 8 asks for the link configuration (core command 516); no coordinator exists
-    // yet, so nothing is sent.
+
+    // The link to the motion core (zelcnc_link.cpp), GUI thread. Every call reaches the
+    // coordinator `Moving` directly and does nothing while there is none.
+    // Core record 8 asks for the link configuration: core command 516 with the step period,
+    // the axes' pulses per unit and accelerations, the board's address and port, the buffer
+    // window and the end-of-program flag.
     void setCoreConfig();
-    // Board record 0x800B: `data` is the record's data (byte 0 the packet length), `length` the
-    // record's length. Until the packet decoders are built the packets are only counted.
+    // Board record 0x800B: `data` is the record's data (byte 0 the packet length n, the packet
+    // from byte 1), `length` the record's length. Counts the packet, restarts the no-traffic
+    // timer, counts gaps of the sequence byte and hands '6' and '9' packets to
+    // DevDrive::positionData, 'C' packets to DevDrive::cmdData. A packet longer than its record
+    // is dropped with a debug line.
     void unknownData(const quint8 *data, int length);
-    // Stops the running program for `reason`: a running interpreter thread gets its pause
-    // cleared and its stop set and is waited for up to 100 ms. Until job control is built the
-    // rest of the request is only logged and kept. Any thread (the parser asks from the job
-    // thread).
-    void stopProgram(int reason) override;
-    int lastStopReason() const { return m_lastStopReason.load(); }
-    int stopRequests() const { return m_stopRequests.load(); }
+    // The no-traffic timer (noTraffic, started by the constructor): every board packet
+    // restarts it with 3000 ms, the position feedback with `ms`.
+    void restartNoTrafficTimer(int ms) override;
+    QTimer *noTrafficTimer() { return &m_noTrafficTimer; }
+    bool trafficLost() const { return m_trafficLost; }
+    int sequenceGaps() const { return m_sequenceGaps; }
+    double firmwareVersion() const override { return boardFirmwareVersion; }
+    // Link settings: the board's UDP port (the address is `controllerAddress`), the buffer
+    // window in bytes (32768 once the firmware is above 17), the end-of-program flag (off: the
+    // streaming device sends no device command 16 after a program), the board's firmware.
+    quint16 controllerPort = 8420;
+    quint32 bufferSizeSetting = 2048;
+    bool endOfProgramCommand = false;
+    double boardFirmwareVersion = 0.0;
+
     quint16 coreFlags() const { return m_coreFlags; }
     quint8 coreState() const { return m_coreState; }
     // -1 until the motion core reports its version.
@@ -384,17 +400,62 @@ public:
     // resume (254) or stop came since.
     bool interpreterPaused() const;
 
-    // Job and motion control as far as the interpreter needs it (zelcnc_run.cpp), GUI thread.
-    // Until run control is built the calls are logged and counted.
     ZelInterpreter *interpreter() { return m_interpreter.get(); }
+
+    // Run control (zelcnc_run.cpp), GUI thread: the start and stop of a job and the work
+    // status, the run state of the whole machine: 0 idle, 1 starting, 2 running on the board,
+    // 3 stopping, 4 stopped while the board's PLC procedure still runs. Only setWorkStatus
+    // writes it; the position feedback makes the transitions that depend on the board.
+    // Player modes: 0 play, 2 play backward, 3 back to path, 5 and 9 single step forward and
+    // backward, 7 and 8 simulation forward and backward.
+    void goProgram(int mode);
+    // Aborts the block stream, then sends the board control code 0x88.
+    void beforeTheStart();
+    void prepareWorkProgram(int direction);
     // Arms the interpreter's start: nothing while its thread runs; else the run direction,
-    // the wait request to the board unless it waits already, and the run timer (10 tries at
-    // 1 ms, 5 at 200 ms with extra head-control boards).
+    // the wait request to the board (control code 0x40) unless it waits already, and the run
+    // timer (10 tries at 1 ms, 5 at 200 ms with extra head-control boards).
     void startInterpreter(int direction);
+    // Status 0 aborts the block stream.
+    void setWorkStatus(int status) override;
+    // Stops the interpreter, moves the work status 1 to 0 and 2 to 3 (0 aborts the stream)
+    // and sends the board stop, except in the first 200 ms of the core object's life. The
+    // reason goes to the debug log. A call from another thread (the parser asks from the job
+    // thread) is handed to the GUI thread.
+    void stopProgram(int reason) override;
+    // Work status 1 to 0, 2 to 3; nothing is sent.
     void quickStopProgram() override;
+    // The board stop: control code 0xAB at work status 3, else 0x3D.
     void stopControl() override;
-    int quickStopRequests() const { return m_quickStops; }
-    int stopControlRequests() const { return m_stopControls; }
+    // Closes a run that the board ended: kind 1 finished, 2 stopped; `hold` waits for the
+    // board's PLC procedure (work status 4), else the status goes back to 0.
+    void saveCurrentPoint(int kind, bool hold) override;
+    void programFinished();
+    void programStopped();
+    // Writes the stop point: G-variables 5461 + axis (x..v, angle units, 0 for an axis not
+    // configured), 5460 the record, 5480 its NC line (-1 when the job has no such record).
+    void setProgramStop(const ZelXPoint &point, float record);
+    // The stop point of G-variables 5461..5466 (x..c); u, v and w are 0.
+    ZelXPoint programStop() const override;
+    // "cnc-job-started-timeout" in tenths of a second: 5 means 30, up to 14 means 15, no
+    // item 30.
+    int jobStartTimeout() const override;
+    int getInterpreterState() const override;
+    // The outcome of the last start request: true when started or handed on.
+    bool startAccepted() const { return m_startAccepted; }
+    // The run flags: bit 0 "Move program point" mode, bits 1 and 2 a forward simulation,
+    // bits 1 and 3 a backward one.
+    int runFlags() const { return m_runFlags; }
+    void setRunFlags(int flags) { m_runFlags = flags; }
+    // Sends a device command to the board: core command 0x6003 with the device byte `a`, the
+    // value byte `b`, the command byte `cmd` and `n` payload bytes of `args`.
+    void send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
+                     unsigned char n);
+    // Moves the creation clock `ms` back, as if the core object had lived that much longer.
+    void moveCreationClockBack(qint64 ms) { m_createdMs -= ms; }
+    // The last stop reason, and the number of stop requests (any thread).
+    int lastStopReason() const { return m_lastStopReason.load(); }
+    int stopRequests() const { return m_stopRequests.load(); }
     // No start-handler lines are read yet: the list stays empty.
     void startHandler() override;
     QVector<QCmdRec *> *startHandlerRecords() override { return &m_startHandlerRecords; }
@@ -635,9 +696,11 @@ signals:
     void newNCline(int n);
 
 public slots:
-    // The member timers' slots (stand-ins until their work is built: each stops its
-    // timer).
+    // 3000 ms without a board packet: the link counts as lost and is reopened (core command
+    // 276); the timer runs again.
     void noTraffic();
+    // The other member timers' slots (stand-ins until their work is built: each stops its
+    // timer).
     void configure();
     void configure1();
     void updateMultidevPidTask();
@@ -694,6 +757,9 @@ protected:
     void setZelSlaveVariables(int device, int first, unsigned mask,
                               unsigned short *values) override;
     void timerEvent(QTimerEvent *event) override;
+    // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
+    // a coordinator the record is deleted.
+    virtual void passToCoordinator(cmd2core_t *cmd);
 
 private:
     enum class LoadResult { Loaded, NoCandidate, AllFailed };
@@ -755,6 +821,10 @@ private:
     QTimer m_positionSaveTimer;
     QTimer m_progressSaveTimer;
     int m_fifoTimer = 0;
+    // The link to the motion core (zelcnc_link.cpp).
+    bool m_trafficLost = false;
+    int m_lastSequence = -1;
+    int m_sequenceGaps = 0;
     quint16 m_coreFlags = 0;
     quint8 m_coreState = 0;
     double m_coreVersion = -1.0;
@@ -763,8 +833,35 @@ private:
     int m_boardPackets = 0;
     QByteArray m_loaderAnswer;
     int m_loaderAnswers = 0;
-    int m_quickStops = 0;
-    int m_stopControls = 0;
+    // Run control (zelcnc_run.cpp).
+    // Sends the board control code `code` (device command 0, payload code, 0).
+    void sendControlCode(unsigned char code);
+    // Core command 0x6006 to the coordinator: the block stream is aborted.
+    void abortStream();
+    // The run's start is refused: status 0 and the start not accepted.
+    void refuseStart();
+    // Work position and record index of the end of a run into the stop point.
+    void storeStopPoint();
+    // Stand-ins of the run permissions, the direct run and the statistics report: every
+    // check passes, nothing runs and nothing is recorded.
+    bool isRunningAllowed(int mode, bool checkHardware, bool ignoreArea, bool ignoreEndSwitch);
+    bool checkProgramSoftLimits(QVector<QCmdRec *> *records);
+    int checkProgramPoint(ZelXPoint &offset, bool withXY);
+    bool directRun(QStringList *lines);
+    bool startSoftPLC(const QString &name, int value);
+    void resetProgramState();
+    void turnOnLimitsControl();
+    // The creation clock (ms, monotonic): no board stop in the first 200 ms.
+    qint64 m_createdMs = monotonicMs();
+    bool m_startAccepted = false;
+    // True from the interpreter's start until the first progress record of the run.
+    std::atomic<bool> m_noProgress{false};
+    std::atomic<int> m_runFlags{0};
+    QDateTime m_startTime;
+    QDateTime m_endTime;
+    QDateTime m_stopRequestTime;
+    int m_accumulatedRunSeconds = 0;
+    int m_lastRunSeconds = 0;
     QVector<QCmdRec *> m_startHandlerRecords;
     // Set and cleared on the GUI thread and on the interpreter thread.
     std::atomic<bool> m_edgeStart{false};

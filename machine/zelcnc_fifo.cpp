@@ -32,6 +32,11 @@ void ZelCNC::timerEvent(QTimerEvent *event)
         drainMultidevQueues();
         return;
     }
+    if (event->timerId() == m_timer128) {
+        // The link reader reads the datagrams waiting.
+        passToCoordinator(cmd2core_t::create(C_poll));
+        return;
+    }
     QObject::timerEvent(event);
 }
 
@@ -64,8 +69,10 @@ void ZelCNC::checkFifo()
             switch (record->num) {
             case C_progress: {
                 const qint32 numNC = record->value<qint32>(0);
-                if (numNC >= 0 && !progressIgnored(m_playerMode))
+                if (numNC >= 0 && !progressIgnored(m_playerMode)) {
+                    m_noProgress = false;
                     setCurrentProgress(numNC, record->value<qint32>(4));
+                }
                 break;
             }
             case C_board_packet:
@@ -87,15 +94,6 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
 {
     m_coreFlags = quint16(data[0] | data[1] << 8);
     m_coreState = data[2];
-}
-
-void ZelCNC::setCoreConfig() {}
-
-void ZelCNC::unknownData(const quint8 *data, int length)
-{
-    Q_UNUSED(data);
-    Q_UNUSED(length);
-    ++m_boardPackets;
 }
 
 void ZelCNC::handlerZelLoader(unsigned char *datagram)

@@ -377,11 +377,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 
 // The member timers' slots until their work is built: each stops its timer.
 
-void ZelCNC::noTraffic()
-{
-    m_noTrafficTimer.stop();
-}
-
 void ZelCNC::configure()
 {
     m_configureTimer.stop();

@@ -1,10 +1,18 @@
 #include <machine/zelcnc.h>
 
+#include <core/kmessage.h>
+#include <core/monotonicclock.h>
+#include <core/numeric.h>
 #include <core/qcmdrec.h>
+#include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>
+#include <nc/zeljob.h>
 
 #include <QDebug>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
 
 // The board state in which the interpreter may start: the board waits.
 static const int BoardWaits = 3;
@@ -16,36 +24,245 @@ static const int MultidevRunTries = 5;
 static const int MultidevRunIntervalMs = 200;
 // How long a stop waits for the interpreter thread (ms).
 static const int StopWaitMs = 100;
+// A stop this early in the core object's life sends nothing to the board (ms).
+static const qint64 QuietStartMs = 200;
+static const int LimitsControlDelayMs = 2000;
+static const int RewindDelayMs = 500;
+// A run longer than this reports its end and running time (s).
+static const int ReportedRunSeconds = 10;
+
+// Board control codes (device command 0).
+static const unsigned char CodeProgramStop = 0x3B;
+static const unsigned char CodeControlStop = 0x3D;
+static const unsigned char CodeWait = 0x40;
+static const unsigned char CodeBeforeStart = 0x88;
+static const unsigned char CodeStopWhileStopping = 0xAB;
+static const unsigned char MainBoard = 2;
+
+// Run flags.
+static const int FlagMoveProgramPoint = 0x1;
+static const int FlagsSimulateForward = 0x6;
+static const int FlagsSimulateBackward = 0xA;
+
+static const int GVarModalUnits = 4006;
+static const int GVarStopRecord = 5460;
+static const int GVarStopPoint = 5461;
+static const int GVarStopLine = 5480;
+static const int GVarLimitsIgnore = 5521;
+static const int GVarAreaControlOff = 5525;
+static const int GVarM30ScheduledRewind = 5526;
+static const int GVarSimulation = 5528;
+static const int GVarProgramRunning = 6065;
+static const int GVarRunDirection = 8200;
+
+static const char *const HandlerStart = "__HANDLER_GCODE_START";
+static const char *const HandlerStop = "__HANDLER_GCODE_STOP";
 
 bool ZelCNC::interpreterPaused() const
 {
     return m_interpreter && m_interpreter->pauseFlag;
 }
 
+void ZelCNC::goProgram(int mode)
+{
+    if (mode == 3) {
+        QStringList lines{QStringLiteral("M990")};
+        m_startAccepted = directRun(&lines);
+        qDebug() << "::GO-PROGRAM::M990" << lines;
+        return;
+    }
+    if (m_workStatus != 0) {
+        kmessage(tr("Controller is busy. Start program is blocked."), 1);
+        return;
+    }
+    if (!isRunningAllowed(mode, true, false, false)) {
+        qDebug() << "!is_RunningAllowed" << getIVariable(5701) << m_workStatus.load() << 0;
+        m_startAccepted = false;
+        return;
+    }
+    // A job whose parse ended on a fault is incomplete: its records stop at the fault.
+    if (KJob && KJob->parseError() != 0) {
+        kmessage(tr("Cannot start. The job has an error in EIA codes:") + QLatin1Char(' ') +
+                     CProgram::resultText(KJob->parseError()),
+                 1);
+        m_startAccepted = false;
+        return;
+    }
+    if (!checkProgramSoftLimits(nullptr)) {
+        refuseStart();
+        return;
+    }
+    m_playerMode = mode;
+    ZelXPoint offset;
+    if (checkProgramPoint(offset, false)) {
+        if (mode == 7 || mode == 8) {
+            m_edgeStart = true;
+        } else if (!m_edgeStart) {
+            const bool programInches = getIVariable(GVarModalUnits) != 21;
+            const bool machineInches = inchDisplay() != 0;
+            if (machineInches != programInches) {
+                const double k = machineInches ? 25.4 : 1.0 / 25.4;
+                for (int axis = 0; axis < 9; ++axis)
+                    offset.set(axis, offset.get(axis) * k);
+            }
+            kmessage(QStringLiteral("(1)") + tr("Cannot run. Need to return to Toolpath") +
+                         QLatin1Char(':') + offset.out(6),
+                     1);
+            refuseStart();
+            return;
+        }
+    }
+
+    beforeTheStart();
+    setWorkStatus(1);
+    m_startTime = m_endTime = QDateTime::currentDateTime();
+    m_accumulatedRunSeconds += m_lastRunSeconds;
+    m_devDrive->refreshStartTime();
+    startSoftPLC(QLatin1String(HandlerStart), 0);
+
+    switch (mode) {
+    case 7:
+        m_edgeStart = true;
+        [[fallthrough]];
+    case 0:
+        prepareWorkProgram(1);
+        m_softLimitsChecker->test(1);
+        break;
+    case 8:
+        m_edgeStart = true;
+        [[fallthrough]];
+    case 2:
+        prepareWorkProgram(-1);
+        break;
+    case 5:
+        m_interpreter->InterStepProgram(1);
+        break;
+    case 9:
+        m_interpreter->InterStepProgram(-1);
+        break;
+    default:
+        qDebug() << "goProgram:unknown PlayerMode=" << mode;
+        kmessage(tr("Cannot start. Unknown Player mode."), 1);
+        refuseStart();
+        return;
+    }
+    m_startAccepted = true;
+}
+
+void ZelCNC::refuseStart()
+{
+    setWorkStatus(0);
+    m_startAccepted = false;
+}
+
+void ZelCNC::beforeTheStart()
+{
+    abortStream();
+    sendControlCode(CodeBeforeStart);
+}
+
+void ZelCNC::prepareWorkProgram(int direction)
+{
+    ZelXPoint offset;
+    if (checkProgramPoint(offset, false)) {
+        if (m_playerMode == 7 || m_playerMode == 8)
+            setGVariable(GVarSimulation, 0);
+        kmessage(QStringLiteral("(2)") + tr("Cannot run. Need to return to Toolpath") +
+                     QLatin1Char(':') + offset.out(6),
+                 1);
+        setWorkStatus(0);
+        return;
+    }
+    startInterpreter(direction);
+    setVariable(GVarRunDirection, direction);
+}
+
 void ZelCNC::startInterpreter(int direction)
 {
     if (!m_interpreter || m_interpreter->isRunning())
         return;
+    if (m_playerMode == 7) {
+        setGVariable(GVarSimulation, 2);
+        m_runFlags |= FlagsSimulateForward;
+    } else if (m_playerMode == 8) {
+        setGVariable(GVarSimulation, 3);
+        m_runFlags |= FlagsSimulateBackward;
+    }
+    setGVariable(GVarProgramRunning, 1);
+    kmessage(tr("Run NC-program.."), 0);
     m_interpreter->runDirection = direction;
     const int code = m_devDrive->code();
-    if (code != BoardWaits)
-        // The wait request (device command 64) goes out once the controller link exists.
+    if (code != BoardWaits) {
         qDebug() << "(devdrive->code()!=CMD_WAIT)" << code;
+        sendControlCode(CodeWait);
+    }
+    m_noProgress = true;
     m_interpreter->runTries = multidevEnabled ? MultidevRunTries : RunTries;
     m_interpreter->runTimer.start(multidevEnabled ? MultidevRunIntervalMs : RunIntervalMs);
 }
 
+void ZelCNC::setWorkStatus(int status)
+{
+    m_workStatus = status;
+    if (status == 0)
+        abortStream();
+}
+
 void ZelCNC::stopProgram(int reason)
 {
+    if (QThread::currentThread() != thread()) {
+        // The stop waits for the interpreter thread and reaches the timers and the board
+        // link: it runs on the GUI thread, after what was asked there before it.
+        QMetaObject::invokeMethod(this, [this, reason] { stopProgram(reason); },
+                                  Qt::QueuedConnection);
+        return;
+    }
     qDebug() << "ZelCNC::stopProgram" << reason;
     m_lastStopReason.store(reason);
     m_stopRequests.fetch_add(1);
+    setVariable(GVarRunDirection, 0);
+    setGVariable(GVarProgramRunning, 0);
+    m_stopRequestTime = QDateTime::currentDateTime();
+    if (m_interpreter) {
+        m_interpreter->stepTimer.stop();
+        // A start still waiting for the board's wait state must not begin after the stop.
+        m_interpreter->runTimer.stop();
+    }
+    if (m_runFlags & FlagMoveProgramPoint) {
+        m_runFlags &= ~FlagMoveProgramPoint;
+        kmessage(tr("Exit from \"Move program point\" mode"), 0);
+        return;
+    }
     if (m_interpreter && m_interpreter->isRunning()) {
         m_interpreter->pauseFlag = false;
         m_interpreter->stopFlag = true;
         if (!m_interpreter->wait(StopWaitMs))
             qWarning() << "Interpreter thread was not terminated normally!";
     }
+    switch (m_workStatus) {
+    case 0:
+        abortStream();
+        break;
+    case 1:
+        setWorkStatus(0);
+        break;
+    case 2:
+        setWorkStatus(3);
+        break;
+    default:
+        break;
+    }
+    if (monotonicMs() - m_createdMs <= QuietStartMs)
+        return;
+    const int status = m_workStatus;
+    if (status == 3 || status == 4) {
+        sendControlCode(CodeStopWhileStopping);
+    } else {
+        qDebug() << "stopProgram(int stop_reason)" << reason << "0x3B";
+        sendControlCode(CodeProgramStop);
+    }
+    if (getIVariable(GVarLimitsIgnore) != 0 || getIVariable(GVarAreaControlOff) != 0)
+        QTimer::singleShot(LimitsControlDelayMs, this, [this] { turnOnLimitsControl(); });
 }
 
 void ZelCNC::stopInterpreterThread()
@@ -62,15 +279,199 @@ void ZelCNC::stopInterpreterThread()
 
 void ZelCNC::quickStopProgram()
 {
-    qDebug() << "ZelCNC::quickStopProgram";
-    ++m_quickStops;
+    qDebug() << "ZelCNC::quickStopProgram" << m_workStatus.load();
+    if (m_workStatus == 1)
+        setWorkStatus(0);
+    else if (m_workStatus == 2)
+        setWorkStatus(3);
 }
 
 void ZelCNC::stopControl()
 {
-    qDebug() << "ZelCNC::stopControl";
-    ++m_stopControls;
+    sendControlCode(m_workStatus == 3 ? CodeStopWhileStopping : CodeControlStop);
 }
+
+void ZelCNC::saveCurrentPoint(int kind, bool hold)
+{
+    m_endTime = QDateTime::currentDateTime();
+    const qint64 runSeconds = m_startTime.isValid() ? m_startTime.secsTo(m_endTime) : 0;
+    if (!m_noProgress) {
+        if (kind == 1) {
+            programFinished();
+            if (runSeconds > ReportedRunSeconds)
+                kmessage(tr("Execution completed."), 0);
+        } else if (kind == 2) {
+            programStopped();
+        }
+    }
+    saveXmlVConfigDelayed();
+    saveXmlPConfigDelayed();
+    if (hold) {
+        setWorkStatus(4);
+        return;
+    }
+    setWorkStatus(0);
+    if (getIVariable(GVarM30ScheduledRewind) != 0) {
+        setGVariable(GVarM30ScheduledRewind, 0);
+        qDebug() << "(getIVariable(GVAR_M30_SCHEDULED_REWIND)!=0)";
+        QTimer::singleShot(RewindDelayMs, this, [this] { resetProgramState(); });
+    }
+}
+
+void ZelCNC::storeStopPoint()
+{
+    setProgramStop(m_devDrive->workPosition(), float(currentRecord()));
+}
+
+void ZelCNC::programFinished()
+{
+    switch (m_playerMode) {
+    case 3:
+        return;
+    case 5:
+        m_currentLine.fetch_add(1);
+        [[fallthrough]];
+    case 9:
+        storeStopPoint();
+        break;
+    case 7:
+    case 8:
+        setGVariable(GVarSimulation, 0);
+        [[fallthrough]];
+    case 0:
+    case 2:
+        storeStopPoint();
+        startSoftPLC(QLatin1String(HandlerStop), 0);
+        break;
+    default:
+        qDebug() << "ZelCNC::programFinished: Unknown PlayerMode(" << m_playerMode.load() << ")";
+        break;
+    }
+    emit programStopChanged();
+}
+
+void ZelCNC::programStopped()
+{
+    startSoftPLC(QLatin1String(HandlerStop), 0);
+    if (m_playerMode == 3)
+        return;
+    if (m_playerMode == 7 || m_playerMode == 8)
+        setGVariable(GVarSimulation, 0);
+    if (currentRecord() >= 0) {
+        storeStopPoint();
+        emit programStopChanged();
+    }
+}
+
+// Radians of a rotary axis in the angle unit of the settings: 0 degrees, 2 grads, other radians.
+static double angleUnits(int angularUnit, double radians)
+{
+    switch (angularUnit) {
+    case 0:
+        return radians * 57.29577951308232;
+    case 2:
+        return radians * 63.66197723675813;
+    default:
+        return radians;
+    }
+}
+
+void ZelCNC::setProgramStop(const ZelXPoint &point, float record)
+{
+    const auto inAngleUnits = [this](int axis, double value) {
+        return isRotaryAxisType(axisType(axis)) ? angleUnits(angularUnit, value) : value;
+    };
+    const int configured = configuredAxes();
+    for (int axis = 0; axis < 8; ++axis)
+        setGVariable(GVarStopPoint + axis,
+                     (configured >> axis & 1) ? inAngleUnits(axis, point.get(axis)) : 0.0);
+    setVariable(GVarStopRecord, record);
+    QCmdRec stop;
+    int number = 0;
+    if (KJob && KJob->getCmd(&stop, int(record), number)) {
+        setGVariable(GVarStopLine, stop.srcLine);
+        const int type = machineType();
+        if (type >= 2 && type <= 4 && stop.code == QCmdRec::CodeTechnology)
+            for (int axis = 0; axis < 8; ++axis)
+                setGVariable(GVarStopPoint + axis, inAngleUnits(axis, stop.end.get(axis)));
+    } else {
+        qDebug() << "(1)Stop Command wasn't found in Listing";
+        setGVariable(GVarStopLine, -1);
+    }
+    emit programStopChanged();
+}
+
+ZelXPoint ZelCNC::programStop() const
+{
+    ZelXPoint point;
+    for (int axis = 0; axis < 6; ++axis)
+        point.set(axis, m_variables[GVarStopPoint + axis].load(std::memory_order_relaxed));
+    return point;
+}
+
+int ZelCNC::jobStartTimeout() const
+{
+    bool ok = false;
+    const double value = const_cast<KItemRegistry &>(m_registry)
+                             .getItemValue(QStringLiteral("cnc-job-started-timeout"), ok);
+    if (!ok)
+        return 30;
+    const int tenths = iround(value);
+    if (tenths == 5)
+        return 30;
+    return tenths <= 14 ? 15 : tenths;
+}
+
+int ZelCNC::getInterpreterState() const
+{
+    return m_interpreter ? m_interpreter->getState() : 0;
+}
+
+void ZelCNC::sendControlCode(unsigned char code)
+{
+    unsigned char payload[2] = {code, 0};
+    send2device(MainBoard, 0, 0, payload, 2);
+}
+
+bool ZelCNC::isRunningAllowed(int mode, bool checkHardware, bool ignoreArea,
+                              bool ignoreEndSwitch)
+{
+    Q_UNUSED(mode);
+    Q_UNUSED(checkHardware);
+    Q_UNUSED(ignoreArea);
+    Q_UNUSED(ignoreEndSwitch);
+    return true;
+}
+
+bool ZelCNC::checkProgramSoftLimits(QVector<QCmdRec *> *records)
+{
+    Q_UNUSED(records);
+    return true;
+}
+
+int ZelCNC::checkProgramPoint(ZelXPoint &offset, bool withXY)
+{
+    Q_UNUSED(withXY);
+    offset = ZelXPoint();
+    return 0;
+}
+
+bool ZelCNC::directRun(QStringList *lines)
+{
+    Q_UNUSED(lines);
+    return false;
+}
+
+bool ZelCNC::startSoftPLC(const QString &name, int value)
+{
+    Q_UNUSED(name);
+    Q_UNUSED(value);
+    return false;
+}
+
+void ZelCNC::resetProgramState() {}
+
+void ZelCNC::turnOnLimitsControl() {}
 
 void ZelCNC::startHandler()
 {

@@ -2,6 +2,7 @@
 
 #include <core/geometry.h>
 #include <core/kmessage.h>
+#include <core/monotonicclock.h>
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <motion/boardpacket.h>
@@ -11,7 +12,6 @@
 #include <QDebug>
 #include <QMetaType>
 #include <QMutexLocker>
-#include <chrono>
 #include <cmath>
 
 Q_DECLARE_METATYPE(ZelXPoint)
@@ -38,12 +38,6 @@ static const int BrokenCommandBuffer = 5;
 static const int RunningTrafficMs = 300;
 // A buffer fill of this is no measurement and not plotted.
 static const int NoFill = 8192;
-
-static qint64 monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 static bool runningBlockState(int state)
 {

@@ -1,5 +1,7 @@
 // The core object and its interpreter: made and stopped with it, started on the board's wait
-// state, stopped by stopProgram, and the end of a simulation handled on the GUI thread.
+// state, stopped by stopProgram, and the end of a simulation handled on the GUI thread. Run
+// control: the refusals and the order of a start, the work status of a stop, the board stops,
+// the job-start timeout and the stop point a run leaves.
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
@@ -8,9 +10,12 @@
 #include <motion/zelinterpreter.h>
 #include <nc/zeljob.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
+#include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -39,6 +44,46 @@ QVector<int> queuedCodes()
     return out;
 }
 
+// A core object that keeps the core commands it hands to the coordinator, in order with its
+// work status changes: "abort" for the stream abort (0x6006), "0x88" for a main-board control
+// code, "status 1" for a work status; any other record as its code and length.
+class RecordingCNC : public ZelCNC
+{
+public:
+    QStringList events;
+    // The records as they went out: length, type, code and the data bytes used.
+    QList<QByteArray> raw;
+
+    void setWorkStatus(int status) override
+    {
+        events << QStringLiteral("status %1").arg(status);
+        ZelCNC::setWorkStatus(status);
+    }
+    void clearRecords()
+    {
+        events.clear();
+        raw.clear();
+    }
+
+protected:
+    void passToCoordinator(cmd2core_t *cmd) override
+    {
+        const std::unique_ptr<cmd2core_t> record(cmd);
+        // The main loop's link poll is no part of run control.
+        if (record->num == C_poll)
+            return;
+        raw << QByteArray(reinterpret_cast<const char *>(record.get()), record->length + 4);
+        if (record->type == RecordCore && record->num == C_abort_stream && record->length == 6)
+            events << QStringLiteral("abort");
+        else if (record->type == RecordCore && record->num == C_device_cmd &&
+                 record->length == 9 && record->data[0] == 2 && record->data[1] == 0 &&
+                 record->data[2] == 0 && record->data[4] == 0)
+            events << QString::asprintf("0x%02X", record->data[3]);
+        else
+            events << QString::asprintf("%04x/%d", record->num, record->length);
+    }
+};
+
 // The main job for a test's scope.
 class ScopedJob
 {
@@ -61,8 +106,16 @@ class TstZelCNCRun : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ToCompiler.clear(); }
-    void cleanup() { ToCompiler.clear(); }
+    void init()
+    {
+        ToCompiler.clear();
+        FromCore.clear();
+    }
+    void cleanup()
+    {
+        ToCompiler.clear();
+        FromCore.clear();
+    }
     void constructorMakesInterpreterAndPositionFeedback();
     void startInterpreterArmsTheRunTimer_data();
     void startInterpreterArmsTheRunTimer();
@@ -70,6 +123,33 @@ private slots:
     void destructorStopsARunningInterpreter();
     void simulationEndStopsOnTheGuiThread();
     void startTimeResetRestartsTheStartClock();
+
+    // Run control.
+    void goProgramRefusesWhileBusy_data();
+    void goProgramRefusesWhileBusy();
+    void goProgramRefusesAJobWithAParseFault();
+    void goProgramStartsInOrder_data();
+    void goProgramStartsInOrder();
+    void goProgramOnAWaitingBoardStartsTheInterpreter();
+    void goProgramRefusesAnUnknownMode();
+    void failedHandshakeReturnsToIdle();
+    void coreCommandLayout();
+    void stopProgramMovesTheWorkStatus_data();
+    void stopProgramMovesTheWorkStatus();
+    void stopInMoveProgramPointModeOnlyLeavesIt();
+    void stopCancelsAStartWaitingForTheBoard();
+    void stopFromAnotherThreadRunsOnTheGuiThread();
+    void quickStopProgram_data();
+    void quickStopProgram();
+    void stopControlSendsTheBoardStop_data();
+    void stopControlSendsTheBoardStop();
+    void jobStartTimeout_data();
+    void jobStartTimeout();
+    void jobStartTimeoutStopsAStartTheBoardNeverTakes();
+    void saveCurrentPointStoresTheStopPoint();
+    void saveCurrentPointWithHoldWaitsForThePlc();
+    void saveCurrentPointBeforeAnyProgressStoresNothing();
+    void saveCurrentPointClearsTheScheduledRewind();
 };
 
 void TstZelCNCRun::constructorMakesInterpreterAndPositionFeedback()
@@ -121,13 +201,14 @@ void TstZelCNCRun::stopProgramStopsAWaitingInterpreter()
     scoped.job.jobReady = false;
     cnc.setToolRadiusChanged(false);
     cnc.devDrive()->setBoardState(BoardWaits);
+    LogCapture log;
     cnc.startInterpreter(1);
     QTRY_VERIFY(cnc.interpreter()->isRunning());
     cnc.stopProgram(5);
     QTRY_VERIFY(cnc.interpreter()->isFinished());
     QCOMPARE(cnc.lastStopReason(), 5);
     QVERIFY(queuedCodes().isEmpty());
-    QCOMPARE(cnc.quickStopRequests(), 0);
+    QVERIFY(!log.contains(QStringLiteral("ZelCNC::quickStopProgram")));
 }
 
 void TstZelCNCRun::destructorStopsARunningInterpreter()
@@ -150,7 +231,7 @@ void TstZelCNCRun::simulationEndStopsOnTheGuiThread()
     QVector<QCmdRec *> records = {line(0, 10, 1), line(10, 20, 2)};
     scoped.job.changeProgram(&records);
     qDeleteAll(records);
-    ZelCNC cnc;
+    RecordingCNC cnc;
     cnc.setPlayerMode(7);
     cnc.setVariable(8012, 10);
     cnc.setVariable(5528, 2);
@@ -159,7 +240,9 @@ void TstZelCNCRun::simulationEndStopsOnTheGuiThread()
     cnc.startInterpreter(1);
     QTRY_COMPARE(cnc.lastStopReason(), 37);
     QTRY_VERIFY(cnc.interpreter()->isFinished());
-    QCOMPARE(cnc.stopControlRequests(), 1);
+    // The board stop of the simulation end, the abort of the idle stop.
+    QCOMPARE(cnc.events.count(QStringLiteral("0x3D")), 1);
+    QCOMPARE(cnc.events.count(QStringLiteral("abort")), 1);
     QCOMPARE(cnc.getFVariable(8012), 0.0);
     QTRY_COMPARE(cnc.getFVariable(5528), 0.0);
     // The stop waited for a thread that was ending, not for itself.
@@ -178,6 +261,445 @@ void TstZelCNCRun::startTimeResetRestartsTheStartClock()
     QTRY_VERIFY(cnc.devDrive()->startElapsed() >= 200);
     cnc.startTimeReset();
     QVERIFY(cnc.devDrive()->startElapsed() < 200);
+}
+
+void TstZelCNCRun::goProgramRefusesWhileBusy_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("starting") << 1;
+    QTest::newRow("running") << 2;
+    QTest::newRow("stopping") << 3;
+    QTest::newRow("waiting for the PLC") << 4;
+}
+
+void TstZelCNCRun::goProgramRefusesWhileBusy()
+{
+    QFETCH(int, status);
+    RecordingCNC cnc;
+    cnc.setWorkStatus(status);
+    cnc.clearRecords();
+    MessageCollector messages;
+    cnc.goProgram(0);
+    QCOMPARE(cnc.events, QStringList());
+    QCOMPARE(cnc.workStatus(), status);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Controller is busy. Start program is blocked.")});
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(!cnc.interpreter()->runTimer.isActive());
+}
+
+void TstZelCNCRun::goProgramRefusesAJobWithAParseFault()
+{
+    ScopedJob scoped;
+    RecordingCNC cnc;
+    QStringList good = {"G90 G0 X10 Y10", "G1 X20", "M30"};
+    scoped.job.loadStringList(good);
+    // A start that is handed on (a single step) is accepted.
+    cnc.goProgram(5);
+    QVERIFY(cnc.startAccepted());
+    cnc.setWorkStatus(0);
+
+    // G52 with axis words ends the parse on a fault.
+    QStringList bad = {"G90 G0 X10 Y10", "G52 X100 Y50", "G0 X20", "M30"};
+    scoped.job.loadStringList(bad);
+    QCmdRec record;
+    int number = 0;
+    scoped.job.getCmd(&record, 3, number);
+    QCOMPARE(scoped.job.parseError(), int(CProgram::UnknownGCode));
+    cnc.clearRecords();
+    MessageCollector messages;
+    cnc.goProgram(0);
+    QCOMPARE(cnc.events, QStringList());
+    QCOMPARE(cnc.workStatus(), 0);
+    QVERIFY(!cnc.startAccepted());
+    QVERIFY(!cnc.interpreter()->runTimer.isActive());
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(messages.texts().first().startsWith(QStringLiteral("Cannot start.")));
+}
+
+void TstZelCNCRun::goProgramStartsInOrder_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<double>("simulation");
+    QTest::addColumn<int>("runFlags");
+    QTest::addColumn<bool>("edgeStart");
+    QTest::newRow("play") << 0 << 1 << 0.0 << 0 << false;
+    QTest::newRow("play backward") << 2 << -1 << 0.0 << 0 << false;
+    QTest::newRow("simulate forward") << 7 << 1 << 2.0 << 0x6 << true;
+    QTest::newRow("simulate backward") << 8 << -1 << 3.0 << 0xA << true;
+}
+
+void TstZelCNCRun::goProgramStartsInOrder()
+{
+    QFETCH(int, mode);
+    QFETCH(int, direction);
+    QFETCH(double, simulation);
+    QFETCH(int, runFlags);
+    QFETCH(bool, edgeStart);
+    ScopedJob scoped;
+    QStringList program = {"G90 G0 X10 Y10", "G1 X20", "M30"};
+    scoped.job.loadStringList(program);
+    RecordingCNC cnc;
+    MessageCollector messages;
+    cnc.goProgram(mode);
+    // The stream abort and 0x88 before the start, then status 1, then the wait request of
+    // the interpreter's start: the board is not waiting (code 8).
+    QCOMPARE(cnc.events, (QStringList{"abort", "0x88", "status 1", "0x40"}));
+    QVERIFY(cnc.startAccepted());
+    QCOMPARE(cnc.playerMode(), mode);
+    QCOMPARE(cnc.getFVariable(8200), double(direction));
+    QCOMPARE(cnc.getFVariable(6065), 1.0);
+    QCOMPARE(cnc.getFVariable(5528), simulation);
+    QCOMPARE(cnc.runFlags(), runFlags);
+    QCOMPARE(cnc.edgeStart(), edgeStart);
+    QCOMPARE(cnc.interpreter()->runDirection, direction);
+    QCOMPARE(cnc.interpreter()->runTries, 10);
+    QVERIFY(cnc.interpreter()->runTimer.isActive());
+    QCOMPARE(cnc.interpreter()->runTimer.interval(), 1);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Run NC-program..")});
+    QCOMPARE(messages.messages().first().level, 0);
+    cnc.stopProgram(5);
+}
+
+void TstZelCNCRun::goProgramOnAWaitingBoardStartsTheInterpreter()
+{
+    ScopedJob scoped;
+    // A job still being read: the interpreter waits for it.
+    scoped.job.jobReady = false;
+    RecordingCNC cnc;
+    cnc.setToolRadiusChanged(false);
+    cnc.devDrive()->setBoardState(BoardWaits);
+    cnc.goProgram(0);
+    // No wait request: the board waits already.
+    QCOMPARE(cnc.events, (QStringList{"abort", "0x88", "status 1"}));
+    QTRY_VERIFY(cnc.interpreter()->isRunning());
+    QCOMPARE(cnc.workStatus(), 1);
+    cnc.stopProgram(5);
+    QTRY_VERIFY(cnc.interpreter()->isFinished());
+    QCOMPARE(cnc.workStatus(), 0);
+}
+
+void TstZelCNCRun::goProgramRefusesAnUnknownMode()
+{
+    RecordingCNC cnc;
+    MessageCollector messages;
+    cnc.goProgram(4);
+    QCOMPARE(cnc.events, (QStringList{"abort", "0x88", "status 1", "status 0", "abort"}));
+    QVERIFY(!cnc.startAccepted());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Cannot start. Unknown Player mode.")});
+    QCOMPARE(messages.messages().first().level, 1);
+}
+
+void TstZelCNCRun::failedHandshakeReturnsToIdle()
+{
+    ScopedJob scoped;
+    QStringList program = {"G90 G0 X10", "M30"};
+    scoped.job.loadStringList(program);
+    RecordingCNC cnc;
+    LogCapture log;
+    cnc.goProgram(2);
+    cnc.clearRecords();
+    // Ten tries at 1 ms without the board's wait state: back to idle, the stream aborted,
+    // the interpreter never started.
+    QTRY_COMPARE(cnc.workStatus(), 0);
+    QCOMPARE(cnc.events, (QStringList{"status 0", "abort"}));
+    QVERIFY(log.contains(QStringLiteral("(*1*)(--TryCountInterpreterStep<0)")));
+    QVERIFY(!cnc.interpreter()->runTimer.isActive());
+    QVERIFY(!cnc.interpreter()->isRunning());
+}
+
+void TstZelCNCRun::coreCommandLayout()
+{
+    RecordingCNC cnc;
+    cnc.beforeTheStart();
+    QCOMPARE(cnc.raw.size(), 2);
+    // Length 6, type 0x9300, code 0x6006, two zero data bytes.
+    QCOMPARE(cnc.raw[0], QByteArray::fromHex("06000000" "0093" "0660" "0000"));
+    // Length 9, type 0x9300, code 0x6003; main board 2, value 0, command 0, payload 0x88, 0.
+    QCOMPARE(cnc.raw[1], QByteArray::fromHex("09000000" "0093" "0360" "020000" "8800"));
+}
+
+void TstZelCNCRun::stopProgramMovesTheWorkStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("boardStop");
+    QTest::newRow("idle") << 0 << 0 << QStringList{"abort"} << "0x3B";
+    QTest::newRow("starting") << 1 << 0 << QStringList{"status 0", "abort"} << "0x3B";
+    QTest::newRow("running") << 2 << 3 << QStringList{"status 3"} << "0xAB";
+    QTest::newRow("stopping") << 3 << 3 << QStringList() << "0xAB";
+    QTest::newRow("waiting for the PLC") << 4 << 4 << QStringList() << "0xAB";
+}
+
+void TstZelCNCRun::stopProgramMovesTheWorkStatus()
+{
+    QFETCH(int, status);
+    QFETCH(int, after);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, boardStop);
+    for (const bool early : {true, false}) {
+        RecordingCNC cnc;
+        // Early: a creation clock that has not yet run 200 ms, however slow the machine is.
+        cnc.moveCreationClockBack(early ? -60000 : 201);
+        cnc.setVariable(8200, 1);
+        cnc.setVariable(6065, 1);
+        cnc.setWorkStatus(status);
+        cnc.clearRecords();
+        cnc.stopProgram(5);
+        QCOMPARE(cnc.workStatus(), after);
+        QCOMPARE(cnc.events, early ? changes : changes + QStringList{boardStop});
+        QCOMPARE(cnc.getFVariable(8200), 0.0);
+        QCOMPARE(cnc.getFVariable(6065), 0.0);
+        QCOMPARE(cnc.lastStopReason(), 5);
+    }
+}
+
+void TstZelCNCRun::stopInMoveProgramPointModeOnlyLeavesIt()
+{
+    RecordingCNC cnc;
+    cnc.moveCreationClockBack(1000);
+    cnc.setWorkStatus(2);
+    cnc.setRunFlags(0x3);
+    cnc.clearRecords();
+    MessageCollector messages;
+    cnc.stopProgram(5);
+    QCOMPARE(cnc.events, QStringList());
+    QCOMPARE(cnc.workStatus(), 2);
+    QCOMPARE(cnc.runFlags(), 0x2);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Exit from \"Move program point\" mode")});
+    QCOMPARE(messages.messages().first().level, 0);
+}
+
+void TstZelCNCRun::stopCancelsAStartWaitingForTheBoard()
+{
+    ScopedJob scoped;
+    scoped.job.jobReady = false;
+    RecordingCNC cnc;
+    // Extra head-control boards: five tries of 200 ms for the board's wait state.
+    cnc.multidevEnabled = true;
+    cnc.goProgram(2);
+    QVERIFY(cnc.interpreter()->runTimer.isActive());
+    cnc.stopProgram(5);
+    QCOMPARE(cnc.workStatus(), 0);
+    // The start timer is what starts the interpreter once the board waits: a board that
+    // waits after the stop must not start the job the operator stopped.
+    QVERIFY(!cnc.interpreter()->runTimer.isActive());
+    QVERIFY(!cnc.interpreter()->isRunning());
+}
+
+void TstZelCNCRun::stopFromAnotherThreadRunsOnTheGuiThread()
+{
+    RecordingCNC cnc;
+    cnc.moveCreationClockBack(1000);
+    cnc.setWorkStatus(2);
+    cnc.clearRecords();
+    std::unique_ptr<QThread> job(QThread::create([&cnc] { cnc.stopProgram(50); }));
+    job->start();
+    QVERIFY(job->wait(5000));
+    // Nothing happened on the job thread.
+    QCOMPARE(cnc.stopRequests(), 0);
+    QCOMPARE(cnc.workStatus(), 2);
+    QTRY_COMPARE(cnc.lastStopReason(), 50);
+    QCOMPARE(cnc.workStatus(), 3);
+    QCOMPARE(cnc.events, (QStringList{"status 3", "0xAB"}));
+}
+
+void TstZelCNCRun::quickStopProgram_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QStringList>("events");
+    QTest::newRow("idle") << 0 << 0 << QStringList();
+    QTest::newRow("starting") << 1 << 0 << QStringList{"status 0", "abort"};
+    QTest::newRow("running") << 2 << 3 << QStringList{"status 3"};
+    QTest::newRow("stopping") << 3 << 3 << QStringList();
+    QTest::newRow("waiting for the PLC") << 4 << 4 << QStringList();
+}
+
+void TstZelCNCRun::quickStopProgram()
+{
+    QFETCH(int, status);
+    QFETCH(int, after);
+    QFETCH(QStringList, events);
+    RecordingCNC cnc;
+    cnc.moveCreationClockBack(1000);
+    cnc.setWorkStatus(status);
+    cnc.clearRecords();
+    cnc.quickStopProgram();
+    QCOMPARE(cnc.workStatus(), after);
+    // No board stop.
+    QCOMPARE(cnc.events, events);
+}
+
+void TstZelCNCRun::stopControlSendsTheBoardStop_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("idle") << 0 << "0x3D";
+    QTest::newRow("starting") << 1 << "0x3D";
+    QTest::newRow("running") << 2 << "0x3D";
+    QTest::newRow("stopping") << 3 << "0xAB";
+    QTest::newRow("waiting for the PLC") << 4 << "0x3D";
+}
+
+void TstZelCNCRun::stopControlSendsTheBoardStop()
+{
+    QFETCH(int, status);
+    QFETCH(QString, code);
+    RecordingCNC cnc;
+    cnc.setWorkStatus(status);
+    cnc.clearRecords();
+    cnc.stopControl();
+    QCOMPARE(cnc.events, QStringList{code});
+    QCOMPARE(cnc.workStatus(), status);
+}
+
+void TstZelCNCRun::jobStartTimeout_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("tenths");
+    QTest::newRow("no item") << false << 0.0 << 30;
+    QTest::newRow("5 means 30") << true << 5.0 << 30;
+    QTest::newRow("0 means 15") << true << 0.0 << 15;
+    QTest::newRow("14 means 15") << true << 14.0 << 15;
+    QTest::newRow("15") << true << 15.0 << 15;
+    QTest::newRow("300") << true << 300.0 << 300;
+}
+
+void TstZelCNCRun::jobStartTimeout()
+{
+    QFETCH(bool, present);
+    QFETCH(double, value);
+    QFETCH(int, tenths);
+    ZelCNC cnc;
+    if (present)
+        cnc.addItem(QStringLiteral("cnc-job-started-timeout"), value);
+    QCOMPARE(cnc.jobStartTimeout(), tenths);
+}
+
+void TstZelCNCRun::jobStartTimeoutStopsAStartTheBoardNeverTakes()
+{
+    RecordingCNC cnc;
+    cnc.moveCreationClockBack(1000);
+    cnc.addItem(QStringLiteral("cnc-job-started-timeout"), 20.0);
+    DevDrive *drive = cnc.devDrive();
+    drive->runKind = 2;
+    cnc.setWorkStatus(1);
+    drive->refreshStartTime();
+    cnc.clearRecords();
+    // The board has read nothing: within 2 s the start goes on.
+    drive->checkStopped(0, 0, 0);
+    QCOMPARE(cnc.workStatus(), 1);
+    QCOMPARE(cnc.events, QStringList());
+    drive->moveStartClockBack(2001);
+    drive->checkStopped(0, 0, 0);
+    QCOMPARE(cnc.lastStopReason(), 27);
+    QCOMPARE(cnc.workStatus(), 0);
+    QCOMPARE(cnc.events, (QStringList{"status 0", "abort", "0x3B"}));
+}
+
+void TstZelCNCRun::saveCurrentPointStoresTheStopPoint()
+{
+    ScopedJob scoped;
+    QVector<QCmdRec *> records = {line(0, 10, 4), line(10, 20, 7)};
+    scoped.job.changeProgram(&records);
+    qDeleteAll(records);
+    RecordingCNC cnc;
+    // B is not configured.
+    cnc.configuredAxesMask = 0x1ff & ~0x10;
+    ZelXPoint work(20, 1.5, -2);
+    work.a = M_PI / 2;
+    work.b = 0.3;
+    work.c = M_PI;
+    work.u = M_PI / 4;
+    work.v = -M_PI / 6;
+    cnc.devDrive()->setWorkPosition(work);
+    cnc.setCurrentNC(1);
+    cnc.setWorkStatus(2);
+    cnc.clearRecords();
+    QSignalSpy changed(&cnc, &ZelCNC::programStopChanged);
+    cnc.saveCurrentPoint(1, false);
+    // Rotary axes (a, b, c, u, v by the default mapping) in degrees.
+    const double expected[8] = {20, 1.5, -2, 90, 0, 180, 45, -30};
+    for (int axis = 0; axis < 8; ++axis)
+        QCOMPARE(cnc.getFVariable(5461 + axis), expected[axis]);
+    QCOMPARE(cnc.getFVariable(5460), 1.0);
+    QCOMPARE(cnc.getFVariable(5480), 7.0);
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(cnc.workStatus(), 0);
+    QCOMPARE(cnc.events, (QStringList{"status 0", "abort"}));
+    const ZelXPoint stop = cnc.programStop();
+    QCOMPARE(stop.x, 20.0);
+    QCOMPARE(stop.a, 90.0);
+    QCOMPARE(stop.c, 180.0);
+    QCOMPARE(stop.u, 0.0);
+    QCOMPARE(stop.v, 0.0);
+    QCOMPARE(stop.w, 0.0);
+
+    // A record the job does not hold: line -1.
+    cnc.setCurrentNC(5);
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(cnc.getFVariable(5460), 5.0);
+    QCOMPARE(cnc.getFVariable(5480), -1.0);
+}
+
+void TstZelCNCRun::saveCurrentPointWithHoldWaitsForThePlc()
+{
+    ScopedJob scoped;
+    QVector<QCmdRec *> records = {line(0, 10, 4), line(10, 20, 7)};
+    scoped.job.changeProgram(&records);
+    qDeleteAll(records);
+    RecordingCNC cnc;
+    cnc.devDrive()->setWorkPosition(ZelXPoint(12, 3, 0));
+    cnc.setCurrentNC(1);
+    cnc.setWorkStatus(3);
+    cnc.clearRecords();
+    cnc.saveCurrentPoint(2, true);
+    QCOMPARE(cnc.workStatus(), 4);
+    QCOMPARE(cnc.events, QStringList{"status 4"});
+    QCOMPARE(cnc.getFVariable(5461), 12.0);
+    QCOMPARE(cnc.getFVariable(5462), 3.0);
+    QCOMPARE(cnc.getFVariable(5480), 7.0);
+}
+
+void TstZelCNCRun::saveCurrentPointBeforeAnyProgressStoresNothing()
+{
+    ScopedJob scoped;
+    QVector<QCmdRec *> records = {line(0, 10, 4), line(10, 20, 7)};
+    scoped.job.changeProgram(&records);
+    qDeleteAll(records);
+    RecordingCNC cnc;
+    cnc.devDrive()->setWorkPosition(ZelXPoint(12, 3, 0));
+    cnc.setVariable(5461, -99);
+    cnc.startInterpreter(1);
+    cnc.interpreter()->runTimer.stop();
+    cnc.setWorkStatus(2);
+    // No progress record of this run yet.
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(cnc.getFVariable(5461), -99.0);
+    QCOMPARE(cnc.workStatus(), 0);
+
+    FromCore.append(cmd2core_t::newProgress(1, 7, false), false);
+    cnc.checkFifo();
+    cnc.setWorkStatus(2);
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(cnc.getFVariable(5461), 12.0);
+    QCOMPARE(cnc.getFVariable(5460), 1.0);
+    QCOMPARE(cnc.getFVariable(5480), 7.0);
+}
+
+void TstZelCNCRun::saveCurrentPointClearsTheScheduledRewind()
+{
+    RecordingCNC cnc;
+    cnc.setVariable(5526, 1);
+    cnc.setWorkStatus(2);
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(cnc.getFVariable(5526), 0.0);
+    QCOMPARE(cnc.workStatus(), 0);
 }
 
 ZEL_TEST(TstZelCNCRun)

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <cstring>
 
 // A block of `count` bytes as the block list holds it (byte 1 the count, byte 2 the type, the
@@ -70,6 +71,43 @@ inline QByteArray alarmPacket(char letter, qint32 value)
 {
     return dispatched(QByteArray("T") + letter + le32(value));
 }
+
+// The coordinator as the streaming device sees it, configured and idle, with the events it
+// hears kept in order, named as the operations are; ProcessStop with its reason in parentheses
+// ("ProcessStop(14)").
+class RecordingMoving : public CMoving
+{
+public:
+    RecordingMoving() : CMoving(CMoving::ModeSimulator) { coreState = StateIdle; }
+
+    void DeviceUpEvent() override
+    {
+        events << QStringLiteral("DeviceUpEvent");
+        CMoving::DeviceUpEvent();
+    }
+    void DeviceDownEventReal() override
+    {
+        events << QStringLiteral("DeviceDownEventReal");
+        CMoving::DeviceDownEventReal();
+    }
+    void ControllerStarted() override
+    {
+        events << QStringLiteral("ControllerStarted");
+        CMoving::ControllerStarted();
+    }
+    void PrivodOff() override
+    {
+        events << QStringLiteral("PrivodOff");
+        CMoving::PrivodOff();
+    }
+    void ProcessStop(int reason) override
+    {
+        events << QStringLiteral("ProcessStop(%1)").arg(reason);
+        CMoving::ProcessStop(reason);
+    }
+
+    QStringList events;
+};
 
 // The records of code `num` in FromCore, taken off the queue with all the others.
 struct CoreRecords {
@@ -188,6 +226,6 @@ struct StreamingRig {
     CCommon_Master master;
     FakeCoreBase core;
     ScopedCoreObject scope;
-    CMoving moving;
+    RecordingMoving moving;
     std::unique_ptr<CPrivod> device;
 };

@@ -66,7 +66,7 @@ struct HostLink {
 
     CCommon_Master master{0};
     CPrivod device{&master};
-    CMoving moving;
+    RecordingMoving moving;
 };
 
 class TstCPrivodStreaming : public QObject
@@ -90,7 +90,7 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     CRUDP_Master::MasterPort = PortEndToEndMaster;
     HostLink link(PortEndToEndSimulator);
     CPrivod &device = link.device;
-    const CMoving &moving = link.moving;
+    const RecordingMoving &moving = link.moving;
 
     // As the interpreter waits for the board's state 3: the first status sets the device's
     // previous numbers to (0, 0), so the (0, 0) acknowledge of the clear command is a repeat.

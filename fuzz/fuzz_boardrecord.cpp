@@ -1,0 +1,41 @@
+// Fuzz target: board records (0x800B) through the core object's intake, as its drain hands
+// them on: the input is a run of records, each a length byte m and m bytes of record data
+// (m = 0: the rest of the input), the record's length being m + 4. Data byte 0 claims the
+// packet's length, which may disagree with the record; each record lies in a buffer of exactly
+// its size, so that a read past it is a sanitizer report. A record whose packet does not fit
+// must leave the packet count as it was.
+#include "fuzzsupport.h"
+
+#include <machine/zelcnc.h>
+
+#include <memory>
+#include <vector>
+
+// A few dozen records reach every branch of the intake.
+static constexpr size_t MaxInputBytes = 4096;
+// The record's type and code in front of its data.
+static constexpr int RecordHeader = 4;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1 || size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    // One core object for the process: making one starts its writer thread.
+    static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    size_t pos = 0;
+    while (pos < size) {
+        size_t m = data[pos++];
+        if (m == 0 || m > size - pos)
+            m = size - pos;
+        std::vector<unsigned char> record(data + pos, data + pos + m);
+        pos += m;
+        const int before = cnc->boardPacketCount();
+        const int length = int(m) + RecordHeader;
+        cnc->unknownData(record.empty() ? nullptr : record.data(), length);
+        const int n = m > 0 ? record[0] : 0;
+        if (cnc->boardPacketCount() != before && (n < 2 || n + 5 > length))
+            zelFuzzFail("a packet that does not fit its record was taken");
+    }
+    return 0;
+}
