@@ -48,6 +48,23 @@ bool finished(JobCore &cnc)
     return cnc.ends().contains(QStringLiteral("stopProgram(28)")) && cnc.workStatus() == 0;
 }
 
+// The job rig on this test's ports with the link up and a job loaded, parsed with the core
+// object in place; the messages of the load are dropped.
+struct SimulatorRun {
+    bool ready(const QByteArray &text)
+    {
+        if (!QTest::qWaitFor([this] { return rig.linkUp(); }, 20000) || !job.load(text))
+            return false;
+        rig.messages.clear();
+        return true;
+    }
+
+    ScopedMainJob job;
+    JobRig rig{PortSimulator, PortMaster};
+    JobCore &cnc = rig.cnc;
+    DevDrive *drive = rig.cnc.devDrive();
+};
+
 } // namespace
 
 class TstZelCNCResume : public QObject
@@ -62,17 +79,14 @@ private slots:
 };
 void TstZelCNCResume::jobStoppedInsideALineResumes()
 {
-    ScopedMainJob job;
-    JobRig rig(PortSimulator, PortMaster);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
-    // Parsed with the core object in place.
-    QVERIFY(job.load(LongJob));
-    JobCore &cnc = rig.cnc;
-    DevDrive *drive = cnc.devDrive();
-    const int longLine = recordOf(job, QCmdRec::CodeLine, 1);
+    SimulatorRun run;
+    QVERIFY(run.ready(LongJob));
+    JobCore &cnc = run.cnc;
+    DevDrive *drive = run.drive;
+    const int longLine = recordOf(run.job, QCmdRec::CodeLine, 1);
     QVERIFY(longLine > 0);
 
-    QVERIFY(rig.start());
+    QVERIFY(run.rig.start());
     QTRY_VERIFY_WITH_TIMEOUT(drive->machinePosition().x > 25.0, 30000);
     cnc.stopProgram(5);
     QTRY_VERIFY_WITH_TIMEOUT(cnc.workStatus() == 0 && drive->code() == 3, 20000);
@@ -88,8 +102,8 @@ void TstZelCNCResume::jobStoppedInsideALineResumes()
 
     // The resume goes on from the stop point to the end of the job.
     cnc.clearRun();
-    rig.messages.clear();
-    QVERIFY(rig.start());
+    run.rig.messages.clear();
+    QVERIFY(run.rig.start());
     QTRY_VERIFY_WITH_TIMEOUT(finished(cnc), 60000);
     QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
     // After a stopped run the next program's first acceleration piece is lost between the
@@ -101,7 +115,7 @@ void TstZelCNCResume::jobStoppedInsideALineResumes()
                  qAbs(drive->machinePosition().y - 40) <= Tolerance,
              qPrintable(where(drive->machinePosition())));
     QCOMPARE(criticalCompilerStop(), 0);
-    for (const MessageCollector::Message &m : rig.messages.messages())
+    for (const MessageCollector::Message &m : run.rig.messages.messages())
         QVERIFY2(m.level < 1, qPrintable(m.text));
     // The board ran nothing before the stopped line: no return to the job's start.
     QVector<int> numbers;
@@ -114,14 +128,11 @@ void TstZelCNCResume::jobStoppedInsideALineResumes()
 
 void TstZelCNCResume::stepForwardRunsTheNextLine()
 {
-    ScopedMainJob job;
-    JobRig rig(PortSimulator, PortMaster);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
-    // Parsed with the core object in place.
-    QVERIFY(job.load(StepJob));
-    JobCore &cnc = rig.cnc;
-    DevDrive *drive = cnc.devDrive();
-    const int line1 = recordOf(job, QCmdRec::CodeLine, 1);
+    SimulatorRun run;
+    QVERIFY(run.ready(StepJob));
+    JobCore &cnc = run.cnc;
+    DevDrive *drive = run.drive;
+    const int line1 = recordOf(run.job, QCmdRec::CodeLine, 1);
     QVERIFY(line1 > 0);
     cnc.setNCLine(0, 0, ZelXPoint());
 
@@ -144,19 +155,16 @@ void TstZelCNCResume::stepForwardRunsTheNextLine()
     QVERIFY2(at(drive->machinePosition(), 20, 10), qPrintable(where(drive->machinePosition())));
     QCOMPARE(criticalCompilerStop(), 0);
     // Each step parses the job afresh, which reports the file again.
-    for (const MessageCollector::Message &m : rig.messages.messages())
+    for (const MessageCollector::Message &m : run.rig.messages.messages())
         QVERIFY2(m.level < 1 || m.text.startsWith("Program file"), qPrintable(m.text));
 }
 
 void TstZelCNCResume::stepBackFromTheFirstRecord()
 {
-    ScopedMainJob job;
-    JobRig rig(PortSimulator, PortMaster);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
-    // Parsed with the core object in place.
-    QVERIFY(job.load(StepJob));
-    JobCore &cnc = rig.cnc;
-    DevDrive *drive = cnc.devDrive();
+    SimulatorRun run;
+    QVERIFY(run.ready(StepJob));
+    JobCore &cnc = run.cnc;
+    DevDrive *drive = run.drive;
     cnc.setNCLine(0, 0, ZelXPoint());
     LogCapture log;
     cnc.goProgram(9);
@@ -178,40 +186,37 @@ void TstZelCNCResume::stepBackFromTheFirstRecord()
 
 void TstZelCNCResume::startAfterAFailedStartStage()
 {
-    ScopedMainJob job;
-    JobRig rig(PortSimulator, PortMaster);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
-    // Parsed with the core object in place.
-    QVERIFY(job.load(LongJob));
-    JobCore &cnc = rig.cnc;
-    DevDrive *drive = cnc.devDrive();
+    SimulatorRun run;
+    QVERIFY(run.ready(LongJob));
+    JobCore &cnc = run.cnc;
+    DevDrive *drive = run.drive;
     // The NC pointer on line 1 with a stop point 15 mm beside it: a mill refuses the start.
     cnc.xml_cfg.profile_type = 0;
-    const int line1 = recordOf(job, QCmdRec::CodeLine, 1);
+    const int line1 = recordOf(run.job, QCmdRec::CodeLine, 1);
     QVERIFY(line1 > 0);
     cnc.setNCLine(1, line1, ZelXPoint());
     cnc.setVariable(5461, 30.0);
     cnc.setVariable(5462, 25.0);
-    QVERIFY(rig.start());
+    QVERIFY(run.rig.start());
     QTRY_VERIFY_WITH_TIMEOUT(cnc.interpreter()->isFinished() && cnc.workStatus() == 0, 20000);
     QCOMPARE(cnc.interpreter()->iResult.load(), -5);
-    QVERIFY2(rig.messages.texts().contains(
+    QVERIFY2(run.rig.messages.texts().contains(
                  "Error: Current point not found on the toolpath! Running aborted (5)"),
-             qPrintable(rig.messages.texts().join('|')));
+             qPrintable(run.rig.messages.texts().join('|')));
     QVERIFY2(at(drive->machinePosition(), 0, 0), qPrintable(where(drive->machinePosition())));
 
     // A new program from its first record runs to its end: the failed start left nothing
     // behind in the block list or the model.
-    QVERIFY(job.load("G90 G0 X5 Y5\nG1 X25 F3000\nG1 Y15\nM30\n"));
+    QVERIFY(run.job.load("G90 G0 X5 Y5\nG1 X25 F3000\nG1 Y15\nM30\n"));
     cnc.setNCLine(0, 0, ZelXPoint());
     cnc.clearRun();
-    rig.messages.clear();
-    QVERIFY(rig.start());
+    run.rig.messages.clear();
+    QVERIFY(run.rig.start());
     QTRY_VERIFY_WITH_TIMEOUT(finished(cnc), 60000);
     QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
     QVERIFY2(at(drive->machinePosition(), 25, 15), qPrintable(where(drive->machinePosition())));
     QCOMPARE(criticalCompilerStop(), 0);
-    for (const MessageCollector::Message &m : rig.messages.messages())
+    for (const MessageCollector::Message &m : run.rig.messages.messages())
         QVERIFY2(m.level < 1, qPrintable(m.text));
 }
 
