@@ -110,3 +110,15 @@ bool readProfileNumber(const QString &text, double &value)
     value = number;
     return true;
 }
+
+double radiansToAngleUnit(int unit, double radians)
+{
+    switch (unit) {
+    case 0:
+        return radians * 57.29577951308232;
+    case 2:
+        return radians * 63.66197723675813;
+    default:
+        return radians;
+    }
+}

@@ -14,6 +14,9 @@ int sign(double value);
 int sign(float value);
 int sign(int value);
 
+// Radians in an angle unit of the settings: 0 degrees, 2 grads, any other unit radians.
+double radiansToAngleUnit(int unit, double radians);
+
 double sqr(double value);
 double sqr2(double a, double b);
 

@@ -25,11 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
     size_t pos = 0;
     while (pos < size) {
-        size_t m = data[pos++];
-        if (m == 0 || m > size - pos)
-            m = size - pos;
-        std::vector<unsigned char> record(data + pos, data + pos + m);
-        pos += m;
+        std::vector<unsigned char> record = zelFuzzNextChunk(data, size, pos);
+        const size_t m = record.size();
         const int before = cnc->boardPacketCount();
         const int length = int(m) + RecordHeader;
         cnc->unknownData(record.empty() ? nullptr : record.data(), length);

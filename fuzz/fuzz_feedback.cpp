@@ -39,11 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     size_t pos = 1;
     while (pos < size) {
-        size_t n = data[pos++];
-        if (n == 0 || n > size - pos)
-            n = size - pos;
-        std::vector<unsigned char> packet(data + pos, data + pos + n);
-        pos += n;
+        std::vector<unsigned char> packet = zelFuzzNextChunk(data, size, pos);
+        const size_t n = packet.size();
         const unsigned char *p = packet.empty() ? nullptr : packet.data();
         const int count = int(n);
         const QVector<double> before = core.variables;

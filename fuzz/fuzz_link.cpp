@@ -82,12 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     size_t pos = 0;
     while (pos < size) {
-        size_t n = data[pos++];
-        if (n == 0 || n > size - pos)
-            n = size - pos;
-        std::memcpy(reader->receiveBuffer, data + pos, n);
-        reader->CheckInput(int(n));
-        pos += n;
+        const std::vector<unsigned char> datagram = zelFuzzNextChunk(data, size, pos);
+        std::memcpy(reader->receiveBuffer, datagram.data(), datagram.size());
+        reader->CheckInput(int(datagram.size()));
         if (reader->parserState < 1 || reader->parserState > 6)
             zelFuzzFail("parser state", QString::number(reader->parserState));
         if (reader->framePos > LinkMaxFrame)

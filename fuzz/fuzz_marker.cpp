@@ -44,19 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t pos = 0;
     int packets = 0;
     while (pos < size) {
-        size_t n = data[pos++];
-        if (n == 0 || n > size - pos)
-            n = size - pos;
+        const std::vector<unsigned char> chunk = zelFuzzNextChunk(data, size, pos);
+        const size_t n = chunk.size();
         std::vector<unsigned char> packet(n + 1 + Trailer, 0);
         packet[0] = 0x82;
-        std::memcpy(packet.data() + 1, data + pos, n);
+        std::memcpy(packet.data() + 1, chunk.data(), n);
         // The hardware packets count only once the push has ended.
         device.notConfigured = (packets & 1) != 0;
         device.Dispatcher(packet.data(), unsigned(packet.size()));
         if (packets % 4 == 3) {
             zelcnc_hw_t record;
             std::memset(&record, 0, sizeof record);
-            std::memcpy(&record.msg_code, data + pos, qMin(n, size_t(10)));
+            std::memcpy(&record.msg_code, chunk.data(), qMin(n, size_t(10)));
             device.dispatchMessage(&record);
         }
         for (unsigned char group = 0; group < 17; ++group) {
@@ -64,7 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             device.getOutputs08(group);
         }
         drain(device);
-        pos += n;
         ++packets;
         if (device.packetCycle < 0 || device.packetCycle > 100)
             zelFuzzFail("packet cycle", QString::number(device.packetCycle));

@@ -68,11 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     size_t pos = 1;
     while (pos < size) {
-        size_t n = data[pos++];
-        if (n == 0 || n > size - pos)
-            n = size - pos;
-        sim.ReceiveDatagram(data + pos, int(n), peer, 0);
-        pos += n;
+        const std::vector<unsigned char> datagram = zelFuzzNextChunk(data, size, pos);
+        sim.ReceiveDatagram(datagram.data(), int(datagram.size()), peer, 0);
         checkAnswers(sim);
         checkState(sim);
         sim.PrivodStep();

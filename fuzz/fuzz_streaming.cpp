@@ -76,11 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
         size_t pos = 1;
         while (pos < size) {
-            size_t n = data[pos++];
-            if (n == 0 || n > size - pos)
-                n = std::min(size - pos, size_t(LinkMaxFrame));
-            std::vector<unsigned char> packet(data + pos, data + pos + n);
-            pos += n;
+            std::vector<unsigned char> packet =
+                zelFuzzNextChunk(data, size, pos, size_t(LinkMaxFrame));
             if (packet.empty())
                 continue;
             FromCore.clear();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // What every fuzz target shares, in the libFuzzer program and in its replay alike.
 
@@ -30,3 +31,18 @@ inline QByteArray zelFuzzBytes(const uint8_t *data, size_t size)
 // Ends the process with a message when an invariant of a target does not hold: the fuzzer
 // reports it like a crash, and the replay fails.
 [[noreturn]] void zelFuzzFail(const char *what, const QString &detail = QString());
+
+// The next chunk of an input read as a sequence of chunks, each a length byte and that many
+// bytes; a length of 0 or one past the input's end takes the rest of the input, at most
+// `largest` bytes. `pos` (below `size`) moves past the chunk. The chunk is a copy of its own,
+// so that a reader going past its end is caught by the sanitizer.
+inline std::vector<unsigned char> zelFuzzNextChunk(const uint8_t *data, size_t size, size_t &pos,
+                                                   size_t largest = SIZE_MAX)
+{
+    size_t n = data[pos++];
+    if (n == 0 || n > size - pos)
+        n = size - pos < largest ? size - pos : largest;
+    std::vector<unsigned char> chunk(data + pos, data + pos + n);
+    pos += n;
+    return chunk;
+}

@@ -126,7 +126,8 @@ void ZelCNC::goProgram(int mode)
         [[fallthrough]];
     case 0:
         prepareWorkProgram(1);
-        m_softLimitsChecker->test(1);
+        if (m_softLimitsChecker)
+            m_softLimitsChecker->test(1);
         break;
     case 8:
         m_edgeStart = true;
@@ -135,10 +136,9 @@ void ZelCNC::goProgram(int mode)
         prepareWorkProgram(-1);
         break;
     case 5:
-        m_interpreter->InterStepProgram(1);
-        break;
     case 9:
-        m_interpreter->InterStepProgram(-1);
+        if (m_interpreter)
+            m_interpreter->InterStepProgram(mode == 5 ? 1 : -1);
         break;
     default:
         qDebug() << "goProgram:unknown PlayerMode=" << mode;
@@ -363,23 +363,10 @@ void ZelCNC::programStopped()
     }
 }
 
-// Radians of a rotary axis in the angle unit of the settings: 0 degrees, 2 grads, other radians.
-static double angleUnits(int angularUnit, double radians)
-{
-    switch (angularUnit) {
-    case 0:
-        return radians * 57.29577951308232;
-    case 2:
-        return radians * 63.66197723675813;
-    default:
-        return radians;
-    }
-}
-
 void ZelCNC::setProgramStop(const ZelXPoint &point, float record)
 {
     const auto inAngleUnits = [this](int axis, double value) {
-        return isRotaryAxisType(axisType(axis)) ? angleUnits(angularUnit, value) : value;
+        return isRotaryAxisType(axisType(axis)) ? radiansToAngleUnit(angularUnit, value) : value;
     };
     const int configured = configuredAxes();
     for (int axis = 0; axis < 8; ++axis)

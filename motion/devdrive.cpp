@@ -49,17 +49,10 @@ static bool angularAxis(ZelCNCBase *core, int axis)
     return ZelCNCBase::isRotaryAxisType(core->axisType(axis));
 }
 
-// Radians in the angle unit of the settings: 0 degrees, 2 grads, any other radians.
+// Radians in the angle unit of the settings.
 static double conv(ZelCNCBase *core, double radians)
 {
-    switch (core->defaultAngularUnit()) {
-    case 0:
-        return radians * 57.29577951308232;
-    case 2:
-        return radians * 63.66197723675813;
-    default:
-        return radians;
-    }
+    return radiansToAngleUnit(core->defaultAngularUnit(), radians);
 }
 
 // The extra offset of axes 0..7: G-variable 5401 + n; Z's is off while the tool-length code

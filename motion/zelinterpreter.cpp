@@ -101,6 +101,10 @@ void ZelInterpreter::startInterpreterDelayed()
         devdrive->refreshStartTime();
     if (devdrive && devdrive->code() == BoardWaits) {
         runTimer.stop();
+        // Cleared here, on the thread of the stops, and not by the thread itself: a stop
+        // right after the start is not lost.
+        stopFlag = false;
+        pauseFlag = false;
         start(QThread::InheritPriority);
         return;
     }

@@ -141,8 +141,8 @@ bool ZelInterpreter::waitForJob(ZelJob *job)
 
 void ZelInterpreter::run()
 {
-    stopFlag = false;
-    pauseFlag = false;
+    // The flags were cleared by the start: a stop that came between the start and this line
+    // ends the run.
     iResult = 0;
     if (devdrive)
         devdrive->refreshStartTime();

@@ -34,6 +34,13 @@ QCmdRec *line(double x0, double x1, int srcLine)
     return r;
 }
 
+// The job's records become `records`, which are deleted.
+void setRecords(ZelJob &job, QVector<QCmdRec *> records)
+{
+    job.changeProgram(&records);
+    qDeleteAll(records);
+}
+
 QVector<int> queuedCodes()
 {
     QVector<int> out;
@@ -228,9 +235,7 @@ void TstZelCNCRun::destructorStopsARunningInterpreter()
 void TstZelCNCRun::simulationEndStopsOnTheGuiThread()
 {
     ScopedJob scoped;
-    QVector<QCmdRec *> records = {line(0, 10, 1), line(10, 20, 2)};
-    scoped.job.changeProgram(&records);
-    qDeleteAll(records);
+    setRecords(scoped.job, {line(0, 10, 1), line(10, 20, 2)});
     RecordingCNC cnc;
     cnc.setPlayerMode(7);
     cnc.setVariable(8012, 10);
@@ -605,9 +610,7 @@ void TstZelCNCRun::jobStartTimeoutStopsAStartTheBoardNeverTakes()
 void TstZelCNCRun::saveCurrentPointStoresTheStopPoint()
 {
     ScopedJob scoped;
-    QVector<QCmdRec *> records = {line(0, 10, 4), line(10, 20, 7)};
-    scoped.job.changeProgram(&records);
-    qDeleteAll(records);
+    setRecords(scoped.job, {line(0, 10, 4), line(10, 20, 7)});
     RecordingCNC cnc;
     // B is not configured.
     cnc.configuredAxesMask = 0x1ff & ~0x10;
@@ -650,9 +653,7 @@ void TstZelCNCRun::saveCurrentPointStoresTheStopPoint()
 void TstZelCNCRun::saveCurrentPointWithHoldWaitsForThePlc()
 {
     ScopedJob scoped;
-    QVector<QCmdRec *> records = {line(0, 10, 4), line(10, 20, 7)};
-    scoped.job.changeProgram(&records);
-    qDeleteAll(records);
+    setRecords(scoped.job, {line(0, 10, 4), line(10, 20, 7)});
     RecordingCNC cnc;
     cnc.devDrive()->setWorkPosition(ZelXPoint(12, 3, 0));
     cnc.setCurrentNC(1);
@@ -669,9 +670,7 @@ void TstZelCNCRun::saveCurrentPointWithHoldWaitsForThePlc()
 void TstZelCNCRun::saveCurrentPointBeforeAnyProgressStoresNothing()
 {
     ScopedJob scoped;
-    QVector<QCmdRec *> records = {line(0, 10, 4), line(10, 20, 7)};
-    scoped.job.changeProgram(&records);
-    qDeleteAll(records);
+    setRecords(scoped.job, {line(0, 10, 4), line(10, 20, 7)});
     RecordingCNC cnc;
     cnc.devDrive()->setWorkPosition(ZelXPoint(12, 3, 0));
     cnc.setVariable(5461, -99);

@@ -74,6 +74,7 @@ private slots:
     void startWaitsForTheParse_data();
     void startWaitsForTheParse();
     void stopWhileWaitingForTheJobEndsTheThread();
+    void stopBeforeTheThreadRunsIsKept();
     void stopDuringPauseEndsTheSplittingLoop();
     void pausedRunThatIsStoppedQueuesNoEnd();
     void resumeAfterPauseEncodesTheList();
@@ -243,6 +244,18 @@ void TstZelInterpreterRun::stopWhileWaitingForTheJobEndsTheThread()
     rig.interpreter->start();
     QTRY_VERIFY(rig.job.polls >= 2);
     rig.interpreter->stopFlag = true;
+    QTRY_VERIFY(rig.interpreter->isFinished());
+    QVERIFY(ToCompiler.isEmpty());
+    QVERIFY(!rig.interpreter->stopFlag);
+}
+
+void TstZelInterpreterRun::stopBeforeTheThreadRunsIsKept()
+{
+    InterpreterRig rig;
+    rig.job.ready = false;
+    // The stop came after the start, before the thread ran its first line.
+    rig.interpreter->stopFlag = true;
+    rig.interpreter->start();
     QTRY_VERIFY(rig.interpreter->isFinished());
     QVERIFY(ToCompiler.isEmpty());
     QVERIFY(!rig.interpreter->stopFlag);
