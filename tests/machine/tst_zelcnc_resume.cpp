@@ -157,6 +157,7 @@ void TstZelCNCResume::stepForwardRunsTheNextLine()
     // Each step parses the job afresh, which reports the file again.
     for (const MessageCollector::Message &m : run.rig.messages.messages())
         QVERIFY2(m.level < 1 || m.text.startsWith("Program file"), qPrintable(m.text));
+    QTRY_VERIFY(run.job.job.jReady());
 }
 
 void TstZelCNCResume::stepBackFromTheFirstRecord()
@@ -182,6 +183,8 @@ void TstZelCNCResume::stepBackFromTheFirstRecord()
     QCOMPARE(cnc.getFVariable(6061), 0.0);
     QCOMPARE(cnc.getFVariable(6062), 0.0);
     QCOMPARE(criticalCompilerStop(), 0);
+    // The step's parse on the job thread is over before the core object goes.
+    QTRY_VERIFY(run.job.job.jReady());
 }
 
 void TstZelCNCResume::startAfterAFailedStartStage()
