@@ -686,6 +686,31 @@ public:
     virtual void setToolRadiusChanged(bool on) { Q_UNUSED(on); }
     // Player mode of the current or last run (7 and 8 simulate).
     virtual int playerMode() const { return 0; }
+    // What a start from a line, a resume and a single step read and call. Neutral stand-ins
+    // until job and motion control and the settings application fill the core object.
+    // "cnc-controller-back-to-path-axes": bit i for axis i (x y z a b c u v w); the axes the
+    // resume check compares with the toolpath. X, Y and Z until the item is read.
+    virtual int backToPathAxes() const { return 0x7; }
+    // Attribute "move" of "cnc-controller-goto-path-axes": 1 "top", 2 "lift" (the approach to
+    // the resume point is lifted over the work), 0 a straight approach.
+    virtual int gotoPathMove() const { return 0; }
+    // The job-started flag: cleared when a start from a line is prepared, set when the start
+    // stages of a single step succeed.
+    virtual void setJobStarted(bool on) { Q_UNUSED(on); }
+    // The NC pointer and NC line changed (progress display, new-line signal). GUI thread.
+    virtual void dncLineChanged() {}
+    // Device command `cmd` to unit `a` (2 the main board) with value byte `b` and `n` argument
+    // bytes; the single step asks the board to wait with command 0, data 64, 0. Nothing is
+    // sent while no coordinator exists.
+    virtual void send2device(unsigned char a, unsigned char b, unsigned char cmd,
+                             unsigned char *args, unsigned char n)
+    {
+        Q_UNUSED(a);
+        Q_UNUSED(b);
+        Q_UNUSED(cmd);
+        Q_UNUSED(args);
+        Q_UNUSED(n);
+    }
     // Attribute "tool-number-checkup" of "cnc-controller-g-codes-options".
     virtual int toolNumberCheckupOption() const { return 0; }
     // `code` (a technology code, 2000 + M) is in the cutting-off list.

@@ -508,6 +508,20 @@ public:
     bool softLimitCheckSkip() const override { return m_softLimitCheckSkip; }
     void setSoftLimitCheckSkip(bool on) override { m_softLimitCheckSkip = on; }
 
+    // The NC pointer and the settings of a start from a line (zelcnc_ncpointer.cpp). Until
+    // the settings application reads "cnc-controller-back-to-path-axes" and
+    // "cnc-controller-goto-path-axes" the masks are set here; the interpreter thread reads
+    // them while the GUI thread sets them.
+    int currentNCRecord() const override { return m_currentLine.load(); }
+    int backToPathAxes() const override { return m_backToPathAxes.load(); }
+    int gotoPathAxes() const override { return m_gotoPathAxes.load(); }
+    int gotoPathMove() const override { return m_gotoPathMove.load(); }
+    // `move`: 1 "top", 2 "lift", 0 a straight approach.
+    void setGotoPath(int mask, int move);
+    void setBackToPathAxes(int mask);
+    bool jobStarted() const { return m_jobStarted.load(); }
+    void setJobStarted(bool on) override { m_jobStarted = on; }
+
     // External units (zelcnc_multidev.cpp), GUI thread. G-variables 7101 to 7116 switch the
     // link of unit 1 to 16: non-zero starts it (the item's "enabled" becomes "yes"), zero stops
     // it ("no").
@@ -999,6 +1013,11 @@ private:
     std::unique_ptr<ZelInterpreter> m_interpreter;
     std::unique_ptr<CSoftLimitsChecker> m_softLimitsChecker;
     std::atomic<bool> m_softLimitCheckSkip{false};
+    // A start from a line (zelcnc_ncpointer.cpp).
+    std::atomic<int> m_backToPathAxes{0x7};
+    std::atomic<int> m_gotoPathAxes{0};
+    std::atomic<int> m_gotoPathMove{0};
+    std::atomic<bool> m_jobStarted{false};
     // Own lift heights of knife types 3, 7 and 10 to 16 (index: type), NaN where unset.
     mutable QMutex m_knifeLock;
     std::array<double, 17> m_knifeLiftHeights;

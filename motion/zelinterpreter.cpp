@@ -16,6 +16,7 @@ static const int ShortIntervalMs = 5;
 // Board states in which a start may go on: the board waits (3), or runs a direct command (116).
 static const int BoardWaits = 3;
 static const int BoardDirectCommand = 116;
+static const int RunKindJob = 2;
 
 ZelInterpreter::ZelInterpreter(QObject *parent) : QThread(parent)
 {
@@ -123,16 +124,18 @@ void ZelInterpreter::startInterpreterShortDelayed()
     countTry(shortTries, shortTimer, "(*2*)(--TryCountInterpreterStep<0)");
 }
 
-int ZelInterpreter::InterStepProgram(int direction)
-{
-    qDebug() << "InterStepProgram" << direction;
-    return 0;
-}
-
 void ZelInterpreter::startInterpreterStepDelayed()
 {
-    // The single step builds and sends its step here once the board waits.
-    stepTimer.stop();
+    runTimer.stop();
+    shortTimer.stop();
+    if (devdrive)
+        devdrive->runKind = RunKindJob;
+    if (devdrive && devdrive->code() == BoardWaits) {
+        stepTimer.stop();
+        startInterpreterStep();
+        return;
+    }
+    countTry(stepTries, stepTimer, "(*0*)(--TryCountInterpreterStep<0)");
 }
 
 void ZelInterpreter::dropShortProgram()

@@ -38,8 +38,8 @@ struct cmdNodeGTech_t;
 // loop, pacing, pause, stop and the simulation end), zelinterpreter_lastpoint.cpp (last point
 // and modal state), zelinterpreter_corrections.cpp (working copies, lathe, rotary and
 // threading corrections), zelinterpreter_listings.cpp (diagnostic listings), and one file
-// each for the encoder, the look-ahead, the splitter, the subdivision, the start stages and the
-// creep.
+// each for the encoder, the look-ahead, the splitter, the subdivision, the start stages, the
+// single step and the creep.
 //
 // Positions in machine units, rotary axes in radians; speeds in machine units per second.
 class ZelInterpreter : public QThread
@@ -62,9 +62,15 @@ public:
     int InterShortProgram(QVector<QCmdRec *> *list, bool flag);
     // Runs the pending short list at once on the calling thread; returns 0.
     int startInterpreterShort();
-    // A single step of the job forward (1) or backward (-1). No step is built yet: nothing
-    // is queued and 0 is returned.
+    // Single step (zelinterpreter_step.cpp), GUI thread. Requests one step of the job from the
+    // NC line, forward (1) or backward (-1): the job is parsed afresh and the step timer waits
+    // for the board to wait. 0 when the step is armed; -1 when the NC line has no record, or
+    // while the interpreter thread runs a job (the step is refused with an operator message).
     int InterStepProgram(int direction);
+    // Builds one step and sends it as a complete program: 0, -1 (no start record, or no record
+    // before the first one when stepping back), -5 (wrong tool), -6 (nothing to run), or the
+    // start stages' result. Nothing but the program-start record is queued on a failure.
+    int startInterpreterStep();
 
     // Records queued on ToCompiler directly.
     void sendProgramStart();
@@ -190,8 +196,29 @@ public:
     static double longestPieceTime();
     // Cuts `arc` at `fraction` of its sweep; `second` gets the rest.
     void divideArc(QCmdRec *arc, QCmdRec *second, double fraction);
+    // Start stages of a run (zelinterpreter_start.cpp). Stage 1 finds the record the run
+    // begins with and the resume point (startOverride) and checks that the point lies on the
+    // toolpath: 0, -2 (no record at the NC pointer), -3 or -5 (off the toolpath). Stage 2 puts
+    // the records that bring the machine into the state of that record in front of it in the
+    // work list: 0, -3 (no start record) or -5 (wrong tool). `found` tells whether `cmd` holds
+    // a record; `index` is its number in the job.
     int iStage1(QCmdRec &cmd, int &index, bool &found);
     int iStage2(QCmdRec &cmd, int &index, bool &found);
+    // The record of source line `line`, searched from record `index`, when the resume point
+    // lies on it within the resume tolerance; `cmd` and `index` then take that record.
+    bool findStartCmd(QCmdRec &cmd, int &index, int line);
+    // 0.01 plus twice the length of two steps over the compared axes: x and y on machine types
+    // 2 and 4, x to z on a lathe, x to c otherwise. Machine units.
+    double resumeTolerance();
+    // After the start stages of a run or a step: the edge start and the job's corrected-
+    // geometry flag are cleared, the encoder starts where the machine stands, the creep is off
+    // and `start` begins (ends, backward) at the resume point.
+    void startStagesPassed(QCmdRec &start);
+    // The tool number of a record as the tool check compares it with the installed tool: on a
+    // lathe without the correction number (T0101 is tool 1).
+    static int toolNumber(const QCmdRec &record);
+    // Takes over the appending of a line or arc to the work list while the creep runs: the
+    // first creepTime() seconds of the move at the creep feed (zelinterpreter_creep.cpp).
     void performCreepStage(QCmdRec *cmd, double &speed);
 
     // Tool-tip speeds of heads whose rotary axes carry the tool tip (kinematics kind 1), over
@@ -238,6 +265,9 @@ public:
     double creepTimeOverride = 0.0;
     double creepSpeedOverride = 0.0;
     int startState = 0;
+    // The first motion record ahead of a non-motion start record is in machine coordinates:
+    // stage 2 adds no goto-path axes to the approach.
+    int aheadMachineCoords = 0;
     ZelXPoint corePoint;
     double currentFeed = 0.0;
     // Result of the last run: 0 success, otherwise the start stages' code.

@@ -45,7 +45,6 @@ static const double MoveEpsilon = 1e-9;
 static const int SimulationEndVariable = 8012;
 static const int SimulationVariable = 5528;
 static const int SimulationEndCount = 10;
-static const int EdgeStartVariable = 7520;
 // Stop reason of the end of a simulation.
 static const int SimulationStopReason = 37;
 static const int Unlimited = 1000000000;
@@ -260,32 +259,10 @@ int ZelInterpreter::InterProgram()
         return result;
     }
 
-    if (zelcnc) {
-        zelcnc->setEdgeStart(false);
-        const int machine = zelcnc->machineType();
-        if (machine == 2 || machine == 3)
-            zelcnc->setVariable(EdgeStartVariable, 0.0);
+    startStagesPassed(current);
+    if (zelcnc)
         zelcnc->setRunBegun(true);
-    }
-    if (job) {
-        QMutexLocker lock(&job->jobLock);
-        job->visionCorrected = false;
-    }
     movedAxes = 0;
-    pass2Index = 0;
-    corePoint = devdrive ? devdrive->wposition2() : ZelXPoint();
-    creepActive = false;
-
-    if (startOverride) {
-        if (runDirection < 0)
-            current.end = *startOverride;
-        else
-            current.start = *startOverride;
-        if (current.code == QCmdRec::CodeRapid && !current.state.absolute) {
-            qWarning() << ">>39<< fix to absolute=1";
-            current.state.absolute = 1;
-        }
-    }
 
     if (zelcnc)
         zelcnc->startTimeReset();

@@ -38,6 +38,7 @@ private slots:
     void thcSwitch();
     void listsAreTheRegistrysLists();
     void servesTheProfileMacros();
+    void ncPointerReachesTheEngines();
 };
 
 void TstZelCNC::lifetimeSwitchesLogAndGlobal()
@@ -164,6 +165,24 @@ void TstZelCNC::servesTheProfileMacros()
         QCOMPARE(zelcnc->macroText('M', 4), QStringList());
     }
     kglobal = saved;
+}
+
+void TstZelCNC::ncPointerReachesTheEngines()
+{
+    // The job and the interpreter read the NC pointer and the start settings through the seam.
+    ZelCNC cnc;
+    ZelCNCBase *seen = &cnc;
+    cnc.setNCLine(40, 12, ZelXPoint(1, 2, 3));
+    QCOMPARE(seen->currentNCRecord(), 12);
+    QCOMPARE(seen->currentNCLine(), 40);
+    QCOMPARE(seen->backToPathAxes(), 0x7);
+    cnc.setBackToPathAxes(0x3);
+    cnc.setGotoPath(0x4, 2);
+    QCOMPARE(seen->backToPathAxes(), 0x3);
+    QCOMPARE(seen->gotoPathAxes(), 0x4);
+    QCOMPARE(seen->gotoPathMove(), 2);
+    seen->setJobStarted(true);
+    QVERIFY(cnc.jobStarted());
 }
 
 ZEL_TEST(TstZelCNC)

@@ -302,6 +302,10 @@ void TstZelCNCRun::goProgramRefusesAJobWithAParseFault()
     // A start that is handed on (a single step) is accepted.
     cnc.goProgram(5);
     QVERIFY(cnc.startAccepted());
+    // The step parses the job afresh on the job's thread and waits for the board; the test
+    // goes on once the parse is done, without the step.
+    QTRY_VERIFY(scoped.job.jReady());
+    cnc.interpreter()->stepTimer.stop();
     cnc.setWorkStatus(0);
 
     // G52 with axis words ends the parse on a fault.

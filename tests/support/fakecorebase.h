@@ -399,6 +399,34 @@ public:
     int toolNumberCheckupOption() const override { return toolNumberCheckup; }
     int currentNCRecord() const override { return ncPointer; }
     int currentNCLine() const override { return ncPointerLine; }
+    // A start from a line: the NC pointer as setNCLine leaves it (the calls kept in
+    // ncLineCalls), the settings, and the calls of the single step counted or kept.
+    void setNCLine(int line, int number, const ZelXPoint &start) override
+    {
+        Q_UNUSED(start);
+        ncPointer = number;
+        ncPointerLine = line;
+        ncLineCalls.append({line, number});
+    }
+    int backToPathAxes() const override { return backToPath; }
+    int gotoPathMove() const override { return gotoMove; }
+    void setJobStarted(bool on) override { jobStarted = on; }
+    void dncLineChanged() override { ++dncLineChanges; }
+    // Device commands as bytes: unit, value, command, then the arguments.
+    void send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
+                     unsigned char n) override
+    {
+        QByteArray bytes;
+        bytes.append(char(a)).append(char(b)).append(char(cmd));
+        bytes.append(reinterpret_cast<const char *>(args), n);
+        deviceCommands.append(bytes);
+    }
+    QVector<QPair<int, int>> ncLineCalls;
+    int backToPath = 0x7;
+    int gotoMove = 0;
+    std::atomic<bool> jobStarted{false};
+    int dncLineChanges = 0;
+    QVector<QByteArray> deviceCommands;
     void startTimeReset() override { ++startTimeResets; }
     void saveXmlPConfigDelayed(int delay) override { positionSaveDelays.append(delay); }
     // The calls in order. A setGVariable call (a write with side effects) is one as well.
