@@ -102,6 +102,7 @@ private:
 // tool 0, and a job-start timeout of 30 s so that a slow runner does not stop the start.
 inline void setUpMill(JobCore &cnc)
 {
+    cnc.xml_cfg.profile_type = 0;
     cnc.axesConfiguration = 0;
     cnc.configuredAxesMask = 0x7;
     cnc.enabledAxesMask = 0x7;
