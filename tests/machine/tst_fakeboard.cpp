@@ -2,20 +2,13 @@
 // the packets it lays out, and its script (peer, numbering, answers, silence, bad frames)
 // against a host socket of the test.
 #include <support/boardframe.h>
+#include <support/bytes.h>
 #include <support/fakeboard.h>
 #include <support/variablewrite.h>
 #include <support/zeltestregistry.h>
 
 #include <QUdpSocket>
 #include <QtTest>
-
-static QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray a;
-    for (int v : values)
-        a.append(char(v));
-    return a;
-}
 
 static BoardFrame broken(const QByteArray &rest)
 {

@@ -10,6 +10,7 @@
 #include <motion/ctfifo.h>
 #include <motion/work_mode_t.h>
 #include <support/boardframe.h>
+#include <support/bytes.h>
 #include <support/fakeboard.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -23,14 +24,6 @@ enum : quint16 {
     PortBadFrames = 29520,
     PortSilent = 29530,
 };
-
-static QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray a;
-    for (int v : values)
-        a.append(char(v));
-    return a;
-}
 
 // The core object aimed at the fake board, and the coordinator in link mode 6 as the
 // application makes it. The core object answers the coordinator's request with its link

@@ -10,6 +10,7 @@
 #include <motion/linkframe.h>
 #include <motion/work_mode_t.h>
 #include <support/boardframe.h>
+#include <support/bytes.h>
 #include <support/fakeboard.h>
 
 #include <QByteArray>
@@ -83,14 +84,6 @@ inline QByteArray boardFrame(const QByteArray &payload, int sequence, unsigned c
     BoardFrame f = BoardFrame::longFrame(payload, sequence, address & LinkRestartFlag);
     f.address = address & LinkAddressMask;
     return f.encoded();
-}
-
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray a;
-    for (int v : values)
-        a.append(char(v));
-    return a;
 }
 
 // A link master in mode 0 with a recording device, aimed at the fake board on 127.0.0.1,
