@@ -23,6 +23,7 @@ enum : quint16 {
     PortPackets = 29510,
     PortBadFrames = 29520,
     PortSilent = 29530,
+    PortShortPackets = 29540,
 };
 
 // The core object aimed at the fake board, and the coordinator in link mode 6 as the
@@ -76,6 +77,8 @@ class TstZelCNCFakeBoard : public QObject
 private slots:
     void versionAndAlarmReachFromCore();
     void badFramesReachNothing();
+    void shortPacketsReachFromCoreWhole_data();
+    void shortPacketsReachFromCoreWhole();
     void silentBoardLeavesOnlyCoreStatus();
 };
 
@@ -117,6 +120,37 @@ void TstZelCNCFakeBoard::badFramesReachNothing()
     // Both reached the reader, which dropped them.
     QCOMPARE(log.count(QStringLiteral("serial_crc_error")), 1);
     QCOMPARE(log.count(QStringLiteral("serial_error_length (b=0)")), 1);
+}
+
+void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole_data()
+{
+    QTest::addColumn<QByteArray>("packet");
+    QTest::addColumn<int>("length");
+    // The letter alone, of every packet the core object reads.
+    for (char letter : QByteArray("69CTHMEDcvY$W")) {
+        QTest::addRow("'%c' alone", letter) << FakeBoard::packet(letter, {}) << 1;
+    }
+    QTest::newRow("'6' cut in its read number") << FakeBoard::positionPacket(0, 1, 1, 2, 0) << 5;
+    QTest::newRow("'6' whose mask asks for more counts than it holds")
+        << FakeBoard::positionPacket(0, 1, 1, 2, 0, 0x07, {1}) << 18;
+    QTest::newRow("'H' without its message") << FakeBoard::Status{}.packet() << 57;
+    QTest::newRow("'v' whose name has no end")
+        << FakeBoard::versionPacket(17, 5, "000QX012ABCD") << 17;
+}
+
+// The link hands on what a good frame holds, however short: the core object's readers get it
+// whole, and its drain takes it.
+void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole()
+{
+    QFETCH(QByteArray, packet);
+    QFETCH(int, length);
+    BoardLinkRig rig(PortShortPackets);
+    QTRY_VERIFY(rig.linkUp());
+    rig.board.sendTruncated(packet, length);
+    QTRY_COMPARE(rig.cnc.boardPackets().size(), 1);
+    checkBoardRecord(rig.cnc.boardPackets()[0], packet.left(length), 0);
+    QTRY_VERIFY(FromCore.isEmpty());
+    QCOMPARE(rig.cnc.boardPacketCount(), 1);
 }
 
 void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()
