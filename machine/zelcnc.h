@@ -42,6 +42,9 @@
 #include <machine/xml_speed_mask_t.h>
 #include <machine/zelpanelcfg.h>
 #include <machine/zelpendant.h>
+#include <machine/cnc_var_t.h>
+#include <machine/device_var_array_t.h>
+#include <machine/ksdisplayitembase.h>
 #include <motion/markerdevice.h>
 
 #include <QByteArray>
@@ -80,7 +83,6 @@ class DialogDispatcher;
 class KCutchartsBase;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
-class KSDisplayItem;
 class KToolManagerBase;
 class KWidget;
 class XStandAlone;
@@ -330,7 +332,6 @@ public:
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
     int workStatus() const override { return m_workStatus; }
-    void setSVariable(int number, const QString &text);
     // The soft PLC wrote G-variable n: the next variables save stores it.
     void markGVariableStore(int n);
     void setCurrentNC(int line) { m_currentLine = line; }
@@ -447,10 +448,6 @@ public:
     // bits 1 and 3 a backward one.
     int runFlags() const { return m_runFlags; }
     void setRunFlags(int flags) { m_runFlags = flags; }
-    // Sends a device command to the board: core command 0x6003 with the device byte `a`, the
-    // value byte `b`, the command byte `cmd` and `n` payload bytes of `args`.
-    void send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
-                     unsigned char n);
     // Moves the creation clock `ms` back, as if the core object had lived that much longer.
     void moveCreationClockBack(qint64 ms) { m_createdMs -= ms; }
     // The last stop reason, and the number of stop requests (any thread).
@@ -576,6 +573,105 @@ public:
     void setEncErrPosition(int n, int value);
     double encErrPositionX(int n) const;
 
+    // Device commands and the board variable mailbox (zelcnc_device.cpp), GUI thread. Every
+    // core record leaves through passToCoordinator; device commands go to the main board
+    // (device 2, sub-address 0) as core record 0x6003.
+    static constexpr int MainBoardSlave = 2;
+    static constexpr int ThcSlave = 5;
+    // Device command numbers of the board variables: write and read.
+    static constexpr unsigned char DeviceWriteVariables = 118;
+    static constexpr unsigned char DeviceReadVariables = 71;
+    // The first of the three mailbox variables 212 to 214 of the main board.
+    static constexpr int MailboxVariable = 212;
+    // Core record 0x6003: the device byte `a`, the sub-address `b`, the command `cmd`, then `n`
+    // payload bytes of `args`.
+    void send2device(unsigned char a, unsigned char b, unsigned char cmd, unsigned char *args,
+                     unsigned char n);
+    // A core record of type 0x9300 with `code`, length 6 and one 16-bit data word.
+    void send2core(int code, unsigned short value);
+    // Core record 0x7780: the link's program-file mode becomes 0.
+    void reinitMaster();
+    // Writes 16-bit variables of a board (slave 2 the main board, 5 the height control, above
+    // 31 a Modbus slave served through the board): variable first + i takes the next value for
+    // each set bit i of `mask`, in bit order. Slaves 0 to 15 take the short form, whose first
+    // number is one byte, the others the long form with two: a slave or a first number that
+    // does not fit is refused with a debug line.
+    void setZelSlaveVariables(int slave, int first, unsigned mask,
+                              unsigned short *values) override;
+    // One mailbox record {code, value bits 0..15, value bits 16..31}.
+    void sendExtVariable(unsigned short code, int value);
+    // Read requests (device command 71): one 16-bit variable of a slave of 16 and above; a
+    // 32-bit one (number and number + 1) of the main board or a slave of 16 and above. Other
+    // slaves: nothing is sent.
+    void getZelSlaveVariable(unsigned char slave, unsigned short number);
+    void getZelSlaveVariable32(unsigned char slave, unsigned short number);
+    // Device variables by number and by slave name ("THC" is 5, "dev_THC" too for
+    // directZelDevVar, else an integer in C notation). Number 0xFFFF on a slave above 31 (of 16
+    // and above for setZelDevVar) reads the variable `value` instead of writing.
+    void setZelDevVar(int device, int number, int value);
+    void changeZelDevVar(int delta, const QString &slaveName, unsigned short number);
+    void directZelDevVar(const QString &slaveName, unsigned short number, unsigned value);
+    // The value of the first display poller bound to (device, number): 1, or 0 with value 0
+    // when none is bound.
+    int getZelDevVar(int device, int number, int &value);
+    // Gives the value to the first display poller bound to (device, number).
+    void updateVariableDisplay(unsigned char device, int number, int value);
+    // A value the board reported: into the read-back store, and into G-variable 8310 + i for
+    // each watch-list entry i equal to the number.
+    void addDeviceVariable(unsigned device, unsigned number, int value);
+    // Board variables bound to profile items: a known (slave, number) whose value changes is
+    // sent at once; an unknown one is kept for the next configuration push.
+    void updateXmlCncVar(int slave, int number, int value) override;
+    void sendXmlCncVar(int index);
+    QList<cnc_var_t> cncVariables;
+    // The read-back store: one entry per device that reported values.
+    QList<device_var_array_t> deviceVariables;
+    // Variable numbers whose reported values also go to G-variables 8310 to 8325; -1: none.
+    std::array<int, 16> deviceWatchList{
+        {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}};
+    // The pending arc voltage reference for variable 163 of the main board.
+    int pendingArcVoltageRef() const { return m_pendingArcVoltageRef; }
+    QTimer *arcVoltageRefTimer() { return &m_hcontrolVrefTimer; }
+
+    // G-variable writes with their effects (zelcnc_gvars.cpp). Off the GUI thread a number
+    // whose rule is a plain store is stored at once; any other write is handed whole to the GUI
+    // thread, in call order, and runs there. Values that are not finite are dropped.
+    void setGVariableExtended(unsigned n, double x);
+    // The modal flags A to D that 100010 sets (index 0 to 3), and the PLC parameter value and
+    // variable of 100041 and 100042.
+    int modalFlag(int index) const;
+    int plcParameterValue() const { return m_plcParameterValue; }
+    int plcParameterVariable() const { return m_plcParameterVariable; }
+
+    // String variables (zelcnc_svars.cpp): texts by number, apart from the G-variables. A
+    // stored "***" reads empty; numbers never written read the tool manager, the laser mode or
+    // G-variable 8182 where they name one.
+    QString getSVariable(int n);
+    void setSVariable(int n, const QString &text);
+    // A board variable (0 to 271), the jog step (208) or 5522 from 5523 (209) from a text;
+    // numbers above 271 go to the scan-data recording.
+    void setCNCvariable(unsigned n, const QString &text);
+    // The name of the laser cutting mode G-variable 8472 selects; empty when none exists.
+    QString getLaserModeName();
+    // Renames laser mode n under the modes' lock; false when there is no such mode.
+    bool setLaserModeName(int n, const QString &name);
+    // Text member of string variable 7681.
+    QString laserGasText() const { return m_laserGasText; }
+
+    // Calls into the job control, the servo supervision, the PLC and the scan recording that
+    // the G-variable and string writes make; each writes a debug line until its subsystem is
+    // built.
+    virtual void setJogSize(double size);
+    virtual void refreshJobNReset();
+    virtual void playerNcReset();
+    virtual void cmdPendantMove(unsigned char axis, double distance, bool relative, bool fast);
+    virtual void sendG10L70P0(short axis, double offset);
+    virtual void sendG10L70Px(short axis, double offset);
+    virtual void directPLC(const QString &name, int parameter, bool wait);
+    virtual void directPLC(const QString &name, const QString &parameter, bool wait);
+    virtual void parseD4data(int n, int value);
+    virtual void configureToolNumber();
+
     // Settings records (filled by the settings application).
     xml_cfg_t xml_cfg;
     tabs_config_t tabs_config;
@@ -614,7 +710,8 @@ public:
     QStringList sensorItemNames;
     QList<KWidget *> modalPopups;
     QList<soft_plc_record_t> softPlcQueue;
-    QList<KSDisplayItem *> displayPollers;
+    // The display pollers of the open screens (not owned), in the order they were added.
+    QList<KSDisplayItemBase *> displayPollers;
     int displayPollerCursor = 0;
     QList<action_item_t> queuedActions;
     QTime lastActionTime;
@@ -646,6 +743,13 @@ public:
 public slots:
     // The broadcast PLC procedure of unit `id` + 1 finished.
     void broadcastReady(int id);
+    // Core record 0x6006: the motion core aborts the block stream.
+    void resetPrivodState();
+    // Servo enable, disable and PID off (G-variables 60000 to 60002); a debug line until the
+    // servo supervision is built.
+    virtual void slotServoON();
+    virtual void slotServoOFF();
+    virtual void slotServoPidOFF();
 
 signals:
     // Declared for the motion core; command records go to the coordinator by direct call.
@@ -655,11 +759,12 @@ signals:
     void signalMoveScreen();
     void signalChangeProfile();
     void signalRestoreProfile();
+    // The stop point G-variables changed.
+    void programStopChanged();
     // A profile item changed: its operator message, or an empty text after a load or a save.
     void itemValueChanged(QString message);
     void itemPlcValueChanged(QString message);
     void ncMessage(int n);
-    void programStopChanged();
     void cuttingChanged(int tool);
     void showCentring();
     void showCutcharts();
@@ -739,9 +844,6 @@ protected:
     // Writes the machine position and offsets to "cnc-position.dat"; the core object's
     // lifecycle brings it.
     virtual void savePositionData();
-    // Writes controller variables; nothing while no controller link exists.
-    void setZelSlaveVariables(int device, int first, unsigned mask,
-                              unsigned short *values) override;
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.
@@ -833,7 +935,7 @@ private:
     bool isRunningAllowed(int mode, bool checkHardware, bool ignoreArea, bool ignoreEndSwitch);
     bool checkProgramSoftLimits(QVector<QCmdRec *> *records);
     int checkProgramPoint(ZelXPoint &offset, bool withXY);
-    bool directRun(QStringList *lines);
+    virtual bool directRun(QStringList *lines);
     bool startSoftPLC(const QString &name, int value);
     void resetProgramState();
     void turnOnLimitsControl();
@@ -865,6 +967,33 @@ private:
     std::atomic<int> m_stopRequests{0};
     std::unique_ptr<DevDrive> m_devDrive;
     std::unique_ptr<MacroList> m_macroList;
+    // Device commands (zelcnc_device.cpp).
+    // The first display poller bound to (device, number), or null.
+    KSDisplayItemBase *displayPoller(int device, int number) const;
+    // A read request (device command 71) of `count` variables from `number` on.
+    void requestVariables(unsigned char slave, unsigned char count, unsigned short number);
+    // The write of one variable as a bit of a 32-variable block: numbers 0 to 31 as first 0,
+    // above as the block's first; 256 to 271 of slaves 0 to 15 as first n - 16 with bit 16.
+    void writeDeviceBit(int slave, int number, unsigned short value);
+    // A device-variable write or read by slave number for changeZelDevVar and directZelDevVar.
+    void writeNamedSlave(int slave, unsigned short number, unsigned value);
+    int m_pendingArcVoltageRef = 0;
+    // G-variable writes (zelcnc_gvars.cpp), GUI thread.
+    void dispatchGVariable(int n, double x);
+    void comparedStore(int n, double x);
+    void roundedStore(int n, double x, bool compared);
+    // The routing points of the numbers with effects: motion, coordinates, tools, limits and
+    // jog; cutting processes; devices, I/O, PLC and screens. Each stores as the compared store
+    // does where its effect is not built.
+    void motionEffect(int n, double x);
+    void processEffect(int n, double x);
+    void deviceEffect(int n, double x);
+    std::array<int, 4> m_modalFlags{};
+    int m_plcParameterValue = 0;
+    int m_plcParameterVariable = 0;
+    // String variables (zelcnc_svars.cpp).
+    void storeSVariable(int n, const QString &text);
+    QString m_laserGasText;
     mutable QMutex m_laserModesLock;
     std::map<int, laser_cutting_mode_t> m_laserModes;
     std::unique_ptr<ZelInterpreter> m_interpreter;

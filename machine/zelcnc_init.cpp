@@ -392,11 +392,6 @@ void ZelCNC::updateMultidevPidTask()
     m_multidevPidTimer.stop();
 }
 
-void ZelCNC::updateHcontrolVref()
-{
-    m_hcontrolVrefTimer.stop();
-}
-
 void ZelCNC::testXPendantMove()
 {
     m_xPendantMoveTimer.stop();

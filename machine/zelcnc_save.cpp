@@ -368,18 +368,6 @@ void ZelCNC::checkXmlDuplicates()
 
 // Machine state that the variables save stores.
 
-void ZelCNC::setSVariable(int number, const QString &text)
-{
-    QMutexLocker lock(&m_stateLock);
-    for (text_variable_t &variable : m_stringVariables) {
-        if (variable.number == number) {
-            variable.text = text;
-            return;
-        }
-    }
-    m_stringVariables.append({number, text});
-}
-
 void ZelCNC::markGVariableStore(int n)
 {
     if (n >= 0 && n < int(m_storeMarks.size()))
@@ -430,11 +418,3 @@ bool ZelCNC::jobStartPoint(ZelXPoint &point)
 }
 
 void ZelCNC::savePositionData() {}
-
-void ZelCNC::setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values)
-{
-    Q_UNUSED(device);
-    Q_UNUSED(first);
-    Q_UNUSED(mask);
-    Q_UNUSED(values);
-}

@@ -54,18 +54,11 @@ void ZelCNC::setVariable(int index, double value)
         qDebug() << "ZelCNC::setVariable(): wrong variable number:" << index;
         return;
     }
-    m_variables[index].store(value, std::memory_order_relaxed);
-}
-
-void ZelCNC::setGVariable(int n, double value)
-{
-    if (!isStoredNumber(n))
-        return;
-    if (n > MultidevEnableVariable && n <= MultidevEnableVariable + MultidevUnits) {
-        switchMultidev(n - MultidevEnableVariable - 1, value);
+    if (!std::isfinite(value)) {
+        qDebug() << "ZelCNC::setVariable(): value not finite, dropped:" << index;
         return;
     }
-    m_variables[n].store(value, std::memory_order_relaxed);
+    m_variables[index].store(value, std::memory_order_relaxed);
 }
 
 void ZelCNC::setGVariable(int n, const QString &text)

@@ -18,6 +18,10 @@ public:
     virtual void openProgressBox(const QString &text) = 0;
     virtual void incProgress() = 0;
     virtual void closeProgressBox() = 0;
+    // The screen panel with numeric identifier `id`, shown with its linked panels or hidden;
+    // nothing when there is none.
+    virtual void showPanel(int id) = 0;
+    virtual void hidePanel(int id) = 0;
     // A named panel ("teach-mode-widget").
     virtual void showZelWidget(const QString &name) = 0;
     virtual void hideZelWidget(const QString &name) = 0;
