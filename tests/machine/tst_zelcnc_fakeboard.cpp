@@ -20,6 +20,7 @@
 
 // First local ports of the link masters, one range per test.
 enum : quint16 {
+    PortMailbox = 29500,
     PortPackets = 29510,
     PortBadFrames = 29520,
     PortSilent = 29530,
@@ -59,7 +60,7 @@ struct BoardLinkRig {
 
 // The board record of a packet sent in the frame numbered `sequence`: data byte 0 = L + 5, then
 // the frame's address byte, the packet, the sequence and the CRC (two spare bytes follow).
-static void checkBoardRecord(const FromCoreRecord &r, const QByteArray &packet, int sequence)
+static void checkBoardRecord(const CoreRecord &r, const QByteArray &packet, int sequence)
 {
     const int l = packet.size() + 1;
     QCOMPARE(r.type, 0x9400);
@@ -75,12 +76,32 @@ class TstZelCNCFakeBoard : public QObject
     Q_OBJECT
 
 private slots:
+    void mailboxRecordOnTheWire();
     void versionAndAlarmReachFromCore();
     void badFramesReachNothing();
     void shortPacketsReachFromCoreWhole_data();
     void shortPacketsReachFromCoreWhole();
     void silentBoardLeavesOnlyCoreStatus();
 };
+
+void TstZelCNCFakeBoard::mailboxRecordOnTheWire()
+{
+    BoardLinkRig rig(PortMailbox);
+    QVERIFY(rig.board.isBound());
+    QTRY_VERIFY(rig.linkUp());
+    rig.cnc.sendExtVariable(20, 70000);
+    // One frame after the writer's poll; the board has not been heard, so both carry the
+    // restart flag. 70000 = 0x11170: low word 4464, high word 1.
+    QTRY_COMPARE(rig.board.frames().size(), 2);
+    QCOMPARE(rig.board.frames(),
+             (QList<BoardFrame>{
+                 BoardFrame::poll(true),
+                 BoardFrame::longFrame(bytes({0x76, 0x02, 0x0E, 0xD4, 0x07, 0x00, 0x00, 0x00, 0x14,
+                                              0x00, 0x70, 0x11, 0x01, 0x00, 0x00}),
+                                       0, true)}));
+    QCOMPARE(rig.board.datagrams().size(), 2);
+    QCOMPARE(rig.board.mailbox(), QList<QVector<quint16>>{QVector<quint16>({20, 4464, 1})});
+}
 
 void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
 {
@@ -95,7 +116,7 @@ void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
     const QByteArray alarm = bytes({'T', 'S', 0xE8, 0x03, 0x00, 0x00});
     rig.board.sendPacket(alarm);
     QTRY_COMPARE(rig.cnc.boardPackets().size(), 2);
-    const QList<FromCoreRecord> packets = rig.cnc.boardPackets();
+    const QList<CoreRecord> packets = rig.cnc.boardPackets();
     // 'v', 0, 0, minor, major, the 12-character name: L = 18.
     checkBoardRecord(
         packets[0],
@@ -162,7 +183,7 @@ void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()
     // The reader reports the board down after its 3000 ms carrier time: the coordinator posts
     // its status with the link-down flag.
     const auto downReported = [&rig, sinceUp] {
-        const QList<FromCoreRecord> &seen = rig.cnc.seen();
+        const QList<CoreRecord> &seen = rig.cnc.seen();
         for (int i = sinceUp; i < seen.size(); ++i) {
             if (seen[i].type == RecordCore && seen[i].code == C_core_state &&
                 (quint8(seen[i].data.at(0)) & 4))
