@@ -2,10 +2,6 @@
 
 #include <QString>
 
-static const quint8 HeaderNibble = 0xB0;
-static const quint8 LongBit = 0x80;
-static const quint8 RestartBit = 0x20;
-static const quint8 AddressBits = 0x1F;
 // A long frame's bytes besides the L that its length byte counts (the payload and the
 // sequence): header, address and L in front, the two CRC bytes behind.
 static const int BytesBesideL = 5;
@@ -69,7 +65,7 @@ QByteArray BoardFrame::encoded() const
     if (kind == Long)
         a |= LongBit;
     QByteArray out;
-    out.append(char(HeaderNibble | syndrome(a)));
+    out.append(char(HeaderBits | syndrome(a)));
     out.append(char(a));
     if (kind == Poll)
         return out;
@@ -96,7 +92,7 @@ QList<BoardFrame> BoardFrame::parse(const QByteArray &datagram)
             f.payload = datagram.mid(at);
             frames << f;
         };
-        if (at + 2 > datagram.size() || (byte(at) & 0xF0) != HeaderNibble ||
+        if (at + 2 > datagram.size() || (byte(at) & 0xF0) != HeaderBits ||
             (byte(at) & 0x0F) != syndrome(byte(at + 1))) {
             broken();
             break;

@@ -22,6 +22,10 @@ struct BoardFrame {
     };
 
     enum : int {
+        HeaderBits = 0xB0,
+        LongBit = 0x80,    // address bit 7
+        RestartBit = 0x20, // address bit 5
+        AddressBits = 0x1F,
         DeviceAddress = 2,
         MaxLength = 239, // the largest L
     };

@@ -204,9 +204,10 @@ void FakeBoard::sendBadCrc(const QByteArray &payload)
 void FakeBoard::sendZeroLength()
 {
     // A long frame's header and address, then L = 0.
-    const quint8 address = quint8(0x80 | (m_restart ? 0x20 : 0) | BoardFrame::DeviceAddress);
+    const quint8 address = quint8(BoardFrame::LongBit | (m_restart ? BoardFrame::RestartBit : 0) |
+                                  BoardFrame::DeviceAddress);
     QByteArray frame;
-    frame.append(char(0xB0 | BoardFrame::syndrome(address)));
+    frame.append(char(BoardFrame::HeaderBits | BoardFrame::syndrome(address)));
     frame.append(char(address));
     frame.append('\0');
     sendDatagram(frame);
