@@ -1,8 +1,11 @@
 #pragma once
 
+#include "corerecord.h"
+
 #include <machine/ksdisplayitembase.h>
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
+#include <support/variablewrite.h>
 
 #include <QByteArray>
 #include <QMutex>
@@ -10,14 +13,6 @@
 #include <QThread>
 #include <QVector>
 #include <memory>
-
-// One core record as it reached the coordinator.
-struct CoreRecord {
-    int type = 0;
-    int code = 0;
-    int length = 0;
-    QByteArray data; // the data bytes the length covers
-};
 
 // A device command (core record 0x6003): device, sub-address, command and payload.
 struct DeviceCommand {
@@ -27,41 +22,9 @@ struct DeviceCommand {
     QByteArray payload;
 };
 
-// A board variable write (device command 118) decoded from its payload; `wellFormed` when its
-// length byte, the value count of its mask and the trailing zero byte agree with its size.
-struct VariableWrite {
-    int slave = 0;
-    int first = 0;
-    quint32 mask = 0;
-    QVector<quint16> values;
-    bool wellFormed = false;
-};
-
 inline quint16 word(const QByteArray &bytes, int at)
 {
     return quint16(quint8(bytes.at(at)) | (quint8(bytes.at(at + 1)) << 8));
-}
-
-inline VariableWrite decodeVariableWrite(const QByteArray &p)
-{
-    VariableWrite w;
-    if (p.size() < 8)
-        return w;
-    w.slave = quint8(p.at(0));
-    const bool shortForm = w.slave < 16;
-    const int maskAt = shortForm ? 3 : 4;
-    w.first = shortForm ? quint8(p.at(2)) : word(p, 2);
-    for (int i = 0; i < 4; ++i)
-        w.mask |= quint32(quint8(p.at(maskAt + i))) << (8 * i);
-    int count = 0;
-    for (quint32 m = w.mask; m; m >>= 1)
-        count += int(m & 1);
-    const int valuesAt = maskAt + 4;
-    for (int k = 0; k < count && valuesAt + 2 * k + 1 < p.size(); ++k)
-        w.values << word(p, valuesAt + 2 * k);
-    w.wellFormed = quint8(p.at(1)) == p.size() && p.size() == valuesAt + 2 * count + 1 &&
-                   p.at(p.size() - 1) == 0;
-    return w;
 }
 
 // A display poller bound to (device, variable) that keeps what the core object asks of it.
@@ -142,20 +105,12 @@ public:
         QList<VariableWrite> out;
         for (const DeviceCommand &c : deviceCommands()) {
             if (c.command == DeviceWriteVariables)
-                out << decodeVariableWrite(c.payload);
+                out << VariableWrite::decode(c.payload);
         }
         return out;
     }
     // Mailbox records (slave 2, first 212, mask 7) as (code, low, high).
-    QList<QVector<quint16>> mailbox() const
-    {
-        QList<QVector<quint16>> out;
-        for (const VariableWrite &w : writes()) {
-            if (w.slave == MainBoardSlave && w.first == MailboxVariable && w.mask == 7)
-                out << w.values;
-        }
-        return out;
-    }
+    QList<QVector<quint16>> mailbox() const { return VariableWrite::mailbox(writes()); }
     // Read requests (device command 71) as slave, count, then the variable numbers.
     QList<QVector<int>> reads() const
     {
@@ -211,9 +166,7 @@ protected:
     void passToCoordinator(cmd2core_t *cmd) override
     {
         const std::unique_ptr<cmd2core_t> record(cmd);
-        CoreRecord r{
-            record->type, record->num, record->length,
-            QByteArray(reinterpret_cast<const char *>(record->data), qMax(0, record->length - 4))};
+        const CoreRecord r = CoreRecord::of(*record);
         QMutexLocker lock(&m_mutex);
         m_records << r;
         if (QThread::currentThread() != thread())

@@ -4,6 +4,8 @@
 // watched, the coordinator in master mode 5 with the simulator on ports of the test, and a job
 // loaded from text. Everything runs on the test's event loop but the interpreter, compiler and
 // link writer threads.
+#include "watchingcore.h"
+
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
@@ -21,14 +23,13 @@
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
-#include <QTimerEvent>
 #include <QtTest>
 #include <memory>
 
-// The core object with the ends of its runs recorded, and a look at every record of FromCore
-// before its drain takes it: the numNC of the progress records, the coordinator states, the
+// The core object with the ends of its runs recorded, and what the records of FromCore tell
+// before its drain takes them: the numNC of the progress records, the coordinator states, the
 // pause and resume of the interpreter.
-class JobCore : public ZelCNC
+class JobCore : public WatchingCore
 {
 public:
     void saveCurrentPoint(int kind, bool hold) override
@@ -67,32 +68,19 @@ public:
     int resumes = 0;
 
 protected:
-    void timerEvent(QTimerEvent *event) override
+    void see(const cmd2core_t &r) override
     {
-        look();
-        ZelCNC::timerEvent(event);
+        if (r.type == RecordBoard && r.num == C_progress)
+            progress << r.value<qint32>(0);
+        else if (r.type == RecordCore && r.num == C_core_state)
+            coreStates << r.data[2];
+        else if (r.type == RecordCore && r.num == C_pause)
+            ++pauses;
+        else if (r.type == RecordCore && r.num == C_resume)
+            ++resumes;
     }
 
 private:
-    // Takes the queue, notes what it holds and puts it back as it was, for the drain.
-    void look()
-    {
-        QList<cmd2core_t *> taken;
-        while (cmd2core_t *r = FromCore.takeFirst())
-            taken << r;
-        for (cmd2core_t *r : taken) {
-            if (r->type == RecordBoard && r->num == C_progress)
-                progress << r->value<qint32>(0);
-            else if (r->type == RecordCore && r->num == C_core_state)
-                coreStates << r->data[2];
-            else if (r->type == RecordCore && r->num == C_pause)
-                ++pauses;
-            else if (r->type == RecordCore && r->num == C_resume)
-                ++resumes;
-            FromCore.append(r, false);
-        }
-    }
-
     mutable QMutex m_lock;
     QStringList m_ends;
 };

@@ -14,10 +14,10 @@
 #include <motion/cwrite_master.h>
 #include <motion/devdrive.h>
 #include <motion/work_mode_t.h>
+#include <support/fakeboard.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
-#include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -242,17 +242,15 @@ void TstZelCNCLink::deviceCommand()
 void TstZelCNCLink::pollTimer()
 {
     ZelCNC cnc;
-    // The constructor starts the 128 ms main-loop timer; the link is polled on it: a datagram the reader's own signal does not take is
-    // read by the poll.
+    // The constructor starts the 128 ms main-loop timer; the link is polled on it: a datagram the
+    // reader's own signal does not take is read by the poll.
     ScopedMoving scoped(6);
     cnc.setCoreConfig();
-    QUdpSocket board;
-    QVERIFY(board.bind(QHostAddress::LocalHost, PortNoBoard));
+    FakeBoard board(QHostAddress::LocalHost, PortNoBoard);
+    QVERIFY(board.isBound());
     CRead_Master *reader = scoped.moving.master->reader;
     reader->socket->blockSignals(true);
-    QCOMPARE(
-        board.writeDatagram("\x01\x02", 2, QHostAddress::LocalHost, reader->socket->localPort()),
-        qint64(2));
+    QVERIFY(board.sendTo(QByteArray("\x01\x02", 2), reader->socket->localPort()));
     QTRY_VERIFY(!reader->dataReady() && reader->receiveBuffer[0] == 1 &&
                 reader->receiveBuffer[1] == 2);
     reader->socket->blockSignals(false);

@@ -1,8 +1,7 @@
 #pragma once
 
-// What the link tests share: a recording device, a scripted board (a UDP socket of the test on
-// the loopback address), local port bases probed free, hand-made frames, and a link master
-// aimed at the scripted board.
+// What the link tests share: a recording device, the fake board on the loopback address,
+// local port bases probed free, hand-made frames, and a link master aimed at the fake board.
 #include <motion/ccommon_master.h>
 #include <motion/cdevice.h>
 #include <motion/cread_master.h>
@@ -10,6 +9,9 @@
 #include <motion/cwrite_master.h>
 #include <motion/linkframe.h>
 #include <motion/work_mode_t.h>
+#include <support/boardframe.h>
+#include <support/bytes.h>
+#include <support/fakeboard.h>
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -50,38 +52,6 @@ private:
     }
 };
 
-// A board played by the test: a socket on `address`, any free port, keeping what it receives.
-class ScriptedBoard
-{
-public:
-    explicit ScriptedBoard(const QHostAddress &address = QHostAddress::LocalHost)
-    {
-        bound = socket.bind(address, 0);
-        QObject::connect(&socket, &QUdpSocket::readyRead, [this] {
-            while (socket.hasPendingDatagrams()) {
-                QByteArray d(int(socket.pendingDatagramSize()), '\0');
-                QHostAddress from;
-                quint16 fromPort = 0;
-                socket.readDatagram(d.data(), d.size(), &from, &fromPort);
-                received.append(d);
-                senderPorts.append(fromPort);
-            }
-        });
-    }
-
-    quint16 port() const { return socket.localPort(); }
-    void send(const QByteArray &datagram, quint16 toPort)
-    {
-        QCOMPARE(socket.writeDatagram(datagram, QHostAddress::LocalHost, toPort),
-                 qint64(datagram.size()));
-    }
-
-    QUdpSocket socket;
-    bool bound = false;
-    QList<QByteArray> received;
-    QList<quint16> senderPorts;
-};
-
 // A first local port for `count` consecutive binds of the link masters, each of them free just
 // now: the system picks a free port and the ones after it are tried. Parallel runs of the
 // suites then take ports of their own.
@@ -108,28 +78,15 @@ inline quint16 freePortBase(int count)
 }
 
 // A long frame as a board sends it: address 0x82 (or `address`), the payload, the sequence
-// number and the CRC.
+// number and the CRC, by the fake board's own codec.
 inline QByteArray boardFrame(const QByteArray &payload, int sequence, unsigned char address = 0x82)
 {
-    QByteArray f(payload.size() + 6, '\0');
-    unsigned char *p = reinterpret_cast<unsigned char *>(f.data());
-    p[1] = address;
-    p[2] = static_cast<unsigned char>(payload.size() + 1);
-    memcpy(p + 3, payload.constData(), size_t(payload.size()));
-    const bool restart = address & LinkRestartFlag;
-    completeLinkFrame(p, payload.size() + 3, restart, sequence);
-    return f;
+    BoardFrame f = BoardFrame::longFrame(payload, sequence, address & LinkRestartFlag);
+    f.address = address & LinkAddressMask;
+    return f.encoded();
 }
 
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray a;
-    for (int v : values)
-        a.append(char(v));
-    return a;
-}
-
-// A link master in mode 0 with a recording device, aimed at a scripted board on 127.0.0.1,
+// A link master in mode 0 with a recording device, aimed at the fake board on 127.0.0.1,
 // binding from a free port base. `startReader` runs the reader alone: the writer thread stays
 // idle, so a test drives the writer's turns itself.
 struct LinkRig {
@@ -153,11 +110,11 @@ struct LinkRig {
     {
         return master.reader->socket ? master.reader->socket->localPort() : 0;
     }
-    void boardSends(const QByteArray &datagram) { board.send(datagram, localPort()); }
+    void boardSends(const QByteArray &datagram) { QVERIFY(board.sendTo(datagram, localPort())); }
     CRead_Master *reader() { return master.reader; }
     CWrite_Master *writer() { return master.writer; }
 
-    ScriptedBoard board;
+    FakeBoard board;
     CCommon_Master master;
     RecordingDevice device;
     quint16 firstPort = 0;

@@ -1,22 +1,20 @@
 #pragma once
 
-// What the head-control board driver's tests share: a scripted unit on 127.0.0.1 that keeps
-// the payloads of the frames it receives and answers with frames of its own, the payloads of
-// the driver's keep-alive, and a driver set up against the unit with its ROM image in a
-// temporary profiles folder.
+// What the head-control board driver's tests share: the unit played by a fake board on
+// 127.0.0.1, the payloads of the driver's keep-alive, and a driver set up against the unit
+// with its ROM image in a temporary profiles folder.
 #include "linkrig.h"
 
 #include <core/kglobal.h>
 #include <motion/ccommon_master.h>
 #include <motion/crudp_master.h>
 #include <motion/markerdevice.h>
+#include <support/fakeboard.h>
 #include <support/fakecorebase.h>
 #include <support/testfiles.h>
 
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtTest>
-#include <functional>
 
 // A 'v' write of the driver: record type 2, the first variable, the mask and the values.
 inline QByteArray variablesPayload(int first, unsigned mask, std::initializer_list<int> values)
@@ -41,74 +39,6 @@ inline bool isKeepAlive(const QByteArray &payload)
                                      int(MarkerDevice::KeepAliveValue >> 16));
 }
 
-class ScriptedUnit
-{
-public:
-    explicit ScriptedUnit(quint16 port)
-    {
-        bound = socket.bind(QHostAddress::LocalHost, port);
-        QObject::connect(&socket, &QUdpSocket::readyRead, [this] { read(); });
-    }
-
-    quint16 port() const { return socket.localPort(); }
-    // Every long frame's payload received so far, in order, the keep-alive left out.
-    QList<QByteArray> commands() const
-    {
-        QList<QByteArray> out;
-        for (const QByteArray &p : payloads) {
-            if (!isKeepAlive(p))
-                out << p;
-        }
-        return out;
-    }
-    // A frame with `payload` (the type letter on) to the port the host last sent from.
-    void send(const QByteArray &payload)
-    {
-        const QByteArray frame = boardFrame(payload, sequence++);
-        socket.writeDatagram(frame, QHostAddress::LocalHost, hostPort);
-    }
-
-    QUdpSocket socket;
-    bool bound = false;
-    quint16 hostPort = 0;
-    int datagrams = 0;
-    int sequence = 0;
-    QList<QByteArray> payloads;
-    // Runs for each payload received.
-    std::function<void(const QByteArray &)> onPayload;
-
-private:
-    void read()
-    {
-        while (socket.hasPendingDatagrams()) {
-            QByteArray d(int(socket.pendingDatagramSize()), '\0');
-            QHostAddress from;
-            quint16 fromPort = 0;
-            socket.readDatagram(d.data(), d.size(), &from, &fromPort);
-            hostPort = fromPort;
-            ++datagrams;
-            const unsigned char *p = reinterpret_cast<const unsigned char *>(d.constData());
-            int at = 0;
-            while (at + 2 <= d.size()) {
-                if (!(p[at + 1] & 0x80)) { // a poll: header and address
-                    at += 2;
-                    continue;
-                }
-                if (at + 3 > d.size())
-                    break;
-                const int length = p[at + 2];
-                if (at + length + 5 > d.size())
-                    break;
-                const QByteArray payload = d.mid(at + 3, length - 1);
-                payloads << payload;
-                if (onPayload)
-                    onPayload(payload);
-                at += length + 5;
-            }
-        }
-    }
-};
-
 // The profiles folder of the tests: kglobal points at it for the rig's life.
 class ScopedProfilesFolder
 {
@@ -131,10 +61,11 @@ private:
     ScopedHomeAndWorkingDir m_home;
 };
 
-// The driver of unit 1 against a scripted unit on `unitPort`; its link binds from
-// `masterPort` on.
+// The driver of unit 1 against a fake board on `unitPort`; its link binds from `masterPort`
+// on.
 struct MarkerRig {
-    MarkerRig(quint16 unitPort, quint16 masterPort) : scope(&core), unit(unitPort)
+    MarkerRig(quint16 unitPort, quint16 masterPort)
+        : scope(&core), unit(QHostAddress::LocalHost, unitPort)
     {
         CRUDP_Master::MasterPort = masterPort;
         device = new MarkerDevice(new CCommon_Master(0));
@@ -145,18 +76,29 @@ struct MarkerRig {
     }
     ~MarkerRig() { delete device; }
 
+    // The payloads the unit received, in order, the keep-alive left out.
+    QList<QByteArray> commands() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray &p : unit.payloads()) {
+            if (!isKeepAlive(p))
+                out << p;
+        }
+        return out;
+    }
+
     // Starts the link and waits for the writer's first poll, so that the unit's frames are
     // dispatched from then on.
     void startLink()
     {
         device->start();
-        QTRY_VERIFY(unit.datagrams > 0);
+        QTRY_VERIFY(!unit.datagrams().isEmpty());
         QTRY_VERIFY(device->master->reader->processing);
     }
 
     FakeCoreBase core;
     ScopedCoreObject scope;
     ScopedProfilesFolder profiles;
-    ScriptedUnit unit;
+    FakeBoard unit;
     MarkerDevice *device = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "encoderrig.h"
 
+#include <support/bytes.h>
+
 #include <QByteArray>
 #include <QVector>
 #include <initializer_list>
@@ -10,15 +12,6 @@
 inline QByteArray dataOf(const cmdNodeGTech_t &node)
 {
     return QByteArray(reinterpret_cast<const char *>(node.data), qMin(int(node.dataLen), 64));
-}
-
-// Bytes written out by hand.
-inline QByteArray bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(quint8(v)));
-    return out;
 }
 
 // A modal record of G code `code` (G28.9 as 289) over the axes of `mask`.

@@ -212,8 +212,8 @@ void TstCMoving::invalidModeBecomesUdp()
 
 void TstCMoving::pollReadsOnlyWhatIsPending()
 {
-    ScriptedBoard board;
-    QVERIFY(board.bound);
+    FakeBoard board;
+    QVERIFY(board.isBound());
     CMoving moving(6);
     moving.CreateObjects();
     // Before the link is open there is nothing to read.
@@ -226,7 +226,7 @@ void TstCMoving::pollReadsOnlyWhatIsPending()
     QVERIFY(!reader->dataReady());
     // A datagram the reader's own signal does not take: the poll does.
     reader->socket->blockSignals(true);
-    board.send(QByteArray("\x01\x02\x03", 3), reader->socket->localPort());
+    QVERIFY(board.sendTo(QByteArray("\x01\x02\x03", 3), reader->socket->localPort()));
     QTRY_VERIFY(reader->dataReady());
     moving.DoCmd(cmd2core_t::create(C_poll));
     QVERIFY(!reader->dataReady());

@@ -576,8 +576,8 @@ void TstCPrivodSimulator::lineWithTechnologyCodeRunsAsALine()
 
 void TstCPrivodSimulator::foreignHostChangesNothing()
 {
-    ScriptedBoard stranger(QHostAddress(QStringLiteral("127.0.0.2")));
-    if (!stranger.bound)
+    FakeBoard stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    if (!stranger.isBound())
         QSKIP("127.0.0.2 cannot be bound here");
     SimulatorRig rig(PortForeign);
     rig.sim->SetProcessingTime(3600 * 1000);
@@ -586,9 +586,9 @@ void TstCPrivodSimulator::foreignHostChangesNothing()
     QCOMPARE(rig.sim->senderPort, rig.host.localPort());
 
     // A clear and a stop from another host, then a poll of the host.
-    stranger.send(commandFrame(bytes({15})), rig.sim->localPort());
-    stranger.send(commandFrame(bytes({0})), rig.sim->localPort());
-    stranger.send(Poll, rig.sim->localPort());
+    QVERIFY(stranger.sendTo(commandFrame(bytes({15})), rig.sim->localPort()));
+    QVERIFY(stranger.sendTo(commandFrame(bytes({0})), rig.sim->localPort()));
+    QVERIFY(stranger.sendTo(Poll, rig.sim->localPort()));
     rig.udpSend(Poll);
     // The block's acknowledge and the host's short answer; nothing for the stranger.
     QTRY_COMPARE(rig.sim->answerQueue.count(), 2);
@@ -605,7 +605,7 @@ void TstCPrivodSimulator::foreignHostChangesNothing()
     rig.sim->slotSendData();
     QTRY_COMPARE(rig.received.size(), 3);
     QCOMPARE(unframe(rig.received[0]), ack(19, 1, 0));
-    QVERIFY(stranger.received.isEmpty());
+    QVERIFY(stranger.datagrams().isEmpty());
 }
 
 // The packets of `type` the device was handed.

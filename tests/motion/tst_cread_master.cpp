@@ -263,9 +263,9 @@ void TstCReadMaster::framesBeforeTheFirstWriteOnlyChecked()
     // The writer's first complete datagram, the poll, reaches the board.
     rig.poll();
     QVERIFY(rig.reader()->processing);
-    QTRY_COMPARE(rig.board.received.size(), 1);
-    QCOMPARE(rig.board.received[0], bytes({0xBF, 0x22}));
-    QCOMPARE(rig.board.senderPorts[0], rig.localPort());
+    QTRY_COMPARE(rig.board.datagrams().size(), 1);
+    QCOMPARE(rig.board.datagrams()[0], bytes({0xBF, 0x22}));
+    QCOMPARE(rig.board.senderPorts()[0], rig.localPort());
     rig.boardSends(example1());
     QTRY_COMPARE(rig.device.packets.size(), 1);
     // The first good frame while the carrier timer runs: restored.
@@ -276,13 +276,13 @@ void TstCReadMaster::framesBeforeTheFirstWriteOnlyChecked()
 
 void TstCReadMaster::foreignSenderDropped()
 {
-    ScriptedBoard stranger(QHostAddress(QStringLiteral("127.0.0.2")));
-    if (!stranger.bound)
+    FakeBoard stranger(QHostAddress(QStringLiteral("127.0.0.2")));
+    if (!stranger.isBound())
         QSKIP("127.0.0.2 cannot be bound here");
     LinkRig rig;
     rig.startReader();
     rig.poll();
-    stranger.send(example0(), rig.localPort());
+    QVERIFY(stranger.sendTo(example0(), rig.localPort()));
     rig.boardSends(example1());
     // Both datagrams are queued at the reader once sent on the loopback.
     QTRY_VERIFY(!rig.reader()->dataReady() && !rig.device.packets.isEmpty());
@@ -333,7 +333,7 @@ void TstCReadMaster::restartReportsTheDeviceUp()
     LinkRig rig(2);
     rig.master.start();
     // The writer's poll goes out at its start; the board answers.
-    QTRY_COMPARE(rig.board.received.size(), 1);
+    QTRY_COMPARE(rig.board.datagrams().size(), 1);
     QTRY_VERIFY(rig.reader()->processing);
     rig.boardSends(example0());
     QTRY_COMPARE(rig.device.eventNames, QStringList({"restored"}));
@@ -352,10 +352,10 @@ void TstCReadMaster::restartReportsTheDeviceUp()
     QCOMPARE(rig.device.packets.size(), 1);
 
     rig.device.DirectCmd(4);
-    QTRY_COMPARE(rig.board.received.size(), 2);
+    QTRY_COMPARE(rig.board.datagrams().size(), 2);
     // Sent from the new port, with the restart flag; the writer's second frame.
-    QCOMPARE(rig.board.senderPorts[1], port);
-    QCOMPARE(rig.board.received[1], boardFrame(bytes({0x04}), 0, 0xA2));
+    QCOMPARE(rig.board.senderPorts()[1], port);
+    QCOMPARE(rig.board.datagrams()[1], boardFrame(bytes({0x04}), 0, 0xA2));
     QTRY_VERIFY(rig.reader()->processing);
     rig.boardSends(boardFrame(bytes({'6'}), 2));
     QTRY_COMPARE(rig.device.packets.size(), 2);

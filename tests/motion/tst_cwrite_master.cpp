@@ -92,20 +92,20 @@ void TstCWriteMaster::pollAndFramesOfARunningWriter()
     rig.master.start();
     // The poll at the thread's start, to address 2 with the restart flag: the reader has not
     // heard the board.
-    QTRY_COMPARE(rig.board.received.size(), 1);
-    QCOMPARE(rig.board.received[0], bytes({0xBF, 0x22}));
-    QCOMPARE(rig.board.senderPorts[0], rig.localPort());
+    QTRY_COMPARE(rig.board.datagrams().size(), 1);
+    QCOMPARE(rig.board.datagrams()[0], bytes({0xBF, 0x22}));
+    QCOMPARE(rig.board.senderPorts()[0], rig.localPort());
 
     QCOMPARE(rig.device.DirectCmd(4), 4);
-    QTRY_COMPARE(rig.board.received.size(), 2);
-    QCOMPARE(rig.board.received[1], bytes({0xB1, 0xA2, 0x02, 0x04, 0x00, 0xA4, 0xA2}));
+    QTRY_COMPARE(rig.board.datagrams().size(), 2);
+    QCOMPARE(rig.board.datagrams()[1], bytes({0xB1, 0xA2, 0x02, 0x04, 0x00, 0xA4, 0xA2}));
 
     // The board is heard: the restart flag goes, the sequence goes on.
     rig.boardSends(bytes({0xBD, 0x82, 0x02, 0x04, 0x00, 0xA4, 0xA2}));
     QTRY_COMPARE(rig.device.packets.size(), 1);
     rig.device.DirectCmd(4);
-    QTRY_COMPARE(rig.board.received.size(), 3);
-    QCOMPARE(rig.board.received[2], bytes({0xBD, 0x82, 0x02, 0x04, 0x01, 0x85, 0xB2}));
+    QTRY_COMPARE(rig.board.datagrams().size(), 3);
+    QCOMPARE(rig.board.datagrams()[2], bytes({0xBD, 0x82, 0x02, 0x04, 0x01, 0x85, 0xB2}));
 }
 
 void TstCWriteMaster::turnOfThreeDatagrams()
@@ -118,15 +118,15 @@ void TstCWriteMaster::turnOfThreeDatagrams()
     QCOMPARE(rig.writer()->CheckAndWriteMessage(), 3 * 309);
     QCOMPARE(rig.writer()->queue.count(), 1);
     QVERIFY(rig.reader()->processing);
-    QTRY_COMPARE(rig.board.received.size(), 3);
+    QTRY_COMPARE(rig.board.datagrams().size(), 3);
     for (int d = 0; d < 3; ++d)
-        checkFrames(rig.board.received[d], 3, 103, 3 * d, 0xA2);
+        checkFrames(rig.board.datagrams()[d], 3, 103, 3 * d, 0xA2);
     // The payload of the fourth entry (the second of the second datagram) as queued.
-    QCOMPARE(int(rig.board.received[1][103 + 3]), 4 + 2);
+    QCOMPARE(int(rig.board.datagrams()[1][103 + 3]), 4 + 2);
 
     QCOMPARE(rig.writer()->CheckAndWriteMessage(), 103);
-    QTRY_COMPARE(rig.board.received.size(), 4);
-    checkFrames(rig.board.received[3], 1, 103, 9, 0xA2);
+    QTRY_COMPARE(rig.board.datagrams().size(), 4);
+    checkFrames(rig.board.datagrams()[3], 1, 103, 9, 0xA2);
     QVERIFY(rig.writer()->queue.isEmpty());
 }
 

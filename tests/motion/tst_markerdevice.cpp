@@ -122,7 +122,7 @@ private slots:
 void TstMarkerDevice::pushSendsTheStagesInOrder()
 {
     MarkerRig rig(PushUnitPort, PushMasterPort);
-    QVERIFY(rig.unit.bound);
+    QVERIFY(rig.unit.isBound());
     MessageCollector messages;
     rig.core.romSector = 128;
     rig.core.xorMasks[0] = 0x12345678;
@@ -161,7 +161,7 @@ void TstMarkerDevice::pushSendsTheStagesInOrder()
 
     rig.startLink();
     // The unit reports its restart: the push begins.
-    rig.unit.send(bytes({'Y'}));
+    rig.unit.sendPacket(bytes({'Y'}));
     QTRY_VERIFY_WITH_TIMEOUT(!rig.device->notConfigured, 10000);
     QVERIFY(!rig.device->configureTimer.isActive());
     QCOMPARE(rig.device->configureStage, 0);
@@ -199,15 +199,15 @@ void TstMarkerDevice::pushSendsTheStagesInOrder()
         bytes({118, 2, 9, 255, 4, 0, 0, 0, 0, 0}),
         bytes({118, 2, 9, 255, 8, 0, 0, 0, 0, 0}),
     };
-    QTRY_COMPARE(rig.unit.commands().size(), expected.size());
-    QCOMPARE(rig.unit.commands(), expected);
+    QTRY_COMPARE(rig.commands().size(), expected.size());
+    QCOMPARE(rig.commands(), expected);
     QCOMPARE(rig.core.unitCalls, QStringList({"sendMultidevPLCFunctions", "dev_thcCfg"}));
 }
 
 void TstMarkerDevice::skipWithEqualChecksumSkipsTheImage()
 {
     MarkerRig rig(SkipEqualUnitPort, SkipEqualMasterPort);
-    QVERIFY(rig.unit.bound);
+    QVERIFY(rig.unit.isBound());
     rig.core.skipBurn = true;
     // 20000 bytes: the checksum is that of the first 16384, which differs from the whole's.
     const QByteArray rom = image(20000);
@@ -217,19 +217,20 @@ void TstMarkerDevice::skipWithEqualChecksumSkipsTheImage()
     QVERIFY(head != Fast_CRC16(raw, 20000));
     const QByteArray request = bytes({118, 2, 13, 212, 7, 0, 0, 0, 20, 0, 0x20, 0x4E, 0, 0});
     bool replied = false;
-    rig.unit.onPayload = [&](const QByteArray &p) {
+    QObject::connect(&rig.unit, &FakeBoard::commandReceived, &rig.unit, [&](const QByteArray &p) {
         if (p == request && !replied) {
             replied = true;
-            rig.unit.send(bytes({'M', 'R', head & 0xFF, head >> 8, 1, 2, 3, 4, 5, 6, 10, 0, 0, 7}));
+            rig.unit.sendPacket(
+                bytes({'M', 'R', head & 0xFF, head >> 8, 1, 2, 3, 4, 5, 6, 10, 0, 0, 7}));
         }
-    };
+    });
     LogCapture log;
     rig.startLink();
     rig.device->DeviceUpEvent();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.device->notConfigured, 10000);
     QVERIFY(log.contains("ZELHEAD::ROMFS wasn't changed. Skip burn:"));
     QVERIFY(log.contains("Marker:: IP(010.000.000.007)  MAC(01:02:03:04:05:06)"));
-    const QList<QByteArray> commands = rig.unit.commands();
+    const QList<QByteArray> commands = rig.commands();
     // The request goes twice a tick until the reply comes; then stage 3 follows.
     int requests = 0;
     while (requests < commands.size() && commands[requests] == request)
@@ -245,7 +246,7 @@ void TstMarkerDevice::skipWithEqualChecksumSkipsTheImage()
 void TstMarkerDevice::skipWithDifferentChecksumWritesTheImage()
 {
     MarkerRig rig(SkipDifferentUnitPort, SkipDifferentMasterPort);
-    QVERIFY(rig.unit.bound);
+    QVERIFY(rig.unit.isBound());
     rig.core.skipBurn = true;
     rig.core.romSector = 100;
     const QByteArray rom = image(250);
@@ -254,17 +255,17 @@ void TstMarkerDevice::skipWithDifferentChecksumWritesTheImage()
         quint16(Fast_CRC16(reinterpret_cast<const unsigned char *>(rom.constData()), 250) ^ 1);
     const QByteArray request = bytes({118, 2, 13, 212, 7, 0, 0, 0, 20, 0, 250, 0, 0, 0});
     bool replied = false;
-    rig.unit.onPayload = [&](const QByteArray &p) {
+    QObject::connect(&rig.unit, &FakeBoard::commandReceived, &rig.unit, [&](const QByteArray &p) {
         if (p == request && !replied) {
             replied = true;
-            rig.unit.send(
+            rig.unit.sendPacket(
                 bytes({'M', 'R', other & 0xFF, other >> 8, 0, 0, 0, 0, 0, 0, 127, 0, 0, 1}));
         }
-    };
+    });
     rig.startLink();
     rig.device->DeviceUpEvent();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.device->notConfigured, 10000);
-    QList<QByteArray> commands = rig.unit.commands();
+    QList<QByteArray> commands = rig.commands();
     while (!commands.isEmpty() && commands.first() == request)
         commands.removeFirst();
     // From sector 8192 / 100 = 81 on, the last of 50 bytes padded to 100, then the end.
@@ -342,7 +343,7 @@ void TstMarkerDevice::restartDuringTheImageWriteStartsOver()
 void TstMarkerDevice::stoppedUnitStaysSilent()
 {
     MarkerRig rig(LinkUnitPort, LinkMasterPort);
-    QVERIFY(rig.unit.bound);
+    QVERIFY(rig.unit.isBound());
     rig.startLink();
     QVERIFY(rig.device->linkRunning);
     QVERIFY(rig.device->pingTimer.isActive());
@@ -351,8 +352,8 @@ void TstMarkerDevice::stoppedUnitStaysSilent()
     QCOMPARE(rig.device->noTrafficTimer.interval(), 3000);
     // The ping: command 86, then the keep-alive in the mailbox.
     rig.device->pingTheBoard();
-    QTRY_VERIFY(rig.unit.payloads.contains(bytes({86})));
-    QTRY_VERIFY(rig.unit.payloads.contains(mailboxPayload(
+    QTRY_VERIFY(rig.unit.payloads().contains(bytes({86})));
+    QTRY_VERIFY(rig.unit.payloads().contains(mailboxPayload(
         222, int(MarkerDevice::KeepAliveValue & 0xFFFF), int(MarkerDevice::KeepAliveValue >> 16))));
 
     // A running link is restarted after its no-traffic time: on the next local port.
@@ -367,12 +368,12 @@ void TstMarkerDevice::stoppedUnitStaysSilent()
     QVERIFY(!rig.device->pingTimer.isActive());
     QVERIFY(!rig.device->configureTimer.isActive());
     // Its time running out anyway, a stopped link is not started again.
-    const int datagrams = rig.unit.datagrams;
+    const int datagrams = rig.unit.datagrams().size();
     rig.device->noTraffic();
     QVERIFY(!rig.device->linkRunning);
     QVERIFY(!rig.device->noTrafficTimer.isActive());
     QVERIFY(!rig.device->master->writer->isRunning());
-    QCOMPARE(rig.unit.datagrams, datagrams);
+    QCOMPARE(rig.unit.datagrams().size(), datagrams);
 }
 
 void TstMarkerDevice::setVariablesWithoutMaskSendsNothing()
