@@ -449,6 +449,9 @@ void CPrivodSimulator::Stop()
 void CPrivodSimulator::ProgramClear()
 {
     program.clear();
+    // A block dropped while it ran was loaded into the model: the first motion block of the
+    // next program must be loaded afresh, or it runs on the dropped block's deltas.
+    blockStart = true;
     currentBlock = &alarm_cwait;
     tickCount = 0;
     currentNumber = 0;

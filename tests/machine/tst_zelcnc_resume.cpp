@@ -106,10 +106,8 @@ void TstZelCNCResume::jobStoppedInsideALineResumes()
     QVERIFY(run.rig.start());
     QTRY_VERIFY_WITH_TIMEOUT(finished(cnc), 60000);
     QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
-    // After a stopped run the next program's first acceleration piece is lost between the
-    // streaming device and the simulator: any job started after a stop, from its first record
-    // as well, ends 0.104 mm short along its first move here.
-    QEXPECT_FAIL("", "the first block after a stopped run is lost on the simulator", Continue);
+    // The stop dropped the simulator's program inside a line: the resume's first acceleration
+    // piece still runs in full, so the job ends on its planned end point.
     QVERIFY2(at(drive->machinePosition(), 60, 40), qPrintable(where(drive->machinePosition())));
     QVERIFY2(qAbs(drive->machinePosition().x - 60) < 0.2 &&
                  qAbs(drive->machinePosition().y - 40) <= Tolerance,

@@ -39,6 +39,8 @@ enum : quint16 {
     PortLinkMaster,
     PortBevelSpline,
     PortKept,
+    // Taken from a range of its own, clear of the ones above and of the other suites'.
+    PortDropped = 29700,
 };
 
 using Sim = CPrivodSimulator;
@@ -101,6 +103,8 @@ private slots:
     void flyTechnologyBlockStoredAndAcknowledged();
     void endOfProgramEmptiesTheFill();
     void stopAcknowledgesZero();
+    void programDroppedInsideABlock_data();
+    void programDroppedInsideABlock();
     void manualMotionWithoutSpeedsEnds();
     void positionCommands();
     void keptMembers();
@@ -413,6 +417,38 @@ void TstCPrivodSimulator::stopAcknowledgesZero()
     QCOMPARE(rig.answers(), QList<QByteArray>{ack(0, 0, 0)});
     QVERIFY(rig.sim->program.isEmpty());
     QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+}
+
+void TstCPrivodSimulator::programDroppedInsideABlock_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("stop") << 0;
+    QTest::newRow("clear") << 15;
+}
+
+// A program dropped while a line runs leaves nothing of that line behind: the first line of
+// the next program is loaded into the model and runs all its steps at its own velocity.
+void TstCPrivodSimulator::programDroppedInsideABlock()
+{
+    QFETCH(int, command);
+    SimulatorRig rig(PortDropped);
+    rig.startIdle();
+    rig.stream({xLine(1, 5000, 1), techBlock(2, 2030)});
+    rig.start();
+    rig.sim->PrivodStep();
+    QCOMPARE(position(rig, 0), 1024);
+    rig.receive(commandFrame(bytes({command})));
+    rig.answers();
+    QVERIFY(rig.sim->program.isEmpty());
+
+    // The next program from block 1: 100 steps at 2 steps per step, then the end record.
+    rig.stream({xLine(1, 100, 2), techBlock(2, 2030)});
+    rig.start();
+    QCOMPARE(rig.sim->currentNumber, 1);
+    rig.sim->PrivodStep();
+    QCOMPARE(position(rig, 0), 1024 + 100 * 2);
+    QCOMPARE(rig.sim->mode, Sim::ModeStopped);
+    QVERIFY(rig.sim->program.isEmpty());
 }
 
 void TstCPrivodSimulator::manualMotionWithoutSpeedsEnds()
