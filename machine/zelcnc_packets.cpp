@@ -237,7 +237,8 @@ void ZelCNC::unknownData(const quint8 *data, int length)
         boardFirmwareVersion = firmwareOf(packet);
         break;
     case 'c':
-        catDataMessage(data, length);
+        // The record's length, never more than its data hold.
+        catDataMessage(data, dataBytes + RecordHeader);
         break;
     default: {
         QDebug line = qDebug().noquote();
