@@ -78,7 +78,7 @@ static WindowFigures runOnSimulator(const QString &path, quint32 window)
     {
         ZelCNC cnc;
         setUpMill(cnc);
-        cnc.bufferSizeSetting = window;
+        cnc.cmd_fifo_size = window;
         CMoving moving(CMoving::ModeProcess);
         Moving = &moving;
         moving.CreateObjects();

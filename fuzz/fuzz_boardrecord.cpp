@@ -3,7 +3,8 @@
 // (m = 0: the rest of the input), the record's length being m + 4. Data byte 0 claims the
 // packet's length, which may disagree with the record; each record lies in a buffer of exactly
 // its size, so that a read past it is a sanitizer report. A record whose packet does not fit
-// must leave the packet count as it was.
+// (a frame is at least address, letter and five trailing bytes) must leave the packet count as
+// it was.
 #include "fuzzsupport.h"
 
 #include <machine/zelcnc.h>
@@ -27,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (pos < size) {
         std::vector<unsigned char> record = zelFuzzNextChunk(data, size, pos);
         const size_t m = record.size();
-        const int before = cnc->boardPacketCount();
+        const quint32 before = cnc->boardPacketCount();
         const int length = int(m) + RecordHeader;
         cnc->unknownData(record.empty() ? nullptr : record.data(), length);
         const int n = m > 0 ? record[0] : 0;
-        if (cnc->boardPacketCount() != before && (n < 2 || n + 5 > length))
+        if (cnc->boardPacketCount() != before && (n < 7 || n + 5 > length))
             zelFuzzFail("a packet that does not fit its record was taken");
     }
     return 0;

@@ -20,4 +20,9 @@ public:
     virtual void setValue(int value, bool force) = 0;
     // Asks for one refresh of the variable `ms` milliseconds from now.
     virtual void updateOnce(int ms) = 0;
+    // Automatic refresh: the period (ms, 0 for none) and the time left until the next; the
+    // main loop takes 128 ms off every tick and lets four pollers check in turn.
+    int autoUpdatePeriod = 0;
+    int autoUpdateRemaining = 0;
+    virtual void checkAutoUpdate() {}
 };

@@ -29,6 +29,7 @@
 #include <machine/ccutprocessdata.h>
 #include <machine/dxf_layer_cfg_t.h>
 #include <machine/dxf_tech_data_t.h>
+#include <machine/gcodes_option_t.h>
 #include <machine/gamepad_cfg_t.h>
 #include <machine/interface_3d_data_t.h>
 #include <machine/kheightmap.h>
@@ -46,6 +47,7 @@
 #include <machine/device_var_array_t.h>
 #include <machine/ksdisplayitembase.h>
 #include <motion/markerdevice.h>
+#include <motion/work_mode_t.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -62,6 +64,7 @@
 #include <QVector>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -276,7 +279,7 @@ public:
     int configuredAxes() const override { return configuredAxesMask; }
     int enabledAxes() const override { return enabledAxesMask; }
     int getAxesConfig() const override { return axesConfiguration; }
-    double processingTime() const override { return controllerProcessingTime; }
+    double processingTime() const override { return interpolation_period; }
     double exactStopAngle() const override { return exactStopAngleRadians; }
     double arcOverrideRatio() const override { return arcOverride; }
     int tubeType() const override { return tubeTypeCode; }
@@ -295,7 +298,7 @@ public:
     SharedValue<int> enabledAxesMask{0x1ff};
     // Attribute "vsetup" of "cnc-drivers-cfg".
     SharedValue<int> axesConfiguration{0};
-    SharedValue<double> controllerProcessingTime{0.000081};
+    SharedValue<double> interpolation_period{0.000081};
     SharedValue<double> exactStopAngleRadians{0.17453292519943295};
     SharedValue<double> arcOverride{1.0};
     SharedValue<int> tubeTypeCode{100};
@@ -350,6 +353,49 @@ public:
     QTimer *positionSaveTimer() { return &m_positionSaveTimer; }
     QTimer *progressSaveTimer() { return &m_progressSaveTimer; }
 
+    // The main loop (zelcnc_loop.cpp), GUI thread. Every tick first takes the compiler's
+    // critical stop; the 50 ms tick only drains FromCore; every other tick polls the devices,
+    // the external units' status queues, one queued action (32 ms apart at least) and four
+    // display pollers, then does the work of its own timer.
+    // The link watchdog (1,666 ms): the board's keep-alive, the units' and the board's silence.
+    void linkWatchdog();
+    // The job file watch (automatic reload while idle) and the interpreter's errors while
+    // running (1,111 ms).
+    void checkJobFile();
+    bool sensorErrorRaised(unsigned code) const;
+    // The sensor errors 0 to 62: bit code of sensorErrorMask, G-variable 9300 + code, and 9300
+    // while any is raised.
+    static constexpr unsigned MaxSensorError = 62;
+    static constexpr int SensorErrorVariable = 9300;
+    void setSenError(unsigned code) override;
+    void clearSenError(unsigned code) override;
+    // Counts the 200 ms ticks (the firmware loader reads it).
+    quint32 tick200Count = 0;
+    // The power-supply link kind of the plasma process; 3 polls the serial link.
+    int plasma_control = 0;
+    gcodes_option_t gcodes_option;
+    // The modification time of the job file when it was last loaded.
+    QDateTime jobFileTime() const { return m_jobFileTime; }
+    // Calls of the main loop into the I/O expansion, pendants, key panels, actions, screens,
+    // PLC, process control, servo supervision, external units and job control; each does
+    // nothing until its subsystem is built (applyAction restarts the action spacing).
+    virtual void checkExpandIO();
+    virtual void checkXHC();
+    virtual void zelpanelTest();
+    virtual void testPressedHWKeysItems();
+    virtual void applyAction(const QString &action, int number, KXmlItem *item, bool flag);
+    virtual void displayItemHandler();
+    virtual void checkSoftPLC();
+    virtual void checkJoyJogEvents();
+    virtual void checkADCItems();
+    virtual void exhaustControlHandler();
+    virtual void checkServoPidError();
+    virtual void updateMarkerData(zelcnc_hw_t *record, int device, MarkerDevice *unit);
+    virtual void checkMultidevMappedInputs(int unit, quint32 inputs, quint32 lastInputs);
+    virtual void updateMultidevProc(int unit, int process);
+    virtual bool loadFileNow(const QString &file);
+    void resetProgramState2() override;
+
     // The motion core's records (zelcnc_fifo.cpp), GUI thread. The constructor starts the six
     // main-loop timers; the 50 ms tick drains FromCore, and every timer event first looks at
     // the critical compiler stop flag. initTimers (zelcnc_init.cpp) adds the 1,666 ms link
@@ -357,8 +403,11 @@ public:
     void initTimers();
     // Takes every record queued on FromCore, in queue order, handles it and deletes it.
     void checkFifo();
-    // Core record 2: keeps the coordinator flags and state.
+    // Core record 2: state 1 (re)starts the configuration push in 1000 ms; the link coming
+    // back (bit 2 cleared) starts it when none is pending. Keeps the flags and the state.
     void changeCoreStatus(const quint8 *data);
+    QTimer *configureTimer() { return &m_configureTimer; }
+    QTimer *dncLineTimer() { return &m_dncLineTimer; }
 
     // The link to the motion core (zelcnc_link.cpp), GUI thread. Every call reaches the
     // coordinator `Moving` directly and does nothing while there is none.
@@ -366,25 +415,64 @@ public:
     // the axes' pulses per unit and accelerations, the board's address and port, the buffer
     // window and the end-of-program flag.
     void setCoreConfig();
-    // Board record 0x800B: `data` is the record's data (byte 0 the packet length n, the packet
-    // from byte 1), `length` the record's length. Counts the packet, restarts the no-traffic
-    // timer, counts gaps of the sequence byte and hands '6' and '9' packets to
-    // DevDrive::positionData, 'C' packets to DevDrive::cmdData. A packet longer than its record
-    // is dropped with a debug line.
+    // Board packets (zelcnc_packets.cpp), GUI thread.
+    // Board record 0x800B: `data` is the record's data (byte 0 the frame length n, the packet
+    // from byte 1: address, letter, payload, sequence, two check bytes), `length` the record's
+    // length (n + 5). Keeps the link statistics, restarts the no-traffic timer and routes the
+    // packet by its letter. A packet that does not fit its record, or that is too short for
+    // what its handler reads, is dropped with a debug line and changes nothing.
     void unknownData(const quint8 *data, int length);
+    // '$' packets: `packet` at the address byte, `payloadEnd` the packet bytes before the
+    // sequence byte.
+    void slaveData(const unsigned char *packet, int payloadEnd);
+    // Board message codes 1200 to 1215: every enabled external unit runs its PLC procedure
+    // "M" + mcode; the board gets 512 + slot in the mailbox once all of them are done.
+    void handleBroadcastEvent(int mcode, int slot);
+    // Asks the board for its version (device command 86) while the firmware is below 1; warns
+    // a few times of a firmware this program does not run with.
+    void checkVersion();
+    // The board name the last version packet reported ("" when it reported none).
+    QString boardName() const { return m_boardName; }
+    // Counts 0 to 100 with the board packets, then from 0 again.
+    int packetTick() const { return m_packetTick; }
+    // Set by a mode message: the next position packet is not decoded.
+    bool skipNextPosition = false;
+    // Handlers of the board packets' contents: `packet` at the address byte (`message` at the
+    // sub-type byte, `data` at the torch height controller's first byte), `length` the bytes
+    // from there before the sequence byte. Each does nothing until its subsystem is built.
+    virtual void zelcncData(const unsigned char *packet, int length);
+    virtual void messageData(const unsigned char *message, int length);
+    virtual void encoderData(const unsigned char *packet, int length);
+    virtual void encoderData2(const unsigned char *packet, int length);
+    // `data` at the frame length byte, `length` the record's length.
+    virtual void catDataMessage(const unsigned char *data, int length);
+    virtual void checkAlarmMessage(unsigned char code, unsigned value);
+    // `values` holds `n` 32-bit little-endian values, unaligned.
+    virtual void workOffsetData(const unsigned char *values, unsigned char n);
+    virtual void zelthcData(const unsigned char *data, int length);
+    // Job and motion control: the jog border after each position packet, and the feed and
+    // rapid override ceilings (G-variables 7072, 7079), sent to the board.
+    virtual void checkJogBorder();
+    virtual void setMotionOverspeed(double v);
+    virtual void setMotionOverspeedG0(double v);
     // The no-traffic timer (noTraffic, started by the constructor): every board packet
     // restarts it with 3000 ms, the position feedback with `ms`.
     void restartNoTrafficTimer(int ms) override;
     QTimer *noTrafficTimer() { return &m_noTrafficTimer; }
     bool trafficLost() const { return m_trafficLost; }
-    int sequenceGaps() const { return m_sequenceGaps; }
+    quint32 sequenceGaps() const { return m_sequenceGaps; }
     double firmwareVersion() const override { return boardFirmwareVersion; }
     // Link settings: the board's UDP port (the address is `controllerAddress`), the buffer
     // window in bytes (32768 once the firmware is above 17), the end-of-program flag (off: the
     // streaming device sends no device command 16 after a program), the board's firmware.
     quint16 controllerPort = 8420;
-    quint32 bufferSizeSetting = 2048;
-    bool endOfProgramCommand = false;
+    quint32 cmd_fifo_size = 2048;
+    // The low byte goes to the link configuration's last byte.
+    int stand_alone_support = 0;
+    // The EtherCAT master drives the axes: the block compiler takes its wide step limits.
+    int ecat_enabled = 0;
+    // The link configuration as the last setCoreConfig filled it.
+    const work_mode_t &linkConfigStaging() const { return m_linkConfig; }
     double boardFirmwareVersion = 0.0;
 
     quint16 coreFlags() const { return m_coreFlags; }
@@ -482,7 +570,7 @@ public:
     double toolOffsetC(int tool) const override;
     // Restarts the position feedback's start clock.
     void startTimeReset() override;
-    int boardPacketCount() const { return m_boardPackets; }
+    quint32 boardPacketCount() const { return m_boardPackets; }
     // A loader answer of a board (32 bytes). Until the updates service is built it is kept:
     // the last one and the number received.
     void handlerZelLoader(unsigned char *datagram) override;
@@ -531,9 +619,9 @@ public:
     static constexpr quint32 ExchangeRecordEmpty = 0xA55AA55A;
     int multidevCount() const { return int(m_units.size()); }
     MarkerDevice *multidev(int index) const;
-    // Takes every unit's queued status records under MarkerMutex and hands each to its driver;
-    // the newest record of a unit stays queued, its message consumed, for the unit's input
-    // readers.
+    // Takes every unit's queued status records out under MarkerMutex and handles each (its
+    // message, the unit's data, mapped inputs and PLC procedure); the newest record of a unit
+    // stays queued as its current status, its message dispatched once.
     void drainMultidevQueues();
     const quint32 *exchangeRecord(int unit) const;
     void markExchangeRecordsEmpty() override;
@@ -545,7 +633,6 @@ public:
     quint32 outputsXorMasks[2] = {0, 0};
     // PID channel configurations of the units, from "autogas-pid-config-%d".
     autogas_pid_config_t pidConfigs[8] = {};
-    int broadcastsReady() const { return m_broadcastsReady; }
 
     // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
     // accepts the cutting mode and starts the USB pendant thread.
@@ -728,7 +815,8 @@ public:
     QList<KSDisplayItemBase *> displayPollers;
     int displayPollerCursor = 0;
     QList<action_item_t> queuedActions;
-    QTime lastActionTime;
+    // The clock of the queued actions' spacing, ms; a test puts its own in.
+    std::function<qint64()> actionClock = monotonicMs;
     ZelJob *directRunJob = nullptr;
     ZelJob *handlerJob = nullptr;
     QString unitText;
@@ -880,6 +968,9 @@ private:
     void stopInterpreterThread();
     // The NC pointer, its source line and G-variable 6063.
     void setCurrentProgress(int record, int line);
+    // The drain's handlers of core records (0x9300) and progress records (0x9400, 50).
+    void coreRecord(const cmd2core_t &record);
+    void progressRecord(qint32 record, qint32 line);
     void addDefaultVariables();
     void refreshVariablesDocument();
     // Writes a copy of `doc` made under the document lock; nothing for a blocked document.
@@ -925,14 +1016,24 @@ private:
     int m_fifoTimer = 0;
     // The link to the motion core (zelcnc_link.cpp).
     bool m_trafficLost = false;
+    // -1 until the first packet: the first one counts no gap.
     int m_lastSequence = -1;
-    int m_sequenceGaps = 0;
+    quint32 m_sequenceGaps = 0;
+    int m_packetTick = 0;
+    QString m_boardName;
+    int m_versionWarnings = 0;
     quint16 m_coreFlags = 0;
     quint8 m_coreState = 0;
     double m_coreVersion = -1.0;
+    work_mode_t m_linkConfig{};
+    // The main loop (zelcnc_loop.cpp).
+    void runQueuedAction();
+    void pollDisplays();
+    qint64 m_lastActionMs = -1;
+    QDateTime m_jobFileTime;
     // Read by the interpreter thread.
     std::atomic<int> m_playerMode{0};
-    int m_boardPackets = 0;
+    quint32 m_boardPackets = 0;
     QByteArray m_loaderAnswer;
     int m_loaderAnswers = 0;
     // Run control (zelcnc_run.cpp).
@@ -1026,7 +1127,6 @@ private:
     void switchMultidev(int index, double value);
     std::vector<std::unique_ptr<MarkerDevice>> m_units;
     std::array<std::array<quint32, ExchangeRecordWords>, MultidevUnits> m_exchangeRecords{};
-    int m_broadcastsReady = 0;
     // Construction (zelcnc_init.cpp).
     void initHelpers();
     void setConstructionVariables();

@@ -8,10 +8,13 @@
 #include <motion/markermutex.h>
 
 #include <QDebug>
+#include <memory>
 
 // The link kind of the units: UDP to the unit's own address and port.
 static const int UnitMasterMode = 6;
 static const int DefaultUnitPort = 4220;
+// A status record sets the units' alive count to this many watchdog ticks.
+static const int AliveTicks = 2;
 
 static qint32 pidAttribute(const KXmlItem *item, const char *name)
 {
@@ -87,23 +90,35 @@ void ZelCNC::switchMultidev(int index, double value)
 
 void ZelCNC::drainMultidevQueues()
 {
-    for (const std::unique_ptr<MarkerDevice> &device : m_units) {
+    for (const std::unique_ptr<MarkerDevice> &unit : m_units) {
+        // The records are taken out under the mutex and handled outside it: the handlers
+        // read the unit's inputs, which take the mutex themselves.
         QList<zelcnc_hw_t *> records;
+        zelcnc_hw_t current{};
         {
             QMutexLocker lock(&MarkerMutex);
-            records.swap(device->statusQueue);
+            if (unit->statusQueue.isEmpty())
+                continue;
+            multidevAliveCount = AliveTicks;
+            while (unit->statusQueue.size() > 1)
+                records << unit->statusQueue.takeFirst();
+            // The newest record stays as the unit's current status, its message taken once.
+            zelcnc_hw_t *newest = unit->statusQueue.first();
+            current = *newest;
+            newest->msg_code = 0;
         }
-        if (records.isEmpty())
-            continue;
-        for (zelcnc_hw_t *record : records)
-            device->dispatchMessage(record);
-        // The newest record goes back for the unit's input readers, its message taken.
-        zelcnc_hw_t *newest = records.takeLast();
-        newest->msg_code = 0;
-        std::fill(std::begin(newest->msg_param), std::end(newest->msg_param), quint8(0));
-        qDeleteAll(records);
-        QMutexLocker lock(&MarkerMutex);
-        device->statusQueue.prepend(newest);
+        const int device = unit->unitNumber;
+        for (zelcnc_hw_t *record : records) {
+            const std::unique_ptr<zelcnc_hw_t> owned(record);
+            if (record->msg_code != 0)
+                unit->dispatchMessage(record);
+            updateMarkerData(record, device, unit.get());
+            checkMultidevMappedInputs(device - 1, record->inputs[0], unit->lastInputs);
+            unit->lastInputs = record->inputs[0];
+            updateMultidevProc(device - 1, record->plc_proc);
+        }
+        if (current.msg_code != 0)
+            unit->dispatchMessage(&current);
     }
 }
 
@@ -125,10 +140,4 @@ bool ZelCNC::skipBurnPlcRomfs() const
     const KXmlItem *item =
         const_cast<ZelCNC *>(this)->getItem(QStringLiteral("cnc-skip-burn-plc-romfs"));
     return item && iround(item->Value) != 0;
-}
-
-void ZelCNC::broadcastReady(int id)
-{
-    qDebug() << "ZelCNC::broadcastReady" << id;
-    ++m_broadcastsReady;
 }

@@ -128,6 +128,8 @@ public:
     qint32 workCmd = 0;
     quint16 bufferFill = 0;
     qint32 unitState = 0;
+    // The inputs 0 to 31 of the last status record the core object handled.
+    quint32 lastInputs = 0;
     qint32 lastTick = 0;
     double referencePoint[9] = {};
     double axisSpeeds[8] = {};

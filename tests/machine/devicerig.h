@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QVector>
+#include <cstring>
 #include <memory>
 
 // A device command (core record 0x6003): device, sub-address, command and payload.
@@ -45,8 +46,10 @@ public:
         ++updates;
     }
     void updateOnce(int ms) override { refreshes << ms; }
+    void checkAutoUpdate() override { ++checks; }
 
     int updates = 0;
+    int checks = 0;
     QList<int> refreshes;
 
 private:
@@ -161,6 +164,103 @@ public:
         call(QStringLiteral("parseD4data %1 %2").arg(n).arg(value));
     }
     void configureToolNumber() override { call("configureToolNumber"); }
+    // The packet handlers, with the bytes they were given.
+    void zelcncData(const unsigned char *, int length) override
+    {
+        call(QStringLiteral("zelcncData %1").arg(length));
+    }
+    void messageData(const unsigned char *message, int length) override
+    {
+        call(QStringLiteral("messageData %1 %2 G1011=%3")
+                 .arg(message[0])
+                 .arg(length)
+                 .arg(getFVariable(1011)));
+    }
+    void encoderData(const unsigned char *, int length) override
+    {
+        call(QStringLiteral("encoderData %1").arg(length));
+    }
+    void encoderData2(const unsigned char *, int length) override
+    {
+        call(QStringLiteral("encoderData2 %1").arg(length));
+    }
+    void catDataMessage(const unsigned char *data, int length) override
+    {
+        call(QStringLiteral("catDataMessage %1 %2").arg(data[2]).arg(length));
+    }
+    void checkAlarmMessage(unsigned char code, unsigned value) override
+    {
+        call(QStringLiteral("checkAlarmMessage %1 %2").arg(code).arg(value));
+    }
+    void workOffsetData(const unsigned char *values, unsigned char n) override
+    {
+        QStringList text{QStringLiteral("workOffsetData %1").arg(n)};
+        for (int i = 0; i < n; ++i) {
+            qint32 v;
+            std::memcpy(&v, values + 4 * i, 4);
+            text << QString::number(v);
+        }
+        call(text.join(QLatin1Char(' ')));
+    }
+    void zelthcData(const unsigned char *data, int length) override
+    {
+        call(QStringLiteral("zelthcData %1 %2").arg(data[0]).arg(length));
+    }
+    void checkJogBorder() override { call("checkJogBorder"); }
+    // The main loop's calls.
+    void checkExpandIO() override { call("checkExpandIO"); }
+    void checkXHC() override { call("checkXHC"); }
+    void zelpanelTest() override { call("zelpanelTest"); }
+    void testPressedHWKeysItems() override { call("testPressedHWKeysItems"); }
+    void applyAction(const QString &action, int number, KXmlItem *item, bool flag) override
+    {
+        call(QStringLiteral("applyAction %1 %2").arg(action).arg(number));
+        ZelCNC::applyAction(action, number, item, flag);
+    }
+    void displayItemHandler() override { call("displayItemHandler"); }
+    void checkSoftPLC() override { call("checkSoftPLC"); }
+    void checkJoyJogEvents() override { call("checkJoyJogEvents"); }
+    void checkADCItems() override { call("checkADCItems"); }
+    void exhaustControlHandler() override { call("exhaustControlHandler"); }
+    void checkServoPidError() override { call("checkServoPidError"); }
+    void updateMarkerData(zelcnc_hw_t *, int device, MarkerDevice *) override
+    {
+        call(QStringLiteral("updateMarkerData %1").arg(device));
+    }
+    void checkMultidevMappedInputs(int unit, quint32 inputs, quint32 lastInputs) override
+    {
+        call(QStringLiteral("checkMultidevMappedInputs %1 %2 %3").arg(unit).arg(inputs).arg(
+            lastInputs));
+    }
+    void updateMultidevProc(int unit, int process) override
+    {
+        call(QStringLiteral("updateMultidevProc %1 %2").arg(unit).arg(process));
+    }
+    bool loadFileNow(const QString &) override
+    {
+        call("loadFileNow");
+        return loadSucceeds;
+    }
+    void resetProgramState2() override { call("resetProgramState2"); }
+    void setSenError(unsigned code) override
+    {
+        call(QStringLiteral("setSenError %1").arg(code));
+        ZelCNC::setSenError(code);
+    }
+    void clearSenError(unsigned code) override
+    {
+        call(QStringLiteral("clearSenError %1").arg(code));
+        ZelCNC::clearSenError(code);
+    }
+    bool loadSucceeds = true;
+    void setMotionOverspeed(double v) override
+    {
+        call(QStringLiteral("setMotionOverspeed %1").arg(v));
+    }
+    void setMotionOverspeedG0(double v) override
+    {
+        call(QStringLiteral("setMotionOverspeedG0 %1").arg(v));
+    }
 
 protected:
     void passToCoordinator(cmd2core_t *cmd) override

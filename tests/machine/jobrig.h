@@ -94,7 +94,8 @@ inline void setUpMill(JobCore &cnc)
     cnc.axesConfiguration = 0;
     cnc.configuredAxesMask = 0x7;
     cnc.enabledAxesMask = 0x7;
-    cnc.controllerProcessingTime = 0.000081;
+    cnc.interpolation_period = 0.000081;
+    cnc.setNotConfigured(false);
     for (int axis = 0; axis < 8; ++axis) {
         cnc.axisPulsesPerUnit[axis] = 1000.0;
         cnc.setVariable(5530 + axis, 1000.0);
@@ -176,7 +177,7 @@ struct JobRig {
         ToCompiler.clear();
         clearCriticalCompilerStop();
         setUpMill(cnc);
-        cnc.endOfProgramCommand = endOfProgram;
+        cnc.stand_alone_support = endOfProgram;
         // As CNCView::initMoving makes it: link kind 0 gives master mode 5.
         moving = std::make_unique<CMoving>(CMoving::ModeProcess);
         Moving = moving.get();

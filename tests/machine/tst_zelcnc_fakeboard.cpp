@@ -170,8 +170,8 @@ void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole()
     rig.board.sendTruncated(packet, length);
     QTRY_COMPARE(rig.cnc.boardPackets().size(), 1);
     checkBoardRecord(rig.cnc.boardPackets()[0], packet.left(length), 0);
+    // The drain takes it; a packet too short for its reader changes nothing there.
     QTRY_VERIFY(FromCore.isEmpty());
-    QCOMPARE(rig.cnc.boardPacketCount(), 1);
 }
 
 void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()

@@ -1,5 +1,7 @@
 // The core object's drain of FromCore and its timer events: the records of the motion core in
 // queue order, and the critical compiler stop.
+#include "devicerig.h"
+
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
 #include <motion/criticalcompilerstop.h>
@@ -26,6 +28,12 @@ private slots:
     void progressConditions_data();
     void progressConditions();
     void unknownRecordsLoggedAndDeleted();
+    void progressWhileNotConfiguredIsDropped();
+    void progressInSkippedModeStopsTheLineTimer();
+    void twoProgressRecordsStartTheLineTimerOnce();
+    void coreStateStartsTheConfiguration();
+    void linkBackStartsTheConfigurationUnlessPending();
+    void silenceAndMasterRecords();
     void drainOnTheTimerWhileAnotherThreadQueues();
     void criticalStop_data();
     void criticalStop();
@@ -58,13 +66,15 @@ void TstZelCNCFifo::emptyQueueChangesNothing()
     QCOMPARE(cnc.coreVersion(), -1.0);
     QCOMPARE(cnc.coreState(), quint8(0));
     QCOMPARE(cnc.currentRecord(), 0);
-    QCOMPARE(cnc.boardPacketCount(), 0);
+    QCOMPARE(cnc.boardPacketCount(), 0u);
 }
 
 void TstZelCNCFifo::recordsInQueueOrder()
 {
     ZelCNC cnc;
-    const quint8 packet[] = {2, '6', 0, 0, 17, 0, 0};
+    cnc.setNotConfigured(false);
+    // The smallest packet: address, letter, sequence, check and spare bytes.
+    const quint8 packet[] = {0x82, 'H', 0, 0, 0, 0, 0};
     FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 1), false);
     FromCore.append(cmd2core_t::newCoreVersion(5.178), false);
     FromCore.append(cmd2core_t::newProgress(7, 70, false), false);
@@ -88,7 +98,7 @@ void TstZelCNCFifo::recordsInQueueOrder()
     QCOMPARE(cnc.currentNCLine(), 80);
     QCOMPARE(cnc.getFVariable(6063), 80.0);
     QVERIFY(cnc.interpreterPaused());
-    QCOMPARE(cnc.boardPacketCount(), 2);
+    QCOMPARE(cnc.boardPacketCount(), 2u);
 
     FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 1), false);
     FromCore.append(cmd2core_t::create(RecordCore, C_resume, 4), false);
@@ -119,6 +129,7 @@ void TstZelCNCFifo::progressConditions()
     QFETCH(int, playerMode);
     QFETCH(bool, taken);
     ZelCNC cnc;
+    cnc.setNotConfigured(false);
     cnc.setGVariable(6063, -5);
     cnc.setPlayerMode(playerMode);
     FromCore.append(cmd2core_t::newProgress(numNC, 345, true), false);
@@ -145,7 +156,7 @@ void TstZelCNCFifo::unknownRecordsLoggedAndDeleted()
     QVERIFY(log.contains("Invalid cmd.type (0x8888) num (0x0007)"));
     QVERIFY(log.contains("Invalid cmd.type (0x9200) num (0x0010)"));
     QCOMPARE(cnc.coreVersion(), -1.0);
-    QCOMPARE(cnc.boardPacketCount(), 0);
+    QCOMPARE(cnc.boardPacketCount(), 0u);
 }
 
 // The streaming device and the block list queue from their own threads while the 50 ms tick
@@ -153,6 +164,7 @@ void TstZelCNCFifo::unknownRecordsLoggedAndDeleted()
 void TstZelCNCFifo::drainOnTheTimerWhileAnotherThreadQueues()
 {
     ZelCNC cnc;
+    cnc.setNotConfigured(false);
     cnc.initTimers();
     cnc.initTimers();
     const int n = 400;
@@ -241,6 +253,141 @@ void TstZelCNCFifo::loaderAnswerKept()
     datagram[0] = 0;
     QCOMPARE(cnc.lastLoaderAnswer(), answer);
     QCOMPARE(cnc.loaderAnswerCount(), 1);
+}
+
+void TstZelCNCFifo::progressWhileNotConfiguredIsDropped()
+{
+    ZelCNC cnc;
+    cnc.setNotConfigured(true);
+    cnc.setVariable(6063, -5);
+    FromCore.append(cmd2core_t::newProgress(4, 40, false), false);
+    cnc.checkFifo();
+    QCOMPARE(cnc.getFVariable(6063), -5.0);
+    QCOMPARE(cnc.currentRecord(), 0);
+    QVERIFY(!cnc.dncLineTimer()->isActive());
+}
+
+void TstZelCNCFifo::progressInSkippedModeStopsTheLineTimer()
+{
+    ZelCNC cnc;
+    cnc.setNotConfigured(false);
+    cnc.setVariable(6063, -5);
+    cnc.setPlayerMode(9);
+    cnc.dncLineTimer()->start(5000);
+    FromCore.append(cmd2core_t::newProgress(4, 40, false), false);
+    cnc.checkFifo();
+    QVERIFY(!cnc.dncLineTimer()->isActive());
+    QCOMPARE(cnc.getFVariable(6063), -5.0);
+    // Record -1 leaves a running timer as it is.
+    cnc.setPlayerMode(0);
+    cnc.dncLineTimer()->start(5000);
+    FromCore.append(cmd2core_t::newProgress(-1, 41, false), false);
+    cnc.checkFifo();
+    QCOMPARE(cnc.getFVariable(6063), -5.0);
+    QCOMPARE(cnc.dncLineTimer()->interval(), 5000);
+}
+
+void TstZelCNCFifo::twoProgressRecordsStartTheLineTimerOnce()
+{
+    ZelCNC cnc;
+    cnc.setNotConfigured(false);
+    FromCore.append(cmd2core_t::newProgress(4, 40, false), false);
+    FromCore.append(cmd2core_t::newProgress(5, 52, false), false);
+    cnc.checkFifo();
+    QCOMPARE(cnc.getFVariable(6063), 52.0);
+    QCOMPARE(cnc.currentRecord(), 5);
+    QCOMPARE(cnc.currentNCLine(), 52);
+    QVERIFY(cnc.dncLineTimer()->isActive());
+    QCOMPARE(cnc.dncLineTimer()->interval(), 50);
+    // A running timer is not restarted by the next record.
+    cnc.dncLineTimer()->start(5000);
+    FromCore.append(cmd2core_t::newProgress(6, 60, false), false);
+    cnc.checkFifo();
+    QCOMPARE(cnc.dncLineTimer()->interval(), 5000);
+    QCOMPARE(cnc.getFVariable(6063), 60.0);
+}
+
+void TstZelCNCFifo::coreStateStartsTheConfiguration()
+{
+    ZelCNC cnc;
+    cnc.setVariable(7390, 1);
+    for (int n = 7391; n <= 7399; ++n)
+        cnc.setVariable(n, 0);
+    // A running configuration timer starts again at 1000 ms.
+    cnc.configureTimer()->start(300);
+    FromCore.append(cmd2core_t::newCoreState(0, 1), false);
+    cnc.checkFifo();
+    QVERIFY(cnc.configureTimer()->isActive());
+    QCOMPARE(cnc.configureTimer()->interval(), 1000);
+    QCOMPARE(cnc.getFVariable(7390), 0.0);
+    for (int n = 7391; n <= 7399; ++n)
+        QCOMPARE(cnc.getFVariable(n), 1.0);
+    QCOMPARE(cnc.coreState(), quint8(1));
+}
+
+void TstZelCNCFifo::linkBackStartsTheConfigurationUnlessPending()
+{
+    ZelCNC cnc;
+    cnc.configureTimer()->stop();
+    // Bit 2 clear in both records: nothing.
+    cnc.setVariable(7390, 1);
+    FromCore.append(cmd2core_t::newCoreState(0, 4), false);
+    FromCore.append(cmd2core_t::newCoreState(0, 4), false);
+    cnc.checkFifo();
+    QVERIFY(!cnc.configureTimer()->isActive());
+    QCOMPARE(cnc.getFVariable(7390), 1.0);
+    // Down, then back: the push follows in 1000 ms.
+    FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 4), false);
+    FromCore.append(cmd2core_t::newCoreState(0, 4), false);
+    cnc.checkFifo();
+    QVERIFY(cnc.configureTimer()->isActive());
+    QCOMPARE(cnc.configureTimer()->interval(), 1000);
+    QCOMPARE(cnc.getFVariable(7390), 0.0);
+    QCOMPARE(cnc.getFVariable(7395), 1.0);
+    // A pending push is left as it is.
+    cnc.configureTimer()->start(300);
+    cnc.setVariable(7390, 1);
+    FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 4), false);
+    FromCore.append(cmd2core_t::newCoreState(0, 4), false);
+    cnc.checkFifo();
+    QCOMPARE(cnc.configureTimer()->interval(), 300);
+    QCOMPARE(cnc.getFVariable(7390), 1.0);
+}
+
+void TstZelCNCFifo::silenceAndMasterRecords()
+{
+    RecordingCore cnc;
+    cnc.noTrafficTimer()->stop();
+    cnc.clear();
+    LogCapture log;
+    // Traffic seen restarts the watch; accepted codes do nothing.
+    FromCore.append(cmd2core_t::create(RecordCore, 0x8005, 4), false);
+    FromCore.append(cmd2core_t::create(RecordCore, 518, 4), false);
+    FromCore.append(cmd2core_t::create(RecordCore, 0x8006, 4), false);
+    cnc.checkFifo();
+    QVERIFY(cnc.noTrafficTimer()->isActive());
+    QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
+    QVERIFY(cnc.records().isEmpty());
+    QVERIFY(!log.contains("Other Core Cmd"));
+    // No board data: the link is reopened.
+    cnc.noTrafficTimer()->stop();
+    FromCore.append(cmd2core_t::create(RecordCore, 0x8004, 4), false);
+    cmd2core_t *slave = cmd2core_t::create(0x8008, 0x7773, 6);
+    slave->data[0] = 3;
+    slave->data[1] = 12;
+    FromCore.append(slave, false);
+    FromCore.append(cmd2core_t::create(0x8008, 0x7775, 4), false);
+    FromCore.append(cmd2core_t::create(0x8008, 0x7779, 4), false);
+    cnc.checkFifo();
+    QVERIFY(log.contains("case C_NoDevicesData:"));
+    QCOMPARE(cnc.records().size(), 1);
+    QCOMPARE(cnc.records().at(0).code, 276);
+    QVERIFY(cnc.trafficLost());
+    QVERIFY(cnc.noTrafficTimer()->isActive());
+    QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
+    QVERIFY(log.contains("Slave 03 not answer 12 time(s)."));
+    QCOMPARE(log.count("Unknown MasterCmd"), 1);
+    QVERIFY(log.contains("Unknown MasterCmd (0x7779)"));
 }
 
 ZEL_TEST(TstZelCNCFifo)

@@ -7,6 +7,7 @@
 #include <motion/cmd2core_t.h>
 #include <motion/cmd_struct.h>
 #include <motion/cmoving.h>
+#include <motion/cprivodrec.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/cread_master.h>
 #include <motion/crudp_master.h>
@@ -107,6 +108,10 @@ private slots:
     void linkConfiguration_data();
     void linkConfiguration();
     void withoutCoordinatorNothingIsSent();
+    void controllerAddressField_data();
+    void controllerAddressField();
+    void stepLimits_data();
+    void stepLimits();
     void deviceCommand();
     void pollTimer();
     void noTrafficReopensTheLink();
@@ -160,6 +165,7 @@ void TstZelCNCLink::linkConfiguration_data()
     QTest::addColumn<int>("window");
     QTest::newRow("firmware 17: the setting") << 17.0 << false << false << 4096;
     QTest::newRow("firmware above 17: 32768") << 17.5 << true << true << 32768;
+    QTest::newRow("firmware 17.005: 32768") << 17.005 << false << false << 32768;
 }
 
 void TstZelCNCLink::linkConfiguration()
@@ -180,9 +186,9 @@ void TstZelCNCLink::linkConfiguration()
     cnc.boardFirmwareVersion = firmware;
     cnc.controllerAddress = QStringLiteral("127.0.0.1");
     cnc.controllerPort = PortNoBoard;
-    cnc.bufferSizeSetting = 4096;
-    cnc.endOfProgramCommand = endOfProgram;
-    cnc.controllerProcessingTime = 0.0001;
+    cnc.cmd_fifo_size = 4096;
+    cnc.stand_alone_support = endOfProgram;
+    cnc.interpolation_period = 0.0001;
     for (int axis = 0; axis < 8; ++axis) {
         cnc.axisPulsesPerUnit[axis] = 100.0 * (axis + 1);
         cnc.accelerations[axis] = 50.0 * (axis + 1);
@@ -206,7 +212,7 @@ void TstZelCNCLink::linkConfiguration()
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
     QCOMPARE(WorkMode.udpPort, quint16(PortNoBoard));
     QCOMPARE(int(WorkMode.bufferSize), window);
-    QCOMPARE(int(cnc.bufferSizeSetting), window);
+    QCOMPARE(int(cnc.cmd_fifo_size), window);
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(endOfProgram ? 1 : 0));
     QVERIFY(scoped.moving.threadsStarted());
 }
@@ -222,6 +228,58 @@ void TstZelCNCLink::withoutCoordinatorNothingIsSent()
     cnc.noTraffic();
     QCOMPARE(std::memcmp(&before, &WorkMode, sizeof WorkMode), 0);
     QCOMPARE(cmd2core_t::liveCount(), live);
+}
+
+void TstZelCNCLink::controllerAddressField_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("31 bytes") << 31 << true;
+    QTest::newRow("32 bytes") << 32 << false;
+    QTest::newRow("40 bytes") << 40 << false;
+}
+
+// The address field holds 32 bytes with the terminating zero: a longer text is refused whole.
+void TstZelCNCLink::controllerAddressField()
+{
+    QFETCH(int, length);
+    QFETCH(bool, kept);
+    ZelCNC cnc;
+    cnc.controllerAddress = QString(length, QLatin1Char('7'));
+    LogCapture log;
+    cnc.setCoreConfig();
+    const work_mode_t &mode = cnc.linkConfigStaging();
+    if (kept) {
+        QCOMPARE(QByteArray(mode.ipAddress, length), QByteArray(length, '7'));
+        QCOMPARE(mode.ipAddress[31], '\0');
+    } else {
+        QCOMPARE(QByteArray(mode.ipAddress, 32), QByteArray(32, '\0'));
+        QVERIFY(log.contains("ZelCNC::setCoreConfig: controller address of"));
+    }
+    QCOMPARE(mode.udpPort, cnc.controllerPort);
+}
+
+void TstZelCNCLink::stepLimits_data()
+{
+    QTest::addColumn<int>("ecat");
+    QTest::addColumn<unsigned>("a");
+    QTest::addColumn<unsigned>("b");
+    QTest::newRow("step generator") << 0 << 16u << 250u;
+    QTest::newRow("EtherCAT") << 1 << 250u << 4090u;
+}
+
+void TstZelCNCLink::stepLimits()
+{
+    QFETCH(int, ecat);
+    QFETCH(unsigned, a);
+    QFETCH(unsigned, b);
+    ZelCNC cnc;
+    cnc.ecat_enabled = ecat;
+    cnc.setCoreConfig();
+    QCOMPARE(CPrivodRec::MaxADelta.load(), a);
+    QCOMPARE(CPrivodRec::MaxBDelta.load(), b);
+    cnc.ecat_enabled = 0;
+    cnc.setCoreConfig();
 }
 
 void TstZelCNCLink::deviceCommand()
@@ -304,9 +362,9 @@ void TstZelCNCLink::packetsReachThePositionFeedback()
     QCOMPARE(cnc.getFVariable(1001), 2.0);
     // Other letters are counted as packets only.
     hand(cnc, boardPacket('E', 0, 0, {}, 14));
-    QCOMPARE(cnc.boardPacketCount(), 4);
+    QCOMPARE(cnc.boardPacketCount(), 4u);
     // Sequence 12 was skipped.
-    QCOMPARE(cnc.sequenceGaps(), 1);
+    QCOMPARE(cnc.sequenceGaps(), 1u);
     QCOMPARE(drive->code(), 18);
 }
 
@@ -335,7 +393,7 @@ void TstZelCNCLink::packetsLongerThanTheirRecordAreDropped()
     LogCapture log;
     cnc.unknownData(r->data, recordLength);
     QVERIFY(log.contains(QStringLiteral("ZelCNC::unknownData: packet of")));
-    QCOMPARE(cnc.boardPacketCount(), 0);
+    QCOMPARE(cnc.boardPacketCount(), 0u);
     QCOMPARE(cnc.devDrive()->code(), 8);
     QVERIFY(!cnc.noTrafficTimer()->isActive());
 }

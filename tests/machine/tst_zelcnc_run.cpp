@@ -676,6 +676,8 @@ void TstZelCNCRun::saveCurrentPointBeforeAnyProgressStoresNothing()
     ScopedJob scoped;
     setRecords(scoped.job, {line(0, 10, 4), line(10, 20, 7)});
     RecordingCNC cnc;
+    // A configured board: its progress records count.
+    cnc.setNotConfigured(false);
     cnc.devDrive()->setWorkPosition(ZelXPoint(12, 3, 0));
     cnc.setVariable(5461, -99);
     cnc.startInterpreter(1);
