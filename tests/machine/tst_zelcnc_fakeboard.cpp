@@ -124,6 +124,9 @@ void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
     QCOMPARE(int(quint8(packets[0].data.at(0))), 23);
     checkBoardRecord(packets[1], alarm, 1);
     QCOMPARE(int(quint8(packets[1].data.at(0))), 12);
+    // The core object's drain reads the version packet: firmware 17.005 and the board's name.
+    QTRY_COMPARE(rig.cnc.boardName(), QStringLiteral("000QX012ABCD"));
+    QVERIFY(qAbs(rig.cnc.firmwareVersion() - 17.005) < 1e-9);
 }
 
 void TstZelCNCFakeBoard::badFramesReachNothing()
