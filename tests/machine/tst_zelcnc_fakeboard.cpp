@@ -27,6 +27,9 @@ enum : quint16 {
     PortShortPackets = 29540,
 };
 
+// How long the link may take to come up (ms): generous for a loaded or sanitized run.
+static const int LinkUpMs = 20000;
+
 // The core object aimed at the fake board, and the coordinator in link mode 6 as the
 // application makes it. The core object answers the coordinator's request with its link
 // configuration on its first drain, which starts the link; the writer's poll then reaches the
@@ -88,7 +91,7 @@ void TstZelCNCFakeBoard::mailboxRecordOnTheWire()
 {
     BoardLinkRig rig(PortMailbox);
     QVERIFY(rig.board.isBound());
-    QTRY_VERIFY(rig.linkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     rig.cnc.sendExtVariable(20, 70000);
     // One frame after the writer's poll; the board has not been heard, so both carry the
     // restart flag. 70000 = 0x11170: low word 4464, high word 1.
@@ -107,7 +110,7 @@ void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
 {
     BoardLinkRig rig(PortPackets);
     rig.board.answerVersion(17, 5, "000QX012ABCD");
-    QTRY_VERIFY(rig.linkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     // The firmware version request; the board answers it.
     unsigned char zero = 0;
     rig.cnc.send2device(2, 0, 86, &zero, 1);
@@ -132,7 +135,7 @@ void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
 void TstZelCNCFakeBoard::badFramesReachNothing()
 {
     BoardLinkRig rig(PortBadFrames);
-    QTRY_VERIFY(rig.linkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     LogCapture log;
     rig.board.sendBadCrc(bytes({'T', 'S', 1, 0, 0, 0}));
     rig.board.sendZeroLength();
@@ -169,7 +172,7 @@ void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole()
     QFETCH(QByteArray, packet);
     QFETCH(int, length);
     BoardLinkRig rig(PortShortPackets);
-    QTRY_VERIFY(rig.linkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     rig.board.sendTruncated(packet, length);
     QTRY_COMPARE(rig.cnc.boardPackets().size(), 1);
     checkBoardRecord(rig.cnc.boardPackets()[0], packet.left(length), 0);
@@ -181,7 +184,7 @@ void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()
 {
     BoardLinkRig rig(PortSilent);
     rig.board.setSilent(true);
-    QTRY_VERIFY(rig.linkUp());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     const int sinceUp = rig.cnc.seen().size();
     // The reader reports the board down after its 3000 ms carrier time: the coordinator posts
     // its status with the link-down flag.
