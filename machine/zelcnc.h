@@ -25,6 +25,8 @@
 #include <machine/zelreportbase.h>
 #include <machine/zelxhcbase.h>
 #include <machine/action_item_t.h>
+#include <machine/axis_plus_cfg_t.h>
+#include <machine/zelcnc_event_t.h>
 #include <machine/camera_settings_t.h>
 #include <machine/ccutprocessdata.h>
 #include <machine/dxf_layer_cfg_t.h>
@@ -807,6 +809,12 @@ public:
     KHeightMap heightMap;
     CCutprocessData cutProcess;
     ZelPendant pendants[2];
+    // The two extra axes, filled by the motion reader.
+    axis_plus_cfg_t axes_plus[2];
+    // Motor code of each motor channel: low four bits the axis, bit 4 a negative direction.
+    std::array<quint8, 16> motor_matrix{{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+    // The input events the board watches (triggers, timers and the emergency-stop input).
+    QList<zelcnc_event_t> plc_events;
     interface_3d_data_t view3dData;
     QStringList sensorItemNames;
     QList<KWidget *> modalPopups;
