@@ -278,6 +278,10 @@ public:
     bool startOverrideUsed = false;
     int pass2Index = 0;
     double lastSplitSpeed = 0.0;
+    // Set by a forward split whose record cannot take the speed carried into it (its axes'
+    // speed limits hold it lower): the speed it starts at instead, which the records before it
+    // are re-planned to end at. Negative when no start was lowered.
+    double loweredStartSpeed = -1.0;
     // Working copies waiting to be split and encoded, in execution order; owned.
     QList<QCmdRec *> workList;
     QTimer shortTimer;

@@ -517,22 +517,36 @@ int ZelInterpreter::pass2(int &index, int limit)
 
 int ZelInterpreter::splitAt(int &index)
 {
+    // The record becomes the first of its pieces.
+    QCmdRec *first = workList.value(index);
+    loweredStartSpeed = -1.0;
     const int mode = SplitLine(index);
-    if (mode != 12)
+    const bool lowered = mode != 12 && loweredStartSpeed >= 0.0;
+    if (mode != 12 && !lowered)
         return mode;
-    // Too short to reach its end speed: the records before it are planned again from their
-    // ends.
+    // Too short to reach its end speed, or started lower than the speed carried into it: the
+    // records before it are planned again from their ends.
     QCmdRec *reference = workList.value(index);
+    const double carried = lastSplitSpeed;
+    if (lowered)
+        lastSplitSpeed = loweredStartSpeed;
     splitDirection = -1;
-    for (int i = index - 1; i >= 0; --i) {
+    for (int i = findRef(first) - 1; i >= 0; --i) {
         int cursor = i;
         const int back = SplitLine(cursor);
-        if (back != 12 && back != 1)
-            break;
+        if (back == 12 || back == 1)
+            continue;
+        // Planned again, a record may start lower than the one before it ends (a piece of an
+        // arc can run slower than the whole arc): that one slows down too.
+        if (i > 0 && lastSplitSpeed < workList[i - 1]->endSpeeds[0] - 1e-9)
+            continue;
+        break;
     }
     splitDirection = 1;
     index = findRef(reference);
-    if (index >= 0 && index < workList.size())
+    if (lowered)
+        lastSplitSpeed = carried;
+    else if (index >= 0 && index < workList.size())
         lastSplitSpeed = workList[index]->endSpeeds[0];
     return mode;
 }

@@ -305,6 +305,12 @@ int ZelInterpreter::SplitLine(int &index)
     fix4rotation(d, length, lastSplitSpeed, vFeed, vEnd, a, rec->axisMask);
     if (!(a > 0.0))
         a = UnlimitedAcceleration;
+    if (dir > 0 && vStart > vFeed * (1 + 1e-9)) {
+        // The record runs slower than the speed carried into it: it starts at its own feed, and
+        // the records before it slow down to it, rather than the speed jumping at the junction.
+        vStart = vFeed;
+        loweredStartSpeed = vFeed;
+    }
     if (a >= UnlimitedAcceleration) {
         // No acceleration is configured for any axis of the move: its speed changes take no
         // time, so the whole record runs at its feed and the junctions stay as planned. Ramps
@@ -424,6 +430,15 @@ int ZelInterpreter::SplitLine(int &index)
     fixAcceleration4Split(rec, length, lengthUp, lengthDown, s, p1, p2, e, mode, vStart, vFeed,
                           vEnd);
 
+    if (mode == 12 && dir < 0) {
+        // Re-planned backwards, the record must end at the speed the record after it now starts
+        // with, and it already starts at the speed planned for it: it rises from one to the
+        // other, as the forward split found it could. Nothing before it changes.
+        rec->setMoving(dir, s, e, vStart, vEnd);
+        SplitLongCmd(index, rec);
+        lastSplitSpeed = vEnd;
+        return 4;
+    }
     if (mode == 12) {
         const double v = std::min(vFeed, std::sqrt(vEnd * vEnd + 2 * a * length));
         rec->setMoving(dir, s, e, v, vEnd);

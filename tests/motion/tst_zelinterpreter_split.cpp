@@ -26,6 +26,7 @@ private slots:
     void shortMoveIsNeverSplit();
     void overspeedIsReplannedBackward();
     void backwardReplanningSubdividesLongPieces();
+    void slowerRecordSlowsTheOneBeforeIt();
     void rasterLineAlongY();
     void cruiseShorterThanAPointGivesTwoPieces();
     void withoutAccelerationOnePieceAtTheFeed();
@@ -143,6 +144,19 @@ void TstZelInterpreterSplit::shortMoveIsNeverSplit()
     rig.interpreter->clearWorkList();
 }
 
+// Queues a line along X from 0 to 100 at feed 100 whose junction with a second line from
+// (100, 0) to `end` the look-ahead planned at 100; returns the second line.
+static QCmdRec *queueJunctionAt100(ZelInterpreter &in, const ZelXPoint &end)
+{
+    QCmdRec *first = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(100, 0, 0), 100);
+    first->endSpeeds[0] = 100;
+    QCmdRec *second = plannedMove(QCmdRec::CodeLine, ZelXPoint(100, 0, 0), end, 100);
+    second->startSpeeds[0] = 100;
+    in.workList << first << second;
+    in.lastSplitSpeed = 0.0;
+    return second;
+}
+
 void TstZelInterpreterSplit::overspeedIsReplannedBackward()
 {
     PlannerRig rig;
@@ -150,13 +164,7 @@ void TstZelInterpreterSplit::overspeedIsReplannedBackward()
     // A long line planned to end at the feed, then a line of 1 that must end at rest: from
     // 100 it would need 5000 units/s². It becomes one piece from sqrt(2 · 1000 · 1), and the
     // first line is re-planned to slow down to that speed.
-    QCmdRec *first = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(100, 0, 0), 100);
-    first->endSpeeds[0] = 100;
-    QCmdRec *second =
-        plannedMove(QCmdRec::CodeLine, ZelXPoint(100, 0, 0), ZelXPoint(101, 0, 0), 100);
-    second->startSpeeds[0] = 100;
-    in.workList << first << second;
-    in.lastSplitSpeed = 0.0;
+    QCmdRec *second = queueJunctionAt100(in, ZelXPoint(101, 0, 0));
     int index = 0;
     QCOMPARE(in.splitAt(index), 3);
     ++index;
@@ -176,6 +184,32 @@ void TstZelInterpreterSplit::overspeedIsReplannedBackward()
         const double l = p->end.x - p->start.x;
         QVERIFY(std::fabs(std::pow(p->endSpeeds[0], 2) - std::pow(p->startSpeeds[0], 2)) <=
                 1.1 * 2 * 1000 * l + 1e-6);
+    }
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::slowerRecordSlowsTheOneBeforeIt()
+{
+    PlannerRig rig;
+    rig.core.maxSpeeds[1] = 50;
+    ZelInterpreter &in = *rig.interpreter;
+    // A line along X planned to hand 100 on to a line along Y whose axis allows only 50: the
+    // second starts at 50 and the first slows down to it, with no jump at the junction.
+    QCmdRec *second = queueJunctionAt100(in, ZelXPoint(100, 100, 0));
+    for (int index = 0; index < in.workList.size(); ++index)
+        in.splitAt(index);
+    QCOMPARE(in.splitDirection, 1);
+    QVERIFY(std::fabs(second->startSpeeds[0] - 50.0) < 1e-9);
+    QCOMPARE(in.workList.last()->endSpeeds[0], 0.0);
+    for (int i = 0; i + 1 < in.workList.size(); ++i) {
+        const QCmdRec *p = in.workList[i];
+        const QCmdRec *q = in.workList[i + 1];
+        QVERIFY2(std::fabs(p->endSpeeds[0] - q->startSpeeds[0]) < 1e-6,
+                 qPrintable(QStringLiteral("piece %1 ends at %2, the next starts at %3")
+                                .arg(i)
+                                .arg(p->endSpeeds[0])
+                                .arg(q->startSpeeds[0])));
+        QVERIFY(std::max(p->startSpeeds[0], p->endSpeeds[0]) <= 100 + 1e-9);
     }
     in.clearWorkList();
 }
@@ -404,6 +438,8 @@ void TstZelInterpreterSplit::randomPrograms_data()
     // Fixed seeds, so that every run covers them too.
     QTest::newRow("seed 1") << 1u;
     QTest::newRow("seed 12345") << 12345u;
+    // A line re-planned backwards once lifted its cruise above its feed.
+    QTest::newRow("seed 4521") << 4521u;
 }
 
 static bool finite(const QCmdRec *p)
@@ -484,6 +520,14 @@ void TstZelInterpreterSplit::randomPrograms()
             QVERIFY2(std::fabs(piece->end.x - after->start.x) < 1e-9 &&
                          std::fabs(piece->end.y - after->start.y) < 1e-9,
                      qPrintable(where));
+            // Between lines the speed runs on from piece to piece: no jump at a junction. (The
+            // pieces of an arc take their speed limits from their own chords, so a piece of an
+            // arc re-planned backwards can start below the end of the piece before it.)
+            if (piece->code == QCmdRec::CodeLine && after->code == QCmdRec::CodeLine)
+                QVERIFY2(std::fabs(piece->endSpeeds[0] - after->startSpeeds[0]) <= 1e-6,
+                     qPrintable(where + QStringLiteral(" ends at %1, the next starts at %2")
+                                            .arg(piece->endSpeeds[0])
+                                            .arg(after->startSpeeds[0])));
         }
         // Each record's end point is the end of one of the pieces, in program order.
         while (record < int(program.size()) &&
