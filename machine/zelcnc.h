@@ -1254,4 +1254,57 @@ public:
     bool positionRestored = false;
     // Backlash compensation of axes x..v (units).
     std::array<double, 8> backlash{};
+
+    // Board configuration records (zelcnc_cfgrecords.cpp). The long mailbox record: the code
+    // and four words (variables 212 to 216); a 64-bit value goes lowest word first.
+    void sendExtVariableLong(unsigned short code, unsigned short w1, unsigned short w2,
+                             unsigned short w3, unsigned short w4);
+    void sendExtVariable64(unsigned short code, quint64 value);
+    // Board variable 27 (soft stop) and code 74 (hard-limit stop), in ms.
+    void sendSoftStopTime();
+    // Both keep at least 0.001 s; only the soft stop time is sent at once.
+    void setSoftStopTime(double s);
+    void setLimitsStopTime(double s);
+    void sendBacklashData();
+    void sendCV2Accel();
+    // Only while the machine is idle.
+    void sendMotorSmooth();
+    // Timers 0..3 from G-variables 8100 + 4t to 8103 + 4t; one timer's type 0, 2 or 3 record.
+    void sendZelTimers();
+    void sendZelTimerParam(unsigned timer, unsigned type, unsigned value);
+    void sendOutputsXorMask(unsigned low, unsigned high);
+    void sendInputsXorMask();
+    // Side 0 negative, 1 positive; the call enables that side of the axis.
+    void setHardLimit(unsigned char side, unsigned char axis, unsigned char sensor,
+                      unsigned char inverted);
+    void sendHardLimits();
+    void sendHardLimitsOff();
+    void sendSpindleModbus();
+    void sendSpindleModbusMask();
+    void offSpindleModbus();
+    // Only on QX10 and QX15 boards.
+    void sendSpindleDacChannel();
+    void sendIOMappingCfg();
+    void sendADCMappingCfg();
+    // Only with firmware 17 or above.
+    void sendQX15Config();
+    // The acceleration records (code 168) of axes 0..7 and the gear-cutting records.
+    void sendAxisAccelerations();
+    void sendGearCutterCfg();
+    void updateAxisPlusCfg();
+    void updateK4Display();
+    // The controller cycle time (s), doubled with the doubled override range.
+    double controllerCycleTime() const;
+    // The acceleration of axis 0..7 in steps per cycle squared, at most 127.
+    double boardAcceleration(int axis) const;
+
+private:
+    void sendHardLimit(int side, int axis, bool enabled);
+    int inverterAddress(int inverter);
+    // False, with a debug line naming the code, for a value that is not finite.
+    bool finiteRecordValue(double value, unsigned short code);
+    // numerator / denominator * scale rounded; nothing but a debug line naming the code when
+    // the quotient is not finite.
+    void sendExtVariableQuotient(unsigned short code, double numerator, double denominator,
+                                 double scale);
 };
