@@ -1298,6 +1298,32 @@ public:
     // The acceleration of axis 0..7 in steps per cycle squared, at most 127.
     double boardAcceleration(int axis) const;
 
+    // Servo channel records (zelcnc_servo.cpp). Six channels below firmware 17, else eight;
+    // the codes of slot s of channel j start at 768 + 32j + 16s.
+    int servoChannels() const;
+    // The encoder presets, every PID record and the encoder mode (code 28).
+    void sendQX5PidData();
+    // 0: every slot 1 off; otherwise the presets and the records of every slot 1.
+    void sendQX5SlowPid(int on);
+    void sendResetQX5Pid();
+    void sendQX5PidsEnable();
+    void sendQX5PidsDisable();
+    // `index` below the channel count is slot 0 of that channel, above slot 1 of index - n.
+    void sendQX5PidEnableN(unsigned index, unsigned on);
+    void sendQX5DacOffset();
+    void sendQX5DacOffsetN(unsigned channel);
+    void sendQX5PwmFrequency(unsigned f);
+    void sendQX5Scope();
+    void sendQX5Encoders();
+    void sendQX5EncoderMulDiv();
+    // Encoder presets (code 112 + encoder) from the saved position of the axis's motor
+    // channel, from the current position of a channel, and from the channel of an axis.
+    void sendQX5EncPosition(unsigned char encoder, unsigned char axis);
+    void syncEncPosition(int encoder, int channel);
+    void syncEncPositionM(int encoder, int axis);
+    // The first channel whose enabled slot reads the encoder, -1 for none.
+    int motorAttached(int encoder);
+
 private:
     void sendHardLimit(int side, int axis, bool enabled);
     int inverterAddress(int inverter);
@@ -1306,5 +1332,16 @@ private:
     // numerator / denominator * scale rounded; nothing but a debug line naming the code when
     // the quotient is not finite.
     void sendExtVariableQuotient(unsigned short code, double numerator, double denominator,
-                                 double scale);
+                                 double scale);    const servo_pid_cfg_t &servoSlot(int channel, int slot) const;
+    int enabledSlotEncoder(int channel) const;
+    // Enabled OR 4 (slot 0) or OR 2 (slot 1) once the board is configured and the positions
+    // restored, else 0.
+    int servoControlWord(int channel, int slot) const;
+    void sendServoSlotRecords(int channel, int slot);
+    void sendServoControlWord(int channel, int slot, int word);
+    // Presets every channel with an enabled slot: from the saved positions before the board
+    // is configured, else from the current ones.
+    void presetServoEncoders(bool fromSavedPositions);
+    // False when nothing could be sent (no multiplier, no steps per unit).
+    bool sendEncoderPreset(int encoder, int channel, double position, const char *line);
 };
