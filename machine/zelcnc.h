@@ -1324,6 +1324,47 @@ public:
     // The first channel whose enabled slot reads the encoder, -1 for none.
     int motorAttached(int encoder);
 
+    // Direct outputs of the main board (zelcnc_direct.cpp). PWM channels 0..7 and DAC
+    // channels 0..8 take 12-bit values; other channels send nothing. On QX10 and QX15 boards a
+    // DAC value is also kept as that channel's DAC offset.
+    void hwDirectBit(bool on, int output);
+    // Clears the complement of `bits`, then sets `bits` (outputs 0..31).
+    void hwDirectPort32(int bits);
+    void hwDirectPWM(unsigned channel, int value);
+    void hwDirectDAC(unsigned channel, int value);
+    // The channel's current PWM value (last status record) 20 up or down, within 0..4095.
+    void hwPWMinc(unsigned char ch);
+    void hwPWMdec(unsigned char ch);
+    // Input byte `group` of the main board: 0..7 inputs 0..63, 8..15 inputs 64..127, else 0.
+    int getInputs08(unsigned char group);
+
+public slots:
+    void hwPWM0inc();
+    void hwPWM1inc();
+    void hwPWM2inc();
+    void hwPWM3inc();
+    void hwPWM4inc();
+    void hwPWM5inc();
+    void hwPWM6inc();
+    void hwPWM7inc();
+    void hwPWM0dec();
+    void hwPWM1dec();
+    void hwPWM2dec();
+    void hwPWM3dec();
+    void hwPWM4dec();
+    void hwPWM5dec();
+    void hwPWM6dec();
+    void hwPWM7dec();
+    // DAC1 is channel 0, DAC2 channel 1: the current value 20 up or down, within 0..4095.
+    void hwDAC1inc();
+    void hwDAC1dec();
+    void hwDAC2inc();
+    void hwDAC2dec();
+    // Calibrates analogue input 0 (5 V range) or 1 (12 V range) against the value the operator
+    // measured (G-variable 8596).
+    void calibrationADC0();
+    void calibrationADC1();
+
 private:
     void sendHardLimit(int side, int axis, bool enabled);
     int inverterAddress(int inverter);
@@ -1344,4 +1385,6 @@ private:
     void presetServoEncoders(bool fromSavedPositions);
     // False when nothing could be sent (no multiplier, no steps per unit).
     bool sendEncoderPreset(int encoder, int channel, double position, const char *line);
+    void hwDACstep(unsigned channel, int delta);
+    void calibrateADC(int input, double range);
 };
