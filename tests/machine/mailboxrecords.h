@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devicerig.h"
+#include "packetrig.h"
 
 #include <QList>
 #include <QVector>
@@ -39,4 +40,12 @@ inline QVector<quint16> longRecord(int code, quint64 value)
 inline QVector<quint16> shortRecord(int code, quint32 value)
 {
     return {quint16(code), quint16(value), quint16(value >> 16)};
+}
+
+// A board of this name and firmware reported its version; what that sent is forgotten.
+inline void reportBoard(RecordingCore &cnc, const QByteArray &name, int major = 17,
+                        int minor = 5)
+{
+    hand(cnc, versionPacket(major, minor, name));
+    cnc.clear();
 }

@@ -1,7 +1,6 @@
 // The board configuration records of motion, limits, inputs and outputs, timers, the spindle
 // inverter link, the QX15 board and the extra axis, as the main board's mailbox receives them.
 #include "mailboxrecords.h"
-#include "packetrig.h"
 
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -29,13 +28,6 @@ static int boardVariable(const RecordingCore &cnc, int number, bool &found)
         }
     }
     return value;
-}
-
-// A board of this name and firmware reported its version; what that sent is forgotten.
-static void reportBoard(RecordingCore &cnc, int major, int minor, const QByteArray &name)
-{
-    hand(cnc, versionPacket(major, minor, name));
-    cnc.clear();
 }
 
 class TstZelCNCCfgRecords : public QObject
@@ -308,12 +300,12 @@ void TstZelCNCCfgRecords::spindleDacChannelOnlyOnQX10AndQX15()
     RecordingCore cnc;
     cnc.spindle_dac_channel = 3;
     cnc.sendSpindleDacChannel();
-    reportBoard(cnc, 17, 5, "000QX012");
+    reportBoard(cnc, "000QX012");
     cnc.sendSpindleDacChannel();
     QCOMPARE(mailboxRecords(cnc), Records{});
-    reportBoard(cnc, 17, 5, "000QX015A");
+    reportBoard(cnc, "000QX015A");
     cnc.sendSpindleDacChannel();
-    reportBoard(cnc, 17, 5, "000QX010");
+    reportBoard(cnc, "000QX010");
     cnc.sendSpindleDacChannel();
     QCOMPARE(mailboxRecords(cnc), Records{shortRecord(1125, 3)});
 }

@@ -1,7 +1,6 @@
 // Direct outputs of the main board, the PWM and DAC steps, the analogue input calibration and
 // the I/O expansion check between the main board and the external units.
 #include "mailboxrecords.h"
-#include "packetrig.h"
 
 #include <motion/markerdevice.h>
 #include <motion/markermutex.h>
@@ -11,12 +10,6 @@
 #include <QtTest>
 
 using Records = QList<QVector<quint16>>;
-
-static void reportBoard(RecordingCore &cnc, const QByteArray &name)
-{
-    hand(cnc, versionPacket(17, 5, name));
-    cnc.clear();
-}
 
 // Queues a status record on the unit, as its link does.
 static void unitStatus(MarkerDevice *unit, quint32 outputs0, quint32 inputs0)
