@@ -7,6 +7,7 @@
 
 #include <QtTest>
 #include <array>
+#include <cmath>
 
 // The kinematics reader, the speed groups and the order of the group readers in a load.
 class TstZelCNCKinematics : public QObject
@@ -28,6 +29,7 @@ private slots:
     void fixtureLoadRunsEveryReaderAndChangesNothing();
     void fixtureLoadMarksWhatReadersWrite_data();
     void fixtureLoadMarksWhatReadersWrite();
+    void loadedStepsPerUnit();
 };
 
 void TstZelCNCKinematics::kinematicsCodes()
@@ -337,6 +339,26 @@ void TstZelCNCKinematics::fixtureLoadMarksWhatReadersWrite()
     cnc.loadXMLs();
     QCOMPARE(cnc.readers, LoadOrder);
     QTEST(cnc.changedByReaders, "changed");
+}
+
+// The steps per unit the load leaves are those of the drives reader, rotary axes in the
+// interpreter's angular unit.
+void TstZelCNCKinematics::loadedStepsPerUnit()
+{
+    ProfileRig rig;
+    QByteArray bytes = ProfileRig::variables("main");
+    bytes.replace("</zelcnc-variables>", "<value name=\"cnc-pulses-per-unit-0\">800</value>"
+                                         "<value name=\"cnc-dimension-angular-step\">0.01</value>"
+                                         "<value name=\"cnc-dimension-e-gears-ratio-3\">2</value>"
+                                         "</zelcnc-variables>");
+    writeTestFile(rig.path("cnc-variables.xml"), bytes);
+    ReaderCore cnc;
+    cnc.loadXMLs();
+    QCOMPARE(double(cnc.axisPulsesPerUnit[0]), 800.0);
+    QCOMPARE(cnc.getFVariable(5530), 800.0);
+    QCOMPARE(double(cnc.axisPulsesPerUnit[3]), 50 * 180 / M_PI);
+    QCOMPARE(cnc.getFVariable(5533), 50.0);
+    QCOMPARE(cnc.getFVariable(5534), 100.0);
 }
 
 ZEL_TEST(TstZelCNCKinematics)
