@@ -46,7 +46,7 @@ static void setUpMill(ZelCNC &cnc)
     for (int axis = 0; axis < 8; ++axis) {
         cnc.axisPulsesPerUnit[axis] = 1000.0;
         cnc.setVariable(5530 + axis, 1000.0);
-        cnc.maxSpeeds[axis] = 6000.0;
+        cnc.axis_max_speed[axis] = 6000.0;
     }
     for (int entry = 0; entry < 27; ++entry)
         cnc.accelerations[entry] = 1000.0;

@@ -45,6 +45,7 @@
 #include <machine/tabs_config_t.h>
 #include <machine/xml_cfg_t.h>
 #include <machine/xml_speed_mask_t.h>
+#include <machine/tool_limit_t.h>
 #include <machine/zelpanelcfg.h>
 #include <machine/zelpendant.h>
 #include <machine/cnc_var_t.h>
@@ -252,25 +253,23 @@ public:
     QString controllerAddress;
     int controllerProtocol = 2; // 2 UDP, 1 TCP, 0 other
     int configSaveCounter() const { return m_configSaveCounter.load(); }
-    // Pulses per unit and axis channel code (the axis mapping) of the eight axis slots, from
-    // the drives set-up.
+    // Pulses per unit of the eight motor channels, from the drives set-up (`setDimension`).
     std::array<SharedValue<double>, 8> axisPulsesPerUnit{};
-    std::array<SharedValue<int>, 8> axisChannelCode{{0, 1, 2, 3, 4, 5, 6, 7}};
 
     // Motion settings that the unit model, the record speeds and the speed limits read
     // (profile units; the settings application fills them). The planning threads read them
     // while the GUI thread writes them, one whole value at a time.
     int axisType(int axis) const override
     {
-        return (axis >= 0 && axis < 8) ? axisChannelCode[axis].load() : 0;
+        return (axis >= 0 && axis < 8) ? axis_mapping[axis].load() : 0;
     }
     int kinematicsKind(int axis) const override
     {
-        return (axis >= 0 && axis < 8) ? kinematicsKinds[axis].load() : 0;
+        return (axis >= 0 && axis < 9) ? axis_kinematics[axis].load() : 0;
     }
     double axisMaxSpeed(int axis) const override
     {
-        return (axis >= 0 && axis < 8) ? maxSpeeds[axis].load() : 0.0;
+        return (axis >= 0 && axis < 8) ? axis_max_speed[axis].load() : 0.0;
     }
     double accelerationEntry(int index) const override
     {
@@ -284,16 +283,12 @@ public:
     int enabledAxes() const override { return enabledAxesMask; }
     int getAxesConfig() const override { return axesConfiguration; }
     double processingTime() const override { return interpolation_period; }
-    double exactStopAngle() const override { return exactStopAngleRadians; }
-    double arcOverrideRatio() const override { return arcOverride; }
+    double exactStopAngle() const override { return exact_stop_angle; }
+    double arcOverrideRatio() const override { return arc_override_ratio; }
     int tubeType() const override { return tubeTypeCode; }
     int tubeAxis() const override { return tubeRotationAxis; }
     int prgStateFeedVariable(const QCmdRec *rec) const override;
     int prgStateMachineAxes(const QCmdRec *rec) const override;
-    // "cnc-kinematics-%d" of axes 3..7 (axes 0..2 keep 0).
-    std::array<SharedValue<int>, 8> kinematicsKinds{};
-    // "max-speed" of "cnc-controller-axes-plus%d-configuration".
-    std::array<SharedValue<double>, 8> maxSpeeds{{3000, 3000, 3000, 360, 360, 360, 0, 0}};
     // The acceleration table: 0..8 axis, 9..17 jog, 18..26 rapid accelerations; the set flags
     // of entries 0..8.
     std::array<SharedValue<double>, 27> accelerations{};
@@ -303,8 +298,6 @@ public:
     // Attribute "vsetup" of "cnc-drivers-cfg".
     SharedValue<int> axesConfiguration{0};
     SharedValue<double> interpolation_period{0.000081};
-    SharedValue<double> exactStopAngleRadians{0.17453292519943295};
-    SharedValue<double> arcOverride{1.0};
     SharedValue<int> tubeTypeCode{100};
     SharedValue<int> tubeRotationAxis{1};
     // Default angular unit of the G-code interpreter: 0 degrees, 2 gradians, other radians.
@@ -1387,4 +1380,141 @@ private:
     bool sendEncoderPreset(int encoder, int channel, double position, const char *line);
     void hwDACstep(unsigned channel, int delta);
     void calibrateADC(int input, double range);
+public:
+    // Motion, drives, limits and kinematics from the profile (zelcnc_motionsettings.cpp,
+    // zelcnc_kinematics.cpp, zelcnc_readers.cpp), GUI thread; the planning threads read the
+    // axis tables.
+    // The profile loader's kinematics reader: kinematics codes, axis mapping, the forced-homing
+    // option, the hardware key items and the derived acceleration items.
+    void parseXMLs();
+    // Writes `value` into the speed group `base` (G-variables base + 1 to base + count, one per
+    // axis): an empty `axes` writes base and every axis not set explicitly before; otherwise
+    // the named axes ("x" or "0" to "c" or "5", "7", "8") and marks them explicit.
+    void updateXmlSpeed(int base, int count, const QString &axes, double value);
+    // The group readers of the motion, drives and limits pages, and the motor matrix.
+    void tabmotion_init();
+    void tabdrivescfg_init();
+    void tablimits_init();
+    void parseMotorMatrix();
+    // Axis code of a mapping text ("x1" 0 ... "c2" 8, "linear" 9, "rotational" 10; any other
+    // text 0), and whether a code is that of a rotary axis (3 to 8 and 10).
+    static int axisMappingCode(const QString &text);
+    static bool rotaryAxisCode(int code);
+    // Motor code of a motor matrix text: the axis in the low four bits, 16 for a text ending
+    // in "-".
+    static int motorMatrixCode(const QString &text);
+
+    // The job and motion control's setters that the readers call. setDimension stores the
+    // pulses per unit of a motor by its axis code (rotary codes times 180 / pi) and mirrors the
+    // value into G-variable 5530 + motor; setSoftLimit keeps one side of an axis's work area.
+    virtual void setDimension(int motor, double pulses);
+    virtual void setAxesConfig(int n);
+    virtual void setSoftLimit(unsigned char side, unsigned char axis, double value);
+    virtual void setJogOverspeed(int n);
+    // Bit axis (minimum) and bit axis + 16 (maximum) of the sides set by setSoftLimit.
+    int softLimitFlags() const { return m_softLimitFlags; }
+    // The jog override ceiling, percent.
+    int jogOverspeed() const { return m_jogOverspeed; }
+
+    // Axis code of each motor channel (axisMappingCode), read by the unit model.
+    std::array<SharedValue<int>, 8> axis_mapping{{0, 1, 2, 3, 4, 5, 9, 9}};
+    // Mapping code of the axes x to v, from the kinematics reader.
+    std::array<int, 8> axes_mapping{{0, 1, 2, 3, 4, 5, 9, 9}};
+    // Kinematics code of the axes x y z a b c u v w; the readers set a to v.
+    std::array<SharedValue<int>, 9> axis_kinematics{};
+    // Largest speed of the axes x to v (mm/min, degrees/min for rotary axes).
+    std::array<SharedValue<double>, 8> axis_max_speed{{3000, 3000, 3000, 360, 360, 360, 0, 0}};
+    // The hardware key items moved out of the main item list, in reverse profile order.
+    QList<KXmlItem> key_items;
+    // Output that switches the servo drives on, -1 for none.
+    int servo_on_output = -1;
+    bool scan_rotational = false;
+    // Bit j set when axis j of x, y, z, a, b, c, u, v exists.
+    int axes_configuration_mask = 7;
+    // The tool limits table.
+    QVector<tool_limit_t> tool_limits;
+    int cutting_mode_2d = 0;
+    // Path blending tolerance (units), exact-stop corner angle (radians).
+    double cv_tolerance = 0.01;
+    SharedValue<double> exact_stop_angle{0.17453292519943295};
+    // Creep speed (percent) and its time (s).
+    double creep_speed_percentage = 100;
+    double creep_speed_time = 0;
+    int step_jog_count = 0;
+    // Speed ratio applied on arcs.
+    SharedValue<double> arc_override_ratio{0.0};
+    // Input of the tool-length sensor, and its inversion.
+    int tool_sensor_number = 128;
+    int tool_sensor_inversion = 0;
+    // Largest arc rebuilt from short segments (units), and the tolerance of that rebuilding.
+    float arc_recovering_max_length = 0;
+    float arc_recovering_tolerance = 0;
+
+    // Readers of the settings pages still to come; each does nothing yet.
+    void vestrum_init();
+    void nesting_init();
+    void customsensors_init();
+    void lasersettings_init();
+    void tabhardpendant_init();
+    void tabpids_init();
+    void tabqx5_init();
+    void tabplasma_init();
+    void tabgascutting_init();
+    void tabcutcharts_init();
+    void tab3dvisualisation_init();
+    void tabxhc_init();
+    void tabscreen_init();
+    void tabsurfacemeasure_init();
+    void dxfsettings_init();
+    void tabmpgnputs_init();
+    void tabiomapping_init();
+    void tabadcmapping_init();
+    void tabnetwork_init();
+    void tabgcodes_init();
+    void tabprobingcfg_init();
+    void tabstartstop_init();
+    void tabthc_init();
+    void tabspindle_init();
+    void tabtools_init();
+    void tablathe_init();
+    void tablaser_init();
+    void tabknife_init();
+    void tabcamera_init();
+    void tabflatbedcorrection_init();
+    void tabheightmap_init();
+    void tab3dprinter_init();
+    void tabrim2laser_init();
+    void tabexhaustcontrol_init();
+    void tabhotkey_init();
+    void tabhardwarecommon_init();
+    void tabpidanalogue_init();
+    void tabpulsedir_init();
+    void tabxmodbus_init();
+    void dxf_options_init();
+    void updateWheels();
+    void tabtoollengthmeasure_init();
+    void tabatc_init();
+    void tabgearcutting_init();
+    void tabhardkey_init();
+    void tabkeypanel_init();
+    void uisettings_init();
+    // The group readers of the profile load in their order (zelcnc_readers.cpp).
+    struct SettingsReaderEntry {
+        const char *name;
+        void (ZelCNC::*reader)();
+    };
+    static const SettingsReaderEntry SettingsReaders[];
+    static const int SettingsReaderCount;
+
+protected:
+    // Runs one reader of the profile load; `name` is the reader's own.
+    virtual void runSettingsReader(const char *name, void (ZelCNC::*reader)());
+    // Entries 3 to 7 of the kinematics codes, as the kinematics reader reads them.
+    void readKinematicsCodes();
+    // A reader changed `item` in place: its document is saved.
+    void markItemChanged(const KXmlItem *item);
+
+private:
+    int m_softLimitFlags = 0;
+    int m_jogOverspeed = 100;
 };

@@ -275,8 +275,8 @@ void ZelCNC::computeStepsPerUnit()
 {
     for (int i = 0; i < 8; ++i) {
         double value = axisPulsesPerUnit[i];
-        const int code = axisChannelCode[i];
-        if ((code >= 3 && code <= 8) || code == 10) {
+        const int code = axis_mapping[i];
+        if (rotaryAxisCode(code)) {
             if (angularUnit == 0)
                 value *= 0.017453292519943295;
             else if (angularUnit == 2)
@@ -508,12 +508,6 @@ void ZelCNC::tabpreferences_init()
 {
     const KXmlItem *item = getItem(QStringLiteral("cnc-controller-common-cfg"));
     ssdOptimization = item && item->attribute(QStringLiteral("ssd")) == QLatin1String("yes");
-}
-
-void ZelCNC::runSettingsReaders()
-{
-    // The settings application brings the other readers, in the order of the profile load.
-    tabpreferences_init();
 }
 
 void ZelCNC::readPinsH() {}

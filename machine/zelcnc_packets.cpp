@@ -315,5 +315,3 @@ void ZelCNC::checkAlarmMessage(unsigned char, unsigned) {}
 void ZelCNC::workOffsetData(const unsigned char *, unsigned char) {}
 void ZelCNC::zelthcData(const unsigned char *, int) {}
 void ZelCNC::checkJogBorder() {}
-void ZelCNC::setMotionOverspeed(double) {}
-void ZelCNC::setMotionOverspeedG0(double) {}

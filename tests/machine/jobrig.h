@@ -99,7 +99,7 @@ inline void setUpMill(JobCore &cnc)
     for (int axis = 0; axis < 8; ++axis) {
         cnc.axisPulsesPerUnit[axis] = 1000.0;
         cnc.setVariable(5530 + axis, 1000.0);
-        cnc.maxSpeeds[axis] = 6000.0;
+        cnc.axis_max_speed[axis] = 6000.0;
     }
     for (int entry = 0; entry < 27; ++entry)
         cnc.accelerations[entry] = 500.0;

@@ -505,7 +505,7 @@ void TstZelCNCCfgRecords::displayFactors()
     QFETCH(int, unit);
     QFETCH(double, rotary);
     RecordingCore cnc;
-    cnc.axisChannelCode = {0, 1, 2, 3, 9, 10, 8, 11};
+    cnc.axis_mapping = {0, 1, 2, 3, 9, 10, 8, 11};
     cnc.display_dimension_angular = unit;
     cnc.updateK4Display();
     const std::array<double, 8> expected{{1, 1, 1, rotary, 1, rotary, rotary, 1}};

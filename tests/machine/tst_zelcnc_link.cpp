@@ -196,6 +196,9 @@ void TstZelCNCLink::linkConfiguration()
     }
     // Y has no acceleration of its own: X's stands in.
     cnc.accelerationFlags[1] = false;
+    // u and v mapped as a2 and b2.
+    cnc.axis_mapping[6] = 6;
+    cnc.axis_mapping[7] = 7;
 
     ScopedMoving scoped(6);
     cnc.setCoreConfig();

@@ -336,7 +336,7 @@ void TstZelCNCLoad::stepsPerUnitFollowTheSettingsReaders()
     TestCore core;
     core.settingsReaders = [](TestCore &c) {
         c.axisPulsesPerUnit = {{800, 400, 200, 100, 0, 0, 50, 0}};
-        c.axisChannelCode = {{0, 1, 2, 3, 4, 5, 9, 10}};
+        c.axis_mapping = {{0, 1, 2, 3, 4, 5, 9, 10}};
         c.angularUnit = 2;
     };
     core.loadXMLs();

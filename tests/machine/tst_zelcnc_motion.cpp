@@ -31,7 +31,7 @@ void TstZelCNCMotion::settingsReachTheFormulas()
     // 3000 mm/min maximum on x; 360 degrees per second on a.
     ZEL_COMPARE_NEAR(cnc.maxSpeed(0), 50.0);
     ZEL_COMPARE_NEAR(cnc.maxSpeed(3), 2 * M_PI);
-    cnc.maxSpeeds[0] = 600;
+    cnc.axis_max_speed[0] = 600;
     ZEL_COMPARE_NEAR(cnc.maxSpeed(0), 10.0);
 
     QCOMPARE(cnc.acceleration(2), 0.0);
@@ -42,7 +42,7 @@ void TstZelCNCMotion::settingsReachTheFormulas()
     cnc.accelerationFlags[2] = true;
     QCOMPARE(cnc.acceleration(2), 200.0);
 
-    cnc.axisChannelCode[3] = 10; // "rotational": turned the short way
+    cnc.axis_mapping[3] = 10; // "rotational": turned the short way
     cnc.setVariable(7003, 1);
     ZelXPoint delta;
     delta.a = 7;
@@ -56,9 +56,9 @@ void TstZelCNCMotion::settingsReachTheFormulas()
     QCOMPARE(cnc.tubeType(), 102);
     cnc.configuredAxesMask = 0x7;
     QCOMPARE(cnc.configuredAxes(), 0x7);
-    cnc.kinematicsKinds[4] = 2;
+    cnc.axis_kinematics[4] = 2;
     QCOMPARE(cnc.kinematicsKind(4), 2);
-    cnc.arcOverride = 0.5;
+    cnc.arc_override_ratio = 0.5;
     QCOMPARE(cnc.arcOverrideRatio(), 0.5);
     QCOMPARE(cnc.processingTime(), 0.000081);
     QCOMPARE(cnc.exactStopAngle(), 0.17453292519943295);
@@ -96,7 +96,7 @@ void TstZelCNCMotion::rotaryWordsOfTheDrivesMapping()
         cnc.setVariable(modal.first, modal.second);
     QVERIFY(isRotaryAxis(3));
     ZEL_COMPARE_NEAR(cnc.convertAxis(3, 180), M_PI);
-    cnc.axisChannelCode[4] = 9; // B mapped as a linear axis
+    cnc.axis_mapping[4] = 9; // B mapped as a linear axis
     QVERIFY(!isRotaryAxis(4));
 
     CProgram parser(nullptr);

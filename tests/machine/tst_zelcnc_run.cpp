@@ -616,8 +616,10 @@ void TstZelCNCRun::saveCurrentPointStoresTheStopPoint()
     ScopedJob scoped;
     setRecords(scoped.job, {line(0, 10, 4), line(10, 20, 7)});
     RecordingCNC cnc;
-    // B is not configured.
+    // B is not configured; u and v are mapped as a2 and b2.
     cnc.configuredAxesMask = 0x1ff & ~0x10;
+    cnc.axis_mapping[6] = 6;
+    cnc.axis_mapping[7] = 7;
     ZelXPoint work(20, 1.5, -2);
     work.a = M_PI / 2;
     work.b = 0.3;
@@ -630,7 +632,7 @@ void TstZelCNCRun::saveCurrentPointStoresTheStopPoint()
     cnc.clearRecords();
     QSignalSpy changed(&cnc, &ZelCNC::programStopChanged);
     cnc.saveCurrentPoint(1, false);
-    // Rotary axes (a, b, c, u, v by the default mapping) in degrees.
+    // Rotary axes (a, b, c, u, v by that mapping) in degrees.
     const double expected[8] = {20, 1.5, -2, 90, 0, 180, 45, -30};
     for (int axis = 0; axis < 8; ++axis)
         QCOMPARE(cnc.getFVariable(5461 + axis), expected[axis]);

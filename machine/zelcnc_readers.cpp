@@ -1,0 +1,126 @@
+#include <machine/zelcnc.h>
+
+#include <iterator>
+
+// The group readers of the profile load, in the order they run: a later reader overwrites what
+// an earlier one set, and three run twice. The readers without a body yet are those of the
+// settings pages that are still to come.
+
+const ZelCNC::SettingsReaderEntry ZelCNC::SettingsReaders[] = {
+    {"vestrum_init", &ZelCNC::vestrum_init},
+    {"nesting_init", &ZelCNC::nesting_init},
+    {"customsensors_init", &ZelCNC::customsensors_init},
+    {"lasersettings_init", &ZelCNC::lasersettings_init},
+    {"tabhardpendant_init", &ZelCNC::tabhardpendant_init},
+    {"tabpids_init", &ZelCNC::tabpids_init},
+    {"tabqx5_init", &ZelCNC::tabqx5_init},
+    {"tabplasma_init", &ZelCNC::tabplasma_init},
+    {"tabgascutting_init", &ZelCNC::tabgascutting_init},
+    {"tabcutcharts_init", &ZelCNC::tabcutcharts_init},
+    {"tab3dvisualisation_init", &ZelCNC::tab3dvisualisation_init},
+    {"tabmotion_init", &ZelCNC::tabmotion_init},
+    {"tabxhc_init", &ZelCNC::tabxhc_init},
+    {"tabscreen_init", &ZelCNC::tabscreen_init},
+    {"tabsurfacemeasure_init", &ZelCNC::tabsurfacemeasure_init},
+    {"dxfsettings_init", &ZelCNC::dxfsettings_init},
+    {"tabdrivescfg_init", &ZelCNC::tabdrivescfg_init},
+    {"tablimits_init", &ZelCNC::tablimits_init},
+    {"tabmpgnputs_init", &ZelCNC::tabmpgnputs_init},
+    {"tabiomapping_init", &ZelCNC::tabiomapping_init},
+    {"tabadcmapping_init", &ZelCNC::tabadcmapping_init},
+    {"tabnetwork_init", &ZelCNC::tabnetwork_init},
+    {"tabgcodes_init", &ZelCNC::tabgcodes_init},
+    {"tabprobingcfg_init", &ZelCNC::tabprobingcfg_init},
+    {"tabpreferences_init", &ZelCNC::tabpreferences_init},
+    {"tabstartstop_init", &ZelCNC::tabstartstop_init},
+    {"tabthc_init", &ZelCNC::tabthc_init},
+    {"tabspindle_init", &ZelCNC::tabspindle_init},
+    {"tabtools_init", &ZelCNC::tabtools_init},
+    {"tablathe_init", &ZelCNC::tablathe_init},
+    {"tablaser_init", &ZelCNC::tablaser_init},
+    {"tabknife_init", &ZelCNC::tabknife_init},
+    {"tabcamera_init", &ZelCNC::tabcamera_init},
+    {"tabflatbedcorrection_init", &ZelCNC::tabflatbedcorrection_init},
+    {"tabheightmap_init", &ZelCNC::tabheightmap_init},
+    {"tab3dprinter_init", &ZelCNC::tab3dprinter_init},
+    {"tabrim2laser_init", &ZelCNC::tabrim2laser_init},
+    {"tabexhaustcontrol_init", &ZelCNC::tabexhaustcontrol_init},
+    {"tabhotkey_init", &ZelCNC::tabhotkey_init},
+    {"tabqx5_init", &ZelCNC::tabqx5_init},
+    {"tabhardwarecommon_init", &ZelCNC::tabhardwarecommon_init},
+    {"tabpidanalogue_init", &ZelCNC::tabpidanalogue_init},
+    {"tabpulsedir_init", &ZelCNC::tabpulsedir_init},
+    {"tabxmodbus_init", &ZelCNC::tabxmodbus_init},
+    {"dxf_options_init", &ZelCNC::dxf_options_init},
+    {"updateWheels", &ZelCNC::updateWheels},
+    {"tabiomapping_init", &ZelCNC::tabiomapping_init},
+    {"tabtoollengthmeasure_init", &ZelCNC::tabtoollengthmeasure_init},
+    {"tab3dvisualisation_init", &ZelCNC::tab3dvisualisation_init},
+    {"tabatc_init", &ZelCNC::tabatc_init},
+    {"tabgearcutting_init", &ZelCNC::tabgearcutting_init},
+    {"tabhardkey_init", &ZelCNC::tabhardkey_init},
+    {"tabkeypanel_init", &ZelCNC::tabkeypanel_init},
+    {"uisettings_init", &ZelCNC::uisettings_init},
+};
+const int ZelCNC::SettingsReaderCount = int(std::size(ZelCNC::SettingsReaders));
+
+void ZelCNC::runSettingsReaders()
+{
+    runSettingsReader("parseXMLs", &ZelCNC::parseXMLs);
+    for (const SettingsReaderEntry &entry : SettingsReaders)
+        runSettingsReader(entry.name, entry.reader);
+}
+
+void ZelCNC::runSettingsReader(const char *name, void (ZelCNC::*reader)())
+{
+    Q_UNUSED(name);
+    (this->*reader)();
+}
+
+void ZelCNC::vestrum_init() {}
+void ZelCNC::nesting_init() {}
+void ZelCNC::customsensors_init() {}
+void ZelCNC::lasersettings_init() {}
+void ZelCNC::tabhardpendant_init() {}
+void ZelCNC::tabpids_init() {}
+void ZelCNC::tabqx5_init() {}
+void ZelCNC::tabplasma_init() {}
+void ZelCNC::tabgascutting_init() {}
+void ZelCNC::tabcutcharts_init() {}
+void ZelCNC::tab3dvisualisation_init() {}
+void ZelCNC::tabxhc_init() {}
+void ZelCNC::tabscreen_init() {}
+void ZelCNC::tabsurfacemeasure_init() {}
+void ZelCNC::dxfsettings_init() {}
+void ZelCNC::tabmpgnputs_init() {}
+void ZelCNC::tabiomapping_init() {}
+void ZelCNC::tabadcmapping_init() {}
+void ZelCNC::tabnetwork_init() {}
+void ZelCNC::tabgcodes_init() {}
+void ZelCNC::tabprobingcfg_init() {}
+void ZelCNC::tabstartstop_init() {}
+void ZelCNC::tabthc_init() {}
+void ZelCNC::tabspindle_init() {}
+void ZelCNC::tabtools_init() {}
+void ZelCNC::tablathe_init() {}
+void ZelCNC::tablaser_init() {}
+void ZelCNC::tabknife_init() {}
+void ZelCNC::tabcamera_init() {}
+void ZelCNC::tabflatbedcorrection_init() {}
+void ZelCNC::tabheightmap_init() {}
+void ZelCNC::tab3dprinter_init() {}
+void ZelCNC::tabrim2laser_init() {}
+void ZelCNC::tabexhaustcontrol_init() {}
+void ZelCNC::tabhotkey_init() {}
+void ZelCNC::tabhardwarecommon_init() {}
+void ZelCNC::tabpidanalogue_init() {}
+void ZelCNC::tabpulsedir_init() {}
+void ZelCNC::tabxmodbus_init() {}
+void ZelCNC::dxf_options_init() {}
+void ZelCNC::updateWheels() {}
+void ZelCNC::tabtoollengthmeasure_init() {}
+void ZelCNC::tabatc_init() {}
+void ZelCNC::tabgearcutting_init() {}
+void ZelCNC::tabhardkey_init() {}
+void ZelCNC::tabkeypanel_init() {}
+void ZelCNC::uisettings_init() {}

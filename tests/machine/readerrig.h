@@ -1,0 +1,82 @@
+#pragma once
+
+#include <machine/zelcnc.h>
+
+#include <QStringList>
+#include <QXmlStreamReader>
+
+// The core object with the group readers' calls recorded: each reader the profile load runs,
+// and the job and motion control setters that the readers call (their stores still happen).
+class ReaderCore : public ZelCNC
+{
+public:
+    QStringList readers;
+    QStringList calls;
+    // Whether the readers of the last load marked the variables document changed.
+    bool changedByReaders = false;
+
+    // Reads `body` (elements of a variables document) into the variables document, as the
+    // profile loader reads "cnc-variables.xml"; tool items go to the tools document.
+    void loadItems(const QString &body)
+    {
+        const QString xml = QStringLiteral("<zelcnc-variables version=\"1.0\">") + body +
+                            QStringLiteral("</zelcnc-variables>");
+        QXmlStreamReader reader(xml);
+        reader.readNextStartElement();
+        parseSettings(reader, registry().variablesDocument(), QStringLiteral("cnc-variables.xml"),
+                      &configItems);
+        registry().setVariablesChanged(false);
+    }
+    // Reads `body` into the main item list, as "cnc-config.xml" is read.
+    void loadConfigItems(const QString &body)
+    {
+        const QString xml =
+            QStringLiteral("<zelcnc-config>") + body + QStringLiteral("</zelcnc-config>");
+        QXmlStreamReader reader(xml);
+        reader.readNextStartElement();
+        parseConfig(reader, &configItems, false);
+    }
+    void runReaders() { runSettingsReaders(); }
+
+    void setMotionOverspeed(double v) override
+    {
+        calls << QStringLiteral("setMotionOverspeed %1").arg(v);
+        ZelCNC::setMotionOverspeed(v);
+    }
+    void setMotionOverspeedG0(double v) override
+    {
+        calls << QStringLiteral("setMotionOverspeedG0 %1").arg(v);
+        ZelCNC::setMotionOverspeedG0(v);
+    }
+    void setJogOverspeed(int n) override
+    {
+        calls << QStringLiteral("setJogOverspeed %1").arg(n);
+        ZelCNC::setJogOverspeed(n);
+    }
+    void setAxesConfig(int n) override
+    {
+        calls << QStringLiteral("setAxesConfig %1").arg(n);
+        ZelCNC::setAxesConfig(n);
+    }
+    void setSoftLimit(unsigned char side, unsigned char axis, double value) override
+    {
+        calls << QStringLiteral("setSoftLimit %1 %2 %3").arg(side).arg(axis).arg(value);
+        ZelCNC::setSoftLimit(side, axis, value);
+    }
+
+protected:
+    void runSettingsReaders() override
+    {
+        const bool before = registry().variablesChanged();
+        registry().setVariablesChanged(false);
+        ZelCNC::runSettingsReaders();
+        changedByReaders = registry().variablesChanged();
+        if (before)
+            registry().setVariablesChanged(true);
+    }
+    void runSettingsReader(const char *name, void (ZelCNC::*reader)()) override
+    {
+        readers << QString::fromLatin1(name);
+        ZelCNC::runSettingsReader(name, reader);
+    }
+};
