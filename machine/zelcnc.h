@@ -56,11 +56,10 @@
 #include <machine/multidev_pid_config_t.h>
 #include <machine/plc_message_t.h>
 
-#include <QFile>
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTime>
 #include <QTranslator>
 #include <QHash>
@@ -1280,4 +1279,3 @@ private:
     // False when the rest after "cnc-interface-" is none of the interface text items.
     bool readInterfaceText(KXmlItem *item, const QString &rest, const QString &text);
 };
-
