@@ -79,29 +79,6 @@ void ZelCNC::stopSaveTimers()
     m_registry.toolsSaveTimer()->stop();
 }
 
-bool ZelCNC::readCfgValue(KXmlItem *item, double value)
-{
-    // Only the settings that profile loading and saving rely on are known so far.
-    if (!item)
-        return false;
-    const QString name = item->attribute(QStringLiteral("name"));
-    if (name == QLatin1String("cnc-server-listen-port")) {
-        serverListenPort = iround(value);
-        return true;
-    }
-    if (name == QLatin1String("cnc-config-save-counter")) {
-        m_configSaveCounter.store(iround(value));
-        return true;
-    }
-    return readTrcCfgValue(name, value);
-}
-
-void ZelCNC::readCfgTextValue(KXmlItem *item, const QString &text)
-{
-    Q_UNUSED(item);
-    Q_UNUSED(text);
-}
-
 void ZelCNC::updateDisplay(KXmlItem *item)
 {
     Q_UNUSED(item);

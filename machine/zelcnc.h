@@ -53,10 +53,16 @@
 #include <machine/ksdisplayitembase.h>
 #include <motion/markerdevice.h>
 #include <motion/work_mode_t.h>
+#include <core/gui/czelcolorcode.h>
+#include <machine/adc_joystick_t.h>
+#include <machine/cutchart_image_t.h>
+#include <machine/multidev_pid_config_t.h>
+#include <machine/plc_message_t.h>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTime>
 #include <QTranslator>
 #include <QHash>
@@ -204,8 +210,8 @@ public:
     void includeXml(QString name);
     bool validateXml(QString text, QStringList &errors);
 
-    // Settings readers: apply an item to the run-time settings. Until the settings
-    // application is built no item is a numeric setting and texts change nothing.
+    // Settings readers: apply an item to the run-time settings (zelcnc_items.cpp,
+    // zelcnc_textitems.cpp). readCfgValue is true when the item's name is a numeric setting.
     bool readCfgValue(KXmlItem *item, double value) override;
     void readCfgTextValue(KXmlItem *item, const QString &text) override;
     // Shows an item's value on the displays bound to it; no display exists yet.
@@ -1598,4 +1604,86 @@ private:
     void handWheelMessage(unsigned index, unsigned count);
     bool programRunning() const { return m_workStatus != 0; }
     bool hardLimitsIgnored();
+
+    // Numeric and text items (zelcnc_items.cpp, zelcnc_textitems.cpp), GUI thread.
+public:
+    // The machine type from its preference name: "Cutting-Table" 2, "Laser-Cutting-Table" 4,
+    // "3D-Cutting-Table" 3, "Mill/Router" 0, "Lathe" 1 (exact names); any other name changes
+    // nothing and is logged.
+    void setCncProfile(const QString &name);
+    // The display unit: "inch" (exact) shows inches, any other text millimetres.
+    void setDimensionRatio(const QString &unit);
+    // Display unit text and the ratio of a displayed length to a machine length (mm).
+    QString dimension_unit = QStringLiteral("mm");
+    double dimension_ratio = 1.0;
+    // Text settings of the profile.
+    QString hot_design;
+    QString scan_filename;
+    QString title_prefix;
+    QString settings_nclist_font;
+    QString settings_tree_font;
+    QString language_name;
+    bool single_s_code_accepted = false;
+    bool multihead_enabled = false;
+    // Step output format: 1 clockwise/counter-clockwise pulses, 3 pulse and direction.
+    int pulse_format = 3;
+    // Axis mask of the soft limits, bit 0 x to bit 8 w.
+    int soft_limit_axes_mask = 0;
+    // The analogue joystick channels: x, y, z, a, b, c, two spare ones, and the height
+    // control channel that "thc" and "dev_thc" share.
+    static constexpr int JoystickChannels = 9;
+    static constexpr int JoystickThcChannel = 8;
+    std::array<adc_joystick_t, JoystickChannels> adc_joysticks{};
+    QList<cutchart_image_t> cutchart_images;
+    QList<plc_message_t> plc_messages;
+    // The external units' PID configurations, in the order the items came; never moved.
+    std::vector<std::unique_ptr<multidev_pid_config_t>> multidev_pid_configs;
+    // Appearance of the 2D view and of the 2D preview (the 3D view's is view3dData).
+    interface_3d_data_t view2dData;
+    interface_3d_data_t view2dPreviewData;
+    // The settings lock: the stored form of its password (128 characters) and whether the
+    // operator has given it since the settings were last locked.
+    const QString &passwordStoredForm() const { return m_password; }
+    bool passwordAccepted() const { return m_passwordAccepted; }
+    void setPasswordAccepted(bool on) { m_passwordAccepted = on; }
+    // Calls of the text items into the interface, the views, the cutting process and the
+    // alarms; each writes a debug line until its subsystem is built.
+    virtual void installLanguage(const QString &name);
+    virtual void parseColorData(interface_3d_data_t *data, const QString &key,
+                                const QString &value);
+    // The M codes of the text ("," between them, or ";" when there is no comma; an "M" in
+    // front is optional) replace the cutting-on list, the cutting-off list.
+    void createCuttingOnMList(const QString &text);
+    void createCuttingOffMList(const QString &text);
+    // The file the scan data are recorded to, while a recording runs.
+    QFile scanFile;
+
+protected:
+    // What an area's routing point made of a numeric item: handled (true), not handled
+    // (false), or a rest of a family name that the area does not know, which the chain tries
+    // on with its next tests.
+    enum class ItemRoute { Handled, NotHandled, Unmatched };
+    // The routing points of the numeric items, one per settings area: the interface, screens
+    // and displays; motion; limits, positions and the interpreter; tools, spindle and sensors;
+    // height control and PLC PIDs; the controller link, variables and external units.
+    virtual ItemRoute interfaceItem(KXmlItem *item, const QString &name, double value);
+    virtual ItemRoute motionItem(KXmlItem *item, const QString &name, double value);
+    virtual ItemRoute limitItem(KXmlItem *item, const QString &name, double value);
+    virtual ItemRoute toolItem(KXmlItem *item, const QString &name, double value);
+    virtual ItemRoute thcItem(KXmlItem *item, const QString &name, double value);
+    virtual ItemRoute controllerItem(KXmlItem *item, const QString &name, double value);
+
+private:
+    // The steps of the text chain that read more than one attribute or part.
+    void readColorCode(QList<CZelcolorCode> &table, const QString &text);
+    void readHeadUnit(KXmlItem *item, const QString &name, const QString &rest,
+                      const QString &text);
+    void readMultidevPidConfig(KXmlItem *item, const QString &rest);
+    void readCameraInterface(KXmlItem *item, const QString &text);
+    void readBorderJog(KXmlItem *item);
+    void readEvent(const QString &name, const QString &text, int kind);
+    void readJoystick(KXmlItem *item, const QString &name, const QString &channel,
+                      const QString &text);
+    // False when the rest after "cnc-interface-" is none of the interface text items.
+    bool readInterfaceText(KXmlItem *item, const QString &rest, const QString &text);
 };

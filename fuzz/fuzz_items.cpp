@@ -1,0 +1,57 @@
+// Fuzz target: profile items through the core object's numeric and text chains, one item per
+// line: the name, a tab, the text value, then tab-separated "attribute=value" pairs. The item
+// goes to readCfgValue with its text read as a number (1 when it is none), and to
+// readCfgTextValue with its text. An item adds at most one entry to each list the chains fill,
+// the settings lock's stored form is only ever a text of 128 characters, and every joystick
+// channel keeps a type the jog check knows.
+#include "fuzzsupport.h"
+
+#include <machine/zelcnc.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <memory>
+
+static constexpr size_t MaxInputBytes = 4096;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    // One core object for the process: making one starts its writer thread.
+    static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    static const QString factoryForm = cnc->passwordStoredForm();
+    const QStringList lines = QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        KXmlItem item;
+        item.Attributes.append(QStringLiteral("name"), fields.at(0));
+        for (int i = 2; i < fields.size(); ++i) {
+            const int equals = fields.at(i).indexOf(QLatin1Char('='));
+            item.Attributes.append(fields.at(i).left(equals), fields.at(i).mid(equals + 1));
+        }
+        const QString text = fields.value(1);
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        const int events = cnc->plc_events.size();
+        const int messages = cnc->plc_messages.size();
+        const int images = cnc->cutchart_images.size();
+        const size_t pids = cnc->multidev_pid_configs.size();
+        cnc->readCfgValue(&item, ok ? value : 1.0);
+        cnc->readCfgTextValue(&item, text);
+        if (cnc->plc_events.size() > events + 1 || cnc->plc_messages.size() > messages + 1 ||
+            cnc->cutchart_images.size() > images + 1 || cnc->multidev_pid_configs.size() > pids + 1)
+            zelFuzzFail("one item added more than one list entry", line);
+        const QString stored = cnc->passwordStoredForm();
+        if (stored != factoryForm && stored.size() != 128)
+            zelFuzzFail("the settings lock took a text that is not a stored form", line);
+        for (const adc_joystick_t &joystick : cnc->adc_joysticks) {
+            if (joystick.type < 0 || joystick.type > 3)
+                zelFuzzFail("a joystick channel of an unknown type", line);
+        }
+    }
+    // Items refused by the head-unit reader leave the registry on the next turn.
+    QCoreApplication::processEvents();
+    return 0;
+}
