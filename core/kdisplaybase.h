@@ -12,4 +12,6 @@ public:
     // Shows `value`. With `force` false the display may skip a change smaller than its own
     // deviation; with `force` true it shows the value at once.
     virtual void setValue(double value, bool force) = 0;
+    // Whether the display is shown on screen now; a display that cannot tell counts as shown.
+    virtual bool isVisible() const { return true; }
 };

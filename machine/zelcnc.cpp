@@ -16,32 +16,6 @@
 #include <QThread>
 #include <cmath>
 
-
-ZelCNC::~ZelCNC()
-{
-    // The interpreter thread reaches this object through `zelcnc` and the position feedback
-    // through `devdrive`: it ends before either goes. So does the checker's pass.
-    m_softLimitsChecker.reset();
-    if (m_xhc)
-        m_xhc->stop();
-    stopInterpreterThread();
-    IsDebug.store(false);
-    stopSaveTimers();
-    // The writer reaches this object through `zelcnc` at every write: it stops (its pass
-    // finished) before anything of the object goes.
-    stopWriter();
-    if (zelcnc == this)
-        zelcnc = nullptr;
-    if (devdrive == m_devDrive.get())
-        devdrive = nullptr;
-    // The helpers made for this object go with it: a profile change makes new ones.
-    if (PLC_Compiler == m_plcCompiler.get())
-        PLC_Compiler = nullptr;
-    if (PLCBuilder == m_plcBuilderHelper.get())
-        PLCBuilder = nullptr;
-    qDeleteAll(m_startHandlerRecords);
-}
-
 ZelXPoint ZelCNC::machinePosition() const
 {
     return m_devDrive ? m_devDrive->machinePosition() : ZelXPoint();

@@ -39,6 +39,8 @@
 #include <machine/kheightmap.h>
 #include <machine/ktool.h>
 #include <machine/multidev_config_t.h>
+#include <machine/multidev_pid_config_t.h>
+#include <machine/multidev_sensor_map_t.h>
 #include <machine/pid_channel_cfg.h>
 #include <machine/rim_laser_control_t.h>
 #include <machine/soft_plc_record_t.h>
@@ -394,7 +396,7 @@ public:
     virtual void exhaustControlHandler();
     virtual void checkServoPidError();
     virtual void updateMarkerData(zelcnc_hw_t *record, int device, MarkerDevice *unit);
-    virtual void checkMultidevMappedInputs(int unit, quint32 inputs, quint32 lastInputs);
+    virtual void checkMultidevMappedInputs(int unit, quint64 inputs, quint64 lastInputs);
     virtual void updateMultidevProc(int unit, int process);
     virtual bool loadFileNow(const QString &file);
     void resetProgramState2() override;
@@ -634,8 +636,6 @@ public:
     quint32 outputsXorMask(int which) const override { return outputsXorMasks[which & 1]; }
     int romSectorSizeSetting = 128;
     quint32 outputsXorMasks[2] = {0, 0};
-    // PID channel configurations of the units, from "autogas-pid-config-%d".
-    autogas_pid_config_t pidConfigs[8] = {};
 
     // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
     // accepts the cutting mode and starts the USB pendant thread.
@@ -952,9 +952,6 @@ protected:
     // Starts the command server on `port` (0: none). Until the application shell brings the
     // server, only the port is kept.
     virtual void startZelServer(int port);
-    // Writes the machine position and offsets to "cnc-position.dat"; the core object's
-    // lifecycle brings it.
-    virtual void savePositionData();
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.
@@ -1534,7 +1531,7 @@ public:
     // Clears the sensor errors 0 to 63 in ascending order.
     void sensorsErrorsReset();
     // A sensor bit of an external unit's mapped inputs raised (on) or cleared.
-    void changeSenError(bool on, unsigned bit);
+    virtual void changeSenError(bool on, unsigned bit);
     // After each position packet: jogging into a blocked direction, and a run on an end switch.
     void checkBlockings() override;
     // One more exception of the device whose key is `key`; unknown keys are ignored.
@@ -1686,4 +1683,73 @@ private:
                       const QString &text);
     // False when the rest after "cnc-interface-" is none of the interface text items.
     bool readInterfaceText(KXmlItem *item, const QString &rest, const QString &text);
+
+    // Shutdown and exit save, the machine position file and the external units
+    // (zelcnc_shutdown.cpp, zelcnc_position.cpp, zelcnc_multidev.cpp), GUI thread.
+public:
+    // Reads "cnc-position.dat" of the profile folder into the position feedback's step
+    // counters and the two offsets; once, after the profile is loaded. What is missing or of
+    // the wrong type is skipped; nothing is sent. No file: "Couldn't open Parameters file:".
+    void loadPositionData();
+    // Writes the step counters and the two offsets to "cnc-position.dat" of the profile folder,
+    // through a file beside it renamed over it; a file that cannot be written leaves the old
+    // one and logs "Couldn't open save file:".
+    virtual void savePositionData();
+    // The position file of the current profile; empty while no profile is named.
+    QString positionFilePath() const;
+    // The offsets of the plus and the focus axis (user units), kept in the position file.
+    double plusOffset = 0.0;
+    double focusOffset = 0.0;
+    double plusAxisOffset() const override { return plusOffset; }
+    double focusAxisOffset() const override { return focusOffset; }
+    // Set by the destructor before the exit handler runs; the current-line slot then returns
+    // at once.
+    bool exiting() const { return m_exiting.load(); }
+    // The bounds of the destructor's waits for the job thread it wakes and for the interpreter
+    // thread, ms.
+    static constexpr int JobThreadWaitMs = 5000;
+    static constexpr int InterpreterWaitMs = 5000;
+    // How long the destructor lets the link writer send what is queued before the motion core
+    // stops, ms.
+    static constexpr int LinkDrainWaitMs = 500;
+
+    // The external units. Rebuilds the input-to-alarm mapping from "multidev-sensors-mapping-1"
+    // to "-12".
+    void initMultidevSensorsMapping();
+    // Hands every unit PID task whose unit number is 1 to the count to its unit.
+    void refreshMultidevPidTasks();
+    // Every running unit sends all its PID configurations, or its input-trigger events.
+    void resendMultidevPidCfg();
+    void sendMultidevTriggersCfg();
+    // Master variable 0 of every unit (the position feedback's state).
+    void sendMasterData0(unsigned char value) override;
+    // Takes the newest queued status record of unit `index` (0-based) out of its queue; the
+    // caller owns it. Null for an index out of range or an empty queue.
+    zelcnc_hw_t *dev_hwdata(unsigned index);
+    // Called once after the screens are built; nothing to do.
+    void setMarkerConfig();
+    // The external-unit PID tasks, from the "multidev-pid-task-" items; `device` is the unit
+    // number.
+    QList<autogas_pid_task_t> multidev_pid_tasks;
+    // The input-to-alarm mapping, at most 12 records.
+    QList<multidev_sensor_map_t> multidev_sensors_mapping;
+    // The screen items bound to board and unit values (not owned), as the screens bind them.
+    QList<KXmlItem *> hardwareItems;
+    QTimer *multidevPidTimer() { return &m_multidevPidTimer; }
+    // The 200 ms timer of the units' master variable; -1 while none runs.
+    int multidevTimerId() const { return m_multidevTimer; }
+
+public slots:
+    void markerDataHandler();
+
+private:
+    // The destructor's steps that stop the threads reading this object, the motion core and
+    // the helpers.
+    void wakeJobThread();
+    void stopMotionCore();
+    void sendStoreRequest();
+    // Units 1 to count from "cnc-multidev-device-%d": address, port, image, PID channels and
+    // the enable G-variables.
+    void configureMultidev(int count);
+    std::atomic<bool> m_exiting{false};
 };

@@ -387,11 +387,6 @@ void ZelCNC::configure1()
     m_configure1Timer.stop();
 }
 
-void ZelCNC::updateMultidevPidTask()
-{
-    m_multidevPidTimer.stop();
-}
-
 void ZelCNC::testXPendantMove()
 {
     m_xPendantMoveTimer.stop();
@@ -399,6 +394,8 @@ void ZelCNC::testXPendantMove()
 
 void ZelCNC::dncLineChanged()
 {
+    if (m_exiting)
+        return;
     m_dncLineTimer.stop();
 }
 

@@ -174,9 +174,6 @@ void ZelCNC::checkJoyJogEvents() {}
 void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}
 void ZelCNC::checkServoPidError() {}
-void ZelCNC::updateMarkerData(zelcnc_hw_t *, int, MarkerDevice *) {}
-void ZelCNC::checkMultidevMappedInputs(int, quint32, quint32) {}
-void ZelCNC::updateMultidevProc(int, int) {}
 bool ZelCNC::loadFileNow(const QString &)
 {
     return false;

@@ -1,13 +1,16 @@
-// The external units: their drivers made from the profile, their enable variables and the
-// drain of their status queues.
+// The external units: their drivers made from the profile, their enable variables, PID tasks
+// and trigger events, the drain of their status queues, their mapped inputs and the screen
+// items bound to their values.
 #include <machine/zelcnc.h>
 
+#include <core/kdisplaybase.h>
 #include <core/numeric.h>
 #include <motion/ccommon_master.h>
 #include <motion/markerdevice.h>
 #include <motion/markermutex.h>
 
 #include <QDebug>
+#include <QThread>
 #include <memory>
 
 // The link kind of the units: UDP to the unit's own address and port.
@@ -15,54 +18,178 @@ static const int UnitMasterMode = 6;
 static const int DefaultUnitPort = 4220;
 // A status record sets the units' alive count to this many watchdog ticks.
 static const int AliveTicks = 2;
-
-static qint32 pidAttribute(const KXmlItem *item, const char *name)
-{
-    return item->attribute(QLatin1String(name)).trimmed().toInt();
-}
+static const int MultidevTimerMs = 200;
+// Channels 0 to 5 of a unit take a named PID configuration ("pid1" to "pid6").
+static const int UnitPidChannels = 6;
+static const QString PidNotUsed = QStringLiteral("NotUsed");
+// The task groups of a unit and the pause after each while the tasks are sent, ms.
+static const int PidTaskGroups = 5;
+static const int PidTaskGroupPauseMs = 10;
+static const int SensorMappings = 12;
+static const int InputBits = 64;
+// Display identifier of unit u's process value: ProcessDisplayId + u.
+static const int ProcessDisplayId = 40200;
+// The highest ADC and PWM index of a unit's status record; above, the unit's extra values.
+static const int StatusAdcLast = 5;
+static const int StatusPwmLast = 3;
+static const int StatusDacValues = 2;
 
 void ZelCNC::initMultidev()
 {
+    const KXmlItem *countItem = getItem(QStringLiteral("cnc-multidev-count"));
+    // Each unit has one enable G-variable of 7101 to 7116.
+    const int count = countItem ? qBound(0, iround(countItem->Value), int(MultidevUnits)) : 0;
+    if (count == 0)
+        return;
+    // One timer however often the units are set up again: its id names it alone.
+    if (m_multidevTimer < 0)
+        m_multidevTimer = startTimer(MultidevTimerMs);
+    // A repeated set-up (the external-unit settings page) replaces the units.
     m_units.clear();
-    for (int channel = 0; channel < 8; ++channel) {
-        const KXmlItem *item = getItem(QString::asprintf("autogas-pid-config-%d", channel));
-        if (!item)
-            continue;
-        autogas_pid_config_t &c = pidConfigs[channel];
-        c.K0 = pidAttribute(item, "K0");
-        c.Ktask = pidAttribute(item, "Ktask");
-        c.Kp = pidAttribute(item, "Kp");
-        c.Ki = pidAttribute(item, "Ki");
-        c.Kd = pidAttribute(item, "Kd");
-        c.Kh = pidAttribute(item, "Kh");
-        c.ctlMin = pidAttribute(item, "ctlMin");
-        c.ctlMax = pidAttribute(item, "ctlMax");
-        c.sensK0 = pidAttribute(item, "sensK0");
-        c.sensK1024 = pidAttribute(item, "sensK1024");
+    for (int i = 0; i < count; ++i) {
+        auto unit = std::make_unique<MarkerDevice>(new CCommon_Master(UnitMasterMode));
+        connect(unit.get(), &MarkerDevice::broadcastReady, this, &ZelCNC::broadcastReady);
+        m_units.push_back(std::move(unit));
     }
-    for (int n = 1; n <= MultidevUnits; ++n) {
-        KXmlItem *item = getItem(QString::asprintf("cnc-multidev-device-%d", n));
-        if (!item)
-            break;
-        auto device = std::make_unique<MarkerDevice>(new CCommon_Master(UnitMasterMode));
-        connect(device.get(), &MarkerDevice::broadcastReady, this, &ZelCNC::broadcastReady);
-        device->unitAddress = item->attribute(QStringLiteral("ip-address")).trimmed();
-        bool ok = false;
-        const int port = item->attribute(QStringLiteral("port")).trimmed().toInt(&ok);
-        device->unitPort = quint16(ok && port > 0 && port < 65536 ? port : DefaultUnitPort);
-        device->romFileName = item->attribute(QStringLiteral("romfs")).trimmed();
-        device->unitNumber = n;
-        for (int channel = 0; channel < 8; ++channel) {
-            if (getItem(QString::asprintf("autogas-pid-config-%d", channel)))
-                device->setPidCfg(static_cast<unsigned char>(channel), &pidConfigs[channel]);
-        }
-        const bool usable = !device->unitAddress.isEmpty() && !device->romFileName.isEmpty();
-        const bool enabled =
-            usable && item->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
-        m_units.push_back(std::move(device));
-        setGVariable(MultidevEnableVariable + n, enabled ? 1.0 : 0.0);
+    configureMultidev(count);
+    initMultidevSensorsMapping();
+    refreshMultidevPidTasks();
+    sendMultidevTriggersCfg();
+    for (int i = 0; i < count; ++i) {
+        MarkerDevice *unit = m_units[size_t(i)].get();
+        // The rule of the enable variable: non-zero starts the link. The item it was read from
+        // stays as it is.
+        if (getFVariable(MultidevEnableVariable + i + 1) != 0.0)
+            unit->start();
+        unit->DeviceUpEvent();
     }
 }
+
+// The PID configuration of that name, or null.
+static autogas_pid_config_t *
+namedPidConfig(const std::vector<std::unique_ptr<multidev_pid_config_t>> &configs,
+               const QString &name)
+{
+    for (const std::unique_ptr<multidev_pid_config_t> &entry : configs) {
+        if (entry->pidname == name)
+            return &entry->config;
+    }
+    return nullptr;
+}
+
+void ZelCNC::configureMultidev(int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        const KXmlItem *item = getItem(QString::asprintf("cnc-multidev-device-%d", n));
+        if (!item)
+            continue;
+        MarkerDevice *unit = m_units[size_t(n - 1)].get();
+        const QString address = item->attribute(QStringLiteral("ip-address")).trimmed();
+        const QString image = item->attribute(QStringLiteral("romfs")).trimmed();
+        if (!address.isEmpty() && !image.isEmpty()) {
+            bool ok = false;
+            const int port = item->attribute(QStringLiteral("port")).trimmed().toInt(&ok, 0);
+            unit->unitPort = quint16(ok && port > 0 && port < 65536 ? port : DefaultUnitPort);
+            unit->unitAddress = address;
+            unit->romFileName = image;
+            unit->unitNumber = n;
+            const bool enabled = item->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
+            setVariable(MultidevEnableVariable + n, enabled ? 1.0 : 0.0);
+        } else {
+            setVariable(MultidevEnableVariable + n, 0.0);
+        }
+        for (int k = 0; k < UnitPidChannels; ++k) {
+            const QString name = item->attribute(QString::asprintf("pid%d", k + 1));
+            if (name.isEmpty() || name == PidNotUsed)
+                continue;
+            if (autogas_pid_config_t *config = namedPidConfig(multidev_pid_configs, name))
+                unit->setPidCfg(static_cast<unsigned char>(k), config);
+        }
+    }
+}
+
+void ZelCNC::initMultidevSensorsMapping()
+{
+    multidev_sensors_mapping.clear();
+    for (int n = 1; n <= SensorMappings; ++n) {
+        const KXmlItem *item = getItem(QString::asprintf("multidev-sensors-mapping-%d", n));
+        if (!item || item->attribute(QStringLiteral("enabled")) != QLatin1String("yes"))
+            continue;
+        bool unitOk = false, inputOk = false, closedOk = false;
+        multidev_sensor_map_t record;
+        record.unit = item->attribute(QStringLiteral("dev")).trimmed().toInt(&unitOk);
+        record.input = item->attribute(QStringLiteral("input")).trimmed().toInt(&inputOk);
+        record.closed = item->attribute(QStringLiteral("closed")).trimmed().toInt(&closedOk);
+        // An input beyond the unit's 64-bit word names no bit.
+        if (!unitOk || !inputOk || !closedOk || record.input < 0 || record.input >= InputBits)
+            continue;
+        record.alarm = iround(item->Value);
+        multidev_sensors_mapping << record;
+    }
+}
+
+void ZelCNC::refreshMultidevPidTasks()
+{
+    for (const autogas_pid_task_t &task : multidev_pid_tasks) {
+        MarkerDevice *unit = multidev(task.device - 1);
+        if (!unit)
+            continue;
+        unit->addPidTask(task.channel, task.selector, task.id, task.setValue, task.riseTime);
+    }
+}
+
+void ZelCNC::updateMultidevPidTask()
+{
+    m_multidevPidTimer.stop();
+    refreshMultidevPidTasks();
+    for (const std::unique_ptr<MarkerDevice> &unit : m_units) {
+        if (!unit->linkRunning)
+            continue;
+        for (int group = 0; group < PidTaskGroups; ++group) {
+            unit->sendPLCPidTasks(static_cast<unsigned char>(group));
+            // The unit takes one task group at a time.
+            QThread::msleep(PidTaskGroupPauseMs);
+        }
+    }
+}
+
+void ZelCNC::resendMultidevPidCfg()
+{
+    for (const std::unique_ptr<MarkerDevice> &unit : m_units) {
+        if (unit->linkRunning)
+            unit->sendAllPidCfg();
+    }
+}
+
+void ZelCNC::sendMultidevTriggersCfg()
+{
+    for (const std::unique_ptr<MarkerDevice> &unit : m_units) {
+        if (unit->linkRunning)
+            unit->sendPLCEvents();
+    }
+}
+
+void ZelCNC::sendMasterData0(unsigned char value)
+{
+    for (const std::unique_ptr<MarkerDevice> &unit : m_units)
+        unit->sendMasterVar(0, value);
+}
+
+zelcnc_hw_t *ZelCNC::dev_hwdata(unsigned index)
+{
+    MarkerDevice *unit = multidev(int(qMin(index, unsigned(MultidevUnits))));
+    if (!unit)
+        return nullptr;
+    QMutexLocker lock(&MarkerMutex);
+    return unit->statusQueue.isEmpty() ? nullptr : unit->statusQueue.takeLast();
+}
+
+void ZelCNC::markerDataHandler()
+{
+    qDebug() << "ZelCNC::markerDataHandler()";
+}
+
+void ZelCNC::setMarkerConfig() {}
 
 MarkerDevice *ZelCNC::multidev(int index) const
 {
@@ -86,6 +213,11 @@ void ZelCNC::switchMultidev(int index, double value)
         device->start();
     else
         device->stop();
+}
+
+static quint64 word64(const quint32 (&words)[2])
+{
+    return quint64(words[0]) | (quint64(words[1]) << 32);
 }
 
 void ZelCNC::drainMultidevQueues()
@@ -113,12 +245,70 @@ void ZelCNC::drainMultidevQueues()
             if (record->msg_code != 0)
                 unit->dispatchMessage(record);
             updateMarkerData(record, device, unit.get());
-            checkMultidevMappedInputs(device - 1, record->inputs[0], unit->lastInputs);
-            unit->lastInputs = record->inputs[0];
+            const quint64 inputs = word64(record->inputs);
+            checkMultidevMappedInputs(device - 1, inputs, unit->lastInputs);
+            unit->lastInputs = inputs;
             updateMultidevProc(device - 1, record->plc_proc);
         }
         if (current.msg_code != 0)
             unit->dispatchMessage(&current);
+    }
+}
+
+void ZelCNC::updateMarkerData(zelcnc_hw_t *status, int device, MarkerDevice *unit)
+{
+    if (!status || !unit)
+        return;
+    for (KXmlItem *item : hardwareItems) {
+        if (item->MultidevNumber != device || !item->Display)
+            continue;
+        const int i = item->Number;
+        switch (item->plcType) {
+        case KXmlItem::plc_multidev_inputs:
+            item->setValue64(word64(status->inputs));
+            break;
+        case KXmlItem::plc_multidev_outputs:
+            item->setValue64(word64(status->outputs));
+            break;
+        case KXmlItem::plc_multidev_adc_inputs:
+            if (i >= 0)
+                item->setValue64(i <= StatusAdcLast ? status->adc[i] : unit->extraAdc(i - 6));
+            break;
+        case KXmlItem::plc_multidev_dac_outputs:
+            if (i >= 0 && i < StatusDacValues)
+                item->setValue64(status->dac[i]);
+            break;
+        case KXmlItem::plc_multidev_pwm_outputs:
+            if (i >= 0)
+                item->setValue64(i <= StatusPwmLast ? status->pwm[i] : unit->extraPwm(i - 4));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ZelCNC::checkMultidevMappedInputs(int unit, quint64 inputs, quint64 lastInputs)
+{
+    for (multidev_sensor_map_t &record : multidev_sensors_mapping) {
+        if (record.unit != unit)
+            continue;
+        const quint64 bit = quint64(1) << record.input;
+        // The first status after the mapping is built reports the input, later ones changes.
+        if (((inputs ^ lastInputs) & bit) == 0 && !record.firstReport)
+            continue;
+        record.firstReport = 0;
+        const qint32 level = (inputs & bit) ? (record.closed ^ 1) : record.closed;
+        changeSenError(level != 0, unsigned(record.alarm));
+    }
+}
+
+void ZelCNC::updateMultidevProc(int unit, int process)
+{
+    for (KXmlItem *item : hardwareItems) {
+        if (item->DisplayID == ProcessDisplayId + unit && item->Display &&
+            item->Display->isVisible())
+            item->Display->setValue(process, true);
     }
 }
 

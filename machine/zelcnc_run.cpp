@@ -265,18 +265,6 @@ void ZelCNC::stopProgram(int reason)
         QTimer::singleShot(LimitsControlDelayMs, this, [this] { turnOnLimitsControl(); });
 }
 
-void ZelCNC::stopInterpreterThread()
-{
-    if (!m_interpreter)
-        return;
-    m_interpreter->runTimer.stop();
-    m_interpreter->shortTimer.stop();
-    m_interpreter->stepTimer.stop();
-    m_interpreter->pauseFlag = false;
-    m_interpreter->stopFlag = true;
-    m_interpreter->wait();
-}
-
 void ZelCNC::quickStopProgram()
 {
     qDebug() << "ZelCNC::quickStopProgram" << m_workStatus.load();

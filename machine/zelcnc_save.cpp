@@ -269,27 +269,11 @@ void ZelCNC::saveAllXML()
     saveVariablesDocument(false, false);
 }
 
-void ZelCNC::saveAll()
-{
-    // The writer's pass ends first: the two saves never overlap.
-    holdWriter();
-    unsigned short zero = 0;
-    setZelSlaveVariables(2, 255, 4, &zero);
-    setZelSlaveVariables(2, 255, 8, &zero);
-    savePositionData();
-    m_variablesSaveTimer.stop();
-    saveXmlXConfig_thread(true);
-    saveXmlFConfig_thread();
-    releaseWriter();
-}
-
 // Delayed saves.
 
 void ZelCNC::savePositionAndClear()
 {
-    unsigned short zero = 0;
-    setZelSlaveVariables(2, 255, 4, &zero);
-    setZelSlaveVariables(2, 255, 8, &zero);
+    sendStoreRequest();
     savePositionData();
     setGVariable(5900, 1);
 }
@@ -417,4 +401,3 @@ bool ZelCNC::jobStartPoint(ZelXPoint &point)
     return false;
 }
 
-void ZelCNC::savePositionData() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+class KWidget;
 class KXmlItem;
 class QString;
 
@@ -27,4 +28,10 @@ public:
     virtual void hideZelWidget(const QString &name) = 0;
     // The forced-homing dialog with the buttons its item allows.
     virtual void showForcedHomingDialog(KXmlItem *item) = 0;
+    // At the core object's end: deletes every operator popup and empties its slot; deletes one
+    // popup the core object took off its modal stack; empties the global panel list (the
+    // panels belong to the screens).
+    virtual void deletePopupMessages() {}
+    virtual void deleteModalPopup(KWidget *popup) { (void)popup; }
+    virtual void clearPanelList() {}
 };

@@ -10,6 +10,7 @@ public:
 
     // Starts the pendant thread at the caller's priority.
     virtual void start() = 0;
-    // Sets the thread's stop flag and waits for its end.
+    // Sets the thread's stop flag and gives it 150 ms to end; a thread still running then is
+    // terminated and waited for at most 50 ms more.
     virtual void stop() = 0;
 };

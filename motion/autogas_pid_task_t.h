@@ -9,4 +9,5 @@ struct autogas_pid_task_t {
     quint8 selector = 0;   // the number in the name of the task's "multidev-pid-task-" item
     quint8 channel = 0;    // 0 to 7
     qint32 id = 0;         // the task's key within its channel; sent as one byte
+    qint32 device = 0;     // the external unit's number, from 1 (the core object's task list)
 };

@@ -26,6 +26,10 @@ static const int PositionCountsAt = 15;
 // 'H' packets run to the last message parameter, 'h' packets to the ninth value.
 static const int HwPacketLength = 68;
 static const int Hw1PacketLength = 32;
+// Where the 'h' packet's values land in hw1Values: nine from entry 0, six from entry 16.
+static const int ExtraAdcValues = 9;
+static const int ExtraPwmFirst = 16;
+static const int ExtraPwmValues = 6;
 static const int MainBoard = 2;
 static const int TemperatureVariable = 166;
 static const int SkipVariable = 182;
@@ -425,10 +429,20 @@ void MarkerDevice::hw1Data(const unsigned char *packet, int length)
         tooShort("'h' packet", length);
         return;
     }
-    for (int i = 0; i < 6; ++i)
-        hw1Values[16 + i] = le16(packet + 2 + 2 * i);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < ExtraPwmValues; ++i)
+        hw1Values[ExtraPwmFirst + i] = le16(packet + 2 + 2 * i);
+    for (int i = 0; i < ExtraAdcValues; ++i)
         hw1Values[i] = le16(packet + 14 + 2 * i);
+}
+
+quint16 MarkerDevice::extraAdc(int i) const
+{
+    return (i >= 0 && i < ExtraAdcValues) ? hw1Values[i] : 0;
+}
+
+quint16 MarkerDevice::extraPwm(int i) const
+{
+    return (i >= 0 && i < ExtraPwmValues) ? hw1Values[ExtraPwmFirst + i] : 0;
 }
 
 void MarkerDevice::messageData(const unsigned char *message, int length)

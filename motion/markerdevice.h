@@ -72,6 +72,11 @@ public:
     void send2device(unsigned char code, unsigned char *bytes, unsigned n);
     void directPLC(const QString &name, unsigned parameter);
     void handleBroadcast(int n);
+    // The unit's analogue values beyond those of its status record, from its last 'h' packet:
+    // ADC values 0 to 8 (entries 0 to 8) and PWM values 0 to 5 (entries 16 to 21); 0 for
+    // another index.
+    quint16 extraAdc(int i) const;
+    quint16 extraPwm(int i) const;
 
     // Takes a status record the core object took from `statusQueue`; the record stays the
     // caller's.
@@ -128,8 +133,8 @@ public:
     qint32 workCmd = 0;
     quint16 bufferFill = 0;
     qint32 unitState = 0;
-    // The inputs 0 to 31 of the last status record the core object handled.
-    quint32 lastInputs = 0;
+    // The input word (inputs 0 to 63) of the last status record the core object handled.
+    quint64 lastInputs = 0;
     qint32 lastTick = 0;
     double referencePoint[9] = {};
     double axisSpeeds[8] = {};

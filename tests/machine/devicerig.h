@@ -227,7 +227,7 @@ public:
     {
         call(QStringLiteral("updateMarkerData %1").arg(device));
     }
-    void checkMultidevMappedInputs(int unit, quint32 inputs, quint32 lastInputs) override
+    void checkMultidevMappedInputs(int unit, quint64 inputs, quint64 lastInputs) override
     {
         call(QStringLiteral("checkMultidevMappedInputs %1 %2 %3").arg(unit).arg(inputs).arg(
             lastInputs));

@@ -352,6 +352,7 @@ void TstZelCNCBoardMessages::broadcastSlot()
     item->setAttribute("ip-address", "127.0.0.1");
     item->setAttribute("romfs", "head.rom");
     item->setAttribute("enabled", "no");
+    cnc.addItem("cnc-multidev-count", 1.0);
     cnc.initMultidev();
     QCOMPARE(cnc.multidevCount(), 1);
     cnc.setVariable(7101, 1);

@@ -233,6 +233,7 @@ static MarkerDevice *oneUnit(RecordingCore &cnc)
     item->setAttribute("ip-address", "127.0.0.1");
     item->setAttribute("romfs", "head.rom");
     item->setAttribute("enabled", "no");
+    cnc.addItem("cnc-multidev-count", 1.0);
     cnc.initMultidev();
     cnc.clear();
     return cnc.multidev(0);

@@ -166,6 +166,7 @@ void TstZelCNCLoop::pollerTimesRunDown()
 void TstZelCNCLoop::unitRecordsAreHandledOnce()
 {
     RecordingCore cnc;
+    cnc.addItem("cnc-multidev-count", 1.0);
     KXmlItem *item = cnc.addItem("cnc-multidev-device-1", QString());
     item->setAttribute("ip-address", "127.0.0.1");
     item->setAttribute("romfs", "head.rom");
@@ -203,7 +204,7 @@ void TstZelCNCLoop::unitRecordsAreHandledOnce()
     QCOMPARE(units, (QStringList{"updateMarkerData 1", "checkMultidevMappedInputs 0 17 0",
                                  "updateMultidevProc 0 0", "updateMarkerData 1",
                                  "checkMultidevMappedInputs 0 34 17", "updateMultidevProc 0 5"}));
-    QCOMPARE(unit->lastInputs, 0x22u);
+    QCOMPARE(unit->lastInputs, quint64(0x22));
     QMutexLocker lock(&MarkerMutex);
     QCOMPARE(unit->statusQueue.size(), 1);
     QCOMPARE(unit->statusQueue.first()->inputs[0], 0x33u);

@@ -45,42 +45,50 @@ void TstZelCNCMultidev::unitsFromTheProfileItems()
 {
     CRUDP_Master::MasterPort = InitMasterPort;
     ZelCNC cnc;
+    cnc.addItem("cnc-multidev-count", 3.0);
     addUnit(cnc, 1, "127.0.0.1", QString::number(FirstUnitPort), "head.rom", "yes");
     addUnit(cnc, 2, "127.0.0.1", "", "", "yes"); // no image: not enabled
-    addUnit(cnc, 3, "127.0.0.1", "4300", "head.rom", "no");
-    addUnit(cnc, 5, "127.0.0.1", "4300", "head.rom", "yes"); // after a gap: not read
-    KXmlItem *pid = cnc.addItem("autogas-pid-config-1", QString());
-    pid->setAttribute("K0", "11");
-    pid->setAttribute("Kd", "-4");
-    pid->setAttribute("sensK1024", "1024");
+    addUnit(cnc, 3, "127.0.0.1", "0x10CC", "head.rom", "no");
+    addUnit(cnc, 4, "127.0.0.1", "4300", "head.rom", "yes"); // beyond the count
+    KXmlItem *first = cnc.getItem("cnc-multidev-device-1");
+    first->setAttribute("pid2", "cut");
+    cnc.multidev_pid_configs.push_back(std::make_unique<multidev_pid_config_t>());
+    cnc.multidev_pid_configs.back()->pidname = "cut";
+    cnc.multidev_pid_configs.back()->config.K0 = 11;
     cnc.initMultidev();
 
     QCOMPARE(cnc.multidevCount(), 3);
-    MarkerDevice *first = cnc.multidev(0);
-    QCOMPARE(first->unitNumber, 1);
-    QCOMPARE(first->unitAddress, QString("127.0.0.1"));
-    QCOMPARE(first->unitPort, FirstUnitPort);
-    QCOMPARE(first->romFileName, QString("head.rom"));
-    QCOMPARE(cnc.multidev(1)->unitPort, quint16(4220));
-    QCOMPARE(cnc.multidev(2)->unitPort, quint16(4300));
+    MarkerDevice *unit = cnc.multidev(0);
+    QCOMPARE(unit->unitNumber, 1);
+    QCOMPARE(unit->unitAddress, QString("127.0.0.1"));
+    QCOMPARE(unit->unitPort, FirstUnitPort);
+    QCOMPARE(unit->romFileName, QString("head.rom"));
+    // The unit without its image keeps what a new driver has.
+    QCOMPARE(cnc.multidev(1)->unitNumber, -1);
+    QCOMPARE(cnc.multidev(1)->unitAddress, QString());
+    QCOMPARE(cnc.multidev(1)->unitPort, quint16(0));
+    // The port in C notation.
+    QCOMPARE(cnc.multidev(2)->unitPort, quint16(0x10CC));
     QCOMPARE(cnc.getFVariable(7101), 1.0);
     QCOMPARE(cnc.getFVariable(7102), 0.0);
     QCOMPARE(cnc.getFVariable(7103), 0.0);
-    QVERIFY(first->linkRunning);
+    QCOMPARE(cnc.getFVariable(7104), 0.0);
+    QVERIFY(unit->linkRunning);
     QVERIFY(!cnc.multidev(1)->linkRunning);
     QVERIFY(!cnc.multidev(2)->linkRunning);
-    QCOMPARE(cnc.getItem("cnc-multidev-device-2")->attribute("enabled"), QString("no"));
+    // The store of 7102 rewrites nothing of the item it was read from.
+    QCOMPARE(cnc.getItem("cnc-multidev-device-2")->attribute("enabled"), QString("yes"));
+    // Every unit got its device-up event: its configuration begins.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(cnc.multidev(i)->configureTimer.isActive());
 
-    QCOMPARE(cnc.pidConfigs[1].K0, 11);
-    QCOMPARE(cnc.pidConfigs[1].Kd, -4);
-    QCOMPARE(cnc.pidConfigs[1].sensK1024, 1024);
-    QCOMPARE(first->plcData.pidConfig[1], &cnc.pidConfigs[1]);
-    QCOMPARE(first->plcData.pidConfigMask, quint16(0x02));
+    QCOMPARE(unit->plcData.pidConfig[1], &cnc.multidev_pid_configs.back()->config);
+    QCOMPARE(unit->plcData.pidConfigMask, quint16(0x02));
     // The drivers marked the exchange records empty.
-    for (int unit = 0; unit < ZelCNC::MultidevUnits; ++unit) {
-        QCOMPARE(cnc.exchangeRecord(unit)[0], 0xA55AA55Au);
-        QCOMPARE(cnc.exchangeRecord(unit)[5], 0xA55AA55Au);
-        QCOMPARE(cnc.exchangeRecord(unit)[1], 0u);
+    for (int n = 0; n < ZelCNC::MultidevUnits; ++n) {
+        QCOMPARE(cnc.exchangeRecord(n)[0], 0xA55AA55Au);
+        QCOMPARE(cnc.exchangeRecord(n)[5], 0xA55AA55Au);
+        QCOMPARE(cnc.exchangeRecord(n)[1], 0u);
     }
 }
 
@@ -96,6 +104,7 @@ void TstZelCNCMultidev::enableVariableSwitchesTheLink()
     QFETCH(int, variable);
     CRUDP_Master::MasterPort = SwitchMasterPort;
     ZelCNC cnc;
+    cnc.addItem("cnc-multidev-count", 12.0);
     for (int n = 1; n <= 12; ++n)
         addUnit(cnc, n, "127.0.0.1", QString::number(FirstUnitPort + 1), "head.rom", "no");
     cnc.initMultidev();
@@ -130,6 +139,7 @@ void TstZelCNCMultidev::enableVariableSwitchesTheLink()
 void TstZelCNCMultidev::drainHandsEachRecordOnce()
 {
     ZelCNC cnc;
+    cnc.addItem("cnc-multidev-count", 1.0);
     addUnit(cnc, 1, "127.0.0.1", "4300", "head.rom", "no");
     cnc.initMultidev();
     MarkerDevice *unit = cnc.multidev(0);

@@ -275,6 +275,7 @@ void TstZelCNCPackets::skippedPositionPacket()
 void TstZelCNCPackets::broadcastWaitsForEveryEnabledUnit()
 {
     RecordingCore cnc;
+    cnc.addItem("cnc-multidev-count", 3.0);
     for (int n = 1; n <= 3; ++n) {
         KXmlItem *item = cnc.addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
         item->setAttribute("ip-address", "127.0.0.1");

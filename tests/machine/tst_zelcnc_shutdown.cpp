@@ -1,0 +1,334 @@
+// The exit save and the end of the core object: what saveAll sends and writes, the order in
+// which the destructor takes the threads and helpers down, and the job thread it waits for.
+#include "devicerig.h"
+#include "profilerig.h"
+
+#include <core/kdisplaybase.h>
+#include <core/kglobal.h>
+#include <machine/kcutchartsbase.h>
+#include <machine/zelcameradatabase.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
+#include <machine/zelhelperfactories.h>
+#include <machine/zelmodbusbase.h>
+#include <machine/zelreportbase.h>
+#include <machine/zelviewsbase.h>
+#include <machine/zelxhcbase.h>
+#include <motion/cmoving.h>
+#include <motion/devdrive.h>
+#include <motion/markerdevice.h>
+#include <nc/zeljob.h>
+#include <support/logcapture.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QDir>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+static EventLog *s_log = nullptr;
+static void logStep(const QString &step)
+{
+    if (s_log)
+        s_log->add(step);
+}
+
+class LoggedCamera : public ZelCameraDataBase
+{
+public:
+    ~LoggedCamera() override { logStep("camera deleted"); }
+    QTimer *matchTimer() override { return &m_timer; }
+    void clearData() override
+    {
+        logStep(m_timer.isActive() ? "camera cleared, timer on" : "camera cleared");
+    }
+
+private:
+    QTimer m_timer;
+};
+
+class LoggedModbus : public ZelModbusBase
+{
+public:
+    ~LoggedModbus() override { logStep("modbus deleted"); }
+    void openModbus() override {}
+    void writeRegisters(int, int, int, const unsigned short *) override {}
+    void writeBits(int, int, int, int) override {}
+    void readInputBits(int, int, int, int) override {}
+    void readRegisters(int, int, int, int) override {}
+};
+
+class LoggedReport : public ZelReportBase
+{
+public:
+    ~LoggedReport() override { logStep("report deleted"); }
+    void cuttingEvent(int) override {}
+};
+
+class LoggedCutcharts : public KCutchartsBase
+{
+public:
+    ~LoggedCutcharts() override { logStep("cut charts deleted"); }
+    cutcharts_cfg_t &config() override { return m_config; }
+    void loadCutchartProcess(int, CCutprocessData *) override {}
+    void loadCutchartProcess3(CCutprocessData *) override {}
+
+private:
+    cutcharts_cfg_t m_config;
+};
+
+class LoggedPendant : public ZelXHCBase
+{
+public:
+    ~LoggedPendant() override { logStep("pendant deleted"); }
+    void start() override {}
+    void stop() override { logStep("pendant stopped"); }
+};
+
+class LoggedViews : public ZelViewsBase
+{
+public:
+    void updateDisplay(KXmlItem *) override {}
+    void render3d() override {}
+    void setLatheVisualisation(bool) override {}
+    QString glInfo() override { return QString(); }
+    void loadSTEPChuck(const QString &) override {}
+    void clearDisplayList() override { logStep("display list emptied"); }
+    void deleteWorkView3d() override { logStep("3D view deleted"); }
+};
+
+class LoggedDialogs : public ZelDialogsBase
+{
+public:
+    void showPopupMessage(int) override {}
+    void hidePopupMessage(int) override {}
+    void showMessageBox(const QString &, int) override {}
+    void openProgressBox(const QString &) override {}
+    void incProgress() override {}
+    void closeProgressBox() override {}
+    void showPanel(int) override {}
+    void hidePanel(int) override {}
+    void showZelWidget(const QString &) override {}
+    void hideZelWidget(const QString &) override {}
+    void showForcedHomingDialog(KXmlItem *) override {}
+    void deletePopupMessages() override { logStep("popups deleted"); }
+    void deleteModalPopup(KWidget *popup) override
+    {
+        logStep(QStringLiteral("modal popup %1 deleted").arg(quintptr(popup)));
+    }
+    void clearPanelList() override { logStep("panel list emptied"); }
+};
+
+// A coordinator that was never linked: it takes every command and logs its end.
+class LoggedMoving : public CMoving
+{
+public:
+    LoggedMoving() : CMoving(CMoving::ModeUdp) {}
+    ~LoggedMoving() override { logStep("coordinator deleted"); }
+};
+
+// The helpers and screen parts above installed while it lives; the log is the test's.
+class LoggedSurroundings
+{
+public:
+    explicit LoggedSurroundings(EventLog *log)
+    {
+        s_log = log;
+        ZelHelperFactories f;
+        f.cameraData = [](ZelCNC *) { return new LoggedCamera; };
+        f.modbus = [](ZelCNC *) { return new LoggedModbus; };
+        f.report = [](ZelCNC *) { return new LoggedReport; };
+        f.cutcharts = [](ZelCNC *) { return new LoggedCutcharts; };
+        f.xhc = [](ZelCNC *) { return new LoggedPendant; };
+        m_factories = setZelHelperFactories(f);
+        m_neighbours = setZelGuiNeighbours(ZelGuiNeighbours{nullptr, &m_dialogs, &m_views});
+    }
+    ~LoggedSurroundings()
+    {
+        setZelGuiNeighbours(m_neighbours);
+        setZelHelperFactories(m_factories);
+        s_log = nullptr;
+    }
+
+private:
+    LoggedViews m_views;
+    LoggedDialogs m_dialogs;
+    ZelHelperFactories m_factories;
+    ZelGuiNeighbours m_neighbours;
+};
+
+// The main job of a test as the screens hold it.
+class ScopedJob
+{
+public:
+    ScopedJob() : m_previous(KJob) { KJob = &job; }
+    ~ScopedJob() { KJob = m_previous; }
+    ZelJob job{nullptr, false};
+
+private:
+    ZelJob *m_previous;
+};
+
+// The board's store request: variable 257, then 258, each 0 (first variable 255).
+static bool isStoreWrite(const VariableWrite &w, unsigned mask)
+{
+    return w.slave == 2 && w.first == 255 && w.mask == mask && w.values == QVector<quint16>{0};
+}
+
+class TstZelCNCShutdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveAllTwice();
+    void stepsInTheirOrder();
+    void withoutTheirObjectsStepsDoNothing();
+    void jobThreadEndsBeforeTheCoreObject();
+};
+
+void TstZelCNCShutdown::saveAllTwice()
+{
+    ProfileRig rig;
+    RecordingCore cnc;
+    cnc.devDrive()->machineSteps[2] = 33;
+    cnc.focusOffset = 1.25;
+    cnc.variablesSaveTimer()->start(5000);
+    cnc.saveAll();
+    QVERIFY(!cnc.variablesSaveTimer()->isActive());
+    const QByteArray first = readTestFile(rig.path("cnc-position.dat"));
+    QVERIFY(first.contains("\"z\": 33"));
+    QVERIFY(first.contains("\"f\": 1.25"));
+    cnc.saveAll();
+    QCOMPARE(readTestFile(rig.path("cnc-position.dat")), first);
+    const QList<VariableWrite> writes = cnc.writes();
+    QCOMPARE(writes.size(), 4);
+    for (int i = 0; i < 4; i += 2) {
+        QVERIFY(isStoreWrite(writes[i], 4));
+        QVERIFY(isStoreWrite(writes[i + 1], 8));
+    }
+}
+
+// The destructor's steps, those that have their objects here, in the order they must come:
+// the coordinator goes after the job thread has ended and before the units.
+void TstZelCNCShutdown::stepsInTheirOrder()
+{
+    ProfileRig rig;
+    EventLog log;
+    LoggedSurroundings surroundings(&log);
+    ScopedJob scoped;
+    connect(
+        &scoped.job.thread, &QThread::finished, &scoped.job, [] { logStep("job thread ended"); },
+        Qt::DirectConnection);
+    auto cnc = std::make_unique<ZelCNC>();
+    cnc->handlerControlStart();
+    cnc->addItem("cnc-multidev-count", 1.0);
+    cnc->initMultidev();
+    connect(cnc->multidev(0), &QObject::destroyed, [] { logStep("unit deleted"); });
+    cnc->modalPopups << reinterpret_cast<KWidget *>(quintptr(16))
+                     << reinterpret_cast<KWidget *>(quintptr(32));
+    cnc->softPlcQueue << soft_plc_record_t{};
+    cnc->cameraData()->matchTimer()->start(10000);
+    // The job thread waits for work.
+    scoped.job.reParseFile();
+    QTRY_VERIFY(scoped.job.jobReady.load());
+    Moving = new LoggedMoving;
+    cnc.reset();
+    QCOMPARE(
+        log.events(),
+        (QStringList{"display list emptied", "camera cleared, timer on", "camera deleted",
+                     "popups deleted", "modbus deleted", "job thread ended",
+                     "modal popup 32 deleted", "modal popup 16 deleted", "panel list emptied",
+                     "coordinator deleted", "unit deleted", "3D view deleted", "report deleted",
+                     "pendant stopped", "pendant deleted", "cut charts deleted"}));
+    QVERIFY(!Moving);
+    QVERIFY(!zelcnc);
+    QVERIFY(scoped.job.exitRequested.load());
+    QVERIFY(scoped.job.thread.isFinished());
+    QVERIFY(QFileInfo::exists(rig.path("cnc-position.dat")));
+}
+
+void TstZelCNCShutdown::withoutTheirObjectsStepsDoNothing()
+{
+    ProfileRig rig;
+    QVERIFY(!Moving);
+    QVERIFY(!KJob);
+    LogCapture log;
+    {
+        ZelCNC cnc;
+        QCOMPARE(cnc.multidevCount(), 0);
+        QVERIFY(!cnc.xhc());
+    }
+    QVERIFY(!Moving);
+    QVERIFY(!KJob);
+    QVERIFY(!zelcnc);
+    QVERIFY(!log.contains("did not end"));
+    // The job thread never started: nothing waits for it.
+    ScopedJob scoped;
+    {
+        ZelCNC cnc;
+    }
+    QVERIFY(scoped.job.exitRequested.load());
+    QVERIFY(!scoped.job.thread.isRunning());
+    QVERIFY(!log.contains("did not end"));
+}
+
+// The core object that the job thread reaches during a re-parse: the parse holds the thread
+// inside the first block's size until the gate opens.
+static QSemaphore *s_gate = nullptr;
+static std::atomic<bool> s_entered{false};
+static QThread *s_guiThread = nullptr;
+
+class GatedCore : public ZelCNC
+{
+public:
+    int firstBlockSize() const override
+    {
+        if (QThread::currentThread() != s_guiThread && s_gate) {
+            s_entered = true;
+            s_gate->tryAcquire(1, 20000);
+        }
+        return ZelCNC::firstBlockSize();
+    }
+};
+
+// The job thread is in the middle of a re-parse, which reads the core object, when the core
+// object goes: the destructor waits until the thread has ended.
+void TstZelCNCShutdown::jobThreadEndsBeforeTheCoreObject()
+{
+    ProfileRig rig;
+    QSemaphore gate;
+    EventLog steps;
+    s_gate = &gate;
+    s_entered = false;
+    s_guiThread = QThread::currentThread();
+    ScopedJob scoped;
+    const QString program = rig.path("job.nc");
+    QByteArray text;
+    for (int i = 0; i < 200; ++i)
+        text += "G1 X" + QByteArray::number(i) + " Y1 F1000\n";
+    QVERIFY(writeTestFile(program, text));
+    auto cnc = std::make_unique<GatedCore>();
+    scoped.job.loadFileNow(program);
+    scoped.job.reParseFile();
+    QTRY_VERIFY(s_entered.load());
+    std::thread releaser([&gate, &steps] {
+        QThread::msleep(200);
+        steps.add("released");
+        gate.release();
+    });
+    cnc.reset();
+    steps.add(scoped.job.thread.isRunning() ? "destroyed, job thread running"
+                                            : "destroyed, job thread ended");
+    releaser.join();
+    s_gate = nullptr;
+    QCOMPARE(steps.events(), (QStringList{"released", "destroyed, job thread ended"}));
+}
+
+ZEL_TEST(TstZelCNCShutdown)
+#include "tst_zelcnc_shutdown.moc"
