@@ -262,11 +262,6 @@ void ZelCNC::roundedStore(int n, double x, bool compared)
     setVariable(n, iround(x));
 }
 
-void ZelCNC::motionEffect(int n, double x)
-{
-    comparedStore(n, x);
-}
-
 void ZelCNC::processEffect(int n, double x)
 {
     comparedStore(n, x);
