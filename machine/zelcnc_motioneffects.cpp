@@ -133,7 +133,8 @@ void ZelCNC::motionEffect(int n, double x)
     } else if (n >= SheetAngle && n <= ProgramAngle) {
         transformEffect(n, x);
     } else if ((n >= FeedSpeed && n <= 7079) || n == 7440 || (n >= 7605 && n <= 7606) ||
-               n == 7695 || n == 5716 || n == 5717 || n == ProgramLine || n == ProgramLines) {
+               n == 7695 || n == 7650 || n == 7651 || n == 5716 || n == 5717 ||
+               n == ProgramLine || n == ProgramLines) {
         speedEffect(n, x);
     } else if (n == 7515 || n == 7517) {
         setVariable(n, x);
@@ -467,6 +468,14 @@ void ZelCNC::speedEffect(int n, double x)
         setVariable(n, x);
         return;
     case 7606:
+        setVariable(n, x);
+        return;
+    case 7650:
+        creep_speed_time = x;
+        setVariable(n, x);
+        return;
+    case 7651:
+        creep_speed_percentage = x;
         setVariable(n, x);
         return;
     case 5716:

@@ -447,6 +447,9 @@ void TstZelCNCMotionEffects::speeds()
     QCOMPARE(cnc.getFVariable(7079), rapidCeiling);
     cnc.setGVariable(7650, 3);
     cnc.setGVariable(7651, 40);
+    QCOMPARE(cnc.creep_speed_time, 3.0);
+    QCOMPARE(cnc.creep_speed_percentage, 40.0);
+    QCOMPARE(cnc.getFVariable(7650), 3.0);
     QCOMPARE(cnc.getFVariable(7651), 40.0);
 }
 
