@@ -1,10 +1,12 @@
 #pragma once
 
+#include <core/g10l80_value_t.h>
 #include <core/kcmdstate.h>
 #include <core/knifesettings.h>
 #include <core/ttimecmd.h>
 #include <core/zelxpoint.h>
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -797,11 +799,17 @@ public:
     }
     // Set to 1 by a G10 L70 record.
     virtual void setWorkOffsetReportCounter(int n) { Q_UNUSED(n); }
-    // Stores `value` for a G10 L80 node under the next id (1, 2, ...) and returns the id; the
-    // controller reports the id back. Thread safe: the interpreter thread calls it.
-    int appendG10L80Data(double value);
-    // The value stored under `id`; 0 for an id never given.
-    double g10L80Data(int id) const;
+    // The G10 value list (zelcncbase_g10.cpp): values of G10 records whose Q travels as an
+    // id. The interpreter thread appends, the GUI thread looks up and clears; one lock guards
+    // the list. Appends `value` under the id of the last entry plus 1 (16-bit, so 65535 is
+    // followed by 0), or 1 in an empty list, and returns the id.
+    unsigned short appendG10L80Data(double value);
+    // The value of the oldest entry with `id`. A hit beyond position 6000 of a list of more
+    // than 8000 entries drops the 1000 oldest. A missing id is reported to the operator and
+    // gives 0.
+    double findG10L80Data(unsigned short id);
+    void clearG10L80Data();
+    int g10L80Count() const;
 
     // Spindle drive: direct (speed times drive ratio) or analogue (0..4095 over the maximum
     // speed). Neutral defaults: a direct drive of ratio 1 and gear ratio 1.
@@ -857,7 +865,8 @@ private:
     bool m_gstateMotionPublished = false;
     int m_gstateCoordSystem = 0;
     mutable QMutex m_g10DataLock;
-    QVector<double> m_g10Data;
+    // In the order of appending; QList keeps each entry on the heap.
+    QList<g10l80_value_t> g10l80_values;
 };
 
 // The core object, or null while no profile is loaded.

@@ -1,21 +1,7 @@
 #include <core/zelcncbase.h>
 
-#include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
-
-int ZelCNCBase::appendG10L80Data(double value)
-{
-    QMutexLocker lock(&m_g10DataLock);
-    m_g10Data.append(value);
-    return m_g10Data.size();
-}
-
-double ZelCNCBase::g10L80Data(int id) const
-{
-    QMutexLocker lock(&m_g10DataLock);
-    return (id >= 1 && id <= m_g10Data.size()) ? m_g10Data[id - 1] : 0.0;
-}
 
 int ZelCNCBase::convertSpindleSpeed(double rpm, int gear)
 {

@@ -26,7 +26,9 @@
 #include <machine/zelxhcbase.h>
 #include <machine/action_item_t.h>
 #include <machine/axis_plus_cfg_t.h>
+#include <machine/calibration_hc_data_t.h>
 #include <machine/iomapping_entry.h>
+#include <machine/rtcp_debug_t.h>
 #include <machine/servo_pid_cfg_t.h>
 #include <machine/zelcnc_event_t.h>
 #include <machine/camera_settings_t.h>
@@ -1053,7 +1055,7 @@ private:
     void storeStopPoint();
     // Stand-ins of the run permissions, the direct run and the statistics report: every
     // check passes, nothing runs and nothing is recorded.
-    bool isRunningAllowed(int mode, bool checkHardware, bool ignoreArea, bool ignoreEndSwitch);
+    virtual bool isRunningAllowed(int mode, bool checkHardware, bool ignoreArea, bool ignoreEndSwitch);
     bool checkProgramSoftLimits(QVector<QCmdRec *> *records);
     int checkProgramPoint(ZelXPoint &offset, bool withXY);
     virtual bool directRun(QStringList *lines);
@@ -1273,8 +1275,8 @@ public:
     // Side 0 negative, 1 positive; the call enables that side of the axis.
     void setHardLimit(unsigned char side, unsigned char axis, unsigned char sensor,
                       unsigned char inverted);
-    void sendHardLimits();
-    void sendHardLimitsOff();
+    virtual void sendHardLimits();
+    virtual void sendHardLimitsOff();
     void sendSpindleModbus();
     void sendSpindleModbusMask();
     void offSpindleModbus();
@@ -1315,7 +1317,7 @@ public:
     // Encoder presets (code 112 + encoder) from the saved position of the axis's motor
     // channel, from the current position of a channel, and from the channel of an axis.
     void sendQX5EncPosition(unsigned char encoder, unsigned char axis);
-    void syncEncPosition(int encoder, int channel);
+    virtual void syncEncPosition(int encoder, int channel);
     void syncEncPositionM(int encoder, int axis);
     // The first channel whose enabled slot reads the encoder, -1 for none.
     int motorAttached(int encoder);
@@ -1535,7 +1537,7 @@ public:
     // After each position packet: jogging into a blocked direction, and a run on an end switch.
     void checkBlockings() override;
     // One more exception of the device whose key is `key`; unknown keys are ignored.
-    void addDeviceException(unsigned key, unsigned bits);
+    virtual void addDeviceException(unsigned key, unsigned bits);
     // The board's watched input events: a trigger (kind 2) appended, every trigger removed,
     // and the emergency-stop input (kind 4) set, or removed by a negative input. The text form
     // is "input;level".
@@ -1752,4 +1754,147 @@ private:
     // the enable G-variables.
     void configureMultidev(int count);
     std::atomic<bool> m_exiting{false};
+
+    // Board messages, G10 data and the G-variable effects on motion
+    // (zelcnc_g10.cpp, zelcnc_messages.cpp, zelcnc_motioneffects.cpp), GUI thread.
+public:
+    // Carries out one G10 message of the board: `message` at the sub-type byte 'G', `length`
+    // the bytes from there. A message too short for its L code is dropped with a debug line.
+    void parseG10LXXmsg(const unsigned char *message, int length);
+    // Set to 1 when a G10 L80 record changes the length offset mode (G-variable 4008); the
+    // work offset intake reads and clears it.
+    int length_offset_changed = 0;
+    // The macro the job control runs next ("M07"), and its tries so far.
+    QString requestedMacro;
+    int macroRetryCount = 0;
+    // Job control: runs the requested macro when running is allowed; a debug line until the
+    // job control brings it.
+    virtual void playMacro();
+    // Writes G-variable n back into the profile item bound to it; nothing until the item
+    // binding is built.
+    void applyGVar2Xml(int n);
+    // The board's variable-to-steps request: for each of the n entries the G-variable's value
+    // (degrees to radians for axes above 2) in steps of its axis goes out in one mailbox
+    // record, code 300 and a 32-bit value per entry. More than 15 entries do not fit the
+    // record's mask: the request is refused with a debug line.
+    void sendG289reply(unsigned char *axes, int *numbers, int n) override;
+    // The pulses per unit of axis 0 to 7 (per radian for rotary axes); 0 for other axes.
+    double pulsesPerUnit(int axis) const;
+    QTimer *workOffsetViewTimer() { return &m_workOffsetViewTimer; }
+    QTimer *softLimitsTimer() { return &m_softLimitsTimer; }
+    // What the board's messages keep: the last 64 traffic log lines (oldest first), the link
+    // counter of the board, the work-offset systems changed since the last view refresh (bit
+    // = system), the analogue PID readings, the key panel's six key words and its event log,
+    // the firmware build text, the status byte of the last height-map point and the point,
+    // the RTCP traces and the last one, the current cut mode.
+    QStringList trafficLog;
+    quint32 boardLinkCounter = 0;
+    int pendingWorkOffsetSystems = 0;
+    std::array<qint64, 8> pidReadings{};
+    std::array<quint32, 6> keyPanelWords{};
+    QStringList keyPanelLog;
+    QString firmwareBuildText;
+    int heightMapStatus = 0;
+    ZelXPoint measuredPoint;
+    rtcp_debug_t lastRtcpTrace;
+    QList<rtcp_debug_t> rtcpTraces;
+    int currentCutMode = 0;
+    // The height-control calibration: the status byte of its last point, whether one is open
+    // for the board's points and those points, whether it is in use for the laser modes, and
+    // the arc voltage reference and scale it gives.
+    int calibrationStatus = 0;
+    bool hcCalibrationOpen = false;
+    QVector<calibration_hc_data_t> hcCalibrationData;
+    bool hcCalibrationChanged = false;
+    bool hcCalibrationInUse = false;
+    double arcVoltageScale = 1.0;
+    // Calls of the board messages into the configuration push ('!' and the ROM CRC 'R'), the
+    // process control, the scopes, the scan recording, the alarms, the key panel actions, the
+    // PLC and the screens; each writes a debug line until its subsystem is built (the PLC
+    // check lets every move run).
+    virtual void boardNeedsConfiguration();
+    virtual void romCrcReceived(quint16 crc);
+    virtual void addTHCScopeData(const unsigned char *data, int length);
+    virtual void addScopeData(const unsigned char *data, int length);
+    virtual void addScanData(int a, int b, int c);
+    virtual void cutprocessLaser2vars(laser_cutting_mode_t *mode);
+    virtual void cutprocess2vars(int kind, CCutprocessData *process);
+    virtual void serialKeyEvent(int pressed, int source, int key);
+    virtual bool isPLCRunningAllowed(bool, bool);
+
+private:
+    // Stores without effect, dropping a value that is not finite.
+    void storeDirect(int n, double value);
+    void appendTrafficLine(const QString &line);
+    // The handlers of the longer messages, `message` at the sub-type byte.
+    void extraAxisStatus(const unsigned char *message, int length);
+    void processChange(int process);
+    void heightMapData(const unsigned char *message, int length);
+    void zCompensation(const unsigned char *message);
+    void deviceVariableMessage(const unsigned char *message);
+    void firmwareBuildDate(const unsigned char *message, int length);
+    void panelKeys(const unsigned char *message);
+    void toolLengthMeasured(const unsigned char *message, int length);
+    void rtcpTrace(const unsigned char *message);
+
+public:
+    // The job transform of the work screen with its two sheet points and their flags.
+    KFlipTransformation nc_transform;
+    // Soft-limit control mode, mirrored into G-variable 6083.
+    int soft_limit_control = 0;
+    // Tangential knife in use, mirrored into G-variable 7005.
+    bool knife_enabled = false;
+    // Bit value 2: cutting switched off (G-variable 5528); the interpreter and the feed
+    // computation read it on their threads.
+    std::atomic<int> runModeFlags{0};
+    // 1 step jog, 0 continuous (G-variable 7070).
+    int jogStepFlag = 0;
+    // The tool number before the last tool change.
+    int previousToolNumber = 0;
+    // The taught points (G-variable 8720) and whether they changed since the list was shown.
+    QList<ZelXPoint> taughtPoints;
+    bool taughtPointsChanged = false;
+    // The tool table's length (or offset) of tool 0 to 99 for the axis named by the character
+    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"); other tools are refused with a debug
+    // line.
+    void setToolLength(int tool, QChar axis, double value);
+    // Calls of the motion effects into the job control, the drives set-up, the board
+    // configuration records, the servo channels and the five-axis head; each writes a debug
+    // line until its subsystem is built.
+    virtual void fillFlip();
+    virtual void generateFlip();
+    virtual void generateNoFlip();
+    virtual void updateXYTube(int mode);
+    virtual void updateXYTube2(int mode);
+    virtual void generateTeachList();
+    virtual void axisPlusJog(int direction);
+    virtual void sendHardPendant();
+    virtual void sendHardPendantSpeed();
+    virtual void sendHardPendantOverspeed();
+    virtual void assignRTCPShoulder(double length);
+    // A computed sheet angle (degrees) brought within 45 degrees of the axes.
+    static double sheetAngleCorrected(double angle);
+
+private:
+    bool comparedChange(int n, double x);
+    // The compared store with the unknown-number debug line.
+    void comparedStoreLogged(int n, double x);
+    // Sets the item `name`, or `fallback` when there is no such item.
+    void setItemOrFallback(const QString &name, const QString &fallback, double x);
+    void modalStateEffect(int n, double x);
+    void toolCorrectionEffect(int n, double x);
+    void toolEffect(int n, double x);
+    void offsetEffect(int n, double x);
+    void softLimitOverride(int n, double x);
+    void tubeEffect(int n, double x);
+    // Reloads the job with its transform, or without one when both angles are 0.
+    void regenerateJob();
+    void transformEffect(int n, double x);
+    void speedEffect(int n, double x);
+    void jogEffect(int n, double x);
+    void teachCommand(int v);
+    void handWheelEffect(int n, double x);
+    // One mailbox record of the hand wheel (code 336 or 338): the IEEE-754 bits of `value`
+    // from firmware 17, before it the value times 2^24.
+    void sendWheelValue(unsigned short code, double value);
 };

@@ -113,7 +113,8 @@ static const GRange Effects[] = {
     {7467, 7473, GRule::Process}, {7495, 7495, GRule::Process}, {7515, 7515, GRule::Motion},
     {7517, 7517, GRule::Motion}, {7520, 7520, GRule::Device}, {7593, 7595, GRule::Process},
     {7603, 7603, GRule::Process}, {7604, 7604, GRule::Process}, {7605, 7605, GRule::Motion},
-    {7606, 7606, GRule::Motion}, {7640, 7663, GRule::Process}, {7675, 7675, GRule::Process},
+    {7606, 7606, GRule::Motion}, {7640, 7649, GRule::Process},
+    {7650, 7651, GRule::Motion}, {7652, 7663, GRule::Process}, {7675, 7675, GRule::Process},
     {7695, 7695, GRule::Motion}, {8102, 8102, GRule::Device}, {8103, 8103, GRule::Device},
     {8120, 8120, GRule::Device}, {8131, 8131, GRule::Process}, {8133, 8133, GRule::Process},
     {8140, 8140, GRule::Process}, {8160, 8160, GRule::Device}, {8195, 8205, GRule::Motion},
@@ -260,11 +261,6 @@ void ZelCNC::roundedStore(int n, double x, bool compared)
     if (compared && std::fabs(getFVariable(n) - x) < CompareTolerance)
         return;
     setVariable(n, iround(x));
-}
-
-void ZelCNC::motionEffect(int n, double x)
-{
-    comparedStore(n, x);
 }
 
 void ZelCNC::processEffect(int n, double x)

@@ -306,7 +306,6 @@ void ZelCNC::broadcastReady(int id)
     setZelSlaveVariables(MainBoardSlave, MailboxVariable, 7, values);
 }
 
-void ZelCNC::messageData(const unsigned char *, int) {}
 void ZelCNC::encoderData(const unsigned char *, int) {}
 void ZelCNC::encoderData2(const unsigned char *, int) {}
 void ZelCNC::catDataMessage(const unsigned char *, int) {}

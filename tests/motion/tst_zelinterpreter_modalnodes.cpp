@@ -67,7 +67,7 @@ void TstZelInterpreterModalNodes::movingRecordSendsNoModalNode()
     const QVector<qint32> data = nodes[0].ints();
     QCOMPARE(data[0], 80);
     QCOMPARE(data[1], 4003);
-    QCOMPARE(rig.core.g10L80Data(data[2]), 91.0);
+    QCOMPARE(rig.core.findG10L80Data(data[2]), 91.0);
     QVERIFY(!suppress);
 }
 
@@ -132,7 +132,7 @@ void TstZelInterpreterModalNodes::toolLengthChangeSendsFourNodes()
     // G10 L80 P4008 49.
     QCOMPARE(nodes[1].gtech().techCode, quint16(10));
     QCOMPARE(nodes[1].ints().mid(0, 2), (QVector<qint32>{80, 4008}));
-    QCOMPARE(rig.core.g10L80Data(nodes[1].ints()[2]), 49.0);
+    QCOMPARE(rig.core.findG10L80Data(nodes[1].ints()[2]), 49.0);
     // G10 L80 P5400: X, Y, Z 0, then L, P and the tool.
     QCOMPARE(nodes[2].gtech().techCode, quint16(10));
     QCOMPARE(nodes[2].header().nodeFlags, 0x707u);
@@ -244,7 +244,7 @@ void TstZelInterpreterModalNodes::unknownG10MaskBitRepeatsThePreviousValue()
     QCOMPARE(node.dataLen, quint8(20));
     const QVector<qint32> data = nodes[0].ints();
     QCOMPARE(data.mid(0, 3), (QVector<qint32>{500, 80, 100}));
-    QCOMPARE(rig.core.g10L80Data(data[3]), 2.5);
+    QCOMPARE(rig.core.findG10L80Data(data[3]), 2.5);
     QCOMPARE(data[4], data[3]);
 }
 
