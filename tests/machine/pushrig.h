@@ -68,19 +68,13 @@ public:
     // The calls of the senders above, in call order.
     QStringList notes;
 
-    // Everything a push step leaves behind, in one order: the calls above, the stand-in
-    // senders' calls and the core records, one line each.
-    QStringList trace()
-    {
-        takePending();
-        return m_journal;
-    }
+    // Everything a push step leaves behind, in one order: the calls above and the core
+    // records, one line each.
+    QStringList trace() const { return m_journal; }
     void clearTrace()
     {
         clear();
         notes.clear();
-        pendingSenderCalls.clear();
-        m_pendingSeen = 0;
         m_journal.clear();
     }
 
@@ -101,18 +95,7 @@ private:
         notes << text;
         journal(text);
     }
-    // The stand-in senders keep their calls apart: those made since the last entry go first.
-    void takePending()
-    {
-        while (m_pendingSeen < pendingSenderCalls.size())
-            m_journal << QStringLiteral("pending ") + pendingSenderCalls.at(m_pendingSeen++);
-    }
-    void journal(const QString &text)
-    {
-        takePending();
-        m_journal << text;
-    }
-    int m_pendingSeen = 0;
+    void journal(const QString &text) { m_journal << text; }
     QStringList m_journal;
 };
 

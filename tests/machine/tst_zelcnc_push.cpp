@@ -343,25 +343,44 @@ void TstZelCNCPush::stagesInOrderAndTheEnd()
     QCOMPARE(cnc.getFVariable(7390), 1.0);
     // The forced-homing check, the version request (device command 86, payload 0), the
     // encoder multipliers once more and the tool number.
-    QCOMPARE(cnc.trace(), (QStringList{"checkForcedHoming 0", "record 9300 6003 02005600",
-                                       "pending sendQX5EncoderMulDiv", "configureToolNumber"}));
+    reference.clearTrace();
+    reference.sendQX5EncoderMulDiv();
+    QCOMPARE(cnc.trace(), QStringList({"checkForcedHoming 0", "record 9300 6003 02005600"}) +
+                              reference.trace() + QStringList{"configureToolNumber"});
     QCOMPARE(helpers.flatbedInits, 1);
     QVERIFY(cnc.softPlcStartPending);
     QVERIFY(cnc.dncLineTimer()->isActive());
     QVERIFY(messages.texts().isEmpty());
 }
 
+// Whether a mailbox record (short or long) of `code` was written.
+static bool sentCode(const PushCore &cnc, int code)
+{
+    for (const VariableWrite &w : cnc.writes()) {
+        if (w.slave == 2 && w.first == 212 && !w.values.isEmpty() && w.values[0] == code)
+            return true;
+    }
+    return false;
+}
+
 void TstZelCNCPush::firmwareBelow17SendsNoQX15Records()
 {
     PushProfile profile;
-    PushCore cnc;
-    PushCore reference;
-    setUpPush(cnc, 16.009);
-    setUpPush(reference, 16.009);
-    cnc.configure12_5();
-    reference.sendQX5EncoderMulDiv();
-    QCOMPARE(cnc.trace(), reference.trace());
-    QVERIFY(!cnc.pendingSenderCalls.contains("sendQX15Config"));
+    for (double firmware : {16.009, 17.005}) {
+        PushCore cnc;
+        PushCore reference;
+        setUpPush(cnc, firmware);
+        setUpPush(reference, firmware);
+        cnc.configure12_5();
+        reference.sendQX5EncoderMulDiv();
+        if (firmware < 17) {
+            QCOMPARE(cnc.trace(), reference.trace());
+        } else {
+            reference.sendQX15Config();
+            QCOMPARE(cnc.trace(), reference.trace());
+        }
+        QCOMPARE(sentCode(cnc, 8192), firmware >= 17);
+    }
 }
 
 void TstZelCNCPush::etherCatStage()
