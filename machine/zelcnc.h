@@ -1460,10 +1460,10 @@ public:
 
     // RTCP of the five-axis head: enabled, kinematics number (board variable 128 while on),
     // shoulder length (machine units, mirrored in G-variable 7215), sign mask (code 11) and
-    // debug switch (code 36).
+    // debug switch (code 36). The interpreter thread reads the shoulder length.
     qint32 rtcp_enabled = 0;
     qint32 rtcp_kinematics = 0;
-    double rtcp_shoulder_length = 0;
+    SharedValue<double> rtcp_shoulder_length{0.0};
     qint32 rtcp_sign_mask = 0;
     qint32 rtcp_debug = 0;
     double rtcpShoulderLength() const override { return rtcp_shoulder_length; }

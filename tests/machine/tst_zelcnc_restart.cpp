@@ -306,7 +306,7 @@ void TstZelCNCRestart::rtcpShoulder()
     QVERIFY(cnc.records().isEmpty());
     QVERIFY(cnc.cncVariables.isEmpty());
     cnc.assignRTCPShoulder(60);
-    QCOMPARE(cnc.rtcp_shoulder_length, 60.0);
+    QCOMPARE(cnc.rtcp_shoulder_length.load(), 60.0);
     QVERIFY(cnc.getItem(QStringLiteral("cnc-rtcp-shoulder-length")));
     QCOMPARE(cnc.getItem(QStringLiteral("cnc-rtcp-shoulder-length"))->Value, 60.0);
     QCOMPARE(boundCodes(cnc).value(0), 6000);
@@ -314,7 +314,7 @@ void TstZelCNCRestart::rtcpShoulder()
     // Not configured: only the length and its item change.
     PushCore idle;
     idle.assignRTCPShoulder(70);
-    QCOMPARE(idle.rtcp_shoulder_length, 70.0);
+    QCOMPARE(idle.rtcp_shoulder_length.load(), 70.0);
     QVERIFY(idle.records().isEmpty());
     QVERIFY(idle.cncVariables.isEmpty());
 }
