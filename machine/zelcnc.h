@@ -30,6 +30,8 @@
 #include <machine/iomapping_entry.h>
 #include <machine/rtcp_debug_t.h>
 #include <machine/servo_pid_cfg_t.h>
+#include <machine/kcalibrationhcbase.h>
+#include <nc/nc_line_t.h>
 #include <machine/zelcnc_event_t.h>
 #include <machine/camera_settings_t.h>
 #include <machine/ccutprocessdata.h>
@@ -1555,7 +1557,6 @@ public:
     // the report that the status, message and alarm handling make; each writes a debug line
     // until its subsystem is built (isMotionBlocked then blocks nothing, spindleSpeedReceived
     // gives 0).
-    virtual void checkForcedHoming(bool emergency);
     virtual void sendAlarmStopJogging(int reason);
     virtual bool isMotionBlocked(int *directions);
     virtual double spindleSpeedReceived(int value);
@@ -1812,8 +1813,6 @@ public:
     // process control, the scopes, the scan recording, the alarms, the key panel actions, the
     // PLC and the screens; each writes a debug line until its subsystem is built (the PLC
     // check lets every move run).
-    virtual void boardNeedsConfiguration();
-    virtual void romCrcReceived(quint16 crc);
     virtual void addTHCScopeData(const unsigned char *data, int length);
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
@@ -1871,7 +1870,6 @@ public:
     virtual void sendHardPendant();
     virtual void sendHardPendantSpeed();
     virtual void sendHardPendantOverspeed();
-    virtual void assignRTCPShoulder(double length);
     // A computed sheet angle (degrees) brought within 45 degrees of the axes.
     static double sheetAngleCorrected(double angle);
 
@@ -1897,4 +1895,136 @@ private:
     // One mailbox record of the hand wheel (code 336 or 338): the IEEE-754 bits of `value`
     // from firmware 17, before it the value times 2^24.
     void sendWheelValue(unsigned short code, double value);
+
+    // The staged configuration push, the short re-send of the motion set-up, the PLC ROM image
+    // and the work-offset table on the board (zelcnc_push.cpp), the five-axis head's RTCP
+    // (zelcnc_rtcp.cpp) and the board restart with forced homing and the run estimates
+    // (zelcnc_restart.cpp). GUI thread.
+public:
+    // The next stage of the push, 0..25; above 25 the push ends on the next tick.
+    int configureStage() const { return m_configureStage; }
+    // The short re-send after `delayMs`, from its first step.
+    void configure1(int delayMs);
+    // The board's PLC ROM image: "plc/hard/eeprom.rom" of the profile while the PLC builder
+    // mode is on, else "plc.data/eeprom.rom".
+    QString romImagePath() const;
+    // Asks the board for the CRC of its image (mailbox code 20 with the image size): 1 when
+    // asked, 0 when the image is missing or unreadable (reported to the operator).
+    int askRomFsCRC();
+    // Sends the next block of the image (device command 62); the bytes read, 0 once the image
+    // is exhausted, missing or unreadable.
+    int burnRomFS();
+    void burnRomFS_End();
+    // `boardCrc` when it is the CRC-16/XMODEM of the whole image, else the image's Fast_CRC16;
+    // 0 when the image is missing or unreadable.
+    unsigned short crcRomFs(unsigned short boardCrc);
+    // The next block of four work-offset rows (device command 62); the rows written, 0 once all
+    // 16 are.
+    int burnRom();
+    // The step pulse configuration (device command 88) from the pulse width and the two pulse
+    // parameters; setPulseWidth stores the first two and sends.
+    void sendStepPulseConfig();
+    void setPulseWidth(int width, int second);
+    // The board asked for its configuration ('!'), and the board's CRC of its ROM image ('R').
+    virtual void boardNeedsConfiguration();
+    virtual void romCrcReceived(quint16 crc);
+    quint16 boardRomCrc() const { return m_boardRomCrc; }
+    quint16 expectedRomCrc() const { return m_romCrc; }
+    int romCrcMismatches() const { return m_romCrcMismatches; }
+    int romImageSize() const { return m_romImageSize; }
+    bool workOffsetWritePending() const { return m_workOffsetWritePending; }
+    // Set when a push ends; the soft PLC runs its start handler and clears it.
+    bool softPlcStartPending = false;
+    // Step pulse width and the second and third pulse parameters of device command 88.
+    int pulse_width = 1;
+    int pulse_parameter2 = 0;
+    int pulse_parameter3 = 0;
+    // "cnc-udp-messages-period" (4..128) and "cnc-controller-accept-buffer-lags".
+    int udp_messages_period = 0;
+    int accept_buffer_lags = 0;
+    // Sample counters of the analogue-input bindings, cleared by a board restart.
+    std::array<int, 16> adcSampleCounters{};
+    // Senders of the PLC, the job control and the cutting process that the push calls; each
+    // writes a debug line until its subsystem is built.
+    virtual void sendPLCEvents(int mode);
+    virtual void sendPLCPidTasks(bool force);
+    virtual void sendPLCPidCfg();
+    virtual void thcConfigure();
+    virtual void updateLaserCfg();
+    virtual void sendInputMPGs();
+    virtual void sendTangentKnifeConfig();
+    virtual void sendHControlConfig();
+    virtual void updateLaserGuideOffset();
+    virtual void sendECATCmd(int code);
+    // The torch-height calibration object, made by the short re-send once (null without a
+    // factory).
+    KCalibrationHCBase *calibrationHCObject() const { return m_calibrationObject.get(); }
+
+    // RTCP of the five-axis head: enabled, kinematics number (board variable 128 while on),
+    // shoulder length (machine units, mirrored in G-variable 7215), sign mask (code 11) and
+    // debug switch (code 36). The interpreter thread reads the shoulder length.
+    qint32 rtcp_enabled = 0;
+    qint32 rtcp_kinematics = 0;
+    SharedValue<double> rtcp_shoulder_length{0.0};
+    qint32 rtcp_sign_mask = 0;
+    qint32 rtcp_debug = 0;
+    double rtcpShoulderLength() const override { return rtcp_shoulder_length; }
+    // The shoulder in X steps and the fixed-point factors of A, B and C as bound board
+    // variables, then the sign mask and the debug switch.
+    void configureShoulder5x();
+    virtual void assignRTCPShoulder(double length);
+
+    // The board restarted (the position feedback saw it): a push follows in 1000 ms unless
+    // one is pending.
+    void handlerRestart() override;
+    // Offers the forced-homing dialog once per core object, or again when forced.
+    virtual void checkForcedHoming(bool force);
+    bool forcedHomingPending() const { return m_forcedHomingPending; }
+    // x, y, z, a, b, c of G-variables 5451..5456; u, v, w 0.
+    ZelXPoint machineHome();
+    bool findStartProgramPoint(QCmdRec *cmd, ZelXPoint &point);
+    // The loaded job's G-code messages; null without a job.
+    QList<nc_line_t> *gmessagesList();
+    bool estimatedTimeReady() const;
+    int estimatedLineCounter() const;
+    // Popup n (0..63) closed and its slot emptied; other n and an empty slot do nothing.
+    void hidePopupMessage(int n);
+
+public slots:
+    void configure11();
+    void configure12_1();
+    void configure12_2();
+    void configure12_3();
+    void configure12_4();
+    void configure12_5();
+    void configure12_6();
+    void configure13();
+    // Asks the board to store its configuration: board variable 257 = 0, then 258 = 0.
+    void saveCfg1();
+    void doForcedHoming();
+    void rtcpOn();
+    void rtcpOff();
+
+private:
+    // The end of a push: the board counts as configured.
+    void finishConfiguration();
+    // The soft-PLC-free end in the simulator, and the line display both ends refresh.
+    void showCurrentLine();
+    void closeProgressBox();
+    int romBlockSize() const;
+    int m_configureStage = 0;
+    int m_configure1Step = 0;
+    bool m_progressBoxOpen = false;
+    QFile m_romFile;
+    quint16 m_romSector = 0;
+    quint16 m_romCrc = 0;
+    quint16 m_boardRomCrc = 0;
+    int m_romImageSize = 0;
+    int m_romCrcMismatches = 0;
+    int m_workOffsetBlock = 32;
+    int m_workOffsetRows = 0;
+    bool m_workOffsetWritePending = true;
+    bool m_forcedHomingPending = true;
+    KXmlItem *m_forcedHomingItem = nullptr;
+    std::unique_ptr<KCalibrationHCBase> m_calibrationObject;
 };

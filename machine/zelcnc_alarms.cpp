@@ -432,11 +432,6 @@ void ZelCNC::setSensorsMask_and_Event(unsigned mask, unsigned event)
         restartConfiguration();
 }
 
-void ZelCNC::checkForcedHoming(bool emergency)
-{
-    qDebug() << "ZelCNC::checkForcedHoming" << emergency;
-}
-
 void ZelCNC::sendAlarmStopJogging(int reason)
 {
     qDebug() << "ZelCNC::sendAlarmStopJogging" << reason;

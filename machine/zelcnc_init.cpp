@@ -174,7 +174,7 @@ ZelCNC::ZelCNC(CNCView *view)
     setCurrentNC(0);
     setConstructionVariables();
     connect(&m_configureTimer, &QTimer::timeout, this, &ZelCNC::configure);
-    connect(&m_configure1Timer, &QTimer::timeout, this, &ZelCNC::configure1);
+    connect(&m_configure1Timer, &QTimer::timeout, this, qOverload<>(&ZelCNC::configure1));
     connect(&m_dncLineTimer, &QTimer::timeout, this, &ZelCNC::dncLineChanged);
     m_configureTimer.stop();
     m_configure1Timer.stop();
@@ -377,16 +377,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 
 // The member timers' slots until their work is built: each stops its timer.
 
-void ZelCNC::configure()
-{
-    m_configureTimer.stop();
-}
-
-void ZelCNC::configure1()
-{
-    m_configure1Timer.stop();
-}
-
 void ZelCNC::testXPendantMove()
 {
     m_xPendantMoveTimer.stop();
@@ -432,11 +422,6 @@ void ZelCNC::configureSoftLimits()
 void ZelCNC::laserPresetSave()
 {
     m_laserPresetTimer.stop();
-}
-
-void ZelCNC::doConfigureStage()
-{
-    m_configureStageTimer->stop();
 }
 
 void ZelCNC::cameraVideoMatchTimeout()

@@ -594,16 +594,6 @@ void ZelCNC::sendG289reply(unsigned char *axes, int *numbers, int n)
 // Stand-ins of the configuration push, the process control, the scopes, the scan recording,
 // the alarms, the key panel actions, the PLC and the screens.
 
-void ZelCNC::boardNeedsConfiguration()
-{
-    qDebug() << "ZelCNC::boardNeedsConfiguration";
-}
-
-void ZelCNC::romCrcReceived(quint16 crc)
-{
-    qDebug() << "ZelCNC::romCrcReceived" << crc;
-}
-
 void ZelCNC::addTHCScopeData(const unsigned char *, int length)
 {
     qDebug() << "ZelCNC::addTHCScopeData" << length;

@@ -753,8 +753,3 @@ void ZelCNC::sendHardPendantOverspeed()
     qDebug() << "ZelCNC::sendHardPendantOverspeed";
 }
 
-void ZelCNC::assignRTCPShoulder(double length)
-{
-    qDebug() << "ZelCNC::assignRTCPShoulder" << length;
-}
-

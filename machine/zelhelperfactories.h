@@ -4,6 +4,7 @@
 
 class CPLCCompilerBase;
 class KCutchartsBase;
+class KCalibrationHCBase;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KPLCBuilderBase;
@@ -33,6 +34,9 @@ struct ZelHelperFactories {
     Factory<ZelReportBase> report;
     Factory<ZelModbusBase> modbus;
     Factory<ZelXHCBase> xhc;
+    // The torch-height calibration object, made by the core object after its first short
+    // re-send, not in its constructor.
+    Factory<KCalibrationHCBase> calibrationHC;
 };
 
 // Installs the factories and returns the ones they replace.

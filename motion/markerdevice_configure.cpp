@@ -1,15 +1,14 @@
 // The configuration push of an external unit: one stage per tick of the configure timer.
 #include <motion/markerdevice.h>
+#include <motion/romimage.h>
 
 #include <core/crc.h>
 #include <core/kglobal.h>
-#include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
 
 #include <QDebug>
-#include <QFileInfo>
 
 static const int LastStage = 17;
 static const unsigned char ConfigCommand = 'x';
@@ -123,25 +122,12 @@ QString MarkerDevice::romFilePath() const
 
 bool MarkerDevice::openRomFile(const QString &path)
 {
-    QString error;
-    if (!QFileInfo::exists(path))
-        error = tr("Error:File does not exist");
-    else if (!romFile.open(QIODevice::ReadOnly))
-        error = tr("Error opening File");
-    if (error.isEmpty())
-        return true;
-    const QString text = error + QStringLiteral(": ") + path;
-    kmessage(text, 1);
-    qDebug().noquote() << text;
-    return false;
+    return RomImage::open(romFile, path);
 }
 
 quint16 MarkerDevice::romChecksum()
 {
-    romFile.seek(0);
-    const QByteArray head = romFile.read(ChecksumBytes);
-    return Fast_CRC16(reinterpret_cast<const unsigned char *>(head.constData()),
-                      unsigned(head.size()));
+    return RomImage::checksum(romFile);
 }
 
 int MarkerDevice::askRomFsCRC()

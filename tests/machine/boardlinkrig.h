@@ -1,6 +1,6 @@
 #pragma once
 
-// The core object over the real link to the fake board on 127.0.0.1.
+// The core object on the real link to a fake board on 127.0.0.1.
 #include "watchingcore.h"
 
 #include <motion/cmoving.h>
@@ -9,17 +9,16 @@
 #include <motion/work_mode_t.h>
 #include <support/fakeboard.h>
 
-#include <QString>
 #include <memory>
 
 // How long the link may take to come up (ms): generous for a loaded or sanitized run.
-static const int LinkUpMs = 20000;
+inline const int LinkUpMs = 20000;
 
 // The core object aimed at the fake board, and the coordinator in link mode 6 as the
 // application makes it. The core object answers the coordinator's request with its link
 // configuration on its first drain, which starts the link; the writer's poll then reaches the
 // board.
-struct BoardLinkRig {
+template <typename Core = WatchingCore> struct BoardLinkRig {
     explicit BoardLinkRig(quint16 masterPort) : savedMode(WorkMode)
     {
         CRUDP_Master::MasterPort = masterPort;
@@ -42,6 +41,6 @@ struct BoardLinkRig {
 
     work_mode_t savedMode;
     FakeBoard board;
-    WatchingCore cnc;
+    Core cnc;
     std::unique_ptr<CMoving> moving;
 };

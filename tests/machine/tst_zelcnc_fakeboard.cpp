@@ -169,7 +169,11 @@ void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()
         QCOMPARE(rig.cnc.seen()[i].code, int(C_core_state));
     }
     QVERIFY(rig.cnc.boardPackets().isEmpty());
-    QCOMPARE(rig.board.frames(), QList<BoardFrame>{BoardFrame::poll(true)});
+    // The writer's poll; the configuration push that the coordinator asked for then waits for
+    // the board's version and asks again every second.
+    QCOMPARE(rig.board.frames().first(), BoardFrame::poll(true));
+    for (const BoardCommand &command : rig.board.commands())
+        QCOMPARE(command, (BoardCommand{86, QByteArray(1, '\0')}));
 }
 
 ZEL_TEST(TstZelCNCFakeBoard)

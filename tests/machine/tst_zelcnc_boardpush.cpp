@@ -1,0 +1,76 @@
+// The configuration push over the real link to the fake board: from the coordinator's request
+// (core state 1) through the version question, the ROM CRC question and every stage to the
+// board counting as configured.
+#include "boardlinkrig.h"
+#include "pushrig.h"
+
+#include <support/messagecollector.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+
+enum : quint16 {
+    PortPush = 31600,
+};
+
+class TstZelCNCBoardPush : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pushToTheBoard();
+};
+
+void TstZelCNCBoardPush::pushToTheBoard()
+{
+    PushProfile profile(6);
+    MessageCollector messages;
+    BoardLinkRig<> rig(PortPush);
+    setUpPush(rig.cnc, 0);
+    rig.board.answerVersion(17, 5, "000QX012ABCD");
+    rig.board.answerRomCrc(0x79C8);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.cnc.notConfigured(), LinkUpMs);
+    QCOMPARE(rig.cnc.getFVariable(7390), 1.0);
+    QVERIFY(qAbs(rig.cnc.firmwareVersion() - 17.005) < 1e-9);
+    QCOMPARE(rig.cnc.boardRomCrc(), quint16(0x79C8));
+    // Stage 25 asks with the image size once more and the end asks for the version: the only
+    // place where the two follow each other (stage 0's question is followed by stage 3's step
+    // pulse configuration). The encoder ratios follow once more (firmware 17: codes 128 to
+    // 135); the link may still carry them when the core object counts the board configured. A
+    // link that drops under load may start a second push after it.
+    const auto isRomSize = [](const BoardCommand &c) {
+        return c.command == 118 && VariableWrite::mailbox({VariableWrite::decode(c.payload)}) ==
+                                       QList<QVector<quint16>>{QVector<quint16>({20, 9, 0})};
+    };
+    const BoardCommand version{86, QByteArray(1, '\0')};
+    const auto endOfPush = [&] {
+        const QList<BoardCommand> commands = rig.board.commands();
+        for (int i = 0; i + 1 < commands.size(); ++i) {
+            if (isRomSize(commands[i]) && commands[i + 1] == version)
+                return commands.size() >= i + 2 + 8 ? i + 1 : -1;
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(endOfPush() > 0, LinkUpMs);
+    const QList<BoardCommand> commands = rig.board.commands();
+    const int end = endOfPush();
+    QCOMPARE(commands.first(), version);
+    for (int i = 0; i < end; ++i) {
+        // Nothing was flashed; the work-offset block (32) and the end markers only.
+        QVERIFY(commands[i].command != 62 || commands[i].payload.size() == 4 ||
+                quint8(commands[i].payload.at(0)) == 32);
+    }
+    for (int axis = 0; axis < 8; ++axis) {
+        const VariableWrite w = VariableWrite::decode(commands[end + 1 + axis].payload);
+        QCOMPARE(w.first, 212);
+        QCOMPARE(w.mask, 31u);
+        QCOMPARE(int(w.values.value(0)), 128 + axis);
+    }
+    // The link reports itself open; nothing went wrong with the image.
+    QVERIFY2(messages.texts().filter(QStringLiteral("Error")).isEmpty(),
+             qPrintable(messages.texts().join('|')));
+}
+
+ZEL_TEST(TstZelCNCBoardPush)
+#include "tst_zelcnc_boardpush.moc"
