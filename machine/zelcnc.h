@@ -26,6 +26,8 @@
 #include <machine/zelxhcbase.h>
 #include <machine/action_item_t.h>
 #include <machine/axis_plus_cfg_t.h>
+#include <machine/iomapping_entry.h>
+#include <machine/servo_pid_cfg_t.h>
 #include <machine/zelcnc_event_t.h>
 #include <machine/camera_settings_t.h>
 #include <machine/ccutprocessdata.h>
@@ -1182,4 +1184,74 @@ private:
     std::unique_ptr<ZelXHCBase> m_xhc;
     // Made last, stopped first.
     std::unique_ptr<KDiskManager> m_diskManager;
+
+public:
+    // Board configuration records, servo channel records and direct outputs. The settings
+    // readers fill these settings; the senders read them. GUI thread.
+    // Stop times (s) of a soft stop and of a stop at a hard limit.
+    double soft_stop_time = 0.1;
+    double limit_switch_stop_time = 0.01;
+    // Inversion masks of inputs 0..31, 32..63 and 64..95 and of the ADC channels (the output
+    // masks are `outputsXorMasks`); the input filter and the k-filter.
+    quint32 inputs_xor_mask = 0;
+    quint32 inputs_xor_mask_hi64 = 0;
+    quint32 inputs_xor_mask_hi96 = 0;
+    quint32 adc_inversion_mask = 0;
+    double ifilter = 0.1;
+    double kfilter = 5.0;
+    // Motor smoothing sent for every motor that is not a tangential knife.
+    int motor_smooth = 8;
+    std::array<iomapping_entry, 32> iomapping{};
+    // Mapping word of ADC channels 0..3.
+    std::array<int, 4> adc_mapping{};
+    // The spindle inverter link: four inverter addresses (-1 none), the RS-485 speed code and
+    // frame, the 16 register addresses with their mask; the spindle's DAC channel.
+    bool inverter_enabled = false;
+    std::array<int, 4> inverter_address{{-1, -1, -1, -1}};
+    int rs485_speed = 0;
+    bool rs485_8bits = false;
+    quint8 rs485_parity = 0;
+    bool rs485_2stops = false;
+    int inverter_registers_mask = 0;
+    std::array<int, 16> inverter_registers{};
+    int spindle_dac_channel = 0;
+    // The jog border: axis mask, border distance (units) and speed ratio of axes x..v.
+    int border_jog_mask = 0;
+    std::array<double, 8> border_jog_distance{{10, 10, 10, 10, 10, 10, 10, 10}};
+    std::array<double, 8> border_slow_down{{1, 1, 1, 1, 1, 1, 1, 1}};
+    // Angular display unit: 1 radians, 2 grads, other degrees; the display factor of each
+    // axis x..v that updateK4Display computes from it.
+    int display_dimension_angular = 0;
+    std::array<double, 8> axisDisplayFactors{{1, 1, 1, 1, 1, 1, 1, 1}};
+    // The extra axis carries the laser focus / the torch height control of the first head.
+    bool laser_focus_axis = false;
+    int thc_axis_plus0 = 0;
+    // The gear cutter: its two ratios, synchronisation filter and encoder.
+    double gear_r_ratio = 0;
+    double gear_l_ratio = 0;
+    double gear_sync_filter = 0;
+    int gear_encoder = 7;
+    // Servo channels: slot 0 of channel j is entry j, slot 1 entry 8 + j.
+    std::array<servo_pid_cfg_t, 16> servo_pids{};
+    // DAC offsets of channels 0..7 (12 bits); entry 8 keeps channel 8 of the direct DAC
+    // output, apart from the PWM frequency.
+    std::array<qint16, 9> dac_offset{{2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048}};
+    quint16 qx5_pwm_frequency = 0;
+    // The drive scope page's four settings.
+    std::array<int, 4> qx5_scope{};
+    // Encoder inputs 0..11: resolution code, multiplier, divider exponent, inversion and
+    // linear-encoder ratio (0: none).
+    std::array<int, 12> qx5_encoder_resolution{};
+    std::array<int, 16> qx5_encoder_muls{};
+    std::array<quint8, 16> qx5_encoder_divs{};
+    std::array<quint8, 12> qx5_encoder_inversion{};
+    std::array<double, 12> qx5_linear_ratio{};
+    // Bit j: slot 0 of channel j enabled on the board; bit 16 + j: slot 1.
+    quint32 enabledPidMask = 0;
+    // 1 while the servos are on.
+    qint32 servoState = 0;
+    // Set once the board's work offset packet has arrived.
+    bool positionRestored = false;
+    // Backlash compensation of axes x..v (units).
+    std::array<double, 8> backlash{};
 };
