@@ -1254,4 +1254,137 @@ public:
     bool positionRestored = false;
     // Backlash compensation of axes x..v (units).
     std::array<double, 8> backlash{};
+
+    // Board configuration records (zelcnc_cfgrecords.cpp). The long mailbox record: the code
+    // and four words (variables 212 to 216); a 64-bit value goes lowest word first.
+    void sendExtVariableLong(unsigned short code, unsigned short w1, unsigned short w2,
+                             unsigned short w3, unsigned short w4);
+    void sendExtVariable64(unsigned short code, quint64 value);
+    // Board variable 27 (soft stop) and code 74 (hard-limit stop), in ms.
+    void sendSoftStopTime();
+    // Both keep at least 0.001 s; only the soft stop time is sent at once.
+    void setSoftStopTime(double s);
+    void setLimitsStopTime(double s);
+    void sendBacklashData();
+    void sendCV2Accel();
+    // Only while the machine is idle.
+    void sendMotorSmooth();
+    // Timers 0..3 from G-variables 8100 + 4t to 8103 + 4t; one timer's type 0, 2 or 3 record.
+    void sendZelTimers();
+    void sendZelTimerParam(unsigned timer, unsigned type, unsigned value);
+    void sendOutputsXorMask(unsigned low, unsigned high);
+    void sendInputsXorMask();
+    // Side 0 negative, 1 positive; the call enables that side of the axis.
+    void setHardLimit(unsigned char side, unsigned char axis, unsigned char sensor,
+                      unsigned char inverted);
+    void sendHardLimits();
+    void sendHardLimitsOff();
+    void sendSpindleModbus();
+    void sendSpindleModbusMask();
+    void offSpindleModbus();
+    // Only on QX10 and QX15 boards.
+    void sendSpindleDacChannel();
+    void sendIOMappingCfg();
+    void sendADCMappingCfg();
+    // Only with firmware 17 or above.
+    void sendQX15Config();
+    // The acceleration records (code 168) of axes 0..7 and the gear-cutting records.
+    void sendAxisAccelerations();
+    void sendGearCutterCfg();
+    void updateAxisPlusCfg();
+    void updateK4Display();
+    // The controller cycle time (s), doubled with the doubled override range.
+    double controllerCycleTime() const;
+    // The acceleration of axis 0..7 in steps per cycle squared, at most 127.
+    double boardAcceleration(int axis) const;
+
+    // Servo channel records (zelcnc_servo.cpp). Six channels below firmware 17, else eight;
+    // the codes of slot s of channel j start at 768 + 32j + 16s.
+    int servoChannels() const;
+    // The encoder presets, every PID record and the encoder mode (code 28).
+    void sendQX5PidData();
+    // 0: every slot 1 off; otherwise the presets and the records of every slot 1.
+    void sendQX5SlowPid(int on);
+    void sendResetQX5Pid();
+    void sendQX5PidsEnable();
+    void sendQX5PidsDisable();
+    // `index` below the channel count is slot 0 of that channel, above slot 1 of index - n.
+    void sendQX5PidEnableN(unsigned index, unsigned on);
+    void sendQX5DacOffset();
+    void sendQX5DacOffsetN(unsigned channel);
+    void sendQX5PwmFrequency(unsigned f);
+    void sendQX5Scope();
+    void sendQX5Encoders();
+    void sendQX5EncoderMulDiv();
+    // Encoder presets (code 112 + encoder) from the saved position of the axis's motor
+    // channel, from the current position of a channel, and from the channel of an axis.
+    void sendQX5EncPosition(unsigned char encoder, unsigned char axis);
+    void syncEncPosition(int encoder, int channel);
+    void syncEncPositionM(int encoder, int axis);
+    // The first channel whose enabled slot reads the encoder, -1 for none.
+    int motorAttached(int encoder);
+
+    // Direct outputs of the main board (zelcnc_direct.cpp). PWM channels 0..7 and DAC
+    // channels 0..8 take 12-bit values; other channels send nothing. On QX10 and QX15 boards a
+    // DAC value is also kept as that channel's DAC offset.
+    void hwDirectBit(bool on, int output);
+    // Clears the complement of `bits`, then sets `bits` (outputs 0..31).
+    void hwDirectPort32(int bits);
+    void hwDirectPWM(unsigned channel, int value);
+    void hwDirectDAC(unsigned channel, int value);
+    // The channel's current PWM value (last status record) 20 up or down, within 0..4095.
+    void hwPWMinc(unsigned char ch);
+    void hwPWMdec(unsigned char ch);
+    // Input byte `group` of the main board: 0..7 inputs 0..63, 8..15 inputs 64..127, else 0.
+    int getInputs08(unsigned char group);
+
+public slots:
+    void hwPWM0inc();
+    void hwPWM1inc();
+    void hwPWM2inc();
+    void hwPWM3inc();
+    void hwPWM4inc();
+    void hwPWM5inc();
+    void hwPWM6inc();
+    void hwPWM7inc();
+    void hwPWM0dec();
+    void hwPWM1dec();
+    void hwPWM2dec();
+    void hwPWM3dec();
+    void hwPWM4dec();
+    void hwPWM5dec();
+    void hwPWM6dec();
+    void hwPWM7dec();
+    // DAC1 is channel 0, DAC2 channel 1: the current value 20 up or down, within 0..4095.
+    void hwDAC1inc();
+    void hwDAC1dec();
+    void hwDAC2inc();
+    void hwDAC2dec();
+    // Calibrates analogue input 0 (5 V range) or 1 (12 V range) against the value the operator
+    // measured (G-variable 8596).
+    void calibrationADC0();
+    void calibrationADC1();
+
+private:
+    void sendHardLimit(int side, int axis, bool enabled);
+    int inverterAddress(int inverter);
+    // False, with a debug line naming the code, for a value that is not finite.
+    bool finiteRecordValue(double value, unsigned short code);
+    // numerator / denominator * scale rounded; nothing but a debug line naming the code when
+    // the quotient is not finite.
+    void sendExtVariableQuotient(unsigned short code, double numerator, double denominator,
+                                 double scale);    const servo_pid_cfg_t &servoSlot(int channel, int slot) const;
+    int enabledSlotEncoder(int channel) const;
+    // Enabled OR 4 (slot 0) or OR 2 (slot 1) once the board is configured and the positions
+    // restored, else 0.
+    int servoControlWord(int channel, int slot) const;
+    void sendServoSlotRecords(int channel, int slot);
+    void sendServoControlWord(int channel, int slot, int word);
+    // Presets every channel with an enabled slot: from the saved positions before the board
+    // is configured, else from the current ones.
+    void presetServoEncoders(bool fromSavedPositions);
+    // False when nothing could be sent (no multiplier, no steps per unit).
+    bool sendEncoderPreset(int encoder, int channel, double position, const char *line);
+    void hwDACstep(unsigned channel, int delta);
+    void calibrateADC(int input, double range);
 };

@@ -184,7 +184,6 @@ void ZelCNC::clearSenError(unsigned code)
     setVariable(SensorErrorVariable, sensorErrorMask != 0 ? 1 : 0);
 }
 
-void ZelCNC::checkExpandIO() {}
 void ZelCNC::checkXHC() {}
 void ZelCNC::zelpanelTest() {}
 void ZelCNC::testPressedHWKeysItems() {}
