@@ -1387,4 +1387,32 @@ private:
     bool sendEncoderPreset(int encoder, int channel, double position, const char *line);
     void hwDACstep(unsigned channel, int delta);
     void calibrateADC(int input, double range);
+
+public:
+    // Encoder data (zelcnc_encoders.cpp), GUI thread.
+    // Encoders 0..11 as the encoder packets report them: the 24-bit counts, the 24-bit Z
+    // positions, the 32-bit positions (counts) and the positions in units.
+    std::array<qint32, 16> encoder_counts{};
+    std::array<qint32, 12> encoder_z_positions{};
+    std::array<qint32, 16> encoder_raw_positions{};
+    std::array<double, 16> encoder_positions{};
+    // G-variable 9016 + n for encoders 0..15; 0 for any other n.
+    int encErrPosition(int n);
+    // The hand wheels wired to board inputs; the on-screen pendant's own wheel.
+    QList<ZelPendant> mpg_wheels;
+    ZelPendant &soft_pendant_wheel = pendants[0];
+    // The operator's jog step size (units, negative: continuous); job control brings it, until
+    // then no step is chosen (0).
+    virtual double getJogStepSize();
+
+private:
+    // Pulses per unit of axis 0..7, 0 for any other axis.
+    double encoderAxisScale(int axis) const;
+    // The pulses per unit of encoder h's axis, s(h).
+    double encoderScale(int encoder);
+    void encoderCounts(const unsigned char *p);
+    void encoderCounts2(const unsigned char *p);
+    void encoderPositions(const unsigned char *p);
+    void encoderPositions2(const unsigned char *p);
+    void encoderErrors(const unsigned char *p);
 };

@@ -22,4 +22,10 @@ struct ZelPendant {
     quint8 input_a = 0;
     quint8 input_b = 0;
     int wheel_code = 0;
+
+    // A new hand-wheel count: a jog step or a spindle speed change. The pendant handling is
+    // not built yet: the count is kept as the last count.
+    void updateMPG(unsigned count);
+    // The reference count from a raw count times the scale.
+    void updateMPG2(unsigned count);
 };
