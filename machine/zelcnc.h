@@ -52,6 +52,7 @@
 #include <machine/ksdisplayitembase.h>
 #include <motion/markerdevice.h>
 #include <motion/work_mode_t.h>
+#include <machine/stopwatch.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -837,7 +838,7 @@ public:
     // The hand wheel's last event and its stopwatch; the servo-enable stopwatch.
     QDateTime pendantLastEvent;
     QElapsedTimer pendantClock;
-    QElapsedTimer servoEnableClock;
+    Stopwatch servoEnableClock;
     // Link state.
     bool notConfigured() const override { return m_notConfigured; }
     void setNotConfigured(bool on) { m_notConfigured = on; }
@@ -1389,7 +1390,8 @@ private:
     void calibrateADC(int input, double range);
 
 public:
-    // Encoder data (zelcnc_encoders.cpp), GUI thread.
+    // Encoder data and servo enable (zelcnc_encoders.cpp, zelcnc_servoenable.cpp), GUI
+    // thread.
     // Encoders 0..11 as the encoder packets report them: the 24-bit counts, the 24-bit Z
     // positions, the 32-bit positions (counts) and the positions in units.
     std::array<qint32, 16> encoder_counts{};
@@ -1401,9 +1403,13 @@ public:
     // The hand wheels wired to board inputs; the on-screen pendant's own wheel.
     QList<ZelPendant> mpg_wheels;
     ZelPendant &soft_pendant_wheel = pendants[0];
+    // The board output switched with the servos: 0..63, any other value none.
+    int servo_on_output = -1;
     // The operator's jog step size (units, negative: continuous); job control brings it, until
     // then no step is chosen (0).
     virtual double getJogStepSize();
+    // Restarts the soft-PLC procedure `name`; a debug line until the soft PLC is built.
+    virtual void startSoftPLC(const QString &name);
 
 private:
     // Pulses per unit of axis 0..7, 0 for any other axis.
@@ -1415,4 +1421,7 @@ private:
     void encoderPositions(const unsigned char *p);
     void encoderPositions2(const unsigned char *p);
     void encoderErrors(const unsigned char *p);
+    // Control word 0 for every slot code 768 + 16k of the current channel count; `log` writes
+    // "SERVO-OFF:" with each.
+    void clearServoControlWords(bool log);
 };

@@ -196,7 +196,6 @@ void ZelCNC::checkSoftPLC() {}
 void ZelCNC::checkJoyJogEvents() {}
 void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}
-void ZelCNC::checkServoPidError() {}
 void ZelCNC::updateMarkerData(zelcnc_hw_t *, int, MarkerDevice *) {}
 void ZelCNC::checkMultidevMappedInputs(int, quint32, quint32) {}
 void ZelCNC::updateMultidevProc(int, int) {}
