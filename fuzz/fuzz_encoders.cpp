@@ -1,10 +1,11 @@
-// Fuzz target: the encoder packets ('E', 'D') through the core object's readers. The input starts with a set-up of eight bytes: the firmware minor
+// Fuzz target: the encoder packets ('E', 'D') and the EtherCAT master's packets ('c') through
+// the core object's readers. The input starts with a set-up of eight bytes: the firmware minor
 // of 17 (byte 0; 16.9 when its top bit is set), the board kind (byte 1), the enabled servo
 // slots (bytes 2 and 3), the motor codes and encoder numbers of the slots (bytes 4 and 5), the
 // axes without pulses per unit (byte 6) and the hand wheels (byte 7). A run of packets
 // follows, each a length byte n and n bytes (n = 0: the rest): the letter, then the packet's
-// bytes after the letter, handed from the address byte on ('D' to its reader, any other
-// letter to the 'E' reader). Each lies in a
+// bytes after the letter. 'E' and 'D' go to their readers from the address byte on, 'c' as its
+// record's data, whose first byte (the claimed frame length) the packet gives. Each lies in a
 // buffer of exactly its size, so that a read past it is a sanitizer report; no value a packet
 // leaves may be infinite or NaN.
 #include "fuzzsupport.h"
@@ -46,6 +47,10 @@ static void checkFinite(ZelCNC &cnc)
         if (!std::isfinite(v))
             zelFuzzFail("an encoder position is not finite");
     }
+    for (const QPointF &p : cnc.ecat_scope_path) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            zelFuzzFail("a toolpath scope point is not finite");
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -60,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     setBoard(*cnc, old ? 16 : 17, data[0] & 0x7F, BoardNames[data[1] % 4]);
     if (old)
         cnc->boardFirmwareVersion = 16.9;
+    // What earlier inputs left.
+    cnc->ECATSlaveInfo.clear();
+    cnc->ecat_scope_path.clear();
+    for (QVector<qint32> &channel : cnc->ecat_scope_channels)
+        channel.clear();
     for (int j = 0; j < 8; ++j) {
         servo_pid_cfg_t &slot0 = cnc->servo_pids[size_t(j)];
         servo_pid_cfg_t &slot1 = cnc->servo_pids[size_t(8 + j)];
@@ -88,13 +98,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (chunk.empty())
             continue;
         const unsigned char letter = chunk[0];
-        std::vector<unsigned char> packet(chunk.size() + 1);
-        packet[0] = 0x82;
-        std::memcpy(packet.data() + 1, chunk.data(), chunk.size());
-        if (letter == 'D')
-            cnc->encoderData2(packet.data(), int(packet.size()));
-        else
-            cnc->encoderData(packet.data(), int(packet.size()));
+        // A slave report marks the board as not configured; the encoder packets count only
+        // on a configured one.
+        cnc->setNotConfigured(false);
+        if (letter == 'c') {
+            // The record's data: the claimed frame length, then the packet from its address.
+            std::vector<unsigned char> record{chunk.size() > 1 ? chunk[1] : quint8(0), 0x82, 'c'};
+            if (chunk.size() > 2)
+                record.insert(record.end(), chunk.begin() + 2, chunk.end());
+            cnc->catDataMessage(record.data(), int(record.size()) + RecordHeader);
+        } else {
+            std::vector<unsigned char> packet(chunk.size() + 1);
+            packet[0] = 0x82;
+            std::memcpy(packet.data() + 1, chunk.data(), chunk.size());
+            if (letter == 'D')
+                cnc->encoderData2(packet.data(), int(packet.size()));
+            else
+                cnc->encoderData(packet.data(), int(packet.size()));
+        }
         checkFinite(*cnc);
     }
     return 0;

@@ -52,7 +52,10 @@
 #include <machine/ksdisplayitembase.h>
 #include <motion/markerdevice.h>
 #include <motion/work_mode_t.h>
+#include <machine/ec_drive_parameter_t.h>
+#include <machine/ecat_slave_info_t.h>
 #include <machine/stopwatch.h>
+#include <QPointF>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -1390,8 +1393,8 @@ private:
     void calibrateADC(int input, double range);
 
 public:
-    // Encoder data and servo enable (zelcnc_encoders.cpp, zelcnc_servoenable.cpp), GUI
-    // thread.
+    // Encoder data, servo enable and the EtherCAT master (zelcnc_encoders.cpp,
+    // zelcnc_servoenable.cpp, zelcnc_ecat.cpp), GUI thread.
     // Encoders 0..11 as the encoder packets report them: the 24-bit counts, the 24-bit Z
     // positions, the 32-bit positions (counts) and the positions in units.
     std::array<qint32, 16> encoder_counts{};
@@ -1410,6 +1413,53 @@ public:
     virtual double getJogStepSize();
     // Restarts the soft-PLC procedure `name`; a debug line until the soft PLC is built.
     virtual void startSoftPLC(const QString &name);
+    // The EtherCAT master unit's settings: the scope mode (1, 5 or 10, else off), the head and
+    // its valid flag.
+    int ecat_scope = 0;
+    int ecat_head = 0;
+    int ecat_head_valid = 0;
+    // What the master's packets report per drive (index = the drive's position 0..7): actual
+    // positions and deviations (counts) with three further values, the status words, error
+    // codes and further values of the status packet, and the status words as last supervised.
+    std::array<qint32, 8> ecat_actual_pos{};
+    std::array<qint32, 8> ecat_pos_deviation{};
+    std::array<qint32, 3> ecat_aux_values{};
+    std::array<quint16, 8> ecat_status_words{};
+    std::array<quint16, 8> ecat_error_codes{};
+    std::array<qint32, 2> ecat_status_aux{};
+    std::array<quint16, 9> ecat_status_values{};
+    std::array<quint16, 8> ecat_kept_status_words{};
+    // The slaves the master reported, in report order, and the result of the last check.
+    QVector<ecat_slave_info_t> ECATSlaveInfo;
+    bool ecat_slaves_ok = false;
+    // Scopes: the last eight samples per drive, the toolpath (X, Y in units) built from them,
+    // and the four channels of the deviation scope.
+    std::array<std::array<qint32, 8>, 8> ecat_channel_samples{};
+    QVector<QPointF> ecat_scope_path;
+    std::array<QVector<qint32>, 4> ecat_scope_channels;
+    // Set by the enable toggle until all eight drives report ready.
+    int ecat_enable_pending = 0;
+    // The drive readiness: sensor errors and ready flags of the drives whose status word
+    // changed.
+    void refreshCATStatus();
+    // Compares the reported slaves with the item "cnc-ethercat-slaves" into ecat_slaves_ok.
+    void checkECATSlavesCfg();
+    // The ids of one attribute of "cnc-ethercat-slaves": hexadecimal parts separated by ";",
+    // empty parts dropped, -1 for a part that does not read; at most 64.
+    static QVector<qint64> ecatSlaveIds(const QString &text);
+    // Device command 97 to the master: sub-command 71 (configuration and positions) or 80
+    // (drive parameters); other codes send nothing.
+    virtual void sendECATCmd(int code);
+    void sendECDriveParameters();
+    // Device command 100 to the master: restart {2, 1}; enable toggle {3, b}.
+    void restartECAT();
+    void toggleEnableECAT();
+
+public slots:
+    // The screen actions "ethercat-driver-restart" and "ethercat-driver-enable": a
+    // confirmation box whose acceptance runs restartECAT or toggleEnableECAT.
+    void askECATRestart();
+    void askECATEnable();
 
 private:
     // Pulses per unit of axis 0..7, 0 for any other axis.
@@ -1424,4 +1474,7 @@ private:
     // Control word 0 for every slot code 768 + 16k of the current channel count; `log` writes
     // "SERVO-OFF:" with each.
     void clearServoControlWords(bool log);
+    void ecatScopeSamples(int subtype, const unsigned char *payload);
+    void ecatSlaveEntry(const unsigned char *payload);
+    void ecatDriveStatus(const unsigned char *payload);
 };

@@ -308,7 +308,6 @@ void ZelCNC::broadcastReady(int id)
 
 void ZelCNC::zelcncData(const unsigned char *, int) {}
 void ZelCNC::messageData(const unsigned char *, int) {}
-void ZelCNC::catDataMessage(const unsigned char *, int) {}
 void ZelCNC::checkAlarmMessage(unsigned char, unsigned) {}
 void ZelCNC::workOffsetData(const unsigned char *, unsigned char) {}
 void ZelCNC::zelthcData(const unsigned char *, int) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class KXmlItem;
 class QString;
 
@@ -27,4 +29,15 @@ public:
     virtual void hideZelWidget(const QString &name) = 0;
     // The forced-homing dialog with the buttons its item allows.
     virtual void showForcedHomingDialog(KXmlItem *item) = 0;
+    // A message box of `style` and fixed size asking to confirm `text`; `accepted` runs when
+    // the operator accepts it, nothing on cancel. Screens without such a box show nothing.
+    virtual void askConfirmation(const QString &text, int style, int width, int height,
+                                 std::function<void()> accepted)
+    {
+        (void)text;
+        (void)style;
+        (void)width;
+        (void)height;
+        (void)accepted;
+    }
 };
