@@ -1403,16 +1403,11 @@ public:
     std::array<double, 16> encoder_positions{};
     // G-variable 9016 + n for encoders 0..15; 0 for any other n.
     int encErrPosition(int n);
-    // The hand wheels wired to board inputs; the on-screen pendant's own wheel.
-    QList<ZelPendant> mpg_wheels;
-    ZelPendant &soft_pendant_wheel = pendants[0];
     // The board output switched with the servos: 0..63, any other value none.
     int servo_on_output = -1;
     // The operator's jog step size (units, negative: continuous); job control brings it, until
     // then no step is chosen (0).
     virtual double getJogStepSize();
-    // Restarts the soft-PLC procedure `name`; a debug line until the soft PLC is built.
-    virtual void startSoftPLC(const QString &name);
     // The EtherCAT master unit's settings: the scope mode (1, 5 or 10, else off), the head and
     // its valid flag.
     int ecat_scope = 0;
@@ -1477,4 +1472,85 @@ private:
     void ecatScopeSamples(int subtype, const unsigned char *payload);
     void ecatSlaveEntry(const unsigned char *payload);
     void ecatDriveStatus(const unsigned char *payload);
+
+public:
+    // Board status record, board message codes, alarms, blockings and input events
+    // (zelcnc_status.cpp, zelcnc_boardmessages.cpp, zelcnc_alarms.cpp), GUI thread.
+    // The message a status record carries (msg_code not 0), and the short message of code
+    // 1100 (its eight parameter bytes).
+    void dispatchMessage(zelcnc_hw_t *record);
+    void dispatchMessage8(const unsigned char *params);
+    // Clears the sensor errors 0 to 63 in ascending order.
+    void sensorsErrorsReset();
+    // A sensor bit of an external unit's mapped inputs raised (on) or cleared.
+    void changeSenError(bool on, unsigned bit);
+    // After each position packet: jogging into a blocked direction, and a run on an end switch.
+    void checkBlockings() override;
+    // One more exception of the device whose key is `key`; unknown keys are ignored.
+    void addDeviceException(unsigned key, unsigned bits);
+    // The board's watched input events: a trigger (kind 2) appended, every trigger removed,
+    // and the emergency-stop input (kind 4) set, or removed by a negative input. The text form
+    // is "input;level".
+    void addTrigger(unsigned slot, int input, int condition, int action, int value);
+    void clearTriggers();
+    void parseSensorEmergency(int input, int level);
+    void parseSensorEmergency(const QString &text);
+    // Bit 2 set in the mask and clear in the event: the board is configured again, as when the
+    // link comes back.
+    void setSensorsMask_and_Event(unsigned mask, unsigned event);
+    // The board's status record reports its key inputs: the hardware-key items compare them
+    // with the kept record. Key handling is not built yet: a debug line.
+    virtual void updateHWKeysItems(zelcnc_hw_t *record);
+    // Calls into job control, the soft PLC, the process control, the camera, the screens and
+    // the report that the status, message and alarm handling make; each writes a debug line
+    // until its subsystem is built (isMotionBlocked then blocks nothing, spindleSpeedReceived
+    // gives 0).
+    virtual void checkForcedHoming(bool emergency);
+    virtual void sendAlarmStopJogging(int reason);
+    virtual bool isMotionBlocked(int *directions);
+    virtual double spindleSpeedReceived(int value);
+    virtual void startSoftPLC(const QString &name);
+    void showPLCUserMessage(int n) override;
+    virtual void dispatchPlcPause(zelcnc_hw_t *record);
+    virtual void sendHControlStop();
+    void plasmaFailReceived(zelcnc_hw_t *record) override;
+    virtual void sendRimMessage(int kind, int n);
+    virtual void cameraTakeShot(int *args);
+    virtual void startCameraEvent();
+    virtual void finishCameraEvent();
+    virtual void updateDisplay(const QString &name, double value);
+    // The soft-PLC procedure run when a sensor triggers, by the position of its name in
+    // sensorItemNames; empty runs nothing.
+    QString sensor_handlers[36];
+    // The hand wheels wired to board inputs; the on-screen pendant's own wheel.
+    QList<ZelPendant> mpg_wheels;
+    ZelPendant &soft_pendant_wheel = pendants[0];
+    // The last count of hand wheel 0 to 15 (board message 140).
+    std::array<unsigned, 16> handWheelCounts{};
+    // Job control's jog velocity table, axes x, y, z, a, b, c, u, v: the sign is the jog
+    // direction of the axis (0: not jogging).
+    std::array<int, 8> jogVelocities{};
+    // The arc voltage scale (volts per board unit) of the height controller.
+    double thc_arc_voltage_kv = 1.0;
+    // Set while an arc voltage the board reported is being taken in: the reference is not
+    // sent back to the board then.
+    bool arcVoltageUpdating = false;
+    // The arc voltage reference the board reported last (volts) and the measured arc voltages
+    // of height controllers 1 to 3 (entries 1 to 3).
+    double arcVoltageReference = 0.0;
+    std::array<double, 4> measuredArcVoltages{};
+
+private:
+    // Configure the board again in 1000 ms: not configured, every axis to be homed.
+    void restartConfiguration();
+    // The parameter bytes of a message as a text: up to the first zero byte, at most all eight.
+    static QString messageText(const zelcnc_hw_t *record);
+    // Board message 153: a variable the board's PLC writes.
+    void plcVariableMessage(quint32 n, qint32 v);
+    // An arc voltage reference the board reported in board units.
+    void takeArcVoltageReference(qint32 raw);
+    // Board message 140: the count of hand wheel `index`.
+    void handWheelMessage(unsigned index, unsigned count);
+    bool programRunning() const { return m_workStatus != 0; }
+    bool hardLimitsIgnored();
 };

@@ -124,11 +124,8 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
         resetHomeFlags();
     }
     // The board link came back: unless a push is pending, the board is configured again.
-    if ((m_coreFlags & CoreLinkDown) && !(flags & CoreLinkDown) && !m_configureTimer.isActive()) {
-        setGVariable(BoardConfigured, 0);
-        resetHomeFlags();
-        m_configureTimer.start(ConfigureDelayMs);
-    }
+    if ((m_coreFlags & CoreLinkDown) && !(flags & CoreLinkDown) && !m_configureTimer.isActive())
+        restartConfiguration();
     m_coreFlags = flags;
     m_coreState = state;
 }

@@ -161,29 +161,6 @@ void ZelCNC::checkJobFile()
     }
 }
 
-bool ZelCNC::sensorErrorRaised(unsigned code) const
-{
-    return code < 64 && (sensorErrorMask >> code) & 1u;
-}
-
-void ZelCNC::setSenError(unsigned code)
-{
-    if (code > MaxSensorError)
-        return;
-    sensorErrorMask |= quint64(1) << code;
-    setVariable(SensorErrorVariable + int(code), 1);
-    setVariable(SensorErrorVariable, 1);
-}
-
-void ZelCNC::clearSenError(unsigned code)
-{
-    if (code > MaxSensorError)
-        return;
-    sensorErrorMask &= ~(quint64(1) << code);
-    setVariable(SensorErrorVariable + int(code), 0);
-    setVariable(SensorErrorVariable, sensorErrorMask != 0 ? 1 : 0);
-}
-
 void ZelCNC::checkXHC() {}
 void ZelCNC::zelpanelTest() {}
 void ZelCNC::testPressedHWKeysItems() {}

@@ -306,9 +306,7 @@ void ZelCNC::broadcastReady(int id)
     setZelSlaveVariables(MainBoardSlave, MailboxVariable, 7, values);
 }
 
-void ZelCNC::zelcncData(const unsigned char *, int) {}
 void ZelCNC::messageData(const unsigned char *, int) {}
-void ZelCNC::checkAlarmMessage(unsigned char, unsigned) {}
 void ZelCNC::workOffsetData(const unsigned char *, unsigned char) {}
 void ZelCNC::zelthcData(const unsigned char *, int) {}
 void ZelCNC::checkJogBorder() {}

@@ -115,9 +115,3 @@ void ZelCNC::checkServoPidError()
             clearSenError(code);
     }
 }
-
-// Stand-in of the soft PLC.
-void ZelCNC::startSoftPLC(const QString &name)
-{
-    qDebug() << "ZelCNC::startSoftPLC" << name;
-}

@@ -1,7 +1,7 @@
 // The core object over the real link (coordinator in link mode 6, link master, writer thread)
 // to the fake board on 127.0.0.1: what a device command puts on the wire, what the board's
 // packets become in FromCore, and what bad frames and a silent board leave there.
-#include "watchingcore.h"
+#include "boardlinkrig.h"
 
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
@@ -25,40 +25,6 @@ enum : quint16 {
     PortBadFrames = 29520,
     PortSilent = 29530,
     PortShortPackets = 29540,
-};
-
-// How long the link may take to come up (ms): generous for a loaded or sanitized run.
-static const int LinkUpMs = 20000;
-
-// The core object aimed at the fake board, and the coordinator in link mode 6 as the
-// application makes it. The core object answers the coordinator's request with its link
-// configuration on its first drain, which starts the link; the writer's poll then reaches the
-// board.
-struct BoardLinkRig {
-    explicit BoardLinkRig(quint16 masterPort) : savedMode(WorkMode)
-    {
-        CRUDP_Master::MasterPort = masterPort;
-        FromCore.clear();
-        ToCompiler.clear();
-        cnc.controllerAddress = QStringLiteral("127.0.0.1");
-        cnc.controllerPort = board.port();
-        moving = std::make_unique<CMoving>(CMoving::ModeUdp);
-        Moving = moving.get();
-        moving->CreateObjects();
-    }
-    ~BoardLinkRig()
-    {
-        moving.reset();
-        FromCore.clear();
-        ToCompiler.clear();
-        WorkMode = savedMode;
-    }
-    bool linkUp() const { return moving->threadsStarted() && board.hasPeer(); }
-
-    work_mode_t savedMode;
-    FakeBoard board;
-    WatchingCore cnc;
-    std::unique_ptr<CMoving> moving;
 };
 
 // The board record of a packet sent in the frame numbered `sequence`: data byte 0 = L + 5, then

@@ -1,0 +1,47 @@
+#pragma once
+
+// The core object over the real link to the fake board on 127.0.0.1.
+#include "watchingcore.h"
+
+#include <motion/cmoving.h>
+#include <motion/crudp_master.h>
+#include <motion/ctfifo.h>
+#include <motion/work_mode_t.h>
+#include <support/fakeboard.h>
+
+#include <QString>
+#include <memory>
+
+// How long the link may take to come up (ms): generous for a loaded or sanitized run.
+static const int LinkUpMs = 20000;
+
+// The core object aimed at the fake board, and the coordinator in link mode 6 as the
+// application makes it. The core object answers the coordinator's request with its link
+// configuration on its first drain, which starts the link; the writer's poll then reaches the
+// board.
+struct BoardLinkRig {
+    explicit BoardLinkRig(quint16 masterPort) : savedMode(WorkMode)
+    {
+        CRUDP_Master::MasterPort = masterPort;
+        FromCore.clear();
+        ToCompiler.clear();
+        cnc.controllerAddress = QStringLiteral("127.0.0.1");
+        cnc.controllerPort = board.port();
+        moving = std::make_unique<CMoving>(CMoving::ModeUdp);
+        Moving = moving.get();
+        moving->CreateObjects();
+    }
+    ~BoardLinkRig()
+    {
+        moving.reset();
+        FromCore.clear();
+        ToCompiler.clear();
+        WorkMode = savedMode;
+    }
+    bool linkUp() const { return moving->threadsStarted() && board.hasPeer(); }
+
+    work_mode_t savedMode;
+    FakeBoard board;
+    WatchingCore cnc;
+    std::unique_ptr<CMoving> moving;
+};
