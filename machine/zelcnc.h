@@ -64,6 +64,10 @@
 #include <machine/cutchart_image_t.h>
 #include <machine/multidev_pid_config_t.h>
 #include <machine/plc_message_t.h>
+#include <machine/ec_drive_parameter_t.h>
+#include <machine/ecat_slave_info_t.h>
+#include <machine/stopwatch.h>
+#include <QPointF>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -840,7 +844,7 @@ public:
     // The hand wheel's last event and its stopwatch; the servo-enable stopwatch.
     QDateTime pendantLastEvent;
     QElapsedTimer pendantClock;
-    QElapsedTimer servoEnableClock;
+    Stopwatch servoEnableClock;
     // Link state.
     bool notConfigured() const override { return m_notConfigured; }
     void setNotConfigured(bool on) { m_notConfigured = on; }
@@ -1526,6 +1530,85 @@ private:
     int m_jogOverspeed = 100;
 
 public:
+    // Encoder data, servo enable and the EtherCAT master (zelcnc_encoders.cpp,
+    // zelcnc_servoenable.cpp, zelcnc_ecat.cpp), GUI thread.
+    // Encoders 0..11 as the encoder packets report them: the 24-bit counts, the 24-bit Z
+    // positions, the 32-bit positions (counts) and the positions in units.
+    std::array<qint32, 16> encoder_counts{};
+    std::array<qint32, 12> encoder_z_positions{};
+    std::array<qint32, 16> encoder_raw_positions{};
+    std::array<double, 16> encoder_positions{};
+    // G-variable 9016 + n for encoders 0..15; 0 for any other n.
+    int encErrPosition(int n);
+    // The operator's jog step size (units, negative: continuous); job control brings it, until
+    // then no step is chosen (0).
+    virtual double getJogStepSize();
+    // The EtherCAT master unit's settings: the scope mode (1, 5 or 10, else off), the head and
+    // its valid flag.
+    int ecat_scope = 0;
+    int ecat_head = 0;
+    int ecat_head_valid = 0;
+    // What the master's packets report per drive (index = the drive's position 0..7): actual
+    // positions and deviations (counts) with three further values, the status words, error
+    // codes and further values of the status packet, and the status words as last supervised.
+    std::array<qint32, 8> ecat_actual_pos{};
+    std::array<qint32, 8> ecat_pos_deviation{};
+    std::array<qint32, 3> ecat_aux_values{};
+    std::array<quint16, 8> ecat_status_words{};
+    std::array<quint16, 8> ecat_error_codes{};
+    std::array<qint32, 2> ecat_status_aux{};
+    std::array<quint16, 9> ecat_status_values{};
+    std::array<quint16, 8> ecat_kept_status_words{};
+    // The slaves the master reported, in report order, and the result of the last check.
+    QVector<ecat_slave_info_t> ECATSlaveInfo;
+    bool ecat_slaves_ok = false;
+    // Scopes: the last eight samples per drive, the toolpath (X, Y in units) built from them,
+    // and the four channels of the deviation scope.
+    std::array<std::array<qint32, 8>, 8> ecat_channel_samples{};
+    QVector<QPointF> ecat_scope_path;
+    std::array<QVector<qint32>, 4> ecat_scope_channels;
+    // Set by the enable toggle until all eight drives report ready.
+    int ecat_enable_pending = 0;
+    // The drive readiness: sensor errors and ready flags of the drives whose status word
+    // changed.
+    void refreshCATStatus();
+    // Compares the reported slaves with the item "cnc-ethercat-slaves" into ecat_slaves_ok.
+    void checkECATSlavesCfg();
+    // The ids of one attribute of "cnc-ethercat-slaves": hexadecimal parts separated by ";",
+    // empty parts dropped, -1 for a part that does not read; at most 64.
+    static QVector<qint64> ecatSlaveIds(const QString &text);
+    // Device command 97 to the master: sub-command 71 (configuration and positions) or 80
+    // (drive parameters); other codes send nothing.
+    virtual void sendECATCmd(int code);
+    void sendECDriveParameters();
+    // Device command 100 to the master: restart {2, 1}; enable toggle {3, b}.
+    void restartECAT();
+    void toggleEnableECAT();
+
+public slots:
+    // The screen actions "ethercat-driver-restart" and "ethercat-driver-enable": a
+    // confirmation box whose acceptance runs restartECAT or toggleEnableECAT.
+    void askECATRestart();
+    void askECATEnable();
+
+private:
+    // Pulses per unit of axis 0..7, 0 for any other axis.
+    double encoderAxisScale(int axis) const;
+    // The pulses per unit of encoder h's axis, s(h).
+    double encoderScale(int encoder);
+    void encoderCounts(const unsigned char *p);
+    void encoderCounts2(const unsigned char *p);
+    void encoderPositions(const unsigned char *p);
+    void encoderPositions2(const unsigned char *p);
+    void encoderErrors(const unsigned char *p);
+    // Control word 0 for every slot code 768 + 16k of the current channel count; `log` writes
+    // "SERVO-OFF:" with each.
+    void clearServoControlWords(bool log);
+    void ecatScopeSamples(int subtype, const unsigned char *payload);
+    void ecatSlaveEntry(const unsigned char *payload);
+    void ecatDriveStatus(const unsigned char *payload);
+
+public:
     // Board status record, board message codes, alarms, blockings and input events
     // (zelcnc_status.cpp, zelcnc_boardmessages.cpp, zelcnc_alarms.cpp), GUI thread.
     // The message a status record carries (msg_code not 0), and the short message of code
@@ -1955,7 +2038,6 @@ public:
     virtual void sendTangentKnifeConfig();
     virtual void sendHControlConfig();
     virtual void updateLaserGuideOffset();
-    virtual void sendECATCmd(int code);
     // The torch-height calibration object, made by the short re-send once (null without a
     // factory).
     KCalibrationHCBase *calibrationHCObject() const { return m_calibrationObject.get(); }

@@ -352,21 +352,6 @@ int ZelCNC::modalFlag(int index) const
 
 // Calls into the job control, the servo supervision and the PLC.
 
-void ZelCNC::slotServoON()
-{
-    qDebug() << "ZelCNC::slotServoON";
-}
-
-void ZelCNC::slotServoOFF()
-{
-    qDebug() << "ZelCNC::slotServoOFF";
-}
-
-void ZelCNC::slotServoPidOFF()
-{
-    qDebug() << "ZelCNC::slotServoPidOFF";
-}
-
 void ZelCNC::setJogSize(double size)
 {
     qDebug() << "ZelCNC::setJogSize" << size;

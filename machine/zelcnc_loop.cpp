@@ -173,7 +173,6 @@ void ZelCNC::checkSoftPLC() {}
 void ZelCNC::checkJoyJogEvents() {}
 void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}
-void ZelCNC::checkServoPidError() {}
 bool ZelCNC::loadFileNow(const QString &)
 {
     return false;

@@ -306,9 +306,6 @@ void ZelCNC::broadcastReady(int id)
     setZelSlaveVariables(MainBoardSlave, MailboxVariable, 7, values);
 }
 
-void ZelCNC::encoderData(const unsigned char *, int) {}
-void ZelCNC::encoderData2(const unsigned char *, int) {}
-void ZelCNC::catDataMessage(const unsigned char *, int) {}
 void ZelCNC::workOffsetData(const unsigned char *, unsigned char) {}
 void ZelCNC::zelthcData(const unsigned char *, int) {}
 void ZelCNC::checkJogBorder() {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class KWidget;
 class KXmlItem;
 class QString;
@@ -34,4 +36,15 @@ public:
     virtual void deletePopupMessages() {}
     virtual void deleteModalPopup(KWidget *popup) { (void)popup; }
     virtual void clearPanelList() {}
+    // A message box of `style` and fixed size asking to confirm `text`; `accepted` runs when
+    // the operator accepts it, nothing on cancel. Screens without such a box show nothing.
+    virtual void askConfirmation(const QString &text, int style, int width, int height,
+                                 std::function<void()> accepted)
+    {
+        (void)text;
+        (void)style;
+        (void)width;
+        (void)height;
+        (void)accepted;
+    }
 };

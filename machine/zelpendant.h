@@ -24,7 +24,7 @@ struct ZelPendant {
     int wheel_code = 0;
 
     // A new hand-wheel count: a jog step or a spindle speed change. The pendant handling is
-    // not built yet: a debug line.
+    // not built yet: a debug line, and the count is kept as the last count.
     void updateMPG(unsigned count);
     // The reference count from a raw count times the scale; a debug line until then.
     void updateMPG2(unsigned count);

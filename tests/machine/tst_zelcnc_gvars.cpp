@@ -1,8 +1,8 @@
 // G-variable writes: the plain stores by number, the routing of numbers with an effect, the
 // command numbers above 49999, values that are not finite, and writes made on another thread.
 #include "devicerig.h"
+#include "quietdialogs.h"
 
-#include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -16,20 +16,11 @@ namespace
 {
 
 // The panels shown and hidden, as "show 12" and "hide 12".
-class PanelRecorder : public ZelDialogsBase
+class PanelRecorder : public QuietDialogs
 {
 public:
-    void showPopupMessage(int) override {}
-    void hidePopupMessage(int) override {}
-    void showMessageBox(const QString &, int) override {}
-    void openProgressBox(const QString &) override {}
-    void incProgress() override {}
-    void closeProgressBox() override {}
     void showPanel(int id) override { panels << QStringLiteral("show %1").arg(id); }
     void hidePanel(int id) override { panels << QStringLiteral("hide %1").arg(id); }
-    void showZelWidget(const QString &) override {}
-    void hideZelWidget(const QString &) override {}
-    void showForcedHomingDialog(KXmlItem *) override {}
 
     QStringList panels;
 };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <machine/zeldialogsbase.h>
+
+#include <QString>
+
+// The screens' popups, boxes, dialogs and panels, showing nothing; tests override what they
+// watch.
+class QuietDialogs : public ZelDialogsBase
+{
+public:
+    void showPopupMessage(int) override {}
+    void hidePopupMessage(int) override {}
+    void showMessageBox(const QString &, int) override {}
+    void openProgressBox(const QString &) override {}
+    void incProgress() override {}
+    void closeProgressBox() override {}
+    void showPanel(int) override {}
+    void hidePanel(int) override {}
+    void showZelWidget(const QString &) override {}
+    void hideZelWidget(const QString &) override {}
+    void showForcedHomingDialog(KXmlItem *) override {}
+};
