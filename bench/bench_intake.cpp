@@ -2,6 +2,8 @@
 // worth of the board's ceiling, 750 records, drained in one call. The mix is 70 % position
 // packets ('6', three axes, through the real position decoder), 20 % board status packets
 // ('H') and 10 % progress records; each kind is measured alone as well.
+#include "quietbenchmarks.h"
+
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
 #include <motion/ctfifo.h>
@@ -114,15 +116,7 @@ BENCHMARK(BM_IntakePosition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntakeStatus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntakeProgress)->Unit(benchmark::kMillisecond);
 
-// The debug log as the program runs it with debugging off: nothing is written.
-static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuietBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // variables), a fifth late names (sensors, knife, the names accepted at the end) and a fifth
 // names no test knows, which pass every test and write the unknown-name line. Each name of a
 // list of representative ones is also measured alone, for the slowest names.
+#include "quietbenchmarks.h"
+
 #include <machine/zelcnc.h>
 
 #include <QCoreApplication>
@@ -109,15 +111,7 @@ static void BM_ItemsName(benchmark::State &state)
 }
 BENCHMARK(BM_ItemsName)->DenseRange(0, int(sizeof SingleNames / sizeof *SingleNames) - 1);
 
-// The debug log as the program runs it with debugging off: nothing is written.
-static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
-
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    qInstallMessageHandler(quiet);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQuietBenchmarks(argc, argv);
 }

@@ -1592,8 +1592,6 @@ public slots:
     void askECATEnable();
 
 private:
-    // Pulses per unit of axis 0..7, 0 for any other axis.
-    double encoderAxisScale(int axis) const;
     // The pulses per unit of encoder h's axis, s(h).
     double encoderScale(int encoder);
     void encoderCounts(const unsigned char *p);

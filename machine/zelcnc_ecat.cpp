@@ -185,8 +185,8 @@ void ZelCNC::ecatScopeSamples(int subtype, const unsigned char *payload)
     }
     if (x < 0 || y < 0)
         return;
-    const double scaleX = encoderAxisScale(0);
-    const double scaleY = encoderAxisScale(1);
+    const double scaleX = pulsesPerUnit(0);
+    const double scaleY = pulsesPerUnit(1);
     if (scaleX == 0.0 || scaleY == 0.0) {
         qDebug() << "catDataMessage(): X or Y has no pulses per unit, no toolpath points";
         return;

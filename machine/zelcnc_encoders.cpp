@@ -90,13 +90,6 @@ static bool noScale(double scale, const char *reader, int encoder, const char *w
     return true;
 }
 
-double ZelCNC::encoderAxisScale(int axis) const
-{
-    if (axis < 0 || axis >= int(axisPulsesPerUnit.size()))
-        return 0.0;
-    return axisPulsesPerUnit[size_t(axis)].load();
-}
-
 double ZelCNC::encoderScale(int encoder)
 {
     int channel = motorAttached(encoder);
@@ -104,7 +97,7 @@ double ZelCNC::encoderScale(int encoder)
         channel = encoder;
     if (channel < 0 || channel >= int(motor_matrix.size()))
         return 0.0;
-    return encoderAxisScale(motor_matrix[size_t(channel)] & 0x0F);
+    return pulsesPerUnit(motor_matrix[size_t(channel)] & 0x0F);
 }
 
 int ZelCNC::encErrPosition(int n)
@@ -322,7 +315,7 @@ void ZelCNC::encoderData2(const unsigned char *packet, int length)
                 continue;
             if (v != encErrPosition(n))
                 setEncErrPosition(n, v);
-            const double scale = encoderAxisScale(motor_matrix[size_t(channel)] & 0x0F);
+            const double scale = pulsesPerUnit(motor_matrix[size_t(channel)] & 0x0F);
             if (!noScale(scale, "encoderData2", n, "error position in units"))
                 error_positions[n] = v / scale;
             setVariable(EncoderErrorVariable + n, v);

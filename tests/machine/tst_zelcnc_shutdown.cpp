@@ -2,6 +2,7 @@
 // which the destructor takes the threads and helpers down, and the job thread it waits for.
 #include "devicerig.h"
 #include "profilerig.h"
+#include "quietdialogs.h"
 
 #include <core/kdisplaybase.h>
 #include <core/kglobal.h>
@@ -103,20 +104,9 @@ public:
     void deleteWorkView3d() override { logStep("3D view deleted"); }
 };
 
-class LoggedDialogs : public ZelDialogsBase
+class LoggedDialogs : public QuietDialogs
 {
 public:
-    void showPopupMessage(int) override {}
-    void hidePopupMessage(int) override {}
-    void showMessageBox(const QString &, int) override {}
-    void openProgressBox(const QString &) override {}
-    void incProgress() override {}
-    void closeProgressBox() override {}
-    void showPanel(int) override {}
-    void hidePanel(int) override {}
-    void showZelWidget(const QString &) override {}
-    void hideZelWidget(const QString &) override {}
-    void showForcedHomingDialog(KXmlItem *) override {}
     void deletePopupMessages() override { logStep("popups deleted"); }
     void deleteModalPopup(KWidget *popup) override
     {
