@@ -192,11 +192,13 @@ void TstZelJob::largeFileLoadsOnTheJobThread()
     QVERIFY(job.getCmd(&rec, 0, number));
     QCOMPARE(number, 0);
     QCOMPARE(rec.srcLine, 0);
-    QVERIFY(job.getCmd(&rec, 100000, number));
+    // A reader on the GUI thread parses within a time budget per call: on a slow (sanitized,
+    // loaded) run a record far ahead takes more than one call.
+    QTRY_VERIFY_WITH_TIMEOUT(job.getCmd(&rec, 100000, number), 60000);
     QCOMPARE(rec.srcLine, 100000);
     QCOMPARE(rec.end.x, 100000.0);
     QCOMPARE(rec.numNC, 100000);
-    QVERIFY(job.getCmd(&rec, count - 1, number));
+    QTRY_VERIFY_WITH_TIMEOUT(job.getCmd(&rec, count - 1, number), 60000);
     QVERIFY(!job.getCmd(&rec, count, number));
     QCOMPARE(job.jCountList(), count);
     QVERIFY(job.jExit());
