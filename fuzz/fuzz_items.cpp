@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int messages = cnc->plc_messages.size();
         const int images = cnc->cutchart_images.size();
         const size_t pids = cnc->multidev_pid_configs.size();
+        const int pending = cnc->pendingWorkCoordinates.size();
         cnc->readCfgValue(&item, ok ? value : 1.0);
         cnc->readCfgTextValue(&item, text);
         if (cnc->plc_events.size() > events + 1 || cnc->plc_messages.size() > messages + 1 ||
-            cnc->cutchart_images.size() > images + 1 || cnc->multidev_pid_configs.size() > pids + 1)
+            cnc->cutchart_images.size() > images + 1 || cnc->multidev_pid_configs.size() > pids + 1 ||
+            cnc->pendingWorkCoordinates.size() > pending + 1)
             zelFuzzFail("one item added more than one list entry", line);
         const QString stored = cnc->passwordStoredForm();
         if (stored != factoryForm && stored.size() != 128)

@@ -2107,4 +2107,92 @@ private:
     bool m_forcedHomingPending = true;
     KXmlItem *m_forcedHomingItem = nullptr;
     std::unique_ptr<KCalibrationHCBase> m_calibrationObject;
+
+    // Motion, limit, position, interpreter and tool items (zelcnc_motionitems.cpp). GUI thread;
+    // the parser and interpreter threads read the interpreter settings through the seam.
+public:
+    // Emergency deceleration of the axes x y z a b c u v w (units/s^2); setAcceleration fills an
+    // entry still 0 with the axis's acceleration.
+    std::array<double, 9> emergency_deceleration{};
+    // Longest path interpolated as a NURBS (units), never negative.
+    float nurbs_max_length = 0;
+    // Stop lines of the current state.
+    int CurrentMCLine = 0;
+    int line_number_2stop = 0;
+    // Program start point of the axes x y z a b c u v.
+    std::array<double, 8> program_start_position{};
+    // Processing time of the controller (s).
+    double controller_processing_time = 0;
+    // Default arc mode of the interpreter; bit 0: arc centres absolute.
+    int default_arc_mode = 0;
+    // Lift of the canned cycles after each peck (units), never negative.
+    double canned_cycle_clearance = 0.2;
+    // Non-zero: the parser converts jobs of a foreign CAM dialect.
+    int multicam_convert = 0;
+    // Z ratio of surface scanning.
+    double scan_z_ratio = 1.0;
+    // Time-out of the job-started confirmation, at least 15.
+    int job_started_timeout = 30;
+    // The tool table changed and must be saved.
+    bool tools_changed = false;
+    // Tool changer type, mirrored into G-variable 5600.
+    int toolchanger_type = 0;
+    // Inputs of the probe and the surface sensor and their inversions (the surface sensor's
+    // mirrored into G-variables 5494 and 5495).
+    int probe_sensor_number = 0;
+    int probe_sensor_inversion = 0;
+    int surface_sensor_number = 0;
+    int surface_sensor_inversion = 0;
+    // Default spindle speed (rpm), both entries always equal; encoder channel of the spindle;
+    // speed ratio and offset.
+    std::array<double, 2> spindle_default_speed{{3000, 0}};
+    int spindle_encoder_channel = 0;
+    double spindle_speed_ratio = 1.0;
+    double spindle_speed_offset = 0;
+    // Tangential knife: initial angle (degrees), gear ratio, rotation speed, smallest turn angle
+    // (radians) and Z programming mode.
+    double knife_initial_angle = 0;
+    int knife_ratio_mul = 1;
+    int knife_ratio_div = 1;
+    double knife_rotation_speed = 0;
+    double knife_min_angle = 0;
+    int knife_z_programming = 0;
+    // Stores the motion acceleration of axis 0..8, marks it set, fills the axis's emergency
+    // deceleration while that is 0 and restarts the short configuration push (1000 ms).
+    virtual void setAcceleration(int axis, double value);
+    // G28 (from 5161) and G30 (from 5181) home position of axis 0..7; others a debug line.
+    virtual void setG28HomePosition(int axis, double value);
+    virtual void setG30HomePosition(int axis, double value);
+    // The tool table's additional length of tool 0 to 99 for the axis named by the character
+    // ("0" or "x", "1" or "y", "2" or "z").
+    void setToolLengthPlus(int tool, QChar axis, double value);
+    // Calls into the job and motion control; each writes a debug line until it is built.
+    virtual void updateSpindle(double speed);
+    virtual void updateToolCorrection();
+    virtual void reloadToolLength(int tool);
+    // G-variable 5528: 1 cutting switched off for a dry run, 0 on.
+    virtual void toggleSimulation(bool on);
+    // The interpreter and path settings these items keep, for the parser and interpreter.
+    double constantVelocityTolerance() const override { return cv_tolerance; }
+    float maxLengthArcRecovering() const override { return arc_recovering_max_length; }
+    float arcRecoveringTolerance() const override { return arc_recovering_tolerance; }
+    double cannedCycleClearance() const override { return canned_cycle_clearance; }
+    int multicamConvert() const override { return multicam_convert; }
+    int defaultArcMode() const override { return default_arc_mode; }
+    int softLimitControlMask() const override { return soft_limit_control; }
+    int softLimitMask() const override { return m_softLimitFlags; }
+
+private:
+    ItemRoute motionLinearItem(const QString &name, double value);
+    void accelerationItem(const QString &rest, double value);
+    void softLimitItem(const QString &name, double value);
+    ItemRoute currentStateItem(KXmlItem *item, const QString &name, double value);
+    ItemRoute interpreterItem(const QString &name, double value);
+    void workCoordinateItem(KXmlItem *item, const QString &name);
+    ItemRoute toolChangerItem(const QString &name, double value);
+    void toolDiameterItem(const QString &name, double value);
+    void toolLengthItem(const QString &name, double value);
+    // The entry of tool 0 to 99 for a length setter, else null with the setter's debug line.
+    KTool *lengthToolEntry(int tool, const char *setter);
+    ItemRoute knifeItem(const QString &name, double value);
 };

@@ -398,52 +398,6 @@ ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, dou
     return ItemRoute::Unmatched;
 }
 
-ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    if (readTrcCfgValue(name, value))
-        return ItemRoute::Handled;
-    if (name.startsWith("motion-linear-"_l1) &&
-        !restIsKnown(name, "motion-linear-"_l1, {},
-                     {"speed"_l1, "feed-speed"_l1, "jog-speed"_l1, "rapid-speed"_l1,
-                      "marking-speed"_l1, "emergency-deceleration"_l1, "acceleration"_l1}))
-        return ItemRoute::NotHandled;
-    return ItemRoute::Handled;
-}
-
-ZelCNC::ItemRoute ZelCNC::limitItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    Q_UNUSED(value);
-    if (name.startsWith("current-state-"_l1) &&
-        !restIsKnown(name, "current-state-"_l1,
-                     {"line-number-stop"_l1, "line-number-2stop"_l1, "program-start-position"_l1},
-                     {}, {"stop-position-"_l1, "current-position-"_l1}))
-        return ItemRoute::Unmatched;
-    if (name.startsWith("cnc-g-codes-interpreter-"_l1) &&
-        !restIsKnown(name, "cnc-g-codes-interpreter-"_l1,
-                     {"default-distance-mode"_l1, "default-arc-mode"_l1, "default-linear-unit"_l1,
-                      "default-angular-unit"_l1, "feed-rate-unit"_l1, "rotate-rate-unit"_l1}))
-        return ItemRoute::Unmatched;
-    return ItemRoute::Handled;
-}
-
-ZelCNC::ItemRoute ZelCNC::toolItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    Q_UNUSED(value);
-    if (name.startsWith("toolchanger-"_l1) &&
-        !restIsKnown(name, "toolchanger-"_l1, {"type"_l1, "blow-off-offset"_l1},
-                     {"holder-position-"_l1, "unload-offset-"_l1}))
-        return ItemRoute::Unmatched;
-    if (name.contains("cnc-tangent-knife-"_l1) &&
-        !restIsKnown(name, "cnc-tangent-knife-"_l1,
-                     {"initial-angle"_l1, "ratio-mul"_l1, "ratio-div"_l1, "rotation-speed"_l1,
-                      "enable"_l1, "min-angle"_l1, "z-programming"_l1}))
-        return ItemRoute::NotHandled;
-    return ItemRoute::Handled;
-}
-
 ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double value)
 {
     Q_UNUSED(item);

@@ -669,12 +669,7 @@ void ZelCNC::handWheelEffect(int n, double x)
 
 void ZelCNC::setToolLength(int tool, QChar axis, double value)
 {
-    // Tool numbers come from G-variables any program may write: only 0 to 99 are tools.
-    if (tool < 0 || tool > 99) {
-        qDebug() << "ZelCNC::setToolLength: wrong tool number:" << tool;
-        return;
-    }
-    KTool *entry = toolEntry(tool);
+    KTool *entry = lengthToolEntry(tool, "setToolLength");
     if (!entry)
         return;
     switch (axis.toLatin1()) {

@@ -16,7 +16,9 @@ public:
     bool changedByReaders = false;
 
     // Reads `body` (elements of a variables document) into the variables document, as the
-    // profile loader reads "cnc-variables.xml"; tool items go to the tools document.
+    // profile loader reads "cnc-variables.xml"; tool items go to the tools document. The
+    // setters that the items' own effects call while they are read are not kept: `calls`
+    // holds the readers' calls only.
     void loadItems(const QString &body)
     {
         const QString xml = QStringLiteral("<zelcnc-variables version=\"1.0\">") + body +
@@ -26,8 +28,9 @@ public:
         parseSettings(reader, registry().variablesDocument(), QStringLiteral("cnc-variables.xml"),
                       &configItems);
         registry().setVariablesChanged(false);
+        calls.clear();
     }
-    // Reads `body` into the main item list, as "cnc-config.xml" is read.
+    // Reads `body` into the main item list, as "cnc-config.xml" is read; `calls` as above.
     void loadConfigItems(const QString &body)
     {
         const QString xml =
@@ -35,6 +38,7 @@ public:
         QXmlStreamReader reader(xml);
         reader.readNextStartElement();
         parseConfig(reader, &configItems, false);
+        calls.clear();
     }
     void runReaders() { runSettingsReaders(); }
 

@@ -529,7 +529,9 @@ void TstZelCNCMotionSettings::limitLettersEndWithW()
     QCOMPARE(cnc.calls, (QStringList{"setSoftLimit 1 0 1200", "setSoftLimit 0 7 -5"}));
     QCOMPARE(cnc.getFVariable(5428), -5.0);
     QCOMPARE(cnc.getFVariable(5431), 1200.0);
-    QCOMPARE(cnc.softLimitFlags(), (1 << 7) | (1 << 16));
+    // Read as an item while loading, "working-area-max-v" names v of the axis letters, the
+    // limit table's index 7, as its maximum (bit 7 + 16).
+    QCOMPARE(cnc.softLimitFlags(), (1 << 7) | (1 << 16) | (1 << 23));
     QVERIFY(!cnc.registry().variablesChanged());
 }
 
