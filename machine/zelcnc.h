@@ -1852,8 +1852,7 @@ public:
     // Job control: runs the requested macro when running is allowed; a debug line until the
     // job control brings it.
     virtual void playMacro();
-    // Writes G-variable n back into the profile item bound to it; nothing until the item
-    // binding is built.
+    // Writes G-variable n back into the profile item bound to it (zelcnc_gvaritems.cpp).
     void applyGVar2Xml(int n);
     // The board's variable-to-steps request: for each of the n entries the G-variable's value
     // (degrees to radians for axes above 2) in steps of its axis goes out in one mailbox
@@ -2107,4 +2106,49 @@ private:
     bool m_forcedHomingPending = true;
     KXmlItem *m_forcedHomingItem = nullptr;
     std::unique_ptr<KCalibrationHCBase> m_calibrationObject;
+
+public:
+    // Variables bound to profile items (zelcnc_gvaritems.cpp), GUI thread. An item named
+    // "cnc-gvariable-" and a number holds that G-variable's value.
+    // The item's kind that binds it to a PID task of an external unit; its key packs the unit
+    // (from 1) in bits 24 to 31, the channel in 16 to 23, a parameter byte in 8 to 15 and the
+    // task in 0 to 7.
+    static constexpr int K_ID_MULTIDEV_PID_TASK = 10000;
+    // The task list keeps 417 times the value of a PID task item.
+    static constexpr double PidTaskTicksPerUnit = 417.0;
+    // Writes n (with its effect) and then its item, when the item exists and differs from x.
+    void setGvariableItem(int n, double x);
+    // Moves n by `delta` steps of its item (by `delta` itself without an item); the new value.
+    double changeGVarItem(int n, double delta);
+    // A plain store of the G-variable an item name binds (1 to 15999).
+    void updateGVariableFromItem(QString name, double x);
+    // A value connection's source changed: applies x to an item bound to a PID task.
+    void updateXItem(KXmlItem *item, double x);
+    // The value of the i-th item of the loaded item list; 0 out of range.
+    double getXItemDValue(int i);
+    int getXItemValue(int i);
+
+    // Effects of G-variables on devices and the operator (zelcnc_deviceeffects.cpp).
+    // Height-control jogging accepted: 8970 reaches the board only then.
+    int thc_jog_accepted = 0;
+    // The operator's flags F1 and F2 (G-variables 7388, 7389 and actions 229 to 234).
+    bool flag_f1 = false;
+    bool flag_f2 = false;
+    // Start from the edge (G-variable 7520 and the start-from-edge action).
+    bool edge_start = false;
+    // The CAM's internal lead option (G-variable 8751 and the project settings).
+    bool cam_internal_lead = false;
+    // Shows operator popup k (0 to 63); numbers beyond the popup table show nothing.
+    virtual void showPopupMessage(int k);
+    // Key panel and machine presets: debug lines until their owners bring them.
+    virtual void sendPanelLeds(unsigned leds);
+    virtual void switchKRNR(double code);
+    QTimer *configure1Timer() { return &m_configure1Timer; }
+
+private:
+    void modbusEffect(int n, int v);
+    // The first PLC message with identifier id, to the operator.
+    void showPlcMessage(int id);
+    void technologyEffect(double x);
+    void homingMacroEffect(int axis, double x);
 };
