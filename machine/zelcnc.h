@@ -2151,4 +2151,65 @@ private:
     void showPlcMessage(int id);
     void technologyEffect(double x);
     void homingMacroEffect(int axis, double x);
+
+public:
+    // Effects of G-variables on the cutting processes (zelcnc_processeffects.cpp).
+    // Height-control alarm reference and difference (7594, 7595).
+    double thc_kerf_ref = 0;
+    double thc_kerf_diff = 0;
+    // Low-speed event threshold in percent of the feed speed and its radius (length units).
+    double thc_low_speed_percent = 0;
+    double thc_low_speed_radius = 0;
+    // Height-control axis speed (9797).
+    double thc_speed = 0;
+    // Spindle, flood and mist coolant on (1) or off (0), as the buttons also switch them.
+    int spindle_state = 0;
+    int coolant_flood = 0;
+    int coolant_mist = 0;
+    // The delayed job operations: pierce array (9390), job reload (9391), Z path (9394).
+    QTimer *pierceArrayTimer() { return &m_pierceArrayTimer; }
+    QTimer *refreshJobTimer() { return &m_refreshJobTimer; }
+    QTimer *zPathTimer() { return &m_zPathTimer; }
+    // Process control, job control and measuring: debug lines until their owners bring them.
+    virtual void updateArcVoltageRef(double voltage, bool send, int controller);
+    virtual void updateArcVoltageAdj(double adjustment);
+    virtual void sendHControlAlarmRef();
+    virtual void sendHControlAlarmDiff();
+    virtual void setTHC_PI_ratio(double ratio);
+    virtual void setPlasmaProcessCurrent(int current);
+    virtual void updateOxySoftCuttingTime(double time);
+    virtual void sendZelGeneratorAcc(double acceleration);
+    virtual void sendZelGeneratorFrq(double frequency);
+    virtual void setFlyCorrectionZ(double value);
+    virtual void laserDisableRAMP();
+    virtual void laserEnableRAMP();
+    virtual void reloadLaserPresetTab(int preset);
+    virtual void setLaserDieBoardParameter(int n, double value);
+    virtual void setMotionOverspeedWJ(double value);
+    virtual void waterJetSlowMode(double value);
+    virtual void cameraTakeShot(int n);
+    virtual void saveZMapX();
+    virtual void clearZMap();
+    virtual void loadZMap();
+    virtual void saveZMap();
+    virtual void doPlateRotation();
+    virtual void doPlateRotation3(int mode);
+    virtual void doPlateRotation3_Test();
+    virtual void saveHCCalibration();
+    virtual void clearHCCalibration();
+    virtual void generatePierceArray();
+    virtual void refreshJob();
+    virtual void zPathHandler();
+
+private:
+    void arcVoltageEffect(int n, double x);
+    void plasmaSupplyEffect(int n, double x);
+    void plcTimingEffect(int n, double x);
+    void laserEffect(int n, double x);
+    void heightMapEffect(int v);
+    // Divides by the arc-voltage divider; false, with a debug line naming n, when it is 0.
+    bool divideByKv(int n, double value, double &out);
+    QTimer m_pierceArrayTimer;
+    QTimer m_refreshJobTimer;
+    QTimer m_zPathTimer;
 };

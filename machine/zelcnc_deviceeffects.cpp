@@ -18,8 +18,6 @@
 #include <QMutexLocker>
 #include <cmath>
 
-// Two values closer than this count as equal for the compared writes.
-static const double CompareTolerance = 0.000001;
 static const int Configure1DelayMs = 500;
 static const int PlcFunctionsDelayMs = 50;
 static const int PopupFirst = 9100;
@@ -31,11 +29,6 @@ static bool inRange(int n, int first, int last)
     return n >= first && n <= last;
 }
 
-// The compared numbers: true when x is a change.
-static bool differs(double stored, double x)
-{
-    return std::fabs(stored - x) >= CompareTolerance;
-}
 
 void ZelCNC::deviceEffect(int n, double x)
 {
@@ -87,7 +80,7 @@ void ZelCNC::deviceEffect(int n, double x)
         return;
     }
     // Every other number acts only on a change.
-    if (!differs(getFVariable(n), x))
+    if (!comparedChange(n, x))
         return;
     if (inRange(n, MultidevEnableFirst, MultidevEnableLast)) {
         switchMultidev(n - MultidevEnableFirst, x);

@@ -261,11 +261,6 @@ void ZelCNC::roundedStore(int n, double x, bool compared)
     setVariable(n, iround(x));
 }
 
-void ZelCNC::processEffect(int n, double x)
-{
-    comparedStore(n, x);
-}
-
 void ZelCNC::setGVariableExtended(unsigned n, double x)
 {
     const int v = iround(x);

@@ -1,10 +1,10 @@
 // G-variable writes with an effect on devices and the operator: Modbus access, popups, PLC
 // messages and items, items kept in step with variables, board settings and flags.
 #include "devicerig.h"
+#include "quietdialogs.h"
 
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
-#include <machine/zeldialogsbase.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
@@ -55,20 +55,11 @@ public:
 };
 
 // The screens' popups, as shown and hidden.
-class PopupRecorder : public ZelDialogsBase
+class PopupRecorder : public QuietDialogs
 {
 public:
     void showPopupMessage(int n) override { calls << QStringLiteral("show %1").arg(n); }
     void hidePopupMessage(int n) override { calls << QStringLiteral("hide %1").arg(n); }
-    void showMessageBox(const QString &, int) override {}
-    void openProgressBox(const QString &) override {}
-    void incProgress() override {}
-    void closeProgressBox() override {}
-    void showPanel(int) override {}
-    void hidePanel(int) override {}
-    void showZelWidget(const QString &) override {}
-    void hideZelWidget(const QString &) override {}
-    void showForcedHomingDialog(KXmlItem *) override {}
     QStringList calls;
 };
 
