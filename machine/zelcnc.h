@@ -1852,8 +1852,7 @@ public:
     // Job control: runs the requested macro when running is allowed; a debug line until the
     // job control brings it.
     virtual void playMacro();
-    // Writes G-variable n back into the profile item bound to it; nothing until the item
-    // binding is built.
+    // Writes G-variable n back into the profile item bound to it (zelcnc_gvaritems.cpp).
     void applyGVar2Xml(int n);
     // The board's variable-to-steps request: for each of the n entries the G-variable's value
     // (degrees to radians for axes above 2) in steps of its axis goes out in one mailbox
@@ -2195,4 +2194,109 @@ private:
     // The entry of tool 0 to 99 for a length setter, else null with the setter's debug line.
     KTool *lengthToolEntry(int tool, const char *setter);
     ItemRoute knifeItem(const QString &name, double value);
+public:
+    // Variables bound to profile items (zelcnc_gvaritems.cpp), GUI thread. An item named
+    // "cnc-gvariable-" and a number holds that G-variable's value.
+    // The item's kind that binds it to a PID task of an external unit; its key packs the unit
+    // (from 1) in bits 24 to 31, the channel in 16 to 23, a parameter byte in 8 to 15 and the
+    // task in 0 to 7.
+    static constexpr int K_ID_MULTIDEV_PID_TASK = 10000;
+    // The task list keeps 417 times the value of a PID task item.
+    static constexpr double PidTaskTicksPerUnit = 417.0;
+    // Writes n (with its effect) and then its item, when the item exists and differs from x.
+    void setGvariableItem(int n, double x);
+    // Moves n by `delta` steps of its item (by `delta` itself without an item); the new value.
+    double changeGVarItem(int n, double delta);
+    // A plain store of the G-variable an item name binds (1 to 15999).
+    void updateGVariableFromItem(QString name, double x);
+    // A value connection's source changed: applies x to an item bound to a PID task.
+    void updateXItem(KXmlItem *item, double x);
+    // The value of the i-th item of the loaded item list; 0 out of range.
+    double getXItemDValue(int i);
+    int getXItemValue(int i);
+
+    // Effects of G-variables on devices and the operator (zelcnc_deviceeffects.cpp).
+    // Height-control jogging accepted: 8970 reaches the board only then.
+    int thc_jog_accepted = 0;
+    // The operator's flags F1 and F2 (G-variables 7388, 7389 and actions 229 to 234).
+    bool flag_f1 = false;
+    bool flag_f2 = false;
+    // Start from the edge (G-variable 7520 and the start-from-edge action).
+    bool edge_start = false;
+    // The CAM's internal lead option (G-variable 8751 and the project settings).
+    bool cam_internal_lead = false;
+    // Shows operator popup k (0 to 63); numbers beyond the popup table show nothing.
+    virtual void showPopupMessage(int k);
+    // Key panel and machine presets: debug lines until their owners bring them.
+    virtual void sendPanelLeds(unsigned leds);
+    virtual void switchKRNR(double code);
+    QTimer *configure1Timer() { return &m_configure1Timer; }
+
+private:
+    void modbusEffect(int n, int v);
+    // The first PLC message with identifier id, to the operator.
+    void showPlcMessage(int id);
+    void technologyEffect(double x);
+    void homingMacroEffect(int axis, double x);
+
+public:
+    // Effects of G-variables on the cutting processes (zelcnc_processeffects.cpp).
+    // Height-control alarm reference and difference (7594, 7595).
+    double thc_kerf_ref = 0;
+    double thc_kerf_diff = 0;
+    // Low-speed event threshold in percent of the feed speed and its radius (length units).
+    double thc_low_speed_percent = 0;
+    double thc_low_speed_radius = 0;
+    // Height-control axis speed (9797).
+    double thc_speed = 0;
+    // Spindle, flood and mist coolant on (1) or off (0), as the buttons also switch them.
+    int spindle_state = 0;
+    int coolant_flood = 0;
+    int coolant_mist = 0;
+    // The delayed job operations: pierce array (9390), job reload (9391), Z path (9394).
+    QTimer *pierceArrayTimer() { return &m_pierceArrayTimer; }
+    QTimer *refreshJobTimer() { return &m_refreshJobTimer; }
+    QTimer *zPathTimer() { return &m_zPathTimer; }
+    // Process control, job control and measuring: debug lines until their owners bring them.
+    virtual void updateArcVoltageRef(double voltage, bool send, int controller);
+    virtual void updateArcVoltageAdj(double adjustment);
+    virtual void sendHControlAlarmRef();
+    virtual void sendHControlAlarmDiff();
+    virtual void setTHC_PI_ratio(double ratio);
+    virtual void setPlasmaProcessCurrent(int current);
+    virtual void updateOxySoftCuttingTime(double time);
+    virtual void sendZelGeneratorAcc(double acceleration);
+    virtual void sendZelGeneratorFrq(double frequency);
+    virtual void setFlyCorrectionZ(double value);
+    virtual void laserDisableRAMP();
+    virtual void laserEnableRAMP();
+    virtual void reloadLaserPresetTab(int preset);
+    virtual void setLaserDieBoardParameter(int n, double value);
+    virtual void setMotionOverspeedWJ(double value);
+    virtual void waterJetSlowMode(double value);
+    virtual void cameraTakeShot(int n);
+    virtual void saveZMapX();
+    virtual void clearZMap();
+    virtual void loadZMap();
+    virtual void saveZMap();
+    virtual void doPlateRotation();
+    virtual void doPlateRotation3(int mode);
+    virtual void doPlateRotation3_Test();
+    virtual void saveHCCalibration();
+    virtual void clearHCCalibration();
+    virtual void generatePierceArray();
+    virtual void refreshJob();
+    virtual void zPathHandler();
+
+private:
+    void arcVoltageEffect(int n, double x);
+    void plasmaSupplyEffect(int n, double x);
+    void plcTimingEffect(int n, double x);
+    void laserEffect(int n, double x);
+    void heightMapEffect(int v);
+    // Divides by the arc-voltage divider; false, with a debug line naming n, when it is 0.
+    bool divideByKv(int n, double value, double &out);
+    QTimer m_pierceArrayTimer;
+    QTimer m_refreshJobTimer;
+    QTimer m_zPathTimer;
 };

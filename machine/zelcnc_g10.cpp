@@ -174,8 +174,3 @@ void ZelCNC::playMacro()
 {
     qDebug() << "ZelCNC::playMacro" << requestedMacro;
 }
-
-void ZelCNC::applyGVar2Xml(int n)
-{
-    Q_UNUSED(n);
-}

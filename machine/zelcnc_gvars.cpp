@@ -40,8 +40,6 @@ static const int WorkOffsetSystem0First = 100050;
 static const int WorkOffsetSystem0Last = 100057;
 static const int WorkOffsetCurrentFirst = 100060;
 static const int WorkOffsetCurrentLast = 100067;
-static const int MultidevEnableFirst = 7101;
-static const int MultidevEnableLast = 7116;
 
 enum class GRule { Unknown, Compared, Direct, Rounded, RoundedDirect, Motion, Process, Device };
 
@@ -261,20 +259,6 @@ void ZelCNC::roundedStore(int n, double x, bool compared)
     if (compared && std::fabs(getFVariable(n) - x) < CompareTolerance)
         return;
     setVariable(n, iround(x));
-}
-
-void ZelCNC::processEffect(int n, double x)
-{
-    comparedStore(n, x);
-}
-
-void ZelCNC::deviceEffect(int n, double x)
-{
-    if (n >= MultidevEnableFirst && n <= MultidevEnableLast) {
-        switchMultidev(n - MultidevEnableFirst, x);
-        return;
-    }
-    comparedStore(n, x);
 }
 
 void ZelCNC::setGVariableExtended(unsigned n, double x)

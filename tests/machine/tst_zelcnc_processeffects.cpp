@@ -1,0 +1,285 @@
+// G-variable writes with an effect on the cutting processes: arc voltage and height control,
+// the plasma supply, the PLC's timings and heights, laser focus limits, spindle and coolant,
+// the height map and the delayed job operations.
+#include "devicerig.h"
+
+#include <core/kxmlitem.h>
+#include <machine/khyperthermcombase.h>
+#include <machine/zelhelperfactories.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+
+namespace
+{
+
+QStringList supplyCalls;
+
+class SupplyRecorder : public KHyperthermComBase
+{
+public:
+    void hprCheck() override {}
+    void messageHandler(char *) override {}
+    void testCutflowGasesOn() override { supplyCalls << "cutflow on"; }
+    void testCutflowGasesOff() override { supplyCalls << "cutflow off"; }
+    void testPreflowGasesOn() override { supplyCalls << "preflow on"; }
+    void testPreflowGasesOff() override { supplyCalls << "preflow off"; }
+    void getErrorCode() override { supplyCalls << "error code"; }
+    void getStatusCode() override { supplyCalls << "status code"; }
+    void getFirmwareVersion() override { supplyCalls << "firmware"; }
+};
+
+class ProcessCore : public RecordingCore
+{
+public:
+    void updateArcVoltageRef(double voltage, bool, int controller) override
+    {
+        steps << QStringLiteral("ref %1 %2").arg(voltage).arg(controller);
+    }
+    void updateArcVoltageAdj(double adjustment) override
+    {
+        steps << QStringLiteral("adj %1").arg(adjustment);
+    }
+    void loadZMap() override { steps << "loadZMap"; }
+    void clearZMap() override { steps << "clearZMap"; }
+    QStringList steps;
+};
+
+} // namespace
+
+class TstZelCNCProcessEffects : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void referenceVoltageClearsTheAdjustment();
+    void adjustmentMovesTheDividedReferences();
+    void divisorZeroDividesNothing();
+    void alarmReference();
+    void serialSupplyRequests();
+    void plcHeights_data();
+    void plcHeights();
+    void arcOnSignal();
+    void heightMapCommandRunsEveryTime();
+    void delayedOperations();
+    void focusLimits();
+    void spindleAndCoolant();
+};
+
+void TstZelCNCProcessEffects::referenceVoltageClearsTheAdjustment()
+{
+    ProcessCore cnc;
+    cnc.setVariable(7012, 4);
+    cnc.setGVariable(7011, 120);
+    QCOMPARE(cnc.getFVariable(7011), 120.0);
+    QCOMPARE(cnc.getFVariable(7012), 0.0);
+    QCOMPARE(cnc.steps, QStringList{"ref 120 0"});
+    // The same value again: nothing.
+    cnc.setVariable(7012, 4);
+    cnc.setGVariable(7011, 120);
+    QCOMPARE(cnc.getFVariable(7012), 4.0);
+}
+
+void TstZelCNCProcessEffects::adjustmentMovesTheDividedReferences()
+{
+    ProcessCore cnc;
+    cnc.thc_arc_voltage_kv = 50;
+    cnc.setVariable(7011, 150);
+    cnc.setVariable(7014, 100);
+    cnc.setGVariable(7012, 5);
+    QCOMPARE(cnc.getFVariable(7013), 8.0);
+    QCOMPARE(cnc.getFVariable(7015), 7.0);
+    QCOMPARE(cnc.getFVariable(7017), 5.0);
+    QCOMPARE(cnc.getFVariable(7012), 5.0);
+    QCOMPARE(cnc.steps, QStringList{"adj 5"});
+
+    // The second controller's reference: its divided value with the adjustment.
+    cnc.setGVariable(7014, 200);
+    QCOMPARE(cnc.getFVariable(7015), 9.0);
+    QCOMPARE(cnc.steps.last(), QString("ref 200 1"));
+    QCOMPARE(cnc.getFVariable(7014), 200.0);
+}
+
+void TstZelCNCProcessEffects::divisorZeroDividesNothing()
+{
+    ProcessCore cnc;
+    cnc.setNotConfigured(false);
+    cnc.thc_arc_voltage_kv = 0;
+    cnc.setVariable(7014, 100);
+    cnc.setVariable(7015, 3);
+    cnc.setGVariable(7012, 5);
+    QCOMPARE(cnc.getFVariable(7015), 3.0);
+    QCOMPARE(cnc.getFVariable(7012), 5.0);
+    cnc.setGVariable(7016, 80);
+    QCOMPARE(cnc.getFVariable(7017), 0.0);
+    QCOMPARE(cnc.getFVariable(7016), 80.0);
+    cnc.clear();
+    cnc.setGVariable(7593, 20);
+    QCOMPARE(cnc.getFVariable(7593), 20.0);
+    QVERIFY(cnc.mailbox().isEmpty());
+
+    cnc.thc_arc_voltage_kv = 8;
+    cnc.setGVariable(7593, 20);
+    QCOMPARE(cnc.mailbox(), (QList<QVector<quint16>>{{4320, 3, 0}}));
+}
+
+void TstZelCNCProcessEffects::alarmReference()
+{
+    ProcessCore cnc;
+    cnc.thc_kerf_ref = 10;
+    cnc.setGVariable(7594, 10.005);
+    QCOMPARE(cnc.getFVariable(7594), 1000.0);
+    QCOMPARE(cnc.thc_kerf_ref, 10.0);
+    cnc.setGVariable(7594, 12);
+    QCOMPARE(cnc.getFVariable(7594), 12.0);
+    QCOMPARE(cnc.thc_kerf_ref, 12.0);
+}
+
+void TstZelCNCProcessEffects::serialSupplyRequests()
+{
+    ZelHelperFactories factories;
+    factories.hyperthermCom = [](ZelCNC *) { return new SupplyRecorder; };
+    const ZelHelperFactories previous = setZelHelperFactories(factories);
+    ProcessCore cnc;
+    setZelHelperFactories(previous);
+    supplyCalls.clear();
+
+    // Another control kind: nothing at all, not even the store.
+    cnc.plasma_control = 1;
+    cnc.setGVariable(7467, 999999);
+    cnc.setGVariable(7468, 5);
+    QCOMPARE(cnc.getFVariable(7467), 0.0);
+    QCOMPARE(cnc.getFVariable(7468), 0.0);
+    QVERIFY(supplyCalls.isEmpty());
+
+    cnc.plasma_control = 3;
+    cnc.setGVariable(7467, 999999);
+    cnc.setGVariable(7469, 999999);
+    cnc.setGVariable(7471, 4);
+    cnc.setGVariable(7472, 1);
+    cnc.setGVariable(7473, 0);
+    QCOMPARE(supplyCalls, (QStringList{"cutflow off", "status code", "cutflow on", "preflow off"}));
+    QCOMPARE(cnc.getFVariable(7467), 0.0);
+    QCOMPARE(cnc.getFVariable(7471), 4.0);
+    QCOMPARE(cnc.getFVariable(7472), 1.0);
+}
+
+void TstZelCNCProcessEffects::plcHeights_data()
+{
+    QTest::addColumn<bool>("extraAxis");
+    QTest::addColumn<bool>("ihc");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("extra axis") << true << false << 2500.0;
+    QTest::newRow("board axis") << false << false << 250.0;
+    QTest::newRow("ihc item first") << false << true << 250.0;
+}
+
+void TstZelCNCProcessEffects::plcHeights()
+{
+    QFETCH(bool, extraAxis);
+    QFETCH(bool, ihc);
+    QFETCH(double, expected);
+    ProcessCore cnc;
+    cnc.thc_axis_plus0 = extraAxis ? 1 : 0;
+    KXmlItem *plain = cnc.addPItem("plc-var-ignition-height", 0);
+    KXmlItem *first = ihc ? cnc.addPItem("plc-var-ihc-ignition-height", 0) : nullptr;
+    cnc.setGVariable(7641, 2.5);
+    QCOMPARE((ihc ? first : plain)->Value, expected);
+    if (ihc)
+        QCOMPARE(plain->Value, 0.0);
+    QCOMPARE(cnc.getFVariable(7641), 2.5);
+}
+
+void TstZelCNCProcessEffects::arcOnSignal()
+{
+    ProcessCore cnc;
+    cnc.setVariable(9800, 1);
+    KXmlItem *item = cnc.addItem("cnc-gvariable-9800", 1.0);
+    cnc.setGVariable(9800, 0.4);
+    QCOMPARE(cnc.getFVariable(9800), 0.0);
+    QCOMPARE(item->Value, 1.0);
+    item->setValue(0);
+    cnc.setGVariable(9800, 0.7);
+    QCOMPARE(cnc.getFVariable(9800), 1.0);
+    QCOMPARE(item->Value, 1.0);
+}
+
+void TstZelCNCProcessEffects::heightMapCommandRunsEveryTime()
+{
+    ProcessCore cnc;
+    cnc.setGVariable(5740, 100);
+    QCOMPARE(cnc.getFVariable(5740), -1.0);
+    cnc.setGVariable(5740, 100);
+    cnc.setGVariable(5740, 101);
+    cnc.setGVariable(5740, 55);
+    QCOMPARE(cnc.steps, (QStringList{"loadZMap", "loadZMap", "clearZMap"}));
+    QCOMPARE(cnc.getFVariable(5740), -1.0);
+}
+
+void TstZelCNCProcessEffects::delayedOperations()
+{
+    ProcessCore cnc;
+    cnc.setGVariable(9390, 2000);
+    cnc.setGVariable(9390, 500);
+    QVERIFY(!cnc.pierceArrayTimer()->isActive());
+    cnc.setGVariable(9390, 1999.9);
+    QVERIFY(cnc.pierceArrayTimer()->isActive());
+    QVERIFY(cnc.pierceArrayTimer()->isSingleShot());
+    QCOMPARE(cnc.pierceArrayTimer()->interval(), 1999);
+    QCOMPARE(cnc.getFVariable(9390), 0.0);
+
+    cnc.setGVariable(9391, 750.5);
+    QCOMPARE(cnc.refreshJobTimer()->interval(), 750);
+    QVERIFY(cnc.refreshJobTimer()->isActive());
+
+    cnc.setGVariable(9394, 98);
+    QVERIFY(!cnc.zPathTimer()->isActive());
+    cnc.setGVariable(9394, 99);
+    QVERIFY(cnc.zPathTimer()->isActive());
+    QCOMPARE(cnc.zPathTimer()->interval(), 300);
+    cnc.pierceArrayTimer()->stop();
+    cnc.refreshJobTimer()->stop();
+    cnc.zPathTimer()->stop();
+}
+
+void TstZelCNCProcessEffects::focusLimits()
+{
+    ProcessCore cnc;
+    KXmlItem *item = cnc.addItem("cnc-laser-control-config", QString());
+    // No pulses per unit on the extra axis: nothing divided, the value stored.
+    cnc.setGVariable(8503, 5000);
+    QCOMPARE(cnc.xml_cfg.laser_max_position, 0.0);
+    QCOMPARE(item->attribute("max-position"), QString());
+    QCOMPARE(cnc.getFVariable(8503), 5000.0);
+
+    cnc.axes_plus[0].plus_pulses_per_unit = 400;
+    cnc.setGVariable(8503, 5100);
+    QCOMPARE(cnc.xml_cfg.laser_max_position, 12.75);
+    QCOMPARE(item->attribute("max-position"), QString("12"));
+    cnc.setGVariable(8504, -1000);
+    QCOMPARE(cnc.xml_cfg.laser_min_position, -2.5);
+    QCOMPARE(item->attribute("min-position"), QString("-2"));
+}
+
+void TstZelCNCProcessEffects::spindleAndCoolant()
+{
+    ProcessCore cnc;
+    cnc.setVariable(7073, 50);
+    cnc.setVariable(7371, 3000);
+    cnc.setGVariable(7370, 1);
+    QCOMPARE(cnc.spindle_state, 1);
+    QCOMPARE(cnc.getFVariable(8640), 1500.0);
+    cnc.setGVariable(7370, 0.2);
+    QCOMPARE(cnc.spindle_state, 0);
+    QCOMPARE(cnc.getFVariable(8640), 0.0);
+    QCOMPARE(cnc.getFVariable(7370), 0.2);
+    cnc.setGVariable(7372, 3);
+    QCOMPARE(cnc.coolant_flood, 1);
+    QCOMPARE(cnc.getFVariable(7372), 1.0);
+    cnc.setGVariable(7373, 0.4);
+    QCOMPARE(cnc.coolant_mist, 0);
+    QCOMPARE(cnc.getFVariable(7373), 0.0);
+}
+
+ZEL_TEST(TstZelCNCProcessEffects)
+#include "tst_zelcnc_processeffects.moc"
