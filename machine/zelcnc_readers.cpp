@@ -77,7 +77,6 @@ void ZelCNC::runSettingsReader(const char *name, void (ZelCNC::*reader)())
     (this->*reader)();
 }
 
-void ZelCNC::vestrum_init() {}
 void ZelCNC::nesting_init() {}
 void ZelCNC::customsensors_init() {}
 void ZelCNC::lasersettings_init() {}
@@ -90,18 +89,12 @@ void ZelCNC::tabcutcharts_init() {}
 void ZelCNC::tab3dvisualisation_init() {}
 void ZelCNC::tabxhc_init() {}
 void ZelCNC::tabscreen_init() {}
-void ZelCNC::tabsurfacemeasure_init() {}
 void ZelCNC::dxfsettings_init() {}
 void ZelCNC::tabmpgnputs_init() {}
 void ZelCNC::tabiomapping_init() {}
 void ZelCNC::tabadcmapping_init() {}
 void ZelCNC::tabnetwork_init() {}
-void ZelCNC::tabgcodes_init() {}
-void ZelCNC::tabprobingcfg_init() {}
-void ZelCNC::tabstartstop_init() {}
 void ZelCNC::tabthc_init() {}
-void ZelCNC::tabspindle_init() {}
-void ZelCNC::tabtools_init() {}
 void ZelCNC::tablathe_init() {}
 void ZelCNC::tablaser_init() {}
 void ZelCNC::tabknife_init() {}
@@ -118,8 +111,6 @@ void ZelCNC::tabpulsedir_init() {}
 void ZelCNC::tabxmodbus_init() {}
 void ZelCNC::dxf_options_init() {}
 void ZelCNC::updateWheels() {}
-void ZelCNC::tabtoollengthmeasure_init() {}
-void ZelCNC::tabatc_init() {}
 void ZelCNC::tabgearcutting_init() {}
 void ZelCNC::tabhardkey_init() {}
 void ZelCNC::tabkeypanel_init() {}
