@@ -2156,6 +2156,16 @@ public:
     int spindleMaxEncoder() const override { return spindle_max_encoder; }
     QVector<int> toolList() const override;
 
+    // Controller hardware settings (zelcnc_hardwaresettings.cpp).
+    // "cnc-skip-burn-plc-romfs" and the time-out of the job-started confirmation.
+    int skip_burn_plc_romfs = 0;
+    int job_started_timeout = 30;
+    // The debug file: written or not, and its name.
+    bool debug_log_enabled = false;
+    QString debug_log_file;
+    // The debug page's reader, run each time the page is shown.
+    void tabdebug_init();
+
 private:
     void readInverters(const KXmlItem *item);
     mutable QMutex m_toolsConfigLock;

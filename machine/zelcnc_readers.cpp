@@ -78,11 +78,8 @@ void ZelCNC::runSettingsReader(const char *name, void (ZelCNC::*reader)())
 }
 
 void ZelCNC::nesting_init() {}
-void ZelCNC::customsensors_init() {}
 void ZelCNC::lasersettings_init() {}
 void ZelCNC::tabhardpendant_init() {}
-void ZelCNC::tabpids_init() {}
-void ZelCNC::tabqx5_init() {}
 void ZelCNC::tabplasma_init() {}
 void ZelCNC::tabgascutting_init() {}
 void ZelCNC::tabcutcharts_init() {}
@@ -91,9 +88,6 @@ void ZelCNC::tabxhc_init() {}
 void ZelCNC::tabscreen_init() {}
 void ZelCNC::dxfsettings_init() {}
 void ZelCNC::tabmpgnputs_init() {}
-void ZelCNC::tabiomapping_init() {}
-void ZelCNC::tabadcmapping_init() {}
-void ZelCNC::tabnetwork_init() {}
 void ZelCNC::tabthc_init() {}
 void ZelCNC::tablathe_init() {}
 void ZelCNC::tablaser_init() {}
@@ -105,10 +99,6 @@ void ZelCNC::tab3dprinter_init() {}
 void ZelCNC::tabrim2laser_init() {}
 void ZelCNC::tabexhaustcontrol_init() {}
 void ZelCNC::tabhotkey_init() {}
-void ZelCNC::tabhardwarecommon_init() {}
-void ZelCNC::tabpidanalogue_init() {}
-void ZelCNC::tabpulsedir_init() {}
-void ZelCNC::tabxmodbus_init() {}
 void ZelCNC::dxf_options_init() {}
 void ZelCNC::updateWheels() {}
 void ZelCNC::tabgearcutting_init() {}

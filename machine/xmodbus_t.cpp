@@ -1,0 +1,3 @@
+#include <machine/xmodbus_t.h>
+
+xmodbus_t xmodbus;
