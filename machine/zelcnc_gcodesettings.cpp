@@ -15,21 +15,8 @@ static int yesNumber(const KXmlItem *item, const char *attribute)
     return ZelSettingsReader::yesFlag(item->attribute(QLatin1String(attribute))) ? 1 : 0;
 }
 
-// A real attribute; `fallback` when it does not convert.
-static double realOr(const KXmlItem *item, const char *attribute, double fallback)
-{
-    double x = fallback;
-    ZelSettingsReader::real(item->attribute(QLatin1String(attribute)), x);
-    return x;
-}
-
-// A decimal attribute; `fallback` when it does not convert.
-static int decimalOr(const KXmlItem *item, const char *attribute, int fallback)
-{
-    int n = fallback;
-    ZelSettingsReader::decimal(item->attribute(QLatin1String(attribute)), n);
-    return n;
-}
+static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
+static constexpr auto realOr = &ZelSettingsReader::realAttribute;
 
 static void readGcodesOptions(const KXmlItem *item, gcodes_option_t &options)
 {

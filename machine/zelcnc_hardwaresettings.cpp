@@ -12,13 +12,7 @@
 // masks, ADC and I/O mapping, encoders, the servo and PLC PID loops, the host's Modbus port,
 // the handlers of the named alarm sensors and the debug log.
 
-// A decimal attribute; `fallback` when it does not convert.
-static int decimalOr(const KXmlItem *item, const char *attribute, int fallback)
-{
-    int n = fallback;
-    ZelSettingsReader::decimal(item->attribute(QLatin1String(attribute)), n);
-    return n;
-}
+static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
 
 static void clearEcatSpeedOptions(xml_cfg_t &cfg, SharedValue<double> &period)
 {
