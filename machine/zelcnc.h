@@ -2130,8 +2130,6 @@ public:
     int multicam_convert = 0;
     // Z ratio of surface scanning.
     double scan_z_ratio = 1.0;
-    // Time-out of the job-started confirmation, at least 15.
-    int job_started_timeout = 30;
     // The tool table changed and must be saved.
     bool tools_changed = false;
     // Tool changer type, mirrored into G-variable 5600.
@@ -2142,12 +2140,6 @@ public:
     int probe_sensor_inversion = 0;
     int surface_sensor_number = 0;
     int surface_sensor_inversion = 0;
-    // Default spindle speed (rpm), both entries always equal; encoder channel of the spindle;
-    // speed ratio and offset.
-    std::array<double, 2> spindle_default_speed{{3000, 0}};
-    int spindle_encoder_channel = 0;
-    double spindle_speed_ratio = 1.0;
-    double spindle_speed_offset = 0;
     // Tangential knife: initial angle (degrees), gear ratio, rotation speed, smallest turn angle
     // (radians) and Z programming mode.
     double knife_initial_angle = 0;
@@ -2299,4 +2291,65 @@ private:
     QTimer m_pierceArrayTimer;
     QTimer m_refreshJobTimer;
     QTimer m_zPathTimer;
+public:
+    // Start, stop, G-code and preference settings (zelcnc_gcodesettings.cpp).
+    // The arc mode in force (the interpreter's default is `default_arc_mode`).
+    int current_arc_mode = 0;
+    // Soft-limit check of long programs.
+    bool check_soft_limits_4long = true;
+    // The current position counts as the program start; the start point is reset on a reset.
+    int current_as_start = 0;
+    bool reset_on_reset = false;
+    bool stop_step_jogging_on_release = false;
+    // Key auto-repeat delay and interval, ms.
+    int autorepeat_delay = 350;
+    int autorepeat_interval = 200;
+    // The tube CAD screen's defaults: pipe orientation and chuck position.
+    std::array<int, 2> tube_defaults{{1, 1}};
+    // The G-code options the NC parser reads.
+    double circleClosingTolerance() const override { return gcodes_option.g23_circle_distance; }
+    bool cameraPreprocessor() const override { return gcodes_option.camera_preprocessor != 0; }
+    double cameraPreprocessorZ() const override { return gcodes_option.camera_preprocessor_z; }
+    bool g18SwitchG2G3() const override { return gcodes_option.g18_switch_g2_g3; }
+    bool g19SwitchG2G3() const override { return gcodes_option.g19_switch_g2_g3; }
+    int m6Option() const override { return gcodes_option.m6; }
+    int m50Option() const override { return gcodes_option.m50; }
+    double g83SlowDownLength() const override { return gcodes_option.g83_slow_down_length; }
+    bool g76Fusion() const override { return gcodes_option.g76_fusion != 0; }
+
+    // Spindle, tools, tool changer and measuring settings (zelcnc_spindlesettings.cpp).
+    int spindle_encoder_channel = 0;
+    // Default spindle speed, held twice, and the smallest speed, rpm.
+    std::array<SharedValue<double>, 2> spindle_default_speed{{3000.0, 0.0}};
+    double spindle_min_speed = 0;
+    // Voltage-to-speed ratio and voltage offset of the spindle drive.
+    double spindle_speed_ratio = 1.0;
+    double spindle_speed_offset = 0;
+    std::array<bool, 4> inverter_selected{};
+    double inverter_speed_ratio = 1.0;
+    bool inverter_servo = false;
+    // The inverter's register addresses as the keys of the Modbus value store.
+    std::array<int, 16> modbus_register_keys{};
+    // The tool numbers of the tool table; the NC parser reads them through toolList.
+    QVector<int> tools_config_list;
+    // Type of height controller 0 (16 or 17).
+    int thc0_type = 0;
+    double spindleDefaultSpeed() const override { return spindle_default_speed[0]; }
+    int spindleMaxEncoder() const override { return spindle_max_encoder; }
+    QVector<int> toolList() const override;
+
+    // Controller hardware settings (zelcnc_hardwaresettings.cpp).
+    // "cnc-skip-burn-plc-romfs" and the time-out of the job-started confirmation.
+    int skip_burn_plc_romfs = 0;
+    // Time-out of the job-started confirmation, at least 15.
+    int job_started_timeout = 30;
+    // The debug file: written or not, and its name.
+    bool debug_log_enabled = false;
+    QString debug_log_file;
+    // The debug page's reader, run each time the page is shown.
+    void tabdebug_init();
+
+private:
+    void readInverters(const KXmlItem *item);
+    mutable QMutex m_toolsConfigLock;
 };

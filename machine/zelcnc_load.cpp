@@ -504,12 +504,6 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
     setDocumentBlocked(doc, !loaded);
 }
 
-void ZelCNC::tabpreferences_init()
-{
-    const KXmlItem *item = getItem(QStringLiteral("cnc-controller-common-cfg"));
-    ssdOptimization = item && item->attribute(QStringLiteral("ssd")) == QLatin1String("yes");
-}
-
 void ZelCNC::readPinsH() {}
 void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}

@@ -77,31 +77,18 @@ void ZelCNC::runSettingsReader(const char *name, void (ZelCNC::*reader)())
     (this->*reader)();
 }
 
-void ZelCNC::vestrum_init() {}
 void ZelCNC::nesting_init() {}
-void ZelCNC::customsensors_init() {}
 void ZelCNC::lasersettings_init() {}
 void ZelCNC::tabhardpendant_init() {}
-void ZelCNC::tabpids_init() {}
-void ZelCNC::tabqx5_init() {}
 void ZelCNC::tabplasma_init() {}
 void ZelCNC::tabgascutting_init() {}
 void ZelCNC::tabcutcharts_init() {}
 void ZelCNC::tab3dvisualisation_init() {}
 void ZelCNC::tabxhc_init() {}
 void ZelCNC::tabscreen_init() {}
-void ZelCNC::tabsurfacemeasure_init() {}
 void ZelCNC::dxfsettings_init() {}
 void ZelCNC::tabmpgnputs_init() {}
-void ZelCNC::tabiomapping_init() {}
-void ZelCNC::tabadcmapping_init() {}
-void ZelCNC::tabnetwork_init() {}
-void ZelCNC::tabgcodes_init() {}
-void ZelCNC::tabprobingcfg_init() {}
-void ZelCNC::tabstartstop_init() {}
 void ZelCNC::tabthc_init() {}
-void ZelCNC::tabspindle_init() {}
-void ZelCNC::tabtools_init() {}
 void ZelCNC::tablathe_init() {}
 void ZelCNC::tablaser_init() {}
 void ZelCNC::tabknife_init() {}
@@ -112,14 +99,8 @@ void ZelCNC::tab3dprinter_init() {}
 void ZelCNC::tabrim2laser_init() {}
 void ZelCNC::tabexhaustcontrol_init() {}
 void ZelCNC::tabhotkey_init() {}
-void ZelCNC::tabhardwarecommon_init() {}
-void ZelCNC::tabpidanalogue_init() {}
-void ZelCNC::tabpulsedir_init() {}
-void ZelCNC::tabxmodbus_init() {}
 void ZelCNC::dxf_options_init() {}
 void ZelCNC::updateWheels() {}
-void ZelCNC::tabtoollengthmeasure_init() {}
-void ZelCNC::tabatc_init() {}
 void ZelCNC::tabgearcutting_init() {}
 void ZelCNC::tabhardkey_init() {}
 void ZelCNC::tabkeypanel_init() {}

@@ -101,6 +101,21 @@ int ZelSettingsReader::axisLetters(const QString &text, const QString &letters)
     return mask;
 }
 
+int ZelSettingsReader::decimalAttribute(const KXmlItem *item, const char *attribute, int fallback)
+{
+    int n = fallback;
+    decimal(item->attribute(QLatin1String(attribute)), n);
+    return n;
+}
+
+double ZelSettingsReader::realAttribute(const KXmlItem *item, const char *attribute,
+                                        double fallback)
+{
+    double x = fallback;
+    real(item->attribute(QLatin1String(attribute)), x);
+    return x;
+}
+
 bool ZelSettingsReader::readValue(const QString &name, double &target,
                                   const QString &fallback) const
 {

@@ -61,6 +61,10 @@ public:
     static QStringList skipEmptyList(const QString &text);
     // Bit i set for each letter `letters[i]` that occurs anywhere in `text` (case-sensitive).
     static int axisLetters(const QString &text, const QString &letters);
+    // An attribute of `item` in decimal or as a real number; `fallback` when it does not
+    // convert.
+    static int decimalAttribute(const KXmlItem *item, const char *attribute, int fallback);
+    static double realAttribute(const KXmlItem *item, const char *attribute, double fallback);
 
     // Reading one setting: when the item (or its fallback) exists, `target` takes its value in
     // the row's conversion and the result is true; else `target` keeps what it holds.
