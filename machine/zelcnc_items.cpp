@@ -3,17 +3,14 @@
 // applies its items through one routing point.
 #include <machine/zelcnc.h>
 
+#include <machine/latin1literal.h>
+
 #include <core/numeric.h>
 
 #include <QDebug>
 #include <initializer_list>
 
 namespace {
-
-constexpr QLatin1String operator""_l1(const char *text, size_t size)
-{
-    return QLatin1String(text, int(size));
-}
 
 using Texts = std::initializer_list<QLatin1String>;
 

@@ -3,6 +3,8 @@
 // tool changer, the spindle, the sensors and the tangential knife.
 #include <machine/zelcnc.h>
 
+#include <machine/latin1literal.h>
+
 #include <core/kmessage.h>
 #include <core/numeric.h>
 
@@ -11,11 +13,6 @@
 
 namespace
 {
-
-constexpr QLatin1String operator""_l1(const char *text, size_t size)
-{
-    return QLatin1String(text, int(size));
-}
 
 // The name with every occurrence of each of `families` removed, in order.
 QString without(const QString &name, std::initializer_list<QLatin1String> families)

@@ -3,6 +3,8 @@
 // without a number let the chain go on.
 #include <machine/zelcnc.h>
 
+#include <machine/latin1literal.h>
+
 #include <core/kmessage.h>
 #include <core/numeric.h>
 #include <machine/zelglobals.h>
@@ -14,11 +16,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr QLatin1String operator""_l1(const char *text, size_t size)
-{
-    return QLatin1String(text, int(size));
-}
 
 bool yesFlag(const QString &text)
 {

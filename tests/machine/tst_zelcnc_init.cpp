@@ -1,4 +1,5 @@
 #include "profilerig.h"
+#include "quiettoolmanager.h"
 
 #include <core/debuglog.h>
 #include <core/kglobal.h>
@@ -72,28 +73,10 @@ private:
     flatbed_correction_cfg_t m_config;
 };
 
-class ToolManagerRecorder : public KToolManagerBase, public RecordedHelper
+class ToolManagerRecorder : public QuietToolManager, public RecordedHelper
 {
 public:
     explicit ToolManagerRecorder(ZelCNC *core) : RecordedHelper("tools", core) {}
-    void clearTools() override {}
-    void setToolNames(const QStringList &) override {}
-    void appendPot(const tool_pot_t &) override {}
-    void toolChanged(int) override {}
-    void clearCurrentToolWorkTime() override {}
-    void clearSelectedToolWorkTime() override {}
-    QString getCurrentToolID() const override { return {}; }
-    QString getCurrentToolName() const override { return {}; }
-    QString getCurrentToolMaterial() const override { return {}; }
-    QString getCurrentToolDiamter() const override { return {}; }
-    QString getCurrentToolWorkTime() const override { return {}; }
-    QString getCurrentToolMaxTime() const override { return {}; }
-    QString selectedToolId() const override { return {}; }
-    QString selectedToolName() const override { return {}; }
-    QString selectedToolMaterial() const override { return {}; }
-    QString selectedToolDiameter() const override { return {}; }
-    QString selectedToolWorkTime() const override { return {}; }
-    QString selectedToolNumber() const override { return {}; }
 };
 
 class CameraRecorder : public ZelCameraDataBase, public RecordedHelper

@@ -1,3 +1,4 @@
+#include "quiettoolmanager.h"
 #include "readerrig.h"
 
 #include <machine/ktoolmanagerbase.h>
@@ -10,7 +11,7 @@
 namespace {
 
 // A pot manager that keeps what the tool changer reader hands it.
-class PotRecorder : public KToolManagerBase
+class PotRecorder : public QuietToolManager
 {
 public:
     int clears = 0;
@@ -24,21 +25,6 @@ public:
     }
     void setToolNames(const QStringList &list) override { names = list; }
     void appendPot(const tool_pot_t &pot) override { pots.append(pot); }
-    void toolChanged(int) override {}
-    void clearCurrentToolWorkTime() override {}
-    void clearSelectedToolWorkTime() override {}
-    QString getCurrentToolID() const override { return {}; }
-    QString getCurrentToolName() const override { return {}; }
-    QString getCurrentToolMaterial() const override { return {}; }
-    QString getCurrentToolDiamter() const override { return {}; }
-    QString getCurrentToolWorkTime() const override { return {}; }
-    QString getCurrentToolMaxTime() const override { return {}; }
-    QString selectedToolId() const override { return {}; }
-    QString selectedToolName() const override { return {}; }
-    QString selectedToolMaterial() const override { return {}; }
-    QString selectedToolDiameter() const override { return {}; }
-    QString selectedToolWorkTime() const override { return {}; }
-    QString selectedToolNumber() const override { return {}; }
 };
 
 // The core object with a pot recorder and its G-variable writes recorded.
