@@ -386,6 +386,8 @@ public:
     quint32 tick200Count = 0;
     // The power-supply link kind of the plasma process; 3 polls the serial link.
     int plasma_control = 0;
+    // A laser cutting machine: the height control uses the laser gains.
+    bool laser_cutting = false;
     gcodes_option_t gcodes_option;
     // The modification time of the job file when it was last loaded.
     QDateTime jobFileTime() const { return m_jobFileTime; }
@@ -2256,6 +2258,14 @@ public:
     virtual void sendHControlAlarmDiff();
     virtual void setTHC_PI_ratio(double ratio);
     virtual void setPlasmaProcessCurrent(int current);
+    // Points the cut-chart store at a database file: the name as given is kept, the file is
+    // resolved against the profile's folder ("Cutcharts/..." names a file of its cut-chart
+    // folder) and the store's connection is renamed to it. Returns the absolute path.
+    QString absoluteCutchartsPath(const QString &fileName);
+    // Reloads the plasma cut charts and re-applies the current cut process: debug lines until
+    // the cut-chart database brings them.
+    virtual void loadPlasmaCutcharts();
+    virtual void updateCutProcess();
     virtual void updateOxySoftCuttingTime(double time);
     virtual void sendZelGeneratorAcc(double acceleration);
     virtual void sendZelGeneratorFrq(double frequency);
@@ -2286,6 +2296,8 @@ private:
     void plcTimingEffect(int n, double x);
     void laserEffect(int n, double x);
     void heightMapEffect(int v);
+    // Points the cut-chart store at the database of cut-chart preset `preset` (8272).
+    void cutchartPreset(int preset);
     // Divides by the arc-voltage divider; false, with a debug line naming n, when it is 0.
     bool divideByKv(int n, double value, double &out);
     QTimer m_pierceArrayTimer;
