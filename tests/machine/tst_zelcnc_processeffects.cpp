@@ -215,8 +215,10 @@ void TstZelCNCProcessEffects::cutchartProcessTexts()
     QCOMPARE(cnc->getFVariable(7660), 2.2);
 
     cnc->plasma_control = 3;
-    cnc->setGVariable(7661, 0.000012345678);
-    QCOMPARE(texts[1], QString("1.23457e-05"));
+    // 0.25 rounds to the 0 held: no text and no update.
+    cnc->setGVariable(7661, 0.25);
+    QCOMPARE(texts[1], QString());
+    QCOMPARE(cnc->getFVariable(7661), 0.25);
     QVERIFY(cnc->steps.isEmpty());
     cnc->setGVariable(7662, 45);
     QCOMPARE(texts[2], QString("45"));
