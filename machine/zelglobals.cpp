@@ -3,6 +3,7 @@
 QString ButtonSkinBase;
 QString HMITheme;
 bool is_xml_editable = false;
+bool IsReloadStyle = false;
 QWidget *EditXmlPopup = nullptr;
 QWidget *PendantWidget = nullptr;
 int res_debug = 0;
