@@ -387,8 +387,10 @@ public:
     quint32 tick200Count = 0;
     // The power-supply link kind of the plasma process; 3 polls the serial link.
     int plasma_control = 0;
-    // A laser cutting machine: the height control uses the laser gains.
-    bool laser_cutting = false;
+    // A laser cutting machine: the height control uses the laser gains. The command node
+    // encoder reads it on the interpreter thread.
+    SharedValue<bool> laser_cutting{false};
+    bool laserCutting() const override { return laser_cutting; }
     // Plasma, height control, laser and other process settings, filled by the process readers
     // when a profile loads (zelcnc_plasmasettings.cpp, zelcnc_lasersettings.cpp,
     // zelcnc_processsettings.cpp) and read by the process control. GUI thread.

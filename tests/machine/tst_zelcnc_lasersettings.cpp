@@ -220,6 +220,8 @@ void TstZelCNCLaserSettings::controller()
     cnc->tablaser_init();
     QCOMPARE(cnc->laser_speed_min, 120);
     QVERIFY(cnc->laser_cutting);
+    // The command node encoder sees it through the seam.
+    QVERIFY(static_cast<const ZelCNCBase &>(*cnc).laserCutting());
     QCOMPARE(cnc->laser_speed_max, 6000);
     QCOMPARE(cnc->laser_pwm_min, 10);
     QCOMPARE(cnc->laser_pwm_max, 90);
