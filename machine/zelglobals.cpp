@@ -6,6 +6,7 @@ bool is_xml_editable = false;
 QWidget *EditXmlPopup = nullptr;
 QWidget *PendantWidget = nullptr;
 int res_debug = 0;
+int gp = 0;
 QWidget *PopupMBox[PopupMBoxSlots] = {};
 qint64 SoftwareFileSize = 0;
 int GrabImageCounter = 0;

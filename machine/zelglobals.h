@@ -18,6 +18,8 @@ extern QWidget *EditXmlPopup;
 extern QWidget *PendantWidget;
 // Warnings of the skinned widgets' picture lookup.
 extern int res_debug;
+// Mouse-pointer mode of the screens ("cnc-mouse-pointer").
+extern int gp;
 // The operator popups by number.
 constexpr int PopupMBoxSlots = 64;
 extern QWidget *PopupMBox[PopupMBoxSlots];
