@@ -17,4 +17,6 @@ public:
     virtual void loadCutchartProcess(int n, CCutprocessData *data) = 0;
     // Applies `data` after the board reported a process change.
     virtual void loadCutchartProcess3(CCutprocessData *data) = 0;
+    // Closes the database connection when it is open and names the database `absolutePath`.
+    virtual void setDatabasePath(const QString &absolutePath) = 0;
 };

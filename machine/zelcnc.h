@@ -37,6 +37,7 @@
 #include <machine/ccutprocessdata.h>
 #include <machine/dxf_layer_cfg_t.h>
 #include <machine/dxf_tech_data_t.h>
+#include <machine/exhaustcontrol_item_t.h>
 #include <machine/gcodes_option_t.h>
 #include <machine/gamepad_cfg_t.h>
 #include <machine/interface_3d_data_t.h>
@@ -387,6 +388,52 @@ public:
     quint32 tick200Count = 0;
     // The power-supply link kind of the plasma process; 3 polls the serial link.
     int plasma_control = 0;
+    // A laser cutting machine: the height control uses the laser gains.
+    bool laser_cutting = false;
+    // Plasma, height control, laser and other process settings, filled by the process readers
+    // when a profile loads (zelcnc_plasmasettings.cpp, zelcnc_lasersettings.cpp,
+    // zelcnc_processsettings.cpp) and read by the process control. GUI thread.
+    // Plasma power supply: current-to-DAC, -PWM and -register ratios of the current set point,
+    // the Modbus device address, current register and switch-on and switch-off values; a
+    // non-zero device writes the set point through the enabled external units. The process
+    // current in amperes.
+    double plasma_dac_ratio = 0;
+    double plasma_pwm_ratio = 0;
+    double plasma_modbus_ratio = 0;
+    int plasma_modbus_address = 0;
+    int plasma_modbus_register = 0;
+    int plasma_modbus_on = 0;
+    int plasma_modbus_off = 0;
+    int plasma_modbus_device = 0;
+    int plasma_process_current = 0;
+    // Height controllers in use (1 to 4); voltage (DC) control; the second head's height
+    // control runs on an extra-axis unit.
+    int thc_count = 1;
+    int thc_dc_control = 0;
+    int thc_axis_plus1 = 0;
+    // Per height controller: its controller channel (0 none), and its control kind: 0 by the
+    // channel, 1 DC, 2 pulse and direction.
+    std::array<int, 4> thc_channel{};
+    std::array<int, 4> thc_control{};
+    // Attribute "based-on" of "cnc-gvariable-7024".
+    int thc_based_on = 0;
+    double thc_accel_ratio = 0;
+    // The low-speed event: enabled, and the port it carries.
+    bool thc_low_speed_enabled = false;
+    int thc_low_speed_port = 0;
+    // The regulator: dead zone (0 to 20), proportional and integral gains for upward and
+    // downward correction.
+    int thc_dead_zone = 3;
+    int thc_p_pos = 0;
+    int thc_p_neg = 0;
+    int thc_i_pos = 0;
+    int thc_i_neg = 0;
+    // Delays from piercing to the start of the height control and before it restarts, s.
+    double thc_on_delay = 0;
+    double thc_restart_delay = 0;
+    // Exhaust control: enabled, and its sections in section order (owned here).
+    bool exhaust_enabled = false;
+    QList<exhaustcontrol_item_t *> exhaust_sections;
     gcodes_option_t gcodes_option;
     // The modification time of the job file when it was last loaded.
     QDateTime jobFileTime() const { return m_jobFileTime; }
@@ -2363,6 +2410,14 @@ public:
     virtual void sendHControlAlarmDiff();
     virtual void setTHC_PI_ratio(double ratio);
     virtual void setPlasmaProcessCurrent(int current);
+    // Points the cut-chart store at a database file: the name as given is kept, the file is
+    // resolved against the profile's folder ("Cutcharts/..." names a file of its cut-chart
+    // folder) and the store's connection is renamed to it. Returns the absolute path.
+    QString absoluteCutchartsPath(const QString &fileName);
+    // Reloads the plasma cut charts and re-applies the current cut process: debug lines until
+    // the cut-chart database brings them.
+    virtual void loadPlasmaCutcharts();
+    virtual void updateCutProcess();
     virtual void updateOxySoftCuttingTime(double time);
     virtual void sendZelGeneratorAcc(double acceleration);
     virtual void sendZelGeneratorFrq(double frequency);
@@ -2393,6 +2448,8 @@ private:
     void plcTimingEffect(int n, double x);
     void laserEffect(int n, double x);
     void heightMapEffect(int v);
+    // Points the cut-chart store at the database of cut-chart preset `preset` (8272).
+    void cutchartPreset(int preset);
     // Divides by the arc-voltage divider; false, with a debug line naming n, when it is 0.
     bool divideByKv(int n, double value, double &out);
     QTimer m_pierceArrayTimer;

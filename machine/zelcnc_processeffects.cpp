@@ -6,9 +6,12 @@
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <core/kmessage.h>
+#include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 
 #include <QDebug>
+#include <QDir>
 #include <cmath>
 
 // Two values closer than this count as equal for the compared writes.
@@ -264,12 +267,50 @@ void ZelCNC::plasmaSupplyEffect(int n, double x)
             setSVariable(n, QString::number(v));
         setVariable(n, x);
         return;
+    case 7660:
+    case 7661:
+    case 7662:
+    case 7663:
+        if (v != iround(getFVariable(n))) {
+            if (KCutchartsBase *store = cutcharts())
+                store->config().process_texts[n - 7660] = QString::number(x, 'g', 6);
+            setVariable(n, x);
+            if (plasma_control == SerialPlasmaControl)
+                updateCutProcess();
+            return;
+        }
+        setVariable(n, x);
+        return;
+    case 8272:
+        // The preset number is kept rounded.
+        if (v != iround(getFVariable(n))) {
+            setVariable(n, v);
+            cutchartPreset(v);
+        }
+        return;
     default:
-        // The cut-chart fields (7660 to 7663) and the cut-chart preset (8272) wait for the
-        // cut-chart store's process fields.
         setVariable(n, x);
         return;
     }
+}
+
+void ZelCNC::cutchartPreset(int preset)
+{
+    if (laser_cutting || xml_cfg.profile_type == 4 || preset < 1)
+        return;
+    KXmlItem *item = getItem(QStringLiteral("cnc-cutchart-preset-%1").arg(preset));
+    if (!item)
+        return;
+    const QString file = item->attribute(QStringLiteral("file"));
+    if (file.isEmpty())
+        return;
+    const QString database = QStringLiteral("Cutcharts/") + file;
+    item->setAttribute(QStringLiteral("db_filename"), database);
+    KCutchartsBase *store = cutcharts();
+    if (store && store->config().current_database == database)
+        return;
+    absoluteCutchartsPath(database);
+    loadPlasmaCutcharts();
 }
 
 void ZelCNC::plcTimingEffect(int n, double x)
@@ -581,4 +622,26 @@ void ZelCNC::refreshJob()
 void ZelCNC::zPathHandler()
 {
     qDebug() << "ZelCNC::zPathHandler";
+}
+
+QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
+{
+    const QString path = QDir(profileDir()).absoluteFilePath(fileName);
+    kmessage(QStringLiteral("Cutcharts::") + path, 1);
+    if (KCutchartsBase *store = cutcharts()) {
+        store->config().database_file = fileName;
+        store->config().current_database = fileName;
+        store->setDatabasePath(path);
+    }
+    return path;
+}
+
+void ZelCNC::loadPlasmaCutcharts()
+{
+    qDebug() << "ZelCNC::loadPlasmaCutcharts";
+}
+
+void ZelCNC::updateCutProcess()
+{
+    qDebug() << "ZelCNC::updateCutProcess";
 }

@@ -58,6 +58,8 @@ ZelCNC::~ZelCNC()
     directRunJob = nullptr;
     delete handlerJob;
     handlerJob = nullptr;
+    qDeleteAll(exhaust_sections);
+    exhaust_sections.clear();
 
     // From here on the debug log drops every line.
     IsDebug.store(false);

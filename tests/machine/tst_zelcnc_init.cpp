@@ -100,6 +100,7 @@ public:
     cutcharts_cfg_t &config() override { return m_config; }
     void loadCutchartProcess(int, CCutprocessData *) override {}
     void loadCutchartProcess3(CCutprocessData *) override {}
+    void setDatabasePath(const QString &) override {}
 
 private:
     cutcharts_cfg_t m_config;

@@ -4,8 +4,10 @@
 #include "devicerig.h"
 
 #include <core/kxmlitem.h>
+#include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zelhelperfactories.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -29,6 +31,20 @@ public:
     void getFirmwareVersion() override { supplyCalls << "firmware"; }
 };
 
+QStringList storePaths;
+
+class CutchartsStore : public KCutchartsBase
+{
+public:
+    cutcharts_cfg_t &config() override { return m_config; }
+    void loadCutchartProcess(int, CCutprocessData *) override {}
+    void loadCutchartProcess3(CCutprocessData *) override {}
+    void setDatabasePath(const QString &path) override { storePaths << path; }
+
+private:
+    cutcharts_cfg_t m_config;
+};
+
 class ProcessCore : public RecordingCore
 {
 public:
@@ -42,6 +58,8 @@ public:
     }
     void loadZMap() override { steps << "loadZMap"; }
     void clearZMap() override { steps << "clearZMap"; }
+    void loadPlasmaCutcharts() override { steps << "loadPlasmaCutcharts"; }
+    void updateCutProcess() override { steps << "updateCutProcess"; }
     QStringList steps;
 };
 
@@ -57,6 +75,8 @@ private slots:
     void divisorZeroDividesNothing();
     void alarmReference();
     void serialSupplyRequests();
+    void cutchartProcessTexts();
+    void cutchartPreset();
     void plcHeights_data();
     void plcHeights();
     void arcOnSignal();
@@ -162,6 +182,99 @@ void TstZelCNCProcessEffects::serialSupplyRequests()
     QCOMPARE(cnc.getFVariable(7467), 0.0);
     QCOMPARE(cnc.getFVariable(7471), 4.0);
     QCOMPARE(cnc.getFVariable(7472), 1.0);
+}
+
+// A core object holding a recording cut-chart store.
+static std::unique_ptr<ProcessCore> coreWithCutcharts()
+{
+    ZelHelperFactories factories;
+    factories.cutcharts = [](ZelCNC *) { return new CutchartsStore; };
+    const ZelHelperFactories previous = setZelHelperFactories(factories);
+    auto cnc = std::make_unique<ProcessCore>();
+    setZelHelperFactories(previous);
+    storePaths.clear();
+    return cnc;
+}
+
+void TstZelCNCProcessEffects::cutchartProcessTexts()
+{
+    auto cnc = coreWithCutcharts();
+    QString *texts = cnc->cutcharts()->config().process_texts;
+
+    cnc->setGVariable(7660, 1.5);
+    cnc->setGVariable(7663, 123.4567891);
+    QCOMPARE(texts[0], QString("1.5"));
+    QCOMPARE(texts[3], QString("123.457"));
+    QCOMPARE(cnc->getFVariable(7663), 123.4567891);
+    // Not the serial protocol: the cut process is not updated.
+    QVERIFY(cnc->steps.isEmpty());
+
+    // The same rounded value keeps the text but stores the new value.
+    cnc->setGVariable(7660, 2.2);
+    QCOMPARE(texts[0], QString("1.5"));
+    QCOMPARE(cnc->getFVariable(7660), 2.2);
+
+    cnc->plasma_control = 3;
+    cnc->setGVariable(7661, 0.000012345678);
+    QCOMPARE(texts[1], QString("1.23457e-05"));
+    QVERIFY(cnc->steps.isEmpty());
+    cnc->setGVariable(7662, 45);
+    QCOMPARE(texts[2], QString("45"));
+    QCOMPARE(cnc->steps, QStringList{"updateCutProcess"});
+
+    // Without a store the values are still kept.
+    ProcessCore bare;
+    bare.setGVariable(7660, 7);
+    QCOMPARE(bare.getFVariable(7660), 7.0);
+}
+
+void TstZelCNCProcessEffects::cutchartPreset()
+{
+    MessageCollector messages;
+    auto cnc = coreWithCutcharts();
+    cutcharts_cfg_t &store = cnc->cutcharts()->config();
+    KXmlItem *preset = cnc->addItem("cnc-cutchart-preset-2", QString());
+    preset->setAttribute("file", "steel.db");
+    cnc->addItem("cnc-cutchart-preset-3", QString());
+
+    cnc->setGVariable(8272, 2);
+    QCOMPARE(preset->attribute("db_filename"), QString("Cutcharts/steel.db"));
+    QCOMPARE(store.database_file, QString("Cutcharts/steel.db"));
+    QCOMPARE(store.current_database, QString("Cutcharts/steel.db"));
+    QCOMPARE(storePaths.size(), 1);
+    QVERIFY(QDir::isAbsolutePath(storePaths.first()));
+    QVERIFY(storePaths.first().endsWith("/Cutcharts/steel.db"));
+    QCOMPARE(messages.texts(), QStringList{"Cutcharts::" + storePaths.first()});
+    QCOMPARE(cnc->steps, QStringList{"loadPlasmaCutcharts"});
+    QCOMPARE(cnc->getFVariable(8272), 2.0);
+
+    // The store already points at that database: nothing is loaded again.
+    cnc->setGVariable(8272, 0);
+    cnc->setGVariable(8272, 2);
+    QCOMPARE(cnc->steps, QStringList{"loadPlasmaCutcharts"});
+
+    // A preset without a file, a missing preset, a preset below 1: the store stays.
+    cnc->setGVariable(8272, 3);
+    cnc->setGVariable(8272, 9);
+    cnc->setGVariable(8272, -1);
+    QCOMPARE(storePaths.size(), 1);
+    QCOMPARE(cnc->getFVariable(8272), -1.0);
+    // The preset number is kept rounded.
+    cnc->setGVariable(8272, 8.6);
+    QCOMPARE(cnc->getFVariable(8272), 9.0);
+    cnc->setGVariable(8272, 9.2);
+    QCOMPARE(cnc->getFVariable(8272), 9.0);
+
+    // A laser machine keeps its store.
+    store.current_database.clear();
+    cnc->laser_cutting = true;
+    cnc->setGVariable(8272, 2);
+    QCOMPARE(storePaths.size(), 1);
+    cnc->laser_cutting = false;
+    cnc->xml_cfg.profile_type = 4;
+    cnc->setGVariable(8272, 0);
+    cnc->setGVariable(8272, 2);
+    QCOMPARE(storePaths.size(), 1);
 }
 
 void TstZelCNCProcessEffects::plcHeights_data()
