@@ -5,7 +5,6 @@
 
 #include <machine/latin1literal.h>
 
-#include <core/numeric.h>
 
 #include <QDebug>
 #include <initializer_list>
@@ -39,12 +38,6 @@ bool containsOneOf(const QString &name, Texts texts)
             return true;
     }
     return false;
-}
-
-// The name with every occurrence of `family` removed.
-QString restOf(const QString &name, QLatin1String family)
-{
-    return QString(name).remove(family);
 }
 
 // The interface items that apply their effect and then let the chain go on.
@@ -356,21 +349,4 @@ void ZelCNC::setDimensionRatio(const QString &unit)
         dimension_unit = QStringLiteral("mm");
         dimension_ratio = 1.0;
     }
-}
-
-// The routing points. Each area applies the effects that are built so far; the rests of the
-// family names it knows decide whether the chain goes on.
-
-ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    Q_UNUSED(value);
-    static const QLatin1String ratioFamily = "autogas-pid-pressure-dimension-ratio-"_l1;
-    if (name.contains(ratioFamily)) {
-        // A rest that is not a number counts as channel 0.
-        const int channel = restOf(name, ratioFamily).toInt();
-        if (channel < 0 || channel > 7)
-            return ItemRoute::NotHandled;
-    }
-    return ItemRoute::Handled;
 }
