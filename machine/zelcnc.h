@@ -2042,6 +2042,8 @@ public:
     // Largest rise and descent speeds of the height PID (variables 22 and 23).
     int thc_pid_max_speed_rise = 0;
     int thc_pid_max_speed_descent = 0;
+    // The time of a PID task item without a valid `time` attribute (s).
+    static constexpr double DefaultPidTaskTime = 0.3;
     // The PLC PID task table must be sent again.
     bool pid_tasks_changed = false;
     // Pressure ratio of each PLC PID channel; the task send multiplies the set points by it.

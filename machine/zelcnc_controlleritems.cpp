@@ -22,12 +22,6 @@ bool cStyleInt(const QString &text, int &out)
     return ok;
 }
 
-// The attribute `time` in seconds, 0.3 when it is missing or not a number.
-double taskTime(const KXmlItem *item)
-{
-    return ZelSettingsReader::realAttribute(item, "time", 0.3);
-}
-
 } // namespace
 
 ZelCNC::ItemRoute ZelCNC::controllerItem(KXmlItem *item, const QString &name, double value)
@@ -195,7 +189,7 @@ void ZelCNC::multidevPidTaskItem(KXmlItem *item, const QString &name, double val
     int channel = 0;
     int param = 0;
     int task = 0;
-    const double time = taskTime(item);
+    const double time = ZelSettingsReader::realAttribute(item, "time", DefaultPidTaskTime);
     if (!ZelSettingsReader::decimal(parts.at(1), channel) ||
         !ZelSettingsReader::decimal(parts.at(2), param) ||
         !ZelSettingsReader::decimal(parts.at(3), task))

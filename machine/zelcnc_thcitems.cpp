@@ -152,7 +152,7 @@ void ZelCNC::plcPidTaskItem(KXmlItem *item, const QString &name, double value)
     const int channel = parts.at(0).toInt() & 0xFF;
     const int param = parts.at(1).toInt() & 0xFF;
     const int task = parts.at(2).toInt();
-    const double time = ZelSettingsReader::realAttribute(item, "time", 0.3);
+    const double time = ZelSettingsReader::realAttribute(item, "time", DefaultPidTaskTime);
     const int ticks = iround(time * PidTaskTicksPerUnit);
     if (channel > 7) {
         qDebug() << "ERROR: wrong pid-id:" << name;

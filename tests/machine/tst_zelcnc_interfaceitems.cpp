@@ -1,3 +1,5 @@
+#include "quietviews.h"
+
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
@@ -19,8 +21,8 @@ class TstZelCNCInterfaceItems : public QObject
 
 private slots:
     void popupMessagesFlag();
-    void extCfgDefaults();
-    void extCfgAttributes();
+    void extCfg_data();
+    void extCfg();
     void style_data();
     void style();
     void handlerLists();
@@ -68,14 +70,9 @@ private:
 };
 
 // Views that keep the display identifiers they were asked for.
-class BindingViews : public ZelViewsBase
+class BindingViews : public QuietViews
 {
 public:
-    void updateDisplay(KXmlItem *) override {}
-    void render3d() override {}
-    void setLatheVisualisation(bool) override {}
-    QString glInfo() override { return QString(); }
-    void loadSTEPChuck(const QString &) override {}
     void parseDisplayItemID(const QString &id, KXmlItem *item) override
     {
         ids << id + "@" + item->attribute("name");
@@ -99,43 +96,44 @@ void TstZelCNCInterfaceItems::popupMessagesFlag()
     QVERIFY(log.lines().contains("cnc-interface-show-popup-messages:::ShowPopupMessages=0"));
 }
 
-void TstZelCNCInterfaceItems::extCfgDefaults()
+void TstZelCNCInterfaceItems::extCfg_data()
 {
+    QTest::addColumn<QStringList>("attributes");
+    // Tab x, y, button x, y, precision, PLC, system, statistics, chart tabs, support tab.
+    QTest::addColumn<QVector<int>>("expected");
+    // Without attributes: 80 by 80, 3 decimals, the four extra tabs hidden.
+    QTest::newRow("no attributes")
+        << QStringList{} << QVector<int>{80, 80, 80, 80, 3, 0, 0, 0, 0, 0};
+    QTest::newRow("all attributes") << QStringList{"tabsize-x=100",
+                                                   "tabsize-y=wide",
+                                                   "buttonsize-x=64",
+                                                   "buttonsize-y=48",
+                                                   "tools-view-precision=4",
+                                                   "plctab=yes",
+                                                   "systab=Yes",
+                                                   "stattab=yes",
+                                                   "charttab=no",
+                                                   "support=yes"}
+                                    << QVector<int>{100, 80, 64, 48, 4, 1, 0, 1, 0, 1};
+}
+
+void TstZelCNCInterfaceItems::extCfg()
+{
+    QFETCH(QStringList, attributes);
+    QFETCH(QVector<int>, expected);
     ZelCNC cnc;
     cnc.tab_size_x = cnc.tab_size_y = cnc.button_size_x = cnc.button_size_y = 10;
     cnc.tools_view_precision = 1;
     cnc.tabs_config.tab_support = 1;
     QCOMPARE(cnc.plc_tab_shown, 1);
-    QVERIFY(apply(cnc, "cnc-interface-ext-cfg", 5));
-    QCOMPARE(cnc.tab_size_x, 80);
-    QCOMPARE(cnc.tab_size_y, 80);
-    QCOMPARE(cnc.button_size_x, 80);
-    QCOMPARE(cnc.button_size_y, 80);
-    QCOMPARE(cnc.tools_view_precision, 3);
-    QCOMPARE(cnc.plc_tab_shown, 0);
-    QCOMPARE(cnc.sys_tab_shown, 0);
-    QCOMPARE(cnc.stat_tab_shown, 0);
-    QCOMPARE(cnc.chart_tab_shown, 0);
-    QCOMPARE(cnc.tabs_config.tab_support, 0);
-}
-
-void TstZelCNCInterfaceItems::extCfgAttributes()
-{
-    ZelCNC cnc;
-    QVERIFY(apply(cnc, "cnc-interface-ext-cfg", 0,
-                  {"tabsize-x=100", "tabsize-y=wide", "buttonsize-x=64", "buttonsize-y=48",
-                   "tools-view-precision=4", "plctab=yes", "systab=Yes", "stattab=yes",
-                   "charttab=no", "support=yes"}));
-    QCOMPARE(cnc.tab_size_x, 100);
-    QCOMPARE(cnc.tab_size_y, 80);
-    QCOMPARE(cnc.button_size_x, 64);
-    QCOMPARE(cnc.button_size_y, 48);
-    QCOMPARE(cnc.tools_view_precision, 4);
-    QCOMPARE(cnc.plc_tab_shown, 1);
-    QCOMPARE(cnc.sys_tab_shown, 0);
-    QCOMPARE(cnc.stat_tab_shown, 1);
-    QCOMPARE(cnc.chart_tab_shown, 0);
-    QCOMPARE(cnc.tabs_config.tab_support, 1);
+    // The value is not used.
+    QVERIFY(apply(cnc, "cnc-interface-ext-cfg", 5, attributes));
+    const QVector<int> got{cnc.tab_size_x,           cnc.tab_size_y,
+                           cnc.button_size_x,        cnc.button_size_y,
+                           cnc.tools_view_precision, cnc.plc_tab_shown,
+                           cnc.sys_tab_shown,        cnc.stat_tab_shown,
+                           cnc.chart_tab_shown,      cnc.tabs_config.tab_support};
+    QCOMPARE(got, expected);
 }
 
 void TstZelCNCInterfaceItems::style_data()
