@@ -2013,6 +2013,11 @@ public:
     int row_col_columns = 0;
     int row_col_rows = 0;
     int row_col_auto_refresh = 0;
+    // TEMPORARY until the lathe settings members arrive with the lathe group reader: the lathe
+    // X coordinate shown as a diameter, the format of the lathe T word.
+    SharedValue<bool> lathe_x_diameter{false};
+    int lathe_t_format = 1;
+    // END TEMPORARY
     // Gives a display item its identifier from the rest of its name after "display-" and its
     // attributes, through the installed views; a debug line without them.
     virtual void parseDisplayItemID(const QString &id, KXmlItem *item);

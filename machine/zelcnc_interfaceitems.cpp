@@ -46,6 +46,9 @@ ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, dou
     } else if (name == "cnc-handler-cfg"_l1) {
         handlerLists(item);
         return ItemRoute::NotHandled;
+    } else if (name == "cnc-lathe-config"_l1) {
+        lathe_x_diameter = yesAttribute(item, "x-diameter");
+        ZelSettingsReader::decimal(item->attribute(QStringLiteral("t-format")), lathe_t_format);
     } else if (name.startsWith("cnc-connection-item-"_l1)) {
         connectionItem(item);
         return ItemRoute::NotHandled;

@@ -26,6 +26,7 @@ private slots:
     void style_data();
     void style();
     void handlerLists();
+    void latheConfig();
     void connectionItemsAccumulate();
     void connectionWithoutFactory();
     void displayBinding();
@@ -177,6 +178,18 @@ void TstZelCNCInterfaceItems::handlerLists()
     QCOMPARE(cnc.start_handlers, (QStringList{"a", "b"}));
     QCOMPARE(cnc.stop_handlers, QStringList());
     QCOMPARE(cnc.init_handlers, QStringList{"boot"});
+}
+
+void TstZelCNCInterfaceItems::latheConfig()
+{
+    ZelCNC cnc;
+    QVERIFY(apply(cnc, "cnc-lathe-config", 0, {"x-diameter=yes", "t-format=2"}));
+    QVERIFY(cnc.lathe_x_diameter);
+    QCOMPARE(cnc.lathe_t_format, 2);
+    // A format that is not a number keeps the format; the flag wants "yes".
+    QVERIFY(apply(cnc, "cnc-lathe-config", 0, {"x-diameter=Yes", "t-format=two"}));
+    QVERIFY(!cnc.lathe_x_diameter);
+    QCOMPARE(cnc.lathe_t_format, 2);
 }
 
 void TstZelCNCInterfaceItems::connectionItemsAccumulate()
