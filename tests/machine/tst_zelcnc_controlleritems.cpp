@@ -69,30 +69,34 @@ public:
 void TstZelCNCControllerItems::gvariableItems_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("value");
     QTest::addColumn<QStringList>("writes");
+    // G-variable 5220 after the item (1 before it).
+    QTest::addColumn<double>("system");
+    QTest::newRow("cnc-gvariable-") << "cnc-gvariable-5220" << 2.0 << QStringList{"5220=2"} << 2.0;
     // 5220's effect rounds the coordinate system number: 2.4 is kept as 2.
-    QTest::newRow("cnc-gvariable-") << "cnc-gvariable-5220" << QStringList{"5220=2.4"};
-    QTest::newRow("gvariable:") << "gvariable:5220" << QStringList{"5220=2.4"};
-    QTest::newRow("no separator") << "cnc-gvariable5220" << QStringList{"5220=2.4"};
-    QTest::newRow("last number") << "gvariable-15999" << QStringList{"15999=2.4"};
-    QTest::newRow("number 0") << "cnc-gvariable-0" << QStringList{};
-    QTest::newRow("number 16000") << "cnc-gvariable-16000" << QStringList{};
-    QTest::newRow("not a number") << "cnc-gvariable-x" << QStringList{};
+    QTest::newRow("with the effect")
+        << "cnc-gvariable-5220" << 2.4 << QStringList{"5220=2.4"} << 2.0;
+    QTest::newRow("gvariable:") << "gvariable:5220" << 2.0 << QStringList{"5220=2"} << 2.0;
+    QTest::newRow("no separator") << "cnc-gvariable5220" << 2.0 << QStringList{"5220=2"} << 2.0;
+    QTest::newRow("last number") << "gvariable-15999" << 2.0 << QStringList{"15999=2"} << 1.0;
+    QTest::newRow("number 0") << "cnc-gvariable-0" << 2.0 << QStringList{} << 1.0;
+    QTest::newRow("number 16000") << "cnc-gvariable-16000" << 2.0 << QStringList{} << 1.0;
+    QTest::newRow("not a number") << "cnc-gvariable-x" << 2.0 << QStringList{} << 1.0;
 }
 
 void TstZelCNCControllerItems::gvariableItems()
 {
     QFETCH(QString, name);
+    QFETCH(double, value);
     QFETCH(QStringList, writes);
+    QFETCH(double, system);
     ControllerCore cnc;
     cnc.setVariable(5220, 1);
     cnc.gvariables.clear();
-    QVERIFY(cnc.apply(name, 2.4));
+    QVERIFY(cnc.apply(name, value));
     QCOMPARE(cnc.gvariables, writes);
-    if (writes.contains("5220=2.4"))
-        QCOMPARE(cnc.getFVariable(5220), 2.0);
-    else
-        QCOMPARE(cnc.getFVariable(5220), 1.0);
+    QCOMPARE(cnc.getFVariable(5220), system);
     QCOMPARE(cnc.getFVariable(0), 0.0);
 }
 
