@@ -38,6 +38,7 @@
 #include <machine/dxf_layer_cfg_t.h>
 #include <machine/dxf_tech_data_t.h>
 #include <machine/exhaustcontrol_item_t.h>
+#include <machine/xhc_button_cfg_t.h>
 #include <machine/gcodes_option_t.h>
 #include <machine/gamepad_cfg_t.h>
 #include <machine/interface_3d_data_t.h>
@@ -842,7 +843,7 @@ public:
     multidev_config_t multidev_config;
     ZelPanelCfg zelpanel_cfg;
     gamepad_cfg_t gamepad_cfg;
-    QList<dxf_layer_cfg_t> dxf_layers;
+    QList<dxf_layer_cfg_t> dxf_layer_table;
     // The eight PID channels of the main board's PLC.
     std::array<pid_channel_cfg, 8> pid_channels;
     // The speed groups 7030 (feeds), 7040 (rapids) and 7050 (jog speeds).
@@ -1974,8 +1975,6 @@ public:
     int tab_size_y = 80;
     int button_size_x = 80;
     int button_size_y = 80;
-    // Decimals of the tool table view.
-    int tools_view_precision = 3;
     // The PLC, system, statistics and chart tabs are shown (0 or 1).
     int plc_tab_shown = 1;
     int sys_tab_shown = 1;
@@ -1993,17 +1992,13 @@ public:
     // The main tab bar is not built; icon size of the tab bar (pixels).
     bool no_tabbar = false;
     int tab_icon_size = 80;
-    // Pendant view mode and its rebuild mode; touch-screen mode; the 2D view follows the tool.
-    int pendant_view = 0;
+    // Rebuild mode of the pendant view; touch-screen mode.
     int pendant_view_reinit = 0;
     int touch_screen = 1;
-    int auto_scroll_2d = 0;
     // The 3D preview shows the program extent, its dimensions; its path tuning value.
     int view3d_show_extent = 0;
     int view3d_show_dimension = 0;
     float view3d_path_tuning = 1.0f;
-    // Display unit selector of the linear axes (G-variable 8591 holds its inverse).
-    int display_dimension_linear = 0;
     // Response period of the value displays (ms).
     int display_response_period = 100;
     // The row-and-column nesting tool: distances (mm), column and row counts (0 to 100) and
@@ -2463,6 +2458,147 @@ private:
     QTimer m_refreshJobTimer;
     QTimer m_zPathTimer;
 public:
+    // Operator input devices, drawing import and interface settings
+    // (zelcnc_inputsettings.cpp, zelcnc_dxfsettings.cpp, zelcnc_uisettings.cpp).
+    // Key codes of the six keyboard jog keys.
+    int jog_key_left = 0;
+    int jog_key_right = 0;
+    int jog_key_up = 0;
+    int jog_key_down = 0;
+    int jog_key_pgup = 0;
+    int jog_key_pgdown = 0;
+    // The wireless pendant's key bindings in key order.
+    std::vector<std::unique_ptr<xhc_button_cfg_t>> xhc_buttons;
+    // The wired pendant, which the board serves itself: input numbers (-1 none) of the jog
+    // keys of axes x, y, z, a, b, c, u, v, of the buttons and of the extra-axis keys; per MPG
+    // channel enabled, encoder address, axis (14 and 15: from G-variables), travel per count
+    // (units) and multiplier.
+    std::array<int, 8> hard_pendant_jog_minus{{-1, -1, -1, -1, -1, -1, -1, -1}};
+    std::array<int, 8> hard_pendant_jog_plus{{-1, -1, -1, -1, -1, -1, -1, -1}};
+    int hard_pendant_stop = -1;
+    int hard_pendant_start = -1;
+    int hard_pendant_emergency = -1;
+    std::array<int, 4> hard_pendant_eaxis_plus{{-1, -1, -1, -1}};
+    std::array<int, 4> hard_pendant_eaxis_minus{{-1, -1, -1, -1}};
+    std::array<bool, 4> hard_pendant_mpg_enabled{};
+    std::array<int, 4> hard_pendant_mpg_addr{{15, 15, 15, 15}};
+    std::array<int, 4> hard_pendant_mpg_axis{{15, 15, 15, 15}};
+    std::array<double, 4> hard_pendant_mpg_step{{0.001, 0.001, 0.001, 0.001}};
+    std::array<double, 4> hard_pendant_mpg_mul{{1.0, 1.0, 1.0, 1.0}};
+    // Jog overspeed (percent) while Shift or Ctrl is held, and whether it is active.
+    int shift_jog_speed = 100;
+    int ctrl_jog_speed = 100;
+    bool shift_jog_enabled = false;
+    bool ctrl_jog_enabled = false;
+    int hardkey_first_press_filter = 0;
+    // The catalogue of assignable actions: their keys in the order the settings pages offer
+    // them; entry 0, "fake", stands for "Not defined".
+    QStringList hotkey_slot_keys;
+    // The action number, and for the G-variable actions the parameter, of an action text;
+    // false when the text is no known action (the outputs are then untouched).
+    virtual bool parseHotkeyAction(QString action, int &number, QString &parameter);
+    // The drawing-import tools the import screens offer.
+    bool dxf_layers = true;
+    bool dxf_knife = true;
+    bool dxf_hknife = true;
+    bool dxf_creasing = true;
+    bool dxf_pocket = true;
+    bool dxf_knife45 = true;
+    bool dxf_sknife = true;
+    bool dxf_kissknife = true;
+    bool dxf_spindle_multi = true;
+    bool dxf_spindle_single = true;
+    bool dxf_router_s = true;
+    bool dxf_router_v = true;
+    bool dxf_pen = true;
+    bool dxf_laser_pointer = true;
+    bool dxf_laser = true;
+    bool dxf_plasma = true;
+    bool dxf_marking = true;
+    bool hide_dxf_options = true;
+    // Largest gap (units) at which imported segments are joined.
+    double merge_tolerance = 0.005;
+    // HPGL import: the G-code header and footer, the tool count, offsets, scale, sheet size,
+    // kerf and lead size (units), lead ratio and style, overcut and its size.
+    QString dxf_header;
+    QString dxf_footer;
+    int dxf_tools = 0;
+    double hpgl_offset_x = 0;
+    double hpgl_offset_y = 0;
+    double hpgl_scale = 1.0;
+    double hpgl_size_x = 0;
+    double hpgl_size_y = 0;
+    double hpgl_kerf = 0;
+    double hpgl_lead_size = 0;
+    double hpgl_lead_ratio = 1.0;
+    int hpgl_lead_style = 1;
+    int hpgl_overcut = 0;
+    int hpgl_overcut_size = 100;
+    // Writes the sheet size and the part distance into "cnc-cfg-nesting" (made when missing).
+    void nesting_update_cfg();
+    // The layer of `label` takes the tool and the technology; a layer not in the table is
+    // appended, enabled, with priority 0 and both knife-45 flags off. setDXFLayer returns it.
+    void updateDXFLayer(const QString &label, int tool, const QString &technology);
+    dxf_layer_cfg_t &setDXFLayer(const QString &label, int tool, const QString &technology);
+    // Replaces the items "cnc-hpgl-layers-cfg-000" to "-199" by one item per layer.
+    void saveDXFLayers();
+    // Tab and button sizes (pixels), the extra tabs shown, the tool view's decimals and
+    // columns.
+    int tab_width = 80;
+    int tab_height = 80;
+    int show_systab = 1;
+    int show_plctab = 1;
+    int show_stattab = 1;
+    int show_charttab = 1;
+    int button_width = 80;
+    int button_height = 80;
+    int tools_view_precision = 3;
+    int tools_view_door = 0;
+    int tools_view_shoulder = 0;
+    int tools_view_diameter = 0;
+    int tools_view_corrx = 0;
+    int tools_view_offsetx = 0;
+    int tools_view_offsety = 0;
+    int tools_view_offsetc = 0;
+    int tools_view_offset_plus_x = 0;
+    int tools_view_offset_plus_y = 0;
+    int tools_view_offset_plus_z = 0;
+    int tools_view_tmeasure = 0;
+    int tools_view_t2measure = 0;
+    int tools_view_smeasure = 0;
+    int tools_view_lathe = 0;
+    int tools_view_lathe_shoulder = 0;
+    int servo_alarm_homing = 0;
+    // Linear display unit selector (G-variable 8591 holds it inverted).
+    int display_dimension_linear = 0;
+    // The MDI widget: position and size (pixels) and its options.
+    int mdi_pos_x = 0;
+    int mdi_pos_y = 0;
+    int mdi_width = 0;
+    int mdi_height = 0;
+    bool mdi_center = false;
+    bool mdi_virtual_keyboard = false;
+    bool mdi_close_on_enter = false;
+    int pendant_view = 0;
+    bool lib_glview = false;
+    bool rotate2d = false;
+    bool select2d = false;
+    bool cad_enabled = false;
+    int auto_scroll_2d = 0;
+    // The 3D program view: switched off, its cursor off, the sizes of the cursor and of the
+    // zero marks, and the longest render time (ms, at least 20).
+    bool disable_visualisation = false;
+    bool disable_cursor = false;
+    double cursor_size_ratio = 1.0;
+    double zeros_size_ratio = 1.0;
+    int render_time_limit = 20;
+    int touch_sensitivity = 0;
+    // Calls into the program views: the default viewpoint (a debug line until the job and
+    // motion control brings it), the lathe form and a redraw of the 3D view.
+    virtual void setDefaultViewpoint(double a, double b, double c);
+    virtual void setLatheVisualisation(bool on);
+    virtual void render3d();
+
     // Start, stop, G-code and preference settings (zelcnc_gcodesettings.cpp).
     // The arc mode in force (the interpreter's default is `default_arc_mode`).
     int current_arc_mode = 0;

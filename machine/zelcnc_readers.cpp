@@ -77,17 +77,10 @@ void ZelCNC::runSettingsReader(const char *name, void (ZelCNC::*reader)())
     (this->*reader)();
 }
 
-void ZelCNC::nesting_init() {}
 void ZelCNC::lasersettings_init() {}
-void ZelCNC::tabhardpendant_init() {}
 void ZelCNC::tabplasma_init() {}
 void ZelCNC::tabgascutting_init() {}
 void ZelCNC::tabcutcharts_init() {}
-void ZelCNC::tab3dvisualisation_init() {}
-void ZelCNC::tabxhc_init() {}
-void ZelCNC::tabscreen_init() {}
-void ZelCNC::dxfsettings_init() {}
-void ZelCNC::tabmpgnputs_init() {}
 void ZelCNC::tabthc_init() {}
 void ZelCNC::tablathe_init() {}
 void ZelCNC::tablaser_init() {}
@@ -98,10 +91,4 @@ void ZelCNC::tabheightmap_init() {}
 void ZelCNC::tab3dprinter_init() {}
 void ZelCNC::tabrim2laser_init() {}
 void ZelCNC::tabexhaustcontrol_init() {}
-void ZelCNC::tabhotkey_init() {}
-void ZelCNC::dxf_options_init() {}
-void ZelCNC::updateWheels() {}
 void ZelCNC::tabgearcutting_init() {}
-void ZelCNC::tabhardkey_init() {}
-void ZelCNC::tabkeypanel_init() {}
-void ZelCNC::uisettings_init() {}

@@ -8,6 +8,7 @@
 #include <core/kmessage.h>
 #include <core/numeric.h>
 #include <machine/zelglobals.h>
+#include <machine/zelsettingsreader.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -506,18 +507,8 @@ void ZelCNC::readJoystick(KXmlItem *item, const QString &name, const QString &ch
 bool ZelCNC::readInterfaceText(KXmlItem *item, const QString &rest, const QString &text)
 {
     auto readPair = [item, &text](int &first, int &second, bool &enabled) {
-        const QStringList parts = text.split(QLatin1Char(';'));
-        if (parts.size() != 2)
-            return;
-        bool firstOk = false;
-        bool secondOk = false;
-        const int a = parts.at(0).toInt(&firstOk, 10);
-        const int b = parts.at(1).toInt(&secondOk, 10);
-        if (!firstOk || !secondOk)
-            return;
-        first = a;
-        second = b;
-        enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
+        if (ZelSettingsReader::decimalPair(text, first, second))
+            enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
     };
     if (rest == "screen-position"_l1) {
         readPair(xml_cfg.screen_x, xml_cfg.screen_y, xml_cfg.screen_position_enabled);

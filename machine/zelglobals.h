@@ -14,12 +14,12 @@ extern QString ButtonSkinBase;
 extern QString HMITheme;
 // Screen-edit mode, the open item editor and the pendant panel.
 extern bool is_xml_editable;
+// The screens reload their style sheet when they are shown again.
+extern bool IsReloadStyle;
 extern QWidget *EditXmlPopup;
 extern QWidget *PendantWidget;
 // Warnings of the skinned widgets' picture lookup.
 extern int res_debug;
-// Mouse-pointer mode of the screens ("cnc-mouse-pointer").
-extern int gp;
 // The operator popups by number.
 constexpr int PopupMBoxSlots = 64;
 extern QWidget *PopupMBox[PopupMBoxSlots];

@@ -15,3 +15,10 @@ void ZelPendant::updateMPG2(unsigned count)
     qDebug() << "ZelPendant::updateMPG2" << count;
     last_count = unsigned(iround(count * count_scale));
 }
+
+void ZelPendant::setAxisType(int code)
+{
+    axis_selector = quint8(code);
+    if ((code >= 1 && code <= 9) || (code >= 32 && code <= 35) || code >= 100)
+        axis = code;
+}

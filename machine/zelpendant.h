@@ -23,6 +23,10 @@ struct ZelPendant {
     quint8 input_b = 0;
     int wheel_code = 0;
 
+    // Stores the axis selector; the axes (1 to 9), the extra axes (32 to 35) and the codes from
+    // 100 up also become the wheel's current axis.
+    void setAxisType(int code);
+
     // A new hand-wheel count: a jog step or a spindle speed change. The pendant handling is
     // not built yet: a debug line, and the count is kept as the last count.
     void updateMPG(unsigned count);

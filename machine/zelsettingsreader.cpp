@@ -61,6 +61,18 @@ bool ZelSettingsReader::decimal(const QString &text, int &out)
     return ok;
 }
 
+bool ZelSettingsReader::decimalPair(const QString &text, int &first, int &second)
+{
+    const QStringList parts = text.split(QLatin1Char(';'));
+    int a = 0;
+    int b = 0;
+    if (parts.size() != 2 || !decimal(parts.at(0), a) || !decimal(parts.at(1), b))
+        return false;
+    first = a;
+    second = b;
+    return true;
+}
+
 bool ZelSettingsReader::cStyle(const QString &text, quint32 &out)
 {
     bool ok = false;

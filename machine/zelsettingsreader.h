@@ -50,6 +50,9 @@ public:
     static bool oneFlag(const QString &text) { return text == QLatin1String("1"); }
     // Base 10. False, with `out` untouched, when the text is not a number.
     static bool decimal(const QString &text, int &out);
+    // Two decimal numbers separated by ";". False, with both untouched, unless the text has
+    // exactly two parts and both are numbers.
+    static bool decimalPair(const QString &text, int &first, int &second);
     // "0x" hexadecimal, a leading "0" octal, else decimal; 32-bit unsigned. False, with `out`
     // untouched, when the text is not such a number.
     static bool cStyle(const QString &text, quint32 &out);

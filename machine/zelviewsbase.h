@@ -14,6 +14,10 @@ public:
     // Redraws the 3D program view; switches the lathe form of the program views.
     virtual void render3d() = 0;
     virtual void setLatheVisualisation(bool on) = 0;
+    // The application's override cursor: the blank cursor, or the arrow.
+    virtual void setCursorHidden(bool hidden) { (void)hidden; }
+    // Restarts the 3D view's render count when a profile loads.
+    virtual void resetRenderCounter() {}
     // The OpenGL version text, for the debug log.
     virtual QString glInfo() = 0;
     // Loads the lathe chuck model from the built-in STEP resources.

@@ -5,6 +5,20 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+// Reads `body` (elements of a variables document) into the variables document of `cnc`, as
+// the profile loader reads "cnc-variables.xml"; tool items go to the tools document. The
+// document counts as unchanged afterwards.
+inline void loadVariableItems(ZelCNC &cnc, const QString &body)
+{
+    const QString xml = QStringLiteral("<zelcnc-variables version=\"1.0\">") + body +
+                        QStringLiteral("</zelcnc-variables>");
+    QXmlStreamReader reader(xml);
+    reader.readNextStartElement();
+    cnc.parseSettings(reader, cnc.registry().variablesDocument(),
+                      QStringLiteral("cnc-variables.xml"), &cnc.configItems);
+    cnc.registry().setVariablesChanged(false);
+}
+
 // The core object with the group readers' calls recorded: each reader the profile load runs,
 // and the job and motion control setters that the readers call (their stores still happen).
 class ReaderCore : public ZelCNC
@@ -21,13 +35,7 @@ public:
     // holds the readers' calls only.
     void loadItems(const QString &body)
     {
-        const QString xml = QStringLiteral("<zelcnc-variables version=\"1.0\">") + body +
-                            QStringLiteral("</zelcnc-variables>");
-        QXmlStreamReader reader(xml);
-        reader.readNextStartElement();
-        parseSettings(reader, registry().variablesDocument(), QStringLiteral("cnc-variables.xml"),
-                      &configItems);
-        registry().setVariablesChanged(false);
+        loadVariableItems(*this, body);
         calls.clear();
     }
     // Reads `body` into the main item list, as "cnc-config.xml" is read; `calls` as above.

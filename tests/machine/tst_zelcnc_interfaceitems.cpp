@@ -2,6 +2,7 @@
 
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
+#include <machine/interface_state_t.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
@@ -281,7 +282,7 @@ void TstZelCNCInterfaceItems::interfaceCases()
     QFETCH(QString, member);
     QFETCH(double, expected);
     ZelCNC cnc;
-    gp = 0;
+    gp = interface_state_t();
     QVERIFY(apply(cnc, name, value));
     const QHash<QString, double> members{{"no_tabbar", cnc.no_tabbar},
                                          {"tab_icon_size", cnc.tab_icon_size},
@@ -294,9 +295,9 @@ void TstZelCNCInterfaceItems::interfaceCases()
                                          {"view3d_show_dimension", cnc.view3d_show_dimension},
                                          {"view3d_path_tuning", cnc.view3d_path_tuning},
                                          {"disable_keyboard", cnc.xml_cfg.disable_keyboard},
-                                         {"gp", gp}};
+                                         {"gp", gp.mouse_pointer}};
     QCOMPARE(members.value(member), expected);
-    gp = 0;
+    gp = interface_state_t();
 }
 
 void TstZelCNCInterfaceItems::tabCfgFlags()

@@ -1,0 +1,17 @@
+#pragma once
+
+// dxf_config_t: the drawing-import options shared by the DXF and HPGL importers: how curves
+// become segments (lengths in machine units), the contour direction and the path optimisation.
+// The drawing-import readers of the core object fill it; the importers read it. GUI thread.
+struct dxf_config_t {
+    double spline_segment_length = 0.01;
+    int ellipse_segments = 16;
+    // At least 8.
+    int spline_segments = 16;
+    int ellipse_mode = 1;
+    int contour_direction = 0;
+    bool path_optimisation = false;
+};
+
+// The one options record of the importers.
+extern dxf_config_t dxf_config;

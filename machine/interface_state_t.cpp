@@ -1,0 +1,3 @@
+#include <machine/interface_state_t.h>
+
+interface_state_t gp;

@@ -1,0 +1,3 @@
+#include <machine/pendant_widget_cfg_t.h>
+
+pendant_widget_cfg_t pendant_widget_cfg;

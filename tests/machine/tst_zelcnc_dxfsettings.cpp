@@ -1,0 +1,326 @@
+#include "readerrig.h"
+
+#include <machine/cad_data_t.h>
+#include <machine/dxf_config_t.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+
+// The drawing-import, CAD editor and nesting readers and the drawing-layer table.
+class TstZelCNCDxfSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void splineSegments_data();
+    void splineSegments();
+    void withoutOptionsItem();
+    void importOptions();
+    void knifeCodes();
+    void cadSettings();
+    void cadSettingsMissing();
+    void hpglImport();
+    void nesting();
+    void camDefaults();
+    void nestingUpdate();
+    void layerUpdate();
+    void layerSave();
+};
+
+void TstZelCNCDxfSettings::init()
+{
+    dxf_config = dxf_config_t();
+    CADdata = cad_data_t();
+}
+
+void TstZelCNCDxfSettings::splineSegments_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("segments");
+    QTest::newRow("5") << "5" << 8;
+    QTest::newRow("7") << "7" << 8;
+    QTest::newRow("12") << "12" << 12;
+    QTest::newRow("abc") << "abc" << 8;
+}
+
+void TstZelCNCDxfSettings::splineSegments()
+{
+    QFETCH(QString, text);
+    QFETCH(int, segments);
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-controller-dxf-options\" dxf-spline-segments=\"" + text +
+                  "\">0</value>");
+    dxf_config.spline_segments = 30;
+    cnc.dxf_options_init();
+    QCOMPARE(dxf_config.spline_segments, segments);
+}
+
+void TstZelCNCDxfSettings::withoutOptionsItem()
+{
+    ReaderCore cnc;
+    dxf_config.ellipse_mode = 3;
+    dxf_config.contour_direction = 2;
+    dxf_config.ellipse_segments = 40;
+    dxf_config.spline_segments = 40;
+    dxf_config.spline_segment_length = 1;
+    dxf_config.path_optimisation = true;
+    cnc.merge_tolerance = 0.5;
+    cnc.runReaders();
+    QCOMPARE(dxf_config.ellipse_mode, 1);
+    QCOMPARE(dxf_config.contour_direction, 0);
+    QCOMPARE(dxf_config.ellipse_segments, 16);
+    QCOMPARE(dxf_config.spline_segments, 16);
+    QCOMPARE(dxf_config.spline_segment_length, 0.01);
+    QVERIFY(dxf_config.path_optimisation);
+    QCOMPARE(cnc.merge_tolerance, 0.5);
+    const bool flags[] = {cnc.dxf_layers,         cnc.dxf_knife,        cnc.dxf_hknife,
+                          cnc.dxf_creasing,       cnc.dxf_pocket,       cnc.dxf_knife45,
+                          cnc.dxf_sknife,         cnc.dxf_kissknife,    cnc.dxf_spindle_multi,
+                          cnc.dxf_spindle_single, cnc.dxf_router_s,     cnc.dxf_router_v,
+                          cnc.dxf_pen,            cnc.dxf_laser_pointer, cnc.dxf_laser,
+                          cnc.dxf_plasma,         cnc.dxf_marking,      cnc.hide_dxf_options};
+    for (bool flag : flags)
+        QVERIFY(flag);
+}
+
+void TstZelCNCDxfSettings::importOptions()
+{
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-controller-dxf-options\" merge-tolerance=\" 0.02 \" "
+                  "dxf-knife=\"yes\" dxf-pen=\"yes\" dxf-plasma=\"Yes\" hide-dxf-options=\"no\" "
+                  "dxf-spline-segment-length=\"x\" dxf-ellipse-segments=\"24\" "
+                  "dxf-ellipse-mode=\"m\" dxf-contour-direction=\"2\" "
+                  "dxf-path-optimisation=\"yes\">0</value>");
+    dxf_config.ellipse_mode = 3;
+    cnc.runReaders();
+    QCOMPARE(cnc.merge_tolerance, 0.02);
+    QVERIFY(cnc.dxf_knife);
+    QVERIFY(cnc.dxf_pen);
+    QVERIFY(!cnc.dxf_plasma);
+    QVERIFY(!cnc.dxf_layers);
+    QVERIFY(!cnc.dxf_marking);
+    QVERIFY(!cnc.hide_dxf_options);
+    QCOMPARE(dxf_config.spline_segment_length, 0.01);
+    QCOMPARE(dxf_config.ellipse_segments, 24);
+    // An option that does not read keeps its value.
+    QCOMPARE(dxf_config.ellipse_mode, 3);
+    QCOMPARE(dxf_config.contour_direction, 2);
+    QCOMPARE(dxf_config.spline_segments, 8);
+    QVERIFY(dxf_config.path_optimisation);
+
+    ReaderCore bad;
+    bad.loadItems("<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"m\">0</value>");
+    bad.merge_tolerance = 1;
+    bad.dxfsettings_init();
+    QCOMPARE(bad.merge_tolerance, 0.005);
+}
+
+void TstZelCNCDxfSettings::knifeCodes()
+{
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-controller-dxf-options\">0</value>");
+    cnc.dxf_options_init();
+    QCOMPARE(cnc.dxf_tech_data.m_knife_up, 8);
+    QCOMPARE(cnc.dxf_tech_data.m_knife_down, 7);
+
+    ReaderCore codes;
+    codes.loadItems("<value name=\"cnc-controller-dxf-options\" M-knife-up=\"18\" "
+                    "M-knife-down=\"17\">0</value>");
+    codes.dxf_options_init();
+    QCOMPARE(codes.dxf_tech_data.m_knife_up, 18);
+    QCOMPARE(codes.dxf_tech_data.m_knife_down, 17);
+}
+
+void TstZelCNCDxfSettings::cadSettings()
+{
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-cad-settings1\" chamfer-size=\"0.5\" fillet1=\"f\" "
+                  "split-count=\"4\" snap-grid=\"1\" image-sketch=\"1\" font-size=\"x\" "
+                  "font-radius=\"12.5\" tangent-mode=\"t\" smooth-segment=\"0.3\">0</value>");
+    CADdata.fillet1 = 9;
+    CADdata.font_size = 9;
+    CADdata.tangent_mode = 9;
+    CADdata.snap_vertex = 9;
+    cnc.dxf_options_init();
+    QCOMPARE(CADdata.chamfer_size, 0.5);
+    QCOMPARE(CADdata.fillet1, 0.1);
+    QCOMPARE(CADdata.split_count, 4);
+    QCOMPARE(CADdata.snap_grid, 1);
+    QCOMPARE(CADdata.snap_vertex, 0);
+    QCOMPARE(CADdata.image_sketch, 1);
+    QCOMPARE(CADdata.font_size, 2.0);
+    QCOMPARE(CADdata.font_radius, 12.5);
+    QCOMPARE(CADdata.tangent_mode, 1);
+    QCOMPARE(CADdata.smooth_segment, 0.3);
+}
+
+void TstZelCNCDxfSettings::cadSettingsMissing()
+{
+    ReaderCore cnc;
+    CADdata.image_sketch = CADdata.image_inverse = CADdata.image_contour = 1;
+    CADdata.chamfer_size = 3;
+    cnc.dxf_options_init();
+    QCOMPARE(CADdata.image_sketch, 0);
+    QCOMPARE(CADdata.image_inverse, 0);
+    QCOMPARE(CADdata.image_contour, 0);
+    QCOMPARE(CADdata.chamfer_size, 3.0);
+}
+
+void TstZelCNCDxfSettings::hpglImport()
+{
+    ReaderCore cnc;
+    cnc.dxf_header = "old header";
+    cnc.dxf_footer = "old footer";
+    cnc.hpgl_scale = 2;
+    cnc.hpgl_lead_style = 5;
+    cnc.loadItems("<value name=\"cnc-interface-hpgl-import\" dxf-header=\"  G21 \t G90 \" "
+                  "dxf-tools=\"t\" offset-x=\"1.5\" scale=\"s\" kerf=\"0.2\" lead_ratio=\"r\" "
+                  "overcut=\"3\" knife-2d=\"1\" router-2d=\"yes\" pen-2d=\"1\">0</value>");
+    cnc.dxf_tools = 4;
+    cnc.dxf_options_init();
+    QCOMPARE(cnc.dxf_header, QString("G21 G90"));
+    QCOMPARE(cnc.dxf_footer, QString("old footer"));
+    QCOMPARE(cnc.dxf_tools, 0);
+    QCOMPARE(cnc.hpgl_offset_x, 1.5);
+    QCOMPARE(cnc.hpgl_offset_y, 0.0);
+    QCOMPARE(cnc.hpgl_scale, 2.0);
+    QCOMPARE(cnc.hpgl_kerf, 0.2);
+    QCOMPARE(cnc.hpgl_lead_ratio, 1.0);
+    QCOMPARE(cnc.hpgl_lead_style, 1);
+    QCOMPARE(cnc.hpgl_overcut, 3);
+    QCOMPARE(cnc.hpgl_overcut_size, 100);
+    QCOMPARE(cnc.dxf_tech_data.knife_no_tool_lift, 1);
+    QCOMPARE(cnc.dxf_tech_data.router_no_tool_lift, 0);
+    QCOMPARE(cnc.dxf_tech_data.pen_no_tool_lift, 1);
+}
+
+void TstZelCNCDxfSettings::nesting()
+{
+    ReaderCore cnc;
+    cnc.xml_cfg.nest_sheet_x = 3000;
+    cnc.xml_cfg.cam_contour_min_length = 5;
+    cnc.loadItems("<value name=\"cnc-cfg-nesting\" sheet_y=\"y\" distance=\"4\">0</value>");
+    cnc.nesting_init();
+    // A missing attribute keeps the value, one that does not read gives the default.
+    QCOMPARE(cnc.xml_cfg.nest_sheet_x, 3000.0);
+    QCOMPARE(cnc.xml_cfg.nest_sheet_y, 50.0);
+    QCOMPARE(cnc.xml_cfg.nest_distance, 4.0);
+    QCOMPARE(cnc.xml_cfg.cam_contour_min_length, 0.15);
+    QCOMPARE(cnc.xml_cfg.cam_contour_min_area, 0.008);
+    QCOMPARE(cnc.xml_cfg.cam_bridge_width, 0.0);
+}
+
+void TstZelCNCDxfSettings::camDefaults()
+{
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-cfg-cam\" joint_length=\"0.4\" tab_width=\"w\" "
+                  "contour_min_length=\"m\" contour_min_area=\"0.5\">0</value>");
+    cnc.nesting_init();
+    QCOMPARE(cnc.xml_cfg.cam_bridge_width, 0.2);
+    QCOMPARE(cnc.xml_cfg.cam_joint_length, 0.4);
+    QCOMPARE(cnc.xml_cfg.cam_tab_width, 0.1);
+    QCOMPARE(cnc.xml_cfg.cam_contour_min_length, 0.2);
+    QCOMPARE(cnc.xml_cfg.cam_contour_min_area, 0.5);
+
+    ReaderCore empty;
+    empty.loadItems("<value name=\"cnc-cfg-cam\" bridge_width=\"1\">0</value>");
+    empty.nesting_init();
+    QCOMPARE(empty.xml_cfg.cam_bridge_width, 1.0);
+    QCOMPARE(empty.xml_cfg.cam_contour_min_length, 0.15);
+    QCOMPARE(empty.xml_cfg.cam_contour_min_area, 0.008);
+}
+
+void TstZelCNCDxfSettings::nestingUpdate()
+{
+    ReaderCore cnc;
+    cnc.xml_cfg.nest_sheet_x = 1250.5;
+    cnc.xml_cfg.nest_sheet_y = 2500;
+    cnc.xml_cfg.nest_distance = 0.25;
+    cnc.nesting_update_cfg();
+    const KXmlItem *item = cnc.getItem("cnc-cfg-nesting");
+    QVERIFY(item);
+    QCOMPARE(item->attribute("sheet_x"), QString("1250.5"));
+    QCOMPARE(item->attribute("sheet_y"), QString("2500"));
+    QCOMPARE(item->attribute("distance"), QString("0.25"));
+    QVERIFY(cnc.registry().variablesChanged());
+
+    // The reader takes back what was written.
+    cnc.xml_cfg.nest_sheet_x = 0;
+    cnc.nesting_init();
+    QCOMPARE(cnc.xml_cfg.nest_sheet_x, 1250.5);
+}
+
+void TstZelCNCDxfSettings::layerUpdate()
+{
+    ReaderCore cnc;
+    cnc.updateDXFLayer("cut", 2, "plasma");
+    QCOMPARE(cnc.dxf_layer_table.size(), 1);
+    const dxf_layer_cfg_t &made = cnc.dxf_layer_table.at(0);
+    QCOMPARE(made.label, QString("cut"));
+    QCOMPARE(made.tool, 2);
+    QCOMPARE(made.technology, QString("plasma"));
+    QVERIFY(made.enable);
+    QCOMPARE(made.priority, 0);
+    QVERIFY(!made.k45_direction);
+    QVERIFY(!made.k45_doublepass);
+    QVERIFY(made.layer_text.isEmpty());
+
+    cnc.dxf_layer_table[0].priority = 4;
+    cnc.dxf_layer_table[0].enable = false;
+    cnc.updateDXFLayer("cut", 3, "marking");
+    QCOMPARE(cnc.dxf_layer_table.size(), 1);
+    QCOMPARE(cnc.dxf_layer_table.at(0).tool, 3);
+    QCOMPARE(cnc.dxf_layer_table.at(0).technology, QString("marking"));
+    QCOMPARE(cnc.dxf_layer_table.at(0).priority, 4);
+    QVERIFY(!cnc.dxf_layer_table.at(0).enable);
+
+    dxf_layer_cfg_t &second = cnc.setDXFLayer("mark", 1, "pen");
+    QCOMPARE(cnc.dxf_layer_table.size(), 2);
+    QCOMPARE(&second, &cnc.dxf_layer_table[1]);
+    QCOMPARE(&cnc.setDXFLayer("cut", 5, "knife"), &cnc.dxf_layer_table[0]);
+    QCOMPARE(cnc.dxf_layer_table.at(0).tool, 5);
+}
+
+void TstZelCNCDxfSettings::layerSave()
+{
+    ReaderCore cnc;
+    cnc.loadItems("<text-value name=\"cnc-hpgl-layers-cfg-000\" label=\"old\">-</text-value>"
+                  "<text-value name=\"cnc-hpgl-layers-cfg-005\">-</text-value>"
+                  "<text-value name=\"cnc-hpgl-layers-cfg-199\">-</text-value>");
+    cnc.setDXFLayer("a", 1, "plasma").k45_direction = true;
+    cnc.setDXFLayer("b", 2, "knife").k45_doublepass = true;
+    dxf_layer_cfg_t &c = cnc.setDXFLayer("c", 3, "pen");
+    c.enable = false;
+    c.priority = 7;
+    cnc.saveDXFLayers();
+    QVERIFY(cnc.registry().variablesChanged());
+    for (int n = 0; n < 200; ++n) {
+        const QString name = QStringLiteral("cnc-hpgl-layers-cfg-%1").arg(n, 3, 10, QChar('0'));
+        QCOMPARE(cnc.getItem(name) != nullptr, n < 3);
+    }
+    const KXmlItem *a = cnc.getItem("cnc-hpgl-layers-cfg-000");
+    QCOMPARE(a->TextValue, QString("-"));
+    QCOMPARE(a->attribute("label"), QString("a"));
+    QCOMPARE(a->attribute("enable"), QString("1"));
+    QCOMPARE(a->attribute("tool"), QString("1"));
+    QCOMPARE(a->attribute("priority"), QString("0"));
+    QCOMPARE(a->attribute("technology"), QString("plasma"));
+    QCOMPARE(a->attribute("k45-doublepass"), QString("0"));
+    QCOMPARE(a->attribute("k45-direction"), QString("+"));
+    const KXmlItem *b = cnc.getItem("cnc-hpgl-layers-cfg-001");
+    QCOMPARE(b->attribute("k45-doublepass"), QString("1"));
+    QCOMPARE(b->attribute("k45-direction"), QString("-"));
+    const KXmlItem *last = cnc.getItem("cnc-hpgl-layers-cfg-002");
+    QCOMPARE(last->attribute("label"), QString("c"));
+    QCOMPARE(last->attribute("enable"), QString("0"));
+    QCOMPARE(last->attribute("priority"), QString("7"));
+
+    // An empty table leaves no layer item.
+    cnc.dxf_layer_table.clear();
+    cnc.saveDXFLayers();
+    QVERIFY(!cnc.getItem("cnc-hpgl-layers-cfg-000"));
+}
+
+ZEL_TEST(TstZelCNCDxfSettings)
+#include "tst_zelcnc_dxfsettings.moc"
