@@ -97,5 +97,12 @@ const laser_cutting_mode_t *ZelCNC::getLaserMode(int n)
 laser_cutting_mode_t *ZelCNC::getOrCreateLaserMode(int n)
 {
     QMutexLocker lock(&m_laserModesLock);
-    return &m_laserModes[n];
+    const auto made = m_laserModes.try_emplace(n);
+    laser_cutting_mode_t *mode = &made.first->second;
+    if (made.second) {
+        mode->ModeId = n;
+        lock.unlock();
+        qDebug() << "CREATE Laser Mode//" << n;
+    }
+    return mode;
 }

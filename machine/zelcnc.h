@@ -435,6 +435,99 @@ public:
     // Exhaust control: enabled, and its sections in section order (owned here).
     bool exhaust_enabled = false;
     QList<exhaustcontrol_item_t *> exhaust_sections;
+    // The plasma supply's link runs over the PC's serial port (true) or the controller.
+    bool plasma_host_to_ht = false;
+    void setHost2HT(bool onHost) { plasma_host_to_ht = onHost; }
+    // The laser controller: the selected cutting mode; the power ramp over the feed (feeds in
+    // machine units per minute, powers in percent of full PWM); the output numbers of the
+    // laser-on, gas, beam, air, oxygen and nitrogen signals; the analogue channels and
+    // pressure-to-channel ratios of the three gases; the DAC and PWM channels; die-board mode
+    // (the modes come from G-variables 12000 to 12159); the laser head's initial height
+    // (machine units) and reference, height-control channel (the controller channel is this
+    // plus 16), probing speed, gains, speed and acceleration.
+    int laser_mode = 0;
+    int laser_speed_min = 0;
+    int laser_speed_max = 0;
+    int laser_pwm_min = 0;
+    int laser_pwm_max = 0;
+    int laser_out_on = 0;
+    int laser_out_gas1 = 0;
+    int laser_out_gas2 = 0;
+    int laser_out_beam = 0;
+    int laser_out_air = 0;
+    int laser_out_o2 = 0;
+    int laser_out_n2 = 0;
+    int laser_channel_air = 0;
+    int laser_channel_o2 = 0;
+    int laser_channel_n2 = 0;
+    SharedValue<double> laser_ratio_air{1.0};
+    SharedValue<double> laser_ratio_o2{1.0};
+    SharedValue<double> laser_ratio_n2{1.0};
+    bool laser_enabled = false;
+    int laser_dac_channel = 0;
+    int laser_pwm_channel = 0;
+    SharedValue<int> laser_die_board{0};
+    SharedValue<double> laser_initial_height{0.0};
+    double laser_initial_ref = 0;
+    int laser_hc_channel = 0;
+    int laser_probing_speed = 0;
+    int laser_hc_kp_plus = 0;
+    int laser_hc_kp_minus = 0;
+    int laser_hc_ki_plus = 0;
+    int laser_hc_ki_minus = 0;
+    int laser_hc_speed = 0;
+    int laser_hc_acceleration = 0;
+    double airRatio() const override { return laser_ratio_air; }
+    double oxygenRatio() const override { return laser_ratio_o2; }
+    double nitrogenRatio() const override { return laser_ratio_n2; }
+    int laserDieBoard() const override { return laser_die_board; }
+    double laserInitialHeight() const override { return laser_initial_height; }
+    // Die-board G-variable n (12000 to 12159) into laser mode n mod 20, made when missing, as
+    // parameter (n - 12000) / 20: cut power, speed, Y speed, cut height, Y cut height, cut
+    // frequency, cut duty (whole numbers truncated), third pierce time. Other numbers do nothing.
+    virtual void setLaserDieBoardParameter(int n, double value);
+    // The lathe: X as a diameter, the threading infeed mode and acceleration multiplier, the
+    // T word's format, the spindle limit (rpm) and mode of constant surface speed.
+    SharedValue<bool> lathe_x_diameter{false};
+    SharedValue<int> lathe_infeed{0};
+    SharedValue<double> lathe_thread_acc_multiplier{1.0};
+    int lathe_t_format = 1;
+    SharedValue<double> lathe_g96_max_speed{0.0};
+    SharedValue<int> lathe_g96_mode{0};
+    bool latheXDiameter() const override { return lathe_x_diameter; }
+    int latheInfeed() const override { return lathe_infeed; }
+    double threadAccMultiplier() const override { return lathe_thread_acc_multiplier; }
+    double g96MaxSpeed() const override { return lathe_g96_max_speed; }
+    int g96Mode() const override { return lathe_g96_mode; }
+    // The tangential knife: the C position after homing (degrees), the second lift angle
+    // (radians), the glass variant, and the knife codes of G-code supported and forced.
+    double knife_home_angle = 0;
+    double knife_min_angle2 = 0;
+    int knife_glass = 0;
+    SharedValue<bool> knife_gcode_support{false};
+    SharedValue<bool> knife_gcode_forced{false};
+    bool knifeGcodeSupport() const override { return knife_gcode_support; }
+    // The parser forces the knife codes only where they are supported.
+    bool knifeGcodeForced() const override { return knife_gcode_support && knife_gcode_forced; }
+    // The smallest match value the camera's marker matcher accepts.
+    int camera_min_ref = 0;
+    // The factor the spindle speed conversions apply on request.
+    double spindle_speed_factor = 1.0;
+    // The 3D printer's M-code lists and thermistor charts: list or chart 1 or 2; the chart's
+    // value at `degrees` by linear interpolation (0 beyond its last point or without points).
+    QVector<int> printer3dMList(int which) const override;
+    double getInterpolation(int which, double degrees) const override;
+    static double getInterpolation(const QVector<point_2d_t> *chart, double x);
+
+private:
+    // The steps of the height-control reader.
+    int thcBoardVariable();
+    void thcControllers();
+    void thcLowSpeedEvent();
+    void thcKerfDetection();
+    void thcRegulator();
+
+public:
     gcodes_option_t gcodes_option;
     // The modification time of the job file when it was last loaded.
     QDateTime jobFileTime() const { return m_jobFileTime; }
@@ -2008,11 +2101,6 @@ public:
     int row_col_columns = 0;
     int row_col_rows = 0;
     int row_col_auto_refresh = 0;
-    // TEMPORARY until the lathe settings members arrive with the lathe group reader: the lathe
-    // X coordinate shown as a diameter, the format of the lathe T word.
-    SharedValue<bool> lathe_x_diameter{false};
-    int lathe_t_format = 1;
-    // END TEMPORARY
     // Gives a display item its identifier from the rest of its name after "display-" and its
     // attributes, through the installed views; a debug line without them.
     virtual void parseDisplayItemID(const QString &id, KXmlItem *item);
@@ -2427,7 +2515,6 @@ public:
     virtual void laserDisableRAMP();
     virtual void laserEnableRAMP();
     virtual void reloadLaserPresetTab(int preset);
-    virtual void setLaserDieBoardParameter(int n, double value);
     virtual void setMotionOverspeedWJ(double value);
     virtual void waterJetSlowMode(double value);
     virtual void cameraTakeShot(int n);

@@ -544,11 +544,6 @@ void ZelCNC::reloadLaserPresetTab(int preset)
     qDebug() << "ZelCNC::reloadLaserPresetTab" << preset;
 }
 
-void ZelCNC::setLaserDieBoardParameter(int n, double value)
-{
-    qDebug() << "ZelCNC::setLaserDieBoardParameter" << n << value;
-}
-
 void ZelCNC::setMotionOverspeedWJ(double value)
 {
     qDebug() << "ZelCNC::setMotionOverspeedWJ" << value;

@@ -77,18 +77,3 @@ void ZelCNC::runSettingsReader(const char *name, void (ZelCNC::*reader)())
     (this->*reader)();
 }
 
-void ZelCNC::lasersettings_init() {}
-void ZelCNC::tabplasma_init() {}
-void ZelCNC::tabgascutting_init() {}
-void ZelCNC::tabcutcharts_init() {}
-void ZelCNC::tabthc_init() {}
-void ZelCNC::tablathe_init() {}
-void ZelCNC::tablaser_init() {}
-void ZelCNC::tabknife_init() {}
-void ZelCNC::tabcamera_init() {}
-void ZelCNC::tabflatbedcorrection_init() {}
-void ZelCNC::tabheightmap_init() {}
-void ZelCNC::tab3dprinter_init() {}
-void ZelCNC::tabrim2laser_init() {}
-void ZelCNC::tabexhaustcontrol_init() {}
-void ZelCNC::tabgearcutting_init() {}

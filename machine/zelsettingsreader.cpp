@@ -82,6 +82,15 @@ bool ZelSettingsReader::cStyle(const QString &text, quint32 &out)
     return ok;
 }
 
+bool ZelSettingsReader::autoBase(const QString &text, int &out)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 0);
+    if (ok)
+        out = n;
+    return ok;
+}
+
 bool ZelSettingsReader::real(const QString &text, double &out)
 {
     bool ok = false;

@@ -56,6 +56,9 @@ public:
     // "0x" hexadecimal, a leading "0" octal, else decimal; 32-bit unsigned. False, with `out`
     // untouched, when the text is not such a number.
     static bool cStyle(const QString &text, quint32 &out);
+    // The same prefixes, 32-bit signed. False, with `out` untouched, when the text is not such
+    // a number.
+    static bool autoBase(const QString &text, int &out);
     // A finite real number. False, with `out` untouched, otherwise.
     static bool real(const QString &text, double &out);
     // The parts of a ";"-separated list: the keep-empty form keeps empty parts, so that

@@ -1,0 +1,287 @@
+#include <machine/latin1literal.h>
+#include <machine/zelcnc.h>
+#include <machine/zelsettingsreader.h>
+
+#include <core/kxmlitem.h>
+
+#include <QDebug>
+#include <QtAlgorithms>
+
+// The readers of the cutting-technology pages: the plasma power supply, oxy-fuel cutting, the
+// cut-chart store, the torch height control and the exhaust sections.
+
+using R = ZelSettingsReader;
+
+// The attribute as it stands, or `empty` when it is empty or absent.
+static QString attributeOr(const KXmlItem *item, const QString &name, const char *empty)
+{
+    const QString text = item->attribute(name);
+    return text.isEmpty() ? QString::fromLatin1(empty) : text;
+}
+
+void ZelCNC::tabplasma_init()
+{
+    R reader(*this);
+    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-plasma-cutting-cfg"))) {
+        auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+        plasma_control = R::decimalAttribute(item, "control", 0);
+        setHost2HT(R::yesFlag(attribute("host-to-ht")));
+        R::real(attribute("dac-ratio"), plasma_dac_ratio);
+        R::real(attribute("pwm-ratio"), plasma_pwm_ratio);
+        R::real(attributeOr(item, QStringLiteral("modbus-ratio"), "1.0"), plasma_modbus_ratio);
+        R::autoBase(attributeOr(item, QStringLiteral("modbus-address"), "0x25"),
+                    plasma_modbus_address);
+        R::autoBase(attributeOr(item, QStringLiteral("modbus-register"), "0x914"),
+                    plasma_modbus_register);
+        plasma_modbus_on = R::decimalAttribute(item, "modbus-on", 1);
+        plasma_modbus_off = R::decimalAttribute(item, "modbus-off", 1);
+        R::decimal(attribute("modbus-connected-to"), plasma_modbus_device);
+    }
+    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-gvariable-7156"))) {
+        const int current = R::rounded(item->Value);
+        setPlasmaProcessCurrent(current);
+        plasma_process_current = current;
+    }
+    reader.readRounded(QStringLiteral("cnc-trc-algorithm"), m_trcAlgorithm);
+}
+
+void ZelCNC::tabgascutting_init()
+{
+    const KXmlItem *item = getItem(QStringLiteral("cnc-gas-cutting-cfg"));
+    xml_cfg.break_heating_var = item ? R::decimalAttribute(item, "var-break-heating", 15) : 15;
+}
+
+void ZelCNC::tabcutcharts_init()
+{
+    R reader(*this);
+    KCutchartsBase *store = cutcharts();
+    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-ui-cfg"))) {
+        auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+        if (store) {
+            store->config().load_torch_images = R::yesFlag(attribute("torch_image_load"));
+            store->config().delete_process_allowed = R::yesFlag(attribute("delete_cut_process"));
+        }
+        absoluteCutchartsPath(attribute("db_filename"));
+        loadPlasmaCutcharts();
+        if (store) {
+            cutcharts_cfg_t &cfg = store->config();
+            cfg.xml_import_file = attributeOr(item, QStringLiteral("import_filename"), "cc.xml");
+            cfg.csv_import_file = attributeOr(item, QStringLiteral("csv_filename"), "cc.csv");
+            cfg.torch_image_height = 150;
+            R::autoBase(attribute("image_height"), cfg.torch_image_height);
+            cfg.torch_background = R::decimalAttribute(item, "torch_widget_bg", 0);
+        }
+    }
+    const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-cfg"));
+    if (!item || !store)
+        return;
+    auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+    cutcharts_cfg_t &cfg = store->config();
+    cfg.vendor = attribute("vendor");
+    cfg.process = attribute("process");
+    cfg.torch = attribute("torch");
+    cfg.technology = attribute("technology");
+    cfg.revision = attribute("revision");
+    cfg.filter_process = R::yesFlag(attribute("filter-process"));
+    cfg.filter_material = R::yesFlag(attribute("filter-material"));
+    cfg.filter_thickness = R::yesFlag(attribute("filter-thickness"));
+    cfg.filter_current = R::yesFlag(attribute("filter-current"));
+    cfg.filter_gases = R::yesFlag(attribute("filter-gases"));
+    cfg.filter_nozzle = R::yesFlag(attribute("filter-nozzle"));
+}
+
+// The first controller's kind from board variable 0xa2 (0 leaves it to the "control"
+// attribute, 16 to 24 a channel); the variable's value, 16 without its item.
+int ZelCNC::thcBoardVariable()
+{
+    R reader(*this);
+    const KXmlItem *item =
+        reader.item(QStringLiteral("cnc-set-variable-0xa2"), QStringLiteral("cnc-variable-0xa2"));
+    if (!item)
+        return 16;
+    const int a = R::rounded(item->Value);
+    if (a == 0) {
+        thc_control[0] = item->attribute(QStringLiteral("control")) == "pulse-dir"_l1 ? 2 : 1;
+    } else {
+        if (a < 16 || a > 24)
+            qDebug() << "cnc-variable-0xa2: Wrong Value:" << a;
+        thc_control[0] = 0;
+    }
+    return a;
+}
+
+void ZelCNC::thcControllers()
+{
+    thc_count = 1;
+    thc_dc_control = 0;
+    thc_axis_plus0 = 0;
+    thc_axis_plus1 = 0;
+    const KXmlItem *item = getItem(QStringLiteral("cnc-height-control-config"));
+    if (!item)
+        return;
+    thc_dc_control = R::decimalAttribute(item, "dc_control", 0);
+    thc_axis_plus0 = R::decimalAttribute(item, "axis-plus0", 0);
+    thc_axis_plus1 = R::decimalAttribute(item, "axis-plus1", 0);
+    thc_count = R::decimalAttribute(item, "thc_count", 1);
+    const bool pulseDir = item->attribute(QStringLiteral("control")) == "pulse-dir"_l1;
+    for (int i = 0; i < 4; ++i) {
+        const int channel = R::decimalAttribute(item, qPrintable(QStringLiteral("thc%1").arg(i)), 0);
+        thc_channel[size_t(i)] = channel;
+        thc_control[size_t(i)] = channel != 0 ? 0 : (pulseDir ? 2 : 1);
+    }
+}
+
+void ZelCNC::thcLowSpeedEvent()
+{
+    R reader(*this);
+    const KXmlItem *item = nullptr;
+    for (const char *name : {"thc-low-speed", "thc-hi-lo-speed-percentage",
+                             "event-manager-lowspeed-percentage"}) {
+        if ((item = reader.item(QLatin1String(name))))
+            break;
+    }
+    if (!item)
+        return;
+    const double percent = item->Value;
+    thc_low_speed_percent = percent;
+    setGVariable(9795, percent);
+    thc_low_speed_enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
+    R::autoBase(item->attribute(QStringLiteral("port")), thc_low_speed_port);
+    const double radius = R::realAttribute(item, "radius", 0.0);
+    thc_low_speed_radius = radius;
+    setGVariable(9796, radius);
+}
+
+void ZelCNC::thcKerfDetection()
+{
+    const QString name = QStringLiteral("thc-kerf-detection");
+    if (const KXmlItem *item = getItem(name)) {
+        double x = 0;
+        if (R::real(item->attribute(QStringLiteral("ref")), x))
+            setGVariable(7594, x);
+        if (R::real(item->attribute(QStringLiteral("diff")), x))
+            setGVariable(7595, x);
+        return;
+    }
+    thc_kerf_ref = 300;
+    thc_kerf_diff = 300;
+    if (KXmlItem *item = addItem(name, 0.0)) {
+        item->setAttribute(QStringLiteral("ref"), 300);
+        item->setAttribute(QStringLiteral("diff"), 300);
+    }
+}
+
+void ZelCNC::thcRegulator()
+{
+    R reader(*this);
+    const KXmlItem *deadZone = reader.item(QStringLiteral("thc-pid-dead-zone"));
+    thc_dead_zone = deadZone ? qBound(0, R::rounded(deadZone->Value), 20) : 3;
+
+    // With "pid_sync" (the default) the downward gains follow the upward ones.
+    int p = 0;
+    int sync = 1;
+    thc_p_pos = 0;
+    if (const KXmlItem *item = reader.item(QStringLiteral("thc-pid-proportional-pos"))) {
+        p = R::rounded(item->Value);
+        thc_p_pos = p;
+        sync = R::decimalAttribute(item, "pid_sync", 1);
+        if (sync == 0)
+            reader.readRounded(QStringLiteral("thc-pid-proportional-neg"), p);
+    }
+    thc_p_neg = p;
+    int q = 0;
+    reader.readRounded(QStringLiteral("thc-pid-integral-pos"), q);
+    thc_i_pos = q;
+    if (sync == 0)
+        reader.readRounded(QStringLiteral("thc-pid-integral-neg"), q);
+    thc_i_neg = q;
+
+    if (const KXmlItem *item = reader.item(QStringLiteral("thc-turn-on-delay"))) {
+        thc_on_delay = item->Value;
+        thc_restart_delay = 0;
+        R::real(item->attribute(QStringLiteral("restart")).simplified(), thc_restart_delay);
+    } else {
+        thc_on_delay = 0;
+        thc_restart_delay = 0;
+    }
+}
+
+void ZelCNC::tabthc_init()
+{
+    R reader(*this);
+    const int a = thcBoardVariable();
+    thcControllers();
+
+    const QString regulatorName = QStringLiteral("cnc-gvariable-7024");
+    KXmlItem *regulator = getItem(regulatorName);
+    if (!regulator)
+        regulator = addItem(regulatorName, 100.0);
+    if (regulator) {
+        regulator->setAttribute(QStringLiteral("min"), 10);
+        regulator->setAttribute(QStringLiteral("max"), 1000);
+        setGVariable(7024, regulator->Value);
+        thc_based_on = R::decimalAttribute(regulator, "based-on", 0);
+    }
+
+    const KXmlItem *kv = reader.item(QStringLiteral("thc-arc-voltage-Kv"));
+    thc_arc_voltage_kv = kv ? kv->Value : 0.0732;
+
+    // The arc voltage references of the controllers not in use are cleared.
+    for (int i = 3; i >= 0 && i >= thc_count; --i)
+        setGVariable(7574 + 5 * i, 0);
+
+    if (const KXmlItem *item = getPItem(QStringLiteral("plc-var-thc-enabled")))
+        m_thcEnabled = R::rounded(item->Value);
+    else if (const KXmlItem *item = reader.item(QStringLiteral("cnc-gvariable-5702")))
+        m_thcEnabled = R::rounded(item->Value);
+    else
+        m_thcEnabled = 0;
+
+    int speed = 0;
+    if (reader.readRounded(QStringLiteral("cnc-height-control-speed"), speed)) {
+        thc_speed = speed;
+        setGVariable(9797, speed);
+    }
+    int n = 0;
+    if (reader.readRounded(QStringLiteral("cnc-height-control-accel-ratio"), n))
+        thc_accel_ratio = n;
+    reader.readRounded(QStringLiteral("cnc-height-control-jog-accepted"), thc_jog_accepted);
+
+    thcLowSpeedEvent();
+    if (a == 0) {
+        if (const KXmlItem *item = reader.item(QStringLiteral("thc-arc-voltage-ref")))
+            setGVariable(7011, item->Value);
+    }
+    thcKerfDetection();
+    thcRegulator();
+
+    double x = 0;
+    if (reader.readValue(QStringLiteral("thc-time-pre-off"), x))
+        xml_cfg.thc_time_pre_off = x;
+    reader.readValue(QStringLiteral("cutting-time-pre-off"), xml_cfg.cutting_time_pre_off);
+}
+
+void ZelCNC::tabexhaustcontrol_init()
+{
+    int n = 16;
+    if (const KXmlItem *counter = getItem(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
+        n = R::rounded(counter->Value);
+        exhaust_enabled = R::yesFlag(counter->attribute(QStringLiteral("enabled")));
+    }
+    qDeleteAll(exhaust_sections);
+    exhaust_sections.clear();
+    for (int k = 0; k < n; ++k) {
+        const KXmlItem *item =
+            getItem(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
+        if (!item)
+            continue;
+        auto *section = new exhaustcontrol_item_t;
+        section->section_axis = R::decimalAttribute(item, "axis", 0);
+        section->section_output = R::decimalAttribute(item, "output", 0);
+        // The range limits are whole numbers.
+        section->section_min = R::decimalAttribute(item, "min", 0);
+        section->section_max = R::decimalAttribute(item, "max", 0);
+        section->section_inversion = R::yesFlag(item->attribute(QStringLiteral("inversion")));
+        exhaust_sections.append(section);
+    }
+}

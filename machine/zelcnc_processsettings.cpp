@@ -1,0 +1,225 @@
+#include <machine/zelcnc.h>
+#include <machine/zelsettingsreader.h>
+
+#include <core/getformat.h>
+#include <core/kxmlitem.h>
+
+#include <cmath>
+
+// The readers of the further machine kinds and processes: tangential knife, camera, height
+// map, gear cutter, lathe, flatbed correction and 3D printer; and what the NC parser reads of
+// the lathe and the 3D printer.
+
+using R = ZelSettingsReader;
+
+// The knife's turn angles are set in degrees.
+static double radians(double degrees)
+{
+    return degrees * M_PI / 180.0;
+}
+
+void ZelCNC::tabknife_init()
+{
+    R reader(*this);
+    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-tangent-knife-enable"))) {
+        knife_enabled = R::flag(item->Value);
+        knife_glass = R::oneFlag(item->attribute(QStringLiteral("glass"))) ? 1 : 0;
+        knife_gcode_support = R::yesFlag(item->attribute(QStringLiteral("gcode-support")));
+        knife_gcode_forced = R::yesFlag(item->attribute(QStringLiteral("gcode-forced")));
+    }
+    setVariable(7005, knife_enabled ? 1 : 0);
+    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-tangent-knife-min-angle"))) {
+        knife_min_angle = knife_min_angle2 = radians(item->Value);
+        double min2 = 0;
+        if (R::real(item->attribute(QStringLiteral("min2")), min2))
+            knife_min_angle2 = radians(min2);
+    }
+    reader.readValue(QStringLiteral("cnc-gvariable-5456"), knife_home_angle);
+    reader.readRounded(QStringLiteral("cnc-tangent-knife-z-programming"), knife_z_programming);
+}
+
+void ZelCNC::tabcamera_init()
+{
+    const KXmlItem *item = getItem(QStringLiteral("cnc-camera-interface"));
+    if (!item)
+        return;
+    auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+    R::real(attribute("pixel2len-x"), camera_settings.pixel2len_x);
+    R::real(attribute("pixel2len-y"), camera_settings.pixel2len_y);
+    R::decimal(attribute("min-ref"), camera_min_ref);
+    // The correction of a 4:3 sensor, as the camera code has always applied it.
+    camera_settings.sensor_correction = R::yesFlag(attribute("sensor-correction")) ? 1.33333333
+                                                                                    : 1.0;
+}
+
+void ZelCNC::tabheightmap_init()
+{
+    if (const KXmlItem *item = getItem(QStringLiteral("cnc-height-map"))) {
+        heightMap.axes = item->attribute(QStringLiteral("axes")).simplified();
+        heightMap.fileName = item->attribute(QStringLiteral("filename")).simplified();
+        heightMap.numberFormat = getFormat(item);
+        heightMap.header = item->attribute(QStringLiteral("header"));
+        heightMap.clearPoints();
+        heightMap.refreshView = true;
+    }
+    tabgearcutting_init();
+}
+
+void ZelCNC::tabgearcutting_init()
+{
+    const KXmlItem *item = getItem(QStringLiteral("cnc-gear-cutter-cfg"));
+    if (!item) {
+        gear_encoder = 7;
+        gear_l_ratio = 0;
+        gear_r_ratio = 0;
+        gear_sync_filter = 32.0;
+        return;
+    }
+    gear_sync_filter = R::decimalAttribute(item, "sync-filter", 32);
+    gear_encoder = R::decimalAttribute(item, "encoder", 7);
+    gear_l_ratio = R::realAttribute(item, "l-ratio", 1.0);
+    gear_r_ratio = R::realAttribute(item, "r-ratio", 1.0);
+}
+
+void ZelCNC::tablathe_init()
+{
+    R reader(*this);
+    reader.readValue(QStringLiteral("cnc-gvariable-5716"), spindle_speed_factor);
+    KXmlItem *item = getItem(QStringLiteral("cnc-lathe-config"));
+    if (!item)
+        return;
+    auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+
+    QVector<int> tools;
+    for (const QString &part : R::keepEmptyList(attribute("tools"))) {
+        int tool = 0;
+        if (R::decimal(part, tool))
+            tools.append(tool);
+    }
+    int multiplier = 0;
+    const QString acc = attribute("thread-acc-multiplier");
+    if (!acc.isEmpty() && R::decimal(acc, multiplier)) {
+        lathe_thread_acc_multiplier = multiplier;
+    } else {
+        item->setAttribute(QStringLiteral("thread-acc-multiplier"), QStringLiteral("1"));
+        markItemChanged(item);
+        lathe_thread_acc_multiplier = 1.0;
+    }
+    int n = 0;
+    if (R::decimal(attribute("g96-max-speed"), n))
+        lathe_g96_max_speed = n;
+    if (R::decimal(attribute("g96-mode"), n))
+        lathe_g96_mode = n;
+    lathe_x_diameter = R::yesFlag(attribute("x-diameter"));
+    lathe_infeed = R::decimalAttribute(item, "infeed", 0);
+    R::decimal(attribute("t-format"), lathe_t_format);
+
+    const KXmlItem *profile = getItem(QStringLiteral("cnc-profile"));
+    if (profile && profile->TextValue.toLower() == QLatin1String("lathe"))
+        tools_config_list = tools;
+}
+
+void ZelCNC::tabflatbedcorrection_init()
+{
+    KFlatbedCorrectionBase *correction = flatbedCorrection();
+    if (!correction)
+        return;
+    flatbed_correction_cfg_t &cfg = correction->config();
+    if (const KXmlItem *item = getItem(QStringLiteral("cnc-flatbed-correction-enabled"))) {
+        cfg.enabled = R::flag(item->Value);
+        cfg.reference_z = 0;
+        R::real(item->attribute(QStringLiteral("ref-z")).simplified(), cfg.reference_z);
+    }
+    cfg.points.clear();
+    // A coordinate a point does not give is taken from the point before it.
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    for (int k = 0; k < 300; ++k) {
+        const KXmlItem *item =
+            getItem(R::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
+        if (!item)
+            continue;
+        R::real(item->attribute(QStringLiteral("x")).simplified(), x);
+        R::real(item->attribute(QStringLiteral("y")).simplified(), y);
+        R::real(item->attribute(QStringLiteral("z")).simplified(), z);
+        cfg.points.append(X3Point(x, y, z));
+    }
+}
+
+// The points of a thermistor chart "t;v#t;v...": parts of any other shape are skipped.
+static QVector<point_2d_t> thermistorChart(const QString &text)
+{
+    QVector<point_2d_t> chart;
+    for (const QString &part : text.split(QLatin1Char('#'), Qt::KeepEmptyParts)) {
+        const QStringList fields = R::keepEmptyList(part);
+        point_2d_t point;
+        if (fields.size() == 2 && R::real(fields.at(0), point.x) && R::real(fields.at(1), point.y))
+            chart.append(point);
+    }
+    return chart;
+}
+
+// The M numbers of "M3;M5...": parts that do not begin with "M" or are no number are skipped.
+static QVector<int> mCodeList(const QString &text)
+{
+    QVector<int> codes;
+    for (QString part : R::keepEmptyList(text.simplified())) {
+        if (!part.startsWith(QLatin1Char('M')))
+            continue;
+        int code = 0;
+        if (R::decimal(part.remove(QLatin1Char('M')), code))
+            codes.append(code);
+    }
+    return codes;
+}
+
+void ZelCNC::tab3dprinter_init()
+{
+    const KXmlItem *item = getItem(QStringLiteral("cnc-3dprint-cfg"));
+    if (!item)
+        return;
+    auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+    printer3d_cfg.printer_enabled = R::yesFlag(attribute("enabled"));
+    printer3d_cfg.ntc1_table = thermistorChart(attribute("NTC1"));
+    printer3d_cfg.ntc2_table = thermistorChart(attribute("NTC2"));
+    printer3d_cfg.mlist1 = mCodeList(attribute("Mlist1"));
+    printer3d_cfg.mlist2 = mCodeList(attribute("Mlist2"));
+}
+
+QVector<int> ZelCNC::printer3dMList(int which) const
+{
+    if (which == 1)
+        return printer3d_cfg.mlist1;
+    if (which == 2)
+        return printer3d_cfg.mlist2;
+    return QVector<int>();
+}
+
+double ZelCNC::getInterpolation(int which, double degrees) const
+{
+    if (which == 1)
+        return getInterpolation(&printer3d_cfg.ntc1_table, degrees);
+    if (which == 2)
+        return getInterpolation(&printer3d_cfg.ntc2_table, degrees);
+    return getInterpolation(nullptr, degrees);
+}
+
+double ZelCNC::getInterpolation(const QVector<point_2d_t> *chart, double x)
+{
+    if (!chart)
+        return 0.0;
+    for (int i = 0; i < chart->size(); ++i) {
+        const point_2d_t &point = chart->at(i);
+        if (x > point.x)
+            continue;
+        if (i == 0)
+            return point.y;
+        const point_2d_t &previous = chart->at(i - 1);
+        const double dx = point.x - previous.x;
+        if (std::fabs(dx) <= 1e-9)
+            return point.y;
+        return previous.y + (x - previous.x) * (point.y - previous.y) / dx;
+    }
+    return 0.0;
+}
