@@ -1,8 +1,8 @@
 #include "quietviews.h"
 
 #include <core/kglobal.h>
-#include <machine/zelcnc.h>
 #include <machine/interface_state_t.h>
+#include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
@@ -36,8 +36,8 @@ private slots:
     void tabCfgFlags();
     void tabRests();
     void displayDimensions();
+    void rowColumnNesting_data();
     void rowColumnNesting();
-    void rowColumnNestingKeepsUnreadable();
 };
 
 namespace
@@ -362,42 +362,44 @@ void TstZelCNCInterfaceItems::displayDimensions()
     QCOMPARE(cnc.display_dimension_angular, 2);
 }
 
-void TstZelCNCInterfaceItems::rowColumnNesting()
+void TstZelCNCInterfaceItems::rowColumnNesting_data()
 {
-    ZelCNC cnc;
-    KXmlItem item;
-    setItemAttributes(item, {"name=row-n-column-nesting", "distance-x=-3.5", "distance-y=12.7",
-                             "ncolumns=7", "nrows=250", "auto-refresh=yes"});
-    QVERIFY(apply(cnc, item, 0));
-    QCOMPARE(cnc.row_col_distance_x, 0.0f);
-    QCOMPARE(cnc.row_col_distance_y, 12.7f);
-    QCOMPARE(cnc.row_col_columns, 7);
-    QCOMPARE(cnc.row_col_rows, 100);
-    QCOMPARE(cnc.row_col_auto_refresh, 1);
-    QCOMPARE(item.attribute("distance-x"), QString("0"));
-    QCOMPARE(item.attribute("distance-y"), QString("12"));
-    QCOMPARE(item.attribute("ncolumns"), QString("7"));
-    QCOMPARE(item.attribute("nrows"), QString("100"));
+    QTest::addColumn<QStringList>("attributes");
+    // Distances x and y, columns, rows and auto refresh after the item; before it they are
+    // 4, 6, 9, 5 and 1.
+    QTest::addColumn<QVector<double>>("members");
+    // distance-x, distance-y, ncolumns and nrows as written back.
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("limited") << QStringList{"distance-x=-3.5", "distance-y=12.7", "ncolumns=7",
+                                            "nrows=250", "auto-refresh=yes"}
+                             << QVector<double>{0.0, double(12.7f), 7, 100, 1}
+                             << QStringList{"0", "12", "7", "100"};
+    QTest::newRow("unreadable") << QStringList{"distance-x=far", "ncolumns=-4", "nrows=many"}
+                                << QVector<double>{4, 6, 0, 5, 0}
+                                << QStringList{"0", "0", "0", "0"};
 }
 
-void TstZelCNCInterfaceItems::rowColumnNestingKeepsUnreadable()
+void TstZelCNCInterfaceItems::rowColumnNesting()
 {
+    QFETCH(QStringList, attributes);
+    QFETCH(QVector<double>, members);
+    QFETCH(QStringList, written);
     ZelCNC cnc;
     cnc.row_col_distance_x = 4.0f;
+    cnc.row_col_distance_y = 6.0f;
     cnc.row_col_columns = 9;
     cnc.row_col_rows = 5;
+    cnc.row_col_auto_refresh = 1;
     KXmlItem item;
-    setItemAttributes(item,
-                      {"name=row-n-column-nesting", "distance-x=far", "ncolumns=-4", "nrows=many"});
+    setItemAttributes(item, QStringList{"name=row-n-column-nesting"} + attributes);
     QVERIFY(apply(cnc, item, 0));
-    QCOMPARE(cnc.row_col_distance_x, 4.0f);
-    QCOMPARE(cnc.row_col_columns, 0);
-    QCOMPARE(cnc.row_col_rows, 5);
-    QCOMPARE(cnc.row_col_auto_refresh, 0);
-    QCOMPARE(item.attribute("distance-x"), QString("0"));
-    QCOMPARE(item.attribute("distance-y"), QString("0"));
-    QCOMPARE(item.attribute("ncolumns"), QString("0"));
-    QCOMPARE(item.attribute("nrows"), QString("0"));
+    const QVector<double> got{cnc.row_col_distance_x, cnc.row_col_distance_y,
+                              double(cnc.row_col_columns), double(cnc.row_col_rows),
+                              double(cnc.row_col_auto_refresh)};
+    QCOMPARE(got, members);
+    const QStringList back{item.attribute("distance-x"), item.attribute("distance-y"),
+                           item.attribute("ncolumns"), item.attribute("nrows")};
+    QCOMPARE(back, written);
 }
 
 ZEL_TEST(TstZelCNCInterfaceItems)
