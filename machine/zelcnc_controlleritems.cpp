@@ -8,6 +8,7 @@
 #include <core/numeric.h>
 
 #include <QDebug>
+#include <cmath>
 
 namespace
 {
@@ -114,7 +115,8 @@ void ZelCNC::gvariableItem(KXmlItem *item, const QString &name, double value)
     setGVariable(n, value);
     bool ok = false;
     const float step = item->attribute(QStringLiteral("step")).toFloat(&ok);
-    if (ok)
+    // "inf" and "nan" read as numbers but step nothing.
+    if (ok && std::isfinite(step))
         setVariableStep(n, step);
 }
 

@@ -107,6 +107,9 @@ void TstZelCNCControllerItems::gvariableStep()
     QCOMPARE(cnc.variableStep(7000), 0.5f);
     QVERIFY(cnc.apply("cnc-gvariable-7000", 4, {"step=fine"}));
     QCOMPARE(cnc.variableStep(7000), 0.5f);
+    QVERIFY(cnc.apply("cnc-gvariable-7000", 4, {"step=nan"}));
+    QVERIFY(cnc.apply("cnc-gvariable-7000", 4, {"step=inf"}));
+    QCOMPARE(cnc.variableStep(7000), 0.5f);
     QCOMPARE(cnc.getFVariable(7000), 4.0);
     // An item outside the numbers keeps every step.
     QVERIFY(cnc.apply("cnc-gvariable-16000", 4, {"step=0.25"}));
