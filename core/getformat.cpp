@@ -11,7 +11,7 @@ QString getFormat(const KXmlItem *item)
 QString getFormat(const KXmlItem *item, bool inch)
 {
     static const char *const standard[][3] = {
-        {"%%standard_p0", "%d", "%1.1f"},   {"%%standard_p1", "%1.1f", "%1.3f"},
+        {"%%standard_p0", "%d", "%1.1f"},    {"%%standard_p1", "%1.1f", "%1.3f"},
         {"%%standard_p2", "%1.2f", "%1.3f"}, {"%%standard_p3", "%1.3f", "%1.4f"},
         {"%%standard_p4", "%1.4f", "%1.5f"},
     };

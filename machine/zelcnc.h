@@ -323,7 +323,6 @@ public:
     int angularUnit = 0;
     int defaultAngularUnit() const override { return angularUnit; }
     bool multidevEnabled = false;
-    bool laserCutting = false;
     // The laser cutting modes by number: the parser looks them up, the interpreter creates a
     // missing one empty and changes them in place. A mode stays at its address once made.
     const laser_cutting_mode_t *getLaserMode(int n) override;

@@ -53,7 +53,9 @@ static void readLaserStage(const KXmlItem *item, int s, laser_pierce_cfg &stage)
 // The cut item's mode fields; each is written, 0 or empty when its attribute does not parse.
 static void readLaserCutItem(const KXmlItem *item, laser_cutting_mode_t &mode)
 {
-    auto number = [item](const QString &name) { return R::realAttribute(item, qPrintable(name), 0.0); };
+    auto number = [item](const QString &name) {
+        return R::realAttribute(item, qPrintable(name), 0.0);
+    };
     int *const freqs[] = {&mode.ramp_freq0, &mode.ramp_freq1, &mode.ramp_freq2};
     int *const duties[] = {&mode.ramp_duty0, &mode.ramp_duty1, &mode.ramp_duty2};
     int *const powers[] = {&mode.ramp_power0, &mode.ramp_power1, &mode.ramp_power2};

@@ -267,7 +267,7 @@ void ZelCNC::loadXMLs()
         setGVariable(9800, 1);
         addItem(QStringLiteral("cnc-gvariable-9800"), 1.0);
     }
-    if (laserCutting || machineType() == 4)
+    if (laser_cutting || machineType() == 4)
         jsonCutchartLoad();
 }
 

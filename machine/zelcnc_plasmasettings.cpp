@@ -125,7 +125,8 @@ void ZelCNC::thcControllers()
     thc_count = R::decimalAttribute(item, "thc_count", 1);
     const bool pulseDir = item->attribute(QStringLiteral("control")) == "pulse-dir"_l1;
     for (int i = 0; i < 4; ++i) {
-        const int channel = R::decimalAttribute(item, qPrintable(QStringLiteral("thc%1").arg(i)), 0);
+        const int channel =
+            R::decimalAttribute(item, qPrintable(QStringLiteral("thc%1").arg(i)), 0);
         thc_channel[size_t(i)] = channel;
         thc_control[size_t(i)] = channel != 0 ? 0 : (pulseDir ? 2 : 1);
     }
@@ -135,8 +136,8 @@ void ZelCNC::thcLowSpeedEvent()
 {
     R reader(*this);
     const KXmlItem *item = nullptr;
-    for (const char *name : {"thc-low-speed", "thc-hi-lo-speed-percentage",
-                             "event-manager-lowspeed-percentage"}) {
+    for (const char *name :
+         {"thc-low-speed", "thc-hi-lo-speed-percentage", "event-manager-lowspeed-percentage"}) {
         if ((item = reader.item(QLatin1String(name))))
             break;
     }

@@ -47,9 +47,9 @@ void ZelCNC::tabcamera_init()
     R::real(attribute("pixel2len-x"), camera_settings.pixel2len_x);
     R::real(attribute("pixel2len-y"), camera_settings.pixel2len_y);
     R::decimal(attribute("min-ref"), camera_min_ref);
-    // The correction of a 4:3 sensor, as the camera code has always applied it.
-    camera_settings.sensor_correction = R::yesFlag(attribute("sensor-correction")) ? 1.33333333
-                                                                                    : 1.0;
+    // The correction of a 4:3 sensor, kept as this decimal (not exactly 4/3).
+    camera_settings.sensor_correction =
+        R::yesFlag(attribute("sensor-correction")) ? 1.33333333 : 1.0;
 }
 
 void ZelCNC::tabheightmap_init()

@@ -92,8 +92,7 @@ void TstZelCNCLaserSettings::stagePowerTruncatedOrRounded()
     }
     cnc->lasersettings_init();
     const laser_cutting_mode_t *mode = cnc->getLaserMode(2);
-    const laser_pierce_cfg *stages[] = {&mode->cut, &mode->pierce1, &mode->pierce2,
-                                        &mode->pierce3};
+    const laser_pierce_cfg *stages[] = {&mode->cut, &mode->pierce1, &mode->pierce2, &mode->pierce3};
     for (int s = 0; s < 4; ++s) {
         QCOMPARE(int(stages[s]->power), powers.at(s));
         QCOMPARE(int(stages[s]->duty), powers.at(s));
@@ -106,9 +105,9 @@ void TstZelCNCLaserSettings::stageFields()
 {
     auto cnc = ProcessReaderCore::make();
     const std::initializer_list<std::pair<const char *, const char *>> attributes = {
-        {"height", "1.25"}, {"power", "900"},   {"freq", "5000"}, {"duty", "60"},
-        {"gas-type", "2"},  {"gas-pressure", "0.8"}, {"time", "0.4"}, {"focus", "-1.5"},
-        {"end-focus", "2.5"}};
+        {"height", "1.25"}, {"power", "900"},  {"freq", "5000"},
+        {"duty", "60"},     {"gas-type", "2"}, {"gas-pressure", "0.8"},
+        {"time", "0.4"},    {"focus", "-1.5"}, {"end-focus", "2.5"}};
     cnc->put(stageName(0, "cut"), 0, attributes);
     cnc->put(stageName(0, "pierce1"), 0, attributes);
     laser_cutting_mode_t *mode = cnc->getOrCreateLaserMode(0);
@@ -139,13 +138,13 @@ void TstZelCNCLaserSettings::cutItemFields()
 {
     auto cnc = ProcessReaderCore::make();
     cnc->put(stageName(4, "cut"), 0,
-             {{"dyn-freq0", "100"},  {"dyn-duty0", "10"},  {"dyn-power0", "20"},
-              {"dyn-speed0", "30"},  {"dyn-freq1", "101"}, {"dyn-duty1", "11.5"},
-              {"dyn-power1", "21"},  {"dyn-speed1", "31"}, {"dyn-freq2", "102"},
-              {"dyn-duty2", "12"},   {"dyn-power2", "22"}, {"dyn-speed2", "32"},
-              {"dyn-power3", "99"},  {"dyn-speed3", "98"}, {"pierce-type", "2"},
-              {"speed", "3000"},     {"speed-y", "2500"},  {"cut-heigth-y", "0.9"},
-              {"ramp", "1"},         {"modename", "Steel 2mm"}});
+             {{"dyn-freq0", "100"}, {"dyn-duty0", "10"},      {"dyn-power0", "20"},
+              {"dyn-speed0", "30"}, {"dyn-freq1", "101"},     {"dyn-duty1", "11.5"},
+              {"dyn-power1", "21"}, {"dyn-speed1", "31"},     {"dyn-freq2", "102"},
+              {"dyn-duty2", "12"},  {"dyn-power2", "22"},     {"dyn-speed2", "32"},
+              {"dyn-power3", "99"}, {"dyn-speed3", "98"},     {"pierce-type", "2"},
+              {"speed", "3000"},    {"speed-y", "2500"},      {"cut-heigth-y", "0.9"},
+              {"ramp", "1"},        {"modename", "Steel 2mm"}});
     laser_cutting_mode_t *mode = cnc->getOrCreateLaserMode(4);
     mode->ramp_power3 = 7;
     mode->ramp_speed3 = 8;
@@ -207,16 +206,16 @@ void TstZelCNCLaserSettings::controller()
 {
     auto cnc = ProcessReaderCore::make();
     cnc->put("cnc-laser-control-config", 0,
-             {{"speed-min", " 120 "},    {"laser-cutting", "yes"}, {"speed-max", "6000"},
-              {"pwm-min", "10"},         {"pwm-max", "90"},        {"enabled", "yes"},
-              {"laser-on", "1"},         {"laser-beam", "2"},      {"laser-gas1", "3"},
-              {"laser-gas2", "4"},       {"laser-air", "5"},       {"laser-o2", "6"},
-              {"laser-n2", "7"},         {"channel-air", "1"},     {"channel-o2", "2"},
-              {"channel-n2", "3"},       {"ratio-air", "0.5"},     {"ratio-o2", "0.25"},
-              {"ratio-n2", "2"},         {"channel", "2"},         {"channel-dac", "3"},
-              {"hc-channel", "1"},       {"initial-height", "1.5"}, {"initial-ref", "300"},
-              {"max-position", "10"},    {"min-position", "-10"},  {"focus-speed", "800"},
-              {"atime", "0.05"},         {"default-die-mode", "4"}});
+             {{"speed-min", " 120 "}, {"laser-cutting", "yes"},  {"speed-max", "6000"},
+              {"pwm-min", "10"},      {"pwm-max", "90"},         {"enabled", "yes"},
+              {"laser-on", "1"},      {"laser-beam", "2"},       {"laser-gas1", "3"},
+              {"laser-gas2", "4"},    {"laser-air", "5"},        {"laser-o2", "6"},
+              {"laser-n2", "7"},      {"channel-air", "1"},      {"channel-o2", "2"},
+              {"channel-n2", "3"},    {"ratio-air", "0.5"},      {"ratio-o2", "0.25"},
+              {"ratio-n2", "2"},      {"channel", "2"},          {"channel-dac", "3"},
+              {"hc-channel", "1"},    {"initial-height", "1.5"}, {"initial-ref", "300"},
+              {"max-position", "10"}, {"min-position", "-10"},   {"focus-speed", "800"},
+              {"atime", "0.05"},      {"default-die-mode", "4"}});
     LogCapture log;
     cnc->tablaser_init();
     QCOMPARE(cnc->laser_speed_min, 120);
@@ -225,10 +224,10 @@ void TstZelCNCLaserSettings::controller()
     QCOMPARE(cnc->laser_pwm_min, 10);
     QCOMPARE(cnc->laser_pwm_max, 90);
     QVERIFY(cnc->laser_enabled);
-    QCOMPARE((QList<int>{cnc->laser_out_on, cnc->laser_out_beam, cnc->laser_out_gas1,
-                         cnc->laser_out_gas2, cnc->laser_out_air, cnc->laser_out_o2,
-                         cnc->laser_out_n2}),
-             (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(
+        (QList<int>{cnc->laser_out_on, cnc->laser_out_beam, cnc->laser_out_gas1,
+                    cnc->laser_out_gas2, cnc->laser_out_air, cnc->laser_out_o2, cnc->laser_out_n2}),
+        (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE((QList<int>{cnc->laser_channel_air, cnc->laser_channel_o2, cnc->laser_channel_n2}),
              (QList<int>{1, 2, 3}));
     QCOMPARE(cnc->laser_pwm_channel, 2);
@@ -302,14 +301,22 @@ void TstZelCNCLaserSettings::headGains_data()
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("expected");
-    QTest::newRow("probing 499.9") << "probing-speed" << "499.9" << 499;
-    QTest::newRow("probing -7.9") << "probing-speed" << "-7.9" << -7;
-    QTest::newRow("kp plus 59.5") << "hc-kp-plus" << "59.5" << 60;
-    QTest::newRow("kp minus 10.4") << "hc-kp-minus" << "10.4" << 10;
-    QTest::newRow("ki plus -2.5") << "hc-ki-plus" << "-2.5" << -3;
-    QTest::newRow("ki minus") << "hc-ki-minus" << "44" << 44;
-    QTest::newRow("speed") << "hc-speed" << "1500.5" << 1501;
-    QTest::newRow("acceleration") << "hc-acceleration" << "x" << 2000;
+    QTest::newRow("probing 499.9") << "probing-speed"
+                                   << "499.9" << 499;
+    QTest::newRow("probing -7.9") << "probing-speed"
+                                  << "-7.9" << -7;
+    QTest::newRow("kp plus 59.5") << "hc-kp-plus"
+                                  << "59.5" << 60;
+    QTest::newRow("kp minus 10.4") << "hc-kp-minus"
+                                   << "10.4" << 10;
+    QTest::newRow("ki plus -2.5") << "hc-ki-plus"
+                                  << "-2.5" << -3;
+    QTest::newRow("ki minus") << "hc-ki-minus"
+                              << "44" << 44;
+    QTest::newRow("speed") << "hc-speed"
+                           << "1500.5" << 1501;
+    QTest::newRow("acceleration") << "hc-acceleration"
+                                  << "x" << 2000;
 }
 
 void TstZelCNCLaserSettings::headGains()
@@ -320,13 +327,11 @@ void TstZelCNCLaserSettings::headGains()
     auto cnc = ProcessReaderCore::make();
     cnc->put("cnc-laser-control-config", 0)->setAttribute(attribute, value);
     cnc->tablaser_init();
-    const QHash<QString, int> read{{"probing-speed", cnc->laser_probing_speed},
-                                   {"hc-kp-plus", cnc->laser_hc_kp_plus},
-                                   {"hc-kp-minus", cnc->laser_hc_kp_minus},
-                                   {"hc-ki-plus", cnc->laser_hc_ki_plus},
-                                   {"hc-ki-minus", cnc->laser_hc_ki_minus},
-                                   {"hc-speed", cnc->laser_hc_speed},
-                                   {"hc-acceleration", cnc->laser_hc_acceleration}};
+    const QHash<QString, int> read{
+        {"probing-speed", cnc->laser_probing_speed},    {"hc-kp-plus", cnc->laser_hc_kp_plus},
+        {"hc-kp-minus", cnc->laser_hc_kp_minus},        {"hc-ki-plus", cnc->laser_hc_ki_plus},
+        {"hc-ki-minus", cnc->laser_hc_ki_minus},        {"hc-speed", cnc->laser_hc_speed},
+        {"hc-acceleration", cnc->laser_hc_acceleration}};
     QCOMPARE(read.value(attribute), expected);
 }
 
@@ -407,14 +412,11 @@ void TstZelCNCLaserSettings::dieBoardParameters()
     cnc.setLaserDieBoardParameter(variable, value);
     const laser_cutting_mode_t *m = cnc.getLaserMode(mode);
     QVERIFY(m);
-    const QHash<QString, double> read{{"power", double(m->cut.power)},
-                                      {"speed", m->speed},
-                                      {"speed_y", m->speed_y},
-                                      {"height", m->cut.height},
-                                      {"cut_height_y", m->cut_height_y},
-                                      {"freq", double(m->cut.freq)},
-                                      {"duty", double(m->cut.duty)},
-                                      {"time", m->pierce3.time}};
+    const QHash<QString, double> read{
+        {"power", double(m->cut.power)},   {"speed", m->speed},
+        {"speed_y", m->speed_y},           {"height", m->cut.height},
+        {"cut_height_y", m->cut_height_y}, {"freq", double(m->cut.freq)},
+        {"duty", double(m->cut.duty)},     {"time", m->pierce3.time}};
     QCOMPARE(read.value(field), expected);
 }
 
@@ -432,10 +434,18 @@ void TstZelCNCLaserSettings::marker()
     auto cnc = ProcessReaderCore::make();
     cnc->rim_laser_control.font12 = "Sans";
     cnc->put("cnc-rimlaser-config", 0,
-             {{"speed", " 500 "},     {"scan", " 0.05 "},  {"repeat", "3"},
-              {"power", "800"},       {"frequency", "20000"}, {"font11", "Mono"},
-              {"font12", ""},         {"font13", "Serif"}, {"fontSize", "x"},
-              {"direction", "1"},     {"fill", "yes"},     {"outline", "no"},
+             {{"speed", " 500 "},
+              {"scan", " 0.05 "},
+              {"repeat", "3"},
+              {"power", "800"},
+              {"frequency", "20000"},
+              {"font11", "Mono"},
+              {"font12", ""},
+              {"font13", "Serif"},
+              {"fontSize", "x"},
+              {"direction", "1"},
+              {"fill", "yes"},
+              {"outline", "no"},
               {"test", "ABC 123"}});
     cnc->tabrim2laser_init();
     const rim_laser_control_t &rim = cnc->rim_laser_control;

@@ -349,6 +349,16 @@ void TstZelCNCPlasmaSettings::thcEnable()
     cnc->removeItem("cnc-gvariable-5702");
     cnc->tabthc_init();
     QCOMPARE(cnc->thcEnabled(), 0);
+
+    // The PLC's switch comes first.
+    auto plc = ProcessReaderCore::make();
+    plc->put("cnc-gvariable-5702", 1);
+    plc->addPItem("plc-var-thc-enabled", 0.0);
+    plc->tabthc_init();
+    QCOMPARE(plc->thcEnabled(), 0);
+    plc->getPItem("plc-var-thc-enabled")->Value = 2.4;
+    plc->tabthc_init();
+    QCOMPARE(plc->thcEnabled(), 2);
 }
 
 void TstZelCNCPlasmaSettings::speedsAndLowSpeedEvent()

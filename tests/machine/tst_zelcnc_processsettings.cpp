@@ -180,13 +180,27 @@ void TstZelCNCProcessSettings::heightMapFormat_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("metric");
     QTest::addColumn<QString>("inch");
-    QTest::newRow("p0") << "%%standard_p0" << "%d" << "%1.1f";
-    QTest::newRow("p1") << "%%standard_p1" << "%1.1f" << "%1.3f";
-    QTest::newRow("p2") << "%%standard_p2" << "%1.2f" << "%1.3f";
-    QTest::newRow("p3") << "%%standard_p3" << "%1.3f" << "%1.4f";
-    QTest::newRow("p4") << "%%standard_p4" << "%1.4f" << "%1.5f";
-    QTest::newRow("standard alone") << "%%standard" << "%%standard" << "%%standard";
-    QTest::newRow("own") << "%5.1f" << "%5.1f" << "%5.1f";
+    QTest::newRow("p0") << "%%standard_p0"
+                        << "%d"
+                        << "%1.1f";
+    QTest::newRow("p1") << "%%standard_p1"
+                        << "%1.1f"
+                        << "%1.3f";
+    QTest::newRow("p2") << "%%standard_p2"
+                        << "%1.2f"
+                        << "%1.3f";
+    QTest::newRow("p3") << "%%standard_p3"
+                        << "%1.3f"
+                        << "%1.4f";
+    QTest::newRow("p4") << "%%standard_p4"
+                        << "%1.4f"
+                        << "%1.5f";
+    QTest::newRow("standard alone") << "%%standard"
+                                    << "%%standard"
+                                    << "%%standard";
+    QTest::newRow("own") << "%5.1f"
+                         << "%5.1f"
+                         << "%5.1f";
 }
 
 void TstZelCNCProcessSettings::heightMapFormat()
