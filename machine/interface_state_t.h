@@ -7,6 +7,8 @@ struct interface_state_t {
     int cursor_hidden = 0;
     int maximize = 0;
     int show_maximized = 0;
+    // The mouse-pointer mode of the screens ("cnc-mouse-pointer").
+    int mouse_pointer = 0;
 };
 
 // The one interface state of the screens.

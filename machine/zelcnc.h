@@ -37,8 +37,8 @@
 #include <machine/ccutprocessdata.h>
 #include <machine/dxf_layer_cfg_t.h>
 #include <machine/dxf_tech_data_t.h>
-#include <machine/xhc_button_cfg_t.h>
 #include <machine/exhaustcontrol_item_t.h>
+#include <machine/xhc_button_cfg_t.h>
 #include <machine/gcodes_option_t.h>
 #include <machine/gamepad_cfg_t.h>
 #include <machine/interface_3d_data_t.h>
@@ -52,6 +52,7 @@
 #include <machine/soft_plc_record_t.h>
 #include <machine/tabs_config_t.h>
 #include <machine/xml_cfg_t.h>
+#include <machine/zelconnectionitembase.h>
 #include <machine/xml_speed_mask_t.h>
 #include <machine/tool_limit_t.h>
 #include <machine/zelpanelcfg.h>
@@ -491,7 +492,7 @@ public:
     SharedValue<bool> lathe_x_diameter{false};
     SharedValue<int> lathe_infeed{0};
     SharedValue<double> lathe_thread_acc_multiplier{1.0};
-    int lathe_t_format = 0;
+    int lathe_t_format = 1;
     SharedValue<double> lathe_g96_max_speed{0.0};
     SharedValue<int> lathe_g96_mode{0};
     bool latheXDiameter() const override { return lathe_x_diameter; }
@@ -2057,6 +2058,108 @@ private:
     void panelKeys(const unsigned char *message);
     void toolLengthMeasured(const unsigned char *message, int length);
     void rtcpTrace(const unsigned char *message);
+
+    // Height control, PLC PID, link, variable and interface items
+    // (zelcnc_thcitems.cpp, zelcnc_controlleritems.cpp, zelcnc_interfaceitems.cpp). GUI thread.
+public:
+    // Interface and screens. Operator popup messages are shown.
+    bool ShowPopupMessages = false;
+    // Sizes of the screen tabs and of the tab buttons (pixels).
+    int tab_size_x = 80;
+    int tab_size_y = 80;
+    int button_size_x = 80;
+    int button_size_y = 80;
+    // The PLC, system, statistics and chart tabs are shown (0 or 1).
+    int plc_tab_shown = 1;
+    int sys_tab_shown = 1;
+    int stat_tab_shown = 1;
+    int chart_tab_shown = 1;
+    // 1 while the "nar" interface style is chosen.
+    int nar_style_active = 0;
+    // Handler names run at program start, at stop and at initialisation.
+    QStringList start_handlers;
+    QStringList stop_handlers;
+    QStringList init_handlers;
+    // One soft-wiring connection per connection item met; the connections settings page also
+    // rebuilds the list.
+    std::vector<std::unique_ptr<ZelConnectionItemBase>> connection_items;
+    // The main tab bar is not built; icon size of the tab bar (pixels).
+    bool no_tabbar = false;
+    int tab_icon_size = 80;
+    // Rebuild mode of the pendant view; touch-screen mode.
+    int pendant_view_reinit = 0;
+    int touch_screen = 1;
+    // The 3D preview shows the program extent, its dimensions; its path tuning value.
+    int view3d_show_extent = 0;
+    int view3d_show_dimension = 0;
+    float view3d_path_tuning = 1.0f;
+    // Response period of the value displays (ms).
+    int display_response_period = 100;
+    // The row-and-column nesting tool: distances (mm), column and row counts (0 to 100) and
+    // whether its result refreshes by itself.
+    float row_col_distance_x = 0.0f;
+    float row_col_distance_y = 0.0f;
+    int row_col_columns = 0;
+    int row_col_rows = 0;
+    int row_col_auto_refresh = 0;
+    // Gives a display item its identifier from the rest of its name after "display-" and its
+    // attributes, through the installed views; a debug line without them.
+    virtual void parseDisplayItemID(const QString &id, KXmlItem *item);
+
+    // Controller link and multi-axis head. Heads of a multi-head machine; the profile gave a
+    // shoulder length; SPI flash block size (32, 64 or 128 bytes); the version check runs in
+    // full duplex; the controller version the profile gives.
+    int multihead_number = 0;
+    bool rtcp_shoulder_set = false;
+    int spiflash_block_size = 32;
+    int version_check_full_duplex = 0;
+    double controller_version = 0.0;
+    // A changed external-unit PID task reaches the units this long after the last change (ms).
+    static constexpr int MultidevPidRefreshMs = 200;
+
+    // Torch height control. Diagnostic mode (board variable 24 of the height-control slave),
+    // lift unit type (variable 10), jog speed (mm/min).
+    int thc_diagnostic = 0;
+    int thc_lift_unit_type = 0;
+    double thc_jog_speed = 0.0;
+    // The torch jump: height (mm), duration (s), speed (percent) and back distance, as the
+    // profile gives them; the board takes them scaled (variables 25 to 28).
+    double thc_jump_height = 0.0;
+    double thc_jump_duration = 0.0;
+    double thc_jump_speed = 0.0;
+    double thc_jump_back = 0.0;
+    // Largest rise and descent speeds of the height PID (variables 22 and 23).
+    int thc_pid_max_speed_rise = 0;
+    int thc_pid_max_speed_descent = 0;
+    // The time of a PID task item without a valid `time` attribute (s).
+    static constexpr double DefaultPidTaskTime = 0.3;
+    // The PLC PID task table must be sent again.
+    bool pid_tasks_changed = false;
+    // Pressure ratio of each PLC PID channel; the task send multiplies the set points by it.
+    std::array<double, 8> pressure_dimension_ratio{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
+    // The height-control slave board of the board variable writes.
+    static constexpr int HeightControlSlave = 5;
+    // Calls into the cutting process control; each writes a debug line until it is built.
+    // The head board's height control configuration; the height control's turn-on delay (s).
+    void dev_thcCfg() override;
+    virtual void sendTHC_OnDelay(double delay);
+
+private:
+    ItemRoute interfaceFamilyItem(KXmlItem *item, const QString &rest, double value);
+    void interfaceExtCfg(KXmlItem *item);
+    void interfaceStyle(KXmlItem *item);
+    void handlerLists(KXmlItem *item);
+    void connectionItem(KXmlItem *item);
+    void rowColumnNesting(KXmlItem *item);
+    void gvariableItem(KXmlItem *item, const QString &name, double value);
+    void deviceVariableItem(const QString &name, double value, bool units);
+    void boundVariableItem(const QString &name, double value);
+    void multidevPidTaskItem(KXmlItem *item, const QString &name, double value);
+    void thcJumpItem(const QString &name, double value);
+    void plcPidTaskItem(KXmlItem *item, const QString &name, double value);
+    void plcPidConfigItem(const QString &name, double value);
+    // Variable n of the height-control slave takes the low 16 bits of `value`.
+    void setThcVariable(int n, int value);
 
 public:
     // The job transform of the work screen with its two sheet points and their flags.

@@ -17,7 +17,6 @@ static const int GVariableNumbers = 16000;
 static const int SensorPositionFirst = 5471;
 static const int SensorPositionLast = 5476;
 static const char AxisLetters[] = "xyzabcuvw";
-static const int PidTaskTimerMs = 200;
 
 static QString gvariableItemName(int n)
 {
@@ -91,7 +90,7 @@ void ZelCNC::updateXItem(KXmlItem *item, double x)
     const int channel = int((key >> 16) & 0xFF);
     const quint8 param = quint8((key >> 8) & 0xFF);
     const int task = int(key & 0xFF);
-    m_multidevPidTimer.start(PidTaskTimerMs);
+    m_multidevPidTimer.start(MultidevPidRefreshMs);
     // The key counts the units from 1, as the PID task item names do.
     if (MarkerDevice *unit = multidev(device - 1))
         unit->updatePidTask_RiseTime(channel, task, int(x));

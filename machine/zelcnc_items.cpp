@@ -5,7 +5,6 @@
 
 #include <machine/latin1literal.h>
 
-#include <core/numeric.h>
 
 #include <QDebug>
 #include <initializer_list>
@@ -39,22 +38,6 @@ bool containsOneOf(const QString &name, Texts texts)
             return true;
     }
     return false;
-}
-
-// The name with every occurrence of `family` removed.
-QString restOf(const QString &name, QLatin1String family)
-{
-    return QString(name).remove(family);
-}
-
-// Whether the rest of a family name is one of `exact`, begins with one of `prefixes` or holds
-// one of `contained`.
-bool restIsKnown(const QString &name, QLatin1String family, Texts exact, Texts prefixes = {},
-                 Texts contained = {})
-{
-    const QString rest = restOf(name, family);
-    return isOneOf(rest, exact) || beginsWithOneOf(rest, prefixes) ||
-           containsOneOf(rest, contained);
 }
 
 // The interface items that apply their effect and then let the chain go on.
@@ -366,53 +349,4 @@ void ZelCNC::setDimensionRatio(const QString &unit)
         dimension_unit = QStringLiteral("mm");
         dimension_ratio = 1.0;
     }
-}
-
-// The routing points. Each area applies the effects that are built so far; the rests of the
-// family names it knows decide whether the chain goes on.
-
-ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    if (name == "cnc-config-save-counter"_l1) {
-        m_configSaveCounter.store(iround(value));
-        return ItemRoute::NotHandled;
-    }
-    if (!name.startsWith("cnc-interface-"_l1) || isContinuingInterfaceItem(name))
-        return ItemRoute::Handled;
-    if (restIsKnown(name, "cnc-interface-"_l1,
-                    {"no-tabbar"_l1, "hpgl-import"_l1, "rotation-widget-cfg"_l1,
-                     "tab-icon-size"_l1, "pendant-view"_l1, "pendant-view-reinit"_l1,
-                     "tabs-hide"_l1, "touch-screen"_l1, "tab-cfg"_l1},
-                    {"2d-auto-scroll"_l1, "3d-"_l1}))
-        return ItemRoute::Handled;
-    const QString rest = restOf(name, "cnc-interface-"_l1);
-    if (rest.startsWith("tab-"_l1) &&
-        restIsKnown(rest, "tab-"_l1,
-                    {"library"_l1, "flip"_l1, "editor"_l1, "cutcharts"_l1, "settings"_l1,
-                     "diagnose"_l1, "report"_l1, "log"_l1}))
-        return ItemRoute::Handled;
-    return ItemRoute::Unmatched;
-}
-
-ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    Q_UNUSED(value);
-    static const QLatin1String ratioFamily = "autogas-pid-pressure-dimension-ratio-"_l1;
-    if (name.contains(ratioFamily)) {
-        // A rest that is not a number counts as channel 0.
-        const int channel = restOf(name, ratioFamily).toInt();
-        if (channel < 0 || channel > 7)
-            return ItemRoute::NotHandled;
-    }
-    return ItemRoute::Handled;
-}
-
-ZelCNC::ItemRoute ZelCNC::controllerItem(KXmlItem *item, const QString &name, double value)
-{
-    Q_UNUSED(item);
-    if (name == "cnc-server-listen-port"_l1)
-        serverListenPort = iround(value);
-    return ItemRoute::Handled;
 }

@@ -48,3 +48,13 @@ void ZelCNC::updateLaserGuideOffset()
 {
     qDebug() << "ZelCNC::updateLaserGuideOffset";
 }
+
+void ZelCNC::dev_thcCfg()
+{
+    qDebug() << "ZelCNC::dev_thcCfg";
+}
+
+void ZelCNC::sendTHC_OnDelay(double delay)
+{
+    qDebug() << "ZelCNC::sendTHC_OnDelay" << delay;
+}

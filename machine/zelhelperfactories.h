@@ -9,8 +9,10 @@ class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KPLCBuilderBase;
 class KToolManagerBase;
+class KXmlItem;
 class ZelCameraDataBase;
 class ZelCNC;
+class ZelConnectionItemBase;
 class ZelModbusBase;
 class ZelReportBase;
 class ZelXHCBase;
@@ -37,6 +39,9 @@ struct ZelHelperFactories {
     // The torch-height calibration object, made by the core object after its first short
     // re-send, not in its constructor.
     Factory<KCalibrationHCBase> calibrationHC;
+    // One soft-wiring connection for each "cnc-connection-item-" item the numeric items meet,
+    // made from that item long after the core object's construction.
+    std::function<ZelConnectionItemBase *(ZelCNC *core, KXmlItem *item)> connectionItem;
 };
 
 // Installs the factories and returns the ones they replace.

@@ -123,6 +123,8 @@ void TstZelCNCInputSettings::wheelWithSecondInput()
 {
     WheelCore cnc;
     cnc.loadItems(EncodersItem + wheelItem(2, "in1=\"5\" in2=\"6\" enabled=\"yes\""));
+    // Loading applies the resolutions item; the wheels start from none.
+    cnc.qx5_encoder_resolution.fill(0);
     cnc.updateWheels();
     QCOMPARE(cnc.mpg_wheels.size(), 1);
     QCOMPARE(int(cnc.mpg_wheels.at(0).input_b), 6);

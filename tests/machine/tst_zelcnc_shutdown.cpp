@@ -3,6 +3,7 @@
 #include "devicerig.h"
 #include "profilerig.h"
 #include "quietdialogs.h"
+#include "quietviews.h"
 
 #include <core/kdisplaybase.h>
 #include <core/kglobal.h>
@@ -13,7 +14,6 @@
 #include <machine/zelhelperfactories.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>
-#include <machine/zelviewsbase.h>
 #include <machine/zelxhcbase.h>
 #include <motion/cmoving.h>
 #include <motion/devdrive.h>
@@ -93,14 +93,9 @@ public:
     void stop() override { logStep("pendant stopped"); }
 };
 
-class LoggedViews : public ZelViewsBase
+class LoggedViews : public QuietViews
 {
 public:
-    void updateDisplay(KXmlItem *) override {}
-    void render3d() override {}
-    void setLatheVisualisation(bool) override {}
-    QString glInfo() override { return QString(); }
-    void loadSTEPChuck(const QString &) override {}
     void clearDisplayList() override { logStep("display list emptied"); }
     void deleteWorkView3d() override { logStep("3D view deleted"); }
 };
