@@ -63,7 +63,7 @@ ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, dou
     } else if (name.startsWith("cnc-interface-"_l1)) {
         return interfaceFamilyItem(item, QString(name).remove("cnc-interface-"_l1), value);
     } else if (name == "cnc-mouse-pointer"_l1) {
-        gp.mouse_pointer = v;
+        gp.cursorMode = v;
     } else if (name == "cnc-display-dimension-linear"_l1) {
         display_dimension_linear = v;
         setGVariable(8591, v ^ 1);

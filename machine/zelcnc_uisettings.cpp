@@ -129,8 +129,8 @@ void ZelCNC::tabscreen_init()
         mdi_close_on_enter = yesFlag(item, "close-on-enter");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-window-show-maximized"))) {
-        gp.show_maximized = item->Value != 0 ? 1 : 0;
-        gp.maximize = yesFlag(item, "maximize");
+        gp.fullScreenState = item->Value != 0 ? 1 : 0;
+        gp.maximizedState = yesFlag(item, "maximize");
     }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-interface-pendant-view"))) {
         pendant_view = ZelSettingsReader::rounded(item->Value);
@@ -177,7 +177,7 @@ void ZelCNC::tabscreen_init()
         const bool hidden = item->Value != 0;
         if (ZelViewsBase *views = zelGuiNeighbours().views)
             views->setCursorHidden(hidden);
-        gp.cursor_hidden = hidden ? 1 : 0;
+        gp.cursorMode = hidden ? 1 : 0;
     }
     reader.readRounded(QStringLiteral("cnc-interface-2d-auto-scroll"), auto_scroll_2d);
 }

@@ -295,7 +295,7 @@ void TstZelCNCInterfaceItems::interfaceCases()
                                          {"view3d_show_dimension", cnc.view3d_show_dimension},
                                          {"view3d_path_tuning", cnc.view3d_path_tuning},
                                          {"disable_keyboard", cnc.xml_cfg.disable_keyboard},
-                                         {"gp", gp.mouse_pointer}};
+                                         {"gp", gp.cursorMode}};
     QCOMPARE(members.value(member), expected);
     gp = interface_state_t();
 }

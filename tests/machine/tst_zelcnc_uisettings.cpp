@@ -326,8 +326,8 @@ void TstZelCNCUiSettings::windowAndScreen()
     cnc.xml_cfg.screen_x = 3;
     cnc.rotate2d = true;
     cnc.tabscreen_init();
-    QCOMPARE(gp.show_maximized, 1);
-    QCOMPARE(gp.maximize, 1);
+    QCOMPARE(gp.fullScreenState, 1);
+    QCOMPARE(gp.maximizedState, 1);
     QCOMPARE(cnc.xml_cfg.screen_width, 1280);
     QCOMPARE(cnc.xml_cfg.screen_height, 800);
     // This reader takes only "yes" as enabled.
@@ -348,22 +348,22 @@ void TstZelCNCUiSettings::cursor()
     ReaderCore hidden;
     hidden.loadItems("<value name=\"cnc-interface-cursor-hide\">1</value>");
     hidden.tabscreen_init();
-    QCOMPARE(gp.cursor_hidden, 1);
+    QCOMPARE(gp.cursorMode, 1);
     QCOMPARE(views.calls, QStringList{"setCursorHidden 1"});
 
     views.calls.clear();
     ReaderCore shown;
     shown.loadItems("<value name=\"cnc-interface-cursor-hide\">0</value>");
     shown.tabscreen_init();
-    QCOMPARE(gp.cursor_hidden, 0);
+    QCOMPARE(gp.cursorMode, 0);
     QCOMPARE(views.calls, QStringList{"setCursorHidden 0"});
 
     // Without the item the cursor is left alone.
     views.calls.clear();
-    gp.cursor_hidden = 1;
+    gp.cursorMode = 0;
     ReaderCore none;
     none.tabscreen_init();
-    QCOMPARE(gp.cursor_hidden, 1);
+    QCOMPARE(gp.cursorMode, 0);
     QVERIFY(views.calls.isEmpty());
 }
 
