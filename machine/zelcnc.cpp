@@ -64,7 +64,12 @@ void ZelCNC::parseScreenLayout(QXmlStreamReader &reader, bool included)
     Q_UNUSED(included);
 }
 
-void ZelCNC::sendTHC_enabled() {}
+void ZelCNC::sendTHC_enabled()
+{
+    // G-variable 5702 mirrors the state (a plain store); the board writes wait for the
+    // height-control link.
+    setVariable(5702, m_thcEnabled);
+}
 
 void ZelCNC::setThcEnabled(int state)
 {

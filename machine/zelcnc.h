@@ -231,7 +231,8 @@ public:
     void updateDisplay(KXmlItem *item) override;
     // Screen layouts of a profile file; the screen engine reads them.
     void parseScreenLayout(QXmlStreamReader &reader, bool included) override;
-    // Sends the torch height control enable state to the boards; no link exists yet.
+    // Sends the torch height control enable state: G-variable 5702 mirrors it; the boards
+    // are not reached yet.
     void sendTHC_enabled();
     int thcEnabled() const { return m_thcEnabled; }
 

@@ -70,6 +70,7 @@ class TstZelCNCProcessEffects : public QObject
     Q_OBJECT
 
 private slots:
+    void heightControlSwitch();
     void referenceVoltageClearsTheAdjustment();
     void adjustmentMovesTheDividedReferences();
     void divisorZeroDividesNothing();
@@ -85,6 +86,21 @@ private slots:
     void focusLimits();
     void spindleAndCoolant();
 };
+
+void TstZelCNCProcessEffects::heightControlSwitch()
+{
+    // The enabled state reaches the item and the register, so that switching the height
+    // control off and on again takes effect each time.
+    ProcessCore cnc;
+    const double states[] = {1, 0, 1};
+    for (double state : states) {
+        cnc.setGVariable(5702, state);
+        QCOMPARE(cnc.thcEnabled(), int(state));
+        QCOMPARE(cnc.getFVariable(5702), state);
+        QVERIFY(cnc.getItem("cnc-gvariable-5702"));
+        QCOMPARE(cnc.getItem("cnc-gvariable-5702")->Value, state);
+    }
+}
 
 void TstZelCNCProcessEffects::referenceVoltageClearsTheAdjustment()
 {
