@@ -129,7 +129,10 @@ void TstZelCNCDeviceEffects::popups()
     PopupMBox[5] = shown;
     PopupMBox[63] = shown;
 
+    // 9170 with 0 stores its 0 and hides nothing.
+    cnc.setVariable(9170, 7);
     cnc.setGVariable(9170, 0);
+    const double storedZero = cnc.getFVariable(9170);
     cnc.setGVariable(9170, 1);
     cnc.setGVariable(9164, 1);
     cnc.setGVariable(9105, 1);
@@ -140,6 +143,7 @@ void TstZelCNCDeviceEffects::popups()
 
     // Popup numbers from 64 have no slot: nothing shown, nothing hidden.
     QCOMPARE(dialogs.calls, (QStringList{"show 5", "hide 5", "hide 63"}));
+    QCOMPARE(storedZero, 0.0);
     QCOMPARE(cnc.getFVariable(9170), 1.0);
     QCOMPARE(cnc.getFVariable(9105), 0.5);
 }

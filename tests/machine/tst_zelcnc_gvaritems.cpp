@@ -46,22 +46,25 @@ void TstZelCNCGVarItems::setGvariableItem()
 void TstZelCNCGVarItems::changeGVarItem()
 {
     ZelCNC cnc;
-    KXmlItem *item = cnc.addItem("cnc-gvariable-6300", 3000.0);
+    KXmlItem *item = cnc.addItem("cnc-gvariable-7030", 3000.0);
     item->Step = 10;
     item->Minimum = 0;
     item->Maximum = 100000;
-    cnc.setVariable(6300, 1234);
+    cnc.setVariable(7030, 1234);
     cnc.registry().setVariablesChanged(false);
     QSignalSpy changed(&cnc, &ZelCNC::itemValueChanged);
 
-    QCOMPARE(cnc.changeGVarItem(6300, 1), 3010.0);
+    // The step goes from the item's value, not from what the feed speed held.
+    QCOMPARE(cnc.changeGVarItem(7030, 1), 3010.0);
     QCOMPARE(item->Value, 3010.0);
-    QCOMPARE(cnc.getFVariable(6300), 3010.0);
-    QCOMPARE(changed.count(), 1);
+    QCOMPARE(cnc.getFVariable(7030), 3010.0);
+    // The feed speed's own effect announces its item too; the bound item's text comes last.
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).toString(), item->message());
     QVERIFY(cnc.registry().variablesChanged());
 
-    QCOMPARE(cnc.changeGVarItem(6300, -2), 2990.0);
-    QCOMPARE(cnc.getFVariable(6300), 2990.0);
+    QCOMPARE(cnc.changeGVarItem(7030, -2), 2990.0);
+    QCOMPARE(cnc.getFVariable(7030), 2990.0);
 }
 
 void TstZelCNCGVarItems::changeGVarItemWithoutItem()

@@ -163,11 +163,13 @@ void TstZelCNCInterfaceItems::style()
     ZelCNC cnc;
     cnc.nar_style_active = 1 - nar;
     const QString keptStyle = kglobal.styleFile;
+    const QString keptTheme = HMITheme;
     QVERIFY(!apply(cnc, "cnc-interface-cfg", 1, attributes));
     QCOMPARE(HMITheme, theme);
     QCOMPARE(kglobal.styleFile, styleFile);
     QCOMPARE(cnc.nar_style_active, nar);
     kglobal.styleFile = keptStyle;
+    HMITheme = keptTheme;
 }
 
 void TstZelCNCInterfaceItems::handlerLists()

@@ -360,10 +360,10 @@ void TstZelCNCUiSettings::cursor()
 
     // Without the item the cursor is left alone.
     views.calls.clear();
-    gp.cursorMode = 0;
+    gp.cursorMode = 1;
     ReaderCore none;
     none.tabscreen_init();
-    QCOMPARE(gp.cursorMode, 0);
+    QCOMPARE(gp.cursorMode, 1);
     QVERIFY(views.calls.isEmpty());
 }
 
