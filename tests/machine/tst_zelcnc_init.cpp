@@ -1,4 +1,5 @@
 #include "profilerig.h"
+#include "quietcutcharts.h"
 #include "quiettoolmanager.h"
 
 #include <core/debuglog.h>
@@ -6,7 +7,6 @@
 #include <core/version.h>
 #include <machine/cplccompilerbase.h>
 #include <machine/dialogdispatcher.h>
-#include <machine/kcutchartsbase.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/kplcbuilderbase.h>
@@ -93,17 +93,10 @@ private:
     QTimer m_timer;
 };
 
-class CutchartsRecorder : public KCutchartsBase, public RecordedHelper
+class CutchartsRecorder : public QuietCutcharts, public RecordedHelper
 {
 public:
     explicit CutchartsRecorder(ZelCNC *core) : RecordedHelper("cutcharts", core) {}
-    cutcharts_cfg_t &config() override { return m_config; }
-    void loadCutchartProcess(int, CCutprocessData *) override {}
-    void loadCutchartProcess3(CCutprocessData *) override {}
-    void setDatabasePath(const QString &) override {}
-
-private:
-    cutcharts_cfg_t m_config;
 };
 
 class HyperthermRecorder : public KHyperthermComBase, public RecordedHelper

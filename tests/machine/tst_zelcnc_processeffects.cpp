@@ -2,9 +2,9 @@
 // the plasma supply, the PLC's timings and heights, laser focus limits, spindle and coolant,
 // the height map and the delayed job operations.
 #include "devicerig.h"
+#include "quietcutcharts.h"
 
 #include <core/kxmlitem.h>
-#include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zelhelperfactories.h>
 #include <support/messagecollector.h>
@@ -33,16 +33,10 @@ public:
 
 QStringList storePaths;
 
-class CutchartsStore : public KCutchartsBase
+class CutchartsStore : public QuietCutcharts
 {
 public:
-    cutcharts_cfg_t &config() override { return m_config; }
-    void loadCutchartProcess(int, CCutprocessData *) override {}
-    void loadCutchartProcess3(CCutprocessData *) override {}
     void setDatabasePath(const QString &path) override { storePaths << path; }
-
-private:
-    cutcharts_cfg_t m_config;
 };
 
 class ProcessCore : public RecordingCore

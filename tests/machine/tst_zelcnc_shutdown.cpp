@@ -2,12 +2,12 @@
 // which the destructor takes the threads and helpers down, and the job thread it waits for.
 #include "devicerig.h"
 #include "profilerig.h"
+#include "quietcutcharts.h"
 #include "quietdialogs.h"
 #include "quietviews.h"
 
 #include <core/kdisplaybase.h>
 #include <core/kglobal.h>
-#include <machine/kcutchartsbase.h>
 #include <machine/zelcameradatabase.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -72,17 +72,10 @@ public:
     void cuttingEvent(int) override {}
 };
 
-class LoggedCutcharts : public KCutchartsBase
+class LoggedCutcharts : public QuietCutcharts
 {
 public:
     ~LoggedCutcharts() override { logStep("cut charts deleted"); }
-    cutcharts_cfg_t &config() override { return m_config; }
-    void loadCutchartProcess(int, CCutprocessData *) override {}
-    void loadCutchartProcess3(CCutprocessData *) override {}
-    void setDatabasePath(const QString &) override {}
-
-private:
-    cutcharts_cfg_t m_config;
 };
 
 class LoggedPendant : public ZelXHCBase

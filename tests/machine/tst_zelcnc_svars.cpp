@@ -2,9 +2,9 @@
 // the laser modes and the run time, the effects of their writes, and the text writes of board
 // variables.
 #include "devicerig.h"
+#include "quiettoolmanager.h"
 
 #include <core/kxmlitem.h>
-#include <machine/ktoolmanagerbase.h>
 #include <machine/zelhelperfactories.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
@@ -18,15 +18,9 @@ namespace
 {
 
 // A pot manager whose texts name the getter: "current name", "selected label".
-class NamedTools : public KToolManagerBase
+class NamedTools : public QuietToolManager
 {
 public:
-    void clearTools() override {}
-    void setToolNames(const QStringList &) override {}
-    void appendPot(const tool_pot_t &) override {}
-    void toolChanged(int) override {}
-    void clearCurrentToolWorkTime() override {}
-    void clearSelectedToolWorkTime() override {}
     QString getCurrentToolID() const override { return "current id"; }
     QString getCurrentToolName() const override { return "current name"; }
     QString getCurrentToolMaterial() const override { return "current material"; }
