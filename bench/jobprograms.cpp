@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 bool writeSurfacingProgram(const QString &path, int lines, double step)
@@ -55,6 +57,58 @@ bool writeSurfacingProgram(const QString &path, int lines, double step)
     }
     out += "M30\n";
     return file.write(out) == out.size();
+}
+
+static bool writeLines(const QString &path, int lines,
+                       const std::function<QByteArray(int, int)> &line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray out = "G21 G90 G17 F1500\n";
+    int written = 1;
+    for (int n = 0; written < lines; ++n) {
+        const QByteArray text = line(n, lines - written);
+        out += text;
+        written += text.count('\n');
+        if (out.size() > (1 << 20) - 256) {
+            if (file.write(out) != out.size())
+                return false;
+            out.clear();
+        }
+    }
+    out += "M30\n";
+    return file.write(out) == out.size();
+}
+
+bool writeBoltCircleProgram(const QString &path, int lines)
+{
+    char buffer[96];
+    return writeLines(path, lines, [&buffer](int n, int) {
+        const int pattern = n / 6;
+        const double a = (n % 6) * 3.141592653589793 / 3;
+        const double x = 50.0 * (pattern % 20) + 20 + 20 * std::cos(a) + 3;
+        const double y = 50.0 * (pattern / 20 % 20) + 20 + 20 * std::sin(a);
+        qsnprintf(buffer, sizeof buffer, "G0 X%.4f Y%.4f\nG3 X%.4f Y%.4f I-3 J0\n", x, y, x, y);
+        return QByteArray(buffer);
+    });
+}
+
+bool writeHelixProgram(const QString &path, int lines)
+{
+    char buffer[160];
+    return writeLines(path, lines, [&buffer](int n, int) {
+        const double x = 20.0 * (n % 40) + 5;
+        const double y = 20.0 * (n / 40 % 40);
+        QByteArray text;
+        qsnprintf(buffer, sizeof buffer, "G0 X%.3f Y%.3f Z1\nG1 Z0\n", x, y);
+        text += buffer;
+        for (int turn = 1; turn <= 3; ++turn) {
+            qsnprintf(buffer, sizeof buffer, "G3 X%.3f Y%.3f Z%d I-5 J0\n", x, y, -turn);
+            text += buffer;
+        }
+        return text;
+    });
 }
 
 bool writeMacroProgram(const QString &path, int lines, qint64 *executed)

@@ -10,6 +10,14 @@
 // 100 lines. False when the file cannot be written.
 bool writeSurfacingProgram(const QString &path, int lines, double step = 0.5);
 
+// Hole programs of `lines` lines for the motion path: a bolt circle (six holes of radius 3 on a
+// circle of radius 20, each one G3 full circle between rapids, the pattern moved on by 50 mm
+// each time), or helical entries (a G1 to the start, one-turn G3 helices of radius 5 going
+// down 1 mm a turn, a rapid back up, the next hole 20 mm on). False when the file cannot be
+// written.
+bool writeBoltCircleProgram(const QString &path, int lines);
+bool writeHelixProgram(const QString &path, int lines);
+
 // A macro program of about `lines` lines: counted loops closed by a backward GOTO and forward
 // GOTOs over a skipped line. `executed` gets the number of lines the line loop runs.
 bool writeMacroProgram(const QString &path, int lines, qint64 *executed);

@@ -1,6 +1,7 @@
 // The surfacing program through the motion path, for /usr/bin/time -v:
-//   motion_load [lines] [step] [paced|unpaced]
-// Loads the generated program (1,000,000 lines by default) on the mill profile with all
+//   motion_load [lines] [step|bolt|helix] [paced|unpaced]
+// Loads the generated program (1,000,000 lines by default; "bolt" and "helix" in place of the
+// surfacing step give the bolt-circle and helix programs) on the mill profile with all
 // accelerations set, parses it, then runs the interpreter and the compiler on their threads. A
 // drain thread plays a board that never holds the stream back: it reads each block's bytes as
 // soon as it is appended and removes it. Prints the load time, the time from the start of the
@@ -14,6 +15,7 @@
 #include <motion/ctfifo.h>
 #include <motion/s_cadrheader_t.h>
 #include <motion/s_cavintx_t.h>
+#include <motion/s_cavinty_t.h>
 #include <motion/s_clinex_t.h>
 #include <motion/work_mode_t.h>
 #include <motion/zelinterpreter.h>
@@ -38,6 +40,9 @@ static qint64 blockSteps(const unsigned char *bytes)
     case CadrArc:
         std::memcpy(&steps, bytes + offsetof(S_cavintx_t, nstep), sizeof steps);
         break;
+    case CadrWideArc:
+        std::memcpy(&steps, bytes + offsetof(S_cavinty_t, nstep), sizeof steps);
+        break;
     default:
         break;
     }
@@ -48,7 +53,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const double step = argc > 2 ? std::atof(argv[2]) : 0.5;
+    const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("0.5");
+    const bool holes = kind == QLatin1String("bolt") || kind == QLatin1String("helix");
+    const double step = holes ? 0.0 : kind.toDouble();
     const bool pacing = !(argc > 3 && std::strcmp(argv[3], "unpaced") == 0);
     MotionBench bench;
     CPrivod device;
@@ -91,7 +98,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    if (!bench.loadSurfacing(lines, step)) {
+    if (!(holes ? bench.loadHoles(kind, lines) : bench.loadSurfacing(lines, step))) {
         std::fprintf(stderr, "cannot write the program\n");
         return 1;
     }
@@ -113,7 +120,10 @@ int main(int argc, char **argv)
     const double compileSeconds = (totalMs - loadMs) / 1000.0;
     const qint64 blocks = ProgramList.nextNumber() - 1;
     const double planned = steps.load() * WorkMode.stepPeriod;
-    std::printf("step %.3f, %s\n", step, pacing ? "paced" : "unpaced");
+    if (holes)
+        std::printf("%s, %s\n", qPrintable(kind), pacing ? "paced" : "unpaced");
+    else
+        std::printf("step %.3f, %s\n", step, pacing ? "paced" : "unpaced");
     std::printf("lines %d records %d nodes %d blocks %lld (read by the drain %lld)\n", lines,
                 bench.records(), compiler.nodeCount(), static_cast<long long>(blocks),
                 static_cast<long long>(drained.load()));

@@ -29,9 +29,25 @@ bool MotionBench::loadSurfacing(int lines, double step)
     const QString path = m_dir.filePath(QStringLiteral("surfacing.nc"));
     if (!writeSurfacingProgram(path, lines, step))
         return false;
+    loadFile(path);
+    return true;
+}
+
+bool MotionBench::loadHoles(const QString &kind, int lines)
+{
+    const QString path = m_dir.filePath(kind + QStringLiteral(".nc"));
+    const bool written = kind == QLatin1String("bolt") ? writeBoltCircleProgram(path, lines)
+                                                      : writeHelixProgram(path, lines);
+    if (!written)
+        return false;
+    loadFile(path);
+    return true;
+}
+
+void MotionBench::loadFile(const QString &path)
+{
     job.loadFileNow(path);
     QMutexLocker locker(&job.jobLock);
     while (job.parseProgress < 1.0)
         job.readFileBlock(job.blockSize);
-    return true;
 }

@@ -21,12 +21,16 @@ public:
     // Writes the surfacing program of `lines` lines and loads it, parsed to the end. False
     // when the file cannot be written.
     bool loadSurfacing(int lines, double step = 0.5);
+    // The same for the bolt-circle ("bolt") or helix ("helix") program.
+    bool loadHoles(const QString &kind, int lines);
     int records() const { return job.jobRecords->size(); }
 
     DevDrive drive;
     ZelJob job{nullptr, true};
 
 private:
+    void loadFile(const QString &path);
+
     QTemporaryDir m_dir;
     DevDrive *m_previousDrive = nullptr;
     ZelJob *m_previousJob = nullptr;

@@ -258,13 +258,19 @@ double QCmdRec::getEndAngle_lathe(int which) const
     return planeAngle(center, which > 0 ? end : start, planeAxes(1));
 }
 
-double QCmdRec::getDeltaAn() const
+bool QCmdRec::meetInPlane(const ZelXPoint &from, const ZelXPoint &to) const
 {
     const PlaneAxes ax = planeAxes(state.plane);
-    const double d = std::fabs(start.get(ax.first) - end.get(ax.first)) +
-                     std::fabs(start.get(ax.second) - end.get(ax.second));
-    if (d < 1e-9)
+    return std::fabs(from.get(ax.first) - to.get(ax.first)) +
+               std::fabs(from.get(ax.second) - to.get(ax.second)) <
+           1e-9;
+}
+
+double QCmdRec::getDeltaAn() const
+{
+    if (meetInPlane(start, end))
         return arcDir * 2 * M_PI;
+    const PlaneAxes ax = planeAxes(state.plane);
     return CalcDelta(planeAngle(center, start, ax), planeAngle(center, end, ax), arcDir, false);
 }
 
@@ -273,8 +279,8 @@ double QCmdRec::getArcLength() const
     if (!knownPlane("QCmdRec::getArcLength(): unknown plane:"))
         return 0.0;
     const PlaneAxes ax = planeAxes(state.plane);
-    const double sweep =
-        CalcDelta(planeAngle(center, start, ax), planeAngle(center, end, ax), arcDir, false);
+    const double sweep = CalcDelta(planeAngle(center, start, ax), planeAngle(center, end, ax),
+                                   arcDir, meetInPlane(start, end));
     const double l =
         (planeDistance(center, start, ax) + planeDistance(center, end, ax)) / 2 * sweep;
     const double dz = end.get(ax.helix) - start.get(ax.helix);
@@ -323,7 +329,7 @@ void QCmdRec::widenByArc(XRect &r, const ZelXPoint *off) const
     const PlaneAxes ax = planeAxes(state.plane);
     const double startAngle = planeAngle(center, start, ax);
     const double endAngle = planeAngle(center, end, ax);
-    const double sweep = CalcDelta(startAngle, endAngle, arcDir, false);
+    const double sweep = CalcDelta(startAngle, endAngle, arcDir, meetInPlane(start, end));
     const int qs = quadrant(startAngle);
     const int qe = quadrant(endAngle);
     if (qs == qe && std::fabs(sweep) < 2)

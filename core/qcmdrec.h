@@ -75,7 +75,12 @@ public:
     double getStartAn() const;
     double getStartAngle_lathe(int which) const;
     double getEndAngle_lathe(int which) const;
+    // Swept angle: a whole turn (arcDir x 2 pi) when start and end meet in the plane.
     double getDeltaAn() const;
+    // True when `from` and `to` meet in the arc's plane: an arc between them sweeps a whole
+    // turn, not nothing.
+    bool meetInPlane(const ZelXPoint &from, const ZelXPoint &to) const;
+    // Path length over the swept angle (a whole turn when the ends meet) and the helix travel.
     double getArcLength() const;
     bool completeCircle() const;
     void Check_Arc_Rect(XRect &r) const;

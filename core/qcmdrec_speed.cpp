@@ -376,7 +376,7 @@ void QCmdRec::CheckArcSpeed(int dir, double &speed, double &acc)
         return;
     const double startAngle = getStartAngle(dir);
     const double endAngle = getEndAngle(dir);
-    const double sweep = CalcDelta(startAngle, endAngle, dir * arcDir, false);
+    const double sweep = CalcDelta(startAngle, endAngle, dir * arcDir, meetInPlane(start, end));
     const double r = getSRadius(dir);
     const double dr = getERadius(dir) - r;
     const double time = std::max(MinArcTime, std::fabs(2 * (dr / 2 + r) * sweep / (vF + vS)));

@@ -726,7 +726,7 @@ double ZelCNCBase::getCmdLength(QCmdRec *rec, int direction)
     if (rec->code != QCmdRec::CodeArc)
         return 0.0;
     const double swept = CalcDelta(rec->getStartAngle(direction), rec->getEndAngle(direction),
-                                   direction * rec->arcDir, false);
+                                   direction * rec->arcDir, rec->meetInPlane(rec->start, rec->end));
     double dz = 0.0;
     const double radius = rec->getSRadiusZ(direction, dz);
     const double length =

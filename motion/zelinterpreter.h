@@ -108,6 +108,9 @@ public:
     // Working copies and corrections.
     // A new working copy of `record` (the caller owns it), started at `override` when given.
     QCmdRec *fillOutCmd(QCmdRec *record, const ZelXPoint *override);
+    // An arc that ends where it starts in its plane, about a centre away from that point, and
+    // drives both plane axes: it sweeps a whole turn, although its end points coincide.
+    static bool wholeTurn(const QCmdRec *record);
     // Shifts the X of `start` and `end` by the tool-nose correction of the record's tool;
     // `dx` becomes the X shift of the end (in/out: some compensation codes leave it), which
     // is returned.
@@ -190,8 +193,12 @@ public:
     int makeSplitMode(double length, double &v0, double &v1, double &v2, double a, double &lengthUp,
                       double &lengthDown);
     // Cuts the piece at `index` into pieces of equal duration no longer than the longest
-    // block time; returns their number, 0 when it stays whole.
+    // block time; returns their number, 0 when it stays whole. A piece that would need more
+    // than PassLimit pieces is left whole and refuses the run (m_splitRefused), with an
+    // operator message naming its line.
     int SplitLongCmd(int &index, QCmdRec *piece);
+    // A long work list is split in passes of this many records; no move is cut into more.
+    static constexpr int PassLimit = 1024;
     // Longest duration of one piece: 60000 controller cycles.
     static double longestPieceTime();
     // Cuts `arc` at `fraction` of its sweep; `second` gets the rest.
@@ -362,6 +369,9 @@ private:
     void fillSpindleSpeed(QCmdRec *record, cmdNodeGTech_t &node);
     void fillG289(QCmdRec *record, cmdNodeGTech_t &node);
     void refusePayload(QCmdRec *record, const QString &why);
+    // The number of pieces `wanted` (truncated), or 0 when it exceeds PassLimit: the run is
+    // then refused with one operator message naming the piece's line.
+    int pieceCount(const QCmdRec *piece, double wanted);
     // Ends the run after a move that cannot be made: no further node, no end record; the core
     // object stops the job on the GUI thread.
     void abortRun();
@@ -372,6 +382,8 @@ private:
     bool m_simulationEnded = false;
     // The last record's payload could not be built: the run ends.
     bool m_payloadRefused = false;
+    // A move would have been cut into more than PassLimit pieces: the run ends.
+    bool m_splitRefused = false;
 };
 
 // The corner angle in [0, pi] between the end of rec and the start of next for run direction

@@ -2,6 +2,7 @@
 
 #include <core/geometry.h>
 #include <core/numeric.h>
+#include <core/planeaxes.h>
 #include <core/programgeometry.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
@@ -25,6 +26,16 @@ static QString xyz(const ZelXPoint &p, int decimals)
         .arg(p.x, 0, 'f', decimals)
         .arg(p.y, 0, 'f', decimals)
         .arg(p.z, 0, 'f', decimals);
+}
+
+bool ZelInterpreter::wholeTurn(const QCmdRec *record)
+{
+    if (!record || record->code != QCmdRec::CodeArc || record->state.plane > 2)
+        return false;
+    const PlaneAxes ax = planeAxes(record->state.plane);
+    const unsigned both = (1u << ax.first) | (1u << ax.second);
+    return (record->axisMask & both) == both && record->meetInPlane(record->start, record->end) &&
+           record->getSRadius1() >= NoTravel;
 }
 
 QCmdRec *ZelInterpreter::fillOutCmd(QCmdRec *record, const ZelXPoint *override)
@@ -79,7 +90,8 @@ QCmdRec *ZelInterpreter::fillOutCmd(QCmdRec *record, const ZelXPoint *override)
         double travel = 0.0;
         for (int i = 0; i < NUM_AXES_XPOINT; ++i)
             travel += std::fabs(copy->end.get(i) - copy->start.get(i));
-        if (travel < NoTravel) {
+        // A whole turn goes around its circle, although it ends where it starts.
+        if (travel < NoTravel && !wholeTurn(copy)) {
             copy->code = QCmdRec::CodeGCode;
             copy->techCode = DwellCode;
             copy->techValue = DwellSeconds;

@@ -34,7 +34,6 @@ static const int SplitWindow = 256;
 static const int EncodeQueueLimit = 127;
 // A long work list is split in passes.
 static const int PassListLimit = 2048;
-static const int PassLimit = 1024;
 static const int RunKindJob = 2;
 static const int RunClockRefreshMs = 5;
 // Lines shorter than this are skipped by the record loop.
@@ -209,6 +208,7 @@ void ZelInterpreter::iBegin()
     std::fill(std::begin(speedMemory), std::end(speedMemory), 0.0);
     std::fill(std::begin(lastEndSpeeds), std::end(lastEndSpeeds), 0.0);
     clearWorkList();
+    m_splitRefused = false;
     currentFeed = zelcnc ? zelcnc->feedSpeed(0) : 0.0;
 }
 
@@ -389,7 +389,7 @@ void ZelInterpreter::PerformSingleCmd(QCmdRec *record, QCmdRec *next, double &lo
             for (int axis = 0; axis < 8; ++axis)
                 if (copy->axisMask & (1u << axis))
                     moved += std::fabs(copy->end.get(axis) - copy->start.get(axis));
-            if (moved > MoveEpsilon) {
+            if (moved > MoveEpsilon || wholeTurn(copy)) {
                 workList.append(copy);
             } else {
                 qWarning().noquote()
@@ -485,7 +485,7 @@ int ZelInterpreter::pass2(int &index, int limit)
                 Q_FALLTHROUGH();
             case QCmdRec::CodeLine:
             case QCmdRec::CodeArc:
-                if (splitAt(index) == ArcErrorMode) {
+                if (splitAt(index) == ArcErrorMode || m_splitRefused) {
                     abortRun();
                     return -1;
                 }

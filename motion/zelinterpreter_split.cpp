@@ -284,10 +284,7 @@ int ZelInterpreter::SplitLine(int &index)
     } else {
         startAngle = rec->getStartAngle(1, &from);
         const double endAngle = rec->getStartAngle(1, &to);
-        const bool closed = std::fabs(from.get(ax.first) - to.get(ax.first)) +
-                                std::fabs(from.get(ax.second) - to.get(ax.second)) <
-                            1e-9;
-        sweep = CalcDelta(startAngle, endAngle, rec->arcDir * dir, closed);
+        sweep = CalcDelta(startAngle, endAngle, rec->arcDir * dir, rec->meetInPlane(from, to));
         rS = rec->getSRadius(1, &from);
         rE = rec->getSRadius(1, &to);
         dR = rE - rS;

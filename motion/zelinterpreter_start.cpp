@@ -418,7 +418,8 @@ bool ZelInterpreter::findStartCmd(QCmdRec &cmd, int &index, int line)
         const double rp = record.getSRadius(0, &p);
         const int dir = record.arcDir * runDirection;
         const double full =
-            CalcDelta(record.getStartAn(), record.getEndAngle(1), dir, record.completeCircle());
+            CalcDelta(record.getStartAn(), record.getEndAngle(1), dir,
+                      record.completeCircle() || record.meetInPlane(record.start, record.end));
         const double rest =
             CalcDelta(record.getStartAngle(0, &p), record.getEndAngle(1), dir, false);
         const ZelXPoint &target = runDirection >= 1 ? record.end : record.start;

@@ -219,12 +219,18 @@ int ZelInterpreter::startInterpreterStep()
             return -5;
     }
 
+    m_splitRefused = false;
     for (int i = 0; i < workList.size(); ++i) {
         const int code = workList[i]->code;
         if (code == QCmdRec::CodeLine || code == QCmdRec::CodeArc)
             SplitLine(i);
         else if (code != QCmdRec::CodeSpline)
             lastSplitSpeed = 0.0;
+    }
+    // A move too long to cut into blocks sends nothing of the step.
+    if (m_splitRefused) {
+        clearWorkList();
+        return -1;
     }
 
     const QCmdRec *last = workList.last();

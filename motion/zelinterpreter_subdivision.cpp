@@ -1,5 +1,6 @@
 #include <motion/zelinterpreter.h>
 
+#include <core/kmessage.h>
 #include <core/numeric.h>
 #include <core/planeaxes.h>
 #include <core/planegeometry.h>
@@ -63,6 +64,21 @@ static void placeParts(ZelInterpreter &in, int &index, QCmdRec *rec, const QVect
     }
 }
 
+int ZelInterpreter::pieceCount(const QCmdRec *piece, double wanted)
+{
+    if (wanted < double(PassLimit + 1))
+        return int(wanted);
+    // Refused once; the pieces the split still makes of the same move stay whole.
+    if (!m_splitRefused) {
+        m_splitRefused = true;
+        kmessage(tr("Line %1: %2. Program Aborted")
+                     .arg(piece->srcLine + 1)
+                     .arg(tr("the move would be cut into more than %1 blocks").arg(PassLimit)),
+                 1);
+    }
+    return 0;
+}
+
 int ZelInterpreter::SplitLongCmd(int &index, QCmdRec *piece)
 {
     const double longest = longestPieceTime();
@@ -101,7 +117,7 @@ int ZelInterpreter::SplitLongCmd(int &index, QCmdRec *piece)
         if (!(a0 + a1 > 0.0))
             return 0;
         const double total = 2 * len / (a0 + a1);
-        const int n = int(total / longest + 1);
+        const int n = pieceCount(piece, total / longest + 1);
         if (n < 2)
             return 0;
         QVector<Cut> cuts;
@@ -132,10 +148,8 @@ int ZelInterpreter::SplitLongCmd(int &index, QCmdRec *piece)
     // Cut in execution order; the arc's own direction is its direction of travel.
     const PlaneAxes ax = planeAxes(piece->state.plane);
     const double a0 = piece->getStartAngle(1);
-    const bool closed = std::fabs(start.get(ax.first) - end.get(ax.first)) +
-                            std::fabs(start.get(ax.second) - end.get(ax.second)) <
-                        1e-9;
-    const double sweep = CalcDelta(a0, piece->getStartAngle(1, &end), piece->arcDir, closed);
+    const double sweep =
+        CalcDelta(a0, piece->getStartAngle(1, &end), piece->arcDir, piece->meetInPlane(start, end));
     const double rS = piece->getSRadius(1);
     const double rE = piece->getSRadius(1, &end);
     const double dR = rE - rS;
@@ -146,7 +160,8 @@ int ZelInterpreter::SplitLongCmd(int &index, QCmdRec *piece)
     if (!(arcLen > 0.0) || !(v0 + v1 > 0.0))
         return 0;
     const double total = 2 * arcLen / (v0 + v1);
-    const int n = std::max(int(total / longest + 1), iround(std::fabs(sweep) / (M_PI / 2)) + 1);
+    const int n = pieceCount(
+        piece, std::max(total / longest + 1, double(iround(std::fabs(sweep) / (M_PI / 2)) + 1)));
     if (n < 2)
         return 0;
     const double lh = std::fabs((rS + dR / 2) * sweep);

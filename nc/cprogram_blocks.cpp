@@ -6,6 +6,7 @@
 #include <nc/kprgstate.h>
 
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -24,6 +25,26 @@ bool mEndsBlock(int m)
 double firstG(const CGcodeCmd *block)
 {
     return block->isMask('G') ? block->GetVar('G') : -1.0;
+}
+
+// True when every G word of the block is a rapid (G0) or a modal code that takes no F word of
+// its own (units, plane, distance and feed modes, compensation off, work offsets, path mode,
+// cycle cancel): the block's F word can then only be the feed of the moves that follow.
+bool gWordsLeaveFeedModal(const CGcodeCmd *block)
+{
+    static const double Codes[] = {0,  17, 18, 19, 20, 21, 40, 49, 54, 55, 56,
+                                   57, 58, 59, 61, 64, 80, 90, 91, 94, 95};
+    bool any = false;
+    for (int i = 0; i < block->count(); ++i) {
+        const GParam_t &word = block->word(i);
+        if (word.letter != 'G')
+            continue;
+        any = true;
+        if (std::none_of(std::begin(Codes), std::end(Codes),
+                         [&word](double c) { return std::fabs(word.value - c) < 0.000001; }))
+            return false;
+    }
+    return any;
 }
 
 } // namespace
@@ -195,6 +216,16 @@ void CProgram::gcodecmd2rec(CGcodeCmd *block)
             programFeed = cmdState.setFeedSpeed(feedOfF(f, 10.0));
         } else {
             postFeedError(3);
+        }
+    } else if (block->isMask('F') && cmdState.motion <= 1 && cycleMode == 0 &&
+               gWordsLeaveFeedModal(block) && getFeed(block) > 0.001) {
+        // F is modal: the F word of a block that makes no feed move (a G0, which takes it as
+        // its own rapid feed, or modal codes alone while no feed motion is in force) is the
+        // feed of the moves that follow it.
+        const double f = fromVariables(getFeed(block));
+        if (f > 0.001) {
+            lastF = f;
+            programFeed = cmdState.setFeedSpeed(feedOfF(f, 10.0));
         }
     } else if (feedMotion && lastF > 0.001 && cmdState.feedPerRev && cmdState.cssMode) {
         programFeed = cmdState.setFeedSpeed(feedOfF(lastF, 2.0));

@@ -184,9 +184,16 @@ void TstQCmdRec::fullCircle()
     QCmdRec cw = arc(0, 0, 2, 0, 0, -1);
     QVERIFY(near(ccw.getDeltaAn(), 2 * M_PI));
     QVERIFY(near(cw.getDeltaAn(), -2 * M_PI));
-    // The arc length does not test for a full circle.
-    QVERIFY(near(ccw.getArcLength(), 0.0));
+    // A closed arc runs once around its circle of radius 2 either way.
+    QVERIFY(near(ccw.getArcLength(), 4 * M_PI));
     QVERIFY(near(cw.getArcLength(), 4 * M_PI));
+    // And its extents are the whole circle: (-2, -2) to (2, 2) about the centre (0, 0).
+    for (const QCmdRec &r : {ccw, cw}) {
+        XRect box{r.start, r.start};
+        r.Check_Arc_Rect(box);
+        QVERIFY(near(box.min.x, -2) && near(box.min.y, -2));
+        QVERIFY(near(box.max.x, 2) && near(box.max.y, 2));
+    }
 }
 
 void TstQCmdRec::arcLengthOfAHelix()

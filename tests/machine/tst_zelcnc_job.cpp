@@ -3,7 +3,13 @@
 // position feedback, over real UDP on 127.0.0.1.
 #include "jobrig.h"
 
+#include <support/circlereach.h>
 #include <support/zeltestregistry.h>
+
+#include <QPointF>
+#include <cmath>
+
+Q_DECLARE_METATYPE(ZelXPoint)
 
 // Ports of this test, free of the other suites': the simulator and the local ports of the link.
 enum : quint16 {
@@ -14,6 +20,12 @@ enum : quint16 {
 // The job of the first run on a machine; without M30, and a second one for the next job.
 static const QByteArray Job = "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\nM30\n";
 static const QByteArray JobWithoutM30 = "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\n";
+// A half circle, a full circle and a one-turn helix on the way.
+static const QByteArray JobWithArc = "G90 G0 X10 Y10\nG1 X60 F3000\nG3 X60 Y40 I0 J15\nM30\n";
+static const QByteArray JobWithCircle =
+    "G90 G0 X10 Y10\nG1 X60 F3000\nG2 X60 Y10 I0 J10\nG1 Y40\nM30\n";
+static const QByteArray JobWithHelix =
+    "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Z-2\nG3 X60 Y10 Z-1 I-5 J0\nG1 Y40\nM30\n";
 
 // Within two steps of 1000 steps/mm.
 static const double Tolerance = 0.002;
@@ -26,14 +38,16 @@ private slots:
     void runsToItsEnd_data();
     void runsToItsEnd();
     void nextJobRunsTheSameWay();
+    void circlesAndHelicesAreCut_data();
+    void circlesAndHelicesAreCut();
 
 private:
-    // Starts the job loaded in `job` and waits for its end; checks the end, the positions and
-    // the progress.
-    void runJob(JobRig &rig, ScopedMainJob &job, bool withM30);
+    // Starts the job loaded in `job` and waits for its end; checks the end at `end`, the
+    // positions and the progress.
+    void runJob(JobRig &rig, ScopedMainJob &job, bool withM30, const ZelXPoint &end);
 };
 
-void TstZelCNCJob::runJob(JobRig &rig, ScopedMainJob &job, bool withM30)
+void TstZelCNCJob::runJob(JobRig &rig, ScopedMainJob &job, bool withM30, const ZelXPoint &end)
 {
     JobCore &cnc = rig.cnc;
     QCOMPARE(cnc.workStatus(), 0);
@@ -59,11 +73,11 @@ void TstZelCNCJob::runJob(JobRig &rig, ScopedMainJob &job, bool withM30)
                               .arg(work.x)
                               .arg(work.y)
                               .arg(work.z);
-    QVERIFY2(qAbs(machine.x - 60) <= Tolerance && qAbs(machine.y - 40) <= Tolerance &&
-                 qAbs(machine.z) <= Tolerance,
+    QVERIFY2(qAbs(machine.x - end.x) <= Tolerance && qAbs(machine.y - end.y) <= Tolerance &&
+                 qAbs(machine.z - end.z) <= Tolerance,
              qPrintable(where));
-    QVERIFY2(qAbs(work.x - 60) <= Tolerance && qAbs(work.y - 40) <= Tolerance &&
-                 qAbs(work.z) <= Tolerance,
+    QVERIFY2(qAbs(work.x - end.x) <= Tolerance && qAbs(work.y - end.y) <= Tolerance &&
+                 qAbs(work.z - end.z) <= Tolerance,
              qPrintable(where));
     QCOMPARE(cnc.getFVariable(6061), 0.0);
     QCOMPARE(cnc.getFVariable(6062), 0.0);
@@ -80,7 +94,8 @@ void TstZelCNCJob::runJob(JobRig &rig, ScopedMainJob &job, bool withM30)
     QVERIFY(!numbers.isEmpty());
     for (int i = 1; i < numbers.size(); ++i)
         QVERIFY2(numbers[i] >= numbers[i - 1], qPrintable(QString::number(i)));
-    const int lastMove = job.lastRecord(QCmdRec::CodeLine);
+    const int lastMove =
+        qMax(job.lastRecord(QCmdRec::CodeLine), job.lastRecord(QCmdRec::CodeArc));
     const int m30 = withM30 ? job.lastRecord(QCmdRec::CodeTechnology, 2030) : -1;
     QVERIFY(lastMove >= 0);
     QVERIFY2(numbers.last() == lastMove || numbers.last() == m30,
@@ -94,15 +109,21 @@ void TstZelCNCJob::runsToItsEnd_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("endOfProgram");
-    QTest::newRow("M30") << Job << false;
-    QTest::newRow("without M30") << JobWithoutM30 << false;
-    QTest::newRow("end-of-program command") << Job << true;
+    QTest::addColumn<ZelXPoint>("end");
+    const ZelXPoint corner(60, 40, 0);
+    QTest::newRow("M30") << Job << false << corner;
+    QTest::newRow("without M30") << JobWithoutM30 << false << corner;
+    QTest::newRow("end-of-program command") << Job << true << corner;
+    QTest::newRow("arc") << JobWithArc << false << corner;
+    QTest::newRow("full circle") << JobWithCircle << false << corner;
+    QTest::newRow("helix") << JobWithHelix << false << ZelXPoint(60, 40, -1);
 }
 
 void TstZelCNCJob::runsToItsEnd()
 {
     QFETCH(QByteArray, text);
     QFETCH(bool, endOfProgram);
+    QFETCH(ZelXPoint, end);
     ScopedMainJob job;
     QVERIFY(job.load(text));
     QCOMPARE(job.job.parseError(), 0);
@@ -112,7 +133,7 @@ void TstZelCNCJob::runsToItsEnd()
     QCOMPARE(rig.cnc.jobStartTimeout(), 300);
     // With the end-of-program command on, the streaming device sends device command 16 once
     // the whole program is handed to the link; the run ends the same way.
-    runJob(rig, job, text.contains("M30"));
+    runJob(rig, job, text.contains("M30"), end);
 }
 
 void TstZelCNCJob::nextJobRunsTheSameWay()
@@ -121,14 +142,70 @@ void TstZelCNCJob::nextJobRunsTheSameWay()
     QVERIFY(job.load(Job));
     JobRig rig(PortSimulator, PortMaster);
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
-    runJob(rig, job, true);
+    runJob(rig, job, true, ZelXPoint(60, 40, 0));
     if (QTest::currentTestFailed())
         return;
     // The next job, loaded with its NC pointer reset, runs from where the first one ended.
     QVERIFY(job.load(Job));
     rig.cnc.setNCLine(0, 0, ZelXPoint());
     QCOMPARE(rig.cnc.currentRecord(), 0);
-    runJob(rig, job, true);
+    runJob(rig, job, true, ZelXPoint(60, 40, 0));
+}
+
+void TstZelCNCJob::circlesAndHelicesAreCut_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<ZelXPoint>("end");
+    QTest::addColumn<QVector<QPointF>>("circles");
+    // Six holes of radius 3 on a circle of radius 20 about (50, 50), each one full circle from
+    // its rightmost point. 300 mm/min, so that the positions the board reports, one per
+    // interpolation tick, lie close enough to find each hole's extremes within 0.01 mm.
+    QByteArray bolt = "G21 G90 G17 F300\n";
+    QVector<QPointF> holes;
+    for (int i = 0; i < 6; ++i) {
+        const QPointF c(50 + 20 * std::cos(i * M_PI / 3), 50 + 20 * std::sin(i * M_PI / 3));
+        holes << c;
+        const QByteArray x = QByteArray::number(c.x() + 3, 'f', 4);
+        const QByteArray y = QByteArray::number(c.y(), 'f', 4);
+        bolt += "G0 X" + x + " Y" + y + "\nG3 X" + x + " Y" + y + " I-3 J0\n";
+    }
+    bolt += "M2\n";
+    QTest::newRow("bolt circle") << bolt << ZelXPoint(holes.last().x() + 3, holes.last().y(), 0)
+                                 << holes;
+    QTest::newRow("one-turn helix")
+        << QByteArray("G21 G90 G17 F300\nG0 X13 Y10\nG1 Z-6\nG3 X13 Y10 Z-3.5 I-3 J0\nM30\n")
+        << ZelXPoint(13, 10, -3.5) << QVector<QPointF>{QPointF(10, 10)};
+}
+
+void TstZelCNCJob::circlesAndHelicesAreCut()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(ZelXPoint, end);
+    QFETCH(QVector<QPointF>, circles);
+    ScopedMainJob job;
+    QVERIFY(job.load(text));
+    QCOMPARE(job.job.parseError(), 0);
+    JobRig rig(PortSimulator, PortMaster);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
+
+    // Every machine position the board reports during the run.
+    QVector<ZelXPoint> positions;
+    DevDrive *drive = rig.cnc.devDrive();
+    const QMetaObject::Connection sampling =
+        connect(drive, QOverload<ZelXPoint, uint32_t, int>::of(&DevDrive::positionChanged),
+                [&positions](ZelXPoint p, uint32_t, int) { positions << p; });
+    runJob(rig, job, text.contains("M30"), end);
+    disconnect(sampling);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVector<QPointF> path;
+    for (const ZelXPoint &p : qAsConst(positions))
+        path << QPointF(p.x, p.y);
+    for (const QPointF &c : circles) {
+        const QString missed = circleNotReached(path, c, 3, 0.01);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed));
+    }
 }
 
 ZEL_TEST(TstZelCNCJob)

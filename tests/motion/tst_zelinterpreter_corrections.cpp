@@ -39,6 +39,8 @@ private slots:
     void backwardSplineSwapsItsControlPoints();
     void moveToTheCurrentPointBecomesADwell_data();
     void moveToTheCurrentPointBecomesADwell();
+    void wholeTurnStaysAnArc_data();
+    void wholeTurnStaysAnArc();
     void latheCorrection_data();
     void latheCorrection();
     void latheCorrectionAfterAResume();
@@ -173,6 +175,8 @@ void TstZelInterpreterCorrections::moveToTheCurrentPointBecomesADwell()
     rig.interpreter->runDirection = direction;
     const ZelXPoint here(3, 4, 5);
     std::unique_ptr<QCmdRec> record(makeRecord(code, here, here, 0));
+    // An arc that goes nowhere has its centre where it is, too.
+    record->center = here;
     std::unique_ptr<QCmdRec> copy(rig.interpreter->fillOutCmd(record.get(), nullptr));
     QCOMPARE(copy->code, int(QCmdRec::CodeGCode));
     QCOMPARE(copy->techCode, 4.0);
@@ -181,6 +185,38 @@ void TstZelInterpreterCorrections::moveToTheCurrentPointBecomesADwell()
     record->end.x += 0.0000011;
     std::unique_ptr<QCmdRec> moving(rig.interpreter->fillOutCmd(record.get(), nullptr));
     QCOMPARE(moving->code, code);
+}
+
+void TstZelInterpreterCorrections::wholeTurnStaysAnArc_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("arcDir");
+    QTest::addColumn<int>("plane");
+    QTest::newRow("G3 in XY forward") << 1 << 1 << 0;
+    QTest::newRow("G2 in XY forward") << 1 << -1 << 0;
+    QTest::newRow("G3 in XY backward") << -1 << 1 << 0;
+    QTest::newRow("G2 in XZ forward") << 1 << -1 << 1;
+    QTest::newRow("G3 in YZ backward") << -1 << 1 << 2;
+}
+
+void TstZelInterpreterCorrections::wholeTurnStaysAnArc()
+{
+    QFETCH(int, direction);
+    QFETCH(int, arcDir);
+    QFETCH(int, plane);
+    InterpreterRig rig;
+    rig.interpreter->runDirection = direction;
+    // A circle of radius 2 about (1, 4, 5), from the point where it starts back to it.
+    const ZelXPoint here(3, 4, 5);
+    std::unique_ptr<QCmdRec> record(makeRecord(QCmdRec::CodeArc, here, here, 0));
+    record->center = plane == 2 ? ZelXPoint(3, 2, 5) : ZelXPoint(1, 4, 5);
+    record->arcDir = arcDir;
+    record->state.plane = plane;
+    std::unique_ptr<QCmdRec> copy(rig.interpreter->fillOutCmd(record.get(), nullptr));
+    QCOMPARE(copy->code, int(QCmdRec::CodeArc));
+    QCOMPARE(copy->arcDir, arcDir * direction);
+    QVERIFY(std::fabs(std::fabs(copy->getDeltaAn()) - 2 * M_PI) < 1e-12);
+    QVERIFY(std::fabs(copy->getArcLength() - 4 * M_PI) < 1e-12);
 }
 
 void TstZelInterpreterCorrections::latheCorrection_data()

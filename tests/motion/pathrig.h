@@ -1,0 +1,246 @@
+#pragma once
+
+// A program's whole road through the motion core, as a job runs: the parser and the job, the
+// interpreter thread, the compiler thread with its block list, and a drain on the test's thread
+// that takes the blocks off the list as the board executes them. Every block taken is replayed
+// on an interpolator model of its own, one interpolation step at a time, so that the test sees
+// the path, the speeds and the accelerations the machine would follow.
+#include "interpreterrig.h"
+#include "programlistrig.h"
+
+#include <motion/ccompiler.h>
+#include <motion/cprivod.h>
+#include <motion/cprivodcore.h>
+#include <motion/s_cavintx_t.h>
+#include <motion/s_cavinty_t.h>
+#include <motion/s_cg0_t.h>
+#include <motion/s_cline_t.h>
+#include <motion/s_clinex_t.h>
+#include <motion/s_tech_param_t.h>
+#include <motion/s_tech_t.h>
+
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+
+// One block as the drain took it off the list.
+struct DrainedBlock {
+    QByteArray bytes;
+    int numNC = -1;
+    int srcLine = -1;
+    int type() const { return bytes.size() > 2 ? quint8(bytes[2]) : -1; }
+    bool feedMove() const
+    {
+        const int t = type();
+        return t == CadrLine || t == CadrLine2 || t == CadrArc || t == CadrWideArc ||
+               t == CadrRasterLine;
+    }
+};
+
+// The drained blocks run on a model of the board's interpolator, step by step. Every step of a
+// line or arc leaves one sample; a rapid, which the model runs at once, leaves one sample
+// marked as a jump.
+class BlockReplay
+{
+public:
+    struct Sample {
+        double axis[CPrivodCore::Axes];
+        bool jump;
+    };
+
+    BlockReplay() { m_model.SetAllSystem(); }
+
+    void run(const DrainedBlock &block)
+    {
+        unsigned char bytes[S_cadrheader_t::MaxLength + 8] = {};
+        std::memcpy(bytes, block.bytes.constData(),
+                    size_t(qMin(block.bytes.size(), int(sizeof bytes))));
+        switch (block.type()) {
+        case CadrLine:
+        case CadrRasterLine: {
+            const auto *line = reinterpret_cast<const S_clinex_t *>(bytes);
+            m_model.LineXInit(line);
+            steps(line->nstep, [this] { m_model.LineXNStep(1); });
+            break;
+        }
+        case CadrLine2: {
+            const auto *line = reinterpret_cast<const S_cline_t *>(bytes);
+            m_model.LineInit(line);
+            steps(line->nstep, [this] { m_model.LineNStep(1); });
+            break;
+        }
+        case CadrArc: {
+            const auto *arc = reinterpret_cast<const S_cavintx_t *>(bytes);
+            m_model.AvintXInit(arc);
+            steps(arc->nstep, [this] {
+                m_model.AvintNStep(1);
+                m_model.LineXNStep(1);
+            });
+            break;
+        }
+        case CadrWideArc: {
+            const auto *arc = reinterpret_cast<const S_cavinty_t *>(bytes);
+            m_model.AvintYInit(arc);
+            steps(arc->nstep, [this] {
+                m_model.AvintNStep(1);
+                m_model.LineXNStep(1);
+            });
+            break;
+        }
+        case CadrRapid:
+            m_model.CmdG0(reinterpret_cast<const S_cg0_t *>(bytes));
+            sample(true);
+            break;
+        case CadrGTech:
+            m_model.CmdGTech(reinterpret_cast<const S_tech_param_t *>(bytes), nullptr);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Machine units of the model's axis now.
+    double position(int axis) const
+    {
+        return double(m_model.axis(axis).position) / 4294967296.0 / WorkMode.stepsPerUnit[axis];
+    }
+    // Path length of the feed moves over X, Y and Z, summed step by step.
+    double feedLength() const { return m_feedLength; }
+    int feedSteps() const { return m_feedSteps; }
+    const QVector<Sample> &samples() const { return m_samples; }
+
+private:
+    template <class Step> void steps(int n, Step step)
+    {
+        for (int i = 0; i < n; ++i) {
+            step();
+            sample(false);
+        }
+    }
+    void sample(bool jump)
+    {
+        Sample s{};
+        for (int i = 0; i < CPrivodCore::Axes; ++i)
+            s.axis[i] = position(i);
+        s.jump = jump;
+        if (!jump && !m_samples.isEmpty()) {
+            const Sample &p = m_samples.last();
+            m_feedLength += std::sqrt(std::pow(s.axis[0] - p.axis[0], 2) +
+                                      std::pow(s.axis[1] - p.axis[1], 2) +
+                                      std::pow(s.axis[2] - p.axis[2], 2));
+            ++m_feedSteps;
+        } else if (!jump) {
+            ++m_feedSteps;
+        }
+        m_samples.append(s);
+    }
+
+    CPrivodCore m_model;
+    QVector<Sample> m_samples;
+    double m_feedLength = 0.0;
+    int m_feedSteps = 0;
+};
+
+// A mill of X, Y and Z at 1000 steps per unit and the board's step period, each axis with its
+// acceleration (units/s^2) and a maximum speed of 6000 units/min, running programs given as
+// text: the interpreter's world of InterpreterRig with a compiler thread and its device.
+class PathRig : public ListRig
+{
+public:
+    static constexpr double StepPeriod = 0.000081;
+    static constexpr int WatchdogMs = 60000;
+
+    explicit PathRig(double acceleration = 500.0)
+    {
+        WorkMode.stepPeriod = StepPeriod;
+        for (double &k : WorkMode.stepsPerUnit)
+            k = 1000.0;
+        core.variables[7030] = 1000.0; // the default feed, mm/min
+        core.variables[7040] = 6000.0; // rapids
+        for (int axis = 0; axis < 3; ++axis) {
+            core.variables[7041 + axis] = 6000.0;
+            core.setAcceleration(axis, acceleration);
+            core.maxSpeeds[axis] = 6000.0;
+        }
+    }
+    ~PathRig()
+    {
+        interpreter->stopFlag = true;
+        interpreter->wait(WatchdogMs);
+        if (compiler.isRunning()) {
+            ToCompiler.append(cmd2core_t::create(C_stop), true);
+            compiler.wait(WatchdogMs);
+        }
+    }
+
+    // Runs the program to its end: true once the interpreter has finished, the compiler has
+    // handled the program's end record and every block has been drained and replayed.
+    bool run(QStringList program)
+    {
+        compiler.start();
+        if (!QTest::qWaitFor([this] { return compiler.isReady(); }, WatchdogMs))
+            return false;
+        job.loadStringList(program);
+        interpreter->start();
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const bool compiled = interpreter->isFinished() && ToCompiler.count() == 0 &&
+                                  compiler.programEnded() && compiler.handledRecords() > 0;
+            drain(compiled);
+            if (compiled)
+                return true;
+            if (clock.elapsed() > WatchdogMs) {
+                qWarning() << "the run did not end within" << WatchdogMs << "ms";
+                interpreter->stopFlag = true;
+                return false;
+            }
+            QCoreApplication::processEvents();
+            QThread::yieldCurrentThread();
+        }
+    }
+
+    // The blocks as the board executes them: all but the last one in the list are taken, or
+    // all of them at the end.
+    void drain(bool all)
+    {
+        QMutexLocker lock(&PrivodLock);
+        const QList<int> numbers = ProgramList.numbers();
+        int last = 0;
+        for (int number : numbers) {
+            if (number < m_next)
+                continue;
+            unsigned char *buffer = nullptr;
+            if (!ProgramList.GetSendCadrBuffer(number, &buffer) || !buffer)
+                continue;
+            DrainedBlock block;
+            block.bytes = QByteArray(reinterpret_cast<const char *>(buffer), buffer[1]);
+            ProgramList.FindMasterCadrInProgram(number, &block.numNC, &block.srcLine);
+            replay.run(block);
+            blocks.append(block);
+            m_next = number + 1;
+            last = number;
+        }
+        lock.unlock();
+        if (last > 0 && !all)
+            ProgramList.RemoveTo(unsigned(last));
+    }
+
+private:
+    InterpreterRig m_world;
+
+public:
+    FakeCoreBase &core = m_world.core;
+    PollingJob &job = m_world.job;
+    std::unique_ptr<ZelInterpreter> &interpreter = m_world.interpreter;
+    CPrivod device;
+    CCompiler compiler{&device};
+    QVector<DrainedBlock> blocks;
+    BlockReplay replay;
+
+private:
+    int m_next = 1;
+};

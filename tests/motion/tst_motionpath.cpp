@@ -1,0 +1,266 @@
+// Programs machinists write most, run through the parser, the interpreter thread and the
+// compiler thread, their blocks drained as the board takes them and replayed step by step on
+// the interpolator model: where the machine goes, how far it cuts and how long it takes.
+#include "pathrig.h"
+
+#include <support/circlereach.h>
+#include <support/messagecollector.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(QStringList)
+
+namespace
+{
+
+// Two steps of 1000 steps per unit.
+constexpr double EndTolerance = 0.002;
+
+// The bolt circle: six holes of radius 3 on a circle of radius 20 about (50, 50), each cut as
+// one counter-clockwise full circle from its rightmost point, rapids between them.
+QVector<QPointF> boltHoles()
+{
+    QVector<QPointF> holes;
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * M_PI / 3;
+        holes << QPointF(50 + 20 * std::cos(a), 50 + 20 * std::sin(a));
+    }
+    return holes;
+}
+
+QStringList boltCircle()
+{
+    QStringList program{"G21 G90 G17 F1000"};
+    for (const QPointF &c : boltHoles()) {
+        const QString x = QString::number(c.x() + 3, 'f', 4);
+        const QString y = QString::number(c.y(), 'f', 4);
+        program << QStringLiteral("G0 X%1 Y%2").arg(x, y)
+                << QStringLiteral("G3 X%1 Y%2 I-3 J0").arg(x, y);
+    }
+    program << "M2";
+    return program;
+}
+
+double helixTurn(double radius, double rise, double turns = 1.0)
+{
+    return std::hypot(2 * M_PI * radius * turns, rise);
+}
+
+// The index of the last line of the program that moves the machine.
+int lastMoveLine(const QStringList &program)
+{
+    for (int i = program.size() - 1; i >= 0; --i)
+        if (program[i].contains(QRegularExpression(QStringLiteral("[XYZ]-?[0-9]"))))
+            return i;
+    return -1;
+}
+
+// The time the blocks of program line `line` take on the board, seconds.
+double lineTime(const QVector<DrainedBlock> &blocks, int line)
+{
+    double steps = 0;
+    for (const DrainedBlock &b : blocks) {
+        if (b.srcLine != line || !b.feedMove())
+            continue;
+        steps += quint16(quint8(b.bytes[7]) | (quint8(b.bytes[8]) << 8));
+    }
+    return steps * PathRig::StepPeriod;
+}
+
+int blocksOfLine(const QVector<DrainedBlock> &blocks, int line, int type)
+{
+    int n = 0;
+    for (const DrainedBlock &b : blocks)
+        if (b.srcLine == line && b.type() == type)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TstMotionPath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void runsAsProgrammed_data();
+    void runsAsProgrammed();
+    void boltCircleCutsEveryHole();
+    void moveOfTooManyBlocksStopsTheRun();
+
+private:
+    void runChecked(PathRig &rig, const QStringList &program, const QVector<double> &end,
+                    double feedLength);
+};
+
+void TstMotionPath::runChecked(PathRig &rig, const QStringList &program,
+                               const QVector<double> &end, double feedLength)
+{
+    MessageCollector messages;
+    QVERIFY(rig.run(program));
+    QVERIFY(rig.compiler.programEnded());
+    QCOMPARE(criticalCompilerStop(), 0);
+    for (const MessageCollector::Message &m : messages.messages())
+        QVERIFY2(m.level < 1, qPrintable(m.text));
+
+    const QString where = QStringLiteral("at %1 %2 %3")
+                              .arg(rig.replay.position(0))
+                              .arg(rig.replay.position(1))
+                              .arg(rig.replay.position(2));
+    for (int axis = 0; axis < 3; ++axis)
+        QVERIFY2(std::fabs(rig.replay.position(axis) - end[axis]) <= EndTolerance,
+                 qPrintable(where));
+    const double cut = rig.replay.feedLength();
+    QVERIFY2(std::fabs(cut - feedLength) <= 0.005 * feedLength,
+             qPrintable(QStringLiteral("cut %1 mm of %2").arg(cut).arg(feedLength)));
+
+    const int last = lastMoveLine(program);
+    for (const DrainedBlock &b : rig.blocks)
+        if (b.feedMove() || b.type() == CadrRapid)
+            QVERIFY2(b.srcLine <= last, qPrintable(QStringLiteral("a move of line %1 after line %2")
+                                                       .arg(b.srcLine)
+                                                       .arg(last)));
+}
+
+void TstMotionPath::runsAsProgrammed_data()
+{
+    QTest::addColumn<QStringList>("program");
+    QTest::addColumn<QVector<double>>("end");
+    QTest::addColumn<double>("feedLength");
+    QTest::addColumn<double>("closingDistance");
+
+    struct Program {
+        QByteArray name;
+        QStringList text;
+        QVector<double> end;
+        double feedLength;
+    };
+    const double circle = 2 * M_PI * 10;
+    const double plunge = std::sqrt(10 * 10 + 6 * 6);
+    const QPointF lastHole = boltHoles().last();
+    const QVector<Program> programs = {
+        {"full circle G3",
+         {"G21 G90 G17 F1000", "G1 X10 Y0", "G3 X10 Y0 I-10 J0", "M2"},
+         {10, 0, 0},
+         10 + circle},
+        {"full circle G2",
+         {"G21 G90 G17 F1000", "G1 X10 Y0", "G2 X10 Y0 I-10 J0", "M2"},
+         {10, 0, 0},
+         10 + circle},
+        {"full circle after a rapid, its feed on the arc",
+         {"G21 G90 G17", "G0 X10 Y0", "G2 X10 Y0 I-10 J0 F3000", "M2"},
+         {10, 0, 0},
+         circle},
+        {"full circle as two halves",
+         {"G21 G90 G17 F1000", "G1 X10 Y0", "G3 X-10 Y0 I-10 J0", "G3 X10 Y0 I10 J0", "M2"},
+         {10, 0, 0},
+         10 + circle},
+        {"bolt circle", boltCircle(), {lastHole.x() + 3, lastHole.y(), 0}, 6 * 2 * M_PI * 3},
+        {"one-turn helix",
+         {"G21 G90 G17 F100", "G1 X10 Y0 Z-6", "G3 X10 Y0 Z-3.5 I-10 J0", "M30"},
+         {10, 0, -3.5},
+         plunge + helixTurn(10, 2.5)},
+        {"one-turn helix rising 1 mm",
+         {"G21 G90 G17 F100", "G1 X10 Y0 Z-6", "G3 X10 Y0 Z-5 I-10 J0", "M30"},
+         {10, 0, -5},
+         plunge + helixTurn(10, 1)},
+        {"two turns as two helix blocks",
+         {"G21 G90 G17 F1000", "G1 X10 Y0 Z-6", "G3 X10 Y0 Z-3.5 I-10 J0",
+          "G3 X10 Y0 Z-1 I-10 J0", "M30"},
+         {10, 0, -1},
+         plunge + 2 * helixTurn(10, 2.5)},
+        {"three-quarter helix",
+         {"G21 G90 G17 F1000", "G1 X10 Y0 Z-6", "G3 X0 Y-10 Z-4.125 I-10 J0", "M30"},
+         {0, -10, -4.125},
+         plunge + helixTurn(10, 1.875, 0.75)},
+        {"F on a rapid block", {"G21 G90", "G0 X1 F600", "G1 X11", "M2"}, {11, 0, 0}, 10.0},
+    };
+    // Each program twice: with the G-code settings' closing distance, by which the parser cuts
+    // a closed circle into thirds, and with a closing distance of 0, as the core object holds
+    // it until its settings are read, which leaves every circle one record.
+    for (const Program &p : programs) {
+        QTest::newRow(p.name + " (cut by the parser)")
+            << p.text << p.end << p.feedLength << 0.00001;
+        QTest::newRow(p.name + " (one record)") << p.text << p.end << p.feedLength << 0.0;
+    }
+}
+
+void TstMotionPath::runsAsProgrammed()
+{
+    QFETCH(QStringList, program);
+    QFETCH(QVector<double>, end);
+    QFETCH(double, feedLength);
+    QFETCH(double, closingDistance);
+    PathRig rig(1000.0);
+    rig.core.circleTolerance = closingDistance;
+    runChecked(rig, program, end, feedLength);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (QByteArray(QTest::currentDataTag()).startsWith("one-turn helix")) {
+        // Cut by its sweep into pieces of about a quarter turn, and by its 37.7 s at 100
+        // mm/min into pieces of at most 60,000 cycles (4.86 s): a handful, not millions.
+        const int arcs = blocksOfLine(rig.blocks, 2, CadrArc) +
+                         blocksOfLine(rig.blocks, 2, CadrWideArc);
+        QVERIFY2(arcs >= 5 && arcs <= 16, qPrintable(QString::number(arcs)));
+    }
+    if (QByteArray(QTest::currentDataTag()).startsWith("F on a rapid block")) {
+        // 10 mm at the 600 mm/min of the rapid's F word: 1.0 s, and 0.015 s more for the
+        // ramps (up over the minimum acceleration time of 0.0207 s, down at 1000 mm/s^2); at
+        // the 1000 mm/min default it would take 0.6 s.
+        const double t = lineTime(rig.blocks, 2);
+        QVERIFY2(std::fabs(t - 1.0) <= 0.02, qPrintable(QString::number(t)));
+    }
+}
+
+void TstMotionPath::boltCircleCutsEveryHole()
+{
+    PathRig rig(1000.0);
+    // Every hole one record of a whole turn.
+    rig.core.circleTolerance = 0.0;
+    const QPointF lastHole = boltHoles().last();
+    runChecked(rig, boltCircle(), {lastHole.x() + 3, lastHole.y(), 0}, 6 * 2 * M_PI * 3);
+    if (QTest::currentTestFailed())
+        return;
+    // Every hole is cut round: the feed moves reach its centre +- 3 on X and on Y.
+    QVector<QPointF> path;
+    for (const BlockReplay::Sample &s : rig.replay.samples())
+        if (!s.jump)
+            path << QPointF(s.axis[0], s.axis[1]);
+    for (const QPointF &c : boltHoles()) {
+        const QString missed = circleNotReached(path, c, 3, 0.01);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed));
+    }
+}
+
+void TstMotionPath::moveOfTooManyBlocksStopsTheRun()
+{
+    // 10 m at 1 mm/min lasts 600,000 s: some 123,000 blocks of 60,000 cycles, more than a
+    // pass of the work list holds. The run stops at that line and sends nothing of it.
+    InterpreterRig rig;
+    rig.core.setAcceleration(0, 1000.0);
+    MessageCollector messages;
+    QStringList program{"G21 G90 G17", "G1 X10 F1000", "G1 X10010 F1", "G1 X0 F1000", "M2"};
+    rig.job.loadStringList(program);
+    rig.interpreter->start();
+    QTRY_VERIFY(rig.interpreter->isFinished());
+    const QVector<QueuedRecord> queued = takeQueued();
+    for (const QueuedRecord &q : queued) {
+        QVERIFY2(q.srcLine < 2, qPrintable(QString::number(q.srcLine)));
+        QVERIFY(q.num != C_program_end);
+    }
+    QTRY_VERIFY(rig.core.stopProgramCalls.size() == 1);
+    QCOMPARE(rig.interpreter->workList.size(), 0);
+    QStringList refusals;
+    for (const MessageCollector::Message &m : messages.messages())
+        if (m.level == 1)
+            refusals << m.text;
+    QCOMPARE(refusals,
+             QStringList{"Line 3: the move would be cut into more than 1024 blocks. "
+                         "Program Aborted"});
+}
+
+ZEL_TEST(TstMotionPath)
+#include "tst_motionpath.moc"
