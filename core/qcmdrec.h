@@ -120,6 +120,12 @@ public:
     // Lowers `speed` to what the arc allows (dir > 0 planned forward) and gives the
     // acceleration it needs in `acc`; both unchanged when the arc needs no limit.
     void CheckArcSpeed(int dir, double &speed, double &acc);
+    // The lower acceleration of the arc's two plane axes (that of axis 0 when neither has one).
+    double planeAcceleration() const;
+    // The highest path speed an arc allows anywhere on it: its centripetal acceleration within
+    // the plane axes' acceleration (over the arc acceleration factor), and neither plane axis
+    // beyond its maximum speed. 0 when nothing limits it.
+    double arcSpeedLimit() const;
 
     qint32 rtcp;
     qint32 code;

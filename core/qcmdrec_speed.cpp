@@ -432,9 +432,77 @@ void QCmdRec::CheckArcSpeed(int dir, double &speed, double &acc)
     const double arcFactor = zelcnc ? zelcnc->arcOverrideRatio() : 1.0;
     const double need = std::max(atEnd, atStart) * arcFactor;
     acc = need;
-    // Without an acceleration set (0) only the axis speeds limit.
-    const double a0 = accelerationOf(0);
-    const double ratio = (need > 0.0 && a0 > 0.0) ? std::min(a0 / need, w) : w;
+    // The acceleration needed grows with the square of the speed, so the speed falls with the
+    // root of the overrun. Without an acceleration set (0) only the axis speeds limit.
+    const double a0 = planeAcceleration();
+    const double ratio = (need > 0.0 && a0 > 0.0) ? std::min(std::sqrt(a0 / need), w) : w;
     const double vmax = std::max(std::fabs(vS), std::fabs(vF));
     speed = ratio < 1.0 ? ratio * vmax : vmax;
+}
+
+double QCmdRec::planeAcceleration() const
+{
+    if (state.plane < 0 || state.plane > 2)
+        return accelerationOf(0);
+    const PlaneAxes ax = planeAxes(state.plane);
+    double a = 0.0;
+    for (int axis : {ax.first, ax.second}) {
+        const double own = accelerationOf(axis);
+        if (own > 0.0 && (a <= 0.0 || own < a))
+            a = own;
+    }
+    return a > 0.0 ? a : accelerationOf(0);
+}
+
+namespace
+{
+
+// The largest |sin| over the angles from `from` through `sweep` (radians, either sign).
+double largestSine(double from, double sweep)
+{
+    if (std::fabs(sweep) >= M_PI)
+        return 1.0;
+    const double lo = std::min(from, from + sweep);
+    const double hi = std::max(from, from + sweep);
+    const double peak = M_PI / 2 + std::ceil((lo - M_PI / 2) / M_PI) * M_PI;
+    if (peak <= hi)
+        return 1.0;
+    return std::max(std::fabs(std::sin(lo)), std::fabs(std::sin(hi)));
+}
+
+} // namespace
+
+double QCmdRec::arcSpeedLimit() const
+{
+    if (code != CodeArc || state.plane < 0 || state.plane > 2)
+        return 0.0;
+    const double length = getArcLength();
+    const double sweep = getDeltaAn();
+    const double rStart = std::fabs(getSRadius1());
+    const double rEnd = std::fabs(getERadius1());
+    if (!(length > 1e-9) || !std::isfinite(sweep))
+        return 0.0;
+    double limit = 0.0;
+    auto lower = [&limit](double v) {
+        if (v > 0.0 && std::isfinite(v) && (limit <= 0.0 || v < limit))
+            limit = v;
+    };
+    const double arcFactor = zelcnc ? zelcnc->arcOverrideRatio() : 1.0;
+    const double a = planeAcceleration();
+    const double r = std::min(rStart, rEnd);
+    // The share of the path speed that runs in the plane; a helix gives the rest to its axis.
+    const double inPlane = std::min(1.0, (rStart + rEnd) / 2 * std::fabs(sweep) / length);
+    if (a > 0.0 && r > MinArcRadius && arcFactor > 0.0 && inPlane > 0.0)
+        lower(std::sqrt(a * r / arcFactor) / inPlane);
+    // Along the arc the first plane axis moves with |sin| of the radius angle, the second
+    // with |cos|.
+    const PlaneAxes ax = planeAxes(state.plane);
+    const double from = getStartAn();
+    const double first = largestSine(from, sweep) * inPlane;
+    const double second = largestSine(from + M_PI / 2, sweep) * inPlane;
+    if (first > 1e-9)
+        lower(maxSpeedOf(ax.first) / first);
+    if (second > 1e-9)
+        lower(maxSpeedOf(ax.second) / second);
+    return limit;
 }

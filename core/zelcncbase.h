@@ -574,6 +574,8 @@ public:
     double acceleration(int axis) const;
     double rapid_acceleration(int axis) const;
     double cmdAcceleration(QCmdRec *rec);
+    // The path acceleration of an arc within the accelerations of the axes it moves.
+    double arcAcceleration(QCmdRec *rec);
     double getFeedSpeed(QCmdRec *rec, int axis);
     // The feed of a record with the multi-axis corrections of the axes configuration's
     // kinematics model; ratio receives an acceleration factor (0..1). Fills `axisTravel`.

@@ -292,6 +292,8 @@ double ZelCNCBase::cmdAcceleration(QCmdRec *rec)
 {
     if (!rec)
         return acceleration(0);
+    if (rec->code == QCmdRec::CodeArc)
+        return arcAcceleration(rec);
     if (rec->code != QCmdRec::CodeLine)
         return convertAcceleration(0, accelerationEntry(0));
     double d[9];
@@ -332,6 +334,25 @@ double ZelCNCBase::cmdAcceleration(QCmdRec *rec)
     if (t1 > t2)
         return acceleration(p);
     return acceleration(p) * std::sqrt(t1 / t2);
+}
+
+double ZelCNCBase::arcAcceleration(QCmdRec *rec)
+{
+    // Along an arc both plane axes take their turn at the whole path acceleration, so the
+    // weaker of them sets it; the helix axis and any other axis moving with the arc take
+    // their share of it.
+    double a = rec->planeAcceleration();
+    const double length = rec->getArcLength();
+    const PlaneAxes ax = planeAxes(rec->state.plane);
+    for (int i = 0; i < 8 && length > 1e-9; ++i) {
+        if (i == ax.first || i == ax.second || !inMask(rec->axisMask, i))
+            continue;
+        const double d = std::fabs(rec->end.get(i) - rec->start.get(i));
+        const double own = acceleration(i);
+        if (d > 1e-9 && own > 0.0)
+            a = std::min(a, own * length / d);
+    }
+    return a;
 }
 
 double ZelCNCBase::getFeedSpeed(QCmdRec *rec, int axis)

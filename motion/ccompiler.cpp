@@ -248,6 +248,7 @@ void CCompiler::startProgram()
     m_maxDeviation = CFC();
     dropGluedBlock();
     m_programEnded = false;
+    m_stepCarry = m_stepCarryBefore = 0.0;
     m_model->SetAllSystem();
     m_tracked = CFC();
     m_model->LoadCFCPoint(&m_tracked);
@@ -379,9 +380,39 @@ CPrivodRec *CCompiler::NewLine(cmdNodeComplex_t *node)
                     m_tracked.Add(i, -(stateWorkOffset(state, i) + toolShift(state, i)));
         }
     }
-    if (block)
+    if (block) {
         block->initPrivodRec(&start, &centre, &end);
+        if (code == NodeLine || code == NodeArc)
+            spreadSteps(block);
+        else
+            m_stepCarry = m_stepCarryBefore = 0.0;
+    }
     return block;
+}
+
+// Blocks shorter than this many steps share their rounding with the blocks around them.
+static const double ShortBlockSteps = 64.0;
+
+void CCompiler::spreadSteps(CPrivodRec *block)
+{
+    // Each block runs a whole number of steps, one beyond its whole steps. On its own that
+    // would make a chain of short blocks run in stairs of speed (a 1 ms block of 12.2 steps
+    // runs 13, a 13th slower). In a chain the rounding of the two blocks before is fed back, so
+    // that the time by which the path runs early or late stays within one step and changes
+    // sign from block to block: over a few blocks it cancels, and the mean speed and the
+    // acceleration follow the planned ones. A longer block keeps its one step, a small share
+    // of its time.
+    const double period = WorkMode.stepPeriod;
+    if (!(period > 0.0) || !std::isfinite(block->moveTime) || block->moveTime <= 0.0 ||
+        block->moveTime / period >= ShortBlockSteps) {
+        m_stepCarry = m_stepCarryBefore = 0.0;
+        return;
+    }
+    const double wanted = block->moveTime / period + 2 * m_stepCarry - m_stepCarryBefore;
+    const double steps = std::max(1.0, std::floor(wanted) + 1);
+    m_stepCarryBefore = m_stepCarry;
+    m_stepCarry = std::max(-1.0, std::min(1.0, wanted - steps));
+    block->nstep = int(steps);
 }
 
 CFC CCompiler::expectedEnd(const CPrivodRec *block) const

@@ -84,6 +84,9 @@ private:
     // units, displacements added to the start).
     CFC expectedEnd(const CPrivodRec *block) const;
     void appendRasterLine(CPrivodRec *line);
+    // The step count of a line or arc from its move time and the rounding carried from the
+    // blocks before it.
+    void spreadSteps(CPrivodRec *block);
     void applyStartRule();
 
     CPrivod *m_device = nullptr;
@@ -94,6 +97,9 @@ private:
     CFC m_maxDeviation;
     int m_compiledCount = 0;
     int m_glueMode = 0;
+    // What the rounding of the last block and of the one before it left over, in steps.
+    double m_stepCarry = 0.0;
+    double m_stepCarryBefore = 0.0;
     CPrivodRec *m_gluedBlock = nullptr;
     bool m_goIssued = false;
     bool m_startReached = false;

@@ -5,6 +5,7 @@
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -88,8 +89,19 @@ int CG0Rec::Compile()
         bd = 20;
         ad = 1000;
     } else {
+        // The other axes follow the leading one in proportion to their travel, so the
+        // leading axis accelerates no harder than the weakest of them allows.
         const double k = WorkMode.stepsPerUnit[f];
-        ad = iround(TwoPow24 * rapidAccel[f] * k * period * period);
+        double leadAccel = rapidAccel[f] * k;
+        for (int j = 0; j < CFC::Axes; ++j) {
+            if (j == f || !(mask & (1 << j)) || distance[j] <= 0.0 || rapidAccel[j] <= 0.0 ||
+                !(leadAccel > 0.0))
+                continue;
+            const double allowed = rapidAccel[j] * WorkMode.stepsPerUnit[j] * longest / distance[j];
+            if (std::isfinite(allowed) && allowed > 0.0)
+                leadAccel = std::min(leadAccel, std::fabs(allowed));
+        }
+        ad = iround(TwoPow24 * leadAccel * period * period);
         bd = iround(TwoPow16 * endPoint.point[f].speed * k * period * ratio);
         bool changed = false;
         qint64 q = 0;

@@ -88,6 +88,11 @@ public:
     // Splits and encodes the work list; a negative `limit` means all of it. 0, or -1 when a
     // stop or the simulation end ended it.
     int pass2(int &index, int limit);
+    // Lowers the planned end speed of the lines and arcs of the first `count` records of the
+    // work list so that the machine can still brake to rest by the end of the list: what lies
+    // beyond it is not planned yet, and what the splitting loop encodes can no longer be planned
+    // again. The records after them keep their speeds for the next pass.
+    void brakeByListEnd(int count);
     // Splits the line or arc at `index`; when it cannot slow down in time (12) the records
     // before it are re-planned backwards. The cursor ends on the last piece of the record.
     // Returns the split mode.

@@ -319,7 +319,7 @@ void ZelInterpreter::encodeMove(QCmdRec *record, int &nodeNumber)
         if ((!arc || (i == 2 && record->state.plane == 0)) && v != 0.0) {
             const double t = std::fabs(2.0 * d / v);
             times.append(t);
-            if (!arc && checkAcceleration && std::fabs(d) > 5e-8 && t > 0.01) {
+            if (!arc && checkAcceleration && std::fabs(d) > 5e-8 && t > 0.0) {
                 const double a = (point.endSpeed - point.startSpeed) / t;
                 const double limit = zelcnc ? zelcnc->acceleration(i) : 0.0;
                 if (a > 2.0 * limit || a < -2.0 * limit)

@@ -382,14 +382,17 @@ double ZelInterpreter::getRealArcSpeed(QCmdRec *rec)
         rec->startSpeeds[0] = f;
     rec->endSpeeds[0] = f;
     double speed = f;
-    const double a0 = zelcnc->acceleration(0);
+    const double a0 = rec->planeAcceleration();
     double acc = a0;
     rec->CheckArcSpeed(dir, speed, acc);
     if (a0 > 0.0 && acc > a0)
         f = f / std::sqrt(acc / a0);
     rec->startSpeeds[0] = oldStart;
     rec->endSpeeds[0] = oldEnd;
-    return std::min(speed, f);
+    speed = std::min(speed, f);
+    // Whatever the feed, no arc runs faster than its radius and the plane axes allow.
+    const double limit = rec->arcSpeedLimit();
+    return limit > 0.0 ? std::min(speed, limit) : speed;
 }
 
 // An arc whose sagitta stays within FlatArcSagitta.
@@ -407,35 +410,83 @@ static void travelOf(QCmdRec *rec, ZelXPoint &d)
             d.set(i, rec->end.get(i) - rec->start.get(i));
 }
 
+// Forward unit direction of an arc at the point p on it over axes 0 to 7: the tangent in its
+// plane, the helix axis and any other axis in their share of the path length.
+static bool arcDirection(QCmdRec *arc, const ZelXPoint &p, double *u)
+{
+    std::fill(u, u + 8, 0.0);
+    double t[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (!arcTangent(arc, p, 1, t))
+        return false;
+    const double length = arc->getArcLength();
+    if (!(length > 1e-9))
+        return false;
+    const PlaneAxes ax = planeAxes(arc->state.plane);
+    const double norm = std::hypot(t[ax.first], t[ax.second]);
+    if (!(norm > 1e-12))
+        return false;
+    const double radius = (std::fabs(arc->getSRadius1()) + std::fabs(arc->getERadius1())) / 2;
+    const double inPlane = std::min(1.0, radius * std::fabs(arc->getDeltaAn()) / length);
+    u[ax.first] = t[ax.first] / norm * inPlane;
+    u[ax.second] = t[ax.second] / norm * inPlane;
+    for (int i = 0; i < 8; ++i)
+        if (i != ax.first && i != ax.second && (arc->axisMask & (1u << i)))
+            u[i] = (arc->end.get(i) - arc->start.get(i)) / length;
+    return true;
+}
+
 bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed)
 {
     Q_UNUSED(angle);
+    // Which side is an arc followed along its tangent; a flat arc runs as its chord.
     bool asLine = false;
+    bool recArc = false;
     if (rec->code == QCmdRec::CodeArc) {
-        if (!flatArc(rec, runDirection))
-            return false;
-        asLine = true;
+        if (flatArc(rec, runDirection))
+            asLine = true;
+        else
+            recArc = true;
     } else if (rec->code != QCmdRec::CodeLine) {
-        return false;
-    }
-    double ratio = 1.0;
-    const double l1 = rec->lengthMode == 64 ? rec->getL3() : getLineLengthXYZBC(rec);
-    zelcnc->getFeedSpeedNR(rec, ratio);
-    ZelXPoint dRec, dNext;
-    travelOf(rec, dRec);
-
-    if (next->code == QCmdRec::CodeArc && !flatArc(next, runDirection)) {
-        speed = std::min(speed, getRealArcSpeed(next));
         return false;
     }
     if (next->code != QCmdRec::CodeLine && next->code != QCmdRec::CodeArc)
         return false;
-    const double l2 = next->lengthMode == 64 ? next->lengthXYZ : getLineLengthXYZBC(next);
+    const bool nextArc = next->code == QCmdRec::CodeArc && !flatArc(next, runDirection);
+    if (nextArc)
+        speed = std::min(speed, getRealArcSpeed(next));
+
+    double ratio = 1.0;
+    const double l1 = recArc ? rec->getArcLength()
+                             : (rec->lengthMode == 64 ? rec->getL3() : getLineLengthXYZBC(rec));
+    zelcnc->getFeedSpeedNR(rec, ratio);
+    const double l2 = nextArc ? next->getArcLength()
+                              : (next->lengthMode == 64 ? next->lengthXYZ
+                                                        : getLineLengthXYZBC(next));
     zelcnc->getFeedSpeedNR(next, ratio);
-    travelOf(next, dNext);
     if (l1 < 1e-6 || l2 < 1e-6) {
         qDebug() << "((L1<1.e-6)||(L2<1.e-6))  ======  " << l1 << l2;
-        return false;
+        return asLine;
+    }
+
+    // Directions at the junction, forward along the program: a run backwards turns both.
+    const bool forward = runDirection >= 1;
+    ZelXPoint dRec, dNext;
+    double u1[8], u2[8];
+    if (recArc) {
+        if (!arcDirection(rec, forward ? rec->end : rec->start, u1))
+            return asLine;
+    } else {
+        travelOf(rec, dRec);
+        for (int j = 0; j < 8; ++j)
+            u1[j] = dRec.get(j) / l1;
+    }
+    if (nextArc) {
+        if (!arcDirection(next, forward ? next->start : next->end, u2))
+            return asLine;
+    } else {
+        travelOf(next, dNext);
+        for (int j = 0; j < 8; ++j)
+            u2[j] = dNext.get(j) / l2;
     }
 
     double vRec = speed, vNext = speed;
@@ -447,10 +498,14 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
         vNext = zelcnc->max6Speed(next, vNext);
     if (vRec <= 0.0 || vNext <= 0.0)
         return asLine;
-    checkMaxSpeedP(dRec, l1 / vRec, vRec);
-    checkMaxSpeedP(dNext, l2 / vNext, vNext);
+    // An arc's axis speeds are already within their maxima at the arc's speed.
+    if (!recArc)
+        checkMaxSpeedP(dRec, l1 / vRec, vRec);
+    if (!nextArc)
+        checkMaxSpeedP(dNext, l2 / vNext, vNext);
     speed = std::min(vRec, vNext);
 
+    // Each axis changes its speed across the junction within the shortest acceleration time.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
     double worst = 1.0;
@@ -460,7 +515,7 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             const double a = zelcnc->acceleration(j);
             if (a <= 0.0)
                 continue;
-            const double r = std::fabs(dNext.get(j) / t2 - dRec.get(j) / t1) / u / a;
+            const double r = std::fabs(u2[j] * vNext - u1[j] * vRec) / u / a;
             if (r > worst) {
                 worst = r;
                 worstAxis = j;

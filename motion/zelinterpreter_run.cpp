@@ -2,6 +2,7 @@
 
 #include <core/geometry.h>
 #include <core/kmessage.h>
+#include <core/planeaxes.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <core/zelsleep.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 // The job may start before it is parsed whole once it holds more records than this.
 static const int StartRecords = 4096;
@@ -466,6 +468,7 @@ int ZelInterpreter::pass2(int &index, int limit)
     index = 0;
     if (limit < 0)
         limit = Unlimited;
+    brakeByListEnd(limit);
     while (index < qMin(limit, workList.size())) {
         if (stopFlag)
             return -1;
@@ -513,6 +516,57 @@ int ZelInterpreter::pass2(int &index, int limit)
         --index;
     }
     return m_payloadRefused ? -1 : 0;
+}
+
+void ZelInterpreter::brakeByListEnd(int count)
+{
+    if (!zelcnc)
+        return;
+    // From the end of the list backwards: each record may end no faster than the records after
+    // it can brake from, with the last one ending at rest.
+    double reach = 0.0;
+    for (int i = workList.size() - 1; i >= 0; --i) {
+        QCmdRec *rec = workList[i];
+        if (rec->code == QCmdRec::CodeSpline) {
+            // Splines are not split: they take the speed they were planned for.
+            reach = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        if (rec->code != QCmdRec::CodeLine && rec->code != QCmdRec::CodeArc) {
+            reach = 0.0;
+            continue;
+        }
+        const double end = std::min(rec->endSpeeds[0], reach);
+        if (i < count)
+            rec->endSpeeds[0] = end;
+        double ratio = 1.0;
+        zelcnc->getFeedSpeedNR(rec, ratio);
+        double a = zelcnc->cmdAcceleration(rec);
+        if (ratio < 1.0)
+            a *= ratio;
+        // No axis may brake harder than its own acceleration along the move.
+        const double length = std::fabs(zelcnc->getCmdLength(rec, 1));
+        for (int axis = 0; axis < 8 && length > 0.0; ++axis) {
+            const double d = std::fabs(rec->end.get(axis) - rec->start.get(axis));
+            const double own = zelcnc->acceleration(axis);
+            if (!(rec->axisMask & (1u << axis)) || own <= 0.0)
+                continue;
+            if (rec->code == QCmdRec::CodeArc) {
+                const PlaneAxes plane = planeAxes(rec->state.plane);
+                if (axis == plane.first || axis == plane.second) {
+                    a = std::min(a, own);
+                    continue;
+                }
+            }
+            if (d > 1e-9)
+                a = std::min(a, own * length / d);
+        }
+        if (!(a > 0.0)) {
+            reach = std::numeric_limits<double>::infinity();
+            continue;
+        }
+        reach = std::sqrt(end * end + 2 * a * length);
+    }
 }
 
 int ZelInterpreter::splitAt(int &index)

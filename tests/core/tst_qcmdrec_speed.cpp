@@ -409,10 +409,16 @@ void TstQCmdRecSpeed::checkArcSpeed_data()
     // Radius 0.5, 4 degrees at 10: T = 2 x 0.5 x 0.0698 / 20 = 0.0035 s and under 5 degrees, so
     // no limit although the Y change (0.70 over 0.0035 s) far exceeds 1.
     QTest::newRow("small quick arc") << 0.5 << 4.0 << 10.0 << 1.0 << 1.0 << 7.5 << 3.0;
-    // Radius 10, 90 degrees at 100: 100^2 / 10 = 1000 needed against 250: a quarter of 100.
-    QTest::newRow("quarter arc") << 10.0 << 90.0 << 100.0 << 250.0 << 1.0 << 25.0 << 1000.0;
+    // Radius 10, 90 degrees at 100: 100^2 / 10 = 1000 needed against 250. The need falls with
+    // the square of the speed: half of 100, 50^2 / 10 = 250.
+    QTest::newRow("quarter arc") << 10.0 << 90.0 << 100.0 << 250.0 << 1.0 << 50.0 << 1000.0;
+    // 2000 against 250: 100 / sqrt(8), and 35.36^2 / 10 x 2 = 250.
     QTest::newRow("quarter arc, arc factor 2")
-        << 10.0 << 90.0 << 100.0 << 250.0 << 2.0 << 12.5 << 2000.0;
+        << 10.0 << 90.0 << 100.0 << 250.0 << 2.0 << 100 / std::sqrt(8.0) << 2000.0;
+    // Radius 0.5 at 50 against 50: 5000 needed, sqrt(50 x 0.5) = 5. At 5 itself 5^2 / 0.5 = 50
+    // is just what the axes allow, so a higher feed does not make the arc slower.
+    QTest::newRow("R0.5 at F3000") << 0.5 << 180.0 << 50.0 << 50.0 << 1.0 << 5.0 << 5000.0;
+    QTest::newRow("R0.5 at F300") << 0.5 << 180.0 << 5.0 << 50.0 << 1.0 << 5.0 << 50.0;
     QTest::newRow("quarter arc, no acceleration set")
         << 10.0 << 90.0 << 100.0 << 0.0 << 1.0 << 100.0 << 1000.0;
     QTest::newRow("not moving") << 10.0 << 90.0 << 0.0 << 250.0 << 1.0 << 7.5 << 3.0;
@@ -430,7 +436,7 @@ void TstQCmdRecSpeed::checkArcSpeed()
     FakeCoreBase core;
     ScopedCoreObject scope(&core);
     core.setAcceleration(0, accelerationX);
-    core.setAcceleration(1, 1);
+    core.setAcceleration(1, accelerationX);
     core.arcOverride = arcFactor;
     const double sweep = sweepDegrees * M_PI / 180;
     QCmdRec rec(QCmdRec::CodeArc);

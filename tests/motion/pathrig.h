@@ -49,12 +49,19 @@ public:
     struct Sample {
         double axis[CPrivodCore::Axes];
         bool jump;
+        int srcLine; // the program line of the block that ran the step
     };
 
-    BlockReplay() { m_model.SetAllSystem(); }
+    BlockReplay()
+    {
+        m_model.SetAllSystem();
+        for (int i = 0; i < 3; ++i)
+            m_start[i] = position(i);
+    }
 
     void run(const DrainedBlock &block)
     {
+        m_srcLine = block.srcLine;
         unsigned char bytes[S_cadrheader_t::MaxLength + 8] = {};
         std::memcpy(bytes, block.bytes.constData(),
                     size_t(qMin(block.bytes.size(), int(sizeof bytes))));
@@ -90,10 +97,21 @@ public:
             });
             break;
         }
-        case CadrRapid:
-            m_model.CmdG0(reinterpret_cast<const S_cg0_t *>(bytes));
+        case CadrRapid: {
+            const auto *rapid = reinterpret_cast<const S_cg0_t *>(bytes);
+            Rapid r{};
+            for (int i = 0; i < CPrivodCore::Axes; ++i)
+                r.from[i] = position(i);
+            m_model.CmdG0(rapid);
+            for (int i = 0; i < CPrivodCore::Axes; ++i)
+                r.to[i] = position(i);
+            r.peakVelocity = rapid->peakVelocity;
+            r.acceleration = rapid->acceleration;
+            r.srcLine = block.srcLine;
+            m_rapids.append(r);
             sample(true);
             break;
+        }
         case CadrGTech:
             m_model.CmdGTech(reinterpret_cast<const S_tech_param_t *>(bytes), nullptr);
             break;
@@ -101,6 +119,103 @@ public:
             break;
         }
     }
+
+    // A rapid as the board runs it: the leading axis (the longest travel in steps) on a
+    // trapezoid of the block's peak velocity and acceleration, the others in proportion.
+    struct Rapid {
+        double from[CPrivodCore::Axes];
+        double to[CPrivodCore::Axes];
+        qint32 peakVelocity; // steps per step of the leading axis, 16 fraction bits
+        qint32 acceleration; // steps per step per step, 24 fraction bits
+        int srcLine;
+        // Peak speed (units/s) and acceleration (units/s^2) of `axis`.
+        void axisPeaks(int axis, double &speed, double &accel) const
+        {
+            int lead = 0;
+            double longest = -1;
+            for (int i = 0; i < CPrivodCore::Axes; ++i) {
+                const double steps = std::fabs(to[i] - from[i]) * WorkMode.stepsPerUnit[i];
+                if (steps > longest) {
+                    longest = steps;
+                    lead = i;
+                }
+            }
+            const double period = WorkMode.stepPeriod;
+            const double share =
+                longest > 0 ? std::fabs(to[axis] - from[axis]) * WorkMode.stepsPerUnit[axis] /
+                                  longest
+                            : 0.0;
+            const double k = WorkMode.stepsPerUnit[axis];
+            speed = peakVelocity / 65536.0 / period * share / k;
+            accel = acceleration / 16777216.0 / period / period * share / k;
+            Q_UNUSED(lead);
+        }
+    };
+
+    // The highest mean speed over `speedWindow` seconds and the highest acceleration (second
+    // difference over two windows of `accelWindow` seconds) of each of the first three axes
+    // along the feed moves, their positions first averaged over `smoothSteps` steps as the
+    // board's motor smoothing does. Every run of feed moves starts and ends at rest, where a
+    // rapid or the program's start and end stand.
+    struct Peaks {
+        double speed[3] = {0, 0, 0};
+        double accel[3] = {0, 0, 0};
+        int speedSample[3] = {-1, -1, -1};
+        int accelSample[3] = {-1, -1, -1};
+    };
+    Peaks peaks(int smoothSteps, double speedWindow = 0.005, double accelWindow = 0.010) const
+    {
+        Peaks out;
+        const double dt = WorkMode.stepPeriod;
+        const int ws = qMax(1, int(std::lround(speedWindow / dt)));
+        const int wa = qMax(1, int(std::lround(accelWindow / dt)));
+        const int m = qMax(1, smoothSteps);
+        int begin = 0;
+        while (begin < m_samples.size()) {
+            // One run: from a rest point (a rapid's end, or the start) over the feed samples.
+            int end = begin + 1;
+            while (end < m_samples.size() && !m_samples[end].jump)
+                ++end;
+            for (int axis = 0; axis < 3; ++axis) {
+                QVector<double> p;
+                const double rest0 = begin == 0 && !m_samples[0].jump ? m_start[axis]
+                                                                       : m_samples[begin].axis[axis];
+                for (int i = 0; i < m + wa; ++i)
+                    p << rest0;
+                for (int i = begin == 0 && !m_samples[0].jump ? 0 : begin + 1; i < end; ++i)
+                    p << m_samples[i].axis[axis];
+                const double rest1 = p.last();
+                for (int i = 0; i < m + wa; ++i)
+                    p << rest1;
+                for (int i = 0; i + ws < p.size(); ++i) {
+                    const double v = std::fabs(p[i + ws] - p[i]) / (ws * dt);
+                    if (v > out.speed[axis]) {
+                        out.speed[axis] = v;
+                        out.speedSample[axis] = begin + i;
+                    }
+                }
+                QVector<double> smooth(p.size());
+                double sum = 0.0;
+                for (int i = 0; i < p.size(); ++i) {
+                    sum += p[i];
+                    if (i >= m)
+                        sum -= p[i - m];
+                    smooth[i] = sum / qMin(i + 1, m);
+                }
+                for (int i = m + wa; i + wa < smooth.size(); ++i) {
+                    const double a = std::fabs(smooth[i + wa] - 2 * smooth[i] + smooth[i - wa]) /
+                                     (double(wa) * dt * wa * dt);
+                    if (a > out.accel[axis]) {
+                        out.accel[axis] = a;
+                        out.accelSample[axis] = begin + i;
+                    }
+                }
+            }
+            begin = end;
+        }
+        return out;
+    }
+    const QVector<Rapid> &rapids() const { return m_rapids; }
 
     // Machine units of the model's axis now.
     double position(int axis) const
@@ -126,6 +241,7 @@ private:
         for (int i = 0; i < CPrivodCore::Axes; ++i)
             s.axis[i] = position(i);
         s.jump = jump;
+        s.srcLine = m_srcLine;
         if (!jump && !m_samples.isEmpty()) {
             const Sample &p = m_samples.last();
             m_feedLength += std::sqrt(std::pow(s.axis[0] - p.axis[0], 2) +
@@ -139,9 +255,12 @@ private:
     }
 
     CPrivodCore m_model;
+    double m_start[3] = {0, 0, 0};
+    QVector<Rapid> m_rapids;
     QVector<Sample> m_samples;
     double m_feedLength = 0.0;
     int m_feedSteps = 0;
+    int m_srcLine = -1;
 };
 
 // A mill of X, Y and Z at 1000 steps per unit and the board's step period, each axis with its
@@ -160,11 +279,18 @@ public:
             k = 1000.0;
         core.variables[7030] = 1000.0; // the default feed, mm/min
         core.variables[7040] = 6000.0; // rapids
-        for (int axis = 0; axis < 3; ++axis) {
-            core.variables[7041 + axis] = 6000.0;
-            core.setAcceleration(axis, acceleration);
-            core.maxSpeeds[axis] = 6000.0;
-        }
+        for (int axis = 0; axis < 3; ++axis)
+            setAxis(axis, acceleration, 6000.0);
+    }
+    // The acceleration (units/s^2, on feed moves and on rapids) and the maximum and rapid speed
+    // (units/min) of `axis`.
+    void setAxis(int axis, double acceleration, double maxSpeed)
+    {
+        core.setAcceleration(axis, acceleration);
+        if (axis < 3)
+            core.setAcceleration(18 + axis, acceleration);
+        core.maxSpeeds[axis] = maxSpeed;
+        core.variables[7041 + axis] = maxSpeed;
     }
     ~PathRig()
     {

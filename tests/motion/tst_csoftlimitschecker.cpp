@@ -364,8 +364,10 @@ void TstCSoftLimitsChecker::progressOverAPass()
     for (int i = 0; i < 20000; ++i)
         many << QStringLiteral("G1 X%1 Y%2").arg(i % 100).arg(i / 100);
     job.loadStringList(many);
+    const QList<double> onePass = m_core->passFlags();
     QCOMPARE(checker.test(1), 1);
-    QTRY_COMPARE(m_core->passFlags().size(), 3);
+    // The pass has begun once it has set its first flag again.
+    QTRY_VERIFY(m_core->passFlags().size() > onePass.size());
     double last = 0.0;
     bool falls = false;
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -379,6 +381,8 @@ void TstCSoftLimitsChecker::progressOverAPass()
     QVERIFY(checker.wait(5000));
     QVERIFY(!falls);
     QCOMPARE(checker.prgProgress(), 1.0);
+    // It set and cleared the same flags as the first pass.
+    QTRY_COMPARE(m_core->passFlags(), onePass + onePass);
 }
 
 void TstCSoftLimitsChecker::besideALoadingJobAndARunningInterpreter()

@@ -21,6 +21,8 @@ private slots:
     void stopPoints_data();
     void stopPoints();
     void collinearJunctionKeepsTheFeed();
+    void cornerSpeed_data();
+    void cornerSpeed();
     void longWorkListForcesAStop();
     void flatArcBecomesALine();
     void unknownArcPlaneIsAFullStop();
@@ -118,6 +120,63 @@ void TstZelInterpreterLookahead::collinearJunctionKeepsTheFeed()
     QCOMPARE(speed, 30.0);
     QCOMPARE(copy->endSpeeds[0], 30.0);
     QCOMPARE(rig.interpreter->currentFeed, 50.0);
+}
+
+void TstZelInterpreterLookahead::cornerSpeed_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<double>("expected");
+
+    // Feed 50, a = 50, shortest acceleration time 2^8 cycles = 20.7 ms: an axis may change its
+    // speed by 50 x 0.0207 = 1.035 across the junction. Turning by t changes Y by 50 sin t.
+    const double allowance = 50 * 0.0207;
+    const double rad = M_PI / 180;
+    QTest::newRow("two lines at 5 degrees") << "line" << 5.0 << allowance / std::sin(5 * rad);
+    QTest::newRow("two lines at 9 degrees") << "line" << 9.0 << allowance / std::sin(9 * rad);
+    // An arc of R 100 (its own limit sqrt(50 x 100) = 70.7) leaving 9 degrees off the line.
+    QTest::newRow("line into an arc 9 degrees off its tangent")
+        << "arc" << 9.0 << allowance / std::sin(9 * rad);
+    // A quarter helix of R 10 dropping 1 into a line along its end tangent: Z runs at 1 / L of
+    // the path speed on the helix (L = sqrt((5 pi)^2 + 1)) and stops on the line.
+    QTest::newRow("helix into a line")
+        << "helix" << 0.0 << allowance * std::sqrt(std::pow(5 * M_PI, 2) + 1);
+}
+
+void TstZelInterpreterLookahead::cornerSpeed()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, degrees);
+    QFETCH(double, expected);
+    PlannerRig rig(50.0);
+    rig.core.smoothLevel = 8;
+    rig.core.cycleTime = 0.0207 / 256;
+    const double t = degrees * M_PI / 180;
+    Rec rec, next;
+    if (kind == QLatin1String("helix")) {
+        rec.reset(plannedArc(ZelXPoint(0, 10, 0), ZelXPoint(10, 0, -1), ZelXPoint(10, 10, 0), 1,
+                             50.0));
+        next.reset(line(ZelXPoint(10, 0, -1), ZelXPoint(20, 0, -1), 50.0));
+    } else {
+        rec.reset(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 0), 50.0));
+        if (kind == QLatin1String("line")) {
+            next.reset(line(ZelXPoint(10, 0, 0),
+                            ZelXPoint(10 + 10 * std::cos(t), 10 * std::sin(t), 0), 50.0));
+        } else {
+            const ZelXPoint centre(10 - 100 * std::sin(t), 100 * std::cos(t), 0);
+            const double end = t - M_PI / 2 + M_PI / 4;
+            next.reset(plannedArc(ZelXPoint(10, 0, 0),
+                                  ZelXPoint(centre.x + 100 * std::cos(end),
+                                            centre.y + 100 * std::sin(end), 0),
+                                  centre, 1, 50.0));
+        }
+    }
+    Rec copy(new QCmdRec(*rec));
+    double speed = 0.0;
+    rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
+    QCOMPARE(speed, copy->endSpeeds[0]);
+    QVERIFY2(std::fabs(speed - expected) <= 1e-6 * expected,
+             qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
 }
 
 void TstZelInterpreterLookahead::longWorkListForcesAStop()

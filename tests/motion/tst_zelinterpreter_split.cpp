@@ -3,6 +3,7 @@
 #include <motion/cimagetolaserbase.h>
 #include <motion/zelinterpreter.h>
 #include <nc/zeljob.h>
+#include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
 
 #include "plannerrig.h"
@@ -22,6 +23,7 @@ private slots:
     void splitModes_data();
     void splitModes();
     void longRestToRestLineHasThreePieces();
+    void brakingWithinTheLine();
     void shortMoveIsNeverSplit_data();
     void shortMoveIsNeverSplit();
     void overspeedIsReplannedBackward();
@@ -113,6 +115,26 @@ void TstZelInterpreterSplit::longRestToRestLineHasThreePieces()
     QCOMPARE(w[1]->endSpeeds[0], 100.0);
     QCOMPARE(w[2]->endSpeeds[0], 0.0);
     QCOMPARE(in.lastSplitSpeed, 0.0);
+    in.clearWorkList();
+}
+
+void TstZelInterpreterSplit::brakingWithinTheLine()
+{
+    // 0.12 long at feed 50, carried in at 10 and planned to end at 8, a = 100: from 10 the
+    // braking to 8 takes (100 - 64) / 200 = 0.18, more than the line holds. It runs as one
+    // braking piece from the speed it can still brake from, sqrt(64 + 2 x 100 x 0.12) = 9.38.
+    PlannerRig rig(100.0);
+    ZelInterpreter &in = *rig.interpreter;
+    QCmdRec *r = plannedMove(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(0.12, 0, 0), 50);
+    r->startSpeeds[0] = 10;
+    r->endSpeeds[0] = 8;
+    in.workList.append(r);
+    in.lastSplitSpeed = 10;
+    int index = 0;
+    QCOMPARE(in.SplitLine(index), 12);
+    QCOMPARE(in.workList.size(), 1);
+    ZEL_COMPARE_NEAR(in.workList[0]->startSpeeds[0], std::sqrt(88.0));
+    ZEL_COMPARE_NEAR(in.workList[0]->endSpeeds[0], 8.0);
     in.clearWorkList();
 }
 
