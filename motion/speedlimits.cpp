@@ -35,11 +35,14 @@ void checkMaxSpeedP(ZelXPoint d, double t, double &v)
 
 double getAccelTime(QCmdRec *rec, double len, double &vA, double &vB, double &acc)
 {
-    Q_UNUSED(acc);
     const double a0 = accelerationOf(0);
     double t = a0 > 0.0 ? std::fabs(vB - vA) / a0 : 0.0;
     if (!rec)
         return t;
+    // Along an arc the axes share its path acceleration by the tangent, not by the chord the
+    // loop below measures: the arc's own acceleration holds.
+    if (rec->code == QCmdRec::CodeArc && acc > 0.0)
+        t = std::max(t, std::fabs(vB - vA) / acc);
     const double length = std::max(getLineLengthXYZBC(rec), len);
     if (length < 1e-6)
         return t;

@@ -21,7 +21,7 @@ extern std::atomic<double> AccelerationOverrideRatio;
 void checkMaxSpeedP(ZelXPoint d, double t, double &v);
 // Time to change the speed from vA to vB along the record (len: the caller's length, used when
 // longer than the tool-tip length); vA and vB are lowered to what the axes' maximum speeds
-// allow. `acc` is neither read nor written.
+// allow. For an arc the change takes at least as long as `acc`, the arc's acceleration, allows.
 double getAccelTime(QCmdRec *rec, double len, double &vA, double &vB, double &acc);
 // Factor (at least 1) by which the speed change of a line from vA to vB overruns the axes'
 // accelerations; 1 for anything but a line.

@@ -565,6 +565,9 @@ void ZelInterpreter::brakeByListEnd(int count)
             reach = std::numeric_limits<double>::infinity();
             continue;
         }
+        // An arc brakes with its share beside the centripetal acceleration, as it is split.
+        if (rec->code == QCmdRec::CodeArc)
+            a *= M_SQRT1_2;
         reach = std::sqrt(end * end + 2 * a * length);
     }
 }

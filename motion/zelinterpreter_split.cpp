@@ -302,6 +302,17 @@ int ZelInterpreter::SplitLine(int &index)
     fix4rotation(d, length, lastSplitSpeed, vFeed, vEnd, a, rec->axisMask);
     if (!(a > 0.0))
         a = UnlimitedAcceleration;
+    if (arc && a < UnlimitedAcceleration) {
+        // Where an arc changes its speed, the change along the path and the centripetal pull
+        // across it add up on the plane axes: each takes its share of the acceleration.
+        const double r = std::min(std::fabs(rS), std::fabs(rE));
+        const double arcFactor = std::max(1.0, zelcnc->arcOverrideRatio());
+        if (r > 0.0 && (vStart < vFeed * (1 - 1e-9) || vEnd < vFeed * (1 - 1e-9))) {
+            a *= M_SQRT1_2;
+            vFeed = std::min(vFeed, std::sqrt(a * r / arcFactor));
+            vEnd = std::min(vEnd, vFeed);
+        }
+    }
     if (dir > 0 && vStart > vFeed * (1 + 1e-9)) {
         // The record runs slower than the speed carried into it: it starts at its own feed, and
         // the records before it slow down to it, rather than the speed jumping at the junction.

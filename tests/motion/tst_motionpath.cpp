@@ -365,15 +365,16 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
 }
 
 // The seeds CI runs; the label motion-seeds draws new ones.
-const unsigned FixedSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233};
+const unsigned FixedSeeds[] = {2, 3, 5, 8, 13, 21, 34, 233};
 
-// Programs whose motion still overruns an axis: braking on an arc adds its tangential
-// acceleration to the centripetal one, and the whole steps of short blocks show as a few
-// units/s^2 at low accelerations. They run with ZEL_PATH_ALL set until they are mended.
+// Programs whose motion still overruns an axis: the speed jump a corner is allowed and the
+// acceleration after it add up within the motor smoothing, and the whole steps of short
+// blocks show as a few units/s^2 at low accelerations. They run with ZEL_PATH_ALL set until
+// they are mended.
 const QSet<QByteArray> StillOverrun = {
     "0.05 mm chain into tangent R2 arcs, a 50", "2000 collinear 0.05 mm lines to the end, a 50",
-    "R0.5 arcs at F3000, a 50", "line into an arc 9 degrees off its tangent, a 50",
-    "helix into a line, a 50"};
+    "R0.5 arcs at F3000, a 50", "line into an arc 9 degrees off its tangent, a 50"};
+const unsigned StillOverrunSeeds[] = {1, 55, 89, 144};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
@@ -442,6 +443,8 @@ void TstMotionPath::keepsTheMachineLimits_data()
     for (const auto &c : limitCases())
         if (!StillOverrun.contains(c.first))
             QTest::newRow(c.first.constData()) << c.second;
+    for (unsigned seed : FixedSeeds)
+        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << randomPathProgram(seed);
 }
 
 void TstMotionPath::keepsTheMachineLimits()
@@ -473,7 +476,7 @@ void TstMotionPath::overrunsBeingMended_data()
     for (const auto &c : limitCases())
         if (StillOverrun.contains(c.first))
             QTest::newRow(c.first.constData()) << c.second;
-    for (unsigned seed : FixedSeeds)
+    for (unsigned seed : StillOverrunSeeds)
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << randomPathProgram(seed);
 }
 
