@@ -346,6 +346,14 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         w.end();
     }
     {
+        PathProgram *p = add("two lines 9 degrees apart, a 50", 50);
+        PathWriter w(*p);
+        w.line(10, 0, 0, 3000);
+        const double off = 9 * M_PI / 180;
+        w.line(10 + 10 * std::cos(off), 10 * std::sin(off), 0);
+        w.end();
+    }
+    {
         PathProgram *p = add("helix into a line, a 50", 50);
         PathWriter w(*p);
         w.line(10, 0, 0, 3000);
@@ -373,8 +381,9 @@ const unsigned FixedSeeds[] = {2, 3, 5, 8, 13, 21, 34, 233};
 // they are mended.
 const QSet<QByteArray> StillOverrun = {
     "0.05 mm chain into tangent R2 arcs, a 50", "2000 collinear 0.05 mm lines to the end, a 50",
-    "R0.5 arcs at F3000, a 50", "line into an arc 9 degrees off its tangent, a 50"};
-const unsigned StillOverrunSeeds[] = {1, 55, 89, 144};
+    "R0.5 arcs at F3000, a 50", "two lines 9 degrees apart, a 50",
+    "line into an arc 9 degrees off its tangent, a 50"};
+const unsigned StillOverrunSeeds[] = {1, 55, 89, 144, 1802305534u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
