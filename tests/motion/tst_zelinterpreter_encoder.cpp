@@ -52,6 +52,7 @@ private slots:
     void wrappedRotaryAxisMovesTheShortWay();
     void flatCuttingLineSendsNoZ();
     void moveWithoutTimeGivesItsNodeNumberBack();
+    void shortNodeBrakingTooHardIsLogged();
     void unknownRecordCodeSendsNothing();
 
     void unknownMCodeSendsNothing();
@@ -265,6 +266,22 @@ void TstZelInterpreterEncoder::moveWithoutTimeGivesItsNodeNumberBack()
     rig.encoder().prepare4core(line.get(), nodeNumber);
     QCOMPARE(nodeNumber, 4);
     QVERIFY(takeNodes().isEmpty());
+}
+
+void TstZelInterpreterEncoder::shortNodeBrakingTooHardIsLogged()
+{
+    // 0.05 from 50 down to 24.1 takes 2 x 0.05 / 74.1 = 1.35 ms: a deceleration of 19,000
+    // against an axis acceleration of 50. However short the node, the log says so.
+    EncoderRig rig;
+    rig.core.setAcceleration(0, 50);
+    QCOMPARE(rig.encode(moveAt(QCmdRec::CodeLine, ZelXPoint(-20, 0, 0), ZelXPoint(0, 0, 0), 0x1,
+                               50))
+                 .size(),
+             1);
+    QCmdRec *line = moveAt(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(0.05, 0, 0), 0x1, 50);
+    line->endSpeeds[0] = 24.1;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^LN-DCC-ERROR:"));
+    QCOMPARE(rig.encode(line).size(), 1);
 }
 
 void TstZelInterpreterEncoder::unknownRecordCodeSendsNothing()
