@@ -288,7 +288,7 @@ public:
     {
         core.setAcceleration(axis, acceleration);
         if (axis < 3)
-            core.setAcceleration(18 + axis, acceleration);
+            core.accelerations[18 + axis] = acceleration; // the rapid acceleration
         core.maxSpeeds[axis] = maxSpeed;
         core.variables[7041 + axis] = maxSpeed;
     }
