@@ -1921,8 +1921,11 @@ public:
     void loadPositionData();
     // Writes the step counters and the two offsets to "cnc-position.dat" of the profile folder,
     // through a file beside it renamed over it; a file that cannot be written leaves the old
-    // one and logs "Couldn't open save file:".
+    // one and logs "Couldn't open save file:". Until loadPositionData has read the file or
+    // found none, the counters are not the machine's: a file there is left as it is.
     virtual void savePositionData();
+    // loadPositionData has read the position file or found that there is none.
+    bool positionFileRead() const { return m_positionFileRead; }
     // The position file of the current profile; empty while no profile is named.
     QString positionFilePath() const;
     // The offsets of the plus and the focus axis (user units), kept in the position file.
@@ -1980,6 +1983,7 @@ private:
     // the enable G-variables.
     void configureMultidev(int count);
     std::atomic<bool> m_exiting{false};
+    bool m_positionFileRead = false;
 
     // Board messages, G10 data and the G-variable effects on motion
     // (zelcnc_g10.cpp, zelcnc_messages.cpp, zelcnc_motioneffects.cpp), GUI thread.

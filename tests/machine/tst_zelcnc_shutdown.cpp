@@ -175,6 +175,7 @@ void TstZelCNCShutdown::saveAllTwice()
 {
     ProfileRig rig;
     RecordingCore cnc;
+    cnc.loadPositionData();
     cnc.devDrive()->machineSteps[2] = 33;
     cnc.focusOffset = 1.25;
     cnc.variablesSaveTimer()->start(5000);
@@ -205,6 +206,7 @@ void TstZelCNCShutdown::stepsInTheirOrder()
         &scoped.job.thread, &QThread::finished, &scoped.job, [] { logStep("job thread ended"); },
         Qt::DirectConnection);
     auto cnc = std::make_unique<ZelCNC>();
+    cnc->loadPositionData();
     cnc->handlerControlStart();
     cnc->addItem("cnc-multidev-count", 1.0);
     cnc->initMultidev();
