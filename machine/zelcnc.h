@@ -598,6 +598,9 @@ public:
     // sub-type byte, `data` at the torch height controller's first byte), `length` the bytes
     // from there before the sequence byte. Each does nothing until its subsystem is built.
     virtual void zelcncData(const unsigned char *packet, int length);
+    // The bytes of an 'H' packet from the address byte up to its last field: 80, and 96 from
+    // firmware 17.01 on, which adds the extended input block. A shorter packet is dropped.
+    int statusPacketBytes() const;
     virtual void messageData(const unsigned char *message, int length);
     virtual void encoderData(const unsigned char *packet, int length);
     virtual void encoderData2(const unsigned char *packet, int length);
