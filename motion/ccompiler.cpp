@@ -165,7 +165,12 @@ void CCompiler::run()
         cmd2core_t *record = ToCompiler.takeFirst();
         if (!record)
             continue;
-        const bool goOn = handle(record, programOpen);
+        bool goOn = true;
+        {
+            // The link configuration stays as it is until the record is handled.
+            QMutexLocker lock(&WorkModeLock);
+            goOn = handle(record, programOpen);
+        }
         delete record;
         ++m_handled;
         if (!goOn)

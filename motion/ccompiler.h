@@ -23,9 +23,11 @@ struct cmdNodeComplex_t;
 // streaming. The core object clears the shared stop flag when it reacts, so the thread keeps a
 // latch of its own until the next program start.
 //
-// The thread is the only reader of ToCompiler and the only user of its model. Appends go
-// through the block list's mutex; moving a technology block earlier and clearing the list at a
-// program start also hold PrivodLock.
+// The thread is the only reader of ToCompiler and the only user of its model. It holds
+// WorkModeLock while it handles a record, so that a change of the link configuration waits for
+// the block being compiled. Appends go through the block list's mutex; moving a technology
+// block earlier and clearing the list at a program start also hold PrivodLock (lock order:
+// WorkModeLock, PrivodLock, the block list's mutex).
 class CCompiler : public QThread
 {
 public:

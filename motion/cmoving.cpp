@@ -58,9 +58,11 @@ void CMoving::CreateObjects()
         if (masterMode == ModeProcess)
             qDebug() << "process mode" << 1;
     }
-    WorkMode.stepPeriod = 0.000081;
-    WorkMode.udpPort = CPrivodSimulator::DefaultPort;
-    WorkMode.bufferSize = 2048;
+    work_mode_t defaults = WorkMode;
+    defaults.stepPeriod = 0.000081;
+    defaults.udpPort = CPrivodSimulator::DefaultPort;
+    defaults.bufferSize = 2048;
+    setWorkMode(defaults);
     coreState = StateConfigure;
     SendState();
     FromCore.append(cmd2core_t::newCoreVersion(CoreVersion), false);
@@ -115,12 +117,15 @@ void CMoving::DoCmd(cmd2core_t *c)
 
 void CMoving::configure(const cmd2core_t *c)
 {
-    std::memcpy(&WorkMode, c->data, sizeof WorkMode);
+    // Put together first and replaced whole: the compiler thread may be compiling a block.
+    work_mode_t mode;
+    std::memcpy(&mode, c->data, sizeof mode);
     if (simulated()) {
         // The simulator serves the loopback address alone, whatever the profile names.
-        work_mode_t::setText(WorkMode.ipAddress, QStringLiteral("127.0.0.1"));
-        WorkMode.udpPort = CPrivodSimulator::SimulatorPort;
+        work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
+        mode.udpPort = CPrivodSimulator::SimulatorPort;
     }
+    setWorkMode(mode);
     master->SetConfig(&WorkMode);
     if (m_threadsStarted)
         return;
