@@ -48,7 +48,8 @@ public:
     CPrivodRec *NewLine(cmdNodeComplex_t *node);
     // Compiles the block, checks it on the model, hands it (or its power blocks and line
     // copies) to the block list and applies the start rule. Takes the block over. False when
-    // the block raised a critical compiler stop and was dropped with the rest of the program.
+    // the block raised a critical compiler stop, or the block list refused it (no bytes), and
+    // it was dropped with the rest of the program.
     bool ProgramNodeCompilation(CPrivodRec *block);
     // Places an on-the-fly copy of a technology block earlier in the block list when its code
     // has a lead time.
@@ -85,7 +86,9 @@ private:
     // The block's end where the model should be (machine coordinates turned into program
     // units, displacements added to the start).
     CFC expectedEnd(const CPrivodRec *block) const;
-    void appendRasterLine(CPrivodRec *line);
+    // Hand blocks to the block list; false when it refused one, which ends the program.
+    bool appendBlock(CPrivodRec *block);
+    bool appendRasterLine(CPrivodRec *line);
     void applyStartRule();
 
     CPrivod *m_device = nullptr;

@@ -3,6 +3,7 @@
 // another thread. The link master's writer is not started; the frames stay in its queue.
 #include "streamingrig.h"
 
+#include <motion/criticalcompilerstop.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -31,7 +32,7 @@ private slots:
     void window_data();
     void window();
     void fillModuloWindow();
-    void zeroSizeBlockTakesNoRoom();
+    void zeroSizeBlockNeverWaitedFor();
     void statusAndRepeatedAcknowledge();
     void resendWhenBehind_data();
     void resendWhenBehind();
@@ -115,18 +116,26 @@ void TstCPrivod::fillModuloWindow()
     QCOMPARE(rig.device->freeBytes, 1948);
 }
 
-void TstCPrivod::zeroSizeBlockTakesNoRoom()
+// The link would refuse a block without a length while its number counted as sent, and the
+// board, never receiving it, would be resent to for ever. The block list refuses it instead
+// (and stops the run): the stream holds only blocks the board gets, numbered without a gap.
+void TstCPrivod::zeroSizeBlockNeverWaitedFor()
 {
     Rig rig;
     rig.addBlocks(1, 22);
     rig.addBlocks(1, 0);
     rig.addBlocks(1, 22);
+    QCOMPARE(takeCriticalCompilerStop(), int(StopEmptyBlock));
     rig.startStreaming();
-    // The link refuses the block without a length; its number counts as sent all the same,
-    // and the window loses the two payloads of 20 bytes only.
-    QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({1, 3}));
-    QCOMPARE(rig.device->lastSent, 3);
+    QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({1, 2}));
+    QCOMPARE(rig.device->lastSent, 2);
     QCOMPARE(rig.device->freeBytes, 2048 - 40);
+    // The board has received both: nothing is waited for, nothing resent.
+    rig.dispatch(ackPacket(40, 2, 1));
+    QCOMPARE(rig.device->readCmd, rig.device->lastSent);
+    for (int call = 0; call < 150; ++call)
+        rig.device->SendNextCadr();
+    QVERIFY(Rig::blockNumbers(rig.sent()).isEmpty());
 }
 
 void TstCPrivod::statusAndRepeatedAcknowledge()
