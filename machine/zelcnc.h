@@ -347,6 +347,10 @@ public:
     void saveAll();
     // Stops the writer and waits for its pass; a subclass calls it first in its destructor.
     void stopWriter();
+    // Ends the soft-limit checker's pass and stops the writer: both call this object's virtual
+    // operations from their own threads. The destructor does it before anything else; a
+    // subclass whose overrides they reach calls it first in its own destructor.
+    void stopHelperThreads();
 
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
