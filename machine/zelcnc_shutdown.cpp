@@ -177,10 +177,9 @@ void ZelCNC::stopMotionCore()
         while (!Moving->master->writer->queue.isEmpty() && clock.elapsed() < LinkDrainWaitMs)
             QThread::msleep(1);
     }
-    // The coordinator stops the simulator, the compiler thread and the link.
+    // The coordinator stops the simulator, the compiler thread and the link; it waits for the
+    // link writer with the bound of the other threads here and logs one that did not end.
     passToCoordinator(cmd2core_t::create(C_stop));
-    if (Moving && Moving->master && Moving->master->writer)
-        Moving->master->writer->wait();
     delete Moving;
     Moving = nullptr;
 }

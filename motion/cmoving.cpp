@@ -7,7 +7,6 @@
 #include <motion/cprivodsimulator.h>
 #include <motion/cread_master.h>
 #include <motion/ctfifo.h>
-#include <motion/cwrite_master.h>
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
@@ -171,15 +170,9 @@ void CMoving::stopMaster()
 {
     if (!master)
         return;
+    // The master's stop waits for the writer, terminates it when it does not end and gives it
+    // up after its bound: the exit goes on, leaving a writer that never ends to itself.
     master->stop();
-    if (CWrite_Master *writer = master->writer) {
-        for (int i = 0; i < WriterWaits && writer->isRunning(); ++i)
-            writer->wait(WriterWaitMs);
-        if (writer->isRunning()) {
-            writer->terminate();
-            writer->wait();
-        }
-    }
     delete master;
     master = nullptr;
 }

@@ -17,8 +17,12 @@
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>
 #include <machine/zelxhcbase.h>
+#include <motion/ccommon_master.h>
 #include <motion/cmoving.h>
+#include <motion/cread_master.h>
 #include <motion/csoftlimitschecker.h>
+#include <motion/ctfifo.h>
+#include <motion/cwrite_master.h>
 #include <motion/devdrive.h>
 #include <motion/markerdevice.h>
 #include <nc/zeljob.h>
@@ -34,6 +38,7 @@
 #include <QtTest>
 #include <atomic>
 #include <memory>
+#include <pthread.h>
 #include <thread>
 
 static EventLog *s_log = nullptr;
@@ -173,6 +178,7 @@ private slots:
     void withoutTheirObjectsStepsDoNothing();
     void jobThreadEndsBeforeTheCoreObject();
     void exitLinesReachTheLog();
+    void linkWriterThatNeverEndsIsLeft();
 };
 
 void TstZelCNCShutdown::saveAllTwice()
@@ -395,6 +401,59 @@ void TstZelCNCShutdown::exitLinesReachTheLog()
     const QByteArray written = readTestFile(logFile);
     QVERIFY2(written.contains("ZelCNC: the job thread did not end within 5000 ms"),
              written.right(2000).constData());
+}
+
+// A link writer stuck in its loop: it neither sees its stop request nor can it be cancelled,
+// until the test lets it go.
+class StuckWriter : public CWrite_Master
+{
+public:
+    void run() override
+    {
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+        running = true;
+        started.release();
+        gate.acquire();
+    }
+    QSemaphore started;
+    QSemaphore gate;
+};
+
+// The link writer does not end at exit: the destructor waits for it with its bound, logs it
+// and goes on; the writer and the reader it writes through are left to it.
+void TstZelCNCShutdown::linkWriterThatNeverEndsIsLeft()
+{
+    ProfileRig rig;
+    const QString logFile = rig.path("debug.log");
+    const QString line = QStringLiteral("the link writer did not end within 5000 ms");
+    StuckWriter *stuck = new StuckWriter;
+    CRead_Master *reader = nullptr;
+    {
+        ProductionLog production(logFile);
+        LogCapture capture;
+        auto cnc = std::make_unique<ZelCNC>();
+        Moving = new CMoving(CMoving::ModeUdp);
+        Moving->CreateObjects();
+        // The link is not configured: the coordinator's requests are not answered.
+        FromCore.clear();
+        delete Moving->master->writer;
+        Moving->master->writer = stuck;
+        reader = Moving->master->reader;
+        stuck->link = reader;
+        stuck->start();
+        QVERIFY(stuck->started.tryAcquire(1, 20000));
+        cnc.reset();
+        QVERIFY(!Moving);
+        QVERIFY(capture.contains(line));
+    }
+    QVERIFY(stuck->isRunning());
+    QVERIFY(readTestFile(logFile).contains(line.toUtf8()));
+    stuck->gate.release();
+    QVERIFY(stuck->wait(20000));
+    delete stuck;
+    delete reader;
+    FromCore.clear();
+    ToCompiler.clear();
 }
 
 ZEL_TEST(TstZelCNCShutdown)
