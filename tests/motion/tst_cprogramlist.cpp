@@ -307,6 +307,18 @@ void TstCProgramList::preOff_data()
     // 90 of 100 steps leave 10 in front: the copy goes before the line.
     QTest::newRow("before the line")
         << QList<int>{18} << 90 << 0 << QList<ListEntry>{{1, 102, -1}, {2, 18, 100}, {3, 116, -1}};
+    // A lead of 19 steps is no part of its own; one of 20 is split off.
+    QTest::newRow("19 steps: after the line")
+        << QList<int>{18} << 19 << 0 << QList<ListEntry>{{1, 18, 100}, {2, 102, -1}, {3, 116, -1}};
+    QTest::newRow("20 steps: split")
+        << QList<int>{18} << 20 << 0
+        << QList<ListEntry>{{1, 18, 80}, {2, 102, -1}, {3, 18, 20}, {4, 116, -1}};
+    // Nor is a head of 19 steps; one of 20 stays in front of the copy.
+    QTest::newRow("19 steps in front: before the line")
+        << QList<int>{18} << 81 << 0 << QList<ListEntry>{{1, 102, -1}, {2, 18, 100}, {3, 116, -1}};
+    QTest::newRow("20 steps in front: split")
+        << QList<int>{18} << 80 << 0
+        << QList<ListEntry>{{1, 18, 20}, {2, 102, -1}, {3, 18, 80}, {4, 116, -1}};
     QTest::newRow("a rapid ends the search")
         << QList<int>{18, 28} << 10 << 0
         << QList<ListEntry>{{1, 18, 100}, {2, 28, -1}, {3, 116, -1}};
