@@ -669,7 +669,8 @@ public:
     // the wait request to the board (control code 0x40) unless it waits already, and the run
     // timer (10 tries at 1 ms, 5 at 200 ms with extra head-control boards).
     void startInterpreter(int direction);
-    // Status 0 aborts the block stream.
+    // Status 0 aborts the block stream; a run that ends there (from any other status) writes
+    // to the debug log whether the hard limits are off (G-variable 5521).
     void setWorkStatus(int status) override;
     // Stops the interpreter, moves the work status 1 to 0 and 2 to 3 (0 aborts the stream)
     // and sends the board stop, except in the first 200 ms of the core object's life. The
