@@ -19,8 +19,8 @@ extern unsigned char FilterMode;
 extern bool TimeDebugMode;
 // Where lines go: standard error, or the file of option -D.
 extern FILE *deb_file;
-// The handler's master switch: set by the core object's constructor, cleared at the start of
-// its destructor.
+// The handler's master switch: set by the core object's constructor, cleared by its
+// destructor once the threads that work for the core object have ended.
 extern std::atomic<bool> IsDebug;
 
 void NormDebugOutput5(QtMsgType type, const QMessageLogContext &context, const QString &message);

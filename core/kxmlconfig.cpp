@@ -3,6 +3,7 @@
 #include <core/kxmlconfig.h>
 #include <core/zelcncbase.h>
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -177,16 +178,11 @@ void KXmlConfig::reportWriteFailure()
     kmessage(tr("Cannot write to File") + QLatin1Char(':') + FileName, 1);
 }
 
-bool KXmlConfig::writeContent(const QString &path)
+QByteArray KXmlConfig::renderXml() const
 {
-    beforeFileStep(QStringLiteral("write ") + path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        qDebug().noquote() << QStringLiteral("Error:Open:") + path + QStringLiteral(": ") +
-                                  file.errorString();
-        return false;
-    }
-    QXmlStreamWriter writer(&file);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    QXmlStreamWriter writer(&buffer);
     writer.setCodec("UTF-8");
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
@@ -213,10 +209,21 @@ bool KXmlConfig::writeContent(const QString &path)
     }
     writer.writeEndElement();
     writer.writeEndDocument();
+    return writer.hasError() ? QByteArray() : buffer.data();
+}
 
+bool KXmlConfig::writeContent(const QByteArray &content, const QString &path)
+{
+    beforeFileStep(QStringLiteral("write ") + path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qDebug().noquote() << QStringLiteral("Error:Open:") + path + QStringLiteral(": ") +
+                                  file.errorString();
+        return false;
+    }
     // A short write must never go on to replace the document, and the new content must be on
     // the disk before the renames: after a power cut the document would be empty otherwise.
-    bool ok = !writer.hasError() && file.flush();
+    bool ok = file.write(content) == content.size() && file.flush();
     QString error = file.errorString();
     if (ok)
         ok = syncToDisk(file.handle(), error);
@@ -298,12 +305,26 @@ void KXmlConfig::saveXml()
         FileName = profile + QStringLiteral("/plc/hard/plc-config.xml");
     }
 
+    const QByteArray rendered = renderXml();
+    // A save that would write what the document already holds writes nothing: every backup
+    // rotated for it would push out a generation that differs.
+    {
+        QFile current(FileName);
+        if (!rendered.isEmpty() && current.open(QIODevice::ReadOnly) &&
+            current.readAll() == rendered) {
+            qDebug().noquote() << QStringLiteral("KXmlConfig::saveXml: unchanged, not written: ") +
+                                      FileName;
+            return;
+        }
+    }
+
     const QString createName = FileName + QStringLiteral(".create");
-    if (!writeContent(createName)) {
+    if (!writeContent(rendered, createName)) {
         reportWriteFailure();
         return;
     }
 
+    // What the copies and the document get is what the temporary file holds.
     QByteArray content;
     QFile created(createName);
     if (created.open(QIODevice::ReadOnly | QIODevice::Text)) {

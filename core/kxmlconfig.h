@@ -49,7 +49,8 @@ public:
     // operator; the previous file then stays the document. The new content is on the disk
     // before it replaces the document, and the folder is synced after the renames. A save
     // stopped at any step leaves the newest document in `FileName` or ".bk0", and the next
-    // save loses no backup to the stopped one.
+    // save loses no backup to the stopped one. A save whose content is byte for byte what
+    // `FileName` holds writes nothing and rotates no backup (a reserved copy stays owed).
     void saveXml();
 
     // Make the reserved copy at the next save; cleared by the save.
@@ -73,7 +74,9 @@ private:
     bool renameLogged(const QString &from, const QString &to);
     bool removeLogged(const QString &path);
     bool makeFolder(const QString &path);
-    bool writeContent(const QString &path);
+    // The document as saveXml writes it (UTF-8); empty when the writer failed.
+    QByteArray renderXml() const;
+    bool writeContent(const QByteArray &content, const QString &path);
     bool writeCopy(const QByteArray &content, const QString &path);
     void makeReservedCopy(const QByteArray &content);
     void rotateBackups();

@@ -347,6 +347,10 @@ public:
     void saveAll();
     // Stops the writer and waits for its pass; a subclass calls it first in its destructor.
     void stopWriter();
+    // Ends the soft-limit checker's pass and stops the writer: both call this object's virtual
+    // operations from their own threads. The destructor does it before anything else; a
+    // subclass whose overrides they reach calls it first in its own destructor.
+    void stopHelperThreads();
 
     // Machine state that the variables save stores.
     bool ssdOptimization = true;
@@ -598,6 +602,9 @@ public:
     // sub-type byte, `data` at the torch height controller's first byte), `length` the bytes
     // from there before the sequence byte. Each does nothing until its subsystem is built.
     virtual void zelcncData(const unsigned char *packet, int length);
+    // The bytes of an 'H' packet from the address byte up to its last field: 80, and 96 from
+    // firmware 17.01 on, which adds the extended input block. A shorter packet is dropped.
+    int statusPacketBytes() const;
     virtual void messageData(const unsigned char *message, int length);
     virtual void encoderData(const unsigned char *packet, int length);
     virtual void encoderData2(const unsigned char *packet, int length);
@@ -662,7 +669,8 @@ public:
     // the wait request to the board (control code 0x40) unless it waits already, and the run
     // timer (10 tries at 1 ms, 5 at 200 ms with extra head-control boards).
     void startInterpreter(int direction);
-    // Status 0 aborts the block stream.
+    // Status 0 aborts the block stream; a run that ends there (from any other status) writes
+    // to the debug log whether the hard limits are off (G-variable 5521).
     void setWorkStatus(int status) override;
     // Stops the interpreter, moves the work status 1 to 0 and 2 to 3 (0 aborts the stream)
     // and sends the board stop, except in the first 200 ms of the core object's life. The
@@ -1921,8 +1929,11 @@ public:
     void loadPositionData();
     // Writes the step counters and the two offsets to "cnc-position.dat" of the profile folder,
     // through a file beside it renamed over it; a file that cannot be written leaves the old
-    // one and logs "Couldn't open save file:".
+    // one and logs "Couldn't open save file:". Until loadPositionData has read the file or
+    // found none, the counters are not the machine's: a file there is left as it is.
     virtual void savePositionData();
+    // loadPositionData has read the position file or found that there is none.
+    bool positionFileRead() const { return m_positionFileRead; }
     // The position file of the current profile; empty while no profile is named.
     QString positionFilePath() const;
     // The offsets of the plus and the focus axis (user units), kept in the position file.
@@ -1980,6 +1991,7 @@ private:
     // the enable G-variables.
     void configureMultidev(int count);
     std::atomic<bool> m_exiting{false};
+    bool m_positionFileRead = false;
 
     // Board messages, G10 data and the G-variable effects on motion
     // (zelcnc_g10.cpp, zelcnc_messages.cpp, zelcnc_motioneffects.cpp), GUI thread.

@@ -122,7 +122,7 @@ void ZelCNC::unknownData(const quint8 *data, int length)
     }
     const unsigned char *packet = data + FrameLengthBytes;
     const int payloadEnd = n - FrameTrailer;
-    int needed = bytesNeeded(packet, payloadEnd);
+    int needed = packet[1] == 'H' ? statusPacketBytes() : bytesNeeded(packet, payloadEnd);
     // The position decoder's packets are checked by its own reader, before anything changes.
     QString error;
     const char letter = char(packet[1]);

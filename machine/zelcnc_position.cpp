@@ -43,10 +43,21 @@ void ZelCNC::savePositionData()
 {
     const MachinePositionFile::Values values = positionValues(*this);
     const QString path = positionFilePath();
+    if (path.isEmpty()) {
+        qDebug() << "Couldn't open save file:" << path;
+        return;
+    }
+    // Before the file is read the counters hold their start values, not the machine's last
+    // position: written now, they would replace it.
+    if (!m_positionFileRead) {
+        qDebug() << "ZelCNC: the position file has not been read yet and is left as it is:"
+                 << path;
+        return;
+    }
     // Written beside the file and renamed over it: a program that dies during the write leaves
     // the last whole file.
     QSaveFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly)) {
         qDebug() << "Couldn't open save file:" << path;
         return;
     }
@@ -61,8 +72,13 @@ void ZelCNC::loadPositionData()
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "Couldn't open Parameters file:" << path;
+        // Without a file there is no last position to lose; one that is there but cannot be
+        // read is kept.
+        if (!path.isEmpty() && !QFileInfo::exists(path))
+            m_positionFileRead = true;
         return;
     }
+    m_positionFileRead = true;
     MachinePositionFile::Values values = positionValues(*this);
     MachinePositionFile::decode(file.readAll(), values);
     if (devdrive) {

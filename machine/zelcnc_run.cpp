@@ -203,9 +203,16 @@ void ZelCNC::startInterpreter(int direction)
 
 void ZelCNC::setWorkStatus(int status)
 {
-    m_workStatus = status;
-    if (status == 0)
-        abortStream();
+    const int before = m_workStatus.exchange(status);
+    if (status != 0)
+        return;
+    abortStream();
+    // A program or a board message may switch the hard limits off; whoever reads the log of a
+    // job sees whether they were off when it ended.
+    if (before != 0)
+        qDebug().noquote() << QStringLiteral("ZelCNC: the job has ended; the hard limits are %1")
+                                  .arg(hardLimitsIgnored() ? QStringLiteral("off (G5521)")
+                                                           : QStringLiteral("on"));
 }
 
 void ZelCNC::stopProgram(int reason)

@@ -49,9 +49,20 @@ void ZelCNC::saveAll()
     releaseWriter();
 }
 
+void ZelCNC::stopHelperThreads()
+{
+    // The checker's pass ends at its next look at the stop flag; it reads the job only
+    // through waits that look at it too.
+    m_softLimitsChecker.reset();
+    stopWriter();
+}
+
 ZelCNC::~ZelCNC()
 {
     const ZelGuiNeighbours &gui = zelGuiNeighbours();
+    // Nothing of this object may go while another thread still calls into it; the exit save
+    // writes on this thread what the writer would have written.
+    stopHelperThreads();
     saveAll();
 
     delete directRunJob;
@@ -61,8 +72,6 @@ ZelCNC::~ZelCNC()
     qDeleteAll(exhaust_sections);
     exhaust_sections.clear();
 
-    // From here on the debug log drops every line.
-    IsDebug.store(false);
     if (gui.views)
         gui.views->clearDisplayList();
 
@@ -79,9 +88,8 @@ ZelCNC::~ZelCNC()
     m_exiting = true;
     startSoftPLC(QLatin1String(HandlerExit), 0);
 
-    // The job thread and the checker's pass read this object: they end before it goes.
+    // The job thread reads this object: it ends before the object goes.
     wakeJobThread();
-    m_softLimitsChecker.reset();
 
     while (!modalPopups.isEmpty()) {
         KWidget *popup = modalPopups.takeLast();
@@ -96,9 +104,6 @@ ZelCNC::~ZelCNC()
     sendStoreRequest();
     savePositionData();
     stopSaveTimers();
-    // The writer reaches this object through `zelcnc` at every write: it stops (its pass
-    // finished) before anything of the object goes.
-    stopWriter();
 
     stopMotionCore();
 
@@ -121,6 +126,9 @@ ZelCNC::~ZelCNC()
         m_xhc->stop();
         m_xhc.reset();
     }
+    // Every thread that worked for this object has ended, and what did not end in time has
+    // been written to the log. From here on the debug log drops every line.
+    IsDebug.store(false);
     m_cutcharts.reset();
     m_toolManager.reset();
     m_configureStageTimer.reset();
@@ -169,10 +177,9 @@ void ZelCNC::stopMotionCore()
         while (!Moving->master->writer->queue.isEmpty() && clock.elapsed() < LinkDrainWaitMs)
             QThread::msleep(1);
     }
-    // The coordinator stops the simulator, the compiler thread and the link.
+    // The coordinator stops the simulator, the compiler thread and the link; it waits for the
+    // link writer with the bound of the other threads here and logs one that did not end.
     passToCoordinator(cmd2core_t::create(C_stop));
-    if (Moving && Moving->master && Moving->master->writer)
-        Moving->master->writer->wait();
     delete Moving;
     Moving = nullptr;
 }

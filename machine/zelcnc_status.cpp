@@ -14,6 +14,7 @@
 // The packet bytes from the address byte that the record is made of: 80, and 96 from firmware
 // 17.01 on, which adds the extended input block.
 static const int StatusPacketBytes = 96;
+static const int OlderStatusPacketBytes = 80;
 static const int ExtendedInputsFirmware = 17010; // thousandths
 static const int AdcVariable = 7196;
 static const int PlcProcVariable = 7007;
@@ -43,11 +44,27 @@ static int inputBit(const zelcnc_hw_t &record, int n)
     return int((record.inputs[n / 32] >> (n % 32)) & 1u);
 }
 
+static bool hasExtendedInputs(double firmware)
+{
+    return iround(firmware * 1000) >= ExtendedInputsFirmware;
+}
+
+int ZelCNC::statusPacketBytes() const
+{
+    return hasExtendedInputs(firmwareVersion()) ? StatusPacketBytes : OlderStatusPacketBytes;
+}
+
 void ZelCNC::zelcncData(const unsigned char *packet, int length)
 {
-    // A short packet is read within its length: the bytes it lacks read as 0.
+    // A cut packet would read as inputs, outputs and limit switches all off: the record and
+    // everything that follows from it stay as the last whole packet left them.
+    if (!packet || length < statusPacketBytes()) {
+        qDebug() << "ZelCNC::zelcncData: status packet of" << length << "bytes dropped, needs"
+                 << statusPacketBytes();
+        return;
+    }
     unsigned char p[StatusPacketBytes] = {};
-    std::memcpy(p, packet, size_t(std::clamp(length, 0, StatusPacketBytes)));
+    std::memcpy(p, packet, size_t(std::min(length, StatusPacketBytes)));
 
     const zelcnc_hw_t last = lastBoardStatus();
     zelcnc_hw_t record{};
@@ -71,9 +88,8 @@ void ZelCNC::zelcncData(const unsigned char *packet, int length)
     record.plc_proc = le16(p + 54);
     record.msg_code = le16(p + 58);
     std::memcpy(record.msg_param, p + 60, sizeof record.msg_param);
-    record.inputs_ext = iround(firmwareVersion() * 1000) >= ExtendedInputsFirmware
-                            ? qFromLittleEndian<quint64>(p + 80)
-                            : record.inputs_hi;
+    record.inputs_ext =
+        hasExtendedInputs(firmwareVersion()) ? qFromLittleEndian<quint64>(p + 80) : record.inputs_hi;
     std::memcpy(record.panel, last.panel, sizeof record.panel);
 
     for (int i = 0; i < 8; ++i)

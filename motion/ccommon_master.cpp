@@ -6,6 +6,7 @@
 #include <motion/cwudp_master.h>
 #include <motion/linkframe.h>
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QUdpSocket>
 
@@ -25,8 +26,15 @@ CCommon_Master::CCommon_Master(int mode, QObject *parent) : QObject(parent)
 
 CCommon_Master::~CCommon_Master()
 {
-    if (writer && writer->isRunning())
+    if (writer && writer->isRunning() && !m_writerLeft)
         stop();
+    if (writer && writer->isRunning()) {
+        if (reader) {
+            reader->device = nullptr;
+            reader->setParent(nullptr);
+        }
+        return;
+    }
     delete writer;
     delete reader;
 }
@@ -61,9 +69,11 @@ void CCommon_Master::start()
     writer->start(QThread::InheritPriority);
 }
 
-void CCommon_Master::stop()
+bool CCommon_Master::stop()
 {
+    bool ended = true;
     if (writer && writer->isRunning()) {
+        const QDeadlineTimer deadline(EndWaitMs);
         writer->stopRequest = true;
         writer->wake();
         if (!writer->wait(StopWaitMs)) {
@@ -72,12 +82,19 @@ void CCommon_Master::stop()
             // chance to leave its loop first.
             if (!writer->wait(StopGraceMs)) {
                 writer->terminate();
-                writer->wait();
+                // A thread that never reaches a point where it can be cancelled would hold the
+                // exit for ever.
+                ended = writer->wait(deadline);
+                m_writerLeft = !ended;
+                if (!ended)
+                    qWarning() << "CCommon_Master: the link writer did not end within"
+                               << EndWaitMs << "ms; it is left running";
             }
         }
     }
     if (reader)
         reader->StopProcess();
+    return ended;
 }
 
 void CCommon_Master::ReOpen()

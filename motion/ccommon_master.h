@@ -22,12 +22,16 @@ public:
     // largest frame a reader accepts.
     static constexpr int MaxCount = 240;
     // Waits of stop(), ms: the writer leaves its loop at once when woken, so the first is
-    // enough unless the machine is very busy; it is terminated only after the second.
+    // enough unless the machine is very busy; it is terminated only after the second. The
+    // whole stop waits at most EndWaitMs for it, the bound of the other threads at exit.
     static constexpr int StopWaitMs = 20;
     static constexpr int StopGraceMs = 1000;
+    static constexpr int EndWaitMs = 5000;
 
     // Modes 0, 5 and 6 make a UDP link; any other mode makes none and logs "Invalid MasterMode".
     explicit CCommon_Master(int mode, QObject *parent = nullptr);
+    // Stops a running writer first. One that does not end is not deleted (a running thread
+    // deleted ends the program): it is left with the reader whose socket it writes through.
     ~CCommon_Master() override;
 
     virtual void SetProcessingMode(int mode, int value);
@@ -37,8 +41,9 @@ public:
     // Starts the reader, then the writer thread at the caller's priority; nothing without a
     // device.
     void start();
-    // Ends the writer thread, then stops the reader.
-    void stop();
+    // Ends the writer thread, then stops the reader. A writer that has not ended EndWaitMs
+    // after the request, terminated or not, is logged and left running; false then.
+    bool stop();
     // A bound link is left as it is; otherwise the reader restarts on a new socket.
     void ReOpen();
     // Queues one long frame for the writer. buf[1] is the count C (payload length + 2), bytes
@@ -51,4 +56,8 @@ public:
 
     CRead_Master *reader = nullptr;
     CWrite_Master *writer = nullptr;
+
+private:
+    // stop() gave the writer up: it is not waited for again.
+    bool m_writerLeft = false;
 };

@@ -165,7 +165,12 @@ void CCompiler::run()
         cmd2core_t *record = ToCompiler.takeFirst();
         if (!record)
             continue;
-        const bool goOn = handle(record, programOpen);
+        bool goOn = true;
+        {
+            // The link configuration stays as it is until the record is handled.
+            QMutexLocker lock(&WorkModeLock);
+            goOn = handle(record, programOpen);
+        }
         delete record;
         ++m_handled;
         if (!goOn)
@@ -555,35 +560,53 @@ bool CCompiler::ProgramNodeCompilation(CPrivodRec *block)
                            << "num=" << block->srcLine;
     }
 
-    if (block->DriveCmd == CadrRasterLine) {
-        appendRasterLine(block);
-    } else if (block->DriveCmd == CadrGTech && techCodeOf(block) == MachineCoordsCode) {
+    bool appended = true;
+    if (block->DriveCmd == CadrRasterLine)
+        appended = appendRasterLine(block);
+    else if (block->DriveCmd == CadrGTech && techCodeOf(block) == MachineCoordsCode)
         delete block;
-    } else {
-        ProgramList.append(block);
-    }
+    else
+        appended = appendBlock(block);
+    if (!appended)
+        return false;
     applyStartRule();
     return true;
 }
 
-void CCompiler::appendRasterLine(CPrivodRec *line)
+bool CCompiler::appendBlock(CPrivodRec *block)
+{
+    if (ProgramList.append(block))
+        return true;
+    // The list has raised the critical stop; nothing after the gap may reach the board.
+    qWarning() << "Compiler: a block without bytes was refused; the rest of the program is not"
+                  " compiled";
+    m_stopLatched = true;
+    return false;
+}
+
+bool CCompiler::appendRasterLine(CPrivodRec *line)
 {
     QList<CDataLine> *pairs = ImageToLaser ? &ImageToLaser->dataLines() : nullptr;
     if (!pairs || pairs->isEmpty()) {
         // Without power data the line still has to move the machine as the model did.
-        ProgramList.append(line);
-        return;
+        return appendBlock(line);
     }
     const CLineX *raster = static_cast<const CLineX *>(line);
-    while (!pairs->isEmpty()) {
+    bool appended = true;
+    while (appended && !pairs->isEmpty()) {
         CPWMData *power = new CPWMData(line);
         const int steps = power->SetData(pairs);
-        ProgramList.append(power);
+        appended = appendBlock(power);
+        if (!appended)
+            break;
         CLineX *part = new CLineX(*raster);
         part->CorrectNumStep(steps);
-        ProgramList.append(part);
+        appended = appendBlock(part);
     }
+    if (!appended)
+        pairs->clear();
     delete line;
+    return appended;
 }
 
 void CCompiler::applyStartRule()

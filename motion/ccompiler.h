@@ -23,9 +23,11 @@ struct cmdNodeComplex_t;
 // streaming. The core object clears the shared stop flag when it reacts, so the thread keeps a
 // latch of its own until the next program start.
 //
-// The thread is the only reader of ToCompiler and the only user of its model. Appends go
-// through the block list's mutex; moving a technology block earlier and clearing the list at a
-// program start also hold PrivodLock.
+// The thread is the only reader of ToCompiler and the only user of its model. It holds
+// WorkModeLock while it handles a record, so that a change of the link configuration waits for
+// the block being compiled. Appends go through the block list's mutex; moving a technology
+// block earlier and clearing the list at a program start also hold PrivodLock (lock order:
+// WorkModeLock, PrivodLock, the block list's mutex).
 class CCompiler : public QThread
 {
 public:
@@ -46,7 +48,8 @@ public:
     CPrivodRec *NewLine(cmdNodeComplex_t *node);
     // Compiles the block, checks it on the model, hands it (or its power blocks and line
     // copies) to the block list and applies the start rule. Takes the block over. False when
-    // the block raised a critical compiler stop and was dropped with the rest of the program.
+    // the block raised a critical compiler stop, or the block list refused it (no bytes), and
+    // it was dropped with the rest of the program.
     bool ProgramNodeCompilation(CPrivodRec *block);
     // Places an on-the-fly copy of a technology block earlier in the block list when its code
     // has a lead time.
@@ -83,7 +86,9 @@ private:
     // The block's end where the model should be (machine coordinates turned into program
     // units, displacements added to the start).
     CFC expectedEnd(const CPrivodRec *block) const;
-    void appendRasterLine(CPrivodRec *line);
+    // Hand blocks to the block list; false when it refused one, which ends the program.
+    bool appendBlock(CPrivodRec *block);
+    bool appendRasterLine(CPrivodRec *line);
     // The step count of a line or arc from its move time and the rounding carried from the
     // blocks before it.
     void spreadSteps(CPrivodRec *block);

@@ -7,7 +7,6 @@
 #include <motion/cprivodsimulator.h>
 #include <motion/cread_master.h>
 #include <motion/ctfifo.h>
-#include <motion/cwrite_master.h>
 #include <motion/work_mode_t.h>
 
 #include <QDebug>
@@ -58,9 +57,11 @@ void CMoving::CreateObjects()
         if (masterMode == ModeProcess)
             qDebug() << "process mode" << 1;
     }
-    WorkMode.stepPeriod = 0.000081;
-    WorkMode.udpPort = CPrivodSimulator::DefaultPort;
-    WorkMode.bufferSize = 2048;
+    work_mode_t defaults = WorkMode;
+    defaults.stepPeriod = 0.000081;
+    defaults.udpPort = CPrivodSimulator::DefaultPort;
+    defaults.bufferSize = 2048;
+    setWorkMode(defaults);
     coreState = StateConfigure;
     SendState();
     FromCore.append(cmd2core_t::newCoreVersion(CoreVersion), false);
@@ -115,12 +116,15 @@ void CMoving::DoCmd(cmd2core_t *c)
 
 void CMoving::configure(const cmd2core_t *c)
 {
-    std::memcpy(&WorkMode, c->data, sizeof WorkMode);
+    // Put together first and replaced whole: the compiler thread may be compiling a block.
+    work_mode_t mode;
+    std::memcpy(&mode, c->data, sizeof mode);
     if (simulated()) {
         // The simulator serves the loopback address alone, whatever the profile names.
-        work_mode_t::setText(WorkMode.ipAddress, QStringLiteral("127.0.0.1"));
-        WorkMode.udpPort = CPrivodSimulator::SimulatorPort;
+        work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
+        mode.udpPort = CPrivodSimulator::SimulatorPort;
     }
+    setWorkMode(mode);
     master->SetConfig(&WorkMode);
     if (m_threadsStarted)
         return;
@@ -166,15 +170,9 @@ void CMoving::stopMaster()
 {
     if (!master)
         return;
+    // The master's stop waits for the writer, terminates it when it does not end and gives it
+    // up after its bound: the exit goes on, leaving a writer that never ends to itself.
     master->stop();
-    if (CWrite_Master *writer = master->writer) {
-        for (int i = 0; i < WriterWaits && writer->isRunning(); ++i)
-            writer->wait(WriterWaitMs);
-        if (writer->isRunning()) {
-            writer->terminate();
-            writer->wait();
-        }
-    }
     delete master;
     master = nullptr;
 }

@@ -17,7 +17,8 @@ struct cmd2core_t;
 //
 // Lives on the GUI thread: DoCmd is called there directly by the core object, and the
 // streaming device reports the board's link and run events there. Stop blocks that thread
-// until the compiler thread has ended.
+// until the compiler thread has ended, and for at most CCommon_Master::EndWaitMs for the link
+// writer.
 class CMoving : public QObject
 {
     Q_OBJECT
@@ -38,11 +39,6 @@ public:
     enum : int { ReasonReconfigure = 5 };
     // The version the coordinator reports with core record 18.
     static constexpr double Version = 5.178;
-    // Waits for the writer thread after its stop request: 150 waits of 50 ms, then it is
-    // terminated.
-    static constexpr int WriterWaits = 150;
-    static constexpr int WriterWaitMs = 50;
-
     explicit CMoving(int mode, QObject *parent = nullptr);
     // Stop().
     ~CMoving() override;

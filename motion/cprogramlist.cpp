@@ -1,8 +1,10 @@
+#include <core/debuglog.h>
 #include <motion/carcx.h>
 #include <motion/clinex.h>
 #include <motion/cmd2core_t.h>
 #include <motion/cprivod.h>
 #include <motion/cprogramlist.h>
+#include <motion/criticalcompilerstop.h>
 #include <motion/ctechrec.h>
 #include <motion/ctfifo.h>
 
@@ -48,14 +50,27 @@ void CProgramList::SubNStep(int steps)
     }
 }
 
-void CProgramList::append(CPrivodRec *block)
+bool CProgramList::append(CPrivodRec *block)
 {
     if (!block)
-        return;
+        return false;
+    const unsigned char *bytes = block->GetBuffer();
+    if (!bytes || bytes[1] == 0) {
+        // Counted as sent but never on the link, it would hold the stream for ever: the board
+        // would never report it received.
+        qWarning() << "Error: zero-size command! refused: block type" << int(block->DriveCmd)
+                   << "line" << block->srcLine;
+        if (bytes)
+            Debug_buffer(bytes, 16, "buff");
+        delete block;
+        setCriticalCompilerStop(StopEmptyBlock);
+        return false;
+    }
     QMutexLocker lock(&CProgramListMutex::ProgramListMutex);
     block->SetCadrNumber(unsigned(m_nextNumber++));
     m_blocks.append(block);
     AddNStep(block->nstep);
+    return true;
 }
 
 CPrivodRec *CProgramList::blockNumbered(int number, const char *emptyText) const

@@ -39,8 +39,10 @@ public:
     CProgramList(const CProgramList &) = delete;
     CProgramList &operator=(const CProgramList &) = delete;
 
-    // Takes the block over, numbers it and adds its steps. Compiler thread.
-    void append(CPrivodRec *block);
+    // Takes the block over, numbers it and adds its steps. Compiler thread. A block without
+    // bytes or with the count byte 0 is refused: deleted, not numbered, the critical compiler
+    // stop StopEmptyBlock raised, false returned.
+    bool append(CPrivodRec *block);
     // The send buffer of block `number` (owned by the block); false when there is none.
     bool GetSendCadrBuffer(int number, unsigned char **buffer);
     // numNC and srcLine of block `number`; false, both untouched, when there is none.

@@ -106,10 +106,16 @@ void DevDrive::positionData(const unsigned char *packet, int count)
         return;
     const int state = status.state;
     const quint8 mask = quint8(status.axes & 0xff);
-    if (mask == 0 && state == BoardWaits)
-        core->handlerRestart();
-    else if (core->firmwareVersion() > 17 && (mask & 0x80))
+    // A restarted board waits without axes and says so in every packet until it is set up:
+    // the restart is handled once, as the board enters that state.
+    const bool waitsWithoutAxes = mask == 0 && state == BoardWaits;
+    if (waitsWithoutAxes) {
+        if (!m_waitedWithoutAxes)
+            core->handlerRestart();
+    } else if (core->firmwareVersion() > 17 && (mask & 0x80)) {
         core->enableAxis(7);
+    }
+    m_waitedWithoutAxes = waitsWithoutAxes;
 
     ZelXPoint point;
     decodeAxes(status, point, dt);

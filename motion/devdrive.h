@@ -34,7 +34,9 @@ public:
     // Decodes a status packet: `packet` is the packet as the link reader hands it on (byte 1
     // the type letter), `count` its byte count with the five trailing bytes of the frame (data
     // byte 0 of the board record). A packet shorter than its masks say is dropped with a debug
-    // line, and so is a repeat of the last tick.
+    // line, and so is a repeat of the last tick. The first packet in which the board waits
+    // (state 3) without axes reports its restart to the core object; the packets after it in
+    // that state do not.
     void positionData(const unsigned char *packet, int count);
     // Decodes an acknowledge packet, counted the same way.
     void cmdData(const unsigned char *packet, int count);
@@ -130,6 +132,8 @@ private:
     int m_workCmd = 0;
     int m_readCmd = 0;
     int m_bufferFill = 0;
+    // The last packet taken had the board waiting without axes: its restart is reported.
+    bool m_waitedWithoutAxes = false;
 };
 
 // The position feedback of the core object, or null while none exists.

@@ -1,5 +1,6 @@
 #include <motion/work_mode_t.h>
 
+#include <QMutexLocker>
 #include <cstring>
 
 static work_mode_t defaultWorkMode()
@@ -10,6 +11,13 @@ static work_mode_t defaultWorkMode()
 }
 
 work_mode_t WorkMode = defaultWorkMode();
+QMutex WorkModeLock;
+
+void setWorkMode(const work_mode_t &mode)
+{
+    QMutexLocker lock(&WorkModeLock);
+    WorkMode = mode;
+}
 
 void work_mode_t::setDefaults()
 {

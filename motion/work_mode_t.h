@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 #include <QtGlobal>
 #include <cstddef>
@@ -46,5 +47,13 @@ static_assert(offsetof(work_mode_t, bufferSize) == 203, "work_mode_t layout");
 static_assert(offsetof(work_mode_t, endOfProgramCmd) == 207, "work_mode_t layout");
 
 // The link configuration in force; starts with the defaults (static initialisation). Written
-// by the coordinator on the GUI thread.
+// by the coordinator on the GUI thread, through setWorkMode.
 extern work_mode_t WorkMode;
+// Guards WorkMode between the GUI thread, which alone writes it, and the compiler thread, which
+// holds the lock while it handles one record: a block is compiled with one whole
+// configuration, never with the step period of one and the steps per unit of the next. The
+// GUI thread's own readers (the streaming device, the simulator, the link reader) read it
+// without the lock.
+extern QMutex WorkModeLock;
+// Replaces WorkMode under WorkModeLock; waits while the compiler thread handles a record.
+void setWorkMode(const work_mode_t &mode);

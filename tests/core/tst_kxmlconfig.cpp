@@ -160,6 +160,7 @@ private slots:
     void savedText();
     void duplicatesAndIncludedItems();
     void savesRotateBackups();
+    void unchangedSaveWritesNothing();
     void emptyFileNameWritesNothing();
     void emptyBackupIsDeleted();
     void saveFillsAGapInTheBackups_data();
@@ -487,6 +488,39 @@ void TstKXmlConfig::savesRotateBackups()
     QCOMPARE(readTestFile(docFile() + ".bk2"), versions.at(0));
 }
 
+// A save of what the document already holds writes nothing and rotates nothing: the backups
+// keep distinct generations, and a reserved copy asked for stays owed.
+void TstKXmlConfig::unchangedSaveWritesNothing()
+{
+    KXmlConfig doc(nullptr);
+    doc.FileName = docFile();
+    KXmlItem *counter = addLeaf(doc, "value", {"name=n"});
+    counter->Value = 1;
+    doc.saveXml();
+    counter->Value = 2;
+    doc.saveXml();
+    const QMap<QString, QByteArray> before = snapshot(profile());
+    QCOMPARE(before.keys(), QStringList({"doc.xml", "doc.xml.bk0", "doc.xml.sync"}));
+
+    DebugCollector log;
+    doc.Reserve = true;
+    doc.saveXml();
+    doc.saveXml();
+    QCOMPARE(snapshot(profile()), before);
+    QVERIFY(doc.Reserve);
+    QCOMPARE(m_core->clearReservedCopyCalls, 0);
+    QCOMPARE(DebugCollector::lines().filter("unchanged, not written").size(), 2);
+
+    // A change is written again, with its reserved copy, and rotates as before.
+    counter->Value = 3;
+    doc.saveXml();
+    QVERIFY(readTestFile(docFile()).contains("<value name=\"n\">3</value>"));
+    QCOMPARE(readTestFile(docFile() + ".bk0"), before.value("doc.xml"));
+    QCOMPARE(readTestFile(docFile() + ".bk1"), before.value("doc.xml.bk0"));
+    QCOMPARE(readTestFile(docFile() + ".reserved"), readTestFile(docFile()));
+    QCOMPARE(m_core->clearReservedCopyCalls, 1);
+}
+
 void TstKXmlConfig::emptyFileNameWritesNothing()
 {
     KXmlConfig doc(nullptr);
@@ -766,6 +800,7 @@ void TstKXmlConfig::plcBuilderRedirect()
 
     // The new name stays for later saves, whatever the mode.
     m_core->plcBuilderMode = false;
+    addLeaf(doc, "value", {"name=b"});
     doc.saveXml();
     QCOMPARE(doc.FileName, target);
     QCOMPARE(listTree(profile() + "/plc/hard"),

@@ -21,6 +21,13 @@ inline QByteArray frame(char letter, const QByteArray &payload, int sequence = 0
     return p;
 }
 
+// An 'H' packet of zeros as long as the record of firmware before 17.01 (80 bytes from the
+// address byte): traffic that the status reader takes whole.
+inline QByteArray statusRecordFrame(int sequence = 0)
+{
+    return frame('H', QByteArray(78, 0), sequence);
+}
+
 inline QByteArray le32(qint32 v)
 {
     QByteArray b(4, 0);

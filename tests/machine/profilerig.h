@@ -46,7 +46,7 @@ public:
     ~TestCore() override
     {
         releaseToolsWrite();
-        stopWriter();
+        stopHelperThreads();
     }
 
     void holdToolsWrite() { m_holdTools = true; }

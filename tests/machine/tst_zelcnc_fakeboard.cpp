@@ -146,32 +146,44 @@ void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole()
     QTRY_VERIFY(FromCore.isEmpty());
 }
 
+// Every wait is on something that happened (a frame on the wire, a record in FromCore), never
+// on a time passed: a loaded run only takes longer.
 void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()
 {
     BoardLinkRig rig(PortSilent);
     rig.board.setSilent(true);
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
-    const int sinceUp = rig.cnc.seen().size();
+    const QList<CoreRecord> &seen = rig.cnc.seen();
+    // The coordinator's request that the core object answers with its link configuration:
+    // the link starts after it, so whatever the link brings comes after it.
+    const auto afterRequest = [&seen] {
+        for (int i = 0; i < seen.size(); ++i) {
+            if (seen[i].type == RecordCore && seen[i].code == C_core_ready)
+                return i + 1;
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(afterRequest() > 0, LinkUpMs);
+    const int since = afterRequest();
+    // The writer's poll reaches the board, then the configuration push that the coordinator
+    // asked for asks for the board's version (and again every second while none comes).
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.board.commands().isEmpty(), LinkUpMs);
+    QCOMPARE(rig.board.frames().first(), BoardFrame::poll(true));
     // The reader reports the board down after its 3000 ms carrier time: the coordinator posts
     // its status with the link-down flag.
-    const auto downReported = [&rig, sinceUp] {
-        const QList<CoreRecord> &seen = rig.cnc.seen();
-        for (int i = sinceUp; i < seen.size(); ++i) {
+    const auto downReported = [&seen, since] {
+        for (int i = since; i < seen.size(); ++i) {
             if (seen[i].type == RecordCore && seen[i].code == C_core_state &&
                 (quint8(seen[i].data.at(0)) & 4))
                 return true;
         }
         return false;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(downReported(), 15000);
-    for (int i = sinceUp; i < rig.cnc.seen().size(); ++i) {
-        QCOMPARE(rig.cnc.seen()[i].type, int(RecordCore));
-        QCOMPARE(rig.cnc.seen()[i].code, int(C_core_state));
+    QTRY_VERIFY_WITH_TIMEOUT(downReported(), LinkUpMs);
+    for (int i = since; i < seen.size(); ++i) {
+        QCOMPARE(seen[i].type, int(RecordCore));
+        QCOMPARE(seen[i].code, int(C_core_state));
     }
     QVERIFY(rig.cnc.boardPackets().isEmpty());
-    // The writer's poll; the configuration push that the coordinator asked for then waits for
-    // the board's version and asks again every second.
-    QCOMPARE(rig.board.frames().first(), BoardFrame::poll(true));
     for (const BoardCommand &command : rig.board.commands())
         QCOMPARE(command, (BoardCommand{86, QByteArray(1, '\0')}));
 }

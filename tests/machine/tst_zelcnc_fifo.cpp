@@ -1,6 +1,7 @@
 // The core object's drain of FromCore and its timer events: the records of the motion core in
 // queue order, and the critical compiler stop.
 #include "devicerig.h"
+#include "packetrig.h"
 
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
@@ -73,19 +74,20 @@ void TstZelCNCFifo::recordsInQueueOrder()
 {
     ZelCNC cnc;
     cnc.setNotConfigured(false);
-    // The smallest packet: address, letter, sequence, check and spare bytes.
-    const quint8 packet[] = {0x82, 'H', 0, 0, 0, 0, 0};
+    // A status packet of zeros, as long as the record.
+    const QByteArray frame = statusRecordFrame();
+    const auto packet = reinterpret_cast<const quint8 *>(frame.constData());
     FromCore.append(cmd2core_t::newCoreState(CoreLinkDown, 1), false);
     FromCore.append(cmd2core_t::newCoreVersion(5.178), false);
     FromCore.append(cmd2core_t::newProgress(7, 70, false), false);
     FromCore.append(cmd2core_t::create(RecordCore, C_pause, 4), false);
-    FromCore.append(cmd2core_t::newBoardPacket(packet, sizeof packet), false);
+    FromCore.append(cmd2core_t::newBoardPacket(packet, frame.size()), false);
     FromCore.append(cmd2core_t::create(RecordCore, C_resume, 4), false);
     FromCore.append(cmd2core_t::newCoreState(0, 4), false);
     FromCore.append(cmd2core_t::create(RecordCore, C_core_ready, 4), false);
     FromCore.append(cmd2core_t::newProgress(8, 80, false), false);
     FromCore.append(cmd2core_t::create(RecordCore, C_pause, 4), false);
-    FromCore.append(cmd2core_t::newBoardPacket(packet, sizeof packet), false);
+    FromCore.append(cmd2core_t::newBoardPacket(packet, frame.size()), false);
     QCOMPARE(cmd2core_t::liveCount(), m_live + 11);
     cnc.checkFifo();
     QVERIFY(FromCore.isEmpty());

@@ -250,7 +250,7 @@ void TstZelCNCLoop::watchdogKeepAliveAndBoardSilence()
     QCOMPARE(log.count("(1)Not_Configured=true;"), 1);
     QCOMPARE(cnc.mailbox().size(), 4);
     // One packet, and the next tick clears the error.
-    hand(cnc, frame('H', {}));
+    hand(cnc, statusRecordFrame());
     watched.watchdogTick();
     QVERIFY(!cnc.sensorErrorRaised(20));
     QCOMPARE(cnc.getFVariable(9320), 0.0);

@@ -53,7 +53,7 @@ void TstZelCNCPackets::sequenceGaps()
     QFETCH(int, gaps);
     RecordingCore cnc;
     for (int s : sequences)
-        hand(cnc, frame('H', QByteArray(4, 0), s));
+        hand(cnc, statusRecordFrame(s));
     QCOMPARE(cnc.sequenceGaps(), quint32(gaps));
     QCOMPARE(cnc.boardPacketCount(), quint32(sequences.size()));
 }
@@ -63,16 +63,16 @@ void TstZelCNCPackets::linkStatistics()
     RecordingCore cnc;
     cnc.noTrafficTimer()->stop();
     cnc.linkAliveCount = -3;
-    hand(cnc, frame('H', {}));
+    hand(cnc, statusRecordFrame());
     QCOMPARE(cnc.linkAliveCount, 2);
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
     QVERIFY(!cnc.trafficLost());
     QCOMPARE(cnc.packetTick(), 1);
     for (int i = 1; i < 100; ++i)
-        hand(cnc, frame('H', {}, i));
+        hand(cnc, statusRecordFrame(i));
     QCOMPARE(cnc.packetTick(), 100);
-    hand(cnc, frame('H', {}, 100));
+    hand(cnc, statusRecordFrame(100));
     QCOMPARE(cnc.packetTick(), 0);
 }
 
@@ -83,8 +83,8 @@ void TstZelCNCPackets::routing_data()
     QTest::addColumn<int>("counter");
     QTest::addColumn<QStringList>("calls");
     // Lengths: the packet bytes from the handler's pointer before the sequence byte.
-    QTest::newRow("H") << frame('H', QByteArray(10, 1)) << false << 1002
-                       << QStringList{"zelcncData 12"};
+    QTest::newRow("H") << frame('H', QByteArray(78, 1)) << false << 1002
+                       << QStringList{"zelcncData 80"};
     QTest::newRow("E configured") << frame('E', QByteArray(6, 1)) << true << 1003
                                   << QStringList{"encoderData 8"};
     QTest::newRow("E not configured")
@@ -324,6 +324,7 @@ void TstZelCNCPackets::truncatedPacketsChangeNothing_data()
     QTest::newRow("'v' name cut") << frame('v', QByteArray("\x00\x00\x12\x0f", 4) + "000QX006");
     QTest::newRow("'v' without version") << frame('v', QByteArray(2, 0));
     QTest::newRow("'Y' cut") << frame('Y', QByteArray("\x01\x02\x07\x11", 4));
+    QTest::newRow("'H' one byte short of its record") << frame('H', QByteArray(77, 1));
 }
 
 void TstZelCNCPackets::truncatedPacketsChangeNothing()

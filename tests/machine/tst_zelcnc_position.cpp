@@ -53,6 +53,8 @@ private slots:
     void loadAppliesWhatIsValid_data();
     void loadAppliesWhatIsValid();
     void noFileChangesNothing();
+    void noSaveBeforeTheFileIsRead();
+    void savedOnceNoFileWasFound();
     void saveRebuildsTheWholeFile();
     void saveReplacesTheFileWhole();
     void failedSaveLeavesWhatWasThere_data();
@@ -140,6 +142,58 @@ void TstZelCNCPosition::noFileChangesNothing()
     QCOMPARE(cnc.focusOffset, 0.0);
 }
 
+// Until the file has been read the counters hold their start values: the exit save, the
+// delayed saves and saveAll leave the last machine position where it is.
+void TstZelCNCPosition::noSaveBeforeTheFileIsRead()
+{
+    PositionRig rig;
+    const QByteArray last = R"({"machine_offset": {"f": 0.25, "h": -1.5},
+                          "machine_position": {"a": 4000, "b": 5000, "c": 6000, "f": 0, "h": 0,
+                                               "u": 7000, "v": 8000, "x": 1000, "y": 2000,
+                                               "z": 3000}})";
+    QVERIFY(writeTestFile(rig.file(), last));
+    LogCapture log;
+    {
+        ZelCNC cnc;
+        QVERIFY(!cnc.positionFileRead());
+        cnc.savePositionData();
+        cnc.saveAll();
+        cnc.saveXmlVConfigDelayed(0);
+        cnc.saveXmlPConfigDelayed(0);
+        cnc.saveXml2ConfigDelayed(0);
+        QCOMPARE(readTestFile(rig.file()), last);
+    }
+    QCOMPARE(readTestFile(rig.file()), last);
+    QVERIFY(log.contains("the position file has not been read yet"));
+    QVERIFY(!log.contains("Couldn't open save file:"));
+
+    // Once read, the file follows the counters.
+    ZelCNC cnc;
+    cnc.loadPositionData();
+    QVERIFY(cnc.positionFileRead());
+    QCOMPARE(counters(cnc), (QVector<int>{1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 0, 0}));
+    cnc.devDrive()->machineSteps[0] = 1001;
+    cnc.savePositionData();
+    const QByteArray saved = readTestFile(rig.file());
+    QVERIFY(saved.contains("\"x\": 1001"));
+    QVERIFY(saved.contains("\"y\": 2000"));
+    QVERIFY(saved.contains("\"h\": -1.5"));
+}
+
+// A profile without a file: the load finds none, and the first save makes it.
+void TstZelCNCPosition::savedOnceNoFileWasFound()
+{
+    PositionRig rig;
+    ZelCNC cnc;
+    cnc.devDrive()->machineSteps[2] = 12;
+    cnc.savePositionData();
+    QVERIFY(!QFileInfo::exists(rig.file()));
+    cnc.loadPositionData();
+    QVERIFY(cnc.positionFileRead());
+    cnc.savePositionData();
+    QVERIFY(readTestFile(rig.file()).contains("\"z\": 12"));
+}
+
 // The file is built from the ten counters and the two offsets alone, keys sorted, zeros too.
 void TstZelCNCPosition::saveRebuildsTheWholeFile()
 {
@@ -192,6 +246,7 @@ void TstZelCNCPosition::saveReplacesTheFileWhole()
     QCOMPARE(::link(QFile::encodeName(rig.file()).constData(), QFile::encodeName(keep).constData()),
              0);
     ZelCNC cnc;
+    cnc.loadPositionData();
     cnc.devDrive()->machineSteps[0] = 5;
     cnc.savePositionData();
     QCOMPARE(readTestFile(keep), old);
@@ -201,13 +256,17 @@ void TstZelCNCPosition::saveReplacesTheFileWhole()
 void TstZelCNCPosition::failedSaveLeavesWhatWasThere_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a folder in place of the file") << "folder";
-    QTest::newRow("the profile folder is a regular file") << "file";
+    QTest::addColumn<QString>("line");
+    // A folder there cannot be read: it is not taken for a missing file.
+    QTest::newRow("a folder in place of the file")
+        << "folder" << "the position file has not been read yet";
+    QTest::newRow("the profile folder is a regular file") << "file" << "Couldn't open save file:";
 }
 
 void TstZelCNCPosition::failedSaveLeavesWhatWasThere()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, line);
     PositionRig rig;
     if (kind == "folder") {
         QVERIFY(writeTestFile(rig.file() + "/inside", "kept"));
@@ -217,10 +276,11 @@ void TstZelCNCPosition::failedSaveLeavesWhatWasThere()
     }
     const QStringList before = listTree(rig.tmp.path());
     ZelCNC cnc;
+    cnc.loadPositionData();
     cnc.devDrive()->machineSteps[0] = 5;
     LogCapture log;
     cnc.savePositionData();
-    QCOMPARE(log.count("Couldn't open save file:"), 1);
+    QCOMPARE(log.count(line), 1);
     QVERIFY(log.contains(rig.file()));
     QCOMPARE(listTree(rig.tmp.path()), before);
     if (kind == "folder")

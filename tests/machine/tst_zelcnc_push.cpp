@@ -127,6 +127,7 @@ private slots:
     void simulatorEndsOnTheFirstTick();
     void progressBoxOnTheBoardLink();
     void shortSequence();
+    void stagesThirtyMsApart();
     void saveCfg1();
     void missingImage_data();
     void missingImage();
@@ -571,6 +572,39 @@ void TstZelCNCPush::shortSequence()
     cnc.configure1(0);
     QTRY_COMPARE(cnc.calls().filter("setMotionOverspeedG0").size(), 1);
     QCOMPARE(helpers.calibrationsMade, 1);
+}
+
+// Each stage of the push and each step of the short re-send comes 30 ms after the one before:
+// the timers that drive them tick at that interval from the start to the end.
+void TstZelCNCPush::stagesThirtyMsApart()
+{
+    PushProfile profile(6);
+    PushCore cnc;
+    setUpPush(cnc, 17.005, 0);
+    cnc.configure();
+    QTimer *stages = cnc.configureStageTimer();
+    int ticks = 0;
+    while (stages->isActive()) {
+        QCOMPARE(stages->interval(), 30);
+        QVERIFY(!stages->isSingleShot());
+        cnc.doConfigureStage();
+        ++ticks;
+    }
+    QCOMPARE(ticks, 28);
+    QVERIFY(!cnc.notConfigured());
+
+    PushHelpers helpers;
+    QTimer *steps = cnc.configure1Timer();
+    cnc.configure1(0);
+    steps->stop();
+    for (int step = 0; step <= 8; ++step) {
+        cnc.configure1();
+        if (step < 8) {
+            QVERIFY(steps->isActive());
+            QCOMPARE(steps->interval(), 30);
+        }
+    }
+    QVERIFY(!steps->isActive());
 }
 
 void TstZelCNCPush::saveCfg1()

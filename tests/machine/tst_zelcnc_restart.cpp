@@ -25,6 +25,13 @@ void runEventsFor(int ms)
     QTRY_VERIFY(passed);
 }
 
+// A status packet with no axes: the board's state, a tick of its own so that it is not a
+// repeat of the packet before.
+QByteArray boardState(int state, int tick)
+{
+    return frame('6', QByteArray(2, 0) + le32(0) + le32(0) + char(state) + char(tick) + char(0));
+}
+
 KXmlItem *addForcedHomingItem(ZelCNC &cnc, const QString &value)
 {
     KXmlItem *item = cnc.addItem(QStringLiteral("forced-homing-dialog"), 0.0);
@@ -43,6 +50,7 @@ class TstZelCNCRestart : public QObject
 private slots:
     void restart();
     void secondRestartKeepsThePendingPush();
+    void waitingBoardRestartsOnce();
     void restartResetsTheToolWhenAsked();
     void boardAsksForItsConfiguration();
     void forcedHomingOnce();
@@ -105,6 +113,43 @@ void TstZelCNCRestart::secondRestartKeepsThePendingPush()
     QCOMPARE(cnc.getFVariable(7391), 1.0);
     QVERIFY(!cnc.toolNumberSent);
     QCOMPARE(cnc.configureTimer()->interval(), 60000);
+}
+
+// A restarted board waits without axes in every packet until it is set up. The restart is
+// handled as it enters that state: one message and one push, which the packets after it do
+// not start over.
+void TstZelCNCRestart::waitingBoardRestartsOnce()
+{
+    PushProfile profile;
+    MessageCollector messages;
+    PushCore cnc;
+    setUpPush(cnc, 17.005, 0);
+    cnc.setNotConfigured(false);
+    hand(cnc, boardState(3, 1));
+    QCOMPARE(messages.texts(), QStringList{"CNC control board was restarted!"});
+    QVERIFY(cnc.configureTimer()->isActive());
+
+    // The push the restart asked for runs; the board still waits.
+    cnc.configureTimer()->stop();
+    cnc.configure();
+    cnc.doConfigureStage();
+    cnc.doConfigureStage();
+    const int stage = cnc.configureStage();
+    QVERIFY(stage > 0);
+    for (int tick = 2; tick < 6; ++tick)
+        hand(cnc, boardState(3, tick));
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(!cnc.configureTimer()->isActive());
+    QCOMPARE(cnc.configureStage(), stage);
+    cnc.doConfigureStage();
+    QCOMPARE(cnc.configureStage(), stage + 1);
+
+    // Ready, then waiting again: a new restart.
+    hand(cnc, boardState(2, 6));
+    QCOMPARE(messages.texts().size(), 1);
+    hand(cnc, boardState(3, 7));
+    QCOMPARE(messages.texts().size(), 2);
+    QVERIFY(cnc.configureTimer()->isActive());
 }
 
 void TstZelCNCRestart::restartResetsTheToolWhenAsked()

@@ -155,6 +155,7 @@ private slots:
     void jobStartTimeoutStopsAStartTheBoardNeverTakes();
     void saveCurrentPointStoresTheStopPoint();
     void saveCurrentPointWithHoldWaitsForThePlc();
+    void everyJobEndLogsTheHardLimits();
     void saveCurrentPointBeforeAnyProgressStoresNothing();
     void saveCurrentPointClearsTheScheduledRewind();
 };
@@ -671,6 +672,39 @@ void TstZelCNCRun::saveCurrentPointWithHoldWaitsForThePlc()
     QCOMPARE(cnc.getFVariable(5461), 12.0);
     QCOMPARE(cnc.getFVariable(5462), 3.0);
     QCOMPARE(cnc.getFVariable(5480), 7.0);
+}
+
+// A program or a board message may switch the hard limits off (G5521): the end of every job,
+// the status back to 0 from any other, says in the debug log whether they were off.
+void TstZelCNCRun::everyJobEndLogsTheHardLimits()
+{
+    const QString on = QStringLiteral("ZelCNC: the job has ended; the hard limits are on");
+    const QString off = QStringLiteral("ZelCNC: the job has ended; the hard limits are off (G5521)");
+    RecordingCNC cnc;
+    LogCapture log;
+    cnc.setWorkStatus(2);
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(log.count(on), 1);
+    QCOMPARE(log.count("the job has ended"), 1);
+
+    // Switched off by the program: a start that goes back to idle is a job that ended too.
+    cnc.setVariable(5521, 1);
+    cnc.setWorkStatus(1);
+    cnc.setWorkStatus(0);
+    QCOMPARE(log.count(off), 1);
+
+    // A stop that waits for the board's PLC procedure ends when the status is 0.
+    cnc.setWorkStatus(3);
+    cnc.saveCurrentPoint(2, true);
+    QCOMPARE(cnc.workStatus(), 4);
+    QCOMPARE(log.count(off), 1);
+    cnc.setWorkStatus(0);
+    QCOMPARE(log.count(off), 2);
+
+    // Idle to idle is no job.
+    cnc.setWorkStatus(0);
+    cnc.stopProgram(1);
+    QCOMPARE(log.count("the job has ended"), 3);
 }
 
 void TstZelCNCRun::saveCurrentPointBeforeAnyProgressStoresNothing()

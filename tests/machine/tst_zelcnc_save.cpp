@@ -65,6 +65,7 @@ private slots:
     void nothingLandsInTheWorkingDirectory();
     void duplicatesAreLogged();
     void teardownWaitsForTheWriter();
+    void exitsWithoutAChangeKeepTheBackups();
 };
 
 static bool waitForWrites(TestCore &core, int xWrites)
@@ -422,6 +423,48 @@ void TstZelCNCSave::teardownWaitsForTheWriter()
     releaser.join();
     QCOMPARE(events.events(), QStringList({"released", "T ends", "destroyed"}));
     QVERIFY(!zelcnc);
+}
+
+// The variables document and its three backups, by name.
+static QMap<QString, QByteArray> variablesGenerations(const ProfileRig &rig)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : {QStringLiteral("cnc-variables.xml"),
+                                QStringLiteral("cnc-variables.xml.bk0"),
+                                QStringLiteral("cnc-variables.xml.bk1"),
+                                QStringLiteral("cnc-variables.xml.bk2")})
+        files.insert(name, readTestFile(rig.path(name)));
+    return files;
+}
+
+// A machine switched off after every job: the core object is made, loads the profile and goes.
+// The first exit writes what the load made of the document; the exits after it, with nothing
+// changed, write nothing and leave the three backups three distinct generations.
+void TstZelCNCSave::exitsWithoutAChangeKeepTheBackups()
+{
+    ProfileRig rig;
+    const QString main = rig.path("cnc-variables.xml");
+    const QByteArray oldMain = readTestFile(main);
+    QVERIFY(writeTestFile(main + ".bk0", ProfileRig::variables("bk0")));
+    QVERIFY(writeTestFile(main + ".bk1", ProfileRig::variables("bk1")));
+    QVERIFY(writeTestFile(main + ".bk2", ProfileRig::variables("bk2")));
+    const auto exitOnce = [] {
+        ZelCNC cnc;
+        cnc.loadXMLs();
+        cnc.loadPositionData();
+    };
+    exitOnce();
+    const QMap<QString, QByteArray> first = variablesGenerations(rig);
+    QCOMPARE(first.value("cnc-variables.xml.bk0"), oldMain);
+    QCOMPARE(first.value("cnc-variables.xml.bk1"), ProfileRig::variables("bk0"));
+    QCOMPARE(first.value("cnc-variables.xml.bk2"), ProfileRig::variables("bk1"));
+
+    LogCapture log;
+    exitOnce();
+    exitOnce();
+    QCOMPARE(variablesGenerations(rig), first);
+    QVERIFY(log.contains("unchanged, not written"));
+    QVERIFY(!QFileInfo::exists(main + ".create"));
 }
 
 ZEL_TEST(TstZelCNCSave)

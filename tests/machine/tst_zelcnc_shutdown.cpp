@@ -6,6 +6,8 @@
 #include "quietdialogs.h"
 #include "quietviews.h"
 
+#include <core/debuglog.h>
+#include <core/kdiskmanager.h>
 #include <core/kdisplaybase.h>
 #include <core/kglobal.h>
 #include <machine/zelcameradatabase.h>
@@ -15,7 +17,12 @@
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>
 #include <machine/zelxhcbase.h>
+#include <motion/ccommon_master.h>
 #include <motion/cmoving.h>
+#include <motion/cread_master.h>
+#include <motion/csoftlimitschecker.h>
+#include <motion/ctfifo.h>
+#include <motion/cwrite_master.h>
 #include <motion/devdrive.h>
 #include <motion/markerdevice.h>
 #include <nc/zeljob.h>
@@ -31,6 +38,7 @@
 #include <QtTest>
 #include <atomic>
 #include <memory>
+#include <pthread.h>
 #include <thread>
 
 static EventLog *s_log = nullptr;
@@ -169,12 +177,15 @@ private slots:
     void stepsInTheirOrder();
     void withoutTheirObjectsStepsDoNothing();
     void jobThreadEndsBeforeTheCoreObject();
+    void exitLinesReachTheLog();
+    void linkWriterThatNeverEndsIsLeft();
 };
 
 void TstZelCNCShutdown::saveAllTwice()
 {
     ProfileRig rig;
     RecordingCore cnc;
+    cnc.loadPositionData();
     cnc.devDrive()->machineSteps[2] = 33;
     cnc.focusOffset = 1.25;
     cnc.variablesSaveTimer()->start(5000);
@@ -194,7 +205,8 @@ void TstZelCNCShutdown::saveAllTwice()
 }
 
 // The destructor's steps, those that have their objects here, in the order they must come:
-// the coordinator goes after the job thread has ended and before the units.
+// the checker and the writer, which call into the object from their threads, end before
+// anything else; the coordinator goes after the job thread has ended and before the units.
 void TstZelCNCShutdown::stepsInTheirOrder()
 {
     ProfileRig rig;
@@ -205,6 +217,9 @@ void TstZelCNCShutdown::stepsInTheirOrder()
         &scoped.job.thread, &QThread::finished, &scoped.job, [] { logStep("job thread ended"); },
         Qt::DirectConnection);
     auto cnc = std::make_unique<ZelCNC>();
+    cnc->loadPositionData();
+    connect(cnc->softLimitsChecker(), &QObject::destroyed, [] { logStep("checker deleted"); });
+    connect(cnc->diskManager(), &QObject::destroyed, [] { logStep("writer deleted"); });
     cnc->handlerControlStart();
     cnc->addItem("cnc-multidev-count", 1.0);
     cnc->initMultidev();
@@ -220,7 +235,8 @@ void TstZelCNCShutdown::stepsInTheirOrder()
     cnc.reset();
     QCOMPARE(
         log.events(),
-        (QStringList{"display list emptied", "camera cleared, timer on", "camera deleted",
+        (QStringList{"checker deleted", "writer deleted", "display list emptied",
+                     "camera cleared, timer on", "camera deleted",
                      "popups deleted", "modbus deleted", "job thread ended",
                      "modal popup 32 deleted", "modal popup 16 deleted", "panel list emptied",
                      "coordinator deleted", "unit deleted", "3D view deleted", "report deleted",
@@ -276,6 +292,35 @@ public:
     }
 };
 
+// The gate of GatedCore while it lives, and the program of `lines` lines in the profile
+// folder that the job re-parses.
+class HeldJobParse
+{
+public:
+    HeldJobParse(QSemaphore *gate, const ProfileRig &rig, int lines)
+        : program(rig.path("job.nc"))
+    {
+        s_gate = gate;
+        s_entered = false;
+        s_guiThread = QThread::currentThread();
+        QByteArray text;
+        for (int i = 0; i < lines; ++i)
+            text += "G1 X" + QByteArray::number(i) + " Y1 F1000\n";
+        written = writeTestFile(program, text);
+    }
+    ~HeldJobParse() { s_gate = nullptr; }
+    // The re-parse begins; true once the job thread waits at the gate.
+    bool start(ZelJob &job)
+    {
+        job.loadFileNow(program);
+        job.reParseFile();
+        return QTest::qWaitFor([] { return s_entered.load(); });
+    }
+
+    const QString program;
+    bool written = false;
+};
+
 // The job thread is in the middle of a re-parse, which reads the core object, when the core
 // object goes: the destructor waits until the thread has ended.
 void TstZelCNCShutdown::jobThreadEndsBeforeTheCoreObject()
@@ -283,19 +328,11 @@ void TstZelCNCShutdown::jobThreadEndsBeforeTheCoreObject()
     ProfileRig rig;
     QSemaphore gate;
     EventLog steps;
-    s_gate = &gate;
-    s_entered = false;
-    s_guiThread = QThread::currentThread();
     ScopedJob scoped;
-    const QString program = rig.path("job.nc");
-    QByteArray text;
-    for (int i = 0; i < 200; ++i)
-        text += "G1 X" + QByteArray::number(i) + " Y1 F1000\n";
-    QVERIFY(writeTestFile(program, text));
+    HeldJobParse held(&gate, rig, 200);
+    QVERIFY(held.written);
     auto cnc = std::make_unique<GatedCore>();
-    scoped.job.loadFileNow(program);
-    scoped.job.reParseFile();
-    QTRY_VERIFY(s_entered.load());
+    QVERIFY(held.start(scoped.job));
     std::thread releaser([&gate, &steps] {
         QThread::msleep(200);
         steps.add("released");
@@ -305,8 +342,118 @@ void TstZelCNCShutdown::jobThreadEndsBeforeTheCoreObject()
     steps.add(scoped.job.thread.isRunning() ? "destroyed, job thread running"
                                             : "destroyed, job thread ended");
     releaser.join();
-    s_gate = nullptr;
     QCOMPARE(steps.events(), (QStringList{"released", "destroyed, job thread ended"}));
+}
+
+// The program's own log: its message handler writing debug lines and warnings to a file, as
+// options -D and -d set it up. The previous handler and filter come back afterwards.
+class ProductionLog
+{
+public:
+    explicit ProductionLog(const QString &path)
+        : m_filter(FilterMode), m_previous(qInstallMessageHandler(NormDebugOutput5))
+    {
+        FilterMode = 3;
+        m_open = openDebugFile(QFile::encodeName(path).constData());
+    }
+    ~ProductionLog()
+    {
+        closeDebugFile();
+        qInstallMessageHandler(m_previous);
+        FilterMode = m_filter;
+    }
+    bool isOpen() const { return m_open; }
+
+private:
+    unsigned char m_filter;
+    QtMessageHandler m_previous;
+    bool m_open = false;
+};
+
+// The job thread is held inside a call into the core object beyond the destructor's wait for
+// it. The destructor's line about it reaches the program's log; the thread is let go as the
+// line is written, and the destructor goes on once it has ended.
+void TstZelCNCShutdown::exitLinesReachTheLog()
+{
+    ProfileRig rig;
+    QSemaphore gate;
+    ScopedJob scoped;
+    HeldJobParse held(&gate, rig, 2);
+    QVERIFY(held.written);
+    const QString logFile = rig.path("debug.log");
+    {
+        ProductionLog production(logFile);
+        QVERIFY(production.isOpen());
+        LogCapture capture;
+        const QString line = QStringLiteral("the job thread did not end within");
+        capture.onLine = [&](const QString &text) {
+            if (QThread::currentThread() != s_guiThread || !text.contains(line))
+                return;
+            gate.release();
+            scoped.job.thread.wait(20000);
+        };
+        auto cnc = std::make_unique<GatedCore>();
+        QVERIFY(held.start(scoped.job));
+        cnc.reset();
+        QVERIFY(capture.contains(line));
+    }
+    QVERIFY(scoped.job.thread.isFinished());
+    const QByteArray written = readTestFile(logFile);
+    QVERIFY2(written.contains("ZelCNC: the job thread did not end within 5000 ms"),
+             written.right(2000).constData());
+}
+
+// A link writer stuck in its loop: it neither sees its stop request nor can it be cancelled,
+// until the test lets it go.
+class StuckWriter : public CWrite_Master
+{
+public:
+    void run() override
+    {
+        pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
+        running = true;
+        started.release();
+        gate.acquire();
+    }
+    QSemaphore started;
+    QSemaphore gate;
+};
+
+// The link writer does not end at exit: the destructor waits for it with its bound, logs it
+// and goes on; the writer and the reader it writes through are left to it.
+void TstZelCNCShutdown::linkWriterThatNeverEndsIsLeft()
+{
+    ProfileRig rig;
+    const QString logFile = rig.path("debug.log");
+    const QString line = QStringLiteral("the link writer did not end within 5000 ms");
+    StuckWriter *stuck = new StuckWriter;
+    CRead_Master *reader = nullptr;
+    {
+        ProductionLog production(logFile);
+        LogCapture capture;
+        auto cnc = std::make_unique<ZelCNC>();
+        Moving = new CMoving(CMoving::ModeUdp);
+        Moving->CreateObjects();
+        // The link is not configured: the coordinator's requests are not answered.
+        FromCore.clear();
+        delete Moving->master->writer;
+        Moving->master->writer = stuck;
+        reader = Moving->master->reader;
+        stuck->link = reader;
+        stuck->start();
+        QVERIFY(stuck->started.tryAcquire(1, 20000));
+        cnc.reset();
+        QVERIFY(!Moving);
+        QVERIFY(capture.contains(line));
+    }
+    QVERIFY(stuck->isRunning());
+    QVERIFY(readTestFile(logFile).contains(line.toUtf8()));
+    stuck->gate.release();
+    QVERIFY(stuck->wait(20000));
+    delete stuck;
+    delete reader;
+    FromCore.clear();
+    ToCompiler.clear();
 }
 
 ZEL_TEST(TstZelCNCShutdown)

@@ -3,6 +3,7 @@
 // first extra axis, the key panel's words and packets shorter than the layout.
 #include "statusrig.h"
 
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QSignalSpy>
@@ -42,8 +43,9 @@ private slots:
     void extraAxisLimits_data();
     void extraAxisLimits();
     void keyPanelWordsSurvive();
-    void shortPacketKeptWithZeros_data();
-    void shortPacketKeptWithZeros();
+    void shortPacketChangesNothing_data();
+    void shortPacketChangesNothing();
+    void olderFormIsWhole();
 };
 
 void TstZelCNCStatus::recordFromPacket_data()
@@ -206,62 +208,97 @@ void TstZelCNCStatus::keyPanelWordsSurvive()
         s.inputs += 1;
         cnc.status(s);
     }
-    // A packet cut short keeps them too.
-    cnc.status(QByteArray("H"));
     const zelcnc_hw_t r = cnc.lastBoardStatus();
     for (int i = 0; i < 7; ++i)
         QCOMPARE(r.panel[i], quint16(0x4000 + i));
 }
 
-void TstZelCNCStatus::shortPacketKeptWithZeros_data()
+void TstZelCNCStatus::shortPacketChangesNothing_data()
 {
     QTest::addColumn<double>("firmware");
     QTest::addColumn<int>("bytes");
-    // Packet bytes from the address byte on: the record has what they hold.
-    QTest::newRow("cut after byte 40") << 17.0 << 41;
+    // Packet bytes from the address byte on; the record takes 80 of them before firmware
+    // 17.01 and 96 from it.
     QTest::newRow("letter alone") << 17.0 << 2;
+    QTest::newRow("cut after byte 40") << 17.0 << 41;
+    QTest::newRow("one byte short of the older form") << 17.0 << 79;
     QTest::newRow("without the extended inputs at 17.01") << 17.01 << 80;
-    QTest::newRow("cut inside the extended inputs") << 17.01 << 83;
+    QTest::newRow("one byte short at 17.01") << 17.01 << 95;
 }
 
-// A packet shorter than the layout is read within its length (the bytes behind it are the
-// frame's sequence and check bytes, not status), and the record is kept.
-void TstZelCNCStatus::shortPacketKeptWithZeros()
+// The extra axis stands on its positive limit switch. A status packet cut short, handed on as
+// the link hands packets on, is dropped with a debug line: the limit alarm stays raised, and
+// the record, the inputs and outputs and every G-variable stay as the last whole packet left
+// them.
+void TstZelCNCStatus::shortPacketChangesNothing()
 {
     QFETCH(double, firmware);
     QFETCH(int, bytes);
     StatusCore cnc;
     cnc.boardFirmwareVersion = firmware;
-    cnc.status(fullStatus());
+    cnc.setNotConfigured(false);
+    cnc.axes_plus[0].plus_enabled = true;
+    cnc.axes_plus[0].plus_hlimit_minus = -1;
+    cnc.axes_plus[0].plus_hlimit_plus = 32;
+    FakeBoard::Status s = fullStatus();
+    s.msg_code = 0;
+    s.inputs |= 1ull << 32;
+    cnc.status(s);
+    QVERIFY(cnc.sensorErrorRaised(45));
+    const zelcnc_hw_t kept = cnc.lastBoardStatus();
+    // The inputs and outputs as the G-variables mirror them.
+    const QVector<int> mirrors{7180, 7181, 7184, 7185};
+    QVector<int> io;
+    for (int n : mirrors)
+        io << cnc.getIVariable(n);
+    QCOMPARE(io, (QVector<int>{0x44332211, int(0x88776655), 0x05060708, 0x01020304}));
+    QVector<double> before;
+    for (int n = 0; n < 16000; ++n)
+        before << cnc.getFVariable(n);
+    cnc.clear();
+    cnc.made.clear();
+    LogCapture log;
+
+    const QByteArray full = QByteArray(1, char(0x82)) + s.packet();
+    QCOMPARE(full.size(), 96);
+    hand(cnc, frame('H', full.mid(2, bytes - 2), 0xEE));
+
+    QVERIFY(log.contains("dropped"));
+    QVERIFY(cnc.sensorErrorRaised(45));
+    QVERIFY(cnc.calls().isEmpty());
+    QVERIFY(cnc.made.isEmpty());
+    const zelcnc_hw_t got = cnc.lastBoardStatus();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&got), sizeof got),
+             QByteArray(reinterpret_cast<const char *>(&kept), sizeof kept));
+    for (int n = 0; n < 16000; ++n) {
+        if (cnc.getFVariable(n) != before[n])
+            QFAIL(qPrintable(QStringLiteral("G-variable %1 changed").arg(n)));
+    }
+    QVector<int> ioAfter;
+    for (int n : mirrors)
+        ioAfter << cnc.getIVariable(n);
+    QCOMPARE(ioAfter, io);
+    // Handed to the record's reader directly, it is dropped as well.
+    const auto p = reinterpret_cast<const unsigned char *>(full.constData());
+    cnc.zelcncData(p, bytes);
+    QVERIFY(cnc.sensorErrorRaised(45));
+    QCOMPARE(cnc.getIVariable(7184), io[2]);
+}
+
+// The older firmware's record ends at byte 79: its 80 bytes are a whole packet.
+void TstZelCNCStatus::olderFormIsWhole()
+{
+    StatusCore cnc;
+    cnc.boardFirmwareVersion = 17.0;
     FakeBoard::Status s = fullStatus();
     s.msg_code = 0;
     const QByteArray full = QByteArray(1, char(0x82)) + s.packet();
-    // The sequence byte 0xEE follows the cut packet.
-    hand(cnc, frame('H', full.mid(2, bytes - 2), 0xEE));
-
-    QByteArray expected = full.left(bytes);
-    expected += QByteArray(96 - bytes, '\0');
-    StatusCore reference;
-    reference.boardFirmwareVersion = firmware;
-    const auto p = reinterpret_cast<const unsigned char *>(expected.constData());
-    reference.zelcncData(p, 96);
+    hand(cnc, frame('H', full.mid(2, 78), 0xEE));
     const zelcnc_hw_t got = cnc.lastBoardStatus();
-    const zelcnc_hw_t want = reference.lastBoardStatus();
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(&got), sizeof got),
-             QByteArray(reinterpret_cast<const char *>(&want), sizeof want));
-    if (bytes == 41) {
-        // By hand: ADC 0 whole, ADC 1 its low byte only, nothing from byte 41 on.
-        QCOMPARE(got.inputs_top, 0xA1A2A3A4u);
-        QCOMPARE(got.adc[0], quint16(0x200));
-        QCOMPARE(got.adc[1], quint16(0x01));
-        QCOMPARE(got.adc[2], quint16(0));
-        QCOMPARE(got.plc_proc, quint16(0));
-        QCOMPARE(cnc.getFVariable(7197), 1.0);
-    }
-    if (bytes == 2)
-        QCOMPARE(got.inputs[0], 0u);
-    if (bytes == 83)
-        QCOMPARE(got.inputs_ext, 0xC6C7C8ull);
+    QCOMPARE(got.inputs[1], 0x88776655u);
+    QCOMPARE(got.pwm[7], quint16(0x107));
+    QCOMPARE(got.inputs_ext, 0x1112131415161718ull);
+    QCOMPARE(cnc.getFVariable(1002), 1.0);
 }
 
 ZEL_TEST(TstZelCNCStatus)

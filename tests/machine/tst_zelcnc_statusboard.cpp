@@ -1,5 +1,6 @@
 // The board's status packets over the real link from the fake board: the record the core
-// object keeps, its ADC mirrors, the cutting state and a message, and a packet cut short.
+// object keeps, its ADC mirrors, the cutting state and a message, and a packet cut short,
+// which is dropped.
 #include "boardlinkrig.h"
 
 #include <support/zeltestregistry.h>
@@ -52,25 +53,47 @@ void TstZelCNCStatusBoard::statusOverTheLink()
     QCOMPARE(cutting.at(0).at(0).toInt(), 1);
 }
 
+// The 'H' packets the core object's drain has taken.
+static int statusPacketsTaken(const WatchingCore &cnc)
+{
+    int n = 0;
+    for (const CoreRecord &r : cnc.boardPackets())
+        n += (r.data.size() > 2 && r.data.at(2) == 'H') ? 1 : 0;
+    return n;
+}
+
+// A status packet cut short over the link is dropped: the record and its counter keep what
+// the last whole packet brought, and the next whole packet is taken as usual.
 void TstZelCNCStatusBoard::shortStatusOverTheLink()
 {
     BoardLinkRig rig(PortShortStatus);
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     FakeBoard::Status s;
     s.inputs = 0x11;
-    s.inputs_top = 0xA1A2A3A4u;
+    s.outputs = 0x90;
     s.adc[0] = 0x0200;
-    s.adc[1] = 0x0301;
-    s.adc[2] = 0x0402;
+    rig.board.sendStatus(s);
+    QTRY_COMPARE_WITH_TIMEOUT(statusPacketsTaken(rig.cnc), 1, LinkUpMs);
+    QCOMPARE(rig.cnc.lastBoardStatus().inputs[0], 0x11u);
+
+    FakeBoard::Status cut = s;
+    cut.inputs = 0x22;
+    cut.outputs = 0;
+    cut.adc[0] = 0x0301;
     // Packet bytes 0 to 40: from the letter, 40 bytes.
-    rig.board.sendTruncated(s.packet(), 40);
-    QTRY_COMPARE_WITH_TIMEOUT(rig.cnc.lastBoardStatus().inputs[0], 0x11u, LinkUpMs);
+    rig.board.sendTruncated(cut.packet(), 40);
+    QTRY_COMPARE_WITH_TIMEOUT(statusPacketsTaken(rig.cnc), 2, LinkUpMs);
     const zelcnc_hw_t r = rig.cnc.lastBoardStatus();
-    QCOMPARE(r.inputs_top, 0xA1A2A3A4u);
-    QCOMPARE(r.adc[0], quint16(0x0200));
-    QCOMPARE(r.adc[1], quint16(0x01));
-    QCOMPARE(r.adc[2], quint16(0));
-    QCOMPARE(rig.cnc.getFVariable(7197), 1.0);
+    QCOMPARE(r.inputs[0], 0x11u);
+    QCOMPARE(r.outputs[0], 0x90u);
+    QCOMPARE(rig.cnc.getFVariable(7196), double(0x0200));
+    QCOMPARE(rig.cnc.getFVariable(1002), 1.0);
+
+    s.inputs = 0x33;
+    rig.board.sendStatus(s);
+    QTRY_COMPARE_WITH_TIMEOUT(statusPacketsTaken(rig.cnc), 3, LinkUpMs);
+    QCOMPARE(rig.cnc.lastBoardStatus().inputs[0], 0x33u);
+    QCOMPARE(rig.cnc.getFVariable(1002), 2.0);
 }
 
 ZEL_TEST(TstZelCNCStatusBoard)

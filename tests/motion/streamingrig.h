@@ -55,10 +55,12 @@ inline QByteArray dispatched(const QByteArray &payload)
     return char(0x82) + payload + QByteArray(5, char(0xEE));
 }
 
+// A status without axes; a '9' one has its stamp 0 and no axis from 8 on.
 inline QByteArray statusPacket(int fill, int read, int work, int state, char type = '6')
 {
+    const QByteArray extended = type == '9' ? QByteArray(4, '\0') : QByteArray();
     return dispatched(QByteArray(1, type) + bytes({fill & 0xFF, (fill >> 8) & 0xFF}) + le32(read) +
-                      le32(work) + bytes({state, 0, 0}));
+                      le32(work) + bytes({state, 0, 0}) + extended);
 }
 
 inline QByteArray ackPacket(int fill, int read, int work)

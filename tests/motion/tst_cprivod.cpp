@@ -3,6 +3,7 @@
 // another thread. The link master's writer is not started; the frames stay in its queue.
 #include "streamingrig.h"
 
+#include <motion/criticalcompilerstop.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -31,7 +32,8 @@ private slots:
     void window_data();
     void window();
     void fillModuloWindow();
-    void zeroSizeBlockTakesNoRoom();
+    void zeroSizeBlockNeverWaitedFor();
+    void statusAndRepeatedAcknowledge_data();
     void statusAndRepeatedAcknowledge();
     void resendWhenBehind_data();
     void resendWhenBehind();
@@ -70,6 +72,9 @@ void TstCPrivod::window_data()
     QTest::newRow("fill taken modulo the window") << 2048 + 1748 << repeated(3, 102) << 0;
     // 301 free: the first goes (201 left), the second too (101 left).
     QTest::newRow("301 free: the first block goes") << 1747 << repeated(3, 102) << 2;
+    // 302 free: a payload of 100 goes; the 202 left are not more than a payload of 202.
+    QTest::newRow("a payload equal to the free space waits") << 1746 << QList<int>({102, 204})
+                                                             << 1;
     // 368 free: 238 leave 130, which ends the call; 369 leave 131, which takes 100 more.
     QTest::newRow("130 left ends the call") << 1680 << QList<int>({240, 102, 102}) << 1;
     QTest::newRow("131 left takes the next") << 1679 << QList<int>({240, 102, 102}) << 2;
@@ -115,22 +120,39 @@ void TstCPrivod::fillModuloWindow()
     QCOMPARE(rig.device->freeBytes, 1948);
 }
 
-void TstCPrivod::zeroSizeBlockTakesNoRoom()
+// The link would refuse a block without a length while its number counted as sent, and the
+// board, never receiving it, would be resent to for ever. The block list refuses it instead
+// (and stops the run): the stream holds only blocks the board gets, numbered without a gap.
+void TstCPrivod::zeroSizeBlockNeverWaitedFor()
 {
     Rig rig;
     rig.addBlocks(1, 22);
     rig.addBlocks(1, 0);
     rig.addBlocks(1, 22);
+    QCOMPARE(takeCriticalCompilerStop(), int(StopEmptyBlock));
     rig.startStreaming();
-    // The link refuses the block without a length; its number counts as sent all the same,
-    // and the window loses the two payloads of 20 bytes only.
-    QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({1, 3}));
-    QCOMPARE(rig.device->lastSent, 3);
+    QCOMPARE(Rig::blockNumbers(rig.sent()), QList<int>({1, 2}));
+    QCOMPARE(rig.device->lastSent, 2);
     QCOMPARE(rig.device->freeBytes, 2048 - 40);
+    // The board has received both: nothing is waited for, nothing resent.
+    rig.dispatch(ackPacket(40, 2, 1));
+    QCOMPARE(rig.device->readCmd, rig.device->lastSent);
+    for (int call = 0; call < 150; ++call)
+        rig.device->SendNextCadr();
+    QVERIFY(Rig::blockNumbers(rig.sent()).isEmpty());
+}
+
+void TstCPrivod::statusAndRepeatedAcknowledge_data()
+{
+    QTest::addColumn<char>("type");
+    QTest::newRow("'6' status") << '6';
+    // The status with the counts of axes 8 and on is no acknowledge either.
+    QTest::newRow("'9' status") << '9';
 }
 
 void TstCPrivod::statusAndRepeatedAcknowledge()
 {
+    QFETCH(char, type);
     Rig rig;
     rig.addBlocks(5, 22);
     rig.startStreaming();
@@ -140,13 +162,15 @@ void TstCPrivod::statusAndRepeatedAcknowledge()
 
     // A status that reports blocks 1 and 2 received and block 1 running: progress of block 1
     // (numNC 101, line 11), but no copy is dropped and nothing is sent.
-    rig.dispatch(statusPacket(40, 2, 1, 3));
+    rig.dispatch(statusPacket(40, 2, 1, 3, type));
     CoreRecords r = drainFromCore();
     QCOMPARE(r.packets, 1);
     QCOMPARE(r.progress, QList<QByteArray>({progress(101, 11, false)}));
     QCOMPARE(rig.device->resendQueue.count(), 5);
     QVERIFY(rig.sent().isEmpty());
     QCOMPARE(rig.device->readCmd, 2);
+    QVERIFY(!rig.device->started);
+    QVERIFY(rig.moving.events.isEmpty());
 
     // The acknowledge with the same numbers repeats them: no progress, no copy dropped.
     rig.dispatch(ackPacket(40, 2, 1));

@@ -7,6 +7,7 @@
 #include <motion/ccontrollercmdlist.h>
 #include <motion/cg0rec.h>
 #include <motion/cmdnodetech_t.h>
+#include <motion/criticalcompilerstop.h>
 #include <motion/ctechrec.h>
 #include <motion/s_cavintx_t.h>
 #include <motion/s_clinex_t.h>
@@ -33,11 +34,17 @@ static CTechRec *techBlock(int code = 2008)
     return new CTechRec(reinterpret_cast<cmdNodeComplex_t *>(&node), CadrTech);
 }
 
+// Compiled, as the compiler hands every block to the list.
 static CPrivodRec *rapidBlock()
 {
     cmdNodeComplex_t node = motionNode(NodeRapid, 0, 0.0, RapidAbsolute);
     node.setEntry(0, PLpointSingle_t{1.0, 10.0, 10.0, 100.0});
-    return new CG0Rec(&node);
+    CG0Rec *rapid = new CG0Rec(&node);
+    const CFC start = point({0.0});
+    const CFC end = point({1.0}, {10.0});
+    rapid->initPrivodRec(&start, nullptr, &end);
+    rapid->Compile();
+    return rapid;
 }
 
 // Number, type and step count of every block of the list (the count as its bytes hold it for
@@ -83,6 +90,7 @@ class TstCProgramList : public QObject
 
 private slots:
     void numbering();
+    void blockWithoutBytesIsRefused();
     void pauseOnce();
     void resumeAndPauseAgain();
     void stepAccounting();
@@ -111,6 +119,32 @@ void TstCProgramList::numbering()
     // Blocks without steps (-1) count nothing.
     ProgramList.append(techBlock());
     QCOMPARE(ProgramList.bufferedSteps(), 30);
+}
+
+// A block whose count byte is 0 would count as sent and never reach the board, and the
+// stream would wait for it for ever: the list refuses it and raises the critical stop, which
+// stops the run with an operator message.
+void TstCProgramList::blockWithoutBytesIsRefused()
+{
+    ListRig rig;
+    QVERIFY(ProgramList.append(stepsBlock(10)));
+    CLineX *empty = compiledLine(0.0, 100);
+    empty->GetBuffer()[1] = 0;
+    LogCapture log;
+    QVERIFY(!ProgramList.append(empty));
+    QVERIFY(log.contains("zero-size command"));
+    QCOMPARE(criticalCompilerStop(), int(StopEmptyBlock));
+    QCOMPARE(ProgramList.numbers(), QList<int>{1});
+    QCOMPARE(ProgramList.bufferedSteps(), 10);
+    QCOMPARE(ProgramList.nextNumber(), 2);
+    clearCriticalCompilerStop();
+    // A block that keeps no bytes at all, the same.
+    cmdNodeComplex_t node = motionNode(NodeLine, 0, 0.0);
+    QVERIFY(!ProgramList.append(new CPrivodRec(&node)));
+    QCOMPARE(criticalCompilerStop(), int(StopEmptyBlock));
+    QCOMPARE(ProgramList.numbers(), QList<int>{1});
+    QVERIFY(ProgramList.append(stepsBlock(10)));
+    QCOMPARE(ProgramList.numbers(), (QList<int>{1, 2}));
 }
 
 void TstCProgramList::pauseOnce()
@@ -273,6 +307,18 @@ void TstCProgramList::preOff_data()
     // 90 of 100 steps leave 10 in front: the copy goes before the line.
     QTest::newRow("before the line")
         << QList<int>{18} << 90 << 0 << QList<ListEntry>{{1, 102, -1}, {2, 18, 100}, {3, 116, -1}};
+    // A lead of 19 steps is no part of its own; one of 20 is split off.
+    QTest::newRow("19 steps: after the line")
+        << QList<int>{18} << 19 << 0 << QList<ListEntry>{{1, 18, 100}, {2, 102, -1}, {3, 116, -1}};
+    QTest::newRow("20 steps: split")
+        << QList<int>{18} << 20 << 0
+        << QList<ListEntry>{{1, 18, 80}, {2, 102, -1}, {3, 18, 20}, {4, 116, -1}};
+    // Nor is a head of 19 steps; one of 20 stays in front of the copy.
+    QTest::newRow("19 steps in front: before the line")
+        << QList<int>{18} << 81 << 0 << QList<ListEntry>{{1, 102, -1}, {2, 18, 100}, {3, 116, -1}};
+    QTest::newRow("20 steps in front: split")
+        << QList<int>{18} << 80 << 0
+        << QList<ListEntry>{{1, 18, 20}, {2, 102, -1}, {3, 18, 80}, {4, 116, -1}};
     QTest::newRow("a rapid ends the search")
         << QList<int>{18, 28} << 10 << 0
         << QList<ListEntry>{{1, 18, 100}, {2, 28, -1}, {3, 116, -1}};
