@@ -111,6 +111,63 @@ bool writeHelixProgram(const QString &path, int lines)
     });
 }
 
+bool writeArcChainProgram(const QString &path, int lines)
+{
+    // The pen: its position and its heading along an axis, (hx, hy).
+    double x = 0.0, y = 0.0, hx = 1.0, hy = 0.0;
+    double along = 0.0; // progress along the row
+    int row = 0;
+    int bend = 0;
+    char buffer[96];
+    QByteArray text;
+    auto line = [&](double length) {
+        x += hx * length;
+        y += hy * length;
+        along += length;
+        qsnprintf(buffer, sizeof buffer, "G1 X%.4f Y%.4f%s\n", x, y,
+                  row == 0 && bend == 0 && text.isEmpty() ? " F3000" : "");
+        text += buffer;
+    };
+    // A quarter turn of radius r to the left (G3) or to the right (G2) of the heading.
+    auto turn = [&](bool left, double r) {
+        const double nx = left ? -hy : hy, ny = left ? hx : -hx; // towards the centre
+        const double cx = x + r * nx, cy = y + r * ny;
+        const double ex = cx + r * hx, ey = cy + r * hy;
+        qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f I%.4f J%.4f\n", left ? "G3" : "G2", ex, ey,
+                  cx - x, cy - y);
+        text += buffer;
+        along += r;
+        x = ex;
+        y = ey;
+        hx = nx;
+        hy = ny;
+    };
+    return writeLines(path, lines, [&](int, int) {
+        text.clear();
+        if (along >= 100.0) {
+            // Onto the next row, 6 mm on, heading back.
+            const bool left = row % 2 == 0;
+            turn(left, 3.0);
+            turn(left, 3.0);
+            ++row;
+            along = 0.0;
+            return text;
+        }
+        // An S bend out to one side and one back, the radii of each pair adding up to 2 mm so
+        // that the row stays straight.
+        const double r1 = 0.5 + 0.5 * (bend % 3);
+        const double r2 = 2.0 - r1;
+        line(0.2 + 0.25 * (bend % 5));
+        turn(true, r1);
+        turn(false, r2);
+        line(0.2 + 0.25 * ((bend + 2) % 5));
+        turn(false, r2);
+        turn(true, r1);
+        ++bend;
+        return text;
+    });
+}
+
 bool writeMacroProgram(const QString &path, int lines, qint64 *executed)
 {
     QFile file(path);

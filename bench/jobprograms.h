@@ -18,6 +18,12 @@ bool writeSurfacingProgram(const QString &path, int lines, double step = 0.5);
 bool writeBoltCircleProgram(const QString &path, int lines);
 bool writeHelixProgram(const QString &path, int lines);
 
+// An arc chain of `lines` lines at F3000 in the XY plane, every move tangent to the one before:
+// rows 100 mm long of S bends (quarter turns G3 then G2, or G2 then G3, of radii 0.5 to 1.5 mm)
+// between short G1 lines (0.2 to 1.2 mm), each row closed by two quarter turns of radius 3 onto
+// the next row 6 mm on. False when the file cannot be written.
+bool writeArcChainProgram(const QString &path, int lines);
+
 // A macro program of about `lines` lines: counted loops closed by a backward GOTO and forward
 // GOTOs over a skipped line. `executed` gets the number of lines the line loop runs.
 bool writeMacroProgram(const QString &path, int lines, qint64 *executed);

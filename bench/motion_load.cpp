@@ -1,12 +1,13 @@
 // The surfacing program through the motion path, for /usr/bin/time -v:
-//   motion_load [lines] [step|bolt|helix] [paced|unpaced]
-// Loads the generated program (1,000,000 lines by default; "bolt" and "helix" in place of the
-// surfacing step give the bolt-circle and helix programs) on the mill profile with all
-// accelerations set, parses it, then runs the interpreter and the compiler on their threads. A
-// drain thread plays a board that never holds the stream back: it reads each block's bytes as
-// soon as it is appended and removes it. Prints the load time, the time from the start of the
-// load to the last block compiled, nodes and blocks per second, and the planned motion time
-// compiled per wall-clock second.
+//   motion_load [lines] [step|bolt|helix|arcs] [paced|unpaced]
+// Loads the generated program (1,000,000 lines by default; "bolt", "helix" and "arcs" in place
+// of the surfacing step give the bolt-circle, helix and arc chain programs) on the mill profile
+// with all accelerations set, parses it, then runs the interpreter and the compiler on their
+// threads. A drain thread plays a board that never holds the stream back: it reads each block's
+// bytes as soon as it is appended and removes it. Prints the load time, the time from the start
+// of the load to the last block compiled, nodes and blocks per second, the planned motion time
+// compiled per wall-clock second, and, once the run is over, the planned motion time against
+// the least time the program's feed moves could take without acceleration.
 #include "motionbench.h"
 
 #include <motion/ccompiler.h>
@@ -55,7 +56,8 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("0.5");
     const bool holes = kind == QLatin1String("bolt") || kind == QLatin1String("helix");
-    const double step = holes ? 0.0 : kind.toDouble();
+    const bool arcs = kind == QLatin1String("arcs");
+    const double step = holes || arcs ? 0.0 : kind.toDouble();
     const bool pacing = !(argc > 3 && std::strcmp(argv[3], "unpaced") == 0);
     MotionBench bench;
     CPrivod device;
@@ -98,7 +100,10 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    if (!(holes ? bench.loadHoles(kind, lines) : bench.loadSurfacing(lines, step))) {
+    const bool loaded = holes  ? bench.loadHoles(kind, lines)
+                        : arcs ? bench.loadArcChain(lines)
+                               : bench.loadSurfacing(lines, step);
+    if (!loaded) {
         std::fprintf(stderr, "cannot write the program\n");
         return 1;
     }
@@ -120,7 +125,7 @@ int main(int argc, char **argv)
     const double compileSeconds = (totalMs - loadMs) / 1000.0;
     const qint64 blocks = ProgramList.nextNumber() - 1;
     const double planned = steps.load() * WorkMode.stepPeriod;
-    if (holes)
+    if (holes || arcs)
         std::printf("%s, %s\n", qPrintable(kind), pacing ? "paced" : "unpaced");
     else
         std::printf("step %.3f, %s\n", step, pacing ? "paced" : "unpaced");
@@ -134,5 +139,9 @@ int main(int argc, char **argv)
     std::printf("planned motion %.1f s (lines and arcs): %.1f s per wall-clock second of "
                 "interpreting and compiling, %.1f s per second from the start of the load\n",
                 planned, planned / compileSeconds, planned / seconds);
+    const double bound = bench.moveTimeBound();
+    std::printf(
+        "feed moves at their speed limits without acceleration %.1f s, planned / that %.4f\n",
+        bound, bound > 0.0 ? planned / bound : 0.0);
     return interpreter.iResult.load() == 0 ? 0 : 2;
 }
