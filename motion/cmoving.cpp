@@ -117,9 +117,11 @@ void CMoving::configure(const cmd2core_t *c)
 {
     std::memcpy(&WorkMode, c->data, sizeof WorkMode);
     if (simulated()) {
-        // The simulator serves the loopback address alone, whatever the profile names.
+        // The simulator serves the loopback address alone, whatever the profile names, on the
+        // port it bound (SimulatorPort, or the system's pick when that is 0).
         work_mode_t::setText(WorkMode.ipAddress, QStringLiteral("127.0.0.1"));
-        WorkMode.udpPort = CPrivodSimulator::SimulatorPort;
+        WorkMode.udpPort = simulator && simulator->isBound() ? simulator->localPort()
+                                                             : CPrivodSimulator::SimulatorPort;
     }
     master->SetConfig(&WorkMode);
     if (m_threadsStarted)

@@ -15,13 +15,13 @@
 inline const int LinkUpMs = 20000;
 
 // The core object aimed at the fake board, and the coordinator in link mode 6 as the
-// application makes it. The core object answers the coordinator's request with its link
-// configuration on its first drain, which starts the link; the writer's poll then reaches the
-// board.
+// application makes it, its link on a port the system picks. The core object answers the
+// coordinator's request with its link configuration on its first drain, which starts the link;
+// the writer's poll then reaches the board.
 template <typename Core = WatchingCore> struct BoardLinkRig {
-    explicit BoardLinkRig(quint16 masterPort) : savedMode(WorkMode)
+    BoardLinkRig() : savedMode(WorkMode)
     {
-        CRUDP_Master::MasterPort = masterPort;
+        CRUDP_Master::MasterPort = 0;
         FromCore.clear();
         ToCompiler.clear();
         cnc.controllerAddress = QStringLiteral("127.0.0.1");

@@ -164,15 +164,14 @@ private:
 };
 
 // The core object of a configured mill and the coordinator in master mode 5, linked over UDP
-// to the simulator on `simulatorPort` from local ports upward of `masterPort`. The link is up
-// once the core object has answered the coordinator's configuration request and the board's
-// first status was drained (the board waits: code 3).
+// to the simulator, both on ports the system picks. The link is up once the core object has
+// answered the coordinator's configuration request and the board's first status was drained
+// (the board waits: code 3).
 struct JobRig {
-    JobRig(quint16 simulatorPort, quint16 masterPort, bool endOfProgram = false)
-        : savedMode(WorkMode)
+    explicit JobRig(bool endOfProgram = false) : savedMode(WorkMode)
     {
-        CPrivodSimulator::SimulatorPort = simulatorPort;
-        CRUDP_Master::MasterPort = masterPort;
+        CPrivodSimulator::SimulatorPort = 0;
+        CRUDP_Master::MasterPort = 0;
         FromCore.clear();
         ToCompiler.clear();
         clearCriticalCompilerStop();

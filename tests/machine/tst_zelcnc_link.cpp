@@ -16,20 +16,14 @@
 #include <motion/devdrive.h>
 #include <motion/work_mode_t.h>
 #include <support/fakeboard.h>
+#include <support/freeport.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 #include <vector>
-
-// Ports of this test: the simulator and the first local port of the link masters.
-enum : quint16 {
-    PortSimulator = 29030,
-    PortMaster = 29040,
-    // Nobody listens there: the board of the mode-6 tests.
-    PortNoBoard = 29049,
-};
 
 using Packet = std::vector<unsigned char>;
 
@@ -121,13 +115,19 @@ private slots:
 
 private:
     work_mode_t m_savedMode;
+    // The first local port of the link masters, free when the test began.
+    quint16 m_masterPort = 0;
+    // The board of the mode-6 tests: a socket of the test's own that reads nothing.
+    QUdpSocket m_noBoard;
 };
 
 void TstZelCNCLink::init()
 {
     m_savedMode = WorkMode;
-    CPrivodSimulator::SimulatorPort = PortSimulator;
-    CRUDP_Master::MasterPort = PortMaster;
+    CPrivodSimulator::SimulatorPort = 0;
+    m_masterPort = freeUdpPort(1, QHostAddress(QHostAddress::AnyIPv4));
+    CRUDP_Master::MasterPort = m_masterPort;
+    QVERIFY(m_noBoard.bind(QHostAddress(QHostAddress::LocalHost), 0));
     FromCore.clear();
     ToCompiler.clear();
 }
@@ -138,6 +138,8 @@ void TstZelCNCLink::cleanup()
     ToCompiler.clear();
     WorkMode = m_savedMode;
     CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+    CRUDP_Master::MasterPort = 0;
+    m_noBoard.close();
 }
 
 // The core object drains what the coordinator posts at its creation and answers record 8: the
@@ -154,7 +156,8 @@ void TstZelCNCLink::configurationAnswersTheCoordinator()
     QVERIFY(scoped.moving.master->writer->isRunning());
     QVERIFY(scoped.moving.compilerThread->isRunning());
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
-    QCOMPARE(WorkMode.udpPort, quint16(PortSimulator));
+    QVERIFY(scoped.moving.simulator->isBound());
+    QCOMPARE(WorkMode.udpPort, scoped.moving.simulator->localPort());
 }
 
 void TstZelCNCLink::linkConfiguration_data()
@@ -185,7 +188,7 @@ void TstZelCNCLink::linkConfiguration()
     cnc.doubled = doublePeriod;
     cnc.boardFirmwareVersion = firmware;
     cnc.controllerAddress = QStringLiteral("127.0.0.1");
-    cnc.controllerPort = PortNoBoard;
+    cnc.controllerPort = m_noBoard.localPort();
     cnc.cmd_fifo_size = 4096;
     cnc.stand_alone_support = endOfProgram;
     cnc.interpolation_period = 0.0001;
@@ -213,7 +216,7 @@ void TstZelCNCLink::linkConfiguration()
     QCOMPARE(int(WorkMode.axisCount), 8);
     QCOMPARE(work_mode_t::text(WorkMode.serialDevice), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
-    QCOMPARE(WorkMode.udpPort, quint16(PortNoBoard));
+    QCOMPARE(WorkMode.udpPort, m_noBoard.localPort());
     QCOMPARE(int(WorkMode.bufferSize), window);
     QCOMPARE(int(cnc.cmd_fifo_size), window);
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(endOfProgram ? 1 : 0));
@@ -307,7 +310,7 @@ void TstZelCNCLink::pollTimer()
     // reader's own signal does not take is read by the poll.
     ScopedMoving scoped(6);
     cnc.setCoreConfig();
-    FakeBoard board(QHostAddress::LocalHost, PortNoBoard);
+    FakeBoard board;
     QVERIFY(board.isBound());
     CRead_Master *reader = scoped.moving.master->reader;
     reader->socket->blockSignals(true);
@@ -336,7 +339,7 @@ void TstZelCNCLink::noTrafficReopensTheLink()
     cnc.restartNoTrafficTimer(20);
     QTRY_VERIFY(cnc.trafficLost());
     QVERIFY(reader->socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
+    QCOMPARE(CRUDP_Master::MasterPort, quint16(m_masterPort + 1));
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
     hand(cnc, statusPacket(8, 2, 1));

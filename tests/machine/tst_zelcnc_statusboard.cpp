@@ -7,12 +7,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// First local ports of the link masters, one range per test.
-enum : quint16 {
-    PortStatus = 31000,
-    PortShortStatus = 31010,
-};
-
 class TstZelCNCStatusBoard : public QObject
 {
     Q_OBJECT
@@ -24,7 +18,7 @@ private slots:
 
 void TstZelCNCStatusBoard::statusOverTheLink()
 {
-    BoardLinkRig rig(PortStatus);
+    BoardLinkRig rig;
     QVERIFY(rig.board.isBound());
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     QSignalSpy cutting(&rig.cnc, &ZelCNC::cuttingChanged);
@@ -54,7 +48,7 @@ void TstZelCNCStatusBoard::statusOverTheLink()
 
 void TstZelCNCStatusBoard::shortStatusOverTheLink()
 {
-    BoardLinkRig rig(PortShortStatus);
+    BoardLinkRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     FakeBoard::Status s;
     s.inputs = 0x11;

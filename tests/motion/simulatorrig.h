@@ -109,13 +109,14 @@ inline QByteArray unframe(const QByteArray &frame)
     return record;
 }
 
-// A simulator on `port` of 127.0.0.1 and a host socket on 127.0.0.1. The tests feed datagrams
-// straight to ReceiveDatagram (as coming from the host socket) or send them over UDP, take the
-// queued answers, and drive the ticks themselves unless a test keeps the 64 ms timer.
+// A simulator and a host socket on 127.0.0.1, each on a port the system picks. The tests feed
+// datagrams straight to ReceiveDatagram (as coming from the host socket) or send them over
+// UDP, take the queued answers, and drive the ticks themselves unless a test keeps the 64 ms
+// timer.
 struct SimulatorRig {
-    explicit SimulatorRig(quint16 port, int fileMode = 0)
+    explicit SimulatorRig(int fileMode = 0)
     {
-        CPrivodSimulator::SimulatorPort = port;
+        CPrivodSimulator::SimulatorPort = 0;
         sim = std::make_unique<CPrivodSimulator>(fileMode);
         hostBound = host.bind(QHostAddress(QHostAddress::LocalHost), 0);
         QObject::connect(&host, &QUdpSocket::readyRead, [this] {
