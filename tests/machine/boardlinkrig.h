@@ -1,6 +1,7 @@
 #pragma once
 
 // The core object on the real link to a fake board on 127.0.0.1.
+#include "corethreads.h"
 #include "watchingcore.h"
 
 #include <motion/cmoving.h>
@@ -32,6 +33,7 @@ template <typename Core = WatchingCore> struct BoardLinkRig {
     }
     ~BoardLinkRig()
     {
+        stopCoreThreads(cnc);
         moving.reset();
         FromCore.clear();
         ToCompiler.clear();

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the job tests share: a core object of a configured mill whose run ends and progress are
-// watched, the coordinator in master mode 5 with the simulator on ports of the test, and a job
+// watched, the coordinator in master mode 5 with the simulator on ports the system picks, and a job
 // loaded from text. Everything runs on the test's event loop but the interpreter, compiler and
 // link writer threads.
+#include "corethreads.h"
 #include "watchingcore.h"
 
 #include <core/qcmdrec.h>
@@ -187,6 +188,7 @@ struct JobRig {
     {
         cnc.interpreter()->stopFlag = true;
         cnc.interpreter()->wait();
+        stopCoreThreads(cnc);
         moving.reset();
         FromCore.clear();
         ToCompiler.clear();
