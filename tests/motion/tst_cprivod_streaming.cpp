@@ -77,7 +77,7 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     BlockRig blocks;
     WorkMode.endOfProgramCmd = 1;
 
-    CPrivodSimulator::SimulatorPort = 0;
+    ScopedSimulatorPort simulatorPort(0);
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
     HostLink link(sim.localPort());
@@ -167,7 +167,7 @@ void TstCPrivodStreaming::compilerThreadFeedsTheStream()
     core.setMetricModes();
     ScopedCoreObject coreScope(&core);
 
-    CPrivodSimulator::SimulatorPort = 0;
+    ScopedSimulatorPort simulatorPort(0);
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
     HostLink link(sim.localPort());

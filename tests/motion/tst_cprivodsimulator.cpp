@@ -93,10 +93,11 @@ private slots:
 
 void TstCPrivodSimulator::bindsTheLoopbackOnItsPort()
 {
-    // Runs first: no test has moved the port yet. The default is not bound here, so that a
-    // second run of the suites (or the program) on this machine does not collide with it; the
-    // simulator binds whatever SimulatorPort names.
+    // No test leaves the port moved. The default is not bound here, so that a second run of
+    // the suites (or the program) on this machine does not collide with it; the simulator
+    // binds whatever SimulatorPort names.
     QCOMPARE(int(CPrivodSimulator::SimulatorPort), 8420);
+    ScopedSimulatorPort scoped(0);
     std::unique_ptr<CPrivodSimulator> sim;
     quint16 port = 0;
     QVERIFY(bindOnFreePort([&](quint16 free) {
@@ -108,7 +109,6 @@ void TstCPrivodSimulator::bindsTheLoopbackOnItsPort()
     QCOMPARE(sim->socket->localAddress(), QHostAddress(QHostAddress::LocalHost));
     QCOMPARE(sim->localPort(), port);
     QCOMPARE(sim->mode, Sim::ModeReset);
-    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
 }
 
 void TstCPrivodSimulator::firstDatagramStartsTheTick()
@@ -631,7 +631,7 @@ static QList<QByteArray> packetsOf(const RecordingDevice &device, char type)
 
 void TstCPrivodSimulator::hostLinkTalksToTheSimulator()
 {
-    CPrivodSimulator::SimulatorPort = 0;
+    ScopedSimulatorPort scoped(0);
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
     CRUDP_Master::MasterPort = 0;
