@@ -1,6 +1,8 @@
 // The core object's side of the link to the motion core: the link configuration it answers
 // core record 8 with, device commands, the poll and no-traffic timers, and the board packets
 // it hands to the position feedback.
+#include "corethreads.h"
+
 #include <machine/zelcnc.h>
 #include <motion/ccommon_master.h>
 #include <motion/ccompiler.h>
@@ -16,7 +18,6 @@
 #include <motion/devdrive.h>
 #include <motion/work_mode_t.h>
 #include <support/fakeboard.h>
-#include <support/freeport.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -115,8 +116,6 @@ private slots:
 
 private:
     work_mode_t m_savedMode;
-    // The first local port of the link masters, free when the test began.
-    quint16 m_masterPort = 0;
     // The board of the mode-6 tests: a socket of the test's own that reads nothing.
     QUdpSocket m_noBoard;
 };
@@ -125,8 +124,7 @@ void TstZelCNCLink::init()
 {
     m_savedMode = WorkMode;
     CPrivodSimulator::SimulatorPort = 0;
-    m_masterPort = freeUdpPort(1, QHostAddress(QHostAddress::AnyIPv4));
-    CRUDP_Master::MasterPort = m_masterPort;
+    CRUDP_Master::MasterPort = 0;
     QVERIFY(m_noBoard.bind(QHostAddress(QHostAddress::LocalHost), 0));
     FromCore.clear();
     ToCompiler.clear();
@@ -182,6 +180,7 @@ void TstZelCNCLink::linkConfiguration()
     class Core : public ZelCNC
     {
     public:
+        ~Core() override { stopCoreThreads(*this); }
         bool overspeed2x() const override { return doubled; }
         bool doubled = false;
     } cnc;
@@ -339,7 +338,8 @@ void TstZelCNCLink::noTrafficReopensTheLink()
     cnc.restartNoTrafficTimer(20);
     QTRY_VERIFY(cnc.trafficLost());
     QVERIFY(reader->socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(m_masterPort + 1));
+    QVERIFY(reader->isOpen);
+    QCOMPARE(reader->socket->state(), QAbstractSocket::BoundState);
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
     hand(cnc, statusPacket(8, 2, 1));
