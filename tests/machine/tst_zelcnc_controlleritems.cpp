@@ -40,6 +40,7 @@ namespace
 class ControllerCore : public RecordingCore
 {
 public:
+    ~ControllerCore() override { stopCoreThreads(*this); }
     QStringList gvariables;
     QStringList bound;
     void setGVariable(int n, double value) override

@@ -1,6 +1,8 @@
 // The core object's set-up of its external units from the count and device items, their PID
 // channels and tasks, the input-to-alarm mapping, the queue reader of the settings page and
 // the screen items bound to their values.
+#include "corethreads.h"
+
 #include <core/kdisplaybase.h>
 #include <machine/zelcnc.h>
 #include <motion/crudp_master.h>
@@ -23,6 +25,7 @@ static quint16 s_unitPort = 0;
 class AlarmCore : public ZelCNC
 {
 public:
+    ~AlarmCore() override { stopCoreThreads(*this); }
     void changeSenError(bool on, unsigned bit) override
     {
         changes << QString::asprintf("%c%u", on ? '+' : '-', bit);
