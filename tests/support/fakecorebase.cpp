@@ -136,7 +136,11 @@ void FakeCoreBase::incConfigSaveCounter()
 QVector<FakeCoreBase::DocumentWrite> FakeCoreBase::documentWrites() const
 {
     QMutexLocker lock(&m_writeMutex);
-    return m_documentWrites;
+    // A copy of its own, made under the lock: one that shared the records would be read
+    // while the writer's next append copies them.
+    QVector<DocumentWrite> copy(m_documentWrites);
+    copy.detach();
+    return copy;
 }
 
 QString FakeCoreBase::writtenDocuments() const
