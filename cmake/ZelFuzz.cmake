@@ -39,6 +39,7 @@ function(zel_add_fuzz_target name)
         ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
     target_link_libraries(fuzz_${name}_replay PRIVATE ${input})
     zel_own_warnings(fuzz_${name}_replay)
+    zel_sanitizer_support(fuzz_${name}_replay)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})
 

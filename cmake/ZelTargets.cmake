@@ -58,6 +58,15 @@ function(zel_check_engines)
     endforeach()
 endfunction()
 
+# In the thread sanitizer build an executable carries the annotations that tell the sanitizer
+# about Qt's locks, wait conditions, semaphores and thread ends (cmake/tsanqtsync.cpp).
+function(zel_sanitizer_support target)
+    if(ZEL_SANITIZE MATCHES "thread")
+        target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/tsanqtsync.cpp)
+        target_link_libraries(${target} PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
+    endif()
+endfunction()
+
 # zel_add_test(name LABEL area SOURCES ... [LIBS ...])
 # A Qt Test executable built from test classes that register themselves with the shared runner.
 function(zel_add_test name)
@@ -71,6 +80,7 @@ function(zel_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp)
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
+    zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
     zel_own_warnings(${name})
@@ -80,6 +90,12 @@ function(zel_add_test name)
         # Full stacks, so that the leaks Qt's own plugins leave can be told from ours.
         list(APPEND environment "ASAN_OPTIONS=fast_unwind_on_malloc=0"
             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    if(ZEL_SANITIZE MATCHES "thread")
+        # Qt's own event dispatcher instead of GLib's, so that all the event loop does happens
+        # inside libQt5Core, the one library the suppressions leave unchecked.
+        list(APPEND environment "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp"
+            "QT_NO_GLIB=1")
     endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${ARG_LABEL}"

@@ -120,9 +120,11 @@ void CMoving::configure(const cmd2core_t *c)
     work_mode_t mode;
     std::memcpy(&mode, c->data, sizeof mode);
     if (simulated()) {
-        // The simulator serves the loopback address alone, whatever the profile names.
+        // The simulator serves the loopback address alone, whatever the profile names, on the
+        // port it bound (SimulatorPort, or the system's pick when that is 0).
         work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
-        mode.udpPort = CPrivodSimulator::SimulatorPort;
+        mode.udpPort = simulator && simulator->isBound() ? simulator->localPort()
+                                                         : CPrivodSimulator::SimulatorPort;
     }
     setWorkMode(mode);
     master->SetConfig(&WorkMode);

@@ -54,6 +54,7 @@ public:
     };
 
     // The UDP port the simulator binds and the coordinator points the link at; 8420 at start.
+    // 0 binds a port the system picks; the coordinator then points the link at localPort().
     static quint16 SimulatorPort;
 
     // fileMode: 0 runs the program, 1 writes its blocks to the program file, 2 writes the Z

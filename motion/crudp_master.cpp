@@ -53,7 +53,8 @@ int CRUDP_Master::Open()
     // IPv4 alone: the boards speak IPv4, and the writer's sends on the descriptor need its
     // address family.
     isOpen = socket->bind(QHostAddress::AnyIPv4, MasterPort);
-    ++MasterPort;
+    if (MasterPort != 0)
+        ++MasterPort;
     if (isOpen)
         publishSocket();
     return 0;

@@ -6,12 +6,14 @@
 // address, on the port `MasterPort` names, and moves `MasterPort` on, so each link master of
 // the process, and each reopen, takes the next port. Only datagrams from the board's address
 // are read. GUI thread, like its base.
+// A `MasterPort` of 0 stays 0: every bind then takes a port the system picks (the board
+// answers the port a datagram came from), which lets two processes run side by side.
 class CRUDP_Master : public CRead_Master
 {
     Q_OBJECT
 
 public:
-    // The local port of the next bind; 4221 at start.
+    // The local port of the next bind; 4221 at start, 0 for a port the system picks.
     static quint16 MasterPort;
 
     explicit CRUDP_Master(CCommon_Master *master, QObject *parent = nullptr);

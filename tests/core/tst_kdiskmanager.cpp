@@ -167,7 +167,8 @@ void TstKDiskManager::burstRaisesSaveCounterOnce()
     QTRY_COMPARE_WITH_TIMEOUT(rig.core.configSaveCounter(), 1, 15000);
     const qint64 settledAfter = rig.core.configSaveCounterTimesMs().first() - lastRequested;
     QVERIFY2(settledAfter >= 3000, qPrintable(QString::number(settledAfter)));
-    // The loop wakes by time-out at least once more in this time.
+    // The time is what is measured: the loop wakes by time-out at least once more in it and
+    // counts nothing.
     QTest::qWait(3500);
     QCOMPARE(rig.core.configSaveCounter(), 1);
     QCOMPARE(rig.core.writtenDocuments(), QString("XFT"));

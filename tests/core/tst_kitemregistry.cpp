@@ -621,6 +621,7 @@ void TstKItemRegistry::operationsWaitForTheDocumentLock()
             r.removeItem(QStringLiteral("cnc-gvariable-5785"));
             done = r.getItem(QStringLiteral("locked-new")) != nullptr;
         }));
+        // The time is what is measured: 200 ms on, the other thread is still held.
         QTest::qWait(200);
         QVERIFY(!done.load());
         QCOMPARE(r.getItem("cnc-gvariable-5785")->Value, 1.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 // The core object on the real link to a fake board on 127.0.0.1.
+#include "corethreads.h"
 #include "watchingcore.h"
 
 #include <motion/cmoving.h>
@@ -15,13 +16,13 @@
 inline const int LinkUpMs = 20000;
 
 // The core object aimed at the fake board, and the coordinator in link mode 6 as the
-// application makes it. The core object answers the coordinator's request with its link
-// configuration on its first drain, which starts the link; the writer's poll then reaches the
-// board.
+// application makes it, its link on a port the system picks. The core object answers the
+// coordinator's request with its link configuration on its first drain, which starts the link;
+// the writer's poll then reaches the board.
 template <typename Core = WatchingCore> struct BoardLinkRig {
-    explicit BoardLinkRig(quint16 masterPort) : savedMode(WorkMode)
+    BoardLinkRig() : savedMode(WorkMode)
     {
-        CRUDP_Master::MasterPort = masterPort;
+        CRUDP_Master::MasterPort = 0;
         FromCore.clear();
         ToCompiler.clear();
         cnc.controllerAddress = QStringLiteral("127.0.0.1");
@@ -32,6 +33,7 @@ template <typename Core = WatchingCore> struct BoardLinkRig {
     }
     ~BoardLinkRig()
     {
+        stopCoreThreads(cnc);
         moving.reset();
         FromCore.clear();
         ToCompiler.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "corerecord.h"
+#include "corethreads.h"
 
 #include <machine/ksdisplayitembase.h>
 #include <machine/zelcnc.h>
@@ -66,6 +67,7 @@ class RecordingCore : public ZelCNC
 public:
     ~RecordingCore() override
     {
+        stopCoreThreads(*this);
         // The pollers belong to the test.
         displayPollers.clear();
     }

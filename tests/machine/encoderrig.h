@@ -4,6 +4,7 @@
 // leaves it is kept (device commands and their mailbox records decoded), and its calls into
 // the soft PLC, the direct run and the sensor errors are kept as text ("setSenError 35").
 #include "corerecord.h"
+#include "corethreads.h"
 #include "packetrig.h"
 
 #include <machine/zelcnc.h>
@@ -24,6 +25,7 @@ struct EcatCommand {
 class EncoderCore : public ZelCNC
 {
 public:
+    ~EncoderCore() override { stopCoreThreads(*this); }
     QList<CoreRecord> records;
     QStringList calls;
     // What getJogStepSize and currentWorkOffset give.

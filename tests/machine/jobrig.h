@@ -1,9 +1,10 @@
 #pragma once
 
 // What the job tests share: a core object of a configured mill whose run ends and progress are
-// watched, the coordinator in master mode 5 with the simulator on ports of the test, and a job
+// watched, the coordinator in master mode 5 with the simulator on ports the system picks, and a job
 // loaded from text. Everything runs on the test's event loop but the interpreter, compiler and
 // link writer threads.
+#include "corethreads.h"
 #include "watchingcore.h"
 
 #include <core/qcmdrec.h>
@@ -164,15 +165,14 @@ private:
 };
 
 // The core object of a configured mill and the coordinator in master mode 5, linked over UDP
-// to the simulator on `simulatorPort` from local ports upward of `masterPort`. The link is up
-// once the core object has answered the coordinator's configuration request and the board's
-// first status was drained (the board waits: code 3).
+// to the simulator, both on ports the system picks. The link is up once the core object has
+// answered the coordinator's configuration request and the board's first status was drained
+// (the board waits: code 3).
 struct JobRig {
-    JobRig(quint16 simulatorPort, quint16 masterPort, bool endOfProgram = false)
-        : savedMode(WorkMode)
+    explicit JobRig(bool endOfProgram = false) : savedMode(WorkMode)
     {
-        CPrivodSimulator::SimulatorPort = simulatorPort;
-        CRUDP_Master::MasterPort = masterPort;
+        CPrivodSimulator::SimulatorPort = 0;
+        CRUDP_Master::MasterPort = 0;
         FromCore.clear();
         ToCompiler.clear();
         clearCriticalCompilerStop();
@@ -188,6 +188,7 @@ struct JobRig {
     {
         cnc.interpreter()->stopFlag = true;
         cnc.interpreter()->wait();
+        stopCoreThreads(cnc);
         moving.reset();
         FromCore.clear();
         ToCompiler.clear();

@@ -12,6 +12,7 @@
 class MessageCore : public RecordingCore
 {
 public:
+    ~MessageCore() override { stopCoreThreads(*this); }
     using ZelCNC::updateDisplay;
 
     void messageData(const unsigned char *message, int length) override

@@ -16,6 +16,7 @@
 class ProcessReaderCore : public ReaderCore
 {
 public:
+    ~ProcessReaderCore() override { stopCoreThreads(*this); }
     struct Cutcharts : KCutchartsBase {
         cutcharts_cfg_t &config() override { return cfg; }
         void loadCutchartProcess(int, CCutprocessData *) override {}

@@ -45,6 +45,8 @@ class TestCore : public ZelCNC
 public:
     ~TestCore() override
     {
+        if (QSemaphore *destroying = externalDestroying.load())
+            destroying->release();
         releaseToolsWrite();
         stopHelperThreads();
     }
@@ -90,9 +92,11 @@ public:
     std::atomic<bool> toolsWriteEntered{false};
     std::atomic<ZelCNCBase *> coreDuringWrite{nullptr};
     QList<int> serverStarts;
-    // A gate and a log that outlive the core object (the teardown test).
+    // A gate and a log that outlive the core object, and a semaphore released as its
+    // destructor begins (the teardown test).
     std::atomic<QSemaphore *> externalGate{nullptr};
     std::atomic<EventLog *> externalEvents{nullptr};
+    std::atomic<QSemaphore *> externalDestroying{nullptr};
 
 protected:
     bool jobStartPoint(ZelXPoint &point) override
@@ -121,19 +125,24 @@ private:
 };
 
 // Holds a tools write on the writer thread, runs `action` on the calling thread and lets the
-// write finish 200 ms later from a third thread ("released" is logged first). False when the
-// write never began.
+// write finish from a third thread 200 ms after the action began ("released" is logged
+// first). False when the write never began.
 inline bool whileToolsWriteHeld(TestCore &core, const std::function<void()> &action)
 {
     core.holdToolsWrite();
     core.saveXmlTConfig();
     if (!QTest::qWaitFor([&core] { return core.toolsWriteEntered.load(); }, 10000))
         return false;
-    std::thread releaser([&core] {
+    QSemaphore acting;
+    std::thread releaser([&core, &acting] {
+        acting.acquire();
+        // The time is what is measured: an action that waits for the write is still waiting
+        // 200 ms after it began.
         QThread::msleep(200);
         core.events.add("released");
         core.releaseToolsWrite();
     });
+    acting.release();
     action();
     releaser.join();
     return true;

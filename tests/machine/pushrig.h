@@ -21,6 +21,7 @@
 class PushCore : public RecordingCore
 {
 public:
+    ~PushCore() override { stopCoreThreads(*this); }
     void sendPLCEvents(int mode) override { note(QStringLiteral("sendPLCEvents %1").arg(mode)); }
     void sendPLCPidTasks(bool force) override
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "corethreads.h"
+
 #include <machine/zelcnc.h>
 
 #include <QStringList>
@@ -24,6 +26,7 @@ inline void loadVariableItems(ZelCNC &cnc, const QString &body)
 class ReaderCore : public ZelCNC
 {
 public:
+    ~ReaderCore() override { stopCoreThreads(*this); }
     QStringList readers;
     QStringList calls;
     // Whether the readers of the last load marked the variables document changed.

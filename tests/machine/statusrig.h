@@ -79,6 +79,7 @@ private:
 class StatusCore : public RecordingCore
 {
 public:
+    ~StatusCore() override { stopCoreThreads(*this); }
     StatusCore() { hwItemsTimer()->stop(); }
 
     // The calls made, as text ("sendAlarmStopJogging 1").

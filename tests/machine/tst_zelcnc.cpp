@@ -123,9 +123,8 @@ void TstZelCNC::burstGivesOneRequest()
     }
     QVERIFY(timer->isActive());
     QTEST(timer->interval(), "interval");
-    // The timer's slot stops it: one request for the burst.
+    // The timer's slot stops it: one request for the burst, and a stopped timer fires no more.
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
-    QTest::qWait(250);
     QCOMPARE(fired.count(), 1);
 }
 

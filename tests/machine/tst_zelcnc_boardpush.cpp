@@ -9,10 +9,6 @@
 
 #include <QtTest>
 
-enum : quint16 {
-    PortPush = 31600,
-};
-
 class TstZelCNCBoardPush : public QObject
 {
     Q_OBJECT
@@ -25,7 +21,7 @@ void TstZelCNCBoardPush::pushToTheBoard()
 {
     PushProfile profile(6);
     MessageCollector messages;
-    BoardLinkRig<> rig(PortPush);
+    BoardLinkRig<> rig;
     setUpPush(rig.cnc, 0);
     rig.board.answerVersion(17, 5, "000QX012ABCD");
     rig.board.answerRomCrc(0x79C8);

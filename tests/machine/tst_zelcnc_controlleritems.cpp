@@ -35,14 +35,12 @@ private slots:
 namespace
 {
 
-// Local port of these tests' unit links; the units' own ports are never listened on.
-constexpr quint16 PortUnits = 31700;
-
 // The board writes and the G-variable writes with their effect ("n=value"), and the bound
 // variable updates ("slave/n=value").
 class ControllerCore : public RecordingCore
 {
 public:
+    ~ControllerCore() override { stopCoreThreads(*this); }
     QStringList gvariables;
     QStringList bound;
     void setGVariable(int n, double value) override
@@ -157,7 +155,8 @@ void TstZelCNCControllerItems::boardVariableWrites()
 
 void TstZelCNCControllerItems::unitVariableWritesOnlyEnabledUnits()
 {
-    CRUDP_Master::MasterPort = PortUnits;
+    // Links that start bind ports the system picks; the units' own ports are never listened on.
+    CRUDP_Master::MasterPort = 0;
     ControllerCore cnc;
     cnc.addItem("cnc-multidev-count", 3.0);
     for (int n = 1; n <= 3; ++n) {

@@ -66,6 +66,7 @@ public:
 class DeviceCore : public RecordingCore
 {
 public:
+    ~DeviceCore() override { stopCoreThreads(*this); }
     void sendPanelLeds(unsigned leds) override { steps << QStringLiteral("leds %1").arg(leds); }
     void switchKRNR(double code) override { steps << QStringLiteral("preset %1").arg(code); }
     QStringList steps;

@@ -18,15 +18,6 @@
 #include <QtTest>
 #include <memory>
 
-// First local ports of the link masters, one range per test.
-enum : quint16 {
-    PortMailbox = 29500,
-    PortPackets = 29510,
-    PortBadFrames = 29520,
-    PortSilent = 29530,
-    PortShortPackets = 29540,
-};
-
 // The board record of a packet sent in the frame numbered `sequence`: data byte 0 = L + 5, then
 // the frame's address byte, the packet, the sequence and the CRC (two spare bytes follow).
 static void checkBoardRecord(const CoreRecord &r, const QByteArray &packet, int sequence)
@@ -55,7 +46,7 @@ private slots:
 
 void TstZelCNCFakeBoard::mailboxRecordOnTheWire()
 {
-    BoardLinkRig rig(PortMailbox);
+    BoardLinkRig rig;
     QVERIFY(rig.board.isBound());
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     rig.cnc.sendExtVariable(20, 70000);
@@ -74,7 +65,7 @@ void TstZelCNCFakeBoard::mailboxRecordOnTheWire()
 
 void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
 {
-    BoardLinkRig rig(PortPackets);
+    BoardLinkRig rig;
     rig.board.answerVersion(17, 5, "000QX012ABCD");
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     // The firmware version request; the board answers it.
@@ -100,7 +91,7 @@ void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
 
 void TstZelCNCFakeBoard::badFramesReachNothing()
 {
-    BoardLinkRig rig(PortBadFrames);
+    BoardLinkRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     LogCapture log;
     rig.board.sendBadCrc(bytes({'T', 'S', 1, 0, 0, 0}));
@@ -137,7 +128,7 @@ void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole()
 {
     QFETCH(QByteArray, packet);
     QFETCH(int, length);
-    BoardLinkRig rig(PortShortPackets);
+    BoardLinkRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     rig.board.sendTruncated(packet, length);
     QTRY_COMPARE(rig.cnc.boardPackets().size(), 1);
@@ -150,7 +141,7 @@ void TstZelCNCFakeBoard::shortPacketsReachFromCoreWhole()
 // on a time passed: a loaded run only takes longer.
 void TstZelCNCFakeBoard::silentBoardLeavesOnlyCoreStatus()
 {
-    BoardLinkRig rig(PortSilent);
+    BoardLinkRig rig;
     rig.board.setSilent(true);
     const QList<CoreRecord> &seen = rig.cnc.seen();
     // The coordinator's request that the core object answers with its link configuration:

@@ -16,6 +16,7 @@ using Records = QList<QVector<quint16>>;
 class WheelCore : public RecordingCore
 {
 public:
+    ~WheelCore() override { stopCoreThreads(*this); }
     void loadItems(const QString &body) { loadVariableItems(*this, body); }
 };
 
@@ -23,6 +24,7 @@ public:
 class ActionCore : public ReaderCore
 {
 public:
+    ~ActionCore() override { stopCoreThreads(*this); }
     QString known;
     int number = 0;
     QString parameter;

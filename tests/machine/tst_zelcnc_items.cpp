@@ -1,3 +1,5 @@
+#include "corethreads.h"
+
 #include <machine/zelcnc.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
@@ -203,6 +205,7 @@ void TstZelCNCItems::setDimensionRatio()
 class TextRecordingCore : public ZelCNC
 {
 public:
+    ~TextRecordingCore() override { stopCoreThreads(*this); }
     QStringList texts;
     void readCfgTextValue(KXmlItem *item, const QString &text) override
     {

@@ -11,12 +11,6 @@
 
 Q_DECLARE_METATYPE(ZelXPoint)
 
-// Ports of this test, free of the other suites': the simulator and the local ports of the link.
-enum : quint16 {
-    PortSimulator = 29050,
-    PortMaster = 29060,
-};
-
 // The job of the first run on a machine; without M30, and a second one for the next job.
 static const QByteArray Job = "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\nM30\n";
 static const QByteArray JobWithoutM30 = "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\n";
@@ -127,7 +121,7 @@ void TstZelCNCJob::runsToItsEnd()
     ScopedMainJob job;
     QVERIFY(job.load(text));
     QCOMPARE(job.job.parseError(), 0);
-    JobRig rig(PortSimulator, PortMaster, endOfProgram);
+    JobRig rig(endOfProgram);
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(endOfProgram ? 1 : 0));
     QCOMPARE(rig.cnc.jobStartTimeout(), 300);
@@ -140,7 +134,7 @@ void TstZelCNCJob::nextJobRunsTheSameWay()
 {
     ScopedMainJob job;
     QVERIFY(job.load(Job));
-    JobRig rig(PortSimulator, PortMaster);
+    JobRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     runJob(rig, job, true, ZelXPoint(60, 40, 0));
     if (QTest::currentTestFailed())
@@ -185,7 +179,7 @@ void TstZelCNCJob::circlesAndHelicesAreCut()
     ScopedMainJob job;
     QVERIFY(job.load(text));
     QCOMPARE(job.job.parseError(), 0);
-    JobRig rig(PortSimulator, PortMaster);
+    JobRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
 
     // Every machine position the board reports during the run.

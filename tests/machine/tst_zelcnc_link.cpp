@@ -1,6 +1,8 @@
 // The core object's side of the link to the motion core: the link configuration it answers
 // core record 8 with, device commands, the poll and no-traffic timers, and the board packets
 // it hands to the position feedback.
+#include "corethreads.h"
+
 #include <machine/zelcnc.h>
 #include <motion/ccommon_master.h>
 #include <motion/ccompiler.h>
@@ -19,17 +21,10 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QUdpSocket>
 #include <QtTest>
 #include <memory>
 #include <vector>
-
-// Ports of this test: the simulator and the first local port of the link masters.
-enum : quint16 {
-    PortSimulator = 29030,
-    PortMaster = 29040,
-    // Nobody listens there: the board of the mode-6 tests.
-    PortNoBoard = 29049,
-};
 
 using Packet = std::vector<unsigned char>;
 
@@ -121,13 +116,16 @@ private slots:
 
 private:
     work_mode_t m_savedMode;
+    // The board of the mode-6 tests: a socket of the test's own that reads nothing.
+    QUdpSocket m_noBoard;
 };
 
 void TstZelCNCLink::init()
 {
     m_savedMode = WorkMode;
-    CPrivodSimulator::SimulatorPort = PortSimulator;
-    CRUDP_Master::MasterPort = PortMaster;
+    CPrivodSimulator::SimulatorPort = 0;
+    CRUDP_Master::MasterPort = 0;
+    QVERIFY(m_noBoard.bind(QHostAddress(QHostAddress::LocalHost), 0));
     FromCore.clear();
     ToCompiler.clear();
 }
@@ -138,6 +136,8 @@ void TstZelCNCLink::cleanup()
     ToCompiler.clear();
     WorkMode = m_savedMode;
     CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+    CRUDP_Master::MasterPort = 0;
+    m_noBoard.close();
 }
 
 // The core object drains what the coordinator posts at its creation and answers record 8: the
@@ -154,7 +154,8 @@ void TstZelCNCLink::configurationAnswersTheCoordinator()
     QVERIFY(scoped.moving.master->writer->isRunning());
     QVERIFY(scoped.moving.compilerThread->isRunning());
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
-    QCOMPARE(WorkMode.udpPort, quint16(PortSimulator));
+    QVERIFY(scoped.moving.simulator->isBound());
+    QCOMPARE(WorkMode.udpPort, scoped.moving.simulator->localPort());
 }
 
 void TstZelCNCLink::linkConfiguration_data()
@@ -179,13 +180,14 @@ void TstZelCNCLink::linkConfiguration()
     class Core : public ZelCNC
     {
     public:
+        ~Core() override { stopCoreThreads(*this); }
         bool overspeed2x() const override { return doubled; }
         bool doubled = false;
     } cnc;
     cnc.doubled = doublePeriod;
     cnc.boardFirmwareVersion = firmware;
     cnc.controllerAddress = QStringLiteral("127.0.0.1");
-    cnc.controllerPort = PortNoBoard;
+    cnc.controllerPort = m_noBoard.localPort();
     cnc.cmd_fifo_size = 4096;
     cnc.stand_alone_support = endOfProgram;
     cnc.interpolation_period = 0.0001;
@@ -213,7 +215,7 @@ void TstZelCNCLink::linkConfiguration()
     QCOMPARE(int(WorkMode.axisCount), 8);
     QCOMPARE(work_mode_t::text(WorkMode.serialDevice), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
-    QCOMPARE(WorkMode.udpPort, quint16(PortNoBoard));
+    QCOMPARE(WorkMode.udpPort, m_noBoard.localPort());
     QCOMPARE(int(WorkMode.bufferSize), window);
     QCOMPARE(int(cnc.cmd_fifo_size), window);
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(endOfProgram ? 1 : 0));
@@ -307,7 +309,7 @@ void TstZelCNCLink::pollTimer()
     // reader's own signal does not take is read by the poll.
     ScopedMoving scoped(6);
     cnc.setCoreConfig();
-    FakeBoard board(QHostAddress::LocalHost, PortNoBoard);
+    FakeBoard board;
     QVERIFY(board.isBound());
     CRead_Master *reader = scoped.moving.master->reader;
     reader->socket->blockSignals(true);
@@ -336,7 +338,8 @@ void TstZelCNCLink::noTrafficReopensTheLink()
     cnc.restartNoTrafficTimer(20);
     QTRY_VERIFY(cnc.trafficLost());
     QVERIFY(reader->socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
+    QVERIFY(reader->isOpen);
+    QCOMPARE(reader->socket->state(), QAbstractSocket::BoundState);
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
     hand(cnc, statusPacket(8, 2, 1));

@@ -4,12 +4,6 @@
 
 #include <support/zeltestregistry.h>
 
-// Ports of this test: the simulator and the local ports of the link.
-enum : quint16 {
-    PortSimulator = 29070,
-    PortMaster = 29080,
-};
-
 class TstZelCNCLongJob : public QObject
 {
     Q_OBJECT
@@ -29,7 +23,7 @@ void TstZelCNCLongJob::pausesAndResumesTheInterpreter()
     text += "M30\n";
     ScopedMainJob job;
     QVERIFY(job.load(text));
-    JobRig rig(PortSimulator, PortMaster);
+    JobRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     JobCore &cnc = rig.cnc;
     QVERIFY(rig.start());

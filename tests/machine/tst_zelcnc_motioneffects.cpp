@@ -18,6 +18,7 @@ namespace
 class MotionCore : public MessageCore
 {
 public:
+    ~MotionCore() override { stopCoreThreads(*this); }
     void fillFlip() override { steps << "fillFlip"; }
     void generateFlip() override { steps << "generateFlip"; }
     void generateNoFlip() override { steps << "generateNoFlip"; }

@@ -1,3 +1,5 @@
+#include "corethreads.h"
+
 #include <machine/zelcnc.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
@@ -57,6 +59,7 @@ namespace
 class RecordingCore : public ZelCNC
 {
 public:
+    ~RecordingCore() override { stopCoreThreads(*this); }
     QList<int> accelerationAxes;
     QList<QPair<int, double>> dimensions;
     QList<QList<double>> softLimits;

@@ -8,13 +8,14 @@
 #include <motion/markermutex.h>
 #include <support/zeltestregistry.h>
 
+#include <QUdpSocket>
 #include <QtTest>
 #include <cstring>
 
-// Local ports of these tests' links; the units' ports are never listened on.
-static const quint16 InitMasterPort = 28525;
-static const quint16 SwitchMasterPort = 28530;
-static const quint16 FirstUnitPort = 28532;
+// The port of the units that run: that of a socket of the test's own which reads nothing, so
+// that the links' polls reach no other program. The links themselves bind ports the system
+// picks.
+static quint16 s_unitPort = 0;
 
 static KXmlItem *addUnit(ZelCNC &cnc, int n, const QString &address, const QString &port,
                          const QString &romfs, const QString &enabled)
@@ -35,18 +36,28 @@ class TstZelCNCMultidev : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void unitsFromTheProfileItems();
     void enableVariableSwitchesTheLink_data();
     void enableVariableSwitchesTheLink();
     void drainHandsEachRecordOnce();
+
+private:
+    QUdpSocket m_unitSink;
 };
+
+void TstZelCNCMultidev::initTestCase()
+{
+    QVERIFY(m_unitSink.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    s_unitPort = m_unitSink.localPort();
+}
 
 void TstZelCNCMultidev::unitsFromTheProfileItems()
 {
-    CRUDP_Master::MasterPort = InitMasterPort;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     cnc.addItem("cnc-multidev-count", 3.0);
-    addUnit(cnc, 1, "127.0.0.1", QString::number(FirstUnitPort), "head.rom", "yes");
+    addUnit(cnc, 1, "127.0.0.1", QString::number(s_unitPort), "head.rom", "yes");
     addUnit(cnc, 2, "127.0.0.1", "", "", "yes"); // no image: not enabled
     addUnit(cnc, 3, "127.0.0.1", "0x10CC", "head.rom", "no");
     addUnit(cnc, 4, "127.0.0.1", "4300", "head.rom", "yes"); // beyond the count
@@ -61,7 +72,7 @@ void TstZelCNCMultidev::unitsFromTheProfileItems()
     MarkerDevice *unit = cnc.multidev(0);
     QCOMPARE(unit->unitNumber, 1);
     QCOMPARE(unit->unitAddress, QString("127.0.0.1"));
-    QCOMPARE(unit->unitPort, FirstUnitPort);
+    QCOMPARE(unit->unitPort, s_unitPort);
     QCOMPARE(unit->romFileName, QString("head.rom"));
     // The unit without its image keeps what a new driver has.
     QCOMPARE(cnc.multidev(1)->unitNumber, -1);
@@ -102,11 +113,11 @@ void TstZelCNCMultidev::enableVariableSwitchesTheLink_data()
 void TstZelCNCMultidev::enableVariableSwitchesTheLink()
 {
     QFETCH(int, variable);
-    CRUDP_Master::MasterPort = SwitchMasterPort;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     cnc.addItem("cnc-multidev-count", 12.0);
     for (int n = 1; n <= 12; ++n)
-        addUnit(cnc, n, "127.0.0.1", QString::number(FirstUnitPort + 1), "head.rom", "no");
+        addUnit(cnc, n, "127.0.0.1", QString::number(s_unitPort), "head.rom", "no");
     cnc.initMultidev();
     const int index = variable - 7101;
     MarkerDevice *unit = cnc.multidev(index);

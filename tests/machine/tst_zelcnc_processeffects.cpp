@@ -42,6 +42,7 @@ public:
 class ProcessCore : public RecordingCore
 {
 public:
+    ~ProcessCore() override { stopCoreThreads(*this); }
     void updateArcVoltageRef(double voltage, bool, int controller) override
     {
         steps << QStringLiteral("ref %1 %2").arg(voltage).arg(controller);

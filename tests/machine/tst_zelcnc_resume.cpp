@@ -5,12 +5,6 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
-// Ports of this test, free of the other suites': the simulator and the local ports of the link.
-enum : quint16 {
-    PortSimulator = 29300,
-    PortMaster = 29310,
-};
-
 // A 50 mm line at 600 mm/min: about 5 s of motion, long enough to stop inside.
 static const QByteArray LongJob = "G90 G0 X10 Y10\nG1 X60 F600\nG1 Y40\nM30\n";
 // Source lines 0 to 3, each with one move; line 1 lasts 2 s.
@@ -60,7 +54,7 @@ struct SimulatorRun {
     }
 
     ScopedMainJob job;
-    JobRig rig{PortSimulator, PortMaster};
+    JobRig rig;
     JobCore &cnc = rig.cnc;
     DevDrive *drive = rig.cnc.devDrive();
 };

@@ -2,6 +2,8 @@
 // state, stopped by stopProgram, and the end of a simulation handled on the GUI thread. Run
 // control: the refusals and the order of a start, the work status of a stop, the board stops,
 // the job-start timeout and the stop point a run leaves.
+#include "corethreads.h"
+
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
 #include <motion/cmd2core_t.h>
@@ -57,6 +59,8 @@ QVector<int> queuedCodes()
 class RecordingCNC : public ZelCNC
 {
 public:
+    ~RecordingCNC() override { stopCoreThreads(*this); }
+
     QStringList events;
     // The records as they went out: length, type, code and the data bytes used.
     QList<QByteArray> raw;

@@ -211,6 +211,9 @@ void TstZelCNCSave::writerWaitsForTheDocumentLock()
     {
         QMutexLocker lock(core.registry().documentLock());
         core.saveXmlXConfig();
+        QTRY_VERIFY(core.events.events().contains("X on writer"));
+        // The time is what is measured: the writer's write has begun and 300 ms later it has
+        // still not touched the document.
         QTest::qWait(300);
         QCOMPARE(readTestFile(main), before);
         QVERIFY(!core.getItem("cnc-gvariable-7070"));
@@ -240,9 +243,11 @@ void TstZelCNCSave::changesDuringSavesFromAnotherThread()
     });
     int requested = 0;
     while (!done) {
+        // Each request is served (or the changes are over) before the next one.
+        const int written = core.xWrites.load();
         core.saveXmlXConfig();
         ++requested;
-        QTest::qWait(5);
+        QTest::qWaitFor([&] { return core.xWrites.load() > written || done.load(); }, 10000);
     }
     changer.join();
     // Counted once no pass is in progress: a write that began before the last change ends first.
@@ -284,8 +289,8 @@ void TstZelCNCSave::delayedVariablesSaveCoalesces_data()
     QTest::newRow("SSD setting: last request holds") << true;
 }
 
-// Three requests 300 ms apart give one write: 1000 ms after the first, or with the SSD setting
-// 1000 ms after the last.
+// Three requests, the last two 300 ms or more after the first, give one write: 1000 ms after
+// the first, or with the SSD setting 1000 ms after the last.
 void TstZelCNCSave::delayedVariablesSaveCoalesces()
 {
     QFETCH(bool, ssd);
@@ -294,20 +299,23 @@ void TstZelCNCSave::delayedVariablesSaveCoalesces()
     core.loadXMLs();
     core.ssdOptimization = ssd;
     QTimer *timer = core.variablesSaveTimer();
+    QSignalSpy fired(timer, &QTimer::timeout);
     core.saveXmlVConfigDelayed(1000);
-    QTest::qWait(300);
+    // 300 ms on by the timer's own clock, its deadline not reached.
+    QTRY_VERIFY(timer->isActive() && timer->remainingTime() <= 700);
     core.saveXmlVConfigDelayed(1000);
     core.saveXmlVConfigDelayed(1000);
     QVERIFY(timer->isActive());
     if (ssd)
-        QVERIFY(timer->remainingTime() > 900);
+        QVERIFY(timer->remainingTime() > 700);
     else
-        QVERIFY(timer->remainingTime() <= 750);
+        QVERIFY(timer->remainingTime() <= 700);
     QVERIFY(waitForWrites(core, 1));
+    // The timer fired once and is off: no second write follows.
     QVERIFY(!timer->isActive());
+    QCOMPARE(fired.count(), 1);
     QCOMPARE(core.positionSaves.load(), 1);
     QCOMPARE(core.getFVariable(5900), 1.0);
-    QTest::qWait(1200);
     QCOMPARE(core.xWrites.load(), 1);
 }
 
@@ -405,15 +413,19 @@ void TstZelCNCSave::teardownWaitsForTheWriter()
 {
     ProfileRig rig;
     QSemaphore gate;
+    QSemaphore destroying;
     EventLog events;
     std::unique_ptr<TestCore> core(new TestCore);
     core->loadXMLs();
     core->externalGate = &gate;
     core->externalEvents = &events;
+    core->externalDestroying = &destroying;
     core->saveXmlTConfig();
     QTRY_VERIFY(core->toolsWriteEntered.load());
     QCOMPARE(core->coreDuringWrite.load(), static_cast<ZelCNCBase *>(core.get()));
-    std::thread releaser([&gate, &events] {
+    std::thread releaser([&gate, &events, &destroying] {
+        destroying.acquire();
+        // The time is what is measured: 200 ms after the destructor began it still waits.
         QThread::msleep(200);
         events.add("released");
         gate.release();

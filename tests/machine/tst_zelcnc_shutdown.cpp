@@ -333,7 +333,12 @@ void TstZelCNCShutdown::jobThreadEndsBeforeTheCoreObject()
     QVERIFY(held.written);
     auto cnc = std::make_unique<GatedCore>();
     QVERIFY(held.start(scoped.job));
-    std::thread releaser([&gate, &steps] {
+    std::thread releaser([&gate, &steps, &scoped] {
+        // Once the destructor has asked the job thread to end (the parts of the object the
+        // thread reads are gone or going by then) ...
+        while (!scoped.job.exitRequested.load())
+            QThread::yieldCurrentThread();
+        // ... it must still be waiting 200 ms later: the time is what is measured.
         QThread::msleep(200);
         steps.add("released");
         gate.release();

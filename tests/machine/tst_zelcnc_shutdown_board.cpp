@@ -16,7 +16,6 @@
 #include <QtTest>
 #include <memory>
 
-static const quint16 MasterPort = 31580;
 // How long the link may take to come up (ms): generous for a loaded or sanitized run.
 static const int LinkUpMs = 20000;
 
@@ -52,7 +51,7 @@ void TstZelCNCShutdownBoard::lifeOverTheLink()
 {
     ProfileRig rig;
     const work_mode_t savedMode = WorkMode;
-    CRUDP_Master::MasterPort = MasterPort;
+    CRUDP_Master::MasterPort = 0;
     FromCore.clear();
     ToCompiler.clear();
     FakeBoard board;

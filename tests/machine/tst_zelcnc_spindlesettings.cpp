@@ -31,6 +31,7 @@ public:
 class ToolsCore : public ReaderCore
 {
 public:
+    ~ToolsCore() override { stopCoreThreads(*this); }
     ToolsCore() : ReaderCore() {}
     QList<QPair<int, double>> gWrites;
     void setGVariable(int n, double value) override

@@ -8,12 +8,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// First local ports of the link masters, one range per test.
-enum : quint16 {
-    PortStatus = 31000,
-    PortShortStatus = 31010,
-};
-
 class TstZelCNCStatusBoard : public QObject
 {
     Q_OBJECT
@@ -25,7 +19,7 @@ private slots:
 
 void TstZelCNCStatusBoard::statusOverTheLink()
 {
-    BoardLinkRig rig(PortStatus);
+    BoardLinkRig rig;
     QVERIFY(rig.board.isBound());
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     QSignalSpy cutting(&rig.cnc, &ZelCNC::cuttingChanged);
@@ -66,7 +60,7 @@ static int statusPacketsTaken(const WatchingCore &cnc)
 // the last whole packet brought, and the next whole packet is taken as usual.
 void TstZelCNCStatusBoard::shortStatusOverTheLink()
 {
-    BoardLinkRig rig(PortShortStatus);
+    BoardLinkRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
     FakeBoard::Status s;
     s.inputs = 0x11;

@@ -37,6 +37,7 @@ namespace
 class ThcCore : public RecordingCore
 {
 public:
+    ~ThcCore() override { stopCoreThreads(*this); }
     QStringList steps;
     void dev_thcCfg() override { steps << "dev_thcCfg"; }
     void sendTHC_OnDelay(double delay) override { steps << QStringLiteral("delay %1").arg(delay); }

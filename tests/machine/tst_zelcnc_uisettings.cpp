@@ -48,6 +48,7 @@ private:
 class ViewpointCore : public ReaderCore
 {
 public:
+    ~ViewpointCore() override { stopCoreThreads(*this); }
     QStringList viewpoints;
     void setDefaultViewpoint(double a, double b, double c) override
     {

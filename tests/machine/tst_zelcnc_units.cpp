@@ -1,6 +1,8 @@
 // The core object's set-up of its external units from the count and device items, their PID
 // channels and tasks, the input-to-alarm mapping, the queue reader of the settings page and
 // the screen items bound to their values.
+#include "corethreads.h"
+
 #include <core/kdisplaybase.h>
 #include <machine/zelcnc.h>
 #include <motion/crudp_master.h>
@@ -10,26 +12,20 @@
 #include <support/zeltestregistry.h>
 
 #include <QPointer>
+#include <QUdpSocket>
 #include <QtTest>
 #include <cstring>
 #include <memory>
 
-// Local ports of these tests' links; the units' ports are never listened on.
-enum : quint16 {
-    PortCount = 31500,
-    PortRepeat = 31510,
-    PortPid = 31520,
-    PortInputs = 31530,
-    PortTasks = 31540,
-    PortQueue = 31550,
-    PortItems = 31560,
-    UnitPort = 31590,
-};
+// The units' port: that of a socket of the test's own which reads nothing, so that the links'
+// polls reach no other program. The links themselves bind ports the system picks.
+static quint16 s_unitPort = 0;
 
 // The core object with its sensor bits recorded as "+bit" (raised) and "-bit" (cleared).
 class AlarmCore : public ZelCNC
 {
 public:
+    ~AlarmCore() override { stopCoreThreads(*this); }
     void changeSenError(bool on, unsigned bit) override
     {
         changes << QString::asprintf("%c%u", on ? '+' : '-', bit);
@@ -42,7 +38,7 @@ static KXmlItem *addDevice(ZelCNC &cnc, int n, const QString &romfs, const QStri
 {
     KXmlItem *item = cnc.addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
     item->setAttribute("ip-address", "127.0.0.1");
-    item->setAttribute("port", QString::number(UnitPort));
+    item->setAttribute("port", QString::number(s_unitPort));
     if (!romfs.isEmpty())
         item->setAttribute("romfs", romfs);
     item->setAttribute("enabled", enabled);
@@ -86,6 +82,7 @@ class TstZelCNCUnits : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void countTwoFirstWithoutImage();
     void noCountNoUnits();
     void repeatedSetUpReplacesTheUnits();
@@ -96,11 +93,20 @@ private slots:
     void queueReaderTakesTheNewest();
     void screenItemsShowTheUnitsValues();
     void dataHandlerOnlyLogs();
+
+private:
+    QUdpSocket m_unitSink;
 };
+
+void TstZelCNCUnits::initTestCase()
+{
+    QVERIFY(m_unitSink.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    s_unitPort = m_unitSink.localPort();
+}
 
 void TstZelCNCUnits::countTwoFirstWithoutImage()
 {
-    CRUDP_Master::MasterPort = PortCount;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     cnc.addItem("cnc-multidev-count", 2.0);
     KXmlItem *first = addDevice(cnc, 1, QString(), "yes");
@@ -140,7 +146,7 @@ void TstZelCNCUnits::noCountNoUnits()
 // The settings page sets the units up again: count units, one 200 ms timer.
 void TstZelCNCUnits::repeatedSetUpReplacesTheUnits()
 {
-    CRUDP_Master::MasterPort = PortRepeat;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     cnc.addItem("cnc-multidev-count", 2.0);
     addDevice(cnc, 1, "head.rom", "yes");
@@ -175,7 +181,7 @@ void TstZelCNCUnits::repeatedSetUpReplacesTheUnits()
 
 void TstZelCNCUnits::namedPidConfigurations()
 {
-    CRUDP_Master::MasterPort = PortPid;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     addDisabledUnits(cnc, 1);
     KXmlItem *item = cnc.getItem("cnc-multidev-device-1");
@@ -213,7 +219,7 @@ static KXmlItem *addMapping(ZelCNC &cnc, int n, const QString &dev, const QStrin
 // raises it; statuses without a change report nothing. Inputs above 31 are in the word too.
 void TstZelCNCUnits::mappedInputsReportFirstThenChanges()
 {
-    CRUDP_Master::MasterPort = PortInputs;
+    CRUDP_Master::MasterPort = 0;
     AlarmCore cnc;
     addDisabledUnits(cnc, 2);
     addMapping(cnc, 1, "0", "5", "1", 17);
@@ -275,7 +281,7 @@ static autogas_pid_task_t task(int device, int channel, int id, double value)
 
 void TstZelCNCUnits::tasksOfUnitsOutsideTheCountAreIgnored()
 {
-    CRUDP_Master::MasterPort = PortTasks;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     addDisabledUnits(cnc, 2);
     cnc.multidev_pid_tasks << task(0, 1, 7, 1.0) << task(1, 1, 7, 2.5) << task(2, 3, 9, 0.5)
@@ -300,7 +306,7 @@ void TstZelCNCUnits::tasksOfUnitsOutsideTheCountAreIgnored()
 
 void TstZelCNCUnits::queueReaderTakesTheNewest()
 {
-    CRUDP_Master::MasterPort = PortQueue;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     QVERIFY(!cnc.dev_hwdata(0));
     addDisabledUnits(cnc, 1);
@@ -336,7 +342,7 @@ static KXmlItem *boundItem(int unit, int kind, int index, ShownDisplay *display)
 // served. The process value goes to the visible displays of identifier 40200 + unit index.
 void TstZelCNCUnits::screenItemsShowTheUnitsValues()
 {
-    CRUDP_Master::MasterPort = PortItems;
+    CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     cnc.setNotConfigured(false);
     addDisabledUnits(cnc, 2);

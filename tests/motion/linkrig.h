@@ -1,7 +1,7 @@
 #pragma once
 
 // What the link tests share: a recording device, the fake board on the loopback address,
-// local port bases probed free, hand-made frames, and a link master aimed at the fake board.
+// hand-made frames, and a link master aimed at the fake board.
 #include <motion/ccommon_master.h>
 #include <motion/cdevice.h>
 #include <motion/cread_master.h>
@@ -12,6 +12,7 @@
 #include <support/boardframe.h>
 #include <support/bytes.h>
 #include <support/fakeboard.h>
+#include <support/freeport.h>
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -19,8 +20,7 @@
 #include <QUdpSocket>
 #include <QVector>
 #include <QtTest>
-#include <memory>
-#include <vector>
+#include <functional>
 
 // Records what the reader hands a device: each packet (its `count` bytes) and each carrier
 // event with the time it came, ms on its own clock.
@@ -52,31 +52,6 @@ private:
     }
 };
 
-// A first local port for `count` consecutive binds of the link masters, each of them free just
-// now: the system picks a free port and the ones after it are tried. Parallel runs of the
-// suites then take ports of their own.
-inline quint16 freePortBase(int count)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::vector<std::unique_ptr<QUdpSocket>> probes;
-        probes.push_back(std::make_unique<QUdpSocket>());
-        if (!probes[0]->bind(QHostAddress(QHostAddress::AnyIPv4), 0))
-            continue;
-        const quint16 base = probes[0]->localPort();
-        if (int(base) + count > 65535)
-            continue;
-        bool free = true;
-        for (int i = 1; i < count && free; ++i) {
-            probes.push_back(std::make_unique<QUdpSocket>());
-            free = probes.back()->bind(QHostAddress(QHostAddress::AnyIPv4), quint16(base + i));
-        }
-        if (free)
-            return base;
-    }
-    qWarning() << "no free local ports found";
-    return 0;
-}
-
 // A long frame as a board sends it: address 0x82 (or `address`), the payload, the sequence
 // number and the CRC, by the fake board's own codec.
 inline QByteArray boardFrame(const QByteArray &payload, int sequence, unsigned char address = 0x82)
@@ -86,14 +61,13 @@ inline QByteArray boardFrame(const QByteArray &payload, int sequence, unsigned c
     return f.encoded();
 }
 
-// A link master in mode 0 with a recording device, aimed at the fake board on 127.0.0.1,
-// binding from a free port base. `startReader` runs the reader alone: the writer thread stays
-// idle, so a test drives the writer's turns itself.
+// A link master in mode 0 with a recording device, aimed at the fake board on 127.0.0.1; its
+// binds take ports the system picks. `startReader` runs the reader alone: the writer thread
+// stays idle, so a test drives the writer's turns itself.
 struct LinkRig {
-    explicit LinkRig(int ports = 1) : master(0), device(&master)
+    LinkRig() : master(0), device(&master)
     {
-        CRUDP_Master::MasterPort = freePortBase(ports);
-        firstPort = CRUDP_Master::MasterPort;
+        CRUDP_Master::MasterPort = 0;
         work_mode_t mode{};
         mode.setDefaults();
         work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
@@ -104,6 +78,20 @@ struct LinkRig {
     ~LinkRig() { master.stop(); }
 
     void startReader() { master.reader->StartProcess(); }
+    // For a test of the port numbers: `open` binds the reader (start(), startReader()) with
+    // MasterPort at the first of `count` free ports, kept in firstPort; a second run of ports
+    // is tried when the first was taken before the bind.
+    bool openFromFreePorts(int count, const std::function<void()> &open)
+    {
+        return bindOnFreePort(
+            [&](quint16 base) {
+                CRUDP_Master::MasterPort = base;
+                firstPort = base;
+                open();
+                return master.reader->isOpen;
+            },
+            count, QHostAddress(QHostAddress::AnyIPv4));
+    }
     // The writer's poll: its first complete datagram lets the reader dispatch.
     void poll() { master.writer->MakeShortPoll(LinkDeviceAddress); }
     quint16 localPort() const
@@ -117,5 +105,6 @@ struct LinkRig {
     FakeBoard board;
     CCommon_Master master;
     RecordingDevice device;
+    // The first port of openFromFreePorts.
     quint16 firstPort = 0;
 };

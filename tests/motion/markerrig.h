@@ -61,16 +61,15 @@ private:
     ScopedHomeAndWorkingDir m_home;
 };
 
-// The driver of unit 1 against a fake board on `unitPort`; its link binds from `masterPort`
-// on.
+// The driver of unit 1 against a fake board on a port of 127.0.0.1 the system picks; its link
+// binds ports the system picks too.
 struct MarkerRig {
-    MarkerRig(quint16 unitPort, quint16 masterPort)
-        : scope(&core), unit(QHostAddress::LocalHost, unitPort)
+    MarkerRig() : scope(&core)
     {
-        CRUDP_Master::MasterPort = masterPort;
+        CRUDP_Master::MasterPort = 0;
         device = new MarkerDevice(new CCommon_Master(0));
         device->unitAddress = QStringLiteral("127.0.0.1");
-        device->unitPort = unitPort;
+        device->unitPort = unit.port();
         device->unitNumber = 1;
         device->romFileName = QStringLiteral("head.rom");
     }
@@ -92,6 +91,10 @@ struct MarkerRig {
     void startLink()
     {
         device->start();
+        waitForTheLink();
+    }
+    void waitForTheLink()
+    {
         QTRY_VERIFY(!unit.datagrams().isEmpty());
         QTRY_VERIFY(device->master->reader->processing);
     }

@@ -109,13 +109,30 @@ inline QByteArray unframe(const QByteArray &frame)
     return record;
 }
 
-// A simulator on `port` of 127.0.0.1 and a host socket on 127.0.0.1. The tests feed datagrams
-// straight to ReceiveDatagram (as coming from the host socket) or send them over UDP, take the
-// queued answers, and drive the ticks themselves unless a test keeps the 64 ms timer.
-struct SimulatorRig {
-    explicit SimulatorRig(quint16 port, int fileMode = 0)
+// CPrivodSimulator::SimulatorPort set for a scope and put back after it, so that no test
+// leaves it moved for the next one.
+class ScopedSimulatorPort
+{
+public:
+    explicit ScopedSimulatorPort(quint16 port) : m_saved(CPrivodSimulator::SimulatorPort)
     {
         CPrivodSimulator::SimulatorPort = port;
+    }
+    ~ScopedSimulatorPort() { CPrivodSimulator::SimulatorPort = m_saved; }
+    ScopedSimulatorPort(const ScopedSimulatorPort &) = delete;
+    ScopedSimulatorPort &operator=(const ScopedSimulatorPort &) = delete;
+
+private:
+    quint16 m_saved;
+};
+
+// A simulator and a host socket on 127.0.0.1, each on a port the system picks. The tests feed
+// datagrams straight to ReceiveDatagram (as coming from the host socket) or send them over
+// UDP, take the queued answers, and drive the ticks themselves unless a test keeps the 64 ms
+// timer.
+struct SimulatorRig {
+    explicit SimulatorRig(int fileMode = 0)
+    {
         sim = std::make_unique<CPrivodSimulator>(fileMode);
         hostBound = host.bind(QHostAddress(QHostAddress::LocalHost), 0);
         QObject::connect(&host, &QUdpSocket::readyRead, [this] {
@@ -169,6 +186,7 @@ struct SimulatorRig {
                  qint64(datagram.size()));
     }
 
+    ScopedSimulatorPort port{0};
     std::unique_ptr<CPrivodSimulator> sim;
     QUdpSocket host;
     bool hostBound = false;

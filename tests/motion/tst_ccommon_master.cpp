@@ -123,8 +123,7 @@ void TstCCommonMaster::startAndStop()
     MessageCollector messages;
     LinkRig rig;
     QSignalSpy finished(rig.reader(), &CRead_Master::finished);
-    rig.master.start();
-    QVERIFY(rig.reader()->isOpen);
+    QVERIFY(rig.openFromFreePorts(1, [&] { rig.master.start(); }));
     QCOMPARE(rig.localPort(), rig.firstPort);
     QCOMPARE(CRUDP_Master::MasterPort, quint16(rig.firstPort + 1));
     QVERIFY(messages.texts().contains("Ethernet/UDP interface opened. IP:127.0.0.1"));

@@ -16,15 +16,6 @@
 
 #include <QtTest>
 
-// Ports of this test: the simulator and the first local port of the link masters.
-enum : quint16 {
-    PortSimulator = 29000,
-    PortMaster = 29010,
-    // Boards nobody plays, on other loopback addresses.
-    PortBoard = 29008,
-    PortOtherBoard = 29009,
-};
-
 // One record of FromCore: its code and, for core record 2, the flags and the state.
 struct Posted {
     int num;
@@ -91,14 +82,26 @@ private:
     std::unique_ptr<ScopedCoreObject> m_scope;
     work_mode_t m_savedMode;
     int m_live = 0;
+    // The first local port of the link masters, free when the test began.
+    quint16 m_masterPort = 0;
+    // Boards nobody plays, on other loopback addresses: the ports of sockets that read
+    // nothing, so that no other program gets the link's polls.
+    QUdpSocket m_boards[2];
+    quint16 m_boardPort = 0;
+    quint16 m_otherBoardPort = 0;
 };
 
 void TstCMoving::init()
 {
     m_scope = std::make_unique<ScopedCoreObject>(&m_core);
     m_savedMode = WorkMode;
-    CPrivodSimulator::SimulatorPort = PortSimulator;
-    CRUDP_Master::MasterPort = PortMaster;
+    CPrivodSimulator::SimulatorPort = 0;
+    m_masterPort = freeUdpPort(1, QHostAddress(QHostAddress::AnyIPv4));
+    CRUDP_Master::MasterPort = m_masterPort;
+    for (QUdpSocket &board : m_boards)
+        QVERIFY(board.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    m_boardPort = m_boards[0].localPort();
+    m_otherBoardPort = m_boards[1].localPort();
     FromCore.clear();
     ToCompiler.clear();
     m_live = cmd2core_t::liveCount();
@@ -111,6 +114,9 @@ void TstCMoving::cleanup()
     QCOMPARE(cmd2core_t::liveCount(), m_live);
     WorkMode = m_savedMode;
     CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+    CRUDP_Master::MasterPort = 0;
+    for (QUdpSocket &board : m_boards)
+        board.close();
     m_scope.reset();
 }
 
@@ -128,7 +134,7 @@ void TstCMoving::creationPostsStateVersionAndReady()
     QVERIFY(moving.master && moving.privod && moving.compilerThread && moving.simulator);
     QCOMPARE(moving.privod->compiler, moving.compilerThread);
     QVERIFY(moving.simulator->isBound());
-    QCOMPARE(moving.simulator->localPort(), quint16(PortSimulator));
+    QVERIFY(moving.simulator->localPort() != 0);
     QVERIFY(log.contains(QStringLiteral("process mode 1")));
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(WorkMode.stepPeriod, 0.000081);
@@ -157,23 +163,26 @@ void TstCMoving::linkConfiguration_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("port");
-    // The simulator is reached on the loopback address whatever the record names.
-    QTest::newRow("mode 0") << 0 << "127.0.0.1" << int(PortSimulator);
-    QTest::newRow("mode 5") << 5 << "127.0.0.1" << int(PortSimulator);
-    QTest::newRow("mode 6: the board of the record") << 6 << "127.0.0.2" << int(PortBoard);
+    QTest::addColumn<bool>("simulator");
+    // The simulator is reached on the loopback address and its port whatever the record names.
+    QTest::newRow("mode 0") << 0 << "127.0.0.1" << true;
+    QTest::newRow("mode 5") << 5 << "127.0.0.1" << true;
+    QTest::newRow("mode 6: the board of the record") << 6 << "127.0.0.2" << false;
 }
 
 void TstCMoving::linkConfiguration()
 {
     QFETCH(int, mode);
     QFETCH(QString, address);
-    QFETCH(int, port);
+    QFETCH(bool, simulator);
     CMoving moving(mode);
     moving.CreateObjects();
-    QCOMPARE(moving.simulator != nullptr, mode != 6);
+    QCOMPARE(moving.simulator != nullptr, simulator);
+    if (simulator)
+        QVERIFY(moving.simulator->isBound());
+    const int port = simulator ? moving.simulator->localPort() : m_boardPort;
     takePosted();
-    moving.DoCmd(linkConfig(QStringLiteral("127.0.0.2"), PortBoard, 32768));
+    moving.DoCmd(linkConfig(QStringLiteral("127.0.0.2"), m_boardPort, 32768));
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), address);
     QCOMPARE(int(WorkMode.udpPort), port);
     QCOMPARE(WorkMode.bufferSize, quint32(32768));
@@ -186,15 +195,14 @@ void TstCMoving::linkConfiguration()
     QTRY_VERIFY(moving.compilerThread->isReady());
     QUdpSocket *socket = moving.master->reader->socket;
     QVERIFY(socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
+    QCOMPARE(CRUDP_Master::MasterPort, quint16(m_masterPort + 1));
 
     // A second one only reconfigures: the same socket, no new bind, the threads as they were.
-    moving.DoCmd(linkConfig(QStringLiteral("127.0.0.3"), PortOtherBoard, 2048));
+    moving.DoCmd(linkConfig(QStringLiteral("127.0.0.3"), m_otherBoardPort, 2048));
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(moving.master->reader->socket, socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(PortMaster + 1));
-    QCOMPARE(int(moving.master->reader->boardPort),
-             mode == 6 ? int(PortOtherBoard) : int(PortSimulator));
+    QCOMPARE(CRUDP_Master::MasterPort, quint16(m_masterPort + 1));
+    QCOMPARE(int(moving.master->reader->boardPort), simulator ? port : int(m_otherBoardPort));
     QVERIFY(moving.compilerThread->isRunning());
     QVERIFY(takePosted().isEmpty());
 }

@@ -15,14 +15,6 @@
 #include <QtTest>
 #include <thread>
 
-// Ports of this test, free of the other suites' (the simulator tests use 28421-28443).
-enum : quint16 {
-    PortEndToEndSimulator = 28460,
-    PortEndToEndMaster = 28461,
-    PortCompiledSimulator = 28462,
-    PortCompiledMaster = 28463,
-};
-
 // What the core object would read from FromCore, taken as it comes.
 struct CoreTraffic {
     QList<QByteArray> progress;
@@ -45,11 +37,12 @@ struct CoreTraffic {
 };
 
 // The host's side: a link master in mode 0 aimed at the simulator's port of 127.0.0.1, the
-// streaming device on it and the coordinator stand-in, started at once; the writer thread is
-// stopped and the coordinator uninstalled however the test ends.
+// streaming device on it and the coordinator stand-in, started at once on a port the system
+// picks; the writer thread is stopped and the coordinator uninstalled however the test ends.
 struct HostLink {
     explicit HostLink(quint16 simulatorPort)
     {
+        CRUDP_Master::MasterPort = 0;
         Moving = &moving;
         work_mode_t mode = WorkMode;
         work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
@@ -84,11 +77,10 @@ void TstCPrivodStreaming::programRunsToItsEnd()
     BlockRig blocks;
     WorkMode.endOfProgramCmd = 1;
 
-    CPrivodSimulator::SimulatorPort = PortEndToEndSimulator;
+    ScopedSimulatorPort simulatorPort(0);
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
-    CRUDP_Master::MasterPort = PortEndToEndMaster;
-    HostLink link(PortEndToEndSimulator);
+    HostLink link(sim.localPort());
     CPrivod &device = link.device;
     const RecordingMoving &moving = link.moving;
 
@@ -175,11 +167,10 @@ void TstCPrivodStreaming::compilerThreadFeedsTheStream()
     core.setMetricModes();
     ScopedCoreObject coreScope(&core);
 
-    CPrivodSimulator::SimulatorPort = PortCompiledSimulator;
+    ScopedSimulatorPort simulatorPort(0);
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
-    CRUDP_Master::MasterPort = PortCompiledMaster;
-    HostLink link(PortCompiledSimulator);
+    HostLink link(sim.localPort());
     CPrivod &device = link.device;
 
     CoreTraffic traffic;

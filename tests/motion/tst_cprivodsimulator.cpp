@@ -13,36 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Simulator ports of these tests, one per test, below the system's ephemeral range so that no
-// port another test is given by the system collides with them.
-enum : quint16 {
-    PortFirstDatagram = 28421,
-    PortPoll,
-    PortStart,
-    PortSequence,
-    PortClear,
-    PortEndMarker,
-    PortBudget,
-    PortConsumed,
-    PortFlyTech,
-    PortForeign,
-    PortFileModes,
-    PortBadInput,
-    PortEndFill,
-    PortStop,
-    PortManual,
-    PortWait,
-    PortExhausted,
-    PortLineOff,
-    PortPosition,
-    PortLinkSimulator,
-    PortLinkMaster,
-    PortBevelSpline,
-    PortKept,
-    // Taken from a range of its own, clear of the ones above and of the other suites'.
-    PortDropped = 29700,
-};
-
 using Sim = CPrivodSimulator;
 
 static const QByteArray Poll = bytes({0xB3, 0x02});
@@ -86,7 +56,7 @@ class TstCPrivodSimulator : public QObject
     Q_OBJECT
 
 private slots:
-    void bindsTheLoopbackOnTheDefaultPort();
+    void bindsTheLoopbackOnItsPort();
     void firstDatagramStartsTheTick();
     void pollAnswer_data();
     void pollAnswer();
@@ -121,25 +91,29 @@ private slots:
     void badInput();
 };
 
-void TstCPrivodSimulator::bindsTheLoopbackOnTheDefaultPort()
+void TstCPrivodSimulator::bindsTheLoopbackOnItsPort()
 {
-    // Runs first: no test has moved the port yet.
+    // No test leaves the port moved. The default is not bound here, so that a second run of
+    // the suites (or the program) on this machine does not collide with it; the simulator
+    // binds whatever SimulatorPort names.
     QCOMPARE(int(CPrivodSimulator::SimulatorPort), 8420);
-    {
-        QUdpSocket probe;
-        if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 8420))
-            QSKIP("port 8420 is taken on this machine");
-    }
-    SimulatorRig rig(8420);
-    QVERIFY(rig.sim->isBound());
-    QCOMPARE(rig.sim->socket->localAddress(), QHostAddress(QHostAddress::LocalHost));
-    QCOMPARE(int(rig.sim->localPort()), 8420);
-    QCOMPARE(rig.sim->mode, Sim::ModeReset);
+    ScopedSimulatorPort scoped(0);
+    std::unique_ptr<CPrivodSimulator> sim;
+    quint16 port = 0;
+    QVERIFY(bindOnFreePort([&](quint16 free) {
+        port = free;
+        CPrivodSimulator::SimulatorPort = free;
+        sim = std::make_unique<CPrivodSimulator>(0);
+        return sim->isBound();
+    }));
+    QCOMPARE(sim->socket->localAddress(), QHostAddress(QHostAddress::LocalHost));
+    QCOMPARE(sim->localPort(), port);
+    QCOMPARE(sim->mode, Sim::ModeReset);
 }
 
 void TstCPrivodSimulator::firstDatagramStartsTheTick()
 {
-    SimulatorRig rig(PortFirstDatagram);
+    SimulatorRig rig;
     QVERIFY(rig.hostBound);
     QVERIFY(rig.sim->isBound());
     QCOMPARE(rig.sim->socket->localAddress(), QHostAddress(QHostAddress::LocalHost));
@@ -170,7 +144,7 @@ void TstCPrivodSimulator::pollAnswer_data()
 void TstCPrivodSimulator::pollAnswer()
 {
     QFETCH(bool, pending);
-    SimulatorRig rig(PortPoll);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     if (pending)
@@ -199,7 +173,7 @@ void TstCPrivodSimulator::startReportsTheProgram()
 {
     QFETCH(bool, withBlocks);
     QFETCH(int, state);
-    SimulatorRig rig(PortStart);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     if (withBlocks)
@@ -240,7 +214,7 @@ void TstCPrivodSimulator::outOfSequenceNumbers()
     QFETCH(int, received);
     QFETCH(int, fill);
     QFETCH(QString, log);
-    SimulatorRig rig(PortSequence);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     LogCapture capture;
@@ -260,7 +234,7 @@ void TstCPrivodSimulator::outOfSequenceNumbers()
 
 void TstCPrivodSimulator::clearZeroesTheNumbersAndKeepsTheFill()
 {
-    SimulatorRig rig(PortClear);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 10, 1), xLine(2, 10, 1)});
     rig.receive(commandFrame(bytes({15})));
@@ -271,7 +245,7 @@ void TstCPrivodSimulator::clearZeroesTheNumbersAndKeepsTheFill()
 
 void TstCPrivodSimulator::endOfProgramCommandKeepsTheProgram()
 {
-    SimulatorRig rig(PortEndMarker);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 100, 1), techBlock(2, 2030)});
     rig.start();
@@ -287,7 +261,7 @@ void TstCPrivodSimulator::endOfProgramCommandKeepsTheProgram()
 
 void TstCPrivodSimulator::budgetCarriesIntoTheNextBlock()
 {
-    SimulatorRig rig(PortBudget);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 1000, 1), xLine(2, 1000, 2), techBlock(3, 2030)});
     rig.start();
@@ -310,7 +284,7 @@ void TstCPrivodSimulator::bevelAndSplineTakeTheBudget()
     QVERIFY(dir.isValid());
     // The model's spline debug output goes to the working directory.
     CurrentDirectory cwd(dir.path());
-    SimulatorRig rig(PortBevelSpline);
+    SimulatorRig rig;
 
     S_bevel_t bevel{};
     bevel.line.nstep = 1500;
@@ -354,7 +328,7 @@ void TstCPrivodSimulator::blocksConsumed()
 {
     QFETCH(QByteArray, first);
     QFETCH(bool, ends);
-    SimulatorRig rig(PortConsumed);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({first, xLine(2, 5000, 1)});
     rig.start();
@@ -378,7 +352,7 @@ void TstCPrivodSimulator::blocksConsumed()
 
 void TstCPrivodSimulator::flyTechnologyBlockStoredAndAcknowledged()
 {
-    SimulatorRig rig(PortFlyTech);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     LogCapture capture;
@@ -391,7 +365,7 @@ void TstCPrivodSimulator::flyTechnologyBlockStoredAndAcknowledged()
 
 void TstCPrivodSimulator::endOfProgramEmptiesTheFill()
 {
-    SimulatorRig rig(PortEndFill);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 100, 1), techBlock(2, 2030)});
     QCOMPARE(rig.sim->bufferCount, 19 + 27);
@@ -406,7 +380,7 @@ void TstCPrivodSimulator::endOfProgramEmptiesTheFill()
 
 void TstCPrivodSimulator::stopAcknowledgesZero()
 {
-    SimulatorRig rig(PortStop);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 5000, 1), xLine(2, 5000, 1)});
     rig.start();
@@ -431,7 +405,7 @@ void TstCPrivodSimulator::programDroppedInsideABlock_data()
 void TstCPrivodSimulator::programDroppedInsideABlock()
 {
     QFETCH(int, command);
-    SimulatorRig rig(PortDropped);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 5000, 1), techBlock(2, 2030)});
     rig.start();
@@ -453,7 +427,7 @@ void TstCPrivodSimulator::programDroppedInsideABlock()
 
 void TstCPrivodSimulator::manualMotionWithoutSpeedsEnds()
 {
-    SimulatorRig rig(PortManual);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     // Axis 0: target speed 0, speed change 1.
@@ -469,7 +443,7 @@ void TstCPrivodSimulator::manualMotionWithoutSpeedsEnds()
 
 void TstCPrivodSimulator::positionCommands()
 {
-    SimulatorRig rig(PortPosition);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     // Set position: axis 0 = -2 (FE FF FF), axis 1 = 300 (2C 01 00).
@@ -491,7 +465,7 @@ void TstCPrivodSimulator::positionCommands()
 
 void TstCPrivodSimulator::keptMembers()
 {
-    SimulatorRig rig(PortKept);
+    SimulatorRig rig;
     // Mask 0x05: axis 0 at payload bytes 2-5 = 7, axis 2 at bytes 10-13 = -9.
     QByteArray mask(2 + 4 * 8, '\0');
     mask[1] = char(0x05);
@@ -533,7 +507,7 @@ void TstCPrivodSimulator::programFileName()
 {
     QFETCH(QByteArray, name);
     QFETCH(QByteArray, kept);
-    SimulatorRig rig(PortKept);
+    SimulatorRig rig;
     rig.sim->SetPrgFileName("other.bin");
     LogCapture capture;
     rig.sim->SetPrgFileName(name.constData());
@@ -543,7 +517,7 @@ void TstCPrivodSimulator::programFileName()
 
 void TstCPrivodSimulator::waitBlockHoldsUntilTheNextStart()
 {
-    SimulatorRig rig(PortWait);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 10, 1), blockHeader(3, 2, 7), xLine(3, 10, 1), techBlock(4, 2030)});
     QCOMPARE(rig.sim->bufferCount, 19 + 5 + 19 + 27);
@@ -568,7 +542,7 @@ void TstCPrivodSimulator::waitBlockHoldsUntilTheNextStart()
 
 void TstCPrivodSimulator::exhaustedProgramSendsTheAlarm()
 {
-    SimulatorRig rig(PortExhausted);
+    SimulatorRig rig;
     rig.startIdle();
     rig.stream({xLine(1, 10, 1)});
     rig.start();
@@ -596,7 +570,7 @@ void TstCPrivodSimulator::lineWithTechnologyCodeRunsAsALine()
     x.setVelocity(qint64(3) << 32);
     memcpy(lineOff.data() + 34, &x, sizeof x);
 
-    SimulatorRig rig(PortLineOff);
+    SimulatorRig rig;
     rig.startIdle();
     LogCapture capture;
     rig.receive(glueFrame({lineOff, techBlock(2, 2030)}));
@@ -615,7 +589,7 @@ void TstCPrivodSimulator::foreignHostChangesNothing()
     FakeBoard stranger(QHostAddress(QStringLiteral("127.0.0.2")));
     if (!stranger.isBound())
         QSKIP("127.0.0.2 cannot be bound here");
-    SimulatorRig rig(PortForeign);
+    SimulatorRig rig;
     rig.sim->SetProcessingTime(3600 * 1000);
     rig.udpSend(blockFrame(xLine(1, 10, 1)));
     QTRY_COMPARE(rig.sim->program.size(), 1);
@@ -657,16 +631,16 @@ static QList<QByteArray> packetsOf(const RecordingDevice &device, char type)
 
 void TstCPrivodSimulator::hostLinkTalksToTheSimulator()
 {
-    CPrivodSimulator::SimulatorPort = PortLinkSimulator;
+    ScopedSimulatorPort scoped(0);
     CPrivodSimulator sim(0);
     QVERIFY(sim.isBound());
-    CRUDP_Master::MasterPort = PortLinkMaster;
+    CRUDP_Master::MasterPort = 0;
     CCommon_Master master(0);
     RecordingDevice device(&master);
     work_mode_t mode{};
     mode.setDefaults();
     work_mode_t::setText(mode.ipAddress, QStringLiteral("127.0.0.1"));
-    mode.udpPort = PortLinkSimulator;
+    mode.udpPort = sim.localPort();
     master.SetDevice(&device);
     master.SetConfig(&mode);
     master.start();
@@ -677,7 +651,7 @@ void TstCPrivodSimulator::hostLinkTalksToTheSimulator()
     QCOMPARE(status.size(), 47 + 4);
     QCOMPARE(quint8(status[0]) & 0x1F, 2);
     QCOMPARE(int(quint8(status[12])), 3);
-    QCOMPARE(sim.senderPort, quint16(PortLinkMaster));
+    QCOMPARE(sim.senderPort, master.reader->socket->localPort());
 
     QByteArray block = xLine(1, 10, 1) + '\0';
     QCOMPARE(master.Send(reinterpret_cast<unsigned char *>(block.data())), 22);
@@ -718,7 +692,7 @@ void TstCPrivodSimulator::fileModes()
     }
     const QByteArray end = techBlock(2, 2030);
 
-    SimulatorRig rig(PortFileModes, fileMode);
+    SimulatorRig rig(fileMode);
     rig.startIdle();
     LogCapture capture;
     rig.stream({line, end});
@@ -783,7 +757,7 @@ void TstCPrivodSimulator::badInput()
     QFETCH(QList<QByteArray>, answers);
     QFETCH(int, stored);
     QFETCH(QString, log);
-    SimulatorRig rig(PortBadInput);
+    SimulatorRig rig;
     rig.startIdle();
     rig.answers();
     LogCapture capture;

@@ -8,6 +8,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <memory>
 
 // The link's example frame: payload 0x04, sequence 0 (and 1).
 static QByteArray example0()
@@ -295,26 +296,30 @@ void TstCReadMaster::foreignSenderDropped()
 
 void TstCReadMaster::twoMastersBindConsecutivePorts()
 {
-    const quint16 base = freePortBase(2);
-    QVERIFY(base != 0);
-    CRUDP_Master::MasterPort = base;
-    CCommon_Master first(0);
-    CCommon_Master second(0);
-    first.reader->StartProcess();
-    second.reader->StartProcess();
-    QVERIFY(first.reader->isOpen);
-    QVERIFY(second.reader->isOpen);
-    QCOMPARE(first.reader->socket->localPort(), base);
-    QCOMPARE(second.reader->socket->localPort(), quint16(base + 1));
+    std::unique_ptr<CCommon_Master> first, second;
+    quint16 base = 0;
+    QVERIFY(bindOnFreePort(
+        [&](quint16 port) {
+            base = port;
+            CRUDP_Master::MasterPort = base;
+            first = std::make_unique<CCommon_Master>(0);
+            second = std::make_unique<CCommon_Master>(0);
+            first->reader->StartProcess();
+            second->reader->StartProcess();
+            return first->reader->isOpen && second->reader->isOpen;
+        },
+        2, QHostAddress(QHostAddress::AnyIPv4)));
+    QCOMPARE(first->reader->socket->localPort(), base);
+    QCOMPARE(second->reader->socket->localPort(), quint16(base + 1));
     QCOMPARE(CRUDP_Master::MasterPort, quint16(base + 2));
-    first.stop();
-    second.stop();
+    first->stop();
+    second->stop();
 }
 
 void TstCReadMaster::reopenOfABoundLinkDoesNothing()
 {
-    LinkRig rig(2);
-    rig.startReader();
+    LinkRig rig;
+    QVERIFY(rig.openFromFreePorts(2, [&] { rig.startReader(); }));
     QUdpSocket *socket = rig.reader()->socket;
     rig.master.ReOpen();
     QCOMPARE(rig.reader()->socket, socket);
@@ -330,8 +335,8 @@ void TstCReadMaster::reopenOfABoundLinkDoesNothing()
 
 void TstCReadMaster::restartReportsTheDeviceUp()
 {
-    LinkRig rig(2);
-    rig.master.start();
+    LinkRig rig;
+    QVERIFY(rig.openFromFreePorts(2, [&] { rig.master.start(); }));
     // The writer's poll goes out at its start; the board answers.
     QTRY_COMPARE(rig.board.datagrams().size(), 1);
     QTRY_VERIFY(rig.reader()->processing);
@@ -366,6 +371,8 @@ void TstCReadMaster::silenceAndTheCarrier()
 {
     LinkRig rig;
     rig.master.start();
+    const quint16 bound = rig.localPort();
+    QVERIFY(bound != 0);
     QTRY_VERIFY(rig.reader()->processing);
     // The board stays silent: the device hears of it every 3000 ms, and the link is asked to
     // reopen, which leaves a bound link as it is.
@@ -373,7 +380,7 @@ void TstCReadMaster::silenceAndTheCarrier()
     const qint64 spacing = rig.device.eventTimes[1] - rig.device.eventTimes[0];
     // Qt's default timers may fire up to 5 % early.
     QVERIFY2(spacing >= 2850, qPrintable(QString::number(spacing)));
-    QCOMPARE(rig.localPort(), rig.firstPort);
+    QCOMPARE(rig.localPort(), bound);
 
     rig.boardSends(example0());
     QTRY_COMPARE(rig.device.events("restored"), 1);

@@ -17,16 +17,6 @@
 #include <memory>
 #include <vector>
 
-// Ports of these tests: the unit's port and the link's local ports (one per start).
-static const quint16 PushUnitPort = 28500;
-static const quint16 PushMasterPort = 28501;
-static const quint16 SkipEqualUnitPort = 28506;
-static const quint16 SkipEqualMasterPort = 28507;
-static const quint16 SkipDifferentUnitPort = 28512;
-static const quint16 SkipDifferentMasterPort = 28513;
-static const quint16 LinkUnitPort = 28518;
-static const quint16 LinkMasterPort = 28519;
-
 // The frames queued on the writer of a link that was never started, their payloads in order.
 static QList<QByteArray> queuedCommands(MarkerDevice &device)
 {
@@ -121,7 +111,7 @@ private slots:
 
 void TstMarkerDevice::pushSendsTheStagesInOrder()
 {
-    MarkerRig rig(PushUnitPort, PushMasterPort);
+    MarkerRig rig;
     QVERIFY(rig.unit.isBound());
     MessageCollector messages;
     rig.core.romSector = 128;
@@ -206,7 +196,7 @@ void TstMarkerDevice::pushSendsTheStagesInOrder()
 
 void TstMarkerDevice::skipWithEqualChecksumSkipsTheImage()
 {
-    MarkerRig rig(SkipEqualUnitPort, SkipEqualMasterPort);
+    MarkerRig rig;
     QVERIFY(rig.unit.isBound());
     rig.core.skipBurn = true;
     // 20000 bytes: the checksum is that of the first 16384, which differs from the whole's.
@@ -245,7 +235,7 @@ void TstMarkerDevice::skipWithEqualChecksumSkipsTheImage()
 
 void TstMarkerDevice::skipWithDifferentChecksumWritesTheImage()
 {
-    MarkerRig rig(SkipDifferentUnitPort, SkipDifferentMasterPort);
+    MarkerRig rig;
     QVERIFY(rig.unit.isBound());
     rig.core.skipBurn = true;
     rig.core.romSector = 100;
@@ -342,9 +332,18 @@ void TstMarkerDevice::restartDuringTheImageWriteStartsOver()
 
 void TstMarkerDevice::stoppedUnitStaysSilent()
 {
-    MarkerRig rig(LinkUnitPort, LinkMasterPort);
+    MarkerRig rig;
     QVERIFY(rig.unit.isBound());
-    rig.startLink();
+    // The restart below binds the port after the first: two free ones.
+    QVERIFY(bindOnFreePort(
+        [&](quint16 base) {
+            CRUDP_Master::MasterPort = base;
+            rig.device->stop();
+            rig.device->start();
+            return rig.device->master->reader->isOpen;
+        },
+        2, QHostAddress(QHostAddress::AnyIPv4)));
+    rig.waitForTheLink();
     QVERIFY(rig.device->linkRunning);
     QVERIFY(rig.device->pingTimer.isActive());
     QCOMPARE(rig.device->pingTimer.interval(), 1000);

@@ -118,17 +118,21 @@ void TstZelJobStress::readersDuringLoads()
         job.loadFile(paths[k], false);
         int expected = counts[k];
         if (round % 3 == 1) {
-            // A new request while the thread reads: it starts over with the other file.
+            // A new request while the thread reads: it starts over with the other file. Time is
+            // the variable here: the pause moves the request into the read, and whatever it
+            // lands on, every check below waits for its condition.
             QTest::qWait(5);
             job.loadFile(paths[1 - k], false);
             expected = counts[1 - k];
         }
         if (round % 3 == 2) {
             // A synchronous load while the thread reads or is about to: its lines alone stay.
+            // The pause, 0 or 5 ms, varies which of the two it meets.
             QTest::qWait(round % 2 == 0 ? 0 : 5);
             job.loadFileNow(small);
             QCOMPARE(job.jCountList(), 300);
             QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 60000);
+            // The time is what is measured: 20 ms on, the stopped read has not come back.
             QTest::qWait(20);
             QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 60000);
             QCOMPARE(job.jCountList(), 300);

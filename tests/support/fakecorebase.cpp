@@ -6,6 +6,21 @@
 #include <QThread>
 #include <cmath>
 
+// The core object's register file is an array of atomics, read and written by the engines'
+// threads at once; the fake's table is a plain one for the tests' sake, so the seam reads and
+// writes its values whole, as atomics.
+static double loadVariable(const double *variable)
+{
+    double value;
+    __atomic_load(variable, &value, __ATOMIC_SEQ_CST);
+    return value;
+}
+
+static void storeVariable(double *variable, double value)
+{
+    __atomic_store(variable, &value, __ATOMIC_SEQ_CST);
+}
+
 FakeCoreBase::FakeCoreBase() : variables(16000, 0.0)
 {
     m_clock.start();
@@ -13,7 +28,7 @@ FakeCoreBase::FakeCoreBase() : variables(16000, 0.0)
 
 double FakeCoreBase::getFVariable(int n)
 {
-    return (n >= 0 && n < variables.size()) ? variables[n] : 0.0;
+    return (n >= 0 && n < variables.size()) ? loadVariable(variables.constData() + n) : 0.0;
 }
 
 int FakeCoreBase::getIVariable(int n)
@@ -43,7 +58,7 @@ QVector<FakeCoreBase::RunControlCall> FakeCoreBase::runControlCalls() const
 void FakeCoreBase::setVariable(int index, double value)
 {
     if (index >= 0 && index < variables.size())
-        variables[index] = value;
+        storeVariable(variables.data() + index, value);
 }
 
 double FakeCoreBase::toolRadius(double n) const
@@ -121,7 +136,11 @@ void FakeCoreBase::incConfigSaveCounter()
 QVector<FakeCoreBase::DocumentWrite> FakeCoreBase::documentWrites() const
 {
     QMutexLocker lock(&m_writeMutex);
-    return m_documentWrites;
+    // A copy of its own, made under the lock: one that shared the records would be read
+    // while the writer's next append copies them.
+    QVector<DocumentWrite> copy(m_documentWrites);
+    copy.detach();
+    return copy;
 }
 
 QString FakeCoreBase::writtenDocuments() const

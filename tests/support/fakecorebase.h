@@ -19,7 +19,8 @@
 
 class QThread;
 
-// A recording stand-in for the core object: G-variables in a plain table, every
+// A recording stand-in for the core object: G-variables in a plain table (the seam reads and
+// writes its values as atomics, since engine threads share them), every
 // setGVariable call recorded, settings that tests set directly. Install it with
 // ScopedCoreObject so `zelcnc` points at it for the test's scope.
 class FakeCoreBase : public ZelCNCBase
