@@ -671,6 +671,9 @@ public:
     void stopProgram(int reason) override;
     // Work status 1 to 0, 2 to 3; nothing is sent.
     void quickStopProgram() override;
+    // The board did not take the job's start: "Cannot start. The controller did not accept
+    // the start." (level 1), the start no longer accepted, and the run stopped.
+    void startNotAccepted() override;
     // The board stop: control code 0xAB at work status 3, else 0x3D.
     void stopControl() override;
     // Closes a run that the board ended: kind 1 finished, 2 stopped; `hold` waits for the
