@@ -42,6 +42,13 @@ function(zel_add_fuzz_target name)
     zel_sanitizer_support(fuzz_${name}_replay)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})
+    # Under UndefinedBehaviorSanitizer the first report ends the replay with its stack: the
+    # fuzz build compiles its checks without recovery, a ZEL_SANITIZE build recovers unless
+    # told not to.
+    if(ZEL_BUILD_FUZZ OR ZEL_SANITIZE MATCHES "undefined")
+        set_tests_properties(fuzz_${name} PROPERTIES
+            ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    endif()
 
     if(ZEL_BUILD_FUZZ)
         add_executable(fuzz_${name})

@@ -26,7 +26,8 @@ class QXmlStreamReader;
 // its document cleared. The GUI thread uses it, and the configuration writer thread refreshes
 // non-tool items of the variables document through it (which starts no timer): every lookup,
 // change and parse takes the document lock, and the writer holds it while it refreshes a
-// document and copies it for writing. A caller that walks a document itself takes it too.
+// document and copies it for writing. A caller that walks a document itself takes it too, and
+// so does one that changes an item through its pointer (its attributes, texts or value).
 class KItemRegistry
 {
 public:

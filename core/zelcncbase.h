@@ -671,6 +671,9 @@ public:
     // The run state: 0 idle, 1 start requested, 2 running, 3 to 5 further running and stopping
     // states.
     virtual void setWorkStatus(int state) { Q_UNUSED(state); }
+    // The start of a job gave up waiting for the board's wait state: the run state goes back
+    // to idle. The core object also tells the operator and stops the run.
+    virtual void startNotAccepted() { setWorkStatus(0); }
     // The run state as set last; the streaming device reads it on the GUI thread.
     virtual int workStatus() const { return 0; }
     // Parses the profile's start-handler G-code into startHandlerRecords(); the interpreter

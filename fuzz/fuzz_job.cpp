@@ -2,7 +2,7 @@
 // job loads (read and parsed to the end on the calling thread, as every file below the job
 // thread's threshold is); then every record is read as the interpreter reads it, and records
 // are looked up by source line as the program views do. G-code with its macro language and
-// subroutines, and ESSI, are told apart by the job itself.
+// subroutines, and ESSI, are told apart by the job itself. The machine's A axis is rotary.
 #include "fuzzsupport.h"
 
 #include <core/qcmdrec.h>
@@ -28,6 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FakeCoreBase core;
     core.setMetricModes();
+    // A rotary A, as on a tube or a rotary table, so that rotary moves are cut into pieces.
+    core.axisTypes[3] = 3;
     ScopedCoreObject scope(&core);
     ZelJob job(nullptr, false);
     // An endless program ends after 100 times its lines plus 100,000 executed lines here, and

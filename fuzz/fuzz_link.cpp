@@ -14,7 +14,6 @@
 #include <support/fakecorebase.h>
 
 #include <QString>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -83,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t pos = 0;
     while (pos < size) {
         const std::vector<unsigned char> datagram = zelFuzzNextChunk(data, size, pos);
-        std::memcpy(reader->receiveBuffer, datagram.data(), datagram.size());
+        zelFuzzCopy(reader->receiveBuffer, datagram);
         reader->CheckInput(int(datagram.size()));
         if (reader->parserState < 1 || reader->parserState > 6)
             zelFuzzFail("parser state", QString::number(reader->parserState));

@@ -48,14 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t n = chunk.size();
         std::vector<unsigned char> packet(n + 1 + Trailer, 0);
         packet[0] = 0x82;
-        std::memcpy(packet.data() + 1, chunk.data(), n);
+        zelFuzzCopy(packet.data() + 1, chunk);
         // The hardware packets count only once the push has ended.
         device.notConfigured = (packets & 1) != 0;
         device.Dispatcher(packet.data(), unsigned(packet.size()));
         if (packets % 4 == 3) {
             zelcnc_hw_t record;
             std::memset(&record, 0, sizeof record);
-            std::memcpy(&record.msg_code, chunk.data(), qMin(n, size_t(10)));
+            zelFuzzCopy(&record.msg_code, chunk, 10);
             device.dispatchMessage(&record);
         }
         for (unsigned char group = 0; group < 17; ++group) {

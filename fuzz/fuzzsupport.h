@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // What every fuzz target shares, in the libFuzzer program and in its replay alike.
@@ -45,4 +46,16 @@ inline std::vector<unsigned char> zelFuzzNextChunk(const uint8_t *data, size_t s
     std::vector<unsigned char> chunk(data + pos, data + pos + n);
     pos += n;
     return chunk;
+}
+
+// Copies the first `count` bytes of `chunk` (all of it when it is shorter) to `to` and returns
+// how many it copied. An empty chunk copies nothing: its data() may be null, and memcpy must
+// not be given a null pointer even for no bytes.
+inline size_t zelFuzzCopy(void *to, const std::vector<unsigned char> &chunk,
+                          size_t count = SIZE_MAX)
+{
+    const size_t n = chunk.size() < count ? chunk.size() : count;
+    if (n > 0)
+        std::memcpy(to, chunk.data(), n);
+    return n;
 }

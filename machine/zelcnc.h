@@ -215,6 +215,10 @@ public:
     void updateItem(const QString &name, const QString &text);
     bool updateItem(const QString &name, double &value, bool display);
     void removeItem(const QString &name);
+    // Sets `attribute` of the item named `name` (nothing when there is none) under the
+    // document lock: the configuration writer copies the documents under it, and an item
+    // changed through its pointer meanwhile would leave the copy with freed data.
+    void setItemAttribute(const QString &name, const QString &attribute, const QString &value);
 
     // Profile parsers.
     void parseSettings(QXmlStreamReader &reader, KXmlConfig *doc, QString fileName,
@@ -679,6 +683,9 @@ public:
     void stopProgram(int reason) override;
     // Work status 1 to 0, 2 to 3; nothing is sent.
     void quickStopProgram() override;
+    // The board did not take the job's start: "Cannot start. The controller did not accept
+    // the start." (level 1), the start no longer accepted, and the run stopped.
+    void startNotAccepted() override;
     // The board stop: control code 0xAB at work status 3, else 0x3D.
     void stopControl() override;
     // Closes a run that the board ended: kind 1 finished, 2 stopped; `hold` waits for the
@@ -1141,6 +1148,13 @@ private:
     void refreshVariablesDocument();
     // Writes a copy of `doc` made under the document lock; nothing for a blocked document.
     void saveDocument(KXmlConfig *doc, bool reserve);
+    // The copy of `doc` to write, made while the caller holds the document lock; null (and
+    // logged) when `doc` may not be written.
+    std::unique_ptr<KXmlConfig> documentSnapshot(KXmlConfig *doc, bool reserve);
+    // Writes `copy` outside the document lock; `doc` follows a file name the save chose.
+    void writeSnapshot(KXmlConfig *doc, KXmlConfig *copy);
+    // Refreshes the variables document (when `refresh`) and copies it in one hold of the
+    // document lock, then writes the copy.
     void saveVariablesDocument(bool reserve, bool refresh);
     void savePositionAndClear();
     void setDocumentBlocked(KXmlConfig *doc, bool blocked);

@@ -119,6 +119,7 @@ void ZelCNC::deviceEffect(int n, double x)
         cam_internal_lead = x > 0.5;
     } else if (inRange(n, 5541, 5599)) {
         const QString name = QString::asprintf("cnc-gvariable-%d", n);
+        QMutexLocker lock(m_registry.documentLock());
         if (KXmlItem *item = getItem(name)) {
             if (item->Value != x)
                 item->setValue(x);
@@ -195,6 +196,7 @@ void ZelCNC::homingMacroEffect(int axis, double x)
 {
     if (x <= 0.5)
         return;
+    QMutexLocker lock(m_registry.documentLock());
     KXmlItem *item = getItem(QString::asprintf("macro-config-homing-%d", axis));
     if (!item)
         return;

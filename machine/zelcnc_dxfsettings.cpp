@@ -5,6 +5,8 @@
 
 #include <core/kxmlitem.h>
 
+#include <QMutexLocker>
+
 // The readers of the drawing-import, CAD editor and nesting pages, and the drawing-layer table
 // that the pen/layer table and the import settings keep in the profile.
 
@@ -164,6 +166,8 @@ void ZelCNC::nesting_init()
 
 void ZelCNC::nesting_update_cfg()
 {
+    // The attributes change in place: under the document lock, as the writer copies under it.
+    QMutexLocker lock(m_registry.documentLock());
     KXmlItem *item = addItem(QStringLiteral("cnc-cfg-nesting"), 0);
     if (!item)
         return;
@@ -207,6 +211,7 @@ static QString layerItemName(int n)
 
 void ZelCNC::saveDXFLayers()
 {
+    QMutexLocker lock(m_registry.documentLock());
     for (int n = 0; n < 200; ++n) {
         const QString name = layerItemName(n);
         if (const KXmlItem *old = getItem(name)) {

@@ -28,10 +28,14 @@ void ZelCNC::setGvariableItem(int n, double x)
     KXmlItem *item = getItem(gvariableItemName(n));
     if (!item)
         return;
-    // A NaN on either side counts as a change.
-    if (item->Value == x)
-        return;
+    {
+        QMutexLocker lock(m_registry.documentLock());
+        // A NaN on either side counts as a change.
+        if (item->Value == x)
+            return;
+    }
     setGVariable(n, x);
+    QMutexLocker lock(m_registry.documentLock());
     item->setValue(x);
 }
 
@@ -43,9 +47,16 @@ double ZelCNC::changeGVarItem(int n, double delta)
         setGVariable(n, value);
         return value;
     }
-    const double value = delta * item->Step + item->Value;
+    double value = 0.0;
+    {
+        QMutexLocker lock(m_registry.documentLock());
+        value = delta * item->Step + item->Value;
+    }
     setGVariable(n, value);
-    item->setValue(value);
+    {
+        QMutexLocker lock(m_registry.documentLock());
+        item->setValue(value);
+    }
     updateDisplay(item);
     emit itemValueChanged(item->message());
     m_registry.setVariablesChanged(true);

@@ -204,9 +204,8 @@ void ZelCNC::switchMultidev(int index, double value)
         return;
     const bool on = value != 0.0;
     const int n = index + 1;
-    if (KXmlItem *item = getItem(QString::asprintf("cnc-multidev-device-%d", n)))
-        item->setAttribute(QStringLiteral("enabled"),
-                           on ? QStringLiteral("yes") : QStringLiteral("no"));
+    setItemAttribute(QString::asprintf("cnc-multidev-device-%d", n), QStringLiteral("enabled"),
+                     on ? QStringLiteral("yes") : QStringLiteral("no"));
     qDebug() << index << "GVAR_MULTIDEV_ENABLE16:" << n << value;
     m_variables[MultidevEnableVariable + n].store(value, std::memory_order_relaxed);
     if (on)

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QMutexLocker>
 #include <cmath>
 
 // Two values closer than this count as equal for the compared writes.
@@ -159,8 +160,14 @@ void ZelCNC::arcVoltageEffect(int n, double x)
         return;
     case 7020:
         if (KXmlItem *item = getPItem(QStringLiteral("plc-var-lift-height"))) {
-            if (std::fabs(item->Value - x) > CompareTolerance) {
-                item->setValue(x);
+            bool changed = false;
+            {
+                QMutexLocker lock(m_registry.documentLock());
+                changed = std::fabs(item->Value - x) > CompareTolerance;
+                if (changed)
+                    item->setValue(x);
+            }
+            if (changed) {
                 updateDisplay(item);
                 emit itemPlcValueChanged(item->message());
             }
@@ -189,8 +196,8 @@ void ZelCNC::arcVoltageEffect(int n, double x)
         }
         return;
     case 9796:
-        if (KXmlItem *item = getItem(QStringLiteral("thc-low-speed")))
-            item->setAttribute(QStringLiteral("radius"), QString::number(x, 'f', 6));
+        setItemAttribute(QStringLiteral("thc-low-speed"), QStringLiteral("radius"),
+                         QString::number(x, 'f', 6));
         thc_low_speed_radius = x;
         setVariable(n, x);
         if (firmwareVersion() > 15.0399) {
@@ -298,14 +305,18 @@ void ZelCNC::cutchartPreset(int preset)
 {
     if (laser_cutting || xml_cfg.profile_type == 4 || preset < 1)
         return;
-    KXmlItem *item = getItem(QStringLiteral("cnc-cutchart-preset-%1").arg(preset));
-    if (!item)
-        return;
-    const QString file = item->attribute(QStringLiteral("file"));
-    if (file.isEmpty())
-        return;
-    const QString database = QStringLiteral("Cutcharts/") + file;
-    item->setAttribute(QStringLiteral("db_filename"), database);
+    QString database;
+    {
+        QMutexLocker lock(m_registry.documentLock());
+        KXmlItem *item = getItem(QStringLiteral("cnc-cutchart-preset-%1").arg(preset));
+        if (!item)
+            return;
+        const QString file = item->attribute(QStringLiteral("file"));
+        if (file.isEmpty())
+            return;
+        database = QStringLiteral("Cutcharts/") + file;
+        item->setAttribute(QStringLiteral("db_filename"), database);
+    }
     KCutchartsBase *store = cutcharts();
     if (store && store->config().current_database == database)
         return;
@@ -421,9 +432,9 @@ void ZelCNC::laserEffect(int n, double x)
         const double position = x / pulses;
         const bool max = n == 8503;
         (max ? xml_cfg.laser_max_position : xml_cfg.laser_min_position) = position;
-        if (KXmlItem *item = getItem(QStringLiteral("cnc-laser-control-config")))
-            item->setAttribute(max ? QStringLiteral("max-position") : QStringLiteral("min-position"),
-                               QString::number(qint64(position)));
+        setItemAttribute(QStringLiteral("cnc-laser-control-config"),
+                         max ? QStringLiteral("max-position") : QStringLiteral("min-position"),
+                         QString::number(qint64(position)));
         qDebug() << (max ? "GVAR_FOCUS_SET_MAX_POS: //8503///" : "GVAR_FOCUS_SET_MIN_POS: //8503///")
                  << x;
         break;

@@ -1,11 +1,20 @@
 #include <machine/zelcnc.h>
 
+#include <QMutexLocker>
+
 // The item registry and the profile parsers of the core object: each member hands over to the
 // registry, which keeps the documents.
 
 KXmlItem *ZelCNC::getItem(const QString &name)
 {
     return m_registry.getItem(name);
+}
+
+void ZelCNC::setItemAttribute(const QString &name, const QString &attribute, const QString &value)
+{
+    QMutexLocker lock(m_registry.documentLock());
+    if (KXmlItem *item = m_registry.getItem(name))
+        item->setAttribute(attribute, value);
 }
 
 KXmlItem *ZelCNC::getScreenItem(const QString &name)

@@ -22,6 +22,8 @@ static const int RunTries = 10;
 static const int RunIntervalMs = 1;
 static const int MultidevRunTries = 5;
 static const int MultidevRunIntervalMs = 200;
+// The stop reason of a start the board did not take.
+static const int StartNotAcceptedReason = 29;
 // How long a stop waits for the interpreter thread (ms).
 static const int StopWaitMs = 100;
 // A stop this early in the core object's life sends nothing to the board (ms).
@@ -279,6 +281,18 @@ void ZelCNC::quickStopProgram()
         setWorkStatus(0);
     else if (m_workStatus == 2)
         setWorkStatus(3);
+}
+
+void ZelCNC::startNotAccepted()
+{
+    // The board still reported another state (a jog ending, say) when the tries ran out.
+    qWarning() << "ZelCNC::startNotAccepted: board state" << m_devDrive->code();
+    kmessage(tr("Cannot start. The controller did not accept the start."), 1);
+    if (m_playerMode == 7 || m_playerMode == 8)
+        setGVariable(GVarSimulation, 0);
+    m_startAccepted = false;
+    // Clears the program-running variable, returns the work status to 0 and stops the board.
+    stopProgram(StartNotAcceptedReason);
 }
 
 void ZelCNC::stopControl()

@@ -12,9 +12,46 @@
 // the configuration writer; the writes run on the writer's thread. A write refreshes and copies
 // its document under the registry's document lock and writes the copy outside it, so the GUI
 // thread waits for the copy at most, never for the disk, and the writer never sees a document
-// half-changed.
+// half-changed. The texts the copy writes have storage of their own, and it holds no pointer
+// into the live tree. Whatever changes an item through its pointer while the writer may run (a
+// G-variable's effect, say) takes the lock as well: an attribute rewritten during the copy
+// would leave the copy holding freed data.
 
 static const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
+
+// `text` in storage of its own; a null text stays null.
+static QString ownText(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+static QString ownText(const QStringRef &text)
+{
+    return text.isNull() ? QString() : QString(text.unicode(), text.size());
+}
+
+// Gives the texts that the writer writes of `item` and its subtree (element names, attributes,
+// contents) storage of their own and drops the links to the screens and to the live tree:
+// nothing done to the live tree after the copy reaches what the writer writes.
+static void makeIndependent(KXmlItem *item)
+{
+    item->Widget = nullptr;
+    item->Display = nullptr;
+    item->Tag = ownText(item->Tag);
+    item->Text = ownText(item->Text);
+    item->TextValue = ownText(item->TextValue);
+    QXmlStreamAttributes attributes;
+    attributes.reserve(item->Attributes.size());
+    for (const QXmlStreamAttribute &a : qAsConst(item->Attributes)) {
+        if (a.namespaceUri().isEmpty())
+            attributes.append(ownText(a.qualifiedName()), ownText(a.value()));
+        else
+            attributes.append(ownText(a.namespaceUri()), ownText(a.name()), ownText(a.value()));
+    }
+    item->Attributes = attributes;
+    for (KXmlItem *child : qAsConst(item->Children))
+        makeIndependent(child);
+}
 
 // A copy of `doc` to write: the items, the file and root names and the reserve request.
 static std::unique_ptr<KXmlConfig> snapshotOf(KXmlConfig *doc, bool reserve)
@@ -22,9 +59,11 @@ static std::unique_ptr<KXmlConfig> snapshotOf(KXmlConfig *doc, bool reserve)
     std::unique_ptr<KXmlConfig> copy(new KXmlConfig);
     delete copy->Root;
     copy->Root = new KXmlItem(*doc->Root);
+    copy->Root->Parent = nullptr;
+    makeIndependent(copy->Root);
     copy->Tail = copy->Root;
-    copy->FileName = doc->FileName;
-    copy->RootName = doc->RootName;
+    copy->FileName = ownText(doc->FileName);
+    copy->RootName = ownText(doc->RootName);
     copy->Reserve = reserve;
     return copy;
 }
@@ -42,18 +81,19 @@ static QString unwritable(KXmlConfig *doc, bool blocked)
     return QString();
 }
 
-void ZelCNC::saveDocument(KXmlConfig *doc, bool reserve)
+std::unique_ptr<KXmlConfig> ZelCNC::documentSnapshot(KXmlConfig *doc, bool reserve)
 {
-    std::unique_ptr<KXmlConfig> copy;
-    {
-        QMutexLocker lock(m_registry.documentLock());
-        const QString reason = unwritable(doc, documentBlocked(doc));
-        if (!reason.isEmpty()) {
-            qDebug() << "ZelCNC: not saved," << reason << ":" << doc->RootName << doc->FileName;
-            return;
-        }
-        copy = snapshotOf(doc, reserve);
+    QMutexLocker lock(m_registry.documentLock());
+    const QString reason = unwritable(doc, documentBlocked(doc));
+    if (!reason.isEmpty()) {
+        qDebug() << "ZelCNC: not saved," << reason << ":" << doc->RootName << doc->FileName;
+        return nullptr;
     }
+    return snapshotOf(doc, reserve);
+}
+
+void ZelCNC::writeSnapshot(KXmlConfig *doc, KXmlConfig *copy)
+{
     const QString name = copy->FileName;
     copy->saveXml();
     if (copy->FileName != name) {
@@ -64,12 +104,20 @@ void ZelCNC::saveDocument(KXmlConfig *doc, bool reserve)
     }
 }
 
+void ZelCNC::saveDocument(KXmlConfig *doc, bool reserve)
+{
+    if (const std::unique_ptr<KXmlConfig> copy = documentSnapshot(doc, reserve))
+        writeSnapshot(doc, copy.get());
+}
+
 void ZelCNC::saveVariablesDocument(bool reserve, bool refresh)
 {
     KXmlConfig *doc = m_registry.variablesDocument();
-    bool write = true;
+    std::unique_ptr<KXmlConfig> copy;
     {
+        // The copy is the refreshed state: nothing changes the document between the two.
         QMutexLocker lock(m_registry.documentLock());
+        bool write = true;
         if (refresh) {
             refreshVariablesDocument();
             write = m_registry.variablesChanged();
@@ -77,9 +125,11 @@ void ZelCNC::saveVariablesDocument(bool reserve, bool refresh)
                 qDebug() << "Skip writing CNC-Variables ????";
             m_registry.setVariablesChanged(false);
         }
+        if (write)
+            copy = documentSnapshot(doc, reserve);
     }
-    if (write)
-        saveDocument(doc, reserve);
+    if (copy)
+        writeSnapshot(doc, copy.get());
 }
 
 void ZelCNC::refreshVariablesDocument()

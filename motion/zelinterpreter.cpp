@@ -81,16 +81,15 @@ void ZelInterpreter::sendProgramEnd()
     queueRecord(C_program_end);
 }
 
-// One timeout of a start timer without the board's wait state; once the tries are used up
-// the timer stops and the run state goes back to idle.
-static void countTry(int &tries, QTimer &timer, const char *warning)
+// One timeout of a start timer without the board's wait state: true once the tries are used
+// up, the timer then stopped.
+static bool triesUsedUp(int &tries, QTimer &timer, const char *warning)
 {
     if (--tries >= 0)
-        return;
+        return false;
     timer.stop();
     qWarning() << warning;
-    if (zelcnc)
-        zelcnc->setWorkStatus(0);
+    return true;
 }
 
 void ZelInterpreter::startInterpreterDelayed()
@@ -108,7 +107,9 @@ void ZelInterpreter::startInterpreterDelayed()
         start(QThread::InheritPriority);
         return;
     }
-    countTry(runTries, runTimer, "(*1*)(--TryCountInterpreterStep<0)");
+    // A job start the board never took is a refused start, not a quiet return to idle.
+    if (triesUsedUp(runTries, runTimer, "(*1*)(--TryCountInterpreterStep<0)") && zelcnc)
+        zelcnc->startNotAccepted();
 }
 
 void ZelInterpreter::startInterpreterShortDelayed()
@@ -121,7 +122,8 @@ void ZelInterpreter::startInterpreterShortDelayed()
         startInterpreterShort();
         return;
     }
-    countTry(shortTries, shortTimer, "(*2*)(--TryCountInterpreterStep<0)");
+    if (triesUsedUp(shortTries, shortTimer, "(*2*)(--TryCountInterpreterStep<0)") && zelcnc)
+        zelcnc->setWorkStatus(0);
 }
 
 void ZelInterpreter::startInterpreterStepDelayed()
@@ -135,7 +137,8 @@ void ZelInterpreter::startInterpreterStepDelayed()
         startInterpreterStep();
         return;
     }
-    countTry(stepTries, stepTimer, "(*0*)(--TryCountInterpreterStep<0)");
+    if (triesUsedUp(stepTries, stepTimer, "(*0*)(--TryCountInterpreterStep<0)") && zelcnc)
+        zelcnc->setWorkStatus(0);
 }
 
 void ZelInterpreter::dropShortProgram()

@@ -279,7 +279,8 @@ public:
     // centre is `fallback`).
     int fillCenterPointR(QCmdRec *record, double radius, const ZelXPoint &fallback);
     // Post-processing of a record the caller has just appended: full circles in three, flat
-    // arcs to lines, very large arcs and long rotary moves in pieces.
+    // arcs to lines, very large arcs and long rotary moves in pieces. A rotary move whose pieces
+    // would pass the parse's record bound stops the line instead (MaxProgramSize is thrown).
     void checkCompleteCircle(QCmdRec *record, const ZelXPoint &written);
     // Splits an imported full circle into two halves; the second goes to `list`.
     void checkDXFCompleteCircle(QVector<QCmdRec *> *list, QCmdRec *record);
@@ -663,6 +664,10 @@ private:
     // record field meant for it, whose range is `range`, and stops the line (ValueOutOfRange):
     // a record must never carry another value than the one the parse acted on.
     [[noreturn]] void refuseValue(const QString &word, const QString &range);
+    // Posts that a rotary move of `record` would be cut into `pieces` records, more than the
+    // parse may hold, takes the line's records out again and stops the line (MaxProgramSize),
+    // before any piece is made.
+    [[noreturn]] void refuseRotarySplit(QCmdRec *record, double pieces);
 
     // Cycle helpers (cprogram_cycles.cpp, cprogram_threads.cpp).
     // A record of a cycle from `from` to `to`, its centre the end; a feed above 0 becomes the

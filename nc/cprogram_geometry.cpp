@@ -355,8 +355,13 @@ void CProgram::checkCompleteCircle(QCmdRec *record, const ZelXPoint &written)
         }
         if (m <= limit || !cprog)
             return;
-        const int count = int(m / limit) + 1;
-        qDebug() << "(l>SPLIT_ROTATIONAL_AXES)" << count;
+        // Counted in a double: a turn of some billions of degrees is more pieces than an int
+        // holds. The record already stands in `cprog`.
+        const double pieces = std::floor(m / limit) + 1.0;
+        qDebug() << "(l>SPLIT_ROTATIONAL_AXES)" << pieces;
+        if (double(cprog->size()) - 1.0 + pieces > double(m_maxRecords))
+            refuseRotarySplit(record, pieces);
+        const int count = int(pieces);
         const ZelXPoint start = record->start;
         const ZelXPoint end = record->end;
         const bool incremental = !record->state.absolute;
@@ -376,6 +381,29 @@ void CProgram::checkCompleteCircle(QCmdRec *record, const ZelXPoint &written)
             previous = next;
         }
     }
+}
+
+void CProgram::refuseRotarySplit(QCmdRec *record, double pieces)
+{
+    const QString text =
+        tr("Line %1: %2. Program Aborted")
+            .arg(record->srcLine + 1)
+            .arg(tr("the rotary move would be cut into %1 pieces, more than a job holds (%2 "
+                    "records)")
+                     .arg(pieces, 0, 'f', 0)
+                     .arg(m_maxRecords));
+    kmessage(text, 1);
+    qWarning().noquote() << text;
+    // The line leaves nothing behind: its record, and what it appended after it, go again.
+    const int at = cprog->lastIndexOf(record);
+    if (at >= 0) {
+        for (int i = at; i < cprog->size(); ++i)
+            delete cprog->at(i);
+        cprog->resize(at);
+    }
+    // Inside a macro the thrown code ends only the macro; the fault stops the calling line too.
+    m_lineFault = MaxProgramSize;
+    throw int(MaxProgramSize);
 }
 
 void CProgram::checkDXFCompleteCircle(QVector<QCmdRec *> *list, QCmdRec *record)

@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <cmath>
+#include <cstring>
 
 Q_DECLARE_METATYPE(ZelXPoint)
 
@@ -34,6 +35,7 @@ private slots:
     void nextJobRunsTheSameWay();
     void circlesAndHelicesAreCut_data();
     void circlesAndHelicesAreCut();
+    void startDuringAJogIsRefusedAloud();
 
 private:
     // Starts the job loaded in `job` and waits for its end; checks the end at `end`, the
@@ -200,6 +202,57 @@ void TstZelCNCJob::circlesAndHelicesAreCut()
         const QString missed = circleNotReached(path, c, 3, 0.01);
         QVERIFY2(missed.isEmpty(), qPrintable(missed));
     }
+}
+
+// Jogs X at 1 mm/s (1000 steps/mm: 1/16 step per 62.5 us model step, the speed in 1/65536
+// steps), or stops it with `speed` 0: device command 109 to the main board.
+static void jogX(ZelCNC &cnc, qint32 speed)
+{
+    unsigned char args[9] = {0x01};
+    const quint32 change = 16;
+    std::memcpy(args + 1, &speed, 4);
+    std::memcpy(args + 5, &change, 4);
+    cnc.send2device(2, 0, 109, args, sizeof args);
+}
+
+// A start while the board still reports a jog (state 109): the start's wait request does not
+// bring the board to its wait state within the handshake's tries. The operator hears that the
+// start was not accepted, the program does not count as running, and the run is stopped as a
+// stop does it, the board included.
+void TstZelCNCJob::startDuringAJogIsRefusedAloud()
+{
+    ScopedMainJob job;
+    QVERIFY(job.load(Job));
+    JobRig rig(PortSimulator, PortMaster);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
+    JobCore &cnc = rig.cnc;
+    DevDrive *drive = cnc.devDrive();
+    jogX(cnc, 4096);
+    QTRY_COMPARE_WITH_TIMEOUT(drive->code(), 109, 10000);
+    cnc.clearRun();
+    rig.messages.clear();
+
+    QVERIFY(rig.start());
+    // The jog goes on behind the start's wait request: the board keeps reporting it.
+    jogX(cnc, 4096);
+    QCOMPARE(cnc.getFVariable(6065), 1.0);
+    // The handshake gives up after its ten tries at 1 ms.
+    QTRY_VERIFY_WITH_TIMEOUT(!cnc.interpreter()->runTimer.isActive(), 10000);
+    QVERIFY(!cnc.interpreter()->isRunning());
+    QCOMPARE(cnc.workStatus(), 0);
+    QCOMPARE(cnc.ends(), QStringList{QStringLiteral("stopProgram(29)")});
+    QVERIFY(!cnc.startAccepted());
+    QCOMPARE(cnc.getFVariable(6065), 0.0);
+    QStringList errors;
+    for (const MessageCollector::Message &m : rig.messages.messages())
+        if (m.level >= 1)
+            errors << m.text;
+    QCOMPARE(errors,
+             QStringList{QStringLiteral("Cannot start. The controller did not accept the start.")});
+    // The board stop ends the jog: the board waits again, and no program was streamed.
+    QTRY_COMPARE_WITH_TIMEOUT(drive->code(), 3, 10000);
+    QVERIFY(cnc.progress.isEmpty());
+    QCOMPARE(cnc.workStatus(), 0);
 }
 
 ZEL_TEST(TstZelCNCJob)

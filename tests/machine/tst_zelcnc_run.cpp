@@ -413,15 +413,29 @@ void TstZelCNCRun::failedHandshakeReturnsToIdle()
     scoped.job.loadStringList(program);
     RecordingCNC cnc;
     LogCapture log;
+    MessageCollector messages;
     cnc.goProgram(2);
+    QVERIFY(cnc.startAccepted());
+    QCOMPARE(cnc.getFVariable(6065), 1.0);
     cnc.clearRecords();
-    // Ten tries at 1 ms without the board's wait state: back to idle, the stream aborted,
-    // the interpreter never started.
+    messages.clear();
+    // Ten tries at 1 ms without the board's wait state: the start is refused aloud and stopped
+    // as a stop does it: back to idle, the stream aborted, the program no longer running, the
+    // interpreter never started. (A stop this early in the core object's life sends no board
+    // stop; a later one sends 0x3B.)
     QTRY_COMPARE(cnc.workStatus(), 0);
-    QCOMPARE(cnc.events, (QStringList{"status 0", "abort"}));
+    QCOMPARE(cnc.events.mid(0, 2), (QStringList{"status 0", "abort"}));
+    QVERIFY2(cnc.events.size() == 2 || cnc.events.mid(2) == QStringList{"0x3B"},
+             qPrintable(cnc.events.join(QLatin1Char(' '))));
     QVERIFY(log.contains(QStringLiteral("(*1*)(--TryCountInterpreterStep<0)")));
     QVERIFY(!cnc.interpreter()->runTimer.isActive());
     QVERIFY(!cnc.interpreter()->isRunning());
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Cannot start. The controller did not accept the start.")});
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(!cnc.startAccepted());
+    QCOMPARE(cnc.getFVariable(6065), 0.0);
+    QCOMPARE(cnc.getFVariable(8200), 0.0);
 }
 
 void TstZelCNCRun::coreCommandLayout()

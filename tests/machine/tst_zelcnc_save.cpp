@@ -1,3 +1,4 @@
+#include "packetrig.h"
 #include "profilerig.h"
 
 #include <core/kdiskmanager.h>
@@ -57,6 +58,7 @@ private slots:
     void writerNeverCallsADisplay();
     void writerWaitsForTheDocumentLock();
     void changesDuringSavesFromAnotherThread();
+    void boardWritesOnTheGuiThreadDuringSaves();
     void reservedCopyLastsUntilMade();
     void delayedVariablesSaveCoalesces_data();
     void delayedVariablesSaveCoalesces();
@@ -260,6 +262,98 @@ void TstZelCNCSave::changesDuringSavesFromAnotherThread()
     SavedFile saved(main);
     QVERIFY(saved.ok);
     QVERIFY(saved.item("stress-last"));
+    QCOMPARE(saved.item("fixture-copy")->TextValue, QString("main"));
+}
+
+// ZEL_SAVE_STRESS_SCALE multiplies the rounds and the saves (default 1: a few seconds).
+static int saveStressScale()
+{
+    bool ok = false;
+    const int scale = qEnvironmentVariableIntValue("ZEL_SAVE_STRESS_SCALE", &ok);
+    return ok && scale > 0 ? scale : 1;
+}
+
+// The board's 'M' 'A' message: `values.size()` G-variables from `first` on (an axis mask of
+// as many bits), each value in steps of its axis (1 step per unit here).
+static QByteArray gvariablesMessage(int first, const QVector<qint32> &values)
+{
+    QByteArray payload("A");
+    payload += char(first & 0xff);
+    payload += char(first >> 8);
+    payload += char((1 << values.size()) - 1);
+    for (qint32 v : values)
+        payload += le32(v);
+    return frame('M', payload);
+}
+
+// What the board's packets and the G-variable writes of the PLC do on the GUI thread while the
+// writer saves the variables document without pause: items created, values changed, attributes
+// rewritten, text items replaced and the profile reloaded. Every save must copy a whole
+// document and write it out (a copy that reads a tree being changed, or that shares its items
+// with it, crashes or writes garbage under the sanitizers), and the last save holds the last
+// state.
+void TstZelCNCSave::boardWritesOnTheGuiThreadDuringSaves()
+{
+    ProfileRig rig;
+    const QString main = rig.path("cnc-variables.xml");
+    TestCore core;
+    // The profile as loaded, with one step per unit on every axis.
+    const auto load = [&core] {
+        core.loadXMLs();
+        for (int axis = 0; axis < 8; ++axis)
+            core.axisPulsesPerUnit[size_t(axis)] = 1.0;
+        core.axes_plus[0].plus_pulses_per_unit = 1.0;
+    };
+    load();
+    core.addItem(QStringLiteral("thc-low-speed"), 50.0);
+    core.addItem(QStringLiteral("cnc-laser-control-config"), 0.0);
+    // The saved file stays above the size the loader takes for a good copy.
+    core.addItem(QStringLiteral("stress-padding"), QString(ProfileRig::PaddedSize, 'x'));
+
+    // At least 1000 rounds and 50 saves; a save is requested every round (requests coalesce),
+    // so that the writer works all the time.
+    const int scale = saveStressScale();
+    const int minRounds = 1000 * scale;
+    const int saves = 50 * scale;
+    int rounds = 0;
+    for (int i = 0; i < minRounds || core.xWrites.load() < saves; ++i) {
+        const qint32 v = 10 + 10 * (i % 2);
+        // The homing macro lengths (attributes of their items) and G-variables kept as items.
+        hand(core, gvariablesMessage(8931, {v, v, v, v}));
+        hand(core, gvariablesMessage(5541, {i, -i, 2 * i}));
+        // The PLC's writes: an attribute of the THC item, the laser focus limits, a bound item,
+        // a string variable and a value the save stores.
+        core.setGVariable(9796, 1 + i % 7);
+        core.setGVariable(8503 + i % 2, 100 + i % 50);
+        core.setGvariableItem(100, i);
+        core.setSVariable(3 + i % 2, QString::number(i));
+        core.setGVariable(5522, i % 9);
+        core.markGVariableStore(1500 + i % 10);
+        if (i % 1000 == 500)
+            load();
+        core.saveXmlXConfig();
+        if (i % 64 == 0)
+            QCoreApplication::processEvents();
+        rounds = i + 1;
+    }
+    qDebug() << "stress:" << rounds << "rounds," << core.xWrites.load() << "saves";
+    QVERIFY(core.xWrites.load() >= saves);
+
+    // A last state, written once more and read back.
+    hand(core, gvariablesMessage(8931, {30, 30, 30, 30}));
+    hand(core, gvariablesMessage(5541, {7, 8}));
+    core.setGvariableItem(100, -1);
+    core.diskManager()->holdWrites();
+    const int writes = core.xWrites.load();
+    core.diskManager()->releaseWrites();
+    core.saveXmlXConfig();
+    QVERIFY(waitForWrites(core, writes + 1));
+    SavedFile saved(main);
+    QVERIFY(saved.ok);
+    QCOMPARE(saved.item("cnc-gvariable-100")->Value, -1.0);
+    QCOMPARE(saved.item("cnc-gvariable-5541")->Value, 7.0);
+    QCOMPARE(saved.item("cnc-gvariable-5542")->Value, 8.0);
+    QCOMPARE(saved.item("macro-config-homing-1")->attribute("move-length").toDouble(), 30.0);
     QCOMPARE(saved.item("fixture-copy")->TextValue, QString("main"));
 }
 

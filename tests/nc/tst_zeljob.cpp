@@ -87,6 +87,8 @@ private slots:
     void missingJumpTargetStopsTheParse();
     void faultStopsTheParse_data();
     void faultStopsTheParse();
+    void rotaryMoveWithinTheRecordBound_data();
+    void rotaryMoveWithinTheRecordBound();
     void guiReaderReturnsFromAnEndlessLoop_data();
     void guiReaderReturnsFromAnEndlessLoop();
     void secondaryLoadKeepsTheMainParse();
@@ -789,6 +791,77 @@ void TstZelJob::faultStopsTheParse()
     int number = 0;
     QVERIFY(!job.getCmd(&rec, records, number));
     QCOMPARE(job.jobRecords->size(), records);
+}
+
+void TstZelJob::rotaryMoveWithinTheRecordBound_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("recordLimit"); // in place of MaxRecords, 0 for that
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QString>("pieces"); // the pieces named by the refusal, empty: none
+
+    // A is rotary, in degrees, set-up 0: one piece per 45 degrees begun. The line before the
+    // rotary move makes one record.
+    // 4430 / 45 = 98.4: 99 pieces, 100 records with the line before: at the bound.
+    QTest::newRow("at the bound") << QStringList{"G1 X1 F100", "G1 A4430", "G1 X2"} << 100
+                                  << 101 << QString();
+    // 4480 / 45 = 99.6: 100 pieces, one past the bound.
+    QTest::newRow("one past the bound") << QStringList{"G1 X1 F100", "G1 A4480", "G1 X2"} << 100
+                                        << 1 << QStringLiteral("100");
+    // 10^9 / 45 = 22222222.2: 22222223 pieces, past the 20000000 records of a job; made one
+    // by one they would take some 4 GB.
+    QTest::newRow("a billion degrees")
+        << QStringList{"G1 X1 F100", "G1 A1000000000 F1000", "G1 X2"} << 0 << 1
+        << QStringLiteral("22222223");
+    // 123456789012 / 45 = 2743484200.3: more pieces than an int counts.
+    QTest::newRow("more pieces than an int")
+        << QStringList{"G1 X1 F100", "G1 A123456789012 F100", "G1 X2"} << 0 << 1
+        << QStringLiteral("2743484201");
+}
+
+void TstZelJob::rotaryMoveWithinTheRecordBound()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, recordLimit);
+    QFETCH(int, records);
+    QFETCH(QString, pieces);
+    m_core->axisTypes[3] = 3;
+    m_core->axesConfig = 0;
+
+    const QString path =
+        writeProgram(QStringLiteral("rotary.nc"), lines.join(QLatin1Char('\n')).toLatin1());
+    MessageCollector messages;
+    ZelJob job(nullptr, false);
+    job.setParseBounds(CProgram::RunawayLineBase,
+                       recordLimit > 0 ? recordLimit : CProgram::MaxRecords);
+    job.loadFileNow(path);
+    readToTheEnd(job);
+
+    QCOMPARE(job.jobRecords->size(), records);
+    const QString texts = messages.texts().join(QLatin1Char('|'));
+    if (pieces.isEmpty()) {
+        QCOMPARE(job.parseError(), 0);
+        QVERIFY(job.parseComplete());
+        // Every piece of the turn is there, the last one ending at the programmed A.
+        QCOMPARE(job.jobRecords->at(99)->end.a, 4430 * M_PI / 180);
+        QVERIFY2(!texts.contains(QLatin1String("Program Aborted")) &&
+                     !texts.contains(QLatin1String("Error")),
+                 qPrintable(texts));
+        return;
+    }
+    // Refused before any piece was made: the line leaves no record, the parse stops on the
+    // parser's fault for a job that is too large, and the operator learns why.
+    QCOMPARE(job.parseError(), int(CProgram::MaxProgramSize));
+    QVERIFY(!job.parseComplete());
+    QCOMPARE(job.jobRecords->last()->end.x, 1.0);
+    const QString why = QStringLiteral("Line 2: the rotary move would be cut into %1 pieces, "
+                                       "more than a job holds (%2 records). Program Aborted")
+                            .arg(pieces)
+                            .arg(recordLimit > 0 ? recordLimit : CProgram::MaxRecords);
+    QVERIFY2(messages.texts().contains(why), qPrintable(texts));
+    QVERIFY2(messages.texts().contains(QStringLiteral("(1)Error in EIA codes: line(1)") +
+                                       CProgram::resultText(CProgram::MaxProgramSize)),
+             qPrintable(texts));
 }
 
 void TstZelJob::guiReaderReturnsFromAnEndlessLoop_data()
