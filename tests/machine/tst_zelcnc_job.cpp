@@ -223,7 +223,7 @@ void TstZelCNCJob::startDuringAJogIsRefusedAloud()
 {
     ScopedMainJob job;
     QVERIFY(job.load(Job));
-    JobRig rig(PortSimulator, PortMaster);
+    JobRig rig;
     QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     JobCore &cnc = rig.cnc;
     DevDrive *drive = cnc.devDrive();
