@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <core/kcmdstate.h>
 #include <core/ksnapshotref.h>
 #include <core/zelxpoint.h>
@@ -232,7 +233,8 @@ public:
     int blockEnd = 0;
     int blockSize = 2048;
     int sourceMode = 6;
-    double parseProgress = 0.0;
+    // Written by the parsing thread, read by the interpreter's and the GUI's.
+    std::atomic<double> parseProgress{0.0};
 
     // Modal program state (cprogram_state.cpp). Setters that change the coordinate state
     // make a new KPrgState snapshot first: records already made keep the old one.

@@ -113,7 +113,7 @@ bool wideByteOrderMark(const QByteArray &head)
 
 void ZelJob::loadFile(QString name, bool verbose)
 {
-    extentCount = 0;
+    // The extents counter belongs to the parse: the reader resets it when it begins.
     const QFileInfo info(name);
     const int machine = zelcnc ? zelcnc->machineType() : 0;
     if (info.exists() && info.size() > ThreadThreshold && (machine < 1 || machine > 4)) {

@@ -423,11 +423,11 @@ bool ZelJob::getCmdByLine(QCmdRec *out, int hint, int line, int &number, int dir
 
 void ZelJob::setCmdByLine(int line)
 {
-    qDebug() << "ZelJob::setCmdbyLine:" << line << "parse_Progress():" << parseProgress;
+    qDebug() << "ZelJob::setCmdbyLine:" << line << "parse_Progress():" << parseProgress.load();
     QCmdRec record;
     int number = -1;
     const bool found = getCmdByLine(&record, 0, line, number, 1);
-    qDebug() << ">>ZelJob::setCmdbyLine:" << line << "parse_Progress():" << parseProgress
+    qDebug() << ">>ZelJob::setCmdbyLine:" << line << "parse_Progress():" << parseProgress.load()
              << "found=" << (found ? "true" : "false");
     if (found && record.srcLine == line && zelcnc)
         zelcnc->setNCLine(line, number, record.start);

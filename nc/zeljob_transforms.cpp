@@ -268,7 +268,7 @@ void ZelJob::printDots()
         while (parseProgress < 1.0 && mayParse()) {
             readFileBlock(blockSize);
             yieldLock();
-            qDebug() << "ZelJob::printDots()::progress::" << parseProgress;
+            qDebug() << "ZelJob::printDots()::progress::" << parseProgress.load();
         }
     }
     if (zelcnc)
