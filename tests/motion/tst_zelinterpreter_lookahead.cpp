@@ -23,6 +23,8 @@ private slots:
     void collinearJunctionKeepsTheFeed();
     void cornerSpeed_data();
     void cornerSpeed();
+    void arcSpeed_data();
+    void arcSpeed();
     void longWorkListForcesAStop();
     void flatArcBecomesALine();
     void unknownArcPlaneIsAFullStop();
@@ -176,6 +178,46 @@ void TstZelInterpreterLookahead::cornerSpeed()
     rig.interpreter->fillCurrentSpeed(rec.get(), next.get(), copy.get(), speed);
     QCOMPARE(speed, copy->endSpeeds[0]);
     QVERIFY2(std::fabs(speed - expected) <= 1e-6 * expected,
+             qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
+}
+
+void TstZelInterpreterLookahead::arcSpeed_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("sweepDegrees");
+    QTest::addColumn<double>("feed");
+    QTest::addColumn<double>("accel");
+    QTest::addColumn<double>("expected"); // 0: the plane axes' maximum speed
+
+    // v^2 / R within the acceleration: sqrt(a R), whatever the feed.
+    QTest::newRow("R1 at 50, a 500") << 1.0 << 90.0 << 50.0 << 500.0 << std::sqrt(500.0);
+    QTest::newRow("R0.5 at 5, a 50") << 0.5 << 180.0 << 5.0 << 50.0 << 5.0;
+    QTest::newRow("R0.5 at 50, a 50") << 0.5 << 180.0 << 50.0 << 50.0 << 5.0;
+    QTest::newRow("R10 at 20, a 500, below its limit") << 10.0 << 90.0 << 20.0 << 500.0 << 20.0;
+    // A half circle passes the direction in which X alone carries the whole path speed.
+    QTest::newRow("R30 half circle over the axes' maximum") << 30.0 << 180.0 << 500.0 << 100000.0
+                                                            << 0.0;
+}
+
+void TstZelInterpreterLookahead::arcSpeed()
+{
+    QFETCH(double, radius);
+    QFETCH(double, sweepDegrees);
+    QFETCH(double, feed);
+    QFETCH(double, accel);
+    QFETCH(double, expected);
+    PlannerRig rig(accel);
+    if (expected == 0.0) {
+        rig.core.maxSpeeds[0] = rig.core.maxSpeeds[1] = 100.0;
+        expected = rig.core.maxSpeed(0);
+        QVERIFY(expected > 0.0 && expected < feed);
+    }
+    const double sweep = sweepDegrees * M_PI / 180;
+    Rec arc(plannedArc(ZelXPoint(radius, 0, 0),
+                       ZelXPoint(radius * std::cos(sweep), radius * std::sin(sweep), 0),
+                       ZelXPoint(0, 0, 0), 1, feed));
+    const double speed = rig.interpreter->getRealArcSpeed(arc.get());
+    QVERIFY2(std::fabs(speed - expected) <= 1e-9 * expected,
              qPrintable(QStringLiteral("%1, expected %2").arg(speed, 0, 'g', 12).arg(expected)));
 }
 
