@@ -122,6 +122,9 @@ public:
     void CheckArcSpeed(int dir, double &speed, double &acc);
     // The lower acceleration of the arc's two plane axes (that of axis 0 when neither has one).
     double planeAcceleration() const;
+    // The share of an arc's path length that runs in its plane (at most 1); a helix gives the
+    // rest to its axis.
+    double planeShare() const;
     // The highest path speed an arc allows anywhere on it: its centripetal acceleration within
     // the plane axes' acceleration (over the arc acceleration factor), and neither plane axis
     // beyond its maximum speed. 0 when nothing limits it.

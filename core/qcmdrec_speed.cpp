@@ -472,6 +472,15 @@ double largestSine(double from, double sweep)
 
 } // namespace
 
+double QCmdRec::planeShare() const
+{
+    const double length = getArcLength();
+    if (!(length > 1e-9))
+        return 0.0;
+    const double radius = (std::fabs(getSRadius1()) + std::fabs(getERadius1())) / 2;
+    return std::min(1.0, radius * std::fabs(getDeltaAn()) / length);
+}
+
 double QCmdRec::arcSpeedLimit() const
 {
     if (code != CodeArc || state.plane < 0 || state.plane > 2)
@@ -490,8 +499,7 @@ double QCmdRec::arcSpeedLimit() const
     const double arcFactor = zelcnc ? zelcnc->arcOverrideRatio() : 1.0;
     const double a = planeAcceleration();
     const double r = std::min(rStart, rEnd);
-    // The share of the path speed that runs in the plane; a helix gives the rest to its axis.
-    const double inPlane = std::min(1.0, (rStart + rEnd) / 2 * std::fabs(sweep) / length);
+    const double inPlane = planeShare();
     if (a > 0.0 && r > MinArcRadius && arcFactor > 0.0 && inPlane > 0.0)
         lower(std::sqrt(a * r / arcFactor) / inPlane);
     // Along the arc the first plane axis moves with |sin| of the radius angle, the second

@@ -93,9 +93,8 @@ int CG0Rec::Compile()
         // leading axis accelerates no harder than the weakest of them allows.
         const double k = WorkMode.stepsPerUnit[f];
         double leadAccel = rapidAccel[f] * k;
-        for (int j = 0; j < CFC::Axes; ++j) {
-            if (j == f || !(mask & (1 << j)) || distance[j] <= 0.0 || rapidAccel[j] <= 0.0 ||
-                !(leadAccel > 0.0))
+        for (int j = 0; j < CFC::Axes && leadAccel > 0.0; ++j) {
+            if (j == f || !(mask & (1 << j)) || distance[j] <= 0.0 || rapidAccel[j] <= 0.0)
                 continue;
             const double allowed = rapidAccel[j] * WorkMode.stepsPerUnit[j] * longest / distance[j];
             if (std::isfinite(allowed) && allowed > 0.0)

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVector>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -204,6 +205,9 @@ public:
     int SplitLongCmd(int &index, QCmdRec *piece);
     // A long work list is split in passes of this many records; no move is cut into more.
     static constexpr int PassLimit = 1024;
+    // Where an arc changes its speed, the change along the path and the centripetal pull
+    // across it add up on the plane axes: each takes this share of the acceleration.
+    static constexpr double ArcRampShare = M_SQRT1_2;
     // Longest duration of one piece: 60000 controller cycles.
     static double longestPieceTime();
     // Cuts `arc` at `fraction` of its sweep; `second` gets the rest.

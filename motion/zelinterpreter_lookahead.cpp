@@ -425,8 +425,7 @@ static bool arcDirection(QCmdRec *arc, const ZelXPoint &p, double *u)
     const double norm = std::hypot(t[ax.first], t[ax.second]);
     if (!(norm > 1e-12))
         return false;
-    const double radius = (std::fabs(arc->getSRadius1()) + std::fabs(arc->getERadius1())) / 2;
-    const double inPlane = std::min(1.0, radius * std::fabs(arc->getDeltaAn()) / length);
+    const double inPlane = arc->planeShare();
     u[ax.first] = t[ax.first] / norm * inPlane;
     u[ax.second] = t[ax.second] / norm * inPlane;
     for (int i = 0; i < 8; ++i)
@@ -472,22 +471,18 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     const bool forward = runDirection >= 1;
     ZelXPoint dRec, dNext;
     double u1[8], u2[8];
-    if (recArc) {
-        if (!arcDirection(rec, forward ? rec->end : rec->start, u1))
-            return asLine;
-    } else {
-        travelOf(rec, dRec);
+    auto direction = [](QCmdRec *r, bool isArc, const ZelXPoint &at, double length,
+                        ZelXPoint &d, double *u) {
+        if (isArc)
+            return arcDirection(r, at, u);
+        travelOf(r, d);
         for (int j = 0; j < 8; ++j)
-            u1[j] = dRec.get(j) / l1;
-    }
-    if (nextArc) {
-        if (!arcDirection(next, forward ? next->start : next->end, u2))
-            return asLine;
-    } else {
-        travelOf(next, dNext);
-        for (int j = 0; j < 8; ++j)
-            u2[j] = dNext.get(j) / l2;
-    }
+            u[j] = d.get(j) / length;
+        return true;
+    };
+    if (!direction(rec, recArc, forward ? rec->end : rec->start, l1, dRec, u1) ||
+        !direction(next, nextArc, forward ? next->start : next->end, l2, dNext, u2))
+        return asLine;
 
     double vRec = speed, vNext = speed;
     if (rec->rtcp) {

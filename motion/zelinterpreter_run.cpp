@@ -2,7 +2,6 @@
 
 #include <core/geometry.h>
 #include <core/kmessage.h>
-#include <core/planeaxes.h>
 #include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <core/zelsleep.h>
@@ -541,33 +540,27 @@ void ZelInterpreter::brakeByListEnd(int count)
             rec->endSpeeds[0] = end;
         double ratio = 1.0;
         zelcnc->getFeedSpeedNR(rec, ratio);
+        // An arc's acceleration is already within the axes it moves; it brakes with its share
+        // beside the centripetal acceleration, as it is split.
         double a = zelcnc->cmdAcceleration(rec);
         if (ratio < 1.0)
             a *= ratio;
-        // No axis may brake harder than its own acceleration along the move.
         const double length = std::fabs(zelcnc->getCmdLength(rec, 1));
-        for (int axis = 0; axis < 8 && length > 0.0; ++axis) {
-            const double d = std::fabs(rec->end.get(axis) - rec->start.get(axis));
-            const double own = zelcnc->acceleration(axis);
-            if (!(rec->axisMask & (1u << axis)) || own <= 0.0)
-                continue;
-            if (rec->code == QCmdRec::CodeArc) {
-                const PlaneAxes plane = planeAxes(rec->state.plane);
-                if (axis == plane.first || axis == plane.second) {
-                    a = std::min(a, own);
-                    continue;
-                }
+        if (rec->code == QCmdRec::CodeArc) {
+            a *= ArcRampShare;
+        } else {
+            // No axis of a line may brake harder than its own acceleration along the move.
+            for (int axis = 0; axis < 8 && length > 0.0; ++axis) {
+                const double d = std::fabs(rec->end.get(axis) - rec->start.get(axis));
+                const double own = zelcnc->acceleration(axis);
+                if ((rec->axisMask & (1u << axis)) && own > 0.0 && d > 1e-9)
+                    a = std::min(a, own * length / d);
             }
-            if (d > 1e-9)
-                a = std::min(a, own * length / d);
         }
         if (!(a > 0.0)) {
             reach = std::numeric_limits<double>::infinity();
             continue;
         }
-        // An arc brakes with its share beside the centripetal acceleration, as it is split.
-        if (rec->code == QCmdRec::CodeArc)
-            a *= M_SQRT1_2;
         reach = std::sqrt(end * end + 2 * a * length);
     }
 }

@@ -303,12 +303,10 @@ int ZelInterpreter::SplitLine(int &index)
     if (!(a > 0.0))
         a = UnlimitedAcceleration;
     if (arc && a < UnlimitedAcceleration) {
-        // Where an arc changes its speed, the change along the path and the centripetal pull
-        // across it add up on the plane axes: each takes its share of the acceleration.
         const double r = std::min(std::fabs(rS), std::fabs(rE));
         const double arcFactor = std::max(1.0, zelcnc->arcOverrideRatio());
         if (r > 0.0 && (vStart < vFeed * (1 - 1e-9) || vEnd < vFeed * (1 - 1e-9))) {
-            a *= M_SQRT1_2;
+            a *= ArcRampShare;
             vFeed = std::min(vFeed, std::sqrt(a * r / arcFactor));
             vEnd = std::min(vEnd, vFeed);
         }

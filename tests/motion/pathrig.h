@@ -82,19 +82,13 @@ public:
         case CadrArc: {
             const auto *arc = reinterpret_cast<const S_cavintx_t *>(bytes);
             m_model.AvintXInit(arc);
-            steps(arc->nstep, [this] {
-                m_model.AvintNStep(1);
-                m_model.LineXNStep(1);
-            });
+            arcSteps(arc->nstep);
             break;
         }
         case CadrWideArc: {
             const auto *arc = reinterpret_cast<const S_cavinty_t *>(bytes);
             m_model.AvintYInit(arc);
-            steps(arc->nstep, [this] {
-                m_model.AvintNStep(1);
-                m_model.LineXNStep(1);
-            });
+            arcSteps(arc->nstep);
             break;
         }
         case CadrRapid: {
@@ -234,6 +228,14 @@ private:
             step();
             sample(false);
         }
+    }
+    // An arc and the axes moving linearly with it, one step at a time.
+    void arcSteps(int n)
+    {
+        steps(n, [this] {
+            m_model.AvintNStep(1);
+            m_model.LineXNStep(1);
+        });
     }
     void sample(bool jump)
     {
