@@ -562,6 +562,15 @@ void ZelInterpreter::brakeByListEnd(int count)
             continue;
         }
         reach = std::sqrt(end * end + 2 * a * length);
+        if (rec->code == QCmdRec::CodeArc && reach > end) {
+            // An arc that changes its speed does so within its ramp share, so it cannot be
+            // entered faster than the centripetal share it keeps while ramping.
+            const double r = std::min(std::fabs(rec->getSRadius(1, &rec->start)),
+                                      std::fabs(rec->getSRadius(1, &rec->end)));
+            const double arcFactor = std::max(1.0, zelcnc->arcOverrideRatio());
+            if (r > 0.0)
+                reach = std::min(reach, std::max(end, std::sqrt(a * r / arcFactor)));
+        }
     }
 }
 

@@ -172,20 +172,28 @@ public:
                 ++end;
             for (int axis = 0; axis < 3; ++axis) {
                 QVector<double> p;
+                QVector<int> at; // the sample each entry of p stands for
                 const double rest0 = begin == 0 && !m_samples[0].jump ? m_start[axis]
                                                                        : m_samples[begin].axis[axis];
-                for (int i = 0; i < m + wa; ++i)
+                const int first = begin == 0 && !m_samples[0].jump ? 0 : begin + 1;
+                for (int i = 0; i < m + wa; ++i) {
                     p << rest0;
-                for (int i = begin == 0 && !m_samples[0].jump ? 0 : begin + 1; i < end; ++i)
+                    at << first;
+                }
+                for (int i = first; i < end; ++i) {
                     p << m_samples[i].axis[axis];
+                    at << i;
+                }
                 const double rest1 = p.last();
-                for (int i = 0; i < m + wa; ++i)
+                for (int i = 0; i < m + wa; ++i) {
                     p << rest1;
+                    at << end - 1;
+                }
                 for (int i = 0; i + ws < p.size(); ++i) {
                     const double v = std::fabs(p[i + ws] - p[i]) / (ws * dt);
                     if (v > out.speed[axis]) {
                         out.speed[axis] = v;
-                        out.speedSample[axis] = begin + i;
+                        out.speedSample[axis] = at[i + ws / 2];
                     }
                 }
                 QVector<double> smooth(p.size());
@@ -201,7 +209,7 @@ public:
                                      (double(wa) * dt * wa * dt);
                     if (a > out.accel[axis]) {
                         out.accel[axis] = a;
-                        out.accelSample[axis] = begin + i;
+                        out.accelSample[axis] = at[i - m / 2]; // the middle of the smoothing
                     }
                 }
             }

@@ -375,10 +375,12 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
 // The seeds CI runs; the label motion-seeds draws new ones.
 const unsigned FixedSeeds[] = {2, 3, 5, 8, 13, 21, 34, 233};
 
-// Programs whose motion still overruns an axis: the speed jump a corner is allowed and the
-// acceleration after it add up within the motor smoothing, and the whole steps of short
-// blocks show as a few units/s^2 at low accelerations. They run with ZEL_PATH_ALL set until
-// they are mended.
+// Programs whose motion still overruns an axis: the speed jump a corner is allowed (the axis
+// acceleration over the shortest acceleration time, which the motor smoothing spreads to the
+// full acceleration) adds to whatever else accelerates that axis within the smoothing - the
+// ramps before and after the corner, or the centripetal acceleration of an arc on either side -
+// and the whole steps of short blocks show as a few units/s^2 at low accelerations. They run
+// with ZEL_PATH_ALL set until they are mended.
 const QSet<QByteArray> StillOverrun = {
     "0.05 mm chain into tangent R2 arcs, a 50", "2000 collinear 0.05 mm lines to the end, a 50",
     "R0.5 arcs at F3000, a 50", "two lines 9 degrees apart, a 50",
