@@ -338,6 +338,15 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         w.end();
     }
     {
+        PathProgram *p = add("R2 circle of 0.05 mm lines, a 50", 50);
+        PathWriter w(*p);
+        w.line(0, 0, 0, 3000);
+        const int n = int(2 * M_PI * 2 / 0.05);
+        for (int i = 1; i <= n; ++i)
+            w.line(2 * std::sin(2 * M_PI * i / n), 2 - 2 * std::cos(2 * M_PI * i / n), 0);
+        w.end();
+    }
+    {
         PathProgram *p = add("line into an arc 9 degrees off its tangent, a 50", 50);
         PathWriter w(*p);
         w.line(10, 0, 0, 3000);
