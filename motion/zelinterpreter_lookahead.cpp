@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Records waiting in the work list beyond which the next junction stops, so that the list
 // cannot grow without bound on a program without corners.
@@ -434,6 +435,24 @@ static bool arcDirection(QCmdRec *arc, const ZelXPoint &p, double *u)
     return true;
 }
 
+// The centripetal acceleration over axes 0 to 7 that an arc at the point p on it asks of its
+// plane axes at the path speed v; nothing for a line or an arc run as its chord.
+static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double *c)
+{
+    std::fill(c, c + 8, 0.0);
+    if (!isArc)
+        return;
+    const PlaneAxes ax = planeAxes(rec->state.plane);
+    const double da = rec->center.get(ax.first) - p.get(ax.first);
+    const double db = rec->center.get(ax.second) - p.get(ax.second);
+    const double r2 = da * da + db * db;
+    if (!(r2 > 1e-18))
+        return;
+    const double w = v * rec->planeShare();
+    c[ax.first] = w * w * da / r2;
+    c[ax.second] = w * w * db / r2;
+}
+
 bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed)
 {
     Q_UNUSED(angle);
@@ -500,17 +519,40 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
         checkMaxSpeedP(dNext, l2 / vNext, vNext);
     speed = std::min(vRec, vNext);
 
-    // Each axis changes its speed across the junction within the shortest acceleration time.
+    // Each axis changes its speed across the junction within the shortest acceleration time,
+    // over which the motor smoothing spreads the jump. Within that time the same axis also
+    // feels the moves beside the junction: braking before it, speeding up after it, and the
+    // centripetal acceleration of an arc on either side. The jump takes what they leave of the
+    // axis's acceleration, counted where the smoothing sees both sides by half.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
+    const double a1 = zelcnc->cmdAcceleration(rec) * (recArc ? ArcRampShare : 1.0);
+    const double a2 = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
+    double c1[8], c2[8];
+    centripetal(rec, recArc, forward ? rec->end : rec->start, vRec, c1);
+    centripetal(next, nextArc, forward ? next->start : next->end, vNext, c2);
     double worst = 1.0;
     int worstAxis = -1;
     if (u > 0.0) {
         for (int j = 0; j < 8; ++j) {
             const double a = zelcnc->acceleration(j);
-            if (a <= 0.0)
+            const double jump = u2[j] * vNext - u1[j] * vRec;
+            if (a <= 0.0 || std::fabs(jump) < 1e-12)
                 continue;
-            const double r = std::fabs(u2[j] * vNext - u1[j] * vRec) / u / a;
+            const double side = jump > 0 ? 1.0 : -1.0;
+            // Before the junction the move brakes into it or keeps its speed, after it the
+            // next one speeds up or keeps its speed: each side counts where it adds.
+            const double ramps =
+                (std::max(0.0, -side * a1 * u1[j]) + std::max(0.0, side * a2 * u2[j])) / 2;
+            const double bends = (std::max(0.0, side * c1[j]) + std::max(0.0, side * c2[j])) / 2;
+            // At the speed scaled by k the jump is k |jump| and the bends k^2 bends: the
+            // largest k with k |jump| <= (a - ramps - k^2 bends) u.
+            const double room = std::max(0.0, a - ramps) * u;
+            const double d = std::fabs(jump);
+            const double k = bends > 0.0
+                                 ? (std::sqrt(d * d + 4 * bends * u * room) - d) / (2 * bends * u)
+                                 : room / d;
+            const double r = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
             if (r > worst) {
                 worst = r;
                 worstAxis = j;

@@ -382,19 +382,17 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
 }
 
 // The seeds CI runs; the label motion-seeds draws new ones.
-const unsigned FixedSeeds[] = {2, 3, 5, 8, 13, 21, 34, 233};
+const unsigned FixedSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 89, 144, 233, 1802305534u};
 
-// Programs whose motion still overruns an axis: the speed jump a corner is allowed (the axis
-// acceleration over the shortest acceleration time, which the motor smoothing spreads to the
-// full acceleration) adds to whatever else accelerates that axis within the smoothing - the
-// ramps before and after the corner, or the centripetal acceleration of an arc on either side -
-// and the whole steps of short blocks show as a few units/s^2 at low accelerations. They run
-// with ZEL_PATH_ALL set until they are mended.
-const QSet<QByteArray> StillOverrun = {
-    "0.05 mm chain into tangent R2 arcs, a 50", "2000 collinear 0.05 mm lines to the end, a 50",
-    "R0.5 arcs at F3000, a 50", "two lines 9 degrees apart, a 50",
-    "line into an arc 9 degrees off its tangent, a 50"};
-const unsigned StillOverrunSeeds[] = {1, 55, 89, 144, 1802305534u};
+// Programs whose motion still overruns an axis: by a few units/s^2 at low accelerations, where
+// the whole steps of short blocks and arc blocks planned exactly at their centripetal limit
+// show; and at a corner where the move after it brakes from the start (a short move before a
+// stop), which adds to the speed jump on the axis the corner slows down. They run with
+// ZEL_PATH_ALL set until they are mended.
+const QSet<QByteArray> StillOverrun = {"0.05 mm chain into tangent R2 arcs, a 50",
+                                        "2000 collinear 0.05 mm lines to the end, a 50",
+                                        "R0.5 arcs at F3000, a 50"};
+const unsigned StillOverrunSeeds[] = {55, 3526066134u, 614266029u, 2816546043u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
