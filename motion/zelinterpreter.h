@@ -170,7 +170,8 @@ public:
     // Lowers `speed` so that no axis jumps its speed at the junction faster than its
     // acceleration allows; true when rec is an arc flat enough to be run as a line. `angle`
     // is not used.
-    bool checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed);
+    bool checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
+                          bool nextBrakes = false);
     // Limits vEnd by the axes' accelerations along the acceleration piece s to p1.
     void fixAcceleration4Split(QCmdRec *rec, double len, double lenUp, double lenDown, ZelXPoint &s,
                                ZelXPoint &p1, ZelXPoint &p2, ZelXPoint &e, int &mode,

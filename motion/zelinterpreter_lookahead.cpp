@@ -453,7 +453,8 @@ static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, 
     c[ax.second] = w * w * db / r2;
 }
 
-bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed)
+bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
+                                      bool nextBrakes)
 {
     Q_UNUSED(angle);
     // Which side is an arc followed along its tangent; a flat arc runs as its chord.
@@ -477,9 +478,9 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     const double l1 = recArc ? rec->getArcLength()
                              : (rec->lengthMode == 64 ? rec->getL3() : getLineLengthXYZBC(rec));
     zelcnc->getFeedSpeedNR(rec, ratio);
-    const double l2 = nextArc ? next->getArcLength()
-                              : (next->lengthMode == 64 ? next->lengthXYZ
-                                                        : getLineLengthXYZBC(next));
+    const double l2 = nextArc
+                          ? next->getArcLength()
+                          : (next->lengthMode == 64 ? next->lengthXYZ : getLineLengthXYZBC(next));
     zelcnc->getFeedSpeedNR(next, ratio);
     if (l1 < 1e-6 || l2 < 1e-6) {
         qDebug() << "((L1<1.e-6)||(L2<1.e-6))  ======  " << l1 << l2;
@@ -490,8 +491,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     const bool forward = runDirection >= 1;
     ZelXPoint dRec, dNext;
     double u1[8], u2[8];
-    auto direction = [](QCmdRec *r, bool isArc, const ZelXPoint &at, double length,
-                        ZelXPoint &d, double *u) {
+    auto direction = [](QCmdRec *r, bool isArc, const ZelXPoint &at, double length, ZelXPoint &d,
+                        double *u) {
         if (isArc)
             return arcDirection(r, at, u);
         travelOf(r, d);
@@ -540,10 +541,12 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             if (a <= 0.0 || std::fabs(jump) < 1e-12)
                 continue;
             const double side = jump > 0 ? 1.0 : -1.0;
-            // Before the junction the move brakes into it or keeps its speed, after it the
-            // next one speeds up or keeps its speed: each side counts where it adds.
+            // Before the junction the move brakes into it or keeps its speed; after it the next
+            // one speeds up or keeps its speed, or brakes where it is known to: each side
+            // counts where it adds.
+            const double after = nextBrakes ? -a2 * u2[j] : a2 * u2[j];
             const double ramps =
-                (std::max(0.0, -side * a1 * u1[j]) + std::max(0.0, side * a2 * u2[j])) / 2;
+                (std::max(0.0, -side * a1 * u1[j]) + std::max(0.0, side * after)) / 2;
             const double bends = (std::max(0.0, side * c1[j]) + std::max(0.0, side * c2[j])) / 2;
             // At the speed scaled by k the jump is k |jump| and the bends k^2 bends: the
             // largest k with k |jump| <= (a - ramps - k^2 bends) u.

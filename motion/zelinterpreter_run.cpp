@@ -571,6 +571,18 @@ void ZelInterpreter::brakeByListEnd(int count)
             if (r > 0.0)
                 reach = std::min(reach, std::max(end, std::sqrt(a * r / arcFactor)));
         }
+        if (i > 0) {
+            // A record that brakes from its start (or nearly: within the shortest acceleration
+            // time) brakes right after the junction before it, on the axes its corner jumps.
+            QCmdRec *prev = workList[i - 1];
+            const double planned = prev->endSpeeds[0];
+            if ((prev->code == QCmdRec::CodeLine || prev->code == QCmdRec::CodeArc) &&
+                planned > 0.0 && reach < planned + a * minAccelerationTime()) {
+                double corner = std::min(reach, planned);
+                checkCornerSpeed(prev, rec, 0.0, corner, true);
+                reach = std::min(reach, corner);
+            }
+        }
     }
 }
 

@@ -382,17 +382,16 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
 }
 
 // The seeds CI runs; the label motion-seeds draws new ones.
-const unsigned FixedSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34, 89, 144, 233, 1802305534u};
+const unsigned FixedSeeds[] = {1,  2,  3,   5,   8,          13,          21,          34,
+                               89, 144, 233, 614266029u, 1802305534u, 2816546043u, 3526066134u};
 
-// Programs whose motion still overruns an axis: by a few units/s^2 at low accelerations, where
+// Programs whose motion still overruns an axis by a few units/s^2 at low accelerations, where
 // the whole steps of short blocks and arc blocks planned exactly at their centripetal limit
-// show; and at a corner where the move after it brakes from the start (a short move before a
-// stop), which adds to the speed jump on the axis the corner slows down. They run with
-// ZEL_PATH_ALL set until they are mended.
+// show. They run with ZEL_PATH_ALL set until they are mended.
 const QSet<QByteArray> StillOverrun = {"0.05 mm chain into tangent R2 arcs, a 50",
                                         "2000 collinear 0.05 mm lines to the end, a 50",
                                         "R0.5 arcs at F3000, a 50"};
-const unsigned StillOverrunSeeds[] = {55, 3526066134u, 614266029u, 2816546043u};
+const unsigned StillOverrunSeeds[] = {55, 615531238u, 3946603728u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
