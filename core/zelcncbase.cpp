@@ -16,7 +16,32 @@ bool isRotaryAxis(int axis)
 
 double ZelCNCBase::convertAxis(int axis, double value) const
 {
-    return isRotaryAxisType(axisType(axis)) ? value * 0.017453292519943295 : value;
+    switch (axisClass(axis)) {
+    case LinearAxis:
+        return value;
+    case RotaryAxis: {
+        const int unit = defaultAngularUnit();
+        if (unit == 0)
+            return value * 0.017453292519943295;
+        if (unit == 2)
+            return value * 0.015707963267948967;
+        return value;
+    }
+    case UnknownAxis:
+        break;
+    }
+    qDebug() << "convertAxis:Error:Unnown AxisMapping:Axis:" << axis;
+    return value;
+}
+
+void ZelCNCBase::convertDegree2Radians(ZelXPoint *point) const
+{
+    if (!point)
+        return;
+    for (int i = 0; i < 8; ++i) {
+        if (axisClass(i) == RotaryAxis)
+            point->set(i, convertAxis(i, point->get(i)));
+    }
 }
 
 bool ZelCNCBase::isAxisConfigured(int axis) const

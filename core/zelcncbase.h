@@ -13,6 +13,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <atomic>
+
 struct laser_cutting_mode_t;
 class KCalibrationHC;
 class KFlipTransformation;
@@ -141,8 +143,12 @@ public:
     // application, the position feedback and the cutting-process control fill the core object.
     // Machine position of the position feedback (DevDrive), controller units.
     virtual ZelXPoint machinePosition() const { return ZelXPoint(); }
-    // A controller position of `axis` in program units: rotary axes from degrees to radians.
+    // A profile coordinate of `axis` to internal units: rotary axes from the angular unit of
+    // the settings (degrees, grads or radians) to radians; an axis of unknown mapping is
+    // logged and keeps its value.
     virtual double convertAxis(int axis, double value) const;
+    // Converts the rotary coordinates among axes 0..7 of `point` as convertAxis does, in place.
+    void convertDegree2Radians(ZelXPoint *point) const;
     // Attributes "camera-preprocessor" and "camera-preprocessor-z" of
     // "cnc-controller-g-codes-options", and the item "cnc-camera-tool-number".
     virtual bool cameraPreprocessor() const { return false; }
@@ -519,8 +525,8 @@ public:
     virtual double rtcpShoulderLength() const { return 0.0; }
     // "cnc-controller-goto-path-axes": bit i for axis i.
     virtual int gotoPathAxes() const { return 0; }
-    // A simulation run (player modes 7 and 8) is in progress.
-    virtual bool simulationRun() const { return false; }
+    // A simulation run (player modes 7 and 8) is in progress: bit 1 of the run flags.
+    virtual bool simulationRun() const { return (feedFromVariablesFlags() & 2) != 0; }
     // The spindle speed setting S, rpm.
     virtual double spindleSpeedSetting() const { return spindleDefaultSpeed(); }
     // What the feeds read of a record's program state (KPrgState, nc/): the G-variable its F
@@ -549,8 +555,9 @@ public:
     // "rotational" rotary; any other mapping is unknown.
     AxisClass axisClass(int axis) const;
     // Steps per unit of axis 0..8 (per radian on rotary axes) from G-variable 5530 + axis,
-    // which holds them per unit of the settings (per degree on rotary axes).
-    double axisDimension(int axis);
+    // which holds them per unit of the settings (per degree on rotary axes). The core object
+    // answers from its own dimension table, the one setDimension fills.
+    virtual double axisDimension(int axis);
     // A profile speed to units per second (rotary axes: radians per second).
     double convertSpeed(int axis, double v);
     // The programmed feed of `rec` to units per second.
@@ -560,6 +567,8 @@ public:
     double convertAcceleration(int axis, double a) const;
     // Default feed of the axis, converted (at least 0.001).
     double feedSpeed(int axis);
+    // The default feed of axis 0 unconverted (profile units per minute), at least 0.001.
+    double rawFeedSpeed();
     // The default feed before conversion: profile units per minute. The drilling cycles take
     // it as their feed.
     double feedSpeedBase(int axis);
@@ -569,10 +578,17 @@ public:
     // The same without the floor: 0 while no rapid speed is set. The drilling cycles retract
     // at it, and by a rapid move while it is 0.
     double rapidSpeedBase(int axis);
+    // The unconverted rapid speed that the generated homing and alignment macros write (at
+    // least 0.001).
+    double rapidSpeed4F(int axis);
     double maxSpeed(int axis);
     double getRapidSpeed(QCmdRec *rec, int axis);
     double acceleration(int axis) const;
     double rapid_acceleration(int axis) const;
+    // The 16-bit drive value of `fraction` of the axis's rapid speed: the speed over the
+    // axis's acceleration and the controller cycle (doubled with "overspeed-2x"), limited to
+    // -32767..32767; 0 while the axis has no acceleration.
+    int speed2drive(double fraction, int axis);
     double cmdAcceleration(QCmdRec *rec);
     // The path acceleration of an arc within the accelerations of the axes it moves.
     double arcAcceleration(QCmdRec *rec);
@@ -594,6 +610,12 @@ public:
     double getLineLength(ZelXPoint &delta, QCmdRec *rec);
     double getLineLengthXYZ(ZelXPoint &delta, QCmdRec *rec);
     double getLineLengthABC(const ZelXPoint &delta) const;
+    // Clears the modal feed: the program feed state and G-variable 7440. Loading a job does it.
+    virtual void resetCurrentFeedrate();
+    // The program feed state: while it is set, a parse starts at the feed of the running line
+    // (G-variable 7440).
+    bool programFeedState() const { return m_programFeedState.load(); }
+    void setProgramFeedState(bool on) { m_programFeedState.store(on); }
     // Axes that move to the path before a start from a line.
     int getAxesGotoPath(QCmdRec *rec);
 
@@ -864,6 +886,7 @@ public:
     int publishedCoordSystem() const;
 
 private:
+    std::atomic<bool> m_programFeedState{false};
     mutable QMutex m_gstateLock;
     KCmdState m_gstate;
     bool m_gstatePublished = false;

@@ -187,6 +187,22 @@ double ZelCNCBase::convertAcceleration(int axis, double a) const
     return a;
 }
 
+// The default feed `base` during a simulation run: the fast-simulation speed (G7530 on), else
+// the rapid speed G-variable `axisRapid` (none when 0), else the general rapid speed; with the
+// switch off the simulation feed G7061 when it is set.
+static double simulationFeed(ZelCNCBase &core, double base, int axisRapid)
+{
+    if (core.getFVariable(7530) != 0.0) {
+        double v = core.getFVariable(7531);
+        if (v < 0.001 && axisRapid > 0)
+            v = core.getFVariable(axisRapid);
+        if (v < 0.001)
+            v = core.getFVariable(7040);
+        return v;
+    }
+    return core.getIVariable(7061) > 0 ? core.getFVariable(7061) : base;
+}
+
 double ZelCNCBase::feedSpeedBase(int axis)
 {
     const int index = groupAxis(axis);
@@ -205,23 +221,22 @@ double ZelCNCBase::feedSpeedBase(int axis)
     }
     if (base < 0.001)
         base = getFVariable(7030);
-    if (simulationRun()) {
-        if (getFVariable(7530) != 0.0) {
-            base = getFVariable(7531);
-            if (base < 0.001)
-                base = getFVariable(7041 + rapidOffset);
-            if (base < 0.001)
-                base = getFVariable(7040);
-        } else if (getIVariable(7061) > 0) {
-            base = getFVariable(7061);
-        }
-    }
-    return base;
+    return simulationRun() ? simulationFeed(*this, base, 7041 + rapidOffset) : base;
 }
 
 double ZelCNCBase::feedSpeed(int axis)
 {
     return qMax(0.001, convertSpeed(groupAxis(axis), feedSpeedBase(axis)));
+}
+
+double ZelCNCBase::rawFeedSpeed()
+{
+    double base = getFVariable(7031);
+    if (base < 0.001)
+        base = getFVariable(7030);
+    if (simulationRun())
+        base = simulationFeed(*this, base, 0);
+    return qMax(0.001, base);
 }
 
 double ZelCNCBase::rapidSpeedBase(int axis)
@@ -248,6 +263,25 @@ double ZelCNCBase::rapidSpeed(int axis)
 double ZelCNCBase::rawRapidSpeed(int axis)
 {
     return qMax(0.001, rapidSpeedBase(axis));
+}
+
+double ZelCNCBase::rapidSpeed4F(int axis)
+{
+    const double general = getFVariable(7040);
+    if (axis < 0 || axis > 7)
+        return qMax(0.001, general);
+    double v = getFVariable(7041 + axis);
+    if (v == 0.0) {
+        if (axis <= 1) {
+            v = general;
+        } else {
+            // The macros take the z, a and b rapids here.
+            v = qMax(getFVariable(7043), qMax(getFVariable(7044), getFVariable(7045)));
+            if (v == 0.0)
+                v = general;
+        }
+    }
+    return qMax(0.001, v);
 }
 
 double ZelCNCBase::maxSpeed(int axis)
@@ -286,6 +320,23 @@ double ZelCNCBase::rapid_acceleration(int axis) const
         return convertAcceleration(index, own);
     const double rapidX = accelerationEntry(18);
     return convertAcceleration(0, rapidX >= 0.001 ? rapidX : accelerationEntry(0));
+}
+
+int ZelCNCBase::speed2drive(double fraction, int axis)
+{
+    const double a = acceleration(axis);
+    double cycle = processingTime();
+    if (overspeed2x())
+        cycle *= 2.0;
+    const double divisor = a * cycle;
+    if (!(divisor > 0.0) || !std::isfinite(fraction))
+        return 0;
+    const double value = fraction * rapidSpeed(axis) / divisor;
+    if (value >= 32767.0)
+        return 32767;
+    if (value <= -32767.0)
+        return -32767;
+    return int(std::lround(value));
 }
 
 double ZelCNCBase::cmdAcceleration(QCmdRec *rec)
@@ -626,9 +677,10 @@ double ZelCNCBase::fillRapidSpeed(QCmdRec *rec, ZelXPoint &speeds)
         return 1.0;
     }
 
-    // Spherical correction. Without an axis whose travel counts steps the largest travel leads.
+    // Spherical correction. It weighs the axis of the most steps; without one (no moving axis
+    // has a dimension) the speeds stay as they are.
     if (w < 0)
-        w = m;
+        return 1.0;
     const bool bMoves = inMask(rec->axisMask, 4);
     const bool abMoves = bMoves || inMask(rec->axisMask, 3);
     double delta[3];
@@ -820,6 +872,12 @@ double ZelCNCBase::getLineLengthABC(const ZelXPoint &delta) const
     for (int i = 3; i < 8; ++i)
         sum += delta.get(i) * delta.get(i);
     return sum > 1e-12 ? std::sqrt(sum) : 0.0;
+}
+
+void ZelCNCBase::resetCurrentFeedrate()
+{
+    setProgramFeedState(false);
+    setVariable(7440, 0.0);
 }
 
 int ZelCNCBase::getAxesGotoPath(QCmdRec *rec)

@@ -277,8 +277,15 @@ public:
     QString controllerAddress;
     int controllerProtocol = 2; // 2 UDP, 1 TCP, 0 other
     int configSaveCounter() const { return m_configSaveCounter.load(); }
-    // Pulses per unit of the eight motor channels, from the drives set-up (`setDimension`).
+    // Pulses per unit of the eight motor channels, from the drives set-up (`setDimension`):
+    // steps per unit, per radian on rotary axes.
     std::array<SharedValue<double>, 8> axisPulsesPerUnit{};
+    // The unit model's dimension of axes 0..7 is this table; w keeps G-variable 5538.
+    double axisDimension(int axis) override
+    {
+        return (axis >= 0 && axis < 8) ? axisPulsesPerUnit[size_t(axis)].load()
+                                       : ZelCNCBase::axisDimension(axis);
+    }
 
     // Motion settings that the unit model, the record speeds and the speed limits read
     // (profile units; the settings application fills them). The planning threads read them
@@ -2423,6 +2430,8 @@ public:
     // Stores the motion acceleration of axis 0..8, marks it set, fills the axis's emergency
     // deceleration while that is 0 and restarts the short configuration push (1000 ms).
     virtual void setAcceleration(int axis, double value);
+    // Stores the rapid acceleration of axis 0..8 (entry 18 + axis) and nothing else.
+    void setRapidAcceleration(int axis, double value);
     // G28 (from 5161) and G30 (from 5181) home position of axis 0..7; others a debug line.
     virtual void setG28HomePosition(int axis, double value);
     virtual void setG30HomePosition(int axis, double value);

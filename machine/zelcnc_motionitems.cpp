@@ -109,8 +109,12 @@ ZelCNC::ItemRoute ZelCNC::motionItem(KXmlItem *item, const QString &name, double
             to = 2;
         else if (rest == "-z"_l1)
             from = to = 2;
-        for (int k = from; k <= to; ++k)
-            accelerations[first + k] = value;
+        for (int k = from; k <= to; ++k) {
+            if (jog)
+                accelerations[first + k] = value;
+            else
+                setRapidAcceleration(k, value);
+        }
     } else if (name == "motion-angular-emergency-deceleration"_l1) {
         emergency_deceleration[3] = emergency_deceleration[4] = emergency_deceleration[5] = value;
     } else if (name.startsWith("cnc-dimension-step-"_l1) ||
@@ -203,6 +207,15 @@ void ZelCNC::setAcceleration(int axis, double value)
     if (emergency_deceleration[axis] == 0.0)
         emergency_deceleration[axis] = value;
     configure1(1000);
+}
+
+void ZelCNC::setRapidAcceleration(int axis, double value)
+{
+    if (axis < 0 || axis > 8) {
+        qDebug() << "ZelCNC::setRapidAcceleration: wrong axis:" << axis;
+        return;
+    }
+    accelerations[size_t(18 + axis)] = value;
 }
 
 // Limit, position, transform and interpreter items.

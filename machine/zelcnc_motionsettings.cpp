@@ -5,6 +5,7 @@
 #include <motion/speedlimits.h>
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <cmath>
 
 // The motion, drives and limits pages' readers, and the job and motion control's setters they
@@ -293,6 +294,18 @@ void ZelCNC::setDimension(int motor, double pulses)
 void ZelCNC::setAxesConfig(int n)
 {
     axesConfiguration = n;
+    // The profile keeps the number in "vsetup" of the drives item, changed in place under the
+    // document lock as the writer copies under it.
+    QMutexLocker lock(m_registry.documentLock());
+    KXmlItem *drivers = getItem(QStringLiteral("cnc-drivers-cfg"));
+    if (!drivers)
+        return;
+    int stored = 0;
+    if (ZelSettingsReader::decimal(drivers->attribute(QStringLiteral("vsetup")), stored) &&
+        stored == n)
+        return;
+    drivers->setAttribute(QStringLiteral("vsetup"), QString::number(n));
+    markItemChanged(drivers);
 }
 
 void ZelCNC::setSoftLimit(unsigned char side, unsigned char axis, double value)

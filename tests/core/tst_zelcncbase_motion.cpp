@@ -35,6 +35,20 @@ private slots:
     void max6Speed();
     void axesGotoPath();
     void zeroSettingsGiveNumbers();
+    void convertAxis_data();
+    void convertAxis();
+    void rapidSpeed4F_data();
+    void rapidSpeed4F();
+    void simulationSpeeds_data();
+    void simulationSpeeds();
+    void speed2drive_data();
+    void speed2drive();
+    void surfaceSpeedAxes_data();
+    void surfaceSpeedAxes();
+    void sphericalCorrectionFeed();
+    void feedSpeedNRWithoutMotion();
+    void sphericalRapidWithoutStepAxis();
+    void resetCurrentFeedrate();
 };
 
 namespace
@@ -154,6 +168,9 @@ void TstZelCNCBaseMotion::convertSpeedBack_data()
     QTest::newRow("per second") << 1 << false << false << 3000.0 << 0.0 << 0 << 10.0 << 10.0;
     // 10 mm/s x 60 / 500 rpm.
     QTest::newRow("per turn") << 1 << true << false << 500.0 << 0.0 << 0 << 10.0 << 1.2;
+    // The same in the unit per spindle turn: 10 mm/s x 60 / 1000 rpm.
+    QTest::newRow("per turn in units per turn")
+        << 2 << true << false << 1000.0 << 0.0 << 0 << 10.0 << 0.6;
     QTest::newRow("per turn without a spindle speed")
         << 1 << true << false << 0.0 << 0.0 << 0 << 10.0 << 10.0;
     // S 100 at X 10: n = 1000 x 100 / (2 pi x 10) x 2 = 3183 rpm, held to the G96 maximum 2000:
@@ -411,6 +428,13 @@ void TstZelCNCBaseMotion::getFeedSpeed_data()
                                << QVector<double>{9790, 1, 9791, 5, 7606, 120} << 2.0;
     QTest::newRow("arc above the small diameter")
         << 91 << 600.0 << 0 << 0 << 0 << 5.0 << QVector<double>{9790, 1, 9791, 5, 7606, 120}
+        << 10.0;
+    // Diameter 4 below 10: slow 600 mm/min is 10 mm/s, a quarter of F 1200 (20 mm/s) is 5.
+    QTest::newRow("small arc at the smaller percentage")
+        << 91 << 1200.0 << 0 << 0 << 0 << 2.0
+        << QVector<double>{9790, 1, 9791, 10, 7606, 600, 7609, 25} << 5.0;
+    QTest::newRow("small arc without a percentage")
+        << 91 << 1200.0 << 0 << 0 << 0 << 2.0 << QVector<double>{9790, 1, 9791, 10, 7606, 600}
         << 10.0;
     QTest::newRow("arc without F slows from 0")
         << 91 << 0.0 << 0 << 0 << 0 << 2.0 << QVector<double>{9790, 1, 9791, 5, 7609, 50} << 5.0;
@@ -707,6 +731,307 @@ void TstZelCNCBaseMotion::zeroSettingsGiveNumbers()
             }
         }
     }
+}
+
+void TstZelCNCBaseMotion::convertAxis_data()
+{
+    QTest::addColumn<int>("mapping");     // of axis 3
+    QTest::addColumn<int>("angularUnit"); // 0 degrees, 2 grads, other radians
+    QTest::addColumn<double>("expected"); // of 90
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("degrees") << 3 << 0 << 1.5707963267948966 << QString();
+    QTest::newRow("grads") << 3 << 2 << 1.413716694115407 << QString();
+    QTest::newRow("radians") << 3 << 1 << 90.0 << QString();
+    QTest::newRow("rotational in degrees") << 10 << 0 << 1.5707963267948966 << QString();
+    QTest::newRow("linear") << 9 << 0 << 90.0 << QString();
+    QTest::newRow("unknown mapping")
+        << 11 << 0 << 90.0 << QStringLiteral("convertAxis:Error:Unnown AxisMapping:Axis: 3");
+}
+
+// A coordinate and a point in the angular unit of the settings to radians.
+void TstZelCNCBaseMotion::convertAxis()
+{
+    QFETCH(int, mapping);
+    QFETCH(int, angularUnit);
+    QFETCH(double, expected);
+    QFETCH(QString, log);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.axisTypes[3] = mapping;
+    core.axisTypes[4] = 4; // b1: rotary
+    core.angularUnit = angularUnit;
+    LogCapture capture;
+    ZEL_COMPARE_NEAR(core.convertAxis(3, 90), expected);
+    ZEL_COMPARE_NEAR(core.convertAxis(0, 90), 90.0);
+    if (log.isEmpty())
+        QVERIFY(capture.lines().isEmpty());
+    else
+        QCOMPARE(capture.lines(), QStringList{log});
+
+    // In place: the linear axes and w keep their values; an unknown mapping is not rotary.
+    ZelXPoint p(90, 90, 90);
+    p.a = p.b = p.w = 90;
+    core.convertDegree2Radians(&p);
+    ZEL_COMPARE_NEAR(p.a, mapping == 11 ? 90.0 : expected);
+    ZEL_COMPARE_NEAR(p.b, core.convertAxis(4, 90));
+    QCOMPARE(p.x, 90.0);
+    QCOMPARE(p.z, 90.0);
+    QCOMPARE(p.w, 90.0);
+    core.convertDegree2Radians(nullptr);
+}
+
+void TstZelCNCBaseMotion::rapidSpeed4F_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<QVector<double>>("gvars"); // pairs of number and value
+    QTest::addColumn<double>("expected");
+
+    // G7040 3000 unless a row sets it.
+    QTest::newRow("own rapid") << 2 << QVector<double>{7043, 150} << 150.0;
+    QTest::newRow("z takes the largest of z, a and b")
+        << 2 << QVector<double>{7044, 200, 7045, 300, 7046, 999} << 300.0;
+    QTest::newRow("c takes the largest of z, a and b")
+        << 5 << QVector<double>{7043, 100, 7044, 200, 7046, 0} << 200.0;
+    QTest::newRow("c rapid alone is not among them")
+        << 2 << QVector<double>{7046, 999} << 3000.0;
+    QTest::newRow("y takes the general rapid") << 1 << QVector<double>{7044, 500} << 3000.0;
+    QTest::newRow("axis outside 0..7") << 9 << QVector<double>{7041, 100} << 3000.0;
+    QTest::newRow("nothing set") << 2 << QVector<double>{7040, 0} << 0.001;
+}
+
+// The rapids of the generated macros stay in the profile unit (per minute here).
+void TstZelCNCBaseMotion::rapidSpeed4F()
+{
+    QFETCH(int, axis);
+    QFETCH(QVector<double>, gvars);
+    QFETCH(double, expected);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.variables[7040] = 3000;
+    for (int i = 0; i + 1 < gvars.size(); i += 2)
+        core.variables[int(gvars[i])] = gvars[i + 1];
+    ZEL_COMPARE_NEAR(core.rapidSpeed4F(axis), expected);
+}
+
+void TstZelCNCBaseMotion::simulationSpeeds_data()
+{
+    QTest::addColumn<int>("runFlags");
+    QTest::addColumn<double>("fastSwitch"); // G7530
+    QTest::addColumn<double>("fastSpeed");  // G7531
+    QTest::addColumn<double>("simFeed");    // G7061
+    QTest::addColumn<double>("feed");       // feedSpeed(0), mm/s
+    QTest::addColumn<double>("rawFeed");    // rawFeedSpeed(), mm/min
+    QTest::addColumn<double>("recordFeed"); // getFeedSpeed of a line at F 600, mm/s
+
+    // Default feed G7031 300, rapids G7040 3000 and G7041 1800 (30 mm/s).
+    QTest::newRow("no simulation run") << 1 << 1.0 << 0.0 << 3000.0 << 5.0 << 300.0 << 10.0;
+    QTest::newRow("fast without a speed: the rapids")
+        << 2 << 1.0 << 0.0 << 0.0 << 30.0 << 3000.0 << 30.0;
+    QTest::newRow("fast at its speed") << 2 << 1.0 << 900.0 << 0.0 << 15.0 << 900.0 << 30.0;
+    QTest::newRow("simulation feed") << 2 << 0.0 << 0.0 << 3000.0 << 50.0 << 3000.0 << 50.0;
+    QTest::newRow("simulation feed over the fast switch")
+        << 2 << 1.0 << 900.0 << 3000.0 << 15.0 << 900.0 << 50.0;
+    QTest::newRow("simulation of F") << 2 << 0.0 << 0.0 << 0.0 << 5.0 << 300.0 << 10.0;
+}
+
+// A simulation run (bit 1 of the run flags) replaces the feeds.
+void TstZelCNCBaseMotion::simulationSpeeds()
+{
+    QFETCH(int, runFlags);
+    QFETCH(double, fastSwitch);
+    QFETCH(double, fastSpeed);
+    QFETCH(double, simFeed);
+    QFETCH(double, feed);
+    QFETCH(double, rawFeed);
+    QFETCH(double, recordFeed);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.feedFlags = runFlags;
+    core.variables[7031] = 300;
+    core.variables[7040] = 3000;
+    core.variables[7041] = 1800;
+    core.variables[7530] = fastSwitch;
+    core.variables[7531] = fastSpeed;
+    core.variables[7061] = simFeed;
+    QCOMPARE(core.simulationRun(), (runFlags & 2) != 0);
+    ZEL_COMPARE_NEAR(core.feedSpeed(0), feed);
+    ZEL_COMPARE_NEAR(core.rawFeedSpeed(), rawFeed);
+    QCmdRec rec = line(90, point(0, 0), point(10, 0), XMask);
+    rec.state.setFeedSpeed(600);
+    ZEL_COMPARE_NEAR(core.getFeedSpeed(&rec, 0), recordFeed);
+    // An inch record runs 25.4 times as fast in a simulation only.
+    rec.state.units = 1;
+    ZEL_COMPARE_NEAR(core.getFeedSpeed(&rec, 0), recordFeed * (runFlags & 2 ? 25.4 : 1.0));
+}
+
+void TstZelCNCBaseMotion::speed2drive_data()
+{
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<double>("acceleration"); // entry 0, set
+    QTest::addColumn<bool>("overspeed2x");
+    QTest::addColumn<int>("expected");
+
+    // Rapid 3000 mm/min = 50 mm/s, cycle 0.0001 s: 0.5 x 50 / (1000 x 0.0001) = 250.
+    QTest::newRow("half the rapid") << 0.5 << 1000.0 << false << 250;
+    QTest::newRow("doubled cycle") << 0.5 << 1000.0 << true << 125;
+    QTest::newRow("backward") << -0.5 << 1000.0 << false << -250;
+    QTest::newRow("rounded half away from zero") << 0.0101 << 1000.0 << false << 5;
+    QTest::newRow("tiny acceleration saturates") << 1.0 << 1e-9 << false << 32767;
+    QTest::newRow("tiny acceleration backward") << -1.0 << 1e-9 << false << -32767;
+    QTest::newRow("no acceleration") << 1.0 << 0.0 << false << 0;
+}
+
+void TstZelCNCBaseMotion::speed2drive()
+{
+    QFETCH(double, fraction);
+    QFETCH(double, acceleration);
+    QFETCH(bool, overspeed2x);
+    QFETCH(int, expected);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.variables[7041] = 3000;
+    core.cycleTime = 0.0001;
+    core.overspeed = overspeed2x;
+    core.setAcceleration(0, acceleration);
+    QCOMPARE(core.speed2drive(fraction, 0), expected);
+}
+
+void TstZelCNCBaseMotion::surfaceSpeedAxes_data()
+{
+    QTest::addColumn<int>("axis"); // mapped a1, b1 or c1 by its index
+    QTest::addColumn<QVector<double>>("at"); // x, y, z
+    QTest::addColumn<int>("first"); // the linear axes of the rotation's plane
+    QTest::addColumn<int>("second");
+
+    const QVector<double> y10{0, 10, 0}, x10{10, 0, 0};
+    QTest::newRow("a1 about x") << 3 << y10 << 1 << 2;
+    QTest::newRow("b1 about y") << 4 << x10 << 0 << 2;
+    QTest::newRow("c1 about z") << 5 << x10 << 0 << 1;
+}
+
+// Axes configuration 1: a rotary axis of constant surface speed at 10 from its axis, turned
+// 0.5 rad from 30 degrees, moves the tool tip 0.5 x 10 x cos 30 and 0.5 x 10 x sin 30 along the
+// linear axes of its plane.
+void TstZelCNCBaseMotion::surfaceSpeedAxes()
+{
+    QFETCH(int, axis);
+    QFETCH(QVector<double>, at);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.axesConfig = 1;
+    for (int i = 3; i < 6; ++i)
+        core.axisTypes[i] = i;
+    core.kinematics[axis] = 1;
+    const ZelXPoint from(at[0], at[1], at[2]);
+    QCmdRec rec = line(90, from, from, 1 << axis);
+    rec.start.set(axis, M_PI / 6);
+    rec.end.set(axis, M_PI / 6 + 0.5);
+    rec.state.setFeedSpeed(600);
+    double ratio = 0.5;
+    const double feed = core.getFeedSpeedNR(&rec, ratio);
+    QCOMPARE(ratio, 1.0);
+    QVERIFY(std::fabs(rec.axisTravel[first] - 4.330127018922194) < 1e-5);
+    QVERIFY(std::fabs(rec.axisTravel[second] - 2.5) < 1e-5);
+    QVERIFY(std::fabs(rec.axisTravel[axis] - 0.5) < 1e-6);
+    // The dominant linear axis is the first one of the plane: F 600 is 10 mm/s.
+    ZEL_COMPARE_NEAR(feed, 10.0);
+}
+
+// Spherical correction on b (axis configuration 1): X 10 while B turns from 0 to 0.1 rad with a
+// shoulder of 100 moves the tool tip 100 x sin 0.1 further along x. At F 3000 (50 mm/s, the x
+// maximum) the tip path 10 + 9.983 limits the feed to 50 x 10 / 19.983 and the ratio to
+// 10 / 19.983.
+void TstZelCNCBaseMotion::sphericalCorrectionFeed()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.axesConfig = 1;
+    core.axisTypes[4] = 4;
+    core.kinematics[4] = 2;
+    core.shoulder = 100;
+    core.setAcceleration(0, 100);
+    core.setAcceleration(4, 1e6); // b follows at once: the ratio is the path's
+    QCmdRec rec = line(90, point(0, 0), point(10, 0), XMask | 0x10);
+    rec.end.b = 0.1;
+    rec.state.setFeedSpeed(3000);
+    const double tip = 10 + 100 * std::sin(0.1);
+    double ratio = 1.0;
+    ZEL_COMPARE_NEAR(core.getFeedSpeedNR(&rec, ratio), 50 * 10 / tip);
+    ZEL_COMPARE_NEAR(ratio, 10 / tip);
+
+    // Where b lags behind, the ratio is its acceleration's share and stays within 0..1.
+    core.setAcceleration(4, 90);
+    core.getFeedSpeedNR(&rec, ratio);
+    QVERIFY2(ratio > 0.0 && ratio < 1.0, qPrintable(QString::number(ratio)));
+}
+
+// A record that moves nothing: without spherical correction it takes the feed of its largest
+// axis silently; with it, the fall-back is logged.
+void TstZelCNCBaseMotion::feedSpeedNRWithoutMotion()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.axesConfig = 1;
+    core.axisTypes[3] = 3;
+    core.variables[7031] = 300;
+    // Only a turns: no linear axis leads, so axis a's feed (F 600 as 600 deg/s) applies.
+    QCmdRec turn = line(90, point(0, 0), point(0, 0, 0, 1), AMask);
+    turn.state.setFeedSpeed(600);
+    double ratio = 1.0;
+    {
+        LogCapture capture;
+        ZEL_COMPARE_NEAR(core.getFeedSpeedNR(&turn, ratio), core.getFeedSpeed(&turn, 3));
+        ZEL_COMPARE_NEAR(core.getFeedSpeedNR(&turn, ratio), 600 * M_PI / 180);
+        QVERIFY(capture.lines().isEmpty());
+    }
+    QCmdRec still = line(90, point(1, 1), point(1, 1), XMask);
+    {
+        LogCapture capture;
+        ZEL_COMPARE_NEAR(core.getFeedSpeedNR(&still, ratio), core.getFeedSpeed(&still, 0));
+        QVERIFY(capture.lines().isEmpty());
+    }
+    core.kinematics[3] = 2;
+    LogCapture capture;
+    // No F: the default feed 300 mm/min.
+    ZEL_COMPARE_NEAR(core.getFeedSpeedNR(&still, ratio), 5.0);
+    QCOMPARE(capture.lines(), QStringList{"::getFeedSpeed: Error: No Motion !!??"});
+}
+
+// Spherical correction weighs the axis of the most steps; when no moving axis has steps, the
+// rapids stay at the axes' own speeds.
+void TstZelCNCBaseMotion::sphericalRapidWithoutStepAxis()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.axisTypes[3] = 3;
+    core.kinematics[3] = 2;
+    core.shoulder = 100;
+    core.variables[7003] = 1;
+    core.variables[7041] = 100;
+    core.variables[7042] = 20;
+    core.setAcceleration(0, 1000);
+    QCmdRec rec = line(89, point(0, 0), point(100, 80, 0, 0.5), XMask | YMask | AMask);
+    ZelXPoint speeds;
+    QCOMPARE(core.fillRapidSpeed(&rec, speeds), 1.0);
+    ZEL_COMPARE_NEAR(speeds.x, 100.0);
+    ZEL_COMPARE_NEAR(speeds.y, 20.0);
+    ZEL_COMPARE_NEAR(speeds.a, core.rapidSpeed(3));
+}
+
+void TstZelCNCBaseMotion::resetCurrentFeedrate()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.setProgramFeedState(true);
+    core.variables[7440] = 1200;
+    core.resetCurrentFeedrate();
+    QVERIFY(!core.programFeedState());
+    QCOMPARE(core.getFVariable(7440), 0.0);
+    // A plain store: no side effects of the variable.
+    QVERIFY(core.setGVariableCalls.isEmpty());
 }
 
 ZEL_TEST(TstZelCNCBaseMotion)

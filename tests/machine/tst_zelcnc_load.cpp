@@ -1,6 +1,7 @@
 #include "profilerig.h"
 
 #include <core/kxmlconfig.h>
+#include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -25,6 +26,8 @@ private slots:
     void builtInCopiesComeLast();
     void missingRequiredFilesAreReported();
     void stepsPerUnitFollowTheSettingsReaders();
+    void loadedDimensionsAgreeWithSetDimension_data();
+    void loadedDimensionsAgreeWithSetDimension();
     void commandLineServerPort_data();
     void commandLineServerPort();
     void reloadStartsAfresh();
@@ -344,6 +347,40 @@ void TstZelCNCLoad::stepsPerUnitFollowTheSettingsReaders()
     QCOMPARE(core.getFVariable(5532), 200.0);
     QCOMPARE(core.getFVariable(5533), 100 * 0.015707963267948967);
     QCOMPARE(core.getFVariable(5536), 50.0);
+}
+
+void TstZelCNCLoad::loadedDimensionsAgreeWithSetDimension_data()
+{
+    QTest::addColumn<int>("angularUnit");
+    QTest::addColumn<double>("stepVariable"); // G-variable 5533 after the load
+
+    // 1000 steps per degree of axis a are 1000 x 180 / 200 per grad and 180000 / pi per radian.
+    QTest::newRow("degrees") << 0 << 1000.0;
+    QTest::newRow("grads") << 2 << 900.0;
+    QTest::newRow("radians") << 1 << 180000 / M_PI;
+}
+
+// The profile load leaves the dimension table as setDimension made it: steps per radian on a
+// rotary axis whatever the angular unit; only the step G-variable follows the unit.
+void TstZelCNCLoad::loadedDimensionsAgreeWithSetDimension()
+{
+    QFETCH(int, angularUnit);
+    QFETCH(double, stepVariable);
+    ProfileRig rig;
+    TestCore core;
+    core.settingsReaders = [angularUnit](TestCore &c) {
+        c.angularUnit = angularUnit;
+        c.setDimension(3, 1000);
+        c.setDimension(0, 800);
+    };
+    core.loadXMLs();
+    ZEL_COMPARE_NEAR(core.axisDimension(3), 180000 / M_PI);
+    ZEL_COMPARE_NEAR(core.axisStepsPerUnit(3), 180000 / M_PI);
+    ZEL_COMPARE_NEAR(core.getFVariable(5533), stepVariable);
+    QCOMPARE(core.axisDimension(0), 800.0);
+    QCOMPARE(core.getFVariable(5530), 800.0);
+    // A rotary move of a quarter turn counts 1000 x 90 steps in every unit.
+    ZEL_COMPARE_NEAR(core.axisDimension(3) * M_PI / 2, 90000.0);
 }
 
 void TstZelCNCLoad::commandLineServerPort_data()

@@ -3,6 +3,7 @@
 #include <nc/cprogram.h>
 #include <nc/kprgstate.h>
 #include <nc/nclist.h>
+#include <support/logcapture.h>
 #include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
 
@@ -19,6 +20,11 @@ private slots:
     void settingsReachTheFormulas();
     void programStateOfARecord();
     void rotaryWordsOfTheDrivesMapping();
+    void dimensionTable();
+    void interpolationTable_data();
+    void interpolationTable();
+    void rapidAccelerationEntry();
+    void perRevolutionBySpindleSetting();
 };
 
 void TstZelCNCMotion::settingsReachTheFormulas()
@@ -116,6 +122,89 @@ void TstZelCNCMotion::rotaryWordsOfTheDrivesMapping()
     ZEL_COMPARE_NEAR(move->end.a, M_PI / 2);
     ZEL_COMPARE_NEAR(move->end.b, 5.0);
     qDeleteAll(records);
+}
+
+// setDimension fills the one dimension table the motion reads: steps per radian on a rotary
+// axis, steps per unit on a linear one; G-variable 5530 + axis keeps the value as given.
+void TstZelCNCMotion::dimensionTable()
+{
+    ZelCNC cnc;
+    cnc.setDimension(3, 1000);
+    ZEL_COMPARE_NEAR(double(cnc.axisPulsesPerUnit[3]), 180000 / M_PI);
+    ZEL_COMPARE_NEAR(cnc.axisDimension(3), 180000 / M_PI);
+    QCOMPARE(cnc.getFVariable(5533), 1000.0);
+    cnc.setDimension(1, 800);
+    QCOMPARE(cnc.axisDimension(1), 800.0);
+    QCOMPARE(cnc.getFVariable(5531), 800.0);
+
+    // Unknown mapping: logged, nothing stored.
+    cnc.axis_mapping[2] = 11;
+    cnc.setDimension(2, 500);
+    LogCapture capture;
+    cnc.setDimension(2, 400);
+    QCOMPARE(capture.lines(), QStringList{"(3)Error:Unknown AxisMapping: 2"});
+    QCOMPARE(cnc.getFVariable(5532), 0.0);
+    QCOMPARE(cnc.axisDimension(2), 0.0);
+    // w is no motor channel: its G-variable, as given.
+    cnc.setVariable(5538, 250);
+    QCOMPARE(cnc.axisDimension(8), 250.0);
+}
+
+void TstZelCNCMotion::interpolationTable_data()
+{
+    QTest::addColumn<QVector<double>>("pairs"); // x, y, x, y, ...
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("expected");
+
+    const QVector<double> line{0, 0, 10, 100};
+    QTest::newRow("between") << line << 5.0 << 50.0;
+    QTest::newRow("on a pair") << line << 10.0 << 100.0;
+    QTest::newRow("before the first: its y") << line << -1.0 << 0.0;
+    QTest::newRow("beyond the last") << line << 11.0 << 0.0;
+    QTest::newRow("empty table") << QVector<double>() << 5.0 << 0.0;
+    // Two pairs at one x: the second's y, no division.
+    QTest::newRow("step") << QVector<double>{0, 0, 5, 10, 5, 20} << 5.0 << 10.0;
+    QTest::newRow("step within 1e-9")
+        << QVector<double>{0, 0, 5, 10, 5 + 1e-10, 20} << 5.00000000005 << 20.0;
+}
+
+void TstZelCNCMotion::interpolationTable()
+{
+    QFETCH(QVector<double>, pairs);
+    QFETCH(double, x);
+    QFETCH(double, expected);
+    QVector<point_2d_t> table;
+    for (int i = 0; i + 1 < pairs.size(); i += 2)
+        table.append(point_2d_t{pairs[i], pairs[i + 1]});
+    ZEL_COMPARE_NEAR(ZelCNC::getInterpolation(&table, x), expected);
+    QCOMPARE(ZelCNC::getInterpolation(nullptr, x), 0.0);
+}
+
+// The rapid acceleration of y is entry 19; no other entry, set flag or deceleration changes.
+void TstZelCNCMotion::rapidAccelerationEntry()
+{
+    ZelCNC cnc;
+    cnc.setRapidAcceleration(1, 400);
+    for (int i = 0; i < 27; ++i)
+        QCOMPARE(cnc.accelerationEntry(i), i == 19 ? 400.0 : 0.0);
+    for (int i = 0; i < 9; ++i) {
+        QVERIFY(!cnc.accelerationSet(i));
+        QCOMPARE(double(cnc.emergency_deceleration[size_t(i)]), 0.0);
+    }
+    ZEL_COMPARE_NEAR(cnc.rapid_acceleration(1), 400.0);
+    cnc.setRapidAcceleration(9, 1);
+    QCOMPARE(cnc.accelerationEntry(19), 400.0);
+}
+
+// Feed per revolution in the unit per turn: back by the spindle setting S the readers store.
+void TstZelCNCMotion::perRevolutionBySpindleSetting()
+{
+    ZelCNC cnc;
+    cnc.spindle_default_speed[0] = 1000;
+    cnc.setVariable(7003, 2);
+    QCmdRec rec(QCmdRec::CodeLine);
+    rec.state.feedPerRev = 1;
+    ZEL_COMPARE_NEAR(cnc.convertSpeedBack(&rec, 0, 10), 10 * 60 / 1000.0);
 }
 
 ZEL_TEST(TstZelCNCMotion)

@@ -33,6 +33,7 @@ private slots:
     void pulsesPerUnitOfZero();
     void unknownAxisCodeStoresNothing();
     void driveOptions();
+    void axesConfigInTheDrivesItem();
     void axesConfigurationWritesSpeedsBack();
     void axesConfigurationAbsent();
     void motorMatrix_data();
@@ -394,6 +395,28 @@ void TstZelCNCMotionSettings::driveOptions()
     QCOMPARE(cnc.servo_on_output, 5);
     QCOMPARE(cnc.getAxesConfig(), 0);
     QVERIFY(!cnc.scan_rotational);
+}
+
+// setAxesConfig keeps the number in "vsetup" of "cnc-drivers-cfg", where the load reads it.
+void TstZelCNCMotionSettings::axesConfigInTheDrivesItem()
+{
+    ReaderCore cnc;
+    cnc.setAxesConfig(4);
+    QCOMPARE(cnc.getAxesConfig(), 4);
+    QVERIFY(!cnc.getItem("cnc-drivers-cfg"));
+    QVERIFY(!cnc.registry().variablesChanged());
+
+    cnc.loadItems("<value name=\"cnc-drivers-cfg\" vsetup=\"3\">0</value>");
+    cnc.tabdrivescfg_init();
+    QCOMPARE(cnc.getAxesConfig(), 3);
+    QVERIFY(!cnc.registry().variablesChanged()); // read back as it stands
+    cnc.setAxesConfig(7);
+    QCOMPARE(cnc.getItem("cnc-drivers-cfg")->attribute("vsetup"), QString("7"));
+    QVERIFY(cnc.registry().variablesChanged());
+    cnc.setAxesConfig(0);
+    cnc.tabdrivescfg_init();
+    QCOMPARE(cnc.getAxesConfig(), 0);
+    QCOMPARE(cnc.getItem("cnc-drivers-cfg")->attribute("vsetup"), QString("0"));
 }
 
 void TstZelCNCMotionSettings::axesConfigurationWritesSpeedsBack()

@@ -55,7 +55,8 @@ public:
     double g96MaxSpeed() const override { return g96Max; }
     bool knifeGcodeForced() const override { return knifeForced; }
     int m6Option() const override { return m6; }
-    int feedFromVariablesFlags() const override { return feedFlags; }
+    // Bit 1 (a simulation run) is also set while `simulation` is.
+    int feedFromVariablesFlags() const override { return feedFlags | (simulation ? 2 : 0); }
     bool configurationPushActive() const override { return configPush; }
     int cutProcessIndex() const override { return processIndex; }
     int getAxesConfig() const override { return axesConfig; }
@@ -282,7 +283,6 @@ public:
     int displayAngularUnit() const override { return displayAngular; }
     double rtcpShoulderLength() const override { return shoulder; }
     int gotoPathAxes() const override { return gotoPath; }
-    bool simulationRun() const override { return simulation; }
     double spindleSpeedSetting() const override { return spindleSetting; }
     int prgStateFeedVariable(const QCmdRec *) const override { return feedVariable; }
     int prgStateMachineAxes(const QCmdRec *) const override { return machineAxes; }
