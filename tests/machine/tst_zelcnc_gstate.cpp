@@ -73,6 +73,7 @@ private slots:
     void initGstate();
     void parseStartsIncremental();
     void defaultViewpoint();
+    void programWriter();
 };
 
 void TstZelCNCGstate::motionMode_data()
@@ -265,6 +266,28 @@ void TstZelCNCGstate::defaultViewpoint()
     cnc.setDefaultViewpoint();
     QCOMPARE(views.calls, (QStringList{"10 20 30", "-45.5 35.25 0", "-45.5 35.25 0"}));
     QCOMPARE(cnc.default_viewpoint[0], -45.5f);
+}
+
+// The core object's entry writes with its own axis mappings and says whether it wrote.
+void TstZelCNCGstate::programWriter()
+{
+    ReaderCore cnc;
+    setModes(cnc);
+    cnc.axis_mapping[1] = 42;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCmdRec line(QCmdRec::CodeLine);
+    line.end = ZelXPoint(10, 5.5, 0);
+    line.state.absolute = 1;
+    QVector<QCmdRec *> records{&line};
+    const QString path = dir.filePath(QStringLiteral("out.nc"));
+    QVERIFY(cnc.generateGCodes_FromPrg(&records, path, false, nullptr, true, nullptr));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("G0 G90 G91.1 G17\r\nG1  X10\r\n"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.nc")));
+    QVERIFY(!cnc.generateGCodes_FromPrg(&records, dir.filePath(QStringLiteral("taken.nc")), false,
+                                        nullptr, true, nullptr));
 }
 
 ZEL_TEST(TstZelCNCGstate)
