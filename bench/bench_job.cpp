@@ -3,9 +3,11 @@
 #include "jobprograms.h"
 
 #include <core/zelcncbase.h>
+#include <machine/kgcodewriter.h>
 #include <nc/zeljob.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -78,6 +80,24 @@ static void BM_JobParseSurfacing(benchmark::State &state)
     state.counters["records"] = double(job.jobRecords->size());
 }
 BENCHMARK(BM_JobParseSurfacing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The parsed records of the surfacing program written back as a G-code file.
+static void BM_JobWriteSurfacing(benchmark::State &state)
+{
+    ZelJob job(nullptr, true);
+    readLines(job, programs().surfacing);
+    parseAll(job);
+    const QString path = programs().dir.filePath(QStringLiteral("surfacing__converted__.nc"));
+    const KGCodeWriter writer{KGCodeWriter::Settings()};
+    bool written = true;
+    for (auto _ : state)
+        written = writer.write(job.jobRecords, path, false, nullptr, true, &job) && written;
+    state.SetItemsProcessed(int64_t(state.iterations()) * job.jobRecords->size());
+    state.counters["records"] = double(job.jobRecords->size());
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["written"] = written ? 1 : 0;
+}
+BENCHMARK(BM_JobWriteSurfacing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From the end of the read to the first block parsed: the index of the lines and one block.
 static void BM_JobFirstBlock(benchmark::State &state)

@@ -149,16 +149,29 @@ static bool reportWriteFailure(const QString &fileName, const QString &reason)
 
 bool write2file(const QStringList &lines, const QString &fileName)
 {
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8();
+    return writeBytes2file(bytes, fileName, false);
+}
+
+bool writeBytes2file(const QByteArray &bytes, const QString &fileName, bool append)
+{
+    if (append) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return reportWriteFailure(fileName, file.errorString());
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            return reportWriteFailure(fileName, file.errorString());
+        return true;
+    }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly))
         return reportWriteFailure(fileName, file.errorString());
-    for (const QString &line : lines) {
-        const QByteArray bytes = line.toUtf8();
-        if (file.write(bytes) != bytes.size()) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return reportWriteFailure(fileName, reason);
-        }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reportWriteFailure(fileName, reason);
     }
     if (!file.commit())
         return reportWriteFailure(fileName, file.errorString());

@@ -32,3 +32,7 @@ bool fileCompare(const QString &first, const QString &second);
 // failed write leaves the previous file as it was; a failure is logged, posted to the operator
 // and gives false.
 bool write2file(const QStringList &lines, const QString &fileName);
+// Writes `bytes` as the file `fileName`: replaced as write2file does, or with `append` added
+// at the end of the file in place. A failure is logged, posted to the operator once and gives
+// false; a replaced file then stays as it was.
+bool writeBytes2file(const QByteArray &bytes, const QString &fileName, bool append);

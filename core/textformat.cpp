@@ -35,9 +35,13 @@ QString printCoordinateS(const QString &letter, double value)
 
 QString printCoordinateL(double value, int unit)
 {
+    return printCoordinateL(value, unit, zelcnc && zelcnc->inchDisplay() != 0);
+}
+
+QString printCoordinateL(double value, int unit, bool displayInch)
+{
     if (std::fabs(value) < 1e-6)
         return QStringLiteral("0");
-    const bool displayInch = zelcnc && zelcnc->inchDisplay() != 0;
     QString text;
     if (unit == 1)
         text = QString::number(displayInch ? value : value / 25.4, 'f', 4);

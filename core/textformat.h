@@ -16,6 +16,8 @@ QString printCoordinateS(const QString &letter, double value);
 // A length in the core object's display unit written for a program in inches (unit 1, four
 // decimals) or millimetres (any other unit, three decimals).
 QString printCoordinateL(double value, int unit);
+// The same for a machine that works in inches (`inchMachine`) or millimetres.
+QString printCoordinateL(double value, int unit, bool inchMachine);
 
 // "hh:mm:ss" of a number of seconds; the hours are not limited to two digits.
 QString fillTime(unsigned seconds);

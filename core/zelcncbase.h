@@ -437,20 +437,25 @@ public:
     virtual ZelXPoint programStop() const { return ZelXPoint(); }
     // Restarts the run clock, so that a wait for parsing is not counted as running time.
     virtual void startTimeReset() {}
-    // The modal G-state from the settings, before an ESSI parse.
-    virtual void initGstate() {}
+    // Rebuilds the modal G-state from the settings (before an ESSI parse, among others);
+    // returns whether distances start absolute.
+    virtual bool initGstate() { return true; }
     // The job's derived programs (the knife output, the vision-corrected job, the dot-marking
-    // program): the writers of the core object. Neutral stand-ins until the core object's
-    // program writers are built; they write nothing and report failure.
-    // Writes `records` as a G-code file `name`; `mode` 0 is the plain output.
+    // program): the writers of the core object.
+    // Writes `records` as a G-code file `name` ("~" the home folder), or adds them at its end
+    // with `append`; true when the file was written. `transform` (may be null) swaps the tool
+    // compensation sides of a mirrored job; `keepSourceText` writes the records of a macro as
+    // the source line that called it, taken from `job` (a ZelJob, may be null). Without a core
+    // object that writes programs nothing is written.
     virtual bool generateGCodes_FromPrg(QVector<QCmdRec *> *records, const QString &name,
-                                        bool append, int mode, bool withHeader, QObject *job)
+                                        bool append, KFlipTransformation *transform,
+                                        bool keepSourceText, QObject *job)
     {
         Q_UNUSED(records);
         Q_UNUSED(name);
         Q_UNUSED(append);
-        Q_UNUSED(mode);
-        Q_UNUSED(withHeader);
+        Q_UNUSED(transform);
+        Q_UNUSED(keepSourceText);
         Q_UNUSED(job);
         return false;
     }

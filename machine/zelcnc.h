@@ -16,6 +16,7 @@
 #include <machine/cplccompilerbase.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/kflatbedcorrectionbase.h>
+#include <machine/kgcodewriter.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/kplcbuilderbase.h>
 #include <machine/ktoolmanagerbase.h>
@@ -841,7 +842,6 @@ public:
     void appendGLInfo();
     void loadSTEPChuck(const QString &name);
     void modeCuttingAccept();
-    void initGstate() override;
     void passwordInit(const QString &password);
     // Homing flags 7391 to 7399 to 1.
     void resetHomeFlags();
@@ -2717,11 +2717,51 @@ public:
     double zeros_size_ratio = 1.0;
     int render_time_limit = 20;
     int touch_sensitivity = 0;
-    // Calls into the program views: the default viewpoint (a debug line until the job and
-    // motion control brings it), the lathe form and a redraw of the 3D view.
-    virtual void setDefaultViewpoint(double a, double b, double c);
+    // Calls into the program views: the lathe form and a redraw of the 3D view.
     virtual void setLatheVisualisation(bool on);
     virtual void render3d();
+
+    // Initial modal state and view defaults (zelcnc_gstate.cpp). A parser takes its starting
+    // modal state from here: fillGstate runs on the thread of whichever parser resets its
+    // state, initGstate on the GUI thread and on the job's (its ESSI reader), so each member
+    // is read and written whole.
+    // Rebuilds the members from G-variables 4001, 4006, 4003, 5220, 7060 and 7154 and the
+    // settings, clears the program feed state; returns the absolute-distance flag.
+    bool initGstate() override;
+    // What the interpreter published, then the feed, the further values, the motion mode,
+    // units and distance mode from the G-variables; the default feed is refreshed.
+    void fillGstate(KCmdState *state) override;
+    // 1 G0, 2 G1, 3 G2, 4 G3; 0 for another value of G-variable 4001.
+    SharedValue<int> gstate_motion{0};
+    // 0 millimetres (G21, G71), 1 inches (G20, G70), 2 another value of G-variable 4006.
+    SharedValue<int> gstate_units{0};
+    SharedValue<bool> gstate_absolute{true};
+    SharedValue<int> gstate_work_offset{1}; // G-variable 5220, rounded
+    // Default feed of the parse, units per second: G-variable 7060 converted, feedSpeed(0)
+    // while it is 0.
+    SharedValue<double> gstate_feed{0.0};
+    // While set, a parse starts at the feed of the running line (G-variable 7440).
+    SharedValue<bool> program_feed_state{false};
+    SharedValue<int> gstate_m23{0};           // G-variable 7154, rounded
+    SharedValue<int> gstate_arc_mode{0};      // "cnc-g-codes-interpreter-default-arc-mode"
+    SharedValue<double> gstate_g96_max{0.0};  // "g96-max-speed" of "cnc-lathe-config", rpm
+
+    // The 3D preview's default viewpoint: stores the angles and turns the preview to them;
+    // the second form turns it to the stored angles. The interface readers and a button call
+    // them.
+    virtual void setDefaultViewpoint(double a, double b, double c);
+    void setDefaultViewpoint();
+    float default_viewpoint[3] = {0.0f, 0.0f, 0.0f};
+    void updateAxesVisualisationEnable() {}
+
+    // Program records written as G-code (zelcnc_gcode.cpp), through KGCodeWriter with the
+    // axis mappings, the machine unit and the machine type of the moment. Any thread.
+    bool generateGCodes_FromPrg(QVector<QCmdRec *> *records, const QString &name, bool append,
+                                KFlipTransformation *transform, bool keepSourceText,
+                                QObject *job) override;
+    // The records to the debug log.
+    void printProgram(QVector<QCmdRec *> *records);
+    KGCodeWriter::Settings gcodeWriterSettings() const;
 
     // Start, stop, G-code and preference settings (zelcnc_gcodesettings.cpp).
     // The arc mode in force (the interpreter's default is `default_arc_mode`).

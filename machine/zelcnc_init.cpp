@@ -357,8 +357,6 @@ void ZelCNC::initThcCfg()
     thc_height_range = 100;
 }
 
-void ZelCNC::initGstate() {}
-
 void ZelCNC::modeCuttingAccept() {}
 
 void ZelCNC::appendGLInfo()

@@ -249,11 +249,6 @@ void ZelCNC::tab3dvisualisation_init()
     render3d();
 }
 
-void ZelCNC::setDefaultViewpoint(double a, double b, double c)
-{
-    qDebug() << "setDefaultViewpoint" << a << b << c;
-}
-
 void ZelCNC::setLatheVisualisation(bool on)
 {
     if (ZelViewsBase *views = zelGuiNeighbours().views)

@@ -16,6 +16,14 @@ public:
     virtual void setLatheVisualisation(bool on) = 0;
     // The application's override cursor: the blank cursor, or the arrow.
     virtual void setCursorHidden(bool hidden) { (void)hidden; }
+    // Turns the work screen's 3D program preview, when there is one, to the viewpoint of the
+    // three angles.
+    virtual void SetViewISO(double a, double b, double c)
+    {
+        (void)a;
+        (void)b;
+        (void)c;
+    }
     // Restarts the 3D view's render count when a profile loads.
     virtual void resetRenderCounter() {}
     // The OpenGL version text, for the debug log.

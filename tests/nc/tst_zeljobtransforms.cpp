@@ -22,11 +22,12 @@ class WriterCore : public JobCore
 {
 public:
     bool generateGCodes_FromPrg(QVector<QCmdRec *> *records, const QString &name, bool append,
-                                int mode, bool withHeader, QObject *job) override
+                                KFlipTransformation *transform, bool keepSourceText,
+                                QObject *job) override
     {
         Q_UNUSED(append);
-        Q_UNUSED(mode);
-        Q_UNUSED(withHeader);
+        Q_UNUSED(transform);
+        Q_UNUSED(keepSourceText);
         Q_UNUSED(job);
         written << name;
         writtenSizes << (records ? records->size() : -1);
