@@ -2740,8 +2740,6 @@ public:
     // Default feed of the parse, units per second: G-variable 7060 converted, feedSpeed(0)
     // while it is 0.
     SharedValue<double> gstate_feed{0.0};
-    // While set, a parse starts at the feed of the running line (G-variable 7440).
-    SharedValue<bool> program_feed_state{false};
     SharedValue<int> gstate_m23{0};           // G-variable 7154, rounded
     SharedValue<int> gstate_arc_mode{0};      // "cnc-g-codes-interpreter-default-arc-mode"
     SharedValue<double> gstate_g96_max{0.0};  // "g96-max-speed" of "cnc-lathe-config", rpm

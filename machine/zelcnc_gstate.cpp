@@ -37,7 +37,7 @@ bool ZelCNC::initGstate()
     gstate_work_offset = iround(getFVariable(5220));
     const double feed = getFVariable(7060);
     gstate_feed = feed < 1e-6 ? feedSpeed(0) : convertSpeed(0, feed);
-    program_feed_state = false;
+    setProgramFeedState(false);
     gstate_m23 = iround(getFVariable(7154));
     gstate_arc_mode = default_arc_mode;
     gstate_g96_max = g96MaxSpeed();
@@ -52,7 +52,7 @@ void ZelCNC::fillGstate(KCmdState *state)
     // G-variables and settings only.
     ZelCNCBase::fillGstate(state);
 
-    const double programFeed = program_feed_state ? getFVariable(7440) : 0.0;
+    const double programFeed = programFeedState() ? getFVariable(7440) : 0.0;
     if (programFeed < 0.001) {
         state->feed = 0.0;
         state->feedSet = false;

@@ -166,7 +166,7 @@ void TstZelCNCGstate::programFeed()
     QFETCH(double, feed);
     ReaderCore cnc;
     setModes(cnc);
-    cnc.program_feed_state = programFeedState;
+    cnc.setProgramFeedState(programFeedState);
     cnc.setVariable(7440, g7440);
     KCmdState state;
     state.feed = 777;
@@ -218,10 +218,10 @@ void TstZelCNCGstate::initGstate()
     ReaderCore cnc;
     setModes(cnc);
     cnc.setVariable(5220, 3.4);
-    cnc.program_feed_state = true;
+    cnc.setProgramFeedState(true);
     QVERIFY(cnc.initGstate());
     QCOMPARE(cnc.gstate_work_offset.load(), 3);
-    QVERIFY(!cnc.program_feed_state);
+    QVERIFY(!cnc.programFeedState());
     QVERIFY(cnc.gstate_absolute);
     cnc.setVariable(4003, 91);
     QVERIFY(!cnc.initGstate());
