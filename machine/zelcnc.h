@@ -1088,7 +1088,6 @@ public slots:
     void updateHKeysItems();
     void sendJogging();
     void checkWaterJetSlowMode();
-    void configureSoftLimits();
     void laserPresetSave();
     void doConfigureStage();
     void cameraVideoMatchTimeout();
@@ -1232,15 +1231,76 @@ private:
     void refuseStart();
     // Work position and record index of the end of a run into the stop point.
     void storeStopPoint();
-    // Stand-ins of the run permissions, the direct run and the statistics report: every
-    // check passes, nothing runs and nothing is recorded.
-    virtual bool isRunningAllowed(int mode, bool checkHardware, bool ignoreArea, bool ignoreEndSwitch);
-    bool checkProgramSoftLimits(QVector<QCmdRec *> *records);
-    int checkProgramPoint(ZelXPoint &offset, bool withXY);
+    // Stand-ins of the direct run and the statistics report: nothing runs and nothing is
+    // recorded.
     virtual bool directRun(QStringList *lines);
     bool startSoftPLC(const QString &name, int value);
     void resetProgramState();
+
+public:
+    // Run permissions, program checks and the soft limits (zelcnc_permissions.cpp), GUI
+    // thread. The status bits read are the raised sensor errors (sensorErrorMask); a refusal
+    // is one operator message at level 1 and false (isMotionBlocked: true = blocked).
+    virtual bool isRunningAllowed(int mode, bool checkHardware, bool ignoreArea,
+                                  bool ignoreEndSwitch);
+    bool isPlayerAllowed(bool checkLimits, bool ignoreArea, bool ignoreEndSwitch);
+    // Before a PLC procedure the board asks for; the first argument has no effect.
+    virtual bool isPLCRunningAllowed(bool request, bool ignoreEndSwitch);
+    // `directions`: the signs of the requested motion of X, Y, Z, A, B and C.
+    virtual bool isMotionBlocked(int *directions);
+    // True at work status 0; otherwise a debug line only.
+    bool isLoadAllowed();
+    // The records (null: the loaded job) against the working area.
+    bool checkProgramSoftLimits(QVector<QCmdRec *> *records);
+    // 1 when the machine stands away from the job's current point; `offset` receives the
+    // job's point minus the machine's work position.
+    int checkProgramPoint(ZelXPoint &offset, bool withXY);
+    // G-variables 5421..5426 and 5431..5436 as they are (u, v, w 0).
+    ZelXPoint softLimitsMin();
+    ZelXPoint softLimitsMax();
+    // The limit of the current tool (G-variable 5400) from tool_limits, as stored, else the
+    // working-area limit.
+    double toolSoftLimitMin(int axis);
+    double toolSoftLimitMax(int axis);
+    // The working-area limits of X, Y and Z to the board, without clearing the others.
+    void configureToolSoftLimits();
+    // G-variables 5521 and 5525 = 1: limit switches and working area off until
+    // turnOnLimitsControl.
+    void setLimitsIgnore();
+    // A job under a network folder is copied into the mirror folder and run from there.
+    void checkNetworkMirror();
+    // The machine-configuration item named `name`, or null.
+    KXmlItem *xitem(const QString &name);
+    // The job file that is run (setFilenameOperate).
+    QString filenameOperate();
+    // The single-shot timer that runs turnOnLimitsControl again.
+    QTimer *limitsControlTimer() { return &m_limitsControlTimer; }
+
+public slots:
+    // The working-area limits to the board (6-byte records at board variable 130).
+    void configureSoftLimits();
+    // Limit switches and working area back on once a run may start.
     void turnOnLimitsControl();
+    // The operator's working-area switch.
+    void toggleButtonSoftLimits();
+
+private:
+    // One working-area record: 16-bit axis code, 32-bit limit in steps.
+    void sendSoftLimitRecord(quint16 axis, qint32 steps);
+    // The working-area records of the axes in `axes` whose sides are checked.
+    void sendSoftLimitRecords(int axes);
+    // Working-area control on and not suspended (G-variable 5525 is 0).
+    bool workingAreaActive();
+    // A working-area axis among X, Y and Z stands more than 0.5 beyond a checked side; with
+    // `directions`, only a side that axis moves towards counts.
+    bool outsideWorkingArea(const int *directions);
+    // The mirror copy of `source` into `target`; false when any step fails.
+    bool copyToMirror(const QString &source, const QString &target);
+    QTimer m_limitsControlTimer;
+    // The network job the mirror copy was made from, and the copy; empty when the job is no
+    // network job.
+    QString m_networkSource;
+    QString m_mirrorCopy;
     // The creation clock (ms, monotonic): no board stop in the first 200 ms.
     qint64 m_createdMs = monotonicMs();
     bool m_startAccepted = false;
@@ -1809,10 +1869,8 @@ public:
     virtual void updateHWKeysItems(zelcnc_hw_t *record);
     // Calls into job control, the soft PLC, the process control, the camera, the screens and
     // the report that the status, message and alarm handling make; each writes a debug line
-    // until its subsystem is built (isMotionBlocked then blocks nothing, spindleSpeedReceived
-    // gives 0).
+    // until its subsystem is built (spindleSpeedReceived gives 0).
     virtual void sendAlarmStopJogging(int reason);
-    virtual bool isMotionBlocked(int *directions);
     virtual double spindleSpeedReceived(int value);
     virtual void startSoftPLC(const QString &name);
     void showPLCUserMessage(int n) override;
@@ -1881,8 +1939,9 @@ public:
     bool multihead_enabled = false;
     // Step output format: 1 clockwise/counter-clockwise pulses, 3 pulse and direction.
     int pulse_format = 3;
-    // Axis mask of the soft limits, bit 0 x to bit 8 w.
-    int soft_limit_axes_mask = 0;
+    // Axis mask of the soft limits (the working-area axes), bit 0 x to bit 8 w; X, Y and Z
+    // until the profile names others.
+    int soft_limit_axes_mask = 0x7;
     // The analogue joystick channels: x, y, z, a, b, c, two spare ones, and the height
     // control channel that "thc" and "dev_thc" share.
     static constexpr int JoystickChannels = 9;
@@ -2076,7 +2135,6 @@ public:
     virtual void cutprocessLaser2vars(laser_cutting_mode_t *mode);
     virtual void cutprocess2vars(int kind, CCutprocessData *process);
     virtual void serialKeyEvent(int pressed, int source, int key);
-    virtual bool isPLCRunningAllowed(bool, bool);
 
 private:
     // Stores without effect, dropping a value that is not finite.

@@ -436,9 +436,3 @@ void ZelCNC::sendAlarmStopJogging(int reason)
 {
     qDebug() << "ZelCNC::sendAlarmStopJogging" << reason;
 }
-
-bool ZelCNC::isMotionBlocked(int *directions)
-{
-    qDebug() << "ZelCNC::isMotionBlocked" << directions[0] << directions[1] << directions[2];
-    return false;
-}

@@ -150,6 +150,8 @@ ZelCNC::ZelCNC(CNCView *view)
 
     m_softLimitsTimer.stop();
     connect(&m_softLimitsTimer, &QTimer::timeout, this, &ZelCNC::configureSoftLimits);
+    m_limitsControlTimer.setSingleShot(true);
+    connect(&m_limitsControlTimer, &QTimer::timeout, this, &ZelCNC::turnOnLimitsControl);
     zelServer = nullptr;
     for (int k = 0; k < int(pid_channels.size()); ++k) {
         pid_channel_cfg &channel = pid_channels[size_t(k)];
@@ -408,11 +410,6 @@ void ZelCNC::sendJogging()
 void ZelCNC::checkWaterJetSlowMode()
 {
     m_waterJetTimer.stop();
-}
-
-void ZelCNC::configureSoftLimits()
-{
-    m_softLimitsTimer.stop();
 }
 
 void ZelCNC::laserPresetSave()

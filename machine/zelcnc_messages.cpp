@@ -624,8 +624,3 @@ void ZelCNC::serialKeyEvent(int pressed, int source, int key)
     qDebug() << "ZelCNC::serialKeyEvent" << pressed << source << key;
 }
 
-bool ZelCNC::isPLCRunningAllowed(bool, bool)
-{
-    return true;
-}
-

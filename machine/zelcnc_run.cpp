@@ -271,7 +271,7 @@ void ZelCNC::stopProgram(int reason)
         sendControlCode(CodeProgramStop);
     }
     if (getIVariable(GVarLimitsIgnore) != 0 || getIVariable(GVarAreaControlOff) != 0)
-        QTimer::singleShot(LimitsControlDelayMs, this, [this] { turnOnLimitsControl(); });
+        m_limitsControlTimer.start(LimitsControlDelayMs);
 }
 
 void ZelCNC::quickStopProgram()
@@ -429,29 +429,6 @@ void ZelCNC::sendControlCode(unsigned char code)
     send2device(MainBoard, 0, 0, payload, 2);
 }
 
-bool ZelCNC::isRunningAllowed(int mode, bool checkHardware, bool ignoreArea,
-                              bool ignoreEndSwitch)
-{
-    Q_UNUSED(mode);
-    Q_UNUSED(checkHardware);
-    Q_UNUSED(ignoreArea);
-    Q_UNUSED(ignoreEndSwitch);
-    return true;
-}
-
-bool ZelCNC::checkProgramSoftLimits(QVector<QCmdRec *> *records)
-{
-    Q_UNUSED(records);
-    return true;
-}
-
-int ZelCNC::checkProgramPoint(ZelXPoint &offset, bool withXY)
-{
-    Q_UNUSED(withXY);
-    offset = ZelXPoint();
-    return 0;
-}
-
 bool ZelCNC::directRun(QStringList *lines)
 {
     Q_UNUSED(lines);
@@ -466,8 +443,6 @@ bool ZelCNC::startSoftPLC(const QString &name, int value)
 }
 
 void ZelCNC::resetProgramState() {}
-
-void ZelCNC::turnOnLimitsControl() {}
 
 void ZelCNC::startHandler()
 {

@@ -185,13 +185,21 @@ void TstZelCNCResume::startAfterAFailedStartStage()
     QVERIFY(run.ready(LongJob));
     JobCore &cnc = run.cnc;
     DevDrive *drive = run.drive;
-    // The NC pointer on line 1 with a stop point 15 mm beside it: a mill refuses the start.
+    // The NC pointer on line 1 with a stop point 15 mm beside it and the machine away from
+    // the stop point: the core object refuses before anything starts.
     cnc.xml_cfg.profile_type = 0;
     const int line1 = recordOf(run.job, QCmdRec::CodeLine, 1);
     QVERIFY(line1 > 0);
     cnc.setNCLine(1, line1, ZelXPoint());
     cnc.setVariable(5461, 30.0);
     cnc.setVariable(5462, 25.0);
+    QVERIFY(!run.rig.start());
+    QVERIFY2(run.rig.messages.texts().last().startsWith("(1)Cannot run. Need to return to Toolpath"),
+             qPrintable(run.rig.messages.texts().join('|')));
+    QCOMPARE(cnc.workStatus(), 0);
+    // The stop point where the machine stands, 10 mm beside line 1: the interpreter refuses.
+    cnc.setVariable(5461, 0.0);
+    cnc.setVariable(5462, 0.0);
     QVERIFY(run.rig.start());
     QTRY_VERIFY_WITH_TIMEOUT(cnc.interpreter()->isFinished() && cnc.workStatus() == 0, 20000);
     QCOMPARE(cnc.interpreter()->iResult.load(), -5);

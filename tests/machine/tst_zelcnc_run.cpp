@@ -3,6 +3,7 @@
 // control: the refusals and the order of a start, the work status of a stop, the board stops,
 // the job-start timeout and the stop point a run leaves.
 #include "corethreads.h"
+#include "scopedjob.h"
 
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
@@ -93,21 +94,6 @@ protected:
         else
             events << QString::asprintf("%04x/%d", record->num, record->length);
     }
-};
-
-// The main job for a test's scope.
-class ScopedJob
-{
-public:
-    ScopedJob() : m_previous(KJob) { KJob = &job; }
-    ~ScopedJob() { KJob = m_previous; }
-    ScopedJob(const ScopedJob &) = delete;
-    ScopedJob &operator=(const ScopedJob &) = delete;
-
-    ZelJob job{nullptr, false};
-
-private:
-    ZelJob *m_previous;
 };
 
 } // namespace

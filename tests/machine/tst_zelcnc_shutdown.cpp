@@ -5,6 +5,7 @@
 #include "quietcutcharts.h"
 #include "quietdialogs.h"
 #include "quietviews.h"
+#include "scopedjob.h"
 
 #include <core/debuglog.h>
 #include <core/kdiskmanager.h>
@@ -148,18 +149,6 @@ private:
     LoggedDialogs m_dialogs;
     ZelHelperFactories m_factories;
     ZelGuiNeighbours m_neighbours;
-};
-
-// The main job of a test as the screens hold it.
-class ScopedJob
-{
-public:
-    ScopedJob() : m_previous(KJob) { KJob = &job; }
-    ~ScopedJob() { KJob = m_previous; }
-    ZelJob job{nullptr, false};
-
-private:
-    ZelJob *m_previous;
 };
 
 // The board's store request: variable 257, then 258, each 0 (first variable 255).
