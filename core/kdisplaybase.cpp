@@ -10,7 +10,8 @@ KDisplayBase::~KDisplayBase() = default;
 
 void KDisplayBase::setValue(double v, bool forced)
 {
-    qWarning() << static_cast<const void *>(this) << "KDisplayBase::setValue(double v, bool forced)";
+    qWarning() << static_cast<const void *>(this)
+               << "KDisplayBase::setValue(double v, bool forced)";
     if (!IsVisible())
         return;
     const double change = double(float(std::fabs(v - value)));

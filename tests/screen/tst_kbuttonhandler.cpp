@@ -104,26 +104,25 @@ void TstKButtonHandler::parseAction_data()
 
     const QVector<double> none;
     const QVector<double> three{10, 20, 30};
-    QTest::newRow("G-variable switch") << "cnc-gvariable-switch-6210" << 1 << "6210" << false
-                                       << three;
-    QTest::newRow("G-variable switch without number") << "cnc-gvariable-switch-" << 0 << ""
-                                                      << false << none;
-    QTest::newRow("G-variable toggle reads the data") << "cnc-gvariable-toggle-6211" << 4
-                                                      << "6211" << false << three;
+    QTest::newRow("G-variable switch")
+        << "cnc-gvariable-switch-6210" << 1 << "6210" << false << three;
+    QTest::newRow("G-variable switch without number")
+        << "cnc-gvariable-switch-" << 0 << "" << false << none;
+    QTest::newRow("G-variable toggle reads the data")
+        << "cnc-gvariable-toggle-6211" << 4 << "6211" << false << three;
     QTest::newRow("item switch") << "item-switch:panel-a" << 2 << "panel-a" << true << three;
-    QTest::newRow("item switch of a missing item") << "item-switch:no-such-item" << 2
-                                                   << "no-such-item" << false << three;
-    QTest::newRow("item toggle ignores the data") << "toggle-item:panel-a" << 3 << "panel-a"
-                                                  << true << none;
+    QTest::newRow("item switch of a missing item")
+        << "item-switch:no-such-item" << 2 << "no-such-item" << false << three;
+    QTest::newRow("item toggle ignores the data")
+        << "toggle-item:panel-a" << 3 << "panel-a" << true << none;
     QTest::newRow("panel show") << "zelwidget-show:panel-a" << 5 << "panel-a" << true << none;
     QTest::newRow("panel hide") << "zelwidget-hide:panel-b" << 6 << "panel-b" << false << none;
-    QTest::newRow("panel toggle") << "zelwidget-toggle:panel-a" << 7 << "panel-a" << true
-                                  << none;
-    QTest::newRow("panel without show, hide or toggle") << "zelwidget-panel-a" << 0 << "panel-a"
-                                                        << true << none;
+    QTest::newRow("panel toggle") << "zelwidget-toggle:panel-a" << 7 << "panel-a" << true << none;
+    QTest::newRow("panel without show, hide or toggle")
+        << "zelwidget-panel-a" << 0 << "panel-a" << true << none;
     QTest::newRow("panel prefix alone") << "zelwidget-" << 0 << "" << false << none;
-    QTest::newRow("prefixes are case-sensitive") << "Item-switch:panel-a" << 0 << "" << false
-                                                 << none;
+    QTest::newRow("prefixes are case-sensitive")
+        << "Item-switch:panel-a" << 0 << "" << false << none;
     QTest::newRow("slot action") << "player-play" << 0 << "" << false << none;
 }
 
@@ -179,8 +178,10 @@ void TstKButtonHandler::gvariableSwitchNeedsANumberAndValues_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("data");
 
-    QTest::newRow("target no number") << "cnc-gvariable-switch-x6210" << "10;20";
-    QTest::newRow("no values") << "cnc-gvariable-switch-6210" << ";word;";
+    QTest::newRow("target no number") << "cnc-gvariable-switch-x6210"
+                                      << "10;20";
+    QTest::newRow("no values") << "cnc-gvariable-switch-6210"
+                               << ";word;";
 }
 
 void TstKButtonHandler::gvariableSwitchNeedsANumberAndValues()

@@ -270,12 +270,18 @@ void TstKSvgPixmapCache::emptyNamesAreRefused_data()
     QTest::addColumn<QString>("skin");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("one name") << 1 << "" << "" << "PixmapCache::load(): empty URL!";
-    QTest::newRow("empty skin") << 3 << ":/test/green.svg" << ""
+    QTest::newRow("one name") << 1 << ""
+                              << ""
+                              << "PixmapCache::load(): empty URL!";
+    QTest::newRow("empty skin") << 3 << ":/test/green.svg"
+                                << ""
                                 << "PixmapCache::load(): empty SKIN/IMAGE!";
-    QTest::newRow("empty image") << 3 << "" << ":/test/green.svg"
+    QTest::newRow("empty image") << 3 << ""
+                                 << ":/test/green.svg"
                                  << "PixmapCache::load(): empty SKIN/IMAGE!";
-    QTest::newRow("image only") << 2 << "" << "" << "PixmapCache::load(): empty IMAGE!";
+    QTest::newRow("image only") << 2 << ""
+                                << ""
+                                << "PixmapCache::load(): empty IMAGE!";
 }
 
 void TstKSvgPixmapCache::emptyNamesAreRefused()
@@ -375,8 +381,8 @@ void TstKSvgPixmapCache::colourRewriting_data()
         << QByteArray("#abcde2") << QByteArray("#abcdef") << QStringList{"#abcde2", ""}
         << QColor(0xab, 0xcd, 0xe2) << Blue;
     QTest::newRow("first entry without colour, a later one with")
-        << QByteArray("#abcde3") << QByteArray("#abcde0") << QStringList{"#abcde3", "", "#abcde3", "#00ff00"}
-        << Green << Red;
+        << QByteArray("#abcde3") << QByteArray("#abcde0")
+        << QStringList{"#abcde3", "", "#abcde3", "#00ff00"} << Green << Red;
     QTest::newRow("colour that is a placeholder")
         << QByteArray("#abcde4") << QByteArray("#abcde0") << QStringList{"#abcde4", "#abcde0"}
         << QColor(0xab, 0xcd, 0xe0) << Red;
