@@ -16,6 +16,8 @@ int zelMain(int argc, char **argv)
     if (!options.debugFile.isEmpty())
         openDebugFile(options.debugFile.toLocal8Bit().constData());
     qInstallMessageHandler(NormDebugOutput5);
+    // The built-in pictures live in a static library: they register only when asked to.
+    Q_INIT_RESOURCE(zelcnc);
 
     int result = 0;
     if (options.printVersion) {

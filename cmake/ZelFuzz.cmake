@@ -45,9 +45,17 @@ function(zel_add_fuzz_target name)
     # Under UndefinedBehaviorSanitizer the first report ends the replay with its stack: the
     # fuzz build compiles its checks without recovery, a ZEL_SANITIZE build recovers unless
     # told not to.
+    set(environment "")
     if(ZEL_BUILD_FUZZ OR ZEL_SANITIZE MATCHES "undefined")
-        set_tests_properties(fuzz_${name} PROPERTIES
-            ENVIRONMENT "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+        list(APPEND environment "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+    endif()
+    # A target that draws loads the platform plugin and the font configuration, whose own
+    # allocations at start stay to the end; the suppressions leave only those out.
+    if(ZEL_BUILD_FUZZ OR ZEL_SANITIZE MATCHES "address")
+        list(APPEND environment "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    if(environment)
+        set_tests_properties(fuzz_${name} PROPERTIES ENVIRONMENT "${environment}")
     endif()
 
     if(ZEL_BUILD_FUZZ)

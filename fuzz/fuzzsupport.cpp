@@ -21,6 +21,12 @@ static void fuzzMessageHandler(QtMsgType type, const QMessageLogContext &, const
         std::abort();
 }
 
+// Weak default: a target that draws defines its own and makes a GUI application.
+__attribute__((weak)) QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+{
+    return new QCoreApplication(argc, argv);
+}
+
 void zelFuzzStart()
 {
     static bool started = false;
@@ -38,7 +44,7 @@ void zelFuzzStart()
         static char name[] = "zel_fuzz";
         static char *argv[] = {name, nullptr};
         // Lives to the end of the process, like the application of the program.
-        new QCoreApplication(argc, argv);
+        zelFuzzApplication(argc, argv);
     }
 }
 

@@ -20,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 // ZEL_FUZZ_LOG=1 in the environment keeps the debug log on standard error.
 void zelFuzzStart();
 
+class QCoreApplication;
+// The application zelFuzzStart makes when none exists: a core application, unless the target
+// defines this function (a target that draws makes a GUI application on the offscreen platform).
+QCoreApplication *zelFuzzApplication(int &argc, char **argv);
+
 // A folder of the process for the files a target writes, removed at exit.
 QString zelFuzzFolder();
 

@@ -306,7 +306,7 @@ void ZelCNC::updateMultidevProc(int unit, int process)
 {
     for (KXmlItem *item : hardwareItems) {
         if (item->DisplayID == ProcessDisplayId + unit && item->Display &&
-            item->Display->isVisible())
+            item->Display->IsVisible())
             item->Display->setValue(process, true);
     }
 }

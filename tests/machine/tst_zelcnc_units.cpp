@@ -71,7 +71,7 @@ public:
         values << value;
         forced << force;
     }
-    bool isVisible() const override { return visible; }
+    bool IsVisible() override { return visible; }
     QList<double> values;
     QList<bool> forced;
     bool visible = true;

@@ -1,0 +1,3 @@
+#include <screen/hmistyle.h>
+
+QString HMIStyle;

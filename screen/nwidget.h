@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QWidget>
+
+// NWidget: the styled plain widget that settings pages, tab pages and panels derive from. It
+// applies the interface style sheet (HMIStyle) when made, takes no keyboard focus, and paints
+// its style-sheet background, which a plain QWidget subclass would leave out. GUI thread.
+class NWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NWidget(QWidget *parent = nullptr);
+
+    // Whether the subclass has built its content; a page builds it in its first show event.
+    bool built = false;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
