@@ -170,8 +170,11 @@ public:
     // Lowers `speed` so that no axis jumps its speed at the junction faster than its
     // acceleration allows; true when rec is an arc flat enough to be run as a line. `angle`
     // is not used.
+    // What the moves beside a junction do, as far as the planner knows: by default the move
+    // before brakes into it (or keeps its speed) and the move after speeds up (or keeps it).
+    enum CornerSides { RecSpeedsUp = 1, NextBrakes = 2 };
     bool checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
-                          bool nextBrakes = false);
+                          int sides = 0);
     // Limits vEnd by the axes' accelerations along the acceleration piece s to p1.
     void fixAcceleration4Split(QCmdRec *rec, double len, double lenUp, double lenDown, ZelXPoint &s,
                                ZelXPoint &p1, ZelXPoint &p2, ZelXPoint &e, int &mode,

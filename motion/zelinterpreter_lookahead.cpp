@@ -435,6 +435,10 @@ static bool arcDirection(QCmdRec *arc, const ZelXPoint &p, double *u)
     return true;
 }
 
+// The least share of an axis's acceleration that a junction's speed jump keeps beside the
+// moves around it.
+static const double JumpShareBesideRamps = 0.05;
+
 // The centripetal acceleration over axes 0 to 7 that an arc at the point p on it asks of its
 // plane axes at the path speed v; nothing for a line or an arc run as its chord.
 static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double *c)
@@ -454,7 +458,7 @@ static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, 
 }
 
 bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
-                                      bool nextBrakes)
+                                      int sides)
 {
     Q_UNUSED(angle);
     // Which side is an arc followed along its tangent; a flat arc runs as its chord.
@@ -541,20 +545,29 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             if (a <= 0.0 || std::fabs(jump) < 1e-12)
                 continue;
             const double side = jump > 0 ? 1.0 : -1.0;
-            // Before the junction the move brakes into it or keeps its speed; after it the next
-            // one speeds up or keeps its speed, or brakes where it is known to: each side
-            // counts where it adds.
-            const double after = nextBrakes ? -a2 * u2[j] : a2 * u2[j];
-            const double ramps =
-                (std::max(0.0, -side * a1 * u1[j]) + std::max(0.0, side * after)) / 2;
-            const double bends = (std::max(0.0, side * c1[j]) + std::max(0.0, side * c2[j])) / 2;
-            // At the speed scaled by k the jump is k |jump| and the bends k^2 bends: the
-            // largest k with k |jump| <= (a - ramps - k^2 bends) u.
-            const double room = std::max(0.0, a - ramps) * u;
+            // Each side counts where it adds to the jump.
+            const double before = (sides & RecSpeedsUp) ? a1 * u1[j] : -a1 * u1[j];
+            const double after = (sides & NextBrakes) ? -a2 * u2[j] : a2 * u2[j];
+            const double rampBefore = std::max(0.0, side * before);
+            const double rampAfter = std::max(0.0, side * after);
+            const double bendBefore = std::max(0.0, side * c1[j]);
+            const double bendAfter = std::max(0.0, side * c2[j]);
             const double d = std::fabs(jump);
-            const double k = bends > 0.0
-                                 ? (std::sqrt(d * d + 4 * bends * u * room) - d) / (2 * bends * u)
-                                 : room / d;
+            // The largest k such that at the speed scaled by k (the jump k d, the bends k^2
+            // times theirs) the share of the jump the smoothing sees fits beside the rest: the
+            // whole jump with half of either side where both sides count, half of it beside
+            // the whole of one side. As a jump within 5 % over its allowance passes below, a
+            // jump of 5 % of the axis's acceleration passes beside moves that take all of it.
+            auto fit = [a, u](double jumpShare, double ramps, double bends) {
+                const double room = std::max(JumpShareBesideRamps * a, a - ramps) * u;
+                return bends > 0.0
+                           ? (std::sqrt(jumpShare * jumpShare + 4 * bends * u * room) - jumpShare) /
+                                 (2 * bends * u)
+                           : room / jumpShare;
+            };
+            const double k =
+                std::min({fit(d, (rampBefore + rampAfter) / 2, (bendBefore + bendAfter) / 2),
+                          fit(d / 2, rampBefore, bendBefore), fit(d / 2, rampAfter, bendAfter)});
             const double r = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
             if (r > worst) {
                 worst = r;
@@ -650,7 +663,20 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
             speed = std::min(speed, getRealArcSpeed(next));
         if (std::fabs(speed) > 1e-6) {
             double c = std::min(speed, zelcnc->getFeedSpeedNR(next, ratio));
+            const double carried = c;
             asLine = checkCornerSpeed(rec, next, angle, c);
+            // A move too short to reach the junction's speed sooner than the shortest
+            // acceleration time before it speeds up all the way into it.
+            const double a =
+                zelcnc->cmdAcceleration(rec) * (rec->code == QCmdRec::CodeArc ? ArcRampShare : 1.0);
+            const double start = copy->startSpeeds[0];
+            const double length = std::fabs(zelcnc->getCmdLength(rec, 1));
+            if (a > 0.0 && start < c &&
+                std::sqrt(start * start + 2 * a * length) < c + a * minAccelerationTime()) {
+                double up = carried;
+                checkCornerSpeed(rec, next, angle, up, RecSpeedsUp);
+                c = std::min(c, up);
+            }
             if (asLine) {
                 rec->code = QCmdRec::CodeLine;
                 copy->code = QCmdRec::CodeLine;

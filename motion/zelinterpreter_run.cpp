@@ -577,9 +577,10 @@ void ZelInterpreter::brakeByListEnd(int count)
             QCmdRec *prev = workList[i - 1];
             const double planned = prev->endSpeeds[0];
             if ((prev->code == QCmdRec::CodeLine || prev->code == QCmdRec::CodeArc) &&
-                planned > 0.0 && reach < planned + a * minAccelerationTime()) {
+                planned > 0.0 && end < planned * (1 - 1e-9) &&
+                reach < planned + a * minAccelerationTime()) {
                 double corner = std::min(reach, planned);
-                checkCornerSpeed(prev, rec, 0.0, corner, true);
+                checkCornerSpeed(prev, rec, 0.0, corner, NextBrakes);
                 reach = std::min(reach, corner);
             }
         }

@@ -382,8 +382,10 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
 }
 
 // The seeds CI runs; the label motion-seeds draws new ones.
-const unsigned FixedSeeds[] = {1,  2,  3,   5,   8,          13,          21,          34,
-                               89, 144, 233, 614266029u, 1802305534u, 2816546043u, 3526066134u};
+const unsigned FixedSeeds[] = {1,          2,          3,          5,          8,
+                               13,         21,         34,         55,         89,
+                               144,        233,        614266029u, 615531238u, 1802305534u,
+                               2816546043u, 3526066134u, 3946603728u};
 
 // Programs whose motion still overruns an axis by a few units/s^2 at low accelerations, where
 // the whole steps of short blocks and arc blocks planned exactly at their centripetal limit
@@ -391,7 +393,6 @@ const unsigned FixedSeeds[] = {1,  2,  3,   5,   8,          13,          21,   
 const QSet<QByteArray> StillOverrun = {"0.05 mm chain into tangent R2 arcs, a 50",
                                         "2000 collinear 0.05 mm lines to the end, a 50",
                                         "R0.5 arcs at F3000, a 50"};
-const unsigned StillOverrunSeeds[] = {55, 615531238u, 3946603728u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
@@ -493,8 +494,6 @@ void TstMotionPath::overrunsBeingMended_data()
     for (const auto &c : limitCases())
         if (StillOverrun.contains(c.first))
             QTest::newRow(c.first.constData()) << c.second;
-    for (unsigned seed : StillOverrunSeeds)
-        QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << randomPathProgram(seed);
 }
 
 void TstMotionPath::overrunsBeingMended()
