@@ -99,6 +99,7 @@ struct cmd2core_t;
 class KDiskManager;
 class KXmlConfig;
 class MacroList;
+class NCList;
 class QDir;
 class QTimerEvent;
 class QXmlStreamReader;
@@ -940,7 +941,6 @@ public:
     // the G-variable and string writes make; each writes a debug line until its subsystem is
     // built.
     virtual void setJogSize(double size);
-    virtual void refreshJobNReset();
     virtual void playerNcReset();
     virtual void cmdPendantMove(unsigned char axis, double distance, bool relative, bool fast);
     virtual void sendG10L70P0(short axis, double offset);
@@ -1235,7 +1235,72 @@ private:
     // recorded.
     virtual bool directRun(QStringList *lines);
     bool startSoftPLC(const QString &name, int value);
-    void resetProgramState();
+    // The job's program pointer back to its start (with `reload` the job file loaded again
+    // when the profile asks for it); nothing yet.
+    virtual void resetProgramState(bool reload);
+
+public:
+    // Job loading and reloading (zelcnc_jobload.cpp), GUI thread, only while idle (work
+    // status 0). The job is the main job KJob (nothing without one); the job file name is kept
+    // under m_stateLock and published in string variables 8021, 8020, 8109, 8108 and 8107.
+    // A name with a tail ("__converted__.nc", "__rotated__.nc", "__pierce_array__.nc", ...)
+    // is a job generated next to its source; the refreshes strip the tails.
+    void loadJobFile(const QString &name, bool fromMachinePosition, bool convert,
+                     bool keepPhantom);
+    void clearJobFile();
+    // The records (the job takes a copy) as the job "Imported-List"; no check of its own:
+    // callers ask isLoadAllowed() first.
+    void loadJob(QVector<QCmdRec *> *records);
+    // An editor line list as the job "text".
+    void loadJobList(NCList *list, const QString &name);
+    // The short file parsed with the current G-variables, written as name + ".temp" and that
+    // file loaded.
+    void loadJobShortFile(QString name);
+    // Whether the records move the machine; G10 L80 P5525 Q1 sets `ignoreArea`, P5521 Q1
+    // `ignoreEndSwitch` (only ever set).
+    bool isMotionProgram(QVector<QCmdRec *> *records, bool &ignoreArea, bool &ignoreEndSwitch);
+    // Fits the toolpath into the work screen's views.
+    void fitToView();
+    // The start position handed to the job before a load (machine units).
+    ZelXPoint startPosition() const { return m_startPosition; }
+    // The stop point shown again; nothing yet.
+    virtual void refreshStopPosition();
+    // The delayed steps of the loaders, single-shot.
+    QTimer *resetProgramState2Timer() { return &m_resetProgramState2Timer; }
+    QTimer *refreshStopPositionTimer() { return &m_refreshStopPositionTimer; }
+    QTimer *loadJobLastTimer() { return &m_loadJobLastTimer; }
+    QTimer *fitToViewTimer() { return &m_fitToViewTimer; }
+    // Steps the progress box while the job loads on its own thread.
+    QTimer *loadProgressTimer() { return &m_loadProgressTimer; }
+
+public slots:
+    // The job of the last run opened again once the board is configured.
+    void loadJobLast();
+    // The job file loaded again, its tails stripped; the second also resets the program state.
+    virtual void refreshJob();
+    virtual void refreshJobNReset();
+    void closeFile();
+    // The job file shown again in the work screen.
+    void updateJob();
+
+private:
+    // The start of loadJobFile and loadFileNow: false when loading is refused.
+    bool loadPrologue(bool fromMachinePosition);
+    // ZelJob::loadFile of `name`; a load on the job's thread shows the progress box.
+    void loadIntoJob(const QString &name);
+    void stepLoadProgress();
+    void reloadJobFile(bool reset);
+    void initJobLoadTimers();
+    ZelXPoint m_startPosition;
+    // Record index hint of the progress code's job look-ups.
+    int m_jobLookupHint = 0;
+    bool m_loadProgressOpen = false;
+    int m_loadProgressSteps = 0;
+    QTimer m_resetProgramState2Timer;
+    QTimer m_refreshStopPositionTimer;
+    QTimer m_loadJobLastTimer;
+    QTimer m_fitToViewTimer;
+    QTimer m_loadProgressTimer;
 
 public:
     // Run permissions, program checks and the soft limits (zelcnc_permissions.cpp), GUI
@@ -2623,7 +2688,6 @@ public:
     virtual void saveHCCalibration();
     virtual void clearHCCalibration();
     virtual void generatePierceArray();
-    virtual void refreshJob();
     virtual void zPathHandler();
 
 private:

@@ -341,11 +341,6 @@ void ZelCNC::setJogSize(double size)
     qDebug() << "ZelCNC::setJogSize" << size;
 }
 
-void ZelCNC::refreshJobNReset()
-{
-    qDebug() << "ZelCNC::refreshJobNReset";
-}
-
 void ZelCNC::playerNcReset()
 {
     qDebug() << "ZelCNC::playerNcReset";

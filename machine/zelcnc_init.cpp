@@ -211,6 +211,7 @@ ZelCNC::ZelCNC(CNCView *view)
     initThcCfg();
     m_view = view;
     m_jobFlip.clear();
+    initJobLoadTimers();
 
     // No document has a file until the profile is loaded: a save before that writes nothing
     // (and never lands in the working directory).

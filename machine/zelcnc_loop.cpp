@@ -173,8 +173,4 @@ void ZelCNC::checkSoftPLC() {}
 void ZelCNC::checkJoyJogEvents() {}
 void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}
-bool ZelCNC::loadFileNow(const QString &)
-{
-    return false;
-}
 void ZelCNC::resetProgramState2() {}

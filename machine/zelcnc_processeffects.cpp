@@ -620,11 +620,6 @@ void ZelCNC::generatePierceArray()
     qDebug() << "ZelCNC::generatePierceArray";
 }
 
-void ZelCNC::refreshJob()
-{
-    qDebug() << "ZelCNC::refreshJob";
-}
-
 void ZelCNC::zPathHandler()
 {
     qDebug() << "ZelCNC::zPathHandler";

@@ -323,7 +323,7 @@ void ZelCNC::saveCurrentPoint(int kind, bool hold)
     if (getIVariable(GVarM30ScheduledRewind) != 0) {
         setGVariable(GVarM30ScheduledRewind, 0);
         qDebug() << "(getIVariable(GVAR_M30_SCHEDULED_REWIND)!=0)";
-        QTimer::singleShot(RewindDelayMs, this, [this] { resetProgramState(); });
+        QTimer::singleShot(RewindDelayMs, this, [this] { resetProgramState(false); });
     }
 }
 
@@ -442,7 +442,7 @@ bool ZelCNC::startSoftPLC(const QString &name, int value)
     return false;
 }
 
-void ZelCNC::resetProgramState() {}
+void ZelCNC::resetProgramState(bool) {}
 
 void ZelCNC::startHandler()
 {

@@ -421,12 +421,6 @@ void ZelCNC::setCurrentProgress(int record, int line)
     setGVariable(6063, line);
 }
 
-void ZelCNC::setFilenameOperate(const QString &name)
-{
-    QMutexLocker lock(&m_stateLock);
-    m_filenameOperate = name;
-}
-
 void ZelCNC::setFilenameEditor(const QString &name)
 {
     QMutexLocker lock(&m_stateLock);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QVector>
+
 class KXmlItem;
+class QCmdRec;
 class QString;
+class ZelJob;
 
 // ZelViewsBase: the display refresh, the 3D view, the OpenGL information and the lathe chuck
 // model as the core object uses them; installed with setZelGuiNeighbours. GUI thread.
@@ -37,4 +41,19 @@ public:
     // and deletes the operate screen's 3D toolpath view, clearing the screen's pointer to it.
     virtual void clearDisplayList() {}
     virtual void deleteWorkView3d() {}
+    // The work screen's views of the job: a name with a record list (may be null), the parsed
+    // job with or without the phantom kept, the phantom (preview) removed, the toolpath fitted
+    // into the views. Nothing while there is no work screen.
+    virtual void changeProgram(const QString &name, QVector<QCmdRec *> *records)
+    {
+        (void)name;
+        (void)records;
+    }
+    virtual void changeProgramL(ZelJob *job, bool keepPhantom)
+    {
+        (void)job;
+        (void)keepPhantom;
+    }
+    virtual void clearPhantome() {}
+    virtual void fitToView() {}
 };

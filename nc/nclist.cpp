@@ -1,5 +1,8 @@
 #include <nc/nclist.h>
 
+#include <QFile>
+#include <QTextStream>
+
 void NCList::load(const QStringList *list)
 {
     lines.clear();
@@ -31,4 +34,22 @@ const nc_line_t *NCList::entry(int i) const
 {
     const int held = i - firstLine;
     return (held >= 0 && held < lines.size()) ? &lines.at(held) : nullptr;
+}
+
+bool NCList::read(const QString &name, bool limit)
+{
+    lines.clear();
+    firstLine = 0;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    QString text;
+    while (!(limit && lines.size() >= MaxLines) && in.readLineInto(&text)) {
+        nc_line_t line;
+        line.index = lines.size();
+        line.text = text.left(MaxLineLength);
+        lines.append(line);
+    }
+    return true;
 }

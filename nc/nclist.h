@@ -21,6 +21,12 @@ public:
 
     // Replaces the lines by `lines`, numbered in order from 0, with no offset.
     void load(const QStringList *lines);
+    // Replaces the lines by those of the file `name`, numbered from 0, each cut to
+    // MaxLineLength characters; with `limit` it stops after MaxLines lines. False, with the
+    // list empty, when the file cannot be read.
+    bool read(const QString &name, bool limit);
+    static constexpr int MaxLineLength = 510;
+    static constexpr int MaxLines = 32000;
 
     // The offset plus the lines held: one more than the last line number.
     int count() const { return firstLine + lines.size(); }

@@ -41,6 +41,9 @@ public:
     bool jExit();
 
     // Loaders.
+    // loadFile() parses the file on the job's thread: one over ThreadThreshold bytes on a
+    // mill or router (machine type 0, or none set).
+    static bool loadsOnThread(const QString &name, int machineType);
     void loadFile(QString name, bool verbose);
     void loadFileNow(QString name);
     void loadFile();

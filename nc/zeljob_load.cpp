@@ -111,12 +111,16 @@ bool wideByteOrderMark(const QByteArray &head)
 
 } // namespace
 
+bool ZelJob::loadsOnThread(const QString &name, int machineType)
+{
+    const QFileInfo info(name);
+    return info.exists() && info.size() > ThreadThreshold && (machineType < 1 || machineType > 4);
+}
+
 void ZelJob::loadFile(QString name, bool verbose)
 {
     // The extents counter belongs to the parse: the reader resets it when it begins.
-    const QFileInfo info(name);
-    const int machine = zelcnc ? zelcnc->machineType() : 0;
-    if (info.exists() && info.size() > ThreadThreshold && (machine < 1 || machine > 4)) {
+    if (loadsOnThread(name, zelcnc ? zelcnc->machineType() : 0)) {
         QMutexLocker locker(&jobLock);
         if (verbose)
             qDebug() << "ZelJob:loadFile(QString name)" << name;

@@ -3,6 +3,7 @@
 #include <machine/zeldialogsbase.h>
 
 #include <QString>
+#include <QStringList>
 
 // The screens' popups, boxes, dialogs and panels, showing nothing; tests override what they
 // watch.
@@ -20,4 +21,14 @@ public:
     void showZelWidget(const QString &) override {}
     void hideZelWidget(const QString &) override {}
     void showForcedHomingDialog(KXmlItem *) override {}
+};
+
+// The progress box recorded as "open", "inc" and "close".
+class ProgressDialogs : public QuietDialogs
+{
+public:
+    void openProgressBox(const QString &) override { calls << QStringLiteral("open"); }
+    void incProgress() override { calls << QStringLiteral("inc"); }
+    void closeProgressBox() override { calls << QStringLiteral("close"); }
+    QStringList calls;
 };

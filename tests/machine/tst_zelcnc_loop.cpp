@@ -302,6 +302,14 @@ void TstZelCNCLoop::jobFileReload()
     MessageCollector messages;
     RecordingCore cnc;
     cnc.setFilenameOperate(file);
+    // Naming the job takes the file's time: the file changes after that.
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(30),
+                              QFileDevice::FileModificationTime));
+    }
+    QVERIFY(cnc.jobFileTime() != QFileInfo(file).lastModified());
     const int tick1111 = cnc.coarseTimerId(1111);
     // Automatic reload off: nothing.
     cnc.clear();

@@ -57,16 +57,6 @@ QList<QVector<quint16>> areaRecords(const RecordingCore &cnc)
     return out;
 }
 
-// The progress box as the copy drives it.
-class RecordingDialogs : public QuietDialogs
-{
-public:
-    void openProgressBox(const QString &) override { calls << QStringLiteral("open"); }
-    void incProgress() override { calls << QStringLiteral("inc"); }
-    void closeProgressBox() override { calls << QStringLiteral("close"); }
-    QStringList calls;
-};
-
 bool writeFile(const QString &name, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(name).path());
@@ -726,7 +716,7 @@ void TstZelCNCPermissions::networkMirrorShowsProgressForBigFiles()
     const QByteArray big(5 * 1024 * 1024, 'G');
     QVERIFY(writeFile(share + "/big.nc", big));
     QVERIFY(writeFile(share + "/small.nc", QByteArray(4 * 1024 * 1024, 'G')));
-    RecordingDialogs dialogs;
+    ProgressDialogs dialogs;
     ZelGuiNeighbours neighbours;
     neighbours.dialogs = &dialogs;
     const ZelGuiNeighbours previous = setZelGuiNeighbours(neighbours);
