@@ -7,6 +7,8 @@
 KEditXmlItem::KEditXmlItem(QWidget *parent, QWidget *widget, KXmlItem *item)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_widget(widget), m_item(item)
 {
+    // Closed by the user, it goes, so that EditXmlPopup never holds a closed editor.
+    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 KEditXmlItem::~KEditXmlItem()

@@ -604,6 +604,17 @@ void TstKSvgButton::screenEditing()
     QCOMPARE(pressed.count(), 0);
     QCoreApplication::sendEvent(&button, &left);
     QCOMPARE(pressed.count(), 1);
+    QMouseEvent leftUp = mouse(QEvent::MouseButtonRelease, Qt::LeftButton, QPointF(100, 100));
+    QCoreApplication::sendEvent(&button, &leftUp);
+    QVERIFY(!button.isDown());
+
+    // An editor the user closes is gone; the next left press presses the button.
+    QCoreApplication::sendEvent(&button, &right);
+    QVERIFY(EditXmlPopup);
+    EditXmlPopup->close();
+    QTRY_VERIFY(!EditXmlPopup);
+    QCoreApplication::sendEvent(&button, &left);
+    QCOMPARE(pressed.count(), 2);
 }
 
 void TstKSvgButton::hotkeyPressesDisabledButton()
