@@ -67,10 +67,12 @@ function(zel_sanitizer_support target)
     endif()
 endfunction()
 
-# zel_add_test(name LABEL area SOURCES ... [LIBS ...])
+# zel_add_test(name LABEL area SOURCES ... [LIBS ...] [DISPLAY])
 # A Qt Test executable built from test classes that register themselves with the shared runner.
+# Tests run on the offscreen platform; a DISPLAY test runs on the X server of its environment
+# (xvfb-run) and reports itself skipped where there is none.
 function(zel_add_test name)
-    cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -85,7 +87,13 @@ function(zel_add_test name)
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
     zel_own_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
-    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(ARG_DISPLAY)
+        set(environment "")
+        target_compile_definitions(${name} PRIVATE ZEL_TEST_NEEDS_DISPLAY)
+        set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+    else()
+        set(environment "QT_QPA_PLATFORM=offscreen")
+    endif()
     if(ZEL_SANITIZE MATCHES "address")
         # Full stacks, so that the leaks Qt's own plugins leave can be told from ours.
         list(APPEND environment "ASAN_OPTIONS=fast_unwind_on_malloc=0"

@@ -30,6 +30,7 @@ bool KSvgPixmapCache::load(const QString &name)
         qDebug() << "PixmapCache::load(): empty URL!";
         return false;
     }
+    m_skinName = name;
     kload(m_skin, name);
     m_pixmap = QPixmap();
     return true;
@@ -44,6 +45,8 @@ bool KSvgPixmapCache::load(const QString &image, const QString &skin, int mode)
         qDebug() << "PixmapCache::load(): empty SKIN/IMAGE!";
         return false;
     }
+    m_skinName = skin;
+    m_imageName = image;
     kload(m_skin, skin);
     kload(m_image, image);
     m_pixmap = QPixmap();
@@ -57,6 +60,7 @@ bool KSvgPixmapCache::load(const QString &image, int mode)
         qDebug() << "PixmapCache::load(): empty IMAGE!";
         return false;
     }
+    m_imageName = image;
     if (image.endsWith(QLatin1String(".png"))) {
         m_png = true;
         m_pixmap = QPixmap(image);

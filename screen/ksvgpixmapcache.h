@@ -62,10 +62,17 @@ public:
     bool isValid() const;
     QSize defaultSize() const;
 
+    // The names last handed to the skin and the image layer (or the PNG picture), whether or
+    // not the files existed; empty while none was. For diagnostics and the widgets' tests.
+    QString skinName() const { return m_skinName; }
+    QString imageName() const { return m_imageName; }
+
 private:
     bool m_png = false;
     QSvgRenderer m_skin;
     QSvgRenderer m_image;
     QPixmap m_pixmap;
     int m_mode = SkinOnly;
+    QString m_skinName;
+    QString m_imageName;
 };

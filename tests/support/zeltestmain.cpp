@@ -3,6 +3,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <cstdio>
 // A target whose libraries bring QtGui without needing it (the core object's) runs on the plain
 // core application, as the program's engines do.
 #if defined(ZEL_TEST_CORE_APPLICATION)
@@ -28,6 +29,14 @@ int main(int argc, char **argv)
     const int child = zelTestChildMain(argc, argv);
     if (child >= 0)
         return child;
+#if defined(ZEL_TEST_NEEDS_DISPLAY)
+    // Screenshot tests want an X server (xvfb-run -a) or a platform named outright; CTest
+    // counts 77 as skipped.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        fprintf(stderr, "No X server: run this test under xvfb-run -a.\n");
+        return 77;
+    }
+#endif
     ZelTestApplication app(argc, argv);
     // ZEL_TEST_CLASS=TstName runs that class alone, so that its functions can be named.
     const QByteArray only = qgetenv("ZEL_TEST_CLASS");

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <screen/kbutton.h>
+#include <screen/kbuttonhandler.h>
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+class KSvgPixmapCache;
+
+// KSvgButton: the skinned push button of the operator screens. It draws one of three cached
+// pictures (normal, hovered, pressed), each a skin with an image over it, found by name in the
+// built-in resources or the art folders on disk under the theme folder (HMITheme) and the
+// default skin (ButtonSkinBase), with fixed fallbacks; an optional title is drawn over the
+// picture. It reads its look from its profile item, repeats while held when the item asks,
+// and can emit delayedPressed() after a press held long enough. The action behaviour comes
+// from KButtonHandler. Owns its three pictures; owned by its parent widget. GUI thread.
+class KSvgButton : public KButton, public KButtonHandler
+{
+    Q_OBJECT
+
+public:
+    // A button of `size` x `size` pixels at least (none, with a warning, when `size` <= 0),
+    // a font of 8 pixels and the image `skin` on the default skin.
+    KSvgButton(QWidget *parent, const QString &skin, int size, KXmlItem *item = nullptr);
+    // The image `image` on the skin folder `skin`, at least `size` x `size` pixels.
+    KSvgButton(QWidget *parent, const QString &image, const QString &skin, int size,
+               KXmlItem *item = nullptr);
+    // The form the screen engine uses: everything from the item; touch events accepted.
+    KSvgButton(QWidget *parent, KXmlItem *item);
+    ~KSvgButton() override;
+
+    // Reads size, auto-repeat, pictures and title from the item; nothing without an item.
+    void init();
+    // "title;family;style words;pixel size", the parts after the first optional; a non-empty
+    // `skin` then becomes the skin folder of all three pictures (setSkinOnly2).
+    void setButtonText(QString text, QString skin = QString());
+    // delayedPressed() follows a press held for `ms` milliseconds.
+    void setDelayPressEvent(int ms);
+    // Repeats pressed()/released() while held, at the core object's auto-repeat delay and
+    // interval (300 and 100 ms without a core object).
+    void addAutoRepeat();
+
+    // Skins and images (ksvgbutton_skin.cpp). N is an image name, a trailing "##" giving the
+    // pressed state its own picture N + "-pressed"; S a skin folder or flat skin name.
+    // Image and skin themed, for screen items.
+    void setSkinX(const QString &image, QString skin);
+    // Image themed as a folder on the skin folder `skin`; nothing on a titled button.
+    void setSkin(const QString &image, const QString &skin);
+    // A skin given as a literal is a skin name, not the image-only flag it would convert to.
+    void setSkin(const QString &image, const char *skin) { setSkin(image, QString(skin)); }
+    // With `imageOnly` exactly setImage; otherwise the image on the default skin, nothing on a
+    // titled button.
+    void setSkin(const QString &image, bool imageOnly = false);
+    // Flat skin files of the default skin folder, no image.
+    void setSkinOnly(const QString &skin);
+    // A skin folder, no image, no theme; the image layers stay.
+    void setSkinOnly2(const QString &skin);
+    // One picture for all three states.
+    void setImage(const QString &image);
+    // Separate pictures for the normal and the pressed state.
+    void setImages(QString normal, QString pressed);
+    // The image or skin name last applied.
+    QString getSkin() const;
+    QSize sizeHint() const override;
+    // The preferred image size fitted into the widget, at the top, centred across.
+    QRect buttonRect() const;
+
+    void updateView() override;
+
+    // The pictures of the three states and the delayed-press timer, for the screens' tests.
+    const KSvgPixmapCache *normalPicture() const { return m_normal; }
+    const KSvgPixmapCache *hoveredPicture() const { return m_hovered; }
+    const KSvgPixmapCache *pressedPicture() const { return m_pressed; }
+    const QTimer &delayTimer() const { return m_delayTimer; }
+    bool hasTitle() const { return m_hasTitle; }
+    QString title() const { return m_title; }
+    QRect titleRect() const { return m_titleRect; }
+
+signals:
+    void delayedPressed();
+
+public slots:
+    void pressHandler();
+    void delayPressHandler();
+    // A hotkey: emits pressed(), also while the button is disabled; the event is not read.
+    void action(QKeyEvent *e) override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+    // The size hint when both sides are positive; unset (-1, -1) after every load.
+    QSize m_preferredSize{-1, -1};
+
+private:
+    void makePictures();
+    void setMinimumSquare(int size);
+    void measureTitle();
+    void drawTitle(QPainter &painter, bool translucent);
+    // The image-on-skin states: the normal and pressed image on the skin folder's
+    // "normal.svg", "pressed.svg" and "hovered.svg".
+    void loadStates(const QString &normal, const QString &pressed, const QString &skinFolder);
+    // The three pictures on the one-name load (skin layer): `normal`, `pressed`, `hovered`.
+    void loadSkinLayers(const QString &normal, const QString &pressed, const QString &hovered);
+
+    int m_pressDelay = 0;
+    QTimer m_delayTimer;
+    KSvgPixmapCache *m_normal = nullptr;
+    KSvgPixmapCache *m_hovered = nullptr;
+    KSvgPixmapCache *m_pressed = nullptr;
+    QString m_skinName;
+    bool m_hasTitle = false;
+    QString m_title;
+    QRect m_titleRect;
+};

@@ -1,0 +1,5 @@
+#include <screen/zelitemswidget.h>
+
+ZelItemsWidget::ZelItemsWidget(QWidget *parent) : NWidget(parent) {}
+
+void ZelItemsWidget::testAutoHide() {}
