@@ -156,7 +156,8 @@ public:
     bool axisSeen[8] = {};
     bool rectStarted[8] = {};
 
-    qint64 fileSize = 0;
+    // Written by the loads, read by a parse on the job's thread.
+    std::atomic<qint64> fileSize{0};
     JobLines jobLines;
     int recordBase = 0;
     bool visionCorrected = false;

@@ -63,7 +63,8 @@ class RecordingViews : public QuietViews
 public:
     void changeProgram(const QString &name, QVector<QCmdRec *> *records) override
     {
-        calls << QStringLiteral("changeProgram %1 %2").arg(name).arg(records ? records->size() : -1);
+        calls
+            << QStringLiteral("changeProgram %1 %2").arg(name).arg(records ? records->size() : -1);
     }
     void changeProgramL(ZelJob *job, bool keepPhantom) override
     {
@@ -306,10 +307,9 @@ void TstZelCNCJobLoad::rotationRule_data()
     const QString rotated = "part.nc__rotated__.nc";
     QTest::newRow("small angle") << plain << 0.005 << 0.0 << 0.0 << QStringList();
     QTest::newRow("sheet angle") << plain << 15.0 << 0.0 << 0.0 << QStringList{"generateFlip 15"};
-    QTest::newRow("program angle") << plain << 0.0 << 30.0 << 0.0
-                                   << QStringList{"generateFlip 0"};
-    QTest::newRow("alignment point 2") << plain << 0.0 << 0.0 << 1.6
-                                       << QStringList{"generateFlip 0"};
+    QTest::newRow("program angle") << plain << 0.0 << 30.0 << 0.0 << QStringList{"generateFlip 0"};
+    QTest::newRow("alignment point 2")
+        << plain << 0.0 << 0.0 << 1.6 << QStringList{"generateFlip 0"};
     QTest::newRow("alignment point 1") << plain << 0.0 << 0.0 << 1.4 << QStringList();
     QTest::newRow("rotated copy") << rotated << 15.0 << 30.0 << 2.0 << QStringList();
 }
@@ -411,8 +411,8 @@ void TstZelCNCJobLoad::refresh_data()
     QTest::newRow("pierce array") << "x.nc__pierce_array__.nc" << false << false << "x.nc" << reset;
     QTest::newRow("vision") << "x.nc.vision" << false << false << "x.nc" << reset;
     QTest::newRow("plain") << "x.nc" << false << false << "x.nc" << QStringList();
-    QTest::newRow("rotated kept")
-        << "x.nc__rotated__.nc" << false << false << "x.nc__rotated__.nc" << QStringList();
+    QTest::newRow("rotated kept") << "x.nc__rotated__.nc" << false << false << "x.nc__rotated__.nc"
+                                  << QStringList();
     QTest::newRow("rotated cleared") << "x.nc__rotated__.nc" << true << false << "x.nc" << reset;
     QTest::newRow("reset, plain") << "x.nc" << false << true << "x.nc" << reset;
     QTest::newRow("reset, height map") << "x.nc__zmap__.nc" << false << true << "x.nc" << reset;
@@ -454,26 +454,30 @@ void TstZelCNCJobLoad::closeFileEmptiesTheJob()
 {
     Screens screens;
     ScopedJob job;
-    LoadingCore cnc(reinterpret_cast<CNCView *>(&screens));
-    MessageCollector messages;
-    const QString file = loadNew(cnc, screens, "a.nc", TwoMoves);
-    QVERIFY(!file.isEmpty());
-    QCOMPARE(recordCount(job.job), 2);
-    cnc.closeFile();
-    QCOMPARE(cnc.filenameOperate(), QString());
-    QCOMPARE(cnc.getSVariable(8021), QString());
-    QCOMPARE(cnc.getSVariable(8109), QString("0 MB"));
-    QCOMPARE(recordCount(job.job), 0);
-    QCOMPARE(countOf(messages.messages(), "Error Load NC: File Isn't Exists:", 1), 1);
-    QVERIFY(cnc.refreshJobTimer()->isActive());
-    QCOMPARE(cnc.refreshJobTimer()->interval(), 500);
-    // The refresh that follows finds no file and loads nothing.
-    messages.clear();
-    QMetaObject::invokeMethod(cnc.refreshJobTimer(), "timeout");
-    QVERIFY(messages.texts().isEmpty());
-    QVERIFY(cnc.refreshStopPositionTimer()->isActive());
+    QString file;
+    {
+        LoadingCore cnc(reinterpret_cast<CNCView *>(&screens));
+        MessageCollector messages;
+        file = loadNew(cnc, screens, "a.nc", TwoMoves);
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(recordCount(job.job), 2);
+        cnc.closeFile();
+        QCOMPARE(cnc.filenameOperate(), QString());
+        QCOMPARE(cnc.getSVariable(8021), QString());
+        QCOMPARE(cnc.getSVariable(8109), QString("0 MB"));
+        QCOMPARE(recordCount(job.job), 0);
+        QCOMPARE(countOf(messages.messages(), "Error Load NC: File Isn't Exists:", 1), 1);
+        QVERIFY(cnc.refreshJobTimer()->isActive());
+        QCOMPARE(cnc.refreshJobTimer()->interval(), 500);
+        // The refresh that follows finds no file and loads nothing.
+        messages.clear();
+        QMetaObject::invokeMethod(cnc.refreshJobTimer(), "timeout");
+        QVERIFY(messages.texts().isEmpty());
+        QVERIFY(cnc.refreshStopPositionTimer()->isActive());
+    }
 
-    // Without the screen container there is nothing to close.
+    // Without the screen container there is nothing to close (one core object at a time: the
+    // first one's checker thread reads the global core pointer).
     LoadingCore bare;
     bare.setFilenameOperate(file);
     bare.closeFile();
@@ -761,9 +765,12 @@ void TstZelCNCJobLoad::badFilesGiveAnEmptyJob_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << "gone.nc" << "Error Load NC: File Isn't Exists:";
-    QTest::newRow("drawing") << "part.dxf" << "Error Load NC: File Isn't Exists:";
-    QTest::newRow("directory") << "folder.nc" << "Error Load NC: File Isn't Exists:";
+    QTest::newRow("missing") << "gone.nc"
+                             << "Error Load NC: File Isn't Exists:";
+    QTest::newRow("drawing") << "part.dxf"
+                             << "Error Load NC: File Isn't Exists:";
+    QTest::newRow("directory") << "folder.nc"
+                               << "Error Load NC: File Isn't Exists:";
 }
 
 void TstZelCNCJobLoad::badFilesGiveAnEmptyJob()

@@ -1,0 +1,96 @@
+// The core object's job load against the job's own, for /usr/bin/time -v and one core:
+//   core_job_load [lines] [job|core]
+// "job" loads the generated surfacing program with ZelJob::loadFileNow, "core" with the core
+// object's loadJobFile on a mill profile (the load prologue, the published names, the views
+// and the soft-limit check); each then parses the program to its end, as the interpreter
+// would, and prints the time from the call to the last record parsed.
+#include "jobprograms.h"
+
+#include <machine/zelcnc.h>
+#include <motion/csoftlimitschecker.h>
+#include <nc/zeljob.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace
+{
+
+// CPU time of the whole process (every thread), ms.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void parseToTheEnd(ZelJob &job)
+{
+    // A load parses only the first block of a large job: the rest as the interpreter reads.
+    QMutexLocker locker(&job.jobLock);
+    while (job.parseProgress < 1.0)
+        job.readFileBlock(job.blockSize);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const bool core = argc > 2 && std::strcmp(argv[2], "core") == 0;
+    QTemporaryDir dir;
+    qputenv("HOME", dir.path().toLocal8Bit());
+    const QString path = dir.filePath(QStringLiteral("program.nc"));
+    ZelCNCBase *base = benchCore();
+    zelcnc = base;
+    if (!writeSurfacingProgram(path, lines))
+        return 1;
+    ZelJob job(nullptr, true);
+    KJob = &job;
+    QElapsedTimer clock;
+    if (core) {
+        ZelCNC cnc;
+        cnc.xml_cfg.profile_type = 0; // a mill
+        cnc.configuredAxesMask = 0x7;
+        cnc.setNotConfigured(false);
+        const double cpu0 = cpuMs();
+        clock.start();
+        cnc.loadJobFile(path, false, false, false);
+        // The job's thread reads a large job: wait for it without taking its core.
+        while (!job.jReady()) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
+        parseToTheEnd(job);
+        const qint64 ms = clock.elapsed();
+        const double cpu = cpuMs() - cpu0;
+        if (CSoftLimitsChecker *checker = cnc.softLimitsChecker()) {
+            checker->Stop();
+            checker->wait();
+        }
+        cnc.stopWriter();
+        std::printf("core loadJobFile: lines %d records %d load and parse %lld ms, cpu %.0f ms\n",
+                    job.jobLines.size(), job.jobRecords->size(), static_cast<long long>(ms), cpu);
+        job.jExit();
+        zelcnc = base;
+        KJob = nullptr;
+        return 0;
+    }
+    const double cpu0 = cpuMs();
+    clock.start();
+    job.loadFileNow(path);
+    parseToTheEnd(job);
+    std::printf("job loadFileNow: lines %d records %d load and parse %lld ms, cpu %.0f ms\n",
+                job.jobLines.size(), job.jobRecords->size(),
+                static_cast<long long>(clock.elapsed()), cpuMs() - cpu0);
+    job.jExit();
+    KJob = nullptr;
+    return 0;
+}
