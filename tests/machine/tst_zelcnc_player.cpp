@@ -11,6 +11,35 @@
 // Within two steps of 1000 steps/mm.
 static const double Tolerance = 0.002;
 
+// The simulator's rig with its link up and a job file of `text` loaded with loadJobFile and
+// parsed to its end; `loaded` is false when any step failed.
+struct PlayerRig {
+    explicit PlayerRig(const QByteArray &text)
+    {
+        if (!dir.isValid() || !QTest::qWaitFor([this] { return rig.linkUp(); }, 20000))
+            return;
+        const QString path = dir.filePath(QStringLiteral("job.nc"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return;
+        file.close();
+        rig.cnc.loadJobFile(path, false, false, false);
+        {
+            QMutexLocker locker(&job.job.jobLock);
+            while (job.job.parseProgress < 1.0)
+                job.job.readFileBlock(job.job.blockSize);
+        }
+        loaded = job.job.fileName == path;
+        rig.cnc.clearRun();
+        rig.messages.clear();
+    }
+
+    QTemporaryDir dir;
+    ScopedMainJob job;
+    JobRig rig;
+    bool loaded = false;
+};
+
 class TstZelCNCPlayer : public QObject
 {
     Q_OBJECT
@@ -18,38 +47,13 @@ class TstZelCNCPlayer : public QObject
 private slots:
     void playRunsTheJobFileToItsEnd();
     void stopLeavesTheStopPointWhereTheMachineStood();
-
-private:
-    // Writes `text` as a job file in `dir`, loads it with loadJobFile and parses it to its end.
-    bool loadJob(JobRig &rig, const QTemporaryDir &dir, ScopedMainJob &job, const QByteArray &text);
 };
-
-bool TstZelCNCPlayer::loadJob(JobRig &rig, const QTemporaryDir &dir, ScopedMainJob &job,
-                              const QByteArray &text)
-{
-    const QString path = dir.filePath(QStringLiteral("job.nc"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-        return false;
-    file.close();
-    rig.cnc.loadJobFile(path, false, false, false);
-    QMutexLocker locker(&job.job.jobLock);
-    while (job.job.parseProgress < 1.0)
-        job.job.readFileBlock(job.job.blockSize);
-    return job.job.fileName == path;
-}
 
 void TstZelCNCPlayer::playRunsTheJobFileToItsEnd()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    ScopedMainJob job;
-    JobRig rig;
-    JobCore &cnc = rig.cnc;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
-    QVERIFY(loadJob(rig, dir, job, "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\nM30\n"));
-    cnc.clearRun();
-    rig.messages.clear();
+    PlayerRig player("G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\nM30\n");
+    QVERIFY(player.loaded);
+    JobCore &cnc = player.rig.cnc;
 
     cnc.playerPlay();
     QVERIFY(cnc.startAccepted());
@@ -67,7 +71,7 @@ void TstZelCNCPlayer::playRunsTheJobFileToItsEnd()
     QCOMPARE(cnc.getFVariable(8010), 1.0);
 
     bool announced = false;
-    for (const MessageCollector::Message &m : rig.messages.messages()) {
+    for (const MessageCollector::Message &m : player.rig.messages.messages()) {
         QVERIFY2(m.level != 1, qPrintable(m.text));
         announced = announced || (m.text == QStringLiteral("Run NC-program..") && m.level == 0);
     }
@@ -76,20 +80,17 @@ void TstZelCNCPlayer::playRunsTheJobFileToItsEnd()
 
 void TstZelCNCPlayer::stopLeavesTheStopPointWhereTheMachineStood()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    ScopedMainJob job;
-    JobRig rig;
-    JobCore &cnc = rig.cnc;
-    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
     // 300 mm at 3000 mm/min: six seconds of motion.
-    QVERIFY(loadJob(rig, dir, job, "G90 G1 X300 F3000\nM30\n"));
-    cnc.clearRun();
+    PlayerRig player("G90 G1 X300 F3000\nM30\n");
+    QVERIFY(player.loaded);
+    JobCore &cnc = player.rig.cnc;
 
     cnc.playerPlay();
     QVERIFY(cnc.startAccepted());
     QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!cnc.noProgress(), 20000);
+    // The first line's progress may come before the machine moves.
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.devDrive()->machinePosition().x > 1.0, 20000);
     cnc.playerStop();
     QCOMPARE(cnc.getFVariable(8011), 1.0);
     QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 30000);
