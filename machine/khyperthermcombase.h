@@ -19,4 +19,6 @@ public:
     virtual void getErrorCode() = 0;
     virtual void getStatusCode() = 0;
     virtual void getFirmwareVersion() = 0;
+    // The cut process `index` to the power supply, at the start of a run.
+    virtual void sendCutprocess(int index) { (void)index; }
 };

@@ -727,6 +727,51 @@ public:
     QVector<QCmdRec *> *startHandlerRecords() override { return &m_startHandlerRecords; }
     bool edgeStart() const override { return m_edgeStart; }
     void setEdgeStart(bool on) override { m_edgeStart = on; }
+    // The run flags as the feed computations read them: bit 1 a simulation run.
+    int feedFromVariablesFlags() const override { return m_runFlags; }
+    // Seconds from the start time to the end time of the last run.
+    qint64 timeRunning() const;
+    // The run clock: the start time of the run in progress or the last one.
+    QDateTime startTime() const { return m_startTime; }
+    void setStartTime(const QDateTime &time) { m_startTime = time; }
+    int accumulatedRunSeconds() const { return m_accumulatedRunSeconds; }
+    void setLastRunSeconds(int seconds) { m_lastRunSeconds = seconds; }
+    bool noProgress() const { return m_noProgress; }
+    void initInterpreter();
+    // The process control's preheat and cutting-off codes (nothing until it is built).
+    virtual bool isProcPreheat() { return false; }
+    virtual void breakHeating() {}
+    virtual void fillCuttingOffMList() {}
+
+public slots:
+    // The operator's run actions: play (G-variable 8010 + 1; a step while G5720 is set),
+    // play backward, single steps, back to the path, a play from the edge, the simulations
+    // forward, backward and their stop, the pause, the stop (G8011 + 1) and the emergency
+    // stop button.
+    void playerPlay();
+    void playerPlayBack();
+    void playerStep();
+    void playerStepBack();
+    void playerBackToPath();
+    void playerPlayEdge();
+    void playerSimulateForward();
+    void playerSimulateBackward();
+    void playerSimulateStop();
+    void playerPause();
+    void playerStop();
+    void playerAlarm();
+    // The same after the operator confirms in a box.
+    void playerPlayConfirm();
+    void playerBackToPathConfirm();
+    void playerNcResetConfirm();
+    void playerNcTieConfirm();
+    // The program pointer tied to the machine's position; a debug line until it is built.
+    virtual void playerNcTie();
+    // The board stop of a program stop: 0xAB at work status 3, else 0x3E; limits control
+    // back 2000 ms later while G5521 or G5525 is set.
+    void slotProgramStop();
+
+public:
     bool runBegun() const { return m_runBegun; }
     void setRunBegun(bool on) override { m_runBegun = on; }
     bool toolRadiusChanged() const override { return m_toolRadiusChanged; }
@@ -1229,6 +1274,8 @@ private:
     void abortStream();
     // The run's start is refused: status 0 and the start not accepted.
     void refuseStart();
+    // Limits control back on 2000 ms later while G5521 or G5525 is set.
+    void scheduleLimitsControl();
     // Work position and record index of the end of a run into the stop point.
     void storeStopPoint();
     // Stand-ins of the direct run and the statistics report: nothing runs and nothing is
@@ -1378,6 +1425,13 @@ private:
     int m_accumulatedRunSeconds = 0;
     int m_lastRunSeconds = 0;
     QVector<QCmdRec *> m_startHandlerRecords;
+    // Parses the start handler lines; made on first use.
+    std::unique_ptr<ZelJob> m_startHandlerJob;
+    // False on the GUI thread; elsewhere logs `file` and `line`, posts `call` to the GUI
+    // thread (queued, in order) and is true.
+    bool offGuiThread(const char *file, int line, std::function<void()> call);
+    // A confirmation box whose acceptance runs `slot`; nothing without the screens.
+    void confirmThen(const QString &text, void (ZelCNC::*slot)());
     // Set and cleared on the GUI thread and on the interpreter thread.
     std::atomic<bool> m_edgeStart{false};
     std::atomic<bool> m_runBegun{false};
@@ -2325,9 +2379,6 @@ public:
     int soft_limit_control = 0;
     // Tangential knife in use, mirrored into G-variable 7005.
     bool knife_enabled = false;
-    // Bit value 2: cutting switched off (G-variable 5528); the interpreter and the feed
-    // computation read it on their threads.
-    std::atomic<int> runModeFlags{0};
     // 1 step jog, 0 continuous (G-variable 7070).
     int jogStepFlag = 0;
     // The tool number before the last tool change.
@@ -2617,8 +2668,6 @@ public:
     // The operator's flags F1 and F2 (G-variables 7388, 7389 and actions 229 to 234).
     bool flag_f1 = false;
     bool flag_f2 = false;
-    // Start from the edge (G-variable 7520 and the start-from-edge action).
-    bool edge_start = false;
     // The CAM's internal lead option (G-variable 8751 and the project settings).
     bool cam_internal_lead = false;
     // Shows operator popup k (0 to 63); numbers beyond the popup table show nothing.

@@ -88,7 +88,7 @@ void ZelCNC::deviceEffect(int n, double x)
     }
     if (n == 7520) {
         setVariable(n, v);
-        edge_start = v != 0;
+        m_edgeStart = v != 0;
         return;
     }
     if (n == 8494 && v != getIVariable(n))

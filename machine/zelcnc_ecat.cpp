@@ -430,33 +430,12 @@ void ZelCNC::toggleEnableECAT()
     ecat_enable_pending = 1;
 }
 
-// The confirmation box: cancel and OK, 600 x 150.
-static const int ConfirmStyle = 0;
-static const int ConfirmWidth = 600;
-static const int ConfirmHeight = 150;
-
 void ZelCNC::askECATRestart()
 {
-    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
-    if (!dialogs)
-        return;
-    QPointer<ZelCNC> self(this);
-    dialogs->askConfirmation(tr("Restart EtherCAT Master Unit & Drivers. Are you sure?"),
-                             ConfirmStyle, ConfirmWidth, ConfirmHeight, [self] {
-                                 if (self)
-                                     self->restartECAT();
-                             });
+    confirmThen(tr("Restart EtherCAT Master Unit & Drivers. Are you sure?"), &ZelCNC::restartECAT);
 }
 
 void ZelCNC::askECATEnable()
 {
-    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
-    if (!dialogs)
-        return;
-    QPointer<ZelCNC> self(this);
-    dialogs->askConfirmation(tr("Toggle Enable EtherCAT Drivers. Are you sure?"), ConfirmStyle,
-                             ConfirmWidth, ConfirmHeight, [self] {
-                                 if (self)
-                                     self->toggleEnableECAT();
-                             });
+    confirmThen(tr("Toggle Enable EtherCAT Drivers. Are you sure?"), &ZelCNC::toggleEnableECAT);
 }

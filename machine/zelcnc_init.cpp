@@ -16,6 +16,7 @@
 #include <motion/speedlimits.h>
 #include <motion/zelinterpreter.h>
 #include <nc/macrolist.h>
+#include <nc/zeljob.h>
 
 #include <QDebug>
 #include <QThread>
@@ -386,6 +387,11 @@ void ZelCNC::dncLineChanged()
     if (m_exiting)
         return;
     m_dncLineTimer.stop();
+    // A direct run's records are no lines of the job.
+    if (m_playerMode == 3)
+        return;
+    // The run has shown progress: its end closes it.
+    m_noProgress = false;
 }
 
 void ZelCNC::workOffsetUpdateView()

@@ -112,9 +112,9 @@ void ZelCNC::motionEffect(int n, double x)
         if (!comparedChange(n, x))
             return;
         if (x > 0.5)
-            runModeFlags |= 2;
+            m_runFlags |= 2;
         else
-            runModeFlags &= ~2;
+            m_runFlags &= ~2;
         setVariable(n, v);
     } else if (n == 7005) {
         knife_enabled = v != 0;

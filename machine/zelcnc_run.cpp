@@ -4,6 +4,11 @@
 #include <core/monotonicclock.h>
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
+#include <core/textformat.h>
+#include <machine/khyperthermcombase.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
+#include <machine/zelreportbase.h>
 #include <motion/csoftlimitschecker.h>
 #include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>
@@ -11,6 +16,8 @@
 
 #include <QDebug>
 #include <QMetaObject>
+#include <QMutexLocker>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -36,10 +43,13 @@ static const int ReportedRunSeconds = 10;
 // Board control codes (device command 0).
 static const unsigned char CodeProgramStop = 0x3B;
 static const unsigned char CodeControlStop = 0x3D;
+static const unsigned char CodeSlotStop = 0x3E;
 static const unsigned char CodeWait = 0x40;
 static const unsigned char CodeBeforeStart = 0x88;
 static const unsigned char CodeStopWhileStopping = 0xAB;
 static const unsigned char MainBoard = 2;
+// The board's pause: device command 47 with payload 0, 0.
+static const unsigned char CommandPause = 47;
 
 // Run flags.
 static const int FlagMoveProgramPoint = 0x1;
@@ -47,6 +57,12 @@ static const int FlagsSimulateForward = 0x6;
 static const int FlagsSimulateBackward = 0xA;
 
 static const int GVarModalUnits = 4006;
+static const int GVarEdgeStart = 7520;
+static const int GVarProcessType = 5701;
+static const int GVarSingleStep = 5720;
+static const int GVarPlayCounter = 8010;
+static const int GVarStopCounter = 8011;
+static const int GVarSimulationState = 8012;
 static const int GVarStopRecord = 5460;
 static const int GVarStopPoint = 5461;
 static const int GVarStopLine = 5480;
@@ -59,6 +75,169 @@ static const int GVarRunDirection = 8200;
 
 static const char *const HandlerStart = "__HANDLER_GCODE_START";
 static const char *const HandlerStop = "__HANDLER_GCODE_STOP";
+// The process type whose start may end a preheat instead.
+static const int ProcessPreheat = 2;
+// The plasma power supply on the serial link.
+static const int PlasmaControlSerial = 3;
+// The stop reasons of the operator's stop, the emergency stop button and a simulation stop.
+static const int ReasonOperatorStop = 5;
+static const int ReasonEmergencyStop = 6;
+static const int ReasonSimulationStop = 35;
+
+// The entries of run control belong to the GUI thread: from elsewhere they post themselves
+// there and return.
+#define ZEL_ON_GUI_THREAD(call)                                                                    \
+    if (offGuiThread(__FILE__, __LINE__, [this] { call; }))                                        \
+    return
+
+bool ZelCNC::offGuiThread(const char *file, int line, std::function<void()> call)
+{
+    if (QThread::currentThread() == thread())
+        return false;
+    qWarning().noquote() << QStringLiteral("%1:%2: run control called off the GUI thread")
+                                .arg(QLatin1String(file))
+                                .arg(line);
+    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    return true;
+}
+
+void ZelCNC::confirmThen(const QString &text, void (ZelCNC::*slot)())
+{
+    // The confirmation box: cancel and OK, 600 x 150.
+    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    if (!dialogs)
+        return;
+    QPointer<ZelCNC> self(this);
+    dialogs->askConfirmation(text, 0, 600, 150, [self, slot] {
+        if (self)
+            (self->*slot)();
+    });
+}
+
+void ZelCNC::playerPlay()
+{
+    ZEL_ON_GUI_THREAD(playerPlay());
+    setGVariable(GVarPlayCounter, getFVariable(GVarPlayCounter) + 1);
+    goProgram(getFVariable(GVarSingleStep) != 0.0 ? 5 : 0);
+}
+
+void ZelCNC::playerPlayBack()
+{
+    ZEL_ON_GUI_THREAD(playerPlayBack());
+    goProgram(2);
+}
+
+void ZelCNC::playerStep()
+{
+    ZEL_ON_GUI_THREAD(playerStep());
+    goProgram(5);
+}
+
+void ZelCNC::playerStepBack()
+{
+    ZEL_ON_GUI_THREAD(playerStepBack());
+    goProgram(9);
+}
+
+void ZelCNC::playerBackToPath()
+{
+    ZEL_ON_GUI_THREAD(playerBackToPath());
+    qDebug() << "playerBackToPath()";
+    goProgram(3);
+}
+
+void ZelCNC::playerPlayEdge()
+{
+    ZEL_ON_GUI_THREAD(playerPlayEdge());
+    setVariable(GVarEdgeStart, 1.0);
+    m_edgeStart = true;
+    goProgram(0);
+}
+
+void ZelCNC::playerSimulateForward()
+{
+    ZEL_ON_GUI_THREAD(playerSimulateForward());
+    setGVariable(GVarPlayCounter, getFVariable(GVarPlayCounter) + 1);
+    setGVariable(GVarSimulationState, 1);
+    if (m_workStatus == 0)
+        goProgram(7);
+}
+
+void ZelCNC::playerSimulateBackward()
+{
+    ZEL_ON_GUI_THREAD(playerSimulateBackward());
+    setGVariable(GVarPlayCounter, getFVariable(GVarPlayCounter) + 1);
+    setGVariable(GVarSimulationState, 2);
+    goProgram(8);
+}
+
+void ZelCNC::playerSimulateStop()
+{
+    ZEL_ON_GUI_THREAD(playerSimulateStop());
+    setGVariable(GVarSimulationState, getFVariable(GVarSimulationState) + 10);
+    setGVariable(GVarSimulation, 0);
+    stopControl();
+    stopProgram(ReasonSimulationStop);
+}
+
+void ZelCNC::playerPause()
+{
+    ZEL_ON_GUI_THREAD(playerPause());
+    if (m_workStatus != 2) {
+        qDebug() << "pauseProgram:Unknown workStatus()" << m_workStatus.load();
+        return;
+    }
+    qDebug() << ">>>Run->PAUSE(), status=" << m_workStatus.load();
+    unsigned char payload[2] = {0, 0};
+    send2device(MainBoard, 0, CommandPause, payload, 2);
+}
+
+void ZelCNC::playerStop()
+{
+    ZEL_ON_GUI_THREAD(playerStop());
+    setGVariable(GVarStopCounter, getFVariable(GVarStopCounter) + 1);
+    stopProgram(ReasonOperatorStop);
+}
+
+void ZelCNC::playerAlarm()
+{
+    ZEL_ON_GUI_THREAD(playerAlarm());
+    kmessage(tr("Emergency Stop pressed."), 1);
+    stopProgram(ReasonEmergencyStop);
+}
+
+void ZelCNC::playerPlayConfirm()
+{
+    confirmThen(tr("Run the job. Are you sure?"), &ZelCNC::playerPlay);
+}
+
+void ZelCNC::playerBackToPathConfirm()
+{
+    confirmThen(tr("Move Back to Path. Are you sure?"), &ZelCNC::playerBackToPath);
+}
+
+void ZelCNC::playerNcResetConfirm()
+{
+    confirmThen(tr("NC Pointer Reset. Are you sure?"), &ZelCNC::playerNcReset);
+}
+
+void ZelCNC::playerNcTieConfirm()
+{
+    confirmThen(tr("Tie Program to Current Position. Are you sure?"), &ZelCNC::playerNcTie);
+}
+
+void ZelCNC::playerNcTie()
+{
+    qDebug() << "ZelCNC::playerNcTie";
+}
+
+void ZelCNC::slotProgramStop()
+{
+    ZEL_ON_GUI_THREAD(slotProgramStop());
+    qDebug() << "ZelCNC::slotProgramStop()";
+    sendControlCode(m_workStatus == 3 ? CodeStopWhileStopping : CodeSlotStop);
+    scheduleLimitsControl();
+}
 
 bool ZelCNC::interpreterPaused() const
 {
@@ -67,10 +246,18 @@ bool ZelCNC::interpreterPaused() const
 
 void ZelCNC::goProgram(int mode)
 {
+    if (offGuiThread(__FILE__, __LINE__, [this, mode] { goProgram(mode); }))
+        return;
+    fillCuttingOffMList();
     if (mode == 3) {
         QStringList lines{QStringLiteral("M990")};
         m_startAccepted = directRun(&lines);
         qDebug() << "::GO-PROGRAM::M990" << lines;
+        return;
+    }
+    if (getIVariable(GVarProcessType) == ProcessPreheat && isProcPreheat()) {
+        breakHeating();
+        m_startAccepted = true;
         return;
     }
     if (m_workStatus != 0) {
@@ -78,7 +265,8 @@ void ZelCNC::goProgram(int mode)
         return;
     }
     if (!isRunningAllowed(mode, true, false, false)) {
-        qDebug() << "!is_RunningAllowed" << getIVariable(5701) << m_workStatus.load() << 0;
+        qDebug() << "!is_RunningAllowed" << getIVariable(GVarProcessType) << m_workStatus.load()
+                 << 0;
         m_startAccepted = false;
         return;
     }
@@ -119,7 +307,10 @@ void ZelCNC::goProgram(int mode)
     setWorkStatus(1);
     m_startTime = m_endTime = QDateTime::currentDateTime();
     m_accumulatedRunSeconds += m_lastRunSeconds;
+    ecat_scope_path.clear();
     m_devDrive->refreshStartTime();
+    if (m_report)
+        m_report->programStarted(filenameOperate());
     startSoftPLC(QLatin1String(HandlerStart), 0);
 
     switch (mode) {
@@ -175,6 +366,8 @@ void ZelCNC::prepareWorkProgram(int direction)
         setWorkStatus(0);
         return;
     }
+    if (plasma_control == PlasmaControlSerial && m_hyperthermCom)
+        m_hyperthermCom->sendCutprocess(cutProcessIndex());
     startInterpreter(direction);
     setVariable(GVarRunDirection, direction);
 }
@@ -205,10 +398,22 @@ void ZelCNC::startInterpreter(int direction)
 
 void ZelCNC::setWorkStatus(int status)
 {
-    const int before = m_workStatus.exchange(status);
-    if (status != 0)
+    if (offGuiThread(__FILE__, __LINE__, [this, status] { setWorkStatus(status); }))
         return;
+    if (status < 0 || status > 4) {
+        qWarning() << "ZelCNC::setWorkStatus: no such work status" << status;
+        return;
+    }
+    const int before = m_workStatus.exchange(status);
+    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    if (status != 0) {
+        if (dialogs && before == 0)
+            dialogs->showRunWidgets(true);
+        return;
+    }
     abortStream();
+    if (dialogs && before != 0)
+        dialogs->showRunWidgets(false);
     // A program or a board message may switch the hard limits off; whoever reads the log of a
     // job sees whether they were off when it ended.
     if (before != 0)
@@ -219,13 +424,10 @@ void ZelCNC::setWorkStatus(int status)
 
 void ZelCNC::stopProgram(int reason)
 {
-    if (QThread::currentThread() != thread()) {
-        // The stop waits for the interpreter thread and reaches the timers and the board
-        // link: it runs on the GUI thread, after what was asked there before it.
-        QMetaObject::invokeMethod(this, [this, reason] { stopProgram(reason); },
-                                  Qt::QueuedConnection);
+    // The stop waits for the interpreter thread and reaches the timers and the board link:
+    // it runs on the GUI thread, after what was asked there before it.
+    if (offGuiThread(__FILE__, __LINE__, [this, reason] { stopProgram(reason); }))
         return;
-    }
     qDebug() << "ZelCNC::stopProgram" << reason;
     m_lastStopReason.store(reason);
     m_stopRequests.fetch_add(1);
@@ -270,12 +472,18 @@ void ZelCNC::stopProgram(int reason)
         qDebug() << "stopProgram(int stop_reason)" << reason << "0x3B";
         sendControlCode(CodeProgramStop);
     }
+    scheduleLimitsControl();
+}
+
+void ZelCNC::scheduleLimitsControl()
+{
     if (getIVariable(GVarLimitsIgnore) != 0 || getIVariable(GVarAreaControlOff) != 0)
         m_limitsControlTimer.start(LimitsControlDelayMs);
 }
 
 void ZelCNC::quickStopProgram()
 {
+    ZEL_ON_GUI_THREAD(quickStopProgram());
     qDebug() << "ZelCNC::quickStopProgram" << m_workStatus.load();
     if (m_workStatus == 1)
         setWorkStatus(0);
@@ -297,11 +505,17 @@ void ZelCNC::startNotAccepted()
 
 void ZelCNC::stopControl()
 {
+    ZEL_ON_GUI_THREAD(stopControl());
     sendControlCode(m_workStatus == 3 ? CodeStopWhileStopping : CodeControlStop);
 }
 
 void ZelCNC::saveCurrentPoint(int kind, bool hold)
 {
+    if (offGuiThread(__FILE__, __LINE__, [this, kind, hold] { saveCurrentPoint(kind, hold); }))
+        return;
+    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    if (dialogs && dialogs->hasWorkScreen())
+        dialogs->hideJobProgress();
     m_endTime = QDateTime::currentDateTime();
     const qint64 runSeconds = m_startTime.isValid() ? m_startTime.secsTo(m_endTime) : 0;
     if (!m_noProgress) {
@@ -315,6 +529,10 @@ void ZelCNC::saveCurrentPoint(int kind, bool hold)
     }
     saveXmlVConfigDelayed();
     saveXmlPConfigDelayed();
+    if (runSeconds > ReportedRunSeconds && dialogs && dialogs->hasWorkScreen())
+        kmessage(tr("Running time:") + QLatin1Char(' ') + fillTime(unsigned(runSeconds)), 0);
+    if (m_report)
+        m_report->programStopped();
     if (hold) {
         setWorkStatus(4);
         return;
@@ -446,8 +664,31 @@ void ZelCNC::resetProgramState(bool) {}
 
 void ZelCNC::startHandler()
 {
+    if (!m_startHandlerJob)
+        m_startHandlerJob = std::make_unique<ZelJob>(nullptr, true);
+    QStringList lines = start_handlers;
+    m_startHandlerJob->parseStringList(lines);
     qDeleteAll(m_startHandlerRecords);
     m_startHandlerRecords.clear();
+    QMutexLocker locker(&m_startHandlerJob->jobLock);
+    const QVector<QCmdRec *> *parsed = m_startHandlerJob->processed();
+    if (!parsed || parsed->isEmpty())
+        parsed = m_startHandlerJob->records();
+    if (!parsed)
+        return;
+    for (const QCmdRec *record : *parsed)
+        m_startHandlerRecords.append(new QCmdRec(*record));
+}
+
+qint64 ZelCNC::timeRunning() const
+{
+    return m_startTime.isValid() && m_endTime.isValid() ? m_startTime.secsTo(m_endTime) : 0;
+}
+
+void ZelCNC::initInterpreter()
+{
+    if (m_interpreter)
+        m_interpreter->init();
 }
 
 void ZelCNC::startTimeReset()

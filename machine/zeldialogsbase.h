@@ -47,4 +47,11 @@ public:
         (void)height;
         (void)accepted;
     }
+    // The buttons the screen engine registered for the work status: the idle widgets shown
+    // only while no run is open, the run widgets only while one is. Told once per change.
+    virtual void showRunWidgets(bool running) { (void)running; }
+    // Whether the work screen exists; its job progress widget ("ncprogress") hidden at the
+    // end of a run.
+    virtual bool hasWorkScreen() const { return false; }
+    virtual void hideJobProgress() {}
 };

@@ -54,10 +54,26 @@ public:
         QMutexLocker lock(&m_lock);
         return m_ends;
     }
+    // The work statuses the run went through, each change once.
+    void setWorkStatus(int status) override
+    {
+        {
+            QMutexLocker lock(&m_lock);
+            if (m_statuses.isEmpty() || m_statuses.last() != status)
+                m_statuses << status;
+        }
+        ZelCNC::setWorkStatus(status);
+    }
+    QVector<int> statuses() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_statuses;
+    }
     void clearRun()
     {
         QMutexLocker lock(&m_lock);
         m_ends.clear();
+        m_statuses.clear();
         progress.clear();
         coreStates.clear();
         pauses = resumes = 0;
@@ -84,6 +100,7 @@ protected:
 private:
     mutable QMutex m_lock;
     QStringList m_ends;
+    QVector<int> m_statuses;
 };
 
 // A mill of axes configuration 0: x, y and z at 1000 steps/mm, every acceleration 500 mm/s^2,

@@ -254,10 +254,10 @@ void TstZelCNCDeviceEffects::flagsAndOptions()
     QVERIFY(cnc.flag_f1);
     QVERIFY(!cnc.flag_f2);
     cnc.setGVariable(7520, 2.4);
-    QVERIFY(cnc.edge_start);
+    QVERIFY(cnc.edgeStart());
     QCOMPARE(cnc.getFVariable(7520), 2.0);
     cnc.setGVariable(7520, 0.2);
-    QVERIFY(!cnc.edge_start);
+    QVERIFY(!cnc.edgeStart());
     cnc.setGVariable(8751, 1);
     QVERIFY(cnc.cam_internal_lead);
 

@@ -267,10 +267,10 @@ void TstZelCNCMotionEffects::limits()
     cnc.setGVariable(5521, 0);
     QCOMPARE(cnc.steps.last(), QStringLiteral("sendHardLimits"));
     cnc.setGVariable(5528, 0.7);
-    QCOMPARE(cnc.runModeFlags.load(), 2);
+    QCOMPARE(cnc.runFlags(), 2);
     QCOMPARE(cnc.getFVariable(5528), 1.0);
     cnc.setGVariable(5528, 0);
-    QCOMPARE(cnc.runModeFlags.load(), 0);
+    QCOMPARE(cnc.runFlags(), 0);
     cnc.setGVariable(6083, 2.4);
     QCOMPARE(cnc.soft_limit_control, 2);
     QVERIFY(cnc.softLimitsTimer()->isActive());

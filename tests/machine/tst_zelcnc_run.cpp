@@ -3,10 +3,17 @@
 // control: the refusals and the order of a start, the work status of a stop, the board stops,
 // the job-start timeout and the stop point a run leaves.
 #include "corethreads.h"
+#include "quietdialogs.h"
 #include "scopedjob.h"
 
 #include <core/qcmdrec.h>
+#include <core/textformat.h>
+#include <machine/khyperthermcombase.h>
 #include <machine/zelcnc.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
+#include <machine/zelhelperfactories.h>
+#include <machine/zelreportbase.h>
 #include <motion/cmd2core_t.h>
 #include <motion/ctfifo.h>
 #include <motion/devdrive.h>
@@ -16,9 +23,12 @@
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
+#include <QPointF>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace
@@ -76,6 +86,11 @@ public:
         events.clear();
         raw.clear();
     }
+    bool directRun(QStringList *lines) override
+    {
+        events << QStringLiteral("directRun ") + lines->join(QLatin1Char(';'));
+        return true;
+    }
 
 protected:
     void passToCoordinator(cmd2core_t *cmd) override
@@ -91,9 +106,93 @@ protected:
                  record->length == 9 && record->data[0] == 2 && record->data[1] == 0 &&
                  record->data[2] == 0 && record->data[4] == 0)
             events << QString::asprintf("0x%02X", record->data[3]);
+        else if (record->type == RecordCore && record->num == C_device_cmd && record->length == 9 &&
+                 record->data[0] == 2 && record->data[2] == 47)
+            events << QString::asprintf("pause %d %d", record->data[3], record->data[4]);
         else
             events << QString::asprintf("%04x/%d", record->num, record->length);
     }
+};
+
+// What the screens, the statistics report and the power supply were told, oldest first.
+QStringList neighbourEvents;
+
+class RunDialogs : public QuietDialogs
+{
+public:
+    void askConfirmation(const QString &text, int, int, int,
+                         std::function<void()> accepted) override
+    {
+        neighbourEvents << QStringLiteral("ask ") + text;
+        lastAccepted = std::move(accepted);
+    }
+    void showRunWidgets(bool running) override
+    {
+        neighbourEvents << (running ? QStringLiteral("run widgets")
+                                    : QStringLiteral("idle widgets"));
+    }
+    bool hasWorkScreen() const override { return workScreen; }
+    void hideJobProgress() override { neighbourEvents << QStringLiteral("hide progress"); }
+
+    bool workScreen = false;
+    std::function<void()> lastAccepted;
+};
+
+class RunReport : public ZelReportBase
+{
+public:
+    void cuttingEvent(int) override {}
+    void programStarted(const QString &job) override
+    {
+        neighbourEvents << QStringLiteral("started ") + job;
+    }
+    void programStopped() override { neighbourEvents << QStringLiteral("report stopped"); }
+};
+
+class RunSupply : public KHyperthermComBase
+{
+public:
+    void hprCheck() override {}
+    void messageHandler(char *) override {}
+    void testCutflowGasesOn() override {}
+    void testCutflowGasesOff() override {}
+    void testPreflowGasesOn() override {}
+    void testPreflowGasesOff() override {}
+    void getErrorCode() override {}
+    void getStatusCode() override {}
+    void getFirmwareVersion() override {}
+    void sendCutprocess(int index) override
+    {
+        neighbourEvents << QStringLiteral("cut process %1").arg(index);
+    }
+};
+
+// Installs the recording screens, report and power supply while it lives; made before the
+// core object, which makes its report and power-supply link through the factories.
+class RunNeighbours
+{
+public:
+    RunNeighbours()
+    {
+        neighbourEvents.clear();
+        ZelHelperFactories factories;
+        factories.report = [](ZelCNC *) { return new RunReport; };
+        factories.hyperthermCom = [](ZelCNC *) { return new RunSupply; };
+        m_factories = setZelHelperFactories(factories);
+        ZelGuiNeighbours neighbours;
+        neighbours.dialogs = &dialogs;
+        m_neighbours = setZelGuiNeighbours(neighbours);
+    }
+    ~RunNeighbours()
+    {
+        setZelGuiNeighbours(m_neighbours);
+        setZelHelperFactories(m_factories);
+    }
+    RunDialogs dialogs;
+
+private:
+    ZelHelperFactories m_factories;
+    ZelGuiNeighbours m_neighbours;
 };
 
 } // namespace
@@ -148,6 +247,28 @@ private slots:
     void everyJobEndLogsTheHardLimits();
     void saveCurrentPointBeforeAnyProgressStoresNothing();
     void saveCurrentPointClearsTheScheduledRewind();
+
+    // The operator's actions and the neighbours of a run.
+    void playerPlayCountsAndSteps_data();
+    void playerPlayCountsAndSteps();
+    void backToPathRunsM990WhateverTheState();
+    void playerPauseOnlyWhileRunning_data();
+    void playerPauseOnlyWhileRunning();
+    void playerSimulateStopStopsTwice();
+    void stopArmsTheLimitsControl();
+    void slotProgramStopSendsItsStop_data();
+    void slotProgramStopSendsItsStop();
+    void playerAlarmStops();
+    void confirmationsRunTheirAction();
+    void runWidgetsAreToldOncePerChange();
+    void workStatusHoldsOnlyItsValues();
+    void startTellsTheReportAndThePowerSupply();
+    void runEndReportsLongRuns_data();
+    void runEndReportsLongRuns();
+    void rewindRunsOnceAfterTheEnd();
+    void playerActionsFromAnotherThreadRunOnTheGuiThread();
+    void startHandlerParsesItsLines();
+    void firstProgressLineClearsTheNoProgressFlag();
 };
 
 void TstZelCNCRun::constructorMakesInterpreterAndPositionFeedback()
@@ -353,6 +474,8 @@ void TstZelCNCRun::goProgramStartsInOrder()
     QCOMPARE(cnc.getFVariable(6065), 1.0);
     QCOMPARE(cnc.getFVariable(5528), simulation);
     QCOMPARE(cnc.runFlags(), runFlags);
+    // The feed computations see a simulation run.
+    QCOMPARE(cnc.simulationRun(), (runFlags & 2) != 0);
     QCOMPARE(cnc.edgeStart(), edgeStart);
     QCOMPARE(cnc.interpreter()->runDirection, direction);
     QCOMPARE(cnc.interpreter()->runTries, 10);
@@ -745,6 +868,367 @@ void TstZelCNCRun::saveCurrentPointClearsTheScheduledRewind()
     cnc.saveCurrentPoint(1, false);
     QCOMPARE(cnc.getFVariable(5526), 0.0);
     QCOMPARE(cnc.workStatus(), 0);
+}
+
+void TstZelCNCRun::playerPlayCountsAndSteps_data()
+{
+    QTest::addColumn<double>("singleStep");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("play") << 0.0 << 0;
+    QTest::newRow("single-step switch on") << 1.0 << 5;
+}
+
+void TstZelCNCRun::playerPlayCountsAndSteps()
+{
+    QFETCH(double, singleStep);
+    QFETCH(int, mode);
+    ScopedJob scoped;
+    QStringList program = {"G90 G0 X10 Y10", "G1 X20", "M30"};
+    scoped.job.loadStringList(program);
+    RecordingCNC cnc;
+    cnc.setVariable(8010, 4);
+    cnc.setVariable(5720, singleStep);
+    cnc.playerPlay();
+    QCOMPARE(cnc.getFVariable(8010), 5.0);
+    QVERIFY(cnc.startAccepted());
+    QCOMPARE(cnc.playerMode(), mode);
+    // A play arms the job's start; a step is built by the interpreter at once, forward.
+    QCOMPARE(cnc.interpreter()->runTimer.isActive(), mode == 0);
+    QCOMPARE(cnc.interpreter()->runDirection, 1);
+    cnc.stopProgram(5);
+}
+
+void TstZelCNCRun::backToPathRunsM990WhateverTheState()
+{
+    RecordingCNC cnc;
+    MessageCollector messages;
+    cnc.setWorkStatus(2);
+    cnc.clearRecords();
+    cnc.playerBackToPath();
+    QCOMPARE(cnc.events, QStringList{QStringLiteral("directRun M990")});
+    QVERIFY(cnc.startAccepted());
+    QCOMPARE(cnc.workStatus(), 2);
+    QCOMPARE(messages.texts(), QStringList());
+}
+
+void TstZelCNCRun::playerPauseOnlyWhileRunning_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("running") << 2 << QStringList{"pause 0 0"} << ">>>Run->PAUSE(), status= 2";
+    QTest::newRow("idle") << 0 << QStringList() << "pauseProgram:Unknown workStatus()";
+    QTest::newRow("stopping") << 3 << QStringList() << "pauseProgram:Unknown workStatus()";
+}
+
+void TstZelCNCRun::playerPauseOnlyWhileRunning()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, events);
+    QFETCH(QString, logged);
+    RecordingCNC cnc;
+    cnc.setWorkStatus(status);
+    cnc.clearRecords();
+    LogCapture log;
+    cnc.playerPause();
+    QCOMPARE(cnc.events, events);
+    QVERIFY(log.contains(logged));
+    QCOMPARE(cnc.workStatus(), status);
+}
+
+void TstZelCNCRun::playerSimulateStopStopsTwice()
+{
+    RecordingCNC cnc;
+    cnc.moveCreationClockBack(1000);
+    cnc.setWorkStatus(3);
+    cnc.setVariable(8012, 1);
+    cnc.setGVariable(5528, 2);
+    cnc.clearRecords();
+    cnc.playerSimulateStop();
+    // Its own stop, then stopProgram's.
+    QCOMPARE(cnc.events, (QStringList{"0xAB", "0xAB"}));
+    QCOMPARE(cnc.getFVariable(8012), 11.0);
+    QCOMPARE(cnc.getFVariable(5528), 0.0);
+    QCOMPARE(cnc.simulationRun(), false);
+    QCOMPARE(cnc.lastStopReason(), 35);
+
+    // Idle: the control stop 0x3D first.
+    cnc.setWorkStatus(0);
+    cnc.clearRecords();
+    cnc.playerSimulateStop();
+    QCOMPARE(cnc.events, (QStringList{"0x3D", "abort", "0x3B"}));
+    QCOMPARE(cnc.getFVariable(8012), 21.0);
+}
+
+void TstZelCNCRun::stopArmsTheLimitsControl()
+{
+    for (const bool early : {true, false}) {
+        RecordingCNC cnc;
+        cnc.moveCreationClockBack(early ? -60000 : 300);
+        cnc.setVariable(5521, 1);
+        cnc.setWorkStatus(2);
+        cnc.stopProgram(5);
+        QCOMPARE(cnc.workStatus(), 3);
+        QCOMPARE(cnc.limitsControlTimer()->isActive(), !early);
+        if (!early)
+            QCOMPARE(cnc.limitsControlTimer()->interval(), 2000);
+    }
+}
+
+void TstZelCNCRun::slotProgramStopSendsItsStop_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("variable");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("limits");
+    QTest::newRow("stopping") << 3 << 0 << "0xAB" << false;
+    QTest::newRow("running") << 2 << 0 << "0x3E" << false;
+    QTest::newRow("working area off") << 0 << 5525 << "0x3E" << true;
+    QTest::newRow("limits ignored") << 3 << 5521 << "0xAB" << true;
+}
+
+void TstZelCNCRun::slotProgramStopSendsItsStop()
+{
+    QFETCH(int, status);
+    QFETCH(int, variable);
+    QFETCH(QString, code);
+    QFETCH(bool, limits);
+    RecordingCNC cnc;
+    if (variable != 0)
+        cnc.setVariable(variable, 1);
+    cnc.setWorkStatus(status);
+    cnc.clearRecords();
+    cnc.slotProgramStop();
+    QCOMPARE(cnc.events, QStringList{code});
+    QCOMPARE(cnc.workStatus(), status);
+    QCOMPARE(cnc.limitsControlTimer()->isActive(), limits);
+}
+
+void TstZelCNCRun::playerAlarmStops()
+{
+    RecordingCNC cnc;
+    cnc.setWorkStatus(2);
+    MessageCollector messages;
+    cnc.playerAlarm();
+    QCOMPARE(cnc.lastStopReason(), 6);
+    QCOMPARE(cnc.workStatus(), 3);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Emergency Stop pressed.")});
+    QCOMPARE(messages.messages().first().level, 1);
+
+    cnc.setVariable(8011, 2);
+    cnc.playerStop();
+    QCOMPARE(cnc.lastStopReason(), 5);
+    QCOMPARE(cnc.getFVariable(8011), 3.0);
+}
+
+void TstZelCNCRun::confirmationsRunTheirAction()
+{
+    RunNeighbours neighbours;
+    RecordingCNC cnc;
+    cnc.setWorkStatus(2);
+    neighbourEvents.clear();
+    cnc.clearRecords();
+    cnc.playerPlayConfirm();
+    QCOMPARE(neighbourEvents, QStringList{QStringLiteral("ask Run the job. Are you sure?")});
+    QCOMPARE(cnc.getFVariable(8010), 0.0);
+    MessageCollector messages;
+    neighbours.dialogs.lastAccepted();
+    // playerPlay ran: counted, and refused as busy.
+    QCOMPARE(cnc.getFVariable(8010), 1.0);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Controller is busy. Start program is blocked.")});
+
+    neighbourEvents.clear();
+    cnc.playerBackToPathConfirm();
+    QCOMPARE(neighbourEvents, QStringList{QStringLiteral("ask Move Back to Path. Are you sure?")});
+    QCOMPARE(cnc.events, QStringList());
+    neighbours.dialogs.lastAccepted();
+    QCOMPARE(cnc.events, QStringList{QStringLiteral("directRun M990")});
+
+    neighbourEvents.clear();
+    cnc.playerNcResetConfirm();
+    cnc.playerNcTieConfirm();
+    QCOMPARE(neighbourEvents, (QStringList{"ask NC Pointer Reset. Are you sure?",
+                                           "ask Tie Program to Current Position. Are you sure?"}));
+}
+
+void TstZelCNCRun::runWidgetsAreToldOncePerChange()
+{
+    RunNeighbours neighbours;
+    RecordingCNC cnc;
+    neighbourEvents.clear();
+    for (int status : {1, 2, 3, 3, 0, 0, 4, 0})
+        cnc.setWorkStatus(status);
+    QCOMPARE(neighbourEvents,
+             (QStringList{"run widgets", "idle widgets", "run widgets", "idle widgets"}));
+}
+
+void TstZelCNCRun::workStatusHoldsOnlyItsValues()
+{
+    RecordingCNC cnc;
+    cnc.setWorkStatus(2);
+    cnc.clearRecords();
+    LogCapture log;
+    for (int status : {-1, 5, 99})
+        cnc.setWorkStatus(status);
+    QCOMPARE(cnc.workStatus(), 2);
+    QCOMPARE(log.count(QStringLiteral("no such work status")), 3);
+    // The refused values reached nothing else.
+    QCOMPARE(cnc.events, (QStringList{"status -1", "status 5", "status 99"}));
+}
+
+void TstZelCNCRun::startTellsTheReportAndThePowerSupply()
+{
+    ScopedJob scoped;
+    QStringList program = {"G90 G0 X10 Y10", "G1 X20", "M30"};
+    scoped.job.loadStringList(program);
+    RunNeighbours neighbours;
+    RecordingCNC cnc;
+    cnc.plasma_control = 3;
+    cnc.ecat_scope_path << QPointF(1, 2) << QPointF(3, 4);
+    cnc.setLastRunSeconds(7);
+    neighbourEvents.clear();
+    cnc.goProgram(0);
+    QVERIFY(cnc.startAccepted());
+    QCOMPARE(neighbourEvents,
+             (QStringList{"run widgets", QStringLiteral("started ") + cnc.filenameOperate(),
+                          QStringLiteral("cut process %1").arg(cnc.cutProcessIndex())}));
+    QVERIFY(cnc.ecat_scope_path.isEmpty());
+    QCOMPARE(cnc.accumulatedRunSeconds(), 7);
+    cnc.stopProgram(5);
+
+    // Another power-supply link: nothing sent to it.
+    cnc.plasma_control = 1;
+    neighbourEvents.clear();
+    cnc.goProgram(0);
+    QVERIFY(!neighbourEvents.join(QLatin1Char(' ')).contains(QStringLiteral("cut process")));
+    cnc.stopProgram(5);
+}
+
+void TstZelCNCRun::runEndReportsLongRuns_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<bool>("workScreen");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("short, work screen") << 9 << true << false;
+    QTest::newRow("ten seconds, work screen") << 10 << true << false;
+    QTest::newRow("long, no work screen") << 11 << false << true;
+    QTest::newRow("long, work screen") << 125 << true << true;
+}
+
+void TstZelCNCRun::runEndReportsLongRuns()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, workScreen);
+    QFETCH(bool, reported);
+    RunNeighbours neighbours;
+    neighbours.dialogs.workScreen = workScreen;
+    RecordingCNC cnc;
+    cnc.setPlayerMode(0);
+    cnc.setWorkStatus(2);
+    cnc.setStartTime(QDateTime::currentDateTime().addSecs(-seconds));
+    neighbourEvents.clear();
+    MessageCollector messages;
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(cnc.workStatus(), 0);
+    QCOMPARE(cnc.timeRunning(), qint64(seconds));
+    QStringList expected;
+    if (reported)
+        expected << QStringLiteral("Execution completed.");
+    if (reported && workScreen)
+        expected << QStringLiteral("Running time: ") + fillTime(unsigned(seconds));
+    QCOMPARE(messages.texts(), expected);
+    for (const auto &message : messages.messages())
+        QCOMPARE(message.level, 0);
+    QStringList told;
+    if (workScreen)
+        told << QStringLiteral("hide progress");
+    told << QStringLiteral("report stopped") << QStringLiteral("idle widgets");
+    QCOMPARE(neighbourEvents, told);
+}
+
+void TstZelCNCRun::rewindRunsOnceAfterTheEnd()
+{
+    class RewindingCNC : public RecordingCNC
+    {
+    public:
+        int resets = 0;
+
+    private:
+        void resetProgramState(bool) override { ++resets; }
+    };
+    RewindingCNC cnc;
+    cnc.setVariable(5526, 1);
+    cnc.setWorkStatus(2);
+    cnc.saveCurrentPoint(1, false);
+    // Later, not at the end itself.
+    QCOMPARE(cnc.resets, 0);
+    QTRY_COMPARE(cnc.resets, 1);
+    QCOMPARE(cnc.getFVariable(5526), 0.0);
+}
+
+void TstZelCNCRun::playerActionsFromAnotherThreadRunOnTheGuiThread()
+{
+    RecordingCNC cnc;
+    cnc.moveCreationClockBack(1000);
+    cnc.setWorkStatus(2);
+    cnc.clearRecords();
+    LogCapture log;
+    std::unique_ptr<QThread> job(QThread::create([&cnc] {
+        cnc.playerPause();
+        cnc.playerStop();
+    }));
+    job->start();
+    QVERIFY(job->wait(5000));
+    QCOMPARE(cnc.stopRequests(), 0);
+    QCOMPARE(cnc.getFVariable(8011), 0.0);
+    QCOMPARE(cnc.events, QStringList());
+    QTRY_COMPARE(cnc.lastStopReason(), 5);
+    // In the order they were asked.
+    QCOMPARE(cnc.events, (QStringList{"pause 0 0", "status 3", "0xAB"}));
+    QCOMPARE(cnc.getFVariable(8011), 1.0);
+    QVERIFY(log.contains(QStringLiteral("zelcnc_run.cpp:")));
+    QVERIFY(log.contains(QStringLiteral("run control called off the GUI thread")));
+}
+
+void TstZelCNCRun::startHandlerParsesItsLines()
+{
+    RecordingCNC cnc;
+    cnc.start_handlers = QStringList{"G90 G0 X5 Y6", "G1 X8 F100"};
+    cnc.startHandler();
+    const QVector<QCmdRec *> records = *cnc.startHandlerRecords();
+    const auto ends = [&records] {
+        QList<double> out;
+        for (const QCmdRec *r : records)
+            if (r->code == QCmdRec::CodeRapid || r->code == QCmdRec::CodeLine)
+                out << r->end.x;
+        return out;
+    };
+    QCOMPARE(ends(), (QList<double>{5.0, 8.0}));
+    const int size = records.size();
+    // Parsed again: the records are replaced, not added.
+    cnc.startHandler();
+    QCOMPARE(cnc.startHandlerRecords()->size(), size);
+    cnc.start_handlers.clear();
+    cnc.startHandler();
+    QVERIFY(cnc.startHandlerRecords()->isEmpty() ||
+            std::none_of(cnc.startHandlerRecords()->begin(), cnc.startHandlerRecords()->end(),
+                         [](const QCmdRec *r) { return r->code == QCmdRec::CodeLine; }));
+}
+
+void TstZelCNCRun::firstProgressLineClearsTheNoProgressFlag()
+{
+    RecordingCNC cnc;
+    cnc.startInterpreter(1);
+    cnc.interpreter()->runTimer.stop();
+    QVERIFY(cnc.noProgress());
+    // A direct run's progress is none of the job's.
+    cnc.setPlayerMode(3);
+    cnc.dncLineChanged();
+    QVERIFY(cnc.noProgress());
+    cnc.setPlayerMode(0);
+    cnc.dncLineChanged();
+    QVERIFY(!cnc.noProgress());
 }
 
 ZEL_TEST(TstZelCNCRun)

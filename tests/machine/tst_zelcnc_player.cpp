@@ -1,0 +1,113 @@
+// The operator's play and stop of a job file on the controller simulator: the job loaded as
+// the operator loads it, started with the play action once the board waits, and ended by the
+// board or by the stop action, over real UDP on 127.0.0.1.
+#include "jobrig.h"
+
+#include <support/zeltestregistry.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+// Within two steps of 1000 steps/mm.
+static const double Tolerance = 0.002;
+
+// The simulator's rig with its link up and a job file of `text` loaded with loadJobFile and
+// parsed to its end; `loaded` is false when any step failed.
+struct PlayerRig {
+    explicit PlayerRig(const QByteArray &text)
+    {
+        if (!dir.isValid() || !QTest::qWaitFor([this] { return rig.linkUp(); }, 20000))
+            return;
+        const QString path = dir.filePath(QStringLiteral("job.nc"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return;
+        file.close();
+        rig.cnc.loadJobFile(path, false, false, false);
+        {
+            QMutexLocker locker(&job.job.jobLock);
+            while (job.job.parseProgress < 1.0)
+                job.job.readFileBlock(job.job.blockSize);
+        }
+        loaded = job.job.fileName == path;
+        rig.cnc.clearRun();
+        rig.messages.clear();
+    }
+
+    QTemporaryDir dir;
+    ScopedMainJob job;
+    JobRig rig;
+    bool loaded = false;
+};
+
+class TstZelCNCPlayer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void playRunsTheJobFileToItsEnd();
+    void stopLeavesTheStopPointWhereTheMachineStood();
+};
+
+void TstZelCNCPlayer::playRunsTheJobFileToItsEnd()
+{
+    PlayerRig player("G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\nM30\n");
+    QVERIFY(player.loaded);
+    JobCore &cnc = player.rig.cnc;
+
+    cnc.playerPlay();
+    QVERIFY(cnc.startAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().contains(QStringLiteral("stopProgram(28)")), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QCOMPARE(cnc.statuses(), (QVector<int>{1, 2, 0}));
+    QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
+    QCOMPARE(cnc.playerMode(), 0);
+    // programFinished left the stop point at the job's end.
+    QVERIFY2(qAbs(cnc.getFVariable(5461) - 60) <= Tolerance,
+             qPrintable(QString::number(cnc.getFVariable(5461))));
+    QVERIFY2(qAbs(cnc.getFVariable(5462) - 40) <= Tolerance,
+             qPrintable(QString::number(cnc.getFVariable(5462))));
+    QCOMPARE(cnc.getFVariable(6065), 0.0);
+    QCOMPARE(cnc.getFVariable(8010), 1.0);
+
+    bool announced = false;
+    for (const MessageCollector::Message &m : player.rig.messages.messages()) {
+        QVERIFY2(m.level != 1, qPrintable(m.text));
+        announced = announced || (m.text == QStringLiteral("Run NC-program..") && m.level == 0);
+    }
+    QVERIFY(announced);
+}
+
+void TstZelCNCPlayer::stopLeavesTheStopPointWhereTheMachineStood()
+{
+    // 300 mm at 3000 mm/min: six seconds of motion.
+    PlayerRig player("G90 G1 X300 F3000\nM30\n");
+    QVERIFY(player.loaded);
+    JobCore &cnc = player.rig.cnc;
+
+    cnc.playerPlay();
+    QVERIFY(cnc.startAccepted());
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!cnc.noProgress(), 20000);
+    // The first line's progress may come before the machine moves.
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.devDrive()->machinePosition().x > 1.0, 20000);
+    cnc.playerStop();
+    QCOMPARE(cnc.getFVariable(8011), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 30000);
+    QCOMPARE(cnc.statuses(), (QVector<int>{1, 2, 3, 0}));
+    QVERIFY(cnc.ends().contains(QStringLiteral("stopProgram(5)")));
+    QVERIFY(cnc.ends().contains(QStringLiteral("saveCurrentPoint(2)")));
+    QCOMPARE(cnc.getFVariable(6065), 0.0);
+
+    const ZelXPoint machine = cnc.devDrive()->machinePosition();
+    // Stopped on the way, not at its end.
+    QVERIFY2(machine.x > 0.5 && machine.x < 299.5, qPrintable(QString::number(machine.x)));
+    QVERIFY2(qAbs(cnc.getFVariable(5461) - machine.x) <= Tolerance,
+             qPrintable(QStringLiteral("stop point %1, machine %2")
+                            .arg(cnc.getFVariable(5461))
+                            .arg(machine.x)));
+    QVERIFY(qAbs(cnc.getFVariable(5462) - machine.y) <= Tolerance);
+}
+
+ZEL_TEST(TstZelCNCPlayer)
+#include "tst_zelcnc_player.moc"
