@@ -2,6 +2,8 @@
 #include <app/zelmain.h>
 #include <core/debuglog.h>
 #include <core/version.h>
+#include <machine/zelguineighbours.h>
+#include <screen/zelscreenengine.h>
 
 #include <QtGlobal>
 #include <cstdio>
@@ -18,6 +20,9 @@ int zelMain(int argc, char **argv)
     qInstallMessageHandler(NormDebugOutput5);
     // The built-in pictures live in a static library: they register only when asked to.
     Q_INIT_RESOURCE(zelcnc);
+    // The screens that the core object reaches: their layouts, pages, popups and views.
+    ZelScreenEngine screens;
+    const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
 
     int result = 0;
     if (options.printVersion) {
@@ -29,6 +34,7 @@ int zelMain(int argc, char **argv)
         result = 2;
     }
 
+    setZelGuiNeighbours(previous);
     closeDebugFile();
     return result;
 }

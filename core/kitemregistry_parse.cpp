@@ -243,7 +243,7 @@ void KItemRegistry::includeXml(const QString &name)
         if (pass == 0)
             parseConfig(reader, &configItems, true);
         else if (m_host)
-            m_host->parseScreenLayout(reader, true);
+            m_host->parseScreenLayout(reader, true); // whether it held a screen section: no matter
     }
 }
 

@@ -23,8 +23,9 @@ public:
     // setting.
     virtual bool readCfgValue(KXmlItem *item, double value) = 0;
     virtual void readCfgTextValue(KXmlItem *item, const QString &text) = 0;
-    // Reads the screen layouts of an include file.
-    virtual void parseScreenLayout(QXmlStreamReader &reader, bool included) = 0;
+    // Reads the screen layouts of a profile file from the reader standing on a start element;
+    // true when the file held a screen section.
+    virtual bool parseScreenLayout(QXmlStreamReader &reader, bool included) = 0;
     // The torch height control enable state changed through its PLC item.
     virtual void setThcEnabled(int state) = 0;
 };

@@ -58,12 +58,6 @@ void ZelCNC::updateDisplay(KXmlItem *item)
     Q_UNUSED(item);
 }
 
-void ZelCNC::parseScreenLayout(QXmlStreamReader &reader, bool included)
-{
-    Q_UNUSED(reader);
-    Q_UNUSED(included);
-}
-
 void ZelCNC::sendTHC_enabled()
 {
     // G-variable 5702 mirrors the state (a plain store); the board writes wait for the

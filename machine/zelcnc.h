@@ -108,6 +108,9 @@ class CSoftLimitsChecker;
 class CPLCCompilerBase;
 class KPLCBuilderBase;
 class CNCView;
+class CNCViewBase;
+class NCEditorBase;
+class WorkViewBase;
 class DialogDispatcher;
 class KCutchartsBase;
 class KFlatbedCorrectionBase;
@@ -235,8 +238,24 @@ public:
     void readCfgTextValue(KXmlItem *item, const QString &text) override;
     // Shows an item's value on the displays bound to it; no display exists yet.
     void updateDisplay(KXmlItem *item) override;
-    // Screen layouts of a profile file; the screen engine reads them.
-    void parseScreenLayout(QXmlStreamReader &reader, bool included) override;
+    // Screen layouts (zelcnc_layouts.cpp). loadXmlLayouts finds the layout of the current
+    // profile ("cnc-config.xml", the variables file and its backups, "cnc-screen.xml") and
+    // builds the screens; tryXml reads one variables file of the profile folder (`fileName`
+    // begins with "/"), false when it is missing or damaged, and sets `found` from its parse.
+    // parseScreenLayout hands the reader to the installed screens under the document lock and
+    // returns whether a screen section was found; false without screens.
+    void loadXmlLayouts();
+    bool tryXml(const QString &fileName, bool &found);
+    bool parseScreenLayout(QXmlStreamReader &reader, bool included) override;
+    // The screen container's size, 0 without one; the interface style number (1 for "nar").
+    int getWindowWidth() const;
+    int getWindowHeight() const;
+    int hmiStyle() const { return nar_style_active; }
+    // The pages the screen engine registered; not owned and never dereferenced here.
+    WorkViewBase *workview = nullptr;
+    WorkViewBase *diagview = nullptr;
+    NCEditorBase *nceditor = nullptr;
+    CNCViewBase *cncview = nullptr;
     // Sends the torch height control enable state: G-variable 5702 mirrors it; the boards
     // are not reached yet.
     void sendTHC_enabled();

@@ -23,9 +23,10 @@ public:
     {
         appliedTexts.append({item->attribute(QStringLiteral("name")), text});
     }
-    void parseScreenLayout(QXmlStreamReader &, bool included) override
+    bool parseScreenLayout(QXmlStreamReader &, bool included) override
     {
         screenLayouts << included;
+        return false;
     }
     void setThcEnabled(int state) override { thcStates << state; }
 

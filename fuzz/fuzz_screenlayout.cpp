@@ -1,0 +1,77 @@
+// Fuzz target: a profile file read as a screen layout. The input's bytes go from their root
+// element through ZelCNC::parseScreenLayout to the screen engine, with pages that make a plain
+// widget for every view name: the operate screen, the editor, the diagnose page and the screen
+// container with its quick tabs and quick popups, on the offscreen platform. After each input
+// the screen document is walked (every item below its parent) and the pages are emptied.
+#include "fuzzsupport.h"
+
+#include <core/kxmlconfig.h>
+#include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
+#include <screen/zelscreenengine.h>
+#include <support/plainscreenpages.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QXmlStreamReader>
+#include <memory>
+
+static constexpr size_t MaxInputBytes = 16384;
+
+QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+}
+
+namespace
+{
+
+void walk(KXmlItem *item)
+{
+    for (KXmlItem *child : item->Children) {
+        if (child->Parent != item)
+            zelFuzzFail("an item of the screen document below another parent", child->Tag);
+        walk(child);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    // One core object for the process: making one starts its writer thread.
+    static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    static ZelScreenEngine engine;
+    static PlainScreenPage work, editor, diagnose;
+    static PlainScreenContainer container;
+    static bool installed = false;
+    if (!installed) {
+        setZelGuiNeighbours({nullptr, nullptr, nullptr, &engine});
+        engine.setWorkView(&work);
+        engine.setEditor(&editor);
+        engine.setDiagnoseView(&diagnose);
+        engine.setContainer(&container);
+        installed = true;
+    }
+
+    QXmlStreamReader reader(zelFuzzBytes(data, size));
+    if (reader.readNextStartElement())
+        cnc->parseScreenLayout(reader, size % 2 == 1);
+    KXmlConfig *document = cnc->registry().screenDocument();
+    walk(document->Root);
+    if (editor.vscroll && editor.vscroll->parentWidget() != editor.widget.get())
+        zelFuzzFail("a scroll bar outside the editor");
+    if (document->Tail != document->Root)
+        zelFuzzFail("a parse left the screen document's insertion point below its root");
+    document->clear();
+    work.reset();
+    editor.reset();
+    diagnose.reset();
+    container.reset();
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The screen layouts of the core object: where the layout of the profile is found, and the hand
+// over of each file to the installed screens, which build the pages and the screen document.
+#include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
+#include <machine/zelscreensbase.h>
+
+#include <core/kglobal.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QXmlStreamReader>
+
+// A variables file under this size is taken for damaged.
+static constexpr qint64 LeastVariablesBytes = 10000;
+// A "cnc-screen.xml" under this size is reported as not customised (it is read all the same).
+static constexpr qint64 LeastScreenBytes = 1000;
+
+// Stands the reader on the root element; logs the reader's error when there is none.
+static bool readRoot(QXmlStreamReader &reader)
+{
+    if (reader.readNextStartElement())
+        return true;
+    qDebug() << "xml Error=" << reader.error() << reader.errorString();
+    return false;
+}
+
+// The layout file as the parser sees it. Only plain layout files exist: they pass unchanged.
+static QByteArray decipher(const QByteArray &bytes)
+{
+    return bytes;
+}
+
+void ZelCNC::loadXmlLayouts()
+{
+    const QString dir = profileDir();
+
+    QString config = dir + QStringLiteral("/cnc-config.xml");
+    if (!QFile::exists(config))
+        config.prepend(QStringLiteral(":/"));
+    bool found = false;
+    {
+        QFile file(config);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            QXmlStreamReader reader(&file);
+            if (readRoot(reader))
+                found = parseScreenLayout(reader, false);
+        } else {
+            qDebug() << "ZelCNC:Error opening file:" << config;
+        }
+    }
+    if (found)
+        return;
+
+    const QString variables = QStringLiteral("/cnc-variables.xml");
+    if (!tryXml(variables, found) && !tryXml(variables + QStringLiteral(".bk0"), found) &&
+        !tryXml(variables + QStringLiteral(".bk1"), found))
+        tryXml(variables + QStringLiteral(".bk2"), found);
+    if (found)
+        return;
+
+    QString screen = dir + QStringLiteral("/cnc-screen.xml");
+    const QFileInfo info(screen);
+    qDebug() << "Custom-Size=" << info.size();
+    if (!info.exists() || info.size() < LeastScreenBytes)
+        qDebug() << "CustomScreen Not Exists:" << screen;
+    if (!info.exists())
+        screen.prepend(QStringLiteral(":/"));
+    QFile file(screen);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "ZelCNC:Error opening file:" << screen;
+        return;
+    }
+    QXmlStreamReader reader(decipher(file.readAll()));
+    if (readRoot(reader))
+        parseScreenLayout(reader, false);
+}
+
+bool ZelCNC::tryXml(const QString &fileName, bool &found)
+{
+    const QString path = kglobal.profileFolder(kglobal.currentProfile) + fileName;
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() < LeastVariablesBytes)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QXmlStreamReader reader(&file);
+    if (!readRoot(reader))
+        return false;
+    // The parse starts at the root's first child.
+    if (reader.readNextStartElement())
+        found = parseScreenLayout(reader, false);
+    return true;
+}
+
+bool ZelCNC::parseScreenLayout(QXmlStreamReader &reader, bool included)
+{
+    ZelScreensBase *screens = zelGuiNeighbours().screens;
+    if (!screens)
+        return false;
+    // The configuration writer copies the screen document under this lock.
+    QMutexLocker lock(m_registry.documentLock());
+    return screens->parseScreenLayout(reader, included, m_registry.screenDocument());
+}
+
+int ZelCNC::getWindowWidth() const
+{
+    ZelScreensBase *screens = zelGuiNeighbours().screens;
+    return screens ? screens->windowWidth() : 0;
+}
+
+int ZelCNC::getWindowHeight() const
+{
+    ZelScreensBase *screens = zelGuiNeighbours().screens;
+    return screens ? screens->windowHeight() : 0;
+}

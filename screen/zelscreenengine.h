@@ -1,0 +1,79 @@
+#pragma once
+
+#include <machine/zeldialogsbase.h>
+#include <machine/zelscreensbase.h>
+#include <machine/zelviewsbase.h>
+
+#include <QList>
+#include <QString>
+
+class CNCViewBase;
+class NCEditorBase;
+class QBoxLayout;
+class WorkViewBase;
+
+// ZelScreenEngine: the screens as the core object reaches them: the popups, boxes and panels,
+// the views, and the screen layouts that build the pages. The application makes one and
+// installs it with setZelGuiNeighbours at start; the pages register themselves with it (a
+// registration also stores the page on the core object, when there is one). It keeps the
+// pages, never owns them, and holds the stack of open box layouts while a layout file is
+// parsed. GUI thread.
+class ZelScreenEngine : public ZelDialogsBase, public ZelViewsBase, public ZelScreensBase
+{
+public:
+    ZelScreenEngine() = default;
+    ZelScreenEngine(const ZelScreenEngine &) = delete;
+    ZelScreenEngine &operator=(const ZelScreenEngine &) = delete;
+
+    // The pages; null removes one.
+    void setWorkView(WorkViewBase *page);
+    void setDiagnoseView(WorkViewBase *page);
+    void setEditor(NCEditorBase *page);
+    void setContainer(CNCViewBase *container);
+    WorkViewBase *workView() const { return m_work; }
+    WorkViewBase *diagnoseView() const { return m_diagnose; }
+    NCEditorBase *editor() const { return m_editor; }
+    CNCViewBase *container() const { return m_container; }
+
+    // ZelScreensBase (zelscreenengine_layout.cpp).
+    bool parseScreenLayout(QXmlStreamReader &reader, bool included,
+                           KXmlConfig *document) override;
+    int windowWidth() const override;
+    int windowHeight() const override;
+
+    // ZelDialogsBase: nothing is shown yet.
+    void showPopupMessage(int) override {}
+    void hidePopupMessage(int) override {}
+    void showMessageBox(const QString &, int) override {}
+    void openProgressBox(const QString &) override {}
+    void incProgress() override {}
+    void closeProgressBox() override {}
+    void showPanel(int) override {}
+    void hidePanel(int) override {}
+    void showZelWidget(const QString &) override {}
+    void hideZelWidget(const QString &) override {}
+    void showForcedHomingDialog(KXmlItem *) override {}
+    void clearPanelList() override;
+
+    // ZelViewsBase: no views are bound yet.
+    void updateDisplay(KXmlItem *) override {}
+    void render3d() override {}
+    void setLatheVisualisation(bool) override {}
+    QString glInfo() override { return QString(); }
+    void loadSTEPChuck(const QString &) override {}
+
+private:
+    struct Parse;
+    void startLayout(Parse &parse);
+    void endLayout(Parse &parse);
+    void placeView(Parse &parse);
+    void placeStretch(Parse &parse);
+
+    WorkViewBase *m_work = nullptr;
+    WorkViewBase *m_diagnose = nullptr;
+    NCEditorBase *m_editor = nullptr;
+    CNCViewBase *m_container = nullptr;
+    // The open box layouts of the parse, the last the current one. Not owned: each top-level
+    // layout belongs to its page, each nested one to its enclosing layout.
+    QList<QBoxLayout *> m_layouts;
+};
