@@ -1011,6 +1011,9 @@ public:
     virtual void sendG10L70Px(short axis, double offset);
     virtual void directPLC(const QString &name, int parameter, bool wait);
     virtual void directPLC(const QString &name, const QString &parameter, bool wait);
+    // A PLC procedure on a multi-device head board, board, procedure and parameters taken
+    // from `action`.
+    virtual void multidevPLC(const QString &action);
     virtual void parseD4data(int n, int value);
     virtual void configureToolNumber();
 

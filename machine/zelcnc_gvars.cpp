@@ -370,3 +370,8 @@ void ZelCNC::directPLC(const QString &name, const QString &parameter, bool wait)
 {
     qDebug() << "ZelCNC::directPLC" << name << parameter << wait;
 }
+
+void ZelCNC::multidevPLC(const QString &action)
+{
+    qDebug() << "ZelCNC::multidevPLC" << action;
+}

@@ -44,6 +44,18 @@ KButton::~KButton()
     releaseHeld();
 }
 
+void KButton::addAutoRepeat()
+{
+    setAutoRepeat(true);
+    if (const ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc)) {
+        setAutoRepeatDelay(core->autorepeat_delay);
+        setAutoRepeatInterval(core->autorepeat_interval);
+    } else {
+        setAutoRepeatDelay(300);
+        setAutoRepeatInterval(100);
+    }
+}
+
 void KButton::action(QKeyEvent *e)
 {
     qDebug() << "KButton::action(QKeyEvent * e)" << (e ? int(e->type()) : 0);

@@ -24,6 +24,9 @@ public:
 
     // The profile item of the button.
     KXmlItem *buttonItem() const { return KDisplayBase::item; }
+    // Repeats pressed()/released() while held, at the core object's auto-repeat delay and
+    // interval (300 and 100 ms without a core object).
+    void addAutoRepeat();
 
 public slots:
     // The entry through which a hotkey triggers the button; here it only writes a debug line.

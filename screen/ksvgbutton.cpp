@@ -227,18 +227,6 @@ void KSvgButton::setDelayPressEvent(int ms)
     connect(this, &QAbstractButton::pressed, this, &KSvgButton::pressHandler, Qt::UniqueConnection);
 }
 
-void KSvgButton::addAutoRepeat()
-{
-    setAutoRepeat(true);
-    if (const ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc)) {
-        setAutoRepeatDelay(core->autorepeat_delay);
-        setAutoRepeatInterval(core->autorepeat_interval);
-    } else {
-        setAutoRepeatDelay(300);
-        setAutoRepeatInterval(100);
-    }
-}
-
 void KSvgButton::updateView()
 {
     const KXmlItem *own = buttonItem();

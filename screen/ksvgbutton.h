@@ -39,9 +39,6 @@ public:
     void setButtonText(QString text, QString skin = QString());
     // delayedPressed() follows a press held for `ms` milliseconds.
     void setDelayPressEvent(int ms);
-    // Repeats pressed()/released() while held, at the core object's auto-repeat delay and
-    // interval (300 and 100 ms without a core object).
-    void addAutoRepeat();
 
     // Skins and images (ksvgbutton_skin.cpp). N is an image name, a trailing "##" giving the
     // pressed state its own picture N + "-pressed"; S a skin folder or flat skin name.
