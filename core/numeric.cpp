@@ -122,3 +122,12 @@ double radiansToAngleUnit(int unit, double radians)
         return radians;
     }
 }
+
+bool readDecimalInt(const QString &text, int &value)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok)
+        value = number;
+    return ok;
+}

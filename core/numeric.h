@@ -36,3 +36,5 @@ double accelCorrectionRatio(double a, double b);
 // a leading "0" octal, else decimal), then as a double ("08" and "2.5"). False, with `value`
 // untouched, when neither reading gives a finite number.
 bool readProfileNumber(const QString &text, double &value);
+// A decimal integer: false, with `value` untouched, when `text` is not one.
+bool readDecimalInt(const QString &text, int &value);

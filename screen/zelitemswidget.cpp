@@ -1,6 +1,7 @@
 #include <screen/zelitemswidget.h>
 
 #include <core/kxmlitem.h>
+#include <core/numeric.h>
 #include <screen/ksvgpixmapcache.h>
 #include <screen/zelviewfactories.h>
 
@@ -31,15 +32,6 @@ static QString either(const QXmlStreamAttributes &attributes, const QString &fir
 {
     const QString value = attribute(attributes, first);
     return value.isEmpty() ? attribute(attributes, second) : value;
-}
-
-static bool readInt(const QString &text, int &out)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (ok)
-        out = value;
-    return ok;
 }
 
 ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
@@ -84,17 +76,17 @@ void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
     else
         boxLayout = new QVBoxLayout(this);
     int spacing = DefaultSpacing;
-    readInt(attribute(attributes, QStringLiteral("spacing")), spacing);
+    readDecimalInt(attribute(attributes, QStringLiteral("spacing")), spacing);
     boxLayout->setSpacing(spacing);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    readInt(attribute(attributes, QStringLiteral("id")), id);
+    readDecimalInt(attribute(attributes, QStringLiteral("id")), id);
     autohide = attribute(attributes, QStringLiteral("autohide")) == QLatin1String("yes");
     exclusive = attribute(attributes, QStringLiteral("exclusive")) == QLatin1String("yes");
     bgroup = attribute(attributes, QStringLiteral("bgroup"));
-    readInt(either(attributes, QStringLiteral("basewidth"), QStringLiteral("width")), baseWidth);
-    readInt(either(attributes, QStringLiteral("baseheight"), QStringLiteral("height")),
+    readDecimalInt(either(attributes, QStringLiteral("basewidth"), QStringLiteral("width")), baseWidth);
+    readDecimalInt(either(attributes, QStringLiteral("baseheight"), QStringLiteral("height")),
             baseHeight);
 }
 
@@ -121,9 +113,9 @@ ZelItemsWidget *ZelItemsWidget::makeQuickPopup(QWidget *parent, QBoxLayout *layo
     panel->setLayout(layout);
 
     const QStringList parts = wa.split(QLatin1Char(';'));
-    if (readInt(parts.value(0), panel->baseWidth))
+    if (readDecimalInt(parts.value(0), panel->baseWidth))
         panel->setFixedWidth(panel->baseWidth);
-    if (readInt(parts.value(1), panel->baseHeight))
+    if (readDecimalInt(parts.value(1), panel->baseHeight))
         panel->setFixedHeight(panel->baseHeight);
     static const QStringList placements{"top",         "bottom",     "left",
                                         "right",       "top-left",   "top-right",
@@ -135,7 +127,7 @@ ZelItemsWidget *ZelItemsWidget::makeQuickPopup(QWidget *parent, QBoxLayout *layo
         panel->placement = placement;
         int x = 0;
         int y = 0;
-        if (readInt(parts.value(3), x) && readInt(parts.value(4), y)) {
+        if (readDecimalInt(parts.value(3), x) && readDecimalInt(parts.value(4), y)) {
             panel->popupPosition = QPoint(x, y);
             panel->move(panel->popupPosition);
         }

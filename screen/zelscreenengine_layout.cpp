@@ -9,6 +9,7 @@
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/numeric.h>
 #include <core/kxmlconfig.h>
 
 #include <QBoxLayout>
@@ -51,15 +52,6 @@ struct ZelScreenEngine::Parse {
     QString attribute(const QString &name) const { return attributes.value(name).toString(); }
 };
 
-static bool readInt(const QString &text, int &out)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (ok)
-        out = value;
-    return ok;
-}
-
 static QBoxLayout *makeLayout(bool vertical)
 {
     QBoxLayout *layout = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout)
@@ -81,7 +73,7 @@ static bool setPageLayout(QWidget *page, QBoxLayout *layout, const QXmlStreamAtt
         return true;
     QColor colour(getCodeColor(code));
     int alpha = 0;
-    if (readInt(attrs.value(QStringLiteral("bgAlpha")).toString(), alpha) && alpha >= 0 &&
+    if (readDecimalInt(attrs.value(QStringLiteral("bgAlpha")).toString(), alpha) && alpha >= 0 &&
         alpha <= 255)
         colour.setAlpha(alpha);
     QPalette palette = page->palette();
@@ -222,7 +214,7 @@ void ZelScreenEngine::startLayout(Parse &parse)
             parse.unplaced.append(layout);
     } else {
         int stretch = 0;
-        readInt(parse.attribute(QStringLiteral("stretch")), stretch);
+        readDecimalInt(parse.attribute(QStringLiteral("stretch")), stretch);
         m_layouts.last()->addLayout(layout, stretch);
     }
     m_layouts.append(layout);
@@ -241,7 +233,7 @@ void ZelScreenEngine::placeStretch(Parse &parse)
     if (m_layouts.isEmpty())
         return;
     int stretch = 0;
-    readInt(parse.attribute(QStringLiteral("stretch")), stretch);
+    readDecimalInt(parse.attribute(QStringLiteral("stretch")), stretch);
     m_layouts.last()->addStretch(stretch == 0 ? 1 : stretch);
 }
 
@@ -262,7 +254,7 @@ void ZelScreenEngine::placeView(Parse &parse)
     } else if (!layoutName.isEmpty() && layoutName == parse.currentEdit && m_editor) {
         view = m_editor->appendView(viewName, attributes);
         int width = 0;
-        if (view && readInt(parse.attribute(QStringLiteral("vscroll")), width) && width > 0) {
+        if (view && readDecimalInt(parse.attribute(QStringLiteral("vscroll")), width) && width > 0) {
             scrollBar = new QScrollBar(Qt::Vertical, m_editor->pageWidget());
             scrollBar->setFixedWidth(width);
             m_editor->setVScroll(scrollBar);
@@ -292,10 +284,10 @@ void ZelScreenEngine::placeView(Parse &parse)
         return;
 
     int width = 0;
-    if (readInt(parse.attribute(QStringLiteral("width")), width))
+    if (readDecimalInt(parse.attribute(QStringLiteral("width")), width))
         view->setFixedWidth(width);
     int stretch = 0;
-    readInt(parse.attribute(QStringLiteral("stretch")), stretch);
+    readDecimalInt(parse.attribute(QStringLiteral("stretch")), stretch);
     if (!scrollBar) {
         m_layouts.last()->addWidget(view, stretch);
         return;
