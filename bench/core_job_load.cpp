@@ -1,12 +1,13 @@
 // The core object's job load against the job's own, for /usr/bin/time -v and one core:
-//   core_job_load [lines] [job|core]
+//   core_job_load [lines] [job|core|core-unchecked]
 // "job" loads the generated surfacing program with ZelJob::loadFileNow, "core" with the core
 // object's loadJobFile on a mill profile (the load prologue, the published names, the views
 // and the soft-limit check); each then parses the program to its end, as the interpreter
 // would, and prints the time from the call to the last record parsed (wall and the CPU time of
 // the whole process). The core object's load reads a large job on the job's thread and is
 // ready after the first block: the time to that is printed too. The job is the main job, as
-// the program's screens hold it.
+// the program's screens hold it. "core-unchecked" is "core" with the soft-limit checker's pass
+// over the records off ("cnc-check-soft-limits-4long" 0).
 #include "corejobrun.h"
 
 #include <machine/zelcnc.h>
@@ -38,7 +39,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const bool core = argc > 2 && std::strcmp(argv[2], "core") == 0;
+    const bool unchecked = argc > 2 && std::strcmp(argv[2], "core-unchecked") == 0;
+    const bool core = unchecked || (argc > 2 && std::strcmp(argv[2], "core") == 0);
     QTemporaryDir dir;
     const QString path = prepareSurfacingJob(dir, lines);
     if (path.isEmpty())
@@ -52,6 +54,8 @@ int main(int argc, char **argv)
         cnc.xml_cfg.profile_type = 0; // a mill
         cnc.configuredAxesMask = 0x7;
         cnc.setNotConfigured(false);
+        if (unchecked)
+            cnc.addItem(QStringLiteral("cnc-check-soft-limits-4long"), 0.0);
         const double cpu0 = processCpuMs();
         const double user0 = processUserMs();
         clock.start();
