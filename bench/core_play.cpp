@@ -75,6 +75,78 @@ public:
     }
 };
 
+// The play, on the loaded job, the board waiting: prints the figures; 1 when no command node
+// came.
+int playOnce(PlayCNC &cnc, ZelJob &job)
+{
+    CSoftLimitsChecker *checker = cnc.softLimitsChecker();
+    cnc.devDrive()->setBoardState(BoardWaits);
+    ToCompiler.clear();
+
+    ZelXPoint offset;
+    const double limitsMs = medianMs([&] { cnc.checkProgramSoftLimits(nullptr); });
+    const double pointMs = medianMs([&] { cnc.checkProgramPoint(offset, false); });
+    const bool limitsPass = cnc.checkProgramSoftLimits(nullptr);
+    const int pointAnswer = cnc.checkProgramPoint(offset, false);
+
+    const double cpu0 = processCpuMs();
+    QElapsedTimer clock;
+    clock.start();
+    cnc.playerPlay();
+    const double playMs = clock.nsecsElapsed() * 1e-6;
+    double startedMs = -1;
+    bool node = false;
+    const bool reached = runUntil(
+        [&] {
+            if (startedMs < 0 && cnc.interpreter()->isRunning())
+                startedMs = clock.nsecsElapsed() * 1e-6;
+            while (cmd2core_t *r = ToCompiler.takeFirst()) {
+                node = node || r->num == C_node;
+                delete r;
+                if (node)
+                    break;
+            }
+            return node;
+        },
+        60000);
+    const double firstNodeMs = clock.nsecsElapsed() * 1e-6;
+    const double cpu = processCpuMs() - cpu0;
+    const bool checkerRunning = checker && checker->isRunning();
+    if (!reached) {
+        std::printf("no command node within 60 s (work status %d)\n", cnc.workStatus());
+    } else {
+        std::printf("core playerPlay: lines %d; first command node %.1f ms, cpu "
+                    "%.1f ms; playerPlay returned after %.2f ms, interpreter running at "
+                    "%.1f ms; checker still running: %s\n",
+                    job.jobLines.size(), firstNodeMs, cpu, playMs, startedMs,
+                    checkerRunning ? "yes" : "no");
+        std::printf("alone: checkProgramSoftLimits %.3f ms (%s), checkProgramPoint %.3f ms "
+                    "(%d)\n",
+                    limitsMs, limitsPass ? "passes" : "refuses", pointMs, pointAnswer);
+    }
+    cnc.stopProgram(5);
+    runUntil([&] { return cnc.interpreter()->isFinished(); }, 10000);
+    ToCompiler.clear();
+    if (reached) {
+        // The interpreter's start parses the job again from its beginning (reParseFile),
+        // freeing the records parsed before on its own thread: that part alone, on the
+        // whole job parsed again.
+        runUntil([&] { return job.jReady() && (!checker || !checker->isRunning()); }, 120000);
+        {
+            QMutexLocker locker(&job.jobLock);
+            while (job.parseProgress < 1.0)
+                job.readFileBlock(job.blockSize);
+        }
+        const int records = job.jobRecords->size();
+        clock.restart();
+        job.reParseFile();
+        const double reparseMs = clock.nsecsElapsed() * 1e-6;
+        std::printf("reParseFile of the %d parsed records: %.1f ms\n", records, reparseMs);
+        runUntil([&] { return job.jReady(); }, 60000);
+    }
+    return reached ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -113,73 +185,10 @@ int main(int argc, char **argv)
             !runUntil([&] { return !checker || (checker->checkDone && !checker->isRunning()); },
                       120000)) {
             std::printf("the job did not load\n");
-            return 1;
-        }
-        cnc.devDrive()->setBoardState(BoardWaits);
-        ToCompiler.clear();
-
-        ZelXPoint offset;
-        const double limitsMs = medianMs([&] { cnc.checkProgramSoftLimits(nullptr); });
-        const double pointMs = medianMs([&] { cnc.checkProgramPoint(offset, false); });
-        const bool limitsPass = cnc.checkProgramSoftLimits(nullptr);
-        const int pointAnswer = cnc.checkProgramPoint(offset, false);
-
-        const double cpu0 = processCpuMs();
-        QElapsedTimer clock;
-        clock.start();
-        cnc.playerPlay();
-        const double playMs = clock.nsecsElapsed() * 1e-6;
-        double startedMs = -1;
-        bool node = false;
-        const bool reached = runUntil(
-            [&] {
-                if (startedMs < 0 && cnc.interpreter()->isRunning())
-                    startedMs = clock.nsecsElapsed() * 1e-6;
-                while (cmd2core_t *r = ToCompiler.takeFirst()) {
-                    node = node || r->num == C_node;
-                    delete r;
-                    if (node)
-                        break;
-                }
-                return node;
-            },
-            60000);
-        const double firstNodeMs = clock.nsecsElapsed() * 1e-6;
-        const double cpu = processCpuMs() - cpu0;
-        const bool checkerRunning = checker && checker->isRunning();
-        if (!reached) {
-            std::printf("no command node within 60 s (work status %d)\n", cnc.workStatus());
             failed = 1;
-        } else {
-            std::printf("core playerPlay: lines %d; first command node %.1f ms, cpu "
-                        "%.1f ms; playerPlay returned after %.2f ms, interpreter running at "
-                        "%.1f ms; checker still running: %s\n",
-                        job.jobLines.size(), firstNodeMs, cpu, playMs, startedMs,
-                        checkerRunning ? "yes" : "no");
-            std::printf("alone: checkProgramSoftLimits %.3f ms (%s), checkProgramPoint %.3f ms "
-                        "(%d)\n",
-                        limitsMs, limitsPass ? "passes" : "refuses", pointMs, pointAnswer);
         }
-        cnc.stopProgram(5);
-        runUntil([&] { return cnc.interpreter()->isFinished(); }, 10000);
-        ToCompiler.clear();
-        if (reached) {
-            // The interpreter's start parses the job again from its beginning (reParseFile),
-            // freeing the records parsed before on its own thread: that part alone, on the
-            // whole job parsed again.
-            runUntil([&] { return job.jReady() && (!checker || !checker->isRunning()); }, 120000);
-            {
-                QMutexLocker locker(&job.jobLock);
-                while (job.parseProgress < 1.0)
-                    job.readFileBlock(job.blockSize);
-            }
-            const int records = job.jobRecords->size();
-            clock.restart();
-            job.reParseFile();
-            const double reparseMs = clock.nsecsElapsed() * 1e-6;
-            std::printf("reParseFile of the %d parsed records: %.1f ms\n", records, reparseMs);
-            runUntil([&] { return job.jReady(); }, 60000);
-        }
+        if (failed == 0)
+            failed = playOnce(cnc, job);
     }
     job.jExit();
     zelcnc = base;
