@@ -21,7 +21,9 @@
 static const int StartRecords = 4096;
 // While the job is being parsed the loop stays this many records behind the parser.
 static const int ParserLead = 1023;
-static const int JobPollMs = 50;
+// A start waits for the first block of the job in steps this short: the block takes some
+// 15 ms to parse, and the start should follow it, not a poll period later.
+static const int JobPollMs = 2;
 static const int ParserPollMs = 20;
 static const int PauseSleepMs = 20;
 // Pacing: a 5 ms sleep after 2 ms of work, or while the compiler queue is long.

@@ -25,6 +25,7 @@ ZelJob::~ZelJob()
     if (thread.isRunning())
         jExit();
     QMutexLocker locker(&jobLock);
+    freeRetiredRecords();
     qDeleteAll(*jobRecords);
     qDeleteAll(*processedRecords);
     delete jobRecords;
@@ -81,11 +82,14 @@ void ZelJob::run()
         }
         loading = false;
 
+        QVector<QVector<QCmdRec *>> retired;
         {
             // Waits for the lock: a reader holding it does not make the job look empty.
             QMutexLocker locker(&jobLock);
-            if (!jobLines.isEmpty() && !reloadRequested) {
+            if (!jobLines.isEmpty() && !reloadRequested)
                 parseListStart(jobRecords);
+            retired.swap(retiredRecords);
+            if (!jobLines.isEmpty() && !reloadRequested) {
                 knife_trc_start();
                 if (lastRecordKnife()) {
                     knifePass = true;
@@ -96,6 +100,10 @@ void ZelJob::run()
             }
         }
 
+        // No list holds the dropped records any more: they go without the lock.
+        for (QVector<QCmdRec *> &records : retired)
+            qDeleteAll(records);
+        retired.clear();
         {
             // The waker takes `waitLock` too, so a request made between the test and the wait
             // is not lost.
@@ -108,6 +116,13 @@ void ZelJob::run()
         if (exitRequested)
             return;
     }
+}
+
+void ZelJob::freeRetiredRecords()
+{
+    for (QVector<QCmdRec *> &records : retiredRecords)
+        qDeleteAll(records);
+    retiredRecords.clear();
 }
 
 void ZelJob::clearJob()

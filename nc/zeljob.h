@@ -54,6 +54,8 @@ public:
     void changeProgramL();
     void reParseFile();
     virtual void clearJob();
+    // Deletes the records reParseFile dropped (callers hold jobLock).
+    void freeRetiredRecords();
     void resetTRC() { clearJob(); }
 
     // The parser's scan of a program file is the job's scan of its lines.
@@ -152,6 +154,9 @@ public:
     // Soft-limit pass state.
     bool checkMax[6] = {};
     bool checkMin[6] = {};
+    // The soft limits of one walk of getProgramRect, read once at its start.
+    double limitMax[6] = {};
+    double limitMin[6] = {};
     bool limitReported = false;
     bool axisSeen[8] = {};
     bool rectStarted[8] = {};
@@ -163,6 +168,10 @@ public:
     bool visionCorrected = false;
     QVector<QCmdRec *> *jobRecords;
     QVector<QCmdRec *> *processedRecords;
+    // Records of a parse that reParseFile dropped (held under jobLock), deleted by the job's
+    // thread once it has parsed the first block again: a start from the first record does
+    // not wait for a million records to be freed.
+    QVector<QVector<QCmdRec *>> retiredRecords;
     CKerf *kerf;
     ZelKnife *knife;
     std::atomic<bool> trcActive{false};

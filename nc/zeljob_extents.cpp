@@ -58,8 +58,7 @@ bool ZelJob::expandRect(XRect &rect, const ZelXPoint &point)
         if (!axisSeen[k])
             continue;
         const double v = point.get(k);
-        if ((checkMax[k] && v > zelcnc->softLimitMax(k)) ||
-            (checkMin[k] && v < zelcnc->softLimitMin(k))) {
+        if ((checkMax[k] && v > limitMax[k]) || (checkMin[k] && v < limitMin[k])) {
             limitReported = true;
             return true;
         }
@@ -80,6 +79,8 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
     for (int k = 0; k < AxisCount; ++k) {
         checkMax[k] = (control & (1 << k)) && (limits & (1 << (16 + k)));
         checkMin[k] = (control & (1 << k)) && (limits & (1 << k));
+        limitMax[k] = checkMax[k] ? zelcnc->softLimitMax(k) : 0.0;
+        limitMin[k] = checkMin[k] ? zelcnc->softLimitMin(k) : 0.0;
     }
     for (int k = 0; k < SeenAxes; ++k) {
         axisSeen[k] = false;

@@ -429,6 +429,11 @@ void ZelJob::reParseFile()
         jobReady = true;
         return;
     }
+    freeRetiredRecords(); // an earlier generation the thread has not got to yet
+    retiredRecords.append(std::move(*jobRecords));
+    retiredRecords.append(std::move(*processedRecords));
+    jobRecords->clear();
+    processedRecords->clear();
     clearJob();
     m_parseRequested = true;
     if (!thread.isRunning()) {
