@@ -1376,7 +1376,8 @@ public:
     // (mode 3; lines without motion skip the hardware checks) and handed to the interpreter's
     // short program in player mode 3 and work status 1. True when they were handed over.
     // Refusals go to the debug view; a busy machine (work status not 0) refuses silently, and
-    // so does a board not yet configured.
+    // so does a board not yet configured. Called on another thread it posts itself to the GUI
+    // thread and returns false.
     virtual bool directRun(QStringList *lines);
     // A line for the debug view (nothing without the screens).
     void appendDebug(const QString &text);

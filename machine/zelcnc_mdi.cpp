@@ -15,6 +15,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSaveFile>
+#include <memory>
 
 // The retry of a macro the busy machine refused, and the tries before it is dropped.
 static const int MacroRetryMs = 300;
@@ -50,7 +51,17 @@ void ZelCNC::copyParsedRecords(ZelJob &job, QVector<QCmdRec *> &out)
 
 bool ZelCNC::directRun(QStringList *lines)
 {
-    if (m_notConfigured || !lines)
+    if (!lines)
+        return false;
+    // The run reaches the timers, the interpreter and the screens of the GUI thread: from
+    // another thread it is posted there, in order, and is not handed over yet.
+    const QStringList posted = *lines;
+    if (offGuiThread(__FILE__, __LINE__, [this, posted] {
+            QStringList copy = posted;
+            directRun(&copy);
+        }))
+        return false;
+    if (m_notConfigured)
         return false;
     for (const QString &line : qAsConst(*lines))
         appendDebug(line);
@@ -242,8 +253,7 @@ void ZelCNC::playMacro()
 {
     qDebug() << "??PLAY-MACRO:::" << requestedMacro << macroRetryCount;
     const bool configured = !m_notConfigured;
-    const bool allowed = configured && isRunningAllowed(3, true, false, false) &&
-                         m_workStatus == 0;
+    const bool allowed = configured && isRunningAllowed(3, true, false, false) && m_workStatus == 0;
     qDebug() << "PLAY-MACRO:::" << configured << allowed;
     if (allowed) {
         QStringList lines{requestedMacro};

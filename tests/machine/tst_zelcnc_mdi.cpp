@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+#include <memory>
 
 namespace
 {
@@ -171,6 +173,8 @@ private slots:
     void refusedWithoutHandOver_data();
     void refusedWithoutHandOver();
     void runHandsOverCopies();
+    void runFromAnotherThreadIsPosted();
+    void faultyLinesRunNothing();
     void confirmedListRuns();
     void mdiPlayTakesItsLine_data();
     void mdiPlayTakesItsLine();
@@ -196,14 +200,12 @@ void TstZelCNCMdi::startCheckSuspensions_data()
     QTest::newRow("working area suspended before the move")
         << QStringList{"G10 L80 P5525 Q1", "G1 X1000 F100"} << quint64(0) << 600.0 << true
         << QString();
-    QTest::newRow("suspended after the move")
-        << QStringList{"G1 X1000 F100", "G10 L80 P5525 Q1"} << quint64(0) << 600.0 << false
-        << blocked;
+    QTest::newRow("suspended after the move") << QStringList{"G1 X1000 F100", "G10 L80 P5525 Q1"}
+                                              << quint64(0) << 600.0 << false << blocked;
     QTest::newRow("end switches suspended before the move")
         << QStringList{"G10 L80 P5521 Q1", "G1 X10 F100"} << bit(2) << 0.0 << true << QString();
-    QTest::newRow("end switch, motion")
-        << QStringList{"G1 X10 F100"} << bit(2) << 0.0 << false
-        << "End switch activated. Can not start the program.";
+    QTest::newRow("end switch, motion") << QStringList{"G1 X10 F100"} << bit(2) << 0.0 << false
+                                        << "End switch activated. Can not start the program.";
     QTest::newRow("end switch, no motion")
         << QStringList{"M3"} << bit(2) << 0.0 << true << QString();
     // Without motion the hardware checks are skipped (the board's emergency circuit acts).
@@ -250,9 +252,9 @@ void TstZelCNCMdi::refusedWithoutHandOver_data()
     QTest::newRow("nothing parsed")
         << true << 0 << QStringList{""}
         << QStringList{"", "::directRun()::end-list", "directRun::Error: list is empty!"};
-    QTest::newRow("comment only")
-        << true << 0 << QStringList{"(nothing)"}
-        << QStringList{"(nothing)", "::directRun()::end-list", "directRun::Error: list is empty!"};
+    QTest::newRow("comment only") << true << 0 << QStringList{"(nothing)"}
+                                  << QStringList{"(nothing)", "::directRun()::end-list",
+                                                 "directRun::Error: list is empty!"};
 }
 
 void TstZelCNCMdi::refusedWithoutHandOver()
@@ -304,6 +306,40 @@ void TstZelCNCMdi::runHandsOverCopies()
     // The records handed over were copies: the direct-run job keeps its own.
     QMutexLocker locker(&cnc.directRunJob->jobLock);
     QVERIFY(!cnc.directRunJob->records()->isEmpty());
+}
+
+void TstZelCNCMdi::runFromAnotherThreadIsPosted()
+{
+    InstalledDialogs screens;
+    DirectRunCore cnc;
+    bool answer = true;
+    std::unique_ptr<QThread> caller(QThread::create([&cnc, &answer] {
+        QStringList lines{"M3"};
+        answer = cnc.directRun(&lines);
+    }));
+    caller->start();
+    QVERIFY(caller->wait(10000));
+    QVERIFY(!answer);
+    QVERIFY(cnc.handOvers.isEmpty());
+    QTRY_COMPARE(cnc.handOvers.size(), 1);
+    QCOMPARE(screens.dialogs.debug, (QStringList{"M3", "::directRun()::end-list"}));
+}
+
+void TstZelCNCMdi::faultyLinesRunNothing()
+{
+    InstalledDialogs screens;
+    DirectRunCore cnc;
+    // The move before the fault is not run either.
+    QStringList lines{"G0 X5", "G777 X5"};
+    QVERIFY(!cnc.directRun(&lines));
+    QVERIFY(cnc.handOvers.isEmpty());
+    QCOMPARE(cnc.workStatus(), 0);
+    const QStringList &debug = screens.dialogs.debug;
+    QCOMPARE(debug.size(), 5);
+    QCOMPARE(debug.mid(0, 3), (QStringList{"G0 X5", "G777 X5", "::directRun()::end-list"}));
+    QCOMPARE(debug[3],
+             QStringLiteral("directRun::Error: ") + CProgram::resultText(CProgram::UnknownGCode));
+    QCOMPARE(debug[4], QStringLiteral("directRun::Error: list is empty!"));
 }
 
 void TstZelCNCMdi::confirmedListRuns()
