@@ -1300,9 +1300,7 @@ private:
     void scheduleLimitsControl();
     // Work position and record index of the end of a run into the stop point.
     void storeStopPoint();
-    // Stand-ins of the direct run and the statistics report: nothing runs and nothing is
-    // recorded.
-    virtual bool directRun(QStringList *lines);
+    // Stand-in of the soft PLC's start: nothing runs.
     bool startSoftPLC(const QString &name, int value);
     // The job's program pointer back to its start (with `reload` the job file loaded again
     // when the profile asks for it); nothing yet.
@@ -1370,6 +1368,59 @@ private:
     QTimer m_loadJobLastTimer;
     QTimer m_fitToViewTimer;
     QTimer m_loadProgressTimer;
+
+public:
+    // Direct runs, MDI lines and macro play (zelcnc_mdi.cpp), GUI thread. Every short run of a
+    // few G-code lines (MDI, macros, back to path, limit resets) goes through directRun: the
+    // lines are parsed by the core object's own direct-run job, checked by isRunningAllowed
+    // (mode 3; lines without motion skip the hardware checks) and handed to the interpreter's
+    // short program in player mode 3 and work status 1. True when they were handed over.
+    // Refusals go to the debug view; a busy machine (work status not 0) refuses silently, and
+    // so does a board not yet configured. Called on another thread it posts itself to the GUI
+    // thread and returns false.
+    virtual bool directRun(QStringList *lines);
+    // A line for the debug view (nothing without the screens).
+    void appendDebug(const QString &text);
+    // Set for the parse and hand-over of one direct run.
+    bool directRunActive() const override { return m_shortRun.load() != 0; }
+    // Filled by the screen engine's confirmation and number-pad dialogs; directRunConfirmed
+    // runs it and leaves it as it is.
+    QStringList confirmedDirectRun;
+    // The single-shot retry of playMacro while the machine is busy (300 ms).
+    QTimer *playMacroTimer() { return &m_playMacroTimer; }
+    // Whether the folder dialog of the MDI history save is open.
+    bool mdiSaveDialogOpen() const { return m_mdiSaveDialog; }
+
+public slots:
+    void directRunConfirmed();
+    // The MDI line of the combo box (or the history's last, or the item "mdi-line") run.
+    void mdiPlay();
+    // The on-screen keyboard of MDI lines, one at a time; its Enter runs the typed line.
+    void mdiPlay2();
+    // The folder dialog for saving the MDI combo box's lines as a job file; its accept runs
+    // mdiSaveListApply, its close mdiSaveListCancel.
+    void mdiSaveList();
+    // Writes the combo box's lines, trimmed, in Latin-1 with CR LF ends, as <folder>/<name>.nc
+    // through a save file: on any failure the old file stays and the operator is told.
+    void mdiSaveListApply();
+    void mdiSaveListCancel();
+    // Runs requestedMacro once running is allowed; a busy machine is asked again every 300 ms,
+    // and after ten refused tries the macro is dropped without a message.
+    virtual void playMacro();
+
+protected:
+    // Hands the records (taken over with them) and the short-run flag to the interpreter's
+    // short program (ZelInterpreter::InterShortProgram); without an interpreter they are
+    // deleted.
+    virtual void passToInterpreter(QVector<QCmdRec *> *records, int shortRun);
+
+private:
+    // Copies of the records `job` parsed (its processed ones when it has any) appended to `out`.
+    static void copyParsedRecords(ZelJob &job, QVector<QCmdRec *> &out);
+    void initMdiTimers();
+    std::atomic<int> m_shortRun{0};
+    bool m_mdiSaveDialog = false;
+    QTimer m_playMacroTimer;
 
 public:
     // Run permissions, program checks and the soft limits (zelcnc_permissions.cpp), GUI
@@ -2223,12 +2274,9 @@ public:
     // Set to 1 when a G10 L80 record changes the length offset mode (G-variable 4008); the
     // work offset intake reads and clears it.
     int length_offset_changed = 0;
-    // The macro the job control runs next ("M07"), and its tries so far.
+    // The macro line playMacro runs next ("M07"), and its refused tries so far (0..10).
     QString requestedMacro;
     int macroRetryCount = 0;
-    // Job control: runs the requested macro when running is allowed; a debug line until the
-    // job control brings it.
-    virtual void playMacro();
     // Writes G-variable n back into the profile item bound to it (zelcnc_gvaritems.cpp).
     void applyGVar2Xml(int n);
     // The board's variable-to-steps request: for each of the n entries the G-variable's value

@@ -169,8 +169,3 @@ void ZelCNC::parseG10LXXmsg(const unsigned char *message, int length)
         break;
     }
 }
-
-void ZelCNC::playMacro()
-{
-    qDebug() << "ZelCNC::playMacro" << requestedMacro;
-}

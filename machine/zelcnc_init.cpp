@@ -213,6 +213,7 @@ ZelCNC::ZelCNC(CNCView *view)
     m_view = view;
     m_jobFlip.clear();
     initJobLoadTimers();
+    initMdiTimers();
 
     // No document has a file until the profile is loaded: a save before that writes nothing
     // (and never lands in the working directory).

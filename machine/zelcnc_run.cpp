@@ -16,7 +16,6 @@
 
 #include <QDebug>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -647,12 +646,6 @@ void ZelCNC::sendControlCode(unsigned char code)
     send2device(MainBoard, 0, 0, payload, 2);
 }
 
-bool ZelCNC::directRun(QStringList *lines)
-{
-    Q_UNUSED(lines);
-    return false;
-}
-
 bool ZelCNC::startSoftPLC(const QString &name, int value)
 {
     Q_UNUSED(name);
@@ -670,14 +663,7 @@ void ZelCNC::startHandler()
     m_startHandlerJob->parseStringList(lines);
     qDeleteAll(m_startHandlerRecords);
     m_startHandlerRecords.clear();
-    QMutexLocker locker(&m_startHandlerJob->jobLock);
-    const QVector<QCmdRec *> *parsed = m_startHandlerJob->processed();
-    if (!parsed || parsed->isEmpty())
-        parsed = m_startHandlerJob->records();
-    if (!parsed)
-        return;
-    for (const QCmdRec *record : *parsed)
-        m_startHandlerRecords.append(new QCmdRec(*record));
+    copyParsedRecords(*m_startHandlerJob, m_startHandlerRecords);
 }
 
 qint64 ZelCNC::timeRunning() const

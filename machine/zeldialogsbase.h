@@ -1,10 +1,26 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 class KWidget;
 class KXmlItem;
-class QString;
+
+// How the core object asks for the on-screen keyboard of MDI lines (KQwertyDialog).
+struct MdiKeyboardRequest {
+    // The keyboard's layout mode (0 or 2), passed on as it is.
+    int mode = 0;
+    // Fixed size in pixels; 0: the keyboard's own.
+    int width = 0;
+    int height = 0;
+    bool closeOnEnter = false;
+    bool center = false;
+    // Moved to (x, y) on the screen when set.
+    bool move = false;
+    int x = 0;
+    int y = 0;
+};
 
 // ZelDialogsBase: the popups, message boxes, dialogs and panels the core object opens;
 // installed with setZelGuiNeighbours. GUI thread.
@@ -54,4 +70,39 @@ public:
     // end of a run.
     virtual bool hasWorkScreen() const { return false; }
     virtual void hideJobProgress() {}
+    // The debug view: one line appended.
+    virtual void appendDebug(const QString &text) { (void)text; }
+    // The screen's MDI combo box, when it has one: its current text, its entries in order,
+    // and the selection of its last entry.
+    virtual bool hasMdiComboBox() const { return false; }
+    virtual QString mdiComboText() const { return QString(); }
+    virtual QStringList mdiComboEntries() const { return QStringList(); }
+    virtual void mdiComboSelectLast() {}
+    // The earlier MDI lines, oldest first, of a screen without the combo box.
+    virtual QStringList mdiHistory() const { return QStringList(); }
+    // Whether an on-screen keyboard is among the open popups; one opened on the active window
+    // with an empty line, as `request` says; `enter` runs with the typed line on its Enter.
+    virtual bool keyboardOpen() const { return false; }
+    virtual void openMdiKeyboard(const MdiKeyboardRequest &request,
+                                 std::function<void(const QString &)> enter)
+    {
+        (void)request;
+        (void)enter;
+    }
+    // The folder dialog (DirViewDialog) in `mode` on the active window: made on first use with
+    // its extra widget hidden, restored when minimised, its tree reloaded, its acceptedFirst()
+    // and closed() connected to `accepted` and `closed` alone, and shown. While it is open:
+    // its chosen path, the text of its current tree item and its name field; closed and
+    // deleted with closeFolderDialog.
+    virtual void showFolderDialog(int mode, std::function<void()> accepted,
+                                  std::function<void()> closed)
+    {
+        (void)mode;
+        (void)accepted;
+        (void)closed;
+    }
+    virtual QString folderDialogPath() const { return QString(); }
+    virtual QString folderDialogTreeItem() const { return QString(); }
+    virtual QString folderDialogName() const { return QString(); }
+    virtual void closeFolderDialog() {}
 };

@@ -47,6 +47,7 @@ class TstZelCNCPlayer : public QObject
 private slots:
     void playRunsTheJobFileToItsEnd();
     void stopLeavesTheStopPointWhereTheMachineStood();
+    void directRunMovesTheMachine();
 };
 
 void TstZelCNCPlayer::playRunsTheJobFileToItsEnd()
@@ -107,6 +108,30 @@ void TstZelCNCPlayer::stopLeavesTheStopPointWhereTheMachineStood()
                             .arg(cnc.getFVariable(5461))
                             .arg(machine.x)));
     QVERIFY(qAbs(cnc.getFVariable(5462) - machine.y) <= Tolerance);
+}
+
+void TstZelCNCPlayer::directRunMovesTheMachine()
+{
+    JobRig rig;
+    QVERIFY(QTest::qWaitFor([&rig] { return rig.linkUp(); }, 20000));
+    JobCore &cnc = rig.cnc;
+    QVERIFY(qAbs(cnc.devDrive()->machinePosition().x) <= Tolerance);
+    const double stopPoint[9] = {7, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5, 7.5, 8.5};
+    for (int n = 0; n < 9; ++n)
+        cnc.setVariable(5460 + n, stopPoint[n]);
+    cnc.clearRun();
+
+    QStringList lines{"G91 G0 X5"};
+    QVERIFY(cnc.directRun(&lines));
+    QCOMPARE(cnc.playerMode(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.statuses().contains(2), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->machinePosition().x - 5) <= Tolerance, 10000);
+    QCOMPARE(cnc.statuses().first(), 1);
+    QCOMPARE(cnc.statuses().last(), 0);
+    // A direct run leaves the job's stop point alone.
+    for (int n = 0; n < 9; ++n)
+        QCOMPARE(cnc.getFVariable(5460 + n), stopPoint[n]);
 }
 
 ZEL_TEST(TstZelCNCPlayer)
