@@ -531,6 +531,12 @@ void TstZelCNCJog::stepMoveWhileRunning()
     cnc.cmdPendantMove(1, 0.5, false, false);
     QVERIFY(cnc.records().isEmpty());
     QVERIFY(!cnc.xPendantMoveTimer()->isActive());
+
+    // Axes outside the table do nothing.
+    cnc.sensorErrorMask = 0;
+    for (unsigned char axis : {0, 9, 31})
+        cnc.cmdPendantMove(axis, 0.5, false, true);
+    QVERIFY(cnc.records().isEmpty());
 }
 
 void TstZelCNCJog::additionalAxis()
