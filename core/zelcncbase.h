@@ -590,6 +590,10 @@ public:
     double getRapidSpeed(QCmdRec *rec, int axis);
     double acceleration(int axis) const;
     double rapid_acceleration(int axis) const;
+    // The jog acceleration: for x, y and z (and below) their own jog acceleration when above
+    // 0.001, else that of x when at least 0.001, else the acceleration of x; the other axes
+    // (above v: w) take acceleration().
+    double jog_acceleration(int axis) const;
     // The 16-bit drive value of `fraction` of the axis's rapid speed: the speed over the
     // axis's acceleration and the controller cycle (doubled with "overspeed-2x"), limited to
     // -32767..32767; 0 while the axis has no acceleration.

@@ -310,16 +310,29 @@ double ZelCNCBase::acceleration(int axis) const
     return convertAcceleration(0, accelerationEntry(0));
 }
 
-double ZelCNCBase::rapid_acceleration(int axis) const
+// The rapid or jog acceleration of the table group from entry `first`: x, y and z their own
+// when set, else that of x, else the axis acceleration of x; the other axes their axis
+// acceleration.
+static double groupAcceleration(const ZelCNCBase &core, int first, int axis)
 {
     const int index = axis < 1 ? 0 : (axis > 7 ? 8 : axis);
     if (index > 2)
-        return acceleration(index);
-    const double own = accelerationEntry(18 + index);
+        return core.acceleration(index);
+    const double own = core.accelerationEntry(first + index);
     if (own > 0.001)
-        return convertAcceleration(index, own);
-    const double rapidX = accelerationEntry(18);
-    return convertAcceleration(0, rapidX >= 0.001 ? rapidX : accelerationEntry(0));
+        return core.convertAcceleration(index, own);
+    const double ofX = core.accelerationEntry(first);
+    return core.convertAcceleration(0, ofX >= 0.001 ? ofX : core.accelerationEntry(0));
+}
+
+double ZelCNCBase::rapid_acceleration(int axis) const
+{
+    return groupAcceleration(*this, 18, axis);
+}
+
+double ZelCNCBase::jog_acceleration(int axis) const
+{
+    return groupAcceleration(*this, 9, axis);
 }
 
 int ZelCNCBase::speed2drive(double fraction, int axis)

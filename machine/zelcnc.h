@@ -646,9 +646,8 @@ public:
     // `values` holds `n` 32-bit little-endian values, unaligned.
     virtual void workOffsetData(const unsigned char *values, unsigned char n);
     virtual void zelthcData(const unsigned char *data, int length);
-    // Job and motion control: the jog border after each position packet, and the feed and
-    // rapid override ceilings (G-variables 7072, 7079), sent to the board.
-    virtual void checkJogBorder();
+    // Job and motion control: the feed and rapid override ceilings (G-variables 7072, 7079),
+    // sent to the board.
     virtual void setMotionOverspeed(double v);
     virtual void setMotionOverspeedG0(double v);
     // The no-traffic timer (noTraffic, started by the constructor): every board packet
@@ -1006,7 +1005,6 @@ public:
     // built.
     virtual void setJogSize(double size);
     virtual void playerNcReset();
-    virtual void cmdPendantMove(unsigned char axis, double distance, bool relative, bool fast);
     virtual void sendG10L70P0(short axis, double offset);
     virtual void sendG10L70Px(short axis, double offset);
     virtual void directPLC(const QString &name, int parameter, bool wait);
@@ -1148,12 +1146,10 @@ public slots:
     void configure1();
     void updateMultidevPidTask();
     void updateHcontrolVref();
-    void testXPendantMove();
     void dncLineChanged();
     void workOffsetUpdateView();
     void updateHWItems();
     void updateHKeysItems();
-    void sendJogging();
     void checkWaterJetSlowMode();
     void laserPresetSave();
     void doConfigureStage();
@@ -1965,8 +1961,7 @@ public:
     std::array<double, 16> encoder_positions{};
     // G-variable 9016 + n for encoders 0..15; 0 for any other n.
     int encErrPosition(int n);
-    // The operator's jog step size (units, negative: continuous); job control brings it, until
-    // then no step is chosen (0).
+    // The operator's jog step size, G-variable 5522 (88.88 marks continuous mode).
     virtual double getJogStepSize();
     // The EtherCAT master unit's settings: the scope mode (1, 5 or 10, else off), the head and
     // its valid flag.
@@ -2082,9 +2077,86 @@ public:
     ZelPendant &soft_pendant_wheel = pendants[0];
     // The last count of hand wheel 0 to 15 (board message 140).
     std::array<unsigned, 16> handWheelCounts{};
-    // Job control's jog velocity table, axes x, y, z, a, b, c, u, v: the sign is the jog
-    // direction of the axis (0: not jogging).
+    // The jog velocity table, axes x, y, z, a, b, c, u, v: the signed demand in 1/32767 of the
+    // axis's jog speed (0: not jogging); larger magnitudes are limited by the maximum speed.
     std::array<int, 8> jogVelocities{};
+
+    // Jogging (zelcnc_jog.cpp), GUI thread: the jog velocity stream (device command 109) with
+    // its demand filter and 500 ms refresh, the step moves (device commands 40 and 44) with
+    // their watchdog, the slow-down zone in front of the soft limits, the alarm stop, the jog
+    // speeds and the additional axis's jog through extended board variables.
+    // Bit n: the plus key of axis n is held; bit n + 16 its minus key.
+    quint32 jogHeldKeys = 0;
+    // Latched jogging of X or Y; the Shift and Ctrl jog speeds of key jogging.
+    bool jogLatchX = false;
+    bool jogLatchY = false;
+    bool jogShiftMode = false;
+    bool jogCtrlMode = false;
+    // Filters the demand of axis 0..7 by the alarm bits, stores it, starts or stops the refresh
+    // timer and sends the axis.
+    void setJogging(int axis, int velocity);
+    // The jog velocity command for the axes of `addMask` and every jogging axis; on machines
+    // with the additional axis moving, that axis's jog instead.
+    void sendJogging(quint8 addMask);
+    // One step move of axis 1 (X) .. 8 (V), or of the additional axis (32 and up), by `move`
+    // units; `fast`: at the maximum speed and four times the acceleration; `force`: also while
+    // the board still runs a step move.
+    virtual void cmdPendantMove(unsigned char axis, double move, bool fast, bool force);
+    void cmdXPendantMove(unsigned char axis, double move, double speed, double step);
+    // True in continuous mode: |G-variable 5522| below 1e-6 or G-variable 7070 = 0.
+    bool isJogUnlimited();
+    // The jog speed of axis n in units per second (G-variable 7051 + n, else 7050).
+    double jogSpeed(int axis);
+    void setJogAcceleration(int axis, double value);
+    // Resends the jog command when a jogging axis of the slow-down mask enters the slow-down
+    // zone; called for every position report.
+    virtual void checkJogBorder();
+    // The additional axis is in use: machine type 4, or type 2 with the axis configured.
+    bool isAxisPlusUsing() const;
+    // The additional axis's travel limits (mailbox codes 8344 and 8343).
+    void sendAxisPlusLimits();
+    // The board link was lost: every demand, the latches and the additional axis's demand are
+    // cleared and the refresh timer stops, so that no jog resumes when the link is back.
+    void stopJoggingOnLinkLoss();
+    // The board's fixed-point words of axis pulses `pulses` per unit: a speed (units/s) in
+    // pulses per cycle and an acceleration (units/s^2) in pulses per cycle squared, both with
+    // 24 fraction bits and not rounded. The cycle is the controller's (doubled with
+    // "overspeed-2x").
+    double boardSpeedWord(double speed, double pulses) const;
+    double boardAccelerationWord(double acceleration, double pulses) const;
+    // A word limited to +-limit and rounded half away from zero; 0 for a NaN.
+    static qint32 boundedWord(double word, double limit);
+    QTimer *joggingTimer() { return &m_joggingTimer; }
+    QTimer *xPendantMoveTimer() { return &m_xPendantMoveTimer; }
+
+public slots:
+    // The refresh timer's slot: the jog command of every jogging axis; the timer stops once
+    // nothing jogs.
+    void sendJogging();
+    // Clears the held keys, stops the refresh timer and stops each axis in turn.
+    void keyJogStop();
+    // The step-move watchdog: a step move still running (board state 41) stops all motion.
+    void testXPendantMove();
+
+private:
+    // Whether the slow-down zone applies to axis n moving in the direction of `direction`.
+    bool jogSlowDownApplies(int axis, double direction);
+    // Axis n stands in the border of its soft limits, moving toward the nearer one.
+    bool inJogBorder(int axis, double direction);
+    // The velocity word of axis n for speed v, times `factor` and the EtherCAT factor.
+    qint32 jogVelocityWord(int axis, double v, double factor);
+    // The acceleration word of the emergency deceleration of axis n.
+    qint32 emergencyDecelerationWord(int axis);
+    // Stops the refresh timer when nothing jogs any more, else restarts it.
+    void checkJoggingTimer();
+    void sendStepMove(unsigned char axisByte, double speedWord, double accelerationWord,
+                      double distance);
+    void startStepWatchdog(double move);
+    void axisPlusStep(unsigned char axis, double move, bool fast);
+    // The slow-down-zone axes that checkJogBorder found inside at its last call.
+    int m_jogBorderInside = 0;
+
+public:
     // The arc voltage scale (volts per board unit) of the height controller.
     double thc_arc_voltage_kv = 1.0;
     // Set while an arc voltage the board reported is being taken in: the reference is not
@@ -2469,7 +2541,7 @@ public:
     virtual void updateXYTube(int mode);
     virtual void updateXYTube2(int mode);
     virtual void generateTeachList();
-    virtual void axisPlusJog(int direction);
+    virtual void axisPlusJog(int speed);
     virtual void sendHardPendant();
     virtual void sendHardPendantSpeed();
     virtual void sendHardPendantOverspeed();

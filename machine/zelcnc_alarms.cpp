@@ -431,8 +431,3 @@ void ZelCNC::setSensorsMask_and_Event(unsigned mask, unsigned event)
     if ((mask & 4u) && !(event & 4u) && !m_configureTimer.isActive())
         restartConfiguration();
 }
-
-void ZelCNC::sendAlarmStopJogging(int reason)
-{
-    qDebug() << "ZelCNC::sendAlarmStopJogging" << reason;
-}

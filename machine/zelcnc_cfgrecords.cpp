@@ -77,9 +77,9 @@ double ZelCNC::controllerCycleTime() const
 
 double ZelCNC::boardAcceleration(int axis) const
 {
-    const double steps = axisPulsesPerUnit[size_t(axis)];
-    const double t = controllerCycleTime();
-    return qMin(acceleration(axis) * t * t * steps, MaxBoardAcceleration);
+    // The board's acceleration word without its 24 fraction bits (a power of two: exact).
+    const double word = boardAccelerationWord(acceleration(axis), axisPulsesPerUnit[size_t(axis)]);
+    return qMin(word / 16777216.0, MaxBoardAcceleration);
 }
 
 void ZelCNC::setSoftStopTime(double s)

@@ -326,8 +326,3 @@ void ZelCNC::encoderData2(const unsigned char *packet, int length)
     }
 }
 
-// Stand-in of the job control's jog step.
-double ZelCNC::getJogStepSize()
-{
-    return 0.0;
-}

@@ -123,6 +123,8 @@ void ZelCNC::changeCoreStatus(const quint8 *data)
         setGVariable(BoardConfigured, 0);
         resetHomeFlags();
     }
+    if (!(m_coreFlags & CoreLinkDown) && (flags & CoreLinkDown))
+        stopJoggingOnLinkLoss();
     // The board link came back: unless a push is pending, the board is configured again.
     if ((m_coreFlags & CoreLinkDown) && !(flags & CoreLinkDown) && !m_configureTimer.isActive())
         restartConfiguration();

@@ -346,11 +346,6 @@ void ZelCNC::playerNcReset()
     qDebug() << "ZelCNC::playerNcReset";
 }
 
-void ZelCNC::cmdPendantMove(unsigned char axis, double distance, bool relative, bool fast)
-{
-    qDebug() << "ZelCNC::cmdPendantMove" << axis << distance << relative << fast;
-}
-
 void ZelCNC::sendG10L70P0(short axis, double offset)
 {
     qDebug() << "ZelCNC::sendG10L70P0" << axis << offset;

@@ -204,7 +204,7 @@ ZelCNC::ZelCNC(CNCView *view)
     m_dialogDispatcher = new DialogDispatcher(this);
 
     m_joggingTimer.stop();
-    connect(&m_joggingTimer, &QTimer::timeout, this, &ZelCNC::sendJogging);
+    connect(&m_joggingTimer, &QTimer::timeout, this, qOverload<>(&ZelCNC::sendJogging));
     m_report = makeHelper(factories.report, this);
     m_interpreter.reset(new ZelInterpreter);
     m_translator.reset(new QTranslator);
@@ -378,11 +378,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 
 // The member timers' slots until their work is built: each stops its timer.
 
-void ZelCNC::testXPendantMove()
-{
-    m_xPendantMoveTimer.stop();
-}
-
 void ZelCNC::dncLineChanged()
 {
     if (m_exiting)
@@ -408,11 +403,6 @@ void ZelCNC::updateHWItems()
 void ZelCNC::updateHKeysItems()
 {
     m_hKeysItemsTimer.stop();
-}
-
-void ZelCNC::sendJogging()
-{
-    m_joggingTimer.stop();
 }
 
 void ZelCNC::checkWaterJetSlowMode()

@@ -126,6 +126,7 @@ void ZelCNC::linkWatchdog()
     } else if (!sensorErrorRaised(BoardSilentError)) {
         qDebug().noquote() << "(1)Not_Configured=true;";
         m_notConfigured = true;
+        stopJoggingOnLinkLoss();
         setSenError(BoardSilentError);
         recoveryCount = RecoveryPackets;
     }

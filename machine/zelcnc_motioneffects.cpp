@@ -728,11 +728,6 @@ void ZelCNC::generateTeachList()
     qDebug() << "ZelCNC::generateTeachList";
 }
 
-void ZelCNC::axisPlusJog(int direction)
-{
-    qDebug() << "ZelCNC::axisPlusJog" << direction;
-}
-
 void ZelCNC::sendHardPendant()
 {
     qDebug() << "ZelCNC::sendHardPendant";

@@ -308,4 +308,3 @@ void ZelCNC::broadcastReady(int id)
 
 void ZelCNC::workOffsetData(const unsigned char *, unsigned char) {}
 void ZelCNC::zelthcData(const unsigned char *, int) {}
-void ZelCNC::checkJogBorder() {}

@@ -137,13 +137,9 @@ public:
     void setJogSize(double size) override { call(QStringLiteral("setJogSize %1").arg(size)); }
     void refreshJobNReset() override { call("refreshJobNReset"); }
     void playerNcReset() override { call("playerNcReset"); }
-    void cmdPendantMove(unsigned char axis, double distance, bool relative, bool fast) override
+    void cmdPendantMove(unsigned char axis, double move, bool fast, bool force) override
     {
-        call(QStringLiteral("cmdPendantMove %1 %2 %3 %4")
-                 .arg(axis)
-                 .arg(distance)
-                 .arg(relative)
-                 .arg(fast));
+        call(QStringLiteral("cmdPendantMove %1 %2 %3 %4").arg(axis).arg(move).arg(fast).arg(force));
     }
     void sendG10L70P0(short axis, double offset) override
     {
