@@ -57,6 +57,7 @@ private slots:
     void optionSizeFactors();
     void kindsFromItem_data();
     void kindsFromItem();
+    void toolTips();
     void setTypeAndDisplayList();
     void destroyedLabelLeavesList();
     void editThisAfterPanelRebuild();
@@ -394,6 +395,24 @@ void TstKLabel::kindsFromItem()
     QCOMPARE(KDisplayList.count(&label), listed);
 }
 
+void TstKLabel::toolTips()
+{
+    auto tipped = labelItem({"name=a", "tooltip=Feed rate"});
+    KLabel label(nullptr, tipped.get());
+    QCOMPARE(label.toolTip(), QStringLiteral("Feed rate"));
+
+    // Language variants count only beside a "tooltip".
+    const QString variant = "tooltip_" + m_cnc->languageCode();
+    auto untipped = labelItem({"name=b", variant + "=Vorschub"});
+    KLabel none(nullptr, untipped.get());
+    QCOMPARE(none.toolTip(), QString());
+    auto both = labelItem({"name=c", "tooltip=Feed rate", variant + "=Vorschub"});
+    LogCapture log;
+    KLabel translated(nullptr, both.get());
+    QCOMPARE(translated.toolTip(), QStringLiteral("Vorschub"));
+    QVERIFY(log.contains("T2::"));
+}
+
 void TstKLabel::setTypeAndDisplayList()
 {
     KLabel label(nullptr, nullptr);
@@ -441,8 +460,10 @@ void TstKLabel::destroyedLabelLeavesList()
     delete first;
     QCOMPARE(KDisplayList, QList<KLabel *>{&second});
 
-    m_screens->clearDisplayList();
+    // The core object's end empties the list through the screens; the labels stay.
+    m_cnc.reset();
     QVERIFY(KDisplayList.isEmpty());
+    QCOMPARE(second.kind, 1);
 }
 
 void TstKLabel::editThisAfterPanelRebuild()
