@@ -102,6 +102,7 @@ class MacroList;
 class NCList;
 class QDir;
 class QTimerEvent;
+class QWidget;
 class QXmlStreamReader;
 class ZelInterpreter;
 class CSoftLimitsChecker;
@@ -251,6 +252,13 @@ public:
     int getWindowWidth() const;
     int getWindowHeight() const;
     int hmiStyle() const { return nar_style_active; }
+    // The named screen panel toggled, shown or hidden for the calling widget (may be null);
+    // nothing without screens. editThis opens the edit of the first listed value label of the
+    // named "kdisplay" item.
+    void toggleZelWidget(const QString &name, QWidget *caller);
+    void showZelWidget(const QString &name, QWidget *caller);
+    void hideZelWidget(const QString &name, QWidget *caller);
+    void editThis(const QString &name);
     // The pages the screen engine registered; not owned and never dereferenced here.
     WorkViewBase *workview = nullptr;
     WorkViewBase *diagview = nullptr;

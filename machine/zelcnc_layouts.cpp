@@ -1,8 +1,10 @@
 // The screen layouts of the core object: where the layout of the profile is found, and the hand
 // over of each file to the installed screens, which build the pages and the screen document.
 #include <machine/zelcnc.h>
+#include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelscreensbase.h>
+#include <machine/zelviewsbase.h>
 
 #include <core/kglobal.h>
 
@@ -115,4 +117,33 @@ int ZelCNC::getWindowHeight() const
 {
     ZelScreensBase *screens = zelGuiNeighbours().screens;
     return screens ? screens->windowHeight() : 0;
+}
+
+// The panels and the value labels belong to the screens; the calling widget is not needed to
+// find a panel by name.
+void ZelCNC::toggleZelWidget(const QString &name, QWidget *caller)
+{
+    Q_UNUSED(caller);
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->toggleZelWidget(name);
+}
+
+void ZelCNC::showZelWidget(const QString &name, QWidget *caller)
+{
+    Q_UNUSED(caller);
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->showZelWidget(name);
+}
+
+void ZelCNC::hideZelWidget(const QString &name, QWidget *caller)
+{
+    Q_UNUSED(caller);
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->hideZelWidget(name);
+}
+
+void ZelCNC::editThis(const QString &name)
+{
+    if (ZelViewsBase *views = zelGuiNeighbours().views)
+        views->editThis(name);
 }

@@ -44,6 +44,8 @@ public:
     // A named panel ("teach-mode-widget").
     virtual void showZelWidget(const QString &name) = 0;
     virtual void hideZelWidget(const QString &name) = 0;
+    // Shows the named panel when it is hidden, else hides it.
+    virtual void toggleZelWidget(const QString &name) { (void)name; }
     // The forced-homing dialog with the buttons its item allows.
     virtual void showForcedHomingDialog(KXmlItem *item) = 0;
     // At the core object's end: deletes every operator popup and empties its slot; deletes one

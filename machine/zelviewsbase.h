@@ -40,6 +40,9 @@ public:
     // At the core object's end: empties the global list of value labels (the labels stay),
     // and deletes the operate screen's 3D toolpath view, clearing the screen's pointer to it.
     virtual void clearDisplayList() {}
+    // Opens the edit of the first listed value label whose item has this name and the type
+    // "kdisplay"; nothing when none has.
+    virtual void editThis(const QString &name) { (void)name; }
     virtual void deleteWorkView3d() {}
     // The work screen's views of the job: a name with a record list (may be null), the parsed
     // job with or without the phantom kept, the phantom (preview) removed, the toolpath fitted

@@ -1,8 +1,10 @@
 #include <screen/zelscreenengine.h>
 
 #include <screen/cncviewbase.h>
+#include <screen/klabel.h>
 #include <screen/zelitemswidget.h>
 
+#include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 
 // The core object keeps the pages too, for the calls of its own that reach them.
@@ -52,4 +54,21 @@ int ZelScreenEngine::windowHeight() const
 void ZelScreenEngine::clearPanelList()
 {
     ZelItemsWidget::zelwidgets.clear();
+}
+
+void ZelScreenEngine::clearDisplayList()
+{
+    KDisplayList.clear();
+}
+
+void ZelScreenEngine::editThis(const QString &name)
+{
+    for (KLabel *label : KDisplayList) {
+        KXmlItem *item = label->item;
+        if (item && item->attribute(QStringLiteral("name")) == name &&
+            item->attribute(QStringLiteral("type")) == QLatin1String("kdisplay")) {
+            label->editThis();
+            return;
+        }
+    }
 }

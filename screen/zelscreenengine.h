@@ -61,6 +61,9 @@ public:
     void setLatheVisualisation(bool) override {}
     QString glInfo() override { return QString(); }
     void loadSTEPChuck(const QString &) override {}
+    // The value labels of KDisplayList.
+    void clearDisplayList() override;
+    void editThis(const QString &name) override;
 
 private:
     struct Parse;

@@ -9,8 +9,7 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-// The first of the attributes that is not empty.
-static QString firstAttribute(const KXmlItem *item, std::initializer_list<const char *> names)
+QString firstAttribute(const KXmlItem *item, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
         const QString value = item->attribute(QLatin1String(name));
@@ -20,8 +19,7 @@ static QString firstAttribute(const KXmlItem *item, std::initializer_list<const 
     return QString();
 }
 
-// A colour attribute: a colour name or code, else an RGB number in C notation.
-static bool readColor(const QString &attribute, QColor &color)
+bool readColor(const QString &attribute, QColor &color)
 {
     if (attribute.isEmpty())
         return false;
@@ -36,6 +34,53 @@ static bool readColor(const QString &attribute, QColor &color)
         return false;
     color = QColor(QRgb(rgb));
     return true;
+}
+
+Qt::Alignment alignmentFlags(const QString &alignment, bool withCenter)
+{
+    Qt::Alignment flags;
+    if (alignment.contains(QLatin1String("left")))
+        flags |= Qt::AlignLeft;
+    if (alignment.contains(QLatin1String("right")))
+        flags |= Qt::AlignRight;
+    if (alignment.contains(QLatin1String("hcenter")))
+        flags |= Qt::AlignHCenter;
+    if (alignment.contains(QLatin1String("vcenter")))
+        flags |= Qt::AlignVCenter;
+    if (withCenter && alignment.contains(QLatin1String("_center")))
+        flags = Qt::AlignCenter;
+    if (alignment.contains(QLatin1String("top")))
+        flags |= Qt::AlignTop;
+    if (alignment.contains(QLatin1String("bottom")))
+        flags |= Qt::AlignBottom;
+    return flags;
+}
+
+void readFontAttributes(QFont &font, const QString &size, const QString &style,
+                        const QString &family)
+{
+    bool ok = false;
+    const int pixels = size.toInt(&ok, 10);
+    if (ok && pixels > 0)
+        font.setPixelSize(pixels);
+    if (!style.isEmpty()) {
+        font.setWeight(style.contains(QLatin1String("bold")) ? 75 : 50);
+        font.setItalic(style.contains(QLatin1String("italic")));
+    }
+    if (!family.isEmpty())
+        font.setFamily(family);
+}
+
+void applyColorAttributes(QWidget *widget, const KXmlItem *item)
+{
+    QPalette palette = widget->palette();
+    QColor color;
+    if (readColor(item->attribute(QStringLiteral("fgColor")), color))
+        palette.setBrush(widget->foregroundRole(), color);
+    if (readColor(item->attribute(QStringLiteral("bgColor")), color))
+        palette.setBrush(widget->backgroundRole(), color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
 }
 
 void parseDisplayAttributes(QLabel *label, KXmlItem *item)
@@ -56,49 +101,17 @@ void parseDisplayAttributes(QLabel *label, KXmlItem *item)
             label->setFixedHeight(value);
     }
 
-    QPalette palette = label->palette();
-    QColor color;
-    if (readColor(item->attribute(QStringLiteral("fgColor")), color))
-        palette.setBrush(label->foregroundRole(), color);
-    if (readColor(item->attribute(QStringLiteral("bgColor")), color))
-        palette.setBrush(label->backgroundRole(), color);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
+    applyColorAttributes(label, item);
 
     const QString alignment =
         firstAttribute(item, {"displayAlignment", "labelAlignment", "alignment"});
-    Qt::Alignment flags = Qt::AlignCenter;
-    if (!alignment.isEmpty()) {
-        flags = Qt::Alignment();
-        if (alignment.contains(QLatin1String("left")))
-            flags |= Qt::AlignLeft;
-        if (alignment.contains(QLatin1String("right")))
-            flags |= Qt::AlignRight;
-        if (alignment.contains(QLatin1String("hcenter")))
-            flags |= Qt::AlignHCenter;
-        if (alignment.contains(QLatin1String("vcenter")))
-            flags |= Qt::AlignVCenter;
-        if (alignment.contains(QLatin1String("_center")))
-            flags = Qt::AlignCenter;
-        if (alignment.contains(QLatin1String("top")))
-            flags |= Qt::AlignTop;
-        if (alignment.contains(QLatin1String("bottom")))
-            flags |= Qt::AlignBottom;
-    }
+    const Qt::Alignment flags = alignment.isEmpty() ? Qt::AlignCenter : alignmentFlags(alignment);
     label->setAlignment(flags);
 
     QFont font = label->font();
-    const int size = firstAttribute(item, {"fontSize", "displayFontSize"}).toInt(&ok, 10);
-    if (ok && size > 0)
-        font.setPixelSize(size);
-    const QString style = item->attribute(QStringLiteral("fontStyle"));
-    if (!style.isEmpty()) {
-        font.setWeight(style.contains(QLatin1String("bold")) ? 75 : 50);
-        font.setItalic(style.contains(QLatin1String("italic")));
-    }
-    const QString family = item->attribute(QStringLiteral("fontFamily"));
-    if (!family.isEmpty())
-        font.setFamily(family);
+    readFontAttributes(font, firstAttribute(item, {"fontSize", "displayFontSize"}),
+                       item->attribute(QStringLiteral("fontStyle")),
+                       item->attribute(QStringLiteral("fontFamily")));
     label->setFont(font);
     label->setWordWrap(true);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+class KXmlItem;
+class QLabel;
+class QWidget;
+
+// The item attributes of any widget of a value display (a slider, a combo box): fixed width
+// and height, foreground and background colours, font. GUI thread only.
+void parseWidgetAttributes(QWidget *widget, KXmlItem *item);
+// The item attributes of a caption label (and the plain labels of the screens): colours,
+// alignment, font, width, height and tool tip; word wrap on. GUI thread only.
+void parseLabelAttributes(QLabel *label, KXmlItem *item);
