@@ -4,8 +4,8 @@
 #include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
-#include <QScreen>
-#include <QWindow>
+#include "windowshot.h"
+
 #include <QtTest>
 #include <memory>
 
@@ -104,15 +104,10 @@ void TstKLabelScreenshot::threeLabels()
     time->setGeometry(0, 120, 400, 40);
     time->updateTime(3725);
 
-    window.move(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QScreen *screen = window.windowHandle()->screen();
-    QImage shot;
-    auto take = [&] {
-        shot = screen->grabWindow(window.winId()).toImage();
-        return shot;
-    };
+    WindowShot shown(window);
+    QVERIFY(shown.show());
+    QImage &shot = shown.shot;
+    auto take = [&] { return shown.take(); };
 
     option->updateRadio(0);
     QCOMPARE(option->font().pixelSize(), 16);

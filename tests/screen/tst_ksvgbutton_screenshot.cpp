@@ -3,8 +3,8 @@
 #include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
-#include <QScreen>
-#include <QWindow>
+#include "windowshot.h"
+
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -57,19 +57,14 @@ void TstKSvgButtonScreenshot::rowOfThreeStates()
         buttons[i] = new KSvgButton(&window, &item);
         buttons[i]->setGeometry(64 * i, 0, 64, 40);
     }
-    window.move(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowShot shown(window);
+    QVERIFY(shown.show());
     QTest::mouseMove(&window, QPoint(96, 20));
     QTRY_VERIFY(buttons[1]->underMouse());
     buttons[2]->setDown(true);
 
-    QScreen *screen = window.windowHandle()->screen();
-    QImage shot;
-    auto take = [&] {
-        shot = screen->grabWindow(window.winId()).toImage();
-        return shot;
-    };
+    QImage &shot = shown.shot;
+    auto take = [&] { return shown.take(); };
     QTRY_COMPARE(take().pixelColor(130, 2), QColor("#323232"));
     shot.save("tst_screen_gui-ksvgbutton-row.png");
 

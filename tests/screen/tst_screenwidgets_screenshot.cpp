@@ -3,10 +3,10 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <support/zeltestregistry.h>
 
+#include "windowshot.h"
+
 #include <QFile>
-#include <QScreen>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QtTest>
 
 // A screenshot of a row of three tab-look switches (the middle one on) beside an 8-frame
@@ -62,15 +62,10 @@ void TstScreenWidgetsScreenshot::switchesDisplayAndAlarms()
     alarms->appendAlarm(0);
     alarms->timerHandler();
 
-    window.move(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QScreen *screen = window.windowHandle()->screen();
-    QImage shot;
-    auto take = [&] {
-        shot = screen->grabWindow(window.winId()).toImage();
-        return shot;
-    };
+    WindowShot shown(window);
+    QVERIFY(shown.show());
+    QImage &shot = shown.shot;
+    auto take = [&] { return shown.take(); };
     QTRY_COMPARE(take().pixelColor(280, 20), QColor("#0000ff"));
     shot.save("tst_screen_gui-switches-display-alarms.png");
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest>
+
+// A test window shown on the X screen and what it draws there. `take()` grabs it again, so a
+// QTRY_ over it waits for the paint; `shot` keeps the last grab for the probes that follow.
+class WindowShot
+{
+public:
+    explicit WindowShot(QWidget &window) : window(window) {}
+
+    // Shows the window at a fixed place; false when it was not exposed.
+    bool show()
+    {
+        window.move(100, 100);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+
+    const QImage &take()
+    {
+        shot = window.windowHandle()->screen()->grabWindow(window.winId()).toImage();
+        return shot;
+    }
+
+    QWidget &window;
+    QImage shot;
+};
