@@ -1385,6 +1385,10 @@ public:
     virtual bool directRun(QStringList *lines);
     // A line for the debug view (nothing without the screens).
     void appendDebug(const QString &text);
+    // A text action of a screen control: "direct-run:" followed by G-code lines separated by
+    // ";" goes to directRun as those lines (true, whatever directRun answers); every other
+    // text is not an action yet (false).
+    bool applyTextAction(const QString &text);
     // Set for the parse and hand-over of one direct run.
     bool directRunActive() const override { return m_shortRun.load() != 0; }
     // Filled by the screen engine's confirmation and number-pad dialogs; directRunConfirmed

@@ -82,6 +82,9 @@ public:
     virtual void mdiComboSelectLast() {}
     // The earlier MDI lines, oldest first, of a screen without the combo box.
     virtual QStringList mdiHistory() const { return QStringList(); }
+    // `line` becomes the newest MDI line: the combo box's last entry, made its current text,
+    // or the history's last line without the combo box.
+    virtual void appendMdiHistory(const QString &line) { (void)line; }
     // Whether an on-screen keyboard is among the open popups; one opened on the active window
     // with an empty line, as `request` says; `enter` runs with the typed line on its Enter.
     virtual bool keyboardOpen() const { return false; }

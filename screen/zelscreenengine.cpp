@@ -2,10 +2,13 @@
 
 #include <screen/cncviewbase.h>
 #include <screen/klabel.h>
+#include <screen/kqwertydialog.h>
 #include <screen/zelitemswidget.h>
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+
+#include <QApplication>
 
 // The core object keeps the pages too, for the calls of its own that reach them.
 static ZelCNC *core()
@@ -71,4 +74,37 @@ void ZelScreenEngine::editThis(const QString &name)
             return;
         }
     }
+}
+
+bool ZelScreenEngine::keyboardOpen() const
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<KQwertyDialog *>(window) && window->isVisible())
+            return true;
+    return false;
+}
+
+void ZelScreenEngine::openMdiKeyboard(const MdiKeyboardRequest &request,
+                                      std::function<void(const QString &)> enter)
+{
+    const QString empty;
+    auto *dialog = new KQwertyDialog(QApplication::activeWindow(), &empty, request.mode, false);
+    if (request.width > 0)
+        dialog->setFixedWidth(request.width);
+    if (request.height > 0)
+        dialog->setFixedHeight(request.height);
+    // Closing on Enter accepts the dialog with the line; otherwise Enter runs the line through
+    // the core object at once and the dialog stays.
+    dialog->enterAccepts = request.closeOnEnter;
+    dialog->setCentring(request.center);
+    QObject::connect(dialog, &KQwertyDialog::textChanged, dialog,
+                     [enter](const QString &line) {
+                         if (enter && !line.isEmpty())
+                             enter(line);
+                     });
+    dialog->show();
+    if (request.center)
+        dialog->move2center();
+    else if (request.move)
+        dialog->move(request.x, request.y);
 }
