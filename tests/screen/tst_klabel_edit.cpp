@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,6 +77,8 @@ private slots:
     void keyboardDialog();
     void gcodeKeypad();
     void mdiKeyboardOfTheScreens();
+    void keyboardDialogKeys_data();
+    void keyboardDialogKeys();
 
 private:
     // A kind-1 label of an item of element `tag` with `attributes`, 200 x 30 at (10, 10) on the
@@ -640,6 +643,44 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     QTest::keyClick(dialog.data(), Qt::Key_Enter);
     QCOMPARE(m_cnc->runs, (QStringList{"G0 X1", "M3"}));
     QVERIFY(!m_screens->keyboardOpen());
+}
+
+void TstKLabelEdit::keyboardDialogKeys_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("keys");
+    // The initial text is selected: the first key replaces it.
+    QTest::newRow("full keyboard") << 0 << "G1X" << "G1X" << 47;
+    QTest::newRow("numeric pad") << 1 << "12C5.7" << "15.7" << 14;
+    QTest::newRow("G-code rows") << 10 << "M3S" << "M3S" << 24;
+    QTest::newRow("input line alone") << 2 << "" << "9.5" << 0;
+}
+
+void TstKLabelEdit::keyboardDialogKeys()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, pressed);
+    QFETCH(QString, text);
+    QFETCH(int, keys);
+    const QString initial = QStringLiteral("9.5");
+    KQwertyDialog dialog(nullptr, &initial, layout, false);
+    QCOMPARE(dialog.text(), initial);
+    QVERIFY(!dialog.keyPanel());
+    QCOMPARE(KQwertyDialog::keyRows(layout).join(QString()).size(), keys);
+    const QString all = KQwertyDialog::keyRows(layout).join(QString());
+    for (const QChar c : pressed)
+        dialog.buttonPressed(all.indexOf(c));
+    dialog.buttonPressed(keys);
+    QCOMPARE(dialog.text(), text);
+
+    dialog.setMessage("Feed rate");
+    QCOMPARE(dialog.message(), QStringLiteral("Feed rate"));
+    dialog.show();
+    QVERIFY(dialog.findChild<QLabel *>()->isVisible());
+    dialog.setMessage(QString());
+    QVERIFY(!dialog.findChild<QLabel *>()->isVisible());
 }
 
 ZEL_TEST(TstKLabelEdit)
