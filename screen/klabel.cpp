@@ -394,6 +394,8 @@ void KLabel::closeEdit()
         return;
     editLine->releaseMouse();
     editLine->releaseKeyboard();
+    // Its focus loss while it waits for deletion must not close the next edit.
+    disconnect(editLine, nullptr, this, nullptr);
     editLine->deleteLater();
     editLine = nullptr;
 }

@@ -185,9 +185,13 @@ void TstKLabelEdit::editLineOverTheLabel()
     QVERIFY(!QWidget::mouseGrabber());
     QVERIFY(!QWidget::keyboardGrabber());
 
-    // The old value is not offered again.
+    // The old value is not offered again, and the next edit is one of its own.
     label->editThis();
     QCOMPARE(label->editLine->text(), QString());
+    QTest::keyClick(window(), '3');
+    QTest::keyClick(window(), Qt::Key_Enter);
+    QCOMPARE(m_item.Value, 3.0);
+    QCOMPARE(changed.count(), 2);
 }
 
 void TstKLabelEdit::endingTheEdit_data()
