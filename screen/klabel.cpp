@@ -462,7 +462,10 @@ void KLabel::offerEditLine()
     editLine->clear();
     editLine->show();
     editLine->setFocus(Qt::OtherFocusReason);
-    // Only a shown widget can take the grabs.
+    // An edit line that is not on screen takes no grabs: it would swallow every press and
+    // key of the program, and its hidden label ignores the Escape that would end it.
+    if (!editLine->isVisible())
+        return;
     editLine->grabMouse();
     editLine->grabKeyboard();
 }

@@ -142,8 +142,8 @@ protected:
 private:
     // Editing flag cleared; the edit line releases its grabs and is deleted later.
     void closeEdit();
-    // The existing edit line emptied, shown, focused with the reason "other" and grabbing
-    // mouse and keyboard.
+    // The existing edit line emptied, shown, focused with the reason "other" and, when it is
+    // on screen, grabbing mouse and keyboard.
     void offerEditLine();
     // The write-back of a "display-" label to its source.
     void updateSource(QString &text);

@@ -61,6 +61,7 @@ private slots:
     void editLineOverTheLabel();
     void endingTheEdit_data();
     void endingTheEdit();
+    void hiddenLabelTakesNoGrabs();
     void passwordEcho();
     void valueItem_data();
     void valueItem();
@@ -259,6 +260,30 @@ void TstKLabelEdit::endingTheEdit()
         QVERIFY(!QWidget::keyboardGrabber());
         QTRY_VERIFY(!line);
     }
+}
+
+// The core object opens a listed label by name, also one on a page not shown.
+void TstKLabelEdit::hiddenLabelTakesNoGrabs()
+{
+    m_item.Tag = QStringLiteral("value");
+    setItemAttributes(m_item, {"name=feed", "type=kdisplay"});
+    QWidget page;
+    auto *label = new KLabel(&page, &m_item);
+    m_cnc->editThis("feed");
+    QVERIFY(label->editing);
+    QVERIFY(label->editLine);
+    QVERIFY(!QWidget::mouseGrabber());
+    QVERIFY(!QWidget::keyboardGrabber());
+
+    // Shown later, a press on it takes them.
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QTest::mousePress(page.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(QWidget::mouseGrabber(), label->editLine);
+    QCOMPARE(QWidget::keyboardGrabber(), label->editLine);
+    QTest::keyClick(page.windowHandle(), Qt::Key_Escape);
+    QVERIFY(!QWidget::mouseGrabber());
+    QVERIFY(!label->editing);
 }
 
 void TstKLabelEdit::passwordEcho()
