@@ -442,8 +442,8 @@ void KLabel::showLineEdit()
         editLine->setFixedSize(size());
         editLine->move(0, 0);
         editLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QString fill = item ? getCodeColor(item->attribute(QStringLiteral("bgColorEdit")))
-                            : QString();
+        QString fill =
+            item ? getCodeColor(item->attribute(QStringLiteral("bgColorEdit"))) : QString();
         if (fill.isEmpty())
             fill = QStringLiteral("cyan");
         QPalette palette = editLine->palette();

@@ -67,8 +67,7 @@ KQwertyDialog::KQwertyDialog(QWidget *parent, const QString *text, int layout, b
         connect(close, &QPushButton::released, this, &KQwertyDialog::reject);
         connect(ok, &QPushButton::released, this, &KQwertyDialog::accept);
     }
-    connect(m_keyGroup, &QButtonGroup::idClicked, this,
-            &KQwertyDialog::buttonPressed);
+    connect(m_keyGroup, &QButtonGroup::idClicked, this, &KQwertyDialog::buttonPressed);
     m_input->setFocus();
 }
 

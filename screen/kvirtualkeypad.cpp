@@ -24,8 +24,7 @@ KVirtualKeypad::KVirtualKeypad(QWidget *parent, KXmlItem *item, int kind, int ke
         m_keys->addButton(button, i);
         grid->addWidget(button, i / KeysPerRow, i % KeysPerRow, Qt::AlignCenter);
     }
-    connect(m_keys, &QButtonGroup::idClicked, this,
-            &KVirtualKeypad::buttonPressed);
+    connect(m_keys, &QButtonGroup::idClicked, this, &KVirtualKeypad::buttonPressed);
 }
 
 void KVirtualKeypad::setEventSlot(QWidget *target)

@@ -9,6 +9,7 @@
 #include <machine/zelcnc.h>
 
 #include <QApplication>
+#include <QScreen>
 
 // The core object keeps the pages too, for the calls of its own that reach them.
 static ZelCNC *core()
@@ -76,6 +77,19 @@ void ZelScreenEngine::editThis(const QString &name)
     }
 }
 
+// A window centred on the window it stands over, or on its screen without one.
+static void centreWindow(QWidget *window)
+{
+    QRect area;
+    if (QWidget *anchor = window->parentWidget())
+        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    else if (QScreen *screen = window->screen())
+        area = screen->availableGeometry();
+    else
+        return;
+    window->move(area.center() - QRect(QPoint(), window->frameGeometry().size()).center());
+}
+
 bool ZelScreenEngine::keyboardOpen() const
 {
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -97,14 +111,13 @@ void ZelScreenEngine::openMdiKeyboard(const MdiKeyboardRequest &request,
     // the core object at once and the dialog stays.
     dialog->enterAccepts = request.closeOnEnter;
     dialog->setCentring(request.center);
-    QObject::connect(dialog, &KQwertyDialog::textChanged, dialog,
-                     [enter](const QString &line) {
-                         if (enter && !line.isEmpty())
-                             enter(line);
-                     });
+    QObject::connect(dialog, &KQwertyDialog::textChanged, dialog, [enter](const QString &line) {
+        if (enter && !line.isEmpty())
+            enter(line);
+    });
     dialog->show();
     if (request.center)
-        dialog->move2center();
+        centreWindow(dialog);
     else if (request.move)
         dialog->move(request.x, request.y);
 }

@@ -397,20 +397,24 @@ void TstKLabelEdit::itemAction_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("missing");
 
-    QTest::newRow("stored and applied")
-        << "display-response-period"
-        << "" << "2.5" << 2.5 << "<2.500000000000 ms>" << false;
+    QTest::newRow("stored and applied") << "display-response-period"
+                                        << ""
+                                        << "2.5" << 2.5 << "<2.500000000000 ms>" << false;
     QTest::newRow("scaled") << "display-response-period"
-                            << "K=2" << "5" << 2.5 << "<5.000000000000 ms>" << false;
-    QTest::newRow("limited by the item")
-        << "display-response-period"
-        << "" << "150" << 100.0 << "<100 ms>" << false;
+                            << "K=2"
+                            << "5" << 2.5 << "<5.000000000000 ms>" << false;
+    QTest::newRow("limited by the item") << "display-response-period"
+                                         << ""
+                                         << "150" << 100.0 << "<100 ms>" << false;
     QTest::newRow("limited and scaled") << "display-response-period"
-                                        << "K=2" << "300" << 100.0 << "<200 ms>" << false;
+                                        << "K=2"
+                                        << "300" << 100.0 << "<200 ms>" << false;
     QTest::newRow("not a number") << "display-response-period"
-                                  << "" << "abc" << 40.0 << "<0.000000000000 ms>" << false;
+                                  << ""
+                                  << "abc" << 40.0 << "<0.000000000000 ms>" << false;
     QTest::newRow("missing item") << "no-such-item"
-                                  << "" << "2.5" << 40.0 << "<2.500000000000 ms>" << true;
+                                  << ""
+                                  << "2.5" << 40.0 << "<2.500000000000 ms>" << true;
 }
 
 void TstKLabelEdit::itemAction()
@@ -424,9 +428,9 @@ void TstKLabelEdit::itemAction()
     KXmlItem *config = m_cnc->addItem(QStringLiteral("display-response-period"), 40.0);
     config->Maximum = 100;
     m_cnc->readCfgValue(config, 40.0);
-    KLabel *label = showLabel({"name=i", "type=kdisplay", "action=item:" + target, "prefix=<",
-                               "suffix= ms>", k},
-                              "display");
+    KLabel *label = showLabel(
+        {"name=i", "type=kdisplay", "action=item:" + target, "prefix=<", "suffix= ms>", k},
+        "display");
     LogCapture log;
     label->editThis();
     label->editLine->setText(entered);
@@ -446,20 +450,27 @@ void TstKLabelEdit::displaySources_data()
 
     QTest::newRow("G-variable without item")
         << QStringList{"name=display-cnc-gvariable-5000", "K=25.4"} << "254"
-        << "before" << "254";
+        << "before"
+        << "254";
     QTest::newRow("G-variable with a value item")
         << QStringList{"name=display-cnc-gvariable-5001", "K=2", "format=%1.1f"} << "5"
-        << "5.0" << "5.0";
+        << "5.0"
+        << "5.0";
     QTest::newRow("string variable") << QStringList{"name=display-cnc-svariable-3"} << "abc"
-                                     << "abc" << "abc";
-    QTest::newRow("value source") << QStringList{"name=display-src", "K=2", "format=%03d"}
-                                  << "5" << "005" << "005";
-    QTest::newRow("value source without format")
-        << QStringList{"name=display-src", "K=2"} << "5" << "   5.000" << "   5.000";
+                                     << "abc"
+                                     << "abc";
+    QTest::newRow("value source") << QStringList{"name=display-src", "K=2", "format=%03d"} << "5"
+                                  << "005"
+                                  << "005";
+    QTest::newRow("value source without format") << QStringList{"name=display-src", "K=2"} << "5"
+                                                 << "   5.000"
+                                                 << "   5.000";
     QTest::newRow("text source") << QStringList{"name=display-words"} << "hello"
-                                 << "hello" << "hello";
+                                 << "hello"
+                                 << "hello";
     QTest::newRow("missing source") << QStringList{"name=display-nothing"} << "5"
-                                    << "before" << "5";
+                                    << "before"
+                                    << "5";
 }
 
 void TstKLabelEdit::displaySources()
@@ -530,10 +541,14 @@ void TstKLabelEdit::displaySourceLimited_data()
     QTest::addColumn<QString>("entered");
     QTest::addColumn<double>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("within") << "" << "3000" << 3000.0 << "S=3000";
-    QTest::newRow("above the maximum") << "" << "9000" << 5000.0 << "S=5000";
-    QTest::newRow("scaled above the maximum") << "K=2" << "12000" << 5000.0 << "S=10000";
-    QTest::newRow("scaled within") << "K=2" << "3000" << 1500.0 << "S=3000";
+    QTest::newRow("within") << ""
+                            << "3000" << 3000.0 << "S=3000";
+    QTest::newRow("above the maximum") << ""
+                                       << "9000" << 5000.0 << "S=5000";
+    QTest::newRow("scaled above the maximum") << "K=2"
+                                              << "12000" << 5000.0 << "S=10000";
+    QTest::newRow("scaled within") << "K=2"
+                                   << "3000" << 1500.0 << "S=3000";
 }
 
 // The source item's limit holds for the setting applied and for the text shown.
@@ -660,7 +675,10 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     dialog->reject();
     QTRY_VERIFY(!dialog);
 
-    // Closing on Enter: the line runs once as the dialog closes.
+    // Closing on Enter: the line runs once as the dialog closes. Placed at the given point, or
+    // centred on the active window.
+    m_cnc->mdi_pos_x = 40;
+    m_cnc->mdi_pos_y = 30;
     m_cnc->mdi_close_on_enter = true;
     m_cnc->mdi_virtual_keyboard = true;
     m_cnc->mdi_width = 900;
@@ -668,6 +686,21 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     dialog = keyboardDialogs().first();
     QCOMPARE(dialog->layout(), 0);
     QCOMPARE(dialog->width(), 900);
+    QCOMPARE(dialog->pos(), QPoint(40, 30));
+    dialog->reject();
+    QTRY_VERIFY(!dialog);
+    QWidget anchor;
+    anchor.setGeometry(100, 200, 400, 300);
+    anchor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&anchor));
+    m_cnc->mdi_center = true;
+    m_cnc->mdi_width = 200;
+    m_cnc->mdi_height = 100;
+    m_cnc->mdiPlay2();
+    dialog = keyboardDialogs().first();
+    QCOMPARE(dialog->parentWidget(), &anchor);
+    QCOMPARE(dialog->geometry().center(),
+             QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()).center());
     dialog->inputLine()->setText("M3");
     QTest::keyClick(dialog.data(), Qt::Key_Enter);
     QCOMPARE(m_cnc->runs, (QStringList{"G0 X1", "M3"}));
@@ -681,10 +714,14 @@ void TstKLabelEdit::keyboardDialogKeys_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("keys");
     // The initial text is selected: the first key replaces it.
-    QTest::newRow("full keyboard") << 0 << "G1X" << "G1X" << 47;
-    QTest::newRow("numeric pad") << 1 << "12C5.7" << "15.7" << 14;
-    QTest::newRow("G-code rows") << 10 << "M3S" << "M3S" << 24;
-    QTest::newRow("input line alone") << 2 << "" << "9.5" << 0;
+    QTest::newRow("full keyboard") << 0 << "G1X"
+                                   << "G1X" << 47;
+    QTest::newRow("numeric pad") << 1 << "12C5.7"
+                                 << "15.7" << 14;
+    QTest::newRow("G-code rows") << 10 << "M3S"
+                                 << "M3S" << 24;
+    QTest::newRow("input line alone") << 2 << ""
+                                      << "9.5" << 0;
 }
 
 void TstKLabelEdit::keyboardDialogKeys()

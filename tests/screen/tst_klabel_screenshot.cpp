@@ -180,9 +180,8 @@ void TstKLabelScreenshot::openEditLine()
     const QRect area = label->geometry();
     const QColor cyan(Qt::cyan);
     QTRY_COMPARE(shown.take().pixelColor(area.right() - 5, area.center().y()), cyan);
-    QTRY_VERIFY(anyPixel(shown.take(), area, [](QColor c) {
-        return c.red() < 80 && c.green() < 80 && c.blue() < 80;
-    }));
+    QTRY_VERIFY(anyPixel(shown.take(), area,
+                         [](QColor c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; }));
     shot.save("tst_screen_gui-label-edit.png");
     QCOMPARE(shot.pixelColor(area.right() - 5, area.center().y()), cyan);
     QCOMPARE(shot.pixelColor(area.left() + 100, area.top() + 6), cyan);
@@ -190,7 +189,8 @@ void TstKLabelScreenshot::openEditLine()
     QCOMPARE(shot.pixelColor(area.right() + 5, area.center().y()), QColor(Qt::white));
     const QPair<int, int> ink = inkColumns(shot, area.adjusted(4, 4, -4, -4), cyan);
     const int width = QFontMetrics(line->font()).horizontalAdvance(QStringLiteral("12.5"));
-    QVERIFY2(ink.first >= area.left() && ink.first < area.left() + 20, qPrintable(QString::number(ink.first)));
+    QVERIFY2(ink.first >= area.left() && ink.first < area.left() + 20,
+             qPrintable(QString::number(ink.first)));
     QVERIFY2(qAbs(ink.second - ink.first + 1 - width) <= 6,
              qPrintable(QStringLiteral("%1 %2").arg(ink.second - ink.first + 1).arg(width)));
 }
