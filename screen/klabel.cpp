@@ -453,8 +453,10 @@ void KLabel::showLineEdit()
         editLine->setAutoFillBackground(true);
     }
     offerEditLine();
-    if (keypad)
+    if (keypad) {
         keypad->setEventSlot(editLine);
+        editLine->setPassThrough(keypad);
+    }
 }
 
 void KLabel::offerEditLine()

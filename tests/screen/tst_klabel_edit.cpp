@@ -628,6 +628,17 @@ void TstKLabelEdit::gcodeKeypad()
     for (const char c : QByteArray("G0X1.5-"))
         keypad->key(KVirtualKeypad::Keys.indexOf(QLatin1Char(c)))->click();
     QCOMPARE(label->editLine->text(), QStringLiteral("G0X1.5-"));
+    // Pressed through the window, as a finger or the mouse does: the edit line holds the
+    // grab, and the keys under the pointer still type (a press elsewhere would empty it).
+    auto keyCentre = [&](char c) {
+        QAbstractButton *key = keypad->key(KVirtualKeypad::Keys.indexOf(QLatin1Char(c)));
+        return key->mapTo(m_window.get(), key->rect().center());
+    };
+    QCOMPARE(QWidget::mouseGrabber(), label->editLine);
+    QTest::mouseClick(window(), Qt::LeftButton, {}, keyCentre('7'));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, keyCentre('4'));
+    QCOMPARE(label->editLine->text(), QStringLiteral("G0X1.5-74"));
+    QVERIFY(label->editing);
     label->editLine->setText("G0X1.5");
     QTest::keyClick(window(), Qt::Key_Return);
     QVERIFY(!keypad->isVisible());
