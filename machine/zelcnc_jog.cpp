@@ -508,9 +508,14 @@ static const char DistanceModeItem[] = "cnc-g-codes-interpreter-default-distance
 
 // The relative rapid line of a step of axis 0..7 (Z has none), minus and plus.
 static const char *const StepLines[Axes][2] = {
-    {"G91G0X%8.4f", "G91G0X%1.4f"},  {"G91G0 Y%8.4f", "G91G0 Y%8.4f"}, {nullptr, nullptr},
-    {"G91G0A%8.4f", "G91G0A%8.4f"},  {"G91G0B%8.4f", "G91G0B%8.4f"},   {"G91G0C%8.4f", "G91G0 C%8.4f"},
-    {"G91G0U%8.4f", "G91G0 U%8.4f"}, {"G91G0V%8.4f", "G91G0 V%8.4f"},
+    {"G91G0X%8.4f", "G91G0X%1.4f"},
+    {"G91G0 Y%8.4f", "G91G0 Y%8.4f"},
+    {nullptr, nullptr},
+    {"G91G0A%8.4f", "G91G0A%8.4f"},
+    {"G91G0B%8.4f", "G91G0B%8.4f"},
+    {"G91G0C%8.4f", "G91G0 C%8.4f"},
+    {"G91G0U%8.4f", "G91G0 U%8.4f"},
+    {"G91G0V%8.4f", "G91G0 V%8.4f"},
 };
 
 static quint32 heldKeyBits(int axis)
@@ -590,8 +595,8 @@ void ZelCNC::keyJog(int axis, int dir)
     } else if (jogShiftMode && shift_jog_enabled) {
         demand = sign * shift_jog_speed * FullDemand / 100;
     } else {
-        demand = boundedWord(getFVariable(GVarJogOverride) * FullDemand * sign / 100.0,
-                             2147483647.0);
+        demand =
+            boundedWord(getFVariable(GVarJogOverride) * FullDemand * sign / 100.0, 2147483647.0);
     }
     setJogging(axis, demand);
 }
@@ -680,8 +685,8 @@ void ZelCNC::plusAxisJogStart(int sign, bool zJogSpeedFallback)
         return;
     }
     const double override = getFVariable(GVarJogOverride);
-    int speed = boundedWord(std::trunc(override * getFVariable(GVarPlusJogSpeed) / 100.0),
-                            2147483647.0);
+    int speed =
+        boundedWord(std::trunc(override * getFVariable(GVarPlusJogSpeed) / 100.0), 2147483647.0);
     if (zJogSpeedFallback && speed <= 0)
         speed = boundedWord(override * jogSpeed(2) * 60.0 / 100.0, 2147483647.0);
     axisPlusJog(sign * speed);
@@ -732,26 +737,86 @@ void ZelCNC::jogXYStart(int signX, int signY)
     makeJogStep(QString::asprintf("G91G0X%8.4f Y%8.4f", signX * step, signY * step));
 }
 
-void ZelCNC::xminusJogStart() { jogAxisStart(0, -1); }
-void ZelCNC::xplusJogStart() { jogAxisStart(0, 1); }
-void ZelCNC::yminusJogStart() { jogAxisStart(1, -1); }
-void ZelCNC::yplusJogStart() { jogAxisStart(1, 1); }
-void ZelCNC::xyminusJogStart() { jogXYStart(-1, -1); }
-void ZelCNC::xyplusJogStart() { jogXYStart(1, 1); }
-void ZelCNC::xminusyplusJogStart() { jogXYStart(-1, 1); }
-void ZelCNC::xplusyminusJogStart() { jogXYStart(1, -1); }
-void ZelCNC::zminusJogStart() { jogAxisStart(2, -1); }
-void ZelCNC::zplusJogStart() { jogAxisStart(2, 1); }
-void ZelCNC::aminusJogStart() { jogAxisStart(3, -1); }
-void ZelCNC::aplusJogStart() { jogAxisStart(3, 1); }
-void ZelCNC::bminusJogStart() { jogAxisStart(4, -1); }
-void ZelCNC::bplusJogStart() { jogAxisStart(4, 1); }
-void ZelCNC::cminusJogStart() { jogAxisStart(5, -1); }
-void ZelCNC::cplusJogStart() { jogAxisStart(5, 1); }
-void ZelCNC::uminusJogStart() { jogAxisStart(6, -1); }
-void ZelCNC::uplusJogStart() { jogAxisStart(6, 1); }
-void ZelCNC::vminusJogStart() { jogAxisStart(7, -1); }
-void ZelCNC::vplusJogStart() { jogAxisStart(7, 1); }
+void ZelCNC::xminusJogStart()
+{
+    jogAxisStart(0, -1);
+}
+void ZelCNC::xplusJogStart()
+{
+    jogAxisStart(0, 1);
+}
+void ZelCNC::yminusJogStart()
+{
+    jogAxisStart(1, -1);
+}
+void ZelCNC::yplusJogStart()
+{
+    jogAxisStart(1, 1);
+}
+void ZelCNC::xyminusJogStart()
+{
+    jogXYStart(-1, -1);
+}
+void ZelCNC::xyplusJogStart()
+{
+    jogXYStart(1, 1);
+}
+void ZelCNC::xminusyplusJogStart()
+{
+    jogXYStart(-1, 1);
+}
+void ZelCNC::xplusyminusJogStart()
+{
+    jogXYStart(1, -1);
+}
+void ZelCNC::zminusJogStart()
+{
+    jogAxisStart(2, -1);
+}
+void ZelCNC::zplusJogStart()
+{
+    jogAxisStart(2, 1);
+}
+void ZelCNC::aminusJogStart()
+{
+    jogAxisStart(3, -1);
+}
+void ZelCNC::aplusJogStart()
+{
+    jogAxisStart(3, 1);
+}
+void ZelCNC::bminusJogStart()
+{
+    jogAxisStart(4, -1);
+}
+void ZelCNC::bplusJogStart()
+{
+    jogAxisStart(4, 1);
+}
+void ZelCNC::cminusJogStart()
+{
+    jogAxisStart(5, -1);
+}
+void ZelCNC::cplusJogStart()
+{
+    jogAxisStart(5, 1);
+}
+void ZelCNC::uminusJogStart()
+{
+    jogAxisStart(6, -1);
+}
+void ZelCNC::uplusJogStart()
+{
+    jogAxisStart(6, 1);
+}
+void ZelCNC::vminusJogStart()
+{
+    jogAxisStart(7, -1);
+}
+void ZelCNC::vplusJogStart()
+{
+    jogAxisStart(7, 1);
+}
 
 void ZelCNC::jogAxesStop(std::initializer_list<int> axes)
 {
@@ -771,14 +836,38 @@ void ZelCNC::jogAxisStop(int axis)
     jogAxesStop({axis});
 }
 
-void ZelCNC::xJogStop() { jogAxisStop(0); }
-void ZelCNC::yJogStop() { jogAxisStop(1); }
-void ZelCNC::aJogStop() { jogAxisStop(3); }
-void ZelCNC::bJogStop() { jogAxisStop(4); }
-void ZelCNC::cJogStop() { jogAxisStop(5); }
-void ZelCNC::uJogStop() { jogAxisStop(6); }
-void ZelCNC::vJogStop() { jogAxisStop(7); }
-void ZelCNC::xyJogStop() { jogAxesStop({0, 1}); }
+void ZelCNC::xJogStop()
+{
+    jogAxisStop(0);
+}
+void ZelCNC::yJogStop()
+{
+    jogAxisStop(1);
+}
+void ZelCNC::aJogStop()
+{
+    jogAxisStop(3);
+}
+void ZelCNC::bJogStop()
+{
+    jogAxisStop(4);
+}
+void ZelCNC::cJogStop()
+{
+    jogAxisStop(5);
+}
+void ZelCNC::uJogStop()
+{
+    jogAxisStop(6);
+}
+void ZelCNC::vJogStop()
+{
+    jogAxisStop(7);
+}
+void ZelCNC::xyJogStop()
+{
+    jogAxesStop({0, 1});
+}
 
 void ZelCNC::zJogStop()
 {

@@ -158,8 +158,7 @@ void ZelCNC::jogStepFloatInc()
 
 void ZelCNC::jogStepFloatDec()
 {
-    setVariable(GVarFloatStep,
-                qMax(0.0, getFVariable(GVarFloatStep) - getFVariable(GVarJogStep)));
+    setVariable(GVarFloatStep, qMax(0.0, getFVariable(GVarFloatStep) - getFVariable(GVarJogStep)));
 }
 
 void ZelCNC::setJogOverspeed(int n)

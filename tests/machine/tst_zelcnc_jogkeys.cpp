@@ -78,13 +78,12 @@ QList<int> jogMasks(const RecordingCore &cnc)
 }
 
 const char *const StartSlots[] = {
-    "xminusJogStart",      "xplusJogStart",       "yminusJogStart", "yplusJogStart",
-    "xyminusJogStart",     "xyplusJogStart",      "xminusyplusJogStart",
-    "xplusyminusJogStart", "zminusJogStart",      "zplusJogStart",  "aminusJogStart",
-    "aplusJogStart",       "bminusJogStart",      "bplusJogStart",  "cminusJogStart",
-    "cplusJogStart",       "uminusJogStart",      "uplusJogStart",  "vminusJogStart",
-    "vplusJogStart",       "hplusJogStart",       "hminusJogStart", "fplusJogStart",
-    "fminusJogStart",
+    "xminusJogStart",  "xplusJogStart",  "yminusJogStart",      "yplusJogStart",
+    "xyminusJogStart", "xyplusJogStart", "xminusyplusJogStart", "xplusyminusJogStart",
+    "zminusJogStart",  "zplusJogStart",  "aminusJogStart",      "aplusJogStart",
+    "bminusJogStart",  "bplusJogStart",  "cminusJogStart",      "cplusJogStart",
+    "uminusJogStart",  "uplusJogStart",  "vminusJogStart",      "vplusJogStart",
+    "hplusJogStart",   "hminusJogStart", "fplusJogStart",       "fminusJogStart",
 };
 
 void invoke(ZelCNC &cnc, const char *slot)
@@ -138,26 +137,26 @@ void TstZelCNCJogKeys::keyJogDemand_data()
     QTest::newRow("override 50") << 0 << -1 << 0 << 50.0 << false << false << 0.0 << 0.0 << 0
                                  << 100.0 << -16384;
     // -1638350 / 100 truncates.
-    QTest::newRow("ctrl 50") << 1 << -1 << 0 << 100.0 << true << false << 0.0 << 0.0 << 0
-                             << 100.0 << -16383;
-    QTest::newRow("shift 150") << 1 << 1 << 0 << 100.0 << false << true << 0.0 << 0.0 << 0
-                               << 100.0 << 49150;
-    QTest::newRow("plc 60 G7605") << 0 << 1 << 60 << 100.0 << true << false << 250.0 << 750.0
-                                  << 0 << 100.0 << 8192;
-    QTest::newRow("plc 15 G7695") << 0 << -1 << 15 << 100.0 << false << false << 0.0 << 750.0
-                                  << 0 << 100.0 << -24575;
+    QTest::newRow("ctrl 50") << 1 << -1 << 0 << 100.0 << true << false << 0.0 << 0.0 << 0 << 100.0
+                             << -16383;
+    QTest::newRow("shift 150") << 1 << 1 << 0 << 100.0 << false << true << 0.0 << 0.0 << 0 << 100.0
+                               << 49150;
+    QTest::newRow("plc 60 G7605") << 0 << 1 << 60 << 100.0 << true << false << 250.0 << 750.0 << 0
+                                  << 100.0 << 8192;
+    QTest::newRow("plc 15 G7695") << 0 << -1 << 15 << 100.0 << false << false << 0.0 << 750.0 << 0
+                                  << 100.0 << -24575;
     // Feed 2000 mm/min.
     QTest::newRow("plc 60 feed") << 0 << 1 << 60 << 100.0 << false << false << 0.0 << 0.0 << 0
                                  << 100.0 << 65534;
-    QTest::newRow("plc 60 Z at 50 %") << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0
-                                      << 0 << 50.0 << 4096;
+    QTest::newRow("plc 60 Z at 50 %")
+        << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 0 << 50.0 << 4096;
     // The rapid speed 6000 mm/min, then 25 % of it.
-    QTest::newRow("plc 60 Z rapid") << 2 << -1 << 60 << 100.0 << false << false << 250.0 << 0.0
-                                    << 1 << 25.0 << -49151;
-    QTest::newRow("plc 60 Z jog speed") << 2 << 1 << 60 << 100.0 << false << false << 250.0
-                                        << 0.0 << 2 << 100.0 << 32767;
-    QTest::newRow("plc 51 is none") << 0 << 1 << 51 << 100.0 << false << false << 250.0 << 0.0
-                                    << 0 << 100.0 << 32767;
+    QTest::newRow("plc 60 Z rapid")
+        << 2 << -1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 1 << 25.0 << -49151;
+    QTest::newRow("plc 60 Z jog speed")
+        << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 2 << 100.0 << 32767;
+    QTest::newRow("plc 51 is none")
+        << 0 << 1 << 51 << 100.0 << false << false << 250.0 << 0.0 << 0 << 100.0 << 32767;
 }
 
 void TstZelCNCJogKeys::keyJogDemand()
@@ -301,8 +300,7 @@ void TstZelCNCJogKeys::stepStarts_data()
     QTest::newRow("X+Y- 250") << QByteArray("xplusyminusJogStart") << 250.0 << 90
                               << QStringList{"directRun G91G0X250.0000 Y-250.0000;G90"};
     QTest::newRow("X-Y- 5") << QByteArray("xyminusJogStart") << 5.0 << 90
-                            << QStringList{"cmdPendantMove 1 -5 0 0",
-                                           "cmdPendantMove 2 -5 0 0"};
+                            << QStringList{"cmdPendantMove 1 -5 0 0", "cmdPendantMove 2 -5 0 0"};
     QTest::newRow("X-Y+ 5") << QByteArray("xminusyplusJogStart") << 5.0 << 90
                             << QStringList{"cmdPendantMove 1 -5 0 0", "cmdPendantMove 2 5 0 0"};
 }
@@ -545,9 +543,8 @@ void TstZelCNCJogKeys::repeatJogHotKey()
     cnc.jogVelocities[5] = 7;
     cnc.jogVelocities[6] = 9; // U is not repeated
     cnc.repeatJogHotKey();
-    QCOMPARE(cnc.calls(),
-             (QStringList{"cmdPendantMove 1 0.1 0 0", "cmdPendantMove 2 -0.1 0 0",
-                          "directRun G91G0 C  0.1000;G90"}));
+    QCOMPARE(cnc.calls(), (QStringList{"cmdPendantMove 1 0.1 0 0", "cmdPendantMove 2 -0.1 0 0",
+                                       "directRun G91G0 C  0.1000;G90"}));
 }
 
 void TstZelCNCJogKeys::additionalAxisSlots()

@@ -347,9 +347,9 @@ void TstZelCNCJogModes::overrideToPendant()
     cnc.sendHardPendantOverspeed();
     // 33 x 1024 / 100 = 337.92; the write of 7074 resends it.
     cnc.setGVariable(7074, 7);
-    QCOMPARE(mailboxRecords(cnc), (QList<QVector<quint16>>{shortRecord(8348, 1536),
-                                                           shortRecord(8348, 337),
-                                                           shortRecord(8348, 71)}));
+    QCOMPARE(mailboxRecords(cnc),
+             (QList<QVector<quint16>>{shortRecord(8348, 1536), shortRecord(8348, 337),
+                                      shortRecord(8348, 71)}));
 }
 
 ZEL_TEST(TstZelCNCJogModes)
