@@ -213,6 +213,8 @@ void TstZelCNCJogKeys::keyJogRelease()
     cnc.clear();
     cnc.keyJog(8, 1);
     cnc.keyJog(-1, 1);
+    cnc.keyJogLocked(8, 1, 500);
+    cnc.keyJogLocked(-1, -1, 500);
     QVERIFY(cnc.records().isEmpty());
     QCOMPARE(cnc.jogHeldKeys, 0u);
 }
