@@ -1011,7 +1011,6 @@ public:
     // Calls into the job control, the servo supervision, the PLC and the scan recording that
     // the G-variable and string writes make; each writes a debug line until its subsystem is
     // built.
-    virtual void setJogSize(double size);
     virtual void playerNcReset();
     virtual void sendG10L70P0(short axis, double offset);
     virtual void sendG10L70Px(short axis, double offset);
@@ -1854,11 +1853,8 @@ public:
     virtual void setDimension(int motor, double pulses);
     virtual void setAxesConfig(int n);
     virtual void setSoftLimit(unsigned char side, unsigned char axis, double value);
-    virtual void setJogOverspeed(int n);
     // Bit axis (minimum) and bit axis + 16 (maximum) of the sides set by setSoftLimit.
     int softLimitFlags() const { return m_softLimitFlags; }
-    // The jog override ceiling, percent.
-    int jogOverspeed() const { return m_jogOverspeed; }
 
     // Axis code of each motor channel (axisMappingCode), read by the unit model.
     std::array<SharedValue<int>, 8> axis_mapping{{0, 1, 2, 3, 4, 5, 9, 9}};
@@ -1960,7 +1956,6 @@ protected:
 
 private:
     int m_softLimitFlags = 0;
-    int m_jogOverspeed = 100;
 
 public:
     // Encoder data, servo enable and the EtherCAT master (zelcnc_encoders.cpp,
@@ -2167,6 +2162,131 @@ private:
     void axisPlusStep(unsigned char axis, double move, bool fast);
     // The slow-down-zone axes that checkJogBorder found inside at its last call.
     int m_jogBorderInside = 0;
+
+public:
+    // Key jogging, the start and stop slots, the jog hot keys and the head boards' height
+    // jog (zelcnc_jog.cpp); the step size, the jog modes and the jog override
+    // (zelcnc_jogmodes.cpp). GUI thread. The start slots refuse while G-variable 7071 is not
+    // 0; in step mode they move by the step G-variable 5522.
+    // Set while the core object takes no MDI step jog.
+    bool notReady = false;
+    // The Z speed of key jogging while PLC procedure 15 or 60 runs (height-control settings):
+    // 1 the rapid speed, 2 the jog speed, otherwise G-variable 7605.
+    int thc_z_jog_speed_source = 0;
+    // Flipped by toggleButtonJogEnable, beside G-variable 7071.
+    int jogEnableFlag = 1;
+    // Runs `text`, a relative G91 G0 step, as one direct run; when the distance mode was
+    // absolute (G-variable 4003 = 90) the run ends with "G90", so that it stays absolute.
+    void makeJogStep(const QString &text);
+    // "up", "down" or anything else (stop): the height jog of the enabled head boards.
+    void multidevJogZ(const QString &dir);
+    // The height-control jog of the head boards and of the board (speed; 0 stops); each
+    // writes a debug line until the process control is built.
+    virtual void dev_thcJog(int speed);
+    virtual void thcJog(int speed);
+    // The hand-wheel step (units): G-variables 8261 and 8356 (1000 x step).
+    virtual void updateHardPendantStep(double step);
+    // The jog override to the wired pendant: mailbox code 8348, G-variable 7074 x 1024 / 100.
+    virtual void sendHardPendantOverspeed();
+
+public slots:
+    // A jog key of axis 0..7 pressed (dir +1 or -1) or released (0).
+    void keyJog(int axis, int dir);
+    // Latched jogging of axis 0..7 in the sign of dir at speed0 (speed item units).
+    void keyJogLocked(int axis, int dir, double speed0);
+    void xJogLockedStart(int dir);
+    void yJogLockedStart(int dir);
+    void xJogLockedStop();
+    void yJogLockedStop();
+    void xminusJogStart();
+    void xplusJogStart();
+    void yminusJogStart();
+    void yplusJogStart();
+    void xyminusJogStart();
+    void xyplusJogStart();
+    void xminusyplusJogStart();
+    void xplusyminusJogStart();
+    void zminusJogStart();
+    void zplusJogStart();
+    void aminusJogStart();
+    void aplusJogStart();
+    void bminusJogStart();
+    void bplusJogStart();
+    void cminusJogStart();
+    void cplusJogStart();
+    void uminusJogStart();
+    void uplusJogStart();
+    void vminusJogStart();
+    void vplusJogStart();
+    void xJogStop();
+    void yJogStop();
+    void zJogStop();
+    void aJogStop();
+    void bJogStop();
+    void cJogStop();
+    void uJogStop();
+    void vJogStop();
+    void xyJogStop();
+    void xyzJogStop();
+    // The additional axis.
+    void hplusJogStart();
+    void hminusJogStart();
+    void fplusJogStart();
+    void fminusJogStart();
+    void hJogStop();
+    void fJogStop();
+    // Jog hot keys 1 left, 2 right, 3 down, 4 up, 5 page down, 6 page up (their direction
+    // codes from "cnc-jog-hotkeys"), 7..10 direction codes A-, A+, B-, B+.
+    void jogHotkey(int key);
+    void jogHotStop(int key);
+    // Starts each moving axis X..C again in the sign of its demand.
+    void repeatJogHotKey();
+    // The application lost its activation: the key releases will not arrive, so every held
+    // key of an axis without a latch is released.
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    // Step size (88.88 or below 0: continuous mode), jog modes and override.
+    virtual void setJogSize(double size);
+    void jogStepSizeInc();
+    void jogStepSizeDec();
+    void setJogModeUnlimited();
+    void setJogModeUnlimitedShift();
+    void setJogModeUnlimitedCtrl();
+    void setJogModeStep();
+    void toggleButtonJogMode();
+    void toggleButtonJogEnable();
+    void jogStepFloatInc();
+    void jogStepFloatDec();
+    // The item "jog-overspeed" and G-variable 7074 (percent), sent to the wired pendant.
+    virtual void setJogOverspeed(int n);
+    // The entry after the current override in a ";"-separated list of percentages.
+    void jogOverSpeed(QString *parameter);
+    void jogOverSpeedInc();
+    void jogOverSpeedDec();
+    void motionLinearJogSpeedInc();
+    void motionLinearJogSpeedDec();
+
+private:
+    // The start slots of one axis 0..7 and of X and Y together, in the given signs.
+    void jogAxisStart(int axis, int sign);
+    void jogXYStart(int signX, int signY);
+    // Neither a blocked direction nor G-variable 7071 refuses the start.
+    bool jogStartAllowed(const int *directions);
+    // The stop slot of axis 0..7: continuous mode releases it, step mode stops the step move
+    // when "cnc-stop-step-jogging-on-release-event" is set.
+    void jogAxisStop(int axis);
+    void jogAxesStop(std::initializer_list<int> axes);
+    // The additional axis's start: a jog at G-variable 8060 (with the Z jog speed when that
+    // gives none and `zJogSpeedFallback`) or a step.
+    void plusAxisJogStart(int sign, bool zJogSpeedFallback);
+    // The jog demand of axis n for `speed` (units per second) in the sign of `sign`; 0 with a
+    // debug line when the axis has no jog speed.
+    int jogDemand(int axis, double speed, int sign);
+    // The direction code 1..10 of jog hot key `key`, 0 for none.
+    int jogHotCode(int key) const;
+    // The DC-motor Z of a cutting table, jogged through mailbox code 8972.
+    bool dcMotorZ() const;
+    bool m_dcMotorZJogging = false;
 
 public:
     // The arc voltage scale (volts per board unit) of the height controller.
@@ -2556,7 +2676,6 @@ public:
     virtual void axisPlusJog(int speed);
     virtual void sendHardPendant();
     virtual void sendHardPendantSpeed();
-    virtual void sendHardPendantOverspeed();
     // A computed sheet angle (degrees) brought within 45 degrees of the axes.
     static double sheetAngleCorrected(double angle);
 

@@ -738,8 +738,3 @@ void ZelCNC::sendHardPendantSpeed()
     qDebug() << "ZelCNC::sendHardPendantSpeed";
 }
 
-void ZelCNC::sendHardPendantOverspeed()
-{
-    qDebug() << "ZelCNC::sendHardPendantOverspeed";
-}
-
