@@ -2110,7 +2110,11 @@ public:
     // the board still runs a step move.
     virtual void cmdPendantMove(unsigned char axis, double move, bool fast, bool force);
     void cmdXPendantMove(unsigned char axis, double move, double speed, double step);
-    // True in continuous mode: |G-variable 5522| below 1e-6 or G-variable 7070 = 0.
+    // The jog step (G-variable 5522) that marks continuous mode.
+    static constexpr double JogContinuousMark = 88.88;
+    // True in continuous mode: |G-variable 5522| below 1e-6 or the continuous mark, or
+    // G-variable 7070 = 0. Step mode entered from continuous mode keeps the mark as its step
+    // until a step is chosen; it jogs while held rather than moving 88.88 units at a press.
     bool isJogUnlimited();
     // The jog speed of axis n in units per second (G-variable 7051 + n, else 7050).
     double jogSpeed(int axis);

@@ -111,7 +111,8 @@ void ZelCNC::setJogAcceleration(int axis, double value)
 
 bool ZelCNC::isJogUnlimited()
 {
-    return std::fabs(getFVariable(GVarJogStep)) < 1e-6 || getFVariable(GVarStepMode) == 0.0;
+    const double step = getFVariable(GVarJogStep);
+    return std::fabs(step) < 1e-6 || step == JogContinuousMark || getFVariable(GVarStepMode) == 0.0;
 }
 
 double ZelCNC::getJogStepSize()

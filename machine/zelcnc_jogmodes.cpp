@@ -17,7 +17,6 @@ static const int GVarJogOverride = 7074;
 static const int GVarStepIndicator = 7381; // .. 7386: 0.0001, 0.001, 0.01, 0.1, 1, 10
 static const int GVarShiftIndicator = 7388;
 static const int GVarCtrlIndicator = 7389;
-static const double ContinuousMark = 88.88;
 static const double LargestStep = 100.0;
 static const double ContinuousWheelStep = 0.001;
 static const double IndicatedSteps[] = {0.0001, 0.001, 0.01, 0.1, 1, 10};
@@ -36,9 +35,9 @@ void ZelCNC::setJogSize(double size)
     const double step = qMin(size, LargestStep);
     double shown = 0;
     // A value that is no number asks for no step either.
-    if (std::isnan(size) || size < 0 || step < 1e-6 || size == ContinuousMark) {
+    if (std::isnan(size) || size < 0 || step < 1e-6 || size == JogContinuousMark) {
         keyJogStop();
-        setVariable(GVarJogStep, ContinuousMark);
+        setVariable(GVarJogStep, JogContinuousMark);
         if (getFVariable(GVarStepMode) != 0.0)
             setJogModeUnlimited();
         updateHardPendantStep(ContinuousWheelStep);
@@ -98,8 +97,8 @@ void ZelCNC::setJogModeUnlimited()
     jogStepFlag = 0;
     setVariable(GVarStepMode, 0);
     addItem(gvarItemName(GVarStepMode), 0.0);
-    setVariable(GVarJogStep, ContinuousMark);
-    addItem(gvarItemName(GVarJogStep), ContinuousMark);
+    setVariable(GVarJogStep, JogContinuousMark);
+    addItem(gvarItemName(GVarJogStep), JogContinuousMark);
     for (int k = 0; k < Indicators; ++k) {
         setVariable(GVarStepIndicator + k, 0);
         updateDisplay(QStringLiteral("gvariable-%1").arg(GVarStepIndicator + k), 0);
@@ -149,8 +148,12 @@ void ZelCNC::toggleButtonJogEnable()
     setGVariable(GVarJogRefused, getFVariable(GVarJogRefused) != 0.0 ? 0 : 1);
 }
 
+// The floating step grows and shrinks by the jog step; the continuous mark is no length, so
+// in continuous mode it stays.
 void ZelCNC::jogStepFloatInc()
 {
+    if (getFVariable(GVarJogStep) == JogContinuousMark)
+        return;
     const double sum = getFVariable(GVarFloatStep) + getFVariable(GVarJogStep);
     setVariable(GVarFloatStep, sum);
     updateDisplay(QStringLiteral("gvariable-%1").arg(GVarFloatStep), sum);
@@ -158,6 +161,8 @@ void ZelCNC::jogStepFloatInc()
 
 void ZelCNC::jogStepFloatDec()
 {
+    if (getFVariable(GVarJogStep) == JogContinuousMark)
+        return;
     setVariable(GVarFloatStep, qMax(0.0, getFVariable(GVarFloatStep) - getFVariable(GVarJogStep)));
 }
 

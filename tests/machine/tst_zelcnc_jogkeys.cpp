@@ -339,6 +339,16 @@ void TstZelCNCJogKeys::continuousStarts()
     invoke(cnc, "cplusJogStart");
     QCOMPARE(cnc.jogVelocities[5], 32767);
     QVERIFY(cnc.calls().isEmpty());
+
+    // Step mode entered from continuous mode keeps the continuous mark as its step: a press
+    // jogs while held, it does not move the axis 88.88 units.
+    KeysCore marked;
+    marked.setJogModeUnlimited();
+    marked.setJogModeStep();
+    QCOMPARE(marked.getFVariable(5522), 88.88);
+    invoke(marked, "yplusJogStart");
+    QVERIFY(marked.calls().isEmpty());
+    QCOMPARE(marked.jogVelocities[1], 32767);
 }
 
 void TstZelCNCJogKeys::refusedStarts()

@@ -262,6 +262,13 @@ void TstZelCNCJogModes::floatingStep()
     cnc.jogStepFloatDec();
     QCOMPARE(cnc.getFVariable(5523), 0.0);
     QCOMPARE(cnc.displays.size(), 1);
+
+    // The continuous mark is no length: in continuous mode the floating step stays.
+    cnc.setJogModeUnlimited();
+    cnc.setVariable(5523, 1);
+    cnc.jogStepFloatInc();
+    cnc.jogStepFloatDec();
+    QCOMPARE(cnc.getFVariable(5523), 1.0);
 }
 
 void TstZelCNCJogModes::jogOverSpeedList_data()
