@@ -2,11 +2,18 @@
 // the corrections, assigned lengths, the valid tool check and the laser-guide tool.
 #include "mailboxrecords.h"
 
+#include <motion/cbfifo.h>
+#include <motion/ccommon_master.h>
+#include <motion/crudp_master.h>
+#include <motion/cwrite_master.h>
+#include <motion/markerdevice.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <climits>
+#include <memory>
 
 using Words = QVector<quint16>;
 
@@ -47,6 +54,20 @@ static void validTools(RecordingCore &cnc, const QString &list)
     cnc.tabtools_init();
 }
 
+// The payloads (command code first) queued on an extra device's link, which does not run.
+static QList<QByteArray> takeUnitPayloads(MarkerDevice *unit)
+{
+    QList<QByteArray> out;
+    CBFifo &queue = unit->master->writer->queue;
+    while (!queue.isEmpty()) {
+        std::unique_ptr<cmd_struct> e(queue.takeFirst(INT_MAX));
+        if (!e)
+            break;
+        out << QByteArray(reinterpret_cast<const char *>(e->frame + 3), e->size - 3);
+    }
+    return out;
+}
+
 class TstZelCNCToolSend : public QObject
 {
     Q_OBJECT
@@ -57,6 +78,7 @@ private slots:
     void configureBeforeTheWorkOffsets();
     void configureAfterTheWorkOffsets_data();
     void configureAfterTheWorkOffsets();
+    void extraDevicesTakeTheToolVariables();
     void updateToolCorrection_data();
     void updateToolCorrection();
     void plusOfTheCurrentToolReachesTheBoard();
@@ -226,6 +248,43 @@ void TstZelCNCToolSend::configureAfterTheWorkOffsets()
     QCOMPARE(cnc.lastConfiguredTool, 3);
     QVERIFY(cnc.workOffsetViewTimer()->isActive());
     QCOMPARE(cnc.workOffsetViewTimer()->interval(), 300);
+}
+
+// Extra device k gets variables 132 to 136 while G-variable 7101 + k is non-zero.
+void TstZelCNCToolSend::extraDevicesTakeTheToolVariables()
+{
+    CRUDP_Master::MasterPort = 0;
+    RecordingCore cnc;
+    prepare(cnc);
+    cnc.addItem("cnc-multidev-count", 2.0);
+    for (int n = 1; n <= 2; ++n) {
+        KXmlItem *item =
+            cnc.addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
+        item->setAttribute("ip-address", "127.0.0.1");
+        item->setAttribute("port", "4300");
+        item->setAttribute("romfs", "head.rom");
+        item->setAttribute("enabled", "no");
+    }
+    cnc.initMultidev();
+    QCOMPARE(cnc.multidevCount(), 2);
+    // The enable variables as plain stores: the links stay down and keep what they are given.
+    cnc.setVariable(7101, 0);
+    cnc.setVariable(7102, 1);
+    takeUnitPayloads(cnc.multidev(0));
+    takeUnitPayloads(cnc.multidev(1));
+    setEntry(cnc, 0, {0.5, 0, 0, 0});
+    setEntry(cnc, 3, {1.5, 0, 10, 0});
+    cnc.setVariable(5400, 3);
+    cnc.workOffsetsReceived = true;
+
+    cnc.ZelCNC::configureToolNumber();
+    QVERIFY(takeUnitPayloads(cnc.multidev(0)).isEmpty());
+    // 'v', main board 2, length 17, variable 132, mask 31 in four bytes, the five words.
+    const QByteArray expected("v\x02\x11\x84\x1f\x00\x00\x00"
+                              "\x03\x00\xd0\x07\x00\x00\x10\x27\x00\x00",
+                              18);
+    QCOMPARE(takeUnitPayloads(cnc.multidev(1)), QList<QByteArray>{expected});
+    QCOMPARE(toolVariables(cnc), (QList<Words>{Words{3, 2000, 0, 10000, 0}}));
 }
 
 void TstZelCNCToolSend::updateToolCorrection_data()
