@@ -2,8 +2,11 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 // The core object's tool radius data and the settings of the tool radius compensation.
 class TstZelCNCTools : public QObject
@@ -31,6 +34,7 @@ private slots:
     void setToolLengthWrongAxisOrTool();
     void setToolRadius_data();
     void setToolRadius();
+    void planningThreadsReadEachValueWhole();
 };
 
 void TstZelCNCTools::compensationSettings_data()
@@ -399,6 +403,44 @@ void TstZelCNCTools::setToolRadius()
     cnc.setToolRadius(100, 1.0);
     QCOMPARE(cnc.toolRadius(100), 0.0);
     QVERIFY(!cnc.toolRadiusChanged());
+}
+
+// The interpreter, compiler and checker threads read the table while the GUI thread writes
+// it: a reader sees one of the values written, never a mix (the thread sanitizer build checks
+// the accesses themselves).
+void TstZelCNCTools::planningThreadsReadEachValueWhole()
+{
+    ZelCNC cnc;
+    cnc.xml_cfg.profile_type = 1; // a lathe, so that the additional offsets count
+    const double a = 1.0 / 3.0;
+    const double b = -12345.678;
+    auto written = [&](double v) { return v == 0.0 || v == a || v == b; };
+    std::atomic<bool> done{false};
+    std::atomic<int> mixed{0};
+    std::atomic<int> reads{0};
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        while (!done.load()) {
+            const ZelCNCBase &seam = cnc;
+            const double length = cnc.toolOffset(3, 2, 43);
+            const double plus = cnc.toolOffsetPlus(3, 0);
+            const double radius = seam.toolRadius(3);
+            const double total = seam.toolLengthY0(3);
+            if (!written(length) || !written(plus) || !written(radius) || !written(total))
+                mixed.fetch_add(1);
+            reads.fetch_add(1);
+        }
+    }));
+    reader->start();
+    for (int i = 0; i < 20000 || reads.load() < 100; ++i) {
+        const double v = (i % 2) ? a : b;
+        cnc.setToolLength(3, 'z', v);
+        cnc.setToolLength(3, 'y', v);
+        cnc.setToolLengthPlus(3, 'x', v);
+        cnc.toolEntry(3)->radius = v;
+    }
+    done = true;
+    QVERIFY(reader->wait(10000));
+    QCOMPARE(mixed.load(), 0);
 }
 
 ZEL_TEST(TstZelCNCTools)
