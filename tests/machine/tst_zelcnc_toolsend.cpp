@@ -345,24 +345,27 @@ void TstZelCNCToolSend::assignToolLength_data()
 {
     QTest::addColumn<int>("machine");
     QTest::addColumn<int>("axis");
-    QTest::addColumn<Words>("record");
+    QTest::addColumn<QList<Words>>("records");
 
-    QTest::newRow("Z") << 2 << 2 << shortRecord(274, quint32(-25000));
-    QTest::newRow("X") << 2 << 0 << shortRecord(272, quint32(-25000));
-    QTest::newRow("lathe X as a diameter") << 1 << 0 << shortRecord(272, quint32(-12500));
-    QTest::newRow("lathe Z") << 1 << 2 << shortRecord(274, quint32(-25000));
+    QTest::newRow("Z") << 2 << 2 << QList<Words>{shortRecord(274, quint32(-25000))};
+    QTest::newRow("X") << 2 << 0 << QList<Words>{shortRecord(272, quint32(-25000))};
+    QTest::newRow("lathe X as a diameter")
+        << 1 << 0 << QList<Words>{shortRecord(272, quint32(-12500))};
+    QTest::newRow("lathe Z") << 1 << 2 << QList<Words>{shortRecord(274, quint32(-25000))};
+    QTest::newRow("axis 9") << 2 << 9 << QList<Words>();
+    QTest::newRow("axis -1") << 2 << -1 << QList<Words>();
 }
 
 void TstZelCNCToolSend::assignToolLength()
 {
     QFETCH(int, machine);
     QFETCH(int, axis);
-    QFETCH(Words, record);
+    QFETCH(QList<Words>, records);
     RecordingCore cnc;
     prepare(cnc, machine, true);
     cnc.clear();
     cnc.assignToolLength(axis, 25);
-    QCOMPARE(mailboxRecords(cnc), QList<Words>{record});
+    QCOMPARE(mailboxRecords(cnc), records);
 }
 
 void TstZelCNCToolSend::checkToolNumberValid_data()
