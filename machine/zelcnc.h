@@ -184,9 +184,6 @@ public:
     // The increment step of G-variable n (the "step" of its item), 1 until an item sets it.
     float variableStep(int n) const;
     void setVariableStep(int n, float step);
-    // Assigns a measured tool length of axis 0 (X) or 2 (Z) to the current tool; the job and
-    // motion control brings it.
-    void assignToolLength(int axis, double length);
     // The last board status record; any thread.
     zelcnc_hw_t lastBoardStatus() const;
     void keepBoardStatus(const zelcnc_hw_t &status);
@@ -816,10 +813,63 @@ public:
     static constexpr int ToolTableSize = 101;
     KTool *toolEntry(int n);
     const KTool *toolEntry(int n) const;
+    // Totals of entry 0 and the tool, machine units (see ZelCNCBase); toolLengthZ in steps.
     double toolLengthX0(int tool) const override;
     double toolLengthY0(int tool) const override;
     double toolLengthZ0(int tool) const override;
+    int toolLengthZ(int tool) const override;
     double toolOffsetC(int tool) const override;
+    double toolEntryOffset(int tool, int axis) const override;
+    // The additional (lathe) X, Y and Z offsets of tool 1 to 99, else 0.
+    double toolLengthPlusX(int tool) const;
+    double toolLengthPlusY(int tool) const;
+    double toolLengthPlusZ(int tool) const;
+    // On a lathe, tool 0 to 99: the additional X, Y, Z offset (axis 0, 1, 2) or the C offset
+    // (5); 0 otherwise.
+    double toolOffsetPlus(int tool, int axis) override;
+    // Radius of tool 0 to 99: the item "tool-diameter-%d" becomes 2r and the tool-radius-changed
+    // flag is set; for the current tool also "cnc-gvariable-5410" and G-variable 5410.
+    void setToolRadius(int tool, double r);
+    // The tool table's length (or offset) of tool 0 to 99 for the axis named by the character
+    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"); other tools are refused with a debug
+    // line, another letter is logged.
+    void setToolLength(int tool, QChar axis, double value);
+    void setToolLengthU(int tool, QChar axis, double &value);
+    // The tool table's additional length of tool 0 to 99 for the axis named by the character
+    // ("0" or "x", "1" or "y", "2" or "z"); the board follows when it is the current tool.
+    void setToolLengthPlus(int tool, QChar axis, double value);
+    // Writes correction `kind` 0 (X, G-variable 4600 + n) or 2 (Z, 4700 + n) with its effects;
+    // n is numbered as toolCorrection numbers it.
+    void setToolCorrection(int tool, int kind, double value);
+
+    // The tool send (zelcnc_toolsend.cpp), GUI thread. The current tool (G-variable 5400) goes
+    // to board variables 132 to 136 (tool, X offset and Z length in steps, 32 bits each, low
+    // word first) and the mailbox (210 Y, 211 C, 250 lathe X plus, 252 Z correction).
+    // At most this many minimal sends between two work-offset messages of the board.
+    static constexpr int ToolSendLimit = 8;
+    // Minimal sends since the board's last work-offset message; the message resets it.
+    int toolSendCount = 0;
+    // The tool whose offsets the last full send configured; -1 before it.
+    int lastConfiguredTool = -1;
+    // Assigns a measured tool length of an axis (0 X, 2 Z) to the current tool: mailbox code
+    // 272 + axis, negated, in steps.
+    void assignToolLength(int axis, double length);
+    // Selects tool `tool` again through the direct run.
+    virtual void reloadToolLength(int tool);
+    // Mode 2 adds `delta` to the Z length of every valid tool; other modes do nothing.
+    void addToolLength2List(int mode, double delta);
+    // True when `tool` is in the valid tool list. Not while the board is not configured (false
+    // and silent); an invalid tool is reported and stops a running job.
+    bool checkToolNumberValid(int tool);
+    // Copies the laser-guide offsets (G-variables 8778, 8779) into the guide tool (8777) and
+    // reselects it when it is the current tool.
+    virtual void updateLaserGuideOffset();
+public slots:
+    void sendToolNumber();
+    virtual void configureToolNumber();
+    virtual void updateToolCorrection();
+
+public:
     // Restarts the position feedback's start clock.
     void startTimeReset() override;
     quint32 boardPacketCount() const { return m_boardPackets; }
@@ -1020,7 +1070,6 @@ public:
     // from `action`.
     virtual void multidevPLC(const QString &action);
     virtual void parseD4data(int n, int value);
-    virtual void configureToolNumber();
 
     // Settings records (filled by the settings application).
     xml_cfg_t xml_cfg;
@@ -2664,10 +2713,6 @@ public:
     // The taught points (G-variable 8720) and whether they changed since the list was shown.
     QList<ZelXPoint> taughtPoints;
     bool taughtPointsChanged = false;
-    // The tool table's length (or offset) of tool 0 to 99 for the axis named by the character
-    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"); other tools are refused with a debug
-    // line.
-    void setToolLength(int tool, QChar axis, double value);
     // Calls of the motion effects into the job control, the drives set-up, the board
     // configuration records, the servo channels and the five-axis head; each writes a debug
     // line until its subsystem is built.
@@ -2764,7 +2809,6 @@ public:
     virtual void sendInputMPGs();
     virtual void sendTangentKnifeConfig();
     virtual void sendHControlConfig();
-    virtual void updateLaserGuideOffset();
     // The torch-height calibration object, made by the short re-send once (null without a
     // factory).
     KCalibrationHCBase *calibrationHCObject() const { return m_calibrationObject.get(); }
@@ -2886,13 +2930,8 @@ public:
     // G28 (from 5161) and G30 (from 5181) home position of axis 0..7; others a debug line.
     virtual void setG28HomePosition(int axis, double value);
     virtual void setG30HomePosition(int axis, double value);
-    // The tool table's additional length of tool 0 to 99 for the axis named by the character
-    // ("0" or "x", "1" or "y", "2" or "z").
-    void setToolLengthPlus(int tool, QChar axis, double value);
     // Calls into the job and motion control; each writes a debug line until it is built.
     virtual void updateSpindle(double speed);
-    virtual void updateToolCorrection();
-    virtual void reloadToolLength(int tool);
     // G-variable 5528: 1 cutting switched off for a dry run, 0 on.
     virtual void toggleSimulation(bool on);
     // The interpreter and path settings these items keep, for the parser and interpreter.

@@ -667,34 +667,6 @@ void ZelCNC::handWheelEffect(int n, double x)
         sendWheelValue(338, x / divisor);
 }
 
-void ZelCNC::setToolLength(int tool, QChar axis, double value)
-{
-    KTool *entry = lengthToolEntry(tool, "setToolLength");
-    if (!entry)
-        return;
-    switch (axis.toLatin1()) {
-    case '0':
-    case 'x':
-        entry->xOffset = value;
-        break;
-    case '1':
-    case 'y':
-        entry->yOffset = value;
-        break;
-    case '2':
-    case 'z':
-        entry->setLength_(value);
-        break;
-    case '5':
-    case 'c':
-        entry->cOffset = value;
-        break;
-    default:
-        qDebug() << "ZelCNC::setToolLength: wrong axis:" << axis;
-        break;
-    }
-}
-
 // Stand-ins of the job control, the board configuration records, the servo channels and the
 // five-axis head.
 
