@@ -695,38 +695,7 @@ void ZelCNC::setToolLength(int tool, QChar axis, double value)
     }
 }
 
-// Stand-ins of the job control, the board configuration records, the servo channels and the
-// five-axis head.
-
-void ZelCNC::fillFlip()
-{
-    qDebug() << "ZelCNC::fillFlip";
-}
-
-void ZelCNC::generateFlip()
-{
-    qDebug() << "ZelCNC::generateFlip";
-}
-
-void ZelCNC::generateNoFlip()
-{
-    qDebug() << "ZelCNC::generateNoFlip";
-}
-
-void ZelCNC::updateXYTube(int mode)
-{
-    qDebug() << "ZelCNC::updateXYTube" << mode;
-}
-
-void ZelCNC::updateXYTube2(int mode)
-{
-    qDebug() << "ZelCNC::updateXYTube2" << mode;
-}
-
-void ZelCNC::generateTeachList()
-{
-    qDebug() << "ZelCNC::generateTeachList";
-}
+// Stand-ins of the board configuration records, the servo channels and the five-axis head.
 
 void ZelCNC::sendHardPendant()
 {
