@@ -148,6 +148,8 @@ private slots:
     void rotatedLoadTransformsTheSource();
     void programAngleAloneLoadsUnrotated();
     void failedRotationKeepsTheSource();
+    void emptyJobs_data();
+    void emptyJobs();
     void heldJobDefersTheRotation();
     void waitGivesUp_data();
     void waitGivesUp();
@@ -354,6 +356,37 @@ void TstZelCNCTransforms::failedRotationKeepsTheSource()
     cnc.parseAndRotate(M_PI);
     QCOMPARE(cnc.filenameOperate(), other);
     QCOMPARE(jobName(job.job), other);
+}
+
+void TstZelCNCTransforms::emptyJobs_data()
+{
+    QTest::addColumn<bool>("missingSource");
+    QTest::newRow("empty source") << false;
+    QTest::newRow("rotated copy without its source") << true;
+}
+
+void TstZelCNCTransforms::emptyJobs()
+{
+    QFETCH(bool, missingSource);
+    Screens screens;
+    ScopedJob job;
+    TransformCore cnc;
+    const QString file = screens.path("part.nc");
+    if (missingSource) {
+        QVERIFY(writeFile(file + Rotated, "G0 X1 Y2\n"));
+        cnc.loadJobFile(file + Rotated, false, false, false);
+    } else {
+        QVERIFY(writeFile(file, "\n"));
+        cnc.loadJobFile(file, false, false, false);
+    }
+    MessageCollector messages;
+    cnc.setVariable(8195, 15);
+    cnc.generateFlip();
+    const QStringList texts = messages.texts();
+    QVERIFY2(texts.contains("Prg2GCode: Input Prg is Empty!"), qPrintable(texts.join('\n')));
+    QCOMPARE(texts.contains("Error Load NC: File Isn't Exists:" + file), missingSource);
+    QCOMPARE(readFile(file + Rotated), QByteArray());
+    QCOMPARE(jobName(job.job), file + Rotated);
 }
 
 void TstZelCNCTransforms::heldJobDefersTheRotation()
@@ -578,8 +611,9 @@ void TstZelCNCTransforms::pierceArray()
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, program);
     QVERIFY(!file.isEmpty());
-    cnc.generatePierceArray();
-    QCOMPARE(readFile(file + PierceArray), expected);
+    // G-variable 9390 runs it after that many milliseconds.
+    cnc.setGVariable(9390, 600);
+    QTRY_COMPARE(readFile(file + PierceArray), expected);
     QCOMPARE(cnc.filenameOperate(), file + PierceArray);
     QCOMPARE(jobName(job.job), file + PierceArray);
 }
