@@ -2598,8 +2598,6 @@ private:
     bool m_jobWaitLogs = false;
     bool m_jobWaitProgress = false;
 
-public:
-
 private:
     bool comparedChange(int n, double x);
     // The compared store with the unknown-number debug line.
