@@ -2713,9 +2713,9 @@ public:
     // The taught points (G-variable 8720) and whether they changed since the list was shown.
     QList<ZelXPoint> taughtPoints;
     bool taughtPointsChanged = false;
-    // Calls of the motion effects into the job control, the drives set-up, the board
-    // configuration records, the servo channels and the five-axis head; each writes a debug
-    // line until its subsystem is built.
+    // Calls of the motion effects into the job control (zelcnc_transforms.cpp,
+    // zelcnc_generated.cpp), the drives set-up, the board configuration records, the servo
+    // channels and the five-axis head; those not built yet write a debug line.
     virtual void fillFlip();
     virtual void generateFlip();
     virtual void generateNoFlip();
@@ -2727,6 +2727,48 @@ public:
     virtual void sendHardPendantSpeed();
     // A computed sheet angle (degrees) brought within 45 degrees of the axes.
     static double sheetAngleCorrected(double angle);
+
+    // Job transforms and generated jobs (zelcnc_transforms.cpp, zelcnc_generated.cpp), GUI
+    // thread. A rotated copy is the job file with "__rotated__.nc" appended, a pierce array
+    // the file with "__pierce_array__.nc"; only a copy written now is loaded. The operations
+    // that need the whole job wait for it without blocking: they go on when the job reports
+    // ready (at once when it already is) and give up with an operator message when its parse
+    // ends on a fault or a run starts meanwhile; a later wait replaces an earlier one.
+    // A copy of the job transformed by `transform` (or rotated by `radians`), written next to
+    // the job file (a rotated job is rotated further into its own file) and loaded; the
+    // current transform is neither used nor changed.
+    void parseAndRotate(KFlipTransformation *transform);
+    void parseAndRotate(double radians);
+    // The pierce-array program of `records` as `fileName`; false when nothing was written.
+    bool generatePierceArray(QVector<QCmdRec *> *records, QString fileName);
+    bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append) override;
+    const KFlipTransformation *jobTransform() const override { return &nc_transform; }
+    // The sheet angle the rotate tool applied last (degrees), offered again by rotateNcLast.
+    double rotateLastAngle = 0.0;
+    // The pending wait for the parsed job (checks at its period).
+    QTimer *jobWaitTimer() { return &m_jobWaitTimer; }
+
+public slots:
+    // Offers the rotation to rotateLastAngle (nothing while a message box is open); its
+    // acceptance opens the rotate page.
+    void rotateNcLast();
+    void rotateNcLastConfirmed();
+
+private:
+    // Runs `then` once the job is parsed to its end, checking every `periodMs` (logging each
+    // check with `logWaits`); a job read on its own thread shows the progress box meanwhile.
+    void whenJobReady(int periodMs, bool logWaits, std::function<void()> then);
+    void jobWaitTick();
+    // False, with the operator message, when a wait must give up.
+    bool jobWaitMayGoOn();
+    void endJobWait();
+    // Writes the job transformed by `transform` as `target` and loads that file when written;
+    // false when it was not.
+    bool writeTransformedJob(KFlipTransformation *transform, const QString &target);
+    QTimer m_jobWaitTimer;
+    std::function<void()> m_jobWaitThen;
+    bool m_jobWaitLogs = false;
+    bool m_jobWaitProgress = false;
 
 private:
     bool comparedChange(int n, double x);

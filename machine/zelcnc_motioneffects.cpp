@@ -667,38 +667,7 @@ void ZelCNC::handWheelEffect(int n, double x)
         sendWheelValue(338, x / divisor);
 }
 
-// Stand-ins of the job control, the board configuration records, the servo channels and the
-// five-axis head.
-
-void ZelCNC::fillFlip()
-{
-    qDebug() << "ZelCNC::fillFlip";
-}
-
-void ZelCNC::generateFlip()
-{
-    qDebug() << "ZelCNC::generateFlip";
-}
-
-void ZelCNC::generateNoFlip()
-{
-    qDebug() << "ZelCNC::generateNoFlip";
-}
-
-void ZelCNC::updateXYTube(int mode)
-{
-    qDebug() << "ZelCNC::updateXYTube" << mode;
-}
-
-void ZelCNC::updateXYTube2(int mode)
-{
-    qDebug() << "ZelCNC::updateXYTube2" << mode;
-}
-
-void ZelCNC::generateTeachList()
-{
-    qDebug() << "ZelCNC::generateTeachList";
-}
+// Stand-ins of the board configuration records, the servo channels and the five-axis head.
 
 void ZelCNC::sendHardPendant()
 {

@@ -65,6 +65,8 @@ public:
         (void)height;
         (void)accepted;
     }
+    // Whether a message box (KMessageBox) is among the open popups.
+    virtual bool messageBoxOpen() const { return false; }
     // The buttons the screen engine registered for the work status: the idle widgets shown
     // only while no run is open, the run widgets only while one is. Told once per change.
     virtual void showRunWidgets(bool running) { (void)running; }

@@ -58,5 +58,7 @@ public:
         (void)keepPhantom;
     }
     virtual void clearPhantome() {}
+    // Shows the records (the caller keeps them) as the phantom program of the 2D view.
+    virtual void loadPhantome(QVector<QCmdRec *> *records) { (void)records; }
     virtual void fitToView() {}
 };
