@@ -267,6 +267,7 @@ void TstZelCNCJogModes::floatingStep()
     cnc.setJogModeUnlimited();
     cnc.setVariable(5523, 1);
     cnc.jogStepFloatInc();
+    QCOMPARE(cnc.getFVariable(5523), 1.0);
     cnc.jogStepFloatDec();
     QCOMPARE(cnc.getFVariable(5523), 1.0);
 }
