@@ -142,7 +142,7 @@ int CPrivodSimulator::CalculatePoint(S_cspline_t *block, int budget)
 {
     int steps = 0;
     // A negative count is a spline at its end.
-    const int result = budgetSteps(qMax(0, block->nstep), budget, &steps);
+    const int result = budgetSteps(qMax(0, int(block->nstep)), budget, &steps);
     if (blockStart) {
         model->SplineInit(block, block->header.number);
         blockStart = false;

@@ -6,6 +6,7 @@
 #include <motion/criticalcompilerstop.h>
 #include <motion/s_cg0_t.h>
 #include <support/logcapture.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -204,7 +205,7 @@ void TstCG0Rec::relativeDistances()
     QCOMPARE(rapid.leadingAxis, 0);
     QCOMPARE(rapid.speedRatio, 1.0);
     QCOMPARE(rapidBytes(rapid)->target[0], -30720);
-    QCOMPARE(rapidBytes(rapid)->word, quint16(0));
+    QCOMPARE(copyOf(rapidBytes(rapid)->word), quint16(0));
 }
 
 void TstCG0Rec::notANumber()

@@ -1,5 +1,6 @@
 // The command node header, the motion node and its entry walk.
 #include <motion/cmdnodecomplex_t.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -28,15 +29,15 @@ void TstCmdNodeComplex::lineThatMovesOnlyZ()
     QCOMPARE(node.header.entryMask, quint16(0x0004));
     QCOMPARE(node.entryCount(), 1);
     QCOMPARE(node.entryIndex(2), 0);
-    QCOMPARE(node.point[0].target, -3.5);
-    QCOMPARE(node.entry(2)->target, -3.5);
+    QCOMPARE(copyOf(node.point[0].target), -3.5);
+    QCOMPARE(copyOf(node.entry(2)->target), -3.5);
     QVERIFY(!node.entry(0));
     QVERIFY(!node.entry(1));
     QCOMPARE(node.meaningfulBytes(), 68);
     // A second axis after Z takes the entry after it: index 1, not its bit number.
     QVERIFY(node.setEntry(4, point(0.25)));
     QCOMPARE(node.entryIndex(4), 1);
-    QCOMPARE(node.point[1].target, 0.25);
+    QCOMPARE(copyOf(node.point[1].target), 0.25);
 }
 
 void TstCmdNodeComplex::arcCentresFollowTheAxes()
@@ -53,8 +54,8 @@ void TstCmdNodeComplex::arcCentresFollowTheAxes()
     QCOMPARE(node.entryIndex(8), 2);
     QCOMPARE(node.entryIndex(9), 3);
     QCOMPARE(node.entryIndex(10), 4);
-    QCOMPARE(node.entry(8)->target, 30.0);
-    QCOMPARE(node.entry(10)->target, 50.0);
+    QCOMPARE(copyOf(node.entry(8)->target), 30.0);
+    QCOMPARE(copyOf(node.entry(10)->target), 50.0);
     QVERIFY(!node.entry(2));
 }
 
@@ -70,12 +71,12 @@ void TstCmdNodeComplex::entriesInsertedInBitOrder()
     QCOMPARE(node.header.entryMask, quint16(0x0703));
     const double expected[] = {0, 1, 8, 9, 10};
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(node.point[i].target, expected[i]);
+        QCOMPARE(copyOf(node.point[i].target), expected[i]);
     // Setting a bit again replaces its entry in place.
     QVERIFY(node.setEntry(8, point(80)));
     QCOMPARE(node.entryCount(), 5);
-    QCOMPARE(node.point[2].target, 80.0);
-    QCOMPARE(node.point[3].target, 9.0);
+    QCOMPARE(copyOf(node.point[2].target), 80.0);
+    QCOMPARE(copyOf(node.point[3].target), 9.0);
 }
 
 void TstCmdNodeComplex::bitsOutOfRange()

@@ -3,6 +3,7 @@
 #include <motion/cmdnodegtech_t.h>
 #include <motion/cmdnodetech_t.h>
 #include <support/logcapture.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -117,11 +118,11 @@ void TstCmdNodeGTech::g33ForXAndZ()
     cmdNodeGTech_t::G33Axis axis{};
     QVERIFY(node.g33Axis(0, &axis));
     QCOMPARE(axis.end, 1000);
-    QCOMPARE(axis.advance, qint64(0x140000000));
+    QCOMPARE(copyOf(axis.advance), qint64(0x140000000));
     QVERIFY(!node.g33Axis(1, &axis));
     QVERIFY(node.g33Axis(2, &axis));
     QCOMPARE(axis.end, -200);
-    QCOMPARE(axis.advance, -qint64(0x80000000));
+    QCOMPARE(copyOf(axis.advance), -qint64(0x80000000));
 }
 
 void TstCmdNodeGTech::g33KeepsOnlyXYZ()

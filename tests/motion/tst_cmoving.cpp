@@ -12,6 +12,7 @@
 #include <motion/work_mode_t.h>
 #include <support/fakecorebase.h>
 #include <support/logcapture.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -138,7 +139,7 @@ void TstCMoving::creationPostsStateVersionAndReady()
     QVERIFY(log.contains(QStringLiteral("process mode 1")));
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(WorkMode.stepPeriod, 0.000081);
-    QCOMPARE(WorkMode.udpPort, quint16(8420));
+    QCOMPARE(copyOf(WorkMode.udpPort), quint16(8420));
     // Nothing runs before the link configuration comes.
     QVERIFY(!moving.compilerThread->isRunning());
     QVERIFY(!moving.master->writer->isRunning());

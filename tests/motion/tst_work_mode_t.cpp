@@ -1,5 +1,6 @@
 // The link configuration record and the global WorkMode.
 #include <motion/work_mode_t.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -18,7 +19,7 @@ private slots:
 void TstWorkMode::workModeStartsWithTheDefaults()
 {
     QCOMPARE(WorkMode.stepPeriod, 0.000081);
-    QCOMPARE(WorkMode.udpPort, quint16(8420));
+    QCOMPARE(copyOf(WorkMode.udpPort), quint16(8420));
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(WorkMode.axisCount, quint8(0));
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(0));
@@ -36,7 +37,7 @@ void TstWorkMode::defaultsLeaveTheOtherFields()
     mode.endOfProgramCmd = 1;
     mode.setDefaults();
     QCOMPARE(mode.stepPeriod, 0.000081);
-    QCOMPARE(mode.udpPort, quint16(8420));
+    QCOMPARE(copyOf(mode.udpPort), quint16(8420));
     QCOMPARE(mode.bufferSize, quint32(2048));
     QCOMPARE(mode.stepsPerUnit[3], 200.0);
     QCOMPARE(mode.axisCount, quint8(8));
@@ -57,7 +58,7 @@ void TstWorkMode::textFields()
     work_mode_t::setText(mode.ipAddress, QString(40, QLatin1Char('9')));
     QCOMPARE(work_mode_t::text(mode.ipAddress), QString(31, QLatin1Char('9')));
     QCOMPARE(mode.ipAddress[31], '\0');
-    QCOMPARE(mode.udpPort, quint16(0));
+    QCOMPARE(copyOf(mode.udpPort), quint16(0));
     // A field without NUL (a record from elsewhere) is read up to its end, not past it.
     std::memset(mode.serialDevice, 'a', sizeof mode.serialDevice);
     QCOMPARE(work_mode_t::text(mode.serialDevice), QString(32, QLatin1Char('a')));

@@ -3,6 +3,7 @@
 #include "interpreterrig.h"
 
 #include <motion/cmdnodegtech_t.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -396,7 +397,7 @@ void TstZelInterpreterCorrections::threadAlongZ()
     QVERIFY(node.g33Axis(2, &z));
     QCOMPARE(z.end, -20000);
     // K = -20 x (1.5 / 20) x 1000 / 4096 x 2^32 = -1500 x 2^20.
-    QCOMPARE(z.advance, qint64(-1572864000));
+    QCOMPARE(copyOf(z.advance), qint64(-1572864000));
     cmdNodeGTech_t::G33Axis x{};
     QVERIFY(!node.g33Axis(0, &x));
 }
@@ -417,7 +418,7 @@ void TstZelInterpreterCorrections::threadWithoutEncoderCounts()
     cmdNodeGTech_t::G33Axis z{};
     QVERIFY(node.g33Axis(2, &z));
     QCOMPARE(z.end, -20);
-    QCOMPARE(z.advance, qint64(0));
+    QCOMPARE(copyOf(z.advance), qint64(0));
 }
 
 ZEL_TEST(TstZelInterpreterCorrections)

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 namespace
@@ -88,12 +89,12 @@ void TstZelInterpreterEncoder::relativeRapidsCarryTheirSubStepRemainder()
     QCOMPARE(node.header.nodeCode, quint16(89));
     QCOMPARE(node.header.nodeFlags, 0u);
     QCOMPARE(node.header.entryMask, quint16(0x1));
-    QCOMPARE(node.point[0].target, 0.0);
+    QCOMPARE(copyOf(node.point[0].target), 0.0);
     QVERIFY(std::fabs(rig.encoder().stepRemainder[0] - 0.0004) < 1e-12);
     // 0.0004 + 0.0004 = 0.8 steps: one step (0.001) goes out, -0.0002 stays.
     nodes = rig.encode(relativeRapidX(0.0004));
     node = nodes[0].motion();
-    QCOMPARE(node.point[0].target, 0.001);
+    QCOMPARE(copyOf(node.point[0].target), 0.001);
     QVERIFY(std::fabs(rig.encoder().stepRemainder[0] + 0.0002) < 1e-12);
     QVERIFY(std::fabs(rig.encoder().corePoint.x - 0.0008) < 1e-12);
 }
@@ -104,7 +105,7 @@ void TstZelInterpreterEncoder::theSixtyFourthRelativeRapidGoesAbsolute()
     for (int i = 0; i < 63; ++i) {
         const QVector<QueuedNode> nodes = rig.encode(relativeRapidX(0.002));
         QCOMPARE(nodes[0].header().nodeFlags, 0u);
-        QCOMPARE(nodes[0].motion().point[0].target, 0.002);
+        QCOMPARE(copyOf(nodes[0].motion().point[0].target), 0.002);
     }
     QTest::ignoreMessage(QtWarningMsg, "FORCE-ABSOLUTE::cnode.Parameter|=0x1000;");
     QVector<QueuedNode> nodes = rig.encode(relativeRapidX(0.002));
@@ -126,11 +127,11 @@ void TstZelInterpreterEncoder::anAbsoluteRapidRestartsTheCountButKeepsTheRemaind
     rig.encode(relativeRapidX(0.0004)); // 0.4 steps kept
     QVector<QueuedNode> nodes = rig.encode(absoluteRapidX(5.0));
     QCOMPARE(nodes[0].header().nodeFlags, 0x1000u);
-    QCOMPARE(nodes[0].motion().point[0].target, 5.0);
+    QCOMPARE(copyOf(nodes[0].motion().point[0].target), 5.0);
     QCOMPARE(rig.encoder().relativeRapidCount, 0);
     // The kept 0.4 steps and 0.4 more make a step.
     nodes = rig.encode(relativeRapidX(0.0004));
-    QCOMPARE(nodes[0].motion().point[0].target, 0.001);
+    QCOMPARE(copyOf(nodes[0].motion().point[0].target), 0.001);
     for (int i = 0; i < 62; ++i)
         QCOMPARE(rig.encode(relativeRapidX(0.002))[0].header().nodeFlags, 0u);
     QTest::ignoreMessage(QtWarningMsg, "FORCE-ABSOLUTE::cnode.Parameter|=0x1000;");
@@ -172,8 +173,8 @@ void TstZelInterpreterEncoder::machineCoordinateRapidIsBracketedByWorkOffsetNode
     QCOMPARE(move.header.nodeFlags, 0x1800u);
     QCOMPARE(move.header.entryMask, quint16(0x3));
     // The machine coordinates go out; the interpreter keeps the program's.
-    QCOMPARE(move.point[0].target, 30.0);
-    QCOMPARE(move.point[1].target, 40.0);
+    QCOMPARE(copyOf(move.point[0].target), 30.0);
+    QCOMPARE(copyOf(move.point[1].target), 40.0);
     QCOMPARE(rig.encoder().corePoint.x, -70.0);
     QCOMPARE(rig.encoder().corePoint.y, -160.0);
     QCOMPARE(nodes[2].header().nodeCode, quint16(201));
@@ -220,12 +221,12 @@ void TstZelInterpreterEncoder::arcCarriesItsCentreEntries()
     QCOMPARE(node.header.entryMask, quint16(0x703));
     QCOMPARE(nodes[0].size(), 356 + 5 * 8);
     QVERIFY(std::fabs(node.header.moveTime - M_PI / 2) < 1e-9);
-    QCOMPARE(node.point[0].target, 0.0);
-    QCOMPARE(node.point[1].target, 10.0);
+    QCOMPARE(copyOf(node.point[0].target), 0.0);
+    QCOMPARE(copyOf(node.point[1].target), 10.0);
     // Centre: the reached point less (end - centre), with zero speeds.
     for (int i = 2; i < 5; ++i) {
-        QCOMPARE(node.point[i].target, 0.0);
-        QCOMPARE(node.point[i].startSpeed, 0.0);
+        QCOMPARE(copyOf(node.point[i].target), 0.0);
+        QCOMPARE(copyOf(node.point[i].startSpeed), 0.0);
     }
 }
 
@@ -253,7 +254,7 @@ void TstZelInterpreterEncoder::flatCuttingLineSendsNoZ()
     QCOMPARE(nodes.size(), 1);
     const cmdNodeComplex_t node = nodes[0].motion();
     QCOMPARE(node.header.entryMask, quint16(0x1));
-    QCOMPARE(node.point[0].target, 10.0);
+    QCOMPARE(copyOf(node.point[0].target), 10.0);
     QCOMPARE(rig.encoder().corePoint.z, 0.0);
 }
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <memory>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 class TstZelInterpreterLaser : public QObject
@@ -90,7 +91,7 @@ void TstZelInterpreterLaser::laserCommandValue()
     QCOMPARE(node.header.numNC, 7);
     QCOMPARE(node.header.srcLine, 12);
     QCOMPARE(node.header.nodeFlags, 1u);
-    QCOMPARE(node.header.moveTime, 0.0);
+    QCOMPARE(copyOf(node.header.moveTime), 0.0);
     QCOMPARE(node.header.entryMask, quint16(0));
     QCOMPARE(node.techCode, quint16(131));
     QCOMPARE(dataOf(node), bytes({100, 0, v, 0, 43, 2}));

@@ -8,6 +8,7 @@
 #include <nc/kprgstate.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
+#include <support/packedfield.h>
 #include <support/zeltestregistry.h>
 
 #include <QThread>
@@ -174,7 +175,7 @@ void TstZelInterpreterRun::linesWithoutAccelerationsAreSent()
     while (cmd2core_t *r = ToCompiler.takeFirst()) {
         if (r->num == C_node && r->nodeHeader.nodeCode == 90) {
             lines << r->nodeHeader.srcLine;
-            times << r->nodeHeader.moveTime;
+            times << copyOf(r->nodeHeader.moveTime);
         }
         delete r;
     }
