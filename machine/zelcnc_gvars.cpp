@@ -341,11 +341,6 @@ void ZelCNC::setJogSize(double size)
     qDebug() << "ZelCNC::setJogSize" << size;
 }
 
-void ZelCNC::playerNcReset()
-{
-    qDebug() << "ZelCNC::playerNcReset";
-}
-
 void ZelCNC::sendG10L70P0(short axis, double offset)
 {
     qDebug() << "ZelCNC::sendG10L70P0" << axis << offset;

@@ -422,5 +422,3 @@ void ZelCNC::fitToView()
     if (ZelViewsBase *v = views())
         v->fitToView();
 }
-
-void ZelCNC::refreshStopPosition() {}

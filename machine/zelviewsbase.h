@@ -59,4 +59,14 @@ public:
     }
     virtual void clearPhantome() {}
     virtual void fitToView() {}
+    // The work screen's run display reset; the first rapid of the 2D view fixed after one was
+    // added at the start point, and its scene rebuilt; the cut line numbers of the run for the
+    // 2D view's progress. Nothing while there is no toolpath view.
+    virtual void resetRunDisplay() {}
+    virtual void fixFirstRapid() {}
+    virtual void updateCutLineNumber(int numNC, int srcLine)
+    {
+        (void)numNC;
+        (void)srcLine;
+    }
 };
