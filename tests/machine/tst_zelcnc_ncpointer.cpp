@@ -73,7 +73,7 @@ public:
     void updateCutLineNumber(int numNC, int srcLine) override
     {
         calls << QStringLiteral("cut %1 %2").arg(numNC).arg(srcLine);
-        onGuiThread = QThread::currentThread() == qApp->thread();
+        onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
     }
     QStringList calls;
     bool onGuiThread = false;
@@ -152,6 +152,43 @@ struct PointerRig {
     ScopedJob main;
 };
 
+// Holds the job's mutex on a thread of its own for its lifetime.
+class JobHolder
+{
+public:
+    explicit JobHolder(ZelJob &job)
+        : m_thread([this, &job] {
+              QMutexLocker lock(&job.jobLock);
+              m_held = true;
+              while (!m_release)
+                  std::this_thread::yield();
+          })
+    {
+        while (!m_held)
+            std::this_thread::yield();
+    }
+    ~JobHolder()
+    {
+        m_release = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_release{false};
+    std::thread m_thread;
+};
+
+// The interval `call` arms `timer` with while another thread holds the job's mutex, -1 when it
+// arms nothing. A call that waited for the mutex would hang here.
+template <typename Call> int armedWhileHeld(ZelJob &job, QTimer *timer, Call call)
+{
+    timer->stop();
+    JobHolder holder(job);
+    call();
+    return timer->isActive() ? timer->interval() : -1;
+}
+
 } // namespace
 
 class TstZelCNCNcPointer : public QObject
@@ -182,6 +219,7 @@ private slots:
     void tieToTorch();
     void refreshStartPointResetsGeneratedJobs_data();
     void refreshStartPointResetsGeneratedJobs();
+    void refreshStopPositionWaitsForABusyJob();
     void refreshStopPositionKeepsTheStopPoint();
     void lineUpdateWaitsForTheJob();
     void operatorResets();
@@ -464,26 +502,9 @@ void TstZelCNCNcPointer::progressWaitsForABusyJob()
     // The board reports the first line of part 1; another thread holds the job.
     cnc.setCurrentNC(rig.recordOf(4));
     const int seen = cnc.progressRecord();
-    std::atomic<bool> held{false};
-    std::atomic<bool> release{false};
-    std::thread holder([&] {
-        QMutexLocker lock(&rig.main.job.jobLock);
-        held = true;
-        while (!release)
-            std::this_thread::yield();
-    });
-    while (!held)
-        std::this_thread::yield();
     QSignalSpy newLine(&cnc, &ZelCNC::newNCline);
-    cnc.dncLineTimer()->stop();
-
-    cnc.dncLineChanged();
-    const bool armed = cnc.dncLineTimer()->isActive();
-    const int interval = cnc.dncLineTimer()->interval();
-    release = true;
-    holder.join();
-    QVERIFY(armed);
-    QCOMPARE(interval, 50);
+    QCOMPARE(armedWhileHeld(rig.main.job, cnc.dncLineTimer(), [&cnc] { cnc.dncLineChanged(); }),
+             50);
     QCOMPARE(newLine.count(), 0);
     QCOMPARE(cnc.currentNCLine(), 2);
     QCOMPARE(cnc.getFVariable(6063), 2.0);
@@ -681,6 +702,19 @@ void TstZelCNCNcPointer::refreshStartPointResetsGeneratedJobs()
     QCOMPARE(cnc.getFVariable(6063), reset ? 0.0 : 9.0);
 }
 
+void TstZelCNCNcPointer::refreshStopPositionWaitsForABusyJob()
+{
+    // A mill resets the job's state first, which only tries the job's mutex.
+    PointerRig rig(TwoParts, 0);
+    PointerCore &cnc = rig.cnc;
+    rig.pointAt(9);
+    QCOMPARE(armedWhileHeld(rig.main.job, cnc.refreshStopPositionTimer(),
+                            [&cnc] { cnc.refreshStopPosition(); }),
+             200);
+    QCOMPARE(cnc.getFVariable(5480), 9.0);
+    cnc.refreshStopPositionTimer()->stop();
+}
+
 void TstZelCNCNcPointer::refreshStopPositionKeepsTheStopPoint()
 {
     PointerRig rig(TwoParts);
@@ -726,6 +760,14 @@ void TstZelCNCNcPointer::lineUpdateWaitsForTheJob()
     QCOMPARE(screens.views.calls, (QStringList{"resetRunDisplay", "fixFirstRapid"}));
     QVERIFY(cnc.devDrive()->refreshRequested);
     QCOMPARE(cnc.getFVariable(5460), 0.0);
+
+    // A reset while the job loads in the background leaves the update to a timer of 50 ms.
+    main.job.loading = true;
+    cnc.resetProgramState2();
+    main.job.loading = false;
+    QVERIFY(cnc.dncLineUpdateTimer()->isActive());
+    QCOMPARE(cnc.dncLineUpdateTimer()->interval(), 50);
+    cnc.dncLineUpdateTimer()->stop();
 }
 
 void TstZelCNCNcPointer::operatorResets()
