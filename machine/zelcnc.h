@@ -870,7 +870,8 @@ public:
     // record, 5461..5468 x..v, 5480 the record's NC line or -1). Moving the pointer runs no
     // motion; each move ends with setNCLine.
     int currentNCLine() const override { return m_currentNCLine.load(); }
-    int progressRecord() const { return m_progressRecord.load(); }
+    // The record the progress handler found last.
+    int lastProgressRecord() const { return m_progressRecord.load(); }
     // Passes the line being cut to the toolpath view and the cutting time to the statistics
     // report, on the GUI thread.
     void updateCutLineNumber(int numNC, int srcLine) override;

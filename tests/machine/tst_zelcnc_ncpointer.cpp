@@ -501,19 +501,19 @@ void TstZelCNCNcPointer::progressWaitsForABusyJob()
     rig.pointAt(2);
     // The board reports the first line of part 1; another thread holds the job.
     cnc.setCurrentNC(rig.recordOf(4));
-    const int seen = cnc.progressRecord();
+    const int seen = cnc.lastProgressRecord();
     QSignalSpy newLine(&cnc, &ZelCNC::newNCline);
     QCOMPARE(armedWhileHeld(rig.main.job, cnc.dncLineTimer(), [&cnc] { cnc.dncLineChanged(); }),
              50);
     QCOMPARE(newLine.count(), 0);
     QCOMPARE(cnc.currentNCLine(), 2);
     QCOMPARE(cnc.getFVariable(6063), 2.0);
-    QCOMPARE(cnc.progressRecord(), seen);
+    QCOMPARE(cnc.lastProgressRecord(), seen);
 
     // The retry finds the job free.
     QMetaObject::invokeMethod(cnc.dncLineTimer(), "timeout");
     QCOMPARE(cnc.currentNCLine(), 4);
-    QCOMPARE(cnc.progressRecord(), rig.recordOf(4));
+    QCOMPARE(cnc.lastProgressRecord(), rig.recordOf(4));
     QVERIFY(!cnc.dncLineTimer()->isActive());
 }
 
@@ -537,7 +537,7 @@ void TstZelCNCNcPointer::progressFollowsTheRecord()
     QCOMPARE(cnc.getFVariable(7440), 1200.0);
     QCOMPARE(newLine.count(), 2);
     QCOMPARE(newLine.at(1).at(0).toInt(), 4);
-    QCOMPARE(cnc.progressRecord(), rig.recordOf(4));
+    QCOMPARE(cnc.lastProgressRecord(), rig.recordOf(4));
     QVERIFY(cnc.stops.isEmpty());
 
     // A record beyond the job: the timer tries again.
@@ -545,7 +545,7 @@ void TstZelCNCNcPointer::progressFollowsTheRecord()
     cnc.dncLineChanged();
     QVERIFY(cnc.dncLineTimer()->isActive());
     QCOMPARE(cnc.dncLineTimer()->interval(), 50);
-    QCOMPARE(cnc.progressRecord(), rig.recordOf(4));
+    QCOMPARE(cnc.lastProgressRecord(), rig.recordOf(4));
     cnc.dncLineTimer()->stop();
 }
 
