@@ -813,7 +813,10 @@ void TstZelCNCNcPointer::operatorResets()
     QVERIFY(cnc.resetAndPlayTimer()->isActive());
     QVERIFY(cnc.resetAndPlayTimer()->isSingleShot());
     QCOMPARE(cnc.resetAndPlayTimer()->interval(), 300);
-    cnc.resetAndPlayTimer()->stop();
+    // Its end is the operator's play: the play counter G8010 counts it.
+    const double plays = cnc.getFVariable(8010);
+    QMetaObject::invokeMethod(cnc.resetAndPlayTimer(), "timeout");
+    QCOMPARE(cnc.getFVariable(8010), plays + 1);
 }
 
 void TstZelCNCNcPointer::cutLineReachesTheViewOnTheGuiThread()
