@@ -50,8 +50,12 @@ KXmlItem *KItemRegistry::lookup(KXmlConfig *doc, const QString &attr, const QStr
 KXmlItem *KItemRegistry::create(const QString &name, const QString &tag)
 {
     KXmlConfig *doc = homeDocument(name);
+    // At the top of the document: an item made while the document is read (a setting's
+    // effect adds one) would otherwise land inside the element being read.
+    KXmlItem *const tail = doc->Tail;
+    doc->Tail = doc->Root;
     KXmlItem *item = doc->append(tag);
-    doc->up();
+    doc->Tail = tail;
     item->setAttribute(NameAttr, name);
     return item;
 }

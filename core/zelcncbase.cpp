@@ -59,38 +59,43 @@ double ZelCNCBase::currentWorkOffset(int axis)
     return isAxisConfigured(axis) ? getFVariable(5201 + 20 * system + axis) : 0.0;
 }
 
-double ZelCNCBase::toolCorrection(int tool, int axis)
+int ZelCNCBase::toolCorrectionNumber(int tool)
 {
-    const bool lathe = machineType() == 1;
-    if (lathe)
+    if (machineType() == 1)
         tool %= 100;
     else if (tool > 99)
-        return 0.0;
-    if (tool < 1)
+        return 0;
+    return tool < 1 ? 0 : tool;
+}
+
+double ZelCNCBase::toolCorrection(int tool, int axis)
+{
+    const int n = toolCorrectionNumber(tool);
+    if (n == 0)
         return 0.0;
     if (axis == 0) {
-        const double x = getFVariable(4600 + tool);
-        return (lathe && latheXDiameter()) ? x * 0.5 : x;
+        const double x = getFVariable(4600 + n);
+        return (machineType() == 1 && latheXDiameter()) ? x * 0.5 : x;
     }
     if (axis == 2)
-        return getFVariable(4700 + tool);
+        return getFVariable(4700 + n);
     return 0.0;
 }
 
 double ZelCNCBase::toolOffset(int tool, int axis, int mode)
 {
-    if (mode != 0 || tool < 0 || tool > 99)
+    if (tool < 0 || tool > 99)
         return 0.0;
     switch (axis) {
     case 0:
-        return toolLengthX0(tool);
     case 1:
-        return toolLengthY0(tool);
-    case 2:
-        // G49 cancels the length offset.
-        return getIVariable(4008) == 49 ? 0.0 : toolLengthZ0(tool);
     case 5:
-        return toolOffsetC(tool);
+        return toolEntryOffset(tool, axis);
+    case 2: {
+        // G49 cancels the length offset.
+        const int lengthMode = mode != 0 ? mode : getIVariable(4008);
+        return lengthMode == 49 ? 0.0 : toolEntryOffset(tool, 2);
+    }
     default:
         return 0.0;
     }

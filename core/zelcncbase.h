@@ -109,7 +109,8 @@ public:
     // Copies the core object's current modal state into `state`: what the interpreter last
     // published (publishGstate), nothing before it published anything.
     virtual void fillGstate(KCmdState *state);
-    // Tool table entries 0 to 100: X, Y and Z (length) offsets and the C offset.
+    // Total tool offsets, machine units: entry 0 of the tool table plus entry `tool` (entry 0
+    // alone for tool 0); X for tools 0 to 99, Y and Z (length) for 0 to 100, else 0.
     virtual double toolLengthX0(int tool) const
     {
         Q_UNUSED(tool);
@@ -125,12 +126,22 @@ public:
         Q_UNUSED(tool);
         return 0.0;
     }
+    // The C offset of tool-table entry `tool` alone (0 to 100).
     virtual double toolOffsetC(int tool) const
     {
         Q_UNUSED(tool);
         return 0.0;
     }
-    // Z length of tool `tool` (0 to 100) in controller steps; 0 for other tools.
+    // The own X (axis 0), Y (1), Z length (2) or C (5) offset of tool-table entry `tool`,
+    // without entry 0; 0 for other axes and tools.
+    virtual double toolEntryOffset(int tool, int axis) const
+    {
+        Q_UNUSED(tool);
+        Q_UNUSED(axis);
+        return 0.0;
+    }
+    // Total Z length (toolLengthZ0) of tool `tool` (0 to 100) in controller steps; 0 for
+    // other tools.
     virtual int toolLengthZ(int tool) const
     {
         Q_UNUSED(tool);
@@ -195,7 +206,9 @@ public:
 
     // Computed from the G-variables and the settings above.
     bool isAxisConfigured(int axis) const;
-    // Tool-table offset of `tool` (0 to 99) for axis 0, 1, 2 (length) or 5 (C); mode 0 only.
+    // The own tool-table offset of `tool` (0 to 99) for axis 0, 1, 2 (length) or 5 (C); the
+    // length reads 0 while the length mode is 49 (G49): `mode`, or G-variable 4008 when `mode`
+    // is 0.
     double toolOffset(int tool, int axis, int mode);
     // Soft limits of `axis` (G-variables 5421 + axis, 5431 + axis); radians on rotary axes.
     double softLimitMin(int axis);
@@ -274,6 +287,8 @@ public:
     // Nose correction of tool `tool` for axis 0 (X, G-variable 4600 + tool) or 2 (Z, 4700 +
     // tool), machine units.
     virtual double toolCorrection(int tool, int axis);
+    // The correction number of a tool word: modulo 100 on a lathe, 1 to 99; 0 for none.
+    int toolCorrectionNumber(int tool);
 
     static bool isRotaryAxisType(int type) { return (type >= 3 && type <= 8) || type == 10; }
 

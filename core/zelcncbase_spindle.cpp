@@ -45,9 +45,8 @@ double ZelCNCBase::getG96SpindleSpeedRatio(QCmdRec *rec, int &divider, int &offs
     int t = w < 100 ? w : w / 100;
     if (w > 9999)
         t = (w / 100) % 100;
-    double o = toolLengthX0(0);
-    if (t != 0)
-        o += toolLengthX0(t);
+    // The total X offset: entry 0 plus the tool.
+    const double o = toolLengthX0(t >= 1 && t <= 99 ? t : 0);
     const int u = iround(o * kX);
     int wear = 0;
     if (lathe)

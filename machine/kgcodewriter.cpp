@@ -73,10 +73,88 @@ public:
 
     int endCode() const { return m_endCode; }
 
+    // The end points of rapids, lines and arcs, always absolute; no first or last line.
+    QByteArray dots(const QVector<QCmdRec *> &records)
+    {
+        for (const QCmdRec *r : records) {
+            m_point = r->end;
+            QString line;
+            switch (r->code) {
+            case QCmdRec::CodeRapid:
+            case QCmdRec::CodeLine: {
+                line = QLatin1String(r->code == QCmdRec::CodeRapid ? "0 " : "1 ");
+                for (int i = 0; i < 3; ++i)
+                    line += printCoordinateL(r->end.get(i), r->state.units,
+                                             m_settings.inchMachine) +
+                            QLatin1String("   ");
+                break;
+            }
+            case QCmdRec::CodeArc:
+                line = arcWords(r);
+                break;
+            case QCmdRec::CodeComment:
+            case QCmdRec::CodeTechnology:
+            case QCmdRec::CodeGCode:
+                break;
+            default:
+                qDebug() << "PrgToGcode: Unknown code:" << r->code << r->techCode;
+                break;
+            }
+            if (!line.isEmpty())
+                put(line);
+        }
+        return m_out;
+    }
+
+    // A rapid and "M07" for every record that starts the cutting process, in Latin-1.
+    QByteArray pierceArray(const QVector<QCmdRec *> &records)
+    {
+        m_latin1 = true;
+        if (records.isEmpty())
+            return m_out;
+        m_absolute = records.last()->state.absolute != 0;
+        put(m_absolute ? QStringLiteral("G0 G90 G91.1 G17")
+                        : QStringLiteral("G0 G91 G91.1 G17"));
+        double lastX = 0.0;
+        double lastY = 0.0;
+        for (const QCmdRec *r : records) {
+            if (r->code != QCmdRec::CodeTechnology || !startsPierce(iround(r->techCode)))
+                continue;
+            double x = r->end.x;
+            double y = r->end.y;
+            if (!m_absolute) {
+                x -= lastX;
+                y -= lastY;
+                lastX = r->end.x;
+                lastY = r->end.y;
+            }
+            QString line;
+            if (r->state.machineCoords)
+                line += QLatin1String("G53");
+            if (r->state.absolute)
+                line += QLatin1String("G90");
+            line += QLatin1String("G0 ") + QLatin1String(" X") +
+                    printCoordinateL(x, r->state.units, m_settings.inchMachine) +
+                    QLatin1String(" Y") +
+                    printCoordinateL(y, r->state.units, m_settings.inchMachine);
+            put(line);
+            put(QStringLiteral("M07"));
+        }
+        put(QStringLiteral("M30"));
+        return m_out;
+    }
+
 private:
+    // The technology codes that switch the cutting process on: M92, M20, M71 and the own
+    // codes 7 (written as M71) and 9 (M45).
+    static bool startsPierce(int tech)
+    {
+        return tech == 2092 || tech == 2020 || tech == 2071 || tech == 7 || tech == 9;
+    }
+
     void put(const QString &line)
     {
-        m_out += line.toLocal8Bit();
+        m_out += m_latin1 ? line.toLatin1() : line.toLocal8Bit();
         m_out += LineEnd;
     }
 
@@ -264,7 +342,10 @@ private:
         return line;
     }
 
-    QString arc(const QCmdRec *r) const
+    QString arc(const QCmdRec *r) const { return arcWords(r) + feedWord(r); }
+
+    // The arc's G2 or G3, its axis words and its centre offsets I, J and K.
+    QString arcWords(const QCmdRec *r) const
     {
         QString line = QLatin1String(r->arcDir > 0 ? "G3 " : "G2 ") + axisWords(r);
         const char *letters[3] = {" I", " J", " K"};
@@ -272,7 +353,7 @@ private:
             line += QLatin1String(letters[i]) +
                     printCoordinate(
                         toProgramUnit(r->center.get(i) - r->start.get(i), r->state.units));
-        return line + feedWord(r);
+        return line;
     }
 
     QString technology(int tech) const
@@ -366,6 +447,7 @@ private:
     int m_endCode = 0;
     int m_textLine = -1;     // source line index last written as text
     bool m_afterText = false; // the record before was that text line or left out after it
+    bool m_latin1 = false;    // lines in Latin-1, else in the local 8-bit encoding
     QByteArray m_out;
 };
 
@@ -395,6 +477,37 @@ bool KGCodeWriter::write(const QVector<QCmdRec *> *records, const QString &fileN
     qDebug() << "(111)generate_GCodes_FromPrg():" << name << count
              << "EndProgramCode:" << pass.endCode();
     return writeBytes2file(bytes, name, append);
+}
+
+QByteArray KGCodeWriter::dotsText(const QVector<QCmdRec *> &records) const
+{
+    return Pass(m_settings, nullptr, false, nullptr).dots(records);
+}
+
+bool KGCodeWriter::writeDots(const QVector<QCmdRec *> *records, const QString &fileName,
+                             bool append) const
+{
+    QString name = fileName;
+    name.replace(QLatin1Char('~'), QDir::homePath());
+    return writeBytes2file(records ? dotsText(*records) : QByteArray(), name, append);
+}
+
+QByteArray KGCodeWriter::pierceArrayText(const QVector<QCmdRec *> &records) const
+{
+    return Pass(m_settings, nullptr, false, nullptr).pierceArray(records);
+}
+
+bool KGCodeWriter::writePierceArray(const QVector<QCmdRec *> *records,
+                                    const QString &fileName) const
+{
+    QString name = fileName;
+    name.replace(QLatin1Char('~'), QDir::homePath());
+    if (!records || records->isEmpty()) {
+        qDebug() << "generatePierceArray():: Input Prg is Empty!";
+        kmessage(QStringLiteral("generatePierceArray():: Input Prg is Empty!"), 1);
+        return false;
+    }
+    return writeBytes2file(pierceArrayText(*records), name, false);
 }
 
 void KGCodeWriter::printProgram(const QVector<QCmdRec *> *records)

@@ -48,6 +48,22 @@ public:
     bool write(const QVector<QCmdRec *> *records, const QString &fileName, bool append,
                const KFlipTransformation *transform, bool keepSourceText, ZelJob *job) const;
 
+    // The dots file of the records: for every rapid ("0 ") and line ("1 ") its end point X, Y
+    // and Z, each number followed by three blanks; for every arc its G2 or G3 with the axis
+    // words and I, J, K, no feed. Other records write nothing. CR LF line ends, the local 8-bit
+    // encoding. writeDots writes it as write() does ("~", replace or append).
+    QByteArray dotsText(const QVector<QCmdRec *> &records) const;
+    bool writeDots(const QVector<QCmdRec *> *records, const QString &fileName, bool append) const;
+
+    // The pierce-array program of the records: "G0 G90 G91.1 G17" (incremental: G91, after the
+    // last record's distance mode), a rapid to the point of every record that switches the
+    // cutting process on followed by "M07" (incremental: the differences between those points,
+    // the first from the origin), and "M30"; CR LF, Latin-1. writePierceArray replaces the file
+    // with it ("~" for the home folder); an empty list posts "generatePierceArray():: Input Prg
+    // is Empty!" and writes nothing. False when nothing was written.
+    QByteArray pierceArrayText(const QVector<QCmdRec *> &records) const;
+    bool writePierceArray(const QVector<QCmdRec *> *records, const QString &fileName) const;
+
     // The records to the debug log, one entry each, with the breaks where a line or an arc
     // does not start at the end of the record before it.
     static void printProgram(const QVector<QCmdRec *> *records);

@@ -184,9 +184,6 @@ public:
     // The increment step of G-variable n (the "step" of its item), 1 until an item sets it.
     float variableStep(int n) const;
     void setVariableStep(int n, float step);
-    // Assigns a measured tool length of axis 0 (X) or 2 (Z) to the current tool; the job and
-    // motion control brings it.
-    void assignToolLength(int axis, double length);
     // The last board status record; any thread.
     zelcnc_hw_t lastBoardStatus() const;
     void keepBoardStatus(const zelcnc_hw_t &status);
@@ -818,10 +815,63 @@ public:
     static constexpr int ToolTableSize = 101;
     KTool *toolEntry(int n);
     const KTool *toolEntry(int n) const;
+    // Totals of entry 0 and the tool, machine units (see ZelCNCBase); toolLengthZ in steps.
     double toolLengthX0(int tool) const override;
     double toolLengthY0(int tool) const override;
     double toolLengthZ0(int tool) const override;
+    int toolLengthZ(int tool) const override;
     double toolOffsetC(int tool) const override;
+    double toolEntryOffset(int tool, int axis) const override;
+    // The additional (lathe) X, Y and Z offsets of tool 1 to 99, else 0.
+    double toolLengthPlusX(int tool) const;
+    double toolLengthPlusY(int tool) const;
+    double toolLengthPlusZ(int tool) const;
+    // On a lathe, tool 0 to 99: the additional X, Y, Z offset (axis 0, 1, 2) or the C offset
+    // (5); 0 otherwise.
+    double toolOffsetPlus(int tool, int axis) override;
+    // Radius of tool 0 to 99: the item "tool-diameter-%d" becomes 2r and the tool-radius-changed
+    // flag is set; for the current tool also "cnc-gvariable-5410" and G-variable 5410.
+    void setToolRadius(int tool, double r);
+    // The tool table's length (or offset) of tool 0 to 99 for the axis named by the character
+    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"); other tools are refused with a debug
+    // line, another letter is logged.
+    void setToolLength(int tool, QChar axis, double value);
+    void setToolLengthU(int tool, QChar axis, double &value);
+    // The tool table's additional length of tool 0 to 99 for the axis named by the character
+    // ("0" or "x", "1" or "y", "2" or "z"); the board follows when it is the current tool.
+    void setToolLengthPlus(int tool, QChar axis, double value);
+    // Writes correction `kind` 0 (X, G-variable 4600 + n) or 2 (Z, 4700 + n) with its effects;
+    // n is numbered as toolCorrection numbers it.
+    void setToolCorrection(int tool, int kind, double value);
+
+    // The tool send (zelcnc_toolsend.cpp), GUI thread. The current tool (G-variable 5400) goes
+    // to board variables 132 to 136 (tool, X offset and Z length in steps, 32 bits each, low
+    // word first) and the mailbox (210 Y, 211 C, 250 lathe X plus, 252 Z correction).
+    // At most this many minimal sends between two work-offset messages of the board.
+    static constexpr int ToolSendLimit = 8;
+    // Minimal sends since the board's last work-offset message; the message resets it.
+    int toolSendCount = 0;
+    // The tool whose offsets the last full send configured; -1 before it.
+    int lastConfiguredTool = -1;
+    // Assigns a measured tool length of an axis (0 X, 2 Z) to the current tool: mailbox code
+    // 272 + axis, negated, in steps.
+    void assignToolLength(int axis, double length);
+    // Selects tool `tool` again through the direct run.
+    virtual void reloadToolLength(int tool);
+    // Mode 2 adds `delta` to the Z length of every valid tool; other modes do nothing.
+    void addToolLength2List(int mode, double delta);
+    // True when `tool` is in the valid tool list. Not while the board is not configured (false
+    // and silent); an invalid tool is reported and stops a running job.
+    bool checkToolNumberValid(int tool);
+    // Copies the laser-guide offsets (G-variables 8778, 8779) into the guide tool (8777) and
+    // reselects it when it is the current tool.
+    virtual void updateLaserGuideOffset();
+public slots:
+    void sendToolNumber();
+    virtual void configureToolNumber();
+    virtual void updateToolCorrection();
+
+public:
     // Restarts the position feedback's start clock.
     void startTimeReset() override;
     quint32 boardPacketCount() const { return m_boardPackets; }
@@ -1084,7 +1134,6 @@ public:
     // Calls into the job control, the servo supervision, the PLC and the scan recording that
     // the G-variable and string writes make; each writes a debug line until its subsystem is
     // built.
-    virtual void setJogSize(double size);
     // At work status 0 "Reset NC-pointer." and resetProgramState(true) (zelcnc_progress.cpp).
     virtual void playerNcReset();
     virtual void sendG10L70P0(short axis, double offset);
@@ -1095,7 +1144,6 @@ public:
     // from `action`.
     virtual void multidevPLC(const QString &action);
     virtual void parseD4data(int n, int value);
-    virtual void configureToolNumber();
 
     // Settings records (filled by the settings application).
     xml_cfg_t xml_cfg;
@@ -1465,6 +1513,10 @@ public:
     virtual bool directRun(QStringList *lines);
     // A line for the debug view (nothing without the screens).
     void appendDebug(const QString &text);
+    // A text action of a screen control: "direct-run:" followed by G-code lines separated by
+    // ";" goes to directRun as those lines (true, whatever directRun answers); every other
+    // text is not an action yet (false).
+    bool applyTextAction(const QString &text);
     // Set for the parse and hand-over of one direct run.
     bool directRunActive() const override { return m_shortRun.load() != 0; }
     // Filled by the screen engine's confirmation and number-pad dialogs; directRunConfirmed
@@ -1930,11 +1982,8 @@ public:
     virtual void setDimension(int motor, double pulses);
     virtual void setAxesConfig(int n);
     virtual void setSoftLimit(unsigned char side, unsigned char axis, double value);
-    virtual void setJogOverspeed(int n);
     // Bit axis (minimum) and bit axis + 16 (maximum) of the sides set by setSoftLimit.
     int softLimitFlags() const { return m_softLimitFlags; }
-    // The jog override ceiling, percent.
-    int jogOverspeed() const { return m_jogOverspeed; }
 
     // Axis code of each motor channel (axisMappingCode), read by the unit model.
     std::array<SharedValue<int>, 8> axis_mapping{{0, 1, 2, 3, 4, 5, 9, 9}};
@@ -2036,7 +2085,6 @@ protected:
 
 private:
     int m_softLimitFlags = 0;
-    int m_jogOverspeed = 100;
 
 public:
     // Encoder data, servo enable and the EtherCAT master (zelcnc_encoders.cpp,
@@ -2191,7 +2239,11 @@ public:
     // the board still runs a step move.
     virtual void cmdPendantMove(unsigned char axis, double move, bool fast, bool force);
     void cmdXPendantMove(unsigned char axis, double move, double speed, double step);
-    // True in continuous mode: |G-variable 5522| below 1e-6 or G-variable 7070 = 0.
+    // The jog step (G-variable 5522) that marks continuous mode.
+    static constexpr double JogContinuousMark = 88.88;
+    // True in continuous mode: |G-variable 5522| below 1e-6 or the continuous mark, or
+    // G-variable 7070 = 0. Step mode entered from continuous mode keeps the mark as its step
+    // until a step is chosen; it jogs while held rather than moving 88.88 units at a press.
     bool isJogUnlimited();
     // The jog speed of axis n in units per second (G-variable 7051 + n, else 7050).
     double jogSpeed(int axis);
@@ -2243,6 +2295,131 @@ private:
     void axisPlusStep(unsigned char axis, double move, bool fast);
     // The slow-down-zone axes that checkJogBorder found inside at its last call.
     int m_jogBorderInside = 0;
+
+public:
+    // Key jogging, the start and stop slots, the jog hot keys and the head boards' height
+    // jog (zelcnc_jog.cpp); the step size, the jog modes and the jog override
+    // (zelcnc_jogmodes.cpp). GUI thread. The start slots refuse while G-variable 7071 is not
+    // 0; in step mode they move by the step G-variable 5522.
+    // Set while the core object takes no MDI step jog.
+    bool notReady = false;
+    // The Z speed of key jogging while PLC procedure 15 or 60 runs (height-control settings):
+    // 1 the rapid speed, 2 the jog speed, otherwise G-variable 7605.
+    int thc_z_jog_speed_source = 0;
+    // Flipped by toggleButtonJogEnable, beside G-variable 7071.
+    int jogEnableFlag = 1;
+    // Runs `text`, a relative G91 G0 step, as one direct run; when the distance mode was
+    // absolute (G-variable 4003 = 90) the run ends with "G90", so that it stays absolute.
+    void makeJogStep(const QString &text);
+    // "up", "down" or anything else (stop): the height jog of the enabled head boards.
+    void multidevJogZ(const QString &dir);
+    // The height-control jog of the head boards and of the board (speed; 0 stops); each
+    // writes a debug line until the process control is built.
+    virtual void dev_thcJog(int speed);
+    virtual void thcJog(int speed);
+    // The hand-wheel step (units): G-variables 8261 and 8356 (1000 x step).
+    virtual void updateHardPendantStep(double step);
+    // The jog override to the wired pendant: mailbox code 8348, G-variable 7074 x 1024 / 100.
+    virtual void sendHardPendantOverspeed();
+
+public slots:
+    // A jog key of axis 0..7 pressed (dir +1 or -1) or released (0).
+    void keyJog(int axis, int dir);
+    // Latched jogging of axis 0..7 in the sign of dir at speed0 (speed item units).
+    void keyJogLocked(int axis, int dir, double speed0);
+    void xJogLockedStart(int dir);
+    void yJogLockedStart(int dir);
+    void xJogLockedStop();
+    void yJogLockedStop();
+    void xminusJogStart();
+    void xplusJogStart();
+    void yminusJogStart();
+    void yplusJogStart();
+    void xyminusJogStart();
+    void xyplusJogStart();
+    void xminusyplusJogStart();
+    void xplusyminusJogStart();
+    void zminusJogStart();
+    void zplusJogStart();
+    void aminusJogStart();
+    void aplusJogStart();
+    void bminusJogStart();
+    void bplusJogStart();
+    void cminusJogStart();
+    void cplusJogStart();
+    void uminusJogStart();
+    void uplusJogStart();
+    void vminusJogStart();
+    void vplusJogStart();
+    void xJogStop();
+    void yJogStop();
+    void zJogStop();
+    void aJogStop();
+    void bJogStop();
+    void cJogStop();
+    void uJogStop();
+    void vJogStop();
+    void xyJogStop();
+    void xyzJogStop();
+    // The additional axis.
+    void hplusJogStart();
+    void hminusJogStart();
+    void fplusJogStart();
+    void fminusJogStart();
+    void hJogStop();
+    void fJogStop();
+    // Jog hot keys 1 left, 2 right, 3 down, 4 up, 5 page down, 6 page up (their direction
+    // codes from "cnc-jog-hotkeys"), 7..10 direction codes A-, A+, B-, B+.
+    void jogHotkey(int key);
+    void jogHotStop(int key);
+    // Starts each moving axis X..C again in the sign of its demand.
+    void repeatJogHotKey();
+    // The application lost its activation: the key releases will not arrive, so every held
+    // key of an axis without a latch is released.
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    // Step size (88.88 or below 0: continuous mode), jog modes and override.
+    virtual void setJogSize(double size);
+    void jogStepSizeInc();
+    void jogStepSizeDec();
+    void setJogModeUnlimited();
+    void setJogModeUnlimitedShift();
+    void setJogModeUnlimitedCtrl();
+    void setJogModeStep();
+    void toggleButtonJogMode();
+    void toggleButtonJogEnable();
+    void jogStepFloatInc();
+    void jogStepFloatDec();
+    // The item "jog-overspeed" and G-variable 7074 (percent), sent to the wired pendant.
+    virtual void setJogOverspeed(int n);
+    // The entry after the current override in a ";"-separated list of percentages.
+    void jogOverSpeed(QString *parameter);
+    void jogOverSpeedInc();
+    void jogOverSpeedDec();
+    void motionLinearJogSpeedInc();
+    void motionLinearJogSpeedDec();
+
+private:
+    // The start slots of one axis 0..7 and of X and Y together, in the given signs.
+    void jogAxisStart(int axis, int sign);
+    void jogXYStart(int signX, int signY);
+    // Neither a blocked direction nor G-variable 7071 refuses the start.
+    bool jogStartAllowed(const int *directions);
+    // The stop slot of axis 0..7: continuous mode releases it, step mode stops the step move
+    // when "cnc-stop-step-jogging-on-release-event" is set.
+    void jogAxisStop(int axis);
+    void jogAxesStop(std::initializer_list<int> axes);
+    // The additional axis's start: a jog at G-variable 8060 (with the Z jog speed when that
+    // gives none and `zJogSpeedFallback`) or a step.
+    void plusAxisJogStart(int sign, bool zJogSpeedFallback);
+    // The jog demand of axis n for `speed` (units per second) in the sign of `sign`; 0 with a
+    // debug line when the axis has no jog speed.
+    int jogDemand(int axis, double speed, int sign);
+    // The direction code 1..10 of jog hot key `key`, 0 for none.
+    int jogHotCode(int key) const;
+    // The DC-motor Z of a cutting table, jogged through mailbox code 8972.
+    bool dcMotorZ() const;
+    bool m_dcMotorZJogging = false;
 
 public:
     // The arc voltage scale (volts per board unit) of the height controller.
@@ -2616,13 +2793,9 @@ public:
     // The taught points (G-variable 8720) and whether they changed since the list was shown.
     QList<ZelXPoint> taughtPoints;
     bool taughtPointsChanged = false;
-    // The tool table's length (or offset) of tool 0 to 99 for the axis named by the character
-    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"); other tools are refused with a debug
-    // line.
-    void setToolLength(int tool, QChar axis, double value);
-    // Calls of the motion effects into the job control, the drives set-up, the board
-    // configuration records, the servo channels and the five-axis head; each writes a debug
-    // line until its subsystem is built.
+    // Calls of the motion effects into the job control (zelcnc_transforms.cpp,
+    // zelcnc_generated.cpp), the drives set-up, the board configuration records, the servo
+    // channels and the five-axis head; those not built yet write a debug line.
     virtual void fillFlip();
     virtual void generateFlip();
     virtual void generateNoFlip();
@@ -2632,9 +2805,50 @@ public:
     virtual void axisPlusJog(int speed);
     virtual void sendHardPendant();
     virtual void sendHardPendantSpeed();
-    virtual void sendHardPendantOverspeed();
     // A computed sheet angle (degrees) brought within 45 degrees of the axes.
     static double sheetAngleCorrected(double angle);
+
+    // Job transforms and generated jobs (zelcnc_transforms.cpp, zelcnc_generated.cpp), GUI
+    // thread. A rotated copy is the job file with "__rotated__.nc" appended, a pierce array
+    // the file with "__pierce_array__.nc"; only a copy written now is loaded. The operations
+    // that need the whole job wait for it without blocking: they go on when the job reports
+    // ready (at once when it already is) and give up with an operator message when its parse
+    // ends on a fault or a run starts meanwhile; a later wait replaces an earlier one.
+    // A copy of the job transformed by `transform` (or rotated by `radians`), written next to
+    // the job file (a rotated job is rotated further into its own file) and loaded; the
+    // current transform is neither used nor changed.
+    void parseAndRotate(KFlipTransformation *transform);
+    void parseAndRotate(double radians);
+    // The pierce-array program of `records` as `fileName`; false when nothing was written.
+    bool generatePierceArray(QVector<QCmdRec *> *records, QString fileName);
+    bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append) override;
+    const KFlipTransformation *jobTransform() const override { return &nc_transform; }
+    // The sheet angle the rotate tool applied last (degrees), offered again by rotateNcLast.
+    double rotateLastAngle = 0.0;
+    // The pending wait for the parsed job (checks at its period).
+    QTimer *jobWaitTimer() { return &m_jobWaitTimer; }
+
+public slots:
+    // Offers the rotation to rotateLastAngle (nothing while a message box is open); its
+    // acceptance opens the rotate page.
+    void rotateNcLast();
+    void rotateNcLastConfirmed();
+
+private:
+    // Runs `then` once the job is parsed to its end, checking every `periodMs` (logging each
+    // check with `logWaits`); a job read on its own thread shows the progress box meanwhile.
+    void whenJobReady(int periodMs, bool logWaits, std::function<void()> then);
+    void jobWaitTick();
+    // False, with the operator message, when a wait must give up.
+    bool jobWaitMayGoOn();
+    void endJobWait();
+    // Writes the job transformed by `transform` as `target` and loads that file when written;
+    // false when it was not.
+    bool writeTransformedJob(KFlipTransformation *transform, const QString &target);
+    QTimer m_jobWaitTimer;
+    std::function<void()> m_jobWaitThen;
+    bool m_jobWaitLogs = false;
+    bool m_jobWaitProgress = false;
 
 private:
     bool comparedChange(int n, double x);
@@ -2717,7 +2931,6 @@ public:
     virtual void sendInputMPGs();
     virtual void sendTangentKnifeConfig();
     virtual void sendHControlConfig();
-    virtual void updateLaserGuideOffset();
     // The torch-height calibration object, made by the short re-send once (null without a
     // factory).
     KCalibrationHCBase *calibrationHCObject() const { return m_calibrationObject.get(); }
@@ -2839,13 +3052,8 @@ public:
     // G28 (from 5161) and G30 (from 5181) home position of axis 0..7; others a debug line.
     virtual void setG28HomePosition(int axis, double value);
     virtual void setG30HomePosition(int axis, double value);
-    // The tool table's additional length of tool 0 to 99 for the axis named by the character
-    // ("0" or "x", "1" or "y", "2" or "z").
-    void setToolLengthPlus(int tool, QChar axis, double value);
     // Calls into the job and motion control; each writes a debug line until it is built.
     virtual void updateSpindle(double speed);
-    virtual void updateToolCorrection();
-    virtual void reloadToolLength(int tool);
     // G-variable 5528: 1 cutting switched off for a dry run, 0 on.
     virtual void toggleSimulation(bool on);
     // The interpreter and path settings these items keep, for the parser and interpreter.

@@ -335,8 +335,3 @@ void ZelCNC::updateHcontrolVref()
     unsigned short word = quint16(m_pendingArcVoltageRef);
     setZelSlaveVariables(MainBoardSlave, ArcVoltageRefVariable, 1, &word);
 }
-
-void ZelCNC::configureToolNumber()
-{
-    qDebug() << "ZelCNC::configureToolNumber" << getFVariable(CurrentToolVariable);
-}

@@ -19,6 +19,7 @@
 #include <nc/zeljob.h>
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QThread>
 #include <cmath>
 #include <cstdlib>
@@ -113,6 +114,9 @@ ZelCNC::ZelCNC(CNCView *view)
     std::fill(std::begin(PopupMBox), std::end(PopupMBox), nullptr);
     m_toolManager = makeHelper(factories.toolManager, this);
     connect(&m_xPendantMoveTimer, &QTimer::timeout, this, &ZelCNC::testXPendantMove);
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this,
+                &ZelCNC::applicationStateChanged);
     m_configureStageTimer.reset(new QTimer);
     connect(m_configureStageTimer.get(), &QTimer::timeout, this, &ZelCNC::doConfigureStage);
     pendantLastEvent = QDateTime::currentDateTime();

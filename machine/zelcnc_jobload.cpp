@@ -65,6 +65,7 @@ void ZelCNC::initJobLoadTimers()
     singleShot(m_loadJobLastTimer, &ZelCNC::loadJobLast);
     singleShot(m_fitToViewTimer, &ZelCNC::fitToView);
     connect(&m_loadProgressTimer, &QTimer::timeout, this, &ZelCNC::stepLoadProgress);
+    connect(&m_jobWaitTimer, &QTimer::timeout, this, &ZelCNC::jobWaitTick);
 }
 
 void ZelCNC::setFilenameOperate(const QString &name)

@@ -2,14 +2,17 @@
 // 500 ms refresh, the step moves (device commands 40 and 44) with their watchdog, the slow-down
 // zone in front of the soft limits, the stop of every jogging axis on an alarm or a lost link,
 // the jog speeds and accelerations, and the additional axis's jog through extended board
-// variables. GUI thread.
+// variables; after them the jog keys, the start and stop slots, the jog hot keys and the head
+// boards' height jog. GUI thread.
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>
+#include <motion/markerdevice.h>
 
 #include <QDebug>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,7 +111,8 @@ void ZelCNC::setJogAcceleration(int axis, double value)
 
 bool ZelCNC::isJogUnlimited()
 {
-    return std::fabs(getFVariable(GVarJogStep)) < 1e-6 || getFVariable(GVarStepMode) == 0.0;
+    const double step = getFVariable(GVarJogStep);
+    return std::fabs(step) < 1e-6 || step == JogContinuousMark || getFVariable(GVarStepMode) == 0.0;
 }
 
 double ZelCNC::getJogStepSize()
@@ -485,4 +489,529 @@ void ZelCNC::testXPendantMove()
         stopProgram(StepWatchdogStopReason);
     }
     m_xPendantMoveTimer.stop();
+}
+
+// Key jogging, the start and stop slots, the jog hot keys and the head boards' height jog.
+
+static const int GVarLatchSpeed = 9660;
+static const int GVarJogRefused = 7071;
+static const int GVarJogOverride = 7074;
+static const int GVarDistanceMode = 4003;
+static const int GVarPlcJogSpeed = 7605;
+static const int GVarPlcJogSpeed2 = 7695;
+static const int GVarHeadJogSpeed = 7009;
+static const int GVarHeadJogEnable = 7101;
+static const unsigned short DcMotorZJog = 8972;
+static const int StepJogStopReason = 33;
+// X and Y steps from this size on run as a G91 G0 line.
+static const double LongXYStep = 201.0;
+static const char DistanceModeItem[] = "cnc-g-codes-interpreter-default-distance-mode";
+
+// The relative rapid line of a step of axis 0..7 (Z has none), minus and plus.
+static const char *const StepLines[Axes][2] = {
+    {"G91G0X%8.4f", "G91G0X%1.4f"},
+    {"G91G0 Y%8.4f", "G91G0 Y%8.4f"},
+    {nullptr, nullptr},
+    {"G91G0A%8.4f", "G91G0A%8.4f"},
+    {"G91G0B%8.4f", "G91G0B%8.4f"},
+    {"G91G0C%8.4f", "G91G0 C%8.4f"},
+    {"G91G0U%8.4f", "G91G0 U%8.4f"},
+    {"G91G0V%8.4f", "G91G0 V%8.4f"},
+};
+
+static quint32 heldKeyBits(int axis)
+{
+    return (1u << axis) | (1u << (axis + 16));
+}
+
+static void holdKey(quint32 &held, int axis, int dir)
+{
+    held &= ~heldKeyBits(axis);
+    if (dir > 0)
+        held |= 1u << axis;
+    else if (dir < 0)
+        held |= 1u << (axis + 16);
+}
+
+static int signOf(int v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+bool ZelCNC::dcMotorZ() const
+{
+    return machineType() == 2 && thc_dc_control != 0;
+}
+
+int ZelCNC::jogDemand(int axis, double speed, int sign)
+{
+    const double jog = jogSpeed(axis);
+    if (jog < 1e-6) {
+        qDebug() << "ZelCNC::jogDemand: no jog speed of axis" << axis << "; demand 0";
+        return 0;
+    }
+    return boundedWord(speed / jog * FullDemand * sign, 2147483647.0);
+}
+
+void ZelCNC::keyJog(int axis, int dir)
+{
+    if (axis < 0 || axis >= Axes)
+        return;
+    const int sign = signOf(dir);
+    if (axis == 2 && dcMotorZ()) {
+        const int d = iround(getFVariable(GVarThcJogPercent) * 4095.0 *
+                             getFVariable(GVarJogOverride) / 10000.0);
+        sendExtVariable(DcMotorZJog, sign * d);
+        m_dcMotorZJogging = sign != 0;
+        return;
+    }
+    holdKey(jogHeldKeys, axis, sign);
+    if (sign == 0) {
+        setJogging(axis, 0);
+        return;
+    }
+    // Without a jog speed no demand moves the axis, and the speeds below divide by it.
+    if (jogSpeed(axis) < 1e-6) {
+        qDebug() << "ZelCNC::keyJog: no jog speed of axis" << axis << "; demand 0";
+        setJogging(axis, 0);
+        return;
+    }
+    int demand = 0;
+    const int proc = getPLCProc();
+    if (proc == 15 || proc == 60) {
+        double speed = convertSpeed(axis, getFVariable(GVarPlcJogSpeed));
+        if (axis == 2 && thc_z_jog_speed_source == 1)
+            speed = rapidSpeed(2);
+        else if (axis == 2 && thc_z_jog_speed_source == 2)
+            speed = jogSpeed(2);
+        if (speed < 0.1)
+            speed = convertSpeed(axis, getFVariable(GVarPlcJogSpeed2));
+        if (speed < 0.1)
+            speed = feedSpeed(axis);
+        demand = jogDemand(axis, speed, sign);
+        if (axis == 2)
+            demand = iround(getFVariable(GVarThcJogPercent) * demand / 100.0);
+    } else if (jogCtrlMode && ctrl_jog_enabled) {
+        demand = sign * ctrl_jog_speed * FullDemand / 100;
+    } else if (jogShiftMode && shift_jog_enabled) {
+        demand = sign * shift_jog_speed * FullDemand / 100;
+    } else {
+        demand =
+            boundedWord(getFVariable(GVarJogOverride) * FullDemand * sign / 100.0, 2147483647.0);
+    }
+    setJogging(axis, demand);
+}
+
+void ZelCNC::keyJogLocked(int axis, int dir, double speed0)
+{
+    if (axis < 0 || axis >= Axes)
+        return;
+    holdKey(jogHeldKeys, axis, dir);
+    double speed = convertSpeed(axis, speed0);
+    if (speed < 0.01)
+        speed = convertSpeed(axis, getFVariable(GVarPlcJogSpeed));
+    if (speed < 0.01)
+        speed = convertSpeed(axis, getFVariable(GVarPlcJogSpeed2));
+    if (speed < 0.1)
+        speed = feedSpeed(axis);
+    setJogging(axis, jogDemand(axis, speed, signOf(dir)));
+}
+
+bool ZelCNC::jogStartAllowed(const int *directions)
+{
+    int d[9] = {};
+    std::copy(directions, directions + Axes, d);
+    if (isMotionBlocked(d))
+        return false;
+    return getFVariable(GVarJogRefused) == 0.0;
+}
+
+void ZelCNC::xJogLockedStart(int dir)
+{
+    const int d[Axes] = {signOf(dir)};
+    if (dir == 0 || !jogStartAllowed(d))
+        return;
+    jogLatchX = true;
+    keyJogLocked(0, signOf(dir), getFVariable(GVarLatchSpeed));
+}
+
+void ZelCNC::yJogLockedStart(int dir)
+{
+    const int d[Axes] = {0, signOf(dir)};
+    if (dir == 0 || !jogStartAllowed(d))
+        return;
+    jogLatchY = true;
+    keyJogLocked(1, signOf(dir), getFVariable(GVarLatchSpeed));
+}
+
+void ZelCNC::xJogLockedStop()
+{
+    jogLatchX = false;
+    jogHeldKeys &= ~heldKeyBits(0);
+    setJogging(0, 0);
+}
+
+void ZelCNC::yJogLockedStop()
+{
+    jogLatchY = false;
+    jogHeldKeys &= ~heldKeyBits(1);
+    setJogging(1, 0);
+}
+
+void ZelCNC::makeJogStep(const QString &text)
+{
+    if (notReady) {
+        qDebug() << "ZelCNC::makeJogStep: not ready;" << text << "not run";
+        return;
+    }
+    // The step leaves the interpreter in G91; the board reports it back, and a later MDI
+    // line or job without its own G90 would then run incremental.
+    const int before = getIVariable(GVarDistanceMode);
+    QStringList lines{text};
+    if (before != 91)
+        lines << QStringLiteral("G90");
+    directRun(&lines);
+    if (getIVariable(GVarDistanceMode) != before) {
+        setItem(QLatin1String(DistanceModeItem), before != 91 ? 1.0 : 0.0);
+        setGVariable(GVarDistanceMode, before != 91 ? 91 : 90);
+    }
+}
+
+void ZelCNC::plusAxisJogStart(int sign, bool zJogSpeedFallback)
+{
+    if (getFVariable(GVarJogRefused) != 0.0)
+        return;
+    if (!isJogUnlimited()) {
+        cmdPendantMove(PlusAxis, sign * getJogStepSize(), false, false);
+        return;
+    }
+    const double override = getFVariable(GVarJogOverride);
+    int speed =
+        boundedWord(std::trunc(override * getFVariable(GVarPlusJogSpeed) / 100.0), 2147483647.0);
+    if (zJogSpeedFallback && speed <= 0)
+        speed = boundedWord(override * jogSpeed(2) * 60.0 / 100.0, 2147483647.0);
+    axisPlusJog(sign * speed);
+}
+
+void ZelCNC::jogAxisStart(int axis, int sign)
+{
+    if ((axis == 0 && jogLatchX) || (axis == 1 && jogLatchY)) {
+        keyJogLocked(axis, sign, getFVariable(GVarLatchSpeed));
+        return;
+    }
+    if (axis == 2 && isAxisPlusUsing()) {
+        plusAxisJogStart(sign, true);
+        return;
+    }
+    int d[Axes] = {};
+    d[axis] = sign;
+    if (!jogStartAllowed(d))
+        return;
+    if (isJogUnlimited()) {
+        keyJog(axis, sign);
+        return;
+    }
+    const double step = getJogStepSize();
+    if (axis == 2 || (axis < 2 && step < LongXYStep)) {
+        cmdPendantMove(quint8(axis + 1), sign * step, false, false);
+        return;
+    }
+    makeJogStep(QString::asprintf(StepLines[axis][sign > 0], sign * step));
+}
+
+void ZelCNC::jogXYStart(int signX, int signY)
+{
+    const int d[Axes] = {signX, signY};
+    if (!jogStartAllowed(d))
+        return;
+    if (isJogUnlimited()) {
+        keyJog(0, signX);
+        keyJog(1, signY);
+        return;
+    }
+    const double step = getJogStepSize();
+    if (step < LongXYStep) {
+        cmdPendantMove(1, signX * step, false, false);
+        cmdPendantMove(2, signY * step, false, false);
+        return;
+    }
+    makeJogStep(QString::asprintf("G91G0X%8.4f Y%8.4f", signX * step, signY * step));
+}
+
+void ZelCNC::xminusJogStart()
+{
+    jogAxisStart(0, -1);
+}
+void ZelCNC::xplusJogStart()
+{
+    jogAxisStart(0, 1);
+}
+void ZelCNC::yminusJogStart()
+{
+    jogAxisStart(1, -1);
+}
+void ZelCNC::yplusJogStart()
+{
+    jogAxisStart(1, 1);
+}
+void ZelCNC::xyminusJogStart()
+{
+    jogXYStart(-1, -1);
+}
+void ZelCNC::xyplusJogStart()
+{
+    jogXYStart(1, 1);
+}
+void ZelCNC::xminusyplusJogStart()
+{
+    jogXYStart(-1, 1);
+}
+void ZelCNC::xplusyminusJogStart()
+{
+    jogXYStart(1, -1);
+}
+void ZelCNC::zminusJogStart()
+{
+    jogAxisStart(2, -1);
+}
+void ZelCNC::zplusJogStart()
+{
+    jogAxisStart(2, 1);
+}
+void ZelCNC::aminusJogStart()
+{
+    jogAxisStart(3, -1);
+}
+void ZelCNC::aplusJogStart()
+{
+    jogAxisStart(3, 1);
+}
+void ZelCNC::bminusJogStart()
+{
+    jogAxisStart(4, -1);
+}
+void ZelCNC::bplusJogStart()
+{
+    jogAxisStart(4, 1);
+}
+void ZelCNC::cminusJogStart()
+{
+    jogAxisStart(5, -1);
+}
+void ZelCNC::cplusJogStart()
+{
+    jogAxisStart(5, 1);
+}
+void ZelCNC::uminusJogStart()
+{
+    jogAxisStart(6, -1);
+}
+void ZelCNC::uplusJogStart()
+{
+    jogAxisStart(6, 1);
+}
+void ZelCNC::vminusJogStart()
+{
+    jogAxisStart(7, -1);
+}
+void ZelCNC::vplusJogStart()
+{
+    jogAxisStart(7, 1);
+}
+
+void ZelCNC::jogAxesStop(std::initializer_list<int> axes)
+{
+    if (!isJogUnlimited()) {
+        if (stop_step_jogging_on_release)
+            stopProgram(StepJogStopReason);
+        return;
+    }
+    for (int axis : axes) {
+        jogHeldKeys &= ~heldKeyBits(axis);
+        setJogging(axis, 0);
+    }
+}
+
+void ZelCNC::jogAxisStop(int axis)
+{
+    jogAxesStop({axis});
+}
+
+void ZelCNC::xJogStop()
+{
+    jogAxisStop(0);
+}
+void ZelCNC::yJogStop()
+{
+    jogAxisStop(1);
+}
+void ZelCNC::aJogStop()
+{
+    jogAxisStop(3);
+}
+void ZelCNC::bJogStop()
+{
+    jogAxisStop(4);
+}
+void ZelCNC::cJogStop()
+{
+    jogAxisStop(5);
+}
+void ZelCNC::uJogStop()
+{
+    jogAxisStop(6);
+}
+void ZelCNC::vJogStop()
+{
+    jogAxisStop(7);
+}
+void ZelCNC::xyJogStop()
+{
+    jogAxesStop({0, 1});
+}
+
+void ZelCNC::zJogStop()
+{
+    if (isAxisPlusUsing()) {
+        hJogStop();
+        return;
+    }
+    if (isJogUnlimited())
+        keyJog(2, 0);
+    else if (stop_step_jogging_on_release)
+        stopProgram(StepJogStopReason);
+}
+
+void ZelCNC::xyzJogStop()
+{
+    jogAxesStop({0, 1});
+    if (isJogUnlimited())
+        keyJog(2, 0);
+}
+
+void ZelCNC::hplusJogStart()
+{
+    qDebug() << "ZelCNC::hplusJogStart";
+    plusAxisJogStart(1, false);
+}
+
+void ZelCNC::hminusJogStart()
+{
+    qDebug() << "ZelCNC::hminusJogStart";
+    plusAxisJogStart(-1, false);
+}
+
+void ZelCNC::fplusJogStart()
+{
+    qDebug() << "ZelCNC::fplusJogStart";
+    plusAxisJogStart(1, true);
+}
+
+void ZelCNC::fminusJogStart()
+{
+    qDebug() << "ZelCNC::fminusJogStart";
+    plusAxisJogStart(-1, true);
+}
+
+void ZelCNC::hJogStop()
+{
+    axisPlusJog(0);
+    m_joggingTimer.stop();
+}
+
+void ZelCNC::fJogStop() {}
+
+int ZelCNC::jogHotCode(int key) const
+{
+    switch (key) {
+    case 1:
+        return jog_key_left;
+    case 2:
+        return jog_key_right;
+    case 3:
+        return jog_key_down;
+    case 4:
+        return jog_key_up;
+    case 5:
+        return jog_key_pgdown;
+    case 6:
+        return jog_key_pgup;
+    default:
+        return key >= 7 && key <= 10 ? key : 0;
+    }
+}
+
+void ZelCNC::jogHotkey(int key)
+{
+    // Direction codes 1..10: X-, X+, Y-, Y+, Z-, Z+, A-, A+, B-, B+.
+    const int code = jogHotCode(key);
+    if (code < 1 || code > 10)
+        return;
+    const int axis = (code - 1) / 2;
+    const int sign = code % 2 == 0 ? 1 : -1;
+    jogAxisStart(axis, sign);
+}
+
+void ZelCNC::jogHotStop(int key)
+{
+    const int code = jogHotCode(key);
+    if (code < 1 || code > 10)
+        return;
+    const int axis = (code - 1) / 2;
+    if (axis == 2)
+        zJogStop();
+    else
+        jogAxisStop(axis);
+}
+
+void ZelCNC::repeatJogHotKey()
+{
+    for (int axis = 0; axis < 6; ++axis) {
+        const int demand = jogVelocities[size_t(axis)];
+        if (demand != 0)
+            jogAxisStart(axis, signOf(demand));
+    }
+}
+
+void ZelCNC::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        return;
+    if (m_dcMotorZJogging)
+        keyJog(2, 0);
+    for (int axis = 0; axis < Axes; ++axis) {
+        if ((axis == 0 && jogLatchX) || (axis == 1 && jogLatchY))
+            continue;
+        if (!(jogHeldKeys & heldKeyBits(axis)))
+            continue;
+        qDebug() << "ZelCNC: activation lost; jog key of axis" << axis << "released";
+        jogHeldKeys &= ~heldKeyBits(axis);
+        setJogging(axis, 0);
+    }
+}
+
+void ZelCNC::multidevJogZ(const QString &dir)
+{
+    const double speed = getFVariable(GVarHeadJogSpeed);
+    if (dir == QLatin1String("up")) {
+        for (int i = 0; i < multidevCount(); ++i) {
+            if (getFVariable(GVarHeadJogEnable + i) != 0.0)
+                multidev(i)->setVariableX(5, 3, 0);
+        }
+        dev_thcJog(iround(speed));
+    } else if (dir == QLatin1String("down")) {
+        dev_thcJog(iround(-speed));
+    } else {
+        dev_thcJog(0);
+    }
+}
+
+void ZelCNC::dev_thcJog(int speed)
+{
+    qDebug() << "ZelCNC::dev_thcJog" << speed;
+}
+
+void ZelCNC::thcJog(int speed)
+{
+    qDebug() << "ZelCNC::thcJog" << speed;
 }

@@ -667,66 +667,7 @@ void ZelCNC::handWheelEffect(int n, double x)
         sendWheelValue(338, x / divisor);
 }
 
-void ZelCNC::setToolLength(int tool, QChar axis, double value)
-{
-    KTool *entry = lengthToolEntry(tool, "setToolLength");
-    if (!entry)
-        return;
-    switch (axis.toLatin1()) {
-    case '0':
-    case 'x':
-        entry->xOffset = value;
-        break;
-    case '1':
-    case 'y':
-        entry->yOffset = value;
-        break;
-    case '2':
-    case 'z':
-        entry->setLength_(value);
-        break;
-    case '5':
-    case 'c':
-        entry->cOffset = value;
-        break;
-    default:
-        qDebug() << "ZelCNC::setToolLength: wrong axis:" << axis;
-        break;
-    }
-}
-
-// Stand-ins of the job control, the board configuration records, the servo channels and the
-// five-axis head.
-
-void ZelCNC::fillFlip()
-{
-    qDebug() << "ZelCNC::fillFlip";
-}
-
-void ZelCNC::generateFlip()
-{
-    qDebug() << "ZelCNC::generateFlip";
-}
-
-void ZelCNC::generateNoFlip()
-{
-    qDebug() << "ZelCNC::generateNoFlip";
-}
-
-void ZelCNC::updateXYTube(int mode)
-{
-    qDebug() << "ZelCNC::updateXYTube" << mode;
-}
-
-void ZelCNC::updateXYTube2(int mode)
-{
-    qDebug() << "ZelCNC::updateXYTube2" << mode;
-}
-
-void ZelCNC::generateTeachList()
-{
-    qDebug() << "ZelCNC::generateTeachList";
-}
+// Stand-ins of the board configuration records, the servo channels and the five-axis head.
 
 void ZelCNC::sendHardPendant()
 {
@@ -736,10 +677,5 @@ void ZelCNC::sendHardPendant()
 void ZelCNC::sendHardPendantSpeed()
 {
     qDebug() << "ZelCNC::sendHardPendantSpeed";
-}
-
-void ZelCNC::sendHardPendantOverspeed()
-{
-    qDebug() << "ZelCNC::sendHardPendantOverspeed";
 }
 

@@ -554,41 +554,6 @@ void ZelCNC::toolLengthItem(const QString &name, double value)
     }
 }
 
-void ZelCNC::setToolLengthPlus(int tool, QChar axis, double value)
-{
-    KTool *entry = lengthToolEntry(tool, "setToolLengthPlus");
-    if (!entry)
-        return;
-    switch (axis.toLatin1()) {
-    case '0':
-    case 'x':
-        entry->xOffsetPlus = value;
-        break;
-    case '1':
-    case 'y':
-        entry->yOffsetPlus = value;
-        break;
-    case '2':
-    case 'z':
-        entry->zOffsetPlus = value;
-        break;
-    default:
-        qDebug() << "ZelCNC::setToolLengthPlus: wrong axis:" << axis;
-        break;
-    }
-}
-
-KTool *ZelCNC::lengthToolEntry(int tool, const char *setter)
-{
-    // Tool numbers come from G-variables any program may write: only 0 to 99 are tools.
-    if (tool < 0 || tool > 99) {
-        qDebug().noquote()
-            << QStringLiteral("ZelCNC::%1: wrong tool number:").arg(QLatin1String(setter)) << tool;
-        return nullptr;
-    }
-    return toolEntry(tool);
-}
-
 ZelCNC::ItemRoute ZelCNC::knifeItem(const QString &name, double value)
 {
     const QString rest = without(name, {"cnc-tangent-knife-"_l1});
@@ -621,12 +586,3 @@ void ZelCNC::updateSpindle(double speed)
     qDebug() << "ZelCNC::updateSpindle" << speed;
 }
 
-void ZelCNC::updateToolCorrection()
-{
-    qDebug() << "ZelCNC::updateToolCorrection";
-}
-
-void ZelCNC::reloadToolLength(int tool)
-{
-    qDebug() << "ZelCNC::reloadToolLength" << tool;
-}

@@ -323,13 +323,6 @@ void ZelCNC::setSoftLimit(unsigned char side, unsigned char axis, double value)
     setVariable((side ? 5431 : 5421) + axis, value);
 }
 
-void ZelCNC::setJogOverspeed(int n)
-{
-    if (getItem(QStringLiteral("jog-overspeed")))
-        addItem(QStringLiteral("jog-overspeed"), double(n));
-    m_jogOverspeed = n;
-}
-
 void ZelCNC::setMotionOverspeed(double v)
 {
     if (boardFirmwareVersion < 1)

@@ -96,7 +96,7 @@ void ZelCNC::processEffect(int n, double x)
     } else if (n == 9390 || n == 9391) {
         if (x > DelayMinMs && x < DelayMaxMs) {
             if (n == 9390)
-                arm(this, m_pierceArrayTimer, int(x), &ZelCNC::generatePierceArray);
+                arm(this, m_pierceArrayTimer, int(x), qOverload<>(&ZelCNC::generatePierceArray));
             else
                 arm(this, m_refreshJobTimer, int(x), &ZelCNC::refreshJob);
         }
@@ -613,11 +613,6 @@ void ZelCNC::saveHCCalibration()
 void ZelCNC::clearHCCalibration()
 {
     qDebug() << "ZelCNC::clearHCCalibration";
-}
-
-void ZelCNC::generatePierceArray()
-{
-    qDebug() << "ZelCNC::generatePierceArray";
 }
 
 void ZelCNC::zPathHandler()

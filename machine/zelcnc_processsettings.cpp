@@ -115,8 +115,11 @@ void ZelCNC::tablathe_init()
     R::decimal(attribute("t-format"), lathe_t_format);
 
     const KXmlItem *profile = getItem(QStringLiteral("cnc-profile"));
-    if (profile && profile->TextValue.toLower() == QLatin1String("lathe"))
+    if (profile && profile->TextValue.toLower() == QLatin1String("lathe")) {
+        // The NC parser reads the list on its own thread.
+        QMutexLocker lock(&m_toolsConfigLock);
         tools_config_list = tools;
+    }
 }
 
 void ZelCNC::tabflatbedcorrection_init()

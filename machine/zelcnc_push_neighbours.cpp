@@ -44,11 +44,6 @@ void ZelCNC::sendHControlConfig()
     qDebug() << "ZelCNC::sendHControlConfig";
 }
 
-void ZelCNC::updateLaserGuideOffset()
-{
-    qDebug() << "ZelCNC::updateLaserGuideOffset";
-}
-
 void ZelCNC::dev_thcCfg()
 {
     qDebug() << "ZelCNC::dev_thcCfg";

@@ -196,8 +196,3 @@ void ZelCNC::keepBoardStatus(const zelcnc_hw_t &status)
     QMutexLocker lock(&m_boardStatusLock);
     m_boardStatus = status;
 }
-
-void ZelCNC::assignToolLength(int axis, double length)
-{
-    qDebug() << "ZelCNC::assignToolLength" << axis << length;
-}

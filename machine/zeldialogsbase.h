@@ -65,6 +65,8 @@ public:
         (void)height;
         (void)accepted;
     }
+    // Whether a message box (KMessageBox) is among the open popups.
+    virtual bool messageBoxOpen() const { return false; }
     // The buttons the screen engine registered for the work status: the idle widgets shown
     // only while no run is open, the run widgets only while one is. Told once per change.
     virtual void showRunWidgets(bool running) { (void)running; }
@@ -82,6 +84,9 @@ public:
     virtual void mdiComboSelectLast() {}
     // The earlier MDI lines, oldest first, of a screen without the combo box.
     virtual QStringList mdiHistory() const { return QStringList(); }
+    // `line` becomes the newest MDI line: the combo box's last entry, made its current text,
+    // or the history's last line without the combo box.
+    virtual void appendMdiHistory(const QString &line) { (void)line; }
     // Whether an on-screen keyboard is among the open popups; one opened on the active window
     // with an empty line, as `request` says; `enter` runs with the typed line on its Enter.
     virtual bool keyboardOpen() const { return false; }

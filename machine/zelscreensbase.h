@@ -18,4 +18,7 @@ public:
     // The screen container's size in pixels; 0 without one.
     virtual int windowWidth() const = 0;
     virtual int windowHeight() const = 0;
+    // Opens the rotate page for the loaded job (CNCView::rotateNC), which performs the
+    // rotation.
+    virtual void rotateNC() {}
 };

@@ -211,14 +211,12 @@ void CPrivodCore::LoadToolOffset(unsigned char tool)
     int z = 0;
     if (zelcnc) {
         if (tool < 100) {
-            double ox = zelcnc->toolLengthX0(0);
-            double oy = zelcnc->toolLengthY0(0);
+            // X and Y are totals already: entry 0 plus the tool.
+            const double ox = zelcnc->toolLengthX0(tool);
+            const double oy = zelcnc->toolLengthY0(tool);
             double oc = zelcnc->toolOffsetC(0);
-            if (tool != 0) {
-                ox += zelcnc->toolLengthX0(tool);
-                oy += zelcnc->toolLengthY0(tool);
+            if (tool != 0)
                 oc += zelcnc->toolOffsetC(tool);
-            }
             x = iround(ox * WorkMode.stepsPerUnit[0]);
             y = iround(oy * WorkMode.stepsPerUnit[1]);
             c = iround(oc * WorkMode.stepsPerUnit[5]);

@@ -74,7 +74,10 @@ public:
     virtual QString getLine(int i);
     virtual QString getLine_NS(int i);
     virtual bool isJListEmpty();
-    virtual bool jReady() { return jobReady.load(); }
+    virtual bool jReady() { return jobReady.load() && !m_readyHeld.load(); }
+    // Test hook: while held, jReady() reports false whatever the parse has reached, so that a
+    // test decides when a caller waiting for the job sees it ready.
+    void holdReady(bool held) { m_readyHeld = held; }
     bool getList(QStringList *out, int start, int count);
 
     // Block reader (callers hold `jobLock`).
@@ -261,6 +264,7 @@ private:
     ZelXPoint m_machinePosition;
 
     std::atomic<int> m_parseError{0};
+    std::atomic<bool> m_readyHeld{false};
     // A synchronous load stops a read of the job thread: the thread's reader returns at its next
     // batch when the generation changes, and readers of the file run one at a time, so two
     // reads never fill `jobLines` together. Recursive: loadFileNow() holds it around loadFile().

@@ -1,5 +1,8 @@
 #include <screen/klabel.h>
+#include <screen/kqwertydialog.h>
+#include <screen/kvirtualkeypad.h>
 #include <screen/numberformat.h>
+#include <screen/slineedit.h>
 
 #include <core/getformat.h>
 #include <core/gui/czelcolorcode.h>
@@ -8,8 +11,12 @@
 #include <core/textformat.h>
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
 
+#include <QApplication>
 #include <QDebug>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
@@ -274,6 +281,12 @@ QString KLabel::updateTime(double seconds)
 
 void KLabel::updateItem(QString text)
 {
+    if (editLine && editLine->isVisible()) {
+        updateItem_(text);
+        emit dataChanged(text);
+        closeEdit();
+        return;
+    }
     double x = 0;
     if (!readNumber(text, x))
         return;
@@ -371,12 +384,307 @@ void KLabel::selfUpdate()
         text = formatNumber(format, v);
     if (!passwordEcho)
         setKText(text);
+    closeEdit();
+}
+
+void KLabel::closeEdit()
+{
     editing = false;
+    if (!editLine)
+        return;
+    editLine->releaseMouse();
+    editLine->releaseKeyboard();
+    // Its focus loss while it waits for deletion must not close the next edit.
+    disconnect(editLine, nullptr, this, nullptr);
+    editLine->deleteLater();
+    editLine = nullptr;
 }
 
 void KLabel::editThis()
 {
+    if (editing)
+        return;
     editing = true;
+    if (kind == kind_kdisplay || kind == kind_kdisplay_noclick) {
+        showLineEdit();
+        return;
+    }
+    if (kind == kind_mdi_edit) {
+        if (!keypad)
+            keypad = new KVirtualKeypad(QApplication::activeWindow(), item, 0, 60);
+        keypad->show();
+        keypad->raise();
+        showLineEdit();
+        return;
+    }
+    QString t = text().simplified();
+    if (item) {
+        const QString prefix = item->attribute(QStringLiteral("prefix"));
+        const QString suffix = item->attribute(QStringLiteral("suffix"));
+        if (!prefix.isEmpty() && t.startsWith(prefix))
+            t.remove(0, prefix.size());
+        if (!suffix.isEmpty() && t.endsWith(suffix))
+            t.chop(suffix.size());
+    }
+    auto *dialog = new KQwertyDialog(QApplication::activeWindow(), &t, 0, true);
+    connect(dialog, &KQwertyDialog::textChanged, this, &KLabel::qwertyAccepted);
+    connect(dialog, &KQwertyDialog::closed, this, &KLabel::qwertyRejected);
+    dialog->show();
+}
+
+void KLabel::showLineEdit()
+{
+    if (!editLine) {
+        editLine = new SLineEdit(this);
+        connect(editLine, &SLineEdit::signalHideEditLine, this, &KLabel::hideEditLine);
+        if (item && passwordEcho)
+            editLine->setEchoMode(QLineEdit::Password);
+        editLine->setFixedSize(size());
+        editLine->move(0, 0);
+        editLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QString fill =
+            item ? getCodeColor(item->attribute(QStringLiteral("bgColorEdit"))) : QString();
+        if (fill.isEmpty())
+            fill = QStringLiteral("cyan");
+        QPalette palette = editLine->palette();
+        palette.setColor(QPalette::Base, QColor(fill));
+        palette.setColor(QPalette::Window, QColor(fill));
+        editLine->setPalette(palette);
+        editLine->setAutoFillBackground(true);
+    }
+    offerEditLine();
+    if (keypad) {
+        keypad->setEventSlot(editLine);
+        editLine->setPassThrough(keypad);
+    }
+}
+
+void KLabel::offerEditLine()
+{
+    editLine->clear();
+    editLine->show();
+    editLine->setFocus(Qt::OtherFocusReason);
+    // An edit line that is not on screen takes no grabs: it would swallow every press and
+    // key of the program, and its hidden label ignores the Escape that would end it.
+    if (!editLine->isVisible())
+        return;
+    editLine->grabMouse();
+    editLine->grabKeyboard();
+}
+
+void KLabel::hideEditLine()
+{
+    closeEdit();
+}
+
+void KLabel::qwertyAccepted(QString line)
+{
+    updateItem_(line);
+    emit dataChanged(line);
+    editing = false;
+}
+
+void KLabel::qwertyRejected()
+{
+    editing = false;
+}
+
+void KLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (!isVisible()) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (editing) {
+            closeEdit();
+            if (keypad)
+                keypad->hide();
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!editing)
+            break;
+        if (keypad)
+            keypad->hide();
+        if (editLine)
+            updateItem(editLine->text());
+        break;
+    default:
+        break;
+    }
+    event->accept();
+}
+
+void KLabel::updateItem_(QString &text)
+{
+    if (!item) {
+        setKText(text);
+        return;
+    }
+    ZelCNC *core = coreObject();
+    const QString name = item->attribute(QStringLiteral("name"));
+    const QString action = item->attribute(QStringLiteral("action"));
+    const double k = item->getK();
+    double x = 0;
+    const bool number = readNumber(text, x);
+
+    if (item->Tag == QLatin1String("value")) {
+        if (number) {
+            item->setValue(x);
+            if (std::fabs(item->Value - x) > 1e-6)
+                text = QString::number(item->Value, 'g', 6);
+        }
+        if (radioTexts.isEmpty())
+            setKText(text);
+        else if (!passwordEcho)
+            updateRadio(number ? x : 0);
+        closeEdit();
+        return;
+    }
+    if (!action.isEmpty() && action.contains(QLatin1String("%v"))) {
+        const QString run = QString(action).replace(QLatin1String("%v"), text);
+        if (!core || !core->applyTextAction(run)) {
+            // With password echo the action is logged as written, without the entered text.
+            qDebug() << "Action is not defined yet" << (passwordEcho ? action : run);
+        }
+        closeEdit();
+        setKText(text);
+        return;
+    }
+    if (action == QLatin1String("mdi-edit") || action == QLatin1String("mdi-line")) {
+        if (passwordEcho)
+            qDebug() << "(action==mdi-line)";
+        else
+            qDebug() << "(action==mdi-line)" << text;
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+            dialogs->appendMdiHistory(text);
+        if (core)
+            core->mdiPlay();
+        closeEdit();
+        setKText(text);
+        return;
+    }
+    if (action.startsWith(QLatin1String("item:"))) {
+        const QString target = action.mid(5);
+        text = QString::asprintf("%1.12f", number ? x : 0.0);
+        if (number && core) {
+            const double y = x / k;
+            KXmlItem *p = nullptr;
+            if (target.startsWith(QLatin1String("plc-var"))) {
+                p = core->setPItem(target, y);
+            } else {
+                p = core->setItem(target, y);
+                // The setting takes the value the item stored: an entry beyond the item's
+                // limits must not reach the machine.
+                if (!p)
+                    qDebug() << "NUMPAD_SET_ITEM: Error: not found:" << target;
+                else if (KXmlItem *applied = core->getItem(target))
+                    core->readCfgValue(applied, applied->Value);
+            }
+            if (p && std::fabs(y - p->Value) > 1e-6)
+                text = QString::number(p->Value * k, 'g', 6);
+        }
+        closeEdit();
+        setKText(text);
+        return;
+    }
+    if (!action.isEmpty()) {
+        closeEdit();
+        setKText(text);
+        return;
+    }
+    if (!name.startsWith(QLatin1String("display-"))) {
+        setKText(text);
+        return;
+    }
+    updateSource(text);
+}
+
+// The decimal number after `prefix` in `name`.
+static bool variableNumber(const QString &name, const QString &prefix, int &n)
+{
+    bool ok = false;
+    n = name.mid(prefix.size()).toInt(&ok, 10);
+    return ok;
+}
+
+void KLabel::updateSource(QString &text)
+{
+    static const QString GVariable = QStringLiteral("cnc-gvariable-");
+    static const QString SVariable = QStringLiteral("cnc-svariable-");
+    ZelCNC *core = coreObject();
+    if (!core) {
+        closeEdit();
+        return;
+    }
+    const double k = item->getK();
+    const QString src = item->attribute(QStringLiteral("name")).remove(QStringLiteral("display-"));
+    KXmlItem *target = core->getItem(src);
+    qDebug() << "KLABEL::" << src << static_cast<void *>(target);
+    double x = 0;
+    const bool number = readNumber(text, x);
+    int n = 0;
+
+    if (src.startsWith(GVariable) && number) {
+        const double y = x / k;
+        if (variableNumber(src, GVariable, n))
+            core->setGVariable(n, y);
+        if (!target) {
+            KXmlItem *made = core->addItem(src, y);
+            if (made && std::fabs(made->Value - y) > 1e-12) {
+                text = QString::number(made->Value * k, 'f', 12);
+                truncateValue(text);
+            }
+            closeEdit();
+            return;
+        }
+    } else if (src.startsWith(SVariable)) {
+        if (variableNumber(src, SVariable, n))
+            core->setSVariable(n, text);
+        if (!target) {
+            core->addItem(src, text);
+            setKText(text);
+            closeEdit();
+            return;
+        }
+    }
+    if (!target) {
+        closeEdit();
+        return;
+    }
+    if (target->Tag == QLatin1String("value")) {
+        if (!number)
+            return;
+        const double y = x / k;
+        if (std::fabs(target->Value - y) > 1e-9) {
+            target->setValue(y);
+            // As stored, within the item's limits.
+            core->readCfgValue(target, target->Value);
+        }
+        // A value the item limited or refused shows as stored, as in the other cases.
+        const double shown = std::fabs(target->Value - y) > 1e-6 ? target->Value * k : x;
+        if (format.isEmpty())
+            format = itemFormat(item);
+        if (format.isEmpty())
+            text = QString::asprintf("%8.3f", shown);
+        else
+            text = formatNumber(format, shown);
+        setKText(text);
+        closeEdit();
+        return;
+    }
+    if (target->Tag == QLatin1String("text-value") && editLine && editLine->isVisible()) {
+        const QString t = editLine->text();
+        setKText(t);
+        target->TextValue = t;
+        core->readCfgTextValue(target, t);
+        closeEdit();
+        return;
+    }
+    setKText(text);
 }
 
 void KLabel::mousePressEvent(QMouseEvent *event)
@@ -390,6 +698,10 @@ void KLabel::mousePressEvent(QMouseEvent *event)
         emit buttonPressed();
     } else if (!editing) {
         editThis();
+    } else if (editLine) {
+        offerEditLine();
+        if (keypad)
+            keypad->show();
     }
     event->accept();
 }

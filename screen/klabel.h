@@ -5,18 +5,25 @@
 #include <QLabel>
 #include <QList>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+class KVirtualKeypad;
 class KXmlItem;
+class SLineEdit;
 
 // KLabel: the text label of the operator screens that shows one value of the machine: a
 // number through a printf-style format, a text of an option list picked by the value, or a
 // duration as hours:minutes:seconds, with the prefix and suffix of its profile item. By the
 // item's "type" it is only a display, an editor opened on a press, or a button running the
-// item's action (the button behaviour it derives from). The item belongs to the profile
-// document and may be null. A label lives as long as its parent widget. GUI thread only.
+// item's action (the button behaviour it derives from). An entered text is written back to
+// where the item says (the item, a G-variable, a string variable, another item, the MDI line
+// or a text action of the core object) and goes out with dataChanged. The item belongs to the
+// profile document and may be null. The label owns its edit line; the G-code keypad is a child
+// of the window active when it was made; a keyboard dialog owns itself. A label lives as long
+// as its parent widget. GUI thread only.
 class KLabel : public QLabel, public KButtonHandler
 {
     Q_OBJECT
@@ -63,9 +70,16 @@ public:
     void setKText(QString text);
     // The seconds (rounded) as "hh:mm:ss", hours not wrapping; shown and returned.
     QString updateTime(double seconds);
-    // A number text shown through the item's format with prefix and suffix; other texts
-    // change nothing.
+    // With an open and visible edit line: `text` written back (updateItem_), dataChanged with
+    // the text as the write-back left it, and the edit closed. Otherwise a number text shown
+    // through the item's format with prefix and suffix; other texts change nothing.
     void updateItem(QString text);
+    // The write-back of an entered `text` by the item's element, "action" and "name"; `text`
+    // becomes the text to show (the stored value where the target limited or refused it).
+    void updateItem_(QString &text);
+    // The edit line made when needed (grabbing mouse and keyboard), emptied, shown and
+    // focused; the keypad, when there is one, types into it.
+    void showLineEdit();
 
     // Colours from colour codes (foreground, background) or a colour name (background).
     void setFCodeColor(QString code);
@@ -97,21 +111,42 @@ public:
     QVector<double> radioSizes;
     // Base font pixel size of option texts; 0 or less: the font never changes.
     int fontPixelSize = 0;
+    // The in-place edit line while an edit has one, else null.
+    SLineEdit *editLine = nullptr;
+    // The G-code keypad of kind 10, made on the first edit; null when its window took it.
+    QPointer<KVirtualKeypad> keypad;
 
 signals:
     void dataChanged(QString line);
     void buttonPressed();
 
 public slots:
-    // Opens the edit of the label's kind; here it marks the edit as open.
+    // Opens the editor of the label's kind: the edit line (kinds 1 and 5), the keypad with the
+    // edit line (kind 10), else the keyboard dialog with the label's text without prefix and
+    // suffix. Nothing while an edit is open.
     void editThis();
+    // Closes the edit without applying it.
+    void hideEditLine();
+    // The keyboard dialog's text written back; the edit is over.
+    void qwertyAccepted(QString line);
+    // The keyboard dialog closed without a text.
+    void qwertyRejected();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // Escape closes an open edit, Return and Enter apply it; every key is taken.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Editing flag cleared; the edit line releases its grabs and is deleted later.
+    void closeEdit();
+    // The existing edit line emptied, shown, focused with the reason "other" and, when it is
+    // on screen, grabbing mouse and keyboard.
+    void offerEditLine();
+    // The write-back of a "display-" label to its source.
+    void updateSource(QString &text);
     void clearOptions();
     // Option list parsing of `list`, then the switch values from `data` or the options.
     void parseOptions(const QString &list, const QString &data);

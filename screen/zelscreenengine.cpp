@@ -2,10 +2,14 @@
 
 #include <screen/cncviewbase.h>
 #include <screen/klabel.h>
+#include <screen/kqwertydialog.h>
 #include <screen/zelitemswidget.h>
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+
+#include <QApplication>
+#include <QScreen>
 
 // The core object keeps the pages too, for the calls of its own that reach them.
 static ZelCNC *core()
@@ -71,4 +75,49 @@ void ZelScreenEngine::editThis(const QString &name)
             return;
         }
     }
+}
+
+// A window centred on the window it stands over, or on its screen without one.
+static void centreWindow(QWidget *window)
+{
+    QRect area;
+    if (QWidget *anchor = window->parentWidget())
+        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+    else if (QScreen *screen = window->screen())
+        area = screen->availableGeometry();
+    else
+        return;
+    window->move(area.center() - QRect(QPoint(), window->frameGeometry().size()).center());
+}
+
+bool ZelScreenEngine::keyboardOpen() const
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (qobject_cast<KQwertyDialog *>(window) && window->isVisible())
+            return true;
+    return false;
+}
+
+void ZelScreenEngine::openMdiKeyboard(const MdiKeyboardRequest &request,
+                                      std::function<void(const QString &)> enter)
+{
+    const QString empty;
+    auto *dialog = new KQwertyDialog(QApplication::activeWindow(), &empty, request.mode, false);
+    if (request.width > 0)
+        dialog->setFixedWidth(request.width);
+    if (request.height > 0)
+        dialog->setFixedHeight(request.height);
+    // Closing on Enter accepts the dialog with the line; otherwise Enter runs the line through
+    // the core object at once and the dialog stays.
+    dialog->enterAccepts = request.closeOnEnter;
+    dialog->setCentring(request.center);
+    QObject::connect(dialog, &KQwertyDialog::textChanged, dialog, [enter](const QString &line) {
+        if (enter && !line.isEmpty())
+            enter(line);
+    });
+    dialog->show();
+    if (request.center)
+        centreWindow(dialog);
+    else if (request.move)
+        dialog->move(request.x, request.y);
 }

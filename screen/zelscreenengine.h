@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CNCViewBase;
 class NCEditorBase;
@@ -54,6 +55,14 @@ public:
     void hideZelWidget(const QString &) override {}
     void showForcedHomingDialog(KXmlItem *) override {}
     void clearPanelList() override;
+    // The MDI lines appended here, oldest first (the screens have no MDI combo box yet).
+    QStringList mdiHistory() const override { return m_mdiHistory; }
+    void appendMdiHistory(const QString &line) override { m_mdiHistory.append(line); }
+    // A shown keyboard dialog (KQwertyDialog) among the windows; the MDI keyboard is one on
+    // the active window with an empty line.
+    bool keyboardOpen() const override;
+    void openMdiKeyboard(const MdiKeyboardRequest &request,
+                         std::function<void(const QString &)> enter) override;
 
     // ZelViewsBase: no views are bound yet.
     void updateDisplay(KXmlItem *) override {}
@@ -79,4 +88,5 @@ private:
     // The open box layouts of the parse, the last the current one. Not owned: each top-level
     // layout belongs to its page, each nested one to its enclosing layout.
     QList<QBoxLayout *> m_layouts;
+    QStringList m_mdiHistory;
 };

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <utility>
 
 // Records what the item registry reports to its core object.
@@ -17,6 +18,8 @@ public:
     bool readCfgValue(KXmlItem *item, double value) override
     {
         appliedValues.append({item->attribute(QStringLiteral("name")), value});
+        if (onValue)
+            onValue(item);
         return numericSettings;
     }
     void readCfgTextValue(KXmlItem *item, const QString &text) override
@@ -42,6 +45,8 @@ public:
 
     // What readCfgValue answers: whether the items are numeric settings.
     bool numericSettings = false;
+    // Runs in readCfgValue, as a setting's effect would.
+    std::function<void(KXmlItem *)> onValue;
     QStringList announced;
     QStringList announcedPlc;
     QVector<KXmlItem *> shown;

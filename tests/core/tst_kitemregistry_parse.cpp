@@ -32,6 +32,7 @@ private slots:
     void numbers_data();
     void numbers();
     void valuesReachTheSettingsReaders();
+    void itemMadeWhileReadingGoesToTheTop();
     void textRadioButtonAppliesItsListEntry();
     void messagesAndLinks();
     void whitespaceEmptiesTheCurrentText();
@@ -141,6 +142,31 @@ void TstKItemRegistryParse::valuesReachTheSettingsReaders()
     // Containers are no settings.
     for (const auto &applied : m_host->appliedValues)
         QVERIFY(!applied.first.isEmpty());
+}
+
+void TstKItemRegistryParse::itemMadeWhileReadingGoesToTheTop()
+{
+    KItemRegistry &r = *m_registry;
+    m_host->onValue = [&r](KXmlItem *item) {
+        if (item->attribute(QStringLiteral("name")) == QLatin1String("first"))
+            r.addItem(QStringLiteral("made"), 5.0);
+    };
+    QXmlStreamReader reader(QStringLiteral("<zelcnc-variables><value name=\"first\">1</value>"
+                                           "<group><value name=\"second\">2</value></group>"
+                                           "</zelcnc-variables>"));
+    reader.readNextStartElement();
+    r.parseSettings(reader, r.variablesDocument(), QStringLiteral("cnc-variables.xml"), nullptr);
+
+    const QList<KXmlItem *> &top = rootOf(r.variablesDocument())->Children;
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.at(0)->attribute("name"), QString("first"));
+    QVERIFY(top.at(0)->Children.isEmpty());
+    QCOMPARE(top.at(1)->attribute("name"), QString("made"));
+    QCOMPARE(top.at(1)->Value, 5.0);
+    QCOMPARE(top.at(2)->Tag, QString("group"));
+    QCOMPARE(top.at(2)->Children.size(), 1);
+    QCOMPARE(r.getItem("second")->Value, 2.0);
+    QCOMPARE(r.variablesDocument()->Tail, rootOf(r.variablesDocument()));
 }
 
 void TstKItemRegistryParse::textRadioButtonAppliesItsListEntry()

@@ -96,7 +96,12 @@ void TstZelCNCBase::toolOffset_data()
     QTest::newRow("Z length cancelled by G49") << 4 << 2 << 0 << 49 << 0.0;
     QTest::newRow("C") << 4 << 5 << 0 << 43 << 0.25;
     QTest::newRow("A has none") << 4 << 3 << 0 << 43 << 0.0;
-    QTest::newRow("other mode") << 4 << 0 << 1 << 43 << 0.0;
+    // A non-zero mode stands for the length mode in place of G-variable 4008; the offsets
+    // of the other axes do not depend on it.
+    QTest::newRow("X whatever the mode") << 4 << 0 << 43 << 49 << 1.5;
+    QTest::newRow("Z length, mode 49") << 4 << 2 << 49 << 43 << 0.0;
+    QTest::newRow("Z length, mode 43 while G49") << 4 << 2 << 43 << 49 << 30.0;
+    QTest::newRow("tool 99") << 99 << 2 << 0 << 43 << 7.0;
     QTest::newRow("tool 100") << 100 << 0 << 0 << 43 << 0.0;
     QTest::newRow("negative tool") << -1 << 0 << 0 << 43 << 0.0;
 }
@@ -115,6 +120,7 @@ void TstZelCNCBase::toolOffset()
     core.toolZ[4] = 30.0;
     core.toolC[4] = 0.25;
     core.toolX[100] = 9.0;
+    core.toolZ[99] = 7.0;
     QCOMPARE(core.toolOffset(tool, axis, mode), expected);
 }
 

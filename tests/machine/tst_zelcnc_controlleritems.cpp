@@ -1,6 +1,6 @@
 #include "devicerig.h"
+#include "unitsrig.h"
 
-#include <motion/crudp_master.h>
 #include <motion/markerdevice.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
@@ -155,17 +155,8 @@ void TstZelCNCControllerItems::boardVariableWrites()
 
 void TstZelCNCControllerItems::unitVariableWritesOnlyEnabledUnits()
 {
-    // Links that start bind ports the system picks; the units' own ports are never listened on.
-    CRUDP_Master::MasterPort = 0;
     ControllerCore cnc;
-    cnc.addItem("cnc-multidev-count", 3.0);
-    for (int n = 1; n <= 3; ++n) {
-        KXmlItem *device = cnc.addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
-        device->setAttribute("ip-address", "127.0.0.1");
-        device->setAttribute("romfs", "head.rom");
-        device->setAttribute("enabled", "no");
-    }
-    cnc.initMultidev();
+    addStoppedUnits(cnc, 3);
     QCOMPARE(cnc.multidevCount(), 3);
     // Plain stores: the enable rule would start the links.
     cnc.setVariable(7101, 1);

@@ -2,6 +2,7 @@
 // home folder pointed at it), the main job KJob and the soft-limit checker; the views and the
 // progress box are recorded, the program-state calls and the flip stand-in too.
 #include "corethreads.h"
+#include "jobfiles.h"
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedjob.h"
@@ -96,18 +97,6 @@ struct Screens {
     ZelGuiNeighbours previous;
 };
 
-bool writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // The job's records, read as the interpreter reads them (parsed on demand).
 int recordCount(ZelJob &job)
 {
@@ -117,12 +106,6 @@ int recordCount(ZelJob &job)
     while (job.getCmd(&rec, n, number))
         ++n;
     return n;
-}
-
-QString jobName(ZelJob &job)
-{
-    QMutexLocker lock(&job.jobLock);
-    return job.fileName;
 }
 
 int countOf(const QList<MessageCollector::Message> &messages, const QString &text, int level)

@@ -155,7 +155,7 @@ void TstZelCNCLink::configurationAnswersTheCoordinator()
     QVERIFY(scoped.moving.compilerThread->isRunning());
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
     QVERIFY(scoped.moving.simulator->isBound());
-    QCOMPARE(WorkMode.udpPort, scoped.moving.simulator->localPort());
+    QCOMPARE(quint16(WorkMode.udpPort), scoped.moving.simulator->localPort());
 }
 
 void TstZelCNCLink::linkConfiguration_data()
@@ -215,7 +215,7 @@ void TstZelCNCLink::linkConfiguration()
     QCOMPARE(int(WorkMode.axisCount), 8);
     QCOMPARE(work_mode_t::text(WorkMode.serialDevice), QStringLiteral("/dev/ttyUSB0"));
     QCOMPARE(work_mode_t::text(WorkMode.ipAddress), QStringLiteral("127.0.0.1"));
-    QCOMPARE(WorkMode.udpPort, m_noBoard.localPort());
+    QCOMPARE(quint16(WorkMode.udpPort), m_noBoard.localPort());
     QCOMPARE(int(WorkMode.bufferSize), window);
     QCOMPARE(int(cnc.cmd_fifo_size), window);
     QCOMPARE(WorkMode.endOfProgramCmd, quint8(endOfProgram ? 1 : 0));
@@ -261,7 +261,7 @@ void TstZelCNCLink::controllerAddressField()
         QCOMPARE(QByteArray(mode.ipAddress, 32), QByteArray(32, '\0'));
         QVERIFY(log.contains("ZelCNC::setCoreConfig: controller address of"));
     }
-    QCOMPARE(mode.udpPort, cnc.controllerPort);
+    QCOMPARE(quint16(mode.udpPort), cnc.controllerPort);
 }
 
 void TstZelCNCLink::stepLimits_data()

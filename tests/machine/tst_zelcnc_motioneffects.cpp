@@ -127,9 +127,9 @@ void TstZelCNCMotionEffects::toolLengths()
     cnc.setGVariable(5401, 1.25);
     cnc.setGVariable(5403, -4.5);
     cnc.setGVariable(5402, 7);
-    QCOMPARE(cnc.toolEntry(3)->xOffset, 1.25);
-    QCOMPARE(cnc.toolEntry(3)->length, -4.5);
-    QCOMPARE(cnc.toolEntry(3)->yOffset, 0.0);
+    QCOMPARE(double(cnc.toolEntry(3)->xOffset), 1.25);
+    QCOMPARE(double(cnc.toolEntry(3)->length), -4.5);
+    QCOMPARE(double(cnc.toolEntry(3)->yOffset), 0.0);
     QCOMPARE(cnc.getFVariable(5402), 7.0);
     // Without a tool in the holder only the store happens, with the operator told.
     cnc.setVariable(5400, 0);
@@ -137,7 +137,7 @@ void TstZelCNCMotionEffects::toolLengths()
     cnc.setGVariable(5401, 2);
     QCOMPARE(messages.texts(), QStringList{"No Tool in toolholder. Can't apply Tool length."});
     QCOMPARE(cnc.getFVariable(5401), 2.0);
-    QCOMPARE(cnc.toolEntry(0)->xOffset, 0.0);
+    QCOMPARE(double(cnc.toolEntry(0)->xOffset), 0.0);
     messages.clear();
     cnc.setGVariable(5403, 0);
     QVERIFY(messages.texts().isEmpty());
@@ -161,8 +161,8 @@ void TstZelCNCMotionEffects::toolLengthOfAToolOutsideTheTable()
     cnc.setGVariable(5403, 9);
     QCOMPARE(cnc.getFVariable(5401), 9.0);
     for (int t = 0; t < ZelCNC::ToolTableSize; ++t) {
-        QCOMPARE(cnc.toolEntry(t)->xOffset, 0.0);
-        QCOMPARE(cnc.toolEntry(t)->length, 0.0);
+        QCOMPARE(double(cnc.toolEntry(t)->xOffset), 0.0);
+        QCOMPARE(double(cnc.toolEntry(t)->length), 0.0);
     }
 }
 

@@ -483,7 +483,7 @@ void TstZelCNCMotionItems::toolDiameters()
     QVERIFY(cnc.apply(name, 10));
     QCOMPARE(cnc.tools_changed, tool >= 0);
     for (int n = 0; n <= 100; ++n)
-        QCOMPARE(cnc.toolEntry(n)->radius, n == tool ? 5.0 : 0.0);
+        QCOMPARE(double(cnc.toolEntry(n)->radius), n == tool ? 5.0 : 0.0);
 }
 
 void TstZelCNCMotionItems::toolLengthNames_data()
@@ -508,7 +508,7 @@ void TstZelCNCMotionItems::toolLengthNames()
     RecordingCore cnc;
     LogCapture log;
     QVERIFY(cnc.apply(name, 25));
-    QCOMPARE(cnc.toolEntry(7)->length, 0.0);
+    QCOMPARE(double(cnc.toolEntry(7)->length), 0.0);
     if (line.isEmpty())
         QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join('|')));
     else
@@ -521,19 +521,20 @@ void TstZelCNCMotionItems::currentToolLengthReloads()
     cnc.setVariable(5400, 7);
     // While loading: stored, not reloaded.
     QVERIFY(cnc.apply(QStringLiteral("tool-length-offset-7-x"), 3));
-    QCOMPARE(cnc.toolEntry(7)->xOffset, 3.0);
+    QCOMPARE(double(cnc.toolEntry(7)->xOffset), 3.0);
     QVERIFY(cnc.reloadedTools.isEmpty());
 
     cnc.setNotConfigured(false);
     LogCapture log;
     QVERIFY(cnc.apply(QStringLiteral("tool-length-offset-8-x"), 4));
-    QCOMPARE(cnc.toolEntry(8)->xOffset, 4.0);
+    QCOMPARE(double(cnc.toolEntry(8)->xOffset), 4.0);
     QVERIFY(cnc.reloadedTools.isEmpty());
     QCOMPARE(cnc.toolCorrections, 0);
     QVERIFY(cnc.apply(QStringLiteral("tool-length-offsetplus-7-y"), 2));
-    QCOMPARE(cnc.toolEntry(7)->yOffsetPlus, 2.0);
+    QCOMPARE(double(cnc.toolEntry(7)->yOffsetPlus), 2.0);
     QCOMPARE(cnc.reloadedTools, QList<int>{7});
-    QCOMPARE(cnc.toolCorrections, 1);
+    // The plus setter follows the current tool itself, and the item then once more.
+    QCOMPARE(cnc.toolCorrections, 2);
     QVERIFY(log.contains(QStringLiteral("CurrentToolLength Changed")));
 }
 

@@ -185,7 +185,7 @@ void TstZelCNCMotionSettings::overspeeds()
                                      "setMotionOverspeedG0 0"}));
     // No board has reported yet: the feed ceiling is the rounded item value.
     QCOMPARE(cnc.getFVariable(7072), 120.0);
-    QCOMPARE(cnc.jogOverspeed(), 50);
+    QCOMPARE(cnc.getFVariable(7074), 50.0);
     QCOMPARE(cnc.variableStep(7074), 5.0f);
     // The rapid ceiling has a floor of 1; a step that does not convert is not taken.
     QCOMPARE(cnc.getFVariable(7079), 1.0);

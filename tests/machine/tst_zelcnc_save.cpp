@@ -211,6 +211,8 @@ void TstZelCNCSave::writerWaitsForTheDocumentLock()
     const QByteArray before = readTestFile(main);
     TestCore core;
     core.loadXMLs();
+    // Marked for the save, which makes its item.
+    core.markGVariableStore(1234);
     {
         QMutexLocker lock(core.registry().documentLock());
         core.saveXmlXConfig();
@@ -219,10 +221,10 @@ void TstZelCNCSave::writerWaitsForTheDocumentLock()
         // still not touched the document.
         QTest::qWait(300);
         QCOMPARE(readTestFile(main), before);
-        QVERIFY(!core.getItem("cnc-gvariable-7070"));
+        QVERIFY(!core.getItem("cnc-gvariable-1234"));
     }
     QVERIFY(waitForWrites(core, 1));
-    QVERIFY(core.getItem("cnc-gvariable-7070"));
+    QVERIFY(core.getItem("cnc-gvariable-1234"));
     QVERIFY(readTestFile(main) != before);
 }
 

@@ -380,8 +380,8 @@ void TstZelCNCTextItems::headUnit()
     LogCapture log;
     MessageCollector messages;
     applyText(cnc, name, text, {QStringLiteral("enabled=") + enabled});
-    QCOMPARE(cnc.toolEntry(5)->xOffset, x);
-    QCOMPARE(cnc.toolEntry(5)->yOffset, y);
+    QCOMPARE(double(cnc.toolEntry(5)->xOffset), x);
+    QCOMPARE(double(cnc.toolEntry(5)->yOffset), y);
     const QString message = QStringLiteral("Xml error: wrong Tool number given:") + name;
     QCOMPARE(messages.texts(), line.isEmpty() ? QStringList{} : QStringList{message});
     if (!line.isEmpty()) {
@@ -416,8 +416,8 @@ void TstZelCNCTextItems::headUnitWithAToolOutsideTheTable()
     QCOMPARE(messages.texts(), QStringList{message});
     QCOMPARE(log.lines(), QStringList{"-xError: " + message});
     for (int tool = 0; tool < ZelCNC::ToolTableSize; ++tool) {
-        QCOMPARE(cnc.toolEntry(tool)->xOffset, 0.0);
-        QCOMPARE(cnc.toolEntry(tool)->yOffset, 0.0);
+        QCOMPARE(double(cnc.toolEntry(tool)->xOffset), 0.0);
+        QCOMPARE(double(cnc.toolEntry(tool)->yOffset), 0.0);
     }
     QTRY_VERIFY(!cnc.getItem(name));
 }

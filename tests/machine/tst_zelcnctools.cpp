@@ -2,8 +2,11 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 // The core object's tool radius data and the settings of the tool radius compensation.
 class TstZelCNCTools : public QObject
@@ -19,6 +22,19 @@ private slots:
     void toolTable();
     void toolNumbersOutsideTheTable_data();
     void toolNumbersOutsideTheTable();
+    void totalsCountEntry0Once();
+    void toolOffsetIsTheEntrysOwn_data();
+    void toolOffsetIsTheEntrysOwn();
+    void additionalOffsets_data();
+    void additionalOffsets();
+    void corrections_data();
+    void corrections();
+    void setToolLength_data();
+    void setToolLength();
+    void setToolLengthWrongAxisOrTool();
+    void setToolRadius_data();
+    void setToolRadius();
+    void planningThreadsReadEachValueWhole();
 };
 
 void TstZelCNCTools::compensationSettings_data()
@@ -104,8 +120,8 @@ void TstZelCNCTools::toolTable()
         KTool *entry = cnc.toolEntry(n);
         QVERIFY(entry);
         QCOMPARE(entry->potIndex, n - 1);
-        QCOMPARE(entry->length, 0.0);
-        QCOMPARE(entry->radius, 0.0);
+        QCOMPARE(double(entry->length), 0.0);
+        QCOMPARE(double(entry->radius), 0.0);
     }
     KTool *tool = cnc.toolEntry(100);
     tool->xOffset = 1.5;
@@ -114,7 +130,8 @@ void TstZelCNCTools::toolTable()
     tool->cOffset = 0.75;
     tool->radius = 3;
     const ZelCNCBase &seam = cnc;
-    QCOMPARE(seam.toolLengthX0(100), 1.5);
+    // Entry 100 has no X offset; its Y and Z count with entry 0 (empty here).
+    QCOMPARE(seam.toolLengthX0(100), 0.0);
     QCOMPARE(seam.toolLengthY0(100), -2.5);
     QCOMPARE(seam.toolLengthZ0(100), 40.25);
     QCOMPARE(seam.toolOffsetC(100), 0.75);
@@ -151,6 +168,279 @@ void TstZelCNCTools::toolNumbersOutsideTheTable()
     QCOMPARE(seam.toolLengthZ0(tool), 0.0);
     QCOMPARE(seam.toolOffsetC(tool), 0.0);
     QCOMPARE(seam.toolRadius(tool), 0.0);
+}
+
+static void setOffsets(ZelCNC &cnc, int tool, double x, double y, double z, double c)
+{
+    KTool *entry = cnc.toolEntry(tool);
+    entry->xOffset = x;
+    entry->yOffset = y;
+    entry->length = z;
+    entry->cOffset = c;
+}
+
+// Entry 0 is the base of every tool: the totals hold it once, entry 0 alone for tool 0.
+void TstZelCNCTools::totalsCountEntry0Once()
+{
+    ZelCNC cnc;
+    cnc.axisPulsesPerUnit[2] = 1000;
+    setOffsets(cnc, 0, 0.5, 0.25, 1, 0.125);
+    setOffsets(cnc, 3, 1.5, -2, 10, 0.5);
+    setOffsets(cnc, 100, 4, 5, 6, 0);
+    const ZelCNCBase &seam = cnc;
+    QCOMPARE(seam.toolLengthX0(3), 2.0);
+    QCOMPARE(seam.toolLengthY0(3), -1.75);
+    QCOMPARE(seam.toolLengthZ0(3), 11.0);
+    QCOMPARE(seam.toolLengthZ(3), 11000);
+    QCOMPARE(seam.toolLengthX0(0), 0.5);
+    QCOMPARE(seam.toolLengthY0(0), 0.25);
+    QCOMPARE(seam.toolLengthZ0(0), 1.0);
+    QCOMPARE(seam.toolLengthZ(0), 1000);
+    QCOMPARE(seam.toolLengthX0(100), 0.0);
+    QCOMPARE(seam.toolLengthY0(100), 5.25);
+    QCOMPARE(seam.toolLengthZ0(100), 7.0);
+    QCOMPARE(seam.toolLengthZ(100), 7000);
+    QCOMPARE(seam.toolLengthZ(101), 0);
+    QCOMPARE(seam.toolLengthZ(-1), 0);
+    // The C offset is the entry's own.
+    QCOMPARE(seam.toolOffsetC(3), 0.5);
+}
+
+void TstZelCNCTools::toolOffsetIsTheEntrysOwn_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("lengthMode"); // G-variable 4008
+    QTest::addColumn<double>("expected");
+
+    // Entry 0: 0.5, 0.25, 1, 0.125; tool 5: 1.5, -2, 10, 0.75; tool 100: length 6.
+    QTest::newRow("X") << 5 << 0 << 0 << 43 << 1.5;
+    QTest::newRow("Y") << 5 << 1 << 0 << 43 << -2.0;
+    QTest::newRow("Z") << 5 << 2 << 0 << 43 << 10.0;
+    QTest::newRow("Z while G49") << 5 << 2 << 0 << 49 << 0.0;
+    QTest::newRow("Z with mode 43 while G49") << 5 << 2 << 43 << 49 << 10.0;
+    QTest::newRow("Z with mode 49") << 5 << 2 << 49 << 43 << 0.0;
+    QTest::newRow("C") << 5 << 5 << 0 << 43 << 0.75;
+    QTest::newRow("kind 3") << 5 << 3 << 0 << 43 << 0.0;
+    QTest::newRow("entry 0") << 0 << 0 << 0 << 43 << 0.5;
+    QTest::newRow("tool 100") << 100 << 2 << 0 << 43 << 0.0;
+}
+
+void TstZelCNCTools::toolOffsetIsTheEntrysOwn()
+{
+    QFETCH(int, tool);
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(int, lengthMode);
+    QFETCH(double, expected);
+    ZelCNC cnc;
+    setOffsets(cnc, 0, 0.5, 0.25, 1, 0.125);
+    setOffsets(cnc, 5, 1.5, -2, 10, 0.75);
+    setOffsets(cnc, 100, 0, 0, 6, 0);
+    cnc.setVariable(4008, lengthMode);
+    QCOMPARE(cnc.toolOffset(tool, kind, mode), expected);
+}
+
+void TstZelCNCTools::additionalOffsets_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QVector<double>>("plus"); // toolOffsetPlus X, Y, Z, C
+    QTest::addColumn<QVector<double>>("lengthPlus");
+
+    // Each entry n holds X plus n + 0.1, Y plus n + 0.2, Z plus n + 0.3 and C offset n + 0.5.
+    QTest::newRow("lathe tool 4") << 1 << 4 << QVector<double>{4.1, 4.2, 4.3, 4.5}
+                                  << QVector<double>{4.1, 4.2, 4.3};
+    QTest::newRow("lathe entry 0") << 1 << 0 << QVector<double>{0.1, 0.2, 0.3, 0.5}
+                                   << QVector<double>{0, 0, 0};
+    QTest::newRow("lathe tool 100") << 1 << 100 << QVector<double>{0, 0, 0, 0}
+                                    << QVector<double>{0, 0, 0};
+    QTest::newRow("mill tool 4") << 2 << 4 << QVector<double>{0, 0, 0, 0}
+                                 << QVector<double>{4.1, 4.2, 4.3};
+}
+
+void TstZelCNCTools::additionalOffsets()
+{
+    QFETCH(int, machine);
+    QFETCH(int, tool);
+    QFETCH(QVector<double>, plus);
+    QFETCH(QVector<double>, lengthPlus);
+    ZelCNC cnc;
+    cnc.xml_cfg.profile_type = machine;
+    for (int n : {0, 4, 100}) {
+        KTool *entry = cnc.toolEntry(n);
+        entry->xOffsetPlus = n + 0.1;
+        entry->yOffsetPlus = n + 0.2;
+        entry->zOffsetPlus = n + 0.3;
+        entry->cOffset = n + 0.5;
+    }
+    ZelCNCBase &seam = cnc;
+    QCOMPARE((QVector<double>{seam.toolOffsetPlus(tool, 0), seam.toolOffsetPlus(tool, 1),
+                              seam.toolOffsetPlus(tool, 2), seam.toolOffsetPlus(tool, 5)}),
+             plus);
+    QCOMPARE(seam.toolOffsetPlus(tool, 3), 0.0);
+    QCOMPARE((QVector<double>{cnc.toolLengthPlusX(tool), cnc.toolLengthPlusY(tool),
+                              cnc.toolLengthPlusZ(tool)}),
+             lengthPlus);
+}
+
+void TstZelCNCTools::corrections_data()
+{
+    QTest::addColumn<int>("machine");
+    QTest::addColumn<bool>("diameter");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<int>("variable"); // written by setToolCorrection, 0 for none
+
+    // G4605 = 0.8.
+    QTest::newRow("lathe 305") << 1 << false << 305 << 0.8 << 4605;
+    QTest::newRow("lathe 305, X as a diameter") << 1 << true << 305 << 0.4 << 4605;
+    QTest::newRow("mill 305") << 2 << false << 305 << 0.0 << 0;
+    QTest::newRow("mill 5") << 2 << true << 5 << 0.8 << 4605;
+    QTest::newRow("lathe 300") << 1 << false << 300 << 0.0 << 0;
+    QTest::newRow("mill 0") << 2 << false << 0 << 0.0 << 0;
+}
+
+void TstZelCNCTools::corrections()
+{
+    QFETCH(int, machine);
+    QFETCH(bool, diameter);
+    QFETCH(int, number);
+    QFETCH(double, x);
+    QFETCH(int, variable);
+    ZelCNC cnc;
+    cnc.xml_cfg.profile_type = machine;
+    cnc.lathe_x_diameter = diameter;
+    cnc.setVariable(4605, 0.8);
+    QCOMPARE(cnc.toolCorrection(number, 0), x);
+
+    // The value is written as given, never halved; kind 2 writes Z, other kinds nothing.
+    cnc.setVariable(4605, 0);
+    cnc.setToolCorrection(number, 0, 0.6);
+    cnc.setToolCorrection(number, 2, -0.2);
+    cnc.setToolCorrection(number, 1, 7);
+    if (variable != 0) {
+        QCOMPARE(cnc.getFVariable(variable), 0.6);
+        QCOMPARE(cnc.getFVariable(variable + 100), -0.2);
+    }
+    for (int n = 4600; n < 4800; ++n) {
+        if (n != variable && n != variable + 100)
+            QCOMPARE(cnc.getFVariable(n), 0.0);
+    }
+}
+
+void TstZelCNCTools::setToolLength_data()
+{
+    QTest::addColumn<QChar>("axis");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("x") << QChar('x') << 0;
+    QTest::newRow("0") << QChar('0') << 0;
+    QTest::newRow("y") << QChar('y') << 1;
+    QTest::newRow("1") << QChar('1') << 1;
+    QTest::newRow("z") << QChar('z') << 2;
+    QTest::newRow("2") << QChar('2') << 2;
+    QTest::newRow("c") << QChar('c') << 5;
+    QTest::newRow("5") << QChar('5') << 5;
+}
+
+void TstZelCNCTools::setToolLength()
+{
+    QFETCH(QChar, axis);
+    QFETCH(int, kind);
+    ZelCNC cnc;
+    cnc.setToolLength(3, axis, 1.5);
+    double value = -2.5;
+    cnc.setToolLengthU(0, axis, value);
+    for (int k : {0, 1, 2, 5}) {
+        QCOMPARE(cnc.toolEntryOffset(3, k), k == kind ? 1.5 : 0.0);
+        QCOMPARE(cnc.toolEntryOffset(0, k), k == kind ? -2.5 : 0.0);
+    }
+}
+
+void TstZelCNCTools::setToolLengthWrongAxisOrTool()
+{
+    ZelCNC cnc;
+    LogCapture log;
+    cnc.setToolLength(3, 'q', 1.0);
+    for (int axis : {0, 1, 2, 5})
+        QCOMPARE(cnc.toolEntryOffset(3, axis), 0.0);
+    QCOMPARE(log.lines(), QStringList{"ZelCNC::setToolLength : wrong axis: 'q'"});
+    cnc.setToolLength(100, 'z', 1.0);
+    cnc.setToolLength(-1, 'z', 1.0);
+    QCOMPARE(cnc.toolEntryOffset(100, 2), 0.0);
+    QCOMPARE(log.count("ZelCNC::setToolLength: wrong tool number:"), 2);
+}
+
+void TstZelCNCTools::setToolRadius_data()
+{
+    QTest::addColumn<int>("currentTool");
+    QTest::addColumn<double>("variable5410");
+    QTest::addColumn<double>("item5410");
+    QTest::newRow("current tool") << 2 << 3.0 << 3.0;
+    QTest::newRow("another tool") << 1 << 0.0 << 0.0;
+}
+
+void TstZelCNCTools::setToolRadius()
+{
+    QFETCH(int, currentTool);
+    QFETCH(double, variable5410);
+    QFETCH(double, item5410);
+    ZelCNC cnc;
+    cnc.addItem(QStringLiteral("cnc-gvariable-5410"), 0.0);
+    cnc.setVariable(5400, currentTool);
+    cnc.setToolRadiusChanged(false);
+    cnc.setToolRadius(2, 1.5);
+    QCOMPARE(cnc.toolRadius(2), 1.5);
+    QCOMPARE(cnc.getItemValue(QStringLiteral("tool-diameter-2")), 3.0);
+    QVERIFY(cnc.toolRadiusChanged());
+    QCOMPARE(cnc.getFVariable(5410), variable5410);
+    QCOMPARE(cnc.getItemValue(QStringLiteral("cnc-gvariable-5410")), item5410);
+
+    // Tool 100 and beyond take no radius.
+    cnc.setToolRadiusChanged(false);
+    cnc.setToolRadius(100, 1.0);
+    QCOMPARE(cnc.toolRadius(100), 0.0);
+    QVERIFY(!cnc.toolRadiusChanged());
+}
+
+// The interpreter, compiler and checker threads read the table while the GUI thread writes
+// it: a reader sees one of the values written, never a mix (the thread sanitizer build checks
+// the accesses themselves).
+void TstZelCNCTools::planningThreadsReadEachValueWhole()
+{
+    ZelCNC cnc;
+    cnc.xml_cfg.profile_type = 1; // a lathe, so that the additional offsets count
+    const double a = 1.0 / 3.0;
+    const double b = -12345.678;
+    auto written = [&](double v) { return v == 0.0 || v == a || v == b; };
+    std::atomic<bool> done{false};
+    std::atomic<int> mixed{0};
+    std::atomic<int> reads{0};
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        while (!done.load()) {
+            const ZelCNCBase &seam = cnc;
+            const double length = cnc.toolOffset(3, 2, 43);
+            const double plus = cnc.toolOffsetPlus(3, 0);
+            const double radius = seam.toolRadius(3);
+            const double total = seam.toolLengthY0(3);
+            if (!written(length) || !written(plus) || !written(radius) || !written(total))
+                mixed.fetch_add(1);
+            reads.fetch_add(1);
+        }
+    }));
+    reader->start();
+    for (int i = 0; i < 20000 || reads.load() < 100; ++i) {
+        const double v = (i % 2) ? a : b;
+        cnc.setToolLength(3, 'z', v);
+        cnc.setToolLength(3, 'y', v);
+        cnc.setToolLengthPlus(3, 'x', v);
+        cnc.toolEntry(3)->radius = v;
+    }
+    done = true;
+    QVERIFY(reader->wait(10000));
+    QCOMPARE(mixed.load(), 0);
 }
 
 ZEL_TEST(TstZelCNCTools)

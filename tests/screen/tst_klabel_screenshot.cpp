@@ -1,6 +1,7 @@
 #include <core/gui/displayattributes.h>
 #include <core/kxmlitem.h>
 #include <screen/klabel.h>
+#include <screen/slineedit.h>
 #include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
@@ -10,14 +11,15 @@
 #include <memory>
 
 // A screenshot of three value labels on a white window, their colours from their items: a value
-// with prefix and suffix, an option label shown at both of its size factors, and a time. Runs on
-// a real X server.
+// with prefix and suffix, an option label shown at both of its size factors, and a time; and one
+// of an editable label with its edit line open over it. Runs on a real X server.
 class TstKLabelScreenshot : public QObject
 {
     Q_OBJECT
 
 private slots:
     void threeLabels();
+    void openEditLine();
 };
 
 // The columns of `rect` in `shot` holding a pixel other than the `background`: first and last,
@@ -143,6 +145,54 @@ void TstKLabelScreenshot::threeLabels()
     QVERIFY2(
         qAbs(timeInk.second - timeInk.first + 1 - timeWidth) <= 4,
         qPrintable(QStringLiteral("%1 %2").arg(timeInk.second - timeInk.first + 1).arg(timeWidth)));
+}
+
+void TstKLabelScreenshot::openEditLine()
+{
+    QWidget window;
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    window.setFixedSize(300, 100);
+
+    KXmlItem item;
+    setItemAttributes(item, {"name=feed", "type=kdisplay", "bgColor=#ffff00"});
+    auto *label = new KLabel(&window, &item);
+    parseDisplayAttributes(label, &item);
+    label->setGeometry(20, 20, 200, 40);
+    label->setKText("1.0");
+    QFont font = label->font();
+    font.setPixelSize(18);
+    label->setFont(font);
+
+    WindowShot shown(window);
+    QVERIFY(shown.show());
+    QImage &shot = shown.shot;
+    label->editThis();
+    SLineEdit *line = label->editLine;
+    QVERIFY(line);
+    QCOMPARE(line->geometry(), label->rect());
+    QTest::keyClicks(line, "12.5");
+    QCOMPARE(line->text(), QStringLiteral("12.5"));
+
+    // The label's yellow is covered by the cyan line, whose typed text is drawn dark on it.
+    const QRect area = label->geometry();
+    const QColor cyan(Qt::cyan);
+    QTRY_COMPARE(shown.take().pixelColor(area.right() - 5, area.center().y()), cyan);
+    QTRY_VERIFY(anyPixel(shown.take(), area,
+                         [](QColor c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; }));
+    shot.save("tst_screen_gui-label-edit.png");
+    QCOMPARE(shot.pixelColor(area.right() - 5, area.center().y()), cyan);
+    QCOMPARE(shot.pixelColor(area.left() + 100, area.top() + 6), cyan);
+    QVERIFY(!anyPixel(shot, area, [](QColor c) { return c == QColor("#ffff00"); }));
+    QCOMPARE(shot.pixelColor(area.right() + 5, area.center().y()), QColor(Qt::white));
+    const QPair<int, int> ink = inkColumns(shot, area.adjusted(4, 4, -4, -4), cyan);
+    const int width = QFontMetrics(line->font()).horizontalAdvance(QStringLiteral("12.5"));
+    QVERIFY2(ink.first >= area.left() && ink.first < area.left() + 20,
+             qPrintable(QString::number(ink.first)));
+    QVERIFY2(qAbs(ink.second - ink.first + 1 - width) <= 6,
+             qPrintable(QStringLiteral("%1 %2").arg(ink.second - ink.first + 1).arg(width)));
 }
 
 ZEL_TEST(TstKLabelScreenshot)

@@ -62,10 +62,28 @@ public:
     int getAxesConfig() const override { return axesConfig; }
     double markingSpeed() const override { return marking; }
     const KFlipTransformation *jobTransform() const override { return transform; }
-    double toolLengthX0(int tool) const override { return toolTable(toolX, tool); }
-    double toolLengthY0(int tool) const override { return toolTable(toolY, tool); }
-    double toolLengthZ0(int tool) const override { return toolTable(toolZ, tool); }
+    // Totals as the core object forms them: entry 0 plus the tool (entry 0 alone for tool 0);
+    // X for tools 0 to 99, Y and Z for 0 to 100.
+    double toolLengthX0(int tool) const override { return toolTotal(toolX, tool, 99); }
+    double toolLengthY0(int tool) const override { return toolTotal(toolY, tool, 100); }
+    double toolLengthZ0(int tool) const override { return toolTotal(toolZ, tool, 100); }
     double toolOffsetC(int tool) const override { return toolTable(toolC, tool); }
+    // The fake has no base entry: an entry's own offsets are the tables' values.
+    double toolEntryOffset(int tool, int axis) const override
+    {
+        switch (axis) {
+        case 0:
+            return toolTable(toolX, tool);
+        case 1:
+            return toolTable(toolY, tool);
+        case 2:
+            return toolTable(toolZ, tool);
+        case 5:
+            return toolTable(toolC, tool);
+        default:
+            return 0.0;
+        }
+    }
     int toolLengthZ(int tool) const override
     {
         return (tool >= 0 && tool < toolZSteps.size()) ? toolZSteps[tool] : 0;
@@ -572,6 +590,12 @@ private:
         return (index >= 0 && index < N) ? table[index] : fallback;
     }
     void recordWrite(const QString &document, bool reserve);
+    static double toolTotal(const QVector<double> &table, int tool, int last)
+    {
+        if (tool < 0 || tool > last)
+            return 0.0;
+        return tool == 0 ? table.at(0) : table.at(0) + table.at(tool);
+    }
     static double toolTable(const QVector<double> &table, int tool)
     {
         return (tool >= 0 && tool < table.size()) ? table[tool] : 0.0;
