@@ -394,8 +394,11 @@ public:
     int workStatus() const override { return m_workStatus; }
     // The soft PLC wrote G-variable n: the next variables save stores it.
     void markGVariableStore(int n);
-    void setCurrentNC(int line) { m_currentLine = line; }
-    void setNCLine(int line, int record, const ZelXPoint &point);
+    // The current record alone.
+    void setCurrentNC(int record);
+    // The pointer on `record` of NC line `line`: G-variable 6063, the stop point at `point`
+    // and the signal newNCline.
+    void setNCLine(int line, int record, const ZelXPoint &point) override;
     void setFilenameOperate(const QString &name);
     void setFilenameEditor(const QString &name);
     void setFilenameLibrary(const QString &name);
@@ -681,7 +684,6 @@ public:
     double coreVersion() const { return m_coreVersion; }
     // The record number of the block the board executes (the NC pointer).
     int currentRecord() const { return m_currentLine.load(); }
-    int currentNCLine() const { return m_currentNCLine.load(); }
     // Player mode of job control: in modes 3, 4, 5 and 9 progress records change nothing.
     int playerMode() const override { return m_playerMode; }
     void setPlayerMode(int mode) { m_playerMode = mode; }
@@ -788,7 +790,7 @@ public slots:
     void playerBackToPathConfirm();
     void playerNcResetConfirm();
     void playerNcTieConfirm();
-    // The program pointer tied to the machine's position; a debug line until it is built.
+    // The program pointer tied to the machine's position (moveProgramToPoint).
     virtual void playerNcTie();
     // The board stop of a program stop: 0xAB at work status 3, else 0x3E; limits control
     // back 2000 ms later while G5521 or G5525 is set.
@@ -912,6 +914,77 @@ public:
     bool jobStarted() const { return m_jobStarted.load(); }
     void setJobStarted(bool on) override { m_jobStarted = on; }
 
+    // The program pointer (zelcnc_ncpointer.cpp, zelcnc_progress.cpp), GUI thread: the current
+    // record of the job and its NC line (mirrored in G-variable 6063), the record the progress
+    // handler saw last, and the stop point from which the next run resumes (G-variables 5460
+    // record, 5461..5468 x..v, 5480 the record's NC line or -1). Moving the pointer runs no
+    // motion; each move ends with setNCLine.
+    int currentNCLine() const override { return m_currentNCLine.load(); }
+    // The record the progress handler found last.
+    int lastProgressRecord() const { return m_progressRecord.load(); }
+    // Passes the line being cut to the toolpath view and the cutting time to the statistics
+    // report, on the GUI thread.
+    void updateCutLineNumber(int numNC, int srcLine) override;
+    // The stop point as it is, no axes mask and no angle units.
+    void setProgramStop2(const ZelXPoint &point, float record);
+    // The machine's work position.
+    ZelXPoint position() const;
+    // The pointer `lines` NC lines on (negative: back); past the job's ends on record 0.
+    void fakeMove(int lines);
+    // The pointer `parts` part starts on (negative: back); unchanged when the job's start, its
+    // end or an M02/M30 comes first.
+    void playerSkipPart(int parts);
+    // The pointer on the `count`-th part start (record 0 when there are fewer), on the first.
+    void playerFindPart(int count);
+    void playerFindFirstPart();
+    // The pointer on the record nearest to the picked point (x, y); unchanged when none is.
+    void playerFind2dPoint(double x, double y);
+    // The stop point shifted by `delta` (u, v and w replaced by it).
+    void moveProgramPoints(const ZelXPoint &delta);
+    // Set by playerNcCorner for the work-offset handler, which clears it.
+    bool ncCornerTie() const { return m_ncCornerTie; }
+    void setNcCornerTie(bool on) { m_ncCornerTie = on; }
+    // The job's counters of recovered arcs.
+    unsigned arcRecoveredLCount() const;
+    unsigned arcRecoveredACount() const;
+    // The single-shot retries and delays of these operations.
+    QTimer *dncLineUpdateTimer() { return &m_dncLineUpdateTimer; }
+    QTimer *resetAndPlayTimer() { return &m_resetAndPlayTimer; }
+
+public slots:
+    // Waits (200 ms retries) for the job to be parsed far enough, then writes the start point
+    // as the stop point and resets the work screen's run display.
+    void dncLineUpdate();
+    // At work status 0 a generated job (".vision", "__zpath__.nc", ...) starts afresh.
+    void refreshStartPoint();
+    void playerSkipForward();
+    void playerSkipForward10();
+    void playerSkipBackward();
+    void playerSkipBackward10();
+    void playerNextPart();
+    void playerPrevPart();
+    void playerNextPart10();
+    void playerPrevPart10();
+    // The "Move program point" mode (run flag bit 0).
+    void setPlayerFakeMoving();
+    // At work status 0 the pointer on the line before the one in G-variable 5725.
+    void runFromHere();
+    // A cutting table at work status 0: the work offset moved so that the corner (1 top
+    // left, 2 top right, 3 bottom left, 4 bottom right, 5 the centre) of the job's extents is
+    // the machine's position.
+    void playerNcCorner(int corner);
+    void playerNcCorner1();
+    void playerNcCorner2();
+    void playerNcCorner3();
+    void playerNcCorner4();
+    void playerNcCorner5();
+    // Ties the job to the torch position through a work-offset shift (cutting tables).
+    void moveProgramToPoint();
+    void tieSlot();
+    // At work status 0: the pointer reset, the job played 300 ms later.
+    void playerResetAndPlay();
+
+public:
     // External units (zelcnc_multidev.cpp), GUI thread. G-variables 7101 to 7116 switch the
     // link of unit 1 to 16: non-zero starts it (the item's "enabled" becomes "yes"), zero stops
     // it ("no").
@@ -1061,6 +1134,7 @@ public:
     // Calls into the job control, the servo supervision, the PLC and the scan recording that
     // the G-variable and string writes make; each writes a debug line until its subsystem is
     // built.
+    // At work status 0 "Reset NC-pointer." and resetProgramState(true) (zelcnc_progress.cpp).
     virtual void playerNcReset();
     virtual void sendG10L70P0(short axis, double offset);
     virtual void sendG10L70Px(short axis, double offset);
@@ -1202,7 +1276,9 @@ public slots:
     void configure1();
     void updateMultidevPidTask();
     void updateHcontrolVref();
-    void dncLineChanged();
+    // The progress of a run (zelcnc_progress.cpp): called for each progress record through
+    // the 50 ms current-line timer, by the single step and at the end of a run.
+    void dncLineChanged() override;
     void workOffsetUpdateView();
     void updateHWItems();
     void updateHKeysItems();
@@ -1302,6 +1378,10 @@ private:
     std::atomic<int> m_workStatus{0};
     std::atomic<int> m_currentLine{0};
     std::atomic<int> m_currentNCLine{0};
+    std::atomic<int> m_progressRecord{0};
+    bool m_ncCornerTie = false;
+    QTimer m_dncLineUpdateTimer;
+    QTimer m_resetAndPlayTimer;
     std::atomic<bool> m_plcBuilder{false};
     int m_zelServerPort = 0;
     int m_writerHolds = 0;
@@ -1355,7 +1435,7 @@ private:
     // Stand-in of the soft PLC's start: nothing runs.
     bool startSoftPLC(const QString &name, int value);
     // The job's program pointer back to its start (with `reload` the job file loaded again
-    // when the profile asks for it); nothing yet.
+    // when "cnc-controller-reload-while-reset" is on).
     virtual void resetProgramState(bool reload);
 
 public:
@@ -1382,7 +1462,7 @@ public:
     void fitToView();
     // The start position handed to the job before a load (machine units).
     ZelXPoint startPosition() const { return m_startPosition; }
-    // The stop point shown again; nothing yet.
+    // The stop point written again through the progress handler (zelcnc_progress.cpp).
     virtual void refreshStopPosition();
     // The delayed steps of the loaders, single-shot.
     QTimer *resetProgramState2Timer() { return &m_resetProgramState2Timer; }

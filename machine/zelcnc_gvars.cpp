@@ -336,11 +336,6 @@ int ZelCNC::modalFlag(int index) const
 
 // Calls into the job control, the servo supervision and the PLC.
 
-void ZelCNC::playerNcReset()
-{
-    qDebug() << "ZelCNC::playerNcReset";
-}
-
 void ZelCNC::sendG10L70P0(short axis, double offset)
 {
     qDebug() << "ZelCNC::sendG10L70P0" << axis << offset;

@@ -183,6 +183,10 @@ ZelCNC::ZelCNC(CNCView *view)
     connect(&m_configureTimer, &QTimer::timeout, this, &ZelCNC::configure);
     connect(&m_configure1Timer, &QTimer::timeout, this, qOverload<>(&ZelCNC::configure1));
     connect(&m_dncLineTimer, &QTimer::timeout, this, &ZelCNC::dncLineChanged);
+    m_dncLineUpdateTimer.setSingleShot(true);
+    connect(&m_dncLineUpdateTimer, &QTimer::timeout, this, &ZelCNC::dncLineUpdate);
+    m_resetAndPlayTimer.setSingleShot(true);
+    connect(&m_resetAndPlayTimer, &QTimer::timeout, this, &ZelCNC::playerPlay);
     m_configureTimer.stop();
     m_configure1Timer.stop();
     m_dncLineTimer.stop();
@@ -381,18 +385,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 }
 
 // The member timers' slots until their work is built: each stops its timer.
-
-void ZelCNC::dncLineChanged()
-{
-    if (m_exiting)
-        return;
-    m_dncLineTimer.stop();
-    // A direct run's records are no lines of the job.
-    if (m_playerMode == 3)
-        return;
-    // The run has shown progress: its end closes it.
-    m_noProgress = false;
-}
 
 void ZelCNC::workOffsetUpdateView()
 {

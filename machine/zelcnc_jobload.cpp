@@ -423,5 +423,3 @@ void ZelCNC::fitToView()
     if (ZelViewsBase *v = views())
         v->fitToView();
 }
-
-void ZelCNC::refreshStopPosition() {}

@@ -174,4 +174,3 @@ void ZelCNC::checkSoftPLC() {}
 void ZelCNC::checkJoyJogEvents() {}
 void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}
-void ZelCNC::resetProgramState2() {}

@@ -62,9 +62,6 @@ static const int GVarSingleStep = 5720;
 static const int GVarPlayCounter = 8010;
 static const int GVarStopCounter = 8011;
 static const int GVarSimulationState = 8012;
-static const int GVarStopRecord = 5460;
-static const int GVarStopPoint = 5461;
-static const int GVarStopLine = 5480;
 static const int GVarLimitsIgnore = 5521;
 static const int GVarAreaControlOff = 5525;
 static const int GVarM30ScheduledRewind = 5526;
@@ -223,11 +220,6 @@ void ZelCNC::playerNcResetConfirm()
 void ZelCNC::playerNcTieConfirm()
 {
     confirmThen(tr("Tie Program to Current Position. Are you sure?"), &ZelCNC::playerNcTie);
-}
-
-void ZelCNC::playerNcTie()
-{
-    qDebug() << "ZelCNC::playerNcTie";
 }
 
 void ZelCNC::slotProgramStop()
@@ -589,39 +581,6 @@ void ZelCNC::programStopped()
     }
 }
 
-void ZelCNC::setProgramStop(const ZelXPoint &point, float record)
-{
-    const auto inAngleUnits = [this](int axis, double value) {
-        return isRotaryAxisType(axisType(axis)) ? radiansToAngleUnit(angularUnit, value) : value;
-    };
-    const int configured = configuredAxes();
-    for (int axis = 0; axis < 8; ++axis)
-        setGVariable(GVarStopPoint + axis,
-                     (configured >> axis & 1) ? inAngleUnits(axis, point.get(axis)) : 0.0);
-    setVariable(GVarStopRecord, record);
-    QCmdRec stop;
-    int number = 0;
-    if (KJob && KJob->getCmd(&stop, int(record), number)) {
-        setGVariable(GVarStopLine, stop.srcLine);
-        const int type = machineType();
-        if (type >= 2 && type <= 4 && stop.code == QCmdRec::CodeTechnology)
-            for (int axis = 0; axis < 8; ++axis)
-                setGVariable(GVarStopPoint + axis, inAngleUnits(axis, stop.end.get(axis)));
-    } else {
-        qDebug() << "(1)Stop Command wasn't found in Listing";
-        setGVariable(GVarStopLine, -1);
-    }
-    emit programStopChanged();
-}
-
-ZelXPoint ZelCNC::programStop() const
-{
-    ZelXPoint point;
-    for (int axis = 0; axis < 6; ++axis)
-        point.set(axis, m_variables[GVarStopPoint + axis].load(std::memory_order_relaxed));
-    return point;
-}
-
 int ZelCNC::jobStartTimeout() const
 {
     bool ok = false;
@@ -652,8 +611,6 @@ bool ZelCNC::startSoftPLC(const QString &name, int value)
     Q_UNUSED(value);
     return false;
 }
-
-void ZelCNC::resetProgramState(bool) {}
 
 void ZelCNC::startHandler()
 {

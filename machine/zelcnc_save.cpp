@@ -408,12 +408,6 @@ void ZelCNC::markGVariableStore(int n)
         m_storeMarks[n] = true;
 }
 
-void ZelCNC::setNCLine(int line, int record, const ZelXPoint &point)
-{
-    Q_UNUSED(point);
-    setCurrentProgress(record, line);
-}
-
 void ZelCNC::setCurrentProgress(int record, int line)
 {
     m_currentLine = record;

@@ -15,4 +15,6 @@ public:
     // A run of the job file `job` started; the run ended.
     virtual void programStarted(const QString &job) { (void)job; }
     virtual void programStopped() {}
+    // The cutting time of the run refreshed.
+    virtual void updateCuttingTime() {}
 };

@@ -61,4 +61,14 @@ public:
     // Shows the records (the caller keeps them) as the phantom program of the 2D view.
     virtual void loadPhantome(QVector<QCmdRec *> *records) { (void)records; }
     virtual void fitToView() {}
+    // The work screen's run display reset; the first rapid of the 2D view fixed after one was
+    // added at the start point, and its scene rebuilt; the cut line numbers of the run for the
+    // 2D view's progress. Nothing while there is no toolpath view.
+    virtual void resetRunDisplay() {}
+    virtual void fixFirstRapid() {}
+    virtual void updateCutLineNumber(int numNC, int srcLine)
+    {
+        (void)numNC;
+        (void)srcLine;
+    }
 };

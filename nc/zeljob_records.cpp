@@ -43,6 +43,8 @@ void degreesToRadians(ZelXPoint &point)
 }
 
 constexpr double PickDistance = 20.0;
+// How many records ahead the nearest-record search fetches.
+constexpr int Prefetch = 8;
 
 // Projection of (x, y) on the line through a and b when it lies in the box of a and b, else the
 // nearer of a and b.
@@ -120,15 +122,38 @@ bool ZelJob::findNewProgramPoint(QCmdRec &rec, ZelXPoint &point, int &number)
     QCmdRec bestRecord;
     QCmdRec r;
     for (int i = 0;; ++i) {
+        // getCmd parses on demand and runs the processors; the records after it that the
+        // list already holds are measured in place under one hold of the lock, not copied
+        // out one by one (an operator's click on a job of a million records).
         int n = -1;
         if (!getCmd(&r, i, n))
             break;
-        const double d = distanceTo(point.x, point.y, r);
+        double d = distanceTo(point.x, point.y, r);
         if (d < best) {
             best = d;
             bestNumber = n;
             bestRecord.fillCmd(&r);
         }
+        QMutexLocker locker(&jobLock);
+        const QVector<QCmdRec *> *source = sourceList();
+        const int size = source->size();
+        for (int k = n + 1; k < size; ++k) {
+            // The records lie apart in memory: their points are fetched a few records ahead.
+            if (k + Prefetch < size) {
+                const QCmdRec *ahead = source->at(k + Prefetch);
+                __builtin_prefetch(&ahead->code);
+                __builtin_prefetch(&ahead->end);
+            }
+            const QCmdRec *held = source->at(k);
+            d = distanceTo(point.x, point.y, *held);
+            if (d < best) {
+                best = d;
+                bestNumber = k;
+                bestRecord.fillCmd(held);
+                bestRecord.setNumNC(k);
+            }
+        }
+        i = qMax(i, source->size() - 1);
     }
     if (bestNumber < 0 || best > PickDistance)
         return false;

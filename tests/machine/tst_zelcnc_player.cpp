@@ -47,6 +47,7 @@ class TstZelCNCPlayer : public QObject
 private slots:
     void playRunsTheJobFileToItsEnd();
     void stopLeavesTheStopPointWhereTheMachineStood();
+    void progressLinesNeverGoBack();
     void directRunMovesTheMachine();
 };
 
@@ -108,6 +109,32 @@ void TstZelCNCPlayer::stopLeavesTheStopPointWhereTheMachineStood()
                             .arg(cnc.getFVariable(5461))
                             .arg(machine.x)));
     QVERIFY(qAbs(cnc.getFVariable(5462) - machine.y) <= Tolerance);
+}
+
+void TstZelCNCPlayer::progressLinesNeverGoBack()
+{
+    // Lines 0 to 6 move, line 7 ends the program. The run starts within the 600 ms after the
+    // load that arm the load's pointer reset.
+    PlayerRig player("G90 G0 X10 Y10\nG1 X30 F3000\nG1 Y20\nG1 X40\nG1 Y30\nG1 X50\nG1 Y40\n"
+                     "M30\n");
+    QVERIFY(player.loaded);
+    JobCore &cnc = player.rig.cnc;
+    QList<double> lines;
+    // Progress reaches the pointer through the 50 ms current-line timer, which skips lines.
+    connect(&cnc, &ZelCNC::newNCline, this, [&] { lines << cnc.getFVariable(6063); });
+
+    cnc.playerPlay();
+    QVERIFY(cnc.startAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().contains(QStringLiteral("stopProgram(28)")), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    // The last progress record's line may still be on its timer.
+    QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty() && lines.last() >= 6, 10000);
+    QVERIFY(!cnc.dncLineTimer()->isActive());
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY2(
+            lines.at(i) >= lines.at(i - 1),
+            qPrintable(QStringLiteral("line %1 after %2").arg(lines.at(i)).arg(lines.at(i - 1))));
+    QVERIFY2(lines.last() == 6 || lines.last() == 7, qPrintable(QString::number(lines.last())));
 }
 
 void TstZelCNCPlayer::directRunMovesTheMachine()

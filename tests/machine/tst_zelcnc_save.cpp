@@ -91,10 +91,11 @@ void TstZelCNCSave::variablesSaveRefreshesAndRotates()
     core.setVariable(100, 42);
     core.setVariable(1234, 9.5);
     core.markGVariableStore(1234);
+    // The pointer first: setNCLine writes the stop point too.
+    core.setNCLine(40, 12, ZelXPoint());
     core.setVariable(5461, 11.5);
     core.setSVariable(7, "seven");
     core.devDrive()->setMachinePosition(ZelXPoint(1.5, -2.25, 3));
-    core.setNCLine(40, 12, ZelXPoint());
     core.hasStartPoint = true;
     core.startPoint = ZelXPoint(1.25, -2.5, 0.125);
     KFlipTransformation flip;

@@ -1,0 +1,9 @@
+(a lathe part, X in diameters)
+G18 G90 G21
+G0 X40 Z2
+M07
+G1 X40 Z-20 F100
+G1 X60 Z-20
+M08
+G0 X80 Z2
+M30
