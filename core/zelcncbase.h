@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/g10l80_value_t.h>
+#include <core/kfliptransformation.h>
 #include <core/kcmdstate.h>
 #include <core/knifesettings.h>
 #include <core/ttimecmd.h>
@@ -17,7 +18,6 @@
 
 struct laser_cutting_mode_t;
 class KCalibrationHC;
-class KFlipTransformation;
 class KXmlItem;
 class MarkerDevice;
 class QCmdRec;
@@ -104,8 +104,9 @@ public:
     virtual int getAxesConfig() const { return 0; }
     // Marking process speed in machine units, or the default X feed when it is not set.
     virtual double markingSpeed() const { return 0.0; }
-    // The transform of the loaded job, or null.
-    virtual const KFlipTransformation *jobTransform() const { return nullptr; }
+    // A copy of the transform of the loaded job (none: the identity). A parse reads it on the
+    // job's thread while the GUI thread changes the core object's own.
+    virtual KFlipTransformation jobTransform() const { return KFlipTransformation(); }
     // Copies the core object's current modal state into `state`: what the interpreter last
     // published (publishGstate), nothing before it published anything.
     virtual void fillGstate(KCmdState *state);

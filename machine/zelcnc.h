@@ -2782,6 +2782,8 @@ private:
 public:
     // The job transform of the work screen with its two sheet points and their flags.
     KFlipTransformation nc_transform;
+    mutable QMutex m_transformLock;
+    KFlipTransformation m_publishedTransform; // under m_transformLock
     // Soft-limit control mode, mirrored into G-variable 6083.
     int soft_limit_control = 0;
     // Tangential knife in use, mirrored into G-variable 7005.
@@ -2822,7 +2824,11 @@ public:
     // The pierce-array program of `records` as `fileName`; false when nothing was written.
     bool generatePierceArray(QVector<QCmdRec *> *records, QString fileName);
     bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append) override;
-    const KFlipTransformation *jobTransform() const override { return &nc_transform; }
+    // The copy of `nc_transform` that `publishTransform` made last.
+    KFlipTransformation jobTransform() const override;
+    // Publishes `nc_transform` to the readers on other threads; every change of it on the GUI
+    // thread calls it.
+    void publishTransform();
     // The sheet angle the rotate tool applied last (degrees), offered again by rotateNcLast.
     double rotateLastAngle = 0.0;
     // The pending wait for the parsed job (checks at its period).

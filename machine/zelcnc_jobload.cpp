@@ -158,6 +158,7 @@ void ZelCNC::loadJobFile(const QString &name, bool fromMachinePosition, bool con
     if (convert) {
         setFilenameOperate(file);
         nc_transform.clear();
+        publishTransform();
         QString target = filenameOperate();
         ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
         if (dialogs && !m_loadProgressOpen) {
@@ -204,11 +205,13 @@ void ZelCNC::loadJobFile(const QString &name, bool fromMachinePosition, bool con
                              iround(getFVariable(RotationPoint)) == 2;
         if (rotated && !file.endsWith(RotatedTail)) {
             nc_transform.setAngleSheet(getFVariable(SheetAngle));
+            publishTransform();
             if (KJob)
                 KJob->loadFileNow(file);
             generateFlip();
         } else {
             nc_transform.clear();
+            publishTransform();
             if (KJob)
                 loadIntoJob(file);
         }
@@ -236,6 +239,7 @@ bool ZelCNC::loadFileNow(const QString &name)
     const QString file = reload ? filenameOperate() : name;
     setFilenameOperate(file);
     nc_transform.clear();
+    publishTransform();
     if (KJob)
         KJob->loadFileNow(file);
     if (ZelViewsBase *v = views())
@@ -325,6 +329,7 @@ void ZelCNC::clearJobFile()
     setFilenameOperate(QString());
     checkNetworkMirror();
     nc_transform.clear();
+    publishTransform();
     m_startPosition = machinePosition();
     if (KJob) {
         KJob->setStartPosition(m_startPosition);
@@ -350,6 +355,7 @@ void ZelCNC::loadJob(QVector<QCmdRec *> *records)
     resetCurrentFeedrate();
     setFilenameOperate(QStringLiteral("Imported-List"));
     nc_transform.clear();
+    publishTransform();
     if (KJob)
         KJob->changeProgram(records);
     if (ZelViewsBase *v = views())
@@ -366,6 +372,7 @@ void ZelCNC::loadJobList(NCList *list, const QString &name)
         return;
     setFilenameOperate(QStringLiteral("text"));
     nc_transform.clear();
+    publishTransform();
     resetCurrentFeedrate();
     setGVariable(SoftLimitPassVariable, 0);
     if (KJob)

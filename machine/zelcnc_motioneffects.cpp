@@ -388,6 +388,7 @@ void ZelCNC::transformEffect(int n, double x)
             setVariable(n, x);
             nc_transform.setAngleSheet(getFVariable(SheetAngle));
         }
+        publishTransform();
         regenerateJob();
         return;
     }
@@ -413,15 +414,18 @@ void ZelCNC::transformEffect(int n, double x)
     const ZelXPoint position = machinePosition();
     if (v == 1) {
         nc_transform.setSheetPoint1(position.x, position.y);
+        publishTransform();
         setGVariable(8210, position.x);
         setGVariable(8211, position.y);
     } else if (v == 2) {
         nc_transform.setSheetPoint2(position.x, position.y);
+        publishTransform();
         setGVariable(8212, position.x);
         setGVariable(8213, position.y);
         if (nc_transform.sheetPoint1Set) {
             qDebug() << "ANGLE_BEFORE:" << nc_transform.angleSheet;
             nc_transform.setAngleSheet(sheetAngleCorrected(nc_transform.angleSheet));
+            publishTransform();
             qDebug() << ">>>>ANGLE_AFTER:" << nc_transform.angleSheet;
             setVariable(SheetAngle, nc_transform.angleSheet);
             fillFlip();
@@ -433,6 +437,7 @@ void ZelCNC::transformEffect(int n, double x)
         nc_transform.sheetY2 = position.y;
         nc_transform.sheetPoint1Set = false;
         nc_transform.sheetPoint2Set = false;
+        publishTransform();
         generateNoFlip();
     }
     setVariable(n, x);

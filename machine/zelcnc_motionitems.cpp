@@ -259,12 +259,16 @@ ZelCNC::ItemRoute ZelCNC::limitItem(KXmlItem *item, const QString &name, double 
         return currentStateItem(item, name, value);
     } else if (name == "nc-transform-angle"_l1) {
         nc_transform.setAngle(value);
+        publishTransform();
     } else if (name == "nc-transform-flip-x"_l1) {
         nc_transform.mirrorX = flagOf(value);
+        publishTransform();
     } else if (name == "nc-transform-flip-y"_l1) {
         nc_transform.mirrorY = flagOf(value);
+        publishTransform();
     } else if (name == "nc-transform-flip-xy"_l1) {
         nc_transform.swapXY = flagOf(value);
+        publishTransform();
     } else if (name == "controller-processing-time"_l1) {
         controller_processing_time = value;
     } else if (name == "cnc-canned-cycle-clearance-distance"_l1) {

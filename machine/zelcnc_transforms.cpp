@@ -55,6 +55,18 @@ QString jobFileName()
 
 } // namespace
 
+KFlipTransformation ZelCNC::jobTransform() const
+{
+    QMutexLocker lock(&m_transformLock);
+    return m_publishedTransform;
+}
+
+void ZelCNC::publishTransform()
+{
+    QMutexLocker lock(&m_transformLock);
+    m_publishedTransform = nc_transform;
+}
+
 void ZelCNC::fillFlip()
 {
     nc_transform.mirrorX = iround(getFVariable(MirrorX)) != 0;
@@ -62,6 +74,7 @@ void ZelCNC::fillFlip()
     nc_transform.setAngle(90.0 * iround(getFVariable(QuarterTurns)));
     nc_transform.setAnglePrg(getFVariable(ProgramAngle));
     nc_transform.setAngleSheet(getFVariable(SheetAngle));
+    publishTransform();
 }
 
 void ZelCNC::generateFlip()
@@ -70,6 +83,7 @@ void ZelCNC::generateFlip()
         return;
     setGVariable(SoftLimitPassVariable, 0);
     nc_transform.setAngleSheet(getFVariable(SheetAngle));
+    publishTransform();
     const KFlipTransformation &t = nc_transform;
     if (std::fabs(t.angleSheet + t.angle + t.anglePrg) < NoRotation && !t.mirrorX && !t.mirrorY &&
         !t.swapXY) {
@@ -114,6 +128,7 @@ void ZelCNC::generateNoFlip()
         return;
     nc_transform.setAngleSheet(0.0);
     nc_transform.setAnglePrg(0.0);
+    publishTransform();
     setVariable(SheetAngle, 0.0);
     setVariable(ProgramAngle, 0.0);
     if (m_workStatus == 0) {

@@ -98,8 +98,9 @@ void CProgram::updatePrgRect()
 {
     if (fileName.isEmpty() || !zelcnc)
         return;
-    const KFlipTransformation *t = zelcnc->jobTransform();
-    const double a = t ? t->angle + t->angleSheet + t->anglePrg : 0.0;
+    const KFlipTransformation transform = zelcnc->jobTransform();
+    const KFlipTransformation *t = &transform;
+    const double a = t->angle + t->angleSheet + t->anglePrg;
     ZelXPoint corners[4] = {ZelXPoint(xMin, yMin, 0.0), ZelXPoint(xMax, yMin, 0.0),
                             ZelXPoint(xMax, yMax, 0.0), ZelXPoint(xMin, yMax, 0.0)};
     if (std::fabs(a) > 0.001) {

@@ -198,6 +198,12 @@ void TstZelCNCTransforms::fillFlipRoundsTheVariables()
     QCOMPARE(cnc.nc_transform.angle, angle);
     QCOMPARE(cnc.nc_transform.angleSheet, 2.5);
     QCOMPARE(cnc.nc_transform.anglePrg, -7.0);
+    // The copy the job's thread reads is the same.
+    const KFlipTransformation published = cnc.jobTransform();
+    QCOMPARE(published.mirrorX, mirrored);
+    QCOMPARE(published.angle, angle);
+    QCOMPARE(published.angleSheet, 2.5);
+    QCOMPARE(published.anglePrg, -7.0);
 }
 
 void TstZelCNCTransforms::mirrorWritesArcsTurned()

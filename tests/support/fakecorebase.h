@@ -61,7 +61,10 @@ public:
     int cutProcessIndex() const override { return processIndex; }
     int getAxesConfig() const override { return axesConfig; }
     double markingSpeed() const override { return marking; }
-    const KFlipTransformation *jobTransform() const override { return transform; }
+    KFlipTransformation jobTransform() const override
+    {
+        return transform ? *transform : KFlipTransformation();
+    }
     // Totals as the core object forms them: entry 0 plus the tool (entry 0 alone for tool 0);
     // X for tools 0 to 99, Y and Z for 0 to 100.
     double toolLengthX0(int tool) const override { return toolTotal(toolX, tool, 99); }
