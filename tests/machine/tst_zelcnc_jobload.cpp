@@ -6,6 +6,7 @@
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedjob.h"
+#include "scopedscreens.h"
 
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
@@ -77,25 +78,7 @@ public:
 };
 
 // The views and dialogs installed for a test's scope; the home folder in a temporary one.
-struct Screens {
-    Screens() : home(qgetenv("HOME"))
-    {
-        qputenv("HOME", dir.path().toLocal8Bit());
-        previous = setZelGuiNeighbours({nullptr, &dialogs, &views});
-    }
-    ~Screens()
-    {
-        setZelGuiNeighbours(previous);
-        qputenv("HOME", home);
-    }
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    QByteArray home;
-    RecordingViews views;
-    ProgressDialogs dialogs;
-    ZelGuiNeighbours previous;
-};
+using Screens = ScopedScreens<ProgressDialogs, RecordingViews>;
 
 // The job's records, read as the interpreter reads them (parsed on demand).
 int recordCount(ZelJob &job)

@@ -7,6 +7,7 @@
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedjob.h"
+#include "scopedscreens.h"
 
 #include <core/qcmdrec.h>
 #include <machine/zelguineighbours.h>
@@ -85,23 +86,7 @@ public:
     bool hasWorkScreen() const override { return true; }
 };
 
-struct Screens {
-    Screens() : home(qgetenv("HOME"))
-    {
-        qputenv("HOME", dir.path().toLocal8Bit());
-        previous = setZelGuiNeighbours({nullptr, &dialogs, &views});
-    }
-    ~Screens()
-    {
-        setZelGuiNeighbours(previous);
-        qputenv("HOME", home);
-    }
-    QTemporaryDir dir;
-    QByteArray home;
-    PointerViews views;
-    WorkScreenDialogs dialogs;
-    ZelGuiNeighbours previous;
-};
+using Screens = ScopedScreens<WorkScreenDialogs, PointerViews>;
 
 // A core object of machine type `type` with the fixture `job` loaded and parsed to its end.
 struct PointerRig {

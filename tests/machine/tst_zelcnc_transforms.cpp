@@ -6,6 +6,7 @@
 #include "quietdialogs.h"
 #include "quietviews.h"
 #include "scopedjob.h"
+#include "scopedscreens.h"
 
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
@@ -86,26 +87,7 @@ public:
     int rotatePages = 0;
 };
 
-struct Screens {
-    Screens() : home(qgetenv("HOME"))
-    {
-        qputenv("HOME", dir.path().toLocal8Bit());
-        previous = setZelGuiNeighbours({nullptr, &dialogs, &views, &screens});
-    }
-    ~Screens()
-    {
-        setZelGuiNeighbours(previous);
-        qputenv("HOME", home);
-    }
-    QString path(const QString &name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
-    QByteArray home;
-    RecordingViews views;
-    RecordingDialogs dialogs;
-    RecordingScreens screens;
-    ZelGuiNeighbours previous;
-};
+using Screens = ScopedScreens<RecordingDialogs, RecordingViews, RecordingScreens>;
 
 // The X and Y of the job's first record.
 QPointF firstPoint(ZelJob &job)
