@@ -394,11 +394,6 @@ void ZelCNC::dncLineChanged()
     m_noProgress = false;
 }
 
-void ZelCNC::workOffsetUpdateView()
-{
-    m_workOffsetViewTimer.stop();
-}
-
 void ZelCNC::updateHWItems()
 {
     m_hwItemsTimer.stop();
