@@ -651,8 +651,14 @@ public:
     // `data` at the frame length byte, `length` the record's length.
     virtual void catDataMessage(const unsigned char *data, int length);
     virtual void checkAlarmMessage(unsigned char code, unsigned value);
-    // `values` holds `n` 32-bit little-endian values, unaligned.
-    virtual void workOffsetData(const unsigned char *values, unsigned char n);
+    // The board's work-offset message: `values` the bytes after the count byte `n`, `length`
+    // of them. A message shorter than its count (at most 8) and its marker ask for is dropped
+    // with a debug line (zelcnc_workoffsets.cpp).
+    virtual void workOffsetData(const unsigned char *values, unsigned char n, int length);
+    // The bytes from the first value on that a work-offset message with count n needs: 8 per
+    // axis (n counted as at most 8), and 3 more when the byte after them, within `length`, is
+    // the marker 'U'.
+    static int workOffsetMessageBytes(const unsigned char *values, unsigned char n, int length);
     virtual void zelthcData(const unsigned char *data, int length);
     // Job and motion control: the feed and rapid override ceilings (G-variables 7072, 7079),
     // sent to the board.
@@ -950,6 +956,9 @@ public:
     // The single-shot retries and delays of these operations.
     QTimer *dncLineUpdateTimer() { return &m_dncLineUpdateTimer; }
     QTimer *resetAndPlayTimer() { return &m_resetAndPlayTimer; }
+    // The reset of the program state 300 ms after the work-offset message that follows a
+    // corner tie.
+    QTimer *cornerTieResetTimer() { return &m_cornerTieResetTimer; }
 
 public slots:
     // Waits (200 ms retries) for the job to be parsed far enough, then writes the start point
@@ -1382,6 +1391,7 @@ private:
     bool m_ncCornerTie = false;
     QTimer m_dncLineUpdateTimer;
     QTimer m_resetAndPlayTimer;
+    QTimer m_cornerTieResetTimer;
     std::atomic<bool> m_plcBuilder{false};
     int m_zelServerPort = 0;
     int m_writerHolds = 0;
@@ -3004,6 +3014,10 @@ private:
     int m_romCrcMismatches = 0;
     int m_workOffsetBlock = 32;
     int m_workOffsetRows = 0;
+    std::atomic<int> m_workOffsetReportCounter{0};
+    // When the last work-offset message named a tool other than the current one, ms.
+    qint64 m_toolSwitchMs = 0;
+    bool m_toolSwitchSeen = false;
     bool m_workOffsetWritePending = true;
     bool m_forcedHomingPending = true;
     KXmlItem *m_forcedHomingItem = nullptr;
@@ -3058,6 +3072,39 @@ public:
     // G28 (from 5161) and G30 (from 5181) home position of axis 0..7; others a debug line.
     virtual void setG28HomePosition(int axis, double value);
     virtual void setG30HomePosition(int axis, double value);
+
+    // Work offsets (zelcnc_workoffsets.cpp), GUI thread. Coordinate system s (1..9) keeps the
+    // offset of axis i in G-variable 5201 + 20 s + i and the item "work-coordinates-%d-%c",
+    // in profile units (degrees for rotary axes).
+    // Stores one offset: true when it changed by more than 1e-6. G5900 is cleared and the
+    // variables are saved 2000 ms later in every case; an idle job is parsed again.
+    bool setWorkOffsetX(uchar s, int i, double v);
+    // The same by axis letter or digit ("x"/"0" to "c"/"5"); X is halved on a lathe whose X is
+    // a diameter; other letters do nothing.
+    void setWorkOffset(uchar s, char axis, double v);
+    int updateWorkOffsetX(uchar s, int i, double v);
+    // The active offset of axis i set so that the current position reads v.
+    void g92set(int i, double v);
+    // Compares the board's work offset w and tool offset t (units) of axis i with the stored
+    // ones; a difference is reported to the operator, or marked, as the case may be.
+    void validateWorkOffset(int s, int tool, int i, double offset, double toolOffset);
+    // The download of offsets through the interpreter: a program start, one G10 L2 node per
+    // system, M02 and the program end. Nothing without an interpreter.
+    void sendG10L2_begin();
+    void sendG10L2(int s, const ZelXPoint &offsets);
+    void sendG10L2_end();
+    // The marker of the interpreter's G10 L70 records (1), or 2 when the board reported a work
+    // offset that differs from the stored one; read and cleared by the work-offset message.
+    void setWorkOffsetReportCounter(int n) override { m_workOffsetReportCounter = n; }
+    int workOffsetReportCounter() const { return m_workOffsetReportCounter; }
+    // Bit per axis whose offset changed since the last view refresh.
+    int workOffsetChangedAxes = 0;
+    // The clock of the work-offset message's tool switches, ms; a test puts its own in.
+    std::function<qint64()> workOffsetClock = monotonicMs;
+    // The writes of the work offsets into the board's store (zelcnc_push.cpp): block 32,
+    // counter 0; and the end marker.
+    void burnRom_Start();
+    void burnRom_End();
     // Calls into the job and motion control; each writes a debug line until it is built.
     virtual void updateSpindle(double speed);
     // G-variable 5528: 1 cutting switched off for a dry run, 0 on.

@@ -336,16 +336,6 @@ int ZelCNC::modalFlag(int index) const
 
 // Calls into the job control, the servo supervision and the PLC.
 
-void ZelCNC::sendG10L70P0(short axis, double offset)
-{
-    qDebug() << "ZelCNC::sendG10L70P0" << axis << offset;
-}
-
-void ZelCNC::sendG10L70Px(short axis, double offset)
-{
-    qDebug() << "ZelCNC::sendG10L70Px" << axis << offset;
-}
-
 void ZelCNC::directPLC(const QString &name, int parameter, bool wait)
 {
     qDebug() << "ZelCNC::directPLC" << name << parameter << wait;

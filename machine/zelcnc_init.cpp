@@ -187,6 +187,8 @@ ZelCNC::ZelCNC(CNCView *view)
     connect(&m_dncLineUpdateTimer, &QTimer::timeout, this, &ZelCNC::dncLineUpdate);
     m_resetAndPlayTimer.setSingleShot(true);
     connect(&m_resetAndPlayTimer, &QTimer::timeout, this, &ZelCNC::playerPlay);
+    m_cornerTieResetTimer.setSingleShot(true);
+    connect(&m_cornerTieResetTimer, &QTimer::timeout, this, [this] { resetProgramState(false); });
     m_configureTimer.stop();
     m_configure1Timer.stop();
     m_dncLineTimer.stop();
@@ -385,11 +387,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 }
 
 // The member timers' slots until their work is built: each stops its timer.
-
-void ZelCNC::workOffsetUpdateView()
-{
-    m_workOffsetViewTimer.stop();
-}
 
 void ZelCNC::updateHWItems()
 {

@@ -509,11 +509,6 @@ void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
 void ZelCNC::jsonCutchartLoad() {}
 
-void ZelCNC::updateWorkCoordinate(QString name)
-{
-    Q_UNUSED(name);
-}
-
 void ZelCNC::startZelServer(int port)
 {
     m_zelServerPort = port;

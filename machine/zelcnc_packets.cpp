@@ -96,8 +96,10 @@ static int bytesNeeded(const unsigned char *packet, int payloadEnd)
         // The height controller's data begin at packet byte 5.
         return packet[3] == ThcSlaveNumber ? 6 : 4;
     case 'W':
-        // Packet byte 2 counts the 32-bit values from byte 3 on.
-        return payloadEnd < 3 ? 3 : 3 + 4 * packet[2];
+        // Packet byte 2 counts the axes of the values from byte 3 on.
+        return payloadEnd < 3
+                   ? 3
+                   : 3 + ZelCNC::workOffsetMessageBytes(packet + 3, packet[2], payloadEnd - 3);
     case 'M':
         return 3;
     case 'T':
@@ -197,7 +199,7 @@ void ZelCNC::unknownData(const quint8 *data, int length)
         break;
     case 'W':
         count(WorkOffsetCounter);
-        workOffsetData(packet + 3, packet[2]);
+        workOffsetData(packet + 3, packet[2], payloadEnd - 3);
         break;
     case 'M':
         count(MessageCounter);
@@ -306,5 +308,4 @@ void ZelCNC::broadcastReady(int id)
     setZelSlaveVariables(MainBoardSlave, MailboxVariable, 7, values);
 }
 
-void ZelCNC::workOffsetData(const unsigned char *, unsigned char) {}
 void ZelCNC::zelthcData(const unsigned char *, int) {}

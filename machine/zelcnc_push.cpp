@@ -125,8 +125,7 @@ void ZelCNC::doConfigureStage()
             askRomFsCRC();
             advance = false;
         }
-        m_workOffsetBlock = 32;
-        m_workOffsetRows = 0;
+        burnRom_Start();
         break;
     case 1:
         advance = burnRomFS() == 0;
@@ -532,6 +531,17 @@ int ZelCNC::burnRom()
     ++m_workOffsetBlock;
     m_workOffsetRows += WorkOffsetRowsPerBlock;
     return m_workOffsetRows;
+}
+
+void ZelCNC::burnRom_Start()
+{
+    m_workOffsetBlock = 32;
+    m_workOffsetRows = 0;
+}
+
+void ZelCNC::burnRom_End()
+{
+    burnRomFS_End();
 }
 
 // The board's requests.

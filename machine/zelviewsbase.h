@@ -6,6 +6,7 @@ class KXmlItem;
 class QCmdRec;
 class QString;
 class ZelJob;
+class ZelXPoint;
 
 // ZelViewsBase: the display refresh, the 3D view, the OpenGL information and the lathe chuck
 // model as the core object uses them; installed with setZelGuiNeighbours. GUI thread.
@@ -70,5 +71,19 @@ public:
     {
         (void)numNC;
         (void)srcLine;
+    }
+    // After a change of the work offsets: the 3D preview is told; marker n of the 2D view moves
+    // to the point (work coordinates); the 2D view places the job by the X and Y work offsets
+    // and redraws when its display flags ask for it. Nothing while there is no work screen.
+    virtual void WorkOffsetChanged() {}
+    virtual void moveMarker(int n, const ZelXPoint &p)
+    {
+        (void)n;
+        (void)p;
+    }
+    virtual void setViewWorkOffset(double x, double y)
+    {
+        (void)x;
+        (void)y;
     }
 };

@@ -93,6 +93,8 @@ public:
     int machineSteps[16] = {};
     // Set by the core object to have the next accepted packet emit the position signals.
     bool refreshRequested = false;
+    // Set by the core object's view refresh when the work offsets changed.
+    bool workOffsetsChanged = false;
 
 public slots:
     // The board state code: 8 until a packet reports one, 3 when the board waits.

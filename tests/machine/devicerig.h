@@ -190,10 +190,10 @@ public:
     {
         call(QStringLiteral("checkAlarmMessage %1 %2").arg(code).arg(value));
     }
-    void workOffsetData(const unsigned char *values, unsigned char n) override
+    void workOffsetData(const unsigned char *values, unsigned char n, int length) override
     {
-        QStringList text{QStringLiteral("workOffsetData %1").arg(n)};
-        for (int i = 0; i < n; ++i) {
+        QStringList text{QStringLiteral("workOffsetData %1 %2").arg(n).arg(length)};
+        for (int i = 0; i < 2 * n; ++i) {
             qint32 v;
             std::memcpy(&v, values + 4 * i, 4);
             text << QString::number(v);

@@ -96,8 +96,12 @@ void TstZelCNCPackets::routing_data()
         << QStringList{"zelthcData 119 2"};
     QTest::newRow("$ other slave") << frame('$', QByteArray("\x00\x03", 2)) << false << 1005
                                    << QStringList{};
-    QTest::newRow("W") << frame('W', char(2) + le32(7) + le32(-3)) << false << 1007
-                       << QStringList{"workOffsetData 2 7 -3"};
+    // Two work offsets, then two tool offsets.
+    QTest::newRow("W") << frame('W', char(2) + le32(7) + le32(-3) + le32(5) + le32(-1)) << false
+                       << 1007 << QStringList{"workOffsetData 2 16 7 -3 5 -1"};
+    QTest::newRow("W with the marker")
+        << frame('W', char(1) + le32(7) + le32(5) + "U\x02\x05") << false << 1007
+        << QStringList{"workOffsetData 1 11 7 5"};
     QTest::newRow("M 62 sets 1011 first")
         << frame('M', QByteArray("\x3e\x01\x02", 3)) << false << 1008
         << QStringList{"messageData 62 3 G1011=62"};

@@ -247,14 +247,16 @@ void TstZelCNCSave::changesDuringSavesFromAnotherThread()
         done = true;
     });
     int requested = 0;
-    while (!done) {
+    bool served = true;
+    while (!done && served) {
         // Each request is served (or the changes are over) before the next one.
         const int written = core.xWrites.load();
         core.saveXmlXConfig();
         ++requested;
-        QTest::qWaitFor([&] { return core.xWrites.load() > written || done.load(); }, 10000);
+        served = QTest::qWaitFor([&] { return core.xWrites.load() > written || done.load(); }, 10000);
     }
     changer.join();
+    QVERIFY2(served, "a save request was not served within 10 s");
     // Counted once no pass is in progress: a write that began before the last change ends first.
     core.diskManager()->holdWrites();
     const int writes = core.xWrites.load();
