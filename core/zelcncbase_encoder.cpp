@@ -1,5 +1,6 @@
 #include <core/zelcncbase.h>
 
+#include <QDebug>
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +12,10 @@ int ZelCNCBase::convertSpindleSpeed(double rpm, int gear)
         return v < 0.0 ? 0 : int(std::min(v, 2147483647.0));
     }
     const double maxSpeed = spindleMaxSpeed();
-    if (maxSpeed <= 0.0)
+    if (maxSpeed <= 0.0) {
+        qDebug() << "convertSpindleSpeed: spindle maximum speed" << maxSpeed << ", drive value 0";
         return 0;
+    }
     const double minimum = spindleMinSpeed() * getFVariable(7073) / 100.0;
     const double v = std::max(minimum, rpm) * spindleAnalogueRatio() * gearRatio;
     const double value = std::round(v * 4095.0 / maxSpeed + spindleAnalogueOffset());
