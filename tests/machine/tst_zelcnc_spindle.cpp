@@ -98,6 +98,11 @@ void TstZelCNCSpindle::driveValueFromTheProfile_data()
                                       << QStringLiteral("0.5") << 100.0 << 12000.0 << 6000;
     QTest::newRow("modbus negative") << QString() << QStringLiteral("yes")
                                      << QStringLiteral("0.5") << 100.0 << -5.0 << 0;
+    // A speed that is no number drives nothing.
+    QTest::newRow("analogue NaN") << QString() << QString() << QString() << 100.0 << qQNaN()
+                                  << 0;
+    QTest::newRow("modbus NaN") << QString() << QStringLiteral("yes") << QStringLiteral("0.5")
+                                << 100.0 << qQNaN() << 0;
     QTest::newRow("servo ratio 2") << QString() << QStringLiteral("servo") << QStringLiteral("2")
                                    << 100.0 << 1000.0 << 2000;
 }
