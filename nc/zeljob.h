@@ -176,7 +176,7 @@ public:
     // thread once it has parsed the first block again: a start from the first record does
     // not wait for a million records to be freed.
     QVector<QVector<QCmdRec *>> retiredRecords;
-    // Frees them on a thread of idle priority once the job's thread has handed them on.
+    // Frees them on a thread of its own a short while after the job's thread handed them on.
     ZelRecordReaper recordReaper;
     CKerf *kerf;
     ZelKnife *knife;

@@ -9,7 +9,7 @@
 // Records freed between two looks at the stop flag.
 static const int Chunk = 4096;
 
-ZelRecordReaper::ZelRecordReaper(qint64 bound) : m_bound(bound)
+ZelRecordReaper::ZelRecordReaper(qint64 bound, int delayMs) : m_bound(bound), m_delayMs(delayMs)
 {
     setObjectName(QStringLiteral("record reaper"));
 }
@@ -22,9 +22,9 @@ ZelRecordReaper::~ZelRecordReaper()
         m_wake.wakeAll();
     }
     wait();
-    // The thread stops between chunks: the rest is freed here, without waiting for idle time.
-    for (QVector<QCmdRec *> &list : m_lists)
-        qDeleteAll(list);
+    // The thread stops between chunks and does not wait out the delay: the rest goes here.
+    for (Retired &list : m_lists)
+        qDeleteAll(list.records);
 }
 
 bool ZelRecordReaper::retire(QVector<QVector<QCmdRec *>> &lists)
@@ -45,13 +45,16 @@ bool ZelRecordReaper::retire(QVector<QVector<QCmdRec *>> &lists)
     {
         QMutexLocker locker(&m_lock);
         m_pending += count;
-        for (QVector<QCmdRec *> &list : lists)
-            m_lists.append(std::move(list));
+        const QDeadlineTimer due(m_delayMs);
+        for (QVector<QCmdRec *> &list : lists) {
+            if (!list.isEmpty())
+                m_lists.append({std::move(list), due});
+        }
         lists.clear();
         m_wake.wakeAll();
     }
     if (!isRunning())
-        start(QThread::IdlePriority);
+        start();
     return true;
 }
 
@@ -59,11 +62,15 @@ void ZelRecordReaper::run()
 {
     QMutexLocker locker(&m_lock);
     for (;;) {
-        while (m_lists.isEmpty() && !m_stop)
-            m_wake.wait(&m_lock);
+        while (!m_stop && (m_lists.isEmpty() || !m_lists.first().due.hasExpired())) {
+            if (m_lists.isEmpty())
+                m_wake.wait(&m_lock);
+            else
+                m_wake.wait(&m_lock, m_lists.first().due);
+        }
         if (m_stop)
             return;
-        QVector<QCmdRec *> list = std::move(m_lists.first());
+        QVector<QCmdRec *> list = std::move(m_lists.first().records);
         m_lists.removeFirst();
         locker.unlock();
         int freed = 0;
@@ -74,10 +81,9 @@ void ZelRecordReaper::run()
             m_pending -= end - freed;
             freed = end;
             locker.relock();
-            const bool stop = m_stop;
-            if (stop) {
+            if (m_stop) {
                 // The rest goes back for the destructor.
-                m_lists.prepend(list.mid(freed));
+                m_lists.prepend({list.mid(freed), QDeadlineTimer()});
                 return;
             }
             locker.unlock();
