@@ -1,7 +1,7 @@
 // The action handlers of the skinned button: what a press does to items, G-variables, board
 // and device variables, jobs, panels and popups, and the numeric keypad for a new value.
-#include <screen/ksvgbutton.h>
 #include <screen/kqwertydialog.h>
+#include <screen/ksvgbutton.h>
 #include <screen/numberformat.h>
 
 #include <core/getformat.h>
@@ -494,8 +494,7 @@ void KSvgButton::handler()
     const bool reads = readDecimal(line, typed);
     if (startsWithEither(target, GVarColon, GVarDash)) {
         if (!reads) {
-            qWarning() << "numpadHandler(): Input Line error: Error (toDouble) conversion:"
-                       << line;
+            qWarning() << "numpadHandler(): Input Line error: Error (toDouble) conversion:" << line;
             return;
         }
         const double value = scale * typed;

@@ -244,15 +244,24 @@ void TstKSvgButtonHandlers::gvariableHandlers_data()
     QTest::addColumn<double>("itemStep");
     QTest::addColumn<double>("expected");
 
-    QTest::newRow("set") << "gvarSetHandler" << "7100" << 0.0 << 1.0;
-    QTest::newRow("clear") << "gvarClearHandler" << "7100" << 0.0 << 0.0;
-    QTest::newRow("set in hexadecimal") << "gvarSetHandler" << "0x1BBC" << 0.0 << 1.0;
-    QTest::newRow("inc without item") << "gvarIncHandler" << "7100" << 0.0 << 4.0;
-    QTest::newRow("dec without item") << "gvarDecHandler" << "7100" << 0.0 << 2.0;
-    QTest::newRow("inc by the item's step") << "gvarIncHandler" << "7100" << 0.25 << 3.25;
-    QTest::newRow("dec by the item's step") << "gvarDecHandler" << "7100" << 0.25 << 2.75;
-    QTest::newRow("unreadable number") << "gvarSetHandler" << "x7100" << 0.0 << 3.0;
-    QTest::newRow("empty target") << "gvarIncHandler" << "" << 0.0 << 3.0;
+    QTest::newRow("set") << "gvarSetHandler"
+                         << "7100" << 0.0 << 1.0;
+    QTest::newRow("clear") << "gvarClearHandler"
+                           << "7100" << 0.0 << 0.0;
+    QTest::newRow("set in hexadecimal") << "gvarSetHandler"
+                                        << "0x1BBC" << 0.0 << 1.0;
+    QTest::newRow("inc without item") << "gvarIncHandler"
+                                      << "7100" << 0.0 << 4.0;
+    QTest::newRow("dec without item") << "gvarDecHandler"
+                                      << "7100" << 0.0 << 2.0;
+    QTest::newRow("inc by the item's step") << "gvarIncHandler"
+                                            << "7100" << 0.25 << 3.25;
+    QTest::newRow("dec by the item's step") << "gvarDecHandler"
+                                            << "7100" << 0.25 << 2.75;
+    QTest::newRow("unreadable number") << "gvarSetHandler"
+                                       << "x7100" << 0.0 << 3.0;
+    QTest::newRow("empty target") << "gvarIncHandler"
+                                  << "" << 0.0 << 3.0;
 }
 
 void TstKSvgButtonHandlers::gvariableHandlers()
@@ -343,11 +352,14 @@ void TstKSvgButtonHandlers::boardVariables_data()
     QTest::newRow("cut to 16 bits") << "10/70000" << QStringList{"2 10 0x1 4464"} << "";
     QTest::newRow("271 the last") << "271=1" << QStringList{"2 255 0x10000 1"} << "";
     QTest::newRow("272 refused")
-        << "272=1" << QStringList{} << "KSvgButton::cncVarHandler(): Error: Wrong variable number: 272";
+        << "272=1" << QStringList{}
+        << "KSvgButton::cncVarHandler(): Error: Wrong variable number: 272";
     QTest::newRow("300 refused")
-        << "300=1" << QStringList{} << "KSvgButton::cncVarHandler(): Error: Wrong variable number: 300";
+        << "300=1" << QStringList{}
+        << "KSvgButton::cncVarHandler(): Error: Wrong variable number: 300";
     QTest::newRow("negative refused")
-        << "-1=1" << QStringList{} << "KSvgButton::cncVarHandler(): Error: Wrong variable number: -1";
+        << "-1=1" << QStringList{}
+        << "KSvgButton::cncVarHandler(): Error: Wrong variable number: -1";
     QTest::newRow("value not a number") << "10=abc" << QStringList{} << "";
     QTest::newRow("one part") << "10" << QStringList{} << "Error parsing: cncvarHandler(): \"10\"";
 }
@@ -389,8 +401,8 @@ void TstKSvgButtonHandlers::plcVariables_data()
     QTest::addColumn<QVector<quint16>>("mailbox");
 
     QTest::newRow("index 3, 70000") << "cnc-vm-variable-3/70000" << QVector<quint16>{515, 4464, 1};
-    QTest::newRow("index 15, -1")
-        << "cnc-vm-variable-15/-1" << QVector<quint16>{527, 0xFFFF, 0xFFFF};
+    QTest::newRow("index 15, -1") << "cnc-vm-variable-15/-1"
+                                  << QVector<quint16>{527, 0xFFFF, 0xFFFF};
     QTest::newRow("index 16 refused") << "cnc-vm-variable-16/1" << QVector<quint16>{};
     QTest::newRow("negative index refused") << "cnc-vm-variable--1/1" << QVector<quint16>{};
     QTest::newRow("index is decimal") << "cnc-vm-variable-0x3/1" << QVector<quint16>{};
@@ -582,15 +594,15 @@ void TstKSvgButtonHandlers::jobAndViewActions_data()
     QTest::addColumn<QVector<float>>("viewpoint");
 
     const QVector<float> unchanged{1, 2, 3};
-    QTest::newRow("load-file")
-        << "load-file:/jobs/a.nc" << QStringList{"loadJobShortFile /jobs/a.nc"} << unchanged;
+    QTest::newRow("load-file") << "load-file:/jobs/a.nc"
+                               << QStringList{"loadJobShortFile /jobs/a.nc"} << unchanged;
     QTest::newRow("load-macro from the profile")
         << "load-macro:m.nc" << QStringList{"loadJobShortFile /home/op/profiles/mill/macros/m.nc"}
         << unchanged;
     QTest::newRow("load-file without a name") << "load-file:" << QStringList{} << unchanged;
     QTest::newRow("load-macro without a name") << "load-macro:" << QStringList{} << unchanged;
-    QTest::newRow("3dview-custom") << "3dview-custom:30:40:50" << QStringList{}
-                                   << QVector<float>{30, 40, 50};
+    QTest::newRow("3dview-custom")
+        << "3dview-custom:30:40:50" << QStringList{} << QVector<float>{30, 40, 50};
     QTest::newRow("3dview-custom decimals")
         << "3dview-custom:-1.5:0:90" << QStringList{} << QVector<float>{-1.5, 0, 90};
     QTest::newRow("3dview-custom two numbers") << "3dview-custom:1:2" << QStringList{} << unchanged;
@@ -650,7 +662,8 @@ void TstKSvgButtonHandlers::keypadKeepsABadLine()
     QPointer<KQwertyDialog> keypad = b->openKeypad();
     LogCapture log;
     accept(b, QStringLiteral("abc"));
-    QVERIFY(log.contains("numpadHandler(): Input Line error: Error (toDouble) conversion: \"abc\""));
+    QVERIFY(
+        log.contains("numpadHandler(): Input Line error: Error (toDouble) conversion: \"abc\""));
     QVERIFY(m_cnc->calls().isEmpty());
     QCOMPARE(m_cnc->getFVariable(5522), 0.1);
     QCOMPARE(b->openKeypad(), keypad.data());
@@ -760,18 +773,20 @@ void TstKSvgButtonHandlers::keypadRefusedTargets_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("device variable, one part")
-        << "zeldev-var:5" << "numpadHandler(): wrong action format:";
-    QTest::newRow("device variable, not a number")
-        << "zeldev-var:5/x" << "numpadHandler(): Error (toInt) conversion:";
+    QTest::newRow("device variable, one part") << "zeldev-var:5"
+                                               << "numpadHandler(): wrong action format:";
+    QTest::newRow("device variable, not a number") << "zeldev-var:5/x"
+                                                   << "numpadHandler(): Error (toInt) conversion:";
     QTest::newRow("device variable not displayed")
         << "device-variable:5/25"
         << "numpadHandler(): Given value isn't found in the registered list:";
-    QTest::newRow("board variable not a number")
-        << "cnc-variable:x" << "numpadHandler(): Error (toInt) conversion:";
+    QTest::newRow("board variable not a number") << "cnc-variable:x"
+                                                 << "numpadHandler(): Error (toInt) conversion:";
     QTest::newRow("G-variable not a number")
-        << "cnc-gvariable-x" << "numpadHandler(): Index : Error (toInt) conversion:";
-    QTest::newRow("unknown") << "spindle-speed" << "numpadHandler(): Name isn't supported:";
+        << "cnc-gvariable-x"
+        << "numpadHandler(): Index : Error (toInt) conversion:";
+    QTest::newRow("unknown") << "spindle-speed"
+                             << "numpadHandler(): Name isn't supported:";
 }
 
 void TstKSvgButtonHandlers::keypadRefusedTargets()
@@ -797,24 +812,34 @@ void TstKSvgButtonHandlers::keypadActions_data()
     QTest::addColumn<QStringList>("jobCalls");
 
     const QStringList none;
-    QTest::newRow("direct run") << "direct-run:G0 X%v" << "0" << " 12 "
-                                << QStringList{"directRun G0 X12"} << none;
+    QTest::newRow("direct run") << "direct-run:G0 X%v"
+                                << "0"
+                                << " 12 " << QStringList{"directRun G0 X12"} << none;
     QTest::newRow("direct run, inner spaces made one")
-        << "direct-run:G0 X%v;G1 Y%v" << "0" << " 1  2 " << QStringList{"directRun G0 X1 2;G1 Y1 2"}
-        << none;
-    QTest::newRow("tool length Z") << "assign-tool-length-z" << "0" << "25" << none
-                                   << QStringList{"assignToolLength 2 25"};
-    QTest::newRow("manual tool length Z") << "assign-tool-length-manual-z" << "0" << "25" << none
-                                          << QStringList{"assignToolLength 2 28.5"};
-    QTest::newRow("tool length X") << "assign-tool-length-x" << "0" << "4" << none
-                                   << QStringList{"assignToolLength 0 4"};
-    QTest::newRow("tool length not a number") << "assign-tool-length-z" << "0" << "z" << none
-                                              << none;
-    QTest::newRow("tool length of another axis") << "assign-tool-length-y" << "0" << "5" << none
-                                                 << none;
-    QTest::newRow("find part") << "player-find-part" << "1" << "2" << none
-                               << QStringList{"playerFindPart 2"};
-    QTest::newRow("find part is decimal") << "player-find-part" << "1" << "0x2" << none << none;
+        << "direct-run:G0 X%v;G1 Y%v"
+        << "0"
+        << " 1  2 " << QStringList{"directRun G0 X1 2;G1 Y1 2"} << none;
+    QTest::newRow("tool length Z") << "assign-tool-length-z"
+                                   << "0"
+                                   << "25" << none << QStringList{"assignToolLength 2 25"};
+    QTest::newRow("manual tool length Z") << "assign-tool-length-manual-z"
+                                          << "0"
+                                          << "25" << none << QStringList{"assignToolLength 2 28.5"};
+    QTest::newRow("tool length X") << "assign-tool-length-x"
+                                   << "0"
+                                   << "4" << none << QStringList{"assignToolLength 0 4"};
+    QTest::newRow("tool length not a number") << "assign-tool-length-z"
+                                              << "0"
+                                              << "z" << none << none;
+    QTest::newRow("tool length of another axis") << "assign-tool-length-y"
+                                                 << "0"
+                                                 << "5" << none << none;
+    QTest::newRow("find part") << "player-find-part"
+                               << "1"
+                               << "2" << none << QStringList{"playerFindPart 2"};
+    QTest::newRow("find part is decimal") << "player-find-part"
+                                          << "1"
+                                          << "0x2" << none << none;
 }
 
 void TstKSvgButtonHandlers::keypadActions()
@@ -935,20 +960,28 @@ void TstKSvgButtonHandlers::panelsPopupsAndUserScreens_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("calls");
 
-    QTest::newRow("popup shown") << "showPopup" << "speeds" << QStringList{"showPopup speeds"};
+    QTest::newRow("popup shown") << "showPopup"
+                                 << "speeds" << QStringList{"showPopup speeds"};
     QTest::newRow("popup toggled beside the button")
-        << "togglePopup" << "speeds" << QStringList{"togglePopup speeds button"};
-    QTest::newRow("panel shown") << "showZelWidget" << "teach" << QStringList{"showZelWidget teach"};
-    QTest::newRow("panel hidden") << "hideZelWidget" << "teach" << QStringList{"hideZelWidget teach"};
-    QTest::newRow("panel toggled")
-        << "toggleZelWidget" << "teach" << QStringList{"toggleZelWidget teach"};
-    QTest::newRow("user screen") << "showUser" << "user" << QStringList{"showUser "};
-    QTest::newRow("named user screen")
-        << "showUser" << "user:service" << QStringList{"showUser service"};
-    QTest::newRow("user screen not toggled") << "toggleUser" << "user" << QStringList{};
+        << "togglePopup"
+        << "speeds" << QStringList{"togglePopup speeds button"};
+    QTest::newRow("panel shown") << "showZelWidget"
+                                 << "teach" << QStringList{"showZelWidget teach"};
+    QTest::newRow("panel hidden") << "hideZelWidget"
+                                  << "teach" << QStringList{"hideZelWidget teach"};
+    QTest::newRow("panel toggled") << "toggleZelWidget"
+                                   << "teach" << QStringList{"toggleZelWidget teach"};
+    QTest::newRow("user screen") << "showUser"
+                                 << "user" << QStringList{"showUser "};
+    QTest::newRow("named user screen") << "showUser"
+                                       << "user:service" << QStringList{"showUser service"};
+    QTest::newRow("user screen not toggled") << "toggleUser"
+                                             << "user" << QStringList{};
     QTest::newRow("named user screen toggled")
-        << "toggleUser" << "user:service" << QStringList{"toggleUser service"};
-    QTest::newRow("label edited") << "editThis" << "feed" << QStringList{"editThis feed"};
+        << "toggleUser"
+        << "user:service" << QStringList{"toggleUser service"};
+    QTest::newRow("label edited") << "editThis"
+                                  << "feed" << QStringList{"editThis feed"};
 }
 
 void TstKSvgButtonHandlers::panelsPopupsAndUserScreens()
@@ -958,6 +991,9 @@ void TstKSvgButtonHandlers::panelsPopupsAndUserScreens()
     QFETCH(QStringList, calls);
     KSvgButton *b = button(target);
     QVERIFY(QMetaObject::invokeMethod(b, slot.toLatin1().constData()));
+    QCOMPARE(m_screens->calls, calls);
+    // A popup is toggled only beside a widget.
+    m_cnc->togglePopup(target, nullptr);
     QCOMPARE(m_screens->calls, calls);
 
     // Without screens nothing is shown, and nothing fails.
