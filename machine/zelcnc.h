@@ -256,6 +256,15 @@ public:
     void showZelWidget(const QString &name, QWidget *caller);
     void hideZelWidget(const QString &name, QWidget *caller);
     void editThis(const QString &name);
+    // The named quick popup shown, or toggled beside the calling widget (not null); the user
+    // screen, or the named user screen, shown or toggled. toggleUser without a name does
+    // nothing. Nothing without screens.
+    void showPopup(const QString &name);
+    void togglePopup(const QString &name, QWidget *caller);
+    void slotShowUser();
+    void slotShowUser(const QString &name);
+    void toggleUser();
+    void toggleUser(const QString &name);
     // The pages the screen engine registered; not owned and never dereferenced here.
     WorkViewBase *workview = nullptr;
     WorkViewBase *diagview = nullptr;
@@ -907,7 +916,7 @@ public:
     int lastConfiguredTool = -1;
     // Assigns a measured tool length of an axis (0 X, 2 Z) to the current tool: mailbox code
     // 272 + axis, negated, in steps.
-    void assignToolLength(int axis, double length);
+    virtual void assignToolLength(int axis, double length);
     // Selects tool `tool` again through the direct run.
     virtual void reloadToolLength(int tool);
     // Mode 2 adds `delta` to the Z length of every valid tool; other modes do nothing.
@@ -987,7 +996,7 @@ public:
     // end or an M02/M30 comes first.
     void playerSkipPart(int parts);
     // The pointer on the `count`-th part start (record 0 when there are fewer), on the first.
-    void playerFindPart(int count);
+    virtual void playerFindPart(int count);
     void playerFindFirstPart();
     // The pointer on the record nearest to the picked point (x, y); unchanged when none is.
     void playerFind2dPoint(double x, double y);
@@ -1510,7 +1519,7 @@ public:
     void loadJobList(NCList *list, const QString &name);
     // The short file parsed with the current G-variables, written as name + ".temp" and that
     // file loaded.
-    void loadJobShortFile(QString name);
+    virtual void loadJobShortFile(QString name);
     // Whether the records move the machine; G10 L80 P5525 Q1 sets `ignoreArea`, P5521 Q1
     // `ignoreEndSwitch` (only ever set).
     bool isMotionProgram(QVector<QCmdRec *> *records, bool &ignoreArea, bool &ignoreEndSwitch);

@@ -147,3 +147,40 @@ void ZelCNC::editThis(const QString &name)
     if (ZelViewsBase *views = zelGuiNeighbours().views)
         views->editThis(name);
 }
+
+void ZelCNC::showPopup(const QString &name)
+{
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->showPopup(name);
+}
+
+void ZelCNC::togglePopup(const QString &name, QWidget *caller)
+{
+    qDebug() << "ZelCNC::togglePopup(const QString & name)" << name;
+    if (!caller)
+        return;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->togglePopup(name, caller);
+}
+
+void ZelCNC::slotShowUser()
+{
+    slotShowUser(QString());
+}
+
+void ZelCNC::slotShowUser(const QString &name)
+{
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->showUser(name);
+}
+
+// Only a named user screen toggles: the one without a name has no page to toggle with.
+void ZelCNC::toggleUser() {}
+
+void ZelCNC::toggleUser(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->toggleUser(name);
+}

@@ -6,6 +6,7 @@
 
 class KWidget;
 class KXmlItem;
+class QWidget;
 
 // How the core object asks for the on-screen keyboard of MDI lines (KQwertyDialog).
 struct MdiKeyboardRequest {
@@ -46,6 +47,18 @@ public:
     virtual void hideZelWidget(const QString &name) = 0;
     // Shows the named panel when it is hidden, else hides it.
     virtual void toggleZelWidget(const QString &name) { (void)name; }
+    // The quick popup of that name: shown as it is; toggled beside the calling widget (never
+    // null). Screens without quick popups show nothing.
+    virtual void showPopup(const QString &name) { (void)name; }
+    virtual void togglePopup(const QString &name, QWidget *caller)
+    {
+        (void)name;
+        (void)caller;
+    }
+    // The user screen (an empty name) or the named user screen shown, or toggled with the work
+    // screen. Screens without user screens show nothing.
+    virtual void showUser(const QString &name) { (void)name; }
+    virtual void toggleUser(const QString &name) { (void)name; }
     // The forced-homing dialog with the buttons its item allows.
     virtual void showForcedHomingDialog(KXmlItem *item) = 0;
     // At the core object's end: deletes every operator popup and empties its slot; deletes one

@@ -201,7 +201,9 @@ void KButtonHandler::gvarToggleHandler__()
     int number = 0;
     if (!zelcnc || !gvariableNumber(target, number))
         return;
-    zelcnc->setGVariable(number, zelcnc->getIVariable(number) == 0 ? 1 : 0);
+    // The stored value: the integer read of a number that mirrors a board word (the ADC
+    // channels 7196 to 7201 among them) would take the board's word instead.
+    zelcnc->setGVariable(number, iround(zelcnc->getFVariable(number)) == 0 ? 1 : 0);
 }
 
 void KButtonHandler::itemToggleHandler__()

@@ -58,7 +58,8 @@ public:
     KXmlItem *item = nullptr;
     // Index of the current switch value.
     int switchIndex = 0;
-    // The state the button shows: the switch index, or the toggle value 0/1.
+    // The state the button shows: the switch index, or the toggle value 0/1; the value a
+    // button's set action writes.
     double switchState = 0;
     // The item's `action` attribute.
     QString actionText;

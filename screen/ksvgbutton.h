@@ -3,11 +3,13 @@
 #include <screen/kbutton.h>
 #include <screen/kbuttonhandler.h>
 
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 
+class KQwertyDialog;
 class KSvgPixmapCache;
 
 // KSvgButton: the skinned push button of the operator screens. It draws one of three cached
@@ -16,7 +18,10 @@ class KSvgPixmapCache;
 // default skin (ButtonSkinBase), with fixed fallbacks; an optional title is drawn over the
 // picture. It reads its look from its profile item, repeats while held when the item asks,
 // and can emit delayedPressed() after a press held long enough. The action behaviour comes
-// from KButtonHandler. Owns its three pictures; owned by its parent widget. GUI thread.
+// from KButtonHandler and from the handler slots, which the screen engine connects to the
+// button's signals and which act on `target` through the core object. Owns its three
+// pictures; never the keypad it opens (the keypad deletes itself); owned by its parent widget.
+// GUI thread.
 class KSvgButton : public KButton, public KButtonHandler
 {
     Q_OBJECT
@@ -75,6 +80,13 @@ public:
     bool hasTitle() const { return m_hasTitle; }
     QString title() const { return m_title; }
     QRect titleRect() const { return m_titleRect; }
+    // The keypad this button opened and has not forgotten (null when none), and the device
+    // and variable number an accepted device or board variable goes to.
+    KQwertyDialog *openKeypad() const;
+    int keypadDevice() const { return m_keypadDevice; }
+    int variableNumber() const { return m_variableNumber; }
+    // The item named by the item's `attached` attribute, once found.
+    KXmlItem *attachedItem() const { return m_attached; }
 
 signals:
     void delayedPressed();
@@ -84,6 +96,61 @@ public slots:
     void delayPressHandler();
     // A hotkey: emits pressed(), also while the button is disabled; the event is not read.
     void action(QKeyEvent *e) override;
+
+    // Action handlers (ksvgbutton_handlers.cpp), each on `target`; the item, G-variable and
+    // variable handlers do nothing when it is empty, and a target that does not read changes
+    // nothing. Items: one step up or down, or a toggle (a missing item is created with 0
+    // instead), the new value copied to the attached item.
+    void incHandler();
+    void decHandler();
+    void toggleHandler();
+    // G-variable n: toggle, 1, 0, one step of its item ("cnc-gvariable-" + n) or 1 up or down,
+    // "n/step" added, "n/value" or "n=value" set, and the switch through the `data` values.
+    void gvarToggleHandler();
+    void gvarSetHandler();
+    void gvarClearHandler();
+    void gvarIncHandler();
+    void gvarDecHandler();
+    void gvarChangeHandler();
+    void gvarVSetHandler();
+    void gvarSwitchHandler();
+    // The target item through the `data` values.
+    void itemSwitchHandler();
+    // Board variable "n=value" or "n/value": 0 to 255, 256 to 271 by the mask offset, 208 the
+    // jog step size, 209 the jog step from the floating step.
+    void cncVarHandler();
+    // "cnc-vm-variable-i/value": variable i (0 to 15) of the board's PLC through the mailbox.
+    void vmVarHandler();
+    // Device variables: "device/address/value" written, "device/address" one up or down.
+    void zeldevHandler();
+    void zeldevIncHandler();
+    void zeldevDecHandler();
+    // "destination;source": the source item's value into the destination item, applied.
+    void loadItem();
+    // "toggle-item:" + name: the named item toggled between 0 and 1.
+    void toggleItem();
+    // "load-file:" + path, "load-macro:" + macro of the profile, "3dview-custom:x:y:z".
+    void actionHandler();
+    // The numeric keypad for a new value of a G-variable, board or device variable, an item,
+    // a text action or a tool length; `handler` applies the accepted line.
+    void numpadHandler();
+    void handler();
+    // The numeric keypad for a new value of the item named by `target`.
+    void numpadHandlerNamedVar();
+    void handlerNamedVar();
+    // The item named by `target` set to the handler value (switchState).
+    void handlerSetVariable();
+    // Quick popups, panels and user screens by name, and the in-place edit of a value label.
+    void showPopup();
+    void togglePopup();
+    void showZelWidget();
+    void hideZelWidget();
+    void toggleZelWidget();
+    void showUser();
+    void toggleUser();
+    void editThis();
+    // The open keypad closed without a value: forgotten.
+    void qwertyRejected();
 
 protected:
     void paintEvent(QPaintEvent *e) override;
@@ -102,6 +169,11 @@ private:
     void loadStates(const QString &normal, const QString &pressed, const QString &skinFolder);
     // The three pictures on the one-name load (skin layer): `normal`, `pressed`, `hovered`.
     void loadSkinLayers(const QString &normal, const QString &pressed, const QString &hovered);
+    // Handlers (ksvgbutton_handlers.cpp): the item step of inc and dec, the copy to the
+    // attached item, and the keypad opened on `text` with `prompt`, accepted into `accepted`.
+    void stepItem(double steps);
+    void copyToAttached(double value);
+    void openNumpad(const QString &text, const QString &prompt, void (KSvgButton::*accepted)());
 
     int m_pressDelay = 0;
     QTimer m_delayTimer;
@@ -112,4 +184,11 @@ private:
     bool m_hasTitle = false;
     QString m_title;
     QRect m_titleRect;
+    // Null once the keypad is forgotten or has deleted itself.
+    QPointer<KQwertyDialog> m_keypad;
+    // Whether an accepted line goes to a board or device variable, and which one.
+    bool m_keypadWritesVariable = false;
+    int m_keypadDevice = 2;
+    int m_variableNumber = 0;
+    KXmlItem *m_attached = nullptr;
 };
