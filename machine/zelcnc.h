@@ -579,7 +579,8 @@ public:
     QDateTime jobFileTime() const { return m_jobFileTime; }
     // Calls of the main loop into the I/O expansion, pendants, key panels, actions, screens,
     // PLC, process control, servo supervision, external units and job control; each does
-    // nothing until its subsystem is built (applyAction restarts the action spacing).
+    // nothing until its subsystem is built (applyAction restarts the action spacing). checkXHC
+    // takes one event of the wireless pendant (zelcnc_pendant.cpp).
     virtual void checkExpandIO();
     virtual void checkXHC();
     virtual void zelpanelTest();

@@ -9,17 +9,20 @@
 #include <QStringList>
 
 // The wireless pendant's thread as the tests drive it: its selector and step are set by hand,
-// and its start and stop are counted.
+// and its stops are counted where the test keeps the count.
 class FakeXhc : public ZelXHCBase
 {
 public:
-    void start() override { ++starts; }
-    void stop() override { ++stops; }
-    int starts = 0;
-    int stops = 0;
+    explicit FakeXhc(int *stops) : m_stops(stops) {}
+    void start() override {}
+    void stop() override { ++*m_stops; }
+
+private:
+    int *m_stops;
 };
 
-// Installs a factory of FakeXhc for its lifetime; `made` is the last one made.
+// Installs a factory of FakeXhc for its lifetime; `made` is the last one made (the core object
+// owns and deletes it), `stops` counts the stops of all of them.
 class ScopedXhcFactory
 {
 public:
@@ -27,7 +30,7 @@ public:
     {
         ZelHelperFactories f;
         f.xhc = [this](ZelCNC *) {
-            made = new FakeXhc;
+            made = new FakeXhc(&stops);
             return made;
         };
         m_previous = setZelHelperFactories(f);
@@ -37,6 +40,7 @@ public:
     ScopedXhcFactory &operator=(const ScopedXhcFactory &) = delete;
 
     FakeXhc *made = nullptr;
+    int stops = 0;
 
 private:
     ZelHelperFactories m_previous;

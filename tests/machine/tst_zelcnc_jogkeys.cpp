@@ -649,6 +649,7 @@ void TstZelCNCJogKeys::pendantStopReleasesAHeldJog()
     // dropped and the key's release runs once.
     queuePendantEvent(9, 17, 0);
     cnc.stopPendantThread();
+    QCOMPARE(factory.stops, 1);
     QVERIFY(!cnc.xhc());
     QCOMPARE(queuedPendantEvents(), 0);
     QCOMPARE(cnc.jogVelocities[0], 0);

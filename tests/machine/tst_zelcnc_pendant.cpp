@@ -520,7 +520,7 @@ void TstZelCNCPendant::wheelEvents()
     cnc.checkXHC();
     QCOMPARE(cnc.moves().size(), 3);
     cnc.stopPendantThread();
-    QCOMPARE(factory.made->stops, 1);
+    QCOMPARE(factory.stops, 1);
     QVERIFY(!cnc.xhc());
 }
 
