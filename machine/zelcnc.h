@@ -588,12 +588,16 @@ public:
     QDateTime jobFileTime() const { return m_jobFileTime; }
     // Calls of the main loop into the I/O expansion, pendants, key panels, actions, screens,
     // PLC, process control, servo supervision, external units and job control; each does
-    // nothing until its subsystem is built (applyAction restarts the action spacing).
+    // nothing until its subsystem is built (applyAction restarts the action spacing). checkXHC
+    // takes one event of the wireless pendant (zelcnc_pendant.cpp).
     virtual void checkExpandIO();
     virtual void checkXHC();
     virtual void zelpanelTest();
     virtual void testPressedHWKeysItems();
     virtual void applyAction(const QString &action, int number, KXmlItem *item, bool flag);
+    // Action `number` of the action vocabulary on press or on release, with its parameter
+    // (null for none); a debug line until the actions are built.
+    virtual void applyNAction(int number, bool released, const QString *parameter, bool option);
     virtual void displayItemHandler();
     virtual void checkSoftPLC();
     virtual void checkJoyJogEvents();
@@ -1266,9 +1270,10 @@ public:
     QString jobOpenFilter;
     int controllerListenPort = 0;
     QString textCodec;
-    // The hand wheel's last event and its stopwatch; the servo-enable stopwatch.
+    // The wireless pendant wheel's last event and the stopwatch since it was taken; the
+    // servo-enable stopwatch.
     QDateTime pendantLastEvent;
-    QElapsedTimer pendantClock;
+    Stopwatch pendantClock;
     Stopwatch servoEnableClock;
     // Link state.
     bool notConfigured() const override { return m_notConfigured; }
@@ -2390,6 +2395,54 @@ public:
     virtual void updateHardPendantStep(double step);
     // The jog override to the wired pendant: mailbox code 8348, G-variable 7074 x 1024 / 100.
     virtual void sendHardPendantOverspeed();
+
+    // Pendants and hand wheels (zelcnc_pendant.cpp), GUI thread: the wired pendant's mailbox
+    // configuration (sendHardPendant, sendHardPendantSpeed above), the wheels on board inputs,
+    // the text pendant commands of the command server, the wireless pendant's events and the
+    // on-screen pendant.
+    // The first wheel of the list with that number, or null.
+    ZelPendant *pendantHard(unsigned wheel);
+    // The own wheel and the list's soft wheels take axis 1..8 (x..v); G-variable 8260 = axis,
+    // and for 1..8 G-variable 8355 = axis - 1.
+    void pendantChangeAxis(int axis);
+    // The on-screen pendant shows that wheel.
+    void pendantChangeWheel(int wheel);
+    double convertPendantAxis(int axis, double value) const { return convertAxis(axis, value); }
+    // A text pendant command "counter,axis word" (or ";" or " " between them): the axis in
+    // bits 0..7 of the word, the multiplier in bits 8..15, a counter above 99 less 100; the
+    // own wheel takes it while the list is empty, else every soft wheel of the list. Text that
+    // does not read is logged and moves nothing.
+    void parsePendantData(const QString &text);
+    // A wheel count of the wireless pendant on axis code 0..5 (x..c), 129 (spindle speed) or
+    // 130 (c); other codes record the count only. A call within 20 ms of the last taken one
+    // is ignored (its change comes with the next); after more than 1400 ms the change counts
+    // one step in its direction.
+    void updatePendantWheel(int counter, int axis, double step, const QDateTime &time);
+    // The wireless pendant's selected axis zeroed (mode 0) or halved (mode 1) in the current
+    // work coordinate system, through a G10 L70 line.
+    void pendantWorkCoordinateSet(int mode);
+    // The on-screen pendant: made once and shown, or centred when it is already visible;
+    // closed and forgotten; whether the work screen's pendant is hidden (true without one).
+    void showPendant();
+    void hidePendant();
+    bool pendantWidgetHidden() const;
+    // The pendant thread stopped and released: what it left queued is dropped, and the release
+    // actions of the key it last reported run once, so that no jog it started goes on.
+    void stopPendantThread();
+    // The last wireless key and the last wheel count taken.
+    qint32 xhcLastKey = 0;
+    qint32 xhcLastCount = 0;
+
+private:
+    // The actions bound to wireless key `key`: on press with the event's axis selector, or on
+    // release.
+    void runPendantKeyActions(int key, int selector, bool released);
+    // The axis code and step of the last wheel event; the wheel's speeds (units/s) of the last
+    // eight events taken, for the log.
+    int m_wheelAxis = 255;
+    double m_wheelStep = 0.0;
+    std::array<double, 8> m_wheelSpeeds{};
+    size_t m_wheelSpeedCursor = 0;
 
 public slots:
     // A jog key of axis 0..7 pressed (dir +1 or -1) or released (0).

@@ -162,12 +162,16 @@ void ZelCNC::checkJobFile()
     }
 }
 
-void ZelCNC::checkXHC() {}
 void ZelCNC::zelpanelTest() {}
 void ZelCNC::testPressedHWKeysItems() {}
 void ZelCNC::applyAction(const QString &, int, KXmlItem *, bool)
 {
     m_lastActionMs = actionClock();
+}
+void ZelCNC::applyNAction(int number, bool released, const QString *parameter, bool option)
+{
+    qDebug().noquote() << "ZelCNC::applyNAction" << number << released
+                       << (parameter ? *parameter : QStringLiteral("-")) << option;
 }
 void ZelCNC::displayItemHandler() {}
 void ZelCNC::checkSoftPLC() {}

@@ -670,16 +670,3 @@ void ZelCNC::handWheelEffect(int n, double x)
     else
         sendWheelValue(338, x / divisor);
 }
-
-// Stand-ins of the board configuration records, the servo channels and the five-axis head.
-
-void ZelCNC::sendHardPendant()
-{
-    qDebug() << "ZelCNC::sendHardPendant";
-}
-
-void ZelCNC::sendHardPendantSpeed()
-{
-    qDebug() << "ZelCNC::sendHardPendantSpeed";
-}
-

@@ -29,11 +29,6 @@ void ZelCNC::updateLaserCfg()
     qDebug() << "ZelCNC::updateLaserCfg";
 }
 
-void ZelCNC::sendInputMPGs()
-{
-    qDebug() << "ZelCNC::sendInputMPGs";
-}
-
 void ZelCNC::sendTangentKnifeConfig()
 {
     qDebug() << "ZelCNC::sendTangentKnifeConfig";

@@ -122,10 +122,7 @@ ZelCNC::~ZelCNC()
     m_macroList.reset();
     m_report.reset();
 
-    if (m_xhc) {
-        m_xhc->stop();
-        m_xhc.reset();
-    }
+    stopPendantThread();
     // Every thread that worked for this object has ended, and what did not end in time has
     // been written to the log. From here on the debug log drops every line.
     IsDebug.store(false);

@@ -125,4 +125,30 @@ public:
     virtual QString folderDialogTreeItem() const { return QString(); }
     virtual QString folderDialogName() const { return QString(); }
     virtual void closeFolderDialog() {}
+    // The on-screen pendant (KPendantWidget): made with the screen container as its parent and
+    // `view` (the item "cnc-interface-pendant-view", or null) as its view kind; null when the
+    // screens have none. Shown: kept centred when resized, given the focus (other reason) and
+    // shown; centred on the screen (KWidget::move2center); whether it is visible; the wheel it
+    // shows; closed: taken off the open popups, hidden and deleted.
+    virtual QWidget *makePendant(KXmlItem *view)
+    {
+        (void)view;
+        return nullptr;
+    }
+    virtual void showPendant(QWidget *pendant) { (void)pendant; }
+    virtual void centrePendant(QWidget *pendant) { (void)pendant; }
+    virtual bool pendantVisible(QWidget *pendant) const
+    {
+        (void)pendant;
+        return false;
+    }
+    virtual void changePendantWheel(QWidget *pendant, int wheel)
+    {
+        (void)pendant;
+        (void)wheel;
+    }
+    virtual void closePendant(QWidget *pendant) { (void)pendant; }
+    // The work screen's answer whether its pendant dialog is hidden (asked only while
+    // hasWorkScreen()).
+    virtual bool pendantWidgetHidden() const { return true; }
 };

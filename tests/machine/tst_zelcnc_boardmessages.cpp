@@ -266,7 +266,7 @@ void TstZelCNCBoardMessages::handWheel()
     }
     cnc.message(140, words(16, 77));
     QCOMPARE(cnc.getFVariable(8996), 0.0);
-    QVERIFY(!log.contains("ZelPendant::"));
+    QVERIFY(!log.contains("MPG"));
     cnc.message(140, words(3, 77));
     QCOMPARE(cnc.getFVariable(8983), 77.0);
     QCOMPARE(cnc.handWheelCounts[3], 77u);
@@ -275,10 +275,15 @@ void TstZelCNCBoardMessages::handWheel()
         if (line.contains("MPG"))
             pendantLines << line.simplified();
     }
-    QCOMPARE(pendantLines,
-             (QStringList{"ZelPendant::updateMPG 77", "PendantHard - update MPG/ 3 / 77 id= 0",
-                          "ZelPendant::updateMPG2 77", "ZelPendant::updateMPG 77",
-                          "ZelPendant::updateMPG 77", "PendantHard - update MPG/ 3 / 77 id= 4"}));
+    QCOMPARE(pendantLines, (QStringList{"PendantHard - update MPG/ 3 / 77 id= 0",
+                                        "PendantHard - update MPG/ 3 / 77 id= 4"}));
+    // The wheels of number 3 on an axis, the spindle or no axis take the count, the soft one
+    // too and the own wheel with it; selector 50 and wheel 2 do not.
+    QList<unsigned> counts;
+    for (const ZelPendant &wheel : cnc.mpg_wheels)
+        counts << wheel.last_count;
+    QCOMPARE(counts, (QList<unsigned>{77, 77, 0, 0, 77}));
+    QCOMPARE(cnc.soft_pendant_wheel.last_count, 77u);
 }
 
 void TstZelCNCBoardMessages::measuredHeights()

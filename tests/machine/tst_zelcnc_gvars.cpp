@@ -25,6 +25,18 @@ public:
     QStringList panels;
 };
 
+// The mailbox records that are not the wired pendant's jog speeds (codes 8345 to 8348), which
+// a change of G-variables 7030..7069 sends.
+QList<QVector<quint16>> withoutPendantSpeeds(const QList<QVector<quint16>> &records)
+{
+    QList<QVector<quint16>> out;
+    for (const QVector<quint16> &r : records) {
+        if (r.value(0) < 8345 || r.value(0) > 8348)
+            out << r;
+    }
+    return out;
+}
+
 } // namespace
 
 class TstZelCNCGVars : public QObject
@@ -54,23 +66,27 @@ void TstZelCNCGVars::plainStores_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("expected");
     QTest::addColumn<bool>("unknownLine");
-    QTest::newRow("compared, within 1e-6") << 10 << 1.0 << 1.0000001 << 1.0 << false;
-    QTest::newRow("compared, changed") << 10 << 1.0 << 1.00001 << 1.00001 << false;
-    QTest::newRow("direct") << 5410 << 1.0 << 1.0000001 << 1.0000001 << false;
-    QTest::newRow("rounded") << 7003 << 0.0 << 3.6 << 4.0 << false;
-    QTest::newRow("rounded, within 1e-6") << 7003 << 2.0000005 << 2.0000001 << 2.0000005 << false;
-    QTest::newRow("rounded always") << 7206 << 3.9999995 << 3.9999999 << 4.0 << false;
-    QTest::newRow("unknown number") << 12345 << 0.0 << 2.0 << 2.0 << true;
-    QTest::newRow("unknown number, within 1e-6") << 12345 << 2.0 << 2.0000001 << 2.0 << false;
-    QTest::newRow("number 0") << 0 << 0.0 << 3.0 << 3.0 << true;
-    // Numbers whose effects are not built store as the compared store does.
+    // 25 mailbox records: the wired pendant's jog speeds of eight axes and its override.
+    QTest::addColumn<int>("pendantRecords");
+    QTest::newRow("compared, within 1e-6") << 10 << 1.0 << 1.0000001 << 1.0 << false << 0;
+    QTest::newRow("compared, changed") << 10 << 1.0 << 1.00001 << 1.00001 << false << 0;
+    QTest::newRow("direct") << 5410 << 1.0 << 1.0000001 << 1.0000001 << false << 0;
+    QTest::newRow("rounded") << 7003 << 0.0 << 3.6 << 4.0 << false << 0;
+    QTest::newRow("rounded, within 1e-6")
+        << 7003 << 2.0000005 << 2.0000001 << 2.0000005 << false << 0;
+    QTest::newRow("rounded always") << 7206 << 3.9999995 << 3.9999999 << 4.0 << false << 0;
+    QTest::newRow("unknown number") << 12345 << 0.0 << 2.0 << 2.0 << true << 0;
+    QTest::newRow("unknown number, within 1e-6") << 12345 << 2.0 << 2.0000001 << 2.0 << false << 0;
+    QTest::newRow("number 0") << 0 << 0.0 << 3.0 << 3.0 << true << 0;
+    // The motion effects store as the compared store does; a change of the jog speeds also
+    // sends them to the wired pendant.
     QTest::newRow("motion effect, within 1e-6")
-        << 7030 << 1000.0 << 1000.0000001 << 1000.0 << false;
-    QTest::newRow("motion effect") << 7030 << 1000.0 << 1200.0 << 1200.0 << false;
-    QTest::newRow("process effect") << 7011 << 0.0 << 120.0 << 120.0 << false;
-    QTest::newRow("device effect") << 9100 << 0.0 << 1.0 << 1.0 << false;
+        << 7030 << 1000.0 << 1000.0000001 << 1000.0 << false << 0;
+    QTest::newRow("motion effect") << 7030 << 1000.0 << 1200.0 << 1200.0 << false << 25;
+    QTest::newRow("process effect") << 7011 << 0.0 << 120.0 << 120.0 << false << 0;
+    QTest::newRow("device effect") << 9100 << 0.0 << 1.0 << 1.0 << false << 0;
     // Named by an effect range and by the plain list: the plain store.
-    QTest::newRow("divided reference") << 7013 << 5.0 << 5.0000001 << 5.0 << false;
+    QTest::newRow("divided reference") << 7013 << 5.0 << 5.0000001 << 5.0 << false << 0;
 }
 
 void TstZelCNCGVars::plainStores()
@@ -80,13 +96,15 @@ void TstZelCNCGVars::plainStores()
     QFETCH(double, x);
     QFETCH(double, expected);
     QFETCH(bool, unknownLine);
+    QFETCH(int, pendantRecords);
     RecordingCore cnc;
     cnc.setVariable(number, held);
     LogCapture log;
     cnc.setGVariable(number, x);
     QCOMPARE(cnc.getFVariable(number), expected);
     QCOMPARE(log.contains("setGVariable: Unknown address:"), unknownLine);
-    QVERIFY(cnc.records().isEmpty());
+    QCOMPARE(cnc.records().size(), pendantRecords);
+    QVERIFY(withoutPendantSpeeds(cnc.mailbox()).isEmpty());
 }
 
 void TstZelCNCGVars::extendedBoardVariable()
@@ -307,7 +325,10 @@ void TstZelCNCGVars::otherThreadEffectsRunOnTheGuiThreadInOrder()
     QTRY_COMPARE(cnc.calls().size(), 3);
     QCOMPARE(cnc.calls(),
              (QStringList{"cmdPendantMove 1 1 1 0", "cmdPendantMove 2 2 1 0", "slotServoON"}));
-    QCOMPARE(cnc.mailbox(), (QList<QVector<quint16>>{{20, 1, 0}, {21, 2, 0}}));
+    QCOMPARE(withoutPendantSpeeds(cnc.mailbox()),
+             (QList<QVector<quint16>>{{20, 1, 0}, {21, 2, 0}}));
+    // The two changes of 7030 sent the wired pendant's jog speeds.
+    QCOMPARE(cnc.mailbox().size(), 2 + 2 * 25);
     QCOMPARE(cnc.getFVariable(7030), 2000.0);
     QVERIFY(cnc.callsOnGuiThread());
 }

@@ -4,6 +4,7 @@
 // 1000 pulses per mm and a cycle of 0.000081 s: a speed v (mm/s) is v x 1000 x 0.000081 x 2^24,
 // an acceleration a (mm/s^2) a x 1000 x 0.000081^2 x 2^24.
 #include "devicerig.h"
+#include "jogaxesrig.h"
 #include "mailboxrecords.h"
 
 #include <support/logcapture.h>
@@ -33,22 +34,9 @@ public:
 // acceleration 500, jog acceleration 200 and emergency deceleration 1000 mm/s^2.
 void setUpJog(JogCore &cnc)
 {
-    cnc.interpolation_period = 0.000081;
-    cnc.xml_cfg.profile_type = 0;
-    for (int axis = 0; axis < 8; ++axis) {
-        cnc.axisPulsesPerUnit[size_t(axis)] = 1000.0;
-        cnc.axis_max_speed[axis] = 6000.0;
-        cnc.accelerations[size_t(axis)] = 500.0;
-        cnc.accelerationFlags[size_t(axis)] = true;
-        cnc.accelerations[size_t(9 + axis)] = 200.0;
+    setUpLinearJogAxes(cnc);
+    for (int axis = 0; axis < 8; ++axis)
         cnc.emergency_deceleration[size_t(axis)] = 1000.0;
-        cnc.axis_mapping[size_t(axis)] = 0;
-        cnc.setVariable(7041 + axis, 6000);
-        cnc.setVariable(7051 + axis, 0);
-    }
-    cnc.setVariable(7003, 0);
-    cnc.setVariable(7040, 6000);
-    cnc.setVariable(7050, 1000);
 }
 
 const qint32 JogWord = 22649242;     // 1000 mm/min

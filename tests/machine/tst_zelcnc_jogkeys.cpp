@@ -4,7 +4,9 @@
 // height jog. Axes are linear at 1000 pulses per mm with a jog speed of 1000 mm/min, so that a
 // speed v (mm/min) asks for the demand v / 1000 x 32767.
 #include "devicerig.h"
+#include "jogaxesrig.h"
 #include "mailboxrecords.h"
+#include "pendantrig.h"
 #include "unitsrig.h"
 
 #include <support/bytes.h>
@@ -23,21 +25,7 @@ class KeysCore : public RecordingCore
 public:
     KeysCore()
     {
-        interpolation_period = 0.000081;
-        xml_cfg.profile_type = 0;
-        for (int axis = 0; axis < 8; ++axis) {
-            axisPulsesPerUnit[size_t(axis)] = 1000.0;
-            axis_max_speed[axis] = 6000.0;
-            accelerations[size_t(axis)] = 500.0;
-            accelerationFlags[size_t(axis)] = true;
-            accelerations[size_t(9 + axis)] = 200.0;
-            axis_mapping[size_t(axis)] = 0;
-            setVariable(7041 + axis, 6000);
-            setVariable(7051 + axis, 0);
-        }
-        setVariable(7003, 0);
-        setVariable(7040, 6000);
-        setVariable(7050, 1000);
+        setUpLinearJogAxes(*this);
         setVariable(7074, 100);
         setVariable(7024, 100);
         setVariable(5522, 88.88);
@@ -91,6 +79,21 @@ void invoke(ZelCNC &cnc, const char *slot)
     QVERIFY2(QMetaObject::invokeMethod(&cnc, slot), slot);
 }
 
+// The wireless pendant's numbered action 1: the X+ start slot, on release the X stop slot.
+class PendantKeysCore : public KeysCore
+{
+public:
+    void checkXHC() override { ZelCNC::checkXHC(); }
+    void applyNAction(int number, bool released, const QString *, bool) override
+    {
+        if (number != 1)
+            return;
+        releases += released ? 1 : 0;
+        invoke(*this, released ? "xJogStop" : "xplusJogStart");
+    }
+    int releases = 0;
+};
+
 } // namespace
 
 class TstZelCNCJogKeys : public QObject
@@ -115,6 +118,7 @@ private slots:
     void additionalAxisSlots();
     void headBoardJog();
     void notReadyRunsNoStep();
+    void pendantStopReleasesAHeldJog();
 };
 
 void TstZelCNCJogKeys::keyJogDemand_data()
@@ -630,6 +634,29 @@ void TstZelCNCJogKeys::notReadyRunsNoStep()
     cnc.notReady = false;
     invoke(cnc, "aplusJogStart");
     QCOMPARE(cnc.calls(), QStringList{"directRun G91G0A300.0000;G90"});
+}
+
+void TstZelCNCJogKeys::pendantStopReleasesAHeldJog()
+{
+    ScopedXhcFactory factory;
+    PendantKeysCore cnc;
+    cnc.handlerControlStart();
+    bindPendantKey(cnc, 9, 1, QString(), QString());
+    queuePendantEvent(9, 17, 0);
+    cnc.checkXHC();
+    QCOMPARE(cnc.jogVelocities[0], 32767);
+    // The pendant goes while its key is held, with an event still queued: the event is
+    // dropped and the key's release runs once.
+    queuePendantEvent(9, 17, 0);
+    cnc.stopPendantThread();
+    QCOMPARE(factory.stops, 1);
+    QVERIFY(!cnc.xhc());
+    QCOMPARE(queuedPendantEvents(), 0);
+    QCOMPARE(cnc.jogVelocities[0], 0);
+    QCOMPARE(cnc.jogHeldKeys, 0u);
+    QCOMPARE(cnc.releases, 1);
+    cnc.stopPendantThread();
+    QCOMPARE(cnc.releases, 1);
 }
 
 ZEL_TEST(TstZelCNCJogKeys)

@@ -1,0 +1,4 @@
+#include <machine/zelxhcbase.h>
+
+QList<xhc_data_t *> xhc_data;
+QMutex XHCMutex;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <machine/zelcnc.h>
+
+// A mill whose axes x..v are linear at 1000 pulses per mm, with a maximum and rapid speed of
+// 6000 mm/min, an axis acceleration of 500 and a jog acceleration of 200 mm/s^2, no axis's
+// own jog speed and a jog speed of 1000 mm/min, on a controller cycle of 0.000081 s.
+inline void setUpLinearJogAxes(ZelCNC &cnc)
+{
+    cnc.interpolation_period = 0.000081;
+    cnc.xml_cfg.profile_type = 0;
+    for (int axis = 0; axis < 8; ++axis) {
+        cnc.axisPulsesPerUnit[size_t(axis)] = 1000.0;
+        cnc.axis_max_speed[axis] = 6000.0;
+        cnc.accelerations[size_t(axis)] = 500.0;
+        cnc.accelerationFlags[size_t(axis)] = true;
+        cnc.accelerations[size_t(9 + axis)] = 200.0;
+        cnc.axis_mapping[size_t(axis)] = 0;
+        cnc.setVariable(7041 + axis, 6000);
+        cnc.setVariable(7051 + axis, 0);
+    }
+    cnc.setVariable(7003, 0);
+    cnc.setVariable(7040, 6000);
+    cnc.setVariable(7050, 1000);
+}
