@@ -98,6 +98,8 @@ struct PointerRig {
         while (main.job.parseProgress < 1.0)
             main.job.readFileBlock(main.job.blockSize);
     }
+    // A play starts the checker's pass over the job: it ends before the job goes.
+    ~PointerRig() { stopCoreThreads(cnc); }
     // The index of the first record of source line `line`, -1 when there is none.
     int recordOf(int line)
     {

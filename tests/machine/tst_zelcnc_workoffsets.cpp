@@ -35,6 +35,8 @@ public:
         setGVariable(5220, 1);
         workOffsetClock = [this] { return now; };
     }
+    // The checker's pass that a message starts calls the overrides here: it ends first.
+    ~OffsetCore() override { stopCoreThreads(*this); }
     void workOffsetData(const unsigned char *values, unsigned char n, int length) override
     {
         ZelCNC::workOffsetData(values, n, length);
