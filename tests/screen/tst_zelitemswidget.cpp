@@ -10,6 +10,7 @@
 #include <screen/ksvgpixmapcache.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/kteachlistbox.h>
+#include <screen/qitemwidget.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelviewfactories.h>
 #include <support/logcapture.h>
@@ -536,6 +537,11 @@ void TstZelItemsWidget::classBuilders()
     QCOMPARE(seen, &item);
     QCOMPARE(torch->width(), 90);
     QVERIFY(torch->font().bold());
+    QCOMPARE(panel.boxLayout->count(), 0);
+    panel.addWidget(torch, 2);
+    panel.addWidget(nullptr, 1);
+    QCOMPARE(panel.boxLayout->count(), 1);
+    QCOMPARE(panel.boxLayout->stretch(0), 2);
     QCOMPARE(panel.addTimeView(nullptr, &item), nullptr);
     QCOMPARE(panel.addVarsview(nullptr, &item), nullptr);
     QCOMPARE(panel.addOffsetsview(nullptr, &item), nullptr);
@@ -692,6 +698,11 @@ void TstZelItemsWidget::flexByNumbers()
     QCOMPARE(x, -5);
     QVERIFY(panel.removeFlexWidget(&a));
     QVERIFY(!panel.removeFlexWidget(&a));
+
+    // A row container takes part in its owner's layer.
+    QItemWidget row(&panel);
+    QCOMPARE(row.parentPanel, &panel);
+    QCOMPARE(&row.flexList(), &panel.flexList());
 }
 
 ZEL_TEST(TstZelItemsWidget)
