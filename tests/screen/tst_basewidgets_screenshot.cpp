@@ -8,10 +8,11 @@
 
 #include "windowshot.h"
 
+#include <QFile>
 #include <QtTest>
 
-// A screenshot of a styled label, frame and bound combo box on a white window under a style
-// sheet that addresses them by class name, probed for the colours of each and their sizes. Runs
+// A screenshot of a styled label, frame and bound combo box on a white window under the style
+// sheet "basewidgets.qss", which addresses them by class name, probed for the colours of each and their sizes. Runs
 // on a real X server.
 class TstBaseWidgetsScreenshot : public QObject
 {
@@ -29,10 +30,9 @@ void TstBaseWidgetsScreenshot::cleanup()
 
 void TstBaseWidgetsScreenshot::labelFrameAndCombo()
 {
-    HMIStyle = "SLabel { color: #ff0000; background-color: #ffff00; font-size: 20px; }"
-               "KFrame { background-color: #0000ff; border: 3px solid #00ff00; }"
-               "KComboBox { background-color: #00ffff; color: #ff00ff; font-size: 16px;"
-               " border: 2px solid #000000; }";
+    QFile style(QStringLiteral(ZEL_TEST_DATA "/basewidgets.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    HMIStyle = QString::fromLatin1(style.readAll());
     QWidget window;
     makeWhiteWindow(window, QSize(300, 140));
     auto *label = new SLabel("WWW", &window);

@@ -1,5 +1,6 @@
 #include "panelcore.h"
 
+#include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zelglobals.h>
@@ -133,6 +134,8 @@ void TstZelItemsWidget::parseWidgetAttributes_data()
                                  << QSize();
     QTest::newRow("size and fixed sides") << QStringList{"fontSize=12", "width=70", "height=30"}
                                           << 50 << false << 12 << QSize(70, 30);
+    QTest::newRow("colour codes") << QStringList{"fgColor=##f-panel-test", "bgColor=##b-panel-test"}
+                                  << 50 << false << 9 << QSize();
     QTest::newRow("numbers that do not parse")
         << QStringList{"fontSize=big", "width=0x20", "height=-"} << 50 << false << 9 << QSize();
 }
@@ -144,6 +147,7 @@ void TstZelItemsWidget::parseWidgetAttributes()
     QFETCH(bool, italic);
     QFETCH(int, pixelSize);
     QFETCH(QSize, fixed);
+    EnumeratedColors = {{"##f-panel-test", "#123456"}, {"##b-panel-test", "#654321"}};
     Panel panel;
     QWidget widget;
     QFont start = widget.font();
@@ -162,8 +166,20 @@ void TstZelItemsWidget::parseWidgetAttributes()
     } else {
         QCOMPARE(widget.minimumSize(), QSize(0, 0));
     }
+    if (attributes.contains("fgColor=##f-panel-test")) {
+        QCOMPARE(widget.palette().color(QPalette::Active, widget.foregroundRole()),
+                 QColor("#123456"));
+        QCOMPARE(widget.palette().color(QPalette::Disabled, widget.foregroundRole()),
+                 QColor("#123456"));
+        QCOMPARE(widget.palette().color(QPalette::Inactive, widget.backgroundRole()),
+                 QColor("#654321"));
+        QVERIFY(widget.autoFillBackground());
+    } else {
+        QVERIFY(!widget.autoFillBackground());
+    }
     panel.parseWidgetAttributes(nullptr, &item);
     panel.parseWidgetAttributes(&widget, nullptr);
+    EnumeratedColors.clear();
 }
 
 void TstZelItemsWidget::addCombobox()
