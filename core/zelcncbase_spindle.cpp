@@ -1,5 +1,6 @@
 #include <core/zelcncbase.h>
 
+#include <core/debuglog.h>
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
 
@@ -22,7 +23,9 @@ double ZelCNCBase::getG96SpindleSpeed(QCmdRec *rec)
         result = s > 0.0 ? limit : 0.0;
     else
         result = std::min(limit, s / (TwoPi * x) * k);
-    qDebug() << "++G86-SS=" << result;
+    // Called for every record: the line is made only when the log writes debug lines.
+    if (FilterMode & 1)
+        qDebug() << "++G86-SS=" << result;
     return result;
 }
 

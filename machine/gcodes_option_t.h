@@ -12,7 +12,8 @@ struct gcodes_option_t {
     int g59 = 0;
     SharedValue<bool> g18_switch_g2_g3 = false;
     SharedValue<bool> g19_switch_g2_g3 = false;
-    int g96_cs_speed = 1;
+    // The G96 S word: 0 metres per minute, 1 feet per minute.
+    SharedValue<int> g96_cs_speed = 1;
     // Closing distance of G23 circles, mm.
     SharedValue<double> g23_circle_distance = 0.0;
     // mm.

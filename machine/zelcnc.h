@@ -560,7 +560,7 @@ public:
     // The smallest match value the camera's marker matcher accepts.
     int camera_min_ref = 0;
     // The factor the spindle speed conversions apply on request.
-    double spindle_speed_factor = 1.0;
+    SharedValue<double> spindle_speed_factor{1.0};
     // The 3D printer's M-code lists and thermistor charts: list or chart 1 or 2; the chart's
     // value at `degrees` by linear interpolation (0 beyond its last point or without points).
     QVector<int> printer3dMList(int which) const override;
@@ -662,10 +662,56 @@ public:
     // the marker 'U'.
     static int workOffsetMessageBytes(const unsigned char *values, unsigned char n, int length);
     virtual void zelthcData(const unsigned char *data, int length);
-    // Job and motion control: the feed and rapid override ceilings (G-variables 7072, 7079),
-    // sent to the board.
-    virtual void setMotionOverspeed(double v);
+    // Overrides (zelcnc_overrides.cpp), percent, GUI thread. The feed override: the item
+    // "motion-overspeed" keeps the operator's value, the effective one (at least 0.5) is
+    // effectiveFeedOverride and G-variable 9380; sent with device command 83, and as the rapid
+    // override (mailbox code 160) while "cnc-controller-sync-g0-overspeed" is on. Does nothing
+    // and returns 1 until the board has reported its firmware, else returns 0.
+    virtual int setMotionOverspeed(double v);
+    // The rapid override, at least 1, in G-variable 7079; mailbox code 160.
     virtual void setMotionOverspeedG0(double v);
+    // The effective feed override of the last setMotionOverspeed, percent (100 before any).
+    double effectiveFeedOverride = 100.0;
+    // The encodings of a percentage for device command 83 and mailbox code 160: the period
+    // form (round(409500 / p) within 2000..65000) or, for firmware above 15.0435 and below 16,
+    // the firmware form (round(2 p) + 65001); the percent form (round(p), the firmware form
+    // above 15.0485 and below 16).
+    int overrideValue(double percent) const;
+    int overridePercentValue(double percent) const;
+    // The spindle (zelcnc_spindle.cpp): the speed before the override (rpm) of a drive value;
+    // 0 with a debug line where a zero maximum speed, ratio or override would divide.
+    double restoreSpindleSpeed(double value);
+
+public slots:
+    // The item "motion-overspeed" set to p, then setMotionOverspeed(p).
+    void setMotionOverspeed2(double p);
+    void motionOverSpeedReset();
+    // "motion-overspeed" one or ten item steps up or down, then setMotionOverspeed.
+    void motionOverSpeedInc();
+    void motionOverSpeedDec();
+    void motionOverSpeedInc10();
+    void motionOverSpeedDec10();
+    // The waterjet override, at least 0.5, in G-variable 9380; device command 83.
+    void setMotionOverspeedWJ(double value);
+    // One item step of "motion-linear-speed", "motion-linear-rapid-speed" and
+    // "motion-linear-acceleration".
+    void motionCuttingSpeedInc();
+    void motionCuttingSpeedDec();
+    void motionRapidSpeedInc();
+    void motionRapidSpeedDec();
+    void motionLinearAccelerationInc();
+    void motionLinearAccelerationDec();
+    // The spindle override (G-variable 7073, item "cnc-gvariable-7073") back to 100 or one
+    // item step up or down; the spindle speed is sent again.
+    void spindleSpeedReset();
+    void spindleOverspeedInc();
+    void spindleOverspeedDec();
+    // S by `steps` steps of the item "spindle-default-speed"; returns the new S (rpm).
+    double spindleSpeedChange(double steps);
+    void spindleSpeedInc();
+    void spindleSpeedDec();
+
+public:
     // The no-traffic timer (noTraffic, started by the constructor): every board packet
     // restarts it with 3000 ms, the position feedback with `ms`.
     void restartNoTrafficTimer(int ms) override;
@@ -1444,8 +1490,8 @@ private:
     void scheduleLimitsControl();
     // Work position and record index of the end of a run into the stop point.
     void storeStopPoint();
-    // Stand-in of the soft PLC's start: nothing runs.
-    bool startSoftPLC(const QString &name, int value);
+    // Stand-in of the soft PLC's start: nothing runs (false: no such procedure).
+    virtual bool startSoftPLC(const QString &name, int value);
     // The job's program pointer back to its start (with `reload` the job file loaded again
     // when "cnc-controller-reload-while-reset" is on).
     virtual void resetProgramState(bool reload);
@@ -1783,7 +1829,7 @@ public:
     std::array<int, 4> adc_mapping{};
     // The spindle inverter link: four inverter addresses (-1 none), the RS-485 speed code and
     // frame, the 16 register addresses with their mask; the spindle's DAC channel.
-    bool inverter_enabled = false;
+    SharedValue<bool> inverter_enabled{false};
     std::array<int, 4> inverter_address{{-1, -1, -1, -1}};
     int rs485_speed = 0;
     bool rs485_8bits = false;
@@ -2204,8 +2250,11 @@ public:
     virtual void updateHWKeysItems(zelcnc_hw_t *record);
     // Calls into job control, the soft PLC, the process control, the camera, the screens and
     // the report that the status, message and alarm handling make; each writes a debug line
-    // until its subsystem is built (spindleSpeedReceived gives 0).
+    // until its subsystem is built.
     virtual void sendAlarmStopJogging(int reason);
+    // The spindle's drive value the board reports: the speed (rpm) it restores to, rounded to
+    // the step and kept in the range of "spindle-default-speed", becomes S, that item and
+    // G-variable 7371; returns it (zelcnc_spindle.cpp).
     virtual double spindleSpeedReceived(int value);
     virtual void startSoftPLC(const QString &name);
     void showPLCUserMessage(int n) override;
@@ -2216,6 +2265,7 @@ public:
     virtual void cameraTakeShot(int *args);
     virtual void startCameraEvent();
     virtual void finishCameraEvent();
+    // The item "display-" + name takes `value` and shows it on its bound display at once.
     virtual void updateDisplay(const QString &name, double value);
     // The soft-PLC procedure run when a sensor triggers, by the position of its name in
     // sensorItemNames; empty runs nothing.
@@ -3107,7 +3157,9 @@ public:
     // counter 0; and the end marker.
     void burnRom_Start();
     void burnRom_End();
-    // Calls into the job and motion control; each writes a debug line until it is built.
+    // A spindle speed setting (rpm) with the override: G-variables 5524 and 8640, and the drive
+    // value to the soft PLC's "__SPN" or else the board's "SPN" once the board is configured
+    // (zelcnc_spindle.cpp).
     virtual void updateSpindle(double speed);
     // G-variable 5528: 1 cutting switched off for a dry run, 0 on.
     virtual void toggleSimulation(bool on);
@@ -3217,7 +3269,6 @@ public:
     virtual void laserDisableRAMP();
     virtual void laserEnableRAMP();
     virtual void reloadLaserPresetTab(int preset);
-    virtual void setMotionOverspeedWJ(double value);
     virtual void waterJetSlowMode(double value);
     virtual void cameraTakeShot(int n);
     virtual void saveZMapX();
@@ -3454,13 +3505,13 @@ public:
     int spindle_encoder_channel = 0;
     // Default spindle speed, held twice, and the smallest speed, rpm.
     std::array<SharedValue<double>, 2> spindle_default_speed{{3000.0, 0.0}};
-    double spindle_min_speed = 0;
+    SharedValue<double> spindle_min_speed{0};
     // Voltage-to-speed ratio and voltage offset of the spindle drive.
-    double spindle_speed_ratio = 1.0;
-    double spindle_speed_offset = 0;
+    SharedValue<double> spindle_speed_ratio{1.0};
+    SharedValue<double> spindle_speed_offset{0};
     std::array<bool, 4> inverter_selected{};
-    double inverter_speed_ratio = 1.0;
-    bool inverter_servo = false;
+    SharedValue<double> inverter_speed_ratio{1.0};
+    SharedValue<bool> inverter_servo{false};
     // The inverter's register addresses as the keys of the Modbus value store.
     std::array<int, 16> modbus_register_keys{};
     // The tool numbers of the tool table; the NC parser reads them through toolList.
@@ -3469,6 +3520,18 @@ public:
     int thc0_type = 0;
     double spindleDefaultSpeed() const override { return spindle_default_speed[0]; }
     int spindleMaxEncoder() const override { return spindle_max_encoder; }
+    // The spindle drive as the speed conversions read it on the interpreter's thread: direct
+    // (Modbus or servo) with the inverter's speed ratio, else analogue.
+    bool spindleDirectDrive() const override { return inverter_enabled || inverter_servo; }
+    bool modbusSpindle() const override { return inverter_enabled; }
+    bool servoSpindle() const override { return inverter_servo; }
+    double spindleDriveRatio() const override { return inverter_speed_ratio; }
+    double spindleAnalogueRatio() const override { return spindle_speed_ratio; }
+    double spindleGearRatio() const override { return spindle_speed_factor; }
+    double spindleMaxSpeed() const override { return spindle_max_speed; }
+    double spindleMinSpeed() const override { return spindle_min_speed; }
+    double spindleAnalogueOffset() const override { return spindle_speed_offset; }
+    bool g96FeetPerMinute() const override { return gcodes_option.g96_cs_speed == 1; }
     QVector<int> toolList() const override;
 
     // Controller hardware settings (zelcnc_hardwaresettings.cpp).

@@ -322,12 +322,6 @@ void ZelCNC::dispatchMessage8(const unsigned char *params)
     }
 }
 
-double ZelCNC::spindleSpeedReceived(int value)
-{
-    qDebug() << "ZelCNC::spindleSpeedReceived" << value;
-    return 0.0;
-}
-
 void ZelCNC::startSoftPLC(const QString &name)
 {
     qDebug().noquote() << "ZelCNC::startSoftPLC" << name;
@@ -373,7 +367,3 @@ void ZelCNC::finishCameraEvent()
     qDebug() << "ZelCNC::finishCameraEvent";
 }
 
-void ZelCNC::updateDisplay(const QString &name, double value)
-{
-    qDebug().noquote() << "ZelCNC::updateDisplay" << name << value;
-}

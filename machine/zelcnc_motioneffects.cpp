@@ -31,7 +31,6 @@ static const int SheetAngle = 8195;
 static const int ProgramAngle = 8205;
 static const int RotationPoint = 8199;
 static const int FeedSpeed = 7030;
-static const int FeedOverride = 7072;
 static const int TubeSelector = 7453;
 static const int TeachMode = 8715;
 static const int WheelFirst = 9251;
@@ -522,7 +521,7 @@ void ZelCNC::speedEffect(int n, double x)
     }
     if (n == 7079) {
         setMotionOverspeedG0(x);
-        setMotionOverspeed(getFVariable(FeedOverride));
+        setMotionOverspeed(effectiveFeedOverride);
         return;
     }
     if (n == 7440) {

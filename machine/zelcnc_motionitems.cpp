@@ -585,8 +585,3 @@ ZelCNC::ItemRoute ZelCNC::knifeItem(const QString &name, double value)
     return ItemRoute::Handled;
 }
 
-void ZelCNC::updateSpindle(double speed)
-{
-    qDebug() << "ZelCNC::updateSpindle" << speed;
-}
-

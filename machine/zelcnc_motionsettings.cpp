@@ -323,21 +323,6 @@ void ZelCNC::setSoftLimit(unsigned char side, unsigned char axis, double value)
     setVariable((side ? 5431 : 5421) + axis, value);
 }
 
-void ZelCNC::setMotionOverspeed(double v)
-{
-    if (boardFirmwareVersion < 1)
-        return;
-    if (getItem(QStringLiteral("motion-overspeed")))
-        addItem(QStringLiteral("motion-overspeed"), v);
-    setVariable(7072, qMax(0.5, v));
-}
-
-void ZelCNC::setMotionOverspeedG0(double v)
-{
-    const double ceiling = xml_cfg.sync_g0_overspeed ? getFVariable(7072) : qMax(1.0, v);
-    setVariable(7079, ceiling);
-}
-
 void ZelCNC::markItemChanged(const KXmlItem *item)
 {
     if (KItemRegistry::isToolName(item->attribute(QStringLiteral("name"))))

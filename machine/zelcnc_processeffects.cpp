@@ -555,11 +555,6 @@ void ZelCNC::reloadLaserPresetTab(int preset)
     qDebug() << "ZelCNC::reloadLaserPresetTab" << preset;
 }
 
-void ZelCNC::setMotionOverspeedWJ(double value)
-{
-    qDebug() << "ZelCNC::setMotionOverspeedWJ" << value;
-}
-
 void ZelCNC::waterJetSlowMode(double value)
 {
     qDebug() << "ZelCNC::waterJetSlowMode" << value;

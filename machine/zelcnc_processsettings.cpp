@@ -84,7 +84,9 @@ void ZelCNC::tabgearcutting_init()
 void ZelCNC::tablathe_init()
 {
     R reader(*this);
-    reader.readValue(QStringLiteral("cnc-gvariable-5716"), spindle_speed_factor);
+    double gearRatio = 0;
+    if (reader.readValue(QStringLiteral("cnc-gvariable-5716"), gearRatio))
+        spindle_speed_factor = gearRatio;
     KXmlItem *item = getItem(QStringLiteral("cnc-lathe-config"));
     if (!item)
         return;

@@ -74,7 +74,9 @@ void ZelCNC::readInverters(const KXmlItem *item)
     rs485_2stops = item->attribute(QStringLiteral("rs485-stops")) != QLatin1String("1");
     const QString parity = item->attribute(QStringLiteral("rs485-parity"));
     rs485_parity = parity == QLatin1String("N") ? 0 : parity == QLatin1String("O") ? 1 : 2;
-    ZelSettingsReader::real(item->attribute(QStringLiteral("speed-ratio")), inverter_speed_ratio);
+    double ratio = inverter_speed_ratio;
+    if (ZelSettingsReader::real(item->attribute(QStringLiteral("speed-ratio")), ratio))
+        inverter_speed_ratio = ratio;
     const QString enabled = item->attribute(QStringLiteral("enabled"));
     inverter_enabled = enabled == QLatin1String("yes");
     inverter_servo = enabled == QLatin1String("servo");
@@ -114,10 +116,13 @@ void ZelCNC::tabspindle_init()
         ZelSettingsReader::decimal(speed->attribute(QStringLiteral("min")), minimum);
         spindle_min_speed = minimum;
     }
-    reader.readValue(QStringLiteral("spindle-voltage-ratio"), spindle_speed_ratio,
-                     QStringLiteral("spindle-speede-ratio"));
-    reader.readValue(QStringLiteral("spindle-voltage-offset"), spindle_speed_offset,
-                     QStringLiteral("spindle-speed-offset"));
+    double x = 0;
+    if (reader.readValue(QStringLiteral("spindle-voltage-ratio"), x,
+                         QStringLiteral("spindle-speede-ratio")))
+        spindle_speed_ratio = x;
+    if (reader.readValue(QStringLiteral("spindle-voltage-offset"), x,
+                         QStringLiteral("spindle-speed-offset")))
+        spindle_speed_offset = x;
     if (const KXmlItem *modbus = reader.item(QStringLiteral("spindle-modbus-config")))
         readInverters(modbus);
 }

@@ -100,10 +100,9 @@ void ZelJob::run()
             }
         }
 
-        // No list holds the dropped records any more: they go without the lock.
-        for (QVector<QCmdRec *> &records : retired)
-            qDeleteAll(records);
-        retired.clear();
+        // No list holds the dropped records any more: they go without the lock, on the
+        // reaper's thread once the new parse has got going.
+        recordReaper.retire(retired);
         {
             // The waker takes `waitLock` too, so a request made between the test and the wait
             // is not lost.

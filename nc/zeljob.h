@@ -2,6 +2,7 @@
 
 #include <nc/cprogram.h>
 #include <nc/joblines.h>
+#include <nc/zelrecordreaper.h>
 
 #include <QElapsedTimer>
 #include <QList>
@@ -175,6 +176,8 @@ public:
     // thread once it has parsed the first block again: a start from the first record does
     // not wait for a million records to be freed.
     QVector<QVector<QCmdRec *>> retiredRecords;
+    // Frees them on a thread of its own a short while after the job's thread handed them on.
+    ZelRecordReaper recordReaper;
     CKerf *kerf;
     ZelKnife *knife;
     std::atomic<bool> trcActive{false};

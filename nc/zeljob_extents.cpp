@@ -19,6 +19,19 @@ double coreVariable(int n)
     return zelcnc ? zelcnc->getFVariable(n) : 0.0;
 }
 
+constexpr int WalkPrefetch = 8;
+
+// The cache lines that the walk reads of every move: the code, the end point's first axes, the
+// modal state and the axis mask. The walk is bound by reading the records; what only some
+// records need (the centre, the source line of a report) is left to be read when it is.
+inline void prefetchWalkedFields(const QCmdRec *rec)
+{
+    __builtin_prefetch(&rec->code);
+    __builtin_prefetch(&rec->end);
+    __builtin_prefetch(&rec->state);
+    __builtin_prefetch(&rec->axisMask);
+}
+
 ZelXPoint plus(const ZelXPoint &a, const ZelXPoint &b)
 {
     ZelXPoint r;
@@ -106,14 +119,15 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
     for (int k = 0; k < 8; ++k)
         position.set(k, coreVariable(5021 + k));
 
-    // The programmed axes of a move take the target and count from now on.
-    auto moveTo = [&](const QCmdRec *rec, const ZelXPoint &target) {
+    // The programmed axes of a move take the target `base` (+ `add`) and count from now on.
+    // Only those axes are read: the others of the record's points are not fetched.
+    auto moveTo = [&](const QCmdRec *rec, const ZelXPoint &base, const ZelXPoint *add) {
         for (int k = 0; k < NUM_AXES_XPOINT; ++k) {
             if (!(rec->axisMask & (1u << k)))
                 continue;
             if (k < SeenAxes)
                 axisSeen[k] = true;
-            position.set(k, target.get(k));
+            position.set(k, add ? base.get(k) + add->get(k) : base.get(k));
         }
     };
     bool skip = false;
@@ -121,8 +135,13 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
     bool found = false;
     const bool latheDiameter = zelcnc && zelcnc->machineType() == 1 && zelcnc->latheXDiameter();
 
-    for (const QCmdRec *rec : qAsConst(*list)) {
-        const int line = rec->srcLine;
+    const int count = list->size();
+    for (int i = 0; i < count; ++i) {
+        // The records lie apart in memory: the lines of the fields read here are fetched a few
+        // records ahead.
+        if (i + WalkPrefetch < count)
+            prefetchWalkedFields(list->at(i + WalkPrefetch));
+        const QCmdRec *rec = list->at(i);
         const bool machineCoords = rec->state.machineCoords;
         switch (rec->code) {
         case QCmdRec::CodeArc: {
@@ -136,17 +155,17 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
                     axisSeen[k] = true;
             const ZelXPoint from = plus(rec->start, shift);
             if (expandRect(rect, from))
-                report(tr("Error: Soft Limit control in line(G2/G3):"), line, false);
+                report(tr("Error: Soft Limit control in line(G2/G3):"), rec->srcLine, false);
             rec->Check_Arc_Rect_Offset(rect, shift);
             // An arc can bulge past a limit between its end points: its own extremes are
             // positions the machine reaches, each coordinate of them on its own.
             XRect own{from, from};
             rec->Check_Arc_Rect_Offset(own, shift);
             if (expandRect(rect, own.min) || expandRect(rect, own.max))
-                report(tr("Error: Soft Limit control in line(G2/G3):"), line, false);
+                report(tr("Error: Soft Limit control in line(G2/G3):"), rec->srcLine, false);
             position = plus(rec->end, shift);
             if (expandRect(rect, position))
-                report(tr("Error: Soft Limit control in line(G2/G3):"), line, false);
+                report(tr("Error: Soft Limit control in line(G2/G3):"), rec->srcLine, false);
             found = true;
             break;
         }
@@ -162,22 +181,20 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
                     axisSeen[k] = true;
                 }
                 if (expandRect(rect, position))
-                    report(tr("(1)Error: Soft Limit control in line(G0):"), line, false);
+                    report(tr("(1)Error: Soft Limit control in line(G0):"), rec->srcLine, false);
             }
-            ZelXPoint target;
             if (!machineCoords) {
-                target = plus(rec->end, shift);
                 if (!rec->state.absolute)
                     qDebug() << "program-incremental:" << position.out(3) << rec->center.out(3);
+                moveTo(rec, rec->end, &shift);
             } else if (!rec->state.absolute) {
                 qWarning() << "Incremental programming in Machine coordinates is dangerous!";
-                target = plus(position, rec->center);
+                moveTo(rec, position, &rec->center);
             } else {
-                target = rec->end;
+                moveTo(rec, rec->end, nullptr);
             }
-            moveTo(rec, target);
             if (expandRect(rect, position))
-                report(tr("(2)Error: Soft Limit control in line(G0):"), line, false);
+                report(tr("(2)Error: Soft Limit control in line(G0):"), rec->srcLine, false);
             found = true;
             break;
         }
@@ -197,19 +214,17 @@ bool ZelJob::getProgramRect(XRect &rect, QVector<QCmdRec *> *list)
                     axisSeen[k] = true;
                 }
                 if (expandRect(rect, position))
-                    report(tr("Error: Soft Limit control in line (G1):"), line, true);
+                    report(tr("Error: Soft Limit control in line (G1):"), rec->srcLine, true);
             }
             // A line in machine coordinates goes to its end point as given.
-            ZelXPoint target;
             if (!absolute)
-                target = plus(position, rec->center);
+                moveTo(rec, position, &rec->center);
             else if (machineCoords)
-                target = rec->end;
+                moveTo(rec, rec->end, nullptr);
             else
-                target = plus(rec->end, shift);
-            moveTo(rec, target);
+                moveTo(rec, rec->end, &shift);
             if (expandRect(rect, position))
-                report(tr("Error: Soft Limit control in line (G1):"), line, true);
+                report(tr("Error: Soft Limit control in line (G1):"), rec->srcLine, true);
             found = true;
             break;
         }

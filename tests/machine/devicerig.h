@@ -251,9 +251,10 @@ public:
         ZelCNC::clearSenError(code);
     }
     bool loadSucceeds = true;
-    void setMotionOverspeed(double v) override
+    int setMotionOverspeed(double v) override
     {
         call(QStringLiteral("setMotionOverspeed %1").arg(v));
+        return 0;
     }
     void setMotionOverspeedG0(double v) override
     {

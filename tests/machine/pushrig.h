@@ -46,10 +46,10 @@ public:
         ZelCNC::messageData(message, length);
     }
 
-    void setMotionOverspeed(double v) override
+    int setMotionOverspeed(double v) override
     {
         note(QStringLiteral("setMotionOverspeed %1").arg(v));
-        RecordingCore::setMotionOverspeed(v);
+        return RecordingCore::setMotionOverspeed(v);
     }
     void setMotionOverspeedG0(double v) override
     {

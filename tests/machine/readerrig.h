@@ -53,10 +53,10 @@ public:
     }
     void runReaders() { runSettingsReaders(); }
 
-    void setMotionOverspeed(double v) override
+    int setMotionOverspeed(double v) override
     {
         calls << QStringLiteral("setMotionOverspeed %1").arg(v);
-        ZelCNC::setMotionOverspeed(v);
+        return ZelCNC::setMotionOverspeed(v);
     }
     void setMotionOverspeedG0(double v) override
     {

@@ -72,7 +72,12 @@ void TstZelCNCFakeBoard::versionAndAlarmReachFromCore()
     unsigned char zero = 0;
     rig.cnc.send2device(2, 0, 86, &zero, 1);
     QTRY_COMPARE(rig.cnc.boardPackets().size(), 1);
-    QCOMPARE(rig.board.commands(), (QList<BoardCommand>{BoardCommand{86, bytes({0})}}));
+    // The new identification sends both overrides again: the feed override of 100 as device
+    // command 83 with 4095 (409500 / 100), the rapid override through mailbox code 160.
+    QTRY_COMPARE(rig.board.commands().size(), 3);
+    QCOMPARE(rig.board.commands().mid(0, 2),
+             (QList<BoardCommand>{BoardCommand{86, bytes({0})}, BoardCommand{83, bytes({0xFF, 0x0F})}}));
+    QCOMPARE(rig.board.mailbox(), QList<QVector<quint16>>{QVector<quint16>({160, 4095, 0})});
     const QByteArray alarm = bytes({'T', 'S', 0xE8, 0x03, 0x00, 0x00});
     rig.board.sendPacket(alarm);
     QTRY_COMPARE(rig.cnc.boardPackets().size(), 2);

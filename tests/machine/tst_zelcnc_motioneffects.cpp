@@ -440,7 +440,7 @@ void TstZelCNCMotionEffects::speeds()
     QCOMPARE(cnc.getFVariable(7070), 3.0);
     cnc.setGVariable(7073, 50);
     QCOMPARE(cnc.steps, QStringList{"sendHardPendantOverspeed"});
-    cnc.setVariable(7072, 1.5);
+    cnc.effectiveFeedOverride = 1.5;
     const double rapidCeiling = cnc.getFVariable(7079);
     cnc.setGVariable(7079, 2);
     QCOMPARE(cnc.calls().mid(cnc.calls().size() - 2),

@@ -209,15 +209,20 @@ void TstZelCNCMotionSettings::overspeedSetters()
     ReaderCore cnc;
     cnc.loadItems("<value name=\"motion-overspeed\">100</value>");
     cnc.setVariable(7072, 7);
-    cnc.setMotionOverspeed(150);
-    QCOMPARE(cnc.getFVariable(7072), 7.0);
+    cnc.setVariable(9380, 3);
+    // Before the board reports its firmware nothing is stored.
+    QCOMPARE(cnc.setMotionOverspeed(150), 1);
+    QCOMPARE(cnc.getFVariable(9380), 3.0);
+    QCOMPARE(cnc.getItem("motion-overspeed")->Value, 100.0);
     cnc.boardFirmwareVersion = 17.005;
-    cnc.setMotionOverspeed(0.2);
-    QCOMPARE(cnc.getFVariable(7072), 0.5);
+    QCOMPARE(cnc.setMotionOverspeed(0.2), 0);
+    QCOMPARE(cnc.getFVariable(9380), 0.5);
     QCOMPARE(cnc.getItem("motion-overspeed")->Value, 0.2);
     cnc.setMotionOverspeed(150);
-    QCOMPARE(cnc.getFVariable(7072), 150.0);
-    // The rapid ceiling follows the feed ceiling when the two are synchronised.
+    QCOMPARE(cnc.getFVariable(9380), 150.0);
+    // G-variable 7072 is the profile's value: the setter leaves it.
+    QCOMPARE(cnc.getFVariable(7072), 7.0);
+    // The rapid override follows the feed override when the two are synchronised.
     cnc.xml_cfg.sync_g0_overspeed = 1;
     cnc.setMotionOverspeedG0(40);
     QCOMPARE(cnc.getFVariable(7079), 150.0);
