@@ -83,6 +83,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -113,6 +114,7 @@ class CNCViewBase;
 class NCEditorBase;
 class WorkViewBase;
 class DialogDispatcher;
+class KHotDispatcher;
 class KCutchartsBase;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
@@ -3604,6 +3606,39 @@ public:
     QString debug_log_file;
     // The debug page's reader, run each time the page is shown.
     void tabdebug_init();
+
+public:
+    // Action dispatchers of screen items and the named toggle controls of the screens
+    // (zelcnc_hotitems.cpp). GUI thread.
+    // A dispatcher made from the item's action attributes (or from an increment or decrement
+    // action of a value item shown as `name`), appended to hotDispatchers and returned; the
+    // core object owns it.
+    KHotDispatcher *appendHotItem(KXmlItem *item);
+    KHotDispatcher *appendHotItem(const QString &action, const QString &name);
+    QList<KHotDispatcher *> hotDispatchers;
+    // The screen design mode applied to a panel widget it names; no design mode exists yet.
+    void checkHotDesign(QWidget *widget, const QString &name);
+    // The toggle switches of the screens that show the named core functions ("coordinates",
+    // "jog-enable", "jog-mode", "soft-limits", "mist", "flood", "spindle", "ccw-spindle"), by
+    // name; not owned, cleared when the switch goes.
+    QHash<QString, QPointer<QObject>> toggleControls;
+    // Read by the mixed position displays: 0 work coordinates, otherwise machine coordinates.
+    int coordinatesFlag = 0;
+    // The spindle's state (0 off, 1 clockwise, 2 counter-clockwise) and the coolants'.
+    int spindleToggleState = 0;
+    bool mistOn = false;
+    bool floodOn = false;
+
+public slots:
+    void toggleButtonCoordinates();
+    // Spindle on ("M03", counter-clockwise "M04") or off ("M05") as a direct PLC command with
+    // the parameter "#5524"; mist "M07", flood "M08", both off "M09".
+    void toggleButtonSpindle();
+    void toggleButtonCCWSpindle();
+    void toggleButtonMist();
+    void toggleButtonFlood();
+    // The operate screen's refresh (WorkViewBase::updateView); nothing without one.
+    void workviewUpdate();
 
 private:
     void readInverters(const KXmlItem *item);

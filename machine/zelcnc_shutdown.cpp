@@ -4,6 +4,7 @@
 
 #include <core/debuglog.h>
 #include <core/kdiskmanager.h>
+#include <machine/khotdispatcher.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelviewsbase.h>
@@ -71,6 +72,8 @@ ZelCNC::~ZelCNC()
     handlerJob = nullptr;
     qDeleteAll(exhaust_sections);
     exhaust_sections.clear();
+    qDeleteAll(hotDispatchers);
+    hotDispatchers.clear();
 
     if (gui.views)
         gui.views->clearDisplayList();

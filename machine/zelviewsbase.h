@@ -45,6 +45,8 @@ public:
     // "kdisplay"; nothing when none has.
     virtual void editThis(const QString &name) { (void)name; }
     virtual void deleteWorkView3d() {}
+    // The operate screen's refresh (WorkViewBase::updateView); nothing without one.
+    virtual void updateWorkView() {}
     // The work screen's views of the job: a name with a record list (may be null), the parsed
     // job with or without the phantom kept, the phantom (preview) removed, the toolpath fitted
     // into the views. Nothing while there is no work screen.

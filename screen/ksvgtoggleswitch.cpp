@@ -380,3 +380,24 @@ void KSvgToggleSwitch::directPLC(bool toggle)
     if (ZelCNC *cnc = core())
         cnc->directPLC(switchData, toggle ? 0 : 1, true);
 }
+
+void KSvgToggleSwitch::incHandler()
+{
+    stepItem(1);
+}
+
+void KSvgToggleSwitch::decHandler()
+{
+    stepItem(-1);
+}
+
+void KSvgToggleSwitch::stepItem(double steps)
+{
+    ZelCNC *cnc = core();
+    KXmlItem *target = cnc ? cnc->getItem(switchData) : nullptr;
+    if (!target) {
+        qDebug() << "KSvgToggleSwitch: no item to step:" << switchData;
+        return;
+    }
+    cnc->changeItem(target, steps);
+}

@@ -69,6 +69,10 @@ public slots:
     void gvarHandler(bool toggle);
     void multidevPLC(bool toggle);
     void directPLC(bool toggle);
+    // One step up or down of the item named by the switch data, by the item's own step; a
+    // debug line when there is no such item.
+    void incHandler();
+    void decHandler();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -81,6 +85,8 @@ private:
                    bool always);
     void paintTab(QPainter &painter);
     QRect captionRect(int width, int height) const;
+    // The item named by the switch data moved by `steps` of its own step.
+    void stepItem(double steps);
 
     QSvgRenderer *m_offImage = nullptr;
     QSvgRenderer *m_onImage = nullptr;

@@ -39,6 +39,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
 {
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
+    initFlex();
     scheduleFill();
 }
 
@@ -47,6 +48,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes
 {
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
+    initFlex();
     setUp(attributes);
     scheduleFill();
 }
@@ -55,6 +57,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, KXmlItem *item_) : NWidget(paren
 {
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
+    initFlex();
     setUp(item ? item->Attributes : QXmlStreamAttributes());
     scheduleFill();
 }
@@ -92,11 +95,13 @@ void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
 
 void ZelItemsWidget::scheduleFill()
 {
-    if (!name.isEmpty())
-        QTimer::singleShot(FillDelayMs, this, &ZelItemsWidget::fill);
+    if (name.isEmpty())
+        return;
+    m_fillTimer = new QTimer(this);
+    m_fillTimer->setSingleShot(true);
+    connect(m_fillTimer, &QTimer::timeout, this, &ZelItemsWidget::fill);
+    m_fillTimer->start(FillDelayMs);
 }
-
-void ZelItemsWidget::fill() {}
 
 void ZelItemsWidget::testAutoHide() {}
 

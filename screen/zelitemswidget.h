@@ -1,5 +1,6 @@
 #pragma once
 
+#include <screen/flexitem.h>
 #include <screen/nwidget.h>
 
 #include <QList>
@@ -8,10 +9,15 @@
 #include <QStringList>
 #include <QXmlStreamAttributes>
 
+class KComboBox;
 class KDisplayBase;
+class KListBox;
+class KSvgButton;
 class KXmlItem;
 class QBoxLayout;
+class QLabel;
 class QSvgRenderer;
+class QTimer;
 
 // ZelItemsWidget: a panel of the operator screens, filled from the screen items that name it.
 // Every panel is on the global list `zelwidgets` from its construction to its destruction, in
@@ -50,6 +56,68 @@ public:
     // The background skin picture, an SVG picture name or file; an empty name removes it.
     void setBgSkin(const QString &skin);
 
+    // The flex layer (zelitemswidget_flex.cpp): children at absolute places and sizes given in
+    // design units (baseWidth x baseHeight), scaled to the panel's current size with rounding
+    // halves away from zero whenever the layer is laid out.
+    // Places a control built from `item` by its `position` ("x;y"), `width` (else
+    // `displayWidth`) and `height` (decimal or "max") and `hidden` ("1" or "yes"); false,
+    // with a debug line for a malformed value, when the caller should use the box layout.
+    virtual bool putFlexWidget(QWidget *widget, KXmlItem *item);
+    // Places a child in design units; a child placed before keeps its record with the new
+    // values. False only for a null widget.
+    virtual bool putFlexWidget(QWidget *widget, int x, int y, int width, int height, bool hidden);
+    // Removes the widget's first record (the widget stays as it is); false when it has none.
+    bool removeFlexWidget(QWidget *widget);
+    // The design values of the widget's first record; false, outputs untouched, without one.
+    bool getFlexData(QWidget *widget, int &x, int &y, int &width, int &height);
+    // The panel's records in placement order; a row container answers with its owner's.
+    virtual QList<FlexItem> &flexList();
+    // Runs showFlex when it times out; the show and resize handlers start it for an empty
+    // layer.
+    QTimer *flexTimer() { return m_flexTimer; }
+    // The single-shot timer of the fill 100 ms after construction; null for a panel without
+    // a name.
+    QTimer *fillTimer() { return m_fillTimer; }
+
+    // Content builders (zelitemswidget_builders.cpp). Each makes its widget as a child of the
+    // panel from the item; placing it is the caller's, unless said otherwise.
+    // Fixed height and width, font size, weight, italic and family, and colours of the item.
+    void parseWidgetAttributes(QWidget *widget, KXmlItem *item);
+    // A KomboBox ("combobox", the MDI line box for the item "mdi-nc-line") or an input line
+    // ("inputline", added to `layout` with stretch 1); null for other types.
+    QWidget *addCombobox(QBoxLayout *layout, KXmlItem *item);
+    // The material list of a "listmaterial" item; null for other types or without its view.
+    QWidget *addListMaterial(QBoxLayout *layout, KXmlItem *item);
+    // A KTeachListBox for the item "teach-list", else a KListBox.
+    KListBox *addListbox(QBoxLayout *layout, KXmlItem *item);
+    // A label of the item's message; null without one.
+    QLabel *addLabel(KXmlItem *item);
+    // One toggle switch per part of the item's `action`, sized, labelled and bound to its
+    // action, in the panel's box layout or its flex layer. `layout` is not used.
+    void addToggleSwitch(QBoxLayout *layout, KXmlItem *item);
+    // The skin of a push button: "" and "empty" leave it; the item's `skinbase` folder when
+    // set.
+    void setButtonSkin(KSvgButton *button, const QString &skin, KXmlItem *item);
+    // A non-null widget into the panel's box layout with `stretch`.
+    void addWidget(QWidget *widget, int stretch);
+    // Binds a button to its item's action; false (the caller deletes the button) until the
+    // button binding is built.
+    bool parseAction(QWidget *button, KXmlItem *item, const QString &action, const QString &image,
+                     QBoxLayout *layout);
+    // The class builders: the widget with the attributes of parseWidgetAttributes; views that
+    // later folders register with ZelViewFactories give null while none is registered.
+    KComboBox *addKombobox(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addTorchview(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addMapZdataview(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addMapZView(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addToolsview(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addTool1View(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addTimeView(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addVarsview(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addOffsetsview(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addLaserSettingsview(QBoxLayout *layout, KXmlItem *item);
+    QWidget *addLaserRampview(QBoxLayout *layout, KXmlItem *item);
+
     static QList<ZelItemsWidget *> zelwidgets;
 
     QString name;
@@ -81,13 +149,33 @@ public:
     int sampling = 0;
 
 public slots:
-    // Builds the panel's widgets from the screen items that name it.
+    // Builds the panel's widgets, in list order, from the core object's items whose
+    // `widget-name`, else `where`, is the panel's name (zelitemswidget_fill.cpp). A second
+    // call adds them again.
     virtual void fill();
+    // Lays out the whole flex layer for the panel's current size.
+    void showFlex();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setUp(const QXmlStreamAttributes &attributes);
     void scheduleFill();
+    void initFlex();
+    // At once for a layer with records, else when the flex timer runs out.
+    void layOutFlex();
+    // The view that a later folder registers under `name`, with the widget attributes.
+    QWidget *registeredView(const QString &name, KXmlItem *item);
+    // flex-or-box: the flex layer, else the box layout with stretch 0.
+    void place(QWidget *widget, KXmlItem *item);
+    // The panel's current size over its design size.
+    double scaleX() const;
+    double scaleY() const;
+
+    QList<FlexItem> m_flexList;
+    QTimer *m_flexTimer = nullptr;
+    QTimer *m_fillTimer = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <screen/cncviewbase.h>
 #include <screen/klabel.h>
 #include <screen/kqwertydialog.h>
+#include <screen/workviewbase.h>
 #include <screen/zelitemswidget.h>
 
 #include <core/kxmlitem.h>
@@ -63,6 +64,41 @@ void ZelScreenEngine::clearPanelList()
 void ZelScreenEngine::clearDisplayList()
 {
     KDisplayList.clear();
+}
+
+QString ZelScreenEngine::mdiComboText() const
+{
+    return m_mdiCombo ? m_mdiCombo->currentText() : QString();
+}
+
+QStringList ZelScreenEngine::mdiComboEntries() const
+{
+    QStringList entries;
+    for (int i = 0; m_mdiCombo && i < m_mdiCombo->count(); ++i)
+        entries << m_mdiCombo->itemText(i);
+    return entries;
+}
+
+void ZelScreenEngine::mdiComboSelectLast()
+{
+    if (m_mdiCombo)
+        m_mdiCombo->setCurrentIndex(m_mdiCombo->count() - 1);
+}
+
+void ZelScreenEngine::appendMdiHistory(const QString &line)
+{
+    if (!m_mdiCombo) {
+        m_mdiHistory.append(line);
+        return;
+    }
+    m_mdiCombo->addItem(line);
+    m_mdiCombo->setCurrentIndex(m_mdiCombo->count() - 1);
+}
+
+void ZelScreenEngine::updateWorkView()
+{
+    if (m_work)
+        m_work->updateView();
 }
 
 void ZelScreenEngine::editThis(const QString &name)

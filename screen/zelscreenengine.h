@@ -4,7 +4,9 @@
 #include <machine/zelscreensbase.h>
 #include <machine/zelviewsbase.h>
 
+#include <QComboBox>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -55,9 +57,17 @@ public:
     void hideZelWidget(const QString &) override {}
     void showForcedHomingDialog(KXmlItem *) override {}
     void clearPanelList() override;
-    // The MDI lines appended here, oldest first (the screens have no MDI combo box yet).
+    // The MDI command line box, a panel's "mdi-nc-line" combo box (null: none); kept until
+    // it is destroyed.
+    void setMdiComboBox(QComboBox *box) { m_mdiCombo = box; }
+    QComboBox *mdiComboBox() const { return m_mdiCombo; }
+    bool hasMdiComboBox() const override { return m_mdiCombo; }
+    QString mdiComboText() const override;
+    QStringList mdiComboEntries() const override;
+    void mdiComboSelectLast() override;
+    // Without the combo box, the MDI lines appended here, oldest first.
     QStringList mdiHistory() const override { return m_mdiHistory; }
-    void appendMdiHistory(const QString &line) override { m_mdiHistory.append(line); }
+    void appendMdiHistory(const QString &line) override;
     // A shown keyboard dialog (KQwertyDialog) among the windows; the MDI keyboard is one on
     // the active window with an empty line.
     bool keyboardOpen() const override;
@@ -73,6 +83,8 @@ public:
     // The value labels of KDisplayList.
     void clearDisplayList() override;
     void editThis(const QString &name) override;
+    // WorkViewBase::updateView of the operate screen, when one is registered.
+    void updateWorkView() override;
 
 private:
     struct Parse;
@@ -89,4 +101,5 @@ private:
     // layout belongs to its page, each nested one to its enclosing layout.
     QList<QBoxLayout *> m_layouts;
     QStringList m_mdiHistory;
+    QPointer<QComboBox> m_mdiCombo;
 };

@@ -56,16 +56,6 @@ static int inkHeight(const QImage &shot, const QRect &rect, const QColor &backgr
     return first < 0 ? 0 : last - first + 1;
 }
 
-// Whether a pixel of `rect` passes `test`.
-template <typename Test> static bool anyPixel(const QImage &shot, const QRect &rect, Test test)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (test(shot.pixelColor(x, y)))
-                return true;
-    return false;
-}
-
 void TstKLabelScreenshot::threeLabels()
 {
     QWidget window;

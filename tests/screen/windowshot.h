@@ -30,3 +30,23 @@ public:
     QWidget &window;
     QImage shot;
 };
+
+// Whether a pixel of `rect` passes `test`.
+template <typename Test> bool anyPixel(const QImage &shot, const QRect &rect, Test test)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (test(shot.pixelColor(x, y)))
+                return true;
+    return false;
+}
+
+// A window of `size` on a white ground.
+inline void makeWhiteWindow(QWidget &window, const QSize &size)
+{
+    QPalette white = window.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    window.setPalette(white);
+    window.setAutoFillBackground(true);
+    window.setFixedSize(size);
+}

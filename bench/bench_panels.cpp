@@ -1,0 +1,155 @@
+// The fill of a screen panel on the offscreen platform, one core: 300 items addressed to the
+// panel (100 image toggle switches on the "rect" skin with the "player-play" image, 100 bound
+// combo boxes of four entries, 100 labels) built and placed in its box layout, as each panel
+// does 100 ms after it is made.
+#include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
+#include <machine/zelglobals.h>
+#include <screen/ksvgtoggleswitch.h>
+#include <screen/zelitemswidget.h>
+
+#include <QApplication>
+#include <QSet>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace
+{
+
+constexpr int ItemsPerKind = 100;
+
+enum Kind { Switches = 1, Combos = 2, Labels = 4, AllKinds = 7 };
+
+// The core object, made by main with its files in a temporary HOME.
+ZelCNC *g_cnc = nullptr;
+
+ZelCNC &core()
+{
+    return *g_cnc;
+}
+
+void append(ZelCNC &cnc, const QString &panel, const QStringList &attributes, int showType = 0,
+            const QString &message = QString())
+{
+    KXmlItem item;
+    item.Tag = QStringLiteral("value");
+    item.Attributes.append(QStringLiteral("widget-name"), panel);
+    for (const QString &pair : attributes) {
+        const int equals = pair.indexOf(QLatin1Char('='));
+        item.Attributes.append(pair.left(equals), pair.mid(equals + 1));
+    }
+    if (!message.isEmpty())
+        item.Messages << message;
+    item.parseAttributes();
+    if (showType != 0)
+        item.ShowType = showType;
+    cnc.configItems.append(item);
+}
+
+// The items of the panel named after the kinds, added to the core object's list once.
+QString panelItems(int kinds)
+{
+    const QString name = QStringLiteral("bench-panel-%1").arg(kinds);
+    ZelCNC &cnc = core();
+    static QSet<int> made;
+    if (made.contains(kinds))
+        return name;
+    made.insert(kinds);
+    for (int i = 0; i < ItemsPerKind; ++i) {
+        if (kinds & Switches)
+            append(cnc, name,
+                   {"type=toggle-switch", QStringLiteral("action=cnc-gvariable-%1").arg(7000 + i),
+                    "image=player-play", "skin=rect", "height=30", "width=50"});
+        if (kinds & Combos)
+            append(cnc, name, {"type=kcombobox", "list=Steel;Stainless;Aluminium;Copper"});
+        // The item model gives "label" the show type of a slider; the panel's label is its own.
+        if (kinds & Labels)
+            append(cnc, name, {"labelFontSize=14"}, KXmlItem::show_label,
+                   QStringLiteral("Thickness %1").arg(i));
+    }
+    return name;
+}
+
+// A panel of that name, filled in the timed part of each iteration.
+void fillPanel(benchmark::State &state, int kinds)
+{
+    const QString name = panelItems(kinds);
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("name"), name);
+    int built = 0;
+    int pictured = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto panel = std::make_unique<ZelItemsWidget>(nullptr, attributes);
+        panel->fillTimer()->stop();
+        state.ResumeTiming();
+        panel->fill();
+        state.PauseTiming();
+        built = panel->children().size();
+        pictured = 0;
+        for (const KSvgToggleSwitch *button : panel->findChildren<KSvgToggleSwitch *>())
+            pictured += button->onImage()->isValid() && button->onSkin()->isValid() ? 1 : 0;
+        panel.reset();
+        state.ResumeTiming();
+    }
+    const int items = ItemsPerKind * ((kinds & 1) + ((kinds >> 1) & 1) + ((kinds >> 2) & 1));
+    state.counters["children"] = built;
+    // Switches whose image and skin loaded.
+    state.counters["pictured"] = pictured;
+    state.SetItemsProcessed(int64_t(state.iterations()) * items);
+}
+
+} // namespace
+
+// The first fill of the process: the pictures are read and parsed for the first time.
+static void BM_PanelFirstFill(benchmark::State &state)
+{
+    fillPanel(state, AllKinds);
+}
+BENCHMARK(BM_PanelFirstFill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_PanelFill(benchmark::State &state)
+{
+    fillPanel(state, AllKinds);
+}
+BENCHMARK(BM_PanelFill)->Unit(benchmark::kMillisecond);
+
+static void BM_PanelFillSwitches(benchmark::State &state)
+{
+    fillPanel(state, Switches);
+}
+BENCHMARK(BM_PanelFillSwitches)->Unit(benchmark::kMillisecond);
+
+static void BM_PanelFillCombos(benchmark::State &state)
+{
+    fillPanel(state, Combos);
+}
+BENCHMARK(BM_PanelFillCombos)->Unit(benchmark::kMillisecond);
+
+static void BM_PanelFillLabels(benchmark::State &state)
+{
+    fillPanel(state, Labels);
+}
+BENCHMARK(BM_PanelFillLabels)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Q_INIT_RESOURCE(zelcnc);
+    HMITheme = QStringLiteral("/");
+    ButtonSkinBase = QStringLiteral("rect");
+    // The debug lines of the fill (the switches' picture lookups) are not part of the cost.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    auto cnc = std::make_unique<ZelCNC>();
+    g_cnc = cnc.get();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_cnc = nullptr;
+    cnc.reset();
+    return 0;
+}

@@ -1,0 +1,72 @@
+// Fuzz target: profile items filled into a screen panel, one item per line: the item's message
+// text, then tab-separated "attribute=value" pairs. Every item is addressed to the panel
+// (`widget-name` "fuzz" unless a pair names another panel) and parsed as the profile reader
+// parses it; the panel, 1024 x 768 units shown at 1280 x 800, then fills itself and lays its
+// flex layer out, on the offscreen platform. Every widget of the box layout and of the flex
+// layer must be a child of the panel.
+#include "fuzzsupport.h"
+
+#include <core/kxmlitem.h>
+#include <machine/khotdispatcher.h>
+#include <machine/zelcnc.h>
+#include <screen/zelitemswidget.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QStringList>
+#include <memory>
+
+static constexpr size_t MaxInputBytes = 4096;
+
+QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    // One core object for the process: making one starts its writer thread.
+    static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    cnc->configItems.clear();
+    const QStringList lines = QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        KXmlItem item;
+        item.Tag = QStringLiteral("value");
+        item.Attributes.append(QStringLiteral("widget-name"), QStringLiteral("fuzz"));
+        for (int i = 1; i < fields.size(); ++i) {
+            const int equals = fields.at(i).indexOf(QLatin1Char('='));
+            item.Attributes.append(fields.at(i).left(equals), fields.at(i).mid(equals + 1));
+        }
+        if (!fields.at(0).isEmpty())
+            item.Messages << fields.at(0);
+        item.parseAttributes();
+        cnc->configItems.append(item);
+    }
+
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("name"), QStringLiteral("fuzz"));
+    auto panel = std::make_unique<ZelItemsWidget>(nullptr, attributes);
+    panel->resize(1280, 800);
+    panel->fill();
+    panel->showFlex();
+    for (int i = 0; i < panel->boxLayout->count(); ++i) {
+        QWidget *widget = panel->boxLayout->itemAt(i)->widget();
+        if (widget && widget->parentWidget() != panel.get())
+            zelFuzzFail("a widget of the box layout that is not the panel's child");
+    }
+    for (const FlexItem &record : panel->flexList()) {
+        if (!record.widget || record.widget->parentWidget() != panel.get())
+            zelFuzzFail("a flex record whose widget is not the panel's child");
+    }
+    panel.reset();
+    cnc->configItems.clear();
+    qDeleteAll(cnc->hotDispatchers);
+    cnc->hotDispatchers.clear();
+    return 0;
+}

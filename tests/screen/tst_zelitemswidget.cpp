@@ -1,0 +1,725 @@
+#include "panelcore.h"
+
+#include <core/gui/czelcolorcode.h>
+#include <core/kglobal.h>
+#include <machine/khotdispatcher.h>
+#include <machine/zelglobals.h>
+#include <screen/kcombobox.h>
+#include <screen/klistbox.h>
+#include <screen/kombobox.h>
+#include <screen/ksvgbutton.h>
+#include <screen/ksvgpixmapcache.h>
+#include <screen/ksvgtoggleswitch.h>
+#include <screen/kteachlistbox.h>
+#include <screen/qitemwidget.h>
+#include <screen/zelitemswidget.h>
+#include <screen/zelviewfactories.h>
+#include <support/logcapture.h>
+#include <support/zeltestregistry.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace
+{
+
+KXmlItem itemWith(const QStringList &attributes, const QString &message = QString())
+{
+    KXmlItem item;
+    setItemAttributes(item, attributes);
+    if (!message.isEmpty())
+        item.Messages << message;
+    item.parseAttributes();
+    return item;
+}
+
+QList<KSvgToggleSwitch *> switchesOf(QWidget &panel)
+{
+    return panel.findChildren<KSvgToggleSwitch *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// The first items of the lists of the KComboBox widgets of the panel's box layout, in order.
+QStringList comboOrder(ZelItemsWidget &panel)
+{
+    QStringList order;
+    for (int i = 0; i < panel.boxLayout->count(); ++i)
+        if (auto *box = qobject_cast<KComboBox *>(panel.boxLayout->itemAt(i)->widget()))
+            order << box->itemText(0);
+    return order;
+}
+
+// A panel with a vertical box layout and no screen item.
+struct Panel : ZelItemsWidget {
+    Panel() : ZelItemsWidget(nullptr, static_cast<KXmlItem *>(nullptr)) {}
+};
+
+// A panel of a screen layout element named `name`, filled 100 ms after it is made.
+struct NamedPanel : ZelItemsWidget {
+    explicit NamedPanel(const QString &name) : ZelItemsWidget(nullptr, attributes(name)) {}
+    static QXmlStreamAttributes &attributes(const QString &name)
+    {
+        static QXmlStreamAttributes a;
+        a.clear();
+        a.append("name", name);
+        return a;
+    }
+};
+
+void fill(ZelItemsWidget &panel)
+{
+    QVERIFY(panel.fillTimer());
+    QMetaObject::invokeMethod(panel.fillTimer(), "timeout");
+}
+
+} // namespace
+
+// The content builders of a panel, its fill from the core object's items and its flex layer.
+class TstZelItemsWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void parseWidgetAttributes_data();
+    void parseWidgetAttributes();
+    void addCombobox();
+    void mdiComboBox();
+    void addListboxAndLabel();
+    void switchSize_data();
+    void switchSize();
+    void switchContainers();
+    void switchActions_data();
+    void switchActions();
+    void namedCoreSwitches();
+    void steppingSwitch();
+    void unknownSwitchActions();
+    void setButtonSkin();
+    void classBuilders();
+    void fillInListOrder();
+    void fillTypes();
+    void flexFromItems();
+    void flexByNumbers();
+
+private:
+    std::unique_ptr<PanelFixture> m_f;
+};
+
+void TstZelItemsWidget::cleanup()
+{
+    m_f.reset();
+}
+
+void TstZelItemsWidget::init()
+{
+    m_f = std::make_unique<PanelFixture>();
+    HMITheme = "/";
+    ButtonSkinBase = "rect";
+}
+
+void TstZelItemsWidget::parseWidgetAttributes_data()
+{
+    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<QSize>("fixed");
+    QTest::newRow("bold italic") << QStringList{"fontStyle=bold italic"} << 75 << true << 9
+                                 << QSize();
+    // A widget without a style ends upright in normal weight.
+    QTest::newRow("no style") << QStringList{} << 50 << false << 9 << QSize();
+    QTest::newRow("italic only") << QStringList{"fontStyle=Bold italic"} << 50 << true << 9
+                                 << QSize();
+    QTest::newRow("size and fixed sides") << QStringList{"fontSize=12", "width=70", "height=30"}
+                                          << 50 << false << 12 << QSize(70, 30);
+    QTest::newRow("colour codes") << QStringList{"fgColor=##f-panel-test", "bgColor=##b-panel-test"}
+                                  << 50 << false << 9 << QSize();
+    QTest::newRow("numbers that do not parse")
+        << QStringList{"fontSize=big", "width=0x20", "height=-"} << 50 << false << 9 << QSize();
+}
+
+void TstZelItemsWidget::parseWidgetAttributes()
+{
+    QFETCH(QStringList, attributes);
+    QFETCH(int, weight);
+    QFETCH(bool, italic);
+    QFETCH(int, pixelSize);
+    QFETCH(QSize, fixed);
+    EnumeratedColors = {{"##f-panel-test", "#123456"}, {"##b-panel-test", "#654321"}};
+    Panel panel;
+    QWidget widget;
+    QFont start = widget.font();
+    start.setPixelSize(9);
+    start.setWeight(75);
+    start.setItalic(true);
+    widget.setFont(start);
+    KXmlItem item = itemWith(attributes);
+    panel.parseWidgetAttributes(&widget, &item);
+    QCOMPARE(widget.font().weight(), weight);
+    QCOMPARE(widget.font().italic(), italic);
+    QCOMPARE(widget.font().pixelSize(), pixelSize);
+    if (fixed.isValid()) {
+        QCOMPARE(widget.minimumSize(), fixed);
+        QCOMPARE(widget.maximumSize(), fixed);
+    } else {
+        QCOMPARE(widget.minimumSize(), QSize(0, 0));
+    }
+    if (attributes.contains("fgColor=##f-panel-test")) {
+        QCOMPARE(widget.palette().color(QPalette::Active, widget.foregroundRole()),
+                 QColor("#123456"));
+        QCOMPARE(widget.palette().color(QPalette::Disabled, widget.foregroundRole()),
+                 QColor("#123456"));
+        QCOMPARE(widget.palette().color(QPalette::Inactive, widget.backgroundRole()),
+                 QColor("#654321"));
+        QVERIFY(widget.autoFillBackground());
+    } else {
+        QVERIFY(!widget.autoFillBackground());
+    }
+    panel.parseWidgetAttributes(nullptr, &item);
+    panel.parseWidgetAttributes(&widget, nullptr);
+    EnumeratedColors.clear();
+}
+
+void TstZelItemsWidget::addCombobox()
+{
+    Panel panel;
+    auto *layout = new QHBoxLayout;
+    panel.boxLayout->addLayout(layout);
+
+    KXmlItem combo = itemWith({"type=combobox", "width=120", "height=30", "fontStyle=bold italic",
+                               "fontSize=14", "fgColor= #00ff00 ", "bgColor=##no-such-code"});
+    QWidget *widget = panel.addCombobox(layout, &combo);
+    auto *box = qobject_cast<KomboBox *>(widget);
+    QVERIFY(box);
+    QCOMPARE(box->parent(), &panel);
+    QCOMPARE(box->count(), 1);
+    QCOMPARE(box->itemText(0), QString(" "));
+    QCOMPARE(layout->count(), 0);
+    QCOMPARE(box->size(), QSize(120, 30));
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    // "bold italic" is neither "bold" nor "italic".
+    QVERIFY(!box->font().bold());
+    QVERIFY(!box->font().italic());
+    QCOMPARE(box->font().pixelSize(), 14);
+    QCOMPARE(box->palette().color(box->foregroundRole()), QColor(0, 255, 0));
+    // An unknown colour code resolves to black.
+    QCOMPARE(box->palette().color(box->backgroundRole()), QColor(0, 0, 0));
+    QVERIFY(box->autoFillBackground());
+
+    KXmlItem line = itemWith({"type=inputline", "fontStyle=bold"});
+    auto *edit = qobject_cast<QLineEdit *>(panel.addCombobox(layout, &line));
+    QVERIFY(edit);
+    QCOMPARE(layout->count(), 1);
+    QCOMPARE(layout->itemAt(0)->widget(), edit);
+    QCOMPARE(layout->stretch(0), 1);
+    QVERIFY(edit->font().bold());
+
+    KXmlItem other = itemWith({"type=kcombobox"});
+    QCOMPARE(panel.addCombobox(layout, &other), nullptr);
+    QCOMPARE(panel.addCombobox(layout, nullptr), nullptr);
+}
+
+void TstZelItemsWidget::mdiComboBox()
+{
+    ZelScreenEngine &engine = m_f->screens->engine;
+    engine.appendMdiHistory("G0 X0");
+    QCOMPARE(engine.mdiHistory(), QStringList{"G0 X0"});
+    QVERIFY(!engine.hasMdiComboBox());
+
+    auto panel = std::make_unique<Panel>();
+    KXmlItem item = itemWith({"type=combobox", "name=mdi-nc-line"});
+    auto *box = qobject_cast<QComboBox *>(panel->addCombobox(nullptr, &item));
+    QVERIFY(box);
+    QCOMPARE(engine.mdiComboBox(), box);
+    QVERIFY(engine.hasMdiComboBox());
+    engine.appendMdiHistory("G1 X5");
+    QCOMPARE(engine.mdiComboEntries(), (QStringList{" ", "G1 X5"}));
+    QCOMPARE(engine.mdiComboText(), QString("G1 X5"));
+    box->setCurrentIndex(0);
+    engine.mdiComboSelectLast();
+    QCOMPARE(box->currentIndex(), 1);
+    // The MDI run takes the box's line.
+    m_f->cnc->mdiPlay();
+    QCOMPARE(m_f->cnc->calls, QStringList{"run G1 X5"});
+
+    panel.reset();
+    QVERIFY(!engine.hasMdiComboBox());
+    QCOMPARE(engine.mdiComboText(), QString());
+}
+
+void TstZelItemsWidget::addListboxAndLabel()
+{
+    Panel panel;
+    KXmlItem teach = itemWith({"name=teach-list", "height=50"});
+    KXmlItem plain = itemWith({"name=points"});
+    LogCapture log;
+    KListBox *teachBox = panel.addListbox(nullptr, &teach);
+    QVERIFY(qobject_cast<KTeachListBox *>(teachBox));
+    QCOMPARE(teachBox->item, &teach);
+    QCOMPARE(teachBox->height(), 50);
+    KListBox *plainBox = panel.addListbox(nullptr, &plain);
+    QVERIFY(!qobject_cast<KTeachListBox *>(plainBox));
+    QVERIFY(log.contains("addListBox"));
+
+    KXmlItem message = itemWith({}, "Feed");
+    QLabel *label = panel.addLabel(&message);
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString("Feed"));
+    QCOMPARE(label->parent(), &panel);
+    QCOMPARE(label->alignment(), Qt::AlignCenter);
+    KXmlItem silent = itemWith({});
+    QCOMPARE(panel.addLabel(&silent), nullptr);
+}
+
+void TstZelItemsWidget::switchSize_data()
+{
+    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("height and width") << QStringList{"height=30", "width=50"} << QSize(50, 30);
+    QTest::newRow("height and display width")
+        << QStringList{"height=30", "displayWidth=70"} << QSize(70, 30);
+    QTest::newRow("height alone") << QStringList{"height=30"} << QSize(30, 30);
+    QTest::newRow("width alone") << QStringList{"width=40", "displayWidth=70"} << QSize(40, 40);
+    QTest::newRow("display width alone") << QStringList{"displayWidth=24"} << QSize(24, 24);
+    QTest::newRow("none") << QStringList{} << QSize(16, 16);
+    QTest::newRow("set but no number") << QStringList{"height=x", "width=50"} << QSize(50, 0);
+}
+
+void TstZelItemsWidget::switchSize()
+{
+    QFETCH(QStringList, attributes);
+    QFETCH(QSize, size);
+    Panel panel;
+    KXmlItem item = itemWith(attributes + QStringList{"action=cnc-gvariable-7"});
+    panel.addToggleSwitch(nullptr, &item);
+    const QList<KSvgToggleSwitch *> switches = switchesOf(panel);
+    QCOMPARE(switches.size(), 1);
+    QCOMPARE(switches[0]->minimumSize(), size);
+    QCOMPARE(switches[0]->maximumSize(), size);
+}
+
+void TstZelItemsWidget::switchContainers()
+{
+    // Two actions around an empty part: two switches in a row of their own.
+    Panel two;
+    KXmlItem pair = itemWith({"action=cnc-gvariable-7;;cnc-gvariable-8"});
+    two.addToggleSwitch(nullptr, &pair);
+    QCOMPARE(switchesOf(two).size(), 2);
+    QCOMPARE(two.boxLayout->count(), 1);
+    auto *row = qobject_cast<QHBoxLayout *>(two.boxLayout->itemAt(0)->layout());
+    QVERIFY(row);
+    QCOMPARE(row->count(), 2);
+    QCOMPARE(row->spacing(), 0);
+    QCOMPARE(row->contentsMargins(), QMargins(1, 1, 1, 1));
+    QCOMPARE(two.boxLayout->stretch(0), 0);
+
+    // No action with a message: the empty container is still added.
+    Panel none;
+    KXmlItem silent = itemWith({"orientation=vertical"}, "Coolant");
+    none.addToggleSwitch(nullptr, &silent);
+    QCOMPARE(switchesOf(none).size(), 0);
+    QCOMPARE(none.boxLayout->count(), 1);
+    auto *column = qobject_cast<QVBoxLayout *>(none.boxLayout->itemAt(0)->layout());
+    QVERIFY(column);
+    QCOMPARE(column->count(), 0);
+
+    // A message and one action: the label (stretch 1), then the switch (stretch 0).
+    Panel labelled;
+    KXmlItem one = itemWith({"action=cnc-gvariable-7"}, "Mist");
+    labelled.addToggleSwitch(nullptr, &one);
+    auto *box = qobject_cast<QBoxLayout *>(labelled.boxLayout->itemAt(0)->layout());
+    QVERIFY(box);
+    QCOMPARE(box->count(), 2);
+    auto *label = qobject_cast<QLabel *>(box->itemAt(0)->widget());
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString("Mist"));
+    QCOMPARE(box->stretch(0), 1);
+    QVERIFY(qobject_cast<KSvgToggleSwitch *>(box->itemAt(1)->widget()));
+    QCOMPARE(box->stretch(1), 0);
+
+    // One action without a message goes straight into the panel's layout.
+    Panel bare;
+    KXmlItem plain = itemWith({"action=cnc-gvariable-7"});
+    bare.addToggleSwitch(nullptr, &plain);
+    QCOMPARE(bare.boxLayout->count(), 1);
+    QVERIFY(qobject_cast<KSvgToggleSwitch *>(bare.boxLayout->itemAt(0)->widget()));
+
+    // A position: every switch in the flex layer at that place, none in the box layout.
+    Panel flex;
+    flex.resize(1024, 768);
+    KXmlItem placed = itemWith({"position=10;20", "width=30", "height=20", "message=x",
+                                "action=cnc-gvariable-1;cnc-gvariable-2;cnc-gvariable-3"},
+                               "Placed");
+    flex.addToggleSwitch(nullptr, &placed);
+    const QList<KSvgToggleSwitch *> switches = switchesOf(flex);
+    QCOMPARE(switches.size(), 3);
+    QCOMPARE(flex.boxLayout->count(), 0);
+    QCOMPARE(flex.flexList().size(), 3);
+    for (KSvgToggleSwitch *s : switches)
+        QCOMPARE(s->geometry(), QRect(10, 20, 30, 20));
+    QCOMPARE(flex.findChildren<QLabel *>().size(), 0);
+}
+
+void TstZelItemsWidget::switchActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("plc-run") << "plc-run:x"
+                             << "" << QStringList{"action plc-run:x 0 1"};
+    QTest::newRow("direct-plc") << "direct-plc:M71"
+                                << "" << QStringList{"action direct-plc:M71 0 1"};
+    QTest::newRow("zeldev-var") << "zeldev-var:1/2/3"
+                                << "" << QStringList{"action zeldev-var:1/2/3 0 1"};
+    QTest::newRow("direct-run") << "direct-run:G0 X1"
+                                << "" << QStringList{"action direct-run:G0 X1 0 1"};
+    QTest::newRow("multidev") << "multidev-plc-run:a/b"
+                              << "a/b" << QStringList{"multidev a/b/1"};
+    QTest::newRow("cnc-variable number") << "cnc-variable-5"
+                                         << "5" << QStringList{};
+    QTest::newRow("cnc-variable colon") << "cnc-variable:5/1/0"
+                                        << "5/1/0" << QStringList{};
+    QTest::newRow("direct-set-cnc-var") << "direct-set-cnc-var:5/1/0"
+                                        << "5/1/0" << QStringList{};
+    QTest::newRow("gvariable dash") << "cnc-gvariable-7"
+                                    << "7" << QStringList{};
+    QTest::newRow("gvariable colon") << "cnc-gvariable:7"
+                                     << "7" << QStringList{};
+    QTest::newRow("item-toggle") << "item-toggle:cnc-x:1:0"
+                                 << "cnc-x:1:0" << QStringList{};
+}
+
+void TstZelItemsWidget::switchActions()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, data);
+    QFETCH(QStringList, calls);
+    Panel panel;
+    KXmlItem item = itemWith({"action=" + action});
+    panel.addToggleSwitch(nullptr, &item);
+    KSvgToggleSwitch *button = switchesOf(panel).value(0);
+    QVERIFY(button);
+    QCOMPARE(button->switchData, data);
+    const bool dispatched = !calls.isEmpty() && calls[0].startsWith("action");
+    QCOMPARE(m_f->cnc->hotDispatchers.size(), dispatched ? 1 : 0);
+    if (dispatched)
+        QCOMPARE(m_f->cnc->hotDispatchers[0]->item, &item);
+    button->toggle();
+    QCOMPARE(m_f->cnc->calls, calls);
+}
+
+void TstZelItemsWidget::namedCoreSwitches()
+{
+    PanelCore &cnc = *m_f->cnc;
+    Panel panel;
+    auto make = [&](const QString &action, const QStringList &more = {}) {
+        KXmlItem item = itemWith(QStringList{"action=" + action} + more);
+        panel.addToggleSwitch(nullptr, &item);
+        return switchesOf(panel).last();
+    };
+    // Coolant and flood reach the same core slot.
+    KSvgToggleSwitch *coolant = make("toggle-button-coolant");
+    KSvgToggleSwitch *flood = make("toggle-button-flood");
+    coolant->toggle();
+    flood->toggle();
+    QCOMPARE(cnc.calls, (QStringList{"plc M08 0", "plc M09 0"}));
+    QCOMPARE(cnc.toggleControls.value("flood"), flood);
+
+    cnc.calls.clear();
+    KSvgToggleSwitch *spindle = make("toggle-button-spindle");
+    spindle->toggle();
+    spindle->toggle();
+    make("toggle-button-ccw-spindle")->toggle();
+    make("toggle-button-mist")->toggle();
+    QCOMPARE(cnc.calls,
+             (QStringList{"plc M03 #5524", "plc M05 #5524", "plc M04 #5524", "plc M07 0"}));
+
+    QCOMPARE(cnc.coordinatesFlag, 0);
+    KSvgToggleSwitch *coordinates = make("toggle-button-coordinates");
+    coordinates->toggle();
+    QCOMPARE(cnc.coordinatesFlag, 1);
+    coordinates->toggle();
+    QCOMPARE(cnc.coordinatesFlag, 0);
+    QCOMPARE(cnc.toggleControls.value("coordinates"), coordinates);
+
+    // The jog switch starts as jogging is at that moment.
+    cnc.jogEnableFlag = 1;
+    QVERIFY(make("toggle-button-jog-enable")->isChecked());
+    cnc.jogEnableFlag = 0;
+    KSvgToggleSwitch *jog = make("toggle-button-jog-enable");
+    QVERIFY(!jog->isChecked());
+    jog->toggle();
+    QCOMPARE(cnc.jogEnableFlag, 1);
+
+    KSvgToggleSwitch *simulation = make("cnc-mode-cutting-ignore");
+    simulation->toggle();
+    QCOMPARE(cnc.getFVariable(5528), 1.0);
+
+    // A hot key binds the item to its switch.
+    KXmlItem hot = itemWith({"action=toggle-button-mist", "hotkey=F5"});
+    panel.addToggleSwitch(nullptr, &hot);
+    QCOMPARE(hot.Widget, switchesOf(panel).last());
+}
+
+void TstZelItemsWidget::steppingSwitch()
+{
+    PanelCore &cnc = *m_f->cnc;
+    KXmlItem *variable = cnc.addItem(QStringLiteral("cnc-variable-5"), 2.0);
+    QVERIFY(variable);
+    variable->Minimum = 0;
+    variable->Maximum = 10;
+    variable->Step = 0.5;
+    Panel panel;
+    KXmlItem inc = itemWith({"action=cnc-variable-5-inc"});
+    KXmlItem dec = itemWith({"action=cnc-variable-5-dec"});
+    panel.addToggleSwitch(nullptr, &inc);
+    panel.addToggleSwitch(nullptr, &dec);
+    const QList<KSvgToggleSwitch *> switches = switchesOf(panel);
+    QCOMPARE(switches.size(), 2);
+    for (KSvgToggleSwitch *s : switches) {
+        QCOMPARE(s->switchData, QString("cnc-variable-5"));
+        QVERIFY(s->autoRepeat());
+    }
+    QTest::mouseClick(switches[0], Qt::LeftButton);
+    QCOMPARE(variable->Value, 2.5);
+    QTest::mouseClick(switches[1], Qt::LeftButton);
+    QTest::mouseClick(switches[1], Qt::LeftButton);
+    QCOMPARE(variable->Value, 1.5);
+}
+
+void TstZelItemsWidget::unknownSwitchActions()
+{
+    Panel panel;
+    LogCapture log;
+    KXmlItem unknown = itemWith({"action=nowhere:1;toggle-button-turbo"});
+    panel.addToggleSwitch(nullptr, &unknown);
+    QCOMPARE(switchesOf(panel).size(), 2);
+    QVERIFY(log.contains("toggle-button: Unknown Action:"));
+    QVERIFY(log.contains("nowhere:1"));
+    QVERIFY(log.contains("Error: Unknown ToggleButton Action:"));
+    QVERIFY(log.contains("turbo"));
+    QVERIFY(m_f->cnc->toggleControls.isEmpty());
+}
+
+void TstZelItemsWidget::setButtonSkin()
+{
+    Panel panel;
+    KSvgButton button(&panel, nullptr);
+    button.setSkin("arrow-up", false);
+    const QString skin = button.getSkin();
+    const QString folder = button.normalPicture()->skinName();
+    QVERIFY(folder.contains("rect"));
+    for (const QString &name : {QString(), QString("empty")}) {
+        panel.setButtonSkin(&button, name, nullptr);
+        QCOMPARE(button.getSkin(), skin);
+    }
+
+    KXmlItem based = itemWith({"skinbase=round"});
+    panel.setButtonSkin(&button, "arrow-down", &based);
+    QCOMPARE(button.getSkin(), QString("arrow-down"));
+    QVERIFY2(button.normalPicture()->skinName().contains("round"),
+             qPrintable(button.normalPicture()->skinName()));
+
+    KXmlItem plain = itemWith({});
+    panel.setButtonSkin(&button, "arrow-left", &plain);
+    QCOMPARE(button.getSkin(), QString("arrow-left"));
+    QVERIFY(button.normalPicture()->skinName().contains("rect"));
+}
+
+void TstZelItemsWidget::classBuilders()
+{
+    Panel panel;
+    KXmlItem item = itemWith({"width=90", "fontStyle=bold", "list=a;b"});
+    KComboBox *box = panel.addKombobox(nullptr, &item);
+    QCOMPARE(box->parent(), &panel);
+    QCOMPARE(box->item, &item);
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->width(), 90);
+    QVERIFY(box->font().bold());
+
+    QCOMPARE(panel.addTorchview(nullptr, &item), nullptr);
+    KXmlItem *seen = nullptr;
+    ZelViewFactories::setFactory("torchview",
+                                 [&](QWidget *parent, QXmlStreamAttributes &, KXmlItem *it) {
+                                     seen = it;
+                                     return new QWidget(parent);
+                                 });
+    QWidget *torch = panel.addTorchview(nullptr, &item);
+    ZelViewFactories::setFactory("torchview", nullptr);
+    QVERIFY(torch);
+    QCOMPARE(torch->parent(), &panel);
+    QCOMPARE(seen, &item);
+    QCOMPARE(torch->width(), 90);
+    QVERIFY(torch->font().bold());
+    QCOMPARE(panel.boxLayout->count(), 0);
+    panel.addWidget(torch, 2);
+    panel.addWidget(nullptr, 1);
+    QCOMPARE(panel.boxLayout->count(), 1);
+    QCOMPARE(panel.boxLayout->stretch(0), 2);
+    QCOMPARE(panel.addTimeView(nullptr, &item), nullptr);
+    QCOMPARE(panel.addVarsview(nullptr, &item), nullptr);
+    QCOMPARE(panel.addOffsetsview(nullptr, &item), nullptr);
+}
+
+void TstZelItemsWidget::fillInListOrder()
+{
+    m_f->addScreenItem({"type=kcombobox", "widget-name=p", "list=1"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=q", "list=x"});
+    m_f->addScreenItem({"type=kcombobox", "where=p", "list=2"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=q", "where=p", "list=3"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=P", "list=y"});
+    NamedPanel panel("p");
+    NamedPanel other("q");
+    QVERIFY(panel.fillTimer()->isSingleShot());
+    QCOMPARE(panel.fillTimer()->interval(), 100);
+    QVERIFY(panel.fillTimer()->isActive());
+    QCOMPARE(panel.boxLayout->count(), 0);
+    fill(panel);
+    fill(other);
+    QCOMPARE(comboOrder(panel), (QStringList{"1", "2", "3"}));
+    QCOMPARE(comboOrder(other), (QStringList{"x", "3"}));
+
+    // A panel without a name builds nothing.
+    ZelItemsWidget unnamed;
+    QCOMPARE(unnamed.fillTimer(), nullptr);
+    LogCapture log;
+    unnamed.fill();
+    QVERIFY(log.contains("Widget Name is Empty. Cannot find any iteml to add into"));
+}
+
+void TstZelItemsWidget::fillTypes()
+{
+    m_f->addScreenItem({"type=stretch/3", "widget-name=p"});
+    m_f->addScreenItem({"type=stretch/x", "widget-name=p"});
+    m_f->addScreenItem({"type=button", "widget-name=p", "action=go"});
+    m_f->addScreenItem({"type=inputline", "widget-name=p"});
+    m_f->addScreenItem({"type=toggle-switch", "widget-name=p", "action=cnc-gvariable-7"});
+    m_f->addScreenItem({"type=klistbox", "widget-name=p", "name=teach-list"});
+    m_f->addScreenItem({"type=3dview", "widget-name=p", "name=solid"});
+    m_f->addScreenItem({"type=info", "widget-name=p"});
+    m_f->addScreenItem({"type=torchview", "widget-name=p"});
+    KXmlItem *label = m_f->addScreenItem({"widget-name=p"}, "Thickness");
+    label->ShowType = KXmlItem::show_label;
+    NamedPanel panel("p");
+    LogCapture log;
+    fill(panel);
+    QBoxLayout *box = panel.boxLayout;
+    QCOMPARE(box->count(), 6);
+    QVERIFY(box->itemAt(0)->spacerItem());
+    QCOMPARE(box->stretch(0), 3);
+    QVERIFY(box->itemAt(1)->spacerItem());
+    QCOMPARE(box->stretch(1), 0);
+    // The button waits for its action binding and is gone; the input line keeps stretch 1.
+    QCOMPARE(panel.findChildren<KSvgButton *>().size(), 0);
+    QVERIFY(qobject_cast<QLineEdit *>(box->itemAt(2)->widget()));
+    QCOMPARE(box->stretch(2), 1);
+    QVERIFY(qobject_cast<KSvgToggleSwitch *>(box->itemAt(3)->widget()));
+    QVERIFY(qobject_cast<KTeachListBox *>(box->itemAt(4)->widget()));
+    QVERIFY(log.contains("KXmlItem::show_klistbox:  QWidget* w=addListbox(layout,it);"));
+    auto *text = qobject_cast<QLabel *>(box->itemAt(5)->widget());
+    QVERIFY(text);
+    QCOMPARE(text->text(), QString("Thickness"));
+    QCOMPARE(log.count("ZelItemsWidget::fill(): Unknown Show_Type:"), 1);
+    QVERIFY(log.lines().filter("Unknown Show_Type:").value(0).contains("25"));
+    QVERIFY(log.lines().filter("Unknown Show_Type:").value(0).contains("solid"));
+}
+
+void TstZelItemsWidget::flexFromItems()
+{
+    m_f->screens->container.size = QSize(1280, 800);
+    m_f->addScreenItem({"type=kcombobox", "widget-name=p", "list=placed", "position=100;50",
+                        "width=200", "height=40"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=p", "list=four parts", "name=four",
+                        "position=100;50;200;40", "width=200", "height=40"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=p", "list=display width", "position=10;10",
+                        "displayWidth=120", "height=30"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=p", "list=no width", "name=narrow",
+                        "position=10;10", "height=30"});
+    m_f->addScreenItem({"type=kcombobox", "widget-name=p", "list=centred", "position=-1;0",
+                        "width=200", "height=40", "hidden=yes"});
+    NamedPanel panel("p");
+    panel.resize(2048, 1536);
+    LogCapture log;
+    fill(panel);
+
+    QCOMPARE(comboOrder(panel), (QStringList{"four parts", "no width"}));
+    QVERIFY(log.contains(": wrong position given:"));
+    QVERIFY(log.lines().filter(": wrong position given:").value(0).contains("four"));
+    QVERIFY(log.contains(": wrong width format:"));
+    QVERIFY(log.lines().filter(": wrong width format:").value(0).contains("narrow"));
+    const QList<FlexItem> &records = panel.flexList();
+    QCOMPARE(records.size(), 3);
+    QWidget *placed = records[0].widget;
+    QCOMPARE(placed->geometry(), QRect(200, 100, 400, 80));
+    QVERIFY(!placed->isHidden());
+    int x = 0, y = 0, w = 0, h = 0;
+    QVERIFY(panel.getFlexData(records[1].widget, x, y, w, h));
+    QCOMPARE(QRect(x, y, w, h), QRect(10, 10, 120, 30));
+
+    // x = -1: at iround(-sx) first, centred in the main window from the next layout on.
+    QWidget *centred = records[2].widget;
+    QCOMPARE(centred->pos(), QPoint(-2, 0));
+    QVERIFY(centred->isHidden());
+    panel.showFlex();
+    QCOMPARE(centred->geometry(), QRect((1280 - 400) / 2, 0, 400, 80));
+
+    // A resize of the shown panel lays the layer out again; the hidden child stays hidden.
+    panel.show();
+    panel.resize(1024, 768);
+    QCOMPARE(placed->geometry(), QRect(100, 50, 200, 40));
+    QVERIFY(placed->isVisible());
+    QVERIFY(!centred->isVisible());
+}
+
+void TstZelItemsWidget::flexByNumbers()
+{
+    Panel panel;
+    panel.resize(512, 384);
+    QWidget a(&panel);
+    QWidget never(&panel);
+    QVERIFY(!panel.putFlexWidget(nullptr, 0, 0, 10, 10, false));
+    QVERIFY(panel.putFlexWidget(&a, 100, 40, 200, 0, true));
+    QCOMPARE(a.pos(), QPoint(50, 20));
+    QVERIFY(a.isHidden());
+    // Placed again: the record takes the new values.
+    QVERIFY(panel.putFlexWidget(&a, 200, 40, 100, 60, false));
+    QCOMPARE(panel.flexList().size(), 1);
+    QCOMPARE(a.pos(), QPoint(100, 20));
+    panel.showFlex();
+    QCOMPARE(a.geometry(), QRect(100, 20, 50, 30));
+
+    // A zero design size hides at the next layout.
+    QWidget flat(&panel);
+    flat.show();
+    panel.putFlexWidget(&flat, 0, 0, 0, 10, false);
+    panel.showFlex();
+    QVERIFY(flat.isHidden());
+
+    // A nested panel is designed in the size it is given and laid out with its parent.
+    ZelItemsWidget *inner = new ZelItemsWidget(&panel);
+    QVERIFY(panel.putFlexWidget(inner, 0, 0, 300, 200, false));
+    QCOMPARE(inner->baseWidth, 300);
+    QCOMPARE(inner->baseHeight, 200);
+    QWidget deep(inner);
+    inner->putFlexWidget(&deep, 150, 100, 150, 100, false);
+    panel.showFlex();
+    QCOMPARE(inner->size(), QSize(150, 100));
+    QCOMPARE(deep.geometry(), QRect(75, 50, 75, 50));
+
+    QVERIFY(!panel.removeFlexWidget(&never));
+    int x = -5, y = -5, w = -5, h = -5;
+    QVERIFY(!panel.getFlexData(&never, x, y, w, h));
+    QCOMPARE(x, -5);
+    QVERIFY(panel.removeFlexWidget(&a));
+    QVERIFY(!panel.removeFlexWidget(&a));
+
+    // A row container takes part in its owner's layer.
+    QItemWidget row(&panel);
+    QCOMPARE(row.parentPanel, &panel);
+    QCOMPARE(&row.flexList(), &panel.flexList());
+}
+
+ZEL_TEST(TstZelItemsWidget)
+#include "tst_zelitemswidget.moc"
