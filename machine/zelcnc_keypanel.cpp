@@ -234,7 +234,8 @@ bool ZelCNC::zelpanelFrame()
         if (rx.size() < KeyFrame)
             return false;
         unsigned code = 0;
-        if (!hexField(rx, KeyFrame - 4, 4, crc)) {
+        // A key code that is no number names no key, whatever its CRC says.
+        if (!hexField(rx, 3, 2, code) || !hexField(rx, KeyFrame - 4, 4, crc)) {
             dropDollar();
             return false;
         }
@@ -244,8 +245,6 @@ bool ZelCNC::zelpanelFrame()
             dropDollar();
             return true;
         }
-        // A code field that is no number is covered by a matching CRC; it reads as 0.
-        hexField(rx, 3, 2, code);
         const int bank = int(rx.at(2).unicode()) - '0';
         const bool pressed = rx.at(5) != QLatin1Char('0');
         const int key = int(code) + bank * KeyBank;
@@ -264,7 +263,8 @@ bool ZelCNC::zelpanelFrame()
             return false;
         unsigned step = 0;
         unsigned axis = 0;
-        if (!hexField(rx, 5, 2, axis) || !hexField(rx, SwitchFrame - 4, 4, crc)) {
+        if (!hexField(rx, 3, 2, step) || !hexField(rx, 5, 2, axis) ||
+            !hexField(rx, SwitchFrame - 4, 4, crc)) {
             dropDollar();
             return false;
         }
@@ -273,7 +273,6 @@ bool ZelCNC::zelpanelFrame()
             dropDollar();
             return false;
         }
-        hexField(rx, 3, 2, step);
         rx.remove(0, SwitchFrame);
         zelpanelSwitches(int(step), int(axis));
         return true;

@@ -10,6 +10,7 @@
 #include <core/kxmlitem.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zelhelperfactories.h>
+#include <machine/zelsystemserialport.h>
 #include <support/byteserialport.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -136,6 +137,7 @@ private slots:
     void panelLeds();
     void supplyMessages();
     void supplyOnThePort();
+    void systemPortThatDoesNotOpen();
 };
 
 void TstZelCNCKeyPanel::reOpen()
@@ -218,6 +220,11 @@ void TstZelCNCKeyPanel::badFrames_data()
         << QByteArray("$K12A1272x$K0051FB60") << QString() << "K12A1272x$K0051FB60";
     QTest::newRow("encoder channel")
         << QByteArray("$E;FA6941$K0051FB60") << QString() << "E;FA6941$K0051FB60";
+    // Fields that are no numbers, under CRCs that match them.
+    QTest::newRow("key code no number")
+        << QByteArray("$K1zz14A4A$K0051FB60") << QString() << "K1zz14A4A$K0051FB60";
+    QTest::newRow("switch step no number")
+        << QByteArray("$S0zz032B18$K0051FB60") << QString() << "S0zz032B18$K0051FB60";
     // An unknown type letter drops its "$" and stops the tick.
     QTest::newRow("unknown letter")
         << QByteArray("$Q0123456789$K0051FB60") << QString() << "Q0123456789$K0051FB60";
@@ -538,6 +545,37 @@ void TstZelCNCKeyPanel::supplyOnThePort()
         QCOMPARE(cnc.zelpanel_cfg.rx_text, QString());
     }
     setZelHelperFactories(previous);
+}
+
+void TstZelCNCKeyPanel::systemPortThatDoesNotOpen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ZelSystemSerialPort port;
+    // A regular file and a path under it are no serial ports.
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const QString &location : {file.fileName(), file.fileName() + QStringLiteral("/tty")}) {
+        QVERIFY(!port.open(location, 115200));
+        QVERIFY(!port.isOpen());
+        QVERIFY(!port.errorString().isEmpty());
+    }
+    QVERIFY(port.readAll().isEmpty());
+    QCOMPARE(port.write("$L"), qint64(-1));
+    // The system's list is only read.
+    const QStringList locations = port.availablePorts();
+    QVERIFY(!locations.contains(file.fileName()));
+
+    // The panel on the system's port: reopened on a location that is not listed, it stays
+    // closed and reports nothing.
+    PanelCore cnc;
+    cnc.setZelpanelPort(std::make_unique<ZelSystemSerialPort>());
+    cnc.port = nullptr;
+    cnc.zelpanel_cfg.port_name = file.fileName();
+    cnc.zelpanelReOpen();
+    QVERIFY(!cnc.zelpanel_cfg.port->isOpen());
+    QVERIFY(cnc.zelpanel_cfg.messages.isEmpty());
 }
 
 ZEL_TEST(TstZelCNCKeyPanel)
