@@ -3,7 +3,8 @@
 // goes to readCfgValue with its text read as a number (1 when it is none), and to
 // readCfgTextValue with its text. An item adds at most one entry to each list the chains fill,
 // the settings lock's stored form is only ever a text of 128 characters, and every joystick
-// channel keeps a type the jog check knows.
+// channel keeps a type the jog check knows. An item of type "gamepad" also goes to
+// addGamepadItem: it adds at most one binding, and a joystick's jog axis is one of the table.
 #include "fuzzsupport.h"
 
 #include <machine/zelcnc.h>
@@ -39,10 +40,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int images = cnc->cutchart_images.size();
         const size_t pids = cnc->multidev_pid_configs.size();
         const int pending = cnc->pendingWorkCoordinates.size();
+        const int bindings = cnc->gamepad_cfg.joysticks.size() + cnc->gamepad_cfg.hats.size() +
+                             cnc->gamepad_cfg.keys.size();
         cnc->readCfgValue(&item, ok ? value : 1.0);
         cnc->readCfgTextValue(&item, text);
+        if (item.attribute(QStringLiteral("type")) == QLatin1String("gamepad"))
+            cnc->addGamepadItem(&item);
+        if (cnc->gamepad_cfg.joysticks.size() + cnc->gamepad_cfg.hats.size() +
+                cnc->gamepad_cfg.keys.size() >
+            bindings + 1)
+            zelFuzzFail("one item added more than one gamepad binding", line);
+        for (const joystick_action_t &joystick : cnc->gamepad_cfg.joysticks) {
+            if (joystick.jog_axis < -1 || joystick.jog_axis > 7)
+                zelFuzzFail("a gamepad joystick on an axis out of the table", line);
+        }
         if (cnc->plc_events.size() > events + 1 || cnc->plc_messages.size() > messages + 1 ||
-            cnc->cutchart_images.size() > images + 1 || cnc->multidev_pid_configs.size() > pids + 1 ||
+            cnc->cutchart_images.size() > images + 1 ||
+            cnc->multidev_pid_configs.size() > pids + 1 ||
             cnc->pendingWorkCoordinates.size() > pending + 1)
             zelFuzzFail("one item added more than one list entry", line);
         const QString stored = cnc->passwordStoredForm();

@@ -6,7 +6,8 @@
 struct joystick_action_t {
     // The number at the end of the item name.
     int number = 0;
-    // The axis of a "jog-" action: 0 to 7, 255 for an unknown letter; -1 for other actions.
+    // The axis of a joystick's "jog-" action, 0 to 7; -1 for other actions and names that are
+    // no axis.
     int jog_axis = -1;
     bool inversion = false;
     QString action;

@@ -56,6 +56,7 @@
 #include <machine/zelconnectionitembase.h>
 #include <machine/xml_speed_mask_t.h>
 #include <machine/tool_limit_t.h>
+#include <machine/keypanel_key_t.h>
 #include <machine/zelpanelcfg.h>
 #include <machine/zelpendant.h>
 #include <machine/cnc_var_t.h>
@@ -591,7 +592,9 @@ public:
     // Calls of the main loop into the I/O expansion, pendants, key panels, actions, screens,
     // PLC, process control, servo supervision, external units and job control; each does
     // nothing until its subsystem is built (applyAction restarts the action spacing). checkXHC
-    // takes one event of the wireless pendant (zelcnc_pendant.cpp).
+    // takes one event of the wireless pendant (zelcnc_pendant.cpp), zelpanelTest reads the key
+    // panel's port and decodes at most eight frames (zelcnc_keypanel.cpp), checkJoyJogEvents
+    // samples the analogue joysticks (zelcnc_gamepad.cpp).
     virtual void checkExpandIO();
     virtual void checkXHC();
     virtual void zelpanelTest();
@@ -1225,6 +1228,54 @@ public:
     multidev_config_t multidev_config;
     ZelPanelCfg zelpanel_cfg;
     gamepad_cfg_t gamepad_cfg;
+
+    // The serial key panel (zelcnc_keypanel.cpp) and the gamepads and analogue joysticks
+    // (zelcnc_gamepad.cpp), GUI thread. zelpanelTest decodes the panel's frames on the main
+    // ticks, checkJoyJogEvents samples the joysticks every 200 ms.
+    // (Re)opens the panel's port when the panel is enabled or in debug, else closes it; the
+    // keys held from the panel are released whenever the port closes or fails.
+    void zelpanelReOpen();
+    // One message of the plasma power-supply link: written to the PC's port when the link is
+    // set to it (a closed port is reopened and the message dropped), else relayed through the
+    // board as device command 118. A text over 117 characters does not fit the relay and is
+    // refused with a debug line.
+    void send2Message(quint16 type, const QString &text);
+    // The key-panel page's key rows; serialKeyEvent runs nothing until they are registered.
+    void registerKeyPanel(const QList<keypanel_key_t> &rows);
+    const QList<keypanel_key_t> &keyPanelKeys() const { return m_keyPanelKeys; }
+    // Hands the panel a port layer of its own (owned here); the constructor gives the system's.
+    void setZelpanelPort(std::unique_ptr<ZelSerialPort> port);
+    // An item of type "gamepad" ("pendant-gamepad-joystick-", "-hat-" or "-key-" and a
+    // number) joins the bindings; a malformed one is logged and left out.
+    void addGamepadItem(KXmlItem *item) override;
+    // A gamepad event: kind 0 a joystick (value -32767..32767), 1 a button, 2 a hat.
+    void gamepadEvent(int kind, int number, int value);
+    // Entry `channel` of the analogue input table: the board's ADC inputs 0..7, then the key
+    // panel's values from 8; false for a channel beyond the table.
+    bool analogInput(int channel, int &value) const;
+
+public slots:
+    void hardKeysEvent() {}
+
+private:
+    // A line of the panel's message list, also written to the debug log after `logPrefix`.
+    void zelpanelMessage(const QString &line, const QString &logPrefix = QString());
+    void zelpanelClose();
+    void zelpanelReleaseKeys();
+    void zelpanelPortFailed(const QString &error);
+    // Decodes the frame at the buffer's next "$"; false when decoding stops for this tick.
+    bool zelpanelFrame();
+    void zelpanelEncoder(int channel, int count);
+    void zelpanelSwitches(int step, int axisPosition);
+    void setPanelAnalogInputs(const quint16 *values, int n);
+    QList<keypanel_key_t> m_keyPanelKeys;
+    bool m_keyPanelRegistered = false;
+    // The last height-control jog speed the joystick sent; the last gamepad jog.
+    int m_lastJoyThcSpeed = 0;
+    int m_lastGamepadAxis = -1;
+    int m_lastGamepadValue = 0;
+
+public:
     QList<dxf_layer_cfg_t> dxf_layer_table;
     // The eight PID channels of the main board's PLC.
     std::array<pid_channel_cfg, 8> pid_channels;
@@ -2776,14 +2827,17 @@ public:
     bool hcCalibrationInUse = false;
     double arcVoltageScale = 1.0;
     // Calls of the board messages into the configuration push ('!' and the ROM CRC 'R'), the
-    // process control, the scopes, the scan recording, the alarms, the key panel actions, the
-    // PLC and the screens; each writes a debug line until its subsystem is built (the PLC
-    // check lets every move run).
+    // process control, the scopes, the scan recording, the alarms, the PLC and the screens;
+    // each writes a debug line until its subsystem is built (the PLC check lets every move
+    // run).
     virtual void addTHCScopeData(const unsigned char *data, int length);
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
     virtual void cutprocessLaser2vars(laser_cutting_mode_t *mode);
     virtual void cutprocess2vars(int kind, CCutprocessData *process);
+    // A key of the serial key panel or one the board relays (`source` 0; other sources run
+    // nothing), pressed (non-zero) or released: every key row of the key-panel page with that
+    // key runs its press or release action (zelcnc_keypanel.cpp).
     virtual void serialKeyEvent(int pressed, int source, int key);
 
 private:
@@ -3279,8 +3333,10 @@ public:
     bool cam_internal_lead = false;
     // Shows operator popup k (0 to 63); numbers beyond the popup table show nothing.
     virtual void showPopupMessage(int k);
-    // Key panel and machine presets: debug lines until their owners bring them.
+    // The key panel's LED message ("$L", bits 0..15 of the word as "1" or "0", "\r") to its
+    // open port (zelcnc_keypanel.cpp); a debug line while the panel is disabled.
     virtual void sendPanelLeds(unsigned leds);
+    // Machine presets: a debug line until their owner brings them.
     virtual void switchKRNR(double code);
     QTimer *configure1Timer() { return &m_configure1Timer; }
 

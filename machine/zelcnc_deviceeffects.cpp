@@ -216,11 +216,6 @@ void ZelCNC::showPopupMessage(int k)
         dialogs->showPopupMessage(k);
 }
 
-void ZelCNC::sendPanelLeds(unsigned leds)
-{
-    qDebug() << "ZelCNC::sendPanelLeds" << leds;
-}
-
 void ZelCNC::switchKRNR(double code)
 {
     qDebug() << "ZelCNC::switchKRNR" << code;

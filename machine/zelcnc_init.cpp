@@ -9,6 +9,7 @@
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <machine/zelsystemserialport.h>
 #include <machine/zelviewsbase.h>
 #include <motion/criticalcompilerstop.h>
 #include <motion/csoftlimitschecker.h>
@@ -95,6 +96,7 @@ ZelCNC::ZelCNC(CNCView *view)
 
     m_flatbedCorrection = makeHelper(factories.flatbedCorrection, this);
     m_standAlone.reset(new XStandAlone);
+    setZelpanelPort(std::make_unique<ZelSystemSerialPort>());
     for (int i = 0; i < EncoderChannels; ++i)
         setEncErrPosition(i, 0);
     for (auto &value : m_variables)

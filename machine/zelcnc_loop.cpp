@@ -162,7 +162,6 @@ void ZelCNC::checkJobFile()
     }
 }
 
-void ZelCNC::zelpanelTest() {}
 void ZelCNC::testPressedHWKeysItems() {}
 void ZelCNC::applyAction(const QString &, int, KXmlItem *, bool)
 {
@@ -175,6 +174,5 @@ void ZelCNC::applyNAction(int number, bool released, const QString *parameter, b
 }
 void ZelCNC::displayItemHandler() {}
 void ZelCNC::checkSoftPLC() {}
-void ZelCNC::checkJoyJogEvents() {}
 void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}

@@ -592,7 +592,7 @@ void ZelCNC::sendG289reply(unsigned char *axes, int *numbers, int n)
 }
 
 // Stand-ins of the configuration push, the process control, the scopes, the scan recording,
-// the alarms, the key panel actions, the PLC and the screens.
+// the alarms, the PLC and the screens.
 
 void ZelCNC::addTHCScopeData(const unsigned char *, int length)
 {
@@ -617,10 +617,5 @@ void ZelCNC::cutprocessLaser2vars(laser_cutting_mode_t *mode)
 void ZelCNC::cutprocess2vars(int kind, CCutprocessData *)
 {
     qDebug() << "ZelCNC::cutprocess2vars" << kind;
-}
-
-void ZelCNC::serialKeyEvent(int pressed, int source, int key)
-{
-    qDebug() << "ZelCNC::serialKeyEvent" << pressed << source << key;
 }
 

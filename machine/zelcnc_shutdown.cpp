@@ -136,7 +136,8 @@ ZelCNC::~ZelCNC()
     for (const QString &name : QSqlDatabase::connectionNames())
         QSqlDatabase::removeDatabase(name);
 
-    zelpanel_cfg.port.close();
+    if (zelpanel_cfg.port)
+        zelpanel_cfg.port->close();
     if (zelcnc == this)
         zelcnc = nullptr;
     if (devdrive == m_devDrive.get())

@@ -487,7 +487,7 @@ void TstZelCNCInit::recordsOfAProfileWithoutTheItems()
     QCOMPARE(core.camera_settings.sensor_correction, 1.0);
     QVERIFY(core.camera_settings.stream_flag);
     QCOMPARE(core.zelpanel_cfg.baudrate, 115200);
-    QVERIFY(!core.zelpanel_cfg.port.isOpen());
+    QVERIFY(core.zelpanel_cfg.port && !core.zelpanel_cfg.port->isOpen());
     // The engines read the fields through the seam.
     const ZelCNCBase &seam = core;
     QCOMPARE(seam.machineType(), 2);

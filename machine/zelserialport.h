@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// ZelSerialPort: the serial port as the core object uses it for the key panel and the plasma
+// power supply's link: the ports the system lists, opening one read-write with 8 data bits,
+// reading what arrived without waiting, writing, and a signal when the open port fails. The
+// program uses ZelSystemSerialPort; a test hands in a byte device of its own. GUI thread.
+class ZelSerialPort : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ZelSerialPort(QObject *parent = nullptr) : QObject(parent) {}
+    ~ZelSerialPort() override = default;
+
+    // The system locations of the serial ports available now ("/dev/ttyUSB0", "COM3").
+    virtual QStringList availablePorts() const = 0;
+    // Opens the port at `location` read-write, 8 data bits, `baudrate` in both directions.
+    // False when it does not open; errorString() then says why.
+    virtual bool open(const QString &location, int baudrate) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString errorString() const = 0;
+    // Every byte received and not yet read; empty when none waits.
+    virtual QByteArray readAll() = 0;
+    // Queues the bytes for sending; the number taken, -1 on an error.
+    virtual qint64 write(const QByteArray &bytes) = 0;
+
+signals:
+    // The open port failed (the device went away, a read or write error): it receives and
+    // sends nothing more until it is opened again.
+    void failed(const QString &error);
+};

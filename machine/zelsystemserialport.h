@@ -1,0 +1,27 @@
+#pragma once
+
+#include <machine/zelserialport.h>
+
+#include <QSerialPort>
+
+// ZelSystemSerialPort: ZelSerialPort on a serial port of the system (Qt SerialPort). The
+// bytes arrive on the event loop and wait in the port's buffer until they are read. GUI
+// thread.
+class ZelSystemSerialPort : public ZelSerialPort
+{
+    Q_OBJECT
+
+public:
+    explicit ZelSystemSerialPort(QObject *parent = nullptr);
+
+    QStringList availablePorts() const override;
+    bool open(const QString &location, int baudrate) override;
+    void close() override;
+    bool isOpen() const override { return m_port.isOpen(); }
+    QString errorString() const override { return m_port.errorString(); }
+    QByteArray readAll() override;
+    qint64 write(const QByteArray &bytes) override;
+
+private:
+    QSerialPort m_port;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <machine/zelserialport.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+// A serial port of bytes for the tests: the locations it lists, what it receives (queued by
+// the test with feed) and what was written to it; open fails for a location it does not list
+// or while `openError` is set, and fail() reports an error of the open port as a device that
+// went away does.
+class ByteSerialPort : public ZelSerialPort
+{
+public:
+    explicit ByteSerialPort(QStringList locations = {QStringLiteral("/dev/ttyTEST0")})
+        : m_locations(std::move(locations))
+    {
+    }
+
+    QStringList availablePorts() const override { return m_locations; }
+    bool open(const QString &location, int baudrate) override
+    {
+        ++opens;
+        if (!openError.isEmpty() || !m_locations.contains(location)) {
+            m_error = openError.isEmpty() ? QStringLiteral("No such file or directory") : openError;
+            return false;
+        }
+        m_open = true;
+        openedAt = location;
+        openedBaudrate = baudrate;
+        m_error.clear();
+        return true;
+    }
+    void close() override
+    {
+        if (m_open)
+            ++closes;
+        m_open = false;
+    }
+    bool isOpen() const override { return m_open; }
+    QString errorString() const override { return m_error; }
+    QByteArray readAll() override
+    {
+        QByteArray bytes;
+        bytes.swap(received);
+        return bytes;
+    }
+    qint64 write(const QByteArray &bytes) override
+    {
+        if (!m_open)
+            return -1;
+        written += bytes;
+        return bytes.size();
+    }
+
+    void feed(const QByteArray &bytes) { received += bytes; }
+    void fail(const QString &error)
+    {
+        m_error = error;
+        emit failed(error);
+    }
+
+    QByteArray received;
+    QByteArray written;
+    QString openError;
+    QString openedAt;
+    int openedBaudrate = 0;
+    int opens = 0;
+    int closes = 0;
+
+private:
+    QStringList m_locations;
+    bool m_open = false;
+    QString m_error;
+};
