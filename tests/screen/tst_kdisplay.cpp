@@ -9,6 +9,8 @@
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
+#include <screen/k2display.h>
+#include <screen/kcombobox.h>
 #include <screen/kdisplay.h>
 #include <screen/keditxmlitem.h>
 #include <screen/klabel.h>
@@ -80,6 +82,7 @@ private slots:
     void updateValue();
     void editGVariable();
     void editClampedTarget();
+    void editTwoValueLabel();
     void editJogOverspeed();
     void sliders();
     void optionLists();
@@ -159,24 +162,19 @@ void TstKDisplay::innerWidgetsByKind_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("widgets");
-    QTest::newRow("display") << "display-number"
-                             << "value";
-    QTest::newRow("kdisplay") << "display-cnc-gvariable-7001"
-                              << "value";
-    QTest::newRow("radio2-display") << "display-mode"
-                                    << "value";
-    QTest::newRow("led") << "display-led"
-                         << "image";
-    QTest::newRow("kspinbox") << "display-spin"
-                              << "value left right";
-    QTest::newRow("hot-slider") << "$feedlink"
-                                << "slider";
-    QTest::newRow("progress-bar") << "display-bar"
-                                  << "bar";
-    QTest::newRow("label") << "display-caption"
-                           << "caption";
-    QTest::newRow("flexible display with caption") << "display-flex"
-                                                   << "caption value";
+    QTest::newRow("display") << QString("display-number") << QString("value");
+    QTest::newRow("kdisplay") << QString("display-cnc-gvariable-7001") << QString("value");
+    QTest::newRow("radio2-display") << QString("display-mode") << QString("value");
+    QTest::newRow("led") << QString("display-led") << QString("image");
+    QTest::newRow("kspinbox") << QString("display-spin") << QString("value left right");
+    QTest::newRow("kspinbox2") << QString("display-pair") << QString("value left right");
+    QTest::newRow("combo-numpad") << QString("display-pick") << QString("value right");
+    QTest::newRow("kcombobox") << QString("display-choice") << QString("combo");
+    QTest::newRow("hot-slider") << QString("$feedlink") << QString("slider");
+    QTest::newRow("progress-bar") << QString("display-bar") << QString("bar");
+    QTest::newRow("label") << QString("display-caption") << QString("caption");
+    QTest::newRow("flexible display with caption")
+        << QString("display-flex") << QString("caption value");
 }
 
 void TstKDisplay::innerWidgetsByKind()
@@ -199,11 +197,20 @@ void TstKDisplay::innerWidgetsByKind()
         built << "slider";
     if (d->progressBar)
         built << "bar";
+    if (d->comboBox)
+        built << "combo";
     QCOMPARE(built.join(' '), widgets);
     QCOMPARE(d->item->Display, static_cast<KDisplayBase *>(d));
     // Every inner widget is laid out.
-    for (QWidget *w : d->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(inLayout(d->layout(), w), w->metaObject()->className());
+    // Every inner widget is laid out, once more after updateView; the combo box stays where
+    // it is.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (QWidget *w : d->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            QVERIFY2(w == d->comboBox || inLayout(d->layout(), w), w->metaObject()->className());
+        LogCapture log;
+        d->updateView();
+        QVERIFY(!log.contains("which already has a layout"));
+    }
 }
 
 void TstKDisplay::unknownKind()
@@ -374,6 +381,20 @@ void TstKDisplay::editClampedTarget()
     d->validateData("80");
     QCOMPARE(item("limited")->Value, 50.0);
     QCOMPARE(d->valueLabel->text(), QStringLiteral("50"));
+    QCOMPARE(changed.count(), 1);
+}
+
+// The two-value label's entered text goes to the display's edit, which keeps it when the item
+// names no target.
+void TstKDisplay::editTwoValueLabel()
+{
+    KDisplay *d = display("display-pair");
+    QVERIFY(qobject_cast<K2Display *>(d->valueLabel));
+    QSignalSpy changed(d, &KDisplay::signalValueChanged);
+    d->item->setAttribute("name", "display-");
+    emit d->valueLabel->dataChanged("4");
+    QCOMPARE(d->value, 4.0);
+    QCOMPARE(d->ktext(), QStringLiteral("4"));
     QCOMPARE(changed.count(), 1);
 }
 
