@@ -221,8 +221,10 @@ void TstKDisplay::unknownKind()
     const QString line = log.lines().filter("Unrecognized type").first();
     for (const char *part : {"display-odd", "info", "panel", "1;2"})
         QVERIFY2(line.contains(part), part);
-    QVERIFY(d->findChildren<QWidget *>().isEmpty());
-    QVERIFY(!d->layout());
+    // Only its caption, laid out.
+    QCOMPARE(d->findChildren<QWidget *>(), QList<QWidget *>{d->caption});
+    QCOMPARE(d->caption->text(), QStringLiteral("Odd"));
+    QVERIFY(inLayout(d->layout(), d->caption));
     d->setValue(4, true);
     QCOMPARE(d->value, 4.0);
 }
