@@ -276,8 +276,12 @@ void KDisplay::setValue(double x, bool forced)
         break;
     case KXmlItem::show_progressbar:
         if (progressBar) {
-            const int n = int(roundHalfUp(item->getK() * x));
-            progressBar->setValue(qBound(progressBar->minimum(), n, progressBar->maximum()));
+            // Limited before it becomes an int: a value beyond the int range stays in range.
+            double n = roundHalfUp(item->getK() * x);
+            if (std::isnan(n))
+                n = progressBar->minimum();
+            n = qBound(double(progressBar->minimum()), n, double(progressBar->maximum()));
+            progressBar->setValue(int(n));
             progressBar->update();
         }
         break;

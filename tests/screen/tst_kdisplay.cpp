@@ -311,6 +311,8 @@ void TstKDisplay::progressBar_data()
     QTest::newRow("scaled and rounded") << 10.3 << 21;
     QTest::newRow("above the range") << 70.0 << 100;
     QTest::newRow("below the range") << -5.0 << 0;
+    QTest::newRow("beyond the int range") << 1e300 << 100;
+    QTest::newRow("below the int range") << -1e300 << 0;
 }
 
 void TstKDisplay::progressBar()
