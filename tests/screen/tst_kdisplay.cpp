@@ -84,6 +84,7 @@ private slots:
     void editClampedTarget();
     void editTwoValueLabel();
     void editJogOverspeed();
+    void comboBoxChoice();
     void sliders();
     void optionLists();
     void spinButtons();
@@ -409,6 +410,19 @@ void TstKDisplay::editJogOverspeed()
     QCOMPARE(m_cnc->getFVariable(7074), 150.0);
     // Written without the G-variable's own effects, which send the override too.
     QCOMPARE(m_cnc->pendantOverrides, 1);
+}
+
+// The combo box offers the item's choices at its value and sets the one the operator picks.
+void TstKDisplay::comboBoxChoice()
+{
+    KXmlItem *choice = item("display-choice");
+    choice->List = QStringList{"Plasma", "Oxy", "Laser"};
+    choice->Value = 1;
+    KDisplay *d = display("display-choice");
+    QCOMPARE(d->comboBox->count(), 3);
+    QCOMPARE(d->comboBox->currentText(), QStringLiteral("Oxy"));
+    emit d->comboBox->activated(2);
+    QCOMPARE(choice->Value, 2.0);
 }
 
 void TstKDisplay::sliders()
