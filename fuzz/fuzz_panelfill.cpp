@@ -4,7 +4,7 @@
 // parses it; the panel, 1024 x 768 units shown at 1280 x 800, then fills itself and lays its
 // flex layer out, on the offscreen platform. Every widget of the box layout and of the flex
 // layer must be a child of the panel.
-#include "fuzzsupport.h"
+#include "fuzzwidgets.h"
 
 #include <core/kxmlitem.h>
 #include <machine/khotdispatcher.h>
@@ -17,13 +17,6 @@
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 4096;
-
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 // widget for every view name: the operate screen, the editor, the diagnose page and the screen
 // container with its quick tabs and quick popups, on the offscreen platform. After each input
 // the screen document is walked (every item below its parent) and the pages are emptied.
-#include "fuzzsupport.h"
+#include "fuzzwidgets.h"
 
 #include <core/kxmlconfig.h>
 #include <machine/zelcnc.h>
@@ -17,13 +17,6 @@
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 16384;
-
-QCoreApplication *zelFuzzApplication(int &argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
 
 namespace
 {

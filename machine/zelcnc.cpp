@@ -58,6 +58,12 @@ void ZelCNC::updateDisplay(KXmlItem *item)
     Q_UNUSED(item);
 }
 
+void ZelCNC::itemSlotChanged(KXmlItem *item)
+{
+    if (item)
+        announceItemChange(item->message());
+}
+
 void ZelCNC::sendTHC_enabled()
 {
     // G-variable 5702 mirrors the state (a plain store); the board writes wait for the

@@ -239,6 +239,8 @@ public:
     void readCfgTextValue(KXmlItem *item, const QString &text) override;
     // Shows an item's value on the displays bound to it; no display exists yet.
     void updateDisplay(KXmlItem *item) override;
+    // Reports the item's changed value (its message) to the listeners of itemValueChanged.
+    void itemSlotChanged(KXmlItem *item);
     // Screen layouts (zelcnc_layouts.cpp). loadXmlLayouts finds the layout of the current
     // profile ("cnc-config.xml", the variables file and its backups, "cnc-screen.xml") and
     // builds the screens; tryXml reads one variables file of the profile folder (`fileName`
