@@ -301,8 +301,11 @@ public:
     // Settings readers that profile loading relies on; the others come with the settings
     // application.
     void tabpreferences_init();
-    // Pin table of "plc/hard/pins.h"; no PLC tools exist yet, so no name is known.
+    // Fills `pinsTable` from the "#define" lines of the profile's "plc/hard/pins.h"; a missing
+    // or unreadable file leaves it empty.
     void readPinsH();
+    // "#" + name -> value of every "#define name value" line of the pins file.
+    QHash<QString, int> pinsTable;
     void parseHotKeys();
     void initCamera();
     void initMultidev();
@@ -472,6 +475,8 @@ public:
     // Per height controller: its controller channel (0 none), and its control kind: 0 by the
     // channel, 1 DC, 2 pulse and direction.
     std::array<int, 4> thc_channel{};
+    // Per height controller: its feedback source (16 to 32 are ADC inputs 0 to 16).
+    std::array<int, 4> thc_feedback_source{};
     std::array<int, 4> thc_control{};
     // Attribute "based-on" of "cnc-gvariable-7024".
     int thc_based_on = 0;
@@ -2844,9 +2849,13 @@ public:
     int row_col_columns = 0;
     int row_col_rows = 0;
     int row_col_auto_refresh = 0;
-    // Gives a display item its identifier from the rest of its name after "display-" and its
-    // attributes, through the installed views; a debug line without them.
-    virtual void parseDisplayItemID(const QString &id, KXmlItem *item);
+    // Gives an item its display identifier (`DisplayID`) from `name`, a working copy of its
+    // name, which it lower-cases and cuts down in place; an item that has one keeps it. Names
+    // whose number or suffix does not read, or whose number lies outside the family, get none.
+    void parseDisplayItemID(QString &name, KXmlItem *item);
+    // A "number" attribute: a decimal integer, a "#" name of the pins table, or "#FEEDBACK_THC"
+    // and a channel (the ADC input that feeds that channel's height control).
+    int attributeNumberToInt(const QString &text, bool *ok) const override;
 
     // Controller link and multi-axis head. Heads of a multi-head machine; the profile gave a
     // shoulder length; SPI flash block size (32, 64 or 128 bytes); the version check runs in

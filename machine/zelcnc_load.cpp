@@ -504,7 +504,6 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
     setDocumentBlocked(doc, !loaded);
 }
 
-void ZelCNC::readPinsH() {}
 void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
 void ZelCNC::jsonCutchartLoad() {}
