@@ -53,11 +53,6 @@ void ZelCNC::stopSaveTimers()
     m_registry.toolsSaveTimer()->stop();
 }
 
-void ZelCNC::updateDisplay(KXmlItem *item)
-{
-    Q_UNUSED(item);
-}
-
 void ZelCNC::sendTHC_enabled()
 {
     // G-variable 5702 mirrors the state (a plain store); the board writes wait for the

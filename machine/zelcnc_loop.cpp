@@ -173,8 +173,6 @@ void ZelCNC::applyNAction(int number, bool released, const QString *parameter, b
     qDebug().noquote() << "ZelCNC::applyNAction" << number << released
                        << (parameter ? *parameter : QStringLiteral("-")) << option;
 }
-void ZelCNC::displayItemHandler() {}
 void ZelCNC::checkSoftPLC() {}
 void ZelCNC::checkJoyJogEvents() {}
-void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}
