@@ -109,6 +109,7 @@ private slots:
     void toolProgressEveryEighthPass();
     void pushReachesEveryDisplay();
     void softLimitsDebounced();
+    void jogOverrideToThePendant();
     void namedValueForced();
     void pollerNeverReadsOtherDevices();
     void pollerPeriod();
@@ -335,6 +336,28 @@ void TstZelCNCDisplay::softLimitsDebounced()
     setItemAttributes(plain, {"name=feed-rate"});
     cnc.updateDisplay(&plain);
     QVERIFY(!timer->isActive());
+}
+
+void TstZelCNCDisplay::jogOverrideToThePendant()
+{
+    class PendantCore : public ZelCNC
+    {
+    public:
+        void sendHardPendantOverspeed() override { ++sent; }
+        int sent = 0;
+    };
+    PendantCore cnc;
+    Displays displays(cnc);
+    KXmlItem jog;
+    setItemAttributes(jog, {"name=jog-overspeed"});
+    jog.Value = 40;
+    // No display named for it: the pendant is not told.
+    cnc.updateDisplay(&jog);
+    QCOMPARE(cnc.sent, 0);
+    Bound &shown = displays.bind("display-jog-overspeed");
+    cnc.updateDisplay(&jog);
+    QCOMPARE(cnc.sent, 1);
+    QCOMPARE(shown.display.values, QList<double>{40});
 }
 
 void TstZelCNCDisplay::namedValueForced()
