@@ -16,10 +16,9 @@ static const int BoundItems = 500;
 
 // Bound names: positions, speeds, G-variables, board values, tool data and times.
 static const char *const BoundNames[] = {
-    "machine-pos-axis-%d", "work-pos-axis-%d",        "mixed-pos-axis-%d",
-    "motion-speed-xyz",    "cnc-gvariable-%d",         "hw-adc-%d",
-    "tool-length-offset-z-%d", "motion-rapid-speed-x", "job-time-elapsed",
-    "cnc-svariable-%d"};
+    "machine-pos-axis-%d", "work-pos-axis-%d", "mixed-pos-axis-%d",       "motion-speed-xyz",
+    "cnc-gvariable-%d",    "hw-adc-%d",        "tool-length-offset-z-%d", "motion-rapid-speed-x",
+    "job-time-elapsed",    "cnc-svariable-%d"};
 
 namespace
 {
@@ -46,7 +45,7 @@ struct Profile {
                 item->Display = displays.back().get();
                 // Every fifth bound item also stands for a board input, output or value.
                 if (i % 5 == 0) {
-                    item->plcType = (i / 100) % 3 == 0 ? KXmlItem::plc_inputs
+                    item->plcType = (i / 100) % 3 == 0   ? KXmlItem::plc_inputs
                                     : (i / 100) % 3 == 1 ? KXmlItem::plc_adc_inputs
                                                          : KXmlItem::plc_pwm_outputs;
                     item->Number = n;
@@ -89,11 +88,20 @@ static void BM_UpdateHWItems(benchmark::State &state)
 BENCHMARK(BM_UpdateHWItems)->Unit(benchmark::kMicrosecond);
 
 // Names from the first test to the last, and ones that match none.
-static const char *const IdNames[] = {
-    "cnc-gvariable-0x10",   "hw-adc-3",        "cnc-svariable-12",      "estimate",
-    "cnc-hw-output-5",      "job-time-x-elapsed", "tool-length-offsetplus-z-12",
-    "multidev-plcproc-3",   "mixed-pos-axis-7", "motion-feed-speed-per-turn-xyz",
-    "spindle-default-speed", "arc-voltage",     "work-pos-axis-8",       "MACHINE-POS-AXIS-1"};
+static const char *const IdNames[] = {"cnc-gvariable-0x10",
+                                      "hw-adc-3",
+                                      "cnc-svariable-12",
+                                      "estimate",
+                                      "cnc-hw-output-5",
+                                      "job-time-x-elapsed",
+                                      "tool-length-offsetplus-z-12",
+                                      "multidev-plcproc-3",
+                                      "mixed-pos-axis-7",
+                                      "motion-feed-speed-per-turn-xyz",
+                                      "spindle-default-speed",
+                                      "arc-voltage",
+                                      "work-pos-axis-8",
+                                      "MACHINE-POS-AXIS-1"};
 
 static void BM_ParseDisplayItemID(benchmark::State &state)
 {

@@ -1,9 +1,9 @@
 // Fuzz target: a pins file and display names. The input up to its first line "%%" is written as
 // the profile's "plc/hard/pins.h" and read into the pins table; every line after it is one
 // profile item: its name, then tab-separated attribute=value pairs. Each name goes through
-// ZelCNC::parseDisplayItemID. An identifier (-1 or 0: none) must lie in a range the refresh knows, a second
-// binding must keep it, the pins table may hold only "#" names, and a "number" attribute that
-// does not convert must give 0.
+// ZelCNC::parseDisplayItemID. An identifier (-1 or 0: none) must lie in a range the refresh knows,
+// a second binding must keep it, the pins table may hold only "#" names, and a "number" attribute
+// that does not convert must give 0.
 #include "fuzzsupport.h"
 
 #include <core/kglobal.h>
@@ -25,29 +25,11 @@ bool knownIdentifier(qint32 id)
     const struct {
         qint32 first;
         qint32 last;
-    } ranges[] = {{-1, 0},
-                  {10000, 10063},
-                  {20000, 39999},
-                  {40000, 40007},
-                  {40050, 40057},
-                  {40100, 40107},
-                  {40150, 40160},
-                  {40162, 40162},
-                  {40200, 40215},
-                  {40300, 40398},
-                  {40400, 40498},
-                  {40500, 40598},
-                  {40600, 40698},
-                  {40700, 40705},
-                  {40750, 40767},
-                  {40770, 40782},
-                  {40785, 40797},
-                  {40800, 40800},
-                  {40810, 40837},
-                  {41300, 41398},
-                  {41400, 41498},
-                  {41500, 41598},
-                  {100000, 115999}};
+    } ranges[] = {{-1, 0},        {10000, 10063}, {20000, 39999},  {40000, 40007}, {40050, 40057},
+                  {40100, 40107}, {40150, 40160}, {40162, 40162},  {40200, 40215}, {40300, 40398},
+                  {40400, 40498}, {40500, 40598}, {40600, 40698},  {40700, 40705}, {40750, 40767},
+                  {40770, 40782}, {40785, 40797}, {40800, 40800},  {40810, 40837}, {41300, 41398},
+                  {41400, 41498}, {41500, 41598}, {100000, 115999}};
     for (const auto &range : ranges) {
         if (id >= range.first && id <= range.last)
             return true;

@@ -30,8 +30,8 @@ const int SoftLimitsDelayMs = 1000;
 // families, whose per-turn speed comes before the vectors.
 const char *const RapidSuffixes[] = {"x",  "y",   "z",   "a",      "b",           "c",
                                      "xy", "xyz", "abc", "xyzabc", "per-turn-xyz"};
-const char *const JogFeedSuffixes[] = {"x",  "y",            "z",   "a",   "b",     "c",
-                                       "xy", "per-turn-xyz", "xyz", "abc", "xyzabc"};
+const char *const JogFeedSuffixes[] = {"x",   "y",   "z",     "a", "b", "c", "xy", "per-turn-xyz",
+                                       "xyz", "abc", "xyzabc"};
 
 unsigned seconds(qint64 value)
 {
@@ -40,8 +40,7 @@ unsigned seconds(qint64 value)
 
 } // namespace
 
-KSDisplayItem *ZelCNC::addDisplayPoller(KDisplayBase *display, int device, int address,
-                                        int period)
+KSDisplayItem *ZelCNC::addDisplayPoller(KDisplayBase *display, int device, int address, int period)
 {
     ownedPollers.emplace_back(new KSDisplayItem(display, device, address, period, this));
     displayPollers.append(ownedPollers.back().get());
@@ -54,9 +53,8 @@ void ZelCNC::collectItemList()
     for (KXmlItem &item : configItems)
         itemList.append(&item);
     QVector<KXmlItem *> tree;
-    for (KXmlConfig *doc :
-         {m_registry.variablesDocument(), m_registry.plcDocument(), m_registry.readOnlyDocument(),
-          m_registry.screenDocument()}) {
+    for (KXmlConfig *doc : {m_registry.variablesDocument(), m_registry.plcDocument(),
+                            m_registry.readOnlyDocument(), m_registry.screenDocument()}) {
         if (doc && doc->Root)
             doc->Root->buildList(&tree);
     }
@@ -200,10 +198,10 @@ void ZelCNC::parseDisplayID(KDisplayBase *display, KXmlItem *item)
     }
     case 40702: {
         const int elapsed = int(seconds(m_startTime.secsTo(m_nowTime)));
-        const int estimate = m_softLimitsChecker
-                                 ? m_softLimitsChecker->getTimeOf(
-                                       iround(getFVariable(ProgramLineVariable)), elapsed)
-                                 : 0;
+        const int estimate =
+            m_softLimitsChecker
+                ? m_softLimitsChecker->getTimeOf(iround(getFVariable(ProgramLineVariable)), elapsed)
+                : 0;
         if (estimate == m_shownEstimate && m_workStatus == RunStateIdle)
             return;
         m_shownEstimate = estimate;
@@ -299,8 +297,8 @@ void ZelCNC::parseDisplayID(KDisplayBase *display, KXmlItem *item)
                         {40785, "motion-feed-speed-", JogFeedSuffixes}};
         for (const auto &family : families) {
             if (id >= family.base && id <= family.base + 10) {
-                const QString name = QLatin1String(family.prefix) +
-                                     QLatin1String(family.suffixes[id - family.base]);
+                const QString name =
+                    QLatin1String(family.prefix) + QLatin1String(family.suffixes[id - family.base]);
                 if (KXmlItem *source = getItem(name))
                     number(source->Value);
                 return;

@@ -113,7 +113,8 @@ void ZelCNC::parseDisplayItemID(QString &name, KXmlItem *item)
             if (ZelSettingsReader::decimal(name, n)) {
                 item->Number = n;
                 id = 40800;
-                qDebug() << "cnc-hw-output---------" << n << item->attribute(QStringLiteral("name"));
+                qDebug() << "cnc-hw-output---------" << n
+                         << item->attribute(QStringLiteral("name"));
             }
         }
     }

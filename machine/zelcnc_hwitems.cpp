@@ -84,8 +84,8 @@ void ZelCNC::updateHWItems()
         case KXmlItem::plc_multidev_pwm_outputs:
             break;
         default:
-            qDebug() << "zelcncData(): Unknown plcType=" << item->plcType << " , item:"
-                     << item->attribute(QStringLiteral("type"))
+            qDebug() << "zelcncData(): Unknown plcType=" << item->plcType
+                     << " , item:" << item->attribute(QStringLiteral("type"))
                      << item->attribute(QStringLiteral("address"))
                      << item->attribute(QStringLiteral("name")) << item->message();
             break;

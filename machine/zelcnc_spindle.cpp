@@ -157,4 +157,3 @@ void ZelCNC::spindleSpeedDec()
 {
     spindleSpeedChange(-1);
 }
-

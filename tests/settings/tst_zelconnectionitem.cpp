@@ -32,12 +32,11 @@ namespace
 class MailboxCore : public ZelCNC
 {
 public:
-    void setZelSlaveVariables(int slave, int first, unsigned mask,
-                              unsigned short *values) override
+    void setZelSlaveVariables(int slave, int first, unsigned mask, unsigned short *values) override
     {
         if (slave == 2 && first == 212 && mask == 7)
-            writes << QStringLiteral("%1 %2").arg(values[0]).arg(
-                          quint32(values[1]) | (quint32(values[2]) << 16));
+            writes << QStringLiteral("%1 %2").arg(values[0]).arg(quint32(values[1]) |
+                                                                 (quint32(values[2]) << 16));
         else
             writes << QStringLiteral("other");
     }
@@ -58,16 +57,26 @@ void TstZelConnectionItem::parsing_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("dest");
     QTest::addColumn<QVector<int>>("expected"); // source kind, number, dest kind, number
-    QTest::newRow("adc to dac") << "adc:2" << "dac:1" << QVector<int>{1, 2, 2, 1};
-    QTest::newRow("adc letter") << "adc:x" << "pwm:3" << QVector<int>{1, 0, 3, 3};
-    QTest::newRow("encoder to item") << "encoder:101" << "item:feed" << QVector<int>{8, 101, 100, 0};
-    QTest::newRow("pins") << "input-pin:7" << "output-pin:12" << QVector<int>{4, 7, 6, 12};
-    QTest::newRow("ports") << "input-port:1" << "output-port:2" << QVector<int>{5, 1, 7, 2};
-    QTest::newRow("item to xitem") << "item:a" << "xitem:b;c" << QVector<int>{100, 0, 101, 0};
-    QTest::newRow("g-variable") << "" << "cnc-gvariable-9100" << QVector<int>{0, 0, 9, 9100};
-    QTest::newRow("g-variable letters") << "" << "cnc-gvariable-ab" << QVector<int>{0, 0, 9, -1};
-    QTest::newRow("g-variable colon") << "" << "cnc-gvariable:5" << QVector<int>{0, 0, 0, 0};
-    QTest::newRow("bare numbers") << "17" << "5" << QVector<int>{0, 17, 0, 5};
+    QTest::newRow("adc to dac") << "adc:2"
+                                << "dac:1" << QVector<int>{1, 2, 2, 1};
+    QTest::newRow("adc letter") << "adc:x"
+                                << "pwm:3" << QVector<int>{1, 0, 3, 3};
+    QTest::newRow("encoder to item") << "encoder:101"
+                                     << "item:feed" << QVector<int>{8, 101, 100, 0};
+    QTest::newRow("pins") << "input-pin:7"
+                          << "output-pin:12" << QVector<int>{4, 7, 6, 12};
+    QTest::newRow("ports") << "input-port:1"
+                           << "output-port:2" << QVector<int>{5, 1, 7, 2};
+    QTest::newRow("item to xitem") << "item:a"
+                                   << "xitem:b;c" << QVector<int>{100, 0, 101, 0};
+    QTest::newRow("g-variable") << ""
+                                << "cnc-gvariable-9100" << QVector<int>{0, 0, 9, 9100};
+    QTest::newRow("g-variable letters") << ""
+                                        << "cnc-gvariable-ab" << QVector<int>{0, 0, 9, -1};
+    QTest::newRow("g-variable colon") << ""
+                                      << "cnc-gvariable:5" << QVector<int>{0, 0, 0, 0};
+    QTest::newRow("bare numbers") << "17"
+                                  << "5" << QVector<int>{0, 17, 0, 5};
 }
 
 void TstZelConnectionItem::parsing()
@@ -236,8 +245,8 @@ void TstZelConnectionItem::encoderThroughThePass()
     target->Maximum = 1000;
     target->Deviation = 0;
     KXmlItem item;
-    setItemAttributes(item, {"name=cnc-connection-item-002", "source=encoder:0",
-                             "dest=item:jog-target"});
+    setItemAttributes(item,
+                      {"name=cnc-connection-item-002", "source=encoder:0", "dest=item:jog-target"});
     cnc.connection_items.emplace_back(new ZelConnectionItem(&item, &cnc));
     cnc.encoderCounters[0] = 65530;
     cnc.checkADCItems();
