@@ -3,7 +3,9 @@
 #include <core/debuglog.h>
 #include <core/version.h>
 #include <machine/zelguineighbours.h>
+#include <machine/zelhelperfactories.h>
 #include <screen/zelscreenengine.h>
+#include <settings/zelconnectionitem.h>
 
 #include <QtGlobal>
 #include <cstdio>
@@ -23,6 +25,12 @@ int zelMain(int argc, char **argv)
     // The screens that the core object reaches: their layouts, pages, popups and views.
     ZelScreenEngine screens;
     const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+    // The soft-wired connections of the profile.
+    ZelHelperFactories factories = zelHelperFactories();
+    factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
+        return new ZelConnectionItem(item, core);
+    };
+    const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
 
     int result = 0;
     if (options.printVersion) {
@@ -34,6 +42,7 @@ int zelMain(int argc, char **argv)
         result = 2;
     }
 
+    setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);
     closeDebugFile();
     return result;

@@ -35,4 +35,6 @@ public:
     virtual QString selectedToolDiameter() const = 0;
     virtual QString selectedToolWorkTime() const = 0;
     virtual QString selectedToolNumber() const = 0;
+    // The current tool's used work time, percent of its allowed time.
+    virtual double getCurrentToolProgress() const { return 0; }
 };

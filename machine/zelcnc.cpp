@@ -53,11 +53,6 @@ void ZelCNC::stopSaveTimers()
     m_registry.toolsSaveTimer()->stop();
 }
 
-void ZelCNC::updateDisplay(KXmlItem *item)
-{
-    Q_UNUSED(item);
-}
-
 void ZelCNC::itemSlotChanged(KXmlItem *item)
 {
     if (item)

@@ -19,6 +19,7 @@
 #include <machine/kgcodewriter.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/kplcbuilderbase.h>
+#include <machine/ksdisplayitem.h>
 #include <machine/ktoolmanagerbase.h>
 #include <machine/xstandalone.h>
 #include <machine/zelcameradatabase.h>
@@ -304,8 +305,11 @@ public:
     // Settings readers that profile loading relies on; the others come with the settings
     // application.
     void tabpreferences_init();
-    // Pin table of "plc/hard/pins.h"; no PLC tools exist yet, so no name is known.
+    // Fills `pinsTable` from the "#define" lines of the profile's "plc/hard/pins.h"; a missing
+    // or unreadable file leaves it empty.
     void readPinsH();
+    // "#" + name -> value of every "#define name value" line of the pins file.
+    QHash<QString, int> pinsTable;
     void parseHotKeys();
     void initCamera();
     void initMultidev();
@@ -475,6 +479,8 @@ public:
     // Per height controller: its controller channel (0 none), and its control kind: 0 by the
     // channel, 1 DC, 2 pulse and direction.
     std::array<int, 4> thc_channel{};
+    // Per height controller: its feedback source (16 to 32 are ADC inputs 0 to 16).
+    std::array<int, 4> thc_feedback_source{};
     std::array<int, 4> thc_control{};
     // Attribute "based-on" of "cnc-gvariable-7024".
     int thc_based_on = 0;
@@ -605,9 +611,11 @@ public:
     // Action `number` of the action vocabulary on press or on release, with its parameter
     // (null for none); a debug line until the actions are built.
     virtual void applyNAction(int number, bool released, const QString *parameter, bool option);
+    // One refresh pass over `itemList` (zelcnc_display.cpp).
     virtual void displayItemHandler();
     virtual void checkSoftPLC();
     virtual void checkJoyJogEvents();
+    // The connection pass: every connection fed from its source (zelcnc_hwitems.cpp).
     virtual void checkADCItems();
     virtual void exhaustControlHandler();
     virtual void checkServoPidError();
@@ -1314,6 +1322,10 @@ public:
     QList<soft_plc_record_t> softPlcQueue;
     // The display pollers of the open screens (not owned), in the order they were added.
     QList<KSDisplayItemBase *> displayPollers;
+    // A poller of its own for `display` (device variable `address`, read every `period` ms),
+    // appended to `displayPollers`; it lives as long as the core object.
+    KSDisplayItem *addDisplayPoller(KDisplayBase *display, int device, int address, int period);
+    std::vector<std::unique_ptr<KSDisplayItem>> ownedPollers;
     int displayPollerCursor = 0;
     QList<action_item_t> queuedActions;
     // The clock of the queued actions' spacing, ms; a test puts its own in.
@@ -1404,6 +1416,8 @@ public slots:
     // the 50 ms current-line timer, by the single step and at the end of a run.
     void dncLineChanged() override;
     void workOffsetUpdateView();
+    // The input/output pass after a status record: stops the status timer, then hands each
+    // item of `itemList` its word or value of the record (zelcnc_hwitems.cpp).
     void updateHWItems();
     void updateHKeysItems();
     void checkWaterJetSlowMode();
@@ -2332,8 +2346,29 @@ public:
     virtual void cameraTakeShot(int *args);
     virtual void startCameraEvent();
     virtual void finishCameraEvent();
-    // The item "display-" + name takes `value` and shows it on its bound display at once.
+    // Every item "display-" + name takes `value` and shows it on its bound display at once.
     virtual void updateDisplay(const QString &name, double value);
+    // The same, each item showing its own value; nothing calls it.
+    void updateDisplay(QString name);
+    // Display refresh (zelcnc_display.cpp). One display from the source its item's identifier
+    // names; displays of kind -1 and 0 are passed by.
+    void parseDisplayID(KDisplayBase *display, KXmlItem *item);
+    // Every profile item in load order (not owned); the refresh passes walk it, and an item
+    // takes part when its display is set. The profile load collects it at its end; reading a
+    // document again empties it first, and removeItem takes the removed items out.
+    QList<KXmlItem *> itemList;
+    void collectItemList();
+    // The items named `name`: the registry's, then the others of `itemList`.
+    QList<KXmlItem *> itemsNamed(const QString &name);
+    // Refresh passes so far; every eighth writes the current tool's used time (G-variable
+    // 8025).
+    int DisplayItemHandlerCounter = 0;
+    // The job's "now" stamp and the times shown last (seconds): the estimate, the elapsed and
+    // the extended elapsed time, kept while no job runs.
+    QDateTime m_nowTime;
+    int m_shownEstimate = 0;
+    int m_shownElapsed = 0;
+    int m_shownXElapsed = 0;
     // The soft-PLC procedure run when a sensor triggers, by the position of its name in
     // sensorItemNames; empty runs nothing.
     QString sensor_handlers[36];
@@ -2881,6 +2916,10 @@ public:
     // One soft-wiring connection per connection item met; the connections settings page also
     // rebuilds the list.
     std::vector<std::unique_ptr<ZelConnectionItemBase>> connection_items;
+    // The board's 16 encoder counters as its status records report them, and how often each
+    // has changed since start (the first change only sets a connection's reference).
+    std::array<quint32, 16> encoderCounters{};
+    std::array<int, 16> encoderCounterChanges{};
     // The main tab bar is not built; icon size of the tab bar (pixels).
     bool no_tabbar = false;
     int tab_icon_size = 80;
@@ -2900,9 +2939,13 @@ public:
     int row_col_columns = 0;
     int row_col_rows = 0;
     int row_col_auto_refresh = 0;
-    // Gives a display item its identifier from the rest of its name after "display-" and its
-    // attributes, through the installed views; a debug line without them.
-    virtual void parseDisplayItemID(const QString &id, KXmlItem *item);
+    // Gives an item its display identifier (`DisplayID`) from `name`, a working copy of its
+    // name, which it lower-cases and cuts down in place; an item that has one keeps it. Names
+    // whose number or suffix does not read, or whose number lies outside the family, get none.
+    void parseDisplayItemID(QString &name, KXmlItem *item);
+    // A "number" attribute: a decimal integer, a "#" name of the pins table, or "#FEEDBACK_THC"
+    // and a channel (the ADC input that feeds that channel's height control).
+    int attributeNumberToInt(const QString &text, bool *ok) const override;
 
     // Controller link and multi-axis head. Heads of a multi-head machine; the profile gave a
     // shoulder length; SPI flash block size (32, 64 or 128 bytes); the version check runs in

@@ -390,11 +390,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 
 // The member timers' slots until their work is built: each stops its timer.
 
-void ZelCNC::updateHWItems()
-{
-    m_hwItemsTimer.stop();
-}
-
 void ZelCNC::updateHKeysItems()
 {
     m_hKeysItemsTimer.stop();

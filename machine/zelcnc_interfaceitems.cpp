@@ -56,7 +56,8 @@ ZelCNC::ItemRoute ZelCNC::interfaceItem(KXmlItem *item, const QString &name, dou
     } else if (name == "display-response-period"_l1) {
         display_response_period = v;
     } else if (name.startsWith("display-"_l1)) {
-        parseDisplayItemID(QString(name).remove("display-"_l1), item);
+        QString id = QString(name).remove("display-"_l1);
+        parseDisplayItemID(id, item);
         return ItemRoute::NotHandled;
     } else if (name == "cnc-disable-keyboard"_l1) {
         xml_cfg.disable_keyboard = v != 0;
@@ -196,14 +197,6 @@ void ZelCNC::connectionItem(KXmlItem *item)
         return;
     }
     connection_items.emplace_back(connection);
-}
-
-void ZelCNC::parseDisplayItemID(const QString &id, KXmlItem *item)
-{
-    if (ZelViewsBase *views = zelGuiNeighbours().views)
-        views->parseDisplayItemID(id, item);
-    else
-        qDebug() << "ZelCNC::parseDisplayItemID" << id;
 }
 
 void ZelCNC::rowColumnNesting(KXmlItem *item)

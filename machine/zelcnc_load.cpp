@@ -98,6 +98,8 @@ ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, qint64 
 {
     QMutexLocker lock(m_registry.documentLock());
     bool anyOnDisk = false;
+    // The item list points into the documents.
+    itemList.clear();
     for (const QString &path : candidates) {
         doc->clear();
         const QFileInfo info(path);
@@ -158,6 +160,7 @@ void ZelCNC::loadXMLs()
     WriterHold hold(this);
     QMutexLocker lock(m_registry.documentLock());
     // A reload starts from empty lists, as a new core object does.
+    itemList.clear();
     configItems.clear();
     plcMessageItems.clear();
     includeList.clear();
@@ -244,6 +247,7 @@ void ZelCNC::loadXMLs()
 
     loadXmlPLC(dir);
     parseHotKeys();
+    collectItemList();
 
     startZelServer(serverListenPort > 0 ? quint16(serverListenPort) : 0);
 
@@ -400,6 +404,7 @@ void ZelCNC::loadXmlPLC(QString dir)
     m_plcBuilder = true;
     const QString folderPath = dir + QStringLiteral("/plc/hard");
     KXmlConfig *doc = m_registry.plcDocument();
+    itemList.clear();
     doc->clear();
     // No file until one is read: an empty document is never saved over the folder's files.
     doc->FileName.clear();
@@ -504,7 +509,6 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
     setDocumentBlocked(doc, !loaded);
 }
 
-void ZelCNC::readPinsH() {}
 void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
 void ZelCNC::jsonCutchartLoad() {}

@@ -172,7 +172,5 @@ void ZelCNC::applyNAction(int number, bool released, const QString *parameter, b
     qDebug().noquote() << "ZelCNC::applyNAction" << number << released
                        << (parameter ? *parameter : QStringLiteral("-")) << option;
 }
-void ZelCNC::displayItemHandler() {}
 void ZelCNC::checkSoftPLC() {}
-void ZelCNC::checkADCItems() {}
 void ZelCNC::exhaustControlHandler() {}

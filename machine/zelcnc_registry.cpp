@@ -134,6 +134,13 @@ bool ZelCNC::updateItem(const QString &name, double &value, bool display)
 
 void ZelCNC::removeItem(const QString &name)
 {
+    // The item list keeps no pointer to the item or its children.
+    if (KXmlItem *item = getItem(name)) {
+        QVector<KXmlItem *> gone{item};
+        item->buildList(&gone);
+        for (KXmlItem *removed : qAsConst(gone))
+            itemList.removeAll(removed);
+    }
     m_registry.removeItem(name);
 }
 

@@ -157,15 +157,3 @@ void ZelCNC::spindleSpeedDec()
 {
     spindleSpeedChange(-1);
 }
-
-void ZelCNC::updateDisplay(const QString &name, double value)
-{
-    KXmlItem *item = getItem(QStringLiteral("display-") + name);
-    if (!item) {
-        qDebug().noquote() << "ZelCNC::updateDisplay: no item display-" + name;
-        return;
-    }
-    item->Value = value;
-    if (item->Display)
-        item->Display->setValue(value, true);
-}

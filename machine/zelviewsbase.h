@@ -35,9 +35,6 @@ public:
     virtual QString glInfo() = 0;
     // Loads the lathe chuck model from the built-in STEP resources.
     virtual void loadSTEPChuck(const QString &name) = 0;
-    // Gives a display item its identifier from `id`, the rest of its name after "display-",
-    // and its attributes.
-    virtual void parseDisplayItemID(const QString & /*id*/, KXmlItem * /*item*/) {}
     // At the core object's end: empties the global list of value labels (the labels stay),
     // and deletes the operate screen's 3D toolpath view, clearing the screen's pointer to it.
     virtual void clearDisplayList() {}

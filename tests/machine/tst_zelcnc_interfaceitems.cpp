@@ -71,17 +71,6 @@ private:
     QString m_name;
 };
 
-// Views that keep the display identifiers they were asked for.
-class BindingViews : public QuietViews
-{
-public:
-    void parseDisplayItemID(const QString &id, KXmlItem *item) override
-    {
-        ids << id + "@" + item->attribute("name");
-    }
-    QStringList ids;
-};
-
 } // namespace
 
 void TstZelCNCInterfaceItems::popupMessagesFlag()
@@ -233,20 +222,19 @@ void TstZelCNCInterfaceItems::connectionWithoutFactory()
 
 void TstZelCNCInterfaceItems::displayBinding()
 {
-    BindingViews views;
-    ZelGuiNeighbours neighbours = zelGuiNeighbours();
-    neighbours.views = &views;
-    const ZelGuiNeighbours previous = setZelGuiNeighbours(neighbours);
     ZelCNC cnc;
-    QVERIFY(!apply(cnc, "display-arc-voltage", 1));
+    KXmlItem position;
+    setItemAttributes(position, {"name=display-work-pos-axis-2"});
+    QVERIFY(!apply(cnc, position, 1));
+    QCOMPARE(position.DisplayID, 40002);
     // Every "display-" goes, not only the first.
-    QVERIFY(!apply(cnc, "display-x-display-y", 1));
+    KXmlItem variable;
+    setItemAttributes(variable, {"name=display-cnc-display-gvariable-7"});
+    QVERIFY(!apply(cnc, variable, 1));
+    QCOMPARE(variable.DisplayID, 20007);
     // The period is no binding.
     QVERIFY(apply(cnc, "display-response-period", 250.4));
-    QCOMPARE(views.ids,
-             (QStringList{"arc-voltage@display-arc-voltage", "x-y@display-x-display-y"}));
     QCOMPARE(cnc.display_response_period, 250);
-    setZelGuiNeighbours(previous);
 }
 
 void TstZelCNCInterfaceItems::interfaceCases_data()
