@@ -13,6 +13,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <cmath>
 #include <iterator>
 
@@ -49,6 +50,7 @@ KSDisplayItem *ZelCNC::addDisplayPoller(KDisplayBase *display, int device, int a
 
 void ZelCNC::collectItemList()
 {
+    QMutexLocker lock(m_registry.documentLock());
     itemList.clear();
     for (KXmlItem &item : configItems)
         itemList.append(&item);
@@ -77,6 +79,8 @@ QList<KXmlItem *> ZelCNC::itemsNamed(const QString &name)
 
 void ZelCNC::updateDisplay(const QString &name, double value)
 {
+    // The writer's thread removes items under the document lock: the walk holds it too.
+    QMutexLocker lock(m_registry.documentLock());
     const QList<KXmlItem *> shown = itemsNamed(QStringLiteral("display-") + name);
     if (shown.isEmpty())
         qDebug().noquote() << "ZelCNC::updateDisplay: no item display-" + name;
@@ -89,6 +93,7 @@ void ZelCNC::updateDisplay(const QString &name, double value)
 
 void ZelCNC::updateDisplay(QString name)
 {
+    QMutexLocker lock(m_registry.documentLock());
     if (!name.isEmpty())
         qDebug() << "updateDisplay:" << name << QStringLiteral("display-") + name;
     for (KXmlItem *item : itemsNamed(QStringLiteral("display-") + name)) {
@@ -108,6 +113,7 @@ void ZelCNC::updateDisplay(KXmlItem *item)
     const QString key = name.isEmpty() ? item->attribute(QStringLiteral("pname")) : name;
     if (key.isEmpty())
         return;
+    QMutexLocker lock(m_registry.documentLock());
     for (KXmlItem *shown : itemsNamed(QStringLiteral("display-") + key)) {
         if (name == "jog-overspeed"_l1) {
             qDebug() << " (name==jog-overspeed)   sendHardPendantOverspeed();";
@@ -120,6 +126,8 @@ void ZelCNC::updateDisplay(KXmlItem *item)
 
 void ZelCNC::displayItemHandler()
 {
+    // The writer's thread removes items under the document lock: the walk holds it too.
+    QMutexLocker lock(m_registry.documentLock());
     for (KXmlItem *item : qAsConst(itemList)) {
         if (item->Display)
             parseDisplayID(item->Display, item);

@@ -7,6 +7,7 @@
 #include <machine/zelconnectionitembase.h>
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <cmath>
 #include <iterator>
 
@@ -36,6 +37,8 @@ quint64 inputsLow(const zelcnc_hw_t &hw)
 void ZelCNC::updateHWItems()
 {
     m_hwItemsTimer.stop();
+    // The writer's thread removes items under the document lock: the walk holds it too.
+    QMutexLocker lock(m_registry.documentLock());
     const zelcnc_hw_t &hw = m_boardStatus;
     for (KXmlItem *item : qAsConst(itemList)) {
         const bool shown = item->Display != nullptr;

@@ -134,7 +134,9 @@ bool ZelCNC::updateItem(const QString &name, double &value, bool display)
 
 void ZelCNC::removeItem(const QString &name)
 {
-    // The item list keeps no pointer to the item or its children.
+    // The item list keeps no pointer to the item or its children; the GUI thread walks it
+    // under the document lock.
+    QMutexLocker lock(m_registry.documentLock());
     if (KXmlItem *item = getItem(name)) {
         QVector<KXmlItem *> gone{item};
         item->buildList(&gone);
