@@ -709,6 +709,11 @@ public:
     double restoreSpindleSpeed(double value);
 
 public slots:
+    // A rejected popup taken off the stack and the removal list and deleted later; every
+    // popup of the removal list deleted later once one is accepted (an empty list is reported
+    // to the operator).
+    void kwidget_rejected(KWidget *popup);
+    void kwidget_accepted();
     // The item "motion-overspeed" set to p, then setMotionOverspeed(p).
     void setMotionOverspeed2(double p);
     void motionOverSpeedReset();
@@ -1318,7 +1323,20 @@ public:
     QList<zelcnc_event_t> plc_events;
     interface_3d_data_t view3dData;
     QStringList sensorItemNames;
+    // The open modal popups, oldest first (the last is the top), and the accepted or rejected
+    // ones whose end is still to be processed (no duplicates). Not owned.
     QList<KWidget *> modalPopups;
+    QList<KWidget *> Modal2Remove;
+    // The modal stack (zelcnc_modal.cpp). addModal appends; removeModal enters the popup in the
+    // removal list once; takeModal takes its first entry off the stack and returns it (null
+    // when absent); deleteModal removes every entry; takeModal2Remove its first removal entry.
+    // modal() is the top, null for an empty stack.
+    void addModal(KWidget *popup);
+    void removeModal(KWidget *popup);
+    KWidget *takeModal(KWidget *popup);
+    void deleteModal(KWidget *popup);
+    void takeModal2Remove(KWidget *popup);
+    KWidget *modal() const { return modalPopups.isEmpty() ? nullptr : modalPopups.last(); }
     QList<soft_plc_record_t> softPlcQueue;
     // The display pollers of the open screens (not owned), in the order they were added.
     QList<KSDisplayItemBase *> displayPollers;

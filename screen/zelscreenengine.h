@@ -57,6 +57,8 @@ public:
     void hideZelWidget(const QString &) override {}
     void showForcedHomingDialog(KXmlItem *) override {}
     void clearPanelList() override;
+    // The popup deleted on the event loop's next turn.
+    void deleteModalPopupLater(KWidget *popup) override;
     // The MDI command line box, a panel's "mdi-nc-line" combo box (null: none); kept until
     // it is destroyed.
     void setMdiComboBox(QComboBox *box) { m_mdiCombo = box; }
