@@ -51,10 +51,20 @@ public:
     void openProgressBox(const QString &) override {}
     void incProgress() override {}
     void closeProgressBox() override {}
-    void showPanel(int) override {}
-    void hidePanel(int) override {}
-    void showZelWidget(const QString &) override {}
-    void hideZelWidget(const QString &) override {}
+    // Panels (zelscreenengine_panels.cpp): by identifier, shown with showX or hidden with
+    // hideX; by name, every panel of the name (or of each ";" part) shown with showX, the first
+    // hidden or toggled; the tools view's tab removed first for "toolsview".
+    void showPanel(int id) override;
+    void hidePanel(int id) override;
+    void showZelWidget(const QString &names) override;
+    void hideZelWidget(const QString &name) override;
+    void toggleZelWidget(const QString &name) override;
+    // Quick popups of the container: shown as they are, or toggled beside the calling widget
+    // by their placement, the others hidden first.
+    void showPopup(const QString &name) override;
+    void togglePopup(const QString &name, QWidget *caller) override;
+    // The container's tools tab removed; nothing without a container.
+    void removeToolsView();
     void showForcedHomingDialog(KXmlItem *) override {}
     void clearPanelList() override;
     // The popup deleted on the event loop's next turn.
