@@ -45,8 +45,15 @@ public:
     int windowHeight() const override;
 
     // ZelDialogsBase: nothing is shown yet.
-    void showPopupMessage(int) override {}
-    void hidePopupMessage(int) override {}
+    // Popup message n (zelscreenengine_panels.cpp): built in its empty slot from the item
+    // "cnc-popup-message-" n on the work screen's page and shown; nothing while the core object
+    // is not ready or for a number outside the table. Ended: hidden and deleted later (the core
+    // object empties the slot).
+    void showPopupMessage(int n) override;
+    void hidePopupMessage(int n) override;
+    // Every popup message deleted and its slot emptied; one popup deleted now.
+    void deletePopupMessages() override;
+    void deleteModalPopup(KWidget *popup) override;
     void showMessageBox(const QString &, int) override {}
     void openProgressBox(const QString &) override {}
     void incProgress() override {}

@@ -1,6 +1,10 @@
 #include <screen/zelscreenengine.h>
 
+#include <machine/zelcnc.h>
+#include <machine/zelglobals.h>
 #include <screen/cncviewbase.h>
+#include <screen/kpopupmessage.h>
+#include <screen/workviewbase.h>
 #include <screen/zelitemswidget.h>
 
 #include <QDebug>
@@ -132,4 +136,39 @@ void ZelScreenEngine::togglePopup(const QString &name, QWidget *caller)
         at = popup->popupPosition;
     popup->move(at);
     popup->show();
+}
+
+void ZelScreenEngine::showPopupMessage(int n)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (!cnc || cnc->notReady || n < 0 || n >= PopupMBoxSlots)
+        return;
+    if (!PopupMBox[n]) {
+        KXmlItem *item = cnc->getItem(QStringLiteral("cnc-popup-message-") + QString::number(n));
+        PopupMBox[n] = new KPopupMessage(n, item, m_work ? m_work->pageWidget() : nullptr);
+    }
+    PopupMBox[n]->setVisible(true);
+}
+
+void ZelScreenEngine::hidePopupMessage(int n)
+{
+    if (n < 0 || n >= PopupMBoxSlots || !PopupMBox[n])
+        return;
+    // The popup's own button or tick may be what ends it: it goes once control returns.
+    PopupMBox[n]->hide();
+    PopupMBox[n]->deleteLater();
+}
+
+void ZelScreenEngine::deletePopupMessages()
+{
+    for (QWidget *&popup : PopupMBox) {
+        QWidget *gone = popup;
+        popup = nullptr;
+        delete gone;
+    }
+}
+
+void ZelScreenEngine::deleteModalPopup(KWidget *popup)
+{
+    delete popup;
 }
