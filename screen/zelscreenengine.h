@@ -71,7 +71,7 @@ public:
     void showPopup(const QString &name) override;
     void togglePopup(const QString &name, QWidget *caller) override;
     // The container's tools tab removed; nothing without a container.
-    void removeToolsView();
+    void removeToolsView() override;
     void showForcedHomingDialog(KXmlItem *) override {}
     void clearPanelList() override;
     // The popup deleted on the event loop's next turn.
@@ -104,6 +104,10 @@ public:
     void editThis(const QString &name) override;
     // WorkViewBase::updateView of the operate screen, when one is registered.
     void updateWorkView() override;
+    // The work screen's view of the core object's factory, with the factory's size and show
+    // rules (zelscreenengine_views.cpp).
+    QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item,
+                      int number) override;
 
 private:
     struct Parse;
