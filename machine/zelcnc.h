@@ -271,6 +271,47 @@ public:
     void slotShowUser(const QString &name);
     void toggleUser();
     void toggleUser(const QString &name);
+    // The view factories (zelcnc_viewfactories.cpp): each makes its view of the work screen
+    // with `parent` from the item and returns it; null without a work screen. The cut chart
+    // view and the cut chart list page last made (the screen container also sets the page).
+    QWidget *appendGLView(QWidget *parent, KXmlItem *item);
+    QWidget *appendCameraView(QWidget *parent, KXmlItem *item);
+    QWidget *appendNarcutView(QWidget *parent, KXmlItem *item);
+    QWidget *appendNarcutTab(QWidget *parent, KXmlItem *item, int number);
+    QWidget *appendKTabView(QWidget *parent, KXmlItem *item, int number);
+    QWidget *appendKTabSheet(QWidget *parent, KXmlItem *item);
+    QWidget *appendFrameView(QWidget *parent, KXmlItem *item);
+    QWidget *appendRowColumn(QWidget *parent, KXmlItem *item);
+    QWidget *appendDxfOpen(QWidget *parent, KXmlItem *item);
+    QWidget *appendDxf2Open(QWidget *parent, KXmlItem *item);
+    QWidget *appendCad3dOpen(QWidget *parent, KXmlItem *item);
+    QWidget *appendDncOpen(QWidget *parent, KXmlItem *item);
+    QWidget *appendCentringView(QWidget *parent, KXmlItem *item);
+    QWidget *appendRotationView(QWidget *parent, KXmlItem *item);
+    QWidget *appendRotation2View(QWidget *parent, KXmlItem *item);
+    QWidget *appendRotation3View(QWidget *parent, KXmlItem *item);
+    QWidget *appendSplitView(QWidget *parent, KXmlItem *item);
+    QWidget *appendToolsView(QWidget *parent, KXmlItem *item);
+    QWidget *appendSawCuttingView(QWidget *parent, KXmlItem *item);
+    QWidget *appendSawAutoView(QWidget *parent, KXmlItem *item);
+    QWidget *appendScopeView(QWidget *parent, KXmlItem *item);
+    QWidget *appendCutchartsDbList(QWidget *parent, KXmlItem *item);
+    QWidget *appendTubeInfoWidget(QWidget *parent, KXmlItem *item);
+    QWidget *appendStatusBarView(QWidget *parent, KXmlItem *item);
+    QWidget *appendSupportView(QWidget *parent, KXmlItem *item);
+    QWidget *appendRollbackList(QWidget *parent, KXmlItem *item);
+    QWidget *appendView3d(QWidget *parent, KXmlItem *item);
+    QWidget *appendTHCScope(QWidget *parent, KXmlItem *item);
+    QWidget *appendLogView(QWidget *parent, KXmlItem *item);
+    QWidget *appendTimeView(QWidget *parent, KXmlItem *item);
+    QWidget *appendReportView(QWidget *parent, KXmlItem *item);
+    QWidget *appendNCList(QWidget *parent, KXmlItem *item);
+    QWidget *appendNCView(QWidget *parent, KXmlItem *item);
+    QWidget *appendCutchartView(QWidget *parent, KXmlItem *item);
+    // The screen container's tools page removed; nothing without screens.
+    void removeToolsView();
+    QWidget *cutchartView = nullptr;
+    QWidget *cutchartsPage = nullptr;
     // The pages the screen engine registered; not owned and never dereferenced here.
     WorkViewBase *workview = nullptr;
     WorkViewBase *diagview = nullptr;
@@ -709,6 +750,11 @@ public:
     double restoreSpindleSpeed(double value);
 
 public slots:
+    // A rejected popup taken off the stack and the removal list and deleted later; every
+    // popup of the removal list deleted later once one is accepted (an empty list is reported
+    // to the operator).
+    void kwidget_rejected(KWidget *popup);
+    void kwidget_accepted();
     // The item "motion-overspeed" set to p, then setMotionOverspeed(p).
     void setMotionOverspeed2(double p);
     void motionOverSpeedReset();
@@ -1318,7 +1364,20 @@ public:
     QList<zelcnc_event_t> plc_events;
     interface_3d_data_t view3dData;
     QStringList sensorItemNames;
+    // The open modal popups, oldest first (the last is the top), and the accepted or rejected
+    // ones whose end is still to be processed (no duplicates). Not owned.
     QList<KWidget *> modalPopups;
+    QList<KWidget *> Modal2Remove;
+    // The modal stack (zelcnc_modal.cpp). addModal appends; removeModal enters the popup in the
+    // removal list once; takeModal takes its first entry off the stack and returns it (null
+    // when absent); deleteModal removes every entry; takeModal2Remove its first removal entry.
+    // modal() is the top, null for an empty stack.
+    void addModal(KWidget *popup);
+    void removeModal(KWidget *popup);
+    KWidget *takeModal(KWidget *popup);
+    void deleteModal(KWidget *popup);
+    void takeModal2Remove(KWidget *popup);
+    KWidget *modal() const { return modalPopups.isEmpty() ? nullptr : modalPopups.last(); }
     QList<soft_plc_record_t> softPlcQueue;
     // The display pollers of the open screens (not owned), in the order they were added.
     QList<KSDisplayItemBase *> displayPollers;

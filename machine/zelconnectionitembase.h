@@ -10,6 +10,8 @@ class ZelConnectionItemBase
 public:
     // Source kinds the core object's connection pass polls.
     enum { SourceAdc = 1, SourceInputPin = 4, SourceEncoder = 8, SourceItem = 100 };
+    // The destination kind of a G-variable ("cnc-gvariable-" and its number).
+    enum { DestinationGVariable = 9 };
 
     virtual ~ZelConnectionItemBase() = default;
     // The source has a new value: the destination item takes it (ZelCNC::updateXItem).

@@ -66,7 +66,11 @@ public:
     // panels belong to the screens).
     virtual void deletePopupMessages() {}
     virtual void deleteModalPopup(KWidget *popup) { (void)popup; }
+    // A popup that ended (accepted or rejected) deleted once control returns to the event loop.
+    virtual void deleteModalPopupLater(KWidget *popup) { (void)popup; }
     virtual void clearPanelList() {}
+    // The screen container's tools page taken off its tab bar.
+    virtual void removeToolsView() {}
     // A message box of `style` and fixed size asking to confirm `text`; `accepted` runs when
     // the operator accepts it, nothing on cancel. Screens without such a box show nothing.
     virtual void askConfirmation(const QString &text, int style, int width, int height,

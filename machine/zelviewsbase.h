@@ -5,6 +5,7 @@
 class KXmlItem;
 class QCmdRec;
 class QString;
+class QWidget;
 class ZelJob;
 class ZelXPoint;
 
@@ -44,6 +45,17 @@ public:
     virtual void deleteWorkView3d() {}
     // The operate screen's refresh (WorkViewBase::updateView); nothing without one.
     virtual void updateWorkView() {}
+    // The view factories of the core object: the work screen's view `factory` (the core
+    // object's factory name, "appendGLView" ...) made with `parent` from the item; `number`
+    // for the factories that take one. Null without a work screen.
+    virtual QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item, int number)
+    {
+        (void)factory;
+        (void)parent;
+        (void)item;
+        (void)number;
+        return nullptr;
+    }
     // The work screen's views of the job: a name with a record list (may be null), the parsed
     // job with or without the phantom kept, the phantom (preview) removed, the toolpath fitted
     // into the views. Nothing while there is no work screen.

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QBoxLayout;
+class QWidget;
 class ZelItemsWidget;
 
 // CNCViewBase: the screen container as the screen layouts build it: its quick-tab pages, its
@@ -27,4 +28,8 @@ public:
     virtual QList<ZelItemsWidget *> quickPopups() const = 0;
     // The container's size in pixels.
     virtual QSize containerSize() const = 0;
+    // The container as a widget, the end of a popup button's position sum; null: none.
+    virtual QWidget *containerWidget() { return nullptr; }
+    // The tools view's tab taken off the main tab bar.
+    virtual void removeToolsView() {}
 };

@@ -149,24 +149,11 @@ void KQwertyDialog::buttonPressed(int n)
 
 void KQwertyDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (!isVisible()) {
-        event->ignore();
+    const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isVisible() && enterKey && !enterAccepts) {
+        enterPressed();
+        event->accept();
         return;
     }
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        reject();
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (enterAccepts)
-            accept();
-        else
-            enterPressed();
-        break;
-    default:
-        KWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
+    KWidget::keyPressEvent(event);
 }

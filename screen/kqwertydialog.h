@@ -39,12 +39,11 @@ public:
     bool enterAccepts = true;
 
 signals:
-    void acceptedFirst();
     void textChanged(QString line);
 
 public slots:
-    void accept();
-    void reject();
+    void accept() override;
+    void reject() override;
     // The input line's text run as one G-code line and the line emptied; nothing when empty.
     void enterPressed();
     // Key `n` of the rows (in order): its character typed at the cursor; the numeric pad's

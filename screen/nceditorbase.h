@@ -3,6 +3,7 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 
+class KXmlItem;
 class QScrollBar;
 class QWidget;
 
@@ -18,4 +19,15 @@ public:
     virtual QWidget *appendView(const QString &name, QXmlStreamAttributes &attributes) = 0;
     // Attaches an outside vertical scroll bar to the editor's line list.
     virtual void setVScroll(QScrollBar *scrollBar) = 0;
+    // The editor's own line list with `parent`, and its own program view from the item.
+    virtual QWidget *appendNCListView(QWidget *parent)
+    {
+        (void)parent;
+        return nullptr;
+    }
+    virtual QWidget *appendNCView(KXmlItem *item)
+    {
+        (void)item;
+        return nullptr;
+    }
 };

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 
+class KXmlItem;
 class QWidget;
 
 // WorkViewBase: an operate screen as the screen layouts build it: the operate screen, the
@@ -19,4 +20,207 @@ public:
     // The name of the panels that showCentral shows.
     virtual void setCentralName(const QString &name) = 0;
     virtual void updateView() {}
+    // The view-adding family: each makes its view with `parent` from the item (which may be
+    // null) and returns it; null where the screen has none.
+    virtual QWidget *appendCad3dOpen(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendCameraView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendCentringView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendCutchartsDbList(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendDncOpen(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendDxf2Open(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendDxfOpen(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendFrameView(QWidget *parent, KXmlItem *item, int number)
+    {
+        (void)parent;
+        (void)item;
+        (void)number;
+        return nullptr;
+    }
+    virtual QWidget *appendGLView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendKTabView(QWidget *parent, KXmlItem *item, int number)
+    {
+        (void)parent;
+        (void)item;
+        (void)number;
+        return nullptr;
+    }
+    virtual QWidget *appendLogView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendNarcutView(QWidget *parent, KXmlItem *item, int number)
+    {
+        (void)parent;
+        (void)item;
+        (void)number;
+        return nullptr;
+    }
+    virtual QWidget *appendReportView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendRollbackList(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendRotation2View(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendRotation3View(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendRotationView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendRowColumn(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendSawAutoView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendSawCuttingView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendScopeView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendSplitView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendStatusBarView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendSupportView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendTHCScope(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendTimeView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendToolsView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendTubeInfoWidget(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendView3d(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendCutchartView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    virtual QWidget *appendCutchartsView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
+    // The program line list with `parent`.
+    virtual QWidget *appendNCList(QWidget *parent)
+    {
+        (void)parent;
+        return nullptr;
+    }
+    virtual QWidget *appendNCView(QWidget *parent, KXmlItem *item)
+    {
+        (void)parent;
+        (void)item;
+        return nullptr;
+    }
 };

@@ -30,8 +30,8 @@ static QString attribute(const QXmlStreamAttributes &attributes, const QString &
 static QString either(const QXmlStreamAttributes &attributes, const QString &first,
                       const QString &second)
 {
-    const QString value = attribute(attributes, first);
-    return value.isEmpty() ? attribute(attributes, second) : value;
+    const QString value = ::attribute(attributes, first);
+    return value.isEmpty() ? ::attribute(attributes, second) : value;
 }
 
 ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
@@ -40,6 +40,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
     initFlex();
+    initAutoHide();
     scheduleFill();
 }
 
@@ -49,6 +50,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
     initFlex();
+    initAutoHide();
     setUp(attributes);
     scheduleFill();
 }
@@ -58,6 +60,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, KXmlItem *item_) : NWidget(paren
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
     initFlex();
+    initAutoHide();
     setUp(item ? item->Attributes : QXmlStreamAttributes());
     scheduleFill();
 }
@@ -71,7 +74,7 @@ ZelItemsWidget::~ZelItemsWidget()
 void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
 {
     name = either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));
-    orientation = attribute(attributes, QStringLiteral("orientation")) == QLatin1String("horizontal")
+    orientation = ::attribute(attributes, QStringLiteral("orientation")) == QLatin1String("horizontal")
                       ? 1
                       : 2;
     if (orientation == 1)
@@ -79,15 +82,19 @@ void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
     else
         boxLayout = new QVBoxLayout(this);
     int spacing = DefaultSpacing;
-    readDecimalInt(attribute(attributes, QStringLiteral("spacing")), spacing);
+    readDecimalInt(::attribute(attributes, QStringLiteral("spacing")), spacing);
     boxLayout->setSpacing(spacing);
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSizeConstraint(QLayout::SetMinimumSize);
 
-    readDecimalInt(attribute(attributes, QStringLiteral("id")), id);
-    autohide = attribute(attributes, QStringLiteral("autohide")) == QLatin1String("yes");
-    exclusive = attribute(attributes, QStringLiteral("exclusive")) == QLatin1String("yes");
-    bgroup = attribute(attributes, QStringLiteral("bgroup"));
+    readDecimalInt(::attribute(attributes, QStringLiteral("id")), id);
+    autohide = ::attribute(attributes, QStringLiteral("autohide")) == QLatin1String("yes");
+    hideList = ::attribute(attributes, QStringLiteral("hide-list"))
+                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    chainList = ::attribute(attributes, QStringLiteral("chain-list"))
+                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    exclusive = ::attribute(attributes, QStringLiteral("exclusive")) == QLatin1String("yes");
+    bgroup = ::attribute(attributes, QStringLiteral("bgroup"));
     readDecimalInt(either(attributes, QStringLiteral("basewidth"), QStringLiteral("width")), baseWidth);
     readDecimalInt(either(attributes, QStringLiteral("baseheight"), QStringLiteral("height")),
             baseHeight);
@@ -102,8 +109,6 @@ void ZelItemsWidget::scheduleFill()
     connect(m_fillTimer, &QTimer::timeout, this, &ZelItemsWidget::fill);
     m_fillTimer->start(FillDelayMs);
 }
-
-void ZelItemsWidget::testAutoHide() {}
 
 ZelItemsWidget *ZelItemsWidget::makeQuickPopup(QWidget *parent, QBoxLayout *layout,
                                                const QString &name, const QString &wa,

@@ -44,9 +44,17 @@ public:
                                           const QString &name, const QString &wa,
                                           const QString &skin);
 
-    // Called on a press inside the panel; an auto-hiding panel hides itself here when due.
-    // A plain panel does not hide.
-    void testAutoHide();
+    // Visibility (zelitemswidget_panels.cpp). The first panel of that name, null when none;
+    // the first panel with that identifier, null for 0 or less.
+    static ZelItemsWidget *findByID(int number);
+    // The value displays (KDisplay) among the flex children refreshed.
+    void refreshView();
+    // The attribute of the panel's configuration item; "NULL" without one.
+    QString attribute(const QString &attributeName) const;
+    // A colour code as the panel's solid background; an empty one changes nothing.
+    void setBgColor(const QString &colour);
+    // Restarted by testAutoHide; its timeout hides the panel.
+    QTimer *autoHideTimer() { return m_autoHideTimer; }
 
     // The view named by a layout `widget` element, made with this panel as its parent: a
     // nested panel for "zelitems", the registered view of ZelViewFactories for "cvview",
@@ -148,7 +156,20 @@ public:
     // The sampling period of a scope panel, in ms.
     int sampling = 0;
 
+signals:
+    void visibilityChanged(bool visible);
+
 public slots:
+    // Shown with its indicator at 1, the hide list hidden and the chain list shown.
+    void showX();
+    // The chain list hidden and the indicator at 0; the panel hidden when it is visible.
+    void hideX();
+    // Hidden when visible; else shown, with the others of its exclusive group and its hide
+    // list hidden. The chain list stays as it is.
+    void toggleShow();
+    // Restarts the 1500 ms countdown of an auto-hiding panel; nothing for the others.
+    void testAutoHide();
+    void autoHide();
     // Builds the panel's widgets, in list order, from the core object's items whose
     // `widget-name`, else `where`, is the panel's name (zelitemswidget_fill.cpp). A second
     // call adds them again.
@@ -160,11 +181,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setUp(const QXmlStreamAttributes &attributes);
     void scheduleFill();
     void initFlex();
+    void initAutoHide();
     // At once for a layer with records, else when the flex timer runs out.
     void layOutFlex();
     // The view that a later folder registers under `name`, with the widget attributes.
@@ -178,4 +202,8 @@ private:
     QList<FlexItem> m_flexList;
     QTimer *m_flexTimer = nullptr;
     QTimer *m_fillTimer = nullptr;
+    QTimer *m_autoHideTimer = nullptr;
 };
+
+// The first panel of ZelItemsWidget::zelwidgets named `name` (exact), null when none.
+ZelItemsWidget *findZelWidgetByName(const QString &name);

@@ -1,6 +1,8 @@
 // The flex layer of a panel: children placed in design units and scaled to the panel's size.
 #include <screen/zelitemswidget.h>
 
+#include <core/kdisplaybase.h>
+
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
@@ -179,6 +181,9 @@ void ZelItemsWidget::showFlex()
 void ZelItemsWidget::showEvent(QShowEvent *event)
 {
     NWidget::showEvent(event);
+    if (indicatorButton)
+        indicatorButton->setValue(1.0, true);
+    emit visibilityChanged(true);
     layOutFlex();
 }
 

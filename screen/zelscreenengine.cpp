@@ -3,6 +3,7 @@
 #include <screen/cncviewbase.h>
 #include <screen/klabel.h>
 #include <screen/kqwertydialog.h>
+#include <screen/kwidget.h>
 #include <screen/workviewbase.h>
 #include <screen/zelitemswidget.h>
 
@@ -59,6 +60,12 @@ int ZelScreenEngine::windowHeight() const
 void ZelScreenEngine::clearPanelList()
 {
     ZelItemsWidget::zelwidgets.clear();
+}
+
+void ZelScreenEngine::deleteModalPopupLater(KWidget *popup)
+{
+    if (popup)
+        popup->deleteLater();
 }
 
 void ZelScreenEngine::clearDisplayList()

@@ -45,18 +45,37 @@ public:
     int windowHeight() const override;
 
     // ZelDialogsBase: nothing is shown yet.
-    void showPopupMessage(int) override {}
-    void hidePopupMessage(int) override {}
+    // Popup message n (zelscreenengine_panels.cpp): built in its empty slot from the item
+    // "cnc-popup-message-" n on the work screen's page and shown; nothing while the core object
+    // is not ready or for a number outside the table. Ended: hidden and deleted later (the core
+    // object empties the slot).
+    void showPopupMessage(int n) override;
+    void hidePopupMessage(int n) override;
+    // Every popup message deleted and its slot emptied; one popup deleted now.
+    void deletePopupMessages() override;
+    void deleteModalPopup(KWidget *popup) override;
     void showMessageBox(const QString &, int) override {}
     void openProgressBox(const QString &) override {}
     void incProgress() override {}
     void closeProgressBox() override {}
-    void showPanel(int) override {}
-    void hidePanel(int) override {}
-    void showZelWidget(const QString &) override {}
-    void hideZelWidget(const QString &) override {}
+    // Panels (zelscreenengine_panels.cpp): by identifier, shown with showX or hidden with
+    // hideX; by name, every panel of the name (or of each ";" part) shown with showX, the first
+    // hidden or toggled; the tools view's tab removed first for "toolsview".
+    void showPanel(int id) override;
+    void hidePanel(int id) override;
+    void showZelWidget(const QString &names) override;
+    void hideZelWidget(const QString &name) override;
+    void toggleZelWidget(const QString &name) override;
+    // Quick popups of the container: shown as they are, or toggled beside the calling widget
+    // by their placement, the others hidden first.
+    void showPopup(const QString &name) override;
+    void togglePopup(const QString &name, QWidget *caller) override;
+    // The container's tools tab removed; nothing without a container.
+    void removeToolsView() override;
     void showForcedHomingDialog(KXmlItem *) override {}
     void clearPanelList() override;
+    // The popup deleted on the event loop's next turn.
+    void deleteModalPopupLater(KWidget *popup) override;
     // The MDI command line box, a panel's "mdi-nc-line" combo box (null: none); kept until
     // it is destroyed.
     void setMdiComboBox(QComboBox *box) { m_mdiCombo = box; }
@@ -85,6 +104,10 @@ public:
     void editThis(const QString &name) override;
     // WorkViewBase::updateView of the operate screen, when one is registered.
     void updateWorkView() override;
+    // The work screen's view of the core object's factory, with the factory's size and show
+    // rules (zelscreenengine_views.cpp).
+    QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item,
+                      int number) override;
 
 private:
     struct Parse;

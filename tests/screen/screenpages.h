@@ -60,6 +60,9 @@ public:
     QList<QuickTabItem_t> quickTabs() const override { return tabs; }
     QList<ZelItemsWidget *> quickPopups() const override { return popups; }
     QSize containerSize() const override { return size; }
+    QWidget *containerWidget() override { return &widget; }
+    void removeToolsView() override { ++toolsRemoved; }
+    int toolsRemoved = 0;
 
     QWidget widget;
     QSize size{1280, 800};

@@ -1,0 +1,174 @@
+#include <screen/zelscreenengine.h>
+
+#include <machine/zelcnc.h>
+#include <machine/zelglobals.h>
+#include <screen/cncviewbase.h>
+#include <screen/kpopupmessage.h>
+#include <screen/workviewbase.h>
+#include <screen/zelitemswidget.h>
+
+#include <QDebug>
+
+static const QString ToolsView = QStringLiteral("toolsview");
+
+void ZelScreenEngine::removeToolsView()
+{
+    if (m_container)
+        m_container->removeToolsView();
+}
+
+void ZelScreenEngine::showPanel(int id)
+{
+    if (ZelItemsWidget *panel = ZelItemsWidget::findByID(id))
+        panel->showX();
+}
+
+void ZelScreenEngine::hidePanel(int id)
+{
+    if (ZelItemsWidget *panel = ZelItemsWidget::findByID(id))
+        panel->hideX();
+}
+
+void ZelScreenEngine::showZelWidget(const QString &names)
+{
+    bool shown = false;
+    // Without ";" the whole text is the one name; a trailing ";" adds the empty name.
+    const QStringList parts = names.split(QLatin1Char(';'));
+    for (const QString &part : parts) {
+        // showX may make or remove panels through the lists: walk a copy.
+        const QList<ZelItemsWidget *> panels = ZelItemsWidget::zelwidgets;
+        for (ZelItemsWidget *panel : panels) {
+            if (!ZelItemsWidget::zelwidgets.contains(panel) || panel->name != part)
+                continue;
+            if (part == ToolsView)
+                removeToolsView();
+            panel->showX();
+            shown = true;
+        }
+    }
+    if (!shown)
+        qDebug() << "(show)zelwidget is not found:" << names;
+}
+
+void ZelScreenEngine::hideZelWidget(const QString &name)
+{
+    if (name == ToolsView)
+        removeToolsView();
+    if (ZelItemsWidget *panel = findZelWidgetByName(name))
+        panel->hide();
+}
+
+void ZelScreenEngine::toggleZelWidget(const QString &name)
+{
+    if (name == ToolsView)
+        removeToolsView();
+    if (ZelItemsWidget *panel = findZelWidgetByName(name))
+        panel->toggleShow();
+    else
+        qDebug() << "(toggle)zelwidget is not found:" << name;
+}
+
+void ZelScreenEngine::showPopup(const QString &name)
+{
+    if (!m_container)
+        return;
+    const QList<ZelItemsWidget *> popups = m_container->quickPopups();
+    for (ZelItemsWidget *popup : popups) {
+        qDebug() << "cncview->PopupList[i]->Name()==name" << popup->name << name;
+        if (popup->name == name) {
+            popup->show();
+            return;
+        }
+    }
+}
+
+void ZelScreenEngine::togglePopup(const QString &name, QWidget *caller)
+{
+    if (!caller) {
+        qDebug() << "ZelScreenEngine::togglePopup(): no calling widget for" << name;
+        return;
+    }
+    if (!m_container)
+        return;
+    // The button's place in the container: its position and those of its ancestors summed up
+    // to the container, or to the top-level widget when the container is not an ancestor.
+    QWidget *end = m_container->containerWidget();
+    QPoint b;
+    for (QWidget *w = caller; w && w != end && !w->isWindow(); w = w->parentWidget())
+        b += w->pos();
+    const int bw = caller->width();
+    const int bh = caller->height();
+
+    const QList<ZelItemsWidget *> popups = m_container->quickPopups();
+    ZelItemsWidget *popup = nullptr;
+    for (ZelItemsWidget *candidate : popups) {
+        if (candidate->name == name) {
+            popup = candidate;
+            break;
+        }
+    }
+    if (!popup)
+        return;
+    if (popup->isVisible()) {
+        popup->hide();
+        popup->clearFocus();
+        return;
+    }
+    for (ZelItemsWidget *other : popups) {
+        if (other != popup)
+            other->hide();
+    }
+    const int pw = popup->width();
+    const int ph = popup->height();
+    const QString &placement = popup->placement;
+    QPoint at(b.x(), b.y() - ph);
+    if (placement == QLatin1String("bottom") || placement == QLatin1String("bottom-right"))
+        at = QPoint(b.x(), b.y() + bh);
+    else if (placement == QLatin1String("left"))
+        at = QPoint(b.x() - pw, b.y());
+    else if (placement == QLatin1String("right"))
+        at = QPoint(b.x() + bw, b.y());
+    else if (placement == QLatin1String("top-left"))
+        at = QPoint(b.x() + bw - pw, b.y() - ph);
+    else if (placement == QLatin1String("bottom-left"))
+        at = QPoint(b.x() + bw - pw, b.y() + bh);
+    else if (placement == QLatin1String("position"))
+        at = popup->popupPosition;
+    popup->move(at);
+    popup->show();
+}
+
+void ZelScreenEngine::showPopupMessage(int n)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (!cnc || cnc->notReady || n < 0 || n >= PopupMBoxSlots)
+        return;
+    if (!PopupMBox[n]) {
+        KXmlItem *item = cnc->getItem(QStringLiteral("cnc-popup-message-") + QString::number(n));
+        PopupMBox[n] = new KPopupMessage(n, item, m_work ? m_work->pageWidget() : nullptr);
+    }
+    PopupMBox[n]->setVisible(true);
+}
+
+void ZelScreenEngine::hidePopupMessage(int n)
+{
+    if (n < 0 || n >= PopupMBoxSlots || !PopupMBox[n])
+        return;
+    // The popup's own button or tick may be what ends it: it goes once control returns.
+    PopupMBox[n]->hide();
+    PopupMBox[n]->deleteLater();
+}
+
+void ZelScreenEngine::deletePopupMessages()
+{
+    for (QWidget *&popup : PopupMBox) {
+        QWidget *gone = popup;
+        popup = nullptr;
+        delete gone;
+    }
+}
+
+void ZelScreenEngine::deleteModalPopup(KWidget *popup)
+{
+    delete popup;
+}

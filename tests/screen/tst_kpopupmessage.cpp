@@ -1,0 +1,299 @@
+#include "panelcore.h"
+
+#include <machine/zelglobals.h>
+#include <machine/zelhelperfactories.h>
+#include <screen/kpopupmessage.h>
+#include <screen/ksvgbutton.h>
+#include <screen/s2label.h>
+#include <settings/zelconnectionitem.h>
+#include <support/zeltestregistry.h>
+
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+namespace
+{
+
+// A core object that records the numbered actions and their parameters.
+class PopupCore : public PanelCore
+{
+public:
+    // "numbered" and what follows it is action 42 without a parameter of its own.
+    bool parseHotkeyAction(QString action, int &number, QString &parameter) override
+    {
+        if (!action.startsWith(QLatin1String("numbered")))
+            return false;
+        number = 42;
+        parameter.clear();
+        return true;
+    }
+    void applyNAction(int number, bool released, const QString *parameter, bool) override
+    {
+        calls << QStringLiteral("naction %1 %2 %3")
+                     .arg(number)
+                     .arg(released)
+                     .arg(parameter ? *parameter : QStringLiteral("null"));
+    }
+};
+
+// The fixture with the recording core, the real connection factory and the popup table
+// emptied before and after.
+struct PopupFixture {
+    PopupFixture()
+    {
+        ZelHelperFactories factories = zelHelperFactories();
+        factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
+            return new ZelConnectionItem(item, core);
+        };
+        previous = setZelHelperFactories(factories);
+        f.cnc.reset();
+        f.cnc = std::make_unique<PopupCore>();
+        f.work.page.resize(1000, 800);
+    }
+    ~PopupFixture()
+    {
+        for (QWidget *&popup : PopupMBox) {
+            delete popup;
+            popup = nullptr;
+        }
+        f.cnc.reset();
+        setZelHelperFactories(previous);
+    }
+    KPopupMessage *slot(int n) const { return static_cast<KPopupMessage *>(PopupMBox[n]); }
+    // The profile item of popup n.
+    void popupItem(int n, const QStringList &attributes)
+    {
+        const QString name = "cnc-popup-message-" + QString::number(n);
+        KXmlItem *item = f.cnc->addItem(name, QString());
+        setItemAttributes(*item, QStringList{"name=" + name} + attributes);
+        item->parseAttributes();
+    }
+    void ticks(KPopupMessage *popup, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QMetaObject::invokeMethod(popup->tickTimer(), "timeout", Qt::DirectConnection);
+    }
+
+    PanelFixture f;
+    ZelHelperFactories previous;
+};
+
+void runDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TstKPopupMessage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildAndSlots();
+    void timeout_data();
+    void timeout();
+    void liveValue_data();
+    void liveValue();
+    void liveValueSource();
+    void position();
+    void buttonActions();
+    void closingFromInside_data();
+    void closingFromInside();
+};
+
+void TstKPopupMessage::buildAndSlots()
+{
+    PopupFixture p;
+    ZelCNC &cnc = *p.f.cnc;
+    cnc.showPopupMessage(5);
+    KPopupMessage *popup = p.slot(5);
+    QVERIFY(popup);
+    cnc.showPopupMessage(5);
+    QCOMPARE(p.slot(5), popup);
+    QVERIFY(popup->isVisibleTo(&p.f.work.page));
+    QCOMPARE(popup->parentWidget(), &p.f.work.page);
+    // No item: the defaults.
+    QCOMPARE(popup->size(), QSize(300, 500));
+    QVERIFY(popup->headerLabel()->isHidden());
+    QVERIFY(popup->messageLabel()->isHidden());
+    QVERIFY(popup->footerLabel()->isHidden());
+    QCOMPARE(popup->button(), nullptr);
+    QCOMPARE(popup->timeLeft(), -1);
+    QVERIFY(cnc.modalPopups.contains(popup));
+
+    cnc.showPopupMessage(64);
+    cnc.showPopupMessage(-1);
+    cnc.notReady = true;
+    cnc.showPopupMessage(6);
+    QCOMPARE(p.slot(6), nullptr);
+    for (int n = 0; n < PopupMBoxSlots; ++n)
+        QVERIFY(n == 5 || !PopupMBox[n]);
+}
+
+void TstKPopupMessage::timeout_data()
+{
+    QTest::addColumn<QString>("timeout");
+    QTest::addColumn<int>("closesAfter");
+    QTest::newRow("3 s") << "3" << 15;
+    QTest::newRow("0 never") << "0" << -1;
+    QTest::newRow("not a number") << "x" << -1;
+}
+
+void TstKPopupMessage::timeout()
+{
+    QFETCH(QString, timeout);
+    QFETCH(int, closesAfter);
+    PopupFixture p;
+    p.popupItem(5, {"timeout=" + timeout});
+    p.f.cnc->setGVariable(9105, 1);
+    QPointer<KPopupMessage> popup = p.slot(5);
+    QVERIFY(popup);
+    QCOMPARE(p.f.cnc->getFVariable(9105), 1.0);
+    const int run = closesAfter > 0 ? closesAfter - 1 : 100;
+    p.ticks(popup, run);
+    QCOMPARE(p.slot(5), popup.data());
+    QCOMPARE(p.f.cnc->getFVariable(9105), 1.0);
+    if (closesAfter < 0)
+        return;
+    p.ticks(popup, 1);
+    QCOMPARE(p.f.cnc->getFVariable(9105), 0.0);
+    QCOMPARE(p.slot(5), nullptr);
+}
+
+void TstKPopupMessage::liveValue_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("integer") << "value %d" << "value 3";
+    QTest::newRow("float") << "%f" << "2.600000";
+    QTest::newRow("literal percent") << "50%% done" << "50% done";
+    QTest::newRow("text conversion") << "%s %%" << "%s %";
+    QTest::newRow("two conversions") << "%d %d" << "%d %d";
+}
+
+void TstKPopupMessage::liveValue()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, shown);
+    PopupFixture p;
+    p.popupItem(2, {"message=" + format, "dest=cnc-gvariable-7000", "deviation=0.5"});
+    p.f.cnc->setVariable(7000, 2.6);
+    p.f.cnc->showPopupMessage(2);
+    KPopupMessage *popup = p.slot(2);
+    QCOMPARE(popup->messageLabel()->text(), format);
+    p.ticks(popup, 1);
+    QCOMPARE(popup->messageLabel()->text(), shown);
+}
+
+void TstKPopupMessage::liveValueSource()
+{
+    PopupFixture p;
+    // Only `source` names the G-variable: no live value.
+    p.popupItem(1, {"message=%d", "source=cnc-gvariable-7000"});
+    p.f.cnc->setVariable(7000, 2.6);
+    p.f.cnc->showPopupMessage(1);
+    p.ticks(p.slot(1), 64);
+    QCOMPARE(p.slot(1)->messageLabel()->text(), QStringLiteral("%d"));
+
+    // A value creeping below the deviation is still shown every 64 ticks.
+    p.popupItem(3, {"message=%.2f", "dest=cnc-gvariable-7001", "deviation=0.5"});
+    p.f.cnc->setVariable(7001, 1.0);
+    p.f.cnc->showPopupMessage(3);
+    KPopupMessage *popup = p.slot(3);
+    p.ticks(popup, 1);
+    QCOMPARE(popup->messageLabel()->text(), QStringLiteral("1.00"));
+    for (int i = 2; i <= 63; ++i) {
+        p.f.cnc->setVariable(7001, 1.0 + 0.005 * (i - 1));
+        p.ticks(popup, 1);
+    }
+    QCOMPARE(popup->messageLabel()->text(), QStringLiteral("1.00"));
+    p.f.cnc->setVariable(7001, 1.3);
+    p.ticks(popup, 1);
+    QCOMPARE(popup->ticks(), 64);
+    QCOMPARE(popup->messageLabel()->text(), QStringLiteral("1.30"));
+}
+
+void TstKPopupMessage::position()
+{
+    PopupFixture p;
+    p.popupItem(1, {"position=10;x", "width=200", "height=100"});
+    p.popupItem(2, {"position=10;20", "width=200", "height=100"});
+    p.f.cnc->showPopupMessage(1);
+    p.f.cnc->showPopupMessage(2);
+    KPopupMessage *centred = p.slot(1);
+    KPopupMessage *placed = p.slot(2);
+    QVERIFY(centred->centring());
+    QVERIFY(!placed->centring());
+    QCOMPARE(placed->pos(), QPoint(10, 20));
+    QResizeEvent resize(placed->size(), QSize(1, 1));
+    QCoreApplication::sendEvent(placed, &resize);
+    QCOMPARE(placed->pos(), QPoint(10, 20));
+}
+
+void TstKPopupMessage::buttonActions()
+{
+    PopupFixture p;
+    auto &calls = static_cast<PopupCore &>(*p.f.cnc).calls;
+    p.popupItem(1, {"buttonImage=ok", "buttonAction=  unknown-action-name  "});
+    p.popupItem(4, {"buttonImage=ok", "buttonWidth=60", "buttonHeight=x"});
+    p.f.cnc->showPopupMessage(1);
+    p.f.cnc->showPopupMessage(4);
+    QCOMPARE(p.slot(4)->button()->size(), QSize(60, 80));
+
+    calls.clear();
+    p.slot(1)->buttonPressed();
+    QCOMPARE(calls, QStringList{"action unknown-action-name 0 0"});
+
+    // A numbered action with its parameter after ":".
+    p.popupItem(7, {"buttonImage=ok", "buttonAction=numbered: p1 "});
+    p.f.cnc->showPopupMessage(7);
+    calls.clear();
+    p.slot(7)->buttonPressed();
+    QCOMPARE(calls, QStringList{"naction 42 0 p1"});
+
+    // An empty action ends the popup.
+    p.f.cnc->setGVariable(9104, 1);
+    p.slot(4)->buttonPressed();
+    QCOMPARE(p.f.cnc->getFVariable(9104), 0.0);
+    QCOMPARE(p.slot(4), nullptr);
+}
+
+void TstKPopupMessage::closingFromInside_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("own button") << true;
+    QTest::newRow("own timeout") << false;
+}
+
+void TstKPopupMessage::closingFromInside()
+{
+    QFETCH(bool, byButton);
+    PopupFixture p;
+    p.popupItem(5, {"buttonImage=ok", "timeout=0.2"});
+    p.f.cnc->setGVariable(9105, 1);
+    QPointer<KPopupMessage> popup = p.slot(5);
+    QVERIFY(popup);
+    p.f.work.page.show();
+    if (byButton)
+        QTest::mouseClick(popup->button(), Qt::LeftButton);
+    else
+        p.ticks(popup, 1);
+    // The slot is empty at once, the popup goes after the event returns.
+    QCOMPARE(p.slot(5), nullptr);
+    QVERIFY(!popup.isNull());
+    QVERIFY(popup->isHidden());
+
+    // Opened again before the deferred deletion: a new popup that keeps the slot.
+    p.f.cnc->setGVariable(9105, 1);
+    KPopupMessage *again = p.slot(5);
+    QVERIFY(again && again != popup.data());
+    runDeferredDeletes();
+    QVERIFY(popup.isNull());
+    QCOMPARE(p.slot(5), again);
+    QVERIFY(!p.f.cnc->modalPopups.contains(popup.data()));
+}
+
+ZEL_TEST(TstKPopupMessage)
+#include "tst_kpopupmessage.moc"

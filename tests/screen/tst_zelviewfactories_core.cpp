@@ -1,0 +1,125 @@
+#include "panelcore.h"
+
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+
+namespace
+{
+
+// An operate screen whose views are plain widgets named after the method that made them.
+class FactoryPage : public RecordingPage
+{
+public:
+    QWidget *make(const char *name)
+    {
+        auto *view = new QWidget(&page);
+        view->setObjectName(QLatin1String(name));
+        return view;
+    }
+    QWidget *appendGLView(QWidget *, KXmlItem *) override { return make("gl"); }
+    QWidget *appendRotationView(QWidget *, KXmlItem *) override { return make("rotation"); }
+    QWidget *appendNCList(QWidget *) override { return make("nclist"); }
+    QWidget *appendCutchartView(QWidget *, KXmlItem *) override { return make("cutchart"); }
+    QWidget *appendCutchartsView(QWidget *, KXmlItem *) override { return make("cutcharts"); }
+    QWidget *appendKTabView(QWidget *, KXmlItem *, int number) override
+    {
+        return make(number == 1 ? "ktab" : "ktabsheet");
+    }
+};
+
+} // namespace
+
+class TstZelViewFactoriesCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void withoutWorkScreen();
+    void factories();
+    void cutchartView_data();
+    void cutchartView();
+};
+
+void TstZelViewFactoriesCore::withoutWorkScreen()
+{
+    PanelFixture f;
+    f.screens->engine.setWorkView(nullptr);
+    QWidget parent;
+    QCOMPARE(f.cnc->appendGLView(&parent, nullptr), nullptr);
+    QCOMPARE(f.cnc->appendNCList(&parent, nullptr), nullptr);
+    QCOMPARE(f.cnc->appendCutchartView(&parent, nullptr), nullptr);
+    QCOMPARE(f.cnc->appendReportView(&parent, nullptr), nullptr);
+    QVERIFY(parent.children().isEmpty());
+}
+
+void TstZelViewFactoriesCore::factories()
+{
+    PanelFixture f;
+    FactoryPage work;
+    f.screens->engine.setWorkView(&work);
+    f.screens->editor.known.clear();
+    QWidget parent;
+    ZelCNC &cnc = *f.cnc;
+
+    QWidget *gl = cnc.appendGLView(&parent, nullptr);
+    QVERIFY(gl);
+    QCOMPARE(gl->size(), QSize(400, 400));
+    QVERIFY(!gl->isHidden());
+    cnc.disable_visualisation = true;
+    QCOMPARE(cnc.appendGLView(&parent, nullptr), nullptr);
+
+    // Without an item the rotation view takes its own size and shows; with one it is left.
+    QWidget *rotation = cnc.appendRotationView(&parent, nullptr);
+    QCOMPARE(rotation->size(), QSize(300, 60));
+    QVERIFY(!rotation->isHidden());
+    KXmlItem plain;
+    QVERIFY(!cnc.appendRotationView(&parent, &plain)->testAttribute(Qt::WA_WState_ExplicitShowHide));
+
+    QCOMPARE(cnc.appendKTabView(&parent, &plain, 1)->objectName(), QStringLiteral("ktab"));
+    QCOMPARE(cnc.appendKTabSheet(&parent, &plain)->objectName(), QStringLiteral("ktabsheet"));
+
+    // The line list: the editor's for an item with `editor` (none here), else 40 high, shown.
+    KXmlItem editorItem;
+    setItemAttributes(editorItem, {"editor=yes"});
+    editorItem.parseAttributes();
+    QCOMPARE(cnc.appendNCList(&parent, &editorItem), nullptr);
+    QWidget *list = cnc.appendNCList(&parent, &plain);
+    QCOMPARE(list->objectName(), QStringLiteral("nclist"));
+    QCOMPARE(list->height(), 40);
+    QVERIFY(!list->isHidden());
+}
+
+void TstZelViewFactoriesCore::cutchartView_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("2") << "2" << "cutcharts";
+    QTest::newRow("0") << "0" << "cutchart";
+    QTest::newRow("x") << "x" << "cutchart";
+    QTest::newRow("no item") << QString() << "cutchart";
+}
+
+void TstZelViewFactoriesCore::cutchartView()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, made);
+    PanelFixture f;
+    FactoryPage work;
+    f.screens->engine.setWorkView(&work);
+    QWidget parent;
+    KXmlItem item;
+    setItemAttributes(item, {"version=" + version});
+    item.parseAttributes();
+    KXmlItem *given = version.isNull() ? nullptr : &item;
+    QWidget *view = f.cnc->appendCutchartView(&parent, given);
+    QCOMPARE(view->objectName(), made);
+    QCOMPARE(made == "cutcharts" ? f.cnc->cutchartsPage : f.cnc->cutchartView, view);
+    if (!given) {
+        QCOMPARE(view->size(), QSize(300, 60));
+        QVERIFY(!view->isHidden());
+    }
+}
+
+ZEL_TEST(TstZelViewFactoriesCore)
+#include "tst_zelviewfactories_core.moc"
