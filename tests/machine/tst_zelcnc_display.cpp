@@ -35,7 +35,7 @@ public:
     explicit Displays(ZelCNC &cnc) : m_cnc(cnc) {}
     ~Displays() { m_cnc.itemList.clear(); }
     // An item named `name`, its identifier taken from the name without "display-".
-    Bound &bind(const QString &name, const QStringList &attributes = {})
+    Bound &attach(const QString &name, const QStringList &attributes = {})
     {
         m_bound.emplace_back(new Bound);
         Bound &b = *m_bound.back();
@@ -123,9 +123,9 @@ void TstZelCNCDisplay::positions()
     ZelCNC cnc;
     Displays displays(cnc);
     cnc.axisDisplayFactors[3] = 57.29577951308232;
-    Bound &rotary = displays.bind("display-machine-pos-axis-3");
-    Bound &work = displays.bind("display-work-pos-axis-0");
-    Bound &mixed = displays.bind("display-mixed-pos-axis-0");
+    Bound &rotary = displays.attach("display-machine-pos-axis-3");
+    Bound &work = displays.attach("display-work-pos-axis-0");
+    Bound &mixed = displays.attach("display-mixed-pos-axis-0");
     ZelXPoint machine;
     machine.x = 2;
     machine.a = 0.5;
@@ -149,9 +149,9 @@ void TstZelCNCDisplay::kindsWithoutRefresh()
 {
     ZelCNC cnc;
     Displays displays(cnc);
-    Bound &none = displays.bind("display-work-pos-axis-0");
-    Bound &zero = displays.bind("display-work-pos-axis-1");
-    Bound &unbound = displays.bind("display-arc-voltage");
+    Bound &none = displays.attach("display-work-pos-axis-0");
+    Bound &zero = displays.attach("display-work-pos-axis-1");
+    Bound &unbound = displays.attach("display-arc-voltage");
     none.display.kind = -1;
     zero.display.kind = 0;
     cnc.displayItemHandler();
@@ -171,12 +171,12 @@ void TstZelCNCDisplay::boardValues()
     status.outputs[1] = 1u << 2;
     cnc.keepBoardStatus(status);
     cnc.setNotConfigured(false);
-    Bound &adc = displays.bind("display-hw-adc-3");
-    Bound &pwm = displays.bind("display-hw-pwm-7");
-    Bound &dac = displays.bind("display-hw-dac-1");
+    Bound &adc = displays.attach("display-hw-adc-3");
+    Bound &pwm = displays.attach("display-hw-pwm-7");
+    Bound &dac = displays.attach("display-hw-dac-1");
     // The record holds two DAC values: the others are not read.
-    Bound &pastDac = displays.bind("display-hw-dac-2");
-    Bound &output = displays.bind("display-cnc-hw-output-34");
+    Bound &pastDac = displays.attach("display-hw-dac-2");
+    Bound &output = displays.attach("display-cnc-hw-output-34");
     cnc.displayItemHandler();
     QCOMPARE(adc.display.values, QList<double>{800});
     QCOMPARE(pwm.display.values, QList<double>{77});
@@ -192,8 +192,8 @@ void TstZelCNCDisplay::speeds()
     Displays displays(cnc);
     // The per-turn speed with the spindle standing: 0, not a value that is no number.
     cnc.spindle_default_speed[0] = 0;
-    Bound &perTurn = displays.bind("display-motion-speed-per-turn-xyz");
-    Bound &spindle = displays.bind("display-spindle-default-speed");
+    Bound &perTurn = displays.attach("display-motion-speed-per-turn-xyz");
+    Bound &spindle = displays.attach("display-spindle-default-speed");
     cnc.displayItemHandler();
     QCOMPARE(perTurn.display.values, QList<double>{0});
     QCOMPARE(spindle.display.values, QList<double>{0});
@@ -209,10 +209,10 @@ void TstZelCNCDisplay::itemValues()
     Displays displays(cnc);
     cnc.addItem(QStringLiteral("motion-rapid-speed-z"), 1234.0);
     cnc.addItem(QStringLiteral("motion-jog-speed-per-turn-xyz"), 3.5);
-    Bound &rapid = displays.bind("display-motion-rapid-speed-2");
-    Bound &jog = displays.bind("display-motion-jog-speed-per-turn-xyz");
+    Bound &rapid = displays.attach("display-motion-rapid-speed-2");
+    Bound &jog = displays.attach("display-motion-jog-speed-per-turn-xyz");
     // The seventh axis has an identifier and no source.
-    Bound &rapidU = displays.bind("display-motion-rapid-speed-u");
+    Bound &rapidU = displays.attach("display-motion-rapid-speed-u");
     QCOMPARE(rapidU.item.DisplayID, 40765);
     cnc.displayItemHandler();
     QCOMPARE(rapid.display.values, QList<double>{1234});
@@ -226,8 +226,8 @@ void TstZelCNCDisplay::jobTimesWhileIdle()
     Displays displays(cnc);
     QCOMPARE(cnc.workStatus(), 0);
     cnc.m_shownElapsed = 3725;
-    Bound &elapsed = displays.bind("display-job-time-elapsed");
-    Bound &estimated = displays.bind("display-job-time-estimated");
+    Bound &elapsed = displays.attach("display-job-time-elapsed");
+    Bound &estimated = displays.attach("display-job-time-estimated");
     // Without a checker the estimate is 0, as remembered: nothing is set while idle.
     cnc.m_shownEstimate = 0;
     cnc.displayItemHandler();
@@ -246,7 +246,7 @@ void TstZelCNCDisplay::stringVariables()
     ZelCNC cnc;
     Displays displays(cnc);
     cnc.setSVariable(12, QStringLiteral("steel"));
-    Bound &text = displays.bind("display-cnc-svariable-12");
+    Bound &text = displays.attach("display-cnc-svariable-12");
     cnc.displayItemHandler();
     cnc.displayItemHandler();
     QCOMPARE(text.display.texts, QStringList{"steel"});
@@ -288,10 +288,10 @@ void TstZelCNCDisplay::pushReachesEveryDisplay()
 {
     ZelCNC cnc;
     Displays displays(cnc);
-    Bound &first = displays.bind("display-feed-rate");
-    Bound &second = displays.bind("display-feed-rate");
-    Bound &byPname = displays.bind("display-plc-feed");
-    Bound &other = displays.bind("display-feed-rate-2");
+    Bound &first = displays.attach("display-feed-rate");
+    Bound &second = displays.attach("display-feed-rate");
+    Bound &byPname = displays.attach("display-plc-feed");
+    Bound &other = displays.attach("display-feed-rate-2");
     KXmlItem changed;
     setItemAttributes(changed, {"name=feed-rate"});
     changed.Value = 12.5;
@@ -354,7 +354,7 @@ void TstZelCNCDisplay::jogOverrideToThePendant()
     // No display named for it: the pendant is not told.
     cnc.updateDisplay(&jog);
     QCOMPARE(cnc.sent, 0);
-    Bound &shown = displays.bind("display-jog-overspeed");
+    Bound &shown = displays.attach("display-jog-overspeed");
     cnc.updateDisplay(&jog);
     QCOMPARE(cnc.sent, 1);
     QCOMPARE(shown.display.values, QList<double>{40});
@@ -364,8 +364,8 @@ void TstZelCNCDisplay::namedValueForced()
 {
     ZelCNC cnc;
     Displays displays(cnc);
-    Bound &first = displays.bind("display-cnc-gvariable-8140");
-    Bound &second = displays.bind("display-cnc-gvariable-8140");
+    Bound &first = displays.attach("display-cnc-gvariable-8140");
+    Bound &second = displays.attach("display-cnc-gvariable-8140");
     cnc.updateDisplay(QStringLiteral("cnc-gvariable-8140"), 2.5);
     QCOMPARE(first.display.values, QList<double>{2.5});
     QCOMPARE(second.display.forcedFlags, QList<bool>{true});
