@@ -71,9 +71,14 @@ ZelItemsWidget::~ZelItemsWidget()
     delete bgRenderer;
 }
 
+QString ZelItemsWidget::panelName(const QXmlStreamAttributes &attributes)
+{
+    return either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));
+}
+
 void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
 {
-    name = either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));
+    name = panelName(attributes);
     orientation = ::attribute(attributes, QStringLiteral("orientation")) == QLatin1String("horizontal")
                       ? 1
                       : 2;
