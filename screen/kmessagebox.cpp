@@ -72,7 +72,7 @@ KMessageBox::KMessageBox(const QString *lines, int style, bool showBrowser) : m_
     }
     const bool newborn = !content->popup;
     if (newborn) {
-        content->clear();
+        // The widgets of a popup that is gone went with it.
         content->popup = new KWidget(popupParent(), false);
         content->popup->installEventFilter(content);
     }

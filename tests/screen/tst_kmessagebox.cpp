@@ -468,9 +468,11 @@ void TstKMessageBox::popupDestroyedElsewhere()
     box->setMessage(text);
     QVERIFY(box->isHidden());
 
+    QPointer<KMessageBox> orphan = box;
     LogCapture log;
     auto *next = new KMessageBox(&text, 0, false);
     QVERIFY(log.contains("newborn= true"));
+    QTRY_VERIFY(!orphan);
     QVERIFY(next->popup());
     QVERIFY(KMessageBox::Content_CancelOk.okButton);
     QSignalSpy accepted(next, &KMessageBox::accepted);

@@ -46,6 +46,7 @@ private slots:
     void keys();
     void keyPictures_data();
     void keyPictures();
+    void specialPictures();
     void fullKeyboardSizes();
     void numericPadSizes();
     void compactForm();
@@ -171,6 +172,28 @@ void TstKQwertyDialog::keyPictures()
     QCOMPARE(b->normalPicture()->skinName(), base + ".svg");
     QCOMPARE(b->pressedPicture()->imageName(), base + "-active.svg");
     QVERIFY(b->normalPicture()->isValid());
+}
+
+void TstKQwertyDialog::specialPictures()
+{
+    KQwertyDialog dialog(nullptr, nullptr, 0, false);
+    const QString base = QStringLiteral(":/art/buttons-no-theme/alphabet/extra/alphabet-");
+    const QList<QPair<KSvgButton *, QString>> built{{dialog.backspaceButton(), "backspace"},
+                                                    {dialog.clearButton(), "clear"},
+                                                    {dialog.spaceButton(), "space"},
+                                                    {dialog.leftButton(), "left"},
+                                                    {dialog.rightButton(), "right"}};
+    for (const auto &b : built) {
+        QCOMPARE(b.first->normalPicture()->skinName(), base + b.second + ".svg");
+        QCOMPARE(b.first->pressedPicture()->imageName(), base + b.second + "-active.svg");
+    }
+    // Close and OK look for their pressed pictures on disk, below the working folder, where
+    // the test has none: one picture for both states.
+    for (const auto &b : {qMakePair(dialog.closeButton(), QStringLiteral("close")),
+                          qMakePair(dialog.okButton(), QStringLiteral("ok"))}) {
+        QCOMPARE(b.first->normalPicture()->skinName(), base + b.second + ".svg");
+        QCOMPARE(b.first->pressedPicture()->imageName(), base + b.second + ".svg");
+    }
 }
 
 void TstKQwertyDialog::fullKeyboardSizes()
