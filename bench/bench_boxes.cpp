@@ -54,6 +54,8 @@ static void BM_BoxOnReusedPopup(benchmark::State &state)
     new KMessageBox(&text, 0, false);
     for (auto _ : state) {
         new KMessageBox(&text, 0, false);
+        // As the event loop would: its posted events, then the deletion of the previous box.
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.SetItemsProcessed(state.iterations());
