@@ -5,6 +5,8 @@
 #include <core/profilesfolder.h>
 #include <machine/zelglobals.h>
 #include <screen/hmistyle.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/kprofileslist.h>
@@ -91,6 +93,17 @@ ProfileChooseDialog::ProfileChooseDialog(QWidget *parent, QEventLoop *loop)
     loadCurrentProfile();
 }
 
+ProfileChooseDialog::~ProfileChooseDialog()
+{
+    if (questionBox)
+        questionBox->reject();
+    // No screen existed for the question's popup to sit on: it goes with the dialog, so that
+    // the first Cancel/OK box of the screens builds its own over them.
+    KWidget *popup = KMessageBox::Content_CancelOk.popup;
+    if (popup && !popup->parentWidget())
+        delete popup;
+}
+
 QString ProfileChooseDialog::getSelected()
 {
     const QList<QTableWidgetItem *> selected = profileList->selectedItems();
@@ -110,15 +123,12 @@ void ProfileChooseDialog::eventSaveProfile()
         return;
     }
     chosenProfile = name->text();
-    askSaveProfile(tr("Do you want to set profile") + QStringLiteral(" \"") + chosenProfile +
-                   QStringLiteral("\" ") + tr("as default") + QStringLiteral(" ?"));
-}
-
-void ProfileChooseDialog::askSaveProfile(const QString &question)
-{
-    // The confirmation box is not part of this build yet: the default is saved at once.
-    qDebug().noquote() << question;
-    saveProfile();
+    const QString question = tr("Do you want to set profile") + QStringLiteral(" \"") +
+                             chosenProfile + QStringLiteral("\" ") + tr("as default") +
+                             QStringLiteral(" ?");
+    questionBox = new KMessageBox(&question, 0, false);
+    connect(questionBox, &KMessageBox::acceptedFirst, this, &ProfileChooseDialog::saveProfile);
+    questionBox->show();
 }
 
 void ProfileChooseDialog::saveProfile()
@@ -133,6 +143,10 @@ void ProfileChooseDialog::saveProfile()
     if (!written)
         qDebug() << "Error open for write file:profile";
     loadCurrentProfile();
+    if (questionBox) {
+        questionBox->reject();
+        questionBox = nullptr;
+    }
 }
 
 void ProfileChooseDialog::loadCurrentProfile()

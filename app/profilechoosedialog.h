@@ -1,10 +1,11 @@
 #pragma once
 
+#include <screen/kmessagebox.h>
 #include <screen/kwidget.h>
 
+#include <QPointer>
 #include <QString>
 
-class KMessageBox;
 class KProfilesList;
 class KSvgButton;
 class QEventLoop;
@@ -13,9 +14,10 @@ class SLabel;
 // ProfileChooseDialog: the start-up choice of the machine profile, shown by main in a local
 // event loop before any main window or core object exists. The operator picks a profile from
 // the table and presses OK, which ends the loop with 0; the save button stores the selected
-// profile as the default in the current-profile file (kglobal.userProfileFolder). Return and
-// Enter press OK; Escape closes the window, and closing the window ends the loop with 1. A
-// popup of 600 x 400 pixels, deleted by its caller after the loop. GUI thread.
+// profile as the default in the current-profile file (kglobal.userProfileFolder) once the
+// operator confirms it in a Cancel/OK message box. Return and Enter press OK; Escape closes the
+// window, and closing the window ends the loop with 1. A popup of 600 x 400 pixels, deleted by
+// its caller after the loop; an open question goes with it. GUI thread.
 class ProfileChooseDialog : public KWidget
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ class ProfileChooseDialog : public KWidget
 public:
     // `loop` is the caller's and outlives the dialog.
     ProfileChooseDialog(QWidget *parent, QEventLoop *loop);
+    ~ProfileChooseDialog() override;
 
     // The name in column 0 of the selected row when a row is selected (kept as the choice),
     // otherwise the choice last saved; empty when there is neither.
@@ -38,6 +41,8 @@ public:
     KSvgButton *upArrow() const { return upButton; }
     KSvgButton *downArrow() const { return downButton; }
     KSvgButton *okArrow() const { return okButton; }
+    // The open save-profile question, or null.
+    KMessageBox *question() const { return questionBox; }
 
 public slots:
     void eventSaveProfile();
@@ -49,12 +54,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Puts the question whether `chosenProfile` becomes the default; its OK saves it.
-    void askSaveProfile(const QString &question);
-
     QString chosenProfile;
     QEventLoop *eventLoop = nullptr;
-    KMessageBox *questionBox = nullptr;
+    // Cleared when the box ends: it deletes itself once answered.
+    QPointer<KMessageBox> questionBox;
     SLabel *currentLabel = nullptr;
     KProfilesList *profileList = nullptr;
     KSvgButton *upButton = nullptr;

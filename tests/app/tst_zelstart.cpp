@@ -5,7 +5,10 @@
 #include <app/zelmain.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
+#include <screen/messagelabel.h>
 #include <screen/slabel.h>
 #include <settings/kprofileslist.h>
 #include <support/logcapture.h>
@@ -34,6 +37,8 @@ private slots:
     void currentProfile();
     void okReturnsTheSelectedRow();
     void savedDefault();
+    void cancelledQuestion();
+    void questionGoesWithTheDialog();
     void unwritableCurrentProfileFile();
     void keys_data();
     void keys();
@@ -82,6 +87,23 @@ void TstZelStart::makeProfiles(const QStringList &names)
     checkProfilesFolder(false);
     for (const QString &name : names)
         QVERIFY(QDir().mkpath(kglobal.profileFolder(name)));
+}
+
+// Answers the open save-profile question with its OK or Cancel button; false when none is shown.
+static bool answerQuestion(bool ok)
+{
+    KMessageBoxContent &content = KMessageBox::Content_CancelOk;
+    KSvgButton *button = ok ? content.okButton.data() : content.cancelButton.data();
+    if (!content.popup || !content.popup->isVisible() || !button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+static QString questionText()
+{
+    MessageLabel *label = KMessageBox::Content_CancelOk.label;
+    return label ? label->text() : QString();
 }
 
 bool TstZelStart::noDialogLeft() const
@@ -193,9 +215,13 @@ void TstZelStart::savedDefault()
 {
     makeProfiles({"alpha", "lathe-1"});
     QString label;
-    DialogScript script({[&label](ProfileChooseDialog *d) {
+    QString question;
+    bool answered = false;
+    DialogScript script({[&](ProfileChooseDialog *d) {
         d->profiles()->selectRow(2);
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+        question = questionText();
+        answered = answerQuestion(true);
         label = d->titleLabel()->text();
         // OK with no row after the save: the saved profile.
         d->profiles()->clearSelection();
@@ -203,9 +229,54 @@ void TstZelStart::savedDefault()
     }});
     QVERIFY(askCurrentProfile());
     QVERIFY(!script.timedOut);
+    QCOMPARE(question, QStringLiteral("Do you want to set profile \"lathe-1\" as default ?"));
+    QVERIFY(answered);
     QCOMPARE(readTestFile(profileFile()), QByteArray("lathe-1\n"));
     QCOMPARE(label, QStringLiteral("Current profile: lathe-1"));
     QCOMPARE(kglobal.currentProfile, QStringLiteral("lathe-1"));
+    QVERIFY(noDialogLeft());
+}
+
+void TstZelStart::cancelledQuestion()
+{
+    makeProfiles({"alpha", "lathe-1"});
+    QVERIFY(writeTestFile(profileFile(), "alpha\n"));
+    QEventLoop loop;
+    ProfileChooseDialog dialog(nullptr, &loop);
+    dialog.show();
+    QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
+    dialog.profiles()->selectRow(2);
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(dialog.question());
+    QVERIFY(answerQuestion(false));
+    QVERIFY(!KMessageBox::Content_CancelOk.popup->isVisible());
+    QCOMPARE(readTestFile(profileFile()), QByteArray("alpha\n"));
+    QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
+    // The box is gone once the loop has run; a new question gets a new one.
+    QTRY_VERIFY(!dialog.question());
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(answerQuestion(true));
+    QCOMPARE(readTestFile(profileFile()), QByteArray("lathe-1\n"));
+    QTRY_VERIFY(!dialog.question());
+}
+
+void TstZelStart::questionGoesWithTheDialog()
+{
+    makeProfiles({"alpha"});
+    DialogScript script({[](ProfileChooseDialog *d) {
+        d->profiles()->selectRow(0);
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+        // OK in the dialog while the question is open.
+        QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+    }});
+    QVERIFY(askCurrentProfile());
+    QVERIFY(!script.timedOut);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("alpha"));
+    QVERIFY(!QFileInfo::exists(profileFile()));
+    // No window of the start is left behind for the screens.
+    QVERIFY(!KMessageBox::Content_CancelOk.popup);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
 }
 
 void TstZelStart::unwritableCurrentProfileFile()
@@ -219,6 +290,7 @@ void TstZelStart::unwritableCurrentProfileFile()
     dialog.titleLabel()->setText("before");
     dialog.profiles()->selectRow(1);
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(answerQuestion(true));
     QVERIFY(log.contains("Error open for write file:profile"));
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("before"));
     QVERIFY(QFileInfo(profileFile()).isDir());
@@ -226,6 +298,7 @@ void TstZelStart::unwritableCurrentProfileFile()
     dialog.profiles()->clearSelection();
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     QVERIFY(log.contains("Item not found ????"));
+    QVERIFY(!answerQuestion(true));
     QCOMPARE(log.count("Error open for write file:profile"), 1);
 }
 
