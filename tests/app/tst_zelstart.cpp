@@ -1,10 +1,13 @@
 #include "dialogscript.h"
 #include "startarguments.h"
 
+#include <screen/screenpages.h>
+
 #include <app/profilechoosedialog.h>
 #include <app/zelmain.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <machine/zelcnc.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
@@ -12,6 +15,7 @@
 #include <screen/slabel.h>
 #include <settings/kprofileslist.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -33,6 +37,7 @@ private slots:
     void cleanup();
     void builtInFactoryProfiles();
     void workingFolderProfilesFirst();
+    void factoryProfileLoads();
     void currentProfile_data();
     void currentProfile();
     void okReturnsTheSelectedRow();
@@ -139,6 +144,33 @@ void TstZelStart::workingFolderProfilesFirst()
     QVERIFY(writeTestFile(m_work->filePath("profiles/Plasma/cnc-config.xml"), "<config/>"));
     checkProfilesFolder(false);
     QCOMPARE(listTree(home("zelCNC/profiles")), QStringList({"Plasma/", "Plasma/cnc-config.xml"}));
+}
+
+void TstZelStart::factoryProfileLoads()
+{
+    checkProfilesFolder(false);
+    kglobal.currentProfile = QStringLiteral("default");
+    // The profile has no PLC files: the loader's reports of them stay out of the log.
+    MessageCollector messages;
+    ZelCNC fresh;
+    ZelCNC cnc;
+    cnc.loadXMLs();
+    QCOMPARE(cnc.xml_cfg.screen_width, 1024);
+    QCOMPARE(cnc.xml_cfg.screen_height, 768);
+    // No network protocol of its own: the link is the command line's or the default.
+    QCOMPARE(cnc.controllerProtocol, fresh.controllerProtocol);
+
+    // The work screen: the toolpath view above the line list and the log.
+    InstalledScreens screens;
+    cnc.loadXmlLayouts();
+    QCOMPARE(screens.work.asked, QStringList({"ncview", "nclist", "logview"}));
+    auto *top = qobject_cast<QVBoxLayout *>(screens.work.page.layout());
+    QVERIFY(top);
+    QCOMPARE(top->count(), 2);
+    QCOMPARE(top->itemAt(0)->widget()->objectName(), QStringLiteral("ncview"));
+    auto *row = qobject_cast<QHBoxLayout *>(top->itemAt(1)->layout());
+    QVERIFY(row);
+    QCOMPARE(row->count(), 2);
 }
 
 void TstZelStart::currentProfile_data()
