@@ -31,6 +31,7 @@ private slots:
     void debugFile();
     void versionProcess_data();
     void versionProcess();
+    void freshHomeProcess();
 };
 
 namespace
@@ -229,6 +230,28 @@ void TstCmdLineOptions::versionProcess()
     QCOMPARE(program.exitCode(), 0);
     QCOMPARE(program.readAllStandardOutput(), QByteArray("2.1.1199\n"));
     QVERIFY(!QFileInfo::exists(home.filePath("zelCNC")));
+}
+
+void TstCmdLineOptions::freshHomeProcess()
+{
+    // The program in a fresh home: the factory profile is copied and the start waits for the
+    // operator's choice.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home.path());
+    program.start(QStringLiteral(ZEL_PROGRAM), {"-s"});
+    QVERIFY(program.waitForStarted(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.filePath("zelCNC/profiles/default/x.style")),
+                             60000);
+    QCOMPARE(program.state(), QProcess::Running);
+    QVERIFY(!QFileInfo::exists(home.filePath("zelCNC/profile")));
+    program.kill();
+    QVERIFY(program.waitForFinished(60000));
 }
 
 ZEL_TEST(TstCmdLineOptions)
