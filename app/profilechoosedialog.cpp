@@ -99,9 +99,12 @@ ProfileChooseDialog::~ProfileChooseDialog()
         questionBox->reject();
     // No screen existed for the question's popup to sit on: it goes with the dialog, so that
     // the first Cancel/OK box of the screens builds its own over them.
-    KWidget *popup = KMessageBox::Content_CancelOk.popup;
-    if (popup && !popup->parentWidget())
+    KMessageBoxContent &shared = KMessageBox::Content_CancelOk;
+    if (KWidget *popup = shared.popup; popup && !popup->parentWidget()) {
+        // Forgotten first: the shared widgets' key filter must not see the popup's end.
+        shared.clear();
         delete popup;
+    }
 }
 
 QString ProfileChooseDialog::getSelected()
