@@ -68,6 +68,16 @@ void ZelScreenEngine::deleteModalPopupLater(KWidget *popup)
         popup->deleteLater();
 }
 
+void ZelScreenEngine::showRunWidgets(bool running)
+{
+    for (const QPointer<QWidget> &widget : qAsConst(idleOnlyWidgets))
+        if (widget)
+            widget->setVisible(!running);
+    for (const QPointer<QWidget> &widget : qAsConst(runOnlyWidgets))
+        if (widget)
+            widget->setVisible(running);
+}
+
 void ZelScreenEngine::clearDisplayList()
 {
     KDisplayList.clear();
