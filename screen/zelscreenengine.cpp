@@ -70,6 +70,8 @@ void ZelScreenEngine::deleteModalPopupLater(KWidget *popup)
 
 void ZelScreenEngine::showRunWidgets(bool running)
 {
+    idleOnlyWidgets.removeAll(QPointer<QWidget>());
+    runOnlyWidgets.removeAll(QPointer<QWidget>());
     for (const QPointer<QWidget> &widget : qAsConst(idleOnlyWidgets))
         if (widget)
             widget->setVisible(!running);
