@@ -478,12 +478,13 @@ struct ActionBinder {
     // The action as the builder gave it, for the messages.
     QString action;
 
-    // The group opened at `open`, on `action` as it reached it; `rest` receives what is left
+    // The group opened at `open`, on the action as it `reached` it; `rest` receives what is left
     // after the group's own text.
-    Outcome group(int open, const QString &action, QString &rest)
+    Outcome group(int open, const QString &reached, QString &rest)
     {
         const ActionRow &head = actionVocabulary[open];
-        rest = (head.flags & Strip) ? QString(action).remove(QLatin1String(head.keyword)) : action;
+        rest =
+            (head.flags & Strip) ? QString(reached).remove(QLatin1String(head.keyword)) : reached;
         const int end = groupEnd(open);
         for (int i = open + 1; i < end; i = nextRow(i)) {
             const ActionRow &row = actionVocabulary[i];
@@ -493,11 +494,11 @@ struct ActionBinder {
                 QString inner;
                 return group(i, rest, inner);
             }
-            return apply(row, action, rest);
+            return apply(row, reached, rest);
         }
         if (actionVocabulary[end].flags & FallThrough)
             return Outcome::FallThrough;
-        return apply(actionVocabulary[end], action, rest);
+        return apply(actionVocabulary[end], reached, rest);
     }
 
     // The row's binding. `reached` is the action as it reached the row's group, `rest` what
