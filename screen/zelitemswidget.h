@@ -108,10 +108,18 @@ public:
     void setButtonSkin(KSvgButton *button, const QString &skin, KXmlItem *item);
     // A non-null widget into the panel's box layout with `stretch`.
     void addWidget(QWidget *widget, int stretch);
-    // Binds a button to its item's action; false (the caller deletes the button) until the
-    // button binding is built.
-    bool parseAction(QWidget *button, KXmlItem *item, const QString &action, const QString &image,
+    // Binds a button to `action` (zelitemswidget_actions.cpp): its signals connected by name
+    // to the slots of the action's keyword, its default image, auto-repeat and skin; `image`
+    // is the builder's picture, changed here only in this copy. False when the action is
+    // unknown or refused: the caller deletes the button. `layout` is the panel's box layout,
+    // null for a flexible one.
+    bool parseAction(KSvgButton *button, KXmlItem *item, QString action, QString image,
                      QBoxLayout *layout);
+    // The buttons of a "button" item (its whole action) or of a "button-group" item (one per
+    // ";" part of its action, the picture of the same index, else the first): each bound by
+    // parseAction, placed in the flex layer by the item's position or in the box layout with
+    // stretch 1, deleted when refused.
+    void addButtons(KXmlItem *item, bool group);
     // The class builders: the widget with the attributes of parseWidgetAttributes; views that
     // later folders register with ZelViewFactories give null while none is registered.
     KComboBox *addKombobox(QBoxLayout *layout, KXmlItem *item);

@@ -175,12 +175,6 @@ void ZelItemsWidget::addWidget(QWidget *widget, int stretch)
         boxLayout->addWidget(widget, stretch);
 }
 
-bool ZelItemsWidget::parseAction(QWidget *, KXmlItem *, const QString &, const QString &,
-                                 QBoxLayout *)
-{
-    return false;
-}
-
 QWidget *ZelItemsWidget::registeredView(const QString &viewName, KXmlItem *viewItem)
 {
     QXmlStreamAttributes none;

@@ -4,6 +4,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <screen/zelitemswidget.h>
 #include <support/itemattributes.h>
 
 #include <QByteArray>
@@ -43,8 +44,45 @@ public:
     {
         calls << QStringLiteral("cfgtext %1 %2").arg(item->attribute("name"), text);
     }
+    void refreshJob() override { calls << QStringLiteral("refreshJob"); }
+    void refreshJobNReset() override { calls << QStringLiteral("refreshJobNReset"); }
     QStringList calls;
 };
+
+// Helpers of the panel tests.
+namespace panels
+{
+
+// An item of those "name=value" attributes and an optional message, parsed as the profile
+// reader parses it.
+inline KXmlItem itemWith(const QStringList &attributes, const QString &message = QString())
+{
+    KXmlItem item;
+    setItemAttributes(item, attributes);
+    if (!message.isEmpty())
+        item.Messages << message;
+    item.parseAttributes();
+    return item;
+}
+
+// A panel with a vertical box layout and no screen item.
+struct Panel : ZelItemsWidget {
+    Panel() : ZelItemsWidget(nullptr, static_cast<KXmlItem *>(nullptr)) {}
+};
+
+// A panel of a screen layout element named `name`, filled 100 ms after it is made.
+struct NamedPanel : ZelItemsWidget {
+    explicit NamedPanel(const QString &name) : ZelItemsWidget(nullptr, attributes(name)) {}
+    static QXmlStreamAttributes &attributes(const QString &name)
+    {
+        static QXmlStreamAttributes a;
+        a.clear();
+        a.append("name", name);
+        return a;
+    }
+};
+
+} // namespace panels
 
 // An operate screen that counts its refreshes.
 class CountingWorkView : public RecordingPage

@@ -25,15 +25,9 @@
 namespace
 {
 
-KXmlItem itemWith(const QStringList &attributes, const QString &message = QString())
-{
-    KXmlItem item;
-    setItemAttributes(item, attributes);
-    if (!message.isEmpty())
-        item.Messages << message;
-    item.parseAttributes();
-    return item;
-}
+using panels::itemWith;
+using panels::NamedPanel;
+using panels::Panel;
 
 QList<KSvgToggleSwitch *> switchesOf(QWidget &panel)
 {
@@ -49,23 +43,6 @@ QStringList comboOrder(ZelItemsWidget &panel)
             order << box->itemText(0);
     return order;
 }
-
-// A panel with a vertical box layout and no screen item.
-struct Panel : ZelItemsWidget {
-    Panel() : ZelItemsWidget(nullptr, static_cast<KXmlItem *>(nullptr)) {}
-};
-
-// A panel of a screen layout element named `name`, filled 100 ms after it is made.
-struct NamedPanel : ZelItemsWidget {
-    explicit NamedPanel(const QString &name) : ZelItemsWidget(nullptr, attributes(name)) {}
-    static QXmlStreamAttributes &attributes(const QString &name)
-    {
-        static QXmlStreamAttributes a;
-        a.clear();
-        a.append("name", name);
-        return a;
-    }
-};
 
 void fill(ZelItemsWidget &panel)
 {
