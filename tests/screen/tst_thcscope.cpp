@@ -182,6 +182,10 @@ void TstTHCScope::allButtonTogglesTheEditors()
 
 void TstTHCScope::parametersReachTheCoreAndTheController()
 {
+    const QStringList gains{"thc-pid-proportional-pos", "thc-pid-proportional-neg",
+                            "thc-pid-integral-pos", "thc-pid-integral-neg"};
+    for (const QString &gain : gains)
+        QVERIFY(m_cnc->addItem(gain, 0));
     THCScope panel(nullptr, nullptr);
     panel.proportional->setValue(-5);
     panel.integral->setValue(3);
@@ -212,6 +216,9 @@ void TstTHCScope::parametersReachTheCoreAndTheController()
     QCOMPARE(kerf->Value, 0.0);
     QCOMPARE(kerf->attribute("ref"), QString("120"));
     QCOMPARE(kerf->attribute("diff"), QString("120"));
+    const double gainValues[] = {-5, -5, 3, 3};
+    for (int k = 0; k < 4; ++k)
+        QCOMPARE(m_cnc->getItem(gains.at(k))->Value, gainValues[k]);
     const KXmlItem *delay = m_cnc->getItem("thc-turn-on-delay");
     QVERIFY(delay);
     QCOMPARE(delay->Value, 1.5);

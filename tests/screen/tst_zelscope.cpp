@@ -7,6 +7,7 @@
 #include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -120,22 +121,29 @@ void TstZelScope::sampling_data()
 {
     QTest::addColumn<QStringList>("attributes");
     QTest::addColumn<int>("period");
+    QTest::addColumn<int>("interval");
 
-    QTest::newRow("below the floor") << QStringList{"sampling=20"} << 50;
-    QTest::newRow("above") << QStringList{"sampling=60"} << 60;
-    QTest::newRow("not a number") << QStringList{"sampling=x"} << 0;
-    QTest::newRow("none") << QStringList{} << 50;
+    QTest::newRow("below the floor") << QStringList{"sampling=20"} << 50 << 50;
+    QTest::newRow("above") << QStringList{"sampling=60"} << 60 << 60;
+    // The stored period keeps 0; the timer never runs faster than 50 ms.
+    QTest::newRow("not a number") << QStringList{"sampling=x"} << 0 << 50;
+    QTest::newRow("none") << QStringList{} << 50 << 50;
 }
 
 void TstZelScope::sampling()
 {
     QFETCH(QStringList, attributes);
     QFETCH(int, period);
+    QFETCH(int, interval);
 
     const auto scope = makeScope(attributes);
     QCOMPARE(scope->sampling, period);
-    // The timer runs while shown, whatever the stored period.
-    QVERIFY(scope->samplingTimerId() != 0);
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(scope.get());
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers.first().timerId, scope->samplingTimerId());
+    QCOMPARE(timers.first().interval, interval);
+    QCOMPARE(timers.first().timerType, Qt::CoarseTimer);
     ZelScope plain(nullptr);
     QCOMPARE(plain.sampling, 50);
     QVERIFY(plain.name.isEmpty());
