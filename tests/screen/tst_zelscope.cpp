@@ -2,6 +2,8 @@
 
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
+#include <motion/markerdevice.h>
+#include <motion/markermutex.h>
 #include <screen/splotwidget.h>
 #include <screen/zelscope.h>
 #include <support/itemattributes.h>
@@ -10,6 +12,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -35,6 +38,7 @@ private slots:
     void oneTick();
     void factorsAndTimeCounter();
     void ecatScopeListIsDecimated();
+    void externalUnitSources();
     void hiddenScopeSamplesNothing();
     void zoom_data();
     void zoom();
@@ -292,6 +296,49 @@ void TstZelScope::ecatScopeListIsDecimated()
     tick(*scope);
     QCOMPARE(scope->traces[0].mid(1021), (QList<double>{1, 5, 9}));
     QCOMPARE(scope->traces[1].mid(1022), (QList<double>{44, 44}));
+}
+
+void TstZelScope::externalUnitSources()
+{
+    // One external unit, not started: its status is the record the test queues.
+    KXmlItem *unitItem = m_cnc->addItem(QStringLiteral("cnc-multidev-device-1"), QString());
+    unitItem->setAttribute("ip-address", "127.0.0.1");
+    unitItem->setAttribute("enabled", "no");
+    m_cnc->addItem("cnc-multidev-count", 1.0);
+    m_cnc->initMultidev();
+    MarkerDevice *unit = m_cnc->multidev(0);
+    QVERIFY(unit);
+    unit->packetCount = 42;
+    zelcnc_hw_t status{};
+    status.adc[0] = 7;
+    m_cnc->keepBoardStatus(status);
+
+    // Without a queued record the unit's PWM outputs give nothing: the input takes trace 0.
+    const auto pwm = makeScope({"source=multidev-pwm;adc0"});
+    tick(*pwm);
+    QCOMPARE(pwm->traces[0].last(), 7.0);
+    QCOMPARE(pwm->traces[3].last(), 0.0);
+    {
+        auto *record = new zelcnc_hw_t{};
+        record->pwm[0] = 10;
+        record->pwm[1] = 20;
+        record->pwm[2] = 30;
+        record->pwm[3] = 40;
+        QMutexLocker lock(&MarkerMutex);
+        unit->statusQueue << record;
+    }
+    tick(*pwm);
+    QCOMPARE(pwm->traces[0].last(), 10.0);
+    QCOMPARE(pwm->traces[1].last(), 20.0);
+    QCOMPARE(pwm->traces[2].last(), 30.0);
+    QCOMPARE(pwm->traces[3].last(), 7.0);
+
+    // The packet counters: the core object's, then the unit's.
+    const auto counters = makeScope({"source=data-counter;adc0"});
+    tick(*counters);
+    QCOMPARE(counters->traces[0].last(), double(m_cnc->packetTick()));
+    QCOMPARE(counters->traces[1].last(), 42.0);
+    QCOMPARE(counters->traces[2].last(), 7.0);
 }
 
 void TstZelScope::hiddenScopeSamplesNothing()
