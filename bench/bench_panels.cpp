@@ -2,6 +2,8 @@
 // panel (100 image toggle switches on the "rect" skin with the "player-play" image, 100 bound
 // combo boxes of four entries, 100 labels) built and placed in its box layout, as each panel
 // does 100 ms after it is made.
+#include "corebenchmain.h"
+
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
@@ -142,14 +144,5 @@ int main(int argc, char **argv)
     HMITheme = QStringLiteral("/");
     ButtonSkinBase = QStringLiteral("rect");
     // The debug lines of the fill (the switches' picture lookups) are not part of the cost.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    auto cnc = std::make_unique<ZelCNC>();
-    g_cnc = cnc.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_cnc = nullptr;
-    cnc.reset();
-    return 0;
+    return runWithCore(argc, argv, g_cnc);
 }

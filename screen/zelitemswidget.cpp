@@ -90,9 +90,14 @@ void ZelItemsWidget::init()
     baseHeight = 768;
 }
 
+QString ZelItemsWidget::panelName(const QXmlStreamAttributes &attributes)
+{
+    return either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));
+}
+
 void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
 {
-    name = either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));
+    name = panelName(attributes);
     orientation = ::attribute(attributes, QStringLiteral("orientation")) == QLatin1String("horizontal")
                       ? 1
                       : 2;

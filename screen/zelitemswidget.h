@@ -161,6 +161,9 @@ public:
     QString wa;
     // The sampling period of a scope panel, in ms.
     int sampling = 0;
+    // The file chooser fill last placed here: 0 "dnc-open", 1 "dxf-open", 2 "dxf2-open",
+    // 3 "cad3d-open", 4 "row-n-column"; -1 for none.
+    int ParentOf = -1;
 
 signals:
     void visibilityChanged(bool visible);
@@ -201,6 +204,18 @@ private:
     QWidget *registeredView(const QString &name, KXmlItem *item);
     // flex-or-box: the flex layer, else the box layout with stretch 0.
     void place(QWidget *widget, KXmlItem *item);
+    // How fill places a view of the work screen: in the flex layer only, registered for the
+    // design mode always, only when the flex layer took it, or never.
+    enum ViewPlacement { FlexOnly, FlexOnlyCheck, PlacedCheck };
+    // Places a view made by a factory (nothing for null), with the item's widget attributes
+    // first when `attributes` is set.
+    void placeView(QWidget *view, KXmlItem *item, ViewPlacement placement,
+                   bool attributes = false);
+    // A panel nested from a "zelitems" item; null when it would bear the name of this panel
+    // or of one around it.
+    QWidget *nestedPanel(KXmlItem *item);
+    // The panel name a layout element gives: `name`, else `widget-name`.
+    static QString panelName(const QXmlStreamAttributes &attributes);
     // The panel's current size over its design size.
     double scaleX() const;
     double scaleY() const;

@@ -23,6 +23,39 @@ void ZelItemsWidget::place(QWidget *widget, KXmlItem *placed)
         boxLayout->addWidget(widget, 0);
 }
 
+void ZelItemsWidget::placeView(QWidget *view, KXmlItem *placed, ViewPlacement placement,
+                               bool attributes)
+{
+    // A view the flex layer does not take stays where its factory put it.
+    if (!view)
+        return;
+    if (attributes)
+        parseWidgetAttributes(view, placed);
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    const QString itemName = placed->attribute(QStringLiteral("name"));
+    if (placement == FlexOnlyCheck && cnc)
+        cnc->checkHotDesign(view, itemName);
+    const bool flexPlaced = putFlexWidget(view, placed);
+    if (placement == PlacedCheck && flexPlaced && cnc)
+        cnc->checkHotDesign(view, itemName);
+}
+
+QWidget *ZelItemsWidget::nestedPanel(KXmlItem *nested)
+{
+    // A panel that names itself or one of the panels around it would fill itself again and
+    // again.
+    const QString nestedName = panelName(nested->Attributes);
+    for (QWidget *w = this; w; w = w->parentWidget()) {
+        auto *panel = qobject_cast<ZelItemsWidget *>(w);
+        if (panel && !nestedName.isEmpty() && panel->name == nestedName) {
+            qWarning() << "ZelItemsWidget::fill(): panel" << nestedName << "nested in itself";
+            return nullptr;
+        }
+    }
+    QXmlStreamAttributes attributes = nested->Attributes;
+    return appendView(QStringLiteral("zelitems"), attributes, nested);
+}
+
 void ZelItemsWidget::fill()
 {
     if (name.isEmpty()) {
@@ -132,44 +165,134 @@ void ZelItemsWidget::fill()
                                                                : addTimeView(boxLayout, it),
                   it);
             break;
-        // The work screen's views and the tools view come with the work screen's factories.
-        case KXmlItem::show_glview:
-        case KXmlItem::show_ncview3d:
-        case KXmlItem::show_ncview:
-        case KXmlItem::show_nclist:
-        case KXmlItem::show_rollbacklist:
-        case KXmlItem::show_logview:
-        case KXmlItem::show_cameraview:
-        case KXmlItem::show_zelitems:
-        case KXmlItem::show_centringview:
-        case KXmlItem::show_rotationview:
-        case KXmlItem::show_rotation2view:
-        case KXmlItem::show_rotation3view:
-        case KXmlItem::show_sawcuttingview:
-        case KXmlItem::show_sawautoview:
-        case KXmlItem::show_cutchartview:
         case KXmlItem::show_toolsview:
+            // The panel's own tool table takes the place of the work screen's.
+            if (QWidget *tools = addToolsview(boxLayout, it)) {
+                place(tools, it);
+                cnc->removeToolsView();
+            }
+            break;
+        // Views of the work screen, made by the core object's factories (null without one).
+        case KXmlItem::show_glview:
+            placeView(cnc->appendGLView(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_ncview3d:
+            cnc->appendView3d(this, it);
+            break;
+        case KXmlItem::show_ncview:
+            placeView(cnc->appendNCView(this, it), it, FlexOnlyCheck);
+            break;
+        case KXmlItem::show_nclist:
+            placeView(cnc->appendNCList(this, it), it, PlacedCheck, true);
+            break;
+        case KXmlItem::show_rollbacklist:
+            qDebug() << "case KXmlItem::show_rollbacklist:";
+            placeView(cnc->appendRollbackList(this, it), it, PlacedCheck, true);
+            break;
+        case KXmlItem::show_logview:
+            placeView(cnc->appendLogView(this, it), it, FlexOnlyCheck);
+            break;
+        case KXmlItem::show_cameraview:
+            placeView(cnc->appendCameraView(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_zelitems:
+            placeView(nestedPanel(it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_centringview:
+            placeView(cnc->appendCentringView(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_rotationview:
+            qWarning() << "case KXmlItem::show_rotationview:";
+            placeView(cnc->appendRotationView(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_rotation2view:
+            placeView(cnc->appendRotation2View(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_rotation3view:
+            placeView(cnc->appendRotation3View(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_sawcuttingview:
+            placeView(cnc->appendSawCuttingView(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_sawautoview:
+            placeView(cnc->appendSawAutoView(this, it), it, PlacedCheck);
+            break;
+        case KXmlItem::show_cutchartview:
+            qDebug() << "case KXmlItem::show_cutchartview:";
+            placeView(cnc->appendCutchartView(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_cutchartsdblist:
+            qDebug() << "case KXmlItem::show_cutchartsdblist:";
+            placeView(cnc->appendCutchartsDbList(this, it), it, FlexOnly);
+            break;
         case KXmlItem::show_tubeinfowidget:
+            qDebug() << "case KXmlItem::show_tubeinfowidget:";
+            placeView(cnc->appendTubeInfoWidget(this, it), it, FlexOnly);
+            break;
         case KXmlItem::show_zelscope:
+            placeView(cnc->appendScopeView(this, it), it, FlexOnly);
+            break;
         case KXmlItem::show_narcut:
+            placeView(cnc->appendNarcutView(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_narcuttech:
+            placeView(cnc->appendNarcutTab(this, it, 1), it, PlacedCheck);
+            break;
         case KXmlItem::show_narcutinfo:
+            placeView(cnc->appendNarcutTab(this, it, 2), it, PlacedCheck);
+            break;
         case 52:
+            placeView(cnc->appendNarcutTab(this, it, 0), it, PlacedCheck);
+            break;
         case KXmlItem::show_reportview:
+            placeView(cnc->appendReportView(this, it), it, FlexOnlyCheck);
+            break;
         case KXmlItem::show_supportview:
+            placeView(cnc->appendSupportView(this, it), it, FlexOnlyCheck);
+            break;
         case KXmlItem::show_rowncolumn:
+            ParentOf = 4;
+            placeView(cnc->appendRowColumn(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_dxfopen:
+            ParentOf = 1;
+            placeView(cnc->appendDxfOpen(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_dxf2open:
+            ParentOf = 2;
+            placeView(cnc->appendDxf2Open(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_cad3dopen:
+            ParentOf = 3;
+            placeView(cnc->appendCad3dOpen(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_dncopen:
+            ParentOf = 0;
+            placeView(cnc->appendDncOpen(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_statusbar:
+            placeView(cnc->appendStatusBarView(this, it), it, FlexOnly);
+            break;
         case KXmlItem::show_thcscope:
+            placeView(cnc->appendTHCScope(this, it), it, FlexOnlyCheck);
+            break;
         case KXmlItem::show_timewidget:
+            placeView(cnc->appendTimeView(this, it), it, FlexOnlyCheck);
+            break;
         case KXmlItem::show_splitview:
+            placeView(cnc->appendSplitView(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_frame:
+            placeView(cnc->appendFrameView(this, it), it, PlacedCheck);
+            break;
         case KXmlItem::show_ktab:
+            placeView(cnc->appendKTabView(this, it, 1), it, PlacedCheck);
+            break;
         case KXmlItem::show_ktabsheet:
+            qDebug() << "case KXmlItem::show_ktabsheet  name:" << name
+                     << it->attribute(QStringLiteral("widget-name"))
+                     << it->attribute(QStringLiteral("where"));
+            placeView(cnc->appendKTabView(this, it, 0), it, PlacedCheck);
             break;
         default:
             qDebug() << "ZelItemsWidget::fill(): Unknown Show_Type:" << it->ShowType

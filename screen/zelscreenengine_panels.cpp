@@ -35,15 +35,20 @@ void ZelScreenEngine::showZelWidget(const QString &names)
     // Without ";" the whole text is the one name; a trailing ";" adds the empty name.
     const QStringList parts = names.split(QLatin1Char(';'));
     for (const QString &part : parts) {
-        // showX may make or remove panels through the lists: walk a copy.
+        // showX may make or remove panels through the lists: walk a copy, and once a panel
+        // was shown, look each one up before reading it.
         const QList<ZelItemsWidget *> panels = ZelItemsWidget::zelwidgets;
+        bool mayHaveChanged = false;
         for (ZelItemsWidget *panel : panels) {
-            if (!ZelItemsWidget::zelwidgets.contains(panel) || panel->name != part)
+            if (mayHaveChanged && !ZelItemsWidget::zelwidgets.contains(panel))
+                continue;
+            if (panel->name != part)
                 continue;
             if (part == ToolsView)
                 removeToolsView();
             panel->showX();
             shown = true;
+            mayHaveChanged = true;
         }
     }
     if (!shown)

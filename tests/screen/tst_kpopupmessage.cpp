@@ -97,6 +97,7 @@ private slots:
     void liveValue_data();
     void liveValue();
     void liveValueSource();
+    void setters();
     void position();
     void buttonActions();
     void closingFromInside_data();
@@ -185,6 +186,36 @@ void TstKPopupMessage::liveValue()
     QCOMPARE(popup->messageLabel()->text(), format);
     p.ticks(popup, 1);
     QCOMPARE(popup->messageLabel()->text(), shown);
+}
+
+void TstKPopupMessage::setters()
+{
+    PopupFixture p;
+    p.popupItem(4, {"message=%.1f", "dest=cnc-gvariable-7002", "messageFontSize=18"});
+    p.f.cnc->setVariable(7002, 1.0);
+    p.f.cnc->showPopupMessage(4);
+    KPopupMessage *popup = p.slot(4);
+    S2Label *line = popup->messageLabel();
+
+    // The line takes the text and hides for an empty one, but the live value keeps its format.
+    popup->setMessage(QStringLiteral("Hold on"));
+    QCOMPARE(line->text(), QStringLiteral("Hold on"));
+    QVERIFY(!line->isHidden());
+    popup->setMessage(QString());
+    QVERIFY(line->isHidden());
+    popup->setMessage(QStringLiteral("again"));
+    QVERIFY(!line->isHidden());
+    p.f.cnc->setVariable(7002, 2.0);
+    p.ticks(popup, 1);
+    QCOMPARE(line->text(), QStringLiteral("2.0"));
+
+    // The item's size is in pixels, the setter's in points.
+    QCOMPARE(line->font().pixelSize(), 18);
+    popup->setFontSize(14);
+    QCOMPARE(line->font().pointSize(), 14);
+    popup->setFontFamily(QStringLiteral("Serif"));
+    QCOMPARE(line->font().family(), QStringLiteral("Serif"));
+    QCOMPARE(line->font().pointSize(), 14);
 }
 
 void TstKPopupMessage::liveValueSource()

@@ -2,6 +2,10 @@
 
 #include <support/zeltestregistry.h>
 
+#include <screen/zelitemswidget.h>
+#include <screen/zelviewfactories.h>
+
+#include <QBoxLayout>
 #include <QtTest>
 
 namespace
@@ -39,6 +43,7 @@ private slots:
     void factories();
     void cutchartView_data();
     void cutchartView();
+    void fillViews();
 };
 
 void TstZelViewFactoriesCore::withoutWorkScreen()
@@ -119,6 +124,65 @@ void TstZelViewFactoriesCore::cutchartView()
         QCOMPARE(view->size(), QSize(300, 60));
         QVERIFY(!view->isHidden());
     }
+}
+
+
+void TstZelViewFactoriesCore::fillViews()
+{
+    PanelFixture f;
+    FactoryPage work;
+    f.screens->engine.setWorkView(&work);
+    f.addScreenItem({"type=glview", "widget-name=p", "position=10;20", "width=100", "height=50"});
+    f.addScreenItem({"type=nclist", "where=p", "width=90"});
+    f.addScreenItem({"type=dxf-open", "widget-name=p"});
+    f.addScreenItem({"type=zelitems", "widget-name=p"});
+    f.addScreenItem({"type=zelitems", "widget-name=p", "name=q"});
+    f.addScreenItem({"type=toolsview", "widget-name=p"});
+    int toolsMade = 0;
+    ZelViewFactories::setFactory("toolsview", [&](QWidget *parent, QXmlStreamAttributes &,
+                                                  KXmlItem *) {
+        ++toolsMade;
+        return new QWidget(parent);
+    });
+
+    QXmlStreamAttributes named;
+    named.append(QStringLiteral("name"), QStringLiteral("p"));
+    ZelItemsWidget panel(nullptr, named);
+    QMetaObject::invokeMethod(panel.fillTimer(), "timeout");
+    ZelViewFactories::setFactory("toolsview", nullptr);
+
+    // The GL view with a position is in the flex layer; the line list, flex-only, is in
+    // neither layer but carries the item's width; the tools view goes into the box layout and
+    // takes the work screen's tools view away.
+    QWidget *gl = work.page.findChild<QWidget *>(QStringLiteral("gl"));
+    QVERIFY(gl);
+    QCOMPARE(panel.flexList().size(), 1);
+    QCOMPARE(panel.flexList().first().widget, gl);
+    QWidget *list = work.page.findChild<QWidget *>(QStringLiteral("nclist"));
+    QVERIFY(list);
+    QCOMPARE(list->width(), 90);
+    QCOMPARE(toolsMade, 1);
+    QCOMPARE(panel.boxLayout->count(), 1);
+    QCOMPARE(f.screens->container.toolsRemoved, 1);
+    QCOMPARE(panel.ParentOf, 1);
+
+    // A nested panel named after its own panel (here by its `widget-name`) would fill itself
+    // without end; only "q" is built.
+    QStringList nested;
+    for (ZelItemsWidget *w : panel.findChildren<ZelItemsWidget *>())
+        nested << w->name;
+    QCOMPARE(nested, QStringList{"q"});
+
+    // Without a tools view of its own the panel leaves the work screen's in place.
+    ZelItemsWidget again(nullptr, named);
+    QMetaObject::invokeMethod(again.fillTimer(), "timeout");
+    QCOMPARE(f.screens->container.toolsRemoved, 1);
+
+    // Without an operate screen the factories give nothing and nothing is placed.
+    f.screens->engine.setWorkView(nullptr);
+    ZelItemsWidget bare(nullptr, named);
+    QMetaObject::invokeMethod(bare.fillTimer(), "timeout");
+    QVERIFY(bare.flexList().isEmpty());
 }
 
 ZEL_TEST(TstZelViewFactoriesCore)
