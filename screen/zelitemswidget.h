@@ -44,6 +44,12 @@ public:
                                           const QString &name, const QString &wa,
                                           const QString &skin);
 
+    // Re-initialises the panel's own state: no keyboard focus, no auto-hide, identifier -1,
+    // no configuration item, indicator, background or box layout reference, not exclusive,
+    // base size 1024 x 768. Widgets and layouts already made stay where they are; a background
+    // renderer stays owned by the panel.
+    void init();
+
     // Visibility (zelitemswidget_panels.cpp). The first panel of that name, null when none;
     // the first panel with that identifier, null for 0 or less.
     static ZelItemsWidget *findByID(int number);
