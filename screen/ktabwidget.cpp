@@ -82,10 +82,9 @@ KTabWidget::KTabWidget(QWidget *parent, KXmlItem *item_)
     setFont(f);
 
     if (item) {
-        if (!readDecimalInt(firstSetAttribute(item, "width", "basewidth"), pageWidth))
-            pageWidth = 100;
-        if (!readDecimalInt(firstSetAttribute(item, "height", "baseheight"), pageHeight))
-            pageHeight = 100;
+        // Numbers that do not parse keep the defaults.
+        readDecimalInt(firstSetAttribute(item, "width", "basewidth"), pageWidth);
+        readDecimalInt(firstSetAttribute(item, "height", "baseheight"), pageHeight);
         const QString theight = item->attribute(QStringLiteral("theight"));
         if (!theight.isEmpty() && !readDecimalInt(theight, tabHeight))
             tabHeight = 0;

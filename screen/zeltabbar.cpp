@@ -31,8 +31,7 @@ ZelTabBar::ZelTabBar(QWidget *parent, int rows, bool stretch, int fontSize)
     }
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
-    connect(m_group, QOverload<int>::of(&QButtonGroup::buttonPressed), this,
-            &ZelTabBar::buttonClicked);
+    connect(m_group, &QButtonGroup::idPressed, this, &ZelTabBar::buttonClicked);
 }
 
 void ZelTabBar::addTab(const QString &text, QWidget *page, bool flag, int row)

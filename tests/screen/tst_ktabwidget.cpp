@@ -284,6 +284,18 @@ void TstKTabWidget::narcutTab()
     QCOMPARE(backNarDialog, -1);
     QVERIFY(tabs.pages[1]->isVisible());
     QVERIFY(!tabs.pages[0]->isVisible());
+
+    // A page asked to show itself becomes current and the page the work screen returns to.
+    tabs.pages[0]->showTab(4);
+    QVERIFY(tabs.pages[0]->isVisible());
+    QVERIFY(!tabs.pages[1]->isVisible());
+    QCOMPARE(backNarDialog, 4);
+    // A panel outside a NarcutTab: nothing.
+    QWidget other;
+    ZelItemsWidget loose(&other, QStringLiteral("loose"));
+    loose.showTab(9);
+    QCOMPARE(backNarDialog, 4);
+    QVERIFY(tabs.pages[0]->isVisible());
 }
 
 void TstKTabWidget::tabSheetGap()
