@@ -32,17 +32,30 @@ KXmlItem screenItem(const QStringList &attributes)
 
 } // namespace
 
+// A shown 10 x 8 G-variables view and its refresh tick, with its screen item.
+struct ShownVarsView {
+    ShownVarsView()
+        : item(screenItem({"name=bench-vars", "rows=10", "cols=8"})), view(nullptr, &item)
+    {
+        view.resize(850, 500);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    void tick()
+    {
+        QTimerEvent event(view.timerId);
+        QCoreApplication::sendEvent(&view, &event);
+    }
+    KXmlItem item;
+    GVarsView view;
+};
+
 static void BM_GVarsViewTickUnchanged(benchmark::State &state)
 {
-    KXmlItem item = screenItem({"name=bench-vars", "rows=10", "cols=8"});
-    GVarsView view(nullptr, &item);
-    view.resize(850, 500);
-    view.show();
-    QCoreApplication::processEvents();
-    QTimerEvent tick(view.timerId);
+    ShownVarsView shown;
     for (auto _ : state)
-        QCoreApplication::sendEvent(&view, &tick);
-    state.counters["variables"] = view.rows * view.cols;
+        shown.tick();
+    state.counters["variables"] = shown.view.rows * shown.view.cols;
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_GVarsViewTickUnchanged)->Unit(benchmark::kMicrosecond);
@@ -50,23 +63,18 @@ BENCHMARK(BM_GVarsViewTickUnchanged)->Unit(benchmark::kMicrosecond);
 // Every value of the view moved by 0.5 before each tick: each display takes its new value.
 static void BM_GVarsViewTickChanged(benchmark::State &state)
 {
-    KXmlItem item = screenItem({"name=bench-vars", "rows=10", "cols=8"});
-    GVarsView view(nullptr, &item);
-    view.resize(850, 500);
-    view.show();
-    QCoreApplication::processEvents();
-    QTimerEvent tick(view.timerId);
+    ShownVarsView shown;
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     double v = 0;
     for (auto _ : state) {
         v = v > 0 ? 0 : 0.5;
-        for (const gvars_show_group_t *group : view.groups)
-            for (int k = 0; k < view.cols; ++k)
+        for (const gvars_show_group_t *group : shown.view.groups)
+            for (int k = 0; k < shown.view.cols; ++k)
                 cnc->setVariable(group->address + k, v);
-        QCoreApplication::sendEvent(&view, &tick);
+        shown.tick();
     }
-    state.counters["variables"] = view.rows * view.cols;
-    state.counters["shown"] = view.groups.at(0)->displays.at(0)->value;
+    state.counters["variables"] = shown.view.rows * shown.view.cols;
+    state.counters["shown"] = shown.view.groups.at(0)->displays.at(0)->value;
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_GVarsViewTickChanged)->Unit(benchmark::kMicrosecond);

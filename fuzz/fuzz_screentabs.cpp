@@ -1,15 +1,16 @@
 // Fuzz target: screen items of the tab widgets, the work-offsets table and the G-variables
 // view, one item per line: tab-separated "attribute=value" pairs. Each item builds a
 // KTabWidget, a NarcutTab, a KOffsetsView and a GVarsView, shown, resized, the table accepted
-// with the text of the pair "cell" in every cell and the view refreshed once, on the offscreen
-// platform. A tab widget must have one page per
-// tab text, the table only axes 0 to 7, and the view no negative address.
+// with the text of the pair "cell" in every cell, the same text typed as the view's first
+// address and the view refreshed once, on the offscreen platform. A tab widget must have one page
+// per tab text, the table only axes 0 to 7, and the view no negative address.
 #include "fuzzwidgets.h"
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <motion/ctfifo.h>
 #include <screen/gvarsview.h>
+#include <screen/kdisplay.h>
 #include <screen/koffsetsview.h>
 #include <screen/ktabsheet.h>
 #include <screen/ktabwidget.h>
@@ -58,6 +59,8 @@ static void check(KXmlItem &item)
     GVarsView vars(nullptr, &item);
     vars.resize(850, 350);
     vars.show();
+    if (!vars.groups.isEmpty())
+        vars.groups.first()->addressDisplay->validateData(item.attribute(QStringLiteral("cell")));
     QTimerEvent tick(vars.timerId);
     QCoreApplication::sendEvent(&vars, &tick);
     for (const gvars_show_group_t *group : vars.groups) {

@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QDebug>
 #include <QTimerEvent>
+#include <climits>
 #include <cmath>
 
 static constexpr int RefreshMs = 200;
@@ -22,6 +23,12 @@ static const QString Pointers = QStringLiteral("pointers");
 static ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
+}
+
+// A row address: not below 0, and low enough that the row's last variable number is an int.
+static int rowAddress(int address, int cols)
+{
+    return qBound(0, address, INT_MAX - cols);
 }
 
 static QString caption(int n)
@@ -77,7 +84,8 @@ GVarsView::GVarsView(QWidget *parent, KXmlItem *item_)
     for (int i = 0; i < rows; ++i) {
         auto *group = new gvars_show_group_t;
         group->address = DefaultAddress;
-        readDecimalInt(stored.value(i), group->address);
+        if (readDecimalInt(stored.value(i), group->address))
+            group->address = rowAddress(group->address, cols);
         groups << group;
 
         auto *block = new QVBoxLayout;
@@ -127,7 +135,7 @@ void GVarsView::addressChanged()
     qDebug() << "void GVarsView::addressChanged()";
     QStringList addresses;
     for (gvars_show_group_t *group : qAsConst(groups)) {
-        group->address = qMax(0, iround(group->addressDisplay->value));
+        group->address = rowAddress(iround(group->addressDisplay->value), cols);
         addresses << QString::number(group->address);
     }
     ZelCNC *cnc = core();

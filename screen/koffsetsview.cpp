@@ -124,8 +124,9 @@ void KOffsetsView::buildTable()
     for (int i = 0; i < rows.size(); ++i) {
         offset_display_t *row = rows.at(i);
         const int n = row->system;
+        // A system outside 1 to 9 has no work-offset G-variables.
         appendLine(systemTitles.value(i), QString::asprintf("work-coordinates-%d-", n),
-                   FirstOffsetVariable + OffsetsPerSystem * (n - 1), row);
+                   validSystem(n) ? FirstOffsetVariable + OffsetsPerSystem * (n - 1) : -1, row);
     }
 
     if (item) {

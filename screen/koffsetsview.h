@@ -17,7 +17,7 @@ struct offset_display_t {
     SLabel *title = nullptr;
     // "work-coordinates-%d-" with the row's system number.
     QString itemPrefix;
-    // The first G-variable of the system's work offsets.
+    // The first G-variable of the system's work offsets; -1 for a system outside 1 to 9.
     int gvarBase = 0;
     int system = 0;
 };

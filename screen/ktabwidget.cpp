@@ -13,11 +13,18 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTimerEvent>
+#include <climits>
 #include <cmath>
 
 static constexpr int PierceTickMs = 200;
 static constexpr int ReloadPresetVariable = 8472;
 static const QString GVariablePrefix = QStringLiteral("cnc-gvariable-");
+
+// a - b, limited to the int range: the profile may give any number.
+static int difference(int a, int b)
+{
+    return int(qBound<qint64>(INT_MIN, qint64(a) - b, INT_MAX));
+}
 
 static ZelCNC *core()
 {
@@ -97,7 +104,7 @@ KTabWidget::KTabWidget(QWidget *parent, KXmlItem *item_)
             pageItem->setAttribute(QStringLiteral("name"),
                                    name + QStringLiteral("-t") + QString::number(i));
             pageItem->setAttribute(QStringLiteral("width"), pageWidth);
-            pageItem->setAttribute(QStringLiteral("height"), pageHeight - tabHeight);
+            pageItem->setAttribute(QStringLiteral("height"), difference(pageHeight, tabHeight));
             auto *page = new KTabSheet(this, pageItem);
             page->adoptItem(pageItem);
             page->baseWidth = pageWidth;
@@ -175,7 +182,7 @@ void KTabWidget::placePages()
 {
     if (pages.empty())
         return;
-    const int h = height() - tabHeight;
+    const int h = difference(height(), tabHeight);
     for (KTabSheet *page : pages) {
         page->setGeometry(0, tabHeight, width(), h);
         page->baseWidth = width();

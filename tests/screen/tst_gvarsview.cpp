@@ -92,6 +92,8 @@ void TstGVarsView::typedAddress_data()
     QTest::newRow("rounded") << "12.6" << 13;
     QTest::newRow("half away from zero") << "12.5" << 13;
     QTest::newRow("negative") << "-3" << 0;
+    // The row's last variable number stays an int.
+    QTest::newRow("beyond the numbers") << "2147483647" << 2147483644;
 }
 
 void TstGVarsView::typedAddress()
@@ -108,7 +110,8 @@ void TstGVarsView::typedAddress()
     for (int k = 0; k < 3; ++k)
         QCOMPARE(view.groups.at(1)->labels.at(k)->text(), QStringLiteral("#%1").arg(address + k));
     QCOMPARE(view.groups.at(1)->addressDisplay->value, double(address));
-    QCOMPARE(view.groups.at(1)->displays.at(1)->value, 4.5);
+    // No G-variable lies that far: it reads 0.
+    QCOMPARE(view.groups.at(1)->displays.at(1)->value, address < 16000 ? 4.5 : 0.0);
 }
 
 void TstGVarsView::typedValueReturns()

@@ -69,17 +69,16 @@ void TstKOffsetsView::columnsAndRows_data()
     QTest::addColumn<QString>("titles");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("rowTitles");
+    // clang-format off
     QTest::newRow("empty and letter parts dropped")
-        << "0;;x;2"
-        << "1;2"
-        << ";Top" << QStringList{"X", "Z"} << QStringList{"", "Top"};
+        << "0;;x;2" << "1;2" << ";Top" << QStringList{"X", "Z"} << QStringList{"", "Top"};
     QTest::newRow("fewer titles than rows")
-        << "1"
-        << "1;3;4"
-        << "Front" << QStringList{"Y"} << QStringList{"Front", "", ""};
-    QTest::newRow("axes outside 0 to 7 dropped") << "8;-1;7;3"
-                                                 << "2"
-                                                 << "" << QStringList{"V", "A"} << QStringList{""};
+        << "1" << "1;3;4" << "Front" << QStringList{"Y"} << QStringList{"Front", "", ""};
+    QTest::newRow("axes outside 0 to 7 dropped")
+        << "8;-1;7;3" << "2" << "" << QStringList{"V", "A"} << QStringList{""};
+    QTest::newRow("systems outside 1 to 9")
+        << "0" << "0;2147483647" << "" << QStringList{"X"} << QStringList{"", ""};
+    // clang-format on
 }
 
 void TstKOffsetsView::columnsAndRows()
@@ -110,7 +109,8 @@ void TstKOffsetsView::columnsAndRows()
         }
         QCOMPARE(cells, columns.size());
         QCOMPARE(row->itemPrefix, QString::asprintf("work-coordinates-%d-", row->system));
-        QCOMPARE(row->gvarBase, offsetVariable(row->system, 0));
+        const bool valid = row->system >= 1 && row->system <= 9;
+        QCOMPARE(row->gvarBase, valid ? offsetVariable(row->system, 0) : -1);
     }
 }
 

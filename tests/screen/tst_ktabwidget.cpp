@@ -3,6 +3,7 @@
 // pages draw, probed pixel by pixel.
 #include "panelcore.h"
 
+#include <core/gui/czelcolorcode.h>
 #include <screen/backnardialog.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/ktabsheet.h>
@@ -10,6 +11,7 @@
 #include <screen/narcuttab.h>
 #include <screen/narcutwidget.h>
 #include <screen/zeltabbar.h>
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QTimerEvent>
@@ -47,6 +49,9 @@ class TstKTabWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void tabBarPages();
+    void tabBarButtons();
+    void tabWidgetBackground();
     void pagesFromTheItem();
     void pageGeometry();
     void tabIntoGVariable_data();
@@ -63,6 +68,117 @@ private slots:
     void narcutWidgetCorners();
     void workViewBuilders();
 };
+
+void TstKTabWidget::tabBarPages()
+{
+    PanelFixture f;
+    ZelTabWidget tabs(nullptr, 0, 2, false);
+    // Kept for the buttons added later.
+    tabs.setIconSize(QSize(40, 20), -1);
+    QWidget *page[3];
+    for (int i = 0; i < 3; ++i) {
+        page[i] = new QWidget(&tabs);
+        tabs.addTab(page[i], QStringLiteral("P%1").arg(i), false, i == 1 ? 1 : 7);
+    }
+    tabs.addTab(nullptr, QStringLiteral("none"), false, 0);
+    ZelTabBar *bar = tabs.tabBar();
+    QCOMPARE(bar->count(), 3);
+    QCOMPARE(tabs.tabPages().size(), 3);
+    tabs.resize(300, 200);
+    tabs.show();
+    QVERIFY(page[0]->isVisible() && !page[1]->isVisible() && !page[2]->isVisible());
+    QVERIFY(bar->button(0)->isChecked());
+    QCOMPARE(bar->currentWidget(), page[0]);
+    QCOMPARE(bar->button(2)->size(), QSize(40, 20));
+    // Row 1 under row 0; a row beyond the bar's rows is row 0.
+    QVERIFY(bar->button(1)->y() > bar->button(0)->y());
+    QCOMPARE(bar->button(2)->y(), bar->button(0)->y());
+
+    QSignalSpy changed(bar, &ZelTabBar::tabChanged);
+    bar->setCurrentWidget(page[2]);
+    QCOMPARE(changed.takeFirst().at(0).toInt(), 2);
+    QVERIFY(!page[0]->isVisible() && page[2]->isVisible());
+    QVERIFY(bar->button(2)->isChecked() && !bar->button(0)->isChecked());
+
+    // A page without a tab: the others hidden, nothing shown.
+    QWidget stranger(&tabs);
+    LogCapture log;
+    bar->setCurrentWidget(&stranger);
+    QVERIFY(log.contains(QStringLiteral("Not FOUND!!!")));
+    QVERIFY(!page[2]->isVisible());
+    QVERIFY(changed.isEmpty());
+    QCOMPARE(bar->currentWidget(), page[2]);
+}
+
+void TstKTabWidget::tabBarButtons()
+{
+    PanelFixture f;
+    ZelTabWidget tabs(nullptr, 6, 1, true);
+    for (int i = 0; i < 3; ++i)
+        tabs.addTab(new QWidget(&tabs), QStringLiteral("P%1").arg(i), false, 0);
+    ZelTabBar *bar = tabs.tabBar();
+
+    bar->setBarText(5, QStringLiteral("beyond"));
+    bar->setBarText(-1, QStringLiteral("before"));
+    bar->setBarText(1, QStringLiteral("Renamed"));
+    QCOMPARE(bar->button(0)->caption, QStringLiteral("P0"));
+    QCOMPARE(bar->button(1)->caption, QStringLiteral("Renamed"));
+    QCOMPARE(bar->button(2)->caption, QStringLiteral("P2"));
+    QCOMPARE(bar->button(1)->drawStyle, int(KSvgToggleSwitch::TabLook));
+
+    bar->setIconSize(QSize(50, 20), 0);
+    QCOMPARE(bar->button(0)->maximumSize(), QSize(50, 20));
+    QVERIFY(bar->button(1)->maximumSize() != QSize(50, 20));
+    tabs.setIconSize(QSize(60, 25), -1);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(bar->button(i)->maximumSize(), QSize(60, 25));
+    QCOMPARE(bar->iconSize(), QSize(60, 25));
+
+    // Radius and frame width only when both are above 0.
+    bar->updateTabColors(Qt::red, Qt::green, Qt::blue, 0, 3);
+    for (int i = 0; i < 3; ++i) {
+        const KSvgToggleSwitch *button = bar->button(i);
+        QCOMPARE(button->frameColor, QColor(Qt::red));
+        QCOMPARE(button->offFill, QColor(Qt::green));
+        QCOMPARE(button->onFill, QColor(Qt::blue));
+        QCOMPARE(button->cornerRadius, 5);
+        QCOMPARE(button->penWidth, 2);
+    }
+    bar->updateTabColors(Qt::red, Qt::green, Qt::blue, 4, 3);
+    QCOMPARE(bar->button(2)->cornerRadius, 4);
+    QCOMPARE(bar->button(2)->penWidth, 3);
+
+    const int before = bar->font().pixelSize();
+    bar->setFontSize(0);
+    QCOMPARE(bar->font().pixelSize(), before);
+    bar->setFontSize(13);
+    QCOMPARE(bar->fontSize(), 13);
+    QCOMPARE(bar->font().pixelSize(), 13);
+}
+
+void TstKTabWidget::tabWidgetBackground()
+{
+    PanelFixture f;
+    const QList<CZelcolorCode> colours = EnumeratedColors;
+    EnumeratedColors = {{"##b-widget", ""}, {"##b-main", "#203040"}};
+    {
+        ZelTabWidget tabs(nullptr, 5, 1, false);
+        QVERIFY(tabs.autoFillBackground());
+        QCOMPARE(tabs.palette().color(QPalette::Active, tabs.backgroundRole()), QColor("#203040"));
+        QCOMPARE(tabs.palette().color(QPalette::Disabled, tabs.backgroundRole()),
+                 QColor("#203040"));
+    }
+    EnumeratedColors = {{"##b-widget", "#102030"}};
+    {
+        ZelTabWidget tabs(nullptr, 5, 1, false);
+        QCOMPARE(tabs.palette().color(tabs.backgroundRole()), QColor("#102030"));
+        // A tab widget's own colour code before the theme's.
+        auto item = screenItem({"name=tw", "tabs=A", "bgColor=#405060"});
+        KTabWidget own(nullptr, item.get());
+        QCOMPARE(own.palette().color(own.backgroundRole()), QColor("#405060"));
+    }
+    EnumeratedColors = colours;
+}
 
 void TstKTabWidget::pagesFromTheItem()
 {
