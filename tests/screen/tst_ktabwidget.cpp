@@ -14,6 +14,8 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTimerEvent>
 #include <QtTest>
 #include <memory>
@@ -62,6 +64,7 @@ private slots:
     void pierceStages();
     void hideReloadsLaserPreset_data();
     void hideReloadsLaserPreset();
+    void backgroundDrawing();
     void withoutItem();
     void narcutTab();
     void tabSheetGap();
@@ -366,6 +369,43 @@ void TstKTabWidget::hideReloadsLaserPreset()
     f.cnc->calls.clear();
     tabs.hide();
     QCOMPARE(f.cnc->calls, calls);
+}
+
+void TstKTabWidget::backgroundDrawing()
+{
+    PanelFixture f;
+    // Not among the built-in pictures: looked for on disk, beside the working folder.
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("art/buttons-no-theme")));
+    QFile picture(folder.filePath(QStringLiteral("art/buttons-no-theme/tab-ground.svg")));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                  "<rect width='10' height='10' fill='#00ff00'/></svg>");
+    picture.close();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    LogCapture log;
+    auto found = screenItem({"name=tw", "tabs=A", "background=tab-ground"});
+    auto missing = screenItem({"name=tw", "tabs=A", "background=no-such-ground"});
+    KTabWidget drawn(nullptr, found.get());
+    KTabWidget empty(nullptr, missing.get());
+    QDir::setCurrent(previous);
+    QVERIFY(log.contains(QStringLiteral(
+        ":/art/buttons-no-theme/tab-ground.svg: Skin image wasn't found in resource.")));
+    QVERIFY(drawn.backgroundRenderer && drawn.backgroundRenderer->isValid());
+    QVERIFY(empty.backgroundRenderer && !empty.backgroundRenderer->isValid());
+
+    // The picture over the whole widget, seen inside the page below the tab row; a missing one
+    // draws nothing, not even the style's background.
+    drawn.resize(40, 40);
+    empty.resize(40, 40);
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    drawn.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCOMPARE(image.pixelColor(20, 30), QColor(0, 255, 0));
+    image.fill(Qt::black);
+    empty.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCOMPARE(image.pixelColor(20, 30), QColor(Qt::black));
 }
 
 void TstKTabWidget::withoutItem()
