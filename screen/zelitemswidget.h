@@ -59,6 +59,9 @@ public:
     QString attribute(const QString &attributeName) const;
     // A colour code as the panel's solid background; an empty one changes nothing.
     void setBgColor(const QString &colour);
+    // A page of a NarcutTab becomes its current page, and the work screen returns to it after
+    // a job file is opened (backNarDialog `number`); nothing for any other panel.
+    void showTab(int number);
     // Restarted by testAutoHide; its timeout hides the panel.
     QTimer *autoHideTimer() { return m_autoHideTimer; }
 

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A core object that records the direct runs, PLC commands, actions and settings applied
-// through it, and otherwise behaves as the real one.
+// A core object that records the direct runs, PLC commands, actions, settings applied through
+// it and the reloads of the laser preset page, and otherwise behaves as the real one.
 class PanelCore : public ZelCNC
 {
 public:
@@ -46,6 +46,10 @@ public:
     }
     void refreshJob() override { calls << QStringLiteral("refreshJob"); }
     void refreshJobNReset() override { calls << QStringLiteral("refreshJobNReset"); }
+    void reloadLaserPresetTab(int preset) override
+    {
+        calls << QStringLiteral("reloadLaserPresetTab %1").arg(preset);
+    }
     QStringList calls;
 };
 
@@ -83,6 +87,18 @@ struct NamedPanel : ZelItemsWidget {
 };
 
 } // namespace panels
+
+
+// A screen item that is not on the core object's list: attributes as "name=value" texts,
+// parsed as the profile reader parses them.
+inline std::unique_ptr<KXmlItem> screenItem(const QStringList &attributes)
+{
+    auto item = std::make_unique<KXmlItem>();
+    item->Tag = QStringLiteral("value");
+    setItemAttributes(*item, attributes);
+    item->parseAttributes();
+    return item;
+}
 
 // An operate screen that counts its refreshes.
 class CountingWorkView : public RecordingPage

@@ -4,7 +4,9 @@
 #include <core/kglobal.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zelglobals.h>
+#include <screen/gvarsview.h>
 #include <screen/kcombobox.h>
+#include <screen/koffsetsview.h>
 #include <screen/klistbox.h>
 #include <screen/kombobox.h>
 #include <screen/ksvgbutton.h>
@@ -536,8 +538,15 @@ void TstZelItemsWidget::classBuilders()
     QCOMPARE(panel.boxLayout->count(), 1);
     QCOMPARE(panel.boxLayout->stretch(0), 2);
     QCOMPARE(panel.addTimeView(nullptr, &item), nullptr);
-    QCOMPARE(panel.addVarsview(nullptr, &item), nullptr);
-    QCOMPARE(panel.addOffsetsview(nullptr, &item), nullptr);
+    QWidget *vars = panel.addVarsview(nullptr, &item);
+    QWidget *offsets = panel.addOffsetsview(nullptr, &item);
+    QVERIFY(qobject_cast<GVarsView *>(vars));
+    QVERIFY(qobject_cast<KOffsetsView *>(offsets));
+    for (QWidget *view : {vars, offsets}) {
+        QCOMPARE(view->parent(), &panel);
+        QCOMPARE(view->width(), 90);
+        QVERIFY(view->font().bold());
+    }
 }
 
 void TstZelItemsWidget::fillInListOrder()
