@@ -121,6 +121,8 @@ class KCutchartsBase;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KToolManagerBase;
+class KMessageBox;
+class KRadioBox;
 class KWidget;
 class XStandAlone;
 class ZelCameraDataBase;
@@ -1378,6 +1380,14 @@ public:
     void deleteModal(KWidget *popup);
     void takeModal2Remove(KWidget *popup);
     KWidget *modal() const { return modalPopups.isEmpty() ? nullptr : modalPopups.last(); }
+    // Message boxes (KMessageBox): set while one is shown; the choice of the radio box; the
+    // boxes the core object shows, each cleared by the box it refers to when that box ends.
+    bool messageBoxShown = false;
+    QString radioSelectionText;
+    int radioSelectionIndex = -1;
+    KRadioBox *radioBox = nullptr;
+    KMessageBox *progressBox = nullptr;
+    KMessageBox *messageBox = nullptr;
     QList<soft_plc_record_t> softPlcQueue;
     // The display pollers of the open screens (not owned), in the order they were added.
     QList<KSDisplayItemBase *> displayPollers;

@@ -105,7 +105,8 @@ public:
     // or the history's last line without the combo box.
     virtual void appendMdiHistory(const QString &line) { (void)line; }
     // Whether an on-screen keyboard is among the open popups; one opened on the active window
-    // with an empty line, as `request` says; `enter` runs with the typed line on its Enter.
+    // with an empty line, as `request` says; `enter` runs with the typed line on its Enter
+    // (the screen engine's keyboard runs the line through directRun itself).
     virtual bool keyboardOpen() const { return false; }
     virtual void openMdiKeyboard(const MdiKeyboardRequest &request,
                                  std::function<void(const QString &)> enter)

@@ -1,91 +1,265 @@
+#include <screen/hmistyle.h>
 #include <screen/kqwertydialog.h>
+#include <screen/ksvgbutton.h>
+#include <screen/slabel.h>
 
 #include <machine/zelcnc.h>
 
 #include <QButtonGroup>
+#include <QDebug>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
-static const int FullKeyboard = 0;
-static const int NumericPad = 1;
-static const int GcodeRows = 10;
+QStringList MDIhistory;
 
-KQwertyDialog::KQwertyDialog(QWidget *parent, const QString *text, int layout, bool keyPanel)
-    : KWidget(parent), m_layout(layout), m_keyPanel(keyPanel), m_keyGroup(new QButtonGroup(this))
+namespace
 {
-    setWindowFlags(Qt::Dialog);
-    setAttribute(Qt::WA_DeleteOnClose);
+
+ZelCNC *core()
+{
+    return dynamic_cast<ZelCNC *>(zelcnc);
+}
+
+// The picture of a key's character.
+QString keyImage(QChar c)
+{
+    switch (c.unicode()) {
+    case '-':
+        return QStringLiteral("alphabet/extra/alphabet-minus");
+    case '+':
+        return QStringLiteral("alphabet/extra/alphabet-plus");
+    case '/':
+        return QStringLiteral("alphabet/extra/alphabet-slash");
+    case '\\':
+        return QStringLiteral("alphabet/extra/alphabet-backslash");
+    case '.':
+        return QStringLiteral("alphabet/extra/alphabet-dot");
+    case ',':
+        return QStringLiteral("alphabet/extra/alphabet-comma");
+    case ';':
+        return QStringLiteral("alphabet/extra/alphabet-semicolon");
+    case ']':
+        return QStringLiteral("alphabet/extra/alphabet-right-bracket");
+    case '[':
+        return QStringLiteral("alphabet/extra/alphabet-left-bracket");
+    case ' ':
+        return QStringLiteral("alphabet/extra/alphabet-space");
+    case '#':
+        return QStringLiteral("alphabet/extra/alphabet-number-sign");
+    case '*':
+        return QStringLiteral("alphabet/extra/alphabet-asterisk");
+    default:
+        return QStringLiteral("alphabet/alphabet-") + c;
+    }
+}
+
+// Where a button finds the picture of an image name: built in, or on disk below the working
+// folder.
+QString builtInPicture(const QString &name)
+{
+    return QStringLiteral(":/art/buttons-no-theme/") + name + QStringLiteral(".svg");
+}
+
+QString diskPicture(const QString &name)
+{
+    return QStringLiteral("art/buttons-no-theme/") + name + QStringLiteral(".svg");
+}
+
+} // namespace
+
+KQwertyDialog::KQwertyDialog(QWidget *parent, const QString *text, int form, bool)
+    : KWidget(parent, true), m_form(form), m_anchor(parent)
+{
+    setStyleSheet(HMIStyle);
+    frame = false;
+    setCentring(true);
+    enterAccepts = true;
+
+    QPalette fill = palette();
+    fill.setBrush(QPalette::All, QPalette::Window, QColor(240, 240, 220, 255));
+    setPalette(fill);
+    setAutoFillBackground(true);
+
+    m_rows = keyRows(form);
+    if (form == FullKeyboard)
+        setMinimumSize(850, 80);
+    else if (form == NumericPad)
+        setMinimumSize(350, 80);
+    else
+        setMinimumSize(350, 300);
+    m_keys = m_rows.join(QString());
+    const int key = form == NumericPad ? 70 : 60;
+
+    setFocusPolicy(Qt::NoFocus);
+    m_keyGroup = new QButtonGroup(this);
+    for (int i = 0; i < m_keys.size(); ++i) {
+        KSvgButton *b = makeButton(keyImage(m_keys.at(i)), true, key, key);
+        m_keyGroup->addButton(b, i);
+        m_keyButtons << b;
+    }
 
     auto *column = new QVBoxLayout(this);
-    column->setSpacing(0);
-    m_message = new QLabel(this);
-    m_message->setWordWrap(true);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->hide();
-    column->addWidget(m_message);
+    if (form != InputLine) {
+        column->addStretch(1);
+        m_message = new SLabel(this);
+        m_message->setWordWrap(true);
+        m_message->setAlignment(Qt::AlignCenter);
+        column->addWidget(m_message, 1);
+        m_message->hide();
+    }
 
     m_input = new QLineEdit(this);
+    QFont font(QStringLiteral("Titillium Web"), 18, 75, false);
+    m_input->setFont(font);
     m_input->setFixedHeight(40);
+    m_input->setFocus();
     if (text) {
         m_input->setText(*text);
         m_input->selectAll();
+        m_replacePending = true;
     }
-    column->addWidget(m_input);
+    auto *inputRow = new QHBoxLayout;
+    inputRow->addWidget(m_input, 1);
+    column->addLayout(inputRow, 0);
     column->addSpacing(20);
+    column->setSpacing(0);
 
-    const QStringList rows = keyRows(layout);
-    const int keySize = layout == NumericPad ? 70 : 60;
-    for (const QString &row : rows) {
-        auto *line = new QHBoxLayout;
-        for (const QChar c : row) {
-            auto *key = new QPushButton(QString(c), this);
-            key->setFixedSize(keySize, keySize);
-            key->setFocusPolicy(Qt::NoFocus);
-            m_keyGroup->addButton(key, m_keys.size());
-            m_keys += c;
-            line->addWidget(key);
+    if (!m_keys.isEmpty()) {
+        const bool full = form == FullKeyboard;
+        const bool pad = form == NumericPad;
+        QHBoxLayout *rows[5];
+        for (QHBoxLayout *&row : rows) {
+            row = new QHBoxLayout;
+            row->setSpacing(0);
+            if (pad)
+                row->addStretch();
         }
-        line->addStretch(1);
-        column->addLayout(line);
-    }
-    if (!rows.isEmpty()) {
-        auto *buttons = new QHBoxLayout;
-        auto *close = new QPushButton(tr("Close"), this);
-        auto *ok = new QPushButton(tr("OK"), this);
-        for (QPushButton *b : {close, ok}) {
-            b->setFixedSize(2 * keySize, keySize);
-            b->setFocusPolicy(Qt::NoFocus);
+        int k = 0;
+        auto addKeys = [&](QHBoxLayout *row, int r) {
+            for (int i = 0; i < m_rows.at(r).size(); ++i)
+                row->addWidget(m_keyButtons.at(k++));
+        };
+        auto addIndent = [&](QHBoxLayout *row, int r) {
+            m_indents[r] = new KSvgButton(nullptr, nullptr);
+            m_indents[r]->setFocusPolicy(Qt::NoFocus);
+            m_indents[r]->setEnabled(false);
+            m_indents[r]->setFixedSize(key / 2, key);
+            row->addWidget(m_indents[r]);
+        };
+
+        addKeys(rows[0], 0);
+        if (full) {
+            m_backspace =
+                makeButton(QStringLiteral("alphabet/extra/alphabet-backspace"), true, key, key);
+            rows[0]->addWidget(m_backspace);
+            addIndent(rows[1], 0);
         }
-        buttons->addWidget(close);
-        buttons->addStretch(1);
-        buttons->addWidget(ok);
-        column->addLayout(buttons);
-        connect(close, &QPushButton::released, this, &KQwertyDialog::reject);
-        connect(ok, &QPushButton::released, this, &KQwertyDialog::accept);
+        addKeys(rows[1], 1);
+        if (full) {
+            m_clear =
+                makeButton(QStringLiteral("alphabet/extra/alphabet-clear"), true, key * 3 / 2, key);
+            rows[1]->addWidget(m_clear, 1);
+            addIndent(rows[2], 1);
+        }
+        addKeys(rows[2], 2);
+        m_close = makeButton(QStringLiteral("alphabet/extra/alphabet-close"), false, key, key);
+        m_ok = makeButton(QStringLiteral("alphabet/extra/alphabet-ok"), false, key, key);
+        if (full) {
+            addIndent(rows[3], 2);
+            addKeys(rows[3], 3);
+            m_space = makeButton(QStringLiteral("alphabet/extra/alphabet-space"), true, key, key);
+            m_space->setMinimumWidth(key);
+            m_space->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_keyGroup->addButton(m_space, SpaceId);
+            m_left = makeButton(QStringLiteral("alphabet/extra/alphabet-left"), true, key, key);
+            m_right = makeButton(QStringLiteral("alphabet/extra/alphabet-right"), true, key, key);
+            rows[4]->addWidget(m_close);
+            rows[4]->addWidget(m_space, 1);
+            rows[4]->addWidget(m_left);
+            rows[4]->addWidget(m_right);
+            rows[4]->addWidget(m_ok);
+        } else if (pad) {
+            rows[3]->addWidget(m_close);
+            addKeys(rows[3], 3);
+            rows[3]->addWidget(m_ok);
+        } else {
+            addKeys(rows[3], 3);
+        }
+        for (int r = 0; r < 5; ++r) {
+            // The rows of the full keyboard start at the left edge, so that each indent
+            // shifts its row against the one above.
+            if ((pad && r < 4) || (full))
+                rows[r]->addStretch();
+            column->addLayout(rows[r], 1);
+        }
+        connect(m_keyGroup, &QButtonGroup::idPressed, this, &KQwertyDialog::buttonPressed);
+        if (m_backspace)
+            connect(m_backspace, &QAbstractButton::pressed, this, &KQwertyDialog::slotBackspace);
+        if (m_clear)
+            connect(m_clear, &QAbstractButton::pressed, this, &KQwertyDialog::slotClear);
+        if (m_left)
+            connect(m_left, &QAbstractButton::pressed, this, &KQwertyDialog::slotLeft);
+        if (m_right)
+            connect(m_right, &QAbstractButton::pressed, this, &KQwertyDialog::slotRight);
+        connect(m_close, &QAbstractButton::released, this, &KQwertyDialog::reject);
+        connect(m_ok, &QAbstractButton::released, this, &KQwertyDialog::accept);
+        column->addStretch();
     }
-    connect(m_keyGroup, &QButtonGroup::idClicked, this, &KQwertyDialog::buttonPressed);
-    m_input->setFocus();
+
+    m_fullNext = true;
+    showKeys();
+    setFocusPolicy(Qt::StrongFocus);
+    activateWindow();
 }
 
-QStringList KQwertyDialog::keyRows(int layout)
+KSvgButton *KQwertyDialog::makeButton(const QString &image, bool resourceTest, int width,
+                                      int height)
 {
-    switch (layout) {
+    auto *b = new KSvgButton(this, nullptr);
+    b->hide();
+    const QString active = image + QStringLiteral("-active");
+    const bool pressedPicture = resourceTest ? QFileInfo::exists(builtInPicture(active))
+                                             : QFileInfo::exists(diskPicture(active));
+    if (pressedPicture)
+        b->setImages(image, active);
+    else
+        b->setImage(image);
+    b->setFixedSize(width, height);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QStringList KQwertyDialog::keyRows(int form)
+{
+    switch (form) {
     case FullKeyboard:
         return {QStringLiteral("1234567890-+\\"), QStringLiteral("QWERTYUIOP[]"),
                 QStringLiteral("ASDFGHJKL;#*"), QStringLiteral("ZXCVBNM,./")};
     case NumericPad:
         return {QStringLiteral("789C"), QStringLiteral("456+"), QStringLiteral("123-"),
                 QStringLiteral("0.")};
-    case GcodeRows:
-        return {QStringLiteral("GXD789"), QStringLiteral("MYT456"), QStringLiteral("SZP123"),
-                QStringLiteral("FAL.0-")};
     default:
         return {};
     }
+}
+
+KSvgButton *KQwertyDialog::indent(int row) const
+{
+    return row >= 0 && row < 3 ? m_indents[row] : nullptr;
+}
+
+QList<KSvgButton *> KQwertyDialog::specialButtons() const
+{
+    QList<KSvgButton *> found;
+    for (KSvgButton *b : {m_backspace, m_clear, m_ok, m_close, m_left, m_right, m_space})
+        if (b)
+            found << b;
+    return found;
 }
 
 QString KQwertyDialog::text() const
@@ -95,32 +269,180 @@ QString KQwertyDialog::text() const
 
 void KQwertyDialog::setMessage(const QString &message)
 {
+    if (!m_message)
+        return;
     m_message->setText(message);
-    m_message->setVisible(!message.isEmpty());
+    if (message.isEmpty()) {
+        m_message->hide();
+    } else {
+        if (m_message->isMinimized())
+            m_message->showNormal();
+        m_message->show();
+    }
+    m_message->setFixedHeight(60);
 }
 
 QString KQwertyDialog::message() const
 {
-    return m_message->text();
+    return m_message ? m_message->text() : QString();
 }
 
-void KQwertyDialog::accept()
+void KQwertyDialog::showKeys()
 {
-    if (m_done)
-        return;
-    m_done = true;
-    emit acceptedFirst();
-    emit textChanged(m_input->text());
-    hide();
-    deleteLater();
+    QPoint centre;
+    if (m_anchor) {
+        centre = m_anchor->pos() + QPoint(m_anchor->width() / 2, m_anchor->height() / 2);
+    } else if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        centre = QPoint(screen->geometry().width() / 2, screen->geometry().height() / 2);
+    }
+    ZelCNC *cnc = core();
+    const int shift = 3 * (cnc ? int(cnc->modalPopups.size()) : 0);
+    const bool full = m_fullNext;
+    m_fullNext = !full;
+    if (full) {
+        const int w = m_form == NumericPad ? 350 : 850;
+        setFixedSize(w, 440);
+        move(centre.x() - w / 2 + shift, centre.y() - 220 + shift);
+    } else {
+        setFixedSize(350, 80);
+        move(centre + QPoint(shift, shift));
+    }
+    QList<KSvgButton *> buttons = m_keyButtons;
+    buttons << specialButtons();
+    for (KSvgButton *b : buttons)
+        b->setVisible(full);
 }
 
-void KQwertyDialog::reject()
+void KQwertyDialog::resizeEvent(QResizeEvent *event)
 {
-    if (m_done)
+    const int w = event->size().width();
+    const int c = m_form == NumericPad ? 3 : 14;
+    const int d = m_form == NumericPad ? w / 4 - 2 : w / 14 - 2;
+    const int indents[3] = {w / (2 * c), 3 * w / (4 * c), 11 * w / (10 * c)};
+    for (int r = 0; r < 3; ++r)
+        if (m_indents[r])
+            m_indents[r]->setFixedSize(indents[r], d);
+    for (KSvgButton *b : m_keyButtons)
+        b->setFixedSize(d, d);
+    for (KSvgButton *b : {m_backspace, m_ok, m_close, m_left, m_right})
+        if (b)
+            b->setFixedSize(d, d);
+    if (m_clear)
+        m_clear->setFixedSize(6 * d / 4, d);
+    if (m_space)
+        m_space->setFixedSize(10 * d, d);
+    KWidget::resizeEvent(event);
+}
+
+void KQwertyDialog::focusInput()
+{
+    m_input->setFocus(Qt::OtherFocusReason);
+}
+
+void KQwertyDialog::slotLeft()
+{
+    m_input->cursorBackward(false);
+    focusInput();
+}
+
+void KQwertyDialog::slotRight()
+{
+    m_input->cursorForward(false);
+    focusInput();
+}
+
+void KQwertyDialog::slotClear()
+{
+    m_input->clear();
+    m_replacePending = false;
+    focusInput();
+}
+
+void KQwertyDialog::slotBackspace()
+{
+    if (m_replacePending)
+        m_input->clear();
+    else
+        m_input->backspace();
+    m_replacePending = false;
+    focusInput();
+}
+
+void KQwertyDialog::slotSpace()
+{
+    m_input->insert(QStringLiteral(" "));
+    focusInput();
+}
+
+void KQwertyDialog::buttonPressed(int n)
+{
+    const bool isKey = n >= 0 && n < m_keys.size();
+    if (!isKey && n != SpaceId) {
+        qDebug() << "KQwertyDialog::buttonPressed: Unknown button number:" << n;
         return;
-    m_done = true;
-    close();
+    }
+    const bool wasPending = m_replacePending;
+    bool deleted = false;
+    if (m_replacePending) {
+        m_input->clear();
+    } else if (m_input->hasSelectedText()) {
+        m_input->del();
+        deleted = true;
+    }
+    if (n == SpaceId) {
+        m_input->insert(QStringLiteral(" "));
+    } else if (m_form == NumericPad && m_keys.at(n) == QLatin1Char('C')) {
+        // As backspace: a replaced or deleted selection is all it removes.
+        if (!wasPending && !deleted)
+            m_input->backspace();
+    } else {
+        m_input->insert(QString(m_keys.at(n)));
+    }
+    m_replacePending = false;
+    focusInput();
+}
+
+void KQwertyDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (isHidden()) {
+        event->ignore();
+        return;
+    }
+    m_replacePending = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = event->key();
+        switch (key) {
+        case Qt::Key_Escape:
+            reject();
+            break;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            m_input->backspace();
+            focusInput();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (enterAccepts)
+                accept();
+            else
+                enterPressed();
+            break;
+        case Qt::Key_Up:
+            getHistory(-1);
+            break;
+        case Qt::Key_Down:
+            getHistory(+1);
+            break;
+        default:
+            // Codes from Escape's on (Tab, Home, function keys) have no character.
+            if (key > 0 && key < Qt::Key_Escape && key <= 0xFFFF) {
+                m_input->insert(QString(QChar(key)));
+                focusInput();
+            }
+            break;
+        }
+    }
+    event->accept();
 }
 
 void KQwertyDialog::enterPressed()
@@ -129,31 +451,27 @@ void KQwertyDialog::enterPressed()
     if (line.isEmpty())
         return;
     m_input->clear();
-    if (ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc)) {
+    if (ZelCNC *cnc = core()) {
         QStringList lines{line};
-        core->directRun(&lines);
+        cnc->directRun(&lines);
     }
 }
 
-void KQwertyDialog::buttonPressed(int n)
+void KQwertyDialog::getHistory(int step)
 {
-    if (n < 0 || n >= m_keys.size())
+    if (MDIhistory.isEmpty())
         return;
-    const QChar c = m_keys[n];
-    if (m_layout == NumericPad && c == QLatin1Char('C'))
-        m_input->backspace();
-    else
-        m_input->insert(QString(c));
-    m_input->setFocus();
+    int index = m_historyIndex + step;
+    if (index >= MDIhistory.size())
+        index = 0;
+    else if (index < 0)
+        index = MDIhistory.size() - 1;
+    m_historyIndex = index;
+    m_input->setText(MDIhistory.at(index));
 }
 
-void KQwertyDialog::keyPressEvent(QKeyEvent *event)
+void KQwertyDialog::closeHandler()
 {
-    const bool enterKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isVisible() && enterKey && !enterAccepts) {
-        enterPressed();
-        event->accept();
-        return;
-    }
-    KWidget::keyPressEvent(event);
+    if (result() == 1)
+        emit textChanged(m_input->text());
 }

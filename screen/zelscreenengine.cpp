@@ -2,6 +2,8 @@
 
 #include <screen/cncviewbase.h>
 #include <screen/klabel.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
 #include <screen/kqwertydialog.h>
 #include <screen/kwidget.h>
 #include <screen/workviewbase.h>
@@ -11,7 +13,6 @@
 #include <machine/zelcnc.h>
 
 #include <QApplication>
-#include <QScreen>
 
 // The core object keeps the pages too, for the calls of its own that reach them.
 static ZelCNC *core()
@@ -132,47 +133,93 @@ void ZelScreenEngine::editThis(const QString &name)
     }
 }
 
-// A window centred on the window it stands over, or on its screen without one.
-static void centreWindow(QWidget *window)
+void ZelScreenEngine::showMessageBox(const QString &text, int style)
 {
-    QRect area;
-    if (QWidget *anchor = window->parentWidget())
-        area = QRect(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
-    else if (QScreen *screen = window->screen())
-        area = screen->availableGeometry();
-    else
-        return;
-    window->move(area.center() - QRect(QPoint(), window->frameGeometry().size()).center());
+    auto *box = new KMessageBox(&text, style, false);
+    if (ZelCNC *cnc = core())
+        cnc->messageBox = box;
+    box->show();
+}
+
+void ZelScreenEngine::askConfirmation(const QString &text, int style, int width, int height,
+                                      std::function<void()> accepted)
+{
+    auto *box = new KMessageBox(&text, style, false);
+    box->setFixedSize(width, height);
+    if (accepted)
+        QObject::connect(box, &KMessageBox::acceptedFirst, box, accepted);
+    if (ZelCNC *cnc = core())
+        cnc->messageBox = box;
+    box->show();
+}
+
+bool ZelScreenEngine::messageBoxOpen() const
+{
+    for (const KMessageBoxContent *content :
+         {&KMessageBox::Content_Ok, &KMessageBox::Content_CancelOk,
+          &KMessageBox::Content_Edit_CancelOk, &KMessageBox::Content_NoButtons,
+          &KMessageBox::Content_Progress})
+        if (content->currentBox && content->currentBox->isVisible())
+            return true;
+    return false;
+}
+
+void ZelScreenEngine::openProgressBox(const QString &text)
+{
+    // A new box takes the popup over from an open one, which deletes itself.
+    m_progressBox = new KMessageBox(&text, 4, false);
+    if (ZelCNC *cnc = core())
+        cnc->progressBox = m_progressBox;
+    m_progressBox->show();
+}
+
+void ZelScreenEngine::incProgress()
+{
+    if (m_progressBox)
+        m_progressBox->incProgress();
+}
+
+void ZelScreenEngine::closeProgressBox()
+{
+    if (m_progressBox)
+        m_progressBox->reject();
+    m_progressBox = nullptr;
 }
 
 bool ZelScreenEngine::keyboardOpen() const
 {
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (qobject_cast<KQwertyDialog *>(window) && window->isVisible())
+    if (ZelCNC *cnc = core()) {
+        for (KWidget *popup : cnc->modalPopups)
+            if (qobject_cast<KQwertyDialog *>(popup))
+                return true;
+        return false;
+    }
+    for (QWidget *w : QApplication::allWidgets())
+        if (qobject_cast<KQwertyDialog *>(w) && w->isVisible())
             return true;
     return false;
 }
 
 void ZelScreenEngine::openMdiKeyboard(const MdiKeyboardRequest &request,
-                                      std::function<void(const QString &)> enter)
+                                      std::function<void(const QString &)>)
 {
     const QString empty;
     auto *dialog = new KQwertyDialog(QApplication::activeWindow(), &empty, request.mode, false);
-    if (request.width > 0)
-        dialog->setFixedWidth(request.width);
     if (request.height > 0)
         dialog->setFixedHeight(request.height);
-    // Closing on Enter accepts the dialog with the line; otherwise Enter runs the line through
-    // the core object at once and the dialog stays.
+    if (request.width > 0)
+        dialog->setFixedWidth(request.width);
+    // Closing on Enter accepts the dialog, whose line the core object runs as an MDI entry;
+    // otherwise Enter runs the line at once and the dialog stays.
     dialog->enterAccepts = request.closeOnEnter;
+    dialog->mdiMark = 1;
     dialog->setCentring(request.center);
-    QObject::connect(dialog, &KQwertyDialog::textChanged, dialog, [enter](const QString &line) {
-        if (enter && !line.isEmpty())
-            enter(line);
-    });
-    dialog->show();
-    if (request.center)
-        centreWindow(dialog);
-    else if (request.move)
+    if (request.center) {
+        dialog->move2center();
+    } else if (request.move) {
+        dialog->fixedX = request.x;
+        dialog->fixedY = request.y;
         dialog->move(request.x, request.y);
+    }
+    dialog->show();
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class CNCViewBase;
+class KMessageBox;
 class NCEditorBase;
 class QBoxLayout;
 class WorkViewBase;
@@ -54,10 +55,17 @@ public:
     // Every popup message deleted and its slot emptied; one popup deleted now.
     void deletePopupMessages() override;
     void deleteModalPopup(KWidget *popup) override;
-    void showMessageBox(const QString &, int) override {}
-    void openProgressBox(const QString &) override {}
-    void incProgress() override {}
-    void closeProgressBox() override {}
+    // Message boxes (KMessageBox): one of `style` shown with `text`; a confirmation of
+    // `style` and fixed size whose acceptedFirst() runs `accepted`; whether one is shown; the
+    // progress box (style 4), one at a time, stepped and closed (rejected, so it deletes
+    // itself).
+    void showMessageBox(const QString &text, int style) override;
+    void askConfirmation(const QString &text, int style, int width, int height,
+                         std::function<void()> accepted) override;
+    bool messageBoxOpen() const override;
+    void openProgressBox(const QString &text) override;
+    void incProgress() override;
+    void closeProgressBox() override;
     // Panels (zelscreenengine_panels.cpp): by identifier, shown with showX or hidden with
     // hideX; by name, every panel of the name (or of each ";" part) shown with showX, the first
     // hidden or toggled; the tools view's tab removed first for "toolsview".
@@ -93,8 +101,10 @@ public:
     // Without the combo box, the MDI lines appended here, oldest first.
     QStringList mdiHistory() const override { return m_mdiHistory; }
     void appendMdiHistory(const QString &line) override;
-    // A shown keyboard dialog (KQwertyDialog) among the windows; the MDI keyboard is one on
-    // the active window with an empty line.
+    // A keyboard dialog (KQwertyDialog) on the core object's modal stack (without a core
+    // object: a shown one); the MDI keyboard is one on the active window with an empty line,
+    // marked as an MDI entry: the core object runs its line when it is accepted, and its own
+    // Enter runs the line at once while it does not close on Enter.
     bool keyboardOpen() const override;
     void openMdiKeyboard(const MdiKeyboardRequest &request,
                          std::function<void(const QString &)> enter) override;
@@ -131,4 +141,5 @@ private:
     QList<QBoxLayout *> m_layouts;
     QStringList m_mdiHistory;
     QPointer<QComboBox> m_mdiCombo;
+    QPointer<KMessageBox> m_progressBox;
 };

@@ -37,11 +37,11 @@ public:
     QStringList runs;
 };
 
-// The shown keyboard dialogs among the windows.
+// The shown keyboard dialogs, on a window or windows of their own.
 QList<KQwertyDialog *> keyboardDialogs()
 {
     QList<KQwertyDialog *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::allWidgets())
         if (auto *dialog = qobject_cast<KQwertyDialog *>(w))
             if (dialog->isVisible())
                 found << dialog;
@@ -115,6 +115,7 @@ void TstKLabelEdit::cleanup()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<KQwertyDialog *>(w) || qobject_cast<KVirtualKeypad *>(w))
             delete w;
+    MDIhistory.clear();
     m_cnc.reset();
     setZelGuiNeighbours(m_previous);
     m_screens.reset();
@@ -581,8 +582,7 @@ void TstKLabelEdit::keyboardDialog()
     QCOMPARE(keyboardDialogs().size(), 1);
     QPointer<KQwertyDialog> dialog = keyboardDialogs().first();
     QCOMPARE(dialog->text(), QStringLiteral("12.5"));
-    QCOMPARE(dialog->layout(), 0);
-    QVERIFY(dialog->keyPanel());
+    QCOMPARE(dialog->form(), 0);
     QVERIFY(m_screens->keyboardOpen());
 
     // A second editThis opens nothing.
@@ -670,7 +670,7 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     QCOMPARE(keyboardDialogs().size(), 1);
     QPointer<KQwertyDialog> dialog = keyboardDialogs().first();
     QCOMPARE(dialog->text(), QString());
-    QCOMPARE(dialog->layout(), 2);
+    QCOMPARE(dialog->form(), 2);
     QVERIFY(KQwertyDialog::keyRows(2).isEmpty());
     m_cnc->mdiPlay2();
     QCOMPARE(keyboardDialogs().size(), 1);
@@ -686,8 +686,8 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     dialog->reject();
     QTRY_VERIFY(!dialog);
 
-    // Closing on Enter: the line runs once as the dialog closes. Placed at the given point, or
-    // centred on the active window.
+    // Closing on Enter: the dialog is accepted as an MDI entry, whose line the core object's
+    // accept path runs. Placed at the given point, or centred on the active window.
     m_cnc->mdi_pos_x = 40;
     m_cnc->mdi_pos_y = 30;
     m_cnc->mdi_close_on_enter = true;
@@ -695,7 +695,7 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     m_cnc->mdi_width = 900;
     m_cnc->mdiPlay2();
     dialog = keyboardDialogs().first();
-    QCOMPARE(dialog->layout(), 0);
+    QCOMPARE(dialog->form(), 0);
     QCOMPARE(dialog->width(), 900);
     QCOMPARE(dialog->pos(), QPoint(40, 30));
     dialog->reject();
@@ -710,11 +710,16 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     m_cnc->mdiPlay2();
     dialog = keyboardDialogs().first();
     QCOMPARE(dialog->parentWidget(), &anchor);
-    QCOMPARE(dialog->geometry().center(),
-             QRect(anchor.mapToGlobal(QPoint(0, 0)), anchor.size()).center());
+    QCOMPARE(dialog->geometry().center(), anchor.rect().center());
+    QCOMPARE(dialog->mdiMark, 1);
+    QSignalSpy typed(dialog.data(), &KQwertyDialog::textChanged);
     dialog->inputLine()->setText("M3");
     QTest::keyClick(dialog.data(), Qt::Key_Enter);
-    QCOMPARE(m_cnc->runs, (QStringList{"G0 X1", "M3"}));
+    QCOMPARE(dialog->result(), 1);
+    QCOMPARE(typed.count(), 1);
+    QCOMPARE(typed.at(0).at(0).toString(), QStringLiteral("M3"));
+    QCOMPARE(m_cnc->runs, QStringList{"G0 X1"});
+    QTRY_VERIFY(!dialog);
     QVERIFY(!m_screens->keyboardOpen());
 }
 
@@ -729,8 +734,6 @@ void TstKLabelEdit::keyboardDialogKeys_data()
                                    << "G1X" << 47;
     QTest::newRow("numeric pad") << 1 << "12C5.7"
                                  << "15.7" << 14;
-    QTest::newRow("G-code rows") << 10 << "M3S"
-                                 << "M3S" << 24;
     QTest::newRow("input line alone") << 2 << ""
                                       << "9.5" << 0;
 }
@@ -744,7 +747,6 @@ void TstKLabelEdit::keyboardDialogKeys()
     const QString initial = QStringLiteral("9.5");
     KQwertyDialog dialog(nullptr, &initial, layout, false);
     QCOMPARE(dialog.text(), initial);
-    QVERIFY(!dialog.keyPanel());
     QCOMPARE(KQwertyDialog::keyRows(layout).join(QString()).size(), keys);
     const QString all = KQwertyDialog::keyRows(layout).join(QString());
     for (const QChar c : pressed)
@@ -752,9 +754,15 @@ void TstKLabelEdit::keyboardDialogKeys()
     dialog.buttonPressed(keys);
     QCOMPARE(dialog.text(), text);
 
+    // The input line alone has no message line.
     dialog.setMessage("Feed rate");
-    QCOMPARE(dialog.message(), QStringLiteral("Feed rate"));
     dialog.show();
+    if (layout == 2) {
+        QVERIFY(!dialog.findChild<QLabel *>());
+        QCOMPARE(dialog.message(), QString());
+        return;
+    }
+    QCOMPARE(dialog.message(), QStringLiteral("Feed rate"));
     QVERIFY(dialog.findChild<QLabel *>()->isVisible());
     dialog.setMessage(QString());
     QVERIFY(!dialog.findChild<QLabel *>()->isVisible());

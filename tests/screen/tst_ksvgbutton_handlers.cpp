@@ -81,11 +81,11 @@ QStringList writeTexts(const HandlerCore &cnc)
     return out;
 }
 
-// The shown keypads among the windows.
+// The shown keypads, on a window or windows of their own.
 QList<KQwertyDialog *> shownKeypads()
 {
     QList<KQwertyDialog *> found;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::allWidgets())
         if (auto *keypad = qobject_cast<KQwertyDialog *>(w))
             if (keypad->isVisible())
                 found << keypad;
@@ -173,7 +173,7 @@ void TstKSvgButtonHandlers::cleanup()
     m_buttons.clear();
     // A keypad may belong to another one, open when it was made.
     QList<QPointer<KQwertyDialog>> keypads;
-    for (QWidget *w : QApplication::topLevelWidgets())
+    for (QWidget *w : QApplication::allWidgets())
         if (auto *keypad = qobject_cast<KQwertyDialog *>(w))
             keypads << keypad;
     for (const QPointer<KQwertyDialog> &keypad : keypads)
@@ -639,7 +639,7 @@ void TstKSvgButtonHandlers::keypadOnJogStep()
     QVERIFY(log.contains("KSvgButton::numpadHandler() 0"));
     QVERIFY(b->openKeypad());
     QCOMPARE(b->openKeypad()->text(), QString("0.1"));
-    QCOMPARE(b->openKeypad()->layout(), 1);
+    QCOMPARE(b->openKeypad()->form(), 1);
     QCOMPARE(b->variableNumber(), 5522);
     accept(b, QStringLiteral("0.5"));
     QCOMPARE(m_cnc->calls(), QStringList{"setJogSize 0.5"});
@@ -647,6 +647,8 @@ void TstKSvgButtonHandlers::keypadOnJogStep()
 
     // Another G-variable goes straight into the register, and into its item.
     KXmlItem *item = numberItem(QStringLiteral("cnc-gvariable-6400"), 1);
+    // The accepted keypad stays on the modal stack until its deletion.
+    QTRY_VERIFY(m_cnc->modalPopups.isEmpty());
     b->target = QStringLiteral("cnc-gvariable:6400");
     b->numpadHandler();
     accept(b, QStringLiteral("2.5"));
@@ -882,6 +884,8 @@ void TstKSvgButtonHandlers::keypadVariables()
     FakePoller board(2, 10, 40);
     m_cnc->displayPollers << &board;
     KSvgButton *variable = button(QStringLiteral("cnc-variable-10"), {"K=2"});
+    // The accepted keypad stays on the modal stack until its deletion.
+    QTRY_VERIFY(m_cnc->modalPopups.isEmpty());
     variable->numpadHandler();
     QCOMPARE(variable->openKeypad()->text(), QString("80"));
     QCOMPARE(variable->keypadDevice(), 2);
@@ -892,6 +896,8 @@ void TstKSvgButtonHandlers::keypadVariables()
     // value written before.
     m_cnc->clear();
     KSvgButton *other = button(QStringLiteral("direct-set-cnc-var:10"));
+    // The accepted keypad stays on the modal stack until its deletion.
+    QTRY_VERIFY(m_cnc->modalPopups.isEmpty());
     other->numpadHandler();
     QCOMPARE(other->openKeypad()->text(), QString("8"));
     LogCapture log;
@@ -912,6 +918,7 @@ void TstKSvgButtonHandlers::keypadItems()
 
     // Applied as a setting too.
     KXmlItem *period = numberItem(QStringLiteral("display-response-period"), 100);
+    QTRY_VERIFY(m_cnc->modalPopups.isEmpty());
     b->target = QStringLiteral("item:display-response-period");
     b->numpadHandler();
     accept(b, QStringLiteral("250"));
@@ -919,12 +926,14 @@ void TstKSvgButtonHandlers::keypadItems()
     QCOMPARE(m_cnc->display_response_period, 250);
 
     KXmlItem *plc = m_cnc->addPItem(QStringLiteral("plc-var-level"), 1);
+    QTRY_VERIFY(m_cnc->modalPopups.isEmpty());
     b->target = QStringLiteral("item-plc-var-level");
     b->numpadHandler();
     QCOMPARE(b->openKeypad()->text(), QString("1"));
     accept(b, QStringLiteral("4"));
     QCOMPARE(plc->Value, 4.0);
 
+    QTRY_VERIFY(m_cnc->modalPopups.isEmpty());
     b->target = QStringLiteral("item-no-such-item");
     b->numpadHandler();
     LogCapture log;
@@ -941,7 +950,7 @@ void TstKSvgButtonHandlers::namedItemKeypad()
     b->numpadHandlerNamedVar();
     QVERIFY(b->openKeypad());
     QCOMPARE(b->openKeypad()->text(), QString("12.5"));
-    QCOMPARE(b->openKeypad()->layout(), 1);
+    QCOMPARE(b->openKeypad()->form(), 1);
     b->numpadHandlerNamedVar();
     QCOMPARE(shownKeypads().size(), 1);
 
