@@ -2,13 +2,14 @@
 // traces of 1024 samples with the synchronous repaint of an 800 x 400 plot (antialiased
 // curves, one drawing call per segment), and the sampling alone with the plot hidden on
 // traces of different lengths, which must cost the same.
+#include "corebenchmain.h"
+
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/splotwidget.h>
 #include <screen/zelscope.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimerEvent>
 #include <QWindow>
 #include <benchmark/benchmark.h>
@@ -95,14 +96,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    auto cnc = std::make_unique<ZelCNC>();
-    g_cnc = cnc.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_cnc = nullptr;
-    cnc.reset();
-    return 0;
+    return runWithCore(argc, argv, g_cnc);
 }

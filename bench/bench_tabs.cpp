@@ -2,6 +2,8 @@
 // core: a refresh tick of a shown 10 x 8 G-variables view whose values have not changed (it
 // ticks every 200 ms) or have all changed, and the resize of a shown ten-page tab widget, which
 // places every page below its tab row.
+#include "corebenchmain.h"
+
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/gvarsview.h>
@@ -10,10 +12,8 @@
 #include <screen/ktabwidget.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimerEvent>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace
 {
@@ -107,12 +107,6 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    auto cnc = std::make_unique<ZelCNC>();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    cnc.reset();
-    return 0;
+    ZelCNC *cnc = nullptr;
+    return runWithCore(argc, argv, cnc);
 }
