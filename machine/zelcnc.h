@@ -269,7 +269,7 @@ public:
     // nothing. Nothing without screens.
     void showPopup(const QString &name);
     void togglePopup(const QString &name, QWidget *caller);
-    void slotShowUser();
+    Q_SLOT void slotShowUser();
     void slotShowUser(const QString &name);
     void toggleUser();
     void toggleUser(const QString &name);
@@ -1064,7 +1064,7 @@ public:
     void playerSkipPart(int parts);
     // The pointer on the `count`-th part start (record 0 when there are fewer), on the first.
     virtual void playerFindPart(int count);
-    void playerFindFirstPart();
+    Q_SLOT void playerFindFirstPart();
     // The pointer on the record nearest to the picked point (x, y); unchanged when none is.
     void playerFind2dPoint(double x, double y);
     // The stop point shifted by `delta` (u, v and w replaced by it).
@@ -1167,7 +1167,7 @@ public:
     void initHotkeySlotList();
     void appendGLInfo();
     void loadSTEPChuck(const QString &name);
-    void modeCuttingAccept();
+    Q_SLOT void modeCuttingAccept();
     void passwordInit(const QString &password);
     // Homing flags 7391 to 7399 to 1.
     void resetHomeFlags();
@@ -1266,7 +1266,7 @@ public:
     // the G-variable and string writes make; each writes a debug line until its subsystem is
     // built.
     // At work status 0 "Reset NC-pointer." and resetProgramState(true) (zelcnc_progress.cpp).
-    virtual void playerNcReset();
+    Q_SLOT virtual void playerNcReset();
     virtual void sendG10L70P0(short axis, double offset);
     virtual void sendG10L70Px(short axis, double offset);
     virtual void directPLC(const QString &name, int parameter, bool wait);
@@ -1667,7 +1667,7 @@ public:
     // `ignoreEndSwitch` (only ever set).
     bool isMotionProgram(QVector<QCmdRec *> *records, bool &ignoreArea, bool &ignoreEndSwitch);
     // Fits the toolpath into the work screen's views.
-    void fitToView();
+    Q_SLOT void fitToView();
     // The start position handed to the job before a load (machine units).
     ZelXPoint startPosition() const { return m_startPosition; }
     // The stop point written again through the progress handler (zelcnc_progress.cpp).
@@ -2582,7 +2582,7 @@ public:
     void pendantWorkCoordinateSet(int mode);
     // The on-screen pendant: made once and shown, or centred when it is already visible;
     // closed and forgotten; whether the work screen's pendant is hidden (true without one).
-    void showPendant();
+    Q_SLOT void showPendant();
     void hidePendant();
     bool pendantWidgetHidden() const;
     // The pendant thread stopped and released: what it left queued is dropped, and the release
@@ -3509,14 +3509,14 @@ public:
     virtual void cameraTakeShot(int n);
     virtual void saveZMapX();
     virtual void clearZMap();
-    virtual void loadZMap();
-    virtual void saveZMap();
+    Q_SLOT virtual void loadZMap();
+    Q_SLOT virtual void saveZMap();
     virtual void doPlateRotation();
     virtual void doPlateRotation3(int mode);
     virtual void doPlateRotation3_Test();
     virtual void saveHCCalibration();
     virtual void clearHCCalibration();
-    virtual void generatePierceArray();
+    Q_SLOT virtual void generatePierceArray();
     virtual void zPathHandler();
 
 private:
@@ -3813,6 +3813,120 @@ public slots:
     void toggleButtonFlood();
     // The operate screen's refresh (WorkViewBase::updateView); nothing without one.
     void workviewUpdate();
+
+    // Operator commands that screen buttons bind by name and whose work comes with its own
+    // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
+    // its name to pendingSlotCalls.
+    // Entry boxes, confirmations and the on-screen keyboard of the modal stack.
+    void confirmPlayEdge();
+    void showInputBox();
+    void toggleVKeyboard();
+    // Application, editor, file-dialog, view, page and tool-view slots of the screens.
+    void closeApp();
+    void closeAppConfirmed();
+    void appMinimize();
+    void logClear();
+    void editorArrowUp();
+    void editorArrowDown();
+    void editorLineEdit();
+    void editorLineInsert();
+    void editorLineRemove();
+    void editorFontInc();
+    void editorFontDec();
+    void editorNumbersToggle();
+    void editorSave();
+    void editorNew();
+    void editorSelectionBegin();
+    void editorSelectionEnd();
+    void editorSelectionRemove();
+    void editorSelectionInsert();
+    void saveAs();
+    void openFile();
+    void openFileConvert();
+    void openDxfFile();
+    void openProjectFile();
+    void openCad3d();
+    void openImageFile();
+    void openSearchNCPosition();
+    void openRowAndColumn();
+    void openFlipDialog();
+    void showSimpleEdit();
+    void showSimple2Edit();
+    void viewZoomIn();
+    void viewZoomOut();
+    void view3Dxy();
+    void view3Dxz();
+    void view3Dyz();
+    void view3Diso();
+    void modeShowRuler();
+    void modeShowDimension();
+    void modeShowWorkArea();
+    void showCentringView();
+    void showRotationView();
+    void showSawCuttingView();
+    void toggleCentringView();
+    void toggleRotationView();
+    void toggleSawCuttingView();
+    void slotShowDiagnose();
+    void slotShowCfg();
+    void slotShowEdit();
+    void slotShowLib();
+    void slotShowTools();
+    void slotShowLog();
+    void slotShowReport();
+    void slotShowSupport();
+    void slotShowWork();
+    void measureToolLength();
+    void measureSurface();
+    void testButton0Pressed();
+    void testButton1Pressed();
+    void testButton2Pressed();
+    // Torch height, cutting modes, manual cuts, the laser marker test and cut charts of the
+    // process control.
+    void thcArcVoltageInc();
+    void thcArcVoltageDec();
+    void thcJogSpeedInc();
+    void thcJogSpeedDec();
+    void thcJogPos();
+    void thcJogNeg();
+    void thcJogStop();
+    void devThcJogPos();
+    void devThcJogNeg();
+    void devThcJogStop();
+    void modeCuttingIgnore();
+    void modeCuttingToggle();
+    void manualCut0();
+    void manualCut1();
+    void manualCut2();
+    void manualCut3();
+    void laserMarkingTest();
+    void cutchartSave();
+    void cutchartLoad();
+    void cutchartDelete();
+    void jsonCutchartSave();
+    void jsonCutchartSaveCurrent();
+    // The height map and the Z path of the measurement.
+    void generateZMap();
+    void applyZMap();
+    void generateZPath();
+    void applyZPath();
+    void autoZPath();
+    // The configuration wizards of the settings pages.
+    void runAdvancedConfig();
+    void runBasicConfig();
+    // The update questions of the updates.
+    void askUpdateKFirmware();
+    void askUpdateSoftware();
+    void askUpdateDivider();
+    void askUpdateSoftwareOffline();
+    void askUpdateProfile();
+    void askGUIDimensionToggle();
+    void askUpdateBoardName();
+    void radioBoxSelected();
+
+public:
+    // The names of the commands above that ran, oldest first.
+    QStringList pendingSlotCalls;
 
 private:
     void readInverters(const KXmlItem *item);

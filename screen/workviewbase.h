@@ -77,26 +77,17 @@ public:
         (void)item;
         return nullptr;
     }
-    virtual QWidget *appendKTabView(QWidget *parent, KXmlItem *item, int number)
-    {
-        (void)parent;
-        (void)item;
-        (void)number;
-        return nullptr;
-    }
+    // The tab builders: kind 1 a KTabWidget, kind 0 a KTabSheet, any other kind none
+    // (workviewbase.cpp).
+    virtual QWidget *appendKTabView(QWidget *parent, KXmlItem *item, int number);
     virtual QWidget *appendLogView(QWidget *parent, KXmlItem *item)
     {
         (void)parent;
         (void)item;
         return nullptr;
     }
-    virtual QWidget *appendNarcutView(QWidget *parent, KXmlItem *item, int number)
-    {
-        (void)parent;
-        (void)item;
-        (void)number;
-        return nullptr;
-    }
+    // Kind 1 a NarcutTab, kind 0 a NarcutWidget, any other kind none.
+    virtual QWidget *appendNarcutView(QWidget *parent, KXmlItem *item, int number);
     virtual QWidget *appendReportView(QWidget *parent, KXmlItem *item)
     {
         (void)parent;

@@ -71,6 +71,25 @@ ZelItemsWidget::~ZelItemsWidget()
     delete bgRenderer;
 }
 
+void ZelItemsWidget::init()
+{
+    setFocusPolicy(Qt::NoFocus);
+    autohide = false;
+    connect(m_autoHideTimer, &QTimer::timeout, this, &ZelItemsWidget::autoHide,
+            Qt::UniqueConnection);
+    id = -1;
+    item = nullptr;
+    indicatorButton = nullptr;
+    // The renderer is no longer drawn; as a child it is still deleted with the panel.
+    if (bgRenderer)
+        bgRenderer->setParent(this);
+    bgRenderer = nullptr;
+    boxLayout = nullptr;
+    exclusive = false;
+    baseWidth = 1024;
+    baseHeight = 768;
+}
+
 QString ZelItemsWidget::panelName(const QXmlStreamAttributes &attributes)
 {
     return either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));

@@ -44,6 +44,12 @@ public:
                                           const QString &name, const QString &wa,
                                           const QString &skin);
 
+    // Re-initialises the panel's own state: no keyboard focus, no auto-hide, identifier -1,
+    // no configuration item, indicator, background or box layout reference, not exclusive,
+    // base size 1024 x 768. Widgets and layouts already made stay where they are; a background
+    // renderer stays owned by the panel.
+    void init();
+
     // Visibility (zelitemswidget_panels.cpp). The first panel of that name, null when none;
     // the first panel with that identifier, null for 0 or less.
     static ZelItemsWidget *findByID(int number);
@@ -53,6 +59,9 @@ public:
     QString attribute(const QString &attributeName) const;
     // A colour code as the panel's solid background; an empty one changes nothing.
     void setBgColor(const QString &colour);
+    // A page of a NarcutTab becomes its current page, and the work screen returns to it after
+    // a job file is opened (backNarDialog `number`); nothing for any other panel.
+    void showTab(int number);
     // Restarted by testAutoHide; its timeout hides the panel.
     QTimer *autoHideTimer() { return m_autoHideTimer; }
 
@@ -108,10 +117,18 @@ public:
     void setButtonSkin(KSvgButton *button, const QString &skin, KXmlItem *item);
     // A non-null widget into the panel's box layout with `stretch`.
     void addWidget(QWidget *widget, int stretch);
-    // Binds a button to its item's action; false (the caller deletes the button) until the
-    // button binding is built.
-    bool parseAction(QWidget *button, KXmlItem *item, const QString &action, const QString &image,
+    // Binds a button to `action` (zelitemswidget_actions.cpp): its signals connected by name
+    // to the slots of the action's keyword, its default image, auto-repeat and skin; `image`
+    // is the builder's picture, changed here only in this copy. False when the action is
+    // unknown or refused: the caller deletes the button. `layout` is the panel's box layout,
+    // null for a flexible one.
+    bool parseAction(KSvgButton *button, KXmlItem *item, QString action, QString image,
                      QBoxLayout *layout);
+    // The buttons of a "button" item (its whole action) or of a "button-group" item (one per
+    // ";" part of its action, the picture of the same index, else the first): each bound by
+    // parseAction, placed in the flex layer by the item's position or in the box layout with
+    // stretch 1, deleted when refused.
+    void addButtons(KXmlItem *item, bool group);
     // The class builders: the widget with the attributes of parseWidgetAttributes; views that
     // later folders register with ZelViewFactories give null while none is registered.
     KComboBox *addKombobox(QBoxLayout *layout, KXmlItem *item);

@@ -7,7 +7,9 @@
 #include <machine/khotdispatcher.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
+#include <screen/gvarsview.h>
 #include <screen/kcombobox.h>
+#include <screen/koffsetsview.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/kteachlistbox.h>
@@ -175,12 +177,6 @@ void ZelItemsWidget::addWidget(QWidget *widget, int stretch)
         boxLayout->addWidget(widget, stretch);
 }
 
-bool ZelItemsWidget::parseAction(QWidget *, KXmlItem *, const QString &, const QString &,
-                                 QBoxLayout *)
-{
-    return false;
-}
-
 QWidget *ZelItemsWidget::registeredView(const QString &viewName, KXmlItem *viewItem)
 {
     QXmlStreamAttributes none;
@@ -222,20 +218,24 @@ QWidget *ZelItemsWidget::addTool1View(QBoxLayout *, KXmlItem *item)
     return registeredView(QStringLiteral("tool1view"), item);
 }
 
-// The clock, the G-variables view and the work-offsets table are not part of this build.
+// The clock is not part of this build.
 QWidget *ZelItemsWidget::addTimeView(QBoxLayout *, KXmlItem *)
 {
     return nullptr;
 }
 
-QWidget *ZelItemsWidget::addVarsview(QBoxLayout *, KXmlItem *)
+QWidget *ZelItemsWidget::addVarsview(QBoxLayout *, KXmlItem *item)
 {
-    return nullptr;
+    auto *view = new GVarsView(this, item);
+    parseWidgetAttributes(view, item);
+    return view;
 }
 
-QWidget *ZelItemsWidget::addOffsetsview(QBoxLayout *, KXmlItem *)
+QWidget *ZelItemsWidget::addOffsetsview(QBoxLayout *, KXmlItem *item)
 {
-    return nullptr;
+    auto *view = new KOffsetsView(this, item);
+    parseWidgetAttributes(view, item);
+    return view;
 }
 
 QWidget *ZelItemsWidget::addLaserSettingsview(QBoxLayout *, KXmlItem *item)

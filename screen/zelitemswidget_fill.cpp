@@ -93,19 +93,13 @@ void ZelItemsWidget::fill()
         case KXmlItem::show_kspinbox2:
         case KXmlItem::show_combonumpad:
             break;
-        case KXmlItem::show_buttongroup:
         case KXmlItem::show_pbutton:
             break;
+        case KXmlItem::show_buttongroup:
         case KXmlItem::show_button:
-        case KXmlItem::show_xbutton: {
-            auto *button = new KSvgButton(this, it);
-            if (parseAction(button, it, it->attribute(QStringLiteral("action")),
-                            it->attribute(QStringLiteral("image")), boxLayout))
-                place(button, it);
-            else
-                delete button;
+        case KXmlItem::show_xbutton:
+            addButtons(it, it->ShowType == KXmlItem::show_buttongroup);
             break;
-        }
         case KXmlItem::show_toggleswitch:
             addToggleSwitch(boxLayout, it);
             break;

@@ -4,7 +4,9 @@
 #include <core/kdisplaybase.h>
 #include <core/kxmlitem.h>
 #include <core/zelcncbase.h>
+#include <screen/backnardialog.h>
 #include <screen/kdisplay.h>
+#include <screen/narcuttab.h>
 
 #include <QDebug>
 #include <QCoreApplication>
@@ -161,4 +163,13 @@ void ZelItemsWidget::setBgColor(const QString &colour)
     fresh.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(bgColor)));
     setPalette(fresh);
     setAutoFillBackground(true);
+}
+
+void ZelItemsWidget::showTab(int number)
+{
+    auto *tabs = qobject_cast<NarcutTab *>(parentWidget());
+    if (!tabs)
+        return;
+    tabs->setCurrentWidget(this);
+    backNarDialog = number;
 }

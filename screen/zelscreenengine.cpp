@@ -69,6 +69,18 @@ void ZelScreenEngine::deleteModalPopupLater(KWidget *popup)
         popup->deleteLater();
 }
 
+void ZelScreenEngine::showRunWidgets(bool running)
+{
+    idleOnlyWidgets.removeAll(QPointer<QWidget>());
+    runOnlyWidgets.removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget> &widget : qAsConst(idleOnlyWidgets))
+        if (widget)
+            widget->setVisible(!running);
+    for (const QPointer<QWidget> &widget : qAsConst(runOnlyWidgets))
+        if (widget)
+            widget->setVisible(running);
+}
+
 void ZelScreenEngine::clearDisplayList()
 {
     KDisplayList.clear();

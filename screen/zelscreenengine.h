@@ -84,6 +84,12 @@ public:
     void clearPanelList() override;
     // The popup deleted on the event loop's next turn.
     void deleteModalPopupLater(KWidget *popup) override;
+    // The buttons that parseAction registered for the work status ("SHWOP" 1 and -1): a
+    // run hides the idle-only ones and shows the run-only ones, its end the opposite. A
+    // destroyed button drops out.
+    void showRunWidgets(bool running) override;
+    QList<QPointer<QWidget>> idleOnlyWidgets;
+    QList<QPointer<QWidget>> runOnlyWidgets;
     // The MDI command line box, a panel's "mdi-nc-line" combo box (null: none); kept until
     // it is destroyed.
     void setMdiComboBox(QComboBox *box) { m_mdiCombo = box; }

@@ -108,7 +108,8 @@ QWidget *ZelScreenEngine::makeView(const QString &factory, QWidget *parent, KXml
     } else if (factory == QLatin1String("appendReportView")) {
         view = work->appendReportView(parent, item);
         fixed(view, 400, 400);
-        view->move(300, 300);
+        if (view)
+            view->move(300, 300);
     } else if (factory == QLatin1String("appendCutchartsView")) {
         view = work->appendCutchartsView(parent, item);
     } else if (factory == QLatin1String("appendCutchartView")) {

@@ -243,13 +243,14 @@ void TstZelCNCSVars::laserModesFromAnotherThread()
     cnc.setVariable(8472, 1);
     std::atomic<bool> done{false};
     std::atomic<int> found{0};
-    // The parser's lookups and the interpreter's appends run beside the renames.
+    // The parser's lookups and the interpreter's appends run beside the renames; the reader
+    // looks at least once, however late the machine schedules it.
     std::thread reader([&] {
-        while (!done.load()) {
+        do {
             if (cnc.getLaserMode(1))
                 found.fetch_add(1);
             cnc.getLaserModeName();
-        }
+        } while (!done.load());
     });
     std::thread creator([&] {
         for (int n = 2; n < 2000; ++n)

@@ -4,6 +4,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <screen/zelitemswidget.h>
 #include <support/itemattributes.h>
 
 #include <QByteArray>
@@ -11,8 +12,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A core object that records the direct runs, PLC commands, actions and settings applied
-// through it, and otherwise behaves as the real one.
+// A core object that records the direct runs, PLC commands, actions, settings applied through
+// it and the reloads of the laser preset page, and otherwise behaves as the real one.
 class PanelCore : public ZelCNC
 {
 public:
@@ -43,8 +44,61 @@ public:
     {
         calls << QStringLiteral("cfgtext %1 %2").arg(item->attribute("name"), text);
     }
+    void refreshJob() override { calls << QStringLiteral("refreshJob"); }
+    void refreshJobNReset() override { calls << QStringLiteral("refreshJobNReset"); }
+    void reloadLaserPresetTab(int preset) override
+    {
+        calls << QStringLiteral("reloadLaserPresetTab %1").arg(preset);
+    }
     QStringList calls;
 };
+
+// Helpers of the panel tests.
+namespace panels
+{
+
+// An item of those "name=value" attributes and an optional message, parsed as the profile
+// reader parses it.
+inline KXmlItem itemWith(const QStringList &attributes, const QString &message = QString())
+{
+    KXmlItem item;
+    setItemAttributes(item, attributes);
+    if (!message.isEmpty())
+        item.Messages << message;
+    item.parseAttributes();
+    return item;
+}
+
+// A panel with a vertical box layout and no screen item.
+struct Panel : ZelItemsWidget {
+    Panel() : ZelItemsWidget(nullptr, static_cast<KXmlItem *>(nullptr)) {}
+};
+
+// A panel of a screen layout element named `name`, filled 100 ms after it is made.
+struct NamedPanel : ZelItemsWidget {
+    explicit NamedPanel(const QString &name) : ZelItemsWidget(nullptr, attributes(name)) {}
+    static QXmlStreamAttributes &attributes(const QString &name)
+    {
+        static QXmlStreamAttributes a;
+        a.clear();
+        a.append("name", name);
+        return a;
+    }
+};
+
+} // namespace panels
+
+
+// A screen item that is not on the core object's list: attributes as "name=value" texts,
+// parsed as the profile reader parses them.
+inline std::unique_ptr<KXmlItem> screenItem(const QStringList &attributes)
+{
+    auto item = std::make_unique<KXmlItem>();
+    item->Tag = QStringLiteral("value");
+    setItemAttributes(*item, attributes);
+    item->parseAttributes();
+    return item;
+}
 
 // An operate screen that counts its refreshes.
 class CountingWorkView : public RecordingPage

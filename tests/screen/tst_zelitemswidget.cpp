@@ -4,7 +4,9 @@
 #include <core/kglobal.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zelglobals.h>
+#include <screen/gvarsview.h>
 #include <screen/kcombobox.h>
+#include <screen/koffsetsview.h>
 #include <screen/klistbox.h>
 #include <screen/kombobox.h>
 #include <screen/ksvgbutton.h>
@@ -25,15 +27,9 @@
 namespace
 {
 
-KXmlItem itemWith(const QStringList &attributes, const QString &message = QString())
-{
-    KXmlItem item;
-    setItemAttributes(item, attributes);
-    if (!message.isEmpty())
-        item.Messages << message;
-    item.parseAttributes();
-    return item;
-}
+using panels::itemWith;
+using panels::NamedPanel;
+using panels::Panel;
 
 QList<KSvgToggleSwitch *> switchesOf(QWidget &panel)
 {
@@ -49,23 +45,6 @@ QStringList comboOrder(ZelItemsWidget &panel)
             order << box->itemText(0);
     return order;
 }
-
-// A panel with a vertical box layout and no screen item.
-struct Panel : ZelItemsWidget {
-    Panel() : ZelItemsWidget(nullptr, static_cast<KXmlItem *>(nullptr)) {}
-};
-
-// A panel of a screen layout element named `name`, filled 100 ms after it is made.
-struct NamedPanel : ZelItemsWidget {
-    explicit NamedPanel(const QString &name) : ZelItemsWidget(nullptr, attributes(name)) {}
-    static QXmlStreamAttributes &attributes(const QString &name)
-    {
-        static QXmlStreamAttributes a;
-        a.clear();
-        a.append("name", name);
-        return a;
-    }
-};
 
 void fill(ZelItemsWidget &panel)
 {
@@ -559,8 +538,15 @@ void TstZelItemsWidget::classBuilders()
     QCOMPARE(panel.boxLayout->count(), 1);
     QCOMPARE(panel.boxLayout->stretch(0), 2);
     QCOMPARE(panel.addTimeView(nullptr, &item), nullptr);
-    QCOMPARE(panel.addVarsview(nullptr, &item), nullptr);
-    QCOMPARE(panel.addOffsetsview(nullptr, &item), nullptr);
+    QWidget *vars = panel.addVarsview(nullptr, &item);
+    QWidget *offsets = panel.addOffsetsview(nullptr, &item);
+    QVERIFY(qobject_cast<GVarsView *>(vars));
+    QVERIFY(qobject_cast<KOffsetsView *>(offsets));
+    for (QWidget *view : {vars, offsets}) {
+        QCOMPARE(view->parent(), &panel);
+        QCOMPARE(view->width(), 90);
+        QVERIFY(view->font().bold());
+    }
 }
 
 void TstZelItemsWidget::fillInListOrder()

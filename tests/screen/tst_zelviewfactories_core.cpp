@@ -83,6 +83,8 @@ void TstZelViewFactoriesCore::factories()
 
     QCOMPARE(cnc.appendKTabView(&parent, &plain, 1)->objectName(), QStringLiteral("ktab"));
     QCOMPARE(cnc.appendKTabSheet(&parent, &plain)->objectName(), QStringLiteral("ktabsheet"));
+    // A view the operate screen does not make is null, and its placement is skipped.
+    QCOMPARE(cnc.appendReportView(&parent, nullptr), nullptr);
 
     // The line list: the editor's for an item with `editor` (none here), else 40 high, shown.
     KXmlItem editorItem;

@@ -1,0 +1,3 @@
+#include <screen/backnardialog.h>
+
+int backNarDialog = -1;
