@@ -1,49 +1,256 @@
-#include <app/zelcommandline.h>
+#include <app/cmdlineoptions.h>
+#include <app/kapplication.h>
+#include <app/profilechoosedialog.h>
+#include <app/zelcncapp.h>
 #include <app/zelmain.h>
 #include <core/debuglog.h>
+#include <core/gui/czelcolorcode.h>
+#include <core/kglobal.h>
+#include <core/profilesfolder.h>
 #include <core/version.h>
+#include <machine/interface_state_t.h>
+#include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <motion/cmoving.h>
 #include <screen/zelscreenengine.h>
 #include <settings/zelconnectionitem.h>
 
-#include <QtGlobal>
+#include <QDebug>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSystemTrayIcon>
 #include <cstdio>
+#include <memory>
+
+const char ValueLetters[] = "GLPlpDi";
+const char FlagLetters[] = "CvdsSeuf12tTU";
+
+void clearStartGlobals()
+{
+    FilterMode = 0;
+    TimeDebugMode = false;
+    FileMode = 0;
+    closeDebugFile();
+    forced_lan_address.clear();
+    forced_lan_interface.clear();
+    forced_server_port.clear();
+    kglobal.linkMode = -1;
+    kglobal.currentProfile.clear();
+    zelcnc = nullptr;
+}
+
+QStringList optionArguments(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("-platform")) {
+            // Its value is Qt's, not an option: left in, it would join a flag before it
+            // ("-s -platform offscreen" reading as "-soffscreen").
+            ++i;
+            continue;
+        }
+        arguments << argument;
+    }
+    return arguments;
+}
+
+// A link letter: the link mode and the forced interface text it sets (none for S and u).
+static void setLink(int mode, const char *interfaceText)
+{
+    kglobal.linkMode = mode;
+    if (interfaceText)
+        forced_lan_interface = QString::fromLatin1(interfaceText);
+}
+
+zel_start_options_t applyOptions()
+{
+    zel_start_options_t options;
+    for (const cmd_line_option_t &option : qAsConst(CmdLineOptions)) {
+        switch (option.letter) {
+        case '1':
+            FilterMode |= 1;
+            break;
+        case '2':
+            FilterMode |= 2;
+            break;
+        case 'd':
+            FilterMode |= 3;
+            break;
+        case 't':
+            TimeDebugMode = true;
+            break;
+        case 'D':
+            // An unopenable file leaves the log on standard error.
+            if (!option.value.isEmpty())
+                openDebugFile(QFile::encodeName(option.value).constData());
+            break;
+        case 'C':
+            options.factoryDefaults = true;
+            break;
+        case 'f':
+            FileMode = 1;
+            break;
+        case 'G':
+            options.displayMode = option.value;
+            break;
+        case 'L':
+            forced_lan_address = option.value;
+            break;
+        case 'P':
+            forced_server_port = option.value;
+            break;
+        case 'p':
+            options.profileGiven = true;
+            options.profileName = option.value;
+            break;
+        case 'i':
+            options.windowIcon = option.value;
+            break;
+        case 'S':
+            setLink(5, nullptr);
+            break;
+        case 'T':
+            setLink(3, "T");
+            break;
+        case 'U':
+        case 'e':
+            setLink(6, "U");
+            break;
+        case 's':
+            setLink(0, "s");
+            break;
+        case 'u':
+            setLink(2, nullptr);
+            break;
+        case 'v':
+            printfVersion();
+            std::fflush(stdout);
+            options.versionPrinted = true;
+            return options;
+        default:
+            break; // l: accepted and ignored
+        }
+    }
+    return options;
+}
+
+void setDisplayMode(const QString &mode)
+{
+    gp.cursorMode = 1;
+    gp.maximizedState = 0;
+    gp.fullScreenState = 0;
+    gp.showWindow = 1;
+    gp.trayIcon = 0;
+    if (mode == QLatin1String("Z")) {
+        gp.showWindow = 0;
+    } else if (mode == QLatin1String("T")) {
+        gp.showWindow = 0;
+        gp.trayIcon = 1;
+    } else if (mode == QLatin1String("1")) {
+        gp.trayIcon = 1;
+    }
+}
+
+void checkProfilesFolder(bool factoryDefaults)
+{
+    // The factory profiles are compiled in: the first fill may need them before the bundles
+    // are registered in their order (registering again changes nothing).
+    Q_INIT_RESOURCE(profiles);
+    testProfilesFolder(factoryDefaults);
+}
+
+void chooseCurrentProfile(const zel_start_options_t &options)
+{
+    const QString stored = readCurrentProfileName();
+    if (!stored.isEmpty() && stored != QLatin1String("common") &&
+        QFileInfo(kglobal.profileFolder(stored)).isDir()) {
+        kglobal.currentProfile = stored;
+        if (!options.profileGiven)
+            qDebug().noquote() << "Load current profile:" << stored;
+    }
+    if (options.profileGiven)
+        kglobal.currentProfile = options.profileName;
+}
+
+void registerResources()
+{
+    // The translations, the factory profiles, and the button and icon pictures.
+    Q_INIT_RESOURCE(src);
+    Q_INIT_RESOURCE(profiles);
+    Q_INIT_RESOURCE(zelcnc);
+}
+
+bool askCurrentProfile()
+{
+    for (;;) {
+        QEventLoop loop;
+        QPointer<ProfileChooseDialog> dialog = new ProfileChooseDialog(nullptr, &loop);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        const int closed = loop.exec();
+        qDebug() << "QEventLoop eventLoop;  EXIT!!!";
+        const QString chosen = dialog ? dialog->getSelected() : QString();
+        delete dialog.data();
+        EnumeratedColors.clear();
+        if (closed != 0)
+            return false;
+        if (!chosen.isEmpty()) {
+            kglobal.currentProfile = chosen;
+            return true;
+        }
+    }
+}
 
 int zelMain(int argc, char **argv)
 {
-    ZelCommandLine options;
-    options.parse(argc, argv);
-
-    FilterMode = options.filterMode;
-    TimeDebugMode = options.timeStamps;
-    if (!options.debugFile.isEmpty())
-        openDebugFile(options.debugFile.toLocal8Bit().constData());
+    clearStartGlobals();
+    parseOptions(optionArguments(argc, argv), QString::fromLatin1(ValueLetters),
+                 QString::fromLatin1(FlagLetters));
+    const zel_start_options_t options = applyOptions();
+    if (options.versionPrinted) {
+        closeDebugFile();
+        return 0;
+    }
     qInstallMessageHandler(NormDebugOutput5);
-    // The built-in pictures live in a static library: they register only when asked to.
-    Q_INIT_RESOURCE(zelcnc);
-    // The screens that the core object reaches: their layouts, pages, popups and views.
-    ZelScreenEngine screens;
-    const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
-    // The soft-wired connections of the profile.
-    ZelHelperFactories factories = zelHelperFactories();
-    factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
-        return new ZelConnectionItem(item, core);
-    };
-    const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
 
     int result = 0;
-    if (options.printVersion) {
-        printfVersion();
-    } else {
-        std::fprintf(stderr, "zelcnc %s: the operator screens are not part of this build yet; "
-                             "use -v to print the version\n",
-                     qPrintable(getVersionN()));
-        result = 2;
-    }
+    {
+        KApplication app(argc, argv);
+        // The screens that the core object reaches: their layouts, pages, popups and views.
+        ZelScreenEngine screens;
+        const ZelGuiNeighbours previous =
+            setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+        // The soft-wired connections of the profile.
+        ZelHelperFactories factories = zelHelperFactories();
+        factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
+            return new ZelConnectionItem(item, core);
+        };
+        const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
 
-    setZelHelperFactories(previousFactories);
-    setZelGuiNeighbours(previous);
+        checkProfilesFolder(options.factoryDefaults);
+        setDisplayMode(options.displayMode);
+        chooseCurrentProfile(options);
+        registerResources();
+        const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile();
+        if (settled) {
+            auto window = std::make_unique<ZelCNCApp>(options.windowIcon);
+            if (!QSystemTrayIcon::isSystemTrayAvailable())
+                qDebug() << "System Tray is not available for this system!";
+            window->show();
+            window->init();
+            result = app.exec();
+            // Quitting leaves the core object alive; closing the window has saved it already.
+            if (auto *core = dynamic_cast<ZelCNC *>(zelcnc))
+                core->saveAll();
+            window.reset();
+        }
+        setZelHelperFactories(previousFactories);
+        setZelGuiNeighbours(previous);
+    }
+    // Last: everything that could still write to the log is gone.
     closeDebugFile();
     return result;
 }

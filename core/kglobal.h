@@ -6,7 +6,8 @@
 // chosen for restore, the link mode and the style file. One instance, `kglobal`, lives for the
 // whole process; the GUI thread sets it at start-up, on profile choice and on profile change.
 struct kglobal_t {
-    // "profile" inside the user folder; recorded at start-up, nothing creates it.
+    // "profile" inside the user folder: the current-profile file, whose first line names the
+    // profile loaded at start; recorded at start-up, written by the profile choice.
     QString userProfileFolder;
     // The active profile's folder name.
     QString currentProfile;

@@ -4,8 +4,29 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+// The factory profiles built into the program.
+static const QString BuiltInProfiles = QStringLiteral(":/profiles");
+
+// Copies of built-in files carry the resources' read-only permissions: the operator's profiles
+// must be writable by their owner.
+static bool makeWritable(const QString &root)
+{
+    bool all = true;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile entry(path);
+        if (!entry.setPermissions(entry.permissions() | QFile::WriteOwner | QFile::WriteUser))
+            all = false;
+    }
+    return all;
+}
 
 bool testProfilesFolder(bool factoryDefaults)
 {
@@ -38,9 +59,10 @@ bool testProfilesFolder(bool factoryDefaults)
     }
     // Same last component as the factory folder, so the copy merges into it.
     const QString filled = fill.path() + QStringLiteral("/profiles");
-    if (!copyDir(kglobal.factoryProfilesFolder, filled, false)) {
-        qDebug() << "testProfilesFolder: the factory profiles could not be copied from"
-                 << kglobal.factoryProfilesFolder;
+    const bool builtIn = !QFileInfo(kglobal.factoryProfilesFolder).isDir();
+    const QString source = builtIn ? BuiltInProfiles : kglobal.factoryProfilesFolder;
+    if (!copyDir(source, filled, false) || (builtIn && !makeWritable(filled))) {
+        qDebug() << "testProfilesFolder: the factory profiles could not be copied from" << source;
         return false;
     }
     if (!QDir().rename(filled, kglobal.profilesRoot)) {
@@ -49,4 +71,12 @@ bool testProfilesFolder(bool factoryDefaults)
         return false;
     }
     return true;
+}
+
+QString readCurrentProfileName()
+{
+    QFile file(kglobal.userProfileFolder);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readLine(249)).simplified();
 }

@@ -2769,9 +2769,13 @@ public:
     const QString &passwordStoredForm() const { return m_password; }
     bool passwordAccepted() const { return m_passwordAccepted; }
     void setPasswordAccepted(bool on) { m_passwordAccepted = on; }
-    // Calls of the text items into the interface, the views, the cutting process and the
-    // alarms; each writes a debug line until its subsystem is built.
+    // The interface language (zelcnc_language.cpp): keeps the code in language_name and takes
+    // the core object's translator off the application; "en" stays untranslated, a code with
+    // a built-in translation (":/translations/zelplasma_" + code) gets it installed, any other
+    // code is refused with an operator message.
     virtual void installLanguage(const QString &name);
+    // Calls of the text items into the views, the cutting process and the alarms; each writes
+    // a debug line until its subsystem is built.
     virtual void parseColorData(interface_3d_data_t *data, const QString &key,
                                 const QString &value);
     // The M codes of the text ("," between them, or ";" when there is no comma; an "M" in

@@ -577,11 +577,6 @@ void ZelCNC::createCuttingOffMList(const QString &text)
         xml_cfg.cutting_off_m_list.append({code, 0.0});
 }
 
-void ZelCNC::installLanguage(const QString &name)
-{
-    qDebug() << "ZelCNC::installLanguage:" << name;
-}
-
 void ZelCNC::parseColorData(interface_3d_data_t *data, const QString &key, const QString &value)
 {
     Q_UNUSED(data);

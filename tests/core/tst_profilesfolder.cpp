@@ -96,7 +96,8 @@ void TstProfilesFolder::recordsTheUserFolders()
 
 void TstProfilesFolder::failedFillIsTriedAgain()
 {
-    // No factory profiles in the working directory: no profiles folder is made.
+    // No factory profiles in the working directory, and none built in (this test registers no
+    // resources): no profiles folder is made.
     QVERIFY(!testProfilesFolder(false));
     QCOMPARE(QDir(home("zelCNC")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());

@@ -38,11 +38,5 @@ int main(int argc, char **argv)
     }
 #endif
     ZelTestApplication app(argc, argv);
-    // ZEL_TEST_CLASS=TstName runs that class alone, so that its functions can be named.
-    const QByteArray only = qgetenv("ZEL_TEST_CLASS");
-    int failures = 0;
-    for (const ZelTestEntry &entry : zelTestRegistry())
-        if (only.isEmpty() || only == entry.name)
-            failures += entry.run(argc, argv) != 0 ? 1 : 0;
-    return failures;
+    return runZelTests(argc, argv);
 }

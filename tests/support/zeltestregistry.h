@@ -12,6 +12,8 @@ struct ZelTestEntry
 };
 
 std::vector<ZelTestEntry> &zelTestRegistry();
+// Runs the registered classes in the running application; the number of classes that failed.
+int runZelTests(int argc, char **argv);
 
 struct ZelTestRegistrar
 {

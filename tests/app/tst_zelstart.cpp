@@ -1,0 +1,433 @@
+#include "dialogscript.h"
+#include "startarguments.h"
+
+#include <screen/screenpages.h>
+
+#include <app/profilechoosedialog.h>
+#include <app/zelmain.h>
+#include <core/gui/czelcolorcode.h>
+#include <core/kglobal.h>
+#include <machine/zelcnc.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/ksvgbutton.h>
+#include <screen/messagelabel.h>
+#include <screen/slabel.h>
+#include <settings/kprofileslist.h>
+#include <support/logcapture.h>
+#include <support/messagecollector.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The start in a fresh home and working folder: the first fill of the profiles folder from the
+// built-in factory profiles, the choice of the current profile, and the profile choice dialog
+// as the operator meets it in main's local loop.
+class TstZelStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void builtInFactoryProfiles();
+    void workingFolderProfilesFirst();
+    void factoryProfileLoads();
+    void currentProfile_data();
+    void currentProfile();
+    void okReturnsTheSelectedRow();
+    void savedDefault();
+    void cancelledQuestion();
+    void questionGoesWithTheDialog();
+    void unwritableCurrentProfileFile();
+    void keys_data();
+    void keys();
+    void closingEndsTheChoice();
+    void emptyChoiceAsksAgain();
+    void titleFromTheStoredProfile();
+    void heldDownButtonRepeats();
+
+private:
+    QString home(const QString &relative) const { return m_home->filePath(relative); }
+    QString profileFile() const { return home("zelCNC/profile"); }
+    // The profiles folder with these profiles beside the factory one.
+    void makeProfiles(const QStringList &names);
+    bool noDialogLeft() const;
+
+    QScopedPointer<QTemporaryDir> m_home;
+    QScopedPointer<QTemporaryDir> m_work;
+    QScopedPointer<ScopedHomeAndWorkingDir> m_scope;
+    kglobal_t m_saved;
+};
+
+void TstZelStart::initTestCase()
+{
+    registerResources();
+}
+
+void TstZelStart::init()
+{
+    m_saved = kglobal;
+    clearStartGlobals();
+    m_home.reset(new QTemporaryDir);
+    m_work.reset(new QTemporaryDir);
+    QVERIFY(m_home->isValid() && m_work->isValid());
+    m_scope.reset(new ScopedHomeAndWorkingDir(m_home->path(), m_work->path()));
+}
+
+void TstZelStart::cleanup()
+{
+    m_scope.reset();
+    kglobal = m_saved;
+    SVGColors.clear();
+}
+
+void TstZelStart::makeProfiles(const QStringList &names)
+{
+    checkProfilesFolder(false);
+    for (const QString &name : names)
+        QVERIFY(QDir().mkpath(kglobal.profileFolder(name)));
+}
+
+// Answers the open save-profile question with its OK or Cancel button; false when none is shown.
+static bool answerQuestion(bool ok)
+{
+    KMessageBoxContent &content = KMessageBox::Content_CancelOk;
+    KSvgButton *button = ok ? content.okButton.data() : content.cancelButton.data();
+    if (!content.popup || !content.popup->isVisible() || !button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+static QString questionText()
+{
+    MessageLabel *label = KMessageBox::Content_CancelOk.label;
+    return label ? label->text() : QString();
+}
+
+bool TstZelStart::noDialogLeft() const
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<ProfileChooseDialog *>(widget))
+            return false;
+    return true;
+}
+
+void TstZelStart::builtInFactoryProfiles()
+{
+    checkProfilesFolder(false);
+    const QString root = home("zelCNC/profiles");
+    QCOMPARE(kglobal.profilesRoot, root);
+    QCOMPARE(listTree(root), QStringList({"default/", "default/cnc-config.xml",
+                                          "default/cnc-screen.xml", "default/x.style"}));
+    for (const char *name : {"cnc-config.xml", "cnc-screen.xml", "x.style"}) {
+        const QString copy = root + "/default/" + QLatin1String(name);
+        QCOMPARE(readTestFile(copy),
+                 readTestFile(QStringLiteral(ZEL_SOURCE_DIR "/resources/profiles/default/") +
+                              QLatin1String(name)));
+        // Resources are read-only; the operator's copies are not.
+        QVERIFY(QFile(copy).permissions() & QFile::WriteOwner);
+    }
+    // Nothing is left of the hidden folder the copy was made in.
+    QCOMPARE(QDir(home("zelCNC")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"profiles"}));
+}
+
+void TstZelStart::workingFolderProfilesFirst()
+{
+    QVERIFY(writeTestFile(m_work->filePath("profiles/Plasma/cnc-config.xml"), "<config/>"));
+    checkProfilesFolder(false);
+    QCOMPARE(listTree(home("zelCNC/profiles")), QStringList({"Plasma/", "Plasma/cnc-config.xml"}));
+}
+
+void TstZelStart::factoryProfileLoads()
+{
+    checkProfilesFolder(false);
+    kglobal.currentProfile = QStringLiteral("default");
+    // The profile has no PLC files: the loader's reports of them stay out of the log.
+    MessageCollector messages;
+    ZelCNC fresh;
+    ZelCNC cnc;
+    cnc.loadXMLs();
+    QCOMPARE(cnc.xml_cfg.screen_width, 1024);
+    QCOMPARE(cnc.xml_cfg.screen_height, 768);
+    // No network protocol of its own: the link is the command line's or the default.
+    QCOMPARE(cnc.controllerProtocol, fresh.controllerProtocol);
+
+    // The work screen: the toolpath view above the line list and the log.
+    InstalledScreens screens;
+    cnc.loadXmlLayouts();
+    QCOMPARE(screens.work.asked, QStringList({"ncview", "nclist", "logview"}));
+    auto *top = qobject_cast<QVBoxLayout *>(screens.work.page.layout());
+    QVERIFY(top);
+    QCOMPARE(top->count(), 2);
+    QCOMPARE(top->itemAt(0)->widget()->objectName(), QStringLiteral("ncview"));
+    auto *row = qobject_cast<QHBoxLayout *>(top->itemAt(1)->layout());
+    QVERIFY(row);
+    QCOMPARE(row->count(), 2);
+}
+
+void TstZelStart::currentProfile_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("storedIsFolder");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("fresh home") << QByteArray() << false << QStringList{} << "";
+    QTest::newRow("stored profile")
+        << QByteArray("lathe-1\n") << false << QStringList{} << "lathe-1";
+    QTest::newRow("stored with blanks, only the first line")
+        << QByteArray("  lathe-1 \nbeta\n") << false << QStringList{} << "lathe-1";
+    QTest::newRow("common") << QByteArray("common\n") << false << QStringList{} << "";
+    QTest::newRow("no such folder") << QByteArray("gone\n") << false << QStringList{} << "";
+    QTest::newRow("empty file") << QByteArray("") << false << QStringList{} << "";
+    QTest::newRow("a folder in place of the file") << QByteArray() << true << QStringList{} << "";
+    QTest::newRow("-p missing") << QByteArray() << false << QStringList{"-p", "missing"}
+                                << "missing";
+    QTest::newRow("-p wins over the stored one")
+        << QByteArray("lathe-1\n") << false << QStringList{"-pbeta"} << "beta";
+}
+
+void TstZelStart::currentProfile()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, storedIsFolder);
+    QFETCH(QStringList, args);
+    QFETCH(QString, current);
+    makeProfiles({"lathe-1", "beta", "common"});
+    if (!stored.isNull())
+        QVERIFY(writeTestFile(profileFile(), stored));
+    if (storedIsFolder)
+        QVERIFY(QDir().mkpath(profileFile()));
+    parseStartArguments(args);
+    chooseCurrentProfile(applyOptions());
+    QCOMPARE(kglobal.currentProfile, current);
+
+    // As main goes on: the dialog shows when no profile is named.
+    DialogScript script({[](ProfileChooseDialog *d) { d->close(); }});
+    const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile();
+    QVERIFY(!script.timedOut);
+    QCOMPARE(settled, !current.isEmpty());
+    QCOMPARE(script.seen.size(), current.isEmpty() ? 1 : 0);
+    if (current.isEmpty()) {
+        QVERIFY(script.seen[0].topLevel);
+        QCOMPARE(script.seen[0].size, QSize(600, 400));
+    }
+    QVERIFY(noDialogLeft());
+}
+
+void TstZelStart::okReturnsTheSelectedRow()
+{
+    makeProfiles({"alpha", "beta", "lathe-1"});
+    QVERIFY(writeTestFile(profileFile(), "beta\n"));
+    QString row2;
+    DialogScript script({[&row2](ProfileChooseDialog *d) {
+        // Rows by name: alpha, beta, default, lathe-1.
+        d->profiles()->selectRow(2);
+        row2 = d->profiles()->item(2, 0)->text();
+        QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+    }});
+    QVERIFY(askCurrentProfile());
+    QVERIFY(!script.timedOut);
+    QCOMPARE(row2, QStringLiteral("default"));
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+    QCOMPARE(readTestFile(profileFile()), QByteArray("beta\n"));
+    QVERIFY(noDialogLeft());
+    // The dialog's colours go with it; its skin colours stay for the screens.
+    QVERIFY(EnumeratedColors.isEmpty());
+}
+
+void TstZelStart::savedDefault()
+{
+    makeProfiles({"alpha", "lathe-1"});
+    QString label;
+    QString question;
+    bool answered = false;
+    DialogScript script({[&](ProfileChooseDialog *d) {
+        d->profiles()->selectRow(2);
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+        question = questionText();
+        answered = answerQuestion(true);
+        label = d->titleLabel()->text();
+        // OK with no row after the save: the saved profile.
+        d->profiles()->clearSelection();
+        QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+    }});
+    QVERIFY(askCurrentProfile());
+    QVERIFY(!script.timedOut);
+    QCOMPARE(question, QStringLiteral("Do you want to set profile \"lathe-1\" as default ?"));
+    QVERIFY(answered);
+    QCOMPARE(readTestFile(profileFile()), QByteArray("lathe-1\n"));
+    QCOMPARE(label, QStringLiteral("Current profile: lathe-1"));
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("lathe-1"));
+    QVERIFY(noDialogLeft());
+}
+
+void TstZelStart::cancelledQuestion()
+{
+    makeProfiles({"alpha", "lathe-1"});
+    QVERIFY(writeTestFile(profileFile(), "alpha\n"));
+    QEventLoop loop;
+    ProfileChooseDialog dialog(nullptr, &loop);
+    dialog.show();
+    QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
+    dialog.profiles()->selectRow(2);
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(dialog.question());
+    QVERIFY(answerQuestion(false));
+    QVERIFY(!KMessageBox::Content_CancelOk.popup->isVisible());
+    QCOMPARE(readTestFile(profileFile()), QByteArray("alpha\n"));
+    QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
+    // The box is gone once the loop has run; a new question gets a new one.
+    QTRY_VERIFY(!dialog.question());
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(answerQuestion(true));
+    QCOMPARE(readTestFile(profileFile()), QByteArray("lathe-1\n"));
+    QTRY_VERIFY(!dialog.question());
+}
+
+void TstZelStart::questionGoesWithTheDialog()
+{
+    makeProfiles({"alpha"});
+    DialogScript script({[](ProfileChooseDialog *d) {
+        d->profiles()->selectRow(0);
+        QTest::mouseClick(d->saveButton(), Qt::LeftButton);
+        // OK in the dialog while the question is open.
+        QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+    }});
+    QVERIFY(askCurrentProfile());
+    QVERIFY(!script.timedOut);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("alpha"));
+    QVERIFY(!QFileInfo::exists(profileFile()));
+    // No window of the start is left behind for the screens.
+    QVERIFY(!KMessageBox::Content_CancelOk.popup);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+}
+
+void TstZelStart::unwritableCurrentProfileFile()
+{
+    makeProfiles({"lathe-1"});
+    QVERIFY(QDir().mkpath(profileFile()));
+    LogCapture log;
+    QEventLoop loop;
+    ProfileChooseDialog dialog(nullptr, &loop);
+    dialog.show();
+    dialog.titleLabel()->setText("before");
+    dialog.profiles()->selectRow(1);
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(answerQuestion(true));
+    QVERIFY(log.contains("Error open for write file:profile"));
+    QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("before"));
+    QVERIFY(QFileInfo(profileFile()).isDir());
+    // With no row the save asks nothing and writes nothing.
+    dialog.profiles()->clearSelection();
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
+    QVERIFY(log.contains("Item not found ????"));
+    QVERIFY(!answerQuestion(true));
+    QCOMPARE(log.count("Error open for write file:profile"), 1);
+}
+
+void TstZelStart::keys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+}
+
+void TstZelStart::keys()
+{
+    QFETCH(int, key);
+    makeProfiles({"alpha", "beta"});
+    DialogScript script({[key](ProfileChooseDialog *d) {
+        d->profiles()->selectRow(1);
+        QTest::keyClick(d, Qt::Key(key));
+    }});
+    QVERIFY(askCurrentProfile());
+    QVERIFY(!script.timedOut);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("beta"));
+    QVERIFY(noDialogLeft());
+}
+
+void TstZelStart::closingEndsTheChoice()
+{
+    makeProfiles({"alpha"});
+    // Escape, and the window's own close, after a selection: the program ends, nothing is
+    // written.
+    for (bool escape : {true, false}) {
+        DialogScript script({[escape](ProfileChooseDialog *d) {
+            d->profiles()->selectRow(0);
+            if (escape)
+                QTest::keyClick(d, Qt::Key_Escape);
+            else
+                d->close();
+        }});
+        QVERIFY(!askCurrentProfile());
+        QVERIFY(!script.timedOut);
+        QCOMPARE(script.seen.size(), 1);
+        QCOMPARE(kglobal.currentProfile, QString());
+        QVERIFY(!QFileInfo::exists(profileFile()));
+        QVERIFY(noDialogLeft());
+    }
+}
+
+void TstZelStart::emptyChoiceAsksAgain()
+{
+    makeProfiles({"alpha"});
+    DialogScript script(
+        {[](ProfileChooseDialog *d) { QTest::mouseClick(d->okArrow(), Qt::LeftButton); },
+         [](ProfileChooseDialog *d) {
+             d->profiles()->selectRow(0);
+             QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+         }});
+    QVERIFY(askCurrentProfile());
+    QVERIFY(!script.timedOut);
+    QCOMPARE(script.seen.size(), 2);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("alpha"));
+}
+
+void TstZelStart::titleFromTheStoredProfile()
+{
+    makeProfiles({"beta"});
+    QEventLoop loop;
+    {
+        ProfileChooseDialog dialog(nullptr, &loop);
+        QCOMPARE(dialog.titleLabel()->text(), QString());
+    }
+    QVERIFY(writeTestFile(profileFile(), "beta\n"));
+    ProfileChooseDialog dialog(nullptr, &loop);
+    QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: beta"));
+    QCOMPARE(dialog.size(), QSize(600, 400));
+    for (KSvgButton *button :
+         {dialog.upArrow(), dialog.downArrow(), dialog.saveButton(), dialog.okArrow()})
+        QCOMPARE(button->size(), QSize(80, 80));
+    QVERIFY(dialog.upArrow()->autoRepeat());
+    QCOMPARE(dialog.downArrow()->autoRepeatDelay(), 300);
+    QCOMPARE(dialog.downArrow()->autoRepeatInterval(), 100);
+    QCOMPARE(kglobal.styleFile, QStringLiteral("x.style"));
+}
+
+void TstZelStart::heldDownButtonRepeats()
+{
+    makeProfiles({"a", "b", "c", "d"});
+    QEventLoop loop;
+    ProfileChooseDialog dialog(nullptr, &loop);
+    dialog.show();
+    KProfilesList *list = dialog.profiles();
+    QCOMPARE(list->rowCount(), 5);
+    QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
+    QCOMPARE(list->currentRow(), 0);
+    QTRY_VERIFY(list->currentRow() >= 2);
+    QTest::mouseRelease(dialog.downArrow(), Qt::LeftButton);
+    QTest::mouseClick(dialog.upArrow(), Qt::LeftButton);
+    QCOMPARE(list->selectedItems().first()->row(), list->currentRow());
+}
+
+ZEL_TEST(TstZelStart)
+#include "tst_zelstart.moc"
