@@ -26,7 +26,9 @@ void KMessageBoxContent::clear()
 
 bool KMessageBoxContent::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != popup || event->type() != QEvent::KeyPress)
+    // The type first: the events of the popup's own destruction pass here too, and reading
+    // the guarded pointer would then cast an object that is no longer a popup.
+    if (event->type() != QEvent::KeyPress || watched != popup)
         return QObject::eventFilter(watched, event);
     // The box decides whether the key is handled; an unhandled one goes on to the popup's
     // parent, never to the popup's own accept or reject.
