@@ -69,8 +69,8 @@ static void BM_RulerPaintCoarse(benchmark::State &state)
 }
 BENCHMARK(BM_RulerPaintCoarse)->Unit(benchmark::kMicrosecond);
 
-// A shown split view 1200 pixels wide (base width 800) with ten child panels of weights 1 to
-// 10: one reSplitDelayed sizes, places and lays out every child.
+// A shown split view 1200 pixels wide with ten child panels of weights 1 to 10 and base widths
+// 800 and 801 in turn: one reSplitDelayed sizes, places and lays out every child anew.
 static void BM_SplitViewReSplit(benchmark::State &state)
 {
     QWidget window;
@@ -88,8 +88,13 @@ static void BM_SplitViewReSplit(benchmark::State &state)
     }
     window.show();
     QCoreApplication::processEvents();
-    for (auto _ : state)
+    int step = 0;
+    for (auto _ : state) {
+        // Two base widths in turn, so that every split gives the children new widths.
+        step ^= 1;
+        split->baseWidth = 800 + step;
         split->reSplitDelayed();
+    }
     state.counters["children"] = split->widgets.size();
     state.counters["lastwidth"] = split->widgets.last()->width();
     state.SetItemsProcessed(int64_t(state.iterations()));
