@@ -100,3 +100,10 @@ void parseLabelAttributes(QLabel *label, KXmlItem *item)
         label->setToolTip(variant.isEmpty() ? tip : variant);
     }
 }
+
+int intAttribute(KXmlItem *item, const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = item->attribute(QLatin1String(name)).toInt(&ok);
+    return ok ? value : fallback;
+}

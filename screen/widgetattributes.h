@@ -10,3 +10,6 @@ void parseWidgetAttributes(QWidget *widget, KXmlItem *item);
 // The item attributes of a caption label (and the plain labels of the screens): colours,
 // alignment, font, width, height and tool tip; word wrap on. GUI thread only.
 void parseLabelAttributes(QLabel *label, KXmlItem *item);
+// The item's attribute `name` as a whole decimal number; `fallback` when it is absent or not
+// one.
+int intAttribute(KXmlItem *item, const char *name, int fallback);

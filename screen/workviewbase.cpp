@@ -1,9 +1,13 @@
 #include <screen/workviewbase.h>
 
+#include <screen/kframewidget.h>
 #include <screen/ktabsheet.h>
 #include <screen/ktabwidget.h>
 #include <screen/narcuttab.h>
 #include <screen/narcutwidget.h>
+#include <screen/ncviewbase.h>
+#include <screen/ncviewr.h>
+#include <screen/splitview.h>
 
 QWidget *WorkViewBase::appendKTabView(QWidget *parent, KXmlItem *item, int number)
 {
@@ -21,4 +25,28 @@ QWidget *WorkViewBase::appendNarcutView(QWidget *parent, KXmlItem *item, int num
     if (number == 0)
         return new NarcutWidget(parent, item);
     return nullptr;
+}
+
+QWidget *WorkViewBase::appendFrameView(QWidget *parent, KXmlItem *item, int number)
+{
+    (void)number;
+    return new KFrameWidget(parent, item);
+}
+
+QWidget *WorkViewBase::appendSplitView(QWidget *parent, KXmlItem *item)
+{
+    auto *view = new SplitView(parent, item);
+    splitViews.append(view);
+    return view;
+}
+
+QWidget *WorkViewBase::appendNCView(QWidget *parent, KXmlItem *item)
+{
+    (void)item;
+    delete ncViewR.data();
+    auto *view = new NCViewR(parent, QStringLiteral("nc-view"));
+    ncViewR = view;
+    if (view->ncView)
+        view->ncView->initWorkview();
+    return view;
 }

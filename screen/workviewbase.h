@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <QXmlStreamAttributes>
 
 class KXmlItem;
-class QWidget;
 
 // WorkViewBase: an operate screen as the screen layouts build it: the operate screen, the
 // diagnose page and every quick-tab page. The screen container's work screen implements it.
@@ -64,13 +66,8 @@ public:
         (void)item;
         return nullptr;
     }
-    virtual QWidget *appendFrameView(QWidget *parent, KXmlItem *item, int number)
-    {
-        (void)parent;
-        (void)item;
-        (void)number;
-        return nullptr;
-    }
+    // A KFrameWidget for the item (workviewbase.cpp).
+    virtual QWidget *appendFrameView(QWidget *parent, KXmlItem *item, int number);
     virtual QWidget *appendGLView(QWidget *parent, KXmlItem *item)
     {
         (void)parent;
@@ -142,12 +139,8 @@ public:
         (void)item;
         return nullptr;
     }
-    virtual QWidget *appendSplitView(QWidget *parent, KXmlItem *item)
-    {
-        (void)parent;
-        (void)item;
-        return nullptr;
-    }
+    // A SplitView for the item, added to splitViews.
+    virtual QWidget *appendSplitView(QWidget *parent, KXmlItem *item);
     virtual QWidget *appendStatusBarView(QWidget *parent, KXmlItem *item)
     {
         (void)parent;
@@ -208,10 +201,14 @@ public:
         (void)parent;
         return nullptr;
     }
-    virtual QWidget *appendNCView(QWidget *parent, KXmlItem *item)
-    {
-        (void)parent;
-        (void)item;
-        return nullptr;
-    }
+    // The earlier ruler view deleted; an NCViewR named "nc-view", kept in ncViewR, whose
+    // toolpath view is set up as the work screen's.
+    virtual QWidget *appendNCView(QWidget *parent, KXmlItem *item);
+    // The job progress widget (a ProgressWidget, the view "ncprogress"); null while the
+    // screen has none.
+    virtual QWidget *jobProgress() { return nullptr; }
+
+    // The split views made here and the current ruler view; each drops out when destroyed.
+    QList<QPointer<QWidget>> splitViews;
+    QPointer<QWidget> ncViewR;
 };

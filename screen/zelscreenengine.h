@@ -81,6 +81,10 @@ public:
     // The container's tools tab removed; nothing without a container.
     void removeToolsView() override;
     void showForcedHomingDialog(KXmlItem *) override {}
+    // The work screen is the registered operate screen; its job progress widget, when it has
+    // one, hidden (zelscreenengine_views.cpp).
+    bool hasWorkScreen() const override { return m_work; }
+    void hideJobProgress() override;
     void clearPanelList() override;
     // The popup deleted on the event loop's next turn.
     void deleteModalPopupLater(KWidget *popup) override;

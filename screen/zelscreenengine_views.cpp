@@ -24,6 +24,14 @@ void fixed(QWidget *view, int width, int height)
 
 } // namespace
 
+void ZelScreenEngine::hideJobProgress()
+{
+    if (!m_work)
+        return;
+    if (QWidget *progress = m_work->jobProgress())
+        progress->hide();
+}
+
 QWidget *ZelScreenEngine::makeView(const QString &factory, QWidget *parent, KXmlItem *item,
                                   int number)
 {

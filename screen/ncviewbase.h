@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class KRuler;
+class QWidget;
+
+// NCViewBase: the 2D toolpath view as the screens reach it. The toolpath view's folder
+// registers the maker of its view at start; the view widget implements this interface and
+// emits scaleChanged(double), viewportChanged(double, double, double) and
+// mouseChanged(double, double) as its zoom, visible area and pointer position change. GUI
+// thread.
+class NCViewBase
+{
+public:
+    virtual ~NCViewBase() = default;
+    // The ruler pair its owner hands over after construction; not owned.
+    virtual void setRulers(KRuler *horizontal, KRuler *vertical) = 0;
+    // Set up as the view of the work screen.
+    virtual void initWorkview() {}
+
+    // Makes the view widget with `parent` and `name`.
+    using Factory = std::function<QWidget *(QWidget *parent, const QString &name)>;
+    // Registers (or, with an empty factory, removes) the maker.
+    static void setFactory(Factory factory);
+    // The view made by the registered maker; null without one.
+    static QWidget *make(QWidget *parent, const QString &name);
+};
