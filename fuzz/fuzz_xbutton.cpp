@@ -4,9 +4,9 @@
 // values, polls, a resize to 17 x 93 and paints. Its picture index stays within the pictures
 // or points at none, its picture rectangle is empty while the base area is 0, and an inner
 // display sits where the picture rectangle says.
+#include "fuzzcore.h"
 #include "fuzzwidgets.h"
 
-#include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimerEvent>
 #include <memory>
 
@@ -38,15 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    static QTemporaryDir home;
-    static std::unique_ptr<ZelCNC> cnc;
-    if (!cnc) {
-        kglobal.profilesRoot = home.path() + QStringLiteral("/profiles");
-        kglobal.currentProfile = QStringLiteral("fuzz");
-        cnc = std::make_unique<ZelCNC>();
+    zelFuzzCore([](ZelCNC &cnc) {
         for (int n : {0, 1, 16, 5001, 15999})
-            cnc->setVariable(n, n * 0.5);
-    }
+            cnc.setVariable(n, n * 0.5);
+    });
 
     KXmlItem item;
     HMITheme = QStringLiteral("/");
