@@ -19,6 +19,7 @@
 #include <QShowEvent>
 #include <QTimerEvent>
 #include <cmath>
+#include <limits>
 
 static const QString PictureResources = QStringLiteral(":/art/buttons-no-theme/");
 static const QString PictureFolder = QStringLiteral("art/buttons-no-theme/");
@@ -146,6 +147,21 @@ void KXButton::initXDefault()
     value = -1;
 }
 
+// The last unit of a run of `extent` units from `start`, within the int range.
+static int lastUnit(qint64 start, qint64 extent)
+{
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), start + extent - 1,
+                              std::numeric_limits<int>::max()));
+}
+
+// A pixel coordinate or length of the picture rectangle, kept small enough that the
+// rectangle's far edges stay within the int range.
+static int pixels(double units)
+{
+    constexpr int Limit = 1 << 29;
+    return qBound(-Limit, iround(units), Limit);
+}
+
 // A number with automatic base ("0x" hexadecimal, "0" octal); false when it does not read.
 static bool autoNumber(const QString &text, int &number)
 {
@@ -175,9 +191,9 @@ void KXButton::initX()
         autoNumber(fields[1], imageTop);
         int extent = 0;
         if (autoNumber(fields[2], extent))
-            imageRight = extent + imageLeft - 1;
+            imageRight = lastUnit(imageLeft, extent);
         if (autoNumber(fields[3], extent))
-            imageBottom = extent + imageTop - 1;
+            imageBottom = lastUnit(imageTop, extent);
     }
     if (fields.size() >= 5) {
         if (fields[4] == QLatin1String("led"))
@@ -267,8 +283,8 @@ void KXButton::reInitXButton(int width, int height)
     baseFixed = true;
     imageLeft = 0;
     imageTop = 0;
-    imageRight = width - 1;
-    imageBottom = height - 1;
+    imageRight = lastUnit(0, width);
+    imageBottom = lastUnit(0, height);
     kind = 2;
 }
 
@@ -278,8 +294,8 @@ void KXButton::initLed(int baseWidth, int baseHeight, int x, int y, int w, int h
     qDebug() << "initLed::" << name;
     imageLeft = x;
     imageTop = y;
-    imageRight = x + w - 1;
-    imageBottom = y + h - 1;
+    imageRight = lastUnit(x, w);
+    imageBottom = lastUnit(y, h);
     kind = 2;
     QStringList paths;
     if (!imageList.isEmpty()) {
@@ -378,9 +394,9 @@ QRect KXButton::pictureRect() const
         return QRect();
     const double sx = width() / baseWidth;
     const double sy = height() / baseHeight;
-    return QRect(iround(imageLeft * sx), iround(imageTop * sy),
-                 iround((double(imageRight) - imageLeft + 1) * sx),
-                 iround((double(imageBottom) - imageTop + 1) * sy));
+    return QRect(pixels(imageLeft * sx), pixels(imageTop * sy),
+                 pixels((double(imageRight) - imageLeft + 1) * sx),
+                 pixels((double(imageBottom) - imageTop + 1) * sy));
 }
 
 void KXButton::paintEvent(QPaintEvent *e)
