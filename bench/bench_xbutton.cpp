@@ -18,6 +18,21 @@ namespace
 
 ZelCNC *g_cnc = nullptr;
 
+// An image button that counts its paints.
+class CountingButton : public KXButton
+{
+public:
+    using KXButton::KXButton;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        ++paints;
+        KXButton::paintEvent(e);
+    }
+};
+
 // A green round LED of 64 x 64 on the base area 32 x 32, shown, bound to G-variable 16.
 struct Led {
     Led()
@@ -27,13 +42,13 @@ struct Led {
         item.Attributes.append(QStringLiteral("width"), QStringLiteral("32"));
         item.Attributes.append(QStringLiteral("height"), QStringLiteral("32"));
         item.parseAttributes();
-        button = std::make_unique<KXButton>(nullptr, &item);
+        button = std::make_unique<CountingButton>(nullptr, &item);
         button->resize(64, 64);
         button->show();
         QApplication::processEvents();
     }
     KXmlItem item;
-    std::unique_ptr<KXButton> button;
+    std::unique_ptr<CountingButton> button;
 };
 
 } // namespace
@@ -42,6 +57,7 @@ static void BM_XButtonSetValueRepaint(benchmark::State &state)
 {
     Led led;
     int value = 0;
+    const int paintsBefore = led.button->paints;
     for (auto _ : state) {
         value ^= 1;
         led.button->setValue(value, false);
@@ -50,6 +66,8 @@ static void BM_XButtonSetValueRepaint(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
     // The pictures the LED found (two).
     state.counters["pictures"] = led.button->images.size();
+    // 1 when every repaint reached the button's paint.
+    state.counters["painted"] = led.button->paints - paintsBefore == int(state.iterations());
 }
 BENCHMARK(BM_XButtonSetValueRepaint)->Unit(benchmark::kMicrosecond);
 
