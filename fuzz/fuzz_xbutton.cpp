@@ -32,6 +32,16 @@ static void checkPicture(const KXButton &button)
         zelFuzzFail("an inner display away from the picture rectangle");
 }
 
+// Paints the button; not one whose item's size made it larger than any screen (the skinned
+// button's minimum size follows `width` and `height` up to the widget limit), whose grab would
+// only test the allocator.
+static void paint(KXButton &button)
+{
+    constexpr int Largest = 8192;
+    if (button.width() <= Largest && button.height() <= Largest)
+        button.grab();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size > MaxInputBytes)
@@ -68,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             button->minimum == 0 && button->maximum == n - 1 &&
             (button->imageIndex < 0 || button->imageIndex >= n))
             zelFuzzFail("a picture index past the pictures");
-        button->grab();
+        paint(*button);
     }
     for (int i = 0; i < 5; ++i) {
         QTimerEvent event(button->pollTimerId);
@@ -76,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     button->resize(17, 93);
     checkPicture(*button);
-    button->grab();
+    paint(*button);
     button.reset();
     HMITheme.clear();
     return 0;

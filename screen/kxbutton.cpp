@@ -30,6 +30,9 @@ static constexpr int LastPolledId = 36000;
 // Below these changes a value counts as the same: set directly, and polled.
 static constexpr double ValueStep = 1e-6;
 static constexpr double PollStep = 0.0001;
+// A picture is rendered into a cache of its drawn size: one drawn larger than this on a side
+// (only attributes that make no sense ask for it) is not drawn at all.
+static constexpr int MaxPictureSide = 8192;
 
 static bool noTheme()
 {
@@ -413,7 +416,9 @@ void KXButton::paintEvent(QPaintEvent *e)
     } else {
         (underMouse() ? hoveredSkin() : normalSkin())->render(&painter, whole);
     }
-    if (imageIndex >= 0 && imageIndex < images.size() && !picture.isNull())
+    const bool drawable = !picture.isNull() && picture.width() <= MaxPictureSide &&
+                          picture.height() <= MaxPictureSide;
+    if (imageIndex >= 0 && imageIndex < images.size() && drawable)
         images.at(imageIndex)->render(&painter, picture);
     if (hasTitle())
         drawTitle(painter, !(down || underMouse()));

@@ -64,6 +64,7 @@ private slots:
     void pictureRectangle_data();
     void pictureRectangle();
     void noBaseAreaDrawsNothing();
+    void oversizedPictureIsNotDrawn();
     void widthAloneFollowsWidget();
     void resourcePaths_data();
     void resourcePaths();
@@ -216,6 +217,18 @@ void TstKXButton::noBaseAreaDrawsNothing()
     button.setValue(1, true);
     QVERIFY(button.pictureRect().isNull());
     QVERIFY(pixel(button, 4, 4) != Green);
+}
+
+void TstKXButton::oversizedPictureIsNotDrawn()
+{
+    // 1000 units of a base area of 1 drawn at 16 x 16 pixels: a picture of 16,000 pixels.
+    auto item = screenItem({"name=lamp", "xattr=0;0;1000;1000;led;green", "width=1", "height=1"});
+    KXButton button(nullptr, item.get());
+    button.resize(16, 16);
+    button.show();
+    button.setValue(1, true);
+    QCOMPARE(button.pictureRect(), QRect(0, 0, 16000, 16000));
+    QVERIFY(pixel(button, 8, 8) != Green);
 }
 
 void TstKXButton::widthAloneFollowsWidget()
