@@ -4,6 +4,7 @@
 // presses into its left and right quarters and paints. It may reserve at most four traces, one
 // graph each, every trace keeps its 1024 samples, and the zoom stays within its limit and on
 // the plot.
+#include "fuzzcore.h"
 #include "fuzzwidgets.h"
 
 #include <core/kglobal.h>
@@ -33,21 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    static QTemporaryDir home;
-    static std::unique_ptr<ZelCNC> cnc;
-    if (!cnc) {
-        kglobal.profilesRoot = home.path() + QStringLiteral("/profiles");
-        kglobal.currentProfile = QStringLiteral("fuzz");
-        cnc = std::make_unique<ZelCNC>();
+    zelFuzzCore([](ZelCNC &cnc) {
         zelcnc_hw_t status{};
         for (int i = 0; i < 8; ++i) {
             status.adc[i] = quint16(100 * i + 1);
             status.pwm[i] = quint16(0xFFFF - i);
         }
-        cnc->keepBoardStatus(status);
+        cnc.keepBoardStatus(status);
         for (int n : {1, 2, 5493, 7229, 8701})
-            cnc->setVariable(n, n * 0.5);
-    }
+            cnc.setVariable(n, n * 0.5);
+    });
 
     QXmlStreamAttributes attributes;
     const QStringList lines = QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n'));

@@ -159,11 +159,16 @@ protected:
     // The size hint when both sides are positive; unset (-1, -1) after every load.
     QSize m_preferredSize{-1, -1};
 
+    // The skins of the three states, for buttons that paint a face of their own over them.
+    KSvgPixmapCache *normalSkin() const { return m_normal; }
+    KSvgPixmapCache *hoveredSkin() const { return m_hovered; }
+    KSvgPixmapCache *pressedSkin() const { return m_pressed; }
+    void measureTitle();
+    void drawTitle(QPainter &painter, bool translucent);
+
 private:
     void makePictures();
     void setMinimumSquare(int size);
-    void measureTitle();
-    void drawTitle(QPainter &painter, bool translucent);
     // The image-on-skin states: the normal and pressed image on the skin folder's
     // "normal.svg", "pressed.svg" and "hovered.svg".
     void loadStates(const QString &normal, const QString &pressed, const QString &skinFolder);

@@ -103,22 +103,27 @@ void KSvgDisplay::load(const QStringList &names)
     replaceFrames(names, names);
 }
 
-// One frame per path; a path whose name (the listed entry) is empty, "." or ".." gives an
-// empty frame, so that the numbers of the others stay as listed.
-void KSvgDisplay::replaceFrames(const QStringList &paths, const QStringList &names)
+QList<KSvgPixmapCache *> KSvgDisplay::loadPictures(const QStringList &paths,
+                                                  const QStringList &names)
 {
-    qDeleteAll(frames);
-    frames.clear();
+    QList<KSvgPixmapCache *> pictures;
     for (int i = 0; i < paths.size(); ++i) {
         const QString &name = names.at(i);
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
             qWarning() << "in list:" << names;
             qWarning() << "   ----- there is empty item:" << name;
-            frames << new KSvgPixmapCache(static_cast<QObject *>(nullptr));
+            pictures << new KSvgPixmapCache(static_cast<QObject *>(nullptr));
             continue;
         }
-        frames << new KSvgPixmapCache(paths.at(i));
+        pictures << new KSvgPixmapCache(paths.at(i));
     }
+    return pictures;
+}
+
+void KSvgDisplay::replaceFrames(const QStringList &paths, const QStringList &names)
+{
+    qDeleteAll(frames);
+    frames = loadPictures(paths, names);
 }
 
 void KSvgDisplay::mousePressEvent(QMouseEvent *event)

@@ -35,6 +35,12 @@ public:
     // One frame per picture path, in order.
     void load(const QStringList &names);
 
+    // One picture per path, owned by the caller; a path whose name (the listed entry) is
+    // empty, "." or ".." gives an empty picture with a warning, so that the numbers of the
+    // others stay as listed.
+    static QList<KSvgPixmapCache *> loadPictures(const QStringList &paths,
+                                                 const QStringList &names);
+
     int frameIndex() const { return frame; }
     int frameCount() const { return frames.size(); }
     const QList<KSvgPixmapCache *> &framePictures() const { return frames; }

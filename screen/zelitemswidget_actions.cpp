@@ -7,6 +7,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/ksvgbutton.h>
+#include <screen/kxbutton.h>
 #include <screen/zelscreenengine.h>
 
 #include <QBoxLayout>
@@ -664,13 +665,29 @@ void ZelItemsWidget::addButtons(KXmlItem *buttonItem, bool group)
     const QStringList pictures =
         group ? image.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{image};
     const bool flexible = !buttonItem->attribute(QStringLiteral("position")).isEmpty();
+    const bool imageButton = buttonItem->ShowType == KXmlItem::show_xbutton;
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     for (int i = 0; i < actions.size(); ++i) {
-        auto *button = new KSvgButton(this, buttonItem);
+        KSvgButton *button = nullptr;
+        if (imageButton) {
+            // The image button is the display the item's value reaches.
+            auto *xbutton = new KXButton(this, buttonItem);
+            buttonItem->Display = xbutton;
+            QString displayName = buttonItem->attribute(QStringLiteral("name"));
+            if (cnc)
+                cnc->parseDisplayItemID(displayName, buttonItem);
+            button = xbutton;
+        } else {
+            button = new KSvgButton(this, buttonItem);
+        }
         const QString picture = pictures.isEmpty()    ? QString()
                                 : i < pictures.size() ? pictures.at(i)
                                                       : pictures.first();
         if (!parseAction(button, buttonItem, actions.at(i), picture,
                          flexible ? nullptr : boxLayout)) {
+            if (imageButton)
+                qWarning() << "XBUTTON:::  ACTION ERROR" << buttonItem->attribute("name")
+                           << static_cast<KDisplayBase *>(button)->itype();
             delete button;
             continue;
         }
