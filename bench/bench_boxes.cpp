@@ -109,8 +109,11 @@ static void BM_MdiKeyboardAccept(benchmark::State &state)
             auto *dialog = new KQwertyDialog(nullptr, &empty, KQwertyDialog::InputLine, false);
             dialog->mdiMark = 1;
             dialog->inputLine()->setText(QStringLiteral("G0 X10 Y20"));
+            QCoreApplication::processEvents();
             state.ResumeTiming();
+            // As the event loop would: the accept's posted events, then the deletion.
             dialog->accept();
+            QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         state.SetItemsProcessed(state.iterations());
