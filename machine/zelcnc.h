@@ -1424,8 +1424,9 @@ public:
     // modalActions until the hardware keys reach the popups.
     virtual void actionToModal(int action, bool released, bool shifted);
     QList<int> modalActions;
-    // The floating on-screen keyboard, made on first use and kept.
-    QWidget *vKeyboard = nullptr;
+    // The floating on-screen keyboard, made on first use and kept (it goes with the screen
+    // container, its parent).
+    QPointer<QWidget> vKeyboard;
 
 private:
     // The profile popups, radio box and progress box of an ended popup cleared, and the popup

@@ -260,7 +260,7 @@ void ZelCNC::confirmRadioBox(KXmlItem *item)
 
 void ZelCNC::showVKeyboard()
 {
-    qDebug() << "CNCView::showVKeyboard()" << vKeyboard;
+    qDebug() << "CNCView::showVKeyboard()" << vKeyboard.data();
     if (!vKeyboard)
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
             vKeyboard = dialogs->makeVKeyboard();

@@ -458,7 +458,7 @@ void TstZelCNCEntry::floatingKeyboard()
     keyboard->hide();
     m_cnc->showVKeyboard();
     QVERIFY(keyboard->isVisible());
-    QCOMPARE(m_cnc->vKeyboard, keyboard);
+    QCOMPARE(m_cnc->vKeyboard.data(), keyboard);
     QCOMPARE(container.findChildren<KVirtualKeyboard *>().size(), 1);
     container.hide();
 }
