@@ -1,9 +1,15 @@
 // The keyboard dialog and the message boxes on the offscreen platform, one core: a physical key
 // and an on-screen key reaching the input line, the build of the full keyboard, and a Cancel/OK
-// box made on the popup the previous box used (its deletion included).
+// box made on the popup the previous box used (its deletion included); a key of the floating
+// keyboard widget reaching a focused line edit, and the core object's end of an accepted MDI
+// keyboard.
+#include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
 #include <screen/kmessagebox.h>
 #include <screen/kqwertydialog.h>
+#include <screen/kqwertywidget.h>
 #include <screen/ksvgbutton.h>
+#include <screen/zelscreenengine.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -61,6 +67,61 @@ static void BM_BoxOnReusedPopup(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BoxOnReusedPopup)->Unit(benchmark::kMicrosecond);
+
+static void BM_FloatingKeyClick(benchmark::State &state)
+{
+    QWidget window;
+    auto *line = new QLineEdit(&window);
+    auto *keyboard = new KQwertyWidget(&window, nullptr, KQwertyWidget::Floating, 50);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    line->setFocus();
+    if (QApplication::focusWidget() != line) {
+        state.SkipWithError("the line edit has no focus");
+        return;
+    }
+    KSvgButton *key = keyboard->keyButton(13);
+    for (auto _ : state) {
+        key->click();
+        if (line->text().size() > 64)
+            line->clear();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloatingKeyClick);
+
+// The core object with its direct runs dropped, so that the accept alone is measured.
+class NoRunCore : public ZelCNC
+{
+public:
+    bool directRun(QStringList *) override { return true; }
+};
+
+static void BM_MdiKeyboardAccept(benchmark::State &state)
+{
+    ZelScreenEngine screens;
+    const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+    {
+        NoRunCore cnc;
+        const QString empty;
+        for (auto _ : state) {
+            state.PauseTiming();
+            auto *dialog = new KQwertyDialog(nullptr, &empty, KQwertyDialog::InputLine, false);
+            dialog->mdiMark = 1;
+            dialog->inputLine()->setText(QStringLiteral("G0 X10 Y20"));
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+            // As the event loop would: the accept's posted events, then the deletion.
+            dialog->accept();
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
+    setZelGuiNeighbours(previous);
+    MDIhistory.clear();
+}
+BENCHMARK(BM_MdiKeyboardAccept)->Unit(benchmark::kMicrosecond);
 
 // The boxes write a debug line each; the runs keep the terminal for the figures.
 static void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}

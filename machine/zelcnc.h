@@ -752,11 +752,33 @@ public:
     double restoreSpindleSpeed(double value);
 
 public slots:
-    // A rejected popup taken off the stack and the removal list and deleted later; every
-    // popup of the removal list deleted later once one is accepted (an empty list is reported
-    // to the operator).
+    // The ends of the modal stack (zelcnc_modal.cpp). A rejected popup: every entry taken off
+    // the stack and the removal list, the profile popups, the radio box and the progress box
+    // that refer to it cleared, and deleted later. Once one is accepted, every popup of the
+    // removal list ends in the same way; one marked as an MDI entry first runs the line of its
+    // keyboard dialog (split at ";") and adds it to MDIhistory once it ran (an empty removal
+    // list, or an MDI entry without a keyboard dialog, is reported to the operator).
     void kwidget_rejected(KWidget *popup);
     void kwidget_accepted();
+    // The value typed on the number pad applied by the first pending code line
+    // (confirmedDirectRun): "direct-run" fills "%v" of the template after it and runs it,
+    // "cnc-gvariable-N" sets G-variable N (5522 the jog step) and its item,
+    // "cnc-tool-length-add" adds to the tool lengths; empty lines or an empty value are told in
+    // an information box.
+    void qwertyTextAccepted(QString line);
+    // Confirmation before cutting starts at the current position; OK runs playerPlayEdge.
+    void confirmPlayEdge();
+    // The floating on-screen keyboard (made once, parent the screen container): shown, or
+    // hidden when it is visible.
+    void showVKeyboard();
+    void toggleVKeyboard();
+    // The work view's input box opened with the MDI line box's text; its accepted text put
+    // before the box's last entry and made current.
+    void showInputBox();
+    void qwertyAccepted();
+    // Yes (560) and no (559) handed to actionToModal.
+    void modalYes();
+    void modalNo();
     // The item "motion-overspeed" set to p, then setMotionOverspeed(p).
     void setMotionOverspeed2(double p);
     void motionOverSpeedReset();
@@ -906,7 +928,7 @@ public slots:
     void playerStep();
     void playerStepBack();
     void playerBackToPath();
-    void playerPlayEdge();
+    virtual void playerPlayEdge();
     void playerSimulateForward();
     void playerSimulateBackward();
     void playerSimulateStop();
@@ -987,7 +1009,7 @@ public:
     // Selects tool `tool` again through the direct run.
     virtual void reloadToolLength(int tool);
     // Mode 2 adds `delta` to the Z length of every valid tool; other modes do nothing.
-    void addToolLength2List(int mode, double delta);
+    virtual void addToolLength2List(int mode, double delta);
     // True when `tool` is in the valid tool list. Not while the board is not configured (false
     // and silent); an invalid tool is reported and stops a running job.
     bool checkToolNumberValid(int tool);
@@ -1380,6 +1402,45 @@ public:
     void deleteModal(KWidget *popup);
     void takeModal2Remove(KWidget *popup);
     KWidget *modal() const { return modalPopups.isEmpty() ? nullptr : modalPopups.last(); }
+    // The popups opened to reload, load and save a profile, null when none is open.
+    KWidget *reloadProfilePopup = nullptr;
+    KWidget *loadProfilePopup = nullptr;
+    KWidget *saveProfilePopup = nullptr;
+    // The number pad over the active window (nothing while a keypad is open): with the item's
+    // confirmation message or `message`, the pending code lines set to `lines`; or for a
+    // "direct-run:" action text (cut at every ":", the message "Run Code: " and the code) or a
+    // "cnc-gvariable-" one (the text alone, no message); any other text opens nothing.
+    void numpadBox(KXmlItem *item, QStringList &lines);
+    void numpadBox(QString &message, QStringList &lines);
+    void numpadBox(QString code);
+    // A Cancel and OK box with `message` (or the item's confirmation message); OK runs `lines`
+    // through directRunConfirmed.
+    void confirmDirectRun(QString &message, QStringList &lines);
+    void confirmDirectRun(KXmlItem *item, QStringList &lines);
+    // The radio box of `item` (an open one replaced), with the item's confirmation message and
+    // its fontSize, radioSize and fontFamily; OK runs radioBoxSelected.
+    void confirmRadioBox(KXmlItem *item);
+    // The modal popups' handling of an action number (560 yes, 559 no); recorded in
+    // modalActions until the hardware keys reach the popups.
+    virtual void actionToModal(int action, bool released, bool shifted);
+    QList<int> modalActions;
+    // The floating on-screen keyboard, made on first use and kept (it goes with the screen
+    // container, its parent).
+    QPointer<QWidget> vKeyboard;
+
+private:
+    // The profile popups, radio box and progress box of an ended popup cleared, and the popup
+    // deleted later.
+    void forgetEndedPopup(KWidget *popup);
+    // The accepted MDI entry `popup`: its keyboard dialog is itself, or else the last of the
+    // keyboard dialogs that all leave the stack while the popup goes on top again; the dialog's
+    // line run and added to MDIhistory, and `popup` becomes the dialog. False, with the
+    // operator told, without one.
+    bool runMdiEntry(KWidget *&popup);
+    // The number pad opened with `message`, its text applied by qwertyTextAccepted.
+    void openNumpad(const QString &message);
+
+public:
     // Message boxes (KMessageBox): set while one is shown; the choice of the radio box; the
     // boxes the core object shows, each cleared by the box it refers to when that box ends.
     bool messageBoxShown = false;
@@ -3817,10 +3878,6 @@ public slots:
     // Operator commands that screen buttons bind by name and whose work comes with its own
     // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
     // its name to pendingSlotCalls.
-    // Entry boxes, confirmations and the on-screen keyboard of the modal stack.
-    void confirmPlayEdge();
-    void showInputBox();
-    void toggleVKeyboard();
     // Application, editor, file-dialog, view, page and tool-view slots of the screens.
     void closeApp();
     void closeAppConfirmed();

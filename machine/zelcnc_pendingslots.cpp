@@ -11,11 +11,6 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// Entry boxes, confirmations and the on-screen keyboard of the modal stack.
-ZEL_PENDING_SLOT(confirmPlayEdge)
-ZEL_PENDING_SLOT(showInputBox)
-ZEL_PENDING_SLOT(toggleVKeyboard)
-
 // Application, editor, file-dialog, view, page and tool-view slots of the screens.
 ZEL_PENDING_SLOT(closeApp)
 ZEL_PENDING_SLOT(closeAppConfirmed)

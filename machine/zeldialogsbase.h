@@ -71,8 +71,9 @@ public:
     virtual void clearPanelList() {}
     // The screen container's tools page taken off its tab bar.
     virtual void removeToolsView() {}
-    // A message box of `style` and fixed size asking to confirm `text`; `accepted` runs when
-    // the operator accepts it, nothing on cancel. Screens without such a box show nothing.
+    // A message box of `style` (of a fixed size when both are above 0) asking to confirm `text`;
+    // `accepted` runs when the operator accepts it, nothing on cancel. Screens without such a
+    // box show nothing.
     virtual void askConfirmation(const QString &text, int style, int width, int height,
                                  std::function<void()> accepted)
     {
@@ -114,6 +115,68 @@ public:
         (void)request;
         (void)enter;
     }
+    // The ends of the modal stack: a popup's MDI mark (-1 unmarked); whether it is a keyboard
+    // dialog (its class name holds "KQwertyDialog") and the text of its input line; the radio
+    // box and the progress box hidden, rejected and forgotten when `popup` is their popup.
+    virtual int mdiMarkOf(KWidget *popup) const
+    {
+        (void)popup;
+        return -1;
+    }
+    virtual bool isKeyboardDialog(KWidget *popup) const
+    {
+        (void)popup;
+        return false;
+    }
+    virtual QString keyboardDialogText(KWidget *popup) const
+    {
+        (void)popup;
+        return QString();
+    }
+    virtual void endBoxesOf(KWidget *popup) { (void)popup; }
+    // The program-wide MDIhistory that the keyboard dialog browses: whether it holds `line`;
+    // `line` appended.
+    virtual bool MDIhistoryHolds(const QString &line) const
+    {
+        (void)line;
+        return false;
+    }
+    virtual void appendMDIhistory(const QString &line) { (void)line; }
+    // Whether a popup of the class KQwertyDialog itself is on the modal stack; the number pad
+    // (its numeric form) opened on the active window with `message` over it (none when empty),
+    // its accepted text handed to `typed`.
+    virtual bool keypadOpen() const { return false; }
+    virtual void openNumpad(const QString &message, std::function<void(const QString &)> typed)
+    {
+        (void)message;
+        (void)typed;
+    }
+    // The radio box of `item` (an open one deleted first) with `message`, the sizes that are
+    // above 0 and a non-empty font family; its acceptedFirst() runs `accepted`. Kept as the
+    // core object's radio box.
+    virtual void openRadioBox(KXmlItem *item, const QString &message, int fontSize,
+                              int radioSize, const QString &fontFamily,
+                              std::function<void()> accepted)
+    {
+        (void)item;
+        (void)message;
+        (void)fontSize;
+        (void)radioSize;
+        (void)fontFamily;
+        (void)accepted;
+    }
+    // The floating on-screen keyboard, made hidden with the screen container as its parent;
+    // null without screens.
+    virtual QWidget *makeVKeyboard() { return nullptr; }
+    // The work view's input box: opened with `text` (false without a work view); accepted:
+    // false when the box is gone, else its text (nothing more for an empty one) taken, the box
+    // forgotten and the text put into the MDI line box at count - 1 and made current.
+    virtual bool showWorkInputBox(const QString &text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool acceptWorkInputBox() { return false; }
     // The folder dialog (DirViewDialog) in `mode` on the active window: made on first use with
     // its extra widget hidden, restored when minimised, its tree reloaded, its acceptedFirst()
     // and closed() connected to `accepted` and `closed` alone, and shown. While it is open:

@@ -25,8 +25,9 @@ ZelCNC *core()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-// The picture of a key's character.
-QString keyImage(QChar c)
+} // namespace
+
+QString KQwertyDialog::keyImage(QChar c)
 {
     switch (c.unicode()) {
     case '-':
@@ -57,6 +58,9 @@ QString keyImage(QChar c)
         return QStringLiteral("alphabet/alphabet-") + c;
     }
 }
+
+namespace
+{
 
 // Where a button finds the picture of an image name: built in, or on disk below the working
 // folder.
@@ -222,16 +226,21 @@ KSvgButton *KQwertyDialog::makeButton(const QString &image, bool resourceTest, i
 {
     auto *b = new KSvgButton(this, nullptr);
     b->hide();
+    setKeyPicture(b, image, resourceTest);
+    b->setFixedSize(width, height);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void KQwertyDialog::setKeyPicture(KSvgButton *button, const QString &image, bool resourceTest)
+{
     const QString active = image + QStringLiteral("-active");
     const bool pressedPicture = resourceTest ? QFileInfo::exists(builtInPicture(active))
                                              : QFileInfo::exists(diskPicture(active));
     if (pressedPicture)
-        b->setImages(image, active);
+        button->setImages(image, active);
     else
-        b->setImage(image);
-    b->setFixedSize(width, height);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+        button->setImage(image);
 }
 
 QStringList KQwertyDialog::keyRows(int form)

@@ -42,6 +42,10 @@ public:
     QString text() const;
     // The key rows of a form, row 1 first; none for the input line alone.
     static QStringList keyRows(int form);
+    // The picture name of a key's character, and a key button given it: with its pressed
+    // picture ("-active") too where that exists, built in (`resourceTest`) or on disk.
+    static QString keyImage(QChar c);
+    static void setKeyPicture(KSvgButton *button, const QString &image, bool resourceTest);
     // The message line's text, shown when not empty (60 px high); nothing in form 2.
     void setMessage(const QString &message);
     QString message() const;

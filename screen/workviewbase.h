@@ -7,6 +7,8 @@
 #include <QXmlStreamAttributes>
 
 class KXmlItem;
+class QLineEdit;
+class QWidget;
 
 // WorkViewBase: an operate screen as the screen layouts build it: the operate screen, the
 // diagnose page and every quick-tab page. The screen container's work screen implements it.
@@ -22,6 +24,11 @@ public:
     // The name of the panels that showCentral shows.
     virtual void setCentralName(const QString &name) = 0;
     virtual void updateView() {}
+    // The input box of the operate screen: opened with `text`; its input line while it is
+    // open (null once it is gone); forgotten, so that its end is not handled twice.
+    virtual void showInputBox(const QString &text) { (void)text; }
+    virtual QLineEdit *inputBoxLine() const { return nullptr; }
+    virtual void forgetInputBox() {}
     // The view-adding family: each makes its view with `parent` from the item (which may be
     // null) and returns it; null where the screen has none.
     virtual QWidget *appendCad3dOpen(QWidget *parent, KXmlItem *item)

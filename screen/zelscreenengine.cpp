@@ -145,7 +145,8 @@ void ZelScreenEngine::askConfirmation(const QString &text, int style, int width,
                                       std::function<void()> accepted)
 {
     auto *box = new KMessageBox(&text, style, false);
-    box->setFixedSize(width, height);
+    if (width > 0 && height > 0)
+        box->setFixedSize(width, height);
     if (accepted)
         QObject::connect(box, &KMessageBox::acceptedFirst, box, accepted);
     if (ZelCNC *cnc = core())

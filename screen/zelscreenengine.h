@@ -112,6 +112,22 @@ public:
     bool keyboardOpen() const override;
     void openMdiKeyboard(const MdiKeyboardRequest &request,
                          std::function<void(const QString &)> enter) override;
+    // The ends of the modal stack, the number pad, the radio box, the floating keyboard and
+    // the work view's input box (zelscreenengine_entry.cpp).
+    int mdiMarkOf(KWidget *popup) const override;
+    bool isKeyboardDialog(KWidget *popup) const override;
+    QString keyboardDialogText(KWidget *popup) const override;
+    void endBoxesOf(KWidget *popup) override;
+    bool MDIhistoryHolds(const QString &line) const override;
+    void appendMDIhistory(const QString &line) override;
+    bool keypadOpen() const override;
+    void openNumpad(const QString &message,
+                    std::function<void(const QString &)> typed) override;
+    void openRadioBox(KXmlItem *item, const QString &message, int fontSize, int radioSize,
+                      const QString &fontFamily, std::function<void()> accepted) override;
+    QWidget *makeVKeyboard() override;
+    bool showWorkInputBox(const QString &text) override;
+    bool acceptWorkInputBox() override;
 
     // ZelViewsBase: no views are bound yet.
     void updateDisplay(KXmlItem *) override {}

@@ -687,7 +687,7 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     QTRY_VERIFY(!dialog);
 
     // Closing on Enter: the dialog is accepted as an MDI entry, whose line the core object's
-    // accept path runs. Placed at the given point, or centred on the active window.
+    // accept path runs once. Placed at the given point, or centred on the active window.
     m_cnc->mdi_pos_x = 40;
     m_cnc->mdi_pos_y = 30;
     m_cnc->mdi_close_on_enter = true;
@@ -718,9 +718,11 @@ void TstKLabelEdit::mdiKeyboardOfTheScreens()
     QCOMPARE(dialog->result(), 1);
     QCOMPARE(typed.count(), 1);
     QCOMPARE(typed.at(0).at(0).toString(), QStringLiteral("M3"));
-    QCOMPARE(m_cnc->runs, QStringList{"G0 X1"});
+    QCOMPARE(m_cnc->runs, (QStringList{"G0 X1", "M3"}));
     QTRY_VERIFY(!dialog);
     QVERIFY(!m_screens->keyboardOpen());
+    QCOMPARE(m_cnc->runs, (QStringList{"G0 X1", "M3"}));
+    QCOMPARE(MDIhistory, QStringList{"M3"});
 }
 
 void TstKLabelEdit::keyboardDialogKeys_data()

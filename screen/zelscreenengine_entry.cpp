@@ -1,0 +1,143 @@
+// The core object's modal-stack ends and entry popups as the screens build them: the MDI
+// entry's keyboard dialog, the number pad, the radio box, the floating keyboard and the work
+// view's input box.
+#include <screen/zelscreenengine.h>
+
+#include <screen/cncviewbase.h>
+#include <screen/kqwertydialog.h>
+#include <screen/kradiobox.h>
+#include <screen/kvirtualkeyboard.h>
+#include <screen/kwidget.h>
+#include <screen/workviewbase.h>
+
+#include <machine/zelcnc.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+static ZelCNC *core()
+{
+    return dynamic_cast<ZelCNC *>(zelcnc);
+}
+
+int ZelScreenEngine::mdiMarkOf(KWidget *popup) const
+{
+    return popup ? popup->mdiMark : -1;
+}
+
+bool ZelScreenEngine::isKeyboardDialog(KWidget *popup) const
+{
+    return popup &&
+           QLatin1String(popup->metaObject()->className()).contains(QLatin1String("KQwertyDialog"));
+}
+
+QString ZelScreenEngine::keyboardDialogText(KWidget *popup) const
+{
+    const auto *dialog = qobject_cast<KQwertyDialog *>(popup);
+    return dialog ? dialog->text() : QString();
+}
+
+void ZelScreenEngine::endBoxesOf(KWidget *popup)
+{
+    ZelCNC *cnc = core();
+    if (!cnc || !popup)
+        return;
+    const auto end = [popup](auto *&box) {
+        if (!box || box->popup() != popup)
+            return;
+        auto *ended = box;
+        box = nullptr;
+        ended->hide();
+        ended->reject();
+    };
+    end(cnc->radioBox);
+    end(cnc->progressBox);
+}
+
+bool ZelScreenEngine::MDIhistoryHolds(const QString &line) const
+{
+    return MDIhistory.contains(line);
+}
+
+void ZelScreenEngine::appendMDIhistory(const QString &line)
+{
+    MDIhistory.append(line);
+}
+
+bool ZelScreenEngine::keypadOpen() const
+{
+    if (ZelCNC *cnc = core())
+        for (KWidget *popup : qAsConst(cnc->modalPopups))
+            if (qstrcmp(popup->metaObject()->className(), "KQwertyDialog") == 0)
+                return true;
+    return false;
+}
+
+void ZelScreenEngine::openNumpad(const QString &message,
+                                 std::function<void(const QString &)> typed)
+{
+    auto *dialog =
+        new KQwertyDialog(QApplication::activeWindow(), nullptr, KQwertyDialog::NumericPad, false);
+    if (!message.isEmpty())
+        dialog->setMessage(message);
+    if (typed)
+        QObject::connect(dialog, &KQwertyDialog::textChanged, dialog, typed);
+    dialog->show();
+}
+
+void ZelScreenEngine::openRadioBox(KXmlItem *item, const QString &message, int fontSize,
+                                   int radioSize, const QString &fontFamily,
+                                   std::function<void()> accepted)
+{
+    ZelCNC *cnc = core();
+    if (cnc && cnc->radioBox) {
+        KRadioBox *open = cnc->radioBox;
+        cnc->radioBox = nullptr;
+        delete open;
+    }
+    auto *box = new KRadioBox(&message, 0, item);
+    if (cnc)
+        cnc->radioBox = box;
+    if (accepted)
+        QObject::connect(box, &KMessageBox::acceptedFirst, box, accepted);
+    if (fontSize > 0)
+        box->setFontSize(fontSize);
+    if (radioSize > 0)
+        box->setRadioSize(radioSize);
+    if (!fontFamily.isEmpty())
+        box->setFontFamily(fontFamily);
+    box->show();
+}
+
+QWidget *ZelScreenEngine::makeVKeyboard()
+{
+    QWidget *parent = m_container ? m_container->containerWidget() : nullptr;
+    auto *keyboard = new KVirtualKeyboard(parent);
+    keyboard->hide();
+    return keyboard;
+}
+
+bool ZelScreenEngine::showWorkInputBox(const QString &text)
+{
+    if (!m_work)
+        return false;
+    m_work->showInputBox(text);
+    return true;
+}
+
+bool ZelScreenEngine::acceptWorkInputBox()
+{
+    QLineEdit *line = m_work ? m_work->inputBoxLine() : nullptr;
+    if (!line)
+        return false;
+    const QString text = line->text();
+    if (text.isEmpty())
+        return true;
+    m_work->forgetInputBox();
+    if (m_mdiCombo) {
+        const int at = m_mdiCombo->count() > 0 ? m_mdiCombo->count() - 1 : 0;
+        m_mdiCombo->insertItem(at, text);
+        m_mdiCombo->setCurrentIndex(at);
+    }
+    return true;
+}
