@@ -3984,6 +3984,10 @@ public slots:
 public:
     // The names of the commands above that ran, oldest first.
     QStringList pendingSlotCalls;
+    // The gauge or thickness name of the cut chart matching a thickness in millimetres. Until
+    // process control answers it writes a debug line, records "getCutchartGauge" and the
+    // thickness in pendingSlotCalls, and returns an empty text.
+    virtual QString getCutchartGauge(double thickness);
 
 private:
     void readInverters(const KXmlItem *item);

@@ -117,3 +117,10 @@ ZEL_PENDING_SLOT(askUpdateProfile)
 ZEL_PENDING_SLOT(askGUIDimensionToggle)
 ZEL_PENDING_SLOT(askUpdateBoardName)
 ZEL_PENDING_SLOT(radioBoxSelected)
+
+QString ZelCNC::getCutchartGauge(double thickness)
+{
+    qDebug() << "ZelCNC::getCutchartGauge: not available yet" << thickness;
+    pendingSlotCalls << QStringLiteral("getCutchartGauge %1").arg(thickness);
+    return QString();
+}

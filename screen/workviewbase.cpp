@@ -3,11 +3,15 @@
 #include <screen/kframewidget.h>
 #include <screen/ktabsheet.h>
 #include <screen/ktabwidget.h>
+#include <screen/ktubeinfowidget.h>
 #include <screen/narcuttab.h>
 #include <screen/narcutwidget.h>
 #include <screen/ncviewbase.h>
 #include <screen/ncviewr.h>
 #include <screen/splitview.h>
+#include <screen/statusbar.h>
+#include <screen/timewidget.h>
+#include <screen/zelitemswidget.h>
 
 QWidget *WorkViewBase::appendKTabView(QWidget *parent, KXmlItem *item, int number)
 {
@@ -49,4 +53,35 @@ QWidget *WorkViewBase::appendNCView(QWidget *parent, KXmlItem *item)
     if (view->ncView)
         view->ncView->initWorkview();
     return view;
+}
+
+namespace {
+
+// The common widget attributes of the item, applied through the panel that holds the view.
+QWidget *withAttributes(QWidget *view, QWidget *parent, KXmlItem *item)
+{
+    if (auto *panel = qobject_cast<ZelItemsWidget *>(parent); panel && item)
+        panel->parseWidgetAttributes(view, item);
+    return view;
+}
+
+} // namespace
+
+QWidget *WorkViewBase::appendTimeView(QWidget *parent, KXmlItem *item)
+{
+    delete timeView.data();
+    timeView = new TimeWidget(parent, item);
+    return withAttributes(timeView, parent, item);
+}
+
+QWidget *WorkViewBase::appendStatusBarView(QWidget *parent, KXmlItem *item)
+{
+    delete statusBar.data();
+    statusBar = new StatusBar(parent, item);
+    return withAttributes(statusBar, parent, item);
+}
+
+QWidget *WorkViewBase::appendTubeInfoWidget(QWidget *parent, KXmlItem *item)
+{
+    return new KTubeInfoWidget(parent, item);
 }

@@ -148,12 +148,8 @@ public:
     }
     // A SplitView for the item, added to splitViews.
     virtual QWidget *appendSplitView(QWidget *parent, KXmlItem *item);
-    virtual QWidget *appendStatusBarView(QWidget *parent, KXmlItem *item)
-    {
-        (void)parent;
-        (void)item;
-        return nullptr;
-    }
+    // The earlier status bar deleted; a StatusBar of the item, kept in statusBar.
+    virtual QWidget *appendStatusBarView(QWidget *parent, KXmlItem *item);
     virtual QWidget *appendSupportView(QWidget *parent, KXmlItem *item)
     {
         (void)parent;
@@ -166,24 +162,16 @@ public:
         (void)item;
         return nullptr;
     }
-    virtual QWidget *appendTimeView(QWidget *parent, KXmlItem *item)
-    {
-        (void)parent;
-        (void)item;
-        return nullptr;
-    }
+    // The earlier clock deleted; a TimeWidget of the item, kept in timeView.
+    virtual QWidget *appendTimeView(QWidget *parent, KXmlItem *item);
     virtual QWidget *appendToolsView(QWidget *parent, KXmlItem *item)
     {
         (void)parent;
         (void)item;
         return nullptr;
     }
-    virtual QWidget *appendTubeInfoWidget(QWidget *parent, KXmlItem *item)
-    {
-        (void)parent;
-        (void)item;
-        return nullptr;
-    }
+    // A KTubeInfoWidget of the item.
+    virtual QWidget *appendTubeInfoWidget(QWidget *parent, KXmlItem *item);
     virtual QWidget *appendView3d(QWidget *parent, KXmlItem *item)
     {
         (void)parent;
@@ -218,4 +206,7 @@ public:
     // The split views made here and the current ruler view; each drops out when destroyed.
     QList<QPointer<QWidget>> splitViews;
     QPointer<QWidget> ncViewR;
+    // The current clock and status bar.
+    QPointer<QWidget> timeView;
+    QPointer<QWidget> statusBar;
 };

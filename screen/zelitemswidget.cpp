@@ -3,6 +3,8 @@
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <screen/ksvgpixmapcache.h>
+#include <screen/probingwidget.h>
+#include <screen/statusbar.h>
 #include <screen/zelviewfactories.h>
 
 #include <QBoxLayout>
@@ -176,9 +178,10 @@ QWidget *ZelItemsWidget::appendView(const QString &viewName, QXmlStreamAttribute
 {
     if (viewName == QLatin1String("zelitems"))
         return new ZelItemsWidget(this, attributes);
-    // The status bar and the probing panel are not part of this build.
-    if (viewName == QLatin1String("statusbar") || viewName == QLatin1String("zelprobing"))
-        return nullptr;
+    if (viewName == QLatin1String("statusbar"))
+        return new StatusBar(this, attributes);
+    if (viewName == QLatin1String("zelprobing"))
+        return new ProbingWidget(this, attributes);
     static const QStringList registered{"cvview", "cameraview", "rotationview", "centringview",
                                         "pendant"};
     if (registered.contains(viewName))

@@ -13,6 +13,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/kteachlistbox.h>
+#include <screen/timewidget.h>
 #include <screen/widgetattributes.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -219,9 +220,11 @@ QWidget *ZelItemsWidget::addTool1View(QBoxLayout *, KXmlItem *item)
 }
 
 // The clock is not part of this build.
-QWidget *ZelItemsWidget::addTimeView(QBoxLayout *, KXmlItem *)
+QWidget *ZelItemsWidget::addTimeView(QBoxLayout *, KXmlItem *item)
 {
-    return nullptr;
+    auto *view = new TimeWidget(this, item);
+    parseWidgetAttributes(view, item);
+    return view;
 }
 
 QWidget *ZelItemsWidget::addVarsview(QBoxLayout *, KXmlItem *item)

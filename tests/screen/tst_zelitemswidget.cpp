@@ -14,6 +14,7 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/kteachlistbox.h>
 #include <screen/qitemwidget.h>
+#include <screen/timewidget.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelviewfactories.h>
 #include <support/logcapture.h>
@@ -537,7 +538,10 @@ void TstZelItemsWidget::classBuilders()
     panel.addWidget(nullptr, 1);
     QCOMPARE(panel.boxLayout->count(), 1);
     QCOMPARE(panel.boxLayout->stretch(0), 2);
-    QCOMPARE(panel.addTimeView(nullptr, &item), nullptr);
+    QWidget *clock = panel.addTimeView(nullptr, &item);
+    QVERIFY(qobject_cast<TimeWidget *>(clock));
+    QCOMPARE(clock->parent(), &panel);
+    QCOMPARE(clock->width(), 90);
     QWidget *vars = panel.addVarsview(nullptr, &item);
     QWidget *offsets = panel.addOffsetsview(nullptr, &item);
     QVERIFY(qobject_cast<GVarsView *>(vars));

@@ -3,6 +3,7 @@
 #include <core/kglobal.h>
 #include <core/kxmlconfig.h>
 #include <machine/zelglobals.h>
+#include <screen/statusbar.h>
 #include <screen/zelviewfactories.h>
 #include <machine/zelcnc.h>
 #include <support/itemattributes.h>
@@ -346,8 +347,11 @@ void TstZelScreenEngine::popupViews()
     ZelItemsWidget *panel = s.container.popups.value(0);
     QVERIFY(panel);
     QLayout *layout = panel->layout();
-    // The nested panel and the registered view; nothing for an unregistered or missing one.
-    QCOMPARE(layout->count(), 2);
+    // The nested panel, the registered view and the status bar; nothing for an unregistered
+    // or missing one.
+    QCOMPARE(layout->count(), 3);
+    QVERIFY(qobject_cast<StatusBar *>(layout->itemAt(2)->widget()));
+    QCOMPARE(layout->itemAt(2)->widget()->parentWidget(), panel);
     auto *inner = qobject_cast<ZelItemsWidget *>(layout->itemAt(0)->widget());
     QVERIFY(inner);
     QCOMPARE(inner->parentWidget(), panel);
