@@ -82,6 +82,14 @@ KSimpleEdit::KSimpleEdit(QWidget *parent, bool withKeypad)
     m_loadTimer.start();
 }
 
+KSimpleEdit::~KSimpleEdit()
+{
+    if (m_progressBox)
+        m_progressBox->reject();
+    if (m_confirmation)
+        m_confirmation->reject();
+}
+
 KSimpleEdit::JobText KSimpleEdit::decodeJobText(const QByteArray &bytes)
 {
     JobText result;

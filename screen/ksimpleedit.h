@@ -1,5 +1,6 @@
 #pragma once
 
+#include <screen/kmessagebox.h>
 #include <screen/kwidget.h>
 
 #include <QByteArray>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QTimer>
 
-class KMessageBox;
 class KSvgButton;
 class KVirtualKeypad;
 class QPlainTextEdit;
@@ -29,6 +29,8 @@ class KSimpleEdit : public KWidget
 
 public:
     KSimpleEdit(QWidget *parent, bool withKeypad);
+    // Closes the progress box and the confirmation box it left open.
+    ~KSimpleEdit() override;
 
     // A job file's bytes as the editor shows them: the text before the first zero byte,
     // decoded with the codec the job's reader uses when that codec gives the bytes back

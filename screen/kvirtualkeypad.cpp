@@ -24,10 +24,8 @@ KVirtualKeypad::KVirtualKeypad(QWidget *parent, KXmlItem *item, int kind, int ke
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < Keys.size(); ++i) {
-        // The signs' pictures lie beside the letters' in this keypad.
-        QString image = KQwertyDialog::keyImage(Keys[i]);
-        image.replace(QStringLiteral("alphabet/extra/"), QStringLiteral("alphabet/"));
-        KSvgButton *button = makeButton(image, keySize);
+        // The keyboard dialog's pictures: the signs' lie in "alphabet/extra".
+        KSvgButton *button = makeButton(KQwertyDialog::keyImage(Keys[i]), keySize);
         m_keys->addButton(button, i);
         m_keyButtons.append(button);
         grid->addWidget(button, i / KeysPerRow, i % KeysPerRow, Qt::AlignCenter);

@@ -190,6 +190,17 @@ void TstKSimpleEdit::waitsForTheLoad()
     QCOMPARE(edit.editor()->toPlainText(), QStringLiteral("G0 X1\nM30\n"));
     QVERIFY(!edit.progressBox());
     QTRY_VERIFY(!box);
+
+    // A popup closed while it waits takes its progress box along.
+    m_job->loadProgress = 0.5;
+    auto waiting = std::make_unique<KSimpleEdit>(nullptr, false);
+    for (int retry = 0; retry < 5; ++retry)
+        waiting->loadFile();
+    box = waiting->progressBox();
+    QVERIFY(box && box->isVisible());
+    waiting.reset();
+    QVERIFY(!box || !box->isVisible());
+    QTRY_VERIFY(!box);
 }
 
 void TstKSimpleEdit::zeroByte()
