@@ -21,7 +21,8 @@ ZelCNC *g_cnc = nullptr;
 } // namespace
 
 // The keypad's "G" key typed into the editor of an open popup; the editor is emptied every
-// 10,000 keys so that the text stays short.
+// 64 keys, so that the line stays as long as a program line (a line of thousands of
+// characters is laid out again on every key).
 static void BM_KeypadKeyToEditor(benchmark::State &state)
 {
     ZelJob job(nullptr, false);
@@ -34,7 +35,7 @@ static void BM_KeypadKeyToEditor(benchmark::State &state)
     int typed = 0;
     for (auto _ : state) {
         key->click();
-        if (++typed == 10000) {
+        if (++typed == 64) {
             state.PauseTiming();
             edit.editor()->clear();
             typed = 0;
@@ -61,7 +62,7 @@ static void BM_LoadJobIntoEditor(benchmark::State &state)
         const qint64 bytes = state.range(0) * 1024 * 1024;
         QByteArray block;
         for (int i = 0; block.size() < 1024 * 1024; ++i)
-            block += QByteArray::asprintf("G1 X%07d.5 Y%06d\n", i % 10000000, i % 1000000);
+            block += QString::asprintf("G1 X%07d.5 Y%06d\n", i % 10000000, i % 1000000).toLatin1();
         for (qint64 written = 0; written < bytes; written += block.size())
             file.write(block);
     }
