@@ -1713,8 +1713,8 @@ public:
     // under m_stateLock and published in string variables 8021, 8020, 8109, 8108 and 8107.
     // A name with a tail ("__converted__.nc", "__rotated__.nc", "__pierce_array__.nc", ...)
     // is a job generated next to its source; the refreshes strip the tails.
-    void loadJobFile(const QString &name, bool fromMachinePosition, bool convert,
-                     bool keepPhantom);
+    virtual void loadJobFile(const QString &name, bool fromMachinePosition, bool convert,
+                             bool keepPhantom);
     void clearJobFile();
     // The records (the job takes a copy) as the job "Imported-List"; no check of its own:
     // callers ask isLoadAllowed() first.

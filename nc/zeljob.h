@@ -30,6 +30,8 @@ struct XRect;
 //
 // `jobLock` is not recursive: the "_NS" operations expect the caller to hold it.
 // isJListEmpty() and getList() only try it. The flags the threads share are atomics.
+class QTextCodec;
+
 class ZelJob : public CProgram
 {
     Q_OBJECT
@@ -45,6 +47,11 @@ public:
     // loadFile() parses the file on the job's thread: one over ThreadThreshold bytes on a
     // mill or router (machine type 0, or none set).
     static bool loadsOnThread(const QString &name, int machineType);
+    // The codec set on the reader of a file of `fileSize` bytes (null: none, the stream's own)
+    // and the one it decodes a line of bytes of 0x80 or above with, for a file that begins with
+    // `head`.
+    static QTextCodec *readerCodec(qint64 fileSize);
+    static QTextCodec *lineCodec(qint64 fileSize, const QByteArray &head);
     void loadFile(QString name, bool verbose);
     void loadFileNow(QString name);
     void loadFile();

@@ -117,6 +117,22 @@ bool ZelJob::loadsOnThread(const QString &name, int machineType)
     return info.exists() && info.size() > ThreadThreshold && (machineType < 1 || machineType > 4);
 }
 
+QTextCodec *ZelJob::readerCodec(qint64 fileSize)
+{
+    const QString encoding = zelcnc ? zelcnc->characterEncoding() : QString();
+    if (fileSize < 0x100000 && !encoding.isEmpty() && encoding != QLatin1String("utf8"))
+        return QTextCodec::codecForName(encoding.toLatin1());
+    return nullptr;
+}
+
+QTextCodec *ZelJob::lineCodec(qint64 fileSize, const QByteArray &head)
+{
+    if (head.startsWith("\xef\xbb\xbf"))
+        return QTextCodec::codecForMib(106);
+    QTextCodec *codec = readerCodec(fileSize);
+    return codec ? codec : QTextCodec::codecForLocale();
+}
+
 void ZelJob::loadFile(QString name, bool verbose)
 {
     // The extents counter belongs to the parse: the reader resets it when it begins.
@@ -193,10 +209,7 @@ void ZelJob::readLines(int generation, bool clearFirst)
             kmessage(tr("Error Load NC: Error Open File:") + name, 1);
         return;
     }
-    const QString encoding = zelcnc ? zelcnc->characterEncoding() : QString();
-    QTextCodec *codec = nullptr;
-    if (fileSize < 0x100000 && !encoding.isEmpty() && encoding != QLatin1String("utf8"))
-        codec = QTextCodec::codecForName(encoding.toLatin1());
+    QTextCodec *codec = readerCodec(fileSize);
 
     jobLock.lock();
     const auto noteProgramNumber = [this](bool number) {
@@ -223,10 +236,8 @@ void ZelJob::readLines(int generation, bool clearFirst)
     // read them, where that stream decodes a line regardless of the lines before it; otherwise
     // the stream reads them.
     const QByteArray head = source.peek(4);
-    QTextCodec *lineCodec = codec ? codec : QTextCodec::codecForLocale();
+    QTextCodec *lineCodec = ZelJob::lineCodec(fileSize, head);
     const bool utf8Mark = head.startsWith("\xef\xbb\xbf");
-    if (utf8Mark)
-        lineCodec = QTextCodec::codecForMib(106);
     if (!lineCodec || wideByteOrderMark(head) || !asciiCompatible(lineCodec)) {
         QTextStream stream(&source);
         if (codec)

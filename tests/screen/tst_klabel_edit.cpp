@@ -619,8 +619,10 @@ void TstKLabelEdit::gcodeKeypad()
     QVERIFY(keypad);
     QVERIFY(keypad->isVisible());
     QCOMPARE(keypad->parentWidget(), m_window.get());
-    QCOMPARE(keypad->key(0)->size(), QSize(60, 60));
-    QCOMPARE(keypad->key(23)->size(), QSize(60, 60));
+    // Shown at the 600 x 240 of its 60-pixel keys, the keypad's resize makes them 57 pixels.
+    QCOMPARE(keypad->size(), QSize(600, 240));
+    QCOMPARE(keypad->key(0)->size(), QSize(57, 57));
+    QCOMPARE(keypad->key(23)->size(), QSize(57, 57));
     QVERIFY(!keypad->key(24));
     QCOMPARE(keypad->eventSlot(), label->editLine);
 
