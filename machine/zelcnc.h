@@ -3984,6 +3984,8 @@ public slots:
 public:
     // The names of the commands above that ran, oldest first.
     QStringList pendingSlotCalls;
+    // The board model that askUpdateBoardName writes, set by a button's "update-board-name-".
+    int boardModelNumber = 0;
 
 private:
     void readInverters(const KXmlItem *item);
