@@ -100,6 +100,8 @@ private slots:
     void heldJogStopsOnceWhenHidden();
     void argumentFamilies_data();
     void argumentFamilies();
+    void comboNumpadKeepsItsLook_data();
+    void comboNumpadKeepsItsLook();
     void toggleButtonForgetsTheSwitch();
     void boardNameNumber();
     void zelwidgetPartsOnRelease();
@@ -904,6 +906,29 @@ void TstZelItemsWidgetActions::argumentFamilies()
     if (!message.isEmpty())
         QVERIFY2(log.contains(message), qPrintable(log.lines().join('\n')));
     QVERIFY(!log.contains("Unknown action="));
+}
+
+void TstZelItemsWidgetActions::comboNumpadKeepsItsLook_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("speed item") << "motion-feed-speed-value";
+    QTest::newRow("board variable") << "cnc-variable-5";
+    QTest::newRow("PLC variable") << "cnc-vm-variable-3";
+}
+
+void TstZelItemsWidgetActions::comboNumpadKeepsItsLook()
+{
+    QFETCH(QString, action);
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith({"name=b", "type=combo-numpad", "action=" + action});
+    auto *button = new ProbeButton(&panel, &item);
+    const QString skin = button->getSkin();
+    QVERIFY(panel.parseAction(button, &item, action, "player-stop", nullptr));
+    QCOMPARE(button->getSkin(), skin);
+    QVERIFY(!button->autoRepeat());
+    QCOMPARE(button->target, action);
+    QVERIFY(QObject::disconnect(button, SIGNAL(pressed()), button, SLOT(numpadHandler())));
 }
 
 void TstZelItemsWidgetActions::toggleButtonForgetsTheSwitch()
