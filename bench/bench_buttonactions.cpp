@@ -1,10 +1,11 @@
 // The binding of screen buttons to their actions on the offscreen platform, one core: every
-// fixed keyword of the vocabulary bound by ZelItemsWidget::parseAction on a skinned button
+// fixed keyword of the vocabulary, and the keywords with arguments, bound by ZelItemsWidget::parseAction on a skinned button
 // whose image is "empty" (no picture loaded), as each panel does for its buttons while the
 // screen builds.
 #include "corebenchmain.h"
 
 #include <core/kxmlitem.h>
+#include <machine/khotdispatcher.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 #include <screen/zelitemswidget.h>
@@ -210,9 +211,81 @@ const char *const Actions[] = {
 };
 constexpr int ActionCount = int(sizeof(Actions) / sizeof(Actions[0]));
 
-// The vocabulary bound once per iteration on fresh buttons of one panel; with `timeButtons`
-// the buttons' construction and destruction are timed too.
-void bindVocabulary(benchmark::State &state, bool timeButtons)
+// One action per family of the keywords with arguments: dispatchers, toggle buttons, numbers,
+// hardware outputs, speed items, files, panels and popups, variables and value items.
+const char *const ArgumentActions[] = {
+    "action-list:a;b",
+    "soft-plc-run:x",
+    "direct-run:G0X1",
+    "radio-confirm-x",
+    "weblink-open",
+    "run-system-cmd",
+    "application-close-confirm",
+    "hw-direct-1",
+    "multidev-jog-z-up",
+    "servo-pid-on",
+    "servo-pid-off",
+    "toggle-button-coolant",
+    "toggle-button-spindle",
+    "update-board-name-7",
+    "button-test-1",
+    "manual-cut-2",
+    "hw-pwm-inc",
+    "hw-pwm-dec",
+    "hw-dac-inc",
+    "hw-dac-dec",
+    "player-nc-tie",
+    "player-nc-tie3",
+    "jog-overspeed-set:0x10",
+    "motion-feed-speed-inc",
+    "motion-jog-speed-dec",
+    "load-file:/tmp/a.nc",
+    "load-macro:m1",
+    "3dview-custom:1:2:3",
+    "zelwidget-show:nowhere;x",
+    "zelwidget-hide:nowhere",
+    "zelwidget-toggle:nowhere",
+    "zelwidget:a/show/i:b/hide",
+    "zelpopup-show:p1",
+    "zelpopup-toggle:p1",
+    "show-widget-user2",
+    "toggle-widget-user3",
+    "cnc-variable-5=1",
+    "cnc-variable-5-inc",
+    "cnc-vm-variable-3/1",
+    "zeldev-var:2:10:5",
+    "device-variable-inc:2/10",
+    "cnc-gvariable-change-7",
+    "cnc-gvariable-toggle-8",
+    "cnc-gvariable-set:9",
+    "cnc-gvariable-vset-7/2",
+    "cnc-gvariable-clear-9",
+    "cnc-gvariable-inc-9",
+    "cnc-gvariable-dec-9",
+    "cnc-gvariable-switch-5",
+    "toggle-item:lamp",
+    "item-switch:mode",
+    "run-numpad:abc",
+    "item:speed",
+    "load-item:dst",
+    "4edit:lbl",
+    "cnc-nvariable:depth",
+    "zelitem-value-inc",
+    "zelitem-value-dec",
+    "lamp-toggle",
+    "lamp-inc",
+    "toggle-cnc-gvariable-12",
+    "fake",
+};
+constexpr int ArgumentCount = int(sizeof(ArgumentActions) / sizeof(ArgumentActions[0]));
+
+ZelCNC *benchCore = nullptr;
+
+// The actions bound once per iteration on fresh buttons of one panel; with `timeButtons`
+// the buttons' construction and destruction are timed too. The dispatchers the bindings make
+// are dropped outside the timing.
+void bindActions(benchmark::State &state, const char *const *Actions, int ActionCount,
+                 bool timeButtons)
 {
     std::vector<KXmlItem> items(ActionCount);
     for (int i = 0; i < ActionCount; ++i) {
@@ -240,6 +313,14 @@ void bindVocabulary(benchmark::State &state, bool timeButtons)
             state.PauseTiming();
         for (KSvgButton *button : buttons)
             delete button;
+        if (benchCore) {
+            if (timeButtons)
+                state.PauseTiming();
+            qDeleteAll(benchCore->hotDispatchers);
+            benchCore->hotDispatchers.clear();
+            if (timeButtons)
+                state.ResumeTiming();
+        }
         if (!timeButtons)
             state.ResumeTiming();
     }
@@ -251,21 +332,26 @@ void bindVocabulary(benchmark::State &state, bool timeButtons)
 
 static void BM_ParseActionVocabulary(benchmark::State &state)
 {
-    bindVocabulary(state, false);
+    bindActions(state, Actions, ActionCount, false);
 }
 BENCHMARK(BM_ParseActionVocabulary)->Unit(benchmark::kMillisecond);
 
 static void BM_ButtonsMadeAndBound(benchmark::State &state)
 {
-    bindVocabulary(state, true);
+    bindActions(state, Actions, ActionCount, true);
 }
 BENCHMARK(BM_ButtonsMadeAndBound)->Unit(benchmark::kMillisecond);
+
+static void BM_ParseActionArguments(benchmark::State &state)
+{
+    bindActions(state, ArgumentActions, ArgumentCount, false);
+}
+BENCHMARK(BM_ParseActionArguments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The binding's debug lines are not part of the cost.
-    ZelCNC *cnc = nullptr;
-    return runWithCore(argc, argv, cnc);
+    return runWithCore(argc, argv, benchCore);
 }

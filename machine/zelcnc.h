@@ -3988,6 +3988,8 @@ public:
     // process control answers it writes a debug line, records "getCutchartGauge" and the
     // thickness in pendingSlotCalls, and returns an empty text.
     virtual QString getCutchartGauge(double thickness);
+    // The board model that askUpdateBoardName writes, set by a button's "update-board-name-".
+    int boardModelNumber = 0;
 
 private:
     void readInverters(const KXmlItem *item);

@@ -4,6 +4,7 @@
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <machine/khotdispatcher.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/ksvgbutton.h>
@@ -478,6 +479,7 @@ struct ActionBinder {
     QObject *core;
     // The action as the builder gave it, for the messages.
     QString action;
+    QBoxLayout *layout;
 
     // The group opened at `open`, on the action as it `reached` it; `rest` receives what is left
     // after the group's own text.
@@ -519,12 +521,12 @@ struct ActionBinder {
             else if (row.image)
                 image = QLatin1String(row.image);
         }
+        if (row.flags & Arguments ||
+            (row.flags & DelayIsArgument && event.startsWith(QLatin1String("pressed-delay-"))))
+            return arguments(row, reached, rest);
         if (row.flags & Repeat)
             button->addAutoRepeat();
-        const bool argument =
-            (row.flags & Arguments) ||
-            ((row.flags & DelayIsArgument) && event.startsWith(QLatin1String("pressed-delay-")));
-        if (!argument && !(row.flags & NeedsImage && image.isEmpty()))
+        if (!(row.flags & NeedsImage && image.isEmpty()))
             bind(row);
         if (row.flags & Finish)
             finish();
@@ -535,6 +537,9 @@ struct ActionBinder {
             panel->setButtonSkin(button, image, item);
         return Outcome::Keep;
     }
+
+    // The keywords with arguments, the dispatchers, panels and the button's own handlers.
+    Outcome arguments(const ActionRow &row, const QString &reached, const QString &rest);
 
     const char *signalOf(Rule rule)
     {
@@ -615,8 +620,606 @@ struct ActionBinder {
 
 } // namespace
 
+namespace
+{
+
+bool isKey(const ActionRow &row, const char *keyword)
+{
+    return row.keyword && qstrcmp(row.keyword, keyword) == 0;
+}
+
+bool isAnyKey(const ActionRow &row, std::initializer_list<const char *> keywords)
+{
+    for (const char *keyword : keywords)
+        if (isKey(row, keyword))
+            return true;
+    return false;
+}
+
+// The core slots of the toggle buttons and the toggle control each one clears.
+struct ToggleButton {
+    const char *name;
+    const char *slot;
+    const char *control;
+};
+const ToggleButton toggleButtons[] = {
+    {"coordinates", "toggleButtonCoordinates", "coordinates"},
+    {"jog-enable", "toggleButtonJogEnable", "jog-enable"},
+    {"jog-mode", "toggleButtonJogMode", "jog-mode"},
+    {"soft-limits", "toggleButtonSoftLimits", "soft-limits"},
+    {"mist", "toggleButtonMist", "mist"},
+    {"flood", "toggleButtonFlood", "flood"},
+    {"coolant", "toggleButtonFlood", "flood"},
+    {"spindle", "toggleButtonSpindle", "spindle"},
+    {"ccw-spindle", "toggleButtonCCWSpindle", "ccw-spindle"},
+};
+
+const char *const speedItems[] = {
+    "motion-jog-speed-",    "motion-jogspeed-",    "motion-feed-speed-",   "motion-feedspeed-",
+    "motion-rapidspeed-",   "motion-rapid-speed-", "motion-cutting-speed-", "motion-cuttingspeed-",
+};
+
+QString without(QString text, std::initializer_list<const char *> parts)
+{
+    for (const char *part : parts)
+        text.remove(QLatin1String(part));
+    return text;
+}
+
+} // namespace
+
+namespace
+{
+
+Outcome ActionBinder::arguments(const ActionRow &row, const QString &reached, const QString &rest)
+{
+    auto *cnc = static_cast<ZelCNC *>(core);
+    // From here on the action as it reached the row (a stripped prefix may have fallen
+    // through); a group's row reads the group's remainder `rest`.
+    action = reached;
+    const auto skin = [this] { panel->setButtonSkin(button, image, item); };
+    const auto defaultImage = [this](const char *name) {
+        if (image.isEmpty())
+            image = QLatin1String(name);
+    };
+    const auto own = [this](const char *signal, const char *slot) {
+        const QByteArray method = QByteArray("1") + slot + "()";
+        QObject::connect(button, signal, button, method.constData());
+    };
+    const auto dispatcher = [this, cnc]() -> KHotDispatcher * {
+        if (!cnc) {
+            qWarning().noquote() << "ZelItemsWidget::parseAction: no dispatcher for" << action;
+            return nullptr;
+        }
+        return cnc->appendHotItem(item);
+    };
+    const auto toDispatch = [this](KHotDispatcher *d, const char *signal) {
+        if (d)
+            QObject::connect(button, signal, d, SLOT(dispatch()));
+    };
+    // The dispatcher rule.
+    const auto dispatchByEvent = [&](KHotDispatcher *d) {
+        if (!d)
+            return;
+        if (event == QLatin1String("both")) {
+            toDispatch(d, PressedSignal);
+            QObject::connect(button, ReleasedSignal, d, SLOT(dispatch2()));
+        } else if (event == QLatin1String("released")) {
+            toDispatch(d, ReleasedSignal);
+        } else if (event.startsWith(QLatin1String("pressed-delay-"))) {
+            toDispatch(d, signalOf(Rule::Delay));
+        } else {
+            toDispatch(d, PressedSignal);
+        }
+    };
+    const bool comboNumpad = itemAttribute(item, "type") == QLatin1String("combo-numpad");
+    const auto numpad = [&](const char *slot) {
+        button->target = action;
+        own(PressedSignal, slot);
+    };
+    const auto imageAbsent = [&](const QString &what) {
+        if (!image.isEmpty())
+            return false;
+        qDebug().noquote() << "Image is absent for action=" << what;
+        return true;
+    };
+    const auto asIndicator = [this](ZelItemsWidget *widget) {
+        if (qstrcmp(button->metaObject()->className(), "KXButton") == 0)
+            widget->indicatorButton = static_cast<KXButton *>(button);
+    };
+
+    // Hot-key dispatchers.
+    if (isKey(row, "action-list:")) {
+        qDebug().noquote() << "zelitems:action-list" << action;
+        toDispatch(dispatcher(), PressedSignal);
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"soft-plc-run:", "soft-plc-stop:", "soft-plc-run-confirm:", "*soft-plc-stop:",
+                       "plc-run:", "direct-plc:", "multidev-plc-run:", "switch-cnc-gvariable",
+                       "direct-run:", "direct-plc-confirm:", "plc-run-confirm:",
+                       "direct-run-confirm:"})) {
+        dispatchByEvent(dispatcher());
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "radio-confirm")) {
+        toDispatch(dispatcher(), signalOf(Rule::ReleaseRule));
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "weblink-open")) {
+        skin();
+        toDispatch(dispatcher(), PressedSignal);
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"system-cmd", "system-process"})) {
+        toDispatch(dispatcher(), signalOf(Rule::Event));
+        finish();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "close-confirm")) {
+        toDispatch(dispatcher(), PressedSignal);
+        finish();
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"multidev-jog-z-", "hw-direct-"})) {
+        KHotDispatcher *d = dispatcher();
+        toDispatch(d, PressedSignal);
+        if (d && (event == QLatin1String("both") || !itemAttribute(item, "action2").isEmpty()))
+            QObject::connect(button, ReleasedSignal, d, SLOT(dispatch2()));
+        finish();
+        return Outcome::Keep;
+    }
+    // Delayed actions through a dispatcher.
+    if (isKey(row, "play")) {
+        defaultImage(Play);
+        toDispatch(dispatcher(), signalOf(Rule::Delay));
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "servo-pid-")) {
+        const QString rest = action.mid(10);
+        if (rest == QLatin1String("on")) {
+            if (event.startsWith(QLatin1String("pressed-delay-")))
+                toDispatch(dispatcher(), signalOf(Rule::Delay));
+            else
+                connectTo(PressedSignal, "slotServoON");
+        } else if (rest == QLatin1String("off")) {
+            connectTo(PressedSignal, "slotServoOFF");
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    // Toggle buttons.
+    if (isKey(row, "toggle-button-")) {
+        qDebug().noquote() << "PARSE-TOGGLE-" << action;
+        skin();
+        const QString name = action.mid(14);
+        for (const ToggleButton &toggle : toggleButtons) {
+            if (name != QLatin1String(toggle.name))
+                continue;
+            connectTo(PressedSignal, toggle.slot);
+            if (cnc)
+                cnc->toggleControls.remove(QLatin1String(toggle.control));
+            return Outcome::Keep;
+        }
+        qDebug().noquote() << "Error: Unknown ToggleButton Action:" << name;
+        return Outcome::Keep;
+    }
+    // Board and test numbers.
+    if (isKey(row, "update-board-name-")) {
+        int model = 0;
+        if (!readDecimalInt(action.mid(18), model))
+            return Outcome::Keep;
+        if (cnc)
+            cnc->boardModelNumber = model;
+        connectTo(PressedSignal, "askUpdateBoardName");
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "button-test-")) {
+        int number = 0;
+        if (!readDecimalInt(QString(action).remove(QLatin1String("button-test-")), number))
+            number = 0;
+        static const char *const tests[] = {"testButton0Pressed", "testButton1Pressed",
+                                            "testButton2Pressed"};
+        if (number >= 0 && number <= 2)
+            connectTo(PressedSignal, tests[number]);
+        finish();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "manual-cut-")) {
+        const QString rest = action.mid(11);
+        if (imageAbsent(rest))
+            return Outcome::Keep;
+        int number = 0;
+        static const char *const cuts[] = {"manualCut0", "manualCut1", "manualCut2", "manualCut3"};
+        if (!readDecimalInt(rest, number))
+            qDebug().noquote() << "manual-cut:::code error:" << rest;
+        else if (number >= 0 && number <= 3)
+            connectTo(PressedSignal, cuts[number]);
+        skin();
+        return Outcome::Keep;
+    }
+    // Hardware outputs.
+    if (isAnyKey(row, {"hw-pwm-inc", "hw-pwm-dec", "hw-dac-inc", "hw-dac-dec"})) {
+        const bool pwm = action.startsWith(QLatin1String("hw-pwm-"));
+        const bool inc = action.endsWith(QLatin1String("-inc"));
+        defaultImage(inc ? Play : Back);
+        button->addAutoRepeat();
+        const QString attribute = itemAttribute(item, "number");
+        int number = 0;
+        if (!readDecimalInt(attribute, number))
+            number = 0;
+        if (number >= 0 && number < (pwm ? 8 : 2)) {
+            const QByteArray slot = pwm ? QByteArray("hwPWM") + QByteArray::number(number)
+                                        : QByteArray("hwDAC") + QByteArray::number(number + 1);
+            connectTo(PressedSignal, (slot + (inc ? "inc" : "dec")).constData());
+        } else {
+            qDebug().noquote() << (pwm ? "Unknown PWM number:" : "Unknown DAC number:")
+                               << attribute;
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    // Player arguments: the tie point and corners.
+    if (isKey(row, "nc-tie")) {
+        const QString tie = rest.mid(6);
+        int corner = 0;
+        if (tie.isEmpty())
+            connectTo(PressedSignal, "playerNcTie");
+        else if (readDecimalInt(tie, corner) && corner >= 1 && corner <= 5)
+            connectTo(PressedSignal, QByteArray("playerNcCorner" + QByteArray::number(corner)));
+        skin();
+        return Outcome::Keep;
+    }
+    // The jog override preset: the Otherwise row of the "overspeed-" group.
+    if (!row.keyword && reached.startsWith(QLatin1String("overspeed-"))) {
+        if (rest.startsWith(QLatin1String("set:"))) {
+            defaultImage("g92/set");
+            button->target = QStringLiteral("jog-overspeed");
+            bool ok = false;
+            const qlonglong value = rest.mid(4).toLongLong(&ok, 0);
+            if (ok) {
+                button->switchState = double(value);
+                own(PressedSignal, "handlerSetVariable");
+            }
+        } else {
+            qDebug().noquote() << "Unknown action: jog-overspeed: " + QLatin1Char('"') + rest +
+                                      QLatin1Char('"');
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    // Speed items.
+    for (const char *prefix : speedItems) {
+        if (!isKey(row, prefix))
+            continue;
+        if (action.contains(QLatin1String("-inc"))) {
+            button->target = QString(action).remove(QLatin1String("-inc"));
+            defaultImage(Play);
+            own(PressedSignal, "incHandler");
+        } else if (action.contains(QLatin1String("-dec"))) {
+            button->target = QString(action).remove(QLatin1String("-dec"));
+            defaultImage(Back);
+            own(PressedSignal, "decHandler");
+        } else if (comboNumpad) {
+            numpad("numpadHandler");
+            return Outcome::Keep;
+        }
+        button->addAutoRepeat();
+        skin();
+        return Outcome::Keep;
+    }
+    // Files, macros and 3D views on the button's actionHandler.
+    if (isAnyKey(row, {"load-file:", "load-macro:", "custom:"})) {
+        if (isKey(row, "load-file:"))
+            defaultImage("_open");
+        else if (isKey(row, "custom:"))
+            defaultImage(action.toLatin1().constData());
+        button->target = action;
+        own(PressedSignal, "actionHandler");
+        skin();
+        return Outcome::Keep;
+    }
+    // Panels and popups.
+    if (isAnyKey(row, {"zelwidget-show:", "zelwidget-hide:", "zelwidget-toggle:"})) {
+        const bool show = isKey(row, "zelwidget-show:");
+        const bool hide = isKey(row, "zelwidget-hide:");
+        const int at = action.indexOf(QLatin1String(row.keyword));
+        const QString rest = action.mid(at + int(qstrlen(row.keyword)));
+        if (!show && imageAbsent(rest))
+            return Outcome::Keep;
+        QString name = rest.section(QLatin1Char(';'), 0, 0);
+        if (name.isEmpty())
+            name = rest;
+        ZelItemsWidget *widget = findZelWidgetByName(name);
+        if (!hide && !show)
+            button->target = rest;
+        if (widget) {
+            QObject::connect(button, PressedSignal, widget,
+                             show ? SLOT(showX()) : hide ? SLOT(hideX()) : SLOT(toggleShow()));
+            if (!show || itemAttribute(item, "address") == QLatin1String("widget"))
+                asIndicator(widget);
+        } else {
+            button->target = rest;
+            own(PressedSignal, show ? "showZelWidget" : hide ? "hideZelWidget" : "toggleZelWidget");
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "zelwidget:")) {
+        const QString rest = action.mid(10);
+        const QStringList parts = rest.split(QLatin1Char(':'));
+        const QString syntax = QStringLiteral("Wrong syntax for \"zelwidget:\" >>> ");
+        for (const QString &part : parts) {
+            const QStringList fields = part.split(QLatin1Char('/'));
+            if (fields.size() < 2) {
+                qDebug().noquote() << syntax + rest;
+                continue;
+            }
+            if (image.isEmpty()) {
+                if (fields.size() == 2) {
+                    qDebug().noquote() << syntax + rest;
+                    continue;
+                }
+                image = fields.at(2);
+            }
+            ZelItemsWidget *widget = findZelWidgetByName(fields.at(0));
+            if (!widget) {
+                qDebug().noquote() << "++zelwidget is not found:" << rest;
+                continue;
+            }
+            const QString verb = fields.at(1);
+            if (verb == QLatin1String("hide"))
+                QObject::connect(button, ReleasedSignal, widget, SLOT(hide()));
+            else if (verb == QLatin1String("show"))
+                QObject::connect(button, ReleasedSignal, widget, SLOT(show()));
+            else
+                qDebug().noquote() << "Unknown widget action=" << verb;
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"zelpopup-show:", "zelpopup-toggle:"})) {
+        button->target = action.mid(int(qstrlen(row.keyword)));
+        own(PressedSignal, isKey(row, "zelpopup-show:") ? "showPopup" : "togglePopup");
+        finish();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "user")) {
+        button->target = rest;
+        own(PressedSignal,
+            action.startsWith(QLatin1String("show-widget-")) ? "showUser" : "toggleUser");
+        skin();
+        return Outcome::Keep;
+    }
+    // Variable families.
+    if (isAnyKey(row, {"direct-set-cnc-var:", "cnc-variable:", "cnc-variable-"})) {
+        if (comboNumpad) {
+            numpad("numpadHandler");
+            return Outcome::Keep;
+        }
+        if (action.contains(QLatin1String("-dec"))) {
+            button->target = QString(action).remove(QLatin1String("-dec"));
+            own(PressedSignal, "decHandler");
+            button->addAutoRepeat();
+        } else if (action.contains(QLatin1String("-inc"))) {
+            button->target = QString(action).remove(QLatin1String("-inc"));
+            own(PressedSignal, "incHandler");
+            button->addAutoRepeat();
+        } else {
+            button->target =
+                without(action, {"direct-set-cnc-var:", "cnc-variable:", "cnc-variable-"});
+            own(signalOf(Rule::Event), "cncVarHandler");
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "cnc-vm-variable-")) {
+        if (comboNumpad) {
+            numpad("numpadHandler");
+            return Outcome::Keep;
+        }
+        const bool dec = action.endsWith(QLatin1String("-dec"));
+        if (dec || action.endsWith(QLatin1String("-inc"))) {
+            button->target = action.left(action.size() - 4);
+            own(PressedSignal, dec ? "decHandler" : "incHandler");
+            button->addAutoRepeat();
+        } else {
+            button->target = action;
+            own(signalOf(Rule::Delay), "vmVarHandler");
+        }
+        own(signalOf(Rule::Event), "vmVarHandler");
+        skin();
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"zeldev-var", "device-variable"})) {
+        skin();
+        if (comboNumpad) {
+            numpad("numpadHandler");
+            return Outcome::Keep;
+        }
+        const QString rest = without(action, {"zeldev-var", "device-variable"});
+        if (rest.startsWith(QLatin1Char(':'))) {
+            button->target = QString(rest).remove(QLatin1Char(':'));
+            own(signalOf(Rule::Event), "zeldevHandler");
+        } else if (rest.startsWith(QLatin1String("-dec:")) ||
+                   rest.startsWith(QLatin1String("-inc:"))) {
+            const bool dec = rest.startsWith(QLatin1String("-dec:"));
+            button->target = rest.mid(5);
+            own(PressedSignal, dec ? "zeldevDecHandler" : "zeldevIncHandler");
+            button->addAutoRepeat();
+        } else {
+            qDebug().noquote() << "Unknown Syntax for zeldev-var action:" << rest;
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    if (isKey(row, "cnc-gvariable-")) {
+        skin();
+        if (comboNumpad) {
+            numpad("numpadHandler");
+            return Outcome::Keep;
+        }
+        const auto bindRest = [&](const QString &target, const char *slot) {
+            if (target.isEmpty())
+                return false;
+            button->target = target;
+            own(PressedSignal, slot);
+            return true;
+        };
+        if (action.startsWith(QLatin1String("cnc-gvariable-change"))) {
+            bindRest(
+                action.mid(21).section(QLatin1Char(';'), 0, 0),
+                "gvarChangeHandler");
+            button->addAutoRepeat();
+        } else if (action.startsWith(QLatin1String("cnc-gvariable-toggle"))) {
+            const QString target =
+                without(action, {"cnc-gvariable-toggle:", "cnc-gvariable-toggle-"});
+            if (!target.isEmpty()) {
+                button->target = target;
+                own(signalOf(Rule::Delay), "gvarToggleHandler");
+            }
+        } else if (action.startsWith(QLatin1String("cnc-gvariable-set"))) {
+            const QString target = without(action, {"cnc-gvariable-set:", "cnc-gvariable-set-"});
+            if (bindRest(target, "gvarSetHandler"))
+                qDebug().noquote() << "ASSIGN:gvarSetHandler()):" << target;
+        } else if (action.startsWith(QLatin1String("cnc-gvariable-vset-"))) {
+            KHotDispatcher *d = dispatcher();
+            if (event == QLatin1String("both") || event == QLatin1String("pressed") ||
+                event.startsWith(QLatin1String("pressed-delay-")))
+                dispatchByEvent(d);
+            else
+                bindRest(action.mid(19), "gvarVSetHandler");
+        } else if (action.startsWith(QLatin1String("cnc-gvariable-clear"))) {
+            bindRest(without(action, {"cnc-gvariable-clear:", "cnc-gvariable-clear-"}),
+                     "gvarClearHandler");
+        } else if (action.startsWith(QLatin1String("cnc-gvariable-inc-")) ||
+                   action.startsWith(QLatin1String("cnc-gvariable-dec-"))) {
+            const bool inc = action.startsWith(QLatin1String("cnc-gvariable-inc-"));
+            if (bindRest(action.mid(18), inc ? "gvarIncHandler" : "gvarDecHandler"))
+                button->addAutoRepeat();
+        } else if (action.startsWith(QLatin1String("cnc-gvariable-switch-"))) {
+            button->setSwitchData(itemAttribute(item, "data"));
+            bindRest(action.mid(21), "gvarSwitchHandler");
+        }
+        return Outcome::Keep;
+    }
+    if (isKey(row, "toggle-item:")) {
+        skin();
+        button->target = action;
+        own(PressedSignal, "toggleItem");
+        return Outcome::Keep;
+    }
+    if (isKey(row, "item-switch:")) {
+        skin();
+        button->setSwitchData(itemAttribute(item, "data"));
+        const QString target = action.mid(12);
+        if (!target.isEmpty()) {
+            button->target = target;
+            own(PressedSignal, "itemSwitchHandler");
+        }
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"run-numpad:", "item:", "load-item:", "4edit:"})) {
+        skin();
+        if (isKey(row, "run-numpad:")) {
+            button->target = action.mid(11);
+            own(PressedSignal, "numpadHandler");
+        } else if (isKey(row, "item:")) {
+            button->target = action;
+            own(PressedSignal, "numpadHandler");
+        } else if (isKey(row, "load-item:")) {
+            button->target = action.mid(10) + QLatin1Char(';') + itemAttribute(item, "source");
+            own(PressedSignal, "loadItem");
+        } else {
+            button->target = action.mid(6);
+            own(PressedSignal, "editThis");
+        }
+        skin();
+        return Outcome::Keep;
+    }
+    if (isAnyKey(row, {"cnc-nvariable-", "cnc-nvariable:"})) {
+        if (comboNumpad) {
+            button->target = without(action, {"cnc-nvariable-", "cnc-nvariable:"});
+            own(PressedSignal, "numpadHandlerNamedVar");
+        } else {
+            skin();
+        }
+        return Outcome::Keep;
+    }
+    // Value items: a dispatcher of the value's increment or decrement.
+    if (isAnyKey(row, {"zelitem-value-inc", "zelitem-value-dec"})) {
+        const QStringList actions = itemAttribute(item, "action").split(QLatin1Char(';'));
+        const QStringList images = itemAttribute(item, "image").split(QLatin1Char(';'));
+        QString name = itemAttribute(item, "pname");
+        if (name.isEmpty())
+            name = itemAttribute(item, "name");
+        const bool dec = QString(action).remove(QLatin1String("zelitem-value-")) ==
+                         QLatin1String("dec");
+        if (actions.size() > 1 && images.size() > 1) {
+            const int index = action == actions.at(1) ? 1 : 0;
+            if (!images.at(index).isEmpty())
+                button->setSkin(images.at(index), false);
+            else if (dec)
+                image = QLatin1String(Back);
+            else
+                button->setSkin(QLatin1String(Play), false);
+        } else {
+            image = QLatin1String(dec ? Back : Play);
+        }
+        button->addAutoRepeat();
+        if (cnc)
+            toDispatch(cnc->appendHotItem(action, name), signalOf(Rule::Event));
+        finish();
+        return Outcome::Keep;
+    }
+    // Value and toggle suffixes.
+    if (isAnyKey(row, {"-dec", "-inc", "-toggle"})) {
+        qDebug().noquote() << "dec/inc/toggle:::ACTION: " + action;
+        const char *slot = action.endsWith(QLatin1String("-inc"))   ? "incHandler"
+                           : action.endsWith(QLatin1String("-dec")) ? "decHandler"
+                                                                    : "toggleHandler";
+        button->target = action.left(action.lastIndexOf(QLatin1Char('-')));
+        own(signalOf(Rule::Event), slot);
+        finish();
+        return Outcome::Keep;
+    }
+    // The G-variable toggle.
+    if (isAnyKey(row, {"toggle-", "toggle:"})) {
+        const QString rest = without(action, {"toggle-", "toggle:"});
+        if (rest.startsWith(QLatin1String("cnc-gvariable"))) {
+            button->target = without(rest, {"cnc-gvariable:", "cnc-gvariable-"});
+            own(PressedSignal, "gvarToggleHandler");
+        } else {
+            qDebug().noquote() << "Unknown Toggle action:" << action;
+        }
+        finish();
+        return Outcome::Keep;
+    }
+    // Layout and placeholders.
+    if (isKey(row, "fake")) {
+        if (!image.isEmpty() && image != QLatin1String("empty"))
+            button->setImage(image);
+        return Outcome::Keep;
+    }
+    if (isKey(row, "stretch/")) {
+        int factor = 1;
+        if (!readDecimalInt(action.mid(action.indexOf(QLatin1String("stretch/")) + 8), factor))
+            factor = 1;
+        if (layout)
+            layout->addStretch(factor);
+        return Outcome::Refuse;
+    }
+    skin();
+    return Outcome::Keep;
+}
+
+} // namespace
+
 bool ZelItemsWidget::parseAction(KSvgButton *button, KXmlItem *item, QString action, QString image,
-                                 QBoxLayout *)
+                                 QBoxLayout *layout)
 {
     if (!button)
         return false;
@@ -636,8 +1239,8 @@ bool ZelItemsWidget::parseAction(KSvgButton *button, KXmlItem *item, QString act
         }
     }
     ActionBinder binder{
-        this,  button, item, image, itemAttribute(item, "event"), dynamic_cast<ZelCNC *>(zelcnc),
-        action};
+        this,   button, item, image, itemAttribute(item, "event"), dynamic_cast<ZelCNC *>(zelcnc),
+        action, layout};
     for (int i = 0; i < VocabularySize; i = nextRow(i)) {
         const ActionRow &row = actionVocabulary[i];
         if (!matches(row, action))

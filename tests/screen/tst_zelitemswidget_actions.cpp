@@ -1,6 +1,8 @@
 #include "panelcore.h"
 
+#include <machine/khotdispatcher.h>
 #include <screen/ksvgbutton.h>
+#include <screen/kxbutton.h>
 #include <screen/zelitemswidget.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -36,18 +38,36 @@ QByteArray signalOf(const QString &code)
 }
 
 // Takes away every expected connection ("p:slot", "r:slot", "d:slot" for pressed(),
-// released() and delayedPressed() to the core object's slot); false when one is missing.
-bool takeConnections(QObject *button, QObject *core, const QStringList &binds)
+// released() and delayedPressed() to the core object's slot, "p:@slot" to the button's own,
+// "p:#slot" to the newest dispatcher's); false when one is missing.
+bool takeConnections(QObject *button, ZelCNC *core, const QStringList &binds)
 {
     for (const QString &bind : binds) {
         const QString code = bind.section(QLatin1Char(':'), 0, 0);
-        const QByteArray slot = "1" + bind.section(QLatin1Char(':'), 1).toLatin1() + "()";
-        if (!QObject::disconnect(button, signalOf(code).constData(), core, slot.constData())) {
+        QString slot = bind.section(QLatin1Char(':'), 1);
+        QObject *receiver = core;
+        if (slot.startsWith(QLatin1Char('@')))
+            receiver = button;
+        else if (slot.startsWith(QLatin1Char('#')))
+            receiver = core->hotDispatchers.isEmpty() ? nullptr : core->hotDispatchers.last();
+        if (receiver != core)
+            slot.remove(0, 1);
+        const QByteArray method = "1" + slot.toLatin1() + "()";
+        if (!receiver ||
+            !QObject::disconnect(button, signalOf(code).constData(), receiver, method.constData())) {
             qWarning() << "missing connection" << bind;
             return false;
         }
     }
     return true;
+}
+
+int connectionCount(ProbeButton *button)
+{
+    int n = 0;
+    for (const char *signal : Signals)
+        n += button->count(signal);
+    return n;
 }
 
 } // namespace
@@ -78,6 +98,18 @@ private slots:
     void refusedButtonIsDeleted();
     void heldJogStopsOnceWhenHidden_data();
     void heldJogStopsOnceWhenHidden();
+    void argumentFamilies_data();
+    void argumentFamilies();
+    void comboNumpadKeepsItsLook_data();
+    void comboNumpadKeepsItsLook();
+    void toggleButtonForgetsTheSwitch();
+    void boardNameNumber();
+    void zelwidgetPartsOnRelease();
+    void panelIndicator();
+    void vmVariableHeldAndReleased();
+    void valueItemImages();
+    void stretchAndFake();
+    void dispatcherRunsTheActionOnce();
 };
 
 void TstZelItemsWidgetActions::vocabulary_data()
@@ -700,6 +732,394 @@ void TstZelItemsWidgetActions::heldJogStopsOnceWhenHidden()
     // The one release went to the X stop, and to nothing else of the core object.
     QVERIFY(QObject::disconnect(button, SIGNAL(released()), f.cnc.get(), SLOT(xJogStop())));
     QVERIFY(!QObject::disconnect(button, SIGNAL(released()), f.cnc.get(), SLOT(xJogStop())));
+}
+
+
+void TstZelItemsWidgetActions::argumentFamilies_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QStringList>("binds");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<QString>("message");
+
+    // action, further attributes, image, connections, target afterwards, auto-repeat, a
+    // message logged.
+    struct Row {
+        const char *action;
+        const char *attributes;
+        const char *image;
+        const char *binds;
+        const char *target;
+        bool repeat;
+        const char *message;
+    };
+    static const Row rows[] = {
+        // Dispatchers.
+        {"action-list:a;b", "", "", "p:#dispatch", "", false, "zelitems:action-list action-list:a;b"},
+        {"soft-plc-run:x", "", "", "p:#dispatch", "", false, ""},
+        {"direct-plc:x", "event=both", "", "p:#dispatch r:#dispatch2", "", false, ""},
+        {"direct-run:x", "event=released", "", "r:#dispatch", "", false, ""},
+        {"plc-run-confirm:x", "event=pressed-delay-300", "", "d:#dispatch", "", false, ""},
+        {"switch-cnc-gvariable-3", "event=odd", "", "p:#dispatch", "", false, ""},
+        {"radio-confirm-x", "event=released", "", "r:#dispatch", "", false, ""},
+        {"radio-confirm-x", "event=both", "", "p:#dispatch", "", false, ""},
+        {"weblink-open", "", "", "p:#dispatch", "", false, ""},
+        {"run-system-cmd", "event=released", "", "r:#dispatch", "", false, ""},
+        {"application-close-confirm", "", "", "p:#dispatch", "", false, ""},
+        {"hw-direct-1", "", "", "p:#dispatch", "", false, ""},
+        {"multidev-jog-z-up", "action2=stop", "", "p:#dispatch r:#dispatch2", "", false, ""},
+        {"player-play", "event=pressed-delay-300", "", "d:#dispatch", "", false, ""},
+        {"servo-pid-on", "event=pressed-delay-300", "", "d:#dispatch", "", false, ""},
+        {"servo-pid-on", "", "", "p:slotServoON", "", false, ""},
+        {"servo-pid-off", "", "", "p:slotServoOFF", "", false, ""},
+        {"servo-pid-x", "", "", "", "", false, ""},
+        // Toggle buttons, board and test numbers, hardware outputs.
+        {"toggle-button-coolant", "", "", "p:toggleButtonFlood", "", false,
+         "PARSE-TOGGLE- toggle-button-coolant"},
+        {"toggle-button-ccw-spindle", "", "", "p:toggleButtonCCWSpindle", "", false, ""},
+        {"toggle-button-fan", "", "", "", "", false, "Error: Unknown ToggleButton Action: fan"},
+        {"button-test-2", "", "", "p:testButton2Pressed", "", false, ""},
+        {"button-test-x", "", "", "p:testButton0Pressed", "", false, ""},
+        {"button-test-3", "", "", "", "", false, ""},
+        {"manual-cut-2", "", "cut", "p:manualCut2", "", false, ""},
+        {"manual-cut-2", "", "", "", "", false, "Image is absent for action= 2"},
+        {"manual-cut-x", "", "cut", "", "", false, "manual-cut:::code error: x"},
+        {"hw-pwm-inc", "", "", "p:hwPWM0inc", "", true, ""},
+        {"hw-pwm-dec", "number=7", "", "p:hwPWM7dec", "", true, ""},
+        {"hw-pwm-inc", "number=9", "", "", "", true, "Unknown PWM number: 9"},
+        {"hw-dac-dec", "number=1", "", "p:hwDAC2dec", "", true, ""},
+        {"hw-dac-inc", "number=2", "", "", "", true, "Unknown DAC number: 2"},
+        {"player-nc-tie", "", "", "p:playerNcTie", "", false, ""},
+        {"player-nc-tie3", "", "", "p:playerNcCorner3", "", false, ""},
+        {"player-nc-tie6", "", "", "", "", false, ""},
+        {"jog-overspeed-set:0x10", "", "", "p:@handlerSetVariable", "jog-overspeed", false, ""},
+        {"jog-overspeed-set:z", "", "", "", "jog-overspeed", false, ""},
+        {"jog-overspeed-up", "", "", "", "", false, "Unknown action: jog-overspeed: \"up\""},
+        // Speed items, files, views.
+        {"motion-feed-speed-inc", "", "", "p:@incHandler", "motion-feed-speed", true, ""},
+        {"motion-jogspeed-dec", "", "", "p:@decHandler", "motion-jogspeed", true, ""},
+        {"motion-feed-speed-value", "type=combo-numpad", "", "p:@numpadHandler",
+         "motion-feed-speed-value", false, ""},
+        {"motion-feed-speed-value", "", "", "", "", true, ""},
+        {"load-file:/a.nc", "", "", "p:@actionHandler", "load-file:/a.nc", false, ""},
+        {"load-macro:m1", "", "", "p:@actionHandler", "load-macro:m1", false, ""},
+        {"3dview-custom:1:2:3", "", "", "p:@actionHandler", "3dview-custom:1:2:3", false, ""},
+        // Panels and popups (no panel of these names exists).
+        {"zelwidget-show:nowhere;x", "", "", "p:@showZelWidget", "nowhere;x", false, ""},
+        {"zelwidget-hide:nowhere", "", "i", "p:@hideZelWidget", "nowhere", false, ""},
+        {"zelwidget-hide:nowhere", "", "", "", "", false, "Image is absent for action= nowhere"},
+        {"zelwidget-toggle:nowhere", "", "i", "p:@toggleZelWidget", "nowhere", false, ""},
+        {"zelwidget:a/show", "", "", "", "", false, "Wrong syntax for \"zelwidget:\" >>> a/show"},
+        {"zelwidget:a", "", "i", "", "", false, "Wrong syntax for \"zelwidget:\" >>> a"},
+        {"zelwidget:nowhere/show", "", "i", "", "", false, "++zelwidget is not found: nowhere/show"},
+        {"zelpopup-show:p1", "", "", "p:@showPopup", "p1", false, ""},
+        {"zelpopup-toggle:p1", "", "", "p:@togglePopup", "p1", false, ""},
+        {"show-widget-user2", "", "", "p:@showUser", "user2", false, ""},
+        {"toggle-widget-user", "", "", "p:@toggleUser", "user", false, ""},
+        // Variables.
+        {"cnc-variable-5=1", "", "", "p:@cncVarHandler", "5=1", false, ""},
+        {"direct-set-cnc-var:5/1", "event=released", "", "r:@cncVarHandler", "5/1", false, ""},
+        {"cnc-variable-5-inc", "", "", "p:@incHandler", "cnc-variable-5", true, ""},
+        {"cnc-variable-5-dec", "", "", "p:@decHandler", "cnc-variable-5", true, ""},
+        {"cnc-variable-5", "type=combo-numpad", "", "p:@numpadHandler", "cnc-variable-5", false,
+         ""},
+        {"cnc-vm-variable-3-inc", "", "", "p:@incHandler p:@vmVarHandler", "cnc-vm-variable-3",
+         true, ""},
+        {"cnc-vm-variable-3/1", "", "", "p:@vmVarHandler",
+         "cnc-vm-variable-3/1", false, ""},
+        {"zeldev-var:2:10:5", "", "", "p:@zeldevHandler", "2105", false, ""},
+        {"device-variable-inc:2/10", "", "", "p:@zeldevIncHandler", "2/10", true, ""},
+        {"zeldev-var-dec:2/10", "", "", "p:@zeldevDecHandler", "2/10", true, ""},
+        {"zeldev-var=3", "", "", "", "", false, "Unknown Syntax for zeldev-var action: =3"},
+        {"cnc-gvariable-change-7;x", "", "", "p:@gvarChangeHandler", "7", true, ""},
+        {"cnc-gvariable-toggle-8", "event=pressed-delay-300", "", "d:@gvarToggleHandler", "8",
+         false, ""},
+        {"cnc-gvariable-toggle:", "", "", "", "", false, ""},
+        {"cnc-gvariable-set:9", "", "", "p:@gvarSetHandler", "9", false,
+         "ASSIGN:gvarSetHandler()): 9"},
+        {"cnc-gvariable-clear-9", "", "", "p:@gvarClearHandler", "9", false, ""},
+        {"cnc-gvariable-inc-9", "", "", "p:@gvarIncHandler", "9", true, ""},
+        {"cnc-gvariable-dec-9", "", "", "p:@gvarDecHandler", "9", true, ""},
+        {"cnc-gvariable-switch-5", "data=1;2;3", "", "p:@gvarSwitchHandler", "5", false, ""},
+        {"cnc-gvariable-vset-7/2", "", "", "p:@gvarVSetHandler", "7/2", false, ""},
+        {"cnc-gvariable-vset-7/2", "event=both", "", "p:#dispatch r:#dispatch2", "", false, ""},
+        {"cnc-gvariable-vset-7/2", "event=pressed", "", "p:#dispatch", "", false, ""},
+        {"cnc-gvariable-9", "type=combo-numpad", "", "p:@numpadHandler", "cnc-gvariable-9", false,
+         ""},
+        {"cnc-gvariable-other", "", "", "", "", false, ""},
+        {"toggle-item:lamp", "", "", "p:@toggleItem", "toggle-item:lamp", false, ""},
+        {"item-switch:mode", "data=0;1", "", "p:@itemSwitchHandler", "mode", false, ""},
+        {"run-numpad:abc", "", "", "p:@numpadHandler", "abc", false, ""},
+        {"item:speed", "", "", "p:@numpadHandler", "item:speed", false, ""},
+        {"load-item:dst", "source=src", "", "p:@loadItem", "dst;src", false, ""},
+        {"4edit:lbl", "", "", "p:@editThis", "lbl", false, ""},
+        {"cnc-nvariable:depth", "type=combo-numpad", "", "p:@numpadHandlerNamedVar", "depth",
+         false, ""},
+        {"cnc-nvariable:depth", "", "", "", "", false, ""},
+        // Suffixes and the G-variable toggle.
+        {"lamp-toggle", "", "", "p:@toggleHandler", "lamp", false, "dec/inc/toggle:::ACTION: "},
+        {"lamp-inc", "event=released", "", "r:@incHandler", "lamp", false, ""},
+        {"lamp-dec", "", "", "p:@decHandler", "lamp", false, ""},
+        {"toggle-cnc-gvariable-12", "", "", "p:@gvarToggleHandler", "12", false, ""},
+        {"toggle:cnc-gvariable:12", "", "", "p:@gvarToggleHandler", "12", false, ""},
+        {"toggle-lamp", "", "", "", "", false, "Unknown Toggle action: toggle-lamp"},
+    };
+    for (const Row &row : rows) {
+        const QString name = QStringLiteral("%1 %2 %3").arg(row.action, row.attributes, row.image);
+        QTest::newRow(qPrintable(name.trimmed()))
+            << row.action << QString(row.attributes).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+            << row.image << QString(row.binds).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+            << row.target << row.repeat << row.message;
+    }
+}
+
+void TstZelItemsWidgetActions::argumentFamilies()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, attributes);
+    QFETCH(QString, image);
+    QFETCH(QStringList, binds);
+    QFETCH(QString, target);
+    QFETCH(bool, repeat);
+    QFETCH(QString, message);
+
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith(QStringList{"name=b", "action=" + action} + attributes);
+    auto *button = new ProbeButton(&panel, &item);
+    // The button reads its own target from the item when it is made; "" keeps that one.
+    const QString ownTarget = button->target;
+    // A delayed press also feeds the button's own delay timer.
+    const int before = connectionCount(button) +
+                       (item.attribute("event").startsWith("pressed-delay-") ? 1 : 0);
+
+    LogCapture log;
+    QVERIFY(panel.parseAction(button, &item, action, image, panel.boxLayout));
+    QVERIFY(!log.contains("cannot bind"));
+    QVERIFY(takeConnections(button, f.cnc.get(), binds));
+    QCOMPARE(connectionCount(button), before);
+    QCOMPARE(button->target, target.isEmpty() ? ownTarget : target);
+    QCOMPARE(button->autoRepeat(), repeat);
+    if (!message.isEmpty())
+        QVERIFY2(log.contains(message), qPrintable(log.lines().join('\n')));
+    QVERIFY(!log.contains("Unknown action="));
+}
+
+void TstZelItemsWidgetActions::comboNumpadKeepsItsLook_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("speed item") << "motion-feed-speed-value";
+    QTest::newRow("board variable") << "cnc-variable-5";
+    QTest::newRow("PLC variable") << "cnc-vm-variable-3";
+}
+
+void TstZelItemsWidgetActions::comboNumpadKeepsItsLook()
+{
+    QFETCH(QString, action);
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith({"name=b", "type=combo-numpad", "action=" + action});
+    auto *button = new ProbeButton(&panel, &item);
+    const QString skin = button->getSkin();
+    QVERIFY(panel.parseAction(button, &item, action, "player-stop", nullptr));
+    QCOMPARE(button->getSkin(), skin);
+    QVERIFY(!button->autoRepeat());
+    QCOMPARE(button->target, action);
+    QVERIFY(QObject::disconnect(button, SIGNAL(pressed()), button, SLOT(numpadHandler())));
+}
+
+void TstZelItemsWidgetActions::toggleButtonForgetsTheSwitch()
+{
+    PanelFixture f;
+    Panel panel;
+    QObject flood;
+    f.cnc->toggleControls.insert(QStringLiteral("flood"), &flood);
+    f.cnc->toggleControls.insert(QStringLiteral("mist"), &flood);
+    KXmlItem item = itemWith({"name=b", "action=toggle-button-coolant"});
+    auto *button = new ProbeButton(&panel, &item);
+    QVERIFY(panel.parseAction(button, &item, "toggle-button-coolant", QString(), nullptr));
+    QVERIFY(!f.cnc->toggleControls.contains(QStringLiteral("flood")));
+    QVERIFY(f.cnc->toggleControls.contains(QStringLiteral("mist")));
+
+    // An unknown function keeps the button.
+    KXmlItem fan = itemWith({"name=b", "action=toggle-button-fan"});
+    auto *kept = new ProbeButton(&panel, &fan);
+    QVERIFY(panel.parseAction(kept, &fan, "toggle-button-fan", QString(), nullptr));
+}
+
+void TstZelItemsWidgetActions::boardNameNumber()
+{
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith({"name=b", "action=update-board-name-7"});
+    auto *button = new ProbeButton(&panel, &item);
+    QVERIFY(panel.parseAction(button, &item, "update-board-name-7", "board", nullptr));
+    QCOMPARE(f.cnc->boardModelNumber, 7);
+    QVERIFY(button->getSkin().endsWith("board"));
+    QVERIFY(QObject::disconnect(button, SIGNAL(pressed()), f.cnc.get(),
+                                SLOT(askUpdateBoardName())));
+
+    KXmlItem bad = itemWith({"name=b", "action=update-board-name-x"});
+    auto *unbound = new ProbeButton(&panel, &bad);
+    const QString skin = unbound->getSkin();
+    const int before = connectionCount(unbound);
+    QVERIFY(panel.parseAction(unbound, &bad, "update-board-name-x", "board", nullptr));
+    QCOMPARE(f.cnc->boardModelNumber, 7);
+    QCOMPARE(connectionCount(unbound), before);
+    QCOMPARE(unbound->getSkin(), skin);
+}
+
+void TstZelItemsWidgetActions::zelwidgetPartsOnRelease()
+{
+    PanelFixture f;
+    NamedPanel left("left");
+    NamedPanel right("right");
+    right.show();
+    Panel panel;
+    const QString action = QStringLiteral("zelwidget:left/show:right/hide");
+    KXmlItem item = itemWith({"name=b", "action=" + action});
+    auto *button = new ProbeButton(&panel, &item);
+    QVERIFY(panel.parseAction(button, &item, action, "i", nullptr));
+    button->resize(40, 40);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(!left.isVisible());
+    QVERIFY(right.isVisible());
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(left.isVisible());
+    QVERIFY(!right.isVisible());
+
+    // Without an image, both two-field parts are skipped.
+    auto *plain = new ProbeButton(&panel, &item);
+    const int before = connectionCount(plain);
+    LogCapture log;
+    QVERIFY(panel.parseAction(plain, &item, action, QString(), nullptr));
+    QCOMPARE(log.count("Wrong syntax for \"zelwidget:\" >>> left/show:right/hide"), 2);
+    QCOMPARE(connectionCount(plain), before);
+}
+
+void TstZelItemsWidgetActions::panelIndicator()
+{
+    PanelFixture f;
+    NamedPanel jog("jogpanel");
+    Panel panel;
+    KXmlItem item = itemWith({"name=b", "action=zelwidget-show:jogpanel;x"});
+    auto *shower = new ProbeButton(&panel, &item);
+    shower->target.clear();
+    QVERIFY(panel.parseAction(shower, &item, "zelwidget-show:jogpanel;x", QString(), nullptr));
+    QVERIFY(shower->target.isEmpty());
+    QVERIFY(QObject::disconnect(shower, SIGNAL(pressed()), &jog, SLOT(showX())));
+
+    // Only an image button becomes the indicator, and for a show only as a "widget" address.
+    KXmlItem toggle = itemWith({"name=b", "action=zelwidget-toggle:jogpanel"});
+    auto *svg = new KSvgButton(&panel, &toggle);
+    QVERIFY(panel.parseAction(svg, &toggle, "zelwidget-toggle:jogpanel", "i", nullptr));
+    QCOMPARE(jog.indicatorButton, nullptr);
+    auto *lamp = new KXButton(&panel, &toggle);
+    QVERIFY(panel.parseAction(lamp, &toggle, "zelwidget-toggle:jogpanel", "i", nullptr));
+    QCOMPARE(jog.indicatorButton, static_cast<KDisplayBase *>(lamp));
+    QCOMPARE(lamp->target, QStringLiteral("jogpanel"));
+
+    jog.indicatorButton = nullptr;
+    auto *noAddress = new KXButton(&panel, &item);
+    QVERIFY(panel.parseAction(noAddress, &item, "zelwidget-show:jogpanel;x", "i", nullptr));
+    QCOMPARE(jog.indicatorButton, nullptr);
+    KXmlItem address =
+        itemWith({"name=b", "action=zelwidget-show:jogpanel;x", "address=widget"});
+    auto *indicator = new KXButton(&panel, &address);
+    QVERIFY(panel.parseAction(indicator, &address, "zelwidget-show:jogpanel;x", "i", nullptr));
+    QCOMPARE(jog.indicatorButton, static_cast<KDisplayBase *>(indicator));
+}
+
+void TstZelItemsWidgetActions::vmVariableHeldAndReleased()
+{
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item =
+        itemWith({"name=b", "action=cnc-vm-variable-3/1", "event=pressed-delay-300"});
+    auto *button = new ProbeButton(&panel, &item);
+    button->resize(40, 40);
+    QVERIFY(panel.parseAction(button, &item, "cnc-vm-variable-3/1", QString(), nullptr));
+    QCOMPARE(button->count(SIGNAL(delayedPressed())), 1);
+    QCOMPARE(button->count(SIGNAL(released())), 1);
+    QSignalSpy delayed(button, &KSvgButton::delayedPressed);
+    QSignalSpy released(button, &KSvgButton::released);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(button->delayTimer().interval(), 300);
+    QMetaObject::invokeMethod(const_cast<QTimer *>(&button->delayTimer()), "timeout");
+    QCOMPARE(delayed.count(), 1);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(released.count(), 1);
+    QVERIFY(QObject::disconnect(button, SIGNAL(delayedPressed()), button, SLOT(vmVarHandler())));
+    QVERIFY(QObject::disconnect(button, SIGNAL(released()), button, SLOT(vmVarHandler())));
+}
+
+void TstZelItemsWidgetActions::valueItemImages()
+{
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith({"name=speed", "action=zelitem-value-dec;zelitem-value-inc",
+                              "image=minus-red;plus-green"});
+    auto *dec = new ProbeButton(&panel, &item);
+    auto *inc = new ProbeButton(&panel, &item);
+    QVERIFY(panel.parseAction(dec, &item, "zelitem-value-dec", "minus-red", nullptr));
+    QVERIFY(panel.parseAction(inc, &item, "zelitem-value-inc", "plus-green", nullptr));
+    QVERIFY2(dec->getSkin().endsWith("minus-red"), qPrintable(dec->getSkin()));
+    QVERIFY2(inc->getSkin().endsWith("plus-green"), qPrintable(inc->getSkin()));
+    QVERIFY(dec->autoRepeat());
+    QVERIFY(inc->autoRepeat());
+    QCOMPARE(f.cnc->hotDispatchers.size(), 2);
+    QCOMPARE(f.cnc->hotDispatchers.at(0)->action, QStringLiteral("zelitem-value-dec"));
+    QCOMPARE(f.cnc->hotDispatchers.at(1)->name, QStringLiteral("speed"));
+    QVERIFY(QObject::disconnect(inc, SIGNAL(pressed()), f.cnc->hotDispatchers.at(1),
+                                SLOT(dispatch())));
+
+    // One image: the default of the direction.
+    KXmlItem single = itemWith({"name=s", "pname=feed", "action=zelitem-value-dec"});
+    auto *one = new ProbeButton(&panel, &single);
+    QVERIFY(panel.parseAction(one, &single, "zelitem-value-dec", "x", nullptr));
+    QVERIFY2(one->getSkin().endsWith("player-play-back"), qPrintable(one->getSkin()));
+    QCOMPARE(f.cnc->hotDispatchers.last()->name, QStringLiteral("feed"));
+}
+
+void TstZelItemsWidgetActions::stretchAndFake()
+{
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith({"name=b", "action=stretch/3"});
+    auto *button = new ProbeButton(&panel, &item);
+    const int before = panel.boxLayout->count();
+    QVERIFY(!panel.parseAction(button, &item, "stretch/3", QString(), panel.boxLayout));
+    QCOMPARE(panel.boxLayout->count(), before + 1);
+    QCOMPARE(panel.boxLayout->stretch(before), 3);
+    QVERIFY(!panel.parseAction(button, &item, "stretch/x", QString(), panel.boxLayout));
+    QCOMPARE(panel.boxLayout->stretch(before + 1), 1);
+    QVERIFY(!panel.parseAction(button, &item, "stretch/2", QString(), nullptr));
+    QCOMPARE(panel.boxLayout->count(), before + 2);
+
+    KXmlItem fake = itemWith({"name=b", "action=fake"});
+    auto *placeholder = new ProbeButton(&panel, &fake);
+    const int connections = connectionCount(placeholder);
+    QVERIFY(panel.parseAction(placeholder, &fake, "fake", "x", nullptr));
+    QCOMPARE(connectionCount(placeholder), connections);
+    QVERIFY2(placeholder->getSkin().endsWith("x"), qPrintable(placeholder->getSkin()));
+}
+
+void TstZelItemsWidgetActions::dispatcherRunsTheActionOnce()
+{
+    PanelFixture f;
+    Panel panel;
+    KXmlItem item = itemWith({"name=b", "action=direct-run:G0X1"});
+    auto *button = new ProbeButton(&panel, &item);
+    button->resize(40, 40);
+    QVERIFY(panel.parseAction(button, &item, "direct-run:G0X1", QString(), nullptr));
+    f.cnc->calls.clear();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(f.cnc->calls.filter(QStringLiteral("action ")).size(), 1);
+    QVERIFY(f.cnc->calls.filter(QStringLiteral("action ")).first().startsWith(
+        QStringLiteral("action direct-run:G0X1")));
 }
 
 ZEL_TEST(TstZelItemsWidgetActions)
