@@ -111,6 +111,15 @@ KSimpleEdit::JobText KSimpleEdit::decodeJobText(const QByteArray &bytes)
     return result;
 }
 
+// Every character in Latin-1.
+static bool canBeLatin1(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
 QByteArray KSimpleEdit::encodeJobText(const QString &text, QTextCodec *codec)
 {
     if (!codec)
@@ -217,9 +226,17 @@ void KSimpleEdit::saveFileConfirmed()
         reportNotSaved(name);
         return;
     }
+    const QString text = textToWrite();
+    // A character the file's encoding cannot hold would be written as "?".
+    if (m_codec ? !m_codec->canEncode(text) : !canBeLatin1(text)) {
+        kmessage(tr("The text holds characters the job file's encoding cannot keep; it is not "
+                    "saved: ") +
+                     name,
+                 1);
+        return;
+    }
     QFile::copy(name, name + QStringLiteral(".bak"));
     qWarning() << "SIMPLE-EDIT-WRITE:" << name;
-    const QString text = textToWrite();
     if (!writeJobFile(name, encodeJobText(text, m_codec))) {
         qWarning() << "ERROR:WRITE:" << name;
         reportNotSaved(name);

@@ -73,6 +73,7 @@ private slots:
     void sizes();
     void waitsForTheLoad();
     void zeroByte();
+    void unencodableText();
     void confirmationAndBackup();
     void unchangedBytes_data();
     void unchangedBytes();
@@ -216,6 +217,26 @@ void TstKSimpleEdit::zeroByte()
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().at(0).level, 1);
     QVERIFY(messages.messages().at(0).text.contains(jobName()));
+}
+
+void TstKSimpleEdit::unencodableText()
+{
+    // A Latin-1 file (0xB0, the degree sign) edited with a character Latin-1 has no room for:
+    // saving would write it as "?", so the file stays as it was.
+    const QByteArray bytes("G0 X1 (10\xb0)\n");
+    MessageCollector messages;
+    auto edit = openLoaded(bytes);
+    edit->editor()->setPlainText(QStringLiteral("G0 X1 (10\u00b0 \u20ac)\n"));
+    edit->saveFileConfirmed();
+    QCOMPARE(readBytes(jobName()), bytes);
+    QVERIFY(!QFile::exists(jobName() + ".bak"));
+    QVERIFY(m_cnc->loads.isEmpty());
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().at(0).level, 1);
+    // Without that character it is saved in the file's own encoding.
+    edit->editor()->setPlainText(QStringLiteral("G0 X2 (10\u00b0)\n"));
+    edit->saveFileConfirmed();
+    QCOMPARE(readBytes(jobName()), QByteArray("G0 X2 (10\xb0)\n"));
 }
 
 void TstKSimpleEdit::confirmationAndBackup()
