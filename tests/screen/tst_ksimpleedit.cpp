@@ -87,6 +87,7 @@ private:
     // The popup over a job file holding `bytes`, loaded.
     std::unique_ptr<KSimpleEdit> openLoaded(const QByteArray &bytes, bool withKeypad = false);
     QString jobName() const { return m_dir->filePath(QStringLiteral("job.nc")); }
+    void refusedUnchanged(const QByteArray &bytes, const MessageCollector &messages);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ReloadingCore> m_cnc;
@@ -204,6 +205,16 @@ void TstKSimpleEdit::waitsForTheLoad()
     QTRY_VERIFY(!box);
 }
 
+void TstKSimpleEdit::refusedUnchanged(const QByteArray &bytes, const MessageCollector &messages)
+{
+    // The save was refused with one operator message: the file, no backup, no reload.
+    QCOMPARE(readBytes(jobName()), bytes);
+    QVERIFY(!QFile::exists(jobName() + ".bak"));
+    QVERIFY(m_cnc->loads.isEmpty());
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().at(0).level, 1);
+}
+
 void TstKSimpleEdit::zeroByte()
 {
     const QByteArray bytes("G0 X1\nG1 X2\0G1 X3\n", 19);
@@ -211,11 +222,9 @@ void TstKSimpleEdit::zeroByte()
     auto edit = openLoaded(bytes);
     QCOMPARE(edit->editor()->toPlainText(), QStringLiteral("G0 X1\nG1 X2"));
     edit->saveFileConfirmed();
-    QCOMPARE(readBytes(jobName()), bytes);
-    QVERIFY(!QFile::exists(jobName() + ".bak"));
-    QVERIFY(m_cnc->loads.isEmpty());
-    QCOMPARE(messages.messages().size(), 1);
-    QCOMPARE(messages.messages().at(0).level, 1);
+    refusedUnchanged(bytes, messages);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(messages.messages().at(0).text.contains(jobName()));
 }
 
@@ -228,11 +237,9 @@ void TstKSimpleEdit::unencodableText()
     auto edit = openLoaded(bytes);
     edit->editor()->setPlainText(QStringLiteral("G0 X1 (10\u00b0 \u20ac)\n"));
     edit->saveFileConfirmed();
-    QCOMPARE(readBytes(jobName()), bytes);
-    QVERIFY(!QFile::exists(jobName() + ".bak"));
-    QVERIFY(m_cnc->loads.isEmpty());
-    QCOMPARE(messages.messages().size(), 1);
-    QCOMPARE(messages.messages().at(0).level, 1);
+    refusedUnchanged(bytes, messages);
+    if (QTest::currentTestFailed())
+        return;
     // Without that character it is saved in the file's own encoding.
     edit->editor()->setPlainText(QStringLiteral("G0 X2 (10\u00b0)\n"));
     edit->saveFileConfirmed();
