@@ -15,19 +15,10 @@
 namespace
 {
 
-bool near(const QColor &a, const QColor &b, int tolerance = 12)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
 bool dark(const QColor &c)
 {
     return c.lightness() < 100;
 }
-
-// The key face of the built-in drawings without a colour scheme.
-const QColor Face(0xab, 0xcd, 0xe0);
 
 } // namespace
 

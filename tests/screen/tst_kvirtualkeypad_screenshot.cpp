@@ -9,20 +9,6 @@
 
 #include <QtTest>
 
-namespace
-{
-
-bool near(const QColor &a, const QColor &b, int tolerance = 12)
-{
-    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
-           qAbs(a.blue() - b.blue()) <= tolerance;
-}
-
-// The key face of the built-in drawings without a colour scheme.
-const QColor Face(0xab, 0xcd, 0xe0);
-
-} // namespace
-
 class TstKVirtualKeypadScreenshot : public QObject
 {
     Q_OBJECT

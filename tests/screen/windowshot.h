@@ -50,3 +50,13 @@ inline void makeWhiteWindow(QWidget &window, const QSize &size)
     window.setAutoFillBackground(true);
     window.setFixedSize(size);
 }
+
+// Each channel of the two colours within `tolerance`.
+inline bool near(const QColor &a, const QColor &b, int tolerance = 12)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The key face of the built-in drawings without a colour scheme.
+inline const QColor Face(0xab, 0xcd, 0xe0);
