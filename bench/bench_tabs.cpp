@@ -107,9 +107,11 @@ static void BM_TabWidgetResize(benchmark::State &state)
 BENCHMARK(BM_TabWidgetResize)->Unit(benchmark::kMicrosecond);
 
 // A shown tab widget of 30 pages, each page made current in turn: the other pages hidden, the
-// button checked, the page shown and focused.
+// button checked, the page shown and focused; with the argument 1 also the events the switch
+// posted (the layout pass of the widget) handled.
 static void BM_TabSwitch30(benchmark::State &state)
 {
+    const bool posted = state.range(0) == 1;
     constexpr int Pages = 30;
     ZelTabWidget tabs(nullptr, 0, 1, false);
     tabs.setIconSize(QSize(30, 30), -1);
@@ -126,6 +128,8 @@ static void BM_TabSwitch30(benchmark::State &state)
     for (auto _ : state) {
         next = (next + 1) % Pages;
         bar->setCurrentWidget(pages[size_t(next)]);
+        if (posted)
+            QCoreApplication::sendPostedEvents();
     }
     int shown = 0;
     for (QWidget *page : pages)
@@ -135,7 +139,7 @@ static void BM_TabSwitch30(benchmark::State &state)
     state.counters["shown"] = shown;
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
-BENCHMARK(BM_TabSwitch30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TabSwitch30)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -85,6 +85,8 @@ private slots:
     void tabPositionAndOrientation();
     void stretchKeepsTabsFirst_data();
     void stretchKeepsTabsFirst();
+    void tabButtons_data();
+    void tabButtons();
     void extraButtons_data();
     void extraButtons();
     void pressAndRemove();
@@ -251,6 +253,53 @@ void TstZelTabWidget::stretchKeepsTabsFirst()
     QCOMPARE(itemsOf(bar.innerLayouts().at(1), bar),
              (stretch ? QStringList{"s", "s"} : QStringList{"s"}));
     QCOMPARE(bar.currentWidget(), &pages[0]);
+}
+
+void TstZelTabWidget::tabButtons_data()
+{
+    QTest::addColumn<QBoxLayout::Direction>("direction");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("drawStyle");
+    // The bar's font size is 17, its font 19 pixels: a text tab of a row takes the font size,
+    // one of a column the bar's font; an image tab sets none.
+    QTest::newRow("row, text") << QBoxLayout::LeftToRight << true << 17
+                               << int(KSvgToggleSwitch::TextSwitch);
+    QTest::newRow("row right to left, text")
+        << QBoxLayout::RightToLeft << true << 17 << int(KSvgToggleSwitch::TextSwitch);
+    QTest::newRow("column, text") << QBoxLayout::TopToBottom << true << 19
+                                  << int(KSvgToggleSwitch::TextSwitch);
+    QTest::newRow("row, image") << QBoxLayout::LeftToRight << false << 0
+                                << int(KSvgToggleSwitch::ImageSwitch);
+    QTest::newRow("column, image")
+        << QBoxLayout::BottomToTop << false << 0 << int(KSvgToggleSwitch::ImageSwitch);
+}
+
+void TstZelTabWidget::tabButtons()
+{
+    QFETCH(QBoxLayout::Direction, direction);
+    QFETCH(bool, flag);
+    QFETCH(int, pixelSize);
+    QFETCH(int, drawStyle);
+    PanelFixture f;
+    ZelTabBar bar(nullptr, direction, 1, false, 17);
+    QFont font = bar.font();
+    font.setPixelSize(19);
+    bar.setFont(font);
+    QWidget page;
+    bar.addTab(QStringLiteral("Cut"), &page, flag, 0);
+    KSvgToggleSwitch *button = bar.button(0);
+    QCOMPARE(button->drawStyle, drawStyle);
+    // An image tab sets no font: it follows the bar's.
+    QCOMPARE(button->testAttribute(Qt::WA_SetFont), pixelSize > 0);
+    QCOMPARE(button->font().pixelSize(), pixelSize > 0 ? pixelSize : 19);
+    // The skins of a tab in a row are drawn turned.
+    const bool across =
+        direction == QBoxLayout::LeftToRight || direction == QBoxLayout::RightToLeft;
+    QCOMPARE(button->rotated, across);
+    if (flag)
+        QCOMPARE(button->caption, QStringLiteral("Cut"));
+    QVERIFY(!button->hasFocus() && button->focusPolicy() == Qt::NoFocus);
 }
 
 void TstZelTabWidget::extraButtons_data()
