@@ -288,7 +288,7 @@ void TstKWidget::looks_data()
     QTest::newRow("plain: skin, bevel over it") << 0 << true << green << 0 << none << skinOf("blue")
                                                 << QPoint(2, 30) << QColor(128, 128, 128);
     QTest::newRow("plain: missing skin, the fill")
-        << 0 << true << green << 0 << none << missing << middle << green;
+        << 0 << true << clear << 128 << none << missing << middle << QColor(255, 0, 0, 128);
     QTest::newRow("styled: no frame, fill at the edge")
         << 1 << false << green << 0 << none << noSkin << QPoint(98, 30) << green;
     QTest::newRow("styled: no frame, fill at the corner")
