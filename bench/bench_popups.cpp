@@ -1,6 +1,6 @@
 // Popup messages and panels by name on the offscreen platform, one core: the 200 ms tick of a
-// popup message whose live G-variable value has not changed, and showing and hiding a panel by
-// name among 1,000 panels.
+// popup message whose live G-variable value has not changed, showing and hiding a panel by
+// name among 1,000 panels, and the repaint of a 600 x 400 popup in its styled look.
 #include "corebenchmain.h"
 
 #include <core/kxmlitem.h>
@@ -8,12 +8,14 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <screen/kpopupmessage.h>
+#include <screen/kwidget.h>
 #include <screen/s2label.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelscreenengine.h>
 #include <settings/zelconnectionitem.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -83,6 +85,26 @@ static void BM_ShowZelWidgetByName(benchmark::State &state)
     setZelGuiNeighbours(previous);
 }
 BENCHMARK(BM_ShowZelWidgetByName)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A 600 x 400 popup in the styled look, drawn into an image: its background, the fill and the
+// white rounded frame (argument 1), or the fill alone (argument 0).
+static void BM_PopupStyledRepaint(benchmark::State &state)
+{
+    const int previous = g_cnc->nar_style_active;
+    g_cnc->nar_style_active = 1;
+    KWidget popup(nullptr, false);
+    popup.resize(600, 400);
+    popup.frame = state.range(0) == 1;
+    QImage image(popup.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        popup.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    // 255 when the right side of the frame is white.
+    state.counters["frame"] = image.pixelColor(598, 200).blue() == 255 ? 255 : 0;
+    g_cnc->nar_style_active = previous;
+}
+BENCHMARK(BM_PopupStyledRepaint)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

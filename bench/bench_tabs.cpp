@@ -1,7 +1,7 @@
 // The screen panels that poll or lay out pages of their own, on the offscreen platform, one
 // core: a refresh tick of a shown 10 x 8 G-variables view whose values have not changed (it
-// ticks every 200 ms) or have all changed, and the resize of a shown ten-page tab widget, which
-// places every page below its tab row.
+// ticks every 200 ms) or have all changed, the resize of a shown ten-page tab widget, which
+// places every page below its tab row, and the page switch of a shown 30-page tab widget.
 #include "corebenchmain.h"
 
 #include <core/kxmlitem.h>
@@ -10,10 +10,13 @@
 #include <screen/kdisplay.h>
 #include <screen/ktabsheet.h>
 #include <screen/ktabwidget.h>
+#include <screen/zeltabbar.h>
+#include <screen/zeltabwidget.h>
 
 #include <QApplication>
 #include <QTimerEvent>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace
 {
@@ -102,6 +105,41 @@ static void BM_TabWidgetResize(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_TabWidgetResize)->Unit(benchmark::kMicrosecond);
+
+// A shown tab widget of 30 pages, each page made current in turn: the other pages hidden, the
+// button checked, the page shown and focused; with the argument 1 also the events the switch
+// posted (the layout pass of the widget) handled.
+static void BM_TabSwitch30(benchmark::State &state)
+{
+    const bool posted = state.range(0) == 1;
+    constexpr int Pages = 30;
+    ZelTabWidget tabs(nullptr, 0, 1, false);
+    tabs.setIconSize(QSize(30, 30), -1);
+    std::vector<QWidget *> pages;
+    for (int i = 0; i < Pages; ++i) {
+        pages.push_back(new QWidget(&tabs));
+        tabs.addTab(pages.back(), QStringLiteral("T%1").arg(i), true, 0);
+    }
+    tabs.resize(1000, 600);
+    tabs.show();
+    QCoreApplication::processEvents();
+    ZelTabBar *bar = tabs.tabBar();
+    int next = 0;
+    for (auto _ : state) {
+        next = (next + 1) % Pages;
+        bar->setCurrentWidget(pages[size_t(next)]);
+        if (posted)
+            QCoreApplication::sendPostedEvents();
+    }
+    int shown = 0;
+    for (QWidget *page : pages)
+        shown += page->isVisible() ? 1 : 0;
+    state.counters["pages"] = Pages;
+    // Exactly one page shown after the last switch.
+    state.counters["shown"] = shown;
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_TabSwitch30)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

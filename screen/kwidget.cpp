@@ -145,7 +145,8 @@ void KWidget::paintEvent(QPaintEvent *event)
     const int h = height();
     QPainter painter(this);
     if (cnc->hmiStyle() != 0) {
-        if (styleSkin) {
+        // A skin whose file was missing has no document: the fill stands in for it.
+        if (styleSkin && styleSkin->isValid()) {
             styleSkin->render(&painter, QRectF(0, 0, w, h));
             return;
         }
@@ -166,7 +167,7 @@ void KWidget::paintEvent(QPaintEvent *event)
         painter.drawArc(QRect(1, h - 13, 12, 12), 180 * 16, 90 * 16);
         return;
     }
-    if (plainSkin) {
+    if (plainSkin && plainSkin->isValid()) {
         plainSkin->render(&painter, QRectF(0, 0, w + 1, h + 1));
     } else if (ownColor) {
         painter.fillRect(rect(), bgColor);

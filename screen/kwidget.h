@@ -41,7 +41,8 @@ public:
     // Where every resize moves the popup while centring is off (both 0 or more).
     int fixedX = -1;
     int fixedY = -1;
-    // Pictures that replace the fill (and frame) of the styled and of the plain look.
+    // Pictures that replace the fill (and frame) of the styled and of the plain look; one
+    // without a document (its file was missing) leaves the fill.
     QSvgRenderer *styleSkin = nullptr;
     QSvgRenderer *plainSkin = nullptr;
     // For subclasses; the base does not use it.

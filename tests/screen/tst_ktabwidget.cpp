@@ -118,7 +118,7 @@ void TstKTabWidget::tabBarButtons()
     PanelFixture f;
     ZelTabWidget tabs(nullptr, 6, 1, true);
     for (int i = 0; i < 3; ++i)
-        tabs.addTab(new QWidget(&tabs), QStringLiteral("P%1").arg(i), false, 0);
+        tabs.addTab(new QWidget(&tabs), QStringLiteral("P%1").arg(i), true, 0);
     ZelTabBar *bar = tabs.tabBar();
 
     bar->setBarText(5, QStringLiteral("beyond"));
