@@ -65,6 +65,8 @@ public:
     void refreshView();
     // The attribute of the panel's configuration item; "NULL" without one.
     QString attribute(const QString &attributeName) const;
+    // The hide list replaced by the names of `list` separated by ";", empty ones kept.
+    void setExclusiveList(const QString &list);
     // A colour code as the panel's solid background; an empty one changes nothing.
     void setBgColor(const QString &colour);
     // A page of a NarcutTab becomes its current page, and the work screen returns to it after

@@ -163,6 +163,11 @@ QString ZelItemsWidget::attribute(const QString &attributeName) const
     return item ? item->attribute(attributeName) : QStringLiteral("NULL");
 }
 
+void ZelItemsWidget::setExclusiveList(const QString &list)
+{
+    hideList = list.split(QLatin1Char(';'));
+}
+
 void ZelItemsWidget::setBgColor(const QString &colour)
 {
     applyBgColor(colour, QString());

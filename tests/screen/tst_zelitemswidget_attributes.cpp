@@ -194,6 +194,10 @@ void TstZelItemsWidgetAttributes::plainAttributes()
     QVERIFY(!panel.autohide);
     QVERIFY(panel.exclusive);
     QCOMPARE(panel.bgroup, QStringLiteral("g"));
+
+    // The hide list replaced, empty names kept.
+    fromLayout.setExclusiveList(QStringLiteral("x;;y"));
+    QCOMPARE(fromLayout.hideList, (QStringList{"x", "", "y"}));
 }
 
 void TstZelItemsWidgetAttributes::nullItem()
