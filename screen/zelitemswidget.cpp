@@ -2,6 +2,7 @@
 
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
+#include <machine/zelglobals.h>
 #include <screen/ksvgpixmapcache.h>
 #include <screen/probingwidget.h>
 #include <screen/statusbar.h>
@@ -10,6 +11,7 @@
 #include <QBoxLayout>
 #include <QDebug>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTimer>
@@ -43,7 +45,8 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
     zelwidgets.append(this);
     initFlex();
     initAutoHide();
-    scheduleFill();
+    if (!name.isEmpty())
+        scheduleFill();
 }
 
 ZelItemsWidget::ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes)
@@ -53,7 +56,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes
     zelwidgets.append(this);
     initFlex();
     initAutoHide();
-    setUp(attributes);
+    setUp(attributes, true);
     scheduleFill();
 }
 
@@ -63,13 +66,13 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, KXmlItem *item_) : NWidget(paren
     zelwidgets.append(this);
     initFlex();
     initAutoHide();
-    setUp(item ? item->Attributes : QXmlStreamAttributes());
+    setUp(item ? item->Attributes : QXmlStreamAttributes(), false);
     scheduleFill();
 }
 
 ZelItemsWidget::~ZelItemsWidget()
 {
-    zelwidgets.removeAll(this);
+    zelwidgets.removeOne(this);
     delete bgRenderer;
 }
 
@@ -97,39 +100,112 @@ QString ZelItemsWidget::panelName(const QXmlStreamAttributes &attributes)
     return either(attributes, QStringLiteral("name"), QStringLiteral("widget-name"));
 }
 
-void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes)
+// An integer in C notation: "0x" hexadecimal, a leading "0" octal, else decimal.
+static bool readCInt(const QString &text, int &value)
 {
+    bool ok = false;
+    const int read = text.toInt(&ok, 0);
+    if (ok)
+        value = read;
+    return ok;
+}
+
+// A number attribute that is set but does not parse keeps the default, with a debug line.
+static void notNumber(const QString &attributeName, const QString &value)
+{
+    qDebug() << "ZelItemsWidget: not a number:" << attributeName << value;
+}
+
+void ZelItemsWidget::setUp(const QXmlStreamAttributes &attributes, bool layoutElement)
+{
+    const auto value = [&attributes](const char *attributeName) {
+        return ::attribute(attributes, QLatin1String(attributeName));
+    };
+    if (layoutElement && value("wf").contains(QLatin1String("window"))) {
+        setWindowFlags(windowFlags() | Qt::Window);
+        const QString caption = value("caption");
+        if (!caption.isEmpty())
+            setWindowTitle(caption);
+        setWindowIcon(QIcon(QStringLiteral(":/icons/zelcnc.ico")));
+    }
+    const QString identifier = value("id");
+    if (!readDecimalInt(identifier, id) && !identifier.isEmpty())
+        notNumber(QStringLiteral("id"), identifier);
+    hideList = value("hide-list").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    chainList = value("chain-list").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    autohide = value("autohide") == QLatin1String("1");
+
+    const QString background = value("background");
+    if (!background.isEmpty())
+        setBackground(background, layoutElement);
+    const QString skin = value("skin");
+    if (!skin.isEmpty())
+        setBgSkin(skin);
+
     name = panelName(attributes);
-    orientation = ::attribute(attributes, QStringLiteral("orientation")) == QLatin1String("horizontal")
-                      ? 1
-                      : 2;
+    exclusive = value("exclusive") == QLatin1String("yes");
+    if (exclusive)
+        bgroup = value("bgroup");
+
+    orientation = value("orientation") == QLatin1String("horizontal") ? 1 : 2;
     if (orientation == 1)
         boxLayout = new QHBoxLayout(this);
     else
         boxLayout = new QVBoxLayout(this);
+    // An empty spacing is the panel's own; one that is not a number leaves the style's.
+    const QString spacingText = value("spacing");
     int spacing = DefaultSpacing;
-    readDecimalInt(::attribute(attributes, QStringLiteral("spacing")), spacing);
-    boxLayout->setSpacing(spacing);
+    if (spacingText.isEmpty() || readDecimalInt(spacingText, spacing))
+        boxLayout->setSpacing(spacing);
+    else
+        notNumber(QStringLiteral("spacing"), spacingText);
+
+    QString colour = value("bcolor");
+    if (colour.isEmpty())
+        colour = value("bgColor");
+    if (!colour.isEmpty())
+        applyBgColor(colour, value("bgAlpha"));
+
+    // The base size, else the panel's own size.
+    const auto readBase = [&value](const char *base, const char *size, int &target) {
+        const char *read = value(base).isEmpty() ? size : base;
+        const QString text = value(read);
+        if (!readCInt(text, target) && !text.isEmpty())
+            notNumber(QLatin1String(read), text);
+    };
+    readBase("basewidth", "width", baseWidth);
+    readBase("baseheight", "height", baseHeight);
+    // A nested panel's own size is its design size.
+    if (value("type") == QLatin1String("zelitems")) {
+        readDecimalInt(value("width"), baseWidth);
+        readDecimalInt(value("height"), baseHeight);
+    }
+
     boxLayout->setContentsMargins(0, 0, 0, 0);
     boxLayout->setSizeConstraint(QLayout::SetMinimumSize);
+}
 
-    readDecimalInt(::attribute(attributes, QStringLiteral("id")), id);
-    autohide = ::attribute(attributes, QStringLiteral("autohide")) == QLatin1String("yes");
-    hideList = ::attribute(attributes, QStringLiteral("hide-list"))
-                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    chainList = ::attribute(attributes, QStringLiteral("chain-list"))
-                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    exclusive = ::attribute(attributes, QStringLiteral("exclusive")) == QLatin1String("yes");
-    bgroup = ::attribute(attributes, QStringLiteral("bgroup"));
-    readDecimalInt(either(attributes, QStringLiteral("basewidth"), QStringLiteral("width")), baseWidth);
-    readDecimalInt(either(attributes, QStringLiteral("baseheight"), QStringLiteral("height")),
-            baseHeight);
+void ZelItemsWidget::setBackground(const QString &picture, bool layoutElement)
+{
+    QString path = SkinResources + picture + QStringLiteral(".svg");
+    if (!layoutElement)
+        qDebug() << "load==background==" << picture << path;
+    if (!QFileInfo::exists(path)) {
+        qDebug() << path + (layoutElement
+                                ? QStringLiteral(": Skin image wasn't found in resource. Trying "
+                                                 "static files.")
+                                : QStringLiteral(": Button image wasn't found in resource. "
+                                                 "Trying static files."));
+        path = SkinFolder + picture + QStringLiteral(".svg");
+    }
+    delete bgRenderer;
+    bgRenderer = new QSvgRenderer;
+    bgRenderer->load(path);
+    update();
 }
 
 void ZelItemsWidget::scheduleFill()
 {
-    if (name.isEmpty())
-        return;
     m_fillTimer = new QTimer(this);
     m_fillTimer->setSingleShot(true);
     connect(m_fillTimer, &QTimer::timeout, this, &ZelItemsWidget::fill);
@@ -194,22 +270,32 @@ void ZelItemsWidget::setBgSkin(const QString &skin)
 {
     delete bgRenderer;
     bgRenderer = nullptr;
-    if (!skin.isEmpty()) {
-        // A file or resource path as it is; else a picture name, on disk before the built-in
-        // copy.
-        QString path = skin;
-        if (!QFileInfo::exists(path)) {
-            path = SkinFolder + skin + QStringLiteral(".svg");
-            if (!QFileInfo::exists(path))
-                path = SkinResources + skin + QStringLiteral(".svg");
-        }
-        bgRenderer = new QSvgRenderer;
-        if (!KSvgPixmapCache::kload(*bgRenderer, path)) {
-            delete bgRenderer;
-            bgRenderer = nullptr;
+    update();
+    if (skin.isEmpty())
+        return;
+    bgRenderer = new QSvgRenderer;
+    QString themed = skin;
+    if (!HMITheme.isEmpty() && HMITheme != QLatin1String("/") && !skin.startsWith(HMITheme))
+        themed.prepend(HMITheme);
+    const QString candidates[] = {SkinResources + themed + QStringLiteral(".svg"),
+                                  SkinFolder + themed + QStringLiteral(".svg"),
+                                  SkinResources + skin + QStringLiteral(".svg")};
+    QString path;
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate)) {
+            path = candidate;
+            break;
         }
     }
-    update();
+    if (path.isEmpty()) {
+        qDebug() << skin + QStringLiteral(": Skin wasn't found in resource. Trying static files.");
+        path = SkinFolder + skin + QStringLiteral(".svg");
+    }
+    if (!QFileInfo::exists(path)) {
+        qDebug() << "::setBgSkin():: Skin does not exists:" << path;
+        return;
+    }
+    KSvgPixmapCache::kload(*bgRenderer, path);
 }
 
 void ZelItemsWidget::paintEvent(QPaintEvent *event)

@@ -30,9 +30,17 @@ class ZelItemsWidget : public NWidget
 public:
     // A panel of that name (none: no fill).
     explicit ZelItemsWidget(QWidget *parent = nullptr, const QString &name = QString());
-    // A panel from the attributes of a layout element.
+    // A panel from the attributes of a layout element: `wf` containing "window" makes it a
+    // top-level window titled `caption`; `id`, `hide-list`, `chain-list`, `autohide` ("1"),
+    // `background` (a picture name), `skin` (winning over `background`), `name` (else
+    // `widget-name`), `exclusive` ("yes", then `bgroup`), `orientation`, `spacing` (empty: 2;
+    // not a number: the style's), `bcolor` (else `bgColor`) with `bgAlpha`, `basewidth` and
+    // `baseheight` in C notation (else `width` and `height`), which for `type` "zelitems"
+    // `width` and `height` replace. Attributes that do not parse keep their defaults. Fills
+    // itself 100 ms later, with or without a name.
     ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes);
-    // A panel from a configuration item; null gives a panel without a screen item.
+    // A panel from a configuration item, reading the same attributes but the window ones;
+    // null gives a vertical panel of spacing 2 without a screen item.
     ZelItemsWidget(QWidget *parent, KXmlItem *item);
     ~ZelItemsWidget() override;
 
@@ -57,6 +65,8 @@ public:
     void refreshView();
     // The attribute of the panel's configuration item; "NULL" without one.
     QString attribute(const QString &attributeName) const;
+    // The hide list replaced by the names of `list` separated by ";", empty ones kept.
+    void setExclusiveList(const QString &list);
     // A colour code as the panel's solid background; an empty one changes nothing.
     void setBgColor(const QString &colour);
     // A page of a NarcutTab becomes its current page, and the work screen returns to it after
@@ -70,7 +80,10 @@ public:
     // "cameraview", "rotationview", "centringview" and "pendant"; null otherwise (an unknown
     // name is logged).
     QWidget *appendView(const QString &name, QXmlStreamAttributes &attributes, KXmlItem *item);
-    // The background skin picture, an SVG picture name or file; an empty name removes it.
+    // The background picture of skin `skin`: the first of the built-in and the working
+    // folder's "art/buttons-no-theme/" pictures of the themed name (HMITheme before it) and
+    // the built-in one of the plain name, else the working folder's of the plain name. An
+    // empty name or a missing picture leaves the panel without one.
     void setBgSkin(const QString &skin);
 
     // The flex layer (zelitemswidget_flex.cpp): children at absolute places and sizes given in
@@ -92,8 +105,8 @@ public:
     // Runs showFlex when it times out; the show and resize handlers start it for an empty
     // layer.
     QTimer *flexTimer() { return m_flexTimer; }
-    // The single-shot timer of the fill 100 ms after construction; null for a panel without
-    // a name.
+    // The single-shot timer of the fill 100 ms after construction; null for a panel made by
+    // name without one.
     QTimer *fillTimer() { return m_fillTimer; }
 
     // Content builders (zelitemswidget_builders.cpp). Each makes its widget as a child of the
@@ -144,6 +157,9 @@ public:
     QWidget *addLaserRampview(QBoxLayout *layout, KXmlItem *item);
 
     static QList<ZelItemsWidget *> zelwidgets;
+    // Restarts the main window's resize timer (ResizeTimer) with `ms`; every flex placement
+    // calls it, placed or not. The application installs it; null calls nothing.
+    static void (*restartResizeTimer)(int ms);
 
     QString name;
     // The layout of the panel's own widgets and its orientation (1 horizontal, 2 vertical).
@@ -205,10 +221,19 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void setUp(const QXmlStreamAttributes &attributes);
+    // The attribute vocabulary; the window attributes and the debug lines of a layout
+    // element when `layoutElement` is set, else those of a configuration item.
+    void setUp(const QXmlStreamAttributes &attributes, bool layoutElement);
+    // The `background` picture: the built-in one, else the one in the working folder.
+    void setBackground(const QString &picture, bool layoutElement);
+    // The colour code as a solid background of `alphaText`'s alpha when that is a number.
+    void applyBgColor(const QString &colour, const QString &alphaText);
     void scheduleFill();
     void initFlex();
     void initAutoHide();
+    // The panels found by name from the ";"-separated list of the configuration item's
+    // attribute, in list order; none without an item.
+    QList<ZelItemsWidget *> itemPanels(const QString &attributeName) const;
     // At once for a layer with records, else when the flex timer runs out.
     void layOutFlex();
     // The view that a later folder registers under `name`, with the widget attributes.

@@ -12,11 +12,20 @@
 
 // An empty layer is laid out this long after a show or resize, when its children are placed.
 static constexpr int FlexDelayMs = 100;
+// The main window applies its size again this long after the last placement.
+static constexpr int ResizeDelayMs = 500;
+
+void (*ZelItemsWidget::restartResizeTimer)(int ms) = nullptr;
+
+static void restartResize()
+{
+    if (ZelItemsWidget::restartResizeTimer)
+        ZelItemsWidget::restartResizeTimer(ResizeDelayMs);
+}
 
 void ZelItemsWidget::initFlex()
 {
     m_flexTimer = new QTimer(this);
-    m_flexTimer->setSingleShot(true);
     connect(m_flexTimer, &QTimer::timeout, this, &ZelItemsWidget::showFlex);
 }
 
@@ -49,6 +58,7 @@ static bool readFlexSize(const QString &text, bool &max, int parentSize, int &si
 
 bool ZelItemsWidget::putFlexWidget(QWidget *widget, KXmlItem *item)
 {
+    restartResize();
     if (!widget || !item)
         return false;
     const QString name = item->attribute(QStringLiteral("name"));
@@ -90,6 +100,7 @@ bool ZelItemsWidget::putFlexWidget(QWidget *widget, KXmlItem *item)
 bool ZelItemsWidget::putFlexWidget(QWidget *widget, int x, int y, int width_, int height_,
                                    bool hidden)
 {
+    restartResize();
     if (!widget)
         return false;
     if (auto *panel = qobject_cast<ZelItemsWidget *>(widget)) {
@@ -184,6 +195,8 @@ void ZelItemsWidget::showEvent(QShowEvent *event)
     if (indicatorButton)
         indicatorButton->setValue(1.0, true);
     emit visibilityChanged(true);
+    for (ZelItemsWidget *panel : itemPanels(QStringLiteral("show-list")))
+        panel->showX();
     layOutFlex();
 }
 

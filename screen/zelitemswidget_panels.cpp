@@ -3,6 +3,7 @@
 #include <core/gui/czelcolorcode.h>
 #include <core/kdisplaybase.h>
 #include <core/kxmlitem.h>
+#include <core/numeric.h>
 #include <core/zelcncbase.h>
 #include <screen/backnardialog.h>
 #include <screen/kdisplay.h>
@@ -118,14 +119,22 @@ void ZelItemsWidget::hideEvent(QHideEvent *event)
     emit visibilityChanged(false);
     if (indicatorButton)
         indicatorButton->setValue(0.0, true);
-    if (item) {
-        const QStringList train = item->attribute(QStringLiteral("train-list"))
-                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (const QString &name : train) {
-            if (ZelItemsWidget *panel = findZelWidgetByName(name))
-                panel->hide();
-        }
+    for (ZelItemsWidget *panel : itemPanels(QStringLiteral("train-list")))
+        panel->hide();
+}
+
+QList<ZelItemsWidget *> ZelItemsWidget::itemPanels(const QString &attributeName) const
+{
+    QList<ZelItemsWidget *> panels;
+    if (!item)
+        return panels;
+    const QStringList names =
+        item->attribute(attributeName).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &panelName : names) {
+        if (ZelItemsWidget *panel = findZelWidgetByName(panelName))
+            panels << panel;
     }
+    return panels;
 }
 
 void ZelItemsWidget::keyPressEvent(QKeyEvent *event)
@@ -154,13 +163,30 @@ QString ZelItemsWidget::attribute(const QString &attributeName) const
     return item ? item->attribute(attributeName) : QStringLiteral("NULL");
 }
 
+void ZelItemsWidget::setExclusiveList(const QString &list)
+{
+    hideList = list.split(QLatin1Char(';'));
+}
+
 void ZelItemsWidget::setBgColor(const QString &colour)
+{
+    applyBgColor(colour, QString());
+}
+
+void ZelItemsWidget::applyBgColor(const QString &colour, const QString &alphaText)
 {
     if (colour.isEmpty())
         return;
     bgColor = getCodeColor(colour);
+    QColor fill(bgColor);
+    int alpha = 0;
+    if (readDecimalInt(alphaText, alpha)) {
+        qDebug() << "setALPHA=" << alpha;
+        if (alpha >= 0 && alpha <= 255)
+            fill.setAlpha(alpha);
+    }
     QPalette fresh;
-    fresh.setBrush(QPalette::All, backgroundRole(), QBrush(QColor(bgColor)));
+    fresh.setBrush(QPalette::All, backgroundRole(), QBrush(fill));
     setPalette(fresh);
     setAutoFillBackground(true);
 }

@@ -4,6 +4,7 @@
 #include <screen/screenpages.h>
 
 #include <app/profilechoosedialog.h>
+#include <app/zelcncapp.h>
 #include <app/zelmain.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -13,6 +14,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/messagelabel.h>
 #include <screen/slabel.h>
+#include <screen/zelitemswidget.h>
 #include <settings/kprofileslist.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
@@ -51,6 +53,7 @@ private slots:
     void emptyChoiceAsksAgain();
     void titleFromTheStoredProfile();
     void heldDownButtonRepeats();
+    void panelsRestartTheResizeTimer();
 
 private:
     QString home(const QString &relative) const { return m_home->filePath(relative); }
@@ -427,6 +430,23 @@ void TstZelStart::heldDownButtonRepeats()
     QTest::mouseRelease(dialog.downArrow(), Qt::LeftButton);
     QTest::mouseClick(dialog.upArrow(), Qt::LeftButton);
     QCOMPARE(list->selectedItems().first()->row(), list->currentRow());
+}
+
+void TstZelStart::panelsRestartTheResizeTimer()
+{
+    const ZelCNCApp window{QString()};
+    ZelItemsWidget panel;
+    QWidget child(&panel);
+    ResizeTimer.stop();
+    // Placed or refused, every placement restarts it.
+    QVERIFY(!panel.putFlexWidget(nullptr, 0, 0, 10, 10, false));
+    QVERIFY(ResizeTimer.isActive());
+    QCOMPARE(ResizeTimer.interval(), 500);
+    ResizeTimer.stop();
+    QVERIFY(panel.putFlexWidget(&child, 0, 0, 10, 10, false));
+    QVERIFY(ResizeTimer.isActive());
+    panel.removeFlexWidget(&child);
+    ResizeTimer.stop();
 }
 
 ZEL_TEST(TstZelStart)

@@ -147,21 +147,32 @@ void TstKFrameWidget::nothingDrawn_data()
 {
     QTest::addColumn<QStringList>("attributes");
     QTest::addColumn<QSize>("size");
+    // Invalid: a transparent ground.
+    QTest::addColumn<QColor>("ground");
+    // The panel fills its own background with `bgColor`; the frame draws no border over it.
     QTest::newRow("border width 0")
         << QStringList{"bgColor=#ff0000", "border-color=#00c800", "border-width=0"}
-        << QSize(100, 50);
+        << QSize(100, 50) << QColor(Qt::red);
     QTest::newRow("negative border width")
-        << QStringList{"border-color=#00c800", "border-width=-2"} << QSize(100, 50);
+        << QStringList{"border-color=#00c800", "border-width=-2"} << QSize(100, 50) << QColor();
 }
 
 void TstKFrameWidget::nothingDrawn()
 {
     QFETCH(QStringList, attributes);
     QFETCH(QSize, size);
+    QFETCH(QColor, ground);
     KXmlItem item = frameItem(attributes);
     KFrameWidget frame(nullptr, &item);
     frame.resize(size);
-    QVERIFY(blank(painted(frame)));
+    const QImage image = painted(frame);
+    if (!ground.isValid()) {
+        QVERIFY(blank(image));
+        return;
+    }
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(image.pixelColor(x, y), ground);
 }
 
 ZEL_TEST(TstKFrameWidget)

@@ -49,16 +49,6 @@ public:
     void stopControl() override {}
 };
 
-QXmlStreamAttributes attributesOf(const QStringList &pairs)
-{
-    QXmlStreamAttributes attributes;
-    for (const QString &pair : pairs) {
-        const int at = pair.indexOf(QLatin1Char('='));
-        attributes.append(pair.left(at), pair.mid(at + 1));
-    }
-    return attributes;
-}
-
 KXmlItem itemWith(const QStringList &attributes)
 {
     KXmlItem item;

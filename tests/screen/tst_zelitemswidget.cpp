@@ -2,6 +2,7 @@
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/numeric.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zelglobals.h>
 #include <screen/gvarsview.h>
@@ -47,6 +48,13 @@ QStringList comboOrder(ZelItemsWidget &panel)
     return order;
 }
 
+// The restarts of the main window's resize timer, by interval.
+QList<int> restarts;
+void recordRestart(int ms)
+{
+    restarts << ms;
+}
+
 void fill(ZelItemsWidget &panel)
 {
     QVERIFY(panel.fillTimer());
@@ -82,6 +90,11 @@ private slots:
     void fillTypes();
     void flexFromItems();
     void flexByNumbers();
+    void flexPlacements_data();
+    void flexPlacements();
+    void flexMaximumSize();
+    void flexHiddenAndPlacedTwice();
+    void resizeTimerRestarts();
 
 private:
     std::unique_ptr<PanelFixture> m_f;
@@ -90,6 +103,8 @@ private:
 void TstZelItemsWidget::cleanup()
 {
     m_f.reset();
+    ZelItemsWidget::restartResizeTimer = nullptr;
+    restarts.clear();
 }
 
 void TstZelItemsWidget::init()
@@ -709,6 +724,152 @@ void TstZelItemsWidget::flexByNumbers()
     QItemWidget row(&panel);
     QCOMPARE(row.parentPanel, &panel);
     QCOMPARE(&row.flexList(), &panel.flexList());
+}
+
+void TstZelItemsWidget::flexPlacements_data()
+{
+    QTest::addColumn<QStringList>("attributes");
+    // Null: refused.
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("debug");
+    // On a panel of 512 x 384 designed for 1024 x 768.
+    QTest::newRow("halved") << QStringList{"position=100;50", "width=200", "height=40"}
+                            << QRect(50, 25, 100, 20) << QString();
+    QTest::newRow("halves away from zero")
+        << QStringList{"position=1;3", "width=3", "height=5"} << QRect(1, 2, 2, 3) << QString();
+    QTest::newRow("display width") << QStringList{"position=10;10", "displayWidth=120", "height=30"}
+                                   << QRect(5, 5, 60, 15) << QString();
+    QTest::newRow("width before display width")
+        << QStringList{"position=10;10", "width=20", "displayWidth=120", "height=30"}
+        << QRect(5, 5, 10, 15) << QString();
+    QTest::newRow("no position") << QStringList{"width=20", "height=30"} << QRect() << QString();
+    QTest::newRow("three parts") << QStringList{"position=1;2;3", "width=20", "height=30"}
+                                 << QRect() << ": wrong position given:";
+    QTest::newRow("empty second part") << QStringList{"position=100;", "width=20", "height=30"}
+                                       << QRect() << ": wrong position given:";
+    QTest::newRow("position not numbers") << QStringList{"position=a;1", "width=20", "height=30"}
+                                          << QRect() << ": wrong position given:";
+    QTest::newRow("both widths empty") << QStringList{"position=1;1", "height=30"} << QRect()
+                                       << ": wrong width format:";
+    QTest::newRow("width not a number") << QStringList{"position=1;1", "width=wide", "height=30"}
+                                        << QRect() << ": wrong width format:";
+    QTest::newRow("no height") << QStringList{"position=1;1", "width=20", "displayHeight=30"}
+                               << QRect() << ": wrong height format:";
+}
+
+void TstZelItemsWidget::flexPlacements()
+{
+    QFETCH(QStringList, attributes);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, debug);
+    ZelItemsWidget::restartResizeTimer = recordRestart;
+    Panel panel;
+    panel.resize(512, 384);
+    auto *child = new QWidget(&panel);
+    KXmlItem item = itemWith(attributes << "name=probe");
+    LogCapture log;
+    const bool placed = panel.putFlexWidget(child, &item);
+    QCOMPARE(restarts, QList<int>{500});
+    QCOMPARE(placed, !geometry.isNull());
+    if (placed) {
+        QCOMPARE(child->geometry(), geometry);
+        QCOMPARE(child->minimumSize(), geometry.size());
+        QCOMPARE(child->maximumSize(), geometry.size());
+        QCOMPARE(panel.flexList().size(), 1);
+        // Laid out again at the same size, it stays.
+        panel.showFlex();
+        QCOMPARE(child->geometry(), geometry);
+    } else {
+        QVERIFY(panel.flexList().isEmpty());
+    }
+    if (debug.isEmpty()) {
+        QVERIFY(!log.contains("Item->Name:"));
+    } else {
+        QCOMPARE(log.count(debug), 1);
+        QVERIFY(log.lines().filter(debug).value(0).contains("probe"));
+    }
+}
+
+void TstZelItemsWidget::flexMaximumSize()
+{
+    Panel panel;
+    panel.resize(600, 384);
+    auto *child = new QWidget(&panel);
+    KXmlItem item = itemWith({"position=0;10", "width=max", "height=40"});
+    QVERIFY(panel.putFlexWidget(child, &item));
+    QCOMPARE(child->width(), 600);
+    QCOMPARE(child->height(), iround(40 * 384 / 768.0));
+    QVERIFY(panel.flexList().first().maxWidth);
+    QVERIFY(!panel.flexList().first().maxHeight);
+    panel.show();
+    panel.resize(900, 768);
+    QCOMPARE(child->geometry(), QRect(0, 10, 900, 40));
+
+    // Both sides at the panel's.
+    auto *full = new QWidget(&panel);
+    KXmlItem both = itemWith({"position=0;0", "width=max", "height=max"});
+    QVERIFY(panel.putFlexWidget(full, &both));
+    QCOMPARE(full->size(), QSize(900, 768));
+    panel.resize(300, 200);
+    QCOMPARE(full->size(), QSize(300, 200));
+}
+
+void TstZelItemsWidget::flexHiddenAndPlacedTwice()
+{
+    Panel panel;
+    panel.resize(1024, 768);
+    panel.show();
+    auto *hidden = new QWidget(&panel);
+    KXmlItem hiddenItem = itemWith({"position=10;10", "width=20", "height=20", "hidden=yes"});
+    QVERIFY(panel.putFlexWidget(hidden, &hiddenItem));
+    QCOMPARE(panel.flexList().size(), 1);
+    QVERIFY(!hidden->isVisible());
+    panel.showFlex();
+    QVERIFY(!hidden->isVisible());
+    QCOMPARE(hidden->geometry(), QRect(10, 10, 20, 20));
+
+    auto *twice = new QWidget(&panel);
+    KXmlItem first = itemWith({"position=100;100", "width=50", "height=50", "hidden=1"});
+    KXmlItem second = itemWith({"position=200;300", "width=60", "height=70", "hidden=no"});
+    QVERIFY(panel.putFlexWidget(twice, &first));
+    QVERIFY(panel.putFlexWidget(twice, &second));
+    QCOMPARE(panel.flexList().size(), 3);
+    QVERIFY(twice->isVisible());
+    int x = 0, y = 0, w = 0, h = 0;
+    QVERIFY(panel.getFlexData(twice, x, y, w, h));
+    QCOMPARE(QRect(x, y, w, h), QRect(100, 100, 50, 50));
+    QVERIFY(panel.removeFlexWidget(twice));
+    QCOMPARE(panel.flexList().size(), 2);
+    QVERIFY(panel.getFlexData(twice, x, y, w, h));
+    QCOMPARE(QRect(x, y, w, h), QRect(200, 300, 60, 70));
+    // The widget itself stays as it is.
+    QVERIFY(twice->isVisible());
+    QCOMPARE(twice->parentWidget(), &panel);
+    QVERIFY(panel.removeFlexWidget(twice));
+    QVERIFY(!panel.removeFlexWidget(twice));
+    QCOMPARE(panel.flexList().size(), 1);
+}
+
+void TstZelItemsWidget::resizeTimerRestarts()
+{
+    ZelItemsWidget::restartResizeTimer = recordRestart;
+    Panel panel;
+    QWidget child(&panel);
+    KXmlItem placed = itemWith({"position=1;1", "width=2", "height=2"});
+    KXmlItem unplaced = itemWith({"width=2"});
+    panel.putFlexWidget(nullptr, &placed);
+    panel.putFlexWidget(&child, &unplaced);
+    panel.putFlexWidget(&child, &placed);
+    QCOMPARE(restarts.size(), 3);
+    panel.putFlexWidget(nullptr, 0, 0, 1, 1, false);
+    panel.putFlexWidget(&child, 0, 0, 1, 1, false);
+    panel.putFlexWidget(&child, 5, 5, 1, 1, false);
+    QCOMPARE(restarts, (QList<int>{500, 500, 500, 500, 500, 500}));
+    // Laying out restarts nothing.
+    panel.showFlex();
+    QCOMPARE(restarts.size(), 6);
+    panel.removeFlexWidget(&child);
+    panel.removeFlexWidget(&child);
 }
 
 ZEL_TEST(TstZelItemsWidget)

@@ -158,7 +158,7 @@ void TstZelItemsWidgetPanels::autoHide()
     PanelFixture f;
     QWidget root;
     ZelItemsWidget *plain = panel(&root, "plain");
-    ZelItemsWidget *hiding = panel(&root, "hiding", {"autohide=yes"});
+    ZelItemsWidget *hiding = panel(&root, "hiding", {"autohide=1"});
     root.show();
     plain->testAutoHide();
     QVERIFY(!plain->autoHideTimer()->isActive());
