@@ -75,7 +75,6 @@ KEditXmlItem::KEditXmlItem(QWidget *parent, QWidget *widget, KXmlItem *item)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("Edit XML config item"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/zelcnc.ico")));
-    setFixedSize(700, 500);
 
     auto *column = new QVBoxLayout(this);
     auto *boxes = new QHBoxLayout;
@@ -113,6 +112,8 @@ KEditXmlItem::KEditXmlItem(QWidget *parent, QWidget *widget, KXmlItem *item)
     buttons->addStretch();
     buttons->addWidget(saveButton);
     column->addLayout(buttons);
+    // After the table: the resize handler sizes its columns.
+    setFixedSize(700, 500);
 
     disconnect(saveButton, &QAbstractButton::pressed, nullptr, nullptr);
     connect(saveButton, &QAbstractButton::pressed, this, &KEditXmlItem::saveXml);

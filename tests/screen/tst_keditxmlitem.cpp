@@ -9,6 +9,7 @@
 #include <machine/zelglobals.h>
 #include <screen/keditxmlitem.h>
 #include <screen/ksvgbutton.h>
+#include <screen/qitemwidget.h>
 #include <screen/zelitemswidget.h>
 #include <support/itemattributes.h>
 #include <support/zeltestregistry.h>
@@ -39,6 +40,7 @@ private slots:
     void redrawFollowsTheMode();
     void arrangeOnThePanel_data();
     void arrangeOnThePanel();
+    void holderStandsForTheWidget();
     void windowAndColumns();
     void saveAsksForTheScreenDocument();
     void insertAndClose();
@@ -324,6 +326,31 @@ void TstKEditXmlItem::arrangeOnThePanel()
     const FlexItem &entry = panel.flexList().first();
     QCOMPARE(entry.width, 30);
     QCOMPARE(entry.height, 20);
+}
+
+// A widget inside an item row moves with the row; inside a plain widget it is not on a panel.
+void TstKEditXmlItem::holderStandsForTheWidget()
+{
+    Panel panel;
+    panel.resize(1024, 768);
+    auto *row = new QItemWidget(&panel);
+    panel.putFlexWidget(row, 10, 10, 100, 20, false);
+    auto *inner = new QWidget(row);
+    inner->setGeometry(1, 1, 5, 5);
+    auto *plain = new QWidget(&panel);
+    panel.putFlexWidget(plain, 300, 300, 100, 20, false);
+    auto *nested = new QWidget(plain);
+    panel.show();
+
+    auto item = itemOf({"position=5;6", "width=50", "height=10"});
+    KEditXmlItem editor(nullptr, inner, item.get());
+    editor.updateItem();
+    QCOMPARE(row->geometry(), QRect(5, 6, 50, 10));
+    QCOMPARE(inner->geometry(), QRect(1, 1, 5, 5));
+
+    editor.fillItem(nested, item.get(), 2);
+    QCOMPARE(plain->geometry(), QRect(300, 300, 100, 20));
+    QCOMPARE(panel.flexList().last().x, 300);
 }
 
 void TstKEditXmlItem::windowAndColumns()
