@@ -122,6 +122,17 @@ KEditXmlItem::KEditXmlItem(QWidget *parent, QWidget *widget, KXmlItem *item)
     if (ZelCNC *core = coreObject()) {
         if (KXmlItem *root = core->registry().screenDocument()->Root)
             root->buildList(&m_items);
+        // The items go with the core object (a profile change): the editor lets go of them at
+        // once, so that nothing on the window can reach them, and goes too.
+        connect(core, &QObject::destroyed, this, [this] {
+            m_items.clear();
+            m_sibling = nullptr;
+            m_item = nullptr;
+            hide();
+            if (EditXmlPopup == this)
+                EditXmlPopup = nullptr;
+            deleteLater();
+        });
     }
     fillItem();
 }

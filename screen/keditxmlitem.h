@@ -23,7 +23,8 @@ class QTableWidget;
 // One editor exists for the whole program at a time, kept in the global EditXmlPopup; closing
 // the window clears that pointer and deletes the editor, and so does its destruction. The item,
 // the sibling and the widget are not owned; the widget is watched, so a destroyed one is never
-// touched. GUI thread only.
+// touched, and an editor made with a core object lets go of its items and deletes itself when
+// that core object is destroyed. GUI thread only.
 class KEditXmlItem : public QWidget
 {
     Q_OBJECT

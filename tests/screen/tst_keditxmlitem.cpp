@@ -44,6 +44,7 @@ private slots:
     void windowAndColumns();
     void saveAsksForTheScreenDocument();
     void insertAndClose();
+    void goesWithTheCoreObject();
 };
 
 namespace
@@ -414,6 +415,27 @@ void TstKEditXmlItem::insertAndClose()
     editor->close();
     QVERIFY(!EditXmlPopup);
     QTRY_VERIFY(!editor);
+}
+
+// A profile change destroys the core object and its items: the open editor drops them, hides
+// and is deleted, and nothing on it writes to a freed item.
+void TstKEditXmlItem::goesWithTheCoreObject()
+{
+    KXmlItem *copy = screenCopy({"name=c"});
+    auto item = itemOf({"name=c"});
+    QPointer<KEditXmlItem> editor = new KEditXmlItem(nullptr, nullptr, item.get());
+    EditXmlPopup = editor;
+    editor->show();
+    QCOMPARE(editor->sibling(), copy);
+    s_core.reset();
+    QVERIFY(editor);
+    QVERIFY(editor->isHidden());
+    QVERIFY(!EditXmlPopup);
+    QCOMPARE(editor->item(), nullptr);
+    QCOMPARE(editor->sibling(), nullptr);
+    editor->updateItem();
+    QTRY_VERIFY(!editor);
+    QCOMPARE(item->attribute("position"), QString());
 }
 
 ZEL_TEST(TstKEditXmlItem)
