@@ -1,8 +1,13 @@
 // The status bar on the offscreen platform, one core: its 500 ms refresh when nothing changed
 // since the last one (every value compared, no label rewritten), and, for comparison, a
-// refresh in which the run state, the G-variable and the job name change every time.
+// refresh in which the run state, the G-variable and the job name change every time. Beside
+// it, the screen item editor loading an item of 50 attributes.
+#include <core/kitemregistry.h>
+#include <core/kxmlconfig.h>
+#include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <motion/devdrive.h>
+#include <screen/keditxmlitem.h>
 #include <screen/slabel.h>
 #include <screen/statusbar.h>
 
@@ -67,6 +72,54 @@ static void BM_StatusBarRefreshChanged(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_StatusBarRefreshChanged)->Unit(benchmark::kMicrosecond);
+
+// An item of 47 plain attributes and the three geometry ones, and 200 items in the screen
+// document, one of them its copy (found last).
+static void fillEditorCase(ZelCNC &cnc, KXmlItem &item)
+{
+    item.Attributes.append(QStringLiteral("where"), QStringLiteral("main"));
+    item.Attributes.append(QStringLiteral("type"), QStringLiteral("button"));
+    for (int i = 0; i < 45; ++i)
+        item.Attributes.append(QStringLiteral("attr%1").arg(i), QStringLiteral("value %1").arg(i));
+    item.Attributes.append(QStringLiteral("position"), QStringLiteral("10;20"));
+    item.Attributes.append(QStringLiteral("width"), QStringLiteral("120"));
+    item.Attributes.append(QStringLiteral("height"), QStringLiteral("40"));
+    KXmlConfig *document = cnc.registry().screenDocument();
+    for (int i = 0; i < 200; ++i) {
+        KXmlItem *copy = document->append(QStringLiteral("gitem"));
+        copy->Attributes = item.Attributes;
+        if (i < 199)
+            copy->setAttribute(QStringLiteral("where"), QStringLiteral("panel%1").arg(i));
+        document->up();
+    }
+}
+
+// fillItem (): the sibling search, the table of 47 rows and the four boxes.
+static void BM_EditXmlItemFill(benchmark::State &state)
+{
+    StatusCore cnc;
+    KXmlItem item;
+    fillEditorCase(cnc, item);
+    KEditXmlItem editor(nullptr, nullptr, &item);
+    for (auto _ : state)
+        editor.fillItem();
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_EditXmlItemFill)->Unit(benchmark::kMicrosecond);
+
+// fillItem (widget, item, mode), as a right press on a button runs it: the shown item's 50
+// attributes written back into it and its copy, then the load.
+static void BM_EditXmlItemCommitAndFill(benchmark::State &state)
+{
+    StatusCore cnc;
+    KXmlItem item;
+    fillEditorCase(cnc, item);
+    KEditXmlItem editor(nullptr, nullptr, &item);
+    for (auto _ : state)
+        editor.fillItem(nullptr, &item, 2);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_EditXmlItemCommitAndFill)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -557,7 +558,9 @@ void TstKDisplay::screenEditing()
     QVERIFY(d->pressed);
     QMouseEvent move(QEvent::MouseMove, QPointF(14, 7), Qt::NoButton, Qt::RightButton, {});
     QApplication::sendEvent(d, &move);
-    QCOMPARE(editor->moves(), QVector<QPoint>{QPoint(4, -3)});
+    QCOMPARE(editor->xBox->value(), 4);
+    QCOMPARE(editor->yBox->value(), 0);
+    QCOMPARE(d->item->attribute("position"), QStringLiteral("4;0"));
     QTest::mouseRelease(d, Qt::RightButton, {}, QPoint(14, 7));
     QVERIFY(!d->pressed);
 

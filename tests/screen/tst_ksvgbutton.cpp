@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -584,7 +585,11 @@ void TstKSvgButton::screenEditing()
     QCoreApplication::sendEvent(&button, &move1);
     QMouseEvent move2 = mouse(QEvent::MouseMove, Qt::RightButton, QPointF(106.5, 97.5));
     QCoreApplication::sendEvent(&button, &move2);
-    QCOMPARE(editor->moves(), (QVector<QPoint>{{8, -4}, {-1, 2}}));
+    // The item starts at 0;0: the first drag (8, -4) stops the y box at 0, the second (-1, 2)
+    // goes on from there.
+    QCOMPARE(editor->xBox->value(), 7);
+    QCOMPARE(editor->yBox->value(), 2);
+    QCOMPARE(item->attribute("position"), QStringLiteral("7;2"));
     QMouseEvent up = mouse(QEvent::MouseButtonRelease, Qt::RightButton, QPointF(106.5, 97.5));
     QCoreApplication::sendEvent(&button, &up);
 
@@ -593,7 +598,8 @@ void TstKSvgButton::screenEditing()
     QCOMPARE(EditXmlPopup, editor.data());
     QCoreApplication::sendEvent(&button, &up);
     QCoreApplication::sendEvent(&button, &move1);
-    QCOMPARE(editor->moves().size(), 2);
+    QCOMPARE(editor->xBox->value(), 7);
+    QCOMPARE(editor->yBox->value(), 2);
 
     // The next left press only closes the editor; the one after presses the button.
     QMouseEvent left = mouse(QEvent::MouseButtonPress, Qt::LeftButton, QPointF(100, 100));
