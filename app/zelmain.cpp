@@ -15,6 +15,7 @@
 #include <motion/cmoving.h>
 #include <screen/zelscreenengine.h>
 #include <settings/zelconnectionitem.h>
+#include <views/ncview.h>
 
 #include <QDebug>
 #include <QEventLoop>
@@ -229,6 +230,8 @@ int zelMain(int argc, char **argv)
             return new ZelConnectionItem(item, core);
         };
         const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
+        // The 2D toolpath view of the ruler frames.
+        NCView::registerFactory();
 
         checkProfilesFolder(options.factoryDefaults);
         setDisplayMode(options.displayMode);
@@ -247,6 +250,7 @@ int zelMain(int argc, char **argv)
                 core->saveAll();
             window.reset();
         }
+        NCViewBase::setFactory(nullptr);
         setZelHelperFactories(previousFactories);
         setZelGuiNeighbours(previous);
     }

@@ -1,0 +1,54 @@
+// Fuzz target: the 2D colour items of a profile. The input is up to four lines (UTF-8, at most
+// 512 bytes): the texts of "cnc-interface-2d-color-background", "-color-g123", "-width-line-g0"
+// and "-width-line-g123". They are read as the toolpath colours and the five view styles are
+// preset from them. A colour setting read twice must give the same colour, and every lookup
+// must answer a colour.
+#include "fuzzsupport.h"
+
+#include <core/kxmlitem.h>
+#include <screen/kvisualisationcolor.h>
+#include <support/fakecorebase.h>
+#include <views/ncviewstyle.h>
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+static constexpr size_t MaxInputBytes = 512;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    static const char *const Keys[] = {"color-background", "color-g123", "width-line-g0",
+                                       "width-line-g123"};
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    std::vector<std::unique_ptr<KXmlItem>> items;
+    for (int i = 0; i < 4 && i < lines.size(); ++i) {
+        auto item = std::make_unique<KXmlItem>();
+        item->TextValue = lines.at(i);
+        core.items.insert(QStringLiteral("cnc-interface-2d-") + QLatin1String(Keys[i]),
+                          item.get());
+        items.push_back(std::move(item));
+        const QColor c = visualisationSettingColor(lines.at(i));
+        if (visualisationSettingColor(lines.at(i)) != c)
+            zelFuzzFail("a colour setting read twice differs", lines.at(i));
+    }
+    loadVisualisationColors();
+    for (int code = -1; code <= 102; ++code) {
+        double width = 1;
+        if (!getColor2D(code, width) || !getColorH2D(code, width))
+            zelFuzzFail("a colour lookup answered none", text);
+    }
+    NCViewStyle style;
+    for (int n = 0; n <= 5; ++n) {
+        style.init(n);
+        double width = 1;
+        style.color(n % 4, n, width);
+    }
+    return 0;
+}

@@ -1,0 +1,160 @@
+#include <screen/kvisualisationcolor.h>
+
+#include <core/kxmlitem.h>
+#include <core/numeric.h>
+#include <core/zelcncbase.h>
+
+#include <QStringList>
+#include <array>
+
+KVisualisationColor VisColorBg;
+KVisualisationColor VisColorFill;
+KVisualisationColor VisColorG0;
+KVisualisationColor VisColorBgHighlight;
+
+namespace
+{
+
+constexpr int CodeCount = 101; // codes 0 to 100
+
+// The fixed defaults of a profile without colour items.
+const QColor DefaultBackground(24, 28, 36);
+const QColor DefaultHighlightArea(40, 48, 62);
+const QColor DefaultFill(0, 150, 255, 64);
+const QColor DefaultRapid(150, 150, 150);
+const QColor DefaultFeed(0, 230, 0);
+const QColor DefaultTrace(255, 160, 0);
+
+struct ColorTable {
+    KVisualisationColor toolDefault; // code 1, the fallback of every code without an entry
+    std::array<KVisualisationColor *, CodeCount> colors{};
+    std::array<double, CodeCount> widths{};
+    std::array<double, CodeCount> widthsH{};
+};
+
+ColorTable &table()
+{
+    static ColorTable t;
+    return t;
+}
+
+int servedCode(int code)
+{
+    return code < 0 || code >= CodeCount ? 1 : code;
+}
+
+KXmlItem *setItem(const QString &prefix, const char *key)
+{
+    return zelcnc ? zelcnc->getItem(QStringLiteral("cnc-interface-") + prefix + QLatin1String(key))
+                  : nullptr;
+}
+
+void readColor(const QString &prefix, const char *key, QColor &color)
+{
+    if (const KXmlItem *item = setItem(prefix, key)) {
+        const QColor c = visualisationSettingColor(item->TextValue);
+        if (c.isValid())
+            color = c;
+    }
+}
+
+void readWidth(const QString &prefix, const char *key, double &width)
+{
+    if (const KXmlItem *item = setItem(prefix, key)) {
+        bool ok = false;
+        const double w = item->TextValue.toDouble(&ok);
+        width = ok ? w : item->Value;
+    }
+}
+
+} // namespace
+
+float *KVisualisationColor::tColor()
+{
+    rgba[0] = float(red() / 256.0);
+    rgba[1] = float(green() / 256.0);
+    rgba[2] = float(blue() / 256.0);
+    rgba[3] = float(alpha() / 256.0);
+    return rgba;
+}
+
+QColor visualisationSettingColor(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(';'));
+    if (parts.size() < 4)
+        return QColor();
+    int c[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const double f = parts.at(i).trimmed().toDouble(&ok);
+        if (!ok || !(f * 255 > -1) || !(f * 255 < 256))
+            return QColor();
+        c[i] = iround(f * 255);
+        if (c[i] < 0 || c[i] > 255)
+            return QColor();
+    }
+    return QColor(c[0], c[1], c[2], c[3]);
+}
+
+KVisualisationSet visualisationSet(const QString &prefix)
+{
+    KVisualisationSet set;
+    set.background = DefaultBackground;
+    set.g123 = DefaultFeed;
+    readColor(prefix, "color-background", set.background);
+    readColor(prefix, "color-g123", set.g123);
+    readWidth(prefix, "width-line-g0", set.widthG0);
+    readWidth(prefix, "width-line-g123", set.widthG123);
+    return set;
+}
+
+void loadVisualisationColors()
+{
+    const KVisualisationSet set = visualisationSet(QStringLiteral("2d-"));
+    VisColorBg = set.background;
+    VisColorBgHighlight = DefaultHighlightArea;
+    VisColorFill = DefaultFill;
+    VisColorG0 = DefaultRapid;
+    VisColorG0.tColor();
+
+    ColorTable &t = table();
+    t.colors.fill(nullptr);
+    t.widths.fill(1.0);
+    t.widthsH.fill(1.0);
+    t.toolDefault = set.g123;
+    t.toolDefault.colorH = DefaultTrace;
+    t.toolDefault.code = 1;
+    t.toolDefault.width = iround(set.widthG123);
+    t.toolDefault.tColor();
+    t.colors[1] = &t.toolDefault;
+    t.widths[0] = set.widthG0;
+    t.widths[1] = set.widthG123;
+}
+
+KVisualisationColor *getColor2D(int code, double &width)
+{
+    ColorTable &t = table();
+    code = servedCode(code);
+    if (code == 0) {
+        width = t.widths[0];
+        return &VisColorG0;
+    }
+    if (!t.colors[code])
+        return &t.toolDefault;
+    width = t.widths[code];
+    return t.colors[code];
+}
+
+QColor *getColorH2D(int code, double &width)
+{
+    ColorTable &t = table();
+    code = servedCode(code);
+    if (code == 0) {
+        width = t.widthsH[0];
+        return &VisColorG0;
+    }
+    if (!t.colors[code])
+        return &t.toolDefault.colorH;
+    width = t.widthsH[code];
+    return &t.colors[code]->colorH;
+}
