@@ -55,6 +55,33 @@ QDateTime kmessageNow()
     return clock ? clock() : QDateTime::currentDateTime();
 }
 
+// The local date and time for the queue, under MessageMutex. The system's local time is worked
+// out once a minute (each conversion asks the C library for the time zone, which costs more
+// than the rest of a message); within the minute the milliseconds since its start are added.
+// Offsets and their changes fall on whole minutes.
+static qint64 s_minuteStart = -1;
+static QDate s_minuteDate;
+static QTime s_minuteTime;
+
+static void queueNow(QDate &date, QTime &time)
+{
+    if (const KMessageClock clock = s_clock.load()) {
+        const QDateTime now = clock();
+        date = now.date();
+        time = now.time();
+        return;
+    }
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (s_minuteStart < 0 || ms < s_minuteStart || ms >= s_minuteStart + 60000) {
+        s_minuteStart = ms - ms % 60000;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(s_minuteStart, Qt::LocalTime);
+        s_minuteDate = local.date();
+        s_minuteTime = local.time();
+    }
+    date = s_minuteDate;
+    time = s_minuteTime.addMSecs(int(ms - s_minuteStart));
+}
+
 void queueKMessage(const QString &text, int level, bool delayed)
 {
     ZelCNCBase *core = nullptr;
@@ -65,19 +92,21 @@ void queueKMessage(const QString &text, int level, bool delayed)
             messages_delayed.append(text);
             return;
         }
-        const QDateTime now = kmessageNow();
+        QDate date;
+        QTime time;
+        queueNow(date, time);
         if (!messages.isEmpty() && messages.last().text == text) {
             ZelMessage &last = messages.last();
             ++last.repeatCount;
-            last.time = now.time();
+            last.time = time;
             last.unseen = true;
             return;
         }
-        messages.append(ZelMessage(text, level, true, now.date(), now.time()));
+        messages.append(ZelMessage(text, level, true, date, time));
         core = zelcnc;
         if (!core)
             return;
-        line = now.time().toString(QStringLiteral("hh-mm-ss: ")) + text;
+        line = time.toString(QStringLiteral("hh-mm-ss: ")) + text;
     }
     core->zelmessage(line);
 }

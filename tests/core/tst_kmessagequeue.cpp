@@ -50,6 +50,7 @@ private slots:
     void mergesOnlyRepeatsOfTheNewest_data();
     void mergesOnlyRepeatsOfTheNewest();
     void repeatTakesTheTimeAndIsUnseenAgain();
+    void systemClockIsLocalTime();
     void lastTextOfTheQueue();
     void newMessagesReachTheCoreObject();
     void withoutCoreObjectOnlyQueued();
@@ -105,6 +106,28 @@ void TstKMessageQueue::repeatTakesTheTimeAndIsUnseenAgain()
     QCOMPARE(m.time, QTime(9, 6, 0));
     QVERIFY(m.unseen);
     QCOMPARE(m.repeatCount, 1);
+}
+
+void TstKMessageQueue::systemClockIsLocalTime()
+{
+    // CTest runs this executable in a zone off UTC by a part of an hour (TZ), so that neither
+    // UTC nor a whole-hour slip passes.
+    MessageQueueScope queue;
+    const KMessageClock testClock = setKMessageClock(nullptr);
+    const QDateTime before = QDateTime::currentDateTime();
+    kmessage("A", 0);
+    kmessage("A", 0);
+    kmessage("B", 0);
+    const QDateTime after = QDateTime::currentDateTime();
+    setKMessageClock(testClock);
+    const QList<ZelMessage> list = MessageQueueScope::queue();
+    QCOMPARE(list.size(), 2);
+    for (const ZelMessage &m : list) {
+        // Local date and time to the millisecond, between the readings around the calls.
+        const QDateTime at(m.date, m.time);
+        QVERIFY2(at >= before && at <= after,
+                 qPrintable(at.toString(Qt::ISODateWithMs)));
+    }
 }
 
 void TstKMessageQueue::lastTextOfTheQueue()
