@@ -1,11 +1,17 @@
 #include <core/kmessage.h>
 
+#include <core/zelcncbase.h>
+#include <core/zelmessage.h>
+
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
+
 static QMutex s_sinkMutex;
 static KMessageSink s_sink;
+static std::atomic<KMessageClock> s_clock{nullptr};
 
 KMessageSink setKMessageSink(KMessageSink sink)
 {
@@ -36,4 +42,93 @@ void kmessage(const QString &text, int level)
 void kmessage_delayed(const QString &text, int level)
 {
     post(text, level, true);
+}
+
+KMessageClock setKMessageClock(KMessageClock clock)
+{
+    return s_clock.exchange(clock);
+}
+
+QDateTime kmessageNow()
+{
+    const KMessageClock clock = s_clock.load();
+    return clock ? clock() : QDateTime::currentDateTime();
+}
+
+// The local date and time for the queue, under MessageMutex. The system's local time is worked
+// out once a minute (each conversion asks the C library for the time zone, which costs more
+// than the rest of a message); within the minute the milliseconds since its start are added.
+// Offsets and their changes fall on whole minutes.
+static qint64 s_minuteStart = -1;
+static QDate s_minuteDate;
+static QTime s_minuteTime;
+
+static void queueNow(QDate &date, QTime &time)
+{
+    if (const KMessageClock clock = s_clock.load()) {
+        const QDateTime now = clock();
+        date = now.date();
+        time = now.time();
+        return;
+    }
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (s_minuteStart < 0 || ms < s_minuteStart || ms >= s_minuteStart + 60000) {
+        s_minuteStart = ms - ms % 60000;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(s_minuteStart, Qt::LocalTime);
+        s_minuteDate = local.date();
+        s_minuteTime = local.time();
+    }
+    date = s_minuteDate;
+    time = s_minuteTime.addMSecs(int(ms - s_minuteStart));
+}
+
+void queueKMessage(const QString &text, int level, bool delayed)
+{
+    ZelCNCBase *core = nullptr;
+    QString line;
+    {
+        QMutexLocker lock(&MessageMutex);
+        if (delayed) {
+            messages_delayed.append(text);
+            return;
+        }
+        QDate date;
+        QTime time;
+        queueNow(date, time);
+        if (!messages.isEmpty() && messages.last().text == text) {
+            ZelMessage &last = messages.last();
+            ++last.repeatCount;
+            last.time = time;
+            last.unseen = true;
+            return;
+        }
+        messages.append(ZelMessage(text, level, true, date, time));
+        core = zelcnc;
+        if (!core)
+            return;
+        line = time.toString(QStringLiteral("hh-mm-ss: ")) + text;
+    }
+    core->zelmessage(line);
+}
+
+KMessageSink installKMessageQueue()
+{
+    return setKMessageSink(&queueKMessage);
+}
+
+QString kmessage_last()
+{
+    QMutexLocker lock(&MessageMutex);
+    return messages.isEmpty() ? QString() : messages.last().text;
+}
+
+void moveDelayedMessages()
+{
+    QStringList texts;
+    {
+        QMutexLocker lock(&MessageMutex);
+        texts.swap(messages_delayed);
+    }
+    for (const QString &text : texts)
+        queueKMessage(text, 1, false);
 }

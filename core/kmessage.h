@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
-// Operator messages. Any thread may post; the application installs the sink that queues them
-// in the message list at start (tests install a collecting sink). Level 1 is an error.
+// Operator messages. Any thread may post; the application installs the operator message
+// queue (installKMessageQueue) as the sink at start, tests install a collecting sink or the
+// queue themselves. Level 1 is an error.
 using KMessageSink = std::function<void(const QString &text, int level, bool delayed)>;
 
 // Installs the sink (an empty function removes it). Returns the sink it replaces.
@@ -14,3 +16,25 @@ KMessageSink setKMessageSink(KMessageSink sink);
 void kmessage(const QString &text, int level);
 // The same, shown later by the message views.
 void kmessage_delayed(const QString &text, int level);
+
+// The operator message queue (`messages`, core/zelmessage.h) behind the sink.
+//
+// A message whose text equals the newest one's is a repeat: that record counts it, takes the
+// time and is unseen again; nothing is logged. Any other text is a new record (level, today,
+// now), and while a core object exists its line "hh-mm-ss: text" goes to
+// ZelCNCBase::zelmessage. The record and the line are made under MessageMutex, which is free
+// again when zelmessage runs, so that its receivers may queue messages themselves. A delayed
+// text only joins `messages_delayed`. Any thread.
+void queueKMessage(const QString &text, int level, bool delayed);
+// Makes queueKMessage the sink; returns the sink it replaces.
+KMessageSink installKMessageQueue();
+// A copy of the newest message's text; empty while the queue is empty.
+QString kmessage_last();
+// The delayed texts join the queue as level-1 messages, oldest first. GUI thread.
+void moveDelayedMessages();
+
+// The clock of the queue and the popup: local date and time. A test sets its own (null: the
+// system clock); it is called under MessageMutex and must not queue messages.
+using KMessageClock = QDateTime (*)();
+KMessageClock setKMessageClock(KMessageClock clock);
+QDateTime kmessageNow();

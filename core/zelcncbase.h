@@ -242,6 +242,9 @@ public:
         Q_UNUSED(text);
     }
     virtual void clearScreenMessage(int number) { Q_UNUSED(number); }
+    // A new operator message, as its line "hh-mm-ss: text": the message log file and the log
+    // views. Called by the message queue on the thread that queued it, outside MessageMutex.
+    virtual void zelmessage(const QString &line) { Q_UNUSED(line); }
     // A hardware key item changed state (non-zero = pressed).
     virtual void hotKeyChanged(KXmlItem *item, int state)
     {

@@ -1528,6 +1528,8 @@ signals:
     void toggleCfg();
     void showUser();
     void showUser(QString name);
+    // One line "hh-mm-ss: text" per new operator message (zelmessage), on the thread that
+    // queued it.
     void messageEvent(QString s);
     void messageEvent();
     void newNCline(int n);
@@ -1780,8 +1782,15 @@ public:
     // so does a board not yet configured. Called on another thread it posts itself to the GUI
     // thread and returns false.
     virtual bool directRun(QStringList *lines);
-    // A line for the debug view (nothing without the screens).
+    // A line for the message log file: appended with "\n" to the file named by the attribute
+    // "filename" of "cnc-debug-cfg" in the folder "zelCNC" of the home folder (made when
+    // missing), opened and closed for the line, while "enabled" is "yes" and the name is not
+    // empty. A file that cannot be opened loses the line (a debug line names the path). On
+    // the GUI thread the line also goes to the debug view of the screens. Any thread.
     void appendDebug(const QString &text);
+    // A new operator message's line (the message queue calls it on the thread that queued
+    // the message): appendDebug, then messageEvent(line).
+    void zelmessage(const QString &line) override;
     // A text action of a screen control: "direct-run:" followed by G-code lines separated by
     // ";" goes to directRun as those lines (true, whatever directRun answers); every other
     // text is not an action yet (false).

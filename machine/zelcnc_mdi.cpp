@@ -31,12 +31,6 @@ void ZelCNC::initMdiTimers()
     connect(&m_playMacroTimer, &QTimer::timeout, this, &ZelCNC::playMacro);
 }
 
-void ZelCNC::appendDebug(const QString &text)
-{
-    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
-        dialogs->appendDebug(text);
-}
-
 void ZelCNC::copyParsedRecords(ZelJob &job, QVector<QCmdRec *> &out)
 {
     QMutexLocker locker(&job.jobLock);

@@ -1,9 +1,11 @@
+#include <core/kmessage.h>
 #include <core/qcmdrec.h>
 #include <core/zelsleep.h>
 #include <nc/ckerf.h>
 #include <nc/zeljob.h>
 #include <nc/zelknife.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QMutexLocker>
 #include <algorithm>
@@ -99,6 +101,11 @@ void ZelJob::run()
                 }
             }
         }
+
+        // The texts the parser raised for later are shown now that the pass is done: the
+        // queue takes them on the GUI thread (the application object's).
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [] { moveDelayedMessages(); }, Qt::QueuedConnection);
 
         // No list holds the dropped records any more: they go without the lock, on the
         // reaper's thread once the new parse has got going.

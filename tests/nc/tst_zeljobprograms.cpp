@@ -4,10 +4,12 @@
 
 #include <core/xrect.h>
 #include <support/messagecollector.h>
+#include <support/messagequeuescope.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace
@@ -68,6 +70,7 @@ private slots:
     void subroutineFileStartingWithG90();
     void unknownGCodeWithAxisWordsStopsTheJob();
     void unknownGCodeAloneGoesOn();
+    void threadParseTextsReachTheQueue();
     void missingSubroutineStopsTheJob_data();
     void missingSubroutineStopsTheJob();
     void colonProgramNumberIsGCode_data();
@@ -151,6 +154,29 @@ void TstZelJobPrograms::unknownGCodeAloneGoesOn()
     QCOMPARE(messages.texts().filter(QStringLiteral("(2)Error in EIA codes: line (1)  G8")).size(),
              1);
     QCOMPARE(messages.texts().filter(QStringLiteral("(2)Error in EIA codes: line (2)")).size(), 1);
+}
+
+void TstZelJobPrograms::threadParseTextsReachTheQueue()
+{
+    // The texts the parser keeps for later while the job's thread parses are shown once the
+    // pass is done: moved into the queue as errors by the GUI thread's event loop.
+    QStringList program = {"G90 G1 X10 F100", "G8", "G1 X20", "M30"};
+    MessageQueueScope queue;
+    RecordingJob job;
+    job.loadStringList(program);
+    MessageQueueScope::clear();
+    job.reParseFile();
+    // No events run meanwhile: what the thread raised waits among the delayed texts.
+    while (!job.jReady())
+        QThread::yieldCurrentThread();
+    const QString text = QStringLiteral("(2)Error in EIA codes: line (1)  G8");
+    QCOMPARE(MessageQueueScope::delayed(), QStringList{text});
+    QVERIFY(MessageQueueScope::queue().isEmpty());
+    QTRY_COMPARE(MessageQueueScope::queue().size(), 1);
+    const ZelMessage moved = MessageQueueScope::queue().first();
+    QCOMPARE(moved.text, text);
+    QCOMPARE(moved.level, 1);
+    QVERIFY(MessageQueueScope::delayed().isEmpty());
 }
 
 void TstZelJobPrograms::missingSubroutineStopsTheJob_data()
