@@ -3893,6 +3893,10 @@ public:
     // `stdout-addr` when the item names one. A program still running after the wait keeps
     // running and joins startedProcesses.
     void system2Cmd(const QString &cmd, KXmlItem *item);
+    // `cmd` split at blanks, the program first; "#filename#" in the arguments replaced by
+    // `fileName`. A program's output as a string variable takes it.
+    static QStringList programArguments(const QString &cmd, const QString &fileName);
+    static QString programOutputText(const QByteArray &output);
     // The item's `wcmdline` becomes the pending command (and, for the second kind, the item
     // the pending item); a confirmation box with the item's confirmation message runs it when
     // accepted.

@@ -94,7 +94,7 @@ void ZelCNC::system2Cmd(const QString &cmd, KXmlItem *item)
 {
     QElapsedTimer timer;
     timer.start();
-    QStringList arguments = cmd.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList arguments = programArguments(cmd, filenameOperate());
     if (arguments.isEmpty())
         return;
     if (m_commandRunning) {
@@ -103,9 +103,6 @@ void ZelCNC::system2Cmd(const QString &cmd, KXmlItem *item)
     }
     saveAll();
     const QString program = arguments.takeFirst();
-    const QString fileName = filenameOperate();
-    for (QString &argument : arguments)
-        argument.replace(QLatin1String("#filename#"), fileName);
     const bool detached =
         item && item->attribute(QStringLiteral("detached")) == QLatin1String("yes");
     qDebug() << detached << "system2cmd:::" << program << arguments;
@@ -130,7 +127,7 @@ void ZelCNC::system2Cmd(const QString &cmd, KXmlItem *item)
         return;
     }
     const bool ended = waitForCommand(*process, system2WaitMs, program);
-    QByteArray output = process->readAllStandardOutput();
+    const QByteArray output = process->readAllStandardOutput();
     if (ended) {
         process->deleteLater();
     } else {
@@ -140,13 +137,24 @@ void ZelCNC::system2Cmd(const QString &cmd, KXmlItem *item)
     }
     qDebug() << timer.elapsed() << "==SystemCmd2==" << output;
 
-    const int zero = output.indexOf('\0');
-    if (zero >= 0)
-        output.truncate(zero);
     bool numbered = false;
     const int n = item ? item->attribute(QStringLiteral("stdout-addr")).toInt(&numbered, 10) : 0;
     if (numbered)
-        setSVariable(n, QString::fromLocal8Bit(output).simplified());
+        setSVariable(n, programOutputText(output));
+}
+
+QStringList ZelCNC::programArguments(const QString &cmd, const QString &fileName)
+{
+    QStringList parts = cmd.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 1; i < parts.size(); ++i)
+        parts[i].replace(QLatin1String("#filename#"), fileName);
+    return parts;
+}
+
+QString ZelCNC::programOutputText(const QByteArray &output)
+{
+    const int zero = output.indexOf('\0');
+    return QString::fromLocal8Bit(zero >= 0 ? output.left(zero) : output).simplified();
 }
 
 void ZelCNC::confirmSystemCmd(KXmlItem *item)
