@@ -3883,7 +3883,7 @@ public:
     // Operating-system commands (zelcnc_system.cpp). GUI thread.
     // `cmd` run through the command interpreter (/bin/sh -c) after the exit save (saveAll); a
     // failing command writes "SystemCmd:", the command, "  :Error:" and its exit code to the
-    // debug log. An empty command runs nothing.
+    // debug log. An empty command runs nothing. Both kinds wait in waitForCommand.
     void systemCmd(const QString &cmd);
     // A program with its arguments, `cmd` split at blanks, started after saveAll without a
     // command interpreter; "#filename#" in an argument is the operating file name. The item
@@ -3894,7 +3894,8 @@ public:
     // running and joins startedProcesses.
     void system2Cmd(const QString &cmd, KXmlItem *item);
     // `cmd` split at blanks, the program first; "#filename#" in the arguments replaced by
-    // `fileName`. A program's output as a string variable takes it.
+    // `fileName`. The text of a program's output that a string variable takes: up to its
+    // first zero byte, white space simplified.
     static QStringList programArguments(const QString &cmd, const QString &fileName);
     static QString programOutputText(const QByteArray &output);
     // The item's `wcmdline` becomes the pending command (and, for the second kind, the item

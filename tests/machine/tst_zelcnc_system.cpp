@@ -491,6 +491,10 @@ void TstZelCNCSystem::latheFormWaitsForThe3DView()
     rig.cnc.updateLatheVisualisation();
     QVERIFY(!timer->isActive());
     QCOMPARE(rig.views.calls, QStringList{"setLatheVisualisation 1"});
+    // The timer itself runs the update.
+    rig.views.calls.clear();
+    rig.cnc.setLatheVisualisation(false);
+    QTRY_COMPARE(rig.views.calls, QStringList{"setLatheVisualisation 0"});
 }
 
 ZEL_TEST(TstZelCNCSystem)
