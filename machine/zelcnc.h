@@ -113,6 +113,7 @@ class CPLCCompilerBase;
 class KPLCBuilderBase;
 class CNCView;
 class CNCViewBase;
+class QProcess;
 class NCEditorBase;
 class WorkViewBase;
 class DialogDispatcher;
@@ -137,6 +138,9 @@ struct cmd2core_t;
 extern QString forced_server_port;
 extern QString forced_lan_address;
 extern QString forced_lan_interface;
+// The graphics library's version texts, recorded by the 3D program view.
+extern QString Version_GL;
+extern QString Version_GLSL;
 
 // One string variable of the core object: its number and its text.
 struct text_variable_t {
@@ -271,7 +275,7 @@ public:
     void togglePopup(const QString &name, QWidget *caller);
     Q_SLOT void slotShowUser();
     void slotShowUser(const QString &name);
-    void toggleUser();
+    Q_SLOT void toggleUser();
     void toggleUser(const QString &name);
     // The view factories (zelcnc_viewfactories.cpp): each makes its view of the work screen
     // with `parent` from the item and returns it; null without a work screen. The cut chart
@@ -1187,7 +1191,6 @@ public:
     void initLaserCutchart();
     void initThcCfg();
     void initHotkeySlotList();
-    void appendGLInfo();
     void loadSTEPChuck(const QString &name);
     Q_SLOT void modeCuttingAccept();
     void passwordInit(const QString &password);
@@ -1918,7 +1921,8 @@ private:
     // thread (queued, in order) and is true.
     bool offGuiThread(const char *file, int line, std::function<void()> call);
     // A confirmation box whose acceptance runs `slot`; nothing without the screens.
-    void confirmThen(const QString &text, void (ZelCNC::*slot)());
+    void confirmThen(const QString &text, void (ZelCNC::*slot)(), int width = 600,
+                     int height = 150);
     // Set and cleared on the GUI thread and on the interpreter thread.
     std::atomic<bool> m_edgeStart{false};
     std::atomic<bool> m_runBegun{false};
@@ -3884,14 +3888,83 @@ public slots:
     // The operate screen's refresh (WorkViewBase::updateView); nothing without one.
     void workviewUpdate();
 
-    // Operator commands that screen buttons bind by name and whose work comes with its own
-    // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
-    // its name to pendingSlotCalls.
-    // Application, editor, file-dialog, view, page and tool-view slots of the screens.
+public:
+    // Operating-system commands (zelcnc_system.cpp). GUI thread.
+    // `cmd` run through the command interpreter (/bin/sh -c) after the exit save (saveAll); a
+    // failing command writes "SystemCmd:", the command, "  :Error:" and its exit code to the
+    // debug log. An empty command runs nothing. Both kinds wait in waitForCommand.
+    void systemCmd(const QString &cmd);
+    // A program with its arguments, `cmd` split at blanks, started after saveAll without a
+    // command interpreter; "#filename#" in an argument is the operating file name. The item
+    // (may be null) says `detached` "yes": started detached from this process, its process id
+    // kept in startedProcesses; otherwise waited for up to system2WaitMs, its standard output
+    // (up to its first zero byte, white space simplified) stored in string variable
+    // `stdout-addr` when the item names one. A program still running after the wait keeps
+    // running and joins startedProcesses.
+    void system2Cmd(const QString &cmd, KXmlItem *item);
+    // `cmd` split at blanks, the program first; "#filename#" in the arguments replaced by
+    // `fileName`. The text of a program's output that a string variable takes: up to its
+    // first zero byte, white space simplified.
+    static QStringList programArguments(const QString &cmd, const QString &fileName);
+    static QString programOutputText(const QByteArray &output);
+    // The item's `wcmdline` becomes the pending command (and, for the second kind, the item
+    // the pending item); a confirmation box with the item's confirmation message runs it when
+    // accepted.
+    void confirmSystemCmd(KXmlItem *item);
+    void confirmSystem2Cmd(KXmlItem *item);
+    QString pendingCommand;
+    KXmlItem *pendingCommandItem = nullptr;
+    QList<qint64> startedProcesses;
+    // The longest wait for a program of the second kind, in milliseconds.
+    int system2WaitMs = 30000;
+    // Whether a command is being waited for; commands started meanwhile are refused.
+    bool commandRunning() const { return m_commandRunning; }
+
+    // The application as a whole (zelcnc_application.cpp). GUI thread.
+    // Quits the application's event loop; tests replace it.
+    std::function<void()> quitApplication;
+    // The title part naming the file: "[EDIT] [name]" while the editor page is shown, else
+    // "[" + the operating file name + "]".
+    QString getTitle();
+    int getWindowPosX() const;
+    int getWindowPosY() const;
+    // One debug line "GL_VERSION:" with Version_GL and Version_GLSL.
+    void appendGLInfo();
+    // Overlay message id + 128 of the work screen's 2D program view.
+    void setScreenMessage(int id, const QString &text);
+    void clearScreenMessage(int id);
+    bool isModelRendering() const;
+    void closeApp(const QString &msg);
+    // 1: the views zoom around the current torch position; 0: around the screen centre.
+    int zoomCenterFlag = 0;
+    // The lathe form handed to the 3D program view by updateLatheVisualisation.
+    bool latheVisualisation = false;
+    QTimer *latheVisualisationTimer() { return &m_latheTimer; }
+    void saveUID();
+    // The 3D program view turned to the viewpoint of the three angles.
+    void view3Dcustom(double a, double b, double c);
+    // The main window's signals.
+    void changeScreen();
+    void moveScreen();
+
+public slots:
+    void systemCmdConfirmed();
+    void system2CmdConfirmed();
     void closeApp();
     void closeAppConfirmed();
+    void appQuit();
+    void shutDown();
     void appMinimize();
     void logClear();
+    void changeZoomCenter();
+    void openSearchNCPosition();
+    void showECATScopeView();
+    void hideECATScopeView();
+    void updateLatheVisualisation();
+    void checkZoomEvent();
+
+    // Slots that forward screen buttons to the views and pages (zelcnc_screenslots.cpp); each
+    // does nothing while the view it needs does not exist.
     void editorArrowUp();
     void editorArrowDown();
     void editorLineEdit();
@@ -3909,13 +3982,14 @@ public slots:
     void saveAs();
     void openFile();
     void openFileConvert();
+    void openFileRnC();
     void openDxfFile();
     void openProjectFile();
     void openCad3d();
     void openImageFile();
-    void openSearchNCPosition();
     void openRowAndColumn();
     void openFlipDialog();
+    void closeFlipDialog();
     void showSimpleEdit();
     void showSimple2Edit();
     void viewZoomIn();
@@ -3924,6 +3998,7 @@ public slots:
     void view3Dxz();
     void view3Dyz();
     void view3Diso();
+    void printRotXYZ();
     void modeShowRuler();
     void modeShowDimension();
     void modeShowWorkArea();
@@ -3937,6 +4012,7 @@ public slots:
     void slotShowCfg();
     void slotShowEdit();
     void slotShowLib();
+    void slotShowVars();
     void slotShowTools();
     void slotShowLog();
     void slotShowReport();
@@ -3947,6 +4023,18 @@ public slots:
     void testButton0Pressed();
     void testButton1Pressed();
     void testButton2Pressed();
+
+private:
+    // Waits for `process` in a local event loop that leaves out user input, at most `limitMs`
+    // (no limit below 0); after a second the progress box shows `program`. True when it ended.
+    bool waitForCommand(QProcess &process, int limitMs, const QString &program);
+    bool m_commandRunning = false;
+    QTimer m_latheTimer;
+
+public slots:
+    // Operator commands that screen buttons bind by name and whose work comes with its own
+    // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
+    // its name to pendingSlotCalls.
     // Torch height, cutting modes, manual cuts, the laser marker test and cut charts of the
     // process control.
     void thcArcVoltageInc();

@@ -376,12 +376,6 @@ void ZelCNC::initThcCfg()
 
 void ZelCNC::modeCuttingAccept() {}
 
-void ZelCNC::appendGLInfo()
-{
-    if (ZelViewsBase *views = zelGuiNeighbours().views)
-        qDebug().noquote() << "OpenGL:" << views->glInfo();
-}
-
 void ZelCNC::loadSTEPChuck(const QString &name)
 {
     if (ZelViewsBase *views = zelGuiNeighbours().views)

@@ -97,14 +97,14 @@ bool ZelCNC::offGuiThread(const char *file, int line, std::function<void()> call
     return true;
 }
 
-void ZelCNC::confirmThen(const QString &text, void (ZelCNC::*slot)())
+void ZelCNC::confirmThen(const QString &text, void (ZelCNC::*slot)(), int width, int height)
 {
-    // The confirmation box: cancel and OK, 600 x 150.
+    // The confirmation box: cancel and OK.
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
     if (!dialogs)
         return;
     QPointer<ZelCNC> self(this);
-    dialogs->askConfirmation(text, 0, 600, 150, [self, slot] {
+    dialogs->askConfirmation(text, 0, width, height, [self, slot] {
         if (self)
             (self->*slot)();
     });

@@ -249,12 +249,6 @@ void ZelCNC::tab3dvisualisation_init()
     render3d();
 }
 
-void ZelCNC::setLatheVisualisation(bool on)
-{
-    if (ZelViewsBase *views = zelGuiNeighbours().views)
-        views->setLatheVisualisation(on);
-}
-
 void ZelCNC::render3d()
 {
     if (ZelViewsBase *views = zelGuiNeighbours().views)

@@ -18,6 +18,9 @@ public:
     // The screen container's size in pixels; 0 without one.
     virtual int windowWidth() const = 0;
     virtual int windowHeight() const = 0;
+    // The screen container's position within its parent; 0 without one.
+    virtual int windowPosX() const { return 0; }
+    virtual int windowPosY() const { return 0; }
     // Opens the rotate page for the loaded job (CNCView::rotateNC), which performs the
     // rotation.
     virtual void rotateNC() {}

@@ -9,6 +9,69 @@ class QWidget;
 class ZelJob;
 class ZelXPoint;
 
+// The screen operations that the core object's slots forward without arguments; each names
+// the slot of the core object that sends it.
+enum class ZelViewCommand {
+    EditorArrowUp,
+    EditorArrowDown,
+    EditorLineEdit,
+    EditorLineInsert,
+    EditorLineRemove,
+    EditorFontInc,
+    EditorFontDec,
+    EditorNumbersToggle,
+    EditorSave,
+    EditorNew,
+    EditorSelectionBegin,
+    EditorSelectionEnd,
+    EditorSelectionRemove,
+    EditorSelectionInsert,
+    SaveAs,
+    OpenFile,
+    OpenDxfFile,
+    OpenFileRnC,
+    OpenFileConvert,
+    OpenProjectFile,
+    OpenCad3d,
+    OpenImageFile,
+    OpenRowAndColumn,
+    OpenFlipDialog,
+    CloseFlipDialog,
+    ViewZoomIn,
+    ViewZoomOut,
+    View3Dxy,
+    View3Dxz,
+    View3Dyz,
+    View3Diso,
+    PrintRotXYZ,
+    ModeShowRuler,
+    ModeShowDimension,
+    ModeShowWorkArea,
+    ShowCentringView,
+    ShowRotationView,
+    ShowSawCuttingView,
+    ToggleCentringView,
+    ToggleRotationView,
+    ToggleSawCuttingView,
+    ShowDiagnose,
+    ShowEdit,
+    ShowLib,
+    ShowVars,
+    ShowTools,
+    ShowWork,
+    ShowReport,
+    ShowLog,
+    ShowSupport,
+    ShowCfg,
+    LogClear,
+    ShutDown,
+    ShowECATScope,
+    HideECATScope,
+    ShowSimpleEdit,
+    ShowSimple2Edit,
+    OpenSearchNCPosition,
+};
+
 // ZelViewsBase: the display refresh, the 3D view, the OpenGL information and the lathe chuck
 // model as the core object uses them; installed with setZelGuiNeighbours. GUI thread.
 class ZelViewsBase
@@ -73,6 +136,25 @@ public:
     // Shows the records (the caller keeps them) as the phantom program of the 2D view.
     virtual void loadPhantome(QVector<QCmdRec *> *records) { (void)records; }
     virtual void fitToView() {}
+    // One of the forwarded screen operations; nothing when the view it needs does not exist.
+    virtual void viewCommand(ZelViewCommand command) { (void)command; }
+    // Overlay message `number` of the work screen's 2D program view added or removed; nothing
+    // without that view.
+    virtual void appendSmessage(int number, const QString &text)
+    {
+        (void)number;
+        (void)text;
+    }
+    virtual void removeSmessage(int number) { (void)number; }
+    // The work screen's 3D program view: whether there is one, whether it is drawing.
+    virtual bool hasModelView() const { return false; }
+    virtual bool isModelRendering() const { return false; }
+    // Whether the NC editor page is shown, with the name of the file it edits.
+    virtual bool editorShown(QString *fileName) const
+    {
+        (void)fileName;
+        return false;
+    }
     // The work screen's run display reset; the first rapid of the 2D view fixed after one was
     // added at the start point, and its scene rebuilt; the cut line numbers of the run for the
     // 2D view's progress. Nothing while there is no toolpath view.

@@ -3,6 +3,7 @@
 #include <screen/quicktabitem_t.h>
 
 #include <QList>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -32,4 +33,28 @@ public:
     virtual QWidget *containerWidget() { return nullptr; }
     // The tools view's tab taken off the main tab bar.
     virtual void removeToolsView() {}
+    // The page shown now; null: none.
+    virtual QWidget *currentPage() const { return nullptr; }
+    // The container's position within its parent.
+    virtual QPoint containerPos() const { return QPoint(); }
+    // The pages shown: diagnose, editor, library, variables, tools, work, report, log,
+    // support, settings, the user screen (an empty name) or the named one; the named user
+    // screen toggled with the work screen.
+    virtual void go2diag() {}
+    virtual void go2edit() {}
+    virtual void go2lib() {}
+    virtual void go2vars() {}
+    virtual void go2tools() {}
+    virtual void go2work() {}
+    virtual void go2report() {}
+    virtual void go2log() {}
+    virtual void go2support() {}
+    virtual void go2cfg() {}
+    virtual void go2user(const QString &name) { (void)name; }
+    virtual void toggleUser(const QString &name) { (void)name; }
+    // The container closed.
+    virtual void close() {}
+    // Whether the log screen exists; its message list emptied.
+    virtual bool hasLogScreen() const { return false; }
+    virtual void clearLogList() {}
 };

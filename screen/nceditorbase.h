@@ -4,6 +4,7 @@
 #include <QXmlStreamAttributes>
 
 class KXmlItem;
+class NCViewBase;
 class QScrollBar;
 class QWidget;
 
@@ -30,4 +31,27 @@ public:
         (void)item;
         return nullptr;
     }
+    // The editor's own 2D program view; null without one.
+    virtual NCViewBase *editorNCView() { return nullptr; }
+    // The name of the file it edits.
+    virtual QString editedFileName() const { return QString(); }
+    // The line operations: the current line up or down, its line editor (1 insert, 2 edit),
+    // the line removed after asking, the font size by a step, the line numbers shown or
+    // hidden.
+    virtual void arrowUp() {}
+    virtual void arrowDown() {}
+    virtual void editLine(int mode) { (void)mode; }
+    virtual void tryRemoveLine() {}
+    virtual void fontSizeChange(int step) { (void)step; }
+    virtual void numbersToggle() {}
+    // The file: saved, a new one, opened, saved under a new name.
+    virtual void saveFile() {}
+    virtual void newFile() {}
+    virtual void slotFileOpen() {}
+    virtual void slotFileSave() {}
+    // The selection: its begin and end set, removed, inserted.
+    virtual void selectionBegin() {}
+    virtual void selectionEnd() {}
+    virtual void selectionRemove() {}
+    virtual void selectionInsert() {}
 };

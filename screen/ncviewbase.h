@@ -19,6 +19,24 @@ public:
     virtual void setRulers(KRuler *horizontal, KRuler *vertical) = 0;
     // Set up as the view of the work screen.
     virtual void initWorkview() {}
+    // The zoom by `factor`, around the centre with `keepCentre`; the whole program fitted in;
+    // the ruler, the dimensions and the work area shown or hidden.
+    virtual void setScale(double factor, bool keepCentre)
+    {
+        (void)factor;
+        (void)keepCentre;
+    }
+    virtual void fitToViewRefresh() {}
+    virtual void toggleRuler() {}
+    virtual void toggleDimension() {}
+    virtual void toggleWorkArea() {}
+    // Free-text overlay `id` added or removed.
+    virtual void appendSmessage(int id, const QString &text)
+    {
+        (void)id;
+        (void)text;
+    }
+    virtual void removeSmessage(int id) { (void)id; }
 
     // Makes the view widget with `parent` and `name`.
     using Factory = std::function<QWidget *(QWidget *parent, const QString &name)>;

@@ -23,6 +23,8 @@ public:
     NCViewBase *ncView = nullptr;
     KRuler *horizontalRuler = nullptr;
     KRuler *verticalRuler = nullptr;
+    // The zoom step the screen buttons last asked of the view.
+    double zoomFactor = 1.0;
     // The last scale and scroll position the view reported.
     double scale = 1.0;
     double offsetX = 0;

@@ -55,6 +55,17 @@ QWidget *WorkViewBase::appendNCView(QWidget *parent, KXmlItem *item)
     return view;
 }
 
+NCViewR *WorkViewBase::ncViewHolder() const
+{
+    return qobject_cast<NCViewR *>(ncViewR.data());
+}
+
+NCViewBase *WorkViewBase::toolpathView() const
+{
+    NCViewR *holder = ncViewHolder();
+    return holder ? holder->ncView : nullptr;
+}
+
 namespace {
 
 // The common widget attributes of the item, applied through the panel that holds the view.

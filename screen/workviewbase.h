@@ -7,6 +7,9 @@
 #include <QXmlStreamAttributes>
 
 class KXmlItem;
+class ModelWidgetBase;
+class NCViewBase;
+class NCViewR;
 class QLineEdit;
 class QWidget;
 
@@ -24,6 +27,38 @@ public:
     // The name of the panels that showCentral shows.
     virtual void setCentralName(const QString &name) = 0;
     virtual void updateView() {}
+    // The file dialog of `kind` (0 job, 1 drawing, 2 row and column, 3 convert), the project,
+    // 3D drawing and image dialogs, the row-and-column and flip panels, the rotate panel
+    // closed.
+    virtual void slotFileOpen(int kind) { (void)kind; }
+    virtual void slotProjectOpen() {}
+    virtual void slotCad3d() {}
+    virtual void slotImageOpen() {}
+    virtual void openRowColumn() {}
+    virtual void openFlipDialog() {}
+    virtual void closeRotate() {}
+    // The centring, rotation and saw-cutting tools shown, or shown when hidden and hidden
+    // when shown.
+    virtual void showCentringView() {}
+    virtual void showRotationView() {}
+    virtual void showSawCuttingView() {}
+    virtual void toggleCentringView() {}
+    virtual void toggleRotationView() {}
+    virtual void toggleSawCuttingView() {}
+    // The 3D views from above, the front, the side and at an angle.
+    virtual void setViewXY() {}
+    virtual void setViewXZ() {}
+    virtual void setViewYZ() {}
+    virtual void setViewISO() {}
+    // Whether it has a message list; the list emptied.
+    virtual bool hasMessageList() const { return false; }
+    virtual void clearMessageList() {}
+    // Its 3D program view; null without one.
+    virtual ModelWidgetBase *modelView() { return nullptr; }
+    // The current ruler view, which holds the 2D program view and its zoom factor, and that
+    // view; null without them (workviewbase.cpp).
+    NCViewR *ncViewHolder() const;
+    NCViewBase *toolpathView() const;
     // The input box of the operate screen: opened with `text`; its input line while it is
     // open (null once it is gone); forgotten, so that its end is not handled twice.
     virtual void showInputBox(const QString &text) { (void)text; }

@@ -12,6 +12,8 @@
 
 class CNCViewBase;
 class KMessageBox;
+class KWidget;
+class ModelWidgetBase;
 class NCEditorBase;
 class QBoxLayout;
 class WorkViewBase;
@@ -131,8 +133,27 @@ public:
 
     // ZelViewsBase: no views are bound yet.
     void updateDisplay(KXmlItem *) override {}
-    void render3d() override {}
-    void setLatheVisualisation(bool) override {}
+    // The forwarded operations of the core object's slots on the pages and views (the editor
+    // current or the work view current as the container's current page says), the overlay
+    // messages, the lathe form and the program point of the 3D view, the editor's title, the
+    // user screens and the container's position (zelscreenengine_slots.cpp).
+    void viewCommand(ZelViewCommand command) override;
+    void fitToView() override;
+    void SetViewISO(double a, double b, double c) override;
+    void appendSmessage(int number, const QString &text) override;
+    void removeSmessage(int number) override;
+    bool hasModelView() const override;
+    bool isModelRendering() const override;
+    void render3d() override;
+    void setLatheVisualisation(bool on) override;
+    bool editorShown(QString *fileName) const override;
+    void showUser(const QString &name) override;
+    void toggleUser(const QString &name) override;
+    int windowPosX() const override;
+    int windowPosY() const override;
+    // The search-position dialog, kept while it exists; the last text editor popup opened.
+    QPointer<KWidget> searchPositionDialog;
+    QPointer<KWidget> lastSimpleEdit;
     QString glInfo() override { return QString(); }
     void loadSTEPChuck(const QString &) override {}
     // The value labels of KDisplayList.
@@ -146,6 +167,10 @@ public:
                       int number) override;
 
 private:
+    bool editorCurrent() const;
+    bool workCurrent() const;
+    ModelWidgetBase *modelView() const;
+    void zoom(double factor, bool in);
     struct Parse;
     void startLayout(Parse &parse);
     void endLayout(Parse &parse);

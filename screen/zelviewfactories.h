@@ -8,9 +8,9 @@ class KXmlItem;
 class QWidget;
 
 // ZelViewFactories: the views that the screen panels place but later folders build ("cvview",
-// "cameraview", "rotationview", "centringview", "pendant"). Each folder registers the maker of
-// its view by name at start; a panel asks here and gets null for a view nobody registered.
-// GUI thread.
+// "cameraview", "rotationview", "centringview", "pendant") and the popups they open
+// ("SearchPositionDialog"). Each folder registers the maker of its view by name at start; a
+// panel asks here and gets null for a view nobody registered. GUI thread.
 class ZelViewFactories
 {
 public:

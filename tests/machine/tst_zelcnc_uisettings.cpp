@@ -39,6 +39,7 @@ public:
         calls << QStringLiteral("setCursorHidden %1").arg(hidden);
     }
     void resetRenderCounter() override { calls << "resetRenderCounter"; }
+    bool hasModelView() const override { return true; }
 
 private:
     ZelGuiNeighbours m_previous;
@@ -431,8 +432,11 @@ void TstZelCNCUiSettings::visualisation()
     cnc.zeros_size_ratio = 2;
     cnc.disable_visualisation = true;
     cnc.tab3dvisualisation_init();
-    QCOMPARE(views.calls, (QStringList{"setLatheVisualisation 1", "resetRenderCounter",
-                                       "render3d"}));
+    // The lathe form reaches the 3D view when the core object's timer fires.
+    QVERIFY(cnc.latheVisualisationTimer()->isActive());
+    cnc.updateLatheVisualisation();
+    QCOMPARE(views.calls, (QStringList{"resetRenderCounter", "render3d",
+                                       "setLatheVisualisation 1"}));
     QCOMPARE(cnc.viewpoints, QStringList{"10 -20 30.5"});
     QVERIFY(!cnc.disable_visualisation);
     QVERIFY(cnc.disable_cursor);
@@ -448,8 +452,9 @@ void TstZelCNCUiSettings::visualisation()
     partial.loadItems("<value name=\"cnc-interface-3d-visualisation\" view1=\"1\" view2=\"2\">"
                       "0</value>");
     partial.tab3dvisualisation_init();
+    partial.updateLatheVisualisation();
     QVERIFY(partial.viewpoints.isEmpty());
-    QCOMPARE(views.calls.first(), QString("setLatheVisualisation 0"));
+    QCOMPARE(views.calls.last(), QString("setLatheVisualisation 0"));
     views.calls.clear();
     ViewpointCore none;
     none.touch_sensitivity = 3;

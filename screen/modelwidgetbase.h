@@ -1,0 +1,30 @@
+#pragma once
+
+class ZelXPoint;
+
+// ModelWidgetBase: the 3D program view as the screens reach it. The work screen hands out its
+// 3D view through this interface; the view reads the core object's dimension flag when it
+// draws. GUI thread.
+class ModelWidgetBase
+{
+public:
+    virtual ~ModelWidgetBase() = default;
+    virtual void zoomIn() {}
+    virtual void zoomOut() {}
+    virtual void SetViewDefault() {}
+    // The viewpoint of the three angles.
+    virtual void SetViewISO(double a, double b, double c)
+    {
+        (void)a;
+        (void)b;
+        (void)c;
+    }
+    // Its rotation angles to the debug log.
+    virtual void printRotXYZ() {}
+    virtual void reRender() {}
+    virtual void toggleShowExtent_Table() {}
+    virtual void setCurrentProgramPoint(const ZelXPoint &point) { (void)point; }
+    virtual void setModeLathe(bool on) { (void)on; }
+    // Whether it is drawing.
+    virtual bool isRendering() const { return false; }
+};
