@@ -134,10 +134,12 @@ void GLMesh::InitRing(const LatheRing *ring, float step)
         axial = std::sin(phi);
     }
 
-    // A step of 0 or less, or a radius too large for an int of segments, still gives a mesh
-    // of a size that can be allocated.
+    // A step of 0 or less, a radius that is negative or not a number, or one too large for
+    // an int of segments, still gives a mesh of a size that can be allocated.
     constexpr double MaxSegments = 1 << 20;
-    const double wanted = step > 0 ? std::max(r0, r1) * 2 * M_PI / step : 0;
+    double wanted = step > 0 ? std::max(r0, r1) * 2 * M_PI / step : 0;
+    if (!(wanted > 0))
+        wanted = 0;
     const int h = wanted >= MaxSegments ? int(MaxSegments) : std::max(16, int(wanted));
 
     const bool fan = std::fabs(r0) < 1e-6 || std::fabs(r1) < 1e-6;

@@ -266,6 +266,10 @@ private slots:
         QTest::newRow("cone from the axis") << 0.0 << 2.0 << 0.0 << 10.0 << 0.5f << fan << 125;
         QTest::newRow("disc") << 3.0 << 3.0 << 5.0 << 0.0 << 1.0f << fan << 31;
         QTest::newRow("step 0") << 0.0 << 1.0 << 100.0 << 100.0 << 0.0f << strip << 16;
+        QTest::newRow("negative radii") << 0.0 << 1.0 << -5.0 << -5.0 << 0.5f << strip << 16;
+        QTest::newRow("radius not a number")
+            << 0.0 << 1.0 << double(NAN) << double(NAN) << 0.5f << strip << 16;
+        QTest::newRow("huge radius") << 0.0 << 1.0 << 1e7 << 1e7 << 0.5f << strip << (1 << 20);
     }
     void rings()
     {
@@ -282,7 +286,7 @@ private slots:
         QCOMPARE(mesh.primitive, primitive);
         QCOMPARE(int(mesh.vertexCount),
                  primitive == GLMesh::TriangleFan ? segments + 2 : 2 * (segments + 1));
-        if (primitive == GLMesh::TriangleStrip) {
+        if (primitive == GLMesh::TriangleStrip && std::isfinite(r0)) {
             // The last pair closes the ring on the first.
             const float *last = mesh.ownedVertices + 3 * (mesh.vertexCount - 2);
             QVERIFY(std::fabs(last[0] - mesh.ownedVertices[0]) < 1e-3);

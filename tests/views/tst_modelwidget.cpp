@@ -393,6 +393,9 @@ private slots:
     {
         LogCapture log;
         OpenModelWidget w;
+        // The offscreen platform draws through GLX when an X display is set.
+        if (w.isValid())
+            QSKIP("the offscreen platform has a GL context here");
         w.resize(200, 100);
         w.show();
         QVERIFY(!w.initialized);
