@@ -40,14 +40,19 @@ static void BM_PreviewEmptyFrame(benchmark::State &state)
     ModelWidget preview(nullptr, 1);
     preview.resize(800, 600);
     preview.show();
-    for (int i = 0; i < 200 && !preview.initialized; ++i)
+    // A frame is drawn once the window is mapped.
+    for (int i = 0; i < 200 && !(preview.initialized && preview.testAttribute(Qt::WA_Mapped));
+         ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!preview.initialized) {
         state.SkipWithError("no GL context (run under xvfb-run -a)");
         return;
     }
+    const int before = preview.paintCount();
     for (auto _ : state)
         preview.updateGL();
+    if (preview.paintCount() - before != int(state.iterations()))
+        state.SkipWithError("the frames were not drawn");
 }
 BENCHMARK(BM_PreviewEmptyFrame)->Unit(benchmark::kMillisecond);
 

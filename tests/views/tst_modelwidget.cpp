@@ -1,6 +1,8 @@
 #include "modelwidgetrig.h"
 
 #include <core/zelxpoint.h>
+#include <machine/zelcnc.h>
+#include <support/fakecorebase.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -222,6 +224,32 @@ private slots:
         move(w, QPoint(405, 193));
         QCOMPARE(w.rotation[0], -3.0);
         QCOMPARE(w.pan[0], 0.0);
+    }
+
+    void sensitivityOfTheCoreObject_data()
+    {
+        QTest::addColumn<int>("sensitivity");
+        QTest::newRow("default") << -1;
+        QTest::newRow("profile's 10") << 10;
+        QTest::newRow("profile's 0") << 0;
+    }
+    void sensitivityOfTheCoreObject()
+    {
+        QFETCH(int, sensitivity);
+        ZelCNC cnc;
+        ScopedCoreObject scope(&cnc);
+        if (sensitivity >= 0)
+            cnc.touch_sensitivity = sensitivity;
+        const int limit = sensitivity >= 0 ? sensitivity : 4;
+        OpenModelWidget w;
+        size800x400(w);
+        press(w, QPoint(400, 200));
+        move(w, QPoint(400 + limit, 200));
+        QCOMPARE(w.lastMouse[0], 400);
+        QCOMPARE(w.rotation[1], 0.0);
+        move(w, QPoint(402 + limit, 200));
+        QCOMPARE(w.lastMouse[0], 402 + limit);
+        QCOMPARE(w.rotation[1], double((2 + limit) / 2));
     }
 
     void dragTurnsOrPans_data()
