@@ -41,8 +41,7 @@ static void BM_PreviewEmptyFrame(benchmark::State &state)
     preview.resize(800, 600);
     preview.show();
     // A frame is drawn once the window is mapped.
-    for (int i = 0; i < 200 && !(preview.initialized && preview.testAttribute(Qt::WA_Mapped));
-         ++i)
+    for (int i = 0; i < 200 && !(preview.initialized && preview.testAttribute(Qt::WA_Mapped)); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     if (!preview.initialized) {
         state.SkipWithError("no GL context (run under xvfb-run -a)");
