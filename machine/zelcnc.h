@@ -3741,7 +3741,8 @@ public:
     double cursor_size_ratio = 1.0;
     double zeros_size_ratio = 1.0;
     int render_time_limit = 20;
-    int touch_sensitivity = 0;
+    // Pixels a drag must exceed on the program views before it moves them.
+    int touch_sensitivity = 4;
     // Calls into the program views: the lathe form and a redraw of the 3D view.
     virtual void setLatheVisualisation(bool on);
     virtual void render3d();

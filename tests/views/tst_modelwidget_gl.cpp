@@ -1,0 +1,226 @@
+#include "modelwidgetrig.h"
+
+#include <screen/kvisualisationcolor.h>
+#include <support/logcapture.h>
+#include <support/zeltestregistry.h>
+#include <views/cshader.h>
+
+#include <QImage>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// A window of 800 x 400 that holds the preview alone.
+struct PreviewWindow {
+    PreviewWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        preview = new OpenModelWidget(&window);
+        layout->addWidget(preview);
+        window.setFixedSize(800, 400);
+    }
+    bool show()
+    {
+        window.move(100, 100);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    }
+    QWidget window;
+    OpenModelWidget *preview = nullptr;
+};
+
+// The preview with a GL context (Mesa under Xvfb): its shaders, the background of a frame, and
+// the camera in a shown window.
+class TstModelWidgetGL : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(zelcnc);
+        Q_INIT_RESOURCE(views);
+    }
+
+    void shadersCompileAndLink()
+    {
+        LogCapture log;
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        QVERIFY2(!log.contains("error compile"), qPrintable(log.lines().join('\n')));
+        QVERIFY(!log.contains("error link shaders!"));
+        QVERIFY(log.contains("GL_VERSION"));
+        QVERIFY(log.contains("GL_SHADING_LANGUAGE_VERSION"));
+        QVERIFY(!log.contains("no OpenGL context"));
+        QVERIFY(w.preview->traceShader->isLinked());
+        QVERIFY(w.preview->objectShader->isLinked());
+        // The trace program has no normal matrix; the default object program has.
+        QVERIFY(w.preview->traceShader->vertexLocation >= 0);
+        QVERIFY(w.preview->traceShader->colLocation >= 0);
+        QCOMPARE(w.preview->traceShader->imatrixLocation, -1);
+        QVERIFY(w.preview->objectShader->imatrixLocation >= 0);
+        QVERIFY(w.preview->objectShader->normalLocation >= 0);
+        // The meshes the set-up loads.
+        QCOMPARE(w.preview->programPointerMesh.meshIndex, 0);
+        QCOMPARE(w.preview->currentPointerMesh.meshIndex, 1);
+        QCOMPARE(w.preview->axesMesh.meshIndex, 3);
+        QCOMPARE(w.preview->zeroMesh.meshIndex, 6);
+        QCOMPARE(int(w.preview->extentMesh.vertexCount), 24);
+
+        // Shift with the right button in the middle switches to the side-lit program, which
+        // compiles and links too.
+        QTest::mousePress(w.preview, Qt::RightButton, Qt::ShiftModifier, QPoint(400, 200));
+        QCOMPARE(w.preview->objectShaderIndex, 0);
+        QVERIFY(!log.contains("error compile"));
+        QVERIFY(w.preview->objectShader->isLinked());
+        QCOMPARE(w.preview->objectShader->imatrixLocation, -1);
+        QTest::mouseRelease(w.preview, Qt::RightButton, Qt::ShiftModifier, QPoint(400, 200));
+    }
+
+    void brokenShaderIsLogged()
+    {
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        const char *kept = ModelWidget::VertexShaderNames[0];
+        ModelWidget::VertexShaderNames[0] = ":/test/broken.glsl";
+        LogCapture log;
+        w.preview->objectShaderIndex = 0;
+        w.preview->ChangeObjShader(0);
+        ModelWidget::VertexShaderNames[0] = kept;
+        QVERIFY2(log.contains("error compile Shader"), qPrintable(log.lines().join('\n')));
+        QVERIFY(log.contains(":/test/broken.glsl"));
+    }
+
+    void frameBackgroundIsTheClearColour()
+    {
+        const QColor kept = VisColorBg;
+        VisColorBg = QColor(0x20, 0x40, 0x80);
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        VisColorBg = kept;
+        w.preview->updateGL();
+        const QImage frame = w.preview->grabFrameBuffer();
+        QCOMPARE(frame.size(), QSize(800, 400));
+        // Each channel / 256: 32 / 256 x 255 = 31.9, 64 -> 63.75, 128 -> 127.5.
+        for (const QPoint &at : {QPoint(5, 5), QPoint(400, 200), QPoint(794, 394)}) {
+            const QColor c = frame.pixelColor(at);
+            QVERIFY2(qAbs(c.red() - 32) <= 1 && qAbs(c.green() - 64) <= 1 &&
+                         qAbs(c.blue() - 128) <= 1,
+                     qPrintable(c.name()));
+        }
+    }
+
+    void meshesDrawInTheirColour()
+    {
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        OpenModelWidget &p = *w.preview;
+        p.makeCurrent();
+        float red[4] = {1, 0, 0, 1};
+        float green[4] = {0, 1, 0, 1};
+
+        // The cut mask (-5 to 5) through the identity covers the whole view.
+        p.matrix.setToIdentity();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        QVERIFY(p.traceShader->bind());
+        p.cutMaskMesh.Draw(red);
+        QImage frame = p.grabFrameBuffer();
+        for (const QPoint &at : {QPoint(0, 0), QPoint(400, 200), QPoint(799, 399)})
+            QCOMPARE(frame.pixelColor(at), QColor(255, 0, 0));
+
+        // The text "1" at 1/30 of a font unit: its stem stands at x = 1/30, from y = -11/30
+        // to 10/30 (pixels 413 and 127 to 273), and nothing is drawn at the left.
+        GLMesh text;
+        text.shader = p.traceShader;
+        text.matrix = &p.matrix;
+        text.SetText("1");
+        p.matrix.scale(1 / 30.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        text.DrawTextW(green);
+        frame = p.grabFrameBuffer();
+        auto isGreen = [&](int x, int y) { return frame.pixelColor(x, y) == QColor(0, 255, 0); };
+        bool stem = false;
+        for (int x = 411; x <= 415; ++x)
+            stem = stem || (isGreen(x, 200) && isGreen(x, 140) && isGreen(x, 260));
+        QVERIFY(stem);
+        QVERIFY(!isGreen(413, 100));
+        QVERIFY(!isGreen(200, 200));
+        QVERIFY(!isGreen(600, 200));
+
+        // A lit model draws through the object shader with its normals.
+        p.matrix.setToIdentity();
+        p.matrix.scale(0.5f / float(p.aspect), 0.5f, -0.1f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        QVERIFY(p.objectShader->bind());
+        GLMesh model;
+        model.shader = p.objectShader;
+        model.matrix = &p.matrix;
+        QVERIFY(model.SetMesh(4));
+        model.Draw(red);
+        QCOMPARE(CheckError(1), 0);
+        frame = p.grabFrameBuffer();
+        QVERIFY(frame.pixelColor(400, 200).red() > 100);
+        QCOMPARE(frame.pixelColor(400, 200).green(), frame.pixelColor(400, 200).blue());
+        QVERIFY(qAbs(frame.pixelColor(5, 5).blue() - VisColorBg.blue()) <= 1);
+        p.doneCurrent();
+    }
+
+    void cameraInAShownWindow()
+    {
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        QCOMPARE(w.preview->aspect, 0.5);
+        QCOMPARE(w.preview->minSide, 400);
+        QCOMPARE(w.preview->axesOrigin[0], -1.7);
+
+        // A zoom step paints at once; one clamped at the limit does not.
+        w.preview->zoom = 1.0;
+        int painted = w.preview->paintCount();
+        w.preview->zoomIn();
+        QCOMPARE(w.preview->paintCount(), painted + 1);
+        w.preview->zoom = 19.95;
+        painted = w.preview->paintCount();
+        w.preview->zoomIn();
+        QCOMPARE(w.preview->zoom, 20.0);
+        QCOMPARE(w.preview->paintCount(), painted);
+        w.preview->zoom = 0.35;
+        w.preview->zoomOut();
+        QCOMPARE(w.preview->zoom, 0.3);
+        QCOMPARE(w.preview->paintCount(), painted);
+
+        // A press in the top-left fifth pans diagonally on every tick until release.
+        QTest::mousePress(w.preview, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QVERIFY(w.preview->panTimer.isActive());
+        painted = w.preview->paintCount();
+        w.preview->panEvent();
+        w.preview->panEvent();
+        w.preview->panEvent();
+        QCOMPARE(w.preview->pan[0], 12 / 400.0);
+        QCOMPARE(w.preview->pan[1], -12 / 400.0);
+        QCOMPARE(w.preview->paintCount(), painted + 3);
+        QTest::mouseRelease(w.preview, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QVERIFY(!w.preview->panTimer.isActive());
+        w.preview->panEvent();
+        QCOMPARE(w.preview->pan[0], 12 / 400.0);
+
+        // A drag of 5 pixels in X turns by 2 degrees; smaller moves do nothing.
+        QTest::mousePress(w.preview, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+        QMouseEvent small(QEvent::MouseMove, QPoint(403, 201), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        w.preview->mouseMoveEvent(&small);
+        QCOMPARE(w.preview->rotation[1], 0.0);
+        QMouseEvent drag(QEvent::MouseMove, QPoint(405, 200), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        w.preview->mouseMoveEvent(&drag);
+        QCOMPARE(w.preview->rotation[1], 2.0);
+        QTest::mouseRelease(w.preview, Qt::LeftButton, Qt::NoModifier, QPoint(405, 200));
+    }
+};
+
+ZEL_TEST(TstModelWidgetGL)
+#include "tst_modelwidget_gl.moc"

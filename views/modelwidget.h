@@ -1,0 +1,197 @@
+#pragma once
+
+#include <core/crotation.h>
+#include <nc/x3point.h>
+#include <views/glmesh.h>
+
+#include <QElapsedTimer>
+#include <QGLWidget>
+#include <QMatrix4x4>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+class CShader;
+class KAlarmWidget;
+class KXmlItem;
+class QCmdRec;
+class QGLShader;
+class ZelXPoint;
+
+// ModelWidget: the OpenGL program preview of the work screen: the job's tool path in 3D in
+// machine coordinates with the cursors, zero markers, axes triad, extent box and dimensions.
+// This file holds the widget, its GL set-up with the shaders, the camera (preset views, zoom,
+// edge pan, drag rotation) and the scale that fits the extent. Lengths are machine units,
+// camera angles degrees, `pan` a fraction of the view (-1 to 1), `zoom` a factor (0.3 to 20).
+// Without a GL context (the offscreen platform) it logs one line and draws nothing; the
+// camera arithmetic works all the same. Owns its meshes, shaders, timers and the alarm
+// overlay. GUI thread.
+class ModelWidget : public QGLWidget
+{
+    Q_OBJECT
+
+public:
+    ModelWidget(QWidget *parent, int pointersEnabled);
+    ~ModelWidget() override;
+
+    // The screen item: the preview reads no attribute of it.
+    void parseXmlItem(KXmlItem *item);
+    void setModeLathe(bool on);
+
+    // Preset views: each sets zoom 1 and pan (0, 0), stores the angles in `rotation` and
+    // `viewRotation` and repaints once initialised.
+    void SetViewXY(bool = false);
+    void SetViewXZ(bool = false);
+    void SetViewYZ(bool = false);
+    void SetViewISO();
+    void SetViewISOLathe();
+    void SetViewISO(double x, double y, double z);
+    void SetViewDefault();
+    void UpdateView();
+
+    // Zoom by 0.1 with a repaint; at a limit the value is clamped and nothing is repainted.
+    void zoomIn();
+    void zoomOut();
+    // The steps without repaint: ZoomOut adds 0.1 (limit 20), ZoomIn subtracts 0.1 (limit 0.3);
+    // true while the step stayed inside the range.
+    bool ZoomOut();
+    bool ZoomIn();
+    void toggleShowExtent_Table();
+    bool SetShowExtent(bool on);
+    bool SetShowDimension(bool on);
+    bool SetShowExtent_Table(bool on);
+    bool SetShModel(unsigned model);
+    void SetDimSizes(double percent, double size);
+    void setMaxRenderTime(int value) { m_maxRenderTime = value; }
+    int getMaxRenderTime() const { return m_maxRenderTime; }
+    // Queues "3dview-custom:x:y:z" for the operator, so that a view can go into the profile.
+    void printRotXYZ();
+
+    // The box of the extent and the scale that fits a box of `size` into a w x h view.
+    void SetExtentFromPoint(ZelXPoint &p);
+    void SetInitialExtent();
+    void SetExtentAndDimention();
+    double CalcScale(X3Point &size, int w, int h);
+    // Edge-zone and drag pan (pixels), drag rotation (pixels, integer halves as degrees).
+    void SetShift(int dx, int dy);
+    void SetRotationXZ(int dx, int dy);
+    static void normalizeAngle(double *angle);
+    static void SwapRotation(double *angle);
+    void glLoadIdentity();
+    // Compiles object vertex shader `index` of VertexShaderNames into the object shader.
+    void ChangeObjShader(int index);
+
+    // The program input of the render pass.
+    void changeProgram(QVector<QCmdRec *> *records);
+    void changeProgram(const QString &file);
+    void changeProgramL();
+
+    // The object vertex shader resources (tests point an entry elsewhere).
+    static const char *VertexShaderNames[2];
+
+    // Extent (machine units).
+    double extentMin[3] = {0, 0, 0};
+    double extentMax[3] = {1, 1, 1};
+    double extentSize[3] = {1, 1, 1};
+    double workAreaMin[3] = {0, 0, 0};
+    double workAreaSize[3] = {1, 1, 1};
+
+    // Camera.
+    double rotation[3] = {0, 0, 0};
+    double savedView[3] = {0, 0, 0};
+    double zoom = 1.0;
+    double pan[2] = {0, 0};
+    double baseScale = 1.0;
+    double totalScale = 1.0;
+    double cursorScale = 1.0;
+    double aspect = 1.0;
+    int minSide = 1;
+    double axesOrigin[2] = {-0.85, -0.8};
+    double maxProjectedExtent = 1.0;
+    double dimTextSize = 80;
+    double dimOffsetPercent = 15;
+    double dimOffset = 0;
+    double dimTextScale = 0;
+    CRotation viewRotation;
+
+    // Flags and small state.
+    bool initialized = false;
+    bool showCurrentPointer = true;
+    bool showProgramPointer = true;
+    int pointersEnabled = 0;
+    bool showDimension = true;
+    bool showExtent = false;
+    int workAreaMode = 0;
+    bool showExtentTable = false;
+    bool latheMode = false;
+    bool previewMode = false;
+    int objectShaderIndex = 1;
+    int lastMouse[2] = {0, 0};
+    int panStep[2] = {0, 0};
+    unsigned shModel = 0;
+    int renderSystem = 1;
+    int pendingSystem = 1;
+
+    // Owned objects.
+    KAlarmWidget *alarmWidget = nullptr;
+    QTimer panTimer;
+    QTimer renderStartTimer;
+    QTimer drawMoreTimer;
+    QTimer renderBlockTimer;
+    int drawMoreInterval = 1;
+    QElapsedTimer lastSwap;
+    GLMesh dimTextX, dimTextY, dimTextZ;
+    GLMesh cutMaskMesh, zeroMesh, axesMesh, currentPointerMesh, programPointerMesh;
+    GLMesh extentMesh, dimLineMesh;
+    QVector<QMatrix4x4> matrixStack;
+    QMatrix4x4 matrix;
+    CShader *objectShader = nullptr;
+    CShader *traceShader = nullptr;
+    QGLShader *objectVertexShader = nullptr;
+    QGLShader *traceVertexShader = nullptr;
+    QGLShader *fragmentShader = nullptr;
+    QVector<QCmdRec *> *program = nullptr;
+    QString programFile;
+
+    // Frames painted (paintGL calls), for the callers that wait for one.
+    int paintCount() const { return m_paintCount; }
+    // Repaints asked for (drawn at once once initialised).
+    int repaintRequests() const { return m_repaintRequests; }
+
+signals:
+    void visibilityChanged(bool visible);
+
+public slots:
+    void reRender();
+    void renderPrgStart();
+    void panEvent();
+    void renderBlock();
+    void drawMore();
+    void setPreview();
+    void setCursorType(int index);
+    void setPrCursorType(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+private:
+    void CreateShaders();
+    void reportNoContext();
+    void setView(double x, double y, double z);
+    // One zoom step of `delta`; false (and zoom clamped) when it leaves 0.3 to 20.
+    bool stepZoom(double delta);
+    void repaintIfReady();
+    int touchSensitivity() const;
+
+    int m_maxRenderTime = 0;
+    int m_paintCount = 0;
+    int m_repaintRequests = 0;
+    bool m_contextReported = false;
+};
