@@ -2,6 +2,7 @@
 
 #include <core/crotation.h>
 #include <nc/x3point.h>
+#include <screen/modelwidgetbase.h>
 #include <views/glmesh.h>
 
 #include <QElapsedTimer>
@@ -25,8 +26,8 @@ class ZelXPoint;
 // camera angles degrees, `pan` a fraction of the view (-1 to 1), `zoom` a factor (0.3 to 20).
 // Without a GL context (the offscreen platform) it logs one line and draws nothing; the
 // camera arithmetic works all the same. Owns its meshes, shaders, timers and the alarm
-// overlay. GUI thread.
-class ModelWidget : public QGLWidget
+// overlay. The screens reach it as a ModelWidgetBase. GUI thread.
+class ModelWidget : public QGLWidget, public ModelWidgetBase
 {
     Q_OBJECT
 
@@ -36,7 +37,7 @@ public:
 
     // The screen item: the preview reads no attribute of it.
     void parseXmlItem(KXmlItem *item);
-    void setModeLathe(bool on);
+    void setModeLathe(bool on) override;
 
     // Preset views: each sets zoom 1 and pan (0, 0), stores the angles in `rotation` and
     // `viewRotation` and repaints once initialised.
@@ -45,18 +46,18 @@ public:
     void SetViewYZ(bool = false);
     void SetViewISO();
     void SetViewISOLathe();
-    void SetViewISO(double x, double y, double z);
-    void SetViewDefault();
+    void SetViewISO(double x, double y, double z) override;
+    void SetViewDefault() override;
     void UpdateView();
 
     // Zoom by 0.1 with a repaint; at a limit the value is clamped and nothing is repainted.
-    void zoomIn();
-    void zoomOut();
+    void zoomIn() override;
+    void zoomOut() override;
     // The steps without repaint: ZoomOut adds 0.1 (limit 20), ZoomIn subtracts 0.1 (limit 0.3);
     // true while the step stayed inside the range.
     bool ZoomOut();
     bool ZoomIn();
-    void toggleShowExtent_Table();
+    void toggleShowExtent_Table() override;
     bool SetShowExtent(bool on);
     bool SetShowDimension(bool on);
     bool SetShowExtent_Table(bool on);
@@ -65,7 +66,7 @@ public:
     void setMaxRenderTime(int value) { m_maxRenderTime = value; }
     int getMaxRenderTime() const { return m_maxRenderTime; }
     // Queues "3dview-custom:x:y:z" for the operator, so that a view can go into the profile.
-    void printRotXYZ();
+    void printRotXYZ() override;
 
     // The box of the extent and the scale that fits a box of `size` into a w x h view.
     void SetExtentFromPoint(ZelXPoint &p);

@@ -335,9 +335,9 @@ private slots:
         else if (view == "ISOLathe")
             w.SetViewISOLathe();
         else if (view == "custom")
-            w.SetViewISO(10, 20, 30);
+            static_cast<ModelWidgetBase &>(w).SetViewISO(10, 20, 30); // as the screens call it
         else
-            w.SetViewDefault();
+            static_cast<ModelWidgetBase &>(w).SetViewDefault();
         QCOMPARE(QVector<double>(w.rotation, w.rotation + 3), angles);
         QCOMPARE(w.zoom, 1.0);
         QCOMPARE(w.pan[0], 0.0);
