@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 #include <cmath>
@@ -41,29 +40,48 @@ ZelReport::WriteHook &writeHook()
 QString sessionsFolder() { return kglobal.reportFolder + QStringLiteral("/sessions"); }
 QString dncFolder() { return kglobal.reportFolder + QStringLiteral("/dnc"); }
 
-// The fields of a file line without its line end.
-QStringList fieldsOf(const QByteArray &line)
+// The fields of a file line without its line end; they refer into `text`.
+QVector<QStringRef> fieldsOf(const QByteArray &line, QString &text)
 {
-    QByteArray text = line;
-    while (text.endsWith('\n') || text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromUtf8(text).split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    int size = line.size();
+    while (size > 0 && (line.at(size - 1) == '\n' || line.at(size - 1) == '\r'))
+        --size;
+    text = QString::fromUtf8(line.constData(), size);
+    return text.splitRef(QLatin1Char(';'), Qt::KeepEmptyParts);
 }
 
 // Seconds up to the end of the year 9999 either way; others read as 0.
 constexpr qint64 LatestSeconds = 253402300799;
 
-QDateTime fromSeconds(const QString &field)
+// Each local-time conversion asks the C library for the time zone, which may read the zone
+// file every time: the lines of a file mostly fall on one day, whose offset from UTC is kept.
+struct LocalDay {
+    qint64 from = 1;
+    qint64 to = 0;
+    int offset = 0;
+};
+
+QDateTime fromSeconds(const QStringRef &field)
 {
+    static LocalDay day;
     qint64 seconds = field.trimmed().toLongLong();
     if (seconds > LatestSeconds || seconds < -LatestSeconds)
         seconds = 0;
-    return QDateTime::fromSecsSinceEpoch(seconds);
+    if (seconds >= day.from && seconds < day.to)
+        return QDateTime::fromSecsSinceEpoch(seconds, Qt::OffsetFromUTC, day.offset);
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(seconds);
+    const QDateTime begin(local.date(), QTime(0, 0));
+    const QDateTime end(local.date().addDays(1), QTime(0, 0));
+    // A day that changes its offset (daylight saving) is converted line by line.
+    if (begin.offsetFromUtc() == end.offsetFromUtc() &&
+        begin.offsetFromUtc() == local.offsetFromUtc())
+        day = {begin.toSecsSinceEpoch(), end.toSecsSinceEpoch(), local.offsetFromUtc()};
+    return local;
 }
 
-qint32 toInt(const QString &field) { return field.trimmed().toInt(); }
+qint32 toInt(const QStringRef &field) { return field.trimmed().toInt(); }
 
-double toReal(const QString &field)
+double toReal(const QStringRef &field)
 {
     const double value = field.trimmed().toDouble();
     return std::isfinite(value) ? value : 0.0;
@@ -116,7 +134,7 @@ QList<Record> readFile(const QString &path, Reader read)
     if (path.isEmpty())
         return records;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug() << "ZelReport: cannot read" << path << file.errorString();
         return records;
     }
@@ -138,15 +156,28 @@ void ZelReport::setClock(Clock clock) { clockSeam() = std::move(clock); }
 
 void ZelReport::setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
 
-QDateTime ZelReport::now()
+qint64 ZelReport::nowMs()
 {
     const Clock &clock = clockSeam();
-    return clock ? clock() : QDateTime::currentDateTime();
+    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+QDateTime ZelReport::now() { return QDateTime::fromMSecsSinceEpoch(nowMs()); }
+
+qint64 ZelReport::dayStart()
+{
+    const qint64 at = nowMs();
+    if (at < m_dayStart || at >= m_dayEnd) {
+        const QDate today = QDateTime::fromMSecsSinceEpoch(at).date();
+        m_dayStart = QDateTime(today, QTime(0, 0)).toMSecsSinceEpoch();
+        m_dayEnd = QDateTime(today.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+    return m_dayStart;
 }
 
 qint32 ZelReport::restart(qint64 &timer)
 {
-    const qint64 at = now().toMSecsSinceEpoch();
+    const qint64 at = nowMs();
     const qint64 elapsed = at - timer;
     timer = at;
     return qint32(elapsed);
@@ -154,7 +185,7 @@ qint32 ZelReport::restart(qint64 &timer)
 
 ZelReport::ZelReport(ZelCNCBase *core) : m_core(core)
 {
-    m_moveTimer = m_cutTimer = now().toMSecsSinceEpoch();
+    m_moveTimer = m_cutTimer = nowMs();
     loadSessions();
     loadDncStatistics();
     const QDateTime today = now();
@@ -165,16 +196,18 @@ ZelReport::ZelReport(ZelCNCBase *core) : m_core(core)
     }
 }
 
-bool ZelReport::isCurrentDnc(const dnc_report_record_t &record) const
+// The job's record whose latest run ends today or later.
+bool ZelReport::isCurrentDnc(const dnc_report_record_t &record, qint64 dayStart) const
 {
     return record.name == currentJob &&
-           record.lastStart.addMSecs(record.runTime).date() >= now().date();
+           record.lastStart.toMSecsSinceEpoch() + record.runTime >= dayStart;
 }
 
 dnc_report_record_t *ZelReport::currentForward()
 {
+    const qint64 today = dayStart();
     for (auto &record : dncRecords) {
-        if (isCurrentDnc(record))
+        if (isCurrentDnc(record, today))
             return &record;
     }
     return nullptr;
@@ -182,8 +215,9 @@ dnc_report_record_t *ZelReport::currentForward()
 
 dnc_report_record_t *ZelReport::currentBackward()
 {
+    const qint64 today = dayStart();
     for (int i = dncRecords.size() - 1; i >= 0; --i) {
-        if (isCurrentDnc(dncRecords.at(i)))
+        if (isCurrentDnc(dncRecords.at(i), today))
             return &dncRecords[i];
     }
     return nullptr;
@@ -432,7 +466,8 @@ QByteArray ZelReport::dncLine(const dnc_report_record_t &record)
 
 bool ZelReport::readSessionLine(const QByteArray &line, session_report_record_t &record)
 {
-    const QStringList fields = fieldsOf(line);
+    QString text;
+    const QVector<QStringRef> fields = fieldsOf(line, text);
     if (fields.size() < SessionFields)
         return false;
     record.start = fromSeconds(fields.at(1));
@@ -446,10 +481,13 @@ bool ZelReport::readSessionLine(const QByteArray &line, session_report_record_t 
 
 bool ZelReport::readDncLine(const QByteArray &line, dnc_report_record_t &record)
 {
-    const QStringList fields = fieldsOf(line);
+    QString text;
+    const QVector<QStringRef> fields = fieldsOf(line, text);
     if (fields.size() < DncFields)
         return false;
-    record.name = QFileInfo(fields.at(0)).fileName();
+    // The file-name part: the folders of a path are dropped.
+    const QStringRef name = fields.at(0);
+    record.name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toString();
     record.firstStart = fromSeconds(fields.at(3));
     record.lastStart = fromSeconds(fields.at(4));
     record.runTime = toInt(fields.at(5));

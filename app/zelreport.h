@@ -22,9 +22,9 @@ class ZelReport : public ZelReportBase
     Q_OBJECT
 
 public:
-    // The clock of every interval and date the report reads; tests set it. Null restores the
-    // system clock.
-    using Clock = std::function<QDateTime()>;
+    // The clock of every interval and date the report reads, in milliseconds since 1970-01-01
+    // 00:00 UTC; tests set it. Null restores the system clock.
+    using Clock = std::function<qint64()>;
     static void setClock(Clock clock);
     // Called before each line of a save is written, with the file's path and the line's index;
     // false fails the save (the old file stays whole). Tests set it; null writes every line.
@@ -66,10 +66,13 @@ public slots:
     void cuttingFinished();
 
 private:
+    static qint64 nowMs();
     static QDateTime now();
     // Milliseconds since the timer's start, and the timer started again.
     static qint32 restart(qint64 &timer);
-    bool isCurrentDnc(const dnc_report_record_t &record) const;
+    // The start of the present local day, in the clock's milliseconds.
+    qint64 dayStart();
+    bool isCurrentDnc(const dnc_report_record_t &record, qint64 dayStart) const;
     dnc_report_record_t *currentForward();
     dnc_report_record_t *currentBackward();
     void appendTime(qint32 run, qint32 cut);
@@ -82,6 +85,9 @@ private:
     ZelCNCBase *m_core;
     qint64 m_moveTimer = 0;
     qint64 m_cutTimer = 0;
+    // The local day last asked for, as [m_dayStart, m_dayEnd).
+    qint64 m_dayStart = 0;
+    qint64 m_dayEnd = 0;
 };
 
 // The report factory of the core object's helper factories.

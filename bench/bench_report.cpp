@@ -16,16 +16,16 @@
 static const QDateTime Day(QDate(2024, 3, 5), QTime(8, 0));
 
 // The report's clock, moved on by each position.
-static QDateTime &clockNow()
+static qint64 &clockNow()
 {
-    static QDateTime now = Day;
+    static qint64 now = Day.toMSecsSinceEpoch();
     return now;
 }
 
 static void useFolder(const QTemporaryDir &dir)
 {
     kglobal.reportFolder = dir.path();
-    clockNow() = Day;
+    clockNow() = Day.toMSecsSinceEpoch();
     ZelReport::setClock([] { return clockNow(); });
 }
 
@@ -54,7 +54,7 @@ static void BM_ReportPosition(benchmark::State &state)
     report.cuttingStarted();
     double x = 0;
     for (auto _ : state) {
-        clockNow() = clockNow().addMSecs(1);
+        clockNow() += 1;
         x += 0.5;
         report.appendPoint(x, 0);
     }

@@ -27,7 +27,7 @@ struct ReportRig {
         : home(dir.path(), QDir::currentPath()), savedFolder(kglobal.reportFolder)
     {
         now() = start;
-        ZelReport::setClock([] { return now(); });
+        ZelReport::setClock([] { return now().toMSecsSinceEpoch(); });
         kglobal.reportFolder = dir.path() + QStringLiteral("/zelCNC/report");
         ZelHelperFactories factories = zelHelperFactories();
         factories.report = newZelReport;
