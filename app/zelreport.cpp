@@ -37,8 +37,14 @@ ZelReport::WriteHook &writeHook()
     return hook;
 }
 
-QString sessionsFolder() { return kglobal.reportFolder + QStringLiteral("/sessions"); }
-QString dncFolder() { return kglobal.reportFolder + QStringLiteral("/dnc"); }
+QString sessionsFolder()
+{
+    return kglobal.reportFolder + QStringLiteral("/sessions");
+}
+QString dncFolder()
+{
+    return kglobal.reportFolder + QStringLiteral("/dnc");
+}
 
 // The fields of a file line without its line end; they refer into `text`.
 QVector<QStringRef> fieldsOf(const QByteArray &line, QString &text)
@@ -79,7 +85,10 @@ QDateTime fromSeconds(const QStringRef &field)
     return local;
 }
 
-qint32 toInt(const QStringRef &field) { return field.trimmed().toInt(); }
+qint32 toInt(const QStringRef &field)
+{
+    return field.trimmed().toInt();
+}
 
 double toReal(const QStringRef &field)
 {
@@ -127,8 +136,7 @@ QString latestFile(const QString &folder)
 }
 
 // Reads the file's lines through `read`; lines that are no record are skipped.
-template <typename Record, typename Reader>
-QList<Record> readFile(const QString &path, Reader read)
+template <typename Record, typename Reader> QList<Record> readFile(const QString &path, Reader read)
 {
     QList<Record> records;
     if (path.isEmpty())
@@ -152,9 +160,15 @@ QList<Record> readFile(const QString &path, Reader read)
 }
 } // namespace
 
-void ZelReport::setClock(Clock clock) { clockSeam() = std::move(clock); }
+void ZelReport::setClock(Clock clock)
+{
+    clockSeam() = std::move(clock);
+}
 
-void ZelReport::setWriteHook(WriteHook hook) { writeHook() = std::move(hook); }
+void ZelReport::setWriteHook(WriteHook hook)
+{
+    writeHook() = std::move(hook);
+}
 
 qint64 ZelReport::nowMs()
 {
@@ -162,7 +176,10 @@ qint64 ZelReport::nowMs()
     return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
-QDateTime ZelReport::now() { return QDateTime::fromMSecsSinceEpoch(nowMs()); }
+QDateTime ZelReport::now()
+{
+    return QDateTime::fromMSecsSinceEpoch(nowMs());
+}
 
 qint64 ZelReport::dayStart()
 {
@@ -508,4 +525,7 @@ void ZelReport::loadDncStatistics()
     dncRecords = readFile<dnc_report_record_t>(latestFile(dncFolder()), readDncLine);
 }
 
-ZelReportBase *newZelReport(ZelCNC *core) { return new ZelReport(core); }
+ZelReportBase *newZelReport(ZelCNC *core)
+{
+    return new ZelReport(core);
+}

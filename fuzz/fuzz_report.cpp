@@ -29,8 +29,9 @@ static QString writtenName(QString name)
 
 static bool sameJob(const dnc_report_record_t &a, const dnc_report_record_t &b)
 {
-    return a.name == writtenName(b.name) && a.firstStart == b.firstStart && a.lastStart == b.lastStart &&
-           a.runTime == b.runTime && a.cutTime == b.cutTime && a.pierces == b.pierces;
+    return a.name == writtenName(b.name) && a.firstStart == b.firstStart &&
+           a.lastStart == b.lastStart && a.runTime == b.runTime && a.cutTime == b.cutTime &&
+           a.pierces == b.pierces;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -58,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const QByteArray written = ZelReport::sessionLine(record);
             session_report_record_t read;
             if (!ZelReport::readSessionLine(written, read) || !sameSession(read, record))
-                zelFuzzFail("a session line that does not read back",
-                            QString::fromLatin1(written));
+                zelFuzzFail("a session line that does not read back", QString::fromLatin1(written));
         }
     }
     return 0;

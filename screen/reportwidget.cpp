@@ -50,7 +50,10 @@ QTableWidgetItem *itemAt(QTableWidget *table, int row, int column, Qt::Alignment
     return item;
 }
 
-QString length(double value) { return QString::asprintf("%9.2f", value); }
+QString length(double value)
+{
+    return QString::asprintf("%9.2f", value);
+}
 } // namespace
 
 ReportWidget::ReportWidget(QWidget *parent) : NWidget(parent)
@@ -185,9 +188,12 @@ void ReportWidget::updateSessionData(session_report_record_t *record, int row)
 {
     if (row < 0 || row >= sessionTable->rowCount())
         return;
-    const QStringList texts = {record->start.toString(DateTimeFormat), duration(record->runTime),
-                               duration(record->cutTime), QString::asprintf("%d", record->pierces),
-                               length(record->totalLength), length(record->cutLength)};
+    const QStringList texts = {record->start.toString(DateTimeFormat),
+                               duration(record->runTime),
+                               duration(record->cutTime),
+                               QString::asprintf("%d", record->pierces),
+                               length(record->totalLength),
+                               length(record->cutLength)};
     for (int column = 0; column < SessionColumns; ++column)
         itemAt(sessionTable, row, column, Qt::AlignHCenter)->setText(texts.at(column));
     m_lastHeight = textHeight(texts.at(0));

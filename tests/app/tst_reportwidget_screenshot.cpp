@@ -33,10 +33,10 @@ void TstReportWidgetScreenshot::twoSessions()
     QTRY_COMPARE(view.sessionTable->rowCount(), 2);
 
     QTableWidget *table = view.sessionTable;
-    const QStringList first = {"2024-03-05  08:00:00", "1:02:03", "0:01:00", "3", "    20.00",
-                               "    12.35"};
-    const QStringList second = {"2024-03-06  07:30:00", "25:00:00", "0:00:00", "0", "     0.00",
-                                "     0.00"};
+    const QStringList first = {
+        "2024-03-05  08:00:00", "1:02:03", "0:01:00", "3", "    20.00", "    12.35"};
+    const QStringList second = {
+        "2024-03-06  07:30:00", "25:00:00", "0:00:00", "0", "     0.00", "     0.00"};
     for (int column = 0; column < 6; ++column) {
         QCOMPARE(table->item(0, column)->text(), first.at(column));
         QCOMPARE(table->item(1, column)->text(), second.at(column));
@@ -52,7 +52,8 @@ void TstReportWidgetScreenshot::twoSessions()
     const QColor selection = table->palette().color(group, QPalette::Highlight);
     const auto probe = [&](int row) {
         const QRect cell = table->visualItemRect(table->item(row, 3));
-        const QPoint at = table->viewport()->mapTo(&view, QPoint(cell.left() + 3, cell.center().y()));
+        const QPoint at =
+            table->viewport()->mapTo(&view, QPoint(cell.left() + 3, cell.center().y()));
         return shot.shot.pixelColor(at);
     };
     QTRY_VERIFY(!shot.take().isNull() && near(probe(1), selection, 8));

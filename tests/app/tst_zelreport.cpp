@@ -36,13 +36,23 @@ void TstZelReport::initTestCase()
     qRegisterMetaType<dnc_report_record_t *>();
 }
 
-void TstZelReport::init() { RecordLength.clear(); }
+void TstZelReport::init()
+{
+    RecordLength.clear();
+}
 
 void TstZelReport::writesTheDayFilesAndReadsThemBack()
 {
     ReportRig rig;
+    LogCapture log;
     ZelReport *report = rig.make();
     QVERIFY(report);
+    // The missing folders are made at start.
+    for (const char *folder : {"/sessions", "/dnc"}) {
+        QVERIFY(QFileInfo(kglobal.reportFolder + folder).isDir());
+        const QStringList made = log.lines().filter("CREATE-DIR:");
+        QCOMPARE(made.filter(kglobal.reportFolder + folder).size(), 1);
+    }
     QCOMPARE(report->sessions.size(), 1);
     session_report_record_t &session = report->sessions.last();
     QCOMPARE(session.start, ReportRig::at(2024, 3, 5, 8, 0));
@@ -300,7 +310,8 @@ void TstZelReport::readsJobLines_data()
     QTest::newRow("fields that do not convert") << QByteArray("a.nc;;;1709625600;0;seven;8;9;"
                                                               "long;2\n")
                                                 << "a.nc" << 0 << 0.0f << qint64(1709625600);
-    QTest::newRow("no line end") << QByteArray("b.nc;;;0;0;1;2;3;4;5") << "b.nc" << 1 << 4.0f << qint64(0);
+    QTest::newRow("no line end") << QByteArray("b.nc;;;0;0;1;2;3;4;5") << "b.nc" << 1 << 4.0f
+                                 << qint64(0);
 }
 
 void TstZelReport::readsJobLines()
@@ -325,8 +336,7 @@ void TstZelReport::shortLinesAreSkipped()
                           "a.nc;;;1709625600;1709625600;1;2;3;4;5\r\n"
                           "broken;1;2\r\n"
                           "b.nc;;;1709625600;1709625600;6;7;8;9;10\r\n"));
-    QVERIFY(writeTestFile(rig.sessionsFile("2024-03-05"),
-                          "2024.03.05;1709625600;1;2;3;4\r\n"));
+    QVERIFY(writeTestFile(rig.sessionsFile("2024-03-05"), "2024.03.05;1709625600;1;2;3;4\r\n"));
     LogCapture log;
     ZelReport *report = rig.make();
     QCOMPARE(report->dncRecords.size(), 2);
