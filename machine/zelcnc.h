@@ -701,6 +701,9 @@ public:
     // '$' packets: `packet` at the address byte, `payloadEnd` the packet bytes before the
     // sequence byte.
     void slaveData(const unsigned char *packet, int payloadEnd);
+    // A position packet through the position feedback; the statistics report gets the new X
+    // and Y position.
+    void reportPosition(const unsigned char *packet, int count);
     // Board message codes 1200 to 1215: every enabled external unit runs its PLC procedure
     // "M" + mcode; the board gets 512 + slot in the mailbox once all of them are done.
     void handleBroadcastEvent(int mcode, int slot);

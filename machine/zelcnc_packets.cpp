@@ -1,6 +1,7 @@
 // The board packets the motion core forwards: link statistics, routing by the packet letter,
 // the version and reset packets, the slave data and the broadcasts to the external units.
 #include <machine/zelcnc.h>
+#include <machine/zelreportbase.h>
 
 #include <core/kmessage.h>
 #include <core/numeric.h>
@@ -166,7 +167,7 @@ void ZelCNC::unknownData(const quint8 *data, int length)
         if (skipNextPosition)
             skipNextPosition = false;
         else
-            m_devDrive->positionData(packet, n);
+            reportPosition(packet, n);
         checkJogBorder();
         // After a link loss, position packets bring the board back once no push runs.
         if (m_notConfigured && recoveryCount > 0 &&
@@ -249,6 +250,15 @@ void ZelCNC::unknownData(const quint8 *data, int length)
             line << int(data[i]);
         break;
     }
+    }
+}
+
+void ZelCNC::reportPosition(const unsigned char *packet, int count)
+{
+    m_devDrive->positionData(packet, count);
+    if (m_report) {
+        const ZelXPoint position = m_devDrive->machinePosition();
+        m_report->appendPoint(position.x, position.y);
     }
 }
 

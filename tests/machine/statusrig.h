@@ -16,7 +16,7 @@
 #include <QStringList>
 
 // What the report, the alarm list and the overlay were told, oldest first ("cutting 1",
-// "append 15", "remove 3").
+// "point 0 0", "append 15", "remove 3").
 struct StatusEvents {
     static QStringList &list()
     {
@@ -31,6 +31,10 @@ public:
     void cuttingEvent(int on) override
     {
         StatusEvents::list() << QStringLiteral("cutting %1").arg(on);
+    }
+    void appendPoint(double x, double y) override
+    {
+        StatusEvents::list() << QStringLiteral("point %1 %2").arg(x).arg(y);
     }
 };
 

@@ -3,6 +3,7 @@
 // first extra axis, the key panel's words and packets shorter than the layout.
 #include "statusrig.h"
 
+#include <motion/devdrive.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -40,6 +41,7 @@ private slots:
     void recordFromPacket();
     void equalPacketsRewriteOnlyTheAdcVariables();
     void cuttingState();
+    void positionsReachTheReport();
     void extraAxisLimits_data();
     void extraAxisLimits();
     void keyPanelWordsSurvive();
@@ -299,6 +301,22 @@ void TstZelCNCStatus::olderFormIsWhole()
     QCOMPARE(got.pwm[7], quint16(0x107));
     QCOMPARE(got.inputs_ext, 0x1112131415161718ull);
     QCOMPARE(cnc.getFVariable(1002), 1.0);
+}
+
+// Every position packet the feedback takes hands its new X and Y to the report; a skipped one
+// hands nothing.
+void TstZelCNCStatus::positionsReachTheReport()
+{
+    StatusNeighbours neighbours;
+    StatusCore cnc;
+    neighbours.clear();
+    cnc.skipNextPosition = true;
+    hand(cnc, statusPacket(2));
+    QVERIFY(neighbours.events().isEmpty());
+    hand(cnc, statusPacket(2, 1));
+    const ZelXPoint position = cnc.devDrive()->machinePosition();
+    QCOMPARE(neighbours.events(),
+             QStringList{QStringLiteral("point %1 %2").arg(position.x).arg(position.y)});
 }
 
 ZEL_TEST(TstZelCNCStatus)

@@ -1,0 +1,3 @@
+#include "record_length_t.h"
+
+QVector<record_length_t> RecordLength;
