@@ -189,7 +189,7 @@ bool ZelServer::collect(const QStringList &pieces)
     qint64 bytes = 0;
     for (const QString &piece : pieces)
         bytes += piece.size();
-    if (uploadBytes + bytes > MaxUploadBytes) {
+    if (uploadBytes + bytes > uploadLimit) {
         qDebug().noquote() << "ZelCNC-Server: upload over 1 GiB, lines not taken from" << peerText;
         reply("Error: Program too large.\r\n");
         return false;

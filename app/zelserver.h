@@ -66,8 +66,9 @@ public:
     int loginFailures = 0;
     bool peerLoopback = false;
     QString peerText;
-    // Bytes held in `programLines`, against MaxUploadBytes.
+    // Bytes held in `programLines`, against `uploadLimit` (a test lowers it).
     qint64 uploadBytes = 0;
+    qint64 uploadLimit = MaxUploadBytes;
     // Test seam: every new connection counts as one from another computer.
     bool peersCountAsRemote = false;
 

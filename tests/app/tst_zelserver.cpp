@@ -27,13 +27,16 @@ public:
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
                                5000);
     }
-    // Sends `bytes` and waits until `prompts` more prompts have arrived; answers what came.
+    // Sends `bytes` and waits until `prompts` more prompts have arrived; answers what came
+    // (what came within 5 s when they do not: the caller's comparison shows it).
     QByteArray send(const QByteArray &bytes, int prompts = 1)
     {
         const int before = promptCount();
         const int from = received.size();
         socket.write(bytes);
-        QTest::qWaitFor([&] { return (take(), promptCount() >= before + prompts); }, 5000);
+        const bool arrived = QTest::qWaitFor(
+            [&] { return (take(), promptCount() >= before + prompts); }, 5000);
+        Q_UNUSED(arrived);
         return received.mid(from);
     }
     // Waits until the server has closed the connection.
@@ -94,6 +97,7 @@ private slots:
     void listenAddress();
     void portTakenLeavesNoServer();
     void overlongLineDropsClient();
+    void uploadLimit();
 
 private:
     // Loads the profile, with `password` as "cnc-server-password" unless it is empty.
@@ -497,6 +501,25 @@ void TstZelServer::overlongLineDropsClient()
     Client next(server->serverPort());
     QVERIFY(next.connected());
     QCOMPARE(next.send("\n"), QByteArray("cmd>"));
+}
+
+void TstZelServer::uploadLimit()
+{
+    loadProfile();
+    ZelServer *server = startServer();
+    QVERIFY(server);
+    server->uploadLimit = 10;
+    Client c(server->serverPort());
+    QVERIFY(c.connected());
+    QCOMPARE(c.send("Login s3cret\n"), QByteArray("OK\r\ncmd>"));
+    QCOMPARE(c.send("ProgramBegin\nG1 X1\nG1 X2\n", 3), QByteArray("OK\r\nprg>prg>prg>"));
+    // The line past the limit is refused; the upload goes on with what it holds.
+    QCOMPARE(c.send("G1 X3\n"), QByteArray("Error: Program too large.\r\nprg>"));
+    QCOMPARE(c.send("ProgramEnd\n"), QByteArray("2 lines received\r\ncmd>"));
+    QCOMPARE(server->programLines, (QStringList{"G1 X1", "G1 X2"}));
+    // A new upload starts from nothing.
+    QCOMPARE(c.send("ProgramBegin\nG1 X4\nProgramEnd\n", 3),
+             QByteArray("OK\r\nprg>prg>1 lines received\r\ncmd>"));
 }
 
 ZEL_TEST(TstZelServer)
