@@ -3,6 +3,7 @@
 #include <app/profilechoosedialog.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <app/zelserver.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -232,6 +233,8 @@ int zelMain(int argc, char **argv)
         const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
         // The 2D toolpath view of the ruler frames.
         NCView::registerFactory();
+        // The command server that each profile load starts.
+        ZelServer::installFactory();
 
         checkProfilesFolder(options.factoryDefaults);
         setDisplayMode(options.displayMode);
@@ -251,6 +254,7 @@ int zelMain(int argc, char **argv)
             window.reset();
         }
         NCViewBase::setFactory(nullptr);
+        ZelCNC::setServerFactory(nullptr);
         setZelHelperFactories(previousFactories);
         setZelGuiNeighbours(previous);
     }

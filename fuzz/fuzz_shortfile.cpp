@@ -1,5 +1,5 @@
 // Fuzz target: a short program file as a button's load action reads it. The bytes become a
-// file that the line list reads (each line cut to its longest length), and a parser of its own
+// file that the line list reads (each line whole and simplified), and a parser of its own
 // parses the list into records, macro language included, as the core object does before it
 // writes the file out again.
 #include "fuzzsupport.h"
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!list.read(path, false))
         zelFuzzFail("cannot read the short file", path);
     for (const nc_line_t &line : qAsConst(list.lines)) {
-        if (line.text.size() > NCList::MaxLineLength)
-            zelFuzzFail("a line longer than the list holds", path);
+        if (line.text != line.text.simplified() || line.text.contains(QChar(0)))
+            zelFuzzFail("a line kept its white space or a NUL", path);
     }
     CProgram parser(nullptr);
     parser.setParseBounds(100000, 200000);

@@ -437,6 +437,12 @@ public:
     void setPLCBuilder(bool on) { m_plcBuilder = on; }
     // Port of the running command server, 0 while none runs.
     int zelServerPort() const { return m_zelServerPort; }
+    // Makes the command server listening on `port`, a child of `core`, or null when it cannot
+    // listen. The application installs it at start; without one no server runs.
+    using ServerFactory = std::function<QObject *(ZelCNC *core, quint16 port)>;
+    static void setServerFactory(ServerFactory factory);
+    // The running command server, or null.
+    QObject *commandServer() const { return m_commandServer.data(); }
 
     // Saving (zelcnc_save.cpp). Requests run on the GUI thread, the _thread writes on the
     // writer's thread (or the caller's, for the exit save).
@@ -1593,9 +1599,10 @@ protected:
     virtual bool jobStartPoint(ZelXPoint &point);
     // Runs the settings readers over the loaded items.
     virtual void runSettingsReaders();
-    // Starts the command server on `port` (0: none). Until the application shell brings the
-    // server, only the port is kept.
+    // Ends the running command server and starts one on `port` (0: none) through the
+    // installed factory. A clear-text "cnc-server-password" is replaced by its digest first.
     virtual void startZelServer(int port);
+    void secureServerPassword();
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.
@@ -1661,6 +1668,7 @@ private:
     QTimer m_cornerTieResetTimer;
     std::atomic<bool> m_plcBuilder{false};
     int m_zelServerPort = 0;
+    QPointer<QObject> m_commandServer;
     int m_writerHolds = 0;
     // Documents whose load failed with candidates on disk: never saved until a good load.
     QHash<const KXmlConfig *, bool> m_blocked;

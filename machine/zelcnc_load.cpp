@@ -4,6 +4,7 @@
 #include <core/kglobal.h>
 #include <core/kmessage.h>
 #include <core/numeric.h>
+#include <core/passworddigest.h>
 
 #include <QDebug>
 #include <QDir>
@@ -513,9 +514,41 @@ void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
 void ZelCNC::jsonCutchartLoad() {}
 
+namespace {
+ZelCNC::ServerFactory &serverFactory()
+{
+    static ZelCNC::ServerFactory factory;
+    return factory;
+}
+} // namespace
+
+void ZelCNC::setServerFactory(ServerFactory factory)
+{
+    serverFactory() = std::move(factory);
+}
+
+void ZelCNC::secureServerPassword()
+{
+    KXmlItem *item = m_registry.getItem(QStringLiteral("cnc-server-password"));
+    if (!item || item->TextValue.isEmpty() || PasswordDigest::isDigest(item->TextValue))
+        return;
+    item->TextValue = PasswordDigest::make(item->TextValue);
+    markItemChanged(item);
+    qDebug() << "ZelServer: the server password is now kept as its digest";
+}
+
 void ZelCNC::startZelServer(int port)
 {
+    delete m_commandServer.data();
+    m_commandServer = nullptr;
+    secureServerPassword();
     m_zelServerPort = port;
-    if (port > 0)
-        qDebug() << "ZelServer: listen port" << port;
+    if (port <= 0)
+        return;
+    qDebug() << "ZelServer: listen port" << port;
+    if (!serverFactory())
+        return;
+    m_commandServer = serverFactory()(this, quint16(port));
+    if (!m_commandServer)
+        m_zelServerPort = 0;
 }
