@@ -1,7 +1,9 @@
 # Helpers shared by every folder of the project.
 
 function(zel_own_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # Deleting an object of a type only declared skips its destructor and its own operator
+    # delete (pooled records go back to the global heap): always an error.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror=delete-incomplete)
 endfunction()
 
 # zel_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
