@@ -15,6 +15,7 @@
 #include <screen/zeltabbar.h>
 #include <settings/ktabconfig.h>
 #include <support/logcapture.h>
+#include <support/profilearchivewriter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -50,10 +51,12 @@ private slots:
     void styleSheetText_data();
     void styleSheetText();
     void styleFileFaults();
+    void quitStopsARunningJob_data();
     void quitStopsARunningJob();
     void textEntryKeepsItsKeys();
     void keyboardKeys();
     void profileChange();
+    void profileRestore();
     void widthCutToTheScreen();
 
 private:
@@ -297,8 +300,23 @@ void TstCNCView::styleFileFaults()
     QCOMPARE(HMIStyleApp, HMIStyle);
 }
 
+void TstCNCView::quitStopsARunningJob_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // Whether the key goes to the screen container (as from a focused page) or the window.
+    QTest::addColumn<bool>("toContainer");
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+F10") << int(Qt::Key_F10) << int(Qt::AltModifier) << false;
+    QTest::newRow("container Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << true;
+    QTest::newRow("container Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+}
+
 void TstCNCView::quitStopsARunningJob()
 {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, toContainer);
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
@@ -311,17 +329,17 @@ void TstCNCView::quitStopsARunningJob()
     // The operator stop counts in G-variable 8011.
     const double stops = cnc->getFVariable(8011);
     double stopsAtQuit = -1;
-    QEventLoop loop;
     QTimer::singleShot(0, &window, [&] {
-        QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+        QWidget *target = toContainer ? static_cast<QWidget *>(window.mainView()) : &window;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         stopsAtQuit = cnc->getFVariable(8011);
     });
-    // The quit ends this loop as it would end main's.
+    // The quit ends the application's loop, as main runs it.
     QTimer guard;
     guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &loop, [&] { loop.exit(99); });
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(10000);
-    QCOMPARE(loop.exec(), 0);
+    QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(stopsAtQuit, stops + 1);
     // No close: the core object is alive for main's save.
     QVERIFY(alive);
@@ -385,6 +403,31 @@ void TstCNCView::profileChange()
     QVERIFY(zelcnc);
     CNCView *view = window.mainView();
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+}
+
+void TstCNCView::profileRestore()
+{
+    const QString style = QStringLiteral("a { color: red } // restored\n");
+    {
+        QVERIFY(QDir(m_work->path()).mkpath(QStringLiteral("db")));
+        ProfileArchiveWriter writer(m_work->path() + QStringLiteral("/db/profiles.sqlite"));
+        QVERIFY2(writer.isOpen(), qPrintable(writer.lastError()));
+        QVERIFY(writer.addProfile(1, QStringLiteral("default")));
+        QVERIFY(writer.addFile(1, QStringLiteral("/default/x.style"), style.toLatin1()));
+    }
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    QPointer<ZelCNC> old = dynamic_cast<ZelCNC *>(zelcnc);
+    kglobal.pendingProfile = QStringLiteral("default");
+    kglobal.archiveProfileId = 1;
+    emit old->signalRestoreProfile();
+    QTRY_VERIFY_WITH_TIMEOUT(!old, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+    QFile restored(kglobal.profileFolder(QStringLiteral("default")) + QStringLiteral("/x.style"));
+    QVERIFY(restored.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(restored.readAll()), style);
+    // The new container read the restored style file.
+    QCOMPARE(HMIStyle, QStringLiteral("a { color: red }\n"));
 }
 
 void TstCNCView::widthCutToTheScreen()
