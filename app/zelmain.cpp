@@ -3,10 +3,12 @@
 #include <app/profilechoosedialog.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <app/zelreport.h>
 #include <app/zelserver.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/kmessage.h>
 #include <core/profilesfolder.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
@@ -206,6 +208,51 @@ bool askCurrentProfile()
     }
 }
 
+int zelStart(const zel_start_options_t &options)
+{
+    // Operator messages go to the message queue and its views.
+    const KMessageSink previousSink = installKMessageQueue();
+    // The screens that the core object reaches: their layouts, pages, popups and views.
+    ZelScreenEngine screens;
+    const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+    // The soft-wired connections of the profile and the job statistics report.
+    ZelHelperFactories factories = zelHelperFactories();
+    factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
+        return new ZelConnectionItem(item, core);
+    };
+    factories.report = newZelReport;
+    const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
+    // The 2D toolpath view of the ruler frames.
+    NCView::registerFactory();
+    // The command server that each profile load starts.
+    ZelServer::installFactory();
+
+    int result = 0;
+    checkProfilesFolder(options.factoryDefaults);
+    setDisplayMode(options.displayMode);
+    chooseCurrentProfile(options);
+    registerResources();
+    const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile();
+    if (settled) {
+        auto window = std::make_unique<ZelCNCApp>(options.windowIcon);
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            qDebug() << "System Tray is not available for this system!";
+        window->show();
+        window->init();
+        result = QCoreApplication::exec();
+        // Quitting leaves the core object alive; closing the window has saved it already.
+        if (auto *core = dynamic_cast<ZelCNC *>(zelcnc))
+            core->saveAll();
+        window.reset();
+    }
+    NCViewBase::setFactory(nullptr);
+    ZelCNC::setServerFactory(nullptr);
+    setZelHelperFactories(previousFactories);
+    setZelGuiNeighbours(previous);
+    setKMessageSink(previousSink);
+    return result;
+}
+
 int zelMain(int argc, char **argv)
 {
     clearStartGlobals();
@@ -221,42 +268,7 @@ int zelMain(int argc, char **argv)
     int result = 0;
     {
         KApplication app(argc, argv);
-        // The screens that the core object reaches: their layouts, pages, popups and views.
-        ZelScreenEngine screens;
-        const ZelGuiNeighbours previous =
-            setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
-        // The soft-wired connections of the profile.
-        ZelHelperFactories factories = zelHelperFactories();
-        factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
-            return new ZelConnectionItem(item, core);
-        };
-        const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
-        // The 2D toolpath view of the ruler frames.
-        NCView::registerFactory();
-        // The command server that each profile load starts.
-        ZelServer::installFactory();
-
-        checkProfilesFolder(options.factoryDefaults);
-        setDisplayMode(options.displayMode);
-        chooseCurrentProfile(options);
-        registerResources();
-        const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile();
-        if (settled) {
-            auto window = std::make_unique<ZelCNCApp>(options.windowIcon);
-            if (!QSystemTrayIcon::isSystemTrayAvailable())
-                qDebug() << "System Tray is not available for this system!";
-            window->show();
-            window->init();
-            result = app.exec();
-            // Quitting leaves the core object alive; closing the window has saved it already.
-            if (auto *core = dynamic_cast<ZelCNC *>(zelcnc))
-                core->saveAll();
-            window.reset();
-        }
-        NCViewBase::setFactory(nullptr);
-        ZelCNC::setServerFactory(nullptr);
-        setZelHelperFactories(previousFactories);
-        setZelGuiNeighbours(previous);
+        result = zelStart(options);
     }
     // Last: everything that could still write to the log is gone.
     closeDebugFile();

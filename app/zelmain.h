@@ -50,6 +50,10 @@ void registerResources();
 // choice shows the dialog again.
 bool askCurrentProfile();
 
+// What main does in its application object once the options are applied: the message queue,
+// the screen engine and the helper factories installed, steps 7 to 11, the main window and the
+// event loop, and the save after a quit. Returns the loop's exit code.
+int zelStart(const zel_start_options_t &options);
 // The whole start: the steps above, the main window, the event loop and the save at its end.
 // Returns the process exit code.
 int zelMain(int argc, char **argv);

@@ -1,0 +1,3 @@
+#include <app/flipwidget.h>
+
+FlipWidget::FlipWidget(QWidget *parent) : QWidget(parent) {}

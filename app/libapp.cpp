@@ -1,0 +1,3 @@
+#include <app/libapp.h>
+
+LibApp::LibApp(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <core/zelxpoint.h>
+#include <screen/workviewbase.h>
+
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+
+// WorkView: an operate page of the screen container: the work page, the diagnose page and each
+// quick-tab page. So far it only takes the layout the screens build on it; it makes no views
+// of its own (appendView gives null) and has no title label. GUI thread.
+class WorkView : public QWidget, public WorkViewBase
+{
+    Q_OBJECT
+
+public:
+    explicit WorkView(QWidget *parent = nullptr);
+
+    QWidget *pageWidget() override { return this; }
+    QWidget *appendView(const QString &name, QXmlStreamAttributes &attributes) override;
+    void setCentralName(const QString &name) override;
+    // The popup message list on the page; nothing yet.
+    void appendMessagesView();
+    // The label that shows the window title; null: none.
+    QLabel *titleLabel() const { return nullptr; }
+
+public slots:
+    void slotProgramStopped();
+    void positionChanged(ZelXPoint p, uint32_t code, int work);
+};

@@ -1,0 +1,59 @@
+// Fuzz target: the profile's style file. The input is the file's bytes, read by
+// updateStyleSheet into the widgets' and the application's style sheets (pieces of at most
+// 1022 bytes, Latin-1, "//" comments cut, colour codes replaced) and applied to the
+// application on the offscreen platform.
+#include "fuzzsupport.h"
+
+#include <app/cncview.h>
+#include <app/zelcncapp.h>
+#include <core/kglobal.h>
+#include <screen/hmistyle.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+static constexpr size_t MaxInputBytes = 16384;
+
+// The style sheet is applied to a widget application, on the offscreen platform unless another
+// is asked for.
+QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    kglobal.profilesRoot = zelFuzzFolder();
+    kglobal.currentProfile = QStringLiteral("fuzz");
+    kglobal.styleFile = QStringLiteral("x.style");
+    const QString folder = kglobal.profileFolder(kglobal.currentProfile);
+    if (!QDir().mkpath(folder))
+        zelFuzzFail("the profile folder could not be made", folder);
+    const QString name = folder + QStringLiteral("/x.style");
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+            zelFuzzFail("the input file could not be written", name);
+    }
+    ReloadStyleCount = 0;
+    aDebug.clear();
+    updateStyleSheet();
+    if (!aDebug.isEmpty())
+        zelFuzzFail("a written style file did not open", aDebug.first());
+    // Every line ends with a newline and none holds a comment start.
+    if (!HMIStyle.isEmpty() && !HMIStyle.endsWith(QLatin1Char('\n')))
+        zelFuzzFail("the style sheet does not end with a line end", HMIStyle.right(40));
+    if (HMIStyleApp != HMIStyle)
+        zelFuzzFail("the application style sheet differs from the widgets'");
+    if (qApp->styleSheet() != HMIStyleApp)
+        zelFuzzFail("the application style sheet was not applied");
+    qApp->setStyleSheet(QString());
+    return 0;
+}

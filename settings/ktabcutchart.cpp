@@ -1,0 +1,3 @@
+#include <settings/ktabcutchart.h>
+
+KTabCutchart::KTabCutchart(QWidget *parent) : QWidget(parent) {}

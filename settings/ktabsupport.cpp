@@ -1,0 +1,3 @@
+#include <settings/ktabsupport.h>
+
+KTabSupport::KTabSupport(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,448 @@
+#include <app/cncview.h>
+#include <app/workview.h>
+#include <app/zelcncapp.h>
+#include <app/zelmain.h>
+#include <core/fileutils.h>
+#include <core/kglobal.h>
+#include <machine/interface_state_t.h>
+#include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
+#include <motion/cmoving.h>
+#include <motion/cprivodsimulator.h>
+#include <motion/crudp_master.h>
+#include <screen/hmistyle.h>
+#include <screen/zelscreenengine.h>
+#include <screen/zeltabbar.h>
+#include <settings/ktabconfig.h>
+#include <support/logcapture.h>
+#include <support/profilearchivewriter.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// The main window on the factory profile in a fresh home, linked to the built-in simulator on
+// ports the system picks: the screen container it builds, its pages and switches, the quit
+// road, the style sheet and the profile change.
+class TstCNCView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void initBuildsTheContainer();
+    void pageSwitches();
+    void quickTabs_data();
+    void quickTabs();
+    void linkModes_data();
+    void linkModes();
+    void noLinkLetterRunsTheProcessSimulator();
+    void styleSheetText_data();
+    void styleSheetText();
+    void styleFileFaults();
+    void quitStopsARunningJob_data();
+    void quitStopsARunningJob();
+    void textEntryKeepsItsKeys();
+    void keyboardKeys();
+    void profileChange();
+    void profileRestore();
+    void widthCutToTheScreen();
+
+private:
+    // The window after init, its container built.
+    bool startWindow(ZelCNCApp &window);
+
+    QScopedPointer<QTemporaryDir> m_home;
+    QScopedPointer<QTemporaryDir> m_work;
+    QScopedPointer<ScopedHomeAndWorkingDir> m_scope;
+    QScopedPointer<ZelScreenEngine> m_screens;
+    ZelGuiNeighbours m_previous;
+    kglobal_t m_saved;
+};
+
+void TstCNCView::initTestCase()
+{
+    registerResources();
+}
+
+void TstCNCView::init()
+{
+    m_saved = kglobal;
+    clearStartGlobals();
+    m_home.reset(new QTemporaryDir);
+    m_work.reset(new QTemporaryDir);
+    QVERIFY(m_home->isValid() && m_work->isValid());
+    m_scope.reset(new ScopedHomeAndWorkingDir(m_home->path(), m_work->path()));
+    checkProfilesFolder(false);
+    kglobal.currentProfile = QStringLiteral("default");
+    kglobal.linkMode = 0; // -s
+    setDisplayMode(QString());
+    CPrivodSimulator::SimulatorPort = 0;
+    CRUDP_Master::MasterPort = 0;
+    m_screens.reset(new ZelScreenEngine);
+    m_previous = setZelGuiNeighbours({nullptr, m_screens.data(), m_screens.data(), m_screens.data()});
+}
+
+void TstCNCView::cleanup()
+{
+    setZelGuiNeighbours(m_previous);
+    m_screens.reset();
+    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+    m_scope.reset();
+    kglobal = m_saved;
+    HMIStyle.clear();
+    qApp->setStyleSheet(QString());
+}
+
+bool TstCNCView::startWindow(ZelCNCApp &window)
+{
+    window.show();
+    window.init();
+    // Built, and shown as the central widget.
+    QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); }, 5000);
+    return window.mainView() && window.mainView()->isVisible();
+}
+
+void TstCNCView::initBuildsTheContainer()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *view = window.mainView();
+    QCOMPARE(window.centralWidget(), view);
+    QVERIFY(zelcnc);
+    QCOMPARE(m_screens->container(), static_cast<CNCViewBase *>(view));
+    QVERIFY(Moving);
+    QCOMPARE(Moving->masterMode, 0);
+    // The factory profile sets no page flags: the work tab alone, the settings page hidden
+    // and without a tab.
+    QVERIFY(view->tabBar());
+    QCOMPARE(view->tabBar()->count(), 1);
+    QCOMPARE(view->tabBar()->page(0), static_cast<QWidget *>(view->workView));
+    QVERIFY(view->cfgView);
+    QVERIFY(view->cfgView->isHidden());
+    QCOMPARE(view->tabBar()->indexOf(view->cfgView), -1);
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+    // The bar on the left of the pages.
+    QCOMPARE(view->barSide(), 2);
+}
+
+void TstCNCView::pageSwitches()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *view = window.mainView();
+    // As the settings page flag gives it.
+    view->addTab(view->cfgView, QStringLiteral("tabs/tools"), false, 0);
+    view->go2cfg();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+    // No library page: the work page instead.
+    view->go2lib();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+    view->toggle2cfg();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+    view->toggle2cfg();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+    // The core object's page signals reach the switches.
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    emit cnc->showCfg();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+    emit cnc->showWork();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+}
+
+void TstCNCView::quickTabs_data()
+{
+    QTest::addColumn<QList<bool>>("stretches");
+    QTest::newRow("none: one stretch after the last") << QList<bool>{false, false, false};
+    QTest::newRow("flagged: one before each") << QList<bool>{false, true, true};
+}
+
+// The positions of the stretches among the items of the bar's first inner layout, the tab
+// buttons counted as the other items.
+static QString barItems(ZelTabBar *bar)
+{
+    QString items;
+    QBoxLayout *inner = bar->innerLayouts().value(0);
+    for (int i = 0; inner && i < inner->count(); ++i)
+        items += inner->itemAt(i)->spacerItem() ? QLatin1Char('s') : QLatin1Char('b');
+    return items;
+}
+
+void TstCNCView::quickTabs()
+{
+    QFETCH(QList<bool>, stretches);
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *view = window.mainView();
+    const QString before = barItems(view->tabBar());
+    QCOMPARE(before.count(QLatin1Char('b')), 1);
+    for (int i = 0; i < stretches.size(); ++i)
+        view->addQuickTab(new QVBoxLayout, QStringLiteral("user%1").arg(i), QString(),
+                          stretches.at(i));
+    view->addQuickList();
+    QString expected = before;
+    bool any = false;
+    for (bool stretch : stretches) {
+        if (stretch) {
+            expected += QLatin1Char('s');
+            any = true;
+        }
+        expected += QLatin1Char('b');
+    }
+    if (!any)
+        expected += QLatin1Char('s');
+    QCOMPARE(barItems(view->tabBar()), expected);
+    QCOMPARE(view->quickTabs().first().icon, QStringLiteral("_cancel"));
+
+    // Every quick tab in turn: the last stays current; a name picks its own.
+    view->go2user();
+    QCOMPARE(view->currentPage(), view->quickTabs().at(2).page->pageWidget());
+    view->go2user(QStringLiteral("user1"));
+    QCOMPARE(view->currentPage(), view->quickTabs().at(1).page->pageWidget());
+    view->toggleUser(QStringLiteral("user1"));
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+}
+
+void TstCNCView::linkModes_data()
+{
+    QTest::addColumn<int>("protocol");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("no protocol item") << 0 << 5;
+    QTest::newRow("TCP") << 1 << 3;
+    QTest::newRow("UDP") << 2 << 6;
+    QTest::newRow("unknown") << 7 << -1;
+}
+
+void TstCNCView::linkModes()
+{
+    QFETCH(int, protocol);
+    QFETCH(int, mode);
+    QCOMPARE(CNCView::linkModeOfProtocol(protocol), mode);
+}
+
+void TstCNCView::noLinkLetterRunsTheProcessSimulator()
+{
+    kglobal.linkMode = -1;
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    // The factory profile names no network protocol.
+    QCOMPARE(dynamic_cast<ZelCNC *>(zelcnc)->controllerProtocol, 0);
+    QCOMPARE(kglobal.linkMode, 5);
+    QVERIFY(Moving);
+    QCOMPARE(Moving->masterMode, 5);
+}
+
+void TstCNCView::styleSheetText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("rule and comment") << QByteArray("a { color: red } // x\n")
+                                      << QStringLiteral("a { color: red }\n");
+    QTest::newRow("comment only") << QByteArray("// all of it\n") << QString();
+    QTest::newRow("white space collapsed")
+        << QByteArray("  b  {\tcolor:  blue; }  \n\n c { }") << QStringLiteral("b { color: blue; }\nc { }\n");
+    QTest::newRow("Latin-1") << QByteArray("d { font: \"\xe9\" }\n")
+                             << QStringLiteral("d { font: \"\u00e9\" }\n");
+    // 1022 bytes make a piece: the 1023rd starts the next line.
+    QTest::newRow("long line cut")
+        << QByteArray(1022, 'x') + QByteArray("yz\n")
+        << QString(1022, QLatin1Char('x')) + QStringLiteral("\nyz\n");
+}
+
+void TstCNCView::styleSheetText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(readStyleSheet(buffer), text);
+}
+
+void TstCNCView::styleFileFaults()
+{
+    const QString path = kglobal.profileFolder(kglobal.currentProfile) + QLatin1Char('/') +
+                         kglobal.styleFile;
+    QFile::remove(path);
+    HMIStyle = QStringLiteral("kept {}\n");
+    aDebug.clear();
+    updateStyleSheet();
+    QCOMPARE(HMIStyle, QStringLiteral("kept {}\n"));
+    QVERIFY(aDebug.isEmpty());
+
+    // A folder in the file's place.
+    QVERIFY(QDir().mkpath(path));
+    updateStyleSheet();
+    QCOMPARE(HMIStyle, QStringLiteral("kept {}\n"));
+    QCOMPARE(aDebug.size(), 1);
+    QVERIFY(aDebug.first().startsWith(QStringLiteral("Error Open file:")));
+    QVERIFY(aDebug.first().contains(path));
+    aDebug.clear();
+    QVERIFY(QDir(path).removeRecursively());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("a { color: red } // x\n");
+    file.close();
+    updateStyleSheet();
+    QCOMPARE(HMIStyle, QStringLiteral("a { color: red }\n"));
+    QCOMPARE(HMIStyleApp, HMIStyle);
+}
+
+void TstCNCView::quitStopsARunningJob_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // Whether the key goes to the screen container (as from a focused page) or the window.
+    QTest::addColumn<bool>("toContainer");
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+F10") << int(Qt::Key_F10) << int(Qt::AltModifier) << false;
+    QTest::newRow("container Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << true;
+    QTest::newRow("container Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << true;
+}
+
+void TstCNCView::quitStopsARunningJob()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, toContainer);
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    QPointer<ZelCNC> alive = cnc;
+    const QString position = kglobal.profileFolder(kglobal.currentProfile) +
+                             QStringLiteral("/cnc-position.dat");
+    QFile::remove(position);
+    cnc->setWorkStatus(2);
+    // The operator stop counts in G-variable 8011.
+    const double stops = cnc->getFVariable(8011);
+    double stopsAtQuit = -1;
+    QTimer::singleShot(0, &window, [&] {
+        QWidget *target = toContainer ? static_cast<QWidget *>(window.mainView()) : &window;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        stopsAtQuit = cnc->getFVariable(8011);
+    });
+    // The quit ends the application's loop, as main runs it.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(stopsAtQuit, stops + 1);
+    // No close: the core object is alive for main's save.
+    QVERIFY(alive);
+    QVERIFY(window.isVisible());
+    cnc->saveAll();
+    QVERIFY(QFileInfo(position).isFile());
+}
+
+void TstCNCView::textEntryKeepsItsKeys()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    auto *edit = new QLineEdit(window.mainView()->workView);
+    edit->show();
+    edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+    // G would start the job: with the line edit focused nothing starts.
+    QTest::keyClick(edit, Qt::Key_G);
+    QCOMPARE(cnc->workStatus(), 0);
+    QCOMPARE(edit->text(), QStringLiteral("g"));
+}
+
+void TstCNCView::keyboardKeys()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    {
+        // K alone: a key of the window's table, so the container never sees it.
+        LogCapture log;
+        QTest::keyClick(&window, Qt::Key_K);
+        QVERIFY(!log.contains(QStringLiteral("CNCView::keyPressEvent()")));
+        QVERIFY(!cnc->vKeyboard);
+        // A key outside the table goes on to the container.
+        QTest::keyClick(&window, Qt::Key_B);
+        QVERIFY(log.contains(QStringLiteral("CNCView::keyPressEvent()")));
+    }
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(cnc->vKeyboard);
+    QVERIFY(cnc->vKeyboard->isVisible());
+    QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(!cnc->vKeyboard || !cnc->vKeyboard->isVisible());
+}
+
+void TstCNCView::profileChange()
+{
+    QVERIFY(copyDir(kglobal.profileFolder(QStringLiteral("default")),
+                    kglobal.profileFolder(QStringLiteral("p2")), false));
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    QPointer<ZelCNC> old = dynamic_cast<ZelCNC *>(zelcnc);
+    QPointer<CNCView> oldView = window.mainView();
+    oldView->go2cfg();
+    kglobal.pendingProfile = QStringLiteral("p2");
+    emit old->signalChangeProfile();
+    QTRY_VERIFY_WITH_TIMEOUT(!old && !oldView, 2000);
+    QVERIFY(!window.mainView());
+    QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("p2"));
+    QVERIFY(zelcnc);
+    CNCView *view = window.mainView();
+    QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
+}
+
+void TstCNCView::profileRestore()
+{
+    const QString style = QStringLiteral("a { color: red } // restored\n");
+    {
+        QVERIFY(QDir(m_work->path()).mkpath(QStringLiteral("db")));
+        ProfileArchiveWriter writer(m_work->path() + QStringLiteral("/db/profiles.sqlite"));
+        QVERIFY2(writer.isOpen(), qPrintable(writer.lastError()));
+        QVERIFY(writer.addProfile(1, QStringLiteral("default")));
+        QVERIFY(writer.addFile(1, QStringLiteral("/default/x.style"), style.toLatin1()));
+    }
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    QPointer<ZelCNC> old = dynamic_cast<ZelCNC *>(zelcnc);
+    kglobal.pendingProfile = QStringLiteral("default");
+    kglobal.archiveProfileId = 1;
+    emit old->signalRestoreProfile();
+    QTRY_VERIFY_WITH_TIMEOUT(!old, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.mainView() != nullptr, 3000);
+    QFile restored(kglobal.profileFolder(QStringLiteral("default")) + QStringLiteral("/x.style"));
+    QVERIFY(restored.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLatin1(restored.readAll()), style);
+    // The new container read the restored style file.
+    QCOMPARE(HMIStyle, QStringLiteral("a { color: red }\n"));
+}
+
+void TstCNCView::widthCutToTheScreen()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    cnc->xml_cfg.screen_geometry_enabled = true;
+    cnc->xml_cfg.screen_width = screen.width() + 224;
+    cnc->xml_cfg.screen_height = 768;
+    window.resizeScreen();
+    QCOMPARE(window.width(), screen.width());
+    QCOMPARE(window.height(), 768);
+}
+
+ZEL_TEST(TstCNCView)
+#include "tst_cncview.moc"

@@ -1,0 +1,10 @@
+#include <views/nceditor.h>
+
+NCEditor::NCEditor(QWidget *parent) : QWidget(parent) {}
+
+QWidget *NCEditor::appendView(const QString &, QXmlStreamAttributes &)
+{
+    return nullptr;
+}
+
+void NCEditor::setVScroll(QScrollBar *) {}
