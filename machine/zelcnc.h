@@ -2541,6 +2541,9 @@ public:
     // speeds and the additional axis's jog through extended board variables.
     // Bit n: the plus key of axis n is held; bit n + 16 its minus key.
     quint32 jogHeldKeys = 0;
+    // The jog hot-key starts so far, and the key of the last jog hot-key stop (0: none yet).
+    int jogHotStarts = 0;
+    int lastJogHotStop = 0;
     // Latched jogging of X or Y; the Shift and Ctrl jog speeds of key jogging.
     bool jogLatchX = false;
     bool jogLatchY = false;

@@ -949,11 +949,13 @@ void ZelCNC::jogHotkey(int key)
         return;
     const int axis = (code - 1) / 2;
     const int sign = code % 2 == 0 ? 1 : -1;
+    ++jogHotStarts;
     jogAxisStart(axis, sign);
 }
 
 void ZelCNC::jogHotStop(int key)
 {
+    lastJogHotStop = key;
     const int code = jogHotCode(key);
     if (code < 1 || code > 10)
         return;

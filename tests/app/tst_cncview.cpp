@@ -4,6 +4,7 @@
 #include <app/zelmain.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
+#include <core/kmessage.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
@@ -53,7 +54,9 @@ private slots:
     void styleFileFaults();
     void quitStopsARunningJob_data();
     void quitStopsARunningJob();
+    void textEntryKeepsItsKeys_data();
     void textEntryKeepsItsKeys();
+    void jogKeyAutoRepeat();
     void keyboardKeys();
     void profileChange();
     void profileRestore();
@@ -348,19 +351,64 @@ void TstCNCView::quitStopsARunningJob()
     QVERIFY(QFileInfo(position).isFile());
 }
 
+void TstCNCView::textEntryKeepsItsKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Up (jog)") << int(Qt::Key_Up) << QString();
+    QTest::newRow("G (start)") << int(Qt::Key_G) << QStringLiteral("g");
+    QTest::newRow("E (program point)") << int(Qt::Key_E) << QStringLiteral("e");
+    QTest::newRow("A (reset)") << int(Qt::Key_A) << QStringLiteral("a");
+}
+
 void TstCNCView::textEntryKeepsItsKeys()
 {
+    QFETCH(int, key);
+    QFETCH(QString, text);
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    cnc->jog_key_up = 4; // Y+, as "cnc-jog-hotkeys" up="4" gives it
     auto *edit = new QLineEdit(window.mainView()->workView);
     edit->show();
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
-    // G would start the job: with the line edit focused nothing starts.
-    QTest::keyClick(edit, Qt::Key_G);
+    // A posts "Reset NC-pointer.", E a message of the tie; the messages are caught here.
+    QStringList messages;
+    KMessageSink previous =
+        setKMessageSink([&](const QString &m, int, bool) { messages.append(m); });
+    const int starts = cnc->jogHotStarts;
+    QTest::keyClick(edit, Qt::Key(key));
+    setKMessageSink(previous);
     QCOMPARE(cnc->workStatus(), 0);
-    QCOMPARE(edit->text(), QStringLiteral("g"));
+    QCOMPARE(cnc->jogHotStarts, starts);
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(edit->text(), text);
+}
+
+void TstCNCView::jogKeyAutoRepeat()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    // The factory profile names no jog hot keys: Up jogs Y+ here ("cnc-jog-hotkeys" up="4").
+    cnc->jog_key_up = 4;
+    const int starts = cnc->jogHotStarts;
+    auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Up, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&window, &event);
+    };
+    // Held Up: the press, then two auto-repeats (each a repeated release and press).
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 2; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    QCOMPARE(cnc->jogHotStarts, starts + 1);
+    QCOMPARE(cnc->lastJogHotStop, 0);
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(cnc->jogHotStarts, starts + 1);
+    QCOMPARE(cnc->lastJogHotStop, 3);
 }
 
 void TstCNCView::keyboardKeys()
