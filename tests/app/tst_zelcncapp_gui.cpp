@@ -11,6 +11,7 @@
 #include <motion/crudp_master.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zeltabbar.h>
+#include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -62,6 +63,11 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     QSize buttonSize;
     QColor page;
     bool done = false;
+    // The work page's paints once the window is up: the grab waits for one, on a later tick,
+    // when the painted frame has reached the server.
+    int paints = 0;
+    PaintCounter counter(&paints);
+    bool watching = false;
     // Probed from inside the start's event loop, then quit as the operator would.
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
@@ -71,8 +77,15 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
             window->size() != QSize(1024, 768) || !window->windowHandle() ||
             !window->windowHandle()->isExposed())
             return;
+        if (!watching) {
+            view->workView->installEventFilter(&counter);
+            view->workView->update();
+            watching = true;
+            return;
+        }
+        if (paints == 0)
+            return;
         probe.stop();
-        QTest::qWait(200);
         title = window->windowTitle();
         windowSize = window->size();
         ZelTabBar *bar = view->tabBar();

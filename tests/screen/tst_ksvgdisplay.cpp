@@ -5,6 +5,7 @@
 #include <screen/ksvgpixmapcache.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
+#include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 
 #include <QDir>
@@ -180,16 +181,7 @@ void TstKSvgDisplay::smallChangeChoosesNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     int paints = 0;
-    struct Counter : QObject {
-        int *paints;
-        explicit Counter(int *p) : paints(p) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } counter(&paints);
+    PaintCounter counter(&paints);
     display->installEventFilter(&counter);
 
     display->setValue(3.0005);
