@@ -95,8 +95,6 @@ public:
     }
     // Restarts the 3D view's render count when a profile loads.
     virtual void resetRenderCounter() {}
-    // The OpenGL version text, for the debug log.
-    virtual QString glInfo() = 0;
     // Loads the lathe chuck model from the built-in STEP resources.
     virtual void loadSTEPChuck(const QString &name) = 0;
     // At the core object's end: empties the global list of value labels (the labels stay),

@@ -154,7 +154,6 @@ public:
     // The search-position dialog, kept while it exists; the last text editor popup opened.
     QPointer<KWidget> searchPositionDialog;
     QPointer<KWidget> lastSimpleEdit;
-    QString glInfo() override { return QString(); }
     void loadSTEPChuck(const QString &) override {}
     // The value labels of KDisplayList.
     void clearDisplayList() override;

@@ -11,6 +11,5 @@ public:
     void updateDisplay(KXmlItem *) override {}
     void render3d() override {}
     void setLatheVisualisation(bool) override {}
-    QString glInfo() override { return QString(); }
     void loadSTEPChuck(const QString &) override {}
 };

@@ -30,7 +30,6 @@ public:
     void updateDisplay(KXmlItem *) override {}
     void render3d() override {}
     void setLatheVisualisation(bool) override {}
-    QString glInfo() override { return QString(); }
     void loadSTEPChuck(const QString &) override {}
     void SetViewISO(double a, double b, double c) override
     {

@@ -32,7 +32,6 @@ public:
     {
         calls << QStringLiteral("setLatheVisualisation %1").arg(on);
     }
-    QString glInfo() override { return QString(); }
     void loadSTEPChuck(const QString &) override {}
     void setCursorHidden(bool hidden) override
     {
