@@ -3,11 +3,14 @@
 // (`widget-name` "fuzz" unless a pair names another panel) and parsed as the profile reader
 // parses it; the panel, 1024 x 768 units shown at 1280 x 800, then fills itself and lays its
 // flex layer out, on the offscreen platform. Every widget of the box layout and of the flex
-// layer must be a child of the panel.
+// layer must be a child of the panel. Each item's name is then bound to a value display of its
+// own: at most one poller, and only for a name beginning "display-".
 #include "fuzzwidgets.h"
 
+#include <core/kdisplaybase.h>
 #include <core/kxmlitem.h>
 #include <machine/khotdispatcher.h>
+#include <machine/ksdisplayitem.h>
 #include <machine/zelcnc.h>
 #include <screen/zelitemswidget.h>
 
@@ -17,6 +20,18 @@
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 4096;
+
+namespace
+{
+
+// A value display that only keeps its value.
+class RecordingDisplay : public KDisplayBase
+{
+public:
+    void setValue(double v, bool) override { value = v; }
+};
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -57,7 +72,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!record.widget || record.widget->parentWidget() != panel.get())
             zelFuzzFail("a flex record whose widget is not the panel's child");
     }
+    // Each item's name bound once more to a display of its own: at most one poller, only
+    // for a "display-" name, feeding that display.
+    RecordingDisplay display;
+    for (KXmlItem &item : cnc->configItems) {
+        const int before = cnc->displayPollers.size();
+        panel->parseDisplayName(&display, &item);
+        const int added = cnc->displayPollers.size() - before;
+        if (added > 1)
+            zelFuzzFail("more than one poller for a display name");
+        if (added == 1 &&
+            !item.attribute(QStringLiteral("name")).startsWith(QLatin1String("display-")))
+            zelFuzzFail("a poller for a name that is not a display name");
+        if (added == 1 &&
+            static_cast<KSDisplayItem *>(cnc->displayPollers.last())->display != &display)
+            zelFuzzFail("a poller feeding another display");
+    }
     panel.reset();
+    // The pollers of the fill's image buttons lose their displays with the panel.
+    cnc->displayPollers.clear();
+    cnc->ownedPollers.clear();
     cnc->configItems.clear();
     qDeleteAll(cnc->hotDispatchers);
     cnc->hotDispatchers.clear();

@@ -2862,6 +2862,9 @@ public:
     // a built-in translation (":/translations/zelplasma_" + code) gets it installed, any other
     // code is refused with an operator message.
     virtual void installLanguage(const QString &name);
+    // The interface language code (language_name), which picks the items' messages and the
+    // language variants of their attributes.
+    QString languageCode() const override { return language_name; }
     // Calls of the text items into the views, the cutting process and the alarms; each writes
     // a debug line until its subsystem is built.
     virtual void parseColorData(interface_3d_data_t *data, const QString &key,
@@ -3879,8 +3882,12 @@ public:
     KHotDispatcher *appendHotItem(KXmlItem *item);
     KHotDispatcher *appendHotItem(const QString &action, const QString &name);
     QList<KHotDispatcher *> hotDispatchers;
-    // The screen design mode applied to a panel widget it names; no design mode exists yet.
+    // The screen design mode (zelcnc_hotitems.cpp): a control built for the item `name`
+    // becomes the hot design control when the hot design name (hot_design, the text setting
+    // "hot-design") is not empty and equals `name`; the last such control wins, and a null
+    // one changes nothing. Cleared when the control goes.
     void checkHotDesign(QWidget *widget, const QString &name);
+    QPointer<QWidget> hotDesignControl;
     // The toggle switches of the screens that show the named core functions ("coordinates",
     // "jog-enable", "jog-mode", "soft-limits", "mist", "flood", "spindle", "ccw-spindle"), by
     // name; not owned, cleared when the switch goes.

@@ -5,6 +5,8 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelviewsbase.h>
 
+#include <QWidget>
+
 // The spindle speed parameter of the spindle procedures.
 static const QString SpindleParameter = QStringLiteral("#5524");
 
@@ -22,7 +24,11 @@ KHotDispatcher *ZelCNC::appendHotItem(const QString &action, const QString &name
     return dispatcher;
 }
 
-void ZelCNC::checkHotDesign(QWidget *, const QString &) {}
+void ZelCNC::checkHotDesign(QWidget *widget, const QString &name)
+{
+    if (widget && !hot_design.isEmpty() && name == hot_design)
+        hotDesignControl = widget;
+}
 
 void ZelCNC::toggleButtonCoordinates()
 {

@@ -183,7 +183,7 @@ void KDisplay::boxLayout()
 void KDisplay::parseOrientation(KXmlItem *source)
 {
     const QString rowText = source->attribute(QStringLiteral("alignment"));
-    Qt::Alignment row = alignmentFlags(rowText, false);
+    Qt::Alignment row = alignmentFlags(rowText, CenterWord::Ignored);
     if (row == Qt::Alignment())
         row = Qt::AlignCenter;
 

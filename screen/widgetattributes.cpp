@@ -93,12 +93,19 @@ void parseLabelAttributes(QLabel *label, KXmlItem *item)
         font.setFamily(family);
     label->setFont(font);
 
-    const QString tip = item->attribute(QStringLiteral("tooltip"));
-    if (!tip.isEmpty()) {
-        const QString language = zelcnc ? zelcnc->languageCode() : QString();
-        const QString variant = item->attribute(QStringLiteral("tooltip_") + language);
-        label->setToolTip(variant.isEmpty() ? tip : variant);
-    }
+    const QString tip = itemToolTip(item);
+    if (!tip.isEmpty())
+        label->setToolTip(tip);
+}
+
+QString itemToolTip(const KXmlItem *item)
+{
+    const QString tip = item ? item->attribute(QStringLiteral("tooltip")) : QString();
+    if (tip.isEmpty())
+        return tip;
+    const QString language = zelcnc ? zelcnc->languageCode() : QString();
+    const QString variant = item->attribute(QStringLiteral("tooltip_") + language);
+    return variant.isEmpty() ? tip : variant;
 }
 
 int intAttribute(KXmlItem *item, const char *name, int fallback)

@@ -4,9 +4,6 @@
 #include <core/numeric.h>
 #include <machine/zelglobals.h>
 #include <screen/ksvgpixmapcache.h>
-#include <screen/probingwidget.h>
-#include <screen/statusbar.h>
-#include <screen/zelviewfactories.h>
 
 #include <QBoxLayout>
 #include <QDebug>
@@ -38,8 +35,7 @@ static QString either(const QXmlStreamAttributes &attributes, const QString &fir
     return value.isEmpty() ? ::attribute(attributes, second) : value;
 }
 
-ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
-    : NWidget(parent), name(name_)
+ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_) : NWidget(parent), name(name_)
 {
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
@@ -49,8 +45,7 @@ ZelItemsWidget::ZelItemsWidget(QWidget *parent, const QString &name_)
         scheduleFill();
 }
 
-ZelItemsWidget::ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes)
-    : NWidget(parent)
+ZelItemsWidget::ZelItemsWidget(QWidget *parent, QXmlStreamAttributes &attributes) : NWidget(parent)
 {
     setFocusPolicy(Qt::NoFocus);
     zelwidgets.append(this);
@@ -229,9 +224,8 @@ ZelItemsWidget *ZelItemsWidget::makeQuickPopup(QWidget *parent, QBoxLayout *layo
         panel->setFixedWidth(panel->baseWidth);
     if (readDecimalInt(parts.value(1), panel->baseHeight))
         panel->setFixedHeight(panel->baseHeight);
-    static const QStringList placements{"top",         "bottom",     "left",
-                                        "right",       "top-left",   "top-right",
-                                        "bottom-left", "bottom-right"};
+    static const QStringList placements{"top",      "bottom",    "left",        "right",
+                                        "top-left", "top-right", "bottom-left", "bottom-right"};
     const QString placement = parts.value(2);
     if (placements.contains(placement)) {
         panel->placement = placement;
@@ -247,23 +241,6 @@ ZelItemsWidget *ZelItemsWidget::makeQuickPopup(QWidget *parent, QBoxLayout *layo
     if (!skin.isEmpty())
         panel->setBgSkin(skin);
     return panel;
-}
-
-QWidget *ZelItemsWidget::appendView(const QString &viewName, QXmlStreamAttributes &attributes,
-                                    KXmlItem *viewItem)
-{
-    if (viewName == QLatin1String("zelitems"))
-        return new ZelItemsWidget(this, attributes);
-    if (viewName == QLatin1String("statusbar"))
-        return new StatusBar(this, attributes);
-    if (viewName == QLatin1String("zelprobing"))
-        return new ProbingWidget(this, attributes);
-    static const QStringList registered{"cvview", "cameraview", "rotationview", "centringview",
-                                        "pendant"};
-    if (registered.contains(viewName))
-        return ZelViewFactories::make(viewName, this, attributes, viewItem);
-    qDebug() << "ZelItemsView::appendView(): Unknown Name:" << viewName;
-    return nullptr;
 }
 
 void ZelItemsWidget::setBgSkin(const QString &skin)

@@ -48,9 +48,8 @@ public:
     // height and placement separated by ";") gives its base and fixed size and its placement,
     // "position" with the x and y of parts 4 and 5 its position; `skin`, when not empty, its
     // background skin.
-    static ZelItemsWidget *makeQuickPopup(QWidget *parent, QBoxLayout *layout,
-                                          const QString &name, const QString &wa,
-                                          const QString &skin);
+    static ZelItemsWidget *makeQuickPopup(QWidget *parent, QBoxLayout *layout, const QString &name,
+                                          const QString &wa, const QString &skin);
 
     // Re-initialises the panel's own state: no keyboard focus, no auto-hide, identifier -1,
     // no configuration item, indicator, background or box layout reference, not exclusive,
@@ -75,10 +74,14 @@ public:
     // Restarted by testAutoHide; its timeout hides the panel.
     QTimer *autoHideTimer() { return m_autoHideTimer; }
 
-    // The view named by a layout `widget` element, made with this panel as its parent: a
-    // nested panel for "zelitems", the registered view of ZelViewFactories for "cvview",
-    // "cameraview", "rotationview", "centringview" and "pendant"; null otherwise (an unknown
-    // name is logged).
+    // The view named by a layout `widget` element or a "zelitems" item, made with this panel
+    // as its parent (zelitemswidget_views.cpp): "statusbar" and "zelprobing" here; "cvview",
+    // "cameraview", "rotationview", "centringview" and "pendant" (taken off the modal stack to
+    // live embedded) by their makers in ZelViewFactories, null without one or, for the
+    // camera, without a capture device; "zelitems" a nested panel of the attributes with
+    // `item` as its configuration item, `SHWOP` as addToRunStateLists reads it, `hidden` ("1"
+    // or "yes"), `width` and `height` above 0 as its minimum size and `bgColor` as its solid
+    // background. Null for any other name, logged.
     QWidget *appendView(const QString &name, QXmlStreamAttributes &attributes, KXmlItem *item);
     // The background picture of skin `skin`: the first of the built-in and the working
     // folder's "art/buttons-no-theme/" pictures of the themed name (HMITheme before it) and
@@ -137,11 +140,31 @@ public:
     // null for a flexible one.
     bool parseAction(KSvgButton *button, KXmlItem *item, QString action, QString image,
                      QBoxLayout *layout);
-    // The buttons of a "button" item (its whole action) or of a "button-group" item (one per
-    // ";" part of its action, the picture of the same index, else the first): each bound by
-    // parseAction, placed in the flex layer by the item's position or in the box layout with
-    // stretch 1, deleted when refused.
-    void addButtons(KXmlItem *item, bool group);
+    // The buttons of an item (zelitemswidget_buttons.cpp), one per action, each bound by
+    // parseAction and deleted when refused. A group (`group`, a "button-group" item) splits
+    // `action` and `image` at ";" and puts a box (vertical for `orientation` "vertical",
+    // centred, else horizontal) into `layout`: a stretch, the caption label, the buttons, a
+    // stretch. A single button takes the whole `action` and `image`; without a `position` its
+    // caption and buttons go into such a box of spacing 0, or, without a caption, straight
+    // into `layout`. Buttons with a `position` go to the flex layer and are offered to the
+    // design mode; the others get the fixed size of `width` x `height` (one side alone: a
+    // square; none: 16 x 16) and stretch 1. The i-th button takes the i-th picture, else the
+    // first. An "xbutton" becomes the item's display with the display-name binding; a
+    // "button" with a `hotkey` is kept in the item's `Widget`; "pbutton" and "button-group"
+    // items build skinned buttons as a "button" does.
+    void addButtonsGroup(QBoxLayout *layout, KXmlItem *item, bool group);
+    // Binds `display` (null for a control without one) to what the item's `name` names
+    // (zelitemswidget_displaynames.cpp): a board variable ("display-cnc-variable"), a G-variable
+    // ("display-cnc-gvariable"), a PLC variable ("display-plc-var") or a device variable
+    // ("display-zeldev-var:" device/variable, "/x2" for 32 bits), polled by a poller on the
+    // core object's list with the period of `autoupdate`; or, for another "display-" name,
+    // the value of the item of that name, copied once. Gives the item its display identifier.
+    // Names that do not convert are logged and bind nothing. Nothing without a core object.
+    void parseDisplayName(KDisplayBase *display, KXmlItem *item);
+    // A widget of an item with `SHWOP` (a decimal): -1 joins the screens' list of widgets
+    // shown only while a job runs and is hidden now, 1 the list of widgets hidden while a job
+    // runs; other values and text change nothing.
+    static void addToRunStateLists(QWidget *widget, const QString &shwop);
     // The class builders: the widget with the attributes of parseWidgetAttributes; views that
     // later folders register with ZelViewFactories give null while none is registered.
     KComboBox *addKombobox(QBoxLayout *layout, KXmlItem *item);
@@ -245,8 +268,7 @@ private:
     enum ViewPlacement { FlexOnly, FlexOnlyCheck, PlacedCheck };
     // Places a view made by a factory (nothing for null), with the item's widget attributes
     // first when `attributes` is set.
-    void placeView(QWidget *view, KXmlItem *item, ViewPlacement placement,
-                   bool attributes = false);
+    void placeView(QWidget *view, KXmlItem *item, ViewPlacement placement, bool attributes = false);
     // A panel nested from a "zelitems" item; null when it would bear the name of this panel
     // or of one around it.
     QWidget *nestedPanel(KXmlItem *item);

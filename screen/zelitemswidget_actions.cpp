@@ -6,10 +6,8 @@
 #include <core/numeric.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zelcnc.h>
-#include <machine/zelguineighbours.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
-#include <screen/zelscreenengine.h>
 
 #include <QBoxLayout>
 #include <QByteArray>
@@ -598,18 +596,7 @@ struct ActionBinder {
     // The late groups' end: the run-state lists, the empty-image line and the skin step.
     void finish()
     {
-        const QString shwop = itemAttribute(item, "SHWOP");
-        int mode = 0;
-        if (!shwop.isEmpty() && readDecimalInt(shwop, mode) && (mode == -1 || mode == 1)) {
-            auto *engine = dynamic_cast<ZelScreenEngine *>(zelGuiNeighbours().dialogs);
-            if (mode == -1) {
-                if (engine)
-                    engine->runOnlyWidgets << button;
-                button->hide();
-            } else if (engine) {
-                engine->idleOnlyWidgets << button;
-            }
-        }
+        ZelItemsWidget::addToRunStateLists(button, itemAttribute(item, "SHWOP"));
         const QString type = itemAttribute(item, "type");
         if (image.isEmpty() && type != QLatin1String("kspinbox") &&
             type != QLatin1String("kspinbox2"))
@@ -1255,48 +1242,4 @@ bool ZelItemsWidget::parseAction(KSvgButton *button, KXmlItem *item, QString act
     }
     qDebug().noquote() << "ZelItemsWidget:Unknown action=" + action;
     return false;
-}
-
-void ZelItemsWidget::addButtons(KXmlItem *buttonItem, bool group)
-{
-    if (!buttonItem)
-        return;
-    const QString action = buttonItem->attribute(QStringLiteral("action"));
-    const QString image = buttonItem->attribute(QStringLiteral("image"));
-    const QStringList actions =
-        group ? action.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{action};
-    const QStringList pictures =
-        group ? image.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{image};
-    const bool flexible = !buttonItem->attribute(QStringLiteral("position")).isEmpty();
-    const bool imageButton = buttonItem->ShowType == KXmlItem::show_xbutton;
-    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-    for (int i = 0; i < actions.size(); ++i) {
-        KSvgButton *button = nullptr;
-        if (imageButton) {
-            // The image button is the display the item's value reaches.
-            auto *xbutton = new KXButton(this, buttonItem);
-            buttonItem->Display = xbutton;
-            QString displayName = buttonItem->attribute(QStringLiteral("name"));
-            if (cnc)
-                cnc->parseDisplayItemID(displayName, buttonItem);
-            button = xbutton;
-        } else {
-            button = new KSvgButton(this, buttonItem);
-        }
-        const QString picture = pictures.isEmpty()    ? QString()
-                                : i < pictures.size() ? pictures.at(i)
-                                                      : pictures.first();
-        if (!parseAction(button, buttonItem, actions.at(i), picture,
-                         flexible ? nullptr : boxLayout)) {
-            if (imageButton)
-                qWarning() << "XBUTTON:::  ACTION ERROR" << buttonItem->attribute("name")
-                           << static_cast<KDisplayBase *>(button)->itype();
-            delete button;
-            continue;
-        }
-        if (flexible && putFlexWidget(button, buttonItem))
-            continue;
-        if (boxLayout)
-            boxLayout->addWidget(button, 1);
-    }
 }

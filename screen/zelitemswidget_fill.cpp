@@ -93,12 +93,11 @@ void ZelItemsWidget::fill()
         case KXmlItem::show_kspinbox2:
         case KXmlItem::show_combonumpad:
             break;
-        case KXmlItem::show_pbutton:
-            break;
         case KXmlItem::show_buttongroup:
         case KXmlItem::show_button:
+        case KXmlItem::show_pbutton:
         case KXmlItem::show_xbutton:
-            addButtons(it, it->ShowType == KXmlItem::show_buttongroup);
+            addButtonsGroup(boxLayout, it, it->ShowType == KXmlItem::show_buttongroup);
             break;
         case KXmlItem::show_toggleswitch:
             addToggleSwitch(boxLayout, it);

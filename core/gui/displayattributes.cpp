@@ -36,7 +36,7 @@ bool readColor(const QString &attribute, QColor &color)
     return true;
 }
 
-Qt::Alignment alignmentFlags(const QString &alignment, bool withCenter)
+Qt::Alignment alignmentFlags(const QString &alignment, CenterWord center)
 {
     Qt::Alignment flags;
     if (alignment.contains(QLatin1String("left")))
@@ -47,8 +47,9 @@ Qt::Alignment alignmentFlags(const QString &alignment, bool withCenter)
         flags |= Qt::AlignHCenter;
     if (alignment.contains(QLatin1String("vcenter")))
         flags |= Qt::AlignVCenter;
-    if (withCenter && alignment.contains(QLatin1String("_center")))
-        flags = Qt::AlignCenter;
+    if (center != CenterWord::Ignored && alignment.contains(QLatin1String("_center")))
+        flags = center == CenterWord::Replaces ? Qt::Alignment(Qt::AlignCenter)
+                                               : flags | Qt::AlignCenter;
     if (alignment.contains(QLatin1String("top")))
         flags |= Qt::AlignTop;
     if (alignment.contains(QLatin1String("bottom")))

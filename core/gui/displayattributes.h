@@ -18,10 +18,19 @@ QString firstAttribute(const KXmlItem *item, std::initializer_list<const char *>
 // A validated colour: a colour name or code, else an RGB number in C notation; false (and
 // `color` untouched) otherwise.
 bool readColor(const QString &attribute, QColor &color);
-// The flags of the alignment words found in `text`; "_center" (only when `withCenter`) puts
-// both centres in place of the left, right and centre words, "top" and "bottom" still add to
-// it. No flags when no word is found.
-Qt::Alignment alignmentFlags(const QString &text, bool withCenter = true);
+// What the word "_center" does among the alignment words.
+enum class CenterWord {
+    // Both centres in place of the left, right and centre words found so far.
+    Replaces,
+    // Both centres added to the other words' flags.
+    Adds,
+    // Nothing.
+    Ignored,
+};
+// The flags of the alignment words found in `text` (case-sensitive substrings): "left",
+// "right", "hcenter", "vcenter", "_center" as `center` says, then "top" and "bottom". No flags
+// when no word is found.
+Qt::Alignment alignmentFlags(const QString &text, CenterWord center = CenterWord::Replaces);
 // The validated colours "fgColor" and "bgColor" on the foreground and background roles of the
 // widget's palette; the palette applied and background auto-fill on in every case.
 void applyColorAttributes(QWidget *widget, const KXmlItem *item);

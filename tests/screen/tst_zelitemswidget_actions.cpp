@@ -664,11 +664,14 @@ void TstZelItemsWidgetActions::buttonGroupBuildsOneButtonPerAction()
     QVERIFY(buttons[0]->getSkin().endsWith("first"));
     QVERIFY(buttons[1]->getSkin().endsWith("second"));
     QVERIFY(buttons[2]->getSkin().endsWith("first"));
-    for (KSvgButton *button : buttons)
-        QCOMPARE(panel.boxLayout->stretch(panel.boxLayout->indexOf(button)), 1);
+    // The group's buttons in its box, the single one in the panel's layout.
+    auto *group = qobject_cast<QBoxLayout *>(panel.boxLayout->itemAt(0)->layout());
+    QVERIFY(group);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(group->stretch(group->indexOf(buttons[i])), 1);
+    QCOMPARE(panel.boxLayout->stretch(panel.boxLayout->indexOf(buttons[3])), 1);
 
-    buttons[1]->resize(40, 40);
-    QTest::mouseClick(buttons[1], Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(buttons[1], Qt::LeftButton, {}, buttons[1]->rect().center());
     QCOMPARE(f.cnc->pendingSlotCalls, QStringList{"applyZMap"});
     QTest::mouseClick(buttons[3], Qt::LeftButton, {}, buttons[3]->rect().center());
     QCOMPARE(f.cnc->pendingSlotCalls, QStringList({"applyZMap", "generateZPath"}));
