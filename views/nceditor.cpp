@@ -121,6 +121,8 @@ NCListView *NCEditor::makeListView(QWidget *parent)
     delete listView.data();
     auto *list = new NCListView(parent);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // One text line per row: the rows are laid out without measuring each of a long program.
+    list->setUniformItemSizes(true);
     connect(list, &QListWidget::currentRowChanged, this, &NCEditor::refreshSelection);
     listView = list;
     connectListToView();
