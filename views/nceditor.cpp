@@ -478,7 +478,7 @@ void NCEditor::removeLine()
 
 void NCEditor::keyPressEvent(QKeyEvent *event)
 {
-    if (isHidden()) {
+    if (!isVisible()) {
         event->ignore();
         return;
     }
