@@ -64,6 +64,8 @@ private slots:
     void openReplacesLines();
     void openUnreadableFile();
     void openMissingFile();
+    void openEmptyFileSavesEmpty();
+    void slotFileNewEmpties();
 
 private:
     // An editor with a list widget holding `lines`, row 0 current.
@@ -887,6 +889,35 @@ void TstNCEditor::openMissingFile()
     QCOMPARE(editor->listView->count(), 0);
     QCOMPARE(editor->filePath, tmp(QStringLiteral("missing.nc")));
     QVERIFY(m_messages->texts().isEmpty());
+}
+
+void TstNCEditor::openEmptyFileSavesEmpty()
+{
+    const QString path = tmp(QStringLiteral("empty.nc"));
+    QVERIFY(writeTestFile(path, QByteArray()));
+    NCEditor *editor = makeEditor(numberedLines(3));
+    editor->slotFileOpen();
+    RecordingDialog *dialog = m_dialogs->last(DirViewDialogBase::FileOpenDialogName);
+    dialog->file = path;
+    dialog->accept();
+    QCOMPARE(editor->lineList->count(), 0);
+    QCOMPARE(editor->filePath, path);
+    // The empty program is written as an empty file, and that is a save.
+    editor->saveFile();
+    QCOMPARE(readTestFile(path), QByteArray(""));
+    QCOMPARE(m_messages->texts(), QStringList{"(0)Editor: file saved: "});
+}
+
+void TstNCEditor::slotFileNewEmpties()
+{
+    NCEditor *editor = makeEditor(numberedLines(4));
+    editor->dialogPath = tmp(QStringLiteral("job.nc"));
+    editor->filePath = tmp(QStringLiteral("kept.nc"));
+    editor->slotFileNew();
+    QCOMPARE(editor->lineList->count(), 0);
+    QCOMPARE(editor->listView->count(), 0);
+    QVERIFY(editor->dialogPath.isEmpty());
+    QCOMPARE(editor->filePath, tmp(QStringLiteral("kept.nc")));
 }
 
 ZEL_TEST(TstNCEditor)
