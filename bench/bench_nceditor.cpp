@@ -105,4 +105,3 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return runWithCore(argc, argv, g_cnc);
 }
-
