@@ -2864,7 +2864,7 @@ public:
     // 128 lower-case hexadecimal digits (printHEX) of a 64-byte buffer: the format tag (the
     // bytes "zlk1" and the digest's iteration count, 32-bit little-endian), a 16-byte random
     // salt, the PBKDF2-HMAC-SHA256 digest of the password (PasswordDigest::derive), and zeros.
-    // No password, entered or stored, is kept in clear, logged or shown.
+    // No entered password is kept, and no password or stored form is logged or shown.
     static constexpr int PasswordIterations = 25000;
     // The password's stored form with a fresh salt becomes the lock's; the lock closes.
     void passwordInit(const QString &password);
