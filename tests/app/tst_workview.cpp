@@ -164,8 +164,9 @@ void TstWorkView::factoryLayout()
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
     WorkView *page = window.mainView()->workView;
-    // The frame with its 2D view, set up as the work screen's, above a row of the line list
-    // and the log view: the factory layout is vertical, the frame stretch 4, the row 1.
+    // The frame with its 2D view, set up as the work screen's, left of a column of the line
+    // list above the log view: the factory layout is horizontal, the frame stretch 4, the
+    // column 1 with its two views 1 each.
     const QList<NCViewR *> frames = direct<NCViewR>(page);
     QCOMPARE(frames.size(), 1);
     auto *view = qobject_cast<RecordingToolpathView *>(frames.first()->view);
@@ -177,16 +178,18 @@ void TstWorkView::factoryLayout()
     QVERIFY(page->logView);
     auto *top = qobject_cast<QBoxLayout *>(page->layout());
     QVERIFY(top);
-    QCOMPARE(top->direction(), QBoxLayout::TopToBottom);
+    QCOMPARE(top->direction(), QBoxLayout::LeftToRight);
     QCOMPARE(top->count(), 2);
     QCOMPARE(top->itemAt(0)->widget(), static_cast<QWidget *>(frames.first()));
     QCOMPARE(top->stretch(0), 4);
-    auto *row = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
-    QVERIFY(row);
+    auto *column = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
+    QVERIFY(column);
     QCOMPARE(top->stretch(1), 1);
-    QCOMPARE(row->direction(), QBoxLayout::LeftToRight);
-    QCOMPARE(row->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
-    QCOMPARE(row->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
+    QCOMPARE(column->direction(), QBoxLayout::TopToBottom);
+    QCOMPARE(column->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
+    QCOMPARE(column->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
+    QCOMPARE(column->stretch(0), 1);
+    QCOMPARE(column->stretch(1), 1);
     // The list takes the current job and the resize gives it its narrowest width.
     QCOMPARE(page->lineList->job, KJob);
     QCOMPARE(page->lineList->minimumWidth(), 240);
