@@ -9,7 +9,9 @@
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
+#include <devices/kpendantwidget.h>
 #include <machine/zelcnc.h>
+#include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <measure/cameraview.h>
 #include <measure/centringwizard.h>
@@ -27,6 +29,7 @@
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
 #include <screen/zeltabwidget.h>
+#include <settings/ktabconfig.h>
 #include <settings/ktoolsview.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
@@ -60,6 +63,11 @@ private slots:
     void factoryLayout();
     void ncViewTwiceKeepsOneFrame();
     void keptViewsReplaced();
+    void viewsByName_data();
+    void viewsByName();
+    void pendant();
+    void centralPanels();
+    void hidingPushesToTheBoard();
     void hidden_data();
     void hidden();
     void tabIconSize_data();
@@ -243,6 +251,136 @@ void TstWorkView::keptViewsReplaced()
     const QList<TimeWidget *> clocks = direct<TimeWidget>(page);
     QCOMPARE(clocks.size(), 2);
     QCOMPARE(clocks.at(1)->width(), 120);
+}
+
+void TstWorkView::viewsByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("ncview") << "ncview"
+                            << "NCViewR";
+    QTest::newRow("ncview3d") << "ncview3d"
+                              << "View3D";
+    QTest::newRow("splitview") << "splitview"
+                               << "SplitView";
+    QTest::newRow("thcscope") << "thcscope"
+                              << "THCScope";
+    QTest::newRow("glview") << "glview"
+                            << "ModelWidget";
+    QTest::newRow("centringview") << "centringview"
+                                  << "CentringWizard";
+    QTest::newRow("rotationview") << "rotationview"
+                                  << "RotationView";
+    QTest::newRow("sawcuttingview") << "sawcuttingview"
+                                    << "KSawCutting";
+    QTest::newRow("nclist") << "nclist"
+                            << "NCListView";
+    QTest::newRow("msglist") << "msglist"
+                             << "MessageWidget";
+    QTest::newRow("logview") << "logview"
+                             << "MessageWidget";
+    QTest::newRow("ncmsgview") << "ncmsgview"
+                               << "GMessageView";
+    QTest::newRow("mdiview") << "mdiview"
+                             << "MDIView";
+    QTest::newRow("ncprogress") << "ncprogress"
+                                << "ProgressWidget";
+    QTest::newRow("timewidget") << "timewidget"
+                                << "TimeWidget";
+    QTest::newRow("cvview") << "cvview"
+                            << "CVWidget";
+    QTest::newRow("statusbar") << "statusbar"
+                               << "StatusBar";
+    QTest::newRow("pendant") << "pendant"
+                             << "KPendantWidget";
+    QTest::newRow("zelprobing") << "zelprobing"
+                                << "ProbingWidget";
+    QTest::newRow("zelscope") << "zelscope"
+                              << "ZelScope";
+    QTest::newRow("zelitems") << "zelitems"
+                              << "ZelItemsWidget";
+    QTest::newRow("zeltabwidget") << "zeltabwidget"
+                                  << "ZelTabWidget";
+    QTest::newRow("title") << "title"
+                           << "SLabel";
+}
+
+void TstWorkView::viewsByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, made);
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    WorkView page;
+    QXmlStreamAttributes none;
+    QWidget *view = page.appendView(name, none);
+    QVERIFY(view);
+    QCOMPARE(QString::fromLatin1(view->metaObject()->className()), made);
+    delete View3d;
+    delete PendantWidget;
+    PendantWidget = nullptr;
+}
+
+void TstWorkView::pendant()
+{
+    useLayout("<widget>pendant</widget><widget>pendant</widget>");
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *container = window.mainView();
+    // One pendant, made for the screen container, off the modal stack, placed on the page by
+    // the first element (the second gives the same one back).
+    QVERIFY(PendantWidget);
+    QCOMPARE(container->findChildren<KPendantWidget *>().size(), 1);
+    QCOMPARE(PendantWidget->parentWidget(), static_cast<QWidget *>(container->workView));
+    QVERIFY(core()->modalPopups.isEmpty());
+    QVERIFY(!container->workView->pendantWidgetHidden());
+    PendantWidget->hide();
+    QVERIFY(container->workView->pendantWidgetHidden());
+    QWidget *pendant = PendantWidget;
+    QXmlStreamAttributes none;
+    QCOMPARE(container->workView->appendView("pendant", none), pendant);
+    delete PendantWidget;
+    PendantWidget = nullptr;
+    QVERIFY(container->workView->pendantWidgetHidden());
+}
+
+void TstWorkView::centralPanels()
+{
+    useLayout("<widget name=\"main\">zelitems</widget><widget name=\"side\">zelitems</widget>");
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    WorkView *page = window.mainView()->workView;
+    ZelItemsWidget *main = findZelWidgetByName(QStringLiteral("main"));
+    ZelItemsWidget *side = findZelWidgetByName(QStringLiteral("side"));
+    QVERIFY(main && side);
+    // The layout's last "zelitems" names the central panel; a resize gives it the page's size.
+    QCOMPARE(page->centralName, QStringLiteral("side"));
+    page->resize(page->width() + 1, page->height());
+    QCOMPARE(side->size(), page->size());
+    page->hideCentral();
+    QVERIFY(side->isHidden());
+    QVERIFY(!main->isHidden());
+    page->showCentral();
+    QVERIFY(!side->isHidden());
+}
+
+void TstWorkView::hidingPushesToTheBoard()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *container = window.mainView();
+    LogCapture log;
+    container->addTab(container->cfgView, QStringLiteral("tabs/tools"), false, 0);
+    container->go2cfg();
+    QVERIFY(container->workView->isHidden());
+    QStringList pushes;
+    for (const QString &line : log.lines()) {
+        if (line.contains("ZelCNC::sendPLCFunctions") ||
+            line.contains("ZelCNC::sendHControlSpeed") || line.contains("ZelCNC::thcConfigure"))
+            pushes << line;
+    }
+    QCOMPARE(pushes, (QStringList{"ZelCNC::sendPLCFunctions", "ZelCNC::sendHControlSpeed",
+                                  "ZelCNC::thcConfigure"}));
 }
 
 void TstWorkView::hidden_data()
