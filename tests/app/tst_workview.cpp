@@ -792,6 +792,10 @@ void TstWorkView::factories()
     cnc->appendView3d(&parent, nullptr);
     QVERIFY(!tube);
     QVERIFY(View3d);
+    // A page built later (a quick tab) leaves the live tube view in place.
+    View3D *kept = View3d;
+    { WorkView later; }
+    QCOMPARE(View3d, kept);
     delete View3d;
     QVERIFY(!View3d);
 
