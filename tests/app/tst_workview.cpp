@@ -80,6 +80,7 @@ private slots:
     void programMessages();
     void popupPlacement_data();
     void popupPlacement();
+    void resizeRule();
     void positionRouting_data();
     void positionRouting();
     void viewCalls();
@@ -639,6 +640,29 @@ void TstWorkView::popupPlacement()
     QCOMPARE(page.messagesPopup->geometry(), placed);
 }
 
+void TstWorkView::resizeRule()
+{
+    QWidget window;
+    WorkView page(&window);
+    page.move(80, 0);
+    // The screens the file flows open over the whole page take its place and size.
+    page.cadcamScreen = new QWidget(&window);
+    page.rowColumnPanel = new QWidget(&window);
+    page.appendNCList(&page);
+    window.show();
+    page.resize(900, 700);
+    for (QWidget *screen : {page.cadcamScreen.data(), page.rowColumnPanel.data()}) {
+        QCOMPARE(screen->pos(), QPoint(80, 0));
+        QCOMPARE(screen->minimumSize(), QSize(900, 700));
+        QCOMPARE(screen->maximumSize(), QSize(900, 700));
+    }
+    QCOMPARE(page.lineList->minimumWidth(), 240);
+    // A screen that went is passed over.
+    delete page.cadcamScreen.data();
+    page.resize(800, 600);
+    QCOMPARE(page.rowColumnPanel->size(), QSize(800, 600));
+}
+
 void TstWorkView::positionRouting_data()
 {
     QTest::addColumn<bool>("twoD");
@@ -794,7 +818,9 @@ void TstWorkView::factories()
     QVERIFY(View3d);
     // A page built later (a quick tab) leaves the live tube view in place.
     View3D *kept = View3d;
-    { WorkView later; }
+    {
+        WorkView later;
+    }
     QCOMPARE(View3d, kept);
     delete View3d;
     QVERIFY(!View3d);
