@@ -16,18 +16,20 @@ public:
                                5000);
     }
     // Sends `bytes` and waits until `prompts` more prompts have arrived; answers what came
-    // (what came within 5 s when they do not: the caller's comparison shows it).
+    // (what came within 30 s when they do not: the caller's comparison shows it). A login
+    // digests its password over many rounds, which a sanitized build on a loaded machine
+    // takes seconds for.
     QByteArray send(const QByteArray &bytes, int prompts = 1)
     {
         const int before = promptCount();
         const int from = received.size();
         socket.write(bytes);
         const bool arrived =
-            QTest::qWaitFor([&] { return (take(), promptCount() >= before + prompts); }, 5000);
+            QTest::qWaitFor([&] { return (take(), promptCount() >= before + prompts); }, 30000);
         Q_UNUSED(arrived);
         return received.mid(from);
     }
-    // Waits until the server has closed the connection.
+    // Waits until the server has closed the connection (30 s at most, as for a reply).
     bool closedByServer()
     {
         return QTest::qWaitFor(
@@ -35,7 +37,7 @@ public:
                 take();
                 return socket.state() == QAbstractSocket::UnconnectedState;
             },
-            5000);
+            30000);
     }
     void take() { received += socket.readAll(); }
     int promptCount() const { return received.count("cmd>") + received.count("prg>"); }

@@ -272,7 +272,7 @@ void TstZelServerCommands::gateWalksTheTable()
         {"SetHWOutputBit", " 3 1"},
         {"SetGVariable", " 7777 5"},
         {"SetConfigItem", " cnc-gate 5 unit=mm"},
-        {"SetConfigAttribute", " cnc-interface-cfg gate=1"},
+        {"SetConfigAttribute", " cnc-config-save-counter gate=1"},
         {"SetG92", " X0"},
         {"SinglePlay", " G0 X1"},
         {"LineAppend", " G1 X2"},
@@ -316,6 +316,9 @@ void TstZelServerCommands::gateWalksTheTable()
     QCOMPARE(m_server->transform.scale, 1.0);
     QCOMPARE(m_core->getFVariable(7777), 0.0);
     QVERIFY(!m_core->getItem("cnc-gate"));
+    KXmlItem *counter = m_core->getItem("cnc-config-save-counter");
+    QVERIFY(counter);
+    QVERIFY(counter->attribute("gate").isEmpty());
     QVERIFY(jogsAtRest(*m_core));
     QVERIFY(MessageQueueScope::queue().isEmpty());
     // "Login" is no word of the table; unknown words are answered as such.
