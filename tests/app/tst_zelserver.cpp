@@ -1,6 +1,7 @@
 // The profile fixture and the core object rig of the machine tests.
 #undef ZEL_TEST_DATA
 #define ZEL_TEST_DATA ZEL_MACHINE_TEST_DATA
+#include "../machine/corethreads.h"
 #include "../machine/profilerig.h"
 #include "../machine/scopedjob.h"
 #include "serverclient.h"
@@ -22,6 +23,8 @@ namespace
 class ServerCore : public TestCore
 {
 public:
+    // The soft-limit checker of a loaded job stops before this object goes.
+    ~ServerCore() override { stopCoreThreads(*this); }
     using TestCore::startZelServer;
 };
 
