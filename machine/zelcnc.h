@@ -1716,11 +1716,11 @@ private:
     void storeStopPoint();
     // Stand-in of the soft PLC's start: nothing runs (false: no such procedure).
     virtual bool startSoftPLC(const QString &name, int value);
+
+public:
     // The job's program pointer back to its start (with `reload` the job file loaded again
     // when "cnc-controller-reload-while-reset" is on).
     virtual void resetProgramState(bool reload);
-
-public:
     // Job loading and reloading (zelcnc_jobload.cpp), GUI thread, only while idle (work
     // status 0). The job is the main job KJob (nothing without one); the job file name is kept
     // under m_stateLock and published in string variables 8021, 8020, 8109, 8108 and 8107.
