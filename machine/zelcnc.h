@@ -2862,8 +2862,8 @@ public:
     // a built-in translation (":/translations/zelplasma_" + code) gets it installed, any other
     // code is refused with an operator message.
     virtual void installLanguage(const QString &name);
-    // Calls of the text items into the views, the cutting process and the alarms; each writes
-    // a debug line until its subsystem is built.
+    // Fills the appearance record `data` from the text of sub-field `key` ("color-g123" ...,
+    // interface_3d_data_t::setField); an unknown sub-field is logged.
     virtual void parseColorData(interface_3d_data_t *data, const QString &key,
                                 const QString &value);
     // The M codes of the text ("," between them, or ";" when there is no comma; an "M" in
