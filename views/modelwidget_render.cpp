@@ -319,8 +319,8 @@ void ModelWidget::renderPrg2()
     // The rest of the job is not shown: the operator hears of it once per render.
     if (cut && !renderCutReported) {
         renderCutReported = true;
-        kmessage(QObject::tr("The 3D preview stopped at its render time limit of %1 s: it shows "
-                             "only part of the job.")
+        kmessage(tr("The 3D preview stopped at its render time limit of %1 s: it shows "
+                    "only part of the job.")
                      .arg(renderTimeLimitMs() / 1000),
                  0);
     }
