@@ -158,6 +158,28 @@ private slots:
         QCOMPARE(rig.preview.extentMax[0], 45000.0);
     }
 
+    void recordListRendersOnePassOfTheJob()
+    {
+        RenderRig rig;
+        std::vector<QCmdRec> recs;
+        for (int i = 0; i < 30000; ++i)
+            recs.push_back(line(QCmdRec::CodeLine, i, 0, i + 1, 0));
+        rig.load(recs);
+        // A whole render before: the next one still begins at record 0.
+        rig.render();
+        QCOMPARE(rig.preview.renderFirst, 30000);
+        QVector<QCmdRec *> list = {new QCmdRec(&recs[0]), new QCmdRec(&recs[1])};
+        rig.preview.changeProgram(&list);
+        // The widget keeps its own copy; the render reads the job, one pass and no more.
+        QCOMPARE(rig.preview.program->size(), 2);
+        QVERIFY(rig.preview.program->at(0) != list.at(0));
+        qDeleteAll(list);
+        QVERIFY(!rig.preview.renderBlockTimer.isActive());
+        QVERIFY(!rig.preview.isRendering());
+        QCOMPARE(rig.preview.stripLengths, (QVector<int>{20001}));
+        QCOMPARE(rig.vertex(0), (QVector<double>{0, 0, 0}));
+    }
+
     void oneRecordIsRetriedUntilASecondArrives()
     {
         RenderRig rig;
