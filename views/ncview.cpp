@@ -11,8 +11,8 @@
 #include <views/zelpainterpath.h>
 
 #include <QDateTime>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace
@@ -34,8 +34,8 @@ NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, na
     connect(this, &NCView::parentResized, alarmWidget, &KAlarmWidget::slotParentResized);
 
     readingTimer = new QTimer;
-    for (QTimer *timer : {&mouseJogTimer, &showListTimer, &jobReadyTimer, &positionTimer,
-                          readingTimer})
+    for (QTimer *timer :
+         {&mouseJogTimer, &showListTimer, &jobReadyTimer, &positionTimer, readingTimer})
         timer->setSingleShot(true);
     connect(&mouseJogTimer, &QTimer::timeout, this, &NCView::mouseJogTimerEvent);
     connect(&showListTimer, &QTimer::timeout, this, &NCView::makeShowListPlus);
@@ -53,15 +53,19 @@ NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, na
 
 NCView::~NCView()
 {
-    delete readingTimer;
-    ownJob->jExit();
-    delete ownJob;
-    delete kerf;
+    delete alarmWidget;
     for (QList<Show2DCmd *> *list : {showList, showListB, highlightList}) {
         if (list)
             qDeleteAll(*list);
         delete list;
     }
+    // Only a job of the view's own (local) is the view's to end.
+    if (ownJob && ownJob->secondary) {
+        ownJob->jExit();
+        delete ownJob;
+    }
+    delete kerf;
+    delete readingTimer;
     for (QList<ZelPainterPath *> *paths : {&rapidPaths, &feedPaths, &tracePaths, &phantomPaths})
         qDeleteAll(*paths);
     delete messageFont;
@@ -206,6 +210,9 @@ void NCView::paintEvent(QPaintEvent *)
     for (const NCViewLayer &layer : layers)
         if (!layer.image.isNull())
             painter.drawImage(0, 0, layer.image);
+    showLimits(painter);
+    if (measureMode)
+        paintRuler(painter);
 }
 
 // Scene bookkeeping.
@@ -242,8 +249,8 @@ void NCView::resetScene()
     for (NCViewLayer &layer : layers)
         layer.clearView();
     highlightDrawn = 0;
-    const bool bound = !layers.isEmpty() && layers.first().displayList &&
-                       !layers.first().displayList->isEmpty();
+    const bool bound =
+        !layers.isEmpty() && layers.first().displayList && !layers.first().displayList->isEmpty();
     if (!bound && !rendering)
         update();
 }

@@ -9,10 +9,12 @@
 #include <views/ncviewstyle.h>
 
 #include <QFont>
+#include <QLine>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
 
@@ -26,7 +28,6 @@ class QPainter;
 class Show2DCmd;
 class ZelJob;
 class ZelPainterPath;
-
 
 // NCView: the 2D toolpath view: a G-code program (or imported 2D contours) seen from above in
 // the machine's XY plane, with the machine position cursor, the trace of what was cut, markers
@@ -103,6 +104,38 @@ public:
     double getEndAn(Show2DCmd *rec);
     double getDeltaAn(Show2DCmd *rec);
 
+    // Scene and interaction (ncview_scene.cpp, ncview_mouse.cpp, ncview_ruler.cpp).
+    // The fitting rectangle: `areaRect` with the work area shown, else `programRect`.
+    QRectF RectNC() const;
+    // Refits when `fitOnShow`, recomputes the scale and repaints unless rendering.
+    void showScene();
+    // programRect = (x1, y1, x2 - x1, y2 - y1), then the scale.
+    void setPrgRect(double x1, double y1, double x2, double y2);
+    // Moves programRect by (dx, dy); its former corner.
+    QPointF translatePrgRect(double dx, double dy);
+    // Soft-limit alarms 48 to 51 from the machine position, at every position update; a new
+    // flag set repaints.
+    void checkLimitsDisplay();
+    // The red bands along the edges at which the machine stands at or beyond a soft limit.
+    void showLimits(QPainter &painter);
+    // The measuring ruler from measureStart to measureEnd while measuring.
+    void paintRuler(QPainter &painter);
+    // The highlight of the layer's line numbers, or of imported contours, into highlightList;
+    // the layer is bound to it as a highlight layer and marked invalid.
+    void makeHighlightScene(NCViewLayer *layer);
+    void makeHighlightScene(NCViewLayer *layer, QVector<KImport2D *> *contours);
+    // Paints the records into the layer's image in program coordinates.
+    void updateHighlightScene(QList<Show2DCmd *> *records, NCViewLayer *layer);
+    // The overlay image of the layer's messages.
+    void updateTextLayer(NCViewLayer *layer);
+    // Starts the incremental conversion of a loading job.
+    void makeShowList(ZelJob *job);
+    // Grows the trace up to `traceLine` and logs what was cut into RecordLength.
+    void updateCutPath();
+    void updateCursorScene() {}
+    void updateTraceScene() {}
+    void updatePhantomeShowList() {}
+
 signals:
     void signalMakeScene(bool fit);
     void sceneChanged();
@@ -148,6 +181,8 @@ protected:
 private:
     friend class TstNCView;
     friend class TstNCViewRecords;
+    friend class TstNCViewScene;
+    friend class NCViewSceneBench;
 
     void resetPrg();
     void resetScene();
@@ -169,8 +204,16 @@ private:
     // Colour code of a technology record (step 4 of the path rules); false: laser code 0.
     bool techColorCode(const QCmdRec *rec, int tool, int &code) const;
     void addExtent(double x, double y);
-    void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir,
-                        bool closed);
+    void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir, bool closed);
+    // Pixels and program points (pixels rounded to whole ones first).
+    QPointF programPoint(const QPointF &pixel) const;
+    QPointF pixelOf(const QPointF &p) const;
+    // Whether the mouse jog to `mouseJogTarget` may run; a refusal queues its message.
+    bool mouseJogAllowed() const;
+    // The soft-limit sides (the `limitFlags` bits) enabled by the core object's mask at which
+    // the machine point (x, y) lies beyond its limit, or with `atLimit` at or beyond it; none
+    // while limit control is off or suspended (G-variable 5525).
+    static int softLimitSides(double x, double y, bool atLimit);
 
     ZelJob *ownJob = nullptr;
     ZelJob *shownJob = nullptr;
@@ -262,6 +305,11 @@ private:
     int mouseJogLevel = 0;
     QPointF mouseJogTarget;
     QPointF mouseJogPixel;
+    // Soft-limit flags of the last check: 1 X upper, 2 X lower, 4 Y upper, 8 Y lower.
+    int limitFlags = 0;
+    // What the last ruler drew: its ticks and its label lines.
+    QVector<QLine> rulerTicks;
+    QStringList rulerLabels;
     QList<number_position_t> *highlightNumbers = nullptr;
     KAlarmWidget *alarmWidget = nullptr;
 

@@ -2,8 +2,6 @@
 // marker and interaction code: each writes a debug line and changes nothing until then.
 #include <views/ncview.h>
 
-#include <views/zelpainterpath.h>
-
 #include <QDebug>
 #include <QMouseEvent>
 
@@ -69,37 +67,6 @@ void NCView::removeSmessage(int)
     ZEL_PENDING_VIEW(removeSmessage);
 }
 
-void NCView::updateCutLineNumber(int, int)
-{
-    ZEL_PENDING_VIEW(updateCutLineNumber);
-}
-
-void NCView::loadPhantome(QVector<QCmdRec *> *)
-{
-    ZEL_PENDING_VIEW(loadPhantome);
-}
-
-void NCView::clearPhantome()
-{
-    ZEL_PENDING_VIEW(clearPhantome);
-}
-
-void NCView::resetTrace()
-{
-    if (!rendering)
-        update();
-    traceLine = traceIndexLine = traceDrawn = traceIndex = 0;
-    traceProgram = nullptr;
-    qDeleteAll(tracePaths);
-    tracePaths.clear();
-}
-
-void NCView::mouseJogTimerEvent()
-{
-    mouseJogTimer.stop();
-    ZEL_PENDING_VIEW(mouseJogTimerEvent);
-}
-
 void NCView::changeHighlight(QList<int>)
 {
     ZEL_PENDING_VIEW(changeHighlight);
@@ -135,11 +102,6 @@ void NCView::makeShowListBPlus()
 void NCView::findPierce(double, double)
 {
     ZEL_PENDING_VIEW(findPierce);
-}
-
-void NCView::fillArea(QPainter &)
-{
-    ZEL_PENDING_VIEW(fillArea);
 }
 
 void NCView::showDimension()
@@ -184,16 +146,6 @@ void NCView::readingTimerHandler()
     ZEL_PENDING_VIEW(readingTimerHandler);
 }
 
-void NCView::mousePressEvent(QMouseEvent *e)
-{
-    ZelItemsWidget::mousePressEvent(e);
-}
-
-void NCView::mouseReleaseEvent(QMouseEvent *e)
-{
-    ZelItemsWidget::mouseReleaseEvent(e);
-}
-
 void NCView::mouseMoveEvent(QMouseEvent *e)
 {
     ZelItemsWidget::mouseMoveEvent(e);
@@ -202,9 +154,4 @@ void NCView::mouseMoveEvent(QMouseEvent *e)
 void NCView::wheelEvent(QWheelEvent *e)
 {
     ZelItemsWidget::wheelEvent(e);
-}
-
-void NCView::keyPressEvent(QKeyEvent *e)
-{
-    ZelItemsWidget::keyPressEvent(e);
 }
