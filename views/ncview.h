@@ -128,8 +128,6 @@ public:
     void updateHighlightScene(QList<Show2DCmd *> *records, NCViewLayer *layer);
     // The overlay image of the layer's messages.
     void updateTextLayer(NCViewLayer *layer);
-    // Starts the incremental conversion of a loading job.
-    void makeShowList(ZelJob *job);
     // Grows the trace up to `traceLine` and logs what was cut into RecordLength.
     void updateCutPath();
     void updateCursorScene() {}

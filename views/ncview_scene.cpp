@@ -342,19 +342,6 @@ void NCView::updateTextLayer(NCViewLayer *layer)
     }
 }
 
-void NCView::makeShowList(ZelJob *job)
-{
-    listJob = job;
-    slowDrawing = false;
-    showListCount = 0;
-    qDeleteAll(rapidPaths);
-    rapidPaths.clear();
-    qDeleteAll(feedPaths);
-    feedPaths.clear();
-    if (!showListTimer.isActive())
-        showListTimer.start(100);
-}
-
 // The trace of what was cut.
 
 void NCView::updateCutLineNumber(int index, int line)
