@@ -2,6 +2,7 @@
 #undef ZEL_TEST_DATA
 #define ZEL_TEST_DATA ZEL_MACHINE_TEST_DATA
 #include "../machine/profilerig.h"
+#include "../machine/scopedjob.h"
 
 #include <core/qcmdrec.h>
 #include <machine/record_length_t.h>
@@ -108,6 +109,7 @@ private slots:
     void rulerLabels_data();
     void rulerLabels();
     void measuringStates();
+    void pickPoint();
     void mouseJogCountdown();
     void mouseJogRefused_data();
     void mouseJogRefused();
@@ -120,6 +122,8 @@ private slots:
     void highlightScene_data();
     void highlightScene();
     void highlightContours();
+    void highlightPainting();
+    void textLayer();
     void tracePath();
     void phantom();
 
@@ -363,6 +367,28 @@ void TstNCViewScene::measuringStates()
     QCOMPARE(view->measureMode, 0);
     QCOMPARE(view->lastMouseX, 10);
     QCOMPARE(view->lastMouseY, 10);
+}
+
+void TstNCViewScene::pickPoint()
+{
+    ScopedJob job(QStringList{"G90 G1 X100 Y0", "G1 X100 Y100"});
+    NCView *view = plainView();
+    m_core->setVariable(7085, 1);
+    m_core->setVariable(5461, -1);
+    m_core->setVariable(5462, -1);
+    // Control held: the job pointer moves onto the program at the picked point, and no jog
+    // starts even with Shift.
+    press(Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(103, 350));
+    QVERIFY(view->pickMode);
+    QCOMPARE(view->mouseJogLevel, 0);
+    QCOMPARE(m_core->getFVariable(5461), 100.0);
+    QCOMPARE(m_core->getFVariable(5462), 50.0);
+    release(Qt::LeftButton, QPoint(103, 350));
+    QVERIFY(!view->pickMode);
+    // Far from the program nothing is picked.
+    press(Qt::LeftButton, Qt::ControlModifier, QPoint(900, 50));
+    QCOMPARE(m_core->getFVariable(5461), 100.0);
+    QCOMPARE(m_core->getFVariable(5462), 50.0);
 }
 
 void TstNCViewScene::mouseJogCountdown()
@@ -626,6 +652,62 @@ void TstNCViewScene::highlightContours()
     view->makeHighlightScene(&other, &contours);
     QVERIFY(other.displayList == nullptr);
     view->highlightList = list;
+}
+
+void TstNCViewScene::highlightPainting()
+{
+    NCView *view = plainView();
+    view->fitScale = 1;
+    view->zoom = 1;
+    auto *line = new Show2DCmd;
+    line->code = QCmdRec::CodeLine;
+    line->x0 = 10;
+    line->y0 = 50;
+    line->x1 = 300;
+    line->y1 = 50;
+    auto *unknown = new Show2DCmd;
+    unknown->code = 55;
+    QList<Show2DCmd *> records{line, unknown};
+    NCViewLayer &layer = view->layers.last();
+    // No image: nothing to paint into.
+    view->updateHighlightScene(&records, &layer);
+    QVERIFY(layer.image.isNull());
+    layer.image = QImage(1200, 400, QImage::Format_ARGB32_Premultiplied);
+    layer.image.fill(Qt::transparent);
+    LogCapture log;
+    view->updateHighlightScene(&records, &layer);
+    // Program y 50 is pixel row 400 - 50; the pen is 3 pixels wide.
+    double width = 1;
+    const QColor colour = *getColorH2D(0, width);
+    QCOMPARE(layer.image.pixelColor(100, 350).rgb(), colour.rgb());
+    QCOMPARE(layer.image.pixelColor(100, 50).alpha(), 0);
+    QCOMPARE(layer.image.pixelColor(100, 354).alpha(), 0);
+    QVERIFY(log.contains(QStringLiteral("(2)NCView::updateScene(): Unknown code( 55 )")));
+    qDeleteAll(records);
+}
+
+void TstNCViewScene::textLayer()
+{
+    NCView *view = plainView();
+    NCViewLayer layer(9);
+    layer.image = QImage(10, 10, QImage::Format_ARGB32_Premultiplied);
+    view->updateTextLayer(&layer);
+    QVERIFY(layer.image.isNull());
+    NCMessage first;
+    first.text = QStringLiteral("Soft limit X+");
+    first.font = view->messageFont;
+    NCMessage second = first;
+    second.text = QStringLiteral("Y");
+    layer.messages << first << second;
+    view->updateTextLayer(&layer);
+    const QFontMetrics metrics(*view->messageFont);
+    const QRect a = metrics.boundingRect(first.text);
+    const QRect b = metrics.boundingRect(second.text);
+    QCOMPARE(layer.image.size(),
+             QSize(qMax(a.width(), b.width()) + 60, a.height() + b.height() + 60));
+    // Transparent outside the rounded frame, the blue wash inside it.
+    QCOMPARE(layer.image.pixelColor(0, 0).alpha(), 0);
+    QVERIFY(layer.image.pixelColor(10, layer.image.height() / 2).blue() > 0);
 }
 
 void TstNCViewScene::tracePath()
