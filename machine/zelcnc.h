@@ -3752,6 +3752,9 @@ public:
     bool select2d = false;
     bool cad_enabled = false;
     int auto_scroll_2d = 0;
+    // The technology codes that start a cut: the 2D view finds the contour around a picked
+    // point from the last of them before it. No setting fills the list yet.
+    QVector<int> cut_start_codes;
     // The 3D program view: switched off, its cursor off, the sizes of the cursor and of the
     // zero marks, and the longest render time (ms, at least 20).
     bool disable_visualisation = false;

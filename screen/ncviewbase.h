@@ -33,13 +33,17 @@ public:
     virtual void toggleRuler() {}
     virtual void toggleDimension() {}
     virtual void toggleWorkArea() {}
-    // Free-text overlay `id` added or removed.
+    // Free-text overlay `id` added or removed; whether the view has overlays to remove from.
     virtual void appendSmessage(int id, const QString &text)
     {
         (void)id;
         (void)text;
     }
-    virtual void removeSmessage(int id) { (void)id; }
+    virtual bool removeSmessage(int id)
+    {
+        (void)id;
+        return false;
+    }
     // The machine position of a position report.
     virtual void updatePosition(ZelXPoint p, uint32_t driveCode, int work)
     {

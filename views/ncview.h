@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 class CKerf;
 class KAlarmWidget;
@@ -77,12 +78,27 @@ public:
     void changeProgramFromList(NCList *list);
     void setViewWorkOffset(double x, double y);
     void fixFirstG0();
-    void setScale(double factor, bool relative);
+    // The zoom set (or, `relative`, multiplied); an absolute zoom equal to the present one fits
+    // instead. The factor is at least 1e-10.
+    void setScale(double factor, bool relative) override;
+    // The scene moved by (dx, dy) program units and rendered.
     void moveScene(double dx, double dy);
-    void moveMarker(int index, const ZelXPoint &p);
+    // Marker `index` of the marker layer to the work point `p`; nothing for an index out of
+    // range.
+    void moveMarker(int index, const ZelXPoint &p) override;
+    // Gives the markers of `currentLayer` their pin images and offsets.
+    void updateMarkersScene();
+    // Overlay messages: the sensor text of `code`, a free text, removal by id. Nothing without
+    // a message layer or for an id present already; removal is false without a layer.
     void appendSmessage(int code);
-    void appendSmessage(int code, const QString &text);
-    void removeSmessage(int code);
+    void appendSmessage(int code, const QString &text) override;
+    bool removeSmessage(int code) override;
+    // Redraws the message layer and repaints, unless a render runs.
+    void updateMessages();
+    // The clock of the position redraw limit, ms since the epoch; the default reads the system
+    // time.
+    using PositionClock = std::function<qint64()>;
+    void setPositionClock(PositionClock clock);
     void updateCutLineNumber(int index, int line);
     void loadPhantome(QVector<QCmdRec *> *records);
     void clearPhantome();
@@ -160,7 +176,7 @@ public slots:
     void makeScene(bool fit);
     void fitToView();
     void fitToViewRefresh();
-    void updatePosition(ZelXPoint p, uint32_t driveCode, int work);
+    void updatePosition(ZelXPoint p, uint32_t driveCode, int work) override;
     void updatePositionX();
     void readingTimerHandler();
 
@@ -181,6 +197,10 @@ private:
     friend class TstNCViewRecords;
     friend class TstNCViewScene;
     friend class NCViewSceneBench;
+    friend class TstNCViewFollow;
+    friend class TstNCViewRun;
+    friend class TstNCViewGui;
+    friend class NCViewFollowBench;
 
     void resetPrg();
     void resetScene();
@@ -205,6 +225,17 @@ private:
     void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir, bool closed);
     // Pixels and program points (pixels rounded to whole ones first).
     QPointF programPoint(const QPointF &pixel) const;
+    // The scale, every layer and the scene after a zoom or a move, rendered without a refit.
+    void renderMoved();
+    // A message with `id` into the message layer unless one is there; a sensor message without
+    // a text only logs the unknown code.
+    void addMessage(int id, const QString &text, bool sensor);
+    // The first layer of `type`; null without one.
+    NCViewLayer *firstLayer(int type);
+    // The trace drawn on from the last path painted, along the current line.
+    void paintTrace(int tool);
+    // The trace's record list taken from the loading job that is shown, when it has records.
+    void takeTraceProgram();
     QPointF pixelOf(const QPointF &p) const;
     // Whether the mouse jog to `mouseJogTarget` may run; a refusal queues its message.
     bool mouseJogAllowed() const;
@@ -289,6 +320,7 @@ private:
     QPointF cursorPos{-99999, -99999};
     QPointF cursorHotSpot{6, 18};
     qint64 lastPositionTime = 0; // ms since the epoch
+    PositionClock positionClock;
     ZelXPoint pendingPosition;
     QPixmap shot;
     QPointF mousePixel;

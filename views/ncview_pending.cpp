@@ -3,7 +3,6 @@
 #include <views/ncview.h>
 
 #include <QDebug>
-#include <QMouseEvent>
 
 #define ZEL_PENDING_VIEW(name) qDebug() << "NCView::" #name ": not available yet"
 
@@ -37,51 +36,6 @@ void NCView::fixFirstG0()
     ZEL_PENDING_VIEW(fixFirstG0);
 }
 
-void NCView::setScale(double, bool)
-{
-    ZEL_PENDING_VIEW(setScale);
-}
-
-void NCView::moveScene(double, double)
-{
-    ZEL_PENDING_VIEW(moveScene);
-}
-
-void NCView::moveMarker(int, const ZelXPoint &)
-{
-    ZEL_PENDING_VIEW(moveMarker);
-}
-
-void NCView::appendSmessage(int)
-{
-    ZEL_PENDING_VIEW(appendSmessage);
-}
-
-void NCView::appendSmessage(int, const QString &)
-{
-    ZEL_PENDING_VIEW(appendSmessage);
-}
-
-void NCView::removeSmessage(int)
-{
-    ZEL_PENDING_VIEW(removeSmessage);
-}
-
-void NCView::changeHighlight(QList<int>)
-{
-    ZEL_PENDING_VIEW(changeHighlight);
-}
-
-void NCView::changeHighlight(QVector<KImport2D *> *, QList<number_position_t> *)
-{
-    ZEL_PENDING_VIEW(changeHighlight);
-}
-
-void NCView::changeHighlight(int)
-{
-    ZEL_PENDING_VIEW(changeHighlight);
-}
-
 void NCView::checkJobReady()
 {
     jobReadyTimer.stop();
@@ -99,11 +53,6 @@ void NCView::makeShowListBPlus()
     ZEL_PENDING_VIEW(makeShowListBPlus);
 }
 
-void NCView::findPierce(double, double)
-{
-    ZEL_PENDING_VIEW(findPierce);
-}
-
 void NCView::showDimension()
 {
     ZEL_PENDING_VIEW(showDimension);
@@ -119,39 +68,13 @@ void NCView::toggleDimension()
     ZEL_PENDING_VIEW(toggleDimension);
 }
 
-void NCView::toggleRuler()
-{
-    ZEL_PENDING_VIEW(toggleRuler);
-}
-
 void NCView::fitToViewRefresh()
 {
     ZEL_PENDING_VIEW(fitToViewRefresh);
-}
-
-void NCView::updatePosition(ZelXPoint, uint32_t, int)
-{
-    ZEL_PENDING_VIEW(updatePosition);
-}
-
-void NCView::updatePositionX()
-{
-    positionTimer.stop();
-    ZEL_PENDING_VIEW(updatePositionX);
 }
 
 void NCView::readingTimerHandler()
 {
     readingTimer->stop();
     ZEL_PENDING_VIEW(readingTimerHandler);
-}
-
-void NCView::mouseMoveEvent(QMouseEvent *e)
-{
-    ZelItemsWidget::mouseMoveEvent(e);
-}
-
-void NCView::wheelEvent(QWheelEvent *e)
-{
-    ZelItemsWidget::wheelEvent(e);
 }
