@@ -9,6 +9,11 @@
 // each step is the next NC line reached, traced and logged into the cut-length log (emptied
 // after every 1000 steps, as the report empties it after each hand-over). There
 // items_per_second is steps per second.
+//
+// The view following the machine on that job shown in a 1280 x 1024 work view: a position
+// update on the next NC line (cursor moved, trace drawn on) with the paint it asks for, and a
+// wheel zoom about the view's middle with its render and paint.
+#include "benchcore.h"
 #include "viewrecords.h"
 
 #include <core/qcmdrec.h>
@@ -20,7 +25,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -212,6 +219,102 @@ static void BM_UpdateCutPath(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * StepsPerIteration);
 }
 BENCHMARK(BM_UpdateCutPath)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The view following the machine on the shown 1,000,000-line job: 1280 x 1024 pixels, the
+// trace along the job, the clock of the redraw limit moved on 250 ms a position so that every
+// one is drawn.
+class NCViewFollowBench
+{
+public:
+    static void follow(NCView &view, QVector<QCmdRec *> *records)
+    {
+        view.setPositionClock([] { return clock; });
+        view.traceProgram = records;
+        view.updateCutLineNumber(0, records->first()->srcLine);
+    }
+    static void next() { clock += 250; }
+    static int tracePaths(const NCView &view) { return view.tracePaths.size(); }
+    static int renders(const NCView &view) { return view.renderCount; }
+    static qint64 clock;
+};
+qint64 NCViewFollowBench::clock = 0;
+
+namespace
+{
+
+// The core object of the view that follows: the NC line the machine is on.
+class FollowCore : public BenchCore
+{
+public:
+    int currentNCLine() const override { return line; }
+    int line = 0;
+};
+
+// The job shown in a work view of 1280 x 1024 pixels on the offscreen platform.
+struct ShownJob {
+    ShownJob() : records(job().records()), view(nullptr, QStringLiteral("nc-view"))
+    {
+        zelcnc = &core;
+        view.resize(1280, 1024);
+        view.show();
+        view.changeProgram(&records);
+        QCoreApplication::processEvents();
+    }
+    ~ShownJob() { zelcnc = benchCore(); }
+    QVector<QCmdRec *> &records;
+    FollowCore core;
+    NCView view;
+};
+
+} // namespace
+
+static void BM_ViewPositionUpdate(benchmark::State &state)
+{
+    ShownJob shown;
+    QVector<QCmdRec *> &records = shown.records;
+    NCViewFollowBench::follow(shown.view, &records);
+    int next = 1;
+    for (auto _ : state) {
+        if (next == records.size()) {
+            state.PauseTiming();
+            NCViewFollowBench::follow(shown.view, &records);
+            next = 1;
+            state.ResumeTiming();
+        }
+        const QCmdRec *rec = records.at(next);
+        shown.core.line = next++;
+        NCViewFollowBench::next();
+        shown.view.updatePosition(rec->end, 0, 1);
+        if (state.range(0) == 0)
+            shown.view.repaint();
+        if (next % StepsPerIteration == 0)
+            RecordLength.clear();
+    }
+    RecordLength.clear();
+    state.counters["trace paths"] = NCViewFollowBench::tracePaths(shown.view);
+}
+// Arg 0: the update with its paint; arg 1: the update alone.
+BENCHMARK(BM_ViewPositionUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_ViewWheelZoom(benchmark::State &state)
+{
+    ShownJob shown;
+    const QPoint mouse(640, 512);
+    QMouseEvent move(QEvent::MouseMove, mouse, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&shown.view, &move);
+    const int before = NCViewFollowBench::renders(shown.view);
+    int step = 0;
+    for (auto _ : state) {
+        // In and out in turn, so that the zoom stays about the same.
+        const QPoint delta(0, step++ % 2 == 0 ? 120 : -120);
+        QWheelEvent wheel(mouse, mouse, QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&shown.view, &wheel);
+        shown.view.repaint();
+    }
+    state.counters["renders"] = NCViewFollowBench::renders(shown.view) - before;
+}
+BENCHMARK(BM_ViewWheelZoom)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
