@@ -3,6 +3,7 @@
 #include <app/workview.h>
 #include <core/qcmdrec.h>
 #include <screen/ncviewr.h>
+#include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 #include <views/ncview.h>
 #include <views/show2dcmd.h>
@@ -27,18 +28,11 @@ public:
     int line = 0;
 };
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
+// The paint events of a widget, counted while it lives.
+struct Paints {
+    explicit Paints(QWidget *w) : counter(&paints) { w->installEventFilter(&counter); }
     int paints = 0;
+    PaintCounter counter;
 };
 
 // A clock far from the view's start, so that the first position is not held back.
@@ -170,7 +164,7 @@ void TstNCViewFollow::firstDrawnSecondKept()
 {
     NCView *v = view();
     QVERIFY(v);
-    PaintCounter counter(v);
+    Paints counter(v);
     feed(T0, at(1, 1));
     QCOMPARE(v->cursorPos, QPointF(1, 1));
     QVERIFY(counter.paints > 0);
@@ -198,7 +192,7 @@ void TstNCViewFollow::laterPositionDrawnPendingDropped()
     feed(T0, at(1, 1));
     feed(T0 + 100, at(2, 2));
     QVERIFY(v->positionTimer.isActive());
-    PaintCounter counter(v);
+    Paints counter(v);
     // Past the 200 ms mark: drawn at once, and the kept one is not drawn after it.
     feed(T0 + 250, at(3, 3));
     QCOMPARE(v->cursorPos, QPointF(3, 3));
@@ -212,7 +206,7 @@ void TstNCViewFollow::samePositionResetsClock()
     NCView *v = view();
     QVERIFY(v);
     feed(T0, at(1, 1));
-    PaintCounter counter(v);
+    Paints counter(v);
     feed(T0 + 300, at(1, 1));
     QCOMPARE(counter.paints, 0);
     QCOMPARE(v->lastPositionTime, T0 + 300);
@@ -265,7 +259,7 @@ void TstNCViewFollow::cursorMapping()
     QVERIFY(std::fabs(v->cursorPos.y() - cursor.y()) < 1e-9);
     QCOMPARE(v->lastLine, 0);
     // The same position again costs a comparison only, turned or not.
-    PaintCounter counter(v);
+    Paints counter(v);
     feed(T0 + 500, position);
     QCOMPARE(counter.paints, 0);
     QCOMPARE(v->lastPositionTime, T0 + 500);
