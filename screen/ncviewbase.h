@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class KRuler;
+class QCmdRec;
 class QWidget;
+class ZelJob;
+class ZelXPoint;
 
 // NCViewBase: the 2D toolpath view as the screens reach it. The toolpath view's folder
 // registers the maker of its view at start; the view widget implements this interface and
@@ -37,6 +41,18 @@ public:
         (void)text;
     }
     virtual void removeSmessage(int id) { (void)id; }
+    // The program shown: a record list the caller keeps, a file parsed by the view itself, a
+    // job that may still be loading; marker `index` moved to a machine point; the phantom
+    // program removed.
+    virtual void changeProgram(QVector<QCmdRec *> *records) { (void)records; }
+    virtual void changeProgramFile(const QString &name) { (void)name; }
+    virtual void changeProgramL(ZelJob *job) { (void)job; }
+    virtual void moveMarker(int index, const ZelXPoint &p)
+    {
+        (void)index;
+        (void)p;
+    }
+    virtual void clearPhantome() {}
 
     // Makes the view widget with `parent` and `name`.
     using Factory = std::function<QWidget *(QWidget *parent, const QString &name)>;

@@ -9,31 +9,6 @@
 
 #define ZEL_PENDING_VIEW(name) qDebug() << "NCView::" #name ": not available yet"
 
-void NCView::changeProgram(QVector<QCmdRec *> *)
-{
-    ZEL_PENDING_VIEW(changeProgram);
-}
-
-void NCView::changeProgramFile(const QString &)
-{
-    ZEL_PENDING_VIEW(changeProgramFile);
-}
-
-void NCView::changeProgramL(ZelJob *)
-{
-    ZEL_PENDING_VIEW(changeProgramL);
-}
-
-void NCView::changeProgram(QVector<KImport2D *> *, bool, bool, double, double)
-{
-    ZEL_PENDING_VIEW(changeProgram);
-}
-
-void NCView::changeProgramFromList(NCList *)
-{
-    ZEL_PENDING_VIEW(changeProgramFromList);
-}
-
 void NCView::fixFirstG0()
 {
     ZEL_PENDING_VIEW(fixFirstG0);
@@ -115,56 +90,14 @@ void NCView::changeHighlight(int)
     ZEL_PENDING_VIEW(changeHighlight);
 }
 
-void NCView::checkJobReady()
-{
-    jobReadyTimer.stop();
-    ZEL_PENDING_VIEW(checkJobReady);
-}
-
-void NCView::makeShowListPlus()
-{
-    showListTimer.stop();
-    ZEL_PENDING_VIEW(makeShowListPlus);
-}
-
-void NCView::makeShowListBPlus()
-{
-    ZEL_PENDING_VIEW(makeShowListBPlus);
-}
-
 void NCView::findPierce(double, double)
 {
     ZEL_PENDING_VIEW(findPierce);
 }
 
-void NCView::fillArea(QPainter &)
-{
-    ZEL_PENDING_VIEW(fillArea);
-}
-
-void NCView::showDimension()
-{
-    ZEL_PENDING_VIEW(showDimension);
-}
-
-void NCView::toggleWorkArea()
-{
-    ZEL_PENDING_VIEW(toggleWorkArea);
-}
-
-void NCView::toggleDimension()
-{
-    ZEL_PENDING_VIEW(toggleDimension);
-}
-
 void NCView::toggleRuler()
 {
     ZEL_PENDING_VIEW(toggleRuler);
-}
-
-void NCView::fitToViewRefresh()
-{
-    ZEL_PENDING_VIEW(fitToViewRefresh);
 }
 
 void NCView::updatePosition(ZelXPoint, uint32_t, int)
@@ -178,11 +111,28 @@ void NCView::updatePositionX()
     ZEL_PENDING_VIEW(updatePositionX);
 }
 
-void NCView::readingTimerHandler()
+// A highlight is drawn by the highlight code; an empty one draws nothing.
+void NCView::updateHighlightScene(QList<Show2DCmd *> *records, NCViewLayer *layer)
 {
-    readingTimer->stop();
-    ZEL_PENDING_VIEW(readingTimerHandler);
+    if (!records || records->isEmpty() || !layer || layer->image.isNull())
+        return;
+    ZEL_PENDING_VIEW(updateHighlightScene);
 }
+
+// Overlay messages are drawn by the message code; a layer without one holds an empty image.
+void NCView::updateTextLayer(NCViewLayer *layer)
+{
+    if (!layer)
+        return;
+    if (layer->messages.isEmpty()) {
+        layer->image = QImage();
+        return;
+    }
+    ZEL_PENDING_VIEW(updateTextLayer);
+}
+
+// The soft-limit bands come with the limits display; nothing is drawn until then.
+void NCView::showLimits(QPainter &) {}
 
 void NCView::mousePressEvent(QMouseEvent *e)
 {
