@@ -6,8 +6,11 @@ WorkView::WorkView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_StyledBackground);
 }
 
-QWidget *WorkView::appendView(const QString &, QXmlStreamAttributes &)
+QWidget *WorkView::appendView(const QString &name, QXmlStreamAttributes &)
 {
+    // The 2D view in its ruler frame; the other views come with the work screen.
+    if (name == QLatin1String("ncview"))
+        return appendNCView(this, nullptr);
     return nullptr;
 }
 

@@ -9,8 +9,9 @@
 class QLabel;
 
 // WorkView: an operate page of the screen container: the work page, the diagnose page and each
-// quick-tab page. So far it only takes the layout the screens build on it; it makes no views
-// of its own (appendView gives null) and has no title label. GUI thread.
+// quick-tab page. So far it takes the layout the screens build on it and of its views makes
+// only the 2D view in its ruler frame ("ncview"), which shows the jobs the core object loads;
+// appendView gives null for the others, and it has no title label. GUI thread.
 class WorkView : public QWidget, public WorkViewBase
 {
     Q_OBJECT
