@@ -2852,6 +2852,11 @@ public:
     // Appearance of the 2D view and of the 2D preview (the 3D view's is view3dData).
     interface_3d_data_t view2dData;
     interface_3d_data_t view2dPreviewData;
+    // The 2D view paints antialiased; the line width (pixels) and font size (points) of its
+    // dimensions, whose colour is view2dData's.
+    bool smoothing_2d = false;
+    double dimension_line_width = 1.0;
+    double dimension_font_size = 10.0;
     // The settings lock: the stored form of its password (128 characters) and whether the
     // operator has given it since the settings were last locked.
     const QString &passwordStoredForm() const { return m_password; }

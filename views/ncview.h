@@ -21,6 +21,7 @@
 
 class CKerf;
 class KAlarmWidget;
+class NCViewJobAccess;
 class KImport2D;
 class KRuler;
 class NCList;
@@ -70,12 +71,27 @@ public:
     // The ruler and grid step (program units) at the attached step index; -1 without one.
     double getRulerStep() const;
 
-    // Program loading: each resets the shown program first.
-    void changeProgram(QVector<QCmdRec *> *records);
-    void changeProgramFile(const QString &name);
-    void changeProgramL(ZelJob *job);
+    // Program loading (ncview_loading.cpp): each resets the shown program first. A record
+    // list (the caller keeps it) is drawn at once; a file is parsed by the view's own job and
+    // a loading job is drawn as its records arrive, converted in steps between timer ticks;
+    // imported contours are added to what is shown with `keep`; the editor's lines are parsed
+    // by the own job and drawn kerf-compensated when the program asks for it. `fit` and the
+    // offsets of the imports are not used.
+    void changeProgram(QVector<QCmdRec *> *records) override;
+    void changeProgramFile(const QString &name) override;
+    void changeProgramL(ZelJob *job) override;
     void changeProgram(QVector<KImport2D *> *dxf, bool keep, bool fit, double dx, double dy);
     void changeProgramFromList(NCList *list);
+    // The way the view reaches the mutex of a job another thread parses; null: the standard
+    // one. Not owned.
+    void setJobAccess(NCViewJobAccess *access);
+    // The file, "imported-prglist" or "imported-nclist" of the program shown; empty for a
+    // loading job.
+    QString shownProgramName() const { return programName; }
+    // The shown program is drawn whole.
+    bool programDrawn() const { return programComplete; }
+    // A pixmap of the widget's size with the layers composed into it.
+    QPixmap takeShot();
     void setViewWorkOffset(double x, double y);
     void fixFirstG0();
     // The zoom set (or, `relative`, multiplied); an absolute zoom equal to the present one fits
@@ -101,7 +117,7 @@ public:
     void setPositionClock(PositionClock clock);
     void updateCutLineNumber(int index, int line);
     void loadPhantome(QVector<QCmdRec *> *records);
-    void clearPhantome();
+    void clearPhantome() override;
     void resetTrace();
 
     // Display records and painter paths (ncview_records.cpp).
@@ -201,11 +217,55 @@ private:
     friend class TstNCViewRun;
     friend class TstNCViewGui;
     friend class NCViewFollowBench;
+    friend class TstNCViewLoading;
+    friend class TstNCViewPainting;
 
     void resetPrg();
     void resetScene();
-    void renderScene();
     void invalidateLayers();
+
+    // Loading helpers (ncview_loading.cpp).
+    // A job read without its mutex: the view's own job while no thread of its own parses it.
+    bool readsWithoutLock(ZelJob *job) const;
+    // The record count of the job's first list; -1 when its mutex stayed busy for `timeoutMs`.
+    int jobRecordCount(ZelJob *job, int timeoutMs);
+    // Record `index` of the job's first (or, with `processed`, its processed) list copied
+    // into `rec`, fetched under a 10 ms try of the mutex; false when it is not there yet or the
+    // mutex stayed busy.
+    bool fetchRecord(ZelJob *job, int index, QCmdRec &rec, bool processed);
+    // Layer `index` (of type 4) invalid and bound to `list`.
+    void bindProgramLayer(int index, QList<Show2DCmd *> *list);
+    static void deleteRecords(QList<Show2DCmd *> *list);
+    // One record into the paths and the first layer's display records; both emptied.
+    void convertRecord(QCmdRec *rec);
+    void clearConversion();
+    void showNoPreview();
+    void makeShowList(ZelJob *job);
+    void makeShowListB(ZelJob *job);
+    void updateShowList(QVector<QCmdRec *> *list);
+    void updateShowListB(QVector<QCmdRec *> *list);
+    void setProgramRectFromExtents();
+
+    // Painting (ncview_painting.cpp).
+    void renderScene();
+    void renderClearScene();
+    // Layer `index` made current, its image of the widget's size, cleared when invalid.
+    NCViewLayer &prepareLayer(int index);
+    // The render of a layer that holds no program paths (markers, highlight, messages).
+    void renderOverlayLayer(NCViewLayer &layer);
+    void makeCanvas();
+    void updateListScene(int layer);
+    void updateListScene();
+    void makeListScene(QList<Show2DCmd *> *list, int layer);
+    void paintLayers(QPainter &painter);
+    void finishLayer();
+    void updateKerfScene(bool flag);
+    // The world transform under which program coordinates are painted with `drawScale`.
+    void setProgramTransform(QPainter &painter) const;
+    void paintArea(QPainter &painter);
+    void paintDimensions(QPainter &painter);
+    // Whether the shown job holds records (a busy mutex counts as holding them).
+    bool shownJobHoldsRecords();
     void applyScale();
     QPointF RectCenter() const;
     // The path rules of cmd2path over `paths`; without `rapids` (the phantom) a rapid only moves
@@ -348,6 +408,7 @@ private:
     QTimer jobReadyTimer;
     QTimer positionTimer;
     QTimer *readingTimer = nullptr;
+    NCViewJobAccess *jobAccess = nullptr;
 
     KRuler *m_horizontalRuler = nullptr;
     KRuler *m_verticalRuler = nullptr;

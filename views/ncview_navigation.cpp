@@ -113,9 +113,7 @@ void NCView::updateMarkersScene()
         marker.dx = tip.x();
         marker.dy = tip.y();
     }
-    layer.clearView();
-    highlightDrawn = 0;
-    emit sceneChanged();
+    finishLayer();
 }
 
 // Highlight.

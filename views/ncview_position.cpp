@@ -212,11 +212,9 @@ void NCView::paintTrace(int tool)
     QPainter painter;
     if (!painter.begin(&layer->image))
         return;
-    // The core object's 2D smoothing is off: the trace is painted without antialiasing.
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const double H = height();
-    painter.scale(drawScale, -drawScale);
-    painter.translate(origin.x(), origin.y() - H / drawScale);
+    ZelCNC *c = core();
+    painter.setRenderHint(QPainter::Antialiasing, c && c->smoothing_2d);
+    setProgramTransform(painter);
     const double s = fitScale * zoom;
     const auto penOf = [](const QColor &color, double width) {
         return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);

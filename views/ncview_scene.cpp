@@ -115,11 +115,6 @@ QPointF NCView::pixelOf(const QPointF &p) const
     return QPointF((p.x() + origin.x()) * scale, height() - (p.y() + origin.y()) * scale);
 }
 
-void NCView::fillArea(QPainter &painter)
-{
-    painter.fillRect(rect(), showWorkArea ? QColor(QStringLiteral("darkgray")) : VisColorBg);
-}
-
 // Soft limits.
 
 int NCView::softLimitSides(double x, double y, bool atLimit)
