@@ -24,6 +24,7 @@
 #include <views/zelpainterpath.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -257,7 +258,12 @@ struct ShownJob {
         zelcnc = &core;
         view.resize(1280, 1024);
         view.show();
-        view.changeProgram(&records);
+        // As the work screen shows the job it loads: drawn as it is converted, step by step.
+        view.changeProgramL(job().job.get());
+        QElapsedTimer waited;
+        waited.start();
+        while (!view.programDrawn() && waited.elapsed() < 300000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QCoreApplication::processEvents();
     }
     ~ShownJob() { zelcnc = benchCore(); }
