@@ -6,6 +6,7 @@
 #include <machine/zelcnc.h>
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
+#include <views/ncviewjobaccess.h>
 #include <views/zelpainterpath.h>
 
 #include <QDateTime>
@@ -187,15 +188,16 @@ void NCView::updatePosition(ZelXPoint p, uint32_t, int)
 
 void NCView::takeTraceProgram()
 {
-    if (!shownJob)
+    ZelJob *job = shownJob;
+    if (!job)
         return;
-    const bool own = shownJob == ownJob;
-    if (!own && !shownJob->jobLock.tryLock(JobTryLockMs))
+    const bool withoutLock = readsWithoutLock(job);
+    if (!withoutLock && !jobAccess->tryLock(job, JobTryLockMs))
         return;
-    QVector<QCmdRec *> *second = shownJob->processed();
-    traceProgram = second && !second->isEmpty() ? second : shownJob->records();
-    if (!own)
-        shownJob->jobLock.unlock();
+    QVector<QCmdRec *> *second = job->processed();
+    traceProgram = second && !second->isEmpty() ? second : job->records();
+    if (!withoutLock)
+        jobAccess->unlock(job);
 }
 
 void NCView::paintTrace(int tool)
