@@ -47,7 +47,8 @@ WorkView::WorkView(QWidget *parent) : QWidget(parent)
 {
     // The profile's style sheet gives the page its background.
     setAttribute(Qt::WA_StyledBackground);
-    View3d = nullptr;
+    // The tube 3D view clears the global when it goes, so a new page never finds a stale one;
+    // the quick-tab and diagnose pages, built while the work layout's tube view lives, leave it.
     setFocusPolicy(Qt::NoFocus);
     if (gp.cursorMode == 0)
         setCursor(Qt::BlankCursor);

@@ -7,7 +7,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QVector>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -94,23 +97,30 @@ void GMessageView::line(int n)
     int rows = table->rowCount();
     QTableWidgetItem *last = rows > 0 ? table->item(rows - 1, 0) : nullptr;
     if (lines) {
-        for (int i = shownUpTo; i <= n; ++i) {
-            for (const nc_line_t &entry : qAsConst(*lines)) {
-                if (entry.index != i)
-                    continue;
-                if (last && last->text() == entry.text)
-                    continue;
-                table->setRowCount(rows + 2);
-                auto *item = new QTableWidgetItem(itemTemplate);
-                table->setItem(rows + 1, 0, item);
-                rows += 2;
-                last = item;
-                item->setText(withVariables(entry.text));
-                table->setRowHeight(rows - 1, table->height() - 8);
-                table->setCurrentCell(rows - 1, 0);
-            }
-            shownUpTo = i + 1;
+        // The entries of the lines from shownUpTo to n, by line and in list order within a
+        // line: taken from the list, not by counting through the line numbers, so that a far
+        // line number costs no more than a near one.
+        QVector<const nc_line_t *> passed;
+        for (const nc_line_t &entry : qAsConst(*lines)) {
+            if (entry.index >= shownUpTo && entry.index <= n)
+                passed.append(&entry);
         }
+        std::stable_sort(passed.begin(), passed.end(), [](const nc_line_t *a, const nc_line_t *b) {
+            return a->index < b->index;
+        });
+        for (const nc_line_t *entry : qAsConst(passed)) {
+            if (last && last->text() == entry->text)
+                continue;
+            table->setRowCount(rows + 2);
+            auto *item = new QTableWidgetItem(itemTemplate);
+            table->setItem(rows + 1, 0, item);
+            rows += 2;
+            last = item;
+            item->setText(withVariables(entry->text));
+            table->setRowHeight(rows - 1, table->height() - 8);
+            table->setCurrentCell(rows - 1, 0);
+        }
+        shownUpTo = n < std::numeric_limits<int>::max() ? n + 1 : n;
     }
     if (!isVisible())
         show();

@@ -9,7 +9,9 @@
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
+#include <devices/kpendantwidget.h>
 #include <machine/zelcnc.h>
+#include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <measure/cameraview.h>
 #include <measure/centringwizard.h>
@@ -27,6 +29,7 @@
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
 #include <screen/zeltabwidget.h>
+#include <settings/ktabconfig.h>
 #include <settings/ktoolsview.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
@@ -60,6 +63,11 @@ private slots:
     void factoryLayout();
     void ncViewTwiceKeepsOneFrame();
     void keptViewsReplaced();
+    void viewsByName_data();
+    void viewsByName();
+    void pendant();
+    void centralPanels();
+    void hidingPushesToTheBoard();
     void hidden_data();
     void hidden();
     void tabIconSize_data();
@@ -72,6 +80,7 @@ private slots:
     void programMessages();
     void popupPlacement_data();
     void popupPlacement();
+    void resizeRule();
     void positionRouting_data();
     void positionRouting();
     void viewCalls();
@@ -164,8 +173,9 @@ void TstWorkView::factoryLayout()
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
     WorkView *page = window.mainView()->workView;
-    // The frame with its 2D view, set up as the work screen's, above a row of the line list
-    // and the log view: the factory layout is vertical, the frame stretch 4, the row 1.
+    // The frame with its 2D view, set up as the work screen's, left of a column of the line
+    // list above the log view: the factory layout is horizontal, the frame stretch 4, the
+    // column 1 with its two views 1 each.
     const QList<NCViewR *> frames = direct<NCViewR>(page);
     QCOMPARE(frames.size(), 1);
     auto *view = qobject_cast<RecordingToolpathView *>(frames.first()->view);
@@ -177,16 +187,18 @@ void TstWorkView::factoryLayout()
     QVERIFY(page->logView);
     auto *top = qobject_cast<QBoxLayout *>(page->layout());
     QVERIFY(top);
-    QCOMPARE(top->direction(), QBoxLayout::TopToBottom);
+    QCOMPARE(top->direction(), QBoxLayout::LeftToRight);
     QCOMPARE(top->count(), 2);
     QCOMPARE(top->itemAt(0)->widget(), static_cast<QWidget *>(frames.first()));
     QCOMPARE(top->stretch(0), 4);
-    auto *row = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
-    QVERIFY(row);
+    auto *column = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
+    QVERIFY(column);
     QCOMPARE(top->stretch(1), 1);
-    QCOMPARE(row->direction(), QBoxLayout::LeftToRight);
-    QCOMPARE(row->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
-    QCOMPARE(row->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
+    QCOMPARE(column->direction(), QBoxLayout::TopToBottom);
+    QCOMPARE(column->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
+    QCOMPARE(column->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
+    QCOMPARE(column->stretch(0), 1);
+    QCOMPARE(column->stretch(1), 1);
     // The list takes the current job and the resize gives it its narrowest width.
     QCOMPARE(page->lineList->job, KJob);
     QCOMPARE(page->lineList->minimumWidth(), 240);
@@ -240,6 +252,136 @@ void TstWorkView::keptViewsReplaced()
     const QList<TimeWidget *> clocks = direct<TimeWidget>(page);
     QCOMPARE(clocks.size(), 2);
     QCOMPARE(clocks.at(1)->width(), 120);
+}
+
+void TstWorkView::viewsByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("made");
+    QTest::newRow("ncview") << "ncview"
+                            << "NCViewR";
+    QTest::newRow("ncview3d") << "ncview3d"
+                              << "View3D";
+    QTest::newRow("splitview") << "splitview"
+                               << "SplitView";
+    QTest::newRow("thcscope") << "thcscope"
+                              << "THCScope";
+    QTest::newRow("glview") << "glview"
+                            << "ModelWidget";
+    QTest::newRow("centringview") << "centringview"
+                                  << "CentringWizard";
+    QTest::newRow("rotationview") << "rotationview"
+                                  << "RotationView";
+    QTest::newRow("sawcuttingview") << "sawcuttingview"
+                                    << "KSawCutting";
+    QTest::newRow("nclist") << "nclist"
+                            << "NCListView";
+    QTest::newRow("msglist") << "msglist"
+                             << "MessageWidget";
+    QTest::newRow("logview") << "logview"
+                             << "MessageWidget";
+    QTest::newRow("ncmsgview") << "ncmsgview"
+                               << "GMessageView";
+    QTest::newRow("mdiview") << "mdiview"
+                             << "MDIView";
+    QTest::newRow("ncprogress") << "ncprogress"
+                                << "ProgressWidget";
+    QTest::newRow("timewidget") << "timewidget"
+                                << "TimeWidget";
+    QTest::newRow("cvview") << "cvview"
+                            << "CVWidget";
+    QTest::newRow("statusbar") << "statusbar"
+                               << "StatusBar";
+    QTest::newRow("pendant") << "pendant"
+                             << "KPendantWidget";
+    QTest::newRow("zelprobing") << "zelprobing"
+                                << "ProbingWidget";
+    QTest::newRow("zelscope") << "zelscope"
+                              << "ZelScope";
+    QTest::newRow("zelitems") << "zelitems"
+                              << "ZelItemsWidget";
+    QTest::newRow("zeltabwidget") << "zeltabwidget"
+                                  << "ZelTabWidget";
+    QTest::newRow("title") << "title"
+                           << "SLabel";
+}
+
+void TstWorkView::viewsByName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, made);
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    WorkView page;
+    QXmlStreamAttributes none;
+    QWidget *view = page.appendView(name, none);
+    QVERIFY(view);
+    QCOMPARE(QString::fromLatin1(view->metaObject()->className()), made);
+    delete View3d;
+    delete PendantWidget;
+    PendantWidget = nullptr;
+}
+
+void TstWorkView::pendant()
+{
+    useLayout("<widget>pendant</widget><widget>pendant</widget>");
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *container = window.mainView();
+    // One pendant, made for the screen container, off the modal stack, placed on the page by
+    // the first element (the second gives the same one back).
+    QVERIFY(PendantWidget);
+    QCOMPARE(container->findChildren<KPendantWidget *>().size(), 1);
+    QCOMPARE(PendantWidget->parentWidget(), static_cast<QWidget *>(container->workView));
+    QVERIFY(core()->modalPopups.isEmpty());
+    QVERIFY(!container->workView->pendantWidgetHidden());
+    PendantWidget->hide();
+    QVERIFY(container->workView->pendantWidgetHidden());
+    QWidget *pendant = PendantWidget;
+    QXmlStreamAttributes none;
+    QCOMPARE(container->workView->appendView("pendant", none), pendant);
+    delete PendantWidget;
+    PendantWidget = nullptr;
+    QVERIFY(container->workView->pendantWidgetHidden());
+}
+
+void TstWorkView::centralPanels()
+{
+    useLayout("<widget name=\"main\">zelitems</widget><widget name=\"side\">zelitems</widget>");
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    WorkView *page = window.mainView()->workView;
+    ZelItemsWidget *main = findZelWidgetByName(QStringLiteral("main"));
+    ZelItemsWidget *side = findZelWidgetByName(QStringLiteral("side"));
+    QVERIFY(main && side);
+    // The layout's last "zelitems" names the central panel; a resize gives it the page's size.
+    QCOMPARE(page->centralName, QStringLiteral("side"));
+    page->resize(page->width() + 1, page->height());
+    QCOMPARE(side->size(), page->size());
+    page->hideCentral();
+    QVERIFY(side->isHidden());
+    QVERIFY(!main->isHidden());
+    page->showCentral();
+    QVERIFY(!side->isHidden());
+}
+
+void TstWorkView::hidingPushesToTheBoard()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *container = window.mainView();
+    LogCapture log;
+    container->addTab(container->cfgView, QStringLiteral("tabs/tools"), false, 0);
+    container->go2cfg();
+    QVERIFY(container->workView->isHidden());
+    QStringList pushes;
+    for (const QString &line : log.lines()) {
+        if (line.contains("ZelCNC::sendPLCFunctions") ||
+            line.contains("ZelCNC::sendHControlSpeed") || line.contains("ZelCNC::thcConfigure"))
+            pushes << line;
+    }
+    QCOMPARE(pushes, (QStringList{"ZelCNC::sendPLCFunctions", "ZelCNC::sendHControlSpeed",
+                                  "ZelCNC::thcConfigure"}));
 }
 
 void TstWorkView::hidden_data()
@@ -498,6 +640,29 @@ void TstWorkView::popupPlacement()
     QCOMPARE(page.messagesPopup->geometry(), placed);
 }
 
+void TstWorkView::resizeRule()
+{
+    QWidget window;
+    WorkView page(&window);
+    page.move(80, 0);
+    // The screens the file flows open over the whole page take its place and size.
+    page.cadcamScreen = new QWidget(&window);
+    page.rowColumnPanel = new QWidget(&window);
+    page.appendNCList(&page);
+    window.show();
+    page.resize(900, 700);
+    for (QWidget *screen : {page.cadcamScreen.data(), page.rowColumnPanel.data()}) {
+        QCOMPARE(screen->pos(), QPoint(80, 0));
+        QCOMPARE(screen->minimumSize(), QSize(900, 700));
+        QCOMPARE(screen->maximumSize(), QSize(900, 700));
+    }
+    QCOMPARE(page.lineList->minimumWidth(), 240);
+    // A screen that went is passed over.
+    delete page.cadcamScreen.data();
+    page.resize(800, 600);
+    QCOMPARE(page.rowColumnPanel->size(), QSize(800, 600));
+}
+
 void TstWorkView::positionRouting_data()
 {
     QTest::addColumn<bool>("twoD");
@@ -651,6 +816,12 @@ void TstWorkView::factories()
     cnc->appendView3d(&parent, nullptr);
     QVERIFY(!tube);
     QVERIFY(View3d);
+    // A page built later (a quick tab) leaves the live tube view in place.
+    View3D *kept = View3d;
+    {
+        WorkView later;
+    }
+    QCOMPARE(View3d, kept);
     delete View3d;
     QVERIFY(!View3d);
 

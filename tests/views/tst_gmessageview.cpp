@@ -7,6 +7,7 @@
 
 #include <QTableWidget>
 #include <QtTest>
+#include <limits>
 
 // The program message view on message lines of its own and G-variables of a fake core
 // object: the rows a line number adds, the "#" replacement, a step back, the close button;
@@ -23,6 +24,7 @@ private slots:
     void equalMessagesOnce();
     void stepBackLooksAgain();
     void negativeLineDoesNothing();
+    void farLineNumber();
     void closeKeepsRows();
     void noLines();
     void fontFromAttributes();
@@ -145,6 +147,20 @@ void TstGMessageView::negativeLineDoesNothing()
     view.line(0);
     QCOMPARE(rows(view), (QStringList{QString(), "unnumbered"}));
     QVERIFY(view.isVisible());
+}
+
+void TstGMessageView::farLineNumber()
+{
+    // A program can write any line number into 5527: the far one costs no count through the
+    // numbers between, and the lines come in line order whatever the list's order.
+    add(1500000000, "far");
+    add(7, "near");
+    GMessageView view(nullptr, &m_lines, m_none);
+    view.line(std::numeric_limits<int>::max());
+    QCOMPARE(rows(view), (QStringList{QString(), "near", QString(), "far"}));
+    QCOMPARE(view.shownUpTo, std::numeric_limits<int>::max());
+    view.line(std::numeric_limits<int>::max());
+    QCOMPARE(view.table->rowCount(), 4);
 }
 
 void TstGMessageView::closeKeepsRows()
