@@ -1,5 +1,6 @@
-// Operations of the 2D view whose work comes with the view's loading, painting, position,
-// marker and interaction code: each writes a debug line and changes nothing until then.
+// Operations of the 2D view whose work comes with the view's position, marker, highlight,
+// trace, message and interaction code: each writes a debug line and changes nothing until then
+// (the soft-limit bands draw nothing).
 #include <views/ncview.h>
 
 #include <views/zelpainterpath.h>
