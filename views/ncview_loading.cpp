@@ -41,7 +41,7 @@ constexpr double Complete = 0.999;
 constexpr double Stalled = 0.0001;
 // The GUI thread converts records for at most this long in one step (ms); the next step follows
 // on the event loop's next turn.
-constexpr qint64 ConvertStepMs = 20;
+constexpr qint64 ConvertStepMs = 10;
 // What is left of the own job's list once imports or the editor's program are drawn.
 constexpr int KeptRecords = 2;
 
