@@ -8,6 +8,15 @@
 #include <QMutexLocker>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/resource.h>
+
+// The process's peak resident size so far (kilobytes).
+inline long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // The records of the surfacing program of `lines` lines, parsed to the end by a job of its own
 // (lines and arcs: G1 rows with a G2 or G3 half turn at each row's end).

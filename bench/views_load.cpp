@@ -13,14 +13,6 @@
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
-
-static long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 int main(int argc, char **argv)
 {

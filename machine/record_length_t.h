@@ -11,5 +11,5 @@ struct record_length_t {
 };
 
 // The cut-length log: the 2D view's trace appends to it, the statistics report sums and empties
-// it. GUI thread.
+// it after each hand-over. Both run on the GUI thread only, so no lock guards it.
 extern QVector<record_length_t> RecordLength;

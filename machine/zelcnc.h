@@ -2860,6 +2860,11 @@ public:
     // Appearance of the 2D view and of the 2D preview (the 3D view's is view3dData).
     interface_3d_data_t view2dData;
     interface_3d_data_t view2dPreviewData;
+    // The 2D view paints antialiased; the line width (pixels) and font size (points) of its
+    // dimensions, whose colour is view2dData's.
+    bool smoothing_2d = false;
+    double dimension_line_width = 1.0;
+    double dimension_font_size = 10.0;
     // The settings lock (zelcnc_password.cpp), GUI thread. The stored form of its password is
     // 128 lower-case hexadecimal digits (printHEX) of a 64-byte buffer: the format tag (the
     // bytes "zlk1" and the digest's iteration count, 32-bit little-endian), a 16-byte random
@@ -3783,6 +3788,9 @@ public:
     bool select2d = false;
     bool cad_enabled = false;
     int auto_scroll_2d = 0;
+    // The technology codes that start a cut: the 2D view finds the contour around a picked
+    // point from the last of them before it. No setting fills the list yet.
+    QVector<int> cut_start_codes;
     // The 3D program view: switched off, its cursor off, the sizes of the cursor and of the
     // zero marks, and the longest render time (ms, at least 20).
     bool disable_visualisation = false;

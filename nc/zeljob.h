@@ -72,6 +72,7 @@ public:
 
     // Records by number and by source line.
     virtual bool getCmd(QCmdRec *out, int n, int &number);
+    virtual bool getCmd_NS(QCmdRec *out, int n, int &number);
     virtual bool getACmd(QCmdRec *out, int n, int &number);
     virtual bool getACmd_NS(QCmdRec *out, int n, int &number);
     bool getCmdByLine(QCmdRec *out, int hint, int line, int &number, int direction);
@@ -88,6 +89,9 @@ public:
     // test decides when a caller waiting for the job sees it ready.
     void holdReady(bool held) { m_readyHeld = held; }
     bool getList(QStringList *out, int start, int count);
+    // More records may still come from the lines: they are read and their parse has neither
+    // ended nor failed (callers hold `jobLock`). A reader's getACmd parses them on demand.
+    bool moreToParse_NS() const { return parseProgress < 1.0 && !jobLines.isEmpty() && mayParse(); }
 
     // Block reader (callers hold `jobLock`).
     virtual int readFileBlock(int n);

@@ -312,6 +312,13 @@ bool ZelJob::getCmd(QCmdRec *out, int n, int &number)
     if (n < 0)
         return false;
     QMutexLocker locker(&jobLock);
+    return getCmd_NS(out, n, number);
+}
+
+bool ZelJob::getCmd_NS(QCmdRec *out, int n, int &number)
+{
+    if (n < 0)
+        return false;
     if (!prepareRead())
         return false;
     if (n < jobRecords->size()) {

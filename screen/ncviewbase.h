@@ -3,11 +3,14 @@
 #include <core/zelxpoint.h>
 
 #include <QString>
+#include <QVector>
 #include <cstdint>
 #include <functional>
 
 class KRuler;
+class QCmdRec;
 class QWidget;
+class ZelJob;
 
 // NCViewBase: the 2D toolpath view as the screens reach it. The toolpath view's folder
 // registers the maker of its view at start; the view widget implements this interface and
@@ -33,13 +36,17 @@ public:
     virtual void toggleRuler() {}
     virtual void toggleDimension() {}
     virtual void toggleWorkArea() {}
-    // Free-text overlay `id` added or removed.
+    // Free-text overlay `id` added or removed; whether the view has overlays to remove from.
     virtual void appendSmessage(int id, const QString &text)
     {
         (void)id;
         (void)text;
     }
-    virtual void removeSmessage(int id) { (void)id; }
+    virtual bool removeSmessage(int id)
+    {
+        (void)id;
+        return false;
+    }
     // The machine position of a position report.
     virtual void updatePosition(ZelXPoint p, uint32_t driveCode, int work)
     {
@@ -58,6 +65,12 @@ public:
         (void)index;
         (void)line;
     }
+    // The program shown: a record list the caller keeps, a file parsed by the view itself, a
+    // job that may still be loading; the phantom program removed.
+    virtual void changeProgram(QVector<QCmdRec *> *records) { (void)records; }
+    virtual void changeProgramFile(const QString &name) { (void)name; }
+    virtual void changeProgramL(ZelJob *job) { (void)job; }
+    virtual void clearPhantome() {}
     // Marker `index` moved to the point (work coordinates); the work offset that places the
     // program.
     virtual void moveMarker(int index, const ZelXPoint &p)

@@ -1,5 +1,6 @@
 #include <screen/workviewbase.h>
 
+#include <core/zelcncbase.h>
 #include <screen/kframewidget.h>
 #include <screen/ktabsheet.h>
 #include <screen/ktabwidget.h>
@@ -55,6 +56,38 @@ QWidget *WorkViewBase::appendNCView(QWidget *parent, KXmlItem *item)
     return view;
 }
 
+void WorkViewBase::changeProgram(const QString &fileName, QVector<QCmdRec *> *records)
+{
+    NCViewBase *view = toolpathView();
+    if (!view)
+        return;
+    view->clearPhantome();
+    if (records)
+        view->changeProgram(records);
+    else
+        view->changeProgramFile(fileName);
+    if (zelcnc)
+        view->moveMarker(0, zelcnc->programStop());
+}
+
+void WorkViewBase::changeProgramL(ZelJob *job, bool keepPhantom)
+{
+    NCViewBase *view = toolpathView();
+    if (!view)
+        return;
+    view->changeProgramL(job);
+    if (zelcnc)
+        view->moveMarker(0, zelcnc->programStop());
+    if (!keepPhantom)
+        view->clearPhantome();
+}
+
+void WorkViewBase::clearPhantome()
+{
+    if (NCViewBase *view = toolpathView())
+        view->clearPhantome();
+}
+
 NCViewR *WorkViewBase::ncViewHolder() const
 {
     return qobject_cast<NCViewR *>(ncViewR.data());
@@ -66,7 +99,8 @@ NCViewBase *WorkViewBase::toolpathView() const
     return holder ? holder->ncView : nullptr;
 }
 
-namespace {
+namespace
+{
 
 // The common widget attributes of the item, applied through the panel that holds the view.
 QWidget *withAttributes(QWidget *view, QWidget *parent, KXmlItem *item)

@@ -3,11 +3,14 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 #include <QWidget>
 #include <QXmlStreamAttributes>
 
 class KXmlItem;
 class ModelWidgetBase;
+class QCmdRec;
+class ZelJob;
 class NCViewBase;
 class NCViewR;
 class QLineEdit;
@@ -82,6 +85,13 @@ public:
     // view; null without them (workviewbase.cpp).
     NCViewR *ncViewHolder() const;
     NCViewBase *toolpathView() const;
+    // The program changes of the core object's job loading, on the 2D view when the screen
+    // has one (workviewbase.cpp): the records (the caller keeps them) or, without records,
+    // the file; the job that may still be loading, the phantom kept or cleared; marker 0 then
+    // shows the program stop point. The phantom program cleared.
+    virtual void changeProgram(const QString &fileName, QVector<QCmdRec *> *records);
+    virtual void changeProgramL(ZelJob *job, bool keepPhantom);
+    virtual void clearPhantome();
     // The input box of the operate screen: opened with `text`; its input line while it is
     // open (null once it is gone); forgotten, so that its end is not handled twice.
     virtual void showInputBox(const QString &text) { (void)text; }

@@ -7,12 +7,13 @@
 #include <screen/kalarmwidget.h>
 #include <screen/kruler.h>
 #include <screen/kvisualisationcolor.h>
+#include <views/ncviewjobaccess.h>
 #include <views/show2dcmd.h>
 #include <views/zelpainterpath.h>
 
 #include <QDateTime>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 namespace
@@ -24,6 +25,7 @@ const char CursorImage[] = ":/art/icons/cursor0.png";
 
 NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, name)
 {
+    jobAccess = NCViewJobAccess::standard();
     ownJob = new ZelJob(nullptr, true);
     previousJob = ownJob;
     kerf = new CKerf(true);
@@ -34,8 +36,8 @@ NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, na
     connect(this, &NCView::parentResized, alarmWidget, &KAlarmWidget::slotParentResized);
 
     readingTimer = new QTimer;
-    for (QTimer *timer : {&mouseJogTimer, &showListTimer, &jobReadyTimer, &positionTimer,
-                          readingTimer})
+    for (QTimer *timer :
+         {&mouseJogTimer, &showListTimer, &jobReadyTimer, &positionTimer, readingTimer})
         timer->setSingleShot(true);
     connect(&mouseJogTimer, &QTimer::timeout, this, &NCView::mouseJogTimerEvent);
     connect(&showListTimer, &QTimer::timeout, this, &NCView::makeShowListPlus);
@@ -53,15 +55,19 @@ NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, na
 
 NCView::~NCView()
 {
-    delete readingTimer;
-    ownJob->jExit();
-    delete ownJob;
-    delete kerf;
+    delete alarmWidget;
     for (QList<Show2DCmd *> *list : {showList, showListB, highlightList}) {
         if (list)
             qDeleteAll(*list);
         delete list;
     }
+    // Only a job of the view's own (local) is the view's to end.
+    if (ownJob && ownJob->secondary) {
+        ownJob->jExit();
+        delete ownJob;
+    }
+    delete kerf;
+    delete readingTimer;
     for (QList<ZelPainterPath *> *paths : {&rapidPaths, &feedPaths, &tracePaths, &phantomPaths})
         qDeleteAll(*paths);
     delete messageFont;
@@ -156,11 +162,6 @@ double NCView::getRulerStep() const
     return KRuler::stepAt(*gridStep);
 }
 
-void NCView::setViewWorkOffset(double x, double y)
-{
-    viewWorkOffset = QPointF(x, y);
-}
-
 // Events.
 
 bool NCView::event(QEvent *e)
@@ -178,7 +179,9 @@ void NCView::showEvent(QShowEvent *e)
         }
     }
     emit visibilityChanged(true);
-    checkJobReady();
+    // A program that is drawn whole stays as it is; one still arriving is polled again.
+    if (!programComplete)
+        checkJobReady();
 }
 
 void NCView::hideEvent(QHideEvent *e)
@@ -202,10 +205,11 @@ void NCView::paintEvent(QPaintEvent *)
     if (rendering)
         return;
     QPainter painter(this);
+    // Under the first layer, which covers it once rendered.
     painter.fillRect(rect(), VisColorBg);
-    for (const NCViewLayer &layer : layers)
-        if (!layer.image.isNull())
-            painter.drawImage(0, 0, layer.image);
+    paintLayers(painter);
+    if (measureMode)
+        paintRuler(painter);
 }
 
 // Scene bookkeeping.
@@ -214,69 +218,6 @@ void NCView::invalidateLayers()
 {
     for (NCViewLayer &layer : layers)
         layer.valid = false;
-}
-
-void NCView::resetPrg()
-{
-    kerfApplied = false;
-    if (!phantomShown)
-        std::fill(std::begin(extents), std::end(extents), 0.0);
-    qDeleteAll(*showList);
-    showList->clear();
-    invalidateLayers();
-    listSceneStart = 0;
-    if (zelcnc)
-        viewWorkOffset = QPointF(zelcnc->currentWorkOffset(0), zelcnc->currentWorkOffset(1));
-    showListCount = 0;
-    qDeleteAll(rapidPaths);
-    rapidPaths.clear();
-    qDeleteAll(feedPaths);
-    feedPaths.clear();
-    lastToolCode = 0;
-}
-
-void NCView::resetScene()
-{
-    resetTrace();
-    listSceneStart = 0;
-    for (NCViewLayer &layer : layers)
-        layer.clearView();
-    highlightDrawn = 0;
-    const bool bound = !layers.isEmpty() && layers.first().displayList &&
-                       !layers.first().displayList->isEmpty();
-    if (!bound && !rendering)
-        update();
-}
-
-void NCView::renderScene()
-{
-    fillDone = false;
-    rendering = true;
-    if (fitPending || fitOnShow) {
-        zoom = 0.95;
-        centre = RectCenter();
-        applyScale();
-        if (layers.isEmpty()) {
-            ++renderCount;
-            rendering = false;
-            update();
-            return;
-        }
-        invalidateLayers();
-    }
-    drawScale = fitScale * zoom;
-    for (int i = 0; i < layers.size(); ++i) {
-        currentLayer = i;
-        NCViewLayer &layer = layers[i];
-        if (layer.image.size() != size())
-            layer.image = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        if (!layer.valid)
-            layer.image.fill(Qt::transparent);
-        layer.valid = true;
-    }
-    ++renderCount;
-    rendering = false;
-    update();
 }
 
 void NCView::applyScale()
@@ -294,9 +235,15 @@ void NCView::applyScale()
     }
     if (w < 1 || h < 1)
         return;
-    // An empty program keeps the scale it had: there is nothing to fit.
-    if (r.width() > 0 && r.height() > 0)
-        fitScale = qMin(h / r.height(), w / r.width());
+    // A side of no length sets no limit (the program is a line); an empty program keeps the
+    // scale it had: there is nothing to fit.
+    double fit = -1;
+    if (r.width() > 0)
+        fit = w / r.width();
+    if (r.height() > 0)
+        fit = fit < 0 ? h / r.height() : qMin(fit, h / r.height());
+    if (fit > 0)
+        fitScale = fit;
     scale = zoom * fitScale;
     emit scaleChanged(scale);
     origin = QPointF(W / (2 * scale) - centre.x(), H / (2 * scale) - centre.y());

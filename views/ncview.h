@@ -9,15 +9,19 @@
 #include <views/ncviewstyle.h>
 
 #include <QFont>
+#include <QLine>
 #include <QList>
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 
 class CKerf;
 class KAlarmWidget;
+class NCViewJobAccess;
 class KImport2D;
 class KRuler;
 class NCList;
@@ -26,7 +30,6 @@ class QPainter;
 class Show2DCmd;
 class ZelJob;
 class ZelPainterPath;
-
 
 // NCView: the 2D toolpath view: a G-code program (or imported 2D contours) seen from above in
 // the machine's XY plane, with the machine position cursor, the trace of what was cut, markers
@@ -68,23 +71,53 @@ public:
     // The ruler and grid step (program units) at the attached step index; -1 without one.
     double getRulerStep() const;
 
-    // Program loading: each resets the shown program first.
-    void changeProgram(QVector<QCmdRec *> *records);
-    void changeProgramFile(const QString &name);
-    void changeProgramL(ZelJob *job);
+    // Program loading (ncview_loading.cpp): each resets the shown program first. A record
+    // list (the caller keeps it) is drawn at once; a file is parsed by the view's own job and
+    // a loading job is drawn as its records arrive, converted in steps between timer ticks;
+    // imported contours are added to what is shown with `keep`; the editor's lines are parsed
+    // by the own job and drawn kerf-compensated when the program asks for it. `fit` and the
+    // offsets of the imports are not used.
+    void changeProgram(QVector<QCmdRec *> *records) override;
+    void changeProgramFile(const QString &name) override;
+    void changeProgramL(ZelJob *job) override;
     void changeProgram(QVector<KImport2D *> *dxf, bool keep, bool fit, double dx, double dy);
     void changeProgramFromList(NCList *list);
+    // The way the view reaches the mutex of a job another thread parses; null: the standard
+    // one. Not owned.
+    void setJobAccess(NCViewJobAccess *access);
+    // The file, "imported-prglist" or "imported-nclist" of the program shown; empty for a
+    // loading job.
+    QString shownProgramName() const { return programName; }
+    // The shown program is drawn whole.
+    bool programDrawn() const { return programComplete; }
+    // A pixmap of the widget's size with the layers composed into it.
+    QPixmap takeShot();
     void setViewWorkOffset(double x, double y);
     void fixFirstG0();
-    void setScale(double factor, bool relative);
+    // The zoom set (or, `relative`, multiplied); an absolute zoom equal to the present one fits
+    // instead. The factor is at least 1e-10.
+    void setScale(double factor, bool relative) override;
+    // The scene moved by (dx, dy) program units and rendered.
     void moveScene(double dx, double dy);
-    void moveMarker(int index, const ZelXPoint &p);
+    // Marker `index` of the marker layer to the work point `p`; nothing for an index out of
+    // range.
+    void moveMarker(int index, const ZelXPoint &p) override;
+    // Gives the markers of `currentLayer` their pin images and offsets.
+    void updateMarkersScene();
+    // Overlay messages: the sensor text of `code`, a free text, removal by id. Nothing without
+    // a message layer or for an id present already; removal is false without a layer.
     void appendSmessage(int code);
-    void appendSmessage(int code, const QString &text);
-    void removeSmessage(int code);
+    void appendSmessage(int code, const QString &text) override;
+    bool removeSmessage(int code) override;
+    // Redraws the message layer and repaints, unless a render runs.
+    void updateMessages();
+    // The clock of the position redraw limit, ms since the epoch; the default reads the system
+    // time.
+    using PositionClock = std::function<qint64()>;
+    void setPositionClock(PositionClock clock);
     void updateCutLineNumber(int index, int line);
     void loadPhantome(QVector<QCmdRec *> *records);
-    void clearPhantome();
+    void clearPhantome() override;
     void resetTrace();
 
     // Display records and painter paths (ncview_records.cpp).
@@ -102,6 +135,36 @@ public:
     double getStartAn(Show2DCmd *rec);
     double getEndAn(Show2DCmd *rec);
     double getDeltaAn(Show2DCmd *rec);
+
+    // Scene and interaction (ncview_scene.cpp, ncview_mouse.cpp, ncview_ruler.cpp).
+    // The fitting rectangle: `areaRect` with the work area shown, else `programRect`.
+    QRectF RectNC() const;
+    // Refits when `fitOnShow`, recomputes the scale and repaints unless rendering.
+    void showScene();
+    // programRect = (x1, y1, x2 - x1, y2 - y1), then the scale.
+    void setPrgRect(double x1, double y1, double x2, double y2);
+    // Moves programRect by (dx, dy); its former corner.
+    QPointF translatePrgRect(double dx, double dy);
+    // Soft-limit alarms 48 to 51 from the machine position, at every position update; a new
+    // flag set repaints.
+    void checkLimitsDisplay();
+    // The red bands along the edges at which the machine stands at or beyond a soft limit.
+    void showLimits(QPainter &painter);
+    // The measuring ruler from measureStart to measureEnd while measuring.
+    void paintRuler(QPainter &painter);
+    // The highlight of the layer's line numbers, or of imported contours, into highlightList;
+    // the layer is bound to it as a highlight layer and marked invalid.
+    void makeHighlightScene(NCViewLayer *layer);
+    void makeHighlightScene(NCViewLayer *layer, QVector<KImport2D *> *contours);
+    // Paints the records into the layer's image in program coordinates.
+    void updateHighlightScene(QList<Show2DCmd *> *records, NCViewLayer *layer);
+    // The overlay image of the layer's messages.
+    void updateTextLayer(NCViewLayer *layer);
+    // Grows the trace up to `traceLine` and logs what was cut into RecordLength.
+    void updateCutPath();
+    void updateCursorScene() {}
+    void updateTraceScene() {}
+    void updatePhantomeShowList() {}
 
 signals:
     void signalMakeScene(bool fit);
@@ -129,7 +192,7 @@ public slots:
     void makeScene(bool fit);
     void fitToView();
     void fitToViewRefresh();
-    void updatePosition(ZelXPoint p, uint32_t driveCode, int work);
+    void updatePosition(ZelXPoint p, uint32_t driveCode, int work) override;
     void updatePositionX();
     void readingTimerHandler();
 
@@ -148,11 +211,61 @@ protected:
 private:
     friend class TstNCView;
     friend class TstNCViewRecords;
+    friend class TstNCViewScene;
+    friend class NCViewSceneBench;
+    friend class TstNCViewFollow;
+    friend class TstNCViewRun;
+    friend class TstNCViewGui;
+    friend class NCViewFollowBench;
+    friend class TstNCViewLoading;
+    friend class TstNCViewPainting;
 
     void resetPrg();
     void resetScene();
-    void renderScene();
     void invalidateLayers();
+
+    // Loading helpers (ncview_loading.cpp).
+    // A job read without its mutex: the view's own job while no thread of its own parses it.
+    bool readsWithoutLock(ZelJob *job) const;
+    // The record count of the job's first list; -1 when its mutex stayed busy for `timeoutMs`.
+    int jobRecordCount(ZelJob *job, int timeoutMs);
+    // Record `index` of the job's first (or, with `processed`, its processed) list copied
+    // into `rec`, fetched under a 10 ms try of the mutex; false when it is not there yet or the
+    // mutex stayed busy.
+    bool fetchRecord(ZelJob *job, int index, QCmdRec &rec, bool processed);
+    // Layer `index` (of type 4) invalid and bound to `list`.
+    void bindProgramLayer(int index, QList<Show2DCmd *> *list);
+    static void deleteRecords(QList<Show2DCmd *> *list);
+    // One record into the paths and the first layer's display records; both emptied.
+    void convertRecord(QCmdRec *rec);
+    void clearConversion();
+    void showNoPreview();
+    void makeShowList(ZelJob *job);
+    void makeShowListB(ZelJob *job);
+    void updateShowList(QVector<QCmdRec *> *list);
+    void updateShowListB(QVector<QCmdRec *> *list);
+    void setProgramRectFromExtents();
+
+    // Painting (ncview_painting.cpp).
+    void renderScene();
+    void renderClearScene();
+    // Layer `index` made current, its image of the widget's size, cleared when invalid.
+    NCViewLayer &prepareLayer(int index);
+    // The render of a layer that holds no program paths (markers, highlight, messages).
+    void renderOverlayLayer(NCViewLayer &layer);
+    void makeCanvas();
+    void updateListScene(int layer);
+    void updateListScene();
+    void makeListScene(QList<Show2DCmd *> *list, int layer);
+    void paintLayers(QPainter &painter);
+    void finishLayer();
+    void updateKerfScene(bool flag);
+    // The world transform under which program coordinates are painted with `drawScale`.
+    void setProgramTransform(QPainter &painter) const;
+    void paintArea(QPainter &painter);
+    void paintDimensions(QPainter &painter);
+    // Whether the shown job holds records (a busy mutex counts as holding them).
+    bool shownJobHoldsRecords();
     void applyScale();
     QPointF RectCenter() const;
     // The path rules of cmd2path over `paths`; without `rapids` (the phantom) a rapid only moves
@@ -169,8 +282,27 @@ private:
     // Colour code of a technology record (step 4 of the path rules); false: laser code 0.
     bool techColorCode(const QCmdRec *rec, int tool, int &code) const;
     void addExtent(double x, double y);
-    void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir,
-                        bool closed);
+    void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir, bool closed);
+    // Pixels and program points (pixels rounded to whole ones first).
+    QPointF programPoint(const QPointF &pixel) const;
+    // The scale, every layer and the scene after a zoom or a move, rendered without a refit.
+    void renderMoved();
+    // A message with `id` into the message layer unless one is there; a sensor message without
+    // a text only logs the unknown code.
+    void addMessage(int id, const QString &text, bool sensor);
+    // The first layer of `type`; null without one.
+    NCViewLayer *firstLayer(int type);
+    // The trace drawn on from the last path painted, along the current line.
+    void paintTrace(int tool);
+    // The trace's record list taken from the loading job that is shown, when it has records.
+    void takeTraceProgram();
+    QPointF pixelOf(const QPointF &p) const;
+    // Whether the mouse jog to `mouseJogTarget` may run; a refusal queues its message.
+    bool mouseJogAllowed() const;
+    // The soft-limit sides (the `limitFlags` bits) enabled by the core object's mask at which
+    // the machine point (x, y) lies beyond its limit, or with `atLimit` at or beyond it; none
+    // while limit control is off or suspended (G-variable 5525).
+    static int softLimitSides(double x, double y, bool atLimit);
 
     ZelJob *ownJob = nullptr;
     ZelJob *shownJob = nullptr;
@@ -248,6 +380,7 @@ private:
     QPointF cursorPos{-99999, -99999};
     QPointF cursorHotSpot{6, 18};
     qint64 lastPositionTime = 0; // ms since the epoch
+    PositionClock positionClock;
     ZelXPoint pendingPosition;
     QPixmap shot;
     QPointF mousePixel;
@@ -262,6 +395,11 @@ private:
     int mouseJogLevel = 0;
     QPointF mouseJogTarget;
     QPointF mouseJogPixel;
+    // Soft-limit flags of the last check: 1 X upper, 2 X lower, 4 Y upper, 8 Y lower.
+    int limitFlags = 0;
+    // What the last ruler drew: its ticks and its label lines.
+    QVector<QLine> rulerTicks;
+    QStringList rulerLabels;
     QList<number_position_t> *highlightNumbers = nullptr;
     KAlarmWidget *alarmWidget = nullptr;
 
@@ -270,6 +408,7 @@ private:
     QTimer jobReadyTimer;
     QTimer positionTimer;
     QTimer *readingTimer = nullptr;
+    NCViewJobAccess *jobAccess = nullptr;
 
     KRuler *m_horizontalRuler = nullptr;
     KRuler *m_verticalRuler = nullptr;

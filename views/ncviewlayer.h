@@ -44,4 +44,7 @@ public:
     QList<NCMessage> messages;
     QList<NCMarker_t> markers;
     int numberCursor = 0;
+    // The notice painted into the image in place of a program ("No preview"); empty while the
+    // image holds none.
+    QString text;
 };

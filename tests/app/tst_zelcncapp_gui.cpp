@@ -10,10 +10,12 @@
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
 #include <screen/ksvgtoggleswitch.h>
+#include <screen/kvisualisationcolor.h>
 #include <screen/zeltabbar.h>
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <views/ncview.h>
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -30,6 +32,32 @@ class TstZelCNCAppGui : public QObject
 
 private slots:
     void startOpensTheWorkPage();
+    void startShowsTheLoadedJob();
+};
+
+// The start as main makes it with -s -p default: HOME and the working folder in temporary
+// folders, the simulator and the link on free ports; the globals restored at the end.
+struct StartScope {
+    StartScope() : scope(home.path(), work.path()), saved(kglobal)
+    {
+        CPrivodSimulator::SimulatorPort = 0;
+        CRUDP_Master::MasterPort = 0;
+        clearStartGlobals();
+        parseStartArguments({"-s", "-p", "default"});
+        options = applyOptions();
+    }
+    ~StartScope()
+    {
+        kglobal = saved;
+        CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+    }
+    bool valid() const { return home.isValid() && work.isValid(); }
+
+    QTemporaryDir home;
+    QTemporaryDir work;
+    ScopedHomeAndWorkingDir scope;
+    const kglobal_t saved;
+    zel_start_options_t options;
 };
 
 static ZelCNCApp *mainWindow()
@@ -45,16 +73,9 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     const QSize screen = QGuiApplication::primaryScreen()->size();
     if (screen.width() < 1280 || screen.height() < 1024)
         QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QVERIFY(home.isValid() && work.isValid());
-    ScopedHomeAndWorkingDir scope(home.path(), work.path());
-    const kglobal_t saved = kglobal;
-    CPrivodSimulator::SimulatorPort = 0;
-    CRUDP_Master::MasterPort = 0;
-    clearStartGlobals();
-    parseStartArguments({"-s", "-p", "default"});
-    const zel_start_options_t options = applyOptions();
+    StartScope start;
+    QVERIFY(start.valid());
+    const zel_start_options_t &options = start.options;
 
     QString title;
     QSize windowSize;
@@ -92,12 +113,10 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
         barSide = view->barSide();
         barLeft = bar->mapTo(window, QPoint(0, 0)).x();
         buttonSize = bar->button(0)->size();
-        const QImage shot = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
-        // The factory layout covers the page with its views; the page shows through in the
-        // corner of the 2D view frame where its two rulers meet (bottom left, 20 x 20).
-        const QPoint corner =
-            view->workView->mapTo(window, QPoint(10, view->workView->height() - 10));
-        page = shot.pixelColor(corner);
+        // The page's own background, under the views it holds (the 2D view fills it).
+        QImage background(view->workView->size(), QImage::Format_RGB32);
+        view->workView->render(&background, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        page = background.pixelColor(background.width() / 2, background.height() / 2);
         done = true;
         quitApplication();
     });
@@ -107,8 +126,6 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
     guard.start(20000);
     const int result = zelStart(options);
-    kglobal = saved;
-    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
     QVERIFY(done);
     QCOMPARE(result, 0);
     QCOMPARE(windowSize, QSize(1024, 768));
@@ -125,6 +142,166 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     QCOMPARE(buttonSize, QSize(80, 80));
     // The factory style: "WorkView { background-color: #2e3436; }".
     QCOMPARE(page, QColor(0x2e, 0x34, 0x36));
+}
+
+// The 2D view of the start's work page with a job of a 100 x 50 rectangle that the core object
+// loads, probed on the window's grab: the view's background VisColorBg around the program (the
+// factory profile sets no 2D colours: the colours of a profile without them), the feed colour
+// (tool colour 1) on the rectangle's four edges at the pixels of the fitted scale, then with the
+// work area shown, the "darkgray" surround and the soft-limit rectangle in VisColorBg.
+void TstZelCNCAppGui::startShowsTheLoadedJob()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen.width() < 1280 || screen.height() < 1024)
+        QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
+    StartScope start;
+    QVERIFY(start.valid());
+    const zel_start_options_t &options = start.options;
+    const QString job = start.work.filePath(QStringLiteral("rectangle.nc"));
+    {
+        QFile file(job);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("G0 X0 Y0\nG1 X100 F1000\nG1 Y50\nG1 X0\nG1 Y0\n");
+    }
+
+    QColor background;
+    QColor feed;
+    const QColor darkGray(169, 169, 169);
+    // Probes of the grab: colour expected at a pixel of the view (a one-pixel line may fall
+    // on either side of its pixel: the edges are looked for in the pixel's neighbours).
+    struct Probe {
+        QPoint pixel;
+        QColor expected;
+        bool edge;
+        QColor seen;
+    };
+    QList<Probe> programProbes;
+    QList<Probe> areaProbes;
+    QColor shownBackground;
+    QSize viewSize;
+    int phase = 0;
+    int paints = 0;
+    PaintCounter counter(&paints);
+    NCView *ncView = nullptr;
+    const auto grabView = [&](QList<Probe> &probes) {
+        ZelCNCApp *window = mainWindow();
+        const QImage shot = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+        for (Probe &probe : probes) {
+            const QPoint at = ncView->mapTo(window, probe.pixel);
+            probe.seen = shot.pixelColor(at);
+            if (!probe.edge)
+                continue;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (shot.pixelColor(at + QPoint(dx, dy)) == probe.expected)
+                        probe.seen = probe.expected;
+        }
+    };
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        CNCView *view = window ? window->mainView() : nullptr;
+        auto *core = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!view || !core || !view->isVisible() || !window->windowHandle() ||
+            !window->windowHandle()->isExposed())
+            return;
+        switch (phase) {
+        case 0: {
+            ncView = view->workView->findChild<NCView *>();
+            if (!ncView || !ncView->isVisible())
+                return;
+            // The colours the view paints with, as the profile has loaded them.
+            background = VisColorBg;
+            double width = 1;
+            feed = *getColor2D(1, width);
+            shownBackground = ncView->palette().color(ncView->backgroundRole());
+            // The operator's load: the core object hands the job to the work screen's views.
+            core->loadJobFile(job, true, false, false);
+            phase = 1;
+            return;
+        }
+        case 1: {
+            if (!ncView->programDrawn())
+                return;
+            // The rectangle fitted: scale = 0.95 min(H / 50, W / 100) around (50, 25), so
+            // pixel x = W / 2 + (x - 50) scale and pixel y = H / 2 - (y - 25) scale.
+            viewSize = ncView->size();
+            const double w = viewSize.width();
+            const double h = viewSize.height();
+            const double s = 0.95 * qMin(h / 50, w / 100);
+            const auto at = [&](double x, double y) {
+                return QPoint(int(w / 2 + (x - 50) * s), int(h / 2 - (y - 25) * s));
+            };
+            programProbes = {{at(50, 0), feed, true, {}},
+                             {at(100, 25), feed, true, {}},
+                             {at(50, 50), feed, true, {}},
+                             {at(0, 25), feed, true, {}},
+                             {QPoint(3, 3), background, false, {}},
+                             {QPoint(int(w) - 3, int(h) - 3), background, false, {}}};
+            ncView->installEventFilter(&counter);
+            paints = 0;
+            ncView->update();
+            phase = 2;
+            return;
+        }
+        case 2: {
+            if (paints == 0)
+                return;
+            grabView(programProbes);
+            // Soft limits X -100 to 300, Y -50 to 150, no work offset: the area fitted, scale
+            // = 0.95 min(H / 200, W / 400) around (100, 50).
+            core->setVariable(5421, -100);
+            core->setVariable(5431, 300);
+            core->setVariable(5422, -50);
+            core->setVariable(5432, 150);
+            const double w = viewSize.width();
+            const double h = viewSize.height();
+            const double s = 0.95 * qMin(h / 200, w / 400);
+            const auto at = [&](double x, double y) {
+                return QPoint(int(w / 2 + (x - 100) * s), int(h / 2 - (y - 50) * s));
+            };
+            areaProbes = {{QPoint(3, 3), darkGray, false, {}},
+                          {QPoint(int(w) - 3, int(h) - 3), darkGray, false, {}},
+                          {at(250, 120), background, false, {}},
+                          {at(-80, -30), background, false, {}},
+                          {at(50, 0), feed, true, {}}};
+            ncView->toggleWorkArea();
+            paints = 0;
+            ncView->update();
+            phase = 3;
+            return;
+        }
+        case 3:
+            if (paints == 0)
+                return;
+            grabView(areaProbes);
+            probe.stop();
+            phase = 4;
+            quitApplication();
+            return;
+        default:
+            return;
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(30000);
+    const int result = zelStart(options);
+    QCOMPARE(phase, 4);
+    QCOMPARE(result, 0);
+    QCOMPARE(shownBackground, background);
+    for (const Probe &p : qAsConst(programProbes))
+        QVERIFY2(p.seen == p.expected, qPrintable(QStringLiteral("(%1, %2): %3 for %4")
+                                                      .arg(p.pixel.x())
+                                                      .arg(p.pixel.y())
+                                                      .arg(p.seen.name(), p.expected.name())));
+    for (const Probe &p : qAsConst(areaProbes))
+        QVERIFY2(p.seen == p.expected, qPrintable(QStringLiteral("work area (%1, %2): %3 for %4")
+                                                      .arg(p.pixel.x())
+                                                      .arg(p.pixel.y())
+                                                      .arg(p.seen.name(), p.expected.name())));
 }
 
 ZEL_TEST(TstZelCNCAppGui)

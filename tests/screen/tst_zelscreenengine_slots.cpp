@@ -49,7 +49,11 @@ public:
     void toggleDimension() override { add("toggleDimension"); }
     void toggleWorkArea() override { add("toggleWorkArea"); }
     void appendSmessage(int id, const QString &text) override { overlays.insert(id, text); }
-    void removeSmessage(int id) override { overlays.remove(id); }
+    bool removeSmessage(int id) override
+    {
+        overlays.remove(id);
+        return true;
+    }
     QMap<int, QString> overlays;
 
 signals:
