@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointF>
+#include <core/gui/czelcolorcode.h>
 #include <core/kcalibrationhc.h>
 #include <core/kfliptransformation.h>
 #include <core/kitemregistry.h>
@@ -11,76 +13,71 @@
 #include <core/zelcnc_hw_t.h>
 #include <core/zelcncbase.h>
 #include <core/zelxpoint.h>
-#include <motion/autogas_pid_config_t.h>
 #include <machine/_3dprinter_cfg_t.h>
+#include <machine/action_item_t.h>
+#include <machine/adc_joystick_t.h>
+#include <machine/axis_plus_cfg_t.h>
+#include <machine/calibration_hc_data_t.h>
+#include <machine/camera_settings_t.h>
+#include <machine/ccutprocessdata.h>
+#include <machine/cnc_var_t.h>
 #include <machine/cplccompilerbase.h>
+#include <machine/cutchart_image_t.h>
+#include <machine/device_var_array_t.h>
+#include <machine/dxf_layer_cfg_t.h>
+#include <machine/dxf_tech_data_t.h>
+#include <machine/ec_drive_parameter_t.h>
+#include <machine/ecat_slave_info_t.h>
+#include <machine/exhaustcontrol_item_t.h>
+#include <machine/gamepad_cfg_t.h>
+#include <machine/gcodes_option_t.h>
+#include <machine/interface_3d_data_t.h>
+#include <machine/iomapping_entry.h>
+#include <machine/kcalibrationhcbase.h>
 #include <machine/kcutchartsbase.h>
+#include <machine/keypanel_key_t.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/kgcodewriter.h>
+#include <machine/kheightmap.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/kplcbuilderbase.h>
 #include <machine/ksdisplayitem.h>
-#include <machine/ktoolmanagerbase.h>
-#include <machine/xstandalone.h>
-#include <machine/zelcameradatabase.h>
-#include <machine/zelmodbusbase.h>
-#include <machine/zelreportbase.h>
-#include <machine/zelxhcbase.h>
-#include <machine/action_item_t.h>
-#include <machine/axis_plus_cfg_t.h>
-#include <machine/calibration_hc_data_t.h>
-#include <machine/iomapping_entry.h>
-#include <machine/rtcp_debug_t.h>
-#include <machine/servo_pid_cfg_t.h>
-#include <machine/kcalibrationhcbase.h>
-#include <nc/nc_line_t.h>
-#include <machine/zelcnc_event_t.h>
-#include <machine/camera_settings_t.h>
-#include <machine/ccutprocessdata.h>
-#include <machine/dxf_layer_cfg_t.h>
-#include <machine/dxf_tech_data_t.h>
-#include <machine/exhaustcontrol_item_t.h>
-#include <machine/xhc_button_cfg_t.h>
-#include <machine/gcodes_option_t.h>
-#include <machine/gamepad_cfg_t.h>
-#include <machine/interface_3d_data_t.h>
-#include <machine/kheightmap.h>
+#include <machine/ksdisplayitembase.h>
 #include <machine/ktool.h>
+#include <machine/ktoolmanagerbase.h>
 #include <machine/multidev_config_t.h>
 #include <machine/multidev_pid_config_t.h>
 #include <machine/multidev_sensor_map_t.h>
 #include <machine/pid_channel_cfg.h>
+#include <machine/plc_message_t.h>
 #include <machine/rim_laser_control_t.h>
+#include <machine/rtcp_debug_t.h>
+#include <machine/servo_pid_cfg_t.h>
 #include <machine/soft_plc_record_t.h>
+#include <machine/stopwatch.h>
 #include <machine/tabs_config_t.h>
-#include <machine/xml_cfg_t.h>
-#include <machine/zelconnectionitembase.h>
-#include <machine/xml_speed_mask_t.h>
 #include <machine/tool_limit_t.h>
-#include <machine/keypanel_key_t.h>
+#include <machine/xhc_button_cfg_t.h>
+#include <machine/xml_cfg_t.h>
+#include <machine/xml_speed_mask_t.h>
+#include <machine/xstandalone.h>
+#include <machine/zelcameradatabase.h>
+#include <machine/zelcnc_event_t.h>
+#include <machine/zelconnectionitembase.h>
+#include <machine/zelmodbusbase.h>
 #include <machine/zelpanelcfg.h>
 #include <machine/zelpendant.h>
-#include <machine/cnc_var_t.h>
-#include <machine/device_var_array_t.h>
-#include <machine/ksdisplayitembase.h>
+#include <machine/zelreportbase.h>
+#include <machine/zelxhcbase.h>
+#include <motion/autogas_pid_config_t.h>
 #include <motion/markerdevice.h>
 #include <motion/work_mode_t.h>
-#include <core/gui/czelcolorcode.h>
-#include <machine/adc_joystick_t.h>
-#include <machine/cutchart_image_t.h>
-#include <machine/multidev_pid_config_t.h>
-#include <machine/plc_message_t.h>
-#include <machine/ec_drive_parameter_t.h>
-#include <machine/ecat_slave_info_t.h>
-#include <machine/stopwatch.h>
-#include <QPointF>
+#include <nc/nc_line_t.h>
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTime>
-#include <QTranslator>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -88,7 +85,9 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QTimer>
+#include <QTranslator>
 #include <QVector>
 #include <array>
 #include <atomic>
@@ -1234,8 +1233,7 @@ public:
     // each set bit i of `mask`, in bit order. Slaves 0 to 15 take the short form, whose first
     // number is one byte, the others the long form with two: a slave or a first number that
     // does not fit is refused with a debug line.
-    void setZelSlaveVariables(int slave, int first, unsigned mask,
-                              unsigned short *values) override;
+    void setZelSlaveVariables(int slave, int first, unsigned mask, unsigned short *values) override;
     // One mailbox record {code, value bits 0..15, value bits 16..31}.
     void sendExtVariable(unsigned short code, int value);
     // Read requests (device command 71): one 16-bit variable of a slave of 16 and above; a
@@ -2231,7 +2229,8 @@ private:
     // numerator / denominator * scale rounded; nothing but a debug line naming the code when
     // the quotient is not finite.
     void sendExtVariableQuotient(unsigned short code, double numerator, double denominator,
-                                 double scale);    const servo_pid_cfg_t &servoSlot(int channel, int slot) const;
+                                 double scale);
+    const servo_pid_cfg_t &servoSlot(int channel, int slot) const;
     int enabledSlotEncoder(int channel) const;
     // Enabled OR 4 (slot 0) or OR 2 (slot 1) once the board is configured and the positions
     // restored, else 0.
@@ -2245,6 +2244,7 @@ private:
     bool sendEncoderPreset(int encoder, int channel, double position, const char *line);
     void hwDACstep(unsigned channel, int delta);
     void calibrateADC(int input, double range);
+
 public:
     // Motion, drives, limits and kinematics from the profile (zelcnc_motionsettings.cpp,
     // zelcnc_kinematics.cpp, zelcnc_readers.cpp), GUI thread; the planning threads read the
@@ -3320,6 +3320,8 @@ public:
     virtual void sendPLCPidTasks(bool force);
     virtual void sendPLCPidCfg();
     virtual void thcConfigure();
+    virtual void sendPLCFunctions();
+    virtual void sendHControlSpeed();
     virtual void updateLaserCfg();
     virtual void sendInputMPGs();
     virtual void sendTangentKnifeConfig();
@@ -3511,6 +3513,7 @@ private:
     // The entry of tool 0 to 99 for a length setter, else null with the setter's debug line.
     KTool *lengthToolEntry(int tool, const char *setter);
     ItemRoute knifeItem(const QString &name, double value);
+
 public:
     // Variables bound to profile items (zelcnc_gvaritems.cpp), GUI thread. An item named
     // "cnc-gvariable-" and a number holds that G-variable's value.
@@ -3623,6 +3626,7 @@ private:
     QTimer m_pierceArrayTimer;
     QTimer m_refreshJobTimer;
     QTimer m_zPathTimer;
+
 public:
     // Operator input devices, drawing import and interface settings
     // (zelcnc_inputsettings.cpp, zelcnc_dxfsettings.cpp, zelcnc_uisettings.cpp).
@@ -3783,9 +3787,9 @@ public:
     // Default feed of the parse, units per second: G-variable 7060 converted, feedSpeed(0)
     // while it is 0.
     SharedValue<double> gstate_feed{0.0};
-    SharedValue<int> gstate_m23{0};           // G-variable 7154, rounded
-    SharedValue<int> gstate_arc_mode{0};      // "cnc-g-codes-interpreter-default-arc-mode"
-    SharedValue<double> gstate_g96_max{0.0};  // "g96-max-speed" of "cnc-lathe-config", rpm
+    SharedValue<int> gstate_m23{0};          // G-variable 7154, rounded
+    SharedValue<int> gstate_arc_mode{0};     // "cnc-g-codes-interpreter-default-arc-mode"
+    SharedValue<double> gstate_g96_max{0.0}; // "g96-max-speed" of "cnc-lathe-config", rpm
 
     // The 3D preview's default viewpoint: stores the angles and turns the preview to them;
     // the second form turns it to the stored angles. The interface readers and a button call

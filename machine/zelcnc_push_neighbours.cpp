@@ -24,6 +24,16 @@ void ZelCNC::thcConfigure()
     qDebug() << "ZelCNC::thcConfigure";
 }
 
+void ZelCNC::sendPLCFunctions()
+{
+    qDebug() << "ZelCNC::sendPLCFunctions";
+}
+
+void ZelCNC::sendHControlSpeed()
+{
+    qDebug() << "ZelCNC::sendHControlSpeed";
+}
+
 void ZelCNC::updateLaserCfg()
 {
     qDebug() << "ZelCNC::updateLaserCfg";

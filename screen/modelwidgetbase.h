@@ -24,6 +24,9 @@ public:
     virtual void reRender() {}
     virtual void toggleShowExtent_Table() {}
     virtual void setCurrentProgramPoint(const ZelXPoint &point) { (void)point; }
+    // The machine position of a position report; the work offsets changed.
+    virtual void setCurrentPoint(const ZelXPoint &point) { (void)point; }
+    virtual void WorkOffsetChanged() {}
     virtual void setModeLathe(bool on) { (void)on; }
     // Whether it is drawing.
     virtual bool isRendering() const { return false; }

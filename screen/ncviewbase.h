@@ -1,6 +1,9 @@
 #pragma once
 
+#include <core/zelxpoint.h>
+
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class KRuler;
@@ -37,6 +40,36 @@ public:
         (void)text;
     }
     virtual void removeSmessage(int id) { (void)id; }
+    // The machine position of a position report.
+    virtual void updatePosition(ZelXPoint p, uint32_t driveCode, int work)
+    {
+        (void)p;
+        (void)driveCode;
+        (void)work;
+    }
+    // The run display: the trace of what was cut forgotten; the first rapid fixed after one
+    // was added at the start point; the scene rebuilt (and fitted); the cut line numbers of
+    // the run.
+    virtual void resetTrace() {}
+    virtual void fixFirstG0() {}
+    virtual void makeScene(bool fit) { (void)fit; }
+    virtual void updateCutLineNumber(int index, int line)
+    {
+        (void)index;
+        (void)line;
+    }
+    // Marker `index` moved to the point (work coordinates); the work offset that places the
+    // program.
+    virtual void moveMarker(int index, const ZelXPoint &p)
+    {
+        (void)index;
+        (void)p;
+    }
+    virtual void setViewWorkOffset(double x, double y)
+    {
+        (void)x;
+        (void)y;
+    }
 
     // Makes the view widget with `parent` and `name`.
     using Factory = std::function<QWidget *(QWidget *parent, const QString &name)>;

@@ -12,6 +12,7 @@ class NCViewBase;
 class NCViewR;
 class QLineEdit;
 class QWidget;
+class ZelXPoint;
 
 // WorkViewBase: an operate screen as the screen layouts build it: the operate screen, the
 // diagnose page and every quick-tab page. The screen container's work screen implements it.
@@ -53,6 +54,28 @@ public:
     // Whether it has a message list; the list emptied.
     virtual bool hasMessageList() const { return false; }
     virtual void clearMessageList() {}
+    // The core object's view calls, each passed to the view it names while that view exists:
+    // the run display reset; the first rapid of the 2D view fixed and its scene rebuilt; the
+    // cut line numbers of the run; the work offsets changed (the 3D preview); marker n of the
+    // 2D view moved; the work offset that places the job in the 2D view.
+    virtual void resetState() {}
+    virtual void fixFirstRapid() {}
+    virtual void updateCutLineNumber(int numNC, int srcLine)
+    {
+        (void)numNC;
+        (void)srcLine;
+    }
+    virtual void WorkOffsetChanged() {}
+    virtual void moveMarker(int n, const ZelXPoint &p)
+    {
+        (void)n;
+        (void)p;
+    }
+    virtual void setViewWorkOffset(double x, double y)
+    {
+        (void)x;
+        (void)y;
+    }
     // Its 3D program view; null without one.
     virtual ModelWidgetBase *modelView() { return nullptr; }
     // The current ruler view, which holds the 2D program view and its zoom factor, and that

@@ -42,8 +42,7 @@ public:
     CNCViewBase *container() const { return m_container; }
 
     // ZelScreensBase (zelscreenengine_layout.cpp).
-    bool parseScreenLayout(QXmlStreamReader &reader, bool included,
-                           KXmlConfig *document) override;
+    bool parseScreenLayout(QXmlStreamReader &reader, bool included, KXmlConfig *document) override;
     int windowWidth() const override;
     int windowHeight() const override;
 
@@ -123,8 +122,7 @@ public:
     bool MDIhistoryHolds(const QString &line) const override;
     void appendMDIhistory(const QString &line) override;
     bool keypadOpen() const override;
-    void openNumpad(const QString &message,
-                    std::function<void(const QString &)> typed) override;
+    void openNumpad(const QString &message, std::function<void(const QString &)> typed) override;
     void openRadioBox(KXmlItem *item, const QString &message, int fontSize, int radioSize,
                       const QString &fontFamily, std::function<void()> accepted) override;
     QWidget *makeVKeyboard() override;
@@ -160,10 +158,17 @@ public:
     void editThis(const QString &name) override;
     // WorkViewBase::updateView of the operate screen, when one is registered.
     void updateWorkView() override;
+    // The run display, the first rapid, the cut line numbers, the work offsets and marker n,
+    // passed to the registered work screen (zelscreenengine_slots.cpp).
+    void resetRunDisplay() override;
+    void fixFirstRapid() override;
+    void updateCutLineNumber(int numNC, int srcLine) override;
+    void WorkOffsetChanged() override;
+    void moveMarker(int n, const ZelXPoint &p) override;
+    void setViewWorkOffset(double x, double y) override;
     // The work screen's view of the core object's factory, with the factory's size and show
     // rules (zelscreenengine_views.cpp).
-    QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item,
-                      int number) override;
+    QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item, int number) override;
 
 private:
     bool editorCurrent() const;

@@ -101,6 +101,42 @@ void ZelScreenEngine::removeSmessage(int number)
         view->removeSmessage(number);
 }
 
+void ZelScreenEngine::resetRunDisplay()
+{
+    if (m_work)
+        m_work->resetState();
+}
+
+void ZelScreenEngine::fixFirstRapid()
+{
+    if (m_work)
+        m_work->fixFirstRapid();
+}
+
+void ZelScreenEngine::updateCutLineNumber(int numNC, int srcLine)
+{
+    if (m_work)
+        m_work->updateCutLineNumber(numNC, srcLine);
+}
+
+void ZelScreenEngine::WorkOffsetChanged()
+{
+    if (m_work)
+        m_work->WorkOffsetChanged();
+}
+
+void ZelScreenEngine::moveMarker(int n, const ZelXPoint &p)
+{
+    if (m_work)
+        m_work->moveMarker(n, p);
+}
+
+void ZelScreenEngine::setViewWorkOffset(double x, double y)
+{
+    if (m_work)
+        m_work->setViewWorkOffset(x, y);
+}
+
 bool ZelScreenEngine::hasModelView() const
 {
     return modelView();

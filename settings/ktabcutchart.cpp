@@ -1,3 +1,3 @@
 #include <settings/ktabcutchart.h>
 
-KTabCutchart::KTabCutchart(QWidget *parent) : QWidget(parent) {}
+KTabCutchart::KTabCutchart(QWidget *parent, KXmlItem *) : QWidget(parent) {}

@@ -92,11 +92,12 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
         barSide = view->barSide();
         barLeft = bar->mapTo(window, QPoint(0, 0)).x();
         buttonSize = bar->button(0)->size();
-        const QImage shot =
-            window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
-        const QPoint right = view->workView->mapTo(window, QPoint(view->workView->width() / 2,
-                                                                  view->workView->height() / 2));
-        page = shot.pixelColor(right);
+        const QImage shot = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+        // The factory layout covers the page with its views; the page shows through in the
+        // corner of the 2D view frame where its two rulers meet (bottom left, 20 x 20).
+        const QPoint corner =
+            view->workView->mapTo(window, QPoint(10, view->workView->height() - 10));
+        page = shot.pixelColor(corner);
         done = true;
         quitApplication();
     });
@@ -111,11 +112,13 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     QVERIFY(done);
     QCOMPARE(result, 0);
     QCOMPARE(windowSize, QSize(1024, 768));
-    QVERIFY2(QRegularExpression(QStringLiteral(
-                 "^\\(\\d\\d:\\d\\d:\\d\\d\\)   zelCNC control software\\. Ver:2\\.1\\.1199-   "))
-                 .match(title)
-                 .hasMatch(),
-             qPrintable(title));
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral(
+                "^\\(\\d\\d:\\d\\d:\\d\\d\\)   zelCNC control software\\. Ver:2\\.1\\.1199-   "))
+            .match(title)
+            .hasMatch(),
+        qPrintable(title));
     // The bar on the left edge, its work button of the tab icon size (80 in the profile).
     QCOMPARE(barSide, 2);
     QCOMPARE(barLeft, 0);

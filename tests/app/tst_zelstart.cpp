@@ -163,17 +163,17 @@ void TstZelStart::factoryProfileLoads()
     // No network protocol of its own: the link is the command line's or the default.
     QCOMPARE(cnc.controllerProtocol, fresh.controllerProtocol);
 
-    // The work screen: the toolpath view above the line list and the log.
+    // The work screen: the toolpath view left of a column of the line list above the log.
     InstalledScreens screens;
     cnc.loadXmlLayouts();
     QCOMPARE(screens.work.asked, QStringList({"ncview", "nclist", "logview"}));
-    auto *top = qobject_cast<QVBoxLayout *>(screens.work.page.layout());
+    auto *top = qobject_cast<QHBoxLayout *>(screens.work.page.layout());
     QVERIFY(top);
     QCOMPARE(top->count(), 2);
     QCOMPARE(top->itemAt(0)->widget()->objectName(), QStringLiteral("ncview"));
-    auto *row = qobject_cast<QHBoxLayout *>(top->itemAt(1)->layout());
-    QVERIFY(row);
-    QCOMPARE(row->count(), 2);
+    auto *column = qobject_cast<QVBoxLayout *>(top->itemAt(1)->layout());
+    QVERIFY(column);
+    QCOMPARE(column->count(), 2);
 }
 
 void TstZelStart::currentProfile_data()

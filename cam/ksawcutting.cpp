@@ -1,0 +1,3 @@
+#include <cam/ksawcutting.h>
+
+KSawCutting::KSawCutting(QWidget *parent, KXmlItem *) : QWidget(parent) {}

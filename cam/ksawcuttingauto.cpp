@@ -1,0 +1,3 @@
+#include <cam/ksawcuttingauto.h>
+
+KSawCuttingAuto::KSawCuttingAuto(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,5 @@
+#include <cam/rotationview.h>
+
+RotationView::RotationView(QWidget *parent, int, KXmlItem *) : QWidget(parent) {}
+
+RotationView::RotationView(QWidget *parent, int, QXmlStreamAttributes &) : QWidget(parent) {}

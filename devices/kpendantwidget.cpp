@@ -1,0 +1,3 @@
+#include <devices/kpendantwidget.h>
+
+KPendantWidget::KPendantWidget(QWidget *parent, QXmlStreamAttributes &) : KWidget(parent, true) {}

@@ -1,0 +1,3 @@
+#include <devices/rollbacklist.h>
+
+RollbackList::RollbackList(QWidget *parent, KXmlItem *) : QWidget(parent) {}

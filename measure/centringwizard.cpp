@@ -1,0 +1,5 @@
+#include <measure/centringwizard.h>
+
+CentringWizard::CentringWizard(QWidget *parent, int, KXmlItem *) : QWidget(parent) {}
+
+CentringWizard::CentringWizard(QWidget *parent, int, QXmlStreamAttributes &) : QWidget(parent) {}

@@ -1,0 +1,5 @@
+#include <measure/cvcapture.h>
+
+QList<CVCapture *> cvcapture;
+
+CVCapture::CVCapture(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,3 @@
+#include <measure/cvwidget.h>
+
+CVWidget::CVWidget(QWidget *parent, QXmlStreamAttributes &) : QWidget(parent) {}

@@ -1,0 +1,3 @@
+#include <process/kcutchartscombobox.h>
+
+KCutchartsComboBox::KCutchartsComboBox(QWidget *parent, KXmlItem *) : QComboBox(parent) {}

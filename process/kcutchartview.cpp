@@ -1,0 +1,3 @@
+#include <process/kcutchartview.h>
+
+KCutchartView::KCutchartView(QWidget *parent, KXmlItem *) : QWidget(parent) {}

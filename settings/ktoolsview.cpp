@@ -1,0 +1,3 @@
+#include <settings/ktoolsview.h>
+
+KToolsView::KToolsView(QWidget *parent, KXmlItem *) : QWidget(parent) {}
