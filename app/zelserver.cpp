@@ -2,8 +2,8 @@
 
 #include <app/clientsocket.h>
 #include <core/kmessage.h>
-#include <core/qcmdrec.h>
 #include <core/kxmlitem.h>
+#include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <nc/nclist.h>
@@ -23,7 +23,8 @@ ZelServer::ZelServer(ZelCNC *core, quint16 port) : QTcpServer(core), m_core(core
             core ? core->getItem(QStringLiteral("cnc-server-listen-address")) : nullptr) {
         const QString text = item->TextValue.trimmed();
         if (!text.isEmpty() && !address.setAddress(text)) {
-            qDebug().noquote() << "ZelCNC-Server: listen address not understood, using 127.0.0.1:" << text;
+            qDebug().noquote() << "ZelCNC-Server: listen address not understood, using 127.0.0.1:"
+                               << text;
             address = QHostAddress(QHostAddress::LocalHost);
         }
     }
@@ -91,7 +92,7 @@ void ZelServer::incomingConnection(qintptr descriptor)
     mode = 0;
     if (!peerLoopback && serverPassword().isEmpty()) {
         qDebug().noquote() << "ZelCNC-Server: connection from" << peerText
-                 << "closed: no server password for peers from other computers";
+                           << "closed: no server password for peers from other computers";
         socket->abort();
         delete socket;
         return;
@@ -107,6 +108,8 @@ void ZelServer::deleteSocket()
         client->deleteLater();
     client = nullptr;
     loggedIn = false;
+    // A jog goes on until its stop: the peer that asked for it can no longer send one.
+    stopJogs();
 }
 
 void ZelServer::SocketDestroyed()
@@ -214,7 +217,8 @@ void ZelServer::loadCollected()
         loadRefused();
         return;
     }
-    qDebug().noquote() << "ZelCNC-Server: program of" << programLines.size() << "lines loaded by" << peerText;
+    qDebug().noquote() << "ZelCNC-Server: program of" << programLines.size() << "lines loaded by"
+                       << peerText;
     m_core->loadJobList(ncList, QStringLiteral("server-upload"));
 }
 

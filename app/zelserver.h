@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 class ClientSocket;
+class KXmlItem;
 class NCList;
 class ZelCNC;
 class ZelJob;
@@ -36,10 +37,38 @@ public:
 
     // Whether `address` is this computer's loopback (IPv4, IPv6 or IPv4 mapped in IPv6).
     static bool isLoopbackPeer(const QHostAddress &address);
+
+    // One row of the command table: the word, matched as the whole line or as its beginning
+    // (the arguments follow with or without a blank), whether it only reads state (a query,
+    // served on loopback before a login) or changes it, and what runs it with the rest of the
+    // line after the word.
+    enum class Match { Whole, Leading };
+    enum class Access { Query, Change };
+    using Handler = void (ZelServer::*)(const QString &rest);
+    struct CommandWord {
+        const char *word;
+        Match match;
+        Access access;
+        Handler run;
+    };
+    // The rows in the order they are tried; the first that matches a line selects it.
+    static const CommandWord *commandWords(int *count);
+    // The row a command line selects, or null for an unknown command.
+    static const CommandWord *findWord(const QString &line);
     // Whether a command line (cleaned) only reads state; every other word needs a login.
     static bool isQueryWord(const QString &line);
-    // Whether a command line starts with one of the command words.
+    // Whether a command line selects one of the command words ("Login" included).
     static bool isKnownWord(const QString &line);
+
+    // The argument readers of the command words. Cleaned: trimmed, inner runs of white space
+    // made one blank. An integer with blanks around it, decimal or in C notation ("0x" hex, a
+    // leading "0" octal); a real number in the C locale and finite. False when the whole text
+    // is not one.
+    static QString cleaned(const QString &text);
+    static bool readInteger(const QString &text, int &out, bool cNotation = false);
+    static bool readReal(const QString &text, double &out);
+    // The profile items that govern this server and the settings lock: never set over it.
+    static bool isProtectedItem(const QString &name);
 
     void CheckCmdMode();
     void CheckPrgMode();
@@ -49,6 +78,9 @@ public:
     static constexpr int MaxLineBytes = 64 * 1024;
     static constexpr qint64 MaxUploadBytes = qint64(1) << 30;
     static constexpr int MaxLoginFailures = 5;
+    // The board's command mailbox: variables 212 to 214 of the main board.
+    static constexpr int MailboxDevice = 2;
+    static constexpr int MailboxFirst = 212;
 
     QStringList programLines;
     NCList *ncList = nullptr;
@@ -71,6 +103,9 @@ public:
     qint64 uploadLimit = MaxUploadBytes;
     // Test seam: every new connection counts as one from another computer.
     bool peersCountAsRemote = false;
+    // The axes (bit 0 X .. bit 5 C) this server has set jogging and not stopped since; a
+    // disconnect stops them.
+    unsigned joggedAxes = 0;
 
 public slots:
     void readClient();
@@ -93,6 +128,88 @@ private:
     QString serverPassword() const;
     void login(const QString &password);
     void loadRefused();
+    // A start of the core object's player, the on-screen pendant closed first when asked;
+    // "OK" when the core object took the start, else its last operator message.
+    void start(void (ZelCNC::*player)(), bool closePendant);
+    // True (and the error replied) for an item that cannot be set over the server.
+    bool refuseProtected(const QString &name, const char *word);
+    // The mailbox write of a board command: code, 16-bit parameter, 0.
+    void writeMailbox(quint16 code, quint16 parameter);
+    // The three hardware set words: two cleaned words, the first an address or bit number
+    // within `maxAddress`, the second a value within 0..4095; their errors name `word`.
+    bool readHardwareWords(const QString &rest, const char *word, int maxAddress,
+                           const char *addressError, int &address, int &value);
+    // Stops every jog this server started (a disconnect).
+    void stopJogs();
+    // The attribute words of the configuration commands onto `item`.
+    void setItemAttributes(KXmlItem *item, const QStringList &words, const char *debugText);
+
+    // The command words (zelserver_commands.cpp: help, program text, files, configuration and
+    // job control; zelserver_queries.cpp: state, variables and hardware; zelserver_motion.cpp:
+    // rotation, scale, jog and pendant).
+    void cmdHelp(const QString &rest);
+    void cmdSaveConfig(const QString &rest);
+    void cmdProgramBegin(const QString &rest);
+    void cmdProgramAppend(const QString &rest);
+    void cmdProgramReset(const QString &rest);
+    void cmdProgramFileOpen(const QString &rest);
+    void cmdShutDown(const QString &rest);
+    void cmdProgramPlay(const QString &rest);
+    void cmdProgramPlayBack(const QString &rest);
+    void cmdProgramPlayStep(const QString &rest);
+    void cmdProgramPlayStepBack(const QString &rest);
+    void cmdProgramPause(const QString &rest);
+    void cmdProgramStop(const QString &rest);
+    void cmdProgramBackToPath(const QString &rest);
+    void cmdGetMachinePosition(const QString &rest);
+    void cmdGetEstimateTime(const QString &rest);
+    void cmdGetRunningTime(const QString &rest);
+    void cmdGetScanData(const QString &rest);
+    void cmdGetPausedLine(const QString &rest);
+    void cmdGetLastMessage(const QString &rest);
+    void cmdGetSensors(const QString &rest);
+    void cmdGetMCC(const QString &rest);
+    void cmdGetMCPtr(const QString &rest);
+    void cmdGetWorkState(const QString &rest);
+    void cmdGetHWADC(const QString &rest);
+    void cmdGetEncoders(const QString &rest);
+    void cmdGetEncoder(const QString &rest);
+    void cmdGetHWPWM(const QString &rest);
+    void cmdGetPWMs(const QString &rest);
+    void cmdRunPLC(const QString &rest);
+    void cmdSetHWDAC(const QString &rest);
+    void cmdSetHWPWM(const QString &rest);
+    void cmdSetHWOutputBit(const QString &rest);
+    void cmdGetHWInputs(const QString &rest);
+    void cmdGetHWInputBit(const QString &rest);
+    void cmdGetHWOutputs(const QString &rest);
+    void cmdGetHWDAC(const QString &rest);
+    void cmdGetHW(const QString &rest);
+    void cmdGetWorkPosition(const QString &rest);
+    void cmdGetProcess(const QString &rest);
+    void cmdGetZelCNCVersion(const QString &rest);
+    void cmdGetFirmwareVersion(const QString &rest);
+    void cmdGetJobName(const QString &rest);
+    void cmdGetSVariable(const QString &rest);
+    void cmdGetFVariable(const QString &rest);
+    void cmdSetGVariable(const QString &rest);
+    void cmdSetConfigItem(const QString &rest);
+    void cmdSetConfigAttribute(const QString &rest);
+    void cmdEchoMode(const QString &rest);
+    void cmdGetIVariable(const QString &rest);
+    void cmdGetReady(const QString &rest);
+    void cmdSetG92(const QString &rest);
+    void cmdSinglePlay(const QString &rest);
+    void cmdLineAppend(const QString &rest);
+    void cmdSetPendant(const QString &rest);
+    void cmdSetCNCVariable(const QString &rest);
+    void cmdSetRotationAngle(const QString &rest);
+    void cmdSetScale(const QString &rest);
+    void cmdPendantWidgetShow(const QString &rest);
+    void cmdPendantWidgetHide(const QString &rest);
+    void cmdPendantWidgetHidden(const QString &rest);
+    void cmdPendantWidget(const QString &rest);
+    void cmdSetJog(const QString &rest);
 
     ZelCNC *m_core = nullptr;
 };

@@ -1,8 +1,10 @@
-// The command server's line-and-prompt round trip on loopback, and the line list reading the
-// 1,000,000-line job.
+// The command server's line-and-prompt round trip on loopback, the dispatch of its command
+// words, 64 clients in turn sending queries, and the line list reading the 1,000,000-line job.
 #include "jobprograms.h"
+#include "quietbenchmarks.h"
 
 #include <app/zelserver.h>
+#include <machine/zelcnc.h>
 #include <nc/nclist.h>
 
 #include <QCoreApplication>
@@ -52,6 +54,67 @@ void BM_ServerRoundTrips(benchmark::State &state)
 }
 BENCHMARK(BM_ServerRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One word through the command table and its handler, without a client (the replies go
+// nowhere), on a logged-in loopback connection of a core object without a profile.
+void BM_ServerDispatch(benchmark::State &state, const char *line)
+{
+    ZelCNC cnc;
+    ZelServer server(&cnc, 0);
+    server.loggedIn = true;
+    server.peerLoopback = true;
+    const QString text = QString::fromLatin1(line);
+    for (auto _ : state) {
+        server.lineText = text;
+        server.CheckCmdMode();
+    }
+}
+// The last row of the table, the last query before it, and a word of no row.
+BENCHMARK_CAPTURE(BM_ServerDispatch, SetJogStop, "SetJog xstop");
+BENCHMARK_CAPTURE(BM_ServerDispatch, PendantWidgetHidden, "PendantWidgetHidden");
+BENCHMARK_CAPTURE(BM_ServerDispatch, Unknown, "getready");
+
+// 64 clients connect one after the other; each sends 100 "GetMachinePosition" queries before
+// logging in, each waiting for its prompt, and leaves; the next connects once the server has
+// let the last one go. `refused` counts the queries not answered by their position line.
+void BM_ServerClientsInTurn(benchmark::State &state)
+{
+    ZelCNC cnc;
+    ZelServer server(&cnc, 0);
+    qint64 refused = 0;
+    qint64 queries = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < 64; ++n) {
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+            QElapsedTimer limit;
+            limit.start();
+            while ((client.state() != QAbstractSocket::ConnectedState || !server.client) &&
+                   limit.elapsed() < 5000)
+                QCoreApplication::processEvents();
+            QByteArray received;
+            for (int i = 0; i < 100; ++i) {
+                client.write("GetMachinePosition\n");
+                limit.restart();
+                while (!received.endsWith("cmd>") && limit.elapsed() < 5000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                    received += client.readAll();
+                }
+                ++queries;
+                if (!received.startsWith("MachinePosition:") || !received.endsWith("\r\ncmd>"))
+                    ++refused;
+                received.clear();
+            }
+            client.disconnectFromHost();
+            limit.restart();
+            while (server.client && limit.elapsed() < 5000)
+                QCoreApplication::processEvents();
+        }
+    }
+    state.counters["queries/s"] = benchmark::Counter(double(queries), benchmark::Counter::kIsRate);
+    state.counters["refused"] = double(refused);
+}
+BENCHMARK(BM_ServerClientsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_NCListReadMillionLines(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -72,8 +135,5 @@ BENCHMARK(BM_NCListReadMillionLines)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runQuietBenchmarks(argc, argv);
 }

@@ -8,23 +8,31 @@
 namespace
 {
 const QString Prefix = QStringLiteral("pbkdf2-sha256");
-// An iteration count past this is no digest of ours and would stall the caller.
-constexpr int MaxIterations = 10000000;
 } // namespace
 
-QString PasswordDigest::make(const QString &password)
+QByteArray PasswordDigest::randomSalt()
 {
     QByteArray salt(SaltBytes, '\0');
     QRandomGenerator *random = QRandomGenerator::system();
     for (int i = 0; i < SaltBytes; ++i)
         salt[i] = char(random->bounded(256));
-    return make(password, salt, Iterations);
+    return salt;
+}
+
+QString PasswordDigest::make(const QString &password)
+{
+    return make(password, randomSalt(), Iterations);
+}
+
+QByteArray PasswordDigest::derive(const QString &password, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
+                                              iterations, DigestBytes);
 }
 
 QString PasswordDigest::make(const QString &password, const QByteArray &salt, int iterations)
 {
-    const QByteArray digest = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), salt, iterations, DigestBytes);
+    const QByteArray digest = derive(password, salt, iterations);
     return Prefix + QLatin1Char(':') + QString::number(iterations) + QLatin1Char(':') +
            QString::fromLatin1(salt.toHex()) + QLatin1Char(':') +
            QString::fromLatin1(digest.toHex());
@@ -63,9 +71,7 @@ bool PasswordDigest::verify(const QString &password, const QString &stored)
     Parts parts;
     if (!split(stored, parts))
         return false;
-    const QByteArray digest = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), parts.salt, parts.iterations, DigestBytes);
-    return sameBytes(digest, parts.digest);
+    return sameBytes(derive(password, parts.salt, parts.iterations), parts.digest);
 }
 
 bool PasswordDigest::sameBytes(const QByteArray &a, const QByteArray &b)

@@ -12,6 +12,13 @@ public:
     static constexpr int SaltBytes = 16;
     static constexpr int DigestBytes = 32;
     static constexpr int Iterations = 100000;
+    // An iteration count past this is no digest of ours and would stall the caller.
+    static constexpr int MaxIterations = 10000000;
+
+    // SaltBytes bytes from the system's random source.
+    static QByteArray randomSalt();
+    // The DigestBytes-byte PBKDF2-HMAC-SHA256 key of the UTF-8 `password` with `salt`.
+    static QByteArray derive(const QString &password, const QByteArray &salt, int iterations);
 
     // The stored form of `password` with a fresh random salt.
     static QString make(const QString &password);

@@ -2,9 +2,10 @@
 // line: the name, a tab, the text value, then tab-separated "attribute=value" pairs. The item
 // goes to readCfgValue with its text read as a number (1 when it is none), and to
 // readCfgTextValue with its text. An item adds at most one entry to each list the chains fill,
-// the settings lock's stored form is only ever a text of 128 characters, and every joystick
-// channel keeps a type the jog check knows. An item of type "gamepad" also goes to
-// addGamepadItem: it adds at most one binding, and a joystick's jog axis is one of the table.
+// the settings lock's stored form is only ever a text of 128 characters and its item leaves
+// the lock closed, and every joystick channel keeps a type the jog check knows. An item of
+// type "gamepad" also goes to addGamepadItem: it adds at most one binding, and a joystick's
+// jog axis is one of the table.
 #include "fuzzsupport.h"
 
 #include <machine/zelcnc.h>
@@ -62,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString stored = cnc->passwordStoredForm();
         if (stored != factoryForm && stored.size() != 128)
             zelFuzzFail("the settings lock took a text that is not a stored form", line);
+        if (fields.at(0) == QLatin1String("cnc-interface-configuration-password") &&
+            cnc->passwordAccepted())
+            zelFuzzFail("reading the settings lock's item left the lock open", line);
         for (const adc_joystick_t &joystick : cnc->adc_joysticks) {
             if (joystick.type < 0 || joystick.type > 3)
                 zelFuzzFail("a joystick channel of an unknown type", line);

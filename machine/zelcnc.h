@@ -1201,7 +1201,6 @@ public:
     void initHotkeySlotList();
     void loadSTEPChuck(const QString &name);
     Q_SLOT void modeCuttingAccept();
-    void passwordInit(const QString &password);
     // Homing flags 7391 to 7399 to 1.
     void resetHomeFlags();
     // Forgets every hard-limit input assignment.
@@ -1717,11 +1716,11 @@ private:
     void storeStopPoint();
     // Stand-in of the soft PLC's start: nothing runs (false: no such procedure).
     virtual bool startSoftPLC(const QString &name, int value);
+
+public:
     // The job's program pointer back to its start (with `reload` the job file loaded again
     // when "cnc-controller-reload-while-reset" is on).
     virtual void resetProgramState(bool reload);
-
-public:
     // Job loading and reloading (zelcnc_jobload.cpp), GUI thread, only while idle (work
     // status 0). The job is the main job KJob (nothing without one); the job file name is kept
     // under m_stateLock and published in string variables 8021, 8020, 8109, 8108 and 8107.
@@ -1999,7 +1998,16 @@ private:
     void connectMemberTimers();
     CNCView *m_view = nullptr;
     bool m_notConfigured = true;
-    QString m_password;
+    // The settings lock (zelcnc_password.cpp). The stored form is empty while the factory
+    // password is in force and its salted form is not made yet; the factory password is kept
+    // only until then. Whether the stored password is the empty one is known whenever the
+    // stored form is set or read.
+    void setFactoryPassword(const QString &password);
+    void makeFactoryPasswordForm();
+    void readPasswordForm(const QString &text);
+    QString m_passwordForm;
+    QString m_factoryPassword;
+    bool m_passwordEmpty = false;
     bool m_passwordAccepted = false;
     QTimer m_noTrafficTimer;
     QTimer m_configureTimer;
@@ -2852,9 +2860,29 @@ public:
     // Appearance of the 2D view and of the 2D preview (the 3D view's is view3dData).
     interface_3d_data_t view2dData;
     interface_3d_data_t view2dPreviewData;
-    // The settings lock: the stored form of its password (128 characters) and whether the
-    // operator has given it since the settings were last locked.
-    const QString &passwordStoredForm() const { return m_password; }
+    // The settings lock (zelcnc_password.cpp), GUI thread. The stored form of its password is
+    // 128 lower-case hexadecimal digits (printHEX) of a 64-byte buffer: the format tag (the
+    // bytes "zlk1" and the digest's iteration count, 32-bit little-endian), a 16-byte random
+    // salt, the PBKDF2-HMAC-SHA256 digest of the password (PasswordDigest::derive), and zeros.
+    // No entered password is kept, and no password or stored form is logged or shown.
+    static constexpr int PasswordIterations = 25000;
+    // The password's stored form with a fresh salt becomes the lock's; the lock closes.
+    void passwordInit(const QString &password);
+    // The first `count` bytes as two lower-case hexadecimal digits each, the low half-byte's
+    // digit first.
+    static QString printHEX(const QByteArray &bytes, int count);
+    // Opens the lock when `entered` is the password; whether it is. Null checks nothing.
+    bool checkPassword(const QString *entered);
+    // Whether `entered` is the password; the lock stays as it is.
+    bool verifyPassword(const QString &entered);
+    // The lock is open: the password was given since the lock last closed, or it is empty.
+    bool isPasswordAccepted() const { return m_passwordAccepted || m_passwordEmpty; }
+    // passwordInit, then the stored form into "cnc-interface-configuration-password" and the
+    // main configuration document flagged for saving.
+    void passwordSave(const QString &password);
+    // The stored form, made from the factory password first when it is still in force.
+    const QString &passwordStoredForm();
+    // The lock's own flag, without the empty password.
     bool passwordAccepted() const { return m_passwordAccepted; }
     void setPasswordAccepted(bool on) { m_passwordAccepted = on; }
     // The interface language (zelcnc_language.cpp): keeps the code in language_name and takes

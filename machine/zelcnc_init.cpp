@@ -153,7 +153,7 @@ ZelCNC::ZelCNC(CNCView *view)
     SoftwareFileSize = 0;
     GrabImageCounter = 0;
 
-    passwordInit(QStringLiteral(ZEL_DEFAULT_PASSWORD));
+    setFactoryPassword(QStringLiteral(ZEL_DEFAULT_PASSWORD));
 
     m_softLimitsTimer.stop();
     connect(&m_softLimitsTimer, &QTimer::timeout, this, &ZelCNC::configureSoftLimits);
@@ -358,13 +358,6 @@ void ZelCNC::setEncErrPosition(int n, int value)
 double ZelCNC::encErrPositionX(int n) const
 {
     return (n >= 0 && n < EncoderChannels) ? error_positions[n] : 0.0;
-}
-
-void ZelCNC::passwordInit(const QString &password)
-{
-    // The stored form and its check come with the settings lock; the text is never logged.
-    m_password = password;
-    m_passwordAccepted = false;
 }
 
 void ZelCNC::initLaserCutchart() {}

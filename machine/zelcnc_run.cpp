@@ -253,6 +253,7 @@ void ZelCNC::goProgram(int mode)
     }
     if (m_workStatus != 0) {
         kmessage(tr("Controller is busy. Start program is blocked."), 1);
+        m_startAccepted = false;
         return;
     }
     if (!isRunningAllowed(mode, true, false, false)) {

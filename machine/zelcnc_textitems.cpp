@@ -517,11 +517,7 @@ bool ZelCNC::readInterfaceText(KXmlItem *item, const QString &rest, const QStrin
     } else if (rest == "title-prefix"_l1) {
         title_prefix = text;
     } else if (rest == "configuration-password"_l1) {
-        // Only the stored form of a password is taken; the settings are locked again whatever
-        // the text was. The text never goes to a log or a message.
-        if (text.size() == 128)
-            m_password = text;
-        m_passwordAccepted = false;
+        readPasswordForm(text);
     } else if (rest == "settings-nclist-font"_l1) {
         settings_nclist_font = text;
     } else if (rest == "settings-tree-font"_l1) {

@@ -9,7 +9,8 @@ class QWidget;
 
 // ZelViewFactories: the views that the screen panels place but later folders build ("cvview",
 // "cameraview", "rotationview", "centringview", "pendant") and the popups they open
-// ("SearchPositionDialog"). Each folder registers the maker of its view by name at start; a
+// ("SearchPositionDialog", the file dialogs "FileOpenDialog" and "DirViewDialog" of
+// DirViewDialogBase). Each folder registers the maker of its view by name at start; a
 // panel asks here and gets null for a view nobody registered. GUI thread.
 class ZelViewFactories
 {

@@ -1,8 +1,10 @@
 // The profile fixture and the core object rig of the machine tests.
 #undef ZEL_TEST_DATA
 #define ZEL_TEST_DATA ZEL_MACHINE_TEST_DATA
+#include "../machine/corethreads.h"
 #include "../machine/profilerig.h"
 #include "../machine/scopedjob.h"
+#include "serverclient.h"
 
 #include <app/clientsocket.h>
 #include <app/zelserver.h>
@@ -17,49 +19,12 @@
 namespace
 {
 
-// A client of the server on 127.0.0.1 that keeps everything it received.
-class Client
-{
-public:
-    explicit Client(quint16 port) { socket.connectToHost(QHostAddress::LocalHost, port); }
-    bool connected()
-    {
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; },
-                               5000);
-    }
-    // Sends `bytes` and waits until `prompts` more prompts have arrived; answers what came
-    // (what came within 5 s when they do not: the caller's comparison shows it).
-    QByteArray send(const QByteArray &bytes, int prompts = 1)
-    {
-        const int before = promptCount();
-        const int from = received.size();
-        socket.write(bytes);
-        const bool arrived = QTest::qWaitFor(
-            [&] { return (take(), promptCount() >= before + prompts); }, 5000);
-        Q_UNUSED(arrived);
-        return received.mid(from);
-    }
-    // Waits until the server has closed the connection.
-    bool closedByServer()
-    {
-        return QTest::qWaitFor(
-            [this] {
-                take();
-                return socket.state() == QAbstractSocket::UnconnectedState;
-            },
-            5000);
-    }
-    void take() { received += socket.readAll(); }
-    int promptCount() const { return received.count("cmd>") + received.count("prg>"); }
-
-    QTcpSocket socket;
-    QByteArray received;
-};
-
 // The core object with the server's start open to the test, as each profile load calls it.
 class ServerCore : public TestCore
 {
 public:
+    // The soft-limit checker of a loaded job stops before this object goes.
+    ~ServerCore() override { stopCoreThreads(*this); }
     using TestCore::startZelServer;
 };
 

@@ -106,7 +106,7 @@ private:
 // A mill of axes configuration 0: x, y and z at 1000 steps/mm, every acceleration 500 mm/s^2,
 // feeds, rapids and maximum speeds set, the board's step period, zero work offsets in G54,
 // tool 0, and a job-start timeout of 30 s so that a slow runner does not stop the start.
-inline void setUpMill(JobCore &cnc)
+inline void setUpMill(ZelCNC &cnc)
 {
     cnc.xml_cfg.profile_type = 0;
     cnc.axesConfiguration = 0;
@@ -181,27 +181,23 @@ private:
     int m_files = 0;
 };
 
-// The core object of a configured mill and the coordinator in master mode 5, linked over UDP
-// to the simulator, both on ports the system picks. The link is up once the core object has
-// answered the coordinator's configuration request and the board's first status was drained
-// (the board waits: code 3).
-struct JobRig {
-    explicit JobRig(bool endOfProgram = false) : savedMode(WorkMode)
+// The coordinator in link mode `mode` with the controller simulator, both on ports the system
+// picks, for the core object `cnc`, whose main loop's timers it starts. At its end the
+// interpreter and the threads that call the core object stop before the coordinator goes.
+struct SimulatorCoordinator {
+    SimulatorCoordinator(ZelCNC &core, int mode) : cnc(core), savedMode(WorkMode)
     {
         CPrivodSimulator::SimulatorPort = 0;
         CRUDP_Master::MasterPort = 0;
         FromCore.clear();
         ToCompiler.clear();
         clearCriticalCompilerStop();
-        setUpMill(cnc);
-        cnc.stand_alone_support = endOfProgram;
-        // As CNCView::initMoving makes it: link kind 0 gives master mode 5.
-        moving = std::make_unique<CMoving>(CMoving::ModeProcess);
+        moving = std::make_unique<CMoving>(mode);
         Moving = moving.get();
         moving->CreateObjects();
         cnc.initTimers();
     }
-    ~JobRig()
+    ~SimulatorCoordinator()
     {
         cnc.interpreter()->stopFlag = true;
         cnc.interpreter()->wait();
@@ -212,6 +208,28 @@ struct JobRig {
         WorkMode = savedMode;
         CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
     }
+    SimulatorCoordinator(const SimulatorCoordinator &) = delete;
+    SimulatorCoordinator &operator=(const SimulatorCoordinator &) = delete;
+    // The link is up once the core object has answered the coordinator's configuration
+    // request and the board's first status was drained (the board waits: code 3).
+    bool linkUp() { return moving->threadsStarted() && cnc.devDrive()->code() == 3; }
+
+    ZelCNC &cnc;
+    work_mode_t savedMode;
+    std::unique_ptr<CMoving> moving;
+};
+
+// The core object of a configured mill and the coordinator in master mode 5, linked over UDP
+// to the simulator, both on ports the system picks.
+struct JobRig {
+    explicit JobRig(bool endOfProgram = false)
+    {
+        setUpMill(cnc);
+        cnc.stand_alone_support = endOfProgram;
+        // As CNCView::initMoving makes it: link kind 0 gives master mode 5.
+        link = std::make_unique<SimulatorCoordinator>(cnc, CMoving::ModeProcess);
+    }
+    ~JobRig() { link.reset(); }
     // The start of the loaded job as the operator's play gives it: goProgram(0), which
     // checks, aborts what the board may hold, goes to work status 1 and arms the interpreter's
     // start, to begin once the board waits. True when the start was accepted.
@@ -220,10 +238,9 @@ struct JobRig {
         cnc.goProgram(0);
         return cnc.startAccepted();
     }
-    bool linkUp() { return moving->threadsStarted() && cnc.devDrive()->code() == 3; }
+    bool linkUp() { return link->linkUp(); }
 
-    work_mode_t savedMode;
     MessageCollector messages;
     JobCore cnc;
-    std::unique_ptr<CMoving> moving;
+    std::unique_ptr<SimulatorCoordinator> link;
 };
