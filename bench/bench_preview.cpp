@@ -1,12 +1,23 @@
 // The program preview's meshes and its empty frame, under an X server with Mesa (xvfb-run -a):
 // loading the eight built-in models, building the mesh of a lathe ring of radius 1000 with the
-// ring step 0.5, and one frame of the empty scene (clear and swap, synchronous repaint).
+// ring step 0.5, and one frame of the empty scene (clear and swap, synchronous repaint). The
+// render of the 1,000,000-line surfacing job into vertex data, block by block as the timers
+// would chain them: the whole render, the longest block, the vertex memory per record; once
+// with the job parsed beforehand, once parsed by the render's reads as after a load.
+#include "jobprograms.h"
+
+#include <core/zelcncbase.h>
+#include <nc/zeljob.h>
 #include <views/glmesh.h>
 #include <views/lathering.h>
 #include <views/modelwidget.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QTemporaryDir>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 static void BM_PreviewLoadModels(benchmark::State &state)
@@ -54,6 +65,104 @@ static void BM_PreviewEmptyFrame(benchmark::State &state)
         state.SkipWithError("the frames were not drawn");
 }
 BENCHMARK(BM_PreviewEmptyFrame)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+
+constexpr int SurfacingLines = 1000000;
+
+struct SurfacingJob {
+    SurfacingJob()
+    {
+        zelcnc = benchCore();
+        path = dir.filePath(QStringLiteral("surfacing.nc"));
+        writeSurfacingProgram(path, SurfacingLines);
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+SurfacingJob &surfacing()
+{
+    static SurfacingJob s;
+    return s;
+}
+
+// The job's lines read from the file, the first block parsed and the job ready, as a load
+// leaves it; with `parseAll` the whole program parsed as well.
+void loadJob(ZelJob &job, bool parseAll)
+{
+    job.fileName = surfacing().path;
+    job.loadFile();
+    job.changeProgramL();
+    if (parseAll) {
+        QMutexLocker locker(&job.jobLock);
+        while (job.parseProgress < 1.0)
+            job.readFileBlock(job.blockSize);
+    }
+}
+
+void renderJob(benchmark::State &state, bool parsed)
+{
+    ZelJob job(nullptr, false);
+    ZelJob *kept = KJob;
+    KJob = &job;
+    ModelWidget preview(nullptr, 1);
+    // The render makes no GL call; the widget stays hidden, so no frame is drawn meanwhile.
+    preview.initialized = true;
+    double longestMs = 0, totalMs = 0;
+    int blocks = 0, records = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadJob(job, parsed);
+        state.ResumeTiming();
+        QElapsedTimer all, block;
+        all.start();
+        block.start();
+        preview.changeProgramL();
+        preview.renderPrgStart();
+        double longest = double(block.nsecsElapsed()) / 1e6;
+        int passes = 1;
+        while (preview.renderBlockTimer.isActive()) {
+            block.restart();
+            preview.renderBlock();
+            longest = std::max(longest, double(block.nsecsElapsed()) / 1e6);
+            ++passes;
+        }
+        totalMs = double(all.nsecsElapsed()) / 1e6;
+        longestMs = longest;
+        blocks = passes;
+        records = preview.renderCursor - 1;
+    }
+    KJob = kept;
+    state.counters["total_ms"] = totalMs;
+    state.counters["longest_block_ms"] = longestMs;
+    state.counters["blocks"] = blocks;
+    state.counters["records"] = records;
+    state.counters["vertices"] = double(preview.vertices.size() / 3);
+    state.counters["vertex_bytes_per_record"] =
+        records > 0 ? double(preview.vertices.size() * sizeof(float)) / records : 0;
+    state.counters["held_bytes_per_record"] =
+        records > 0 ? double(preview.vertices.capacity() * sizeof(float) +
+                             preview.stripLengths.capacity() * sizeof(int) +
+                             preview.stripColors.capacity() * sizeof(float *)) /
+                          records
+                    : 0;
+}
+
+} // namespace
+
+static void BM_PreviewRenderParsedJob(benchmark::State &state)
+{
+    renderJob(state, true);
+}
+BENCHMARK(BM_PreviewRenderParsedJob)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_PreviewRenderLoadedJob(benchmark::State &state)
+{
+    renderJob(state, false);
+}
+BENCHMARK(BM_PreviewRenderLoadedJob)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -26,3 +26,12 @@ void CRotation::Rotate(double x, double y, double z, double &X, double &Y, doubl
     Y = m_matrix[1][0] * x + m_matrix[1][1] * y + m_matrix[1][2] * z;
     Z = m_matrix[2][0] * x + m_matrix[2][1] * y + m_matrix[2][2] * z;
 }
+
+void rotateXYZBC(double x, double y, double z, double a, double b, double c, double &ox, double &oy,
+                 double &oz)
+{
+    CRotation rotation;
+    rotation.abc();
+    rotation.Set(a, b, c);
+    rotation.Rotate(x, y, z, ox, oy, oz);
+}

@@ -22,3 +22,10 @@ private:
     double m_options[5];
     double m_matrix[3][3];
 };
+
+// (ox, oy, oz) = (x, y, z) turned by the rotary angles a, b, c (radians) as the machine's head
+// turns it: a CRotation configured from the machine's rotary options (abc) and set to the
+// angles. The identity while no kinematics model is installed (machines without rotary
+// kinematics).
+void rotateXYZBC(double x, double y, double z, double a, double b, double c, double &ox, double &oy,
+                 double &oz);

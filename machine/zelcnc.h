@@ -2893,8 +2893,8 @@ public:
     // The interface language code (language_name), which picks the items' messages and the
     // language variants of their attributes.
     QString languageCode() const override { return language_name; }
-    // Calls of the text items into the views, the cutting process and the alarms; each writes
-    // a debug line until its subsystem is built.
+    // Fills the appearance record `data` from the text of sub-field `key` ("color-g123" ...,
+    // interface_3d_data_t::setField); an unknown sub-field is logged.
     virtual void parseColorData(interface_3d_data_t *data, const QString &key,
                                 const QString &value);
     // The M codes of the text ("," between them, or ";" when there is no comma; an "M" in

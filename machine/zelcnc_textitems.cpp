@@ -575,6 +575,8 @@ void ZelCNC::createCuttingOffMList(const QString &text)
 
 void ZelCNC::parseColorData(interface_3d_data_t *data, const QString &key, const QString &value)
 {
-    Q_UNUSED(data);
-    qDebug() << "ZelCNC::parseColorData:" << key << value;
+    if (!data)
+        return;
+    if (!data->setField(key, value))
+        qDebug() << "Unknown sub-field: cnc-interface-3d-color- ????" << key;
 }

@@ -81,6 +81,7 @@ public:
     virtual int jCountList();
     virtual QString getLine(int i);
     virtual QString getLine_NS(int i);
+    // True while another thread holds `jobLock`, or when the job has neither lines nor records.
     virtual bool isJListEmpty();
     virtual bool jReady() { return jobReady.load() && !m_readyHeld.load(); }
     // Test hook: while held, jReady() reports false whatever the parse has reached, so that a

@@ -416,7 +416,8 @@ void ZelJob::changeProgram(QVector<QCmdRec *> *source)
     if (source)
         copyList(source, jobRecords);
     // A synchronous load has ended: whoever waits for the job (the interpreter before a run)
-    // may read it.
+    // may read it, and nothing more is being loaded.
+    loadProgress = 1.0;
     jobReady = true;
 }
 

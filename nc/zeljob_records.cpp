@@ -481,7 +481,8 @@ bool ZelJob::isJListEmpty()
 {
     if (!jobLock.tryLock())
         return true;
-    const bool empty = jobLines.isEmpty();
+    // A job made of handed records (an imported list) has records but no lines.
+    const bool empty = jobLines.isEmpty() && jobRecords->isEmpty();
     jobLock.unlock();
     return empty;
 }

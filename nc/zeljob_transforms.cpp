@@ -256,6 +256,7 @@ void ZelJob::changeProgram(QVector<KImport2D *> *imports)
     QMutexLocker locker(&jobLock);
     clearForHandedRecords();
     read(imports, jobRecords, false);
+    loadProgress = 1.0;
     jobReady = true;
 }
 

@@ -3,6 +3,7 @@
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <core/zelcncbase.h>
+#include <machine/zelcnc.h>
 
 #include <QStringList>
 #include <array>
@@ -157,4 +158,33 @@ QColor *getColorH2D(int code, double &width)
         return &t.toolDefault.colorH;
     width = t.widthsH[code];
     return &t.colors[code]->colorH;
+}
+
+namespace
+{
+
+// The 3D colours of tools 1 and 2 until the settings pages set the table: a green and an
+// orange, told apart at a glance.
+float Tool1Color3D[4] = {0.1f, 0.9f, 0.1f, 1.0f};
+float Tool2Color3D[4] = {0.95f, 0.55f, 0.05f, 1.0f};
+// The path colour of a 3D appearance record without a core object.
+interface_3d_data_t DefaultAppearance3D;
+
+} // namespace
+
+float *getColor3D(int code)
+{
+    static std::array<float *, CodeCount> colors = [] {
+        std::array<float *, CodeCount> c{};
+        c[1] = Tool1Color3D;
+        c[2] = Tool2Color3D;
+        return c;
+    }();
+    if (code > 100 || code < 0)
+        code = 1;
+    if (colors[code])
+        return colors[code];
+    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
+        return cnc->view3dData.path_color;
+    return DefaultAppearance3D.path_color;
 }

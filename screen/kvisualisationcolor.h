@@ -61,3 +61,11 @@ void loadVisualisationColors();
 KVisualisationColor *getColor2D(int code, double &width);
 // The same for the highlight colours (the trace of what was cut, highlighted moves).
 QColor *getColorH2D(int code, double &width);
+
+// The RGBA floats (0 to 1) the program preview draws the moves of tool `code` with: entry
+// `code` of the 3D colour table of 101 entries, codes above 100 served as 1. Tools 1 and 2
+// have colours of their own; an entry without a colour answers the default colour, the path
+// colour of the core object's 3D appearance record (its "color-g123", alpha the path tuning),
+// or its fixed default without a core object. The pointer stays valid for the program's
+// life.
+float *getColor3D(int code);

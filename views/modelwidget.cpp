@@ -1,6 +1,7 @@
 #include <views/modelwidget.h>
 
 #include <core/zelcncbase.h>
+#include <machine/zelcnc.h>
 #include <screen/kalarmwidget.h>
 #include <screen/kvisualisationcolor.h>
 #include <views/cshader.h>
@@ -14,7 +15,9 @@ const char *ModelWidget::VertexShaderNames[2] = {":/art/sh/vsrc1.glsl", ":/art/s
 ModelWidget::ModelWidget(QWidget *parent, int pointersEnabled_)
     : QGLWidget(parent), pointersEnabled(pointersEnabled_)
 {
-    renderSystem = pendingSystem = zelcnc ? zelcnc->getIVariable(5220) : 1;
+    const int system = zelcnc ? zelcnc->getIVariable(5220) : 1;
+    renderSystem = pendingSystem =
+        (system >= 0 && system <= 9) ? static_cast<unsigned char>(system) : 1;
     viewRotation.Set(0, 0, 0);
     connect(&panTimer, &QTimer::timeout, this, &ModelWidget::panEvent);
     connect(&renderStartTimer, &QTimer::timeout, this, &ModelWidget::renderPrgStart);
@@ -48,6 +51,14 @@ ModelWidget::~ModelWidget()
     delete fragmentShader;
     delete objectShader;
     delete traceShader;
+    {
+        QMutexLocker lock(&renderMutex);
+        vertices.clear();
+        stripLengths.clear();
+        stripColors.clear();
+    }
+    if (program)
+        qDeleteAll(*program);
     delete program;
 }
 
@@ -75,10 +86,7 @@ void ModelWidget::initializeGL()
         return;
     }
 
-    QPalette background = palette();
-    background.setColor(backgroundRole(), VisColorBg);
-    setPalette(background);
-    setAutoFillBackground(true);
+    setBackground();
     glClearColor(GLclampf(VisColorBg.red() / 256.0), GLclampf(VisColorBg.green() / 256.0),
                  GLclampf(VisColorBg.blue() / 256.0), GLclampf(VisColorBg.alpha() / 256.0));
     CheckError(297);
@@ -159,25 +167,74 @@ void ModelWidget::paintGL()
         qDebug() << "ModelWidget: paint before the GL set-up";
         return;
     }
-    // The frame itself (path, markers, box, cursors) is drawn by the frame drawing; here the
-    // picture starts from the background colour and is shown.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame so far: the camera and the path strips; the markers, box, dimensions,
+    // cursors and axes join them with the frame drawing in slices.
+    DrawPart0();
+    if (!traceShader->bind())
+        qWarning() << "!bind";
+    draw();
+    traceShader->release();
     swapBuffers();
     lastSwap.restart();
 }
 
-// The render pass (program records into vertex data) and the frame drawing continue from
-// these slots.
-void ModelWidget::reRender() {}
-
-void ModelWidget::renderPrgStart()
+void ModelWidget::DrawPart0()
 {
-    renderStartTimer.stop();
+    resizeGL(width(), height());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    CheckError(904);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The camera: the view's aspect, the pan, the rotations, the box centred.
+    matrix.setToIdentity();
+    matrix.scale(float(aspect), 1, -0.1f);
+    totalScale = zoom * baseScale;
+    double ratio = 1.0;
+    if (const auto *cnc = dynamic_cast<const ZelCNC *>(zelcnc))
+        ratio = cnc->cursor_size_ratio;
+    cursorScale = ratio / totalScale;
+    matrix.translate(float(maxProjectedExtent * pan[0] * totalScale),
+                     float(maxProjectedExtent * pan[1] * totalScale), 0);
+    matrix.rotate(float(rotation[0]), 1, 0, 0);
+    matrix.rotate(float(rotation[1]), 0, 1, 0);
+    matrix.rotate(float(rotation[2]), 0, 0, 1);
+    const double *boxMin = workAreaMode == 1 ? workAreaMin : extentMin;
+    const double *boxSize = workAreaMode == 1 ? workAreaSize : extentSize;
+    matrix.translate(float(-(boxMin[0] + boxSize[0] / 2) * totalScale),
+                     float(-(boxMin[1] + boxSize[1] / 2) * totalScale),
+                     float(-(boxMin[2] + boxSize[2] / 2) * totalScale));
+    // From here on path and cursor coordinates are model coordinates.
+    matrixStack.append(matrix);
+    matrix.scale(float(totalScale));
+    drawnVertices = 0;
+    drawnStrips = 0;
 }
 
-void ModelWidget::renderBlock()
+bool ModelWidget::draw()
 {
-    renderBlockTimer.stop();
+    {
+        QMutexLocker lock(&renderMutex);
+        const int strips = std::min(stripLengths.size(), stripColors.size());
+        if (!vertices.empty()) {
+            traceShader->setUniformValue(traceShader->matrixLocation, matrix);
+            traceShader->setAttributeArray(traceShader->vertexLocation, vertices.data(), 3);
+            traceShader->enableAttributeArray(traceShader->vertexLocation);
+        }
+        for (; drawnStrips < strips; ++drawnStrips) {
+            const int length = stripLengths.at(drawnStrips);
+            if (const float *c = stripColors.at(drawnStrips)) {
+                traceShader->setUniformValue(traceShader->colLocation, c[0], c[1], c[2], c[3]);
+                glDrawArrays(GL_LINE_STRIP, drawnVertices, length);
+            }
+            drawnVertices += length;
+        }
+        if (!vertices.empty())
+            traceShader->disableAttributeArray(traceShader->vertexLocation);
+    }
+    if (!matrixStack.isEmpty())
+        matrix = matrixStack.takeLast();
+    return true;
 }
 
 void ModelWidget::drawMore()
@@ -201,16 +258,3 @@ void ModelWidget::setPrCursorType(int index)
     if (programPointerMesh.SetMesh(index))
         repaintIfReady();
 }
-
-// The render pass fills these (program records, file, job).
-void ModelWidget::changeProgram(QVector<QCmdRec *> *records)
-{
-    (void)records;
-}
-
-void ModelWidget::changeProgram(const QString &file)
-{
-    (void)file;
-}
-
-void ModelWidget::changeProgramL() {}

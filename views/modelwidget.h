@@ -1,6 +1,8 @@
 #pragma once
 
 #include <core/crotation.h>
+#include <core/zelxpoint.h>
+#include <machine/stopwatch.h>
 #include <nc/x3point.h>
 #include <screen/modelwidgetbase.h>
 #include <views/glmesh.h>
@@ -8,16 +10,18 @@
 #include <QElapsedTimer>
 #include <QGLWidget>
 #include <QMatrix4x4>
+#include <QMutex>
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <vector>
 
 class CShader;
 class KAlarmWidget;
 class KXmlItem;
 class QCmdRec;
 class QGLShader;
-class ZelXPoint;
+class ZelJob;
 
 // ModelWidget: the OpenGL program preview of the work screen: the job's tool path in 3D in
 // machine coordinates with the cursors, zero markers, axes triad, extent box and dimensions.
@@ -27,6 +31,12 @@ class ZelXPoint;
 // Without a GL context (the offscreen platform) it logs one line and draws nothing; the
 // camera arithmetic works all the same. Owns its meshes, shaders, timers and the alarm
 // overlay. The screens reach it as a ModelWidgetBase. GUI thread.
+//
+// modelwidget_placement.cpp places the job in machine coordinates (the coordinate-system
+// table, tool and work offsets, the tube diameter) and moves the two cursors;
+// modelwidget_render.cpp turns the current job's records into vertex data, in blocks of at
+// most 20,000 records chained by timers. The render makes no GL call: its arrays (`vertices`,
+// `stripLengths`, `stripColors`) are filled without a context and drawn by the frame.
 class ModelWidget : public QGLWidget, public ModelWidgetBase
 {
     Q_OBJECT
@@ -86,6 +96,33 @@ public:
     void changeProgram(QVector<QCmdRec *> *records);
     void changeProgram(const QString &file);
     void changeProgramL();
+    // A complete render from record 0.
+    void RenderPrg();
+    bool isRendering() const override { return rendering; }
+
+    // Placement of the program and the cursors (machine units; rotary values of points in
+    // radians, of the program point handed to setCurrentProgramPoint in degrees).
+    void setCurrentPoint(const ZelXPoint &p);
+    void setCurrentProgramPoint(const ZelXPoint &p) override;
+    void WorkOffsetChanged();
+    void SetPaintOffsets(bool reload);
+    void SetRenderStartOffset();
+    void SetRenderCoordSystem(unsigned char index);
+    void LoadMyXPointFromFVariables(ZelXPoint &p, unsigned short first);
+    // The cursor transform of `point` applied to `matrix` by the axes configuration.
+    void SetCursorScaleRotation(const ZelXPoint &point);
+    void SetCursorScaleRotation_ABC(const ZelXPoint &point);
+    void SetCursorScaleRotation_0(const ZelXPoint &point);
+
+    // Pieces of a render pass, open to the tests.
+    // Points of an arc (90 a turn, one per 0.1 mm or 0.004 in of arc, at least 2) and of a
+    // rotary move (90 a turn of its largest rotary change, at least 2).
+    int GetNVertexArc(const QCmdRec &rec) const;
+    int GetNVertexRotation(const QCmdRec &rec) const;
+    // Whether the record begins a new strip; sets the colour of the tool.
+    bool CheckAndSetColor(const QCmdRec &rec);
+    bool CheckRotation(const QCmdRec &rec) const;
+    void CmdG10(const QCmdRec &rec);
 
     // The object vertex shader resources (tests point an entry elsewhere).
     static const char *VertexShaderNames[2];
@@ -130,8 +167,62 @@ public:
     int lastMouse[2] = {0, 0};
     int panStep[2] = {0, 0};
     unsigned shModel = 0;
-    int renderSystem = 1;
-    int pendingSystem = 1;
+
+    // Placement of the program (machine units).
+    ZelXPoint workOffsets[10];
+    unsigned char renderSystem = 1;
+    ZelXPoint renderOffset;
+    // The table entry of `renderSystem` as it was when that system came into force.
+    ZelXPoint renderSystemEntry;
+    unsigned char pendingSystem = 1;
+    bool restorePending = false;
+    ZelXPoint lastPoint;
+    ZelXPoint toolOffset;
+    ZelXPoint paintWorkOffset;
+    ZelXPoint paintOffset;
+    bool zerosCoincide = true;
+    double tubeDiameter = 0;
+    // The cursors: the tool at the machine position less the tool offset, the program cursor
+    // at the program's point plus the work offset.
+    ZelXPoint currentPoint;
+    ZelXPoint programPoint;
+
+    // Render buffers, guarded by `renderMutex`: three floats per vertex in drawing order, the
+    // vertex count and the RGBA colour (null: not drawn) of each line strip.
+    QMutex renderMutex;
+    std::vector<float> vertices;
+    QVector<int> stripLengths;
+    QVector<float *> stripColors;
+    int stripVertexCount = 0;
+    float *currentColor = nullptr;
+    unsigned short currentColorCode = 0xFFFF;
+    // 1 cutting, 0 rapid, -1 after a reset, -2 after a pass.
+    int moveKind = -1;
+    int cutMoveCount = 0;
+
+    // Render cursor and control.
+    int renderFirst = 0;
+    int renderLast = 0;
+    int jobCount = 0;
+    int renderCursor = 0;
+    int renderPasses = 0;
+    // Since the render began; its clock is the seam of the render time limit.
+    Stopwatch renderStart;
+    bool rendering = false;
+    bool renderUntilDone = false;
+    bool firstPointDone = false;
+    bool arcMode = false;
+    bool rotationChanged = false;
+    double lastRotary[3] = {0, 0, 0};
+    CRotation pointRotation;
+    // Whether the operator was told that the current render stopped at its time limit.
+    bool renderCutReported = false;
+
+    // Drawing state of a frame.
+    bool drawComplete = true;
+    int pendingPaints = 0;
+    int drawnStrips = 0;
+    int drawnVertices = 0;
 
     // Owned objects.
     KAlarmWidget *alarmWidget = nullptr;
@@ -185,6 +276,23 @@ protected:
 private:
     void CreateShaders();
     void reportNoContext();
+    // Render pass pieces (modelwidget_render.cpp).
+    ZelJob *job() const;
+    int readJobCount();
+    void setBackground();
+    void renderPrg0();
+    void renderPrg2();
+    void renderRecord(const QCmdRec &rec);
+    void drawMove(const QCmdRec &rec);
+    void closeStrip();
+    void AddPoint(double x, double y, double z, bool extend);
+    void AddEndPoint(const QCmdRec &rec);
+    void DrawSpline(const QCmdRec &rec);
+    void DrawRotation(const QCmdRec &rec);
+    int renderTimeLimitMs() const;
+    // The frame set-up and the strips of a frame.
+    void DrawPart0();
+    bool draw();
     void setView(double x, double y, double z);
     // One zoom step of `delta`; false (and zoom clamped) when it leaves 0.3 to 20.
     bool stepZoom(double delta);

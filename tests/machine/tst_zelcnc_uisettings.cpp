@@ -465,15 +465,17 @@ void TstZelCNCUiSettings::visualisation()
 void TstZelCNCUiSettings::colours()
 {
     ReaderCore cnc;
-    const float start[4] = {0.1f, 0.2f, 0.3f, 0.4f};
-    std::copy(start, start + 4, cnc.view3dData.current_pointer_color);
-    std::copy(start, start + 4, cnc.view3dData.program_pointer_color);
-    std::copy(start, start + 4, cnc.view3dData.dimension_color);
     cnc.loadItems("<text-value name=\"cnc-interface-3d-color-current-pointer\">1;0;0.5"
                   "</text-value>"
                   "<text-value name=\"cnc-interface-3d-color-program-pointer\">1;x;;0.5"
                   "</text-value>"
                   "<text-value name=\"cnc-interface-3d-color-dimension\">0;0;1;1</text-value>");
+    // The text items have filled the record as they were read (an unreadable part as 0); the
+    // settings reader's own rules show from the values set here.
+    const float start[4] = {0.1f, 0.2f, 0.3f, 0.4f};
+    std::copy(start, start + 4, cnc.view3dData.current_pointer_color);
+    std::copy(start, start + 4, cnc.view3dData.program_pointer_color);
+    std::copy(start, start + 4, cnc.view3dData.dimension_color);
     cnc.tab3dvisualisation_init();
     // Three parts change nothing; a part that does not read keeps its component.
     QCOMPARE(colour(cnc.view3dData.current_pointer_color), (Colour{{0.1f, 0.2f, 0.3f, 0.4f}}));

@@ -511,6 +511,15 @@ void TstZelJob::synchronousLoadsLeaveTheJobReady()
     handed.changeProgram(&list);
     QVERIFY(handed.jReady());
     QCOMPARE(handed.jobRecords->size(), 2);
+    // Handed records are the whole job: it is loaded, and not empty without lines.
+    QCOMPARE(handed.loadProgress.load(), 1.0);
+    QVERIFY(!handed.isJListEmpty());
+    handed.jobLock.lock();
+    QVERIFY(handed.isJListEmpty()); // busy
+    handed.jobLock.unlock();
+    QVector<QCmdRec *> none;
+    handed.changeProgram(&none);
+    QVERIFY(handed.isJListEmpty());
     qDeleteAll(list);
 
     RecordingJob listed;
@@ -526,6 +535,7 @@ void TstZelJob::synchronousLoadsLeaveTheJobReady()
     QVector<KImport2D *> drawing;
     imported.changeProgram(&drawing);
     QVERIFY(imported.jReady());
+    QCOMPARE(imported.loadProgress.load(), 1.0);
 }
 
 void TstZelJob::softLimitReportedOnce()

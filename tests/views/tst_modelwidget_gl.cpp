@@ -1,5 +1,7 @@
 #include "modelwidgetrig.h"
+#include "viewcore.h"
 
+#include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -167,6 +169,70 @@ private slots:
         QCOMPARE(frame.pixelColor(400, 200).green(), frame.pixelColor(400, 200).blue());
         QVERIFY(qAbs(frame.pixelColor(5, 5).blue() - VisColorBg.blue()) <= 1);
         p.doneCurrent();
+    }
+
+    void rectangleJobInTheTopView()
+    {
+        ViewFixture f;
+        ZelJob job(nullptr, false);
+        ZelJob *kept = KJob;
+        KJob = &job;
+        const QColor keptBackground = VisColorBg;
+        VisColorBg = QColor(0x20, 0x40, 0x80);
+        // The feed colour of a job without tools: the profile's path colour, opaque red.
+        f.cnc->parseColorData(&f.cnc->view3dData, "color-g123", "1;0;0;1");
+        QVector<QCmdRec *> list;
+        const double corners[5][2] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}};
+        for (int i = 0; i < 4; ++i) {
+            auto *r = new QCmdRec(QCmdRec::CodeLine);
+            r->start = ZelXPoint(corners[i][0], corners[i][1], 0);
+            r->end = ZelXPoint(corners[i + 1][0], corners[i + 1][1], 0);
+            r->state.incremental = 0;
+            list << r;
+        }
+        job.changeProgram(&list);
+        qDeleteAll(list);
+
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        w.preview->SetViewXY();
+        w.preview->changeProgramL();
+        w.preview->renderPrgStart();
+        QTRY_VERIFY(!w.preview->isRendering());
+        QCOMPARE(w.preview->extentSize[0], 100.0);
+        QCOMPARE(w.preview->extentSize[1], 50.0);
+        w.preview->updateGL();
+        const QImage frame = w.preview->grabFrameBuffer();
+        KJob = kept;
+        VisColorBg = keptBackground;
+
+        // 800 x 400, box 100 x 50: scale 1.6 x min(2 / 100, 1 / 50) = 0.032, so X maps to
+        // 0.5 x 0.032 x (x - 50) and Y to 0.032 x (y - 25) in the view: the edges x = 0 and
+        // 100 lie on the columns 80 and 720, y = 0 and 50 on the rows 360 and 40.
+        auto red = [&frame](int x, int y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (frame.pixelColor(x + dx, y + dy) == QColor(255, 0, 0))
+                        return true;
+            return false;
+        };
+        auto background = [&frame](int x, int y) {
+            const QColor c = frame.pixelColor(x, y);
+            return qAbs(c.red() - 32) <= 1 && qAbs(c.green() - 64) <= 1 &&
+                   qAbs(c.blue() - 128) <= 1;
+        };
+        for (int x : {120, 400, 680}) {
+            QVERIFY2(red(x, 360), qPrintable(QString("bottom edge at %1").arg(x)));
+            QVERIFY2(red(x, 40), qPrintable(QString("top edge at %1").arg(x)));
+        }
+        for (int y : {80, 200, 320}) {
+            QVERIFY2(red(80, y), qPrintable(QString("left edge at %1").arg(y)));
+            QVERIFY2(red(720, y), qPrintable(QString("right edge at %1").arg(y)));
+        }
+        for (const QPoint &at : {QPoint(400, 200), QPoint(40, 200), QPoint(760, 200),
+                                 QPoint(400, 20), QPoint(400, 380), QPoint(85, 355)})
+            QVERIFY2(background(at.x(), at.y()), qPrintable(frame.pixelColor(at).name()));
     }
 
     void cameraInAShownWindow()
