@@ -17,6 +17,8 @@
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
 #include <screen/zelscreenengine.h>
+#include <screen/zelviewfactories.h>
+#include <settings/ktoolsview.h>
 #include <settings/zelconnectionitem.h>
 #include <views/ncview.h>
 
@@ -208,6 +210,16 @@ bool askCurrentProfile()
     }
 }
 
+void setPanelViewFactories(bool installed)
+{
+    ZelViewFactories::Factory tools;
+    if (installed)
+        tools = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new KToolsView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("toolsview"), tools);
+}
+
 int zelStart(const zel_start_options_t &options)
 {
     // Operator messages go to the message queue and its views.
@@ -222,8 +234,9 @@ int zelStart(const zel_start_options_t &options)
     };
     factories.report = newZelReport;
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
-    // The 2D toolpath view of the ruler frames.
+    // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();
+    setPanelViewFactories(true);
     // The command server that each profile load starts.
     ZelServer::installFactory();
 
@@ -246,6 +259,7 @@ int zelStart(const zel_start_options_t &options)
         window.reset();
     }
     NCViewBase::setFactory(nullptr);
+    setPanelViewFactories(false);
     ZelCNC::setServerFactory(nullptr);
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);

@@ -50,6 +50,11 @@ void registerResources();
 // choice shows the dialog again.
 bool askCurrentProfile();
 
+// The views of the later folders that the screen panels build from items by name (the tool
+// table of "toolsview" items), registered with ZelViewFactories, or with `installed` false
+// removed again.
+void setPanelViewFactories(bool installed);
+
 // What main does in its application object once the options are applied: the message queue,
 // the screen engine and the helper factories installed, steps 7 to 11, the main window and the
 // event loop, and the save after a quit. Returns the loop's exit code.

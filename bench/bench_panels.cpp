@@ -1,7 +1,7 @@
 // The fill of a screen panel on the offscreen platform, one core: 300 items addressed to the
 // panel (100 image toggle switches on the "rect" skin with the "player-play" image, 100 bound
-// combo boxes of four entries, 100 labels) built and placed in its box layout, as each panel
-// does 100 ms after it is made.
+// combo boxes of four entries or 100 value displays bound to G-variables, 100 labels) built and
+// placed in its box layout, as each panel does 100 ms after it is made.
 #include "corebenchmain.h"
 
 #include <core/kxmlitem.h>
@@ -22,7 +22,14 @@ namespace
 
 constexpr int ItemsPerKind = 100;
 
-enum Kind { Switches = 1, Combos = 2, Labels = 4, AllKinds = 7 };
+enum Kind {
+    Switches = 1,
+    Combos = 2,
+    Labels = 4,
+    Displays = 8,
+    AllKinds = Switches | Combos | Labels,
+    DisplayPanel = Displays | Switches | Labels,
+};
 
 // The core object, made by main with its files in a temporary HOME.
 ZelCNC *g_cnc = nullptr;
@@ -32,7 +39,7 @@ ZelCNC &core()
     return *g_cnc;
 }
 
-void append(ZelCNC &cnc, const QString &panel, const QStringList &attributes, int showType = 0,
+void append(ZelCNC &cnc, const QString &panel, const QStringList &attributes,
             const QString &message = QString())
 {
     KXmlItem item;
@@ -45,8 +52,6 @@ void append(ZelCNC &cnc, const QString &panel, const QStringList &attributes, in
     if (!message.isEmpty())
         item.Messages << message;
     item.parseAttributes();
-    if (showType != 0)
-        item.ShowType = showType;
     cnc.configItems.append(item);
 }
 
@@ -66,9 +71,13 @@ QString panelItems(int kinds)
                     "image=player-play", "skin=rect", "height=30", "width=50"});
         if (kinds & Combos)
             append(cnc, name, {"type=kcombobox", "list=Steel;Stainless;Aluminium;Copper"});
-        // The item model gives "label" the show type of a slider; the panel's label is its own.
+        if (kinds & Displays)
+            append(cnc, name,
+                   {"type=display", QStringLiteral("name=display-cnc-gvariable-%1").arg(7100 + i),
+                    "format=%.1f", "fontSize=14"},
+                   QStringLiteral("Height %1").arg(i));
         if (kinds & Labels)
-            append(cnc, name, {"labelFontSize=14"}, KXmlItem::show_label,
+            append(cnc, name, {"type=label", "labelFontSize=14"},
                    QStringLiteral("Thickness %1").arg(i));
     }
     return name;
@@ -94,9 +103,13 @@ void fillPanel(benchmark::State &state, int kinds)
         for (const KSvgToggleSwitch *button : panel->findChildren<KSvgToggleSwitch *>())
             pictured += button->onImage()->isValid() && button->onSkin()->isValid() ? 1 : 0;
         panel.reset();
+        // The displays' pollers go with their panel, as they go with the core object.
+        core().displayPollers.clear();
+        core().ownedPollers.clear();
         state.ResumeTiming();
     }
-    const int items = ItemsPerKind * ((kinds & 1) + ((kinds >> 1) & 1) + ((kinds >> 2) & 1));
+    const int items =
+        ItemsPerKind * ((kinds & 1) + ((kinds >> 1) & 1) + ((kinds >> 2) & 1) + ((kinds >> 3) & 1));
     state.counters["children"] = built;
     // Switches whose image and skin loaded.
     state.counters["pictured"] = pictured;
@@ -135,6 +148,26 @@ static void BM_PanelFillLabels(benchmark::State &state)
     fillPanel(state, Labels);
 }
 BENCHMARK(BM_PanelFillLabels)->Unit(benchmark::kMillisecond);
+
+// A panel of 100 value displays, 100 toggle switches and 100 labels: the first fill of the
+// process (run it alone for a cold figure), then later fills with the pictures cached.
+static void BM_DisplayPanelFirstFill(benchmark::State &state)
+{
+    fillPanel(state, DisplayPanel);
+}
+BENCHMARK(BM_DisplayPanelFirstFill)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+static void BM_DisplayPanelFill(benchmark::State &state)
+{
+    fillPanel(state, DisplayPanel);
+}
+BENCHMARK(BM_DisplayPanelFill)->Unit(benchmark::kMillisecond);
+
+static void BM_PanelFillDisplays(benchmark::State &state)
+{
+    fillPanel(state, Displays);
+}
+BENCHMARK(BM_PanelFillDisplays)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

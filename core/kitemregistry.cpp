@@ -1,3 +1,4 @@
+#include <core/kdisplaybase.h>
 #include <core/kitemregistry.h>
 #include <core/kitemregistryhost.h>
 #include <core/numeric.h>
@@ -23,7 +24,31 @@ KItemRegistry::KItemRegistry(KItemRegistryHost *host)
 {
 }
 
-KItemRegistry::~KItemRegistry() = default;
+// The display bound to an item forgets it, and the item its display.
+static void releaseDisplay(KXmlItem *item)
+{
+    if (!item->Display)
+        return;
+    if (item->Display->item == item)
+        item->Display->item = nullptr;
+    item->Display = nullptr;
+}
+
+KItemRegistry::~KItemRegistry()
+{
+    // The screens' displays outlive the items (the core object goes before the pages it
+    // filled): none may reach an item after it is gone.
+    for (KXmlItem &item : configItems)
+        releaseDisplay(&item);
+    for (KXmlConfig *doc : {&m_variables, &m_tools, &m_plc, &m_readOnly, &m_screen, &m_position}) {
+        if (!doc->Root)
+            continue;
+        QVector<KXmlItem *> tree;
+        doc->Root->buildList(&tree);
+        for (KXmlItem *item : qAsConst(tree))
+            releaseDisplay(item);
+    }
+}
 
 bool KItemRegistry::isToolName(const QString &name)
 {

@@ -33,6 +33,7 @@ class KItemRegistry
 public:
     // `host` may be null: nothing is then reported or applied.
     explicit KItemRegistry(KItemRegistryHost *host = nullptr);
+    // The displays bound to the items of the list and the documents forget them.
     ~KItemRegistry();
     KItemRegistry(const KItemRegistry &) = delete;
     KItemRegistry &operator=(const KItemRegistry &) = delete;

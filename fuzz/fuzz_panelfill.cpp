@@ -4,7 +4,8 @@
 // parses it; the panel, 1024 x 768 units shown at 1280 x 800, then fills itself and lays its
 // flex layer out, on the offscreen platform. Every widget of the box layout and of the flex
 // layer must be a child of the panel. Each item's name is then bound to a value display of its
-// own: at most one poller, and only for a name beginning "display-".
+// own: at most one poller, and only for a name beginning "display-". The pollers the fill made
+// must feed displays inside the panel.
 #include "fuzzwidgets.h"
 
 #include <core/kdisplaybase.h>
@@ -63,6 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     panel->resize(1280, 800);
     panel->fill();
     panel->showFlex();
+    // The fill's pollers feed displays that the panel holds.
+    for (KSDisplayItemBase *poller : cnc->displayPollers) {
+        auto *shown = dynamic_cast<QWidget *>(static_cast<KSDisplayItem *>(poller)->display);
+        if (!shown || !panel->isAncestorOf(shown))
+            zelFuzzFail("a poller of the fill feeding a display outside the panel");
+    }
     for (int i = 0; i < panel->boxLayout->count(); ++i) {
         QWidget *widget = panel->boxLayout->itemAt(i)->widget();
         if (widget && widget->parentWidget() != panel.get())

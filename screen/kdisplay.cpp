@@ -68,9 +68,7 @@ static bool isThrottled(int kind)
            kind == KXmlItem::show_bdisplay || kind == KXmlItem::show_b2display;
 }
 
-// The item's show type; the profile model gives "label" the slider's number and
-// "combo-numpad" that of a stretch, which the display tells apart by the type text.
-static int displayKind(const KXmlItem *item)
+int KDisplay::displayKind(const KXmlItem *item)
 {
     const QString type = item->attribute(QStringLiteral("type"));
     if (type == QLatin1String("label"))

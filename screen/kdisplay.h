@@ -42,6 +42,9 @@ public:
     };
 
     KDisplay(QWidget *parent, KXmlItem *item);
+    // The item's show type as the screens read it: the profile model gives "label" the
+    // slider's number and "combo-numpad" that of a stretch, which the type text tells apart.
+    static int displayKind(const KXmlItem *item);
     // Clears the item's bound display while it is still this one: no value reaches a
     // destroyed display.
     ~KDisplay() override;

@@ -261,8 +261,19 @@ private:
     void layOutFlex();
     // The view that a later folder registers under `name`, with the widget attributes.
     QWidget *registeredView(const QString &name, KXmlItem *item);
-    // flex-or-box: the flex layer, else the box layout with stretch 0.
-    void place(QWidget *widget, KXmlItem *item);
+    // flex-or-box: the flex layer, else the box layout with stretch 0. True when the flex
+    // layer took it.
+    bool place(QWidget *widget, KXmlItem *item);
+    // When a value display of the item is offered to the design mode: never, only when the
+    // flex layer took it, or always, before it is placed.
+    enum DesignCheck { NoCheck, CheckWhenPlaced, CheckAlways };
+    // A KDisplay of the item, placed flex-or-box and bound to what its name names.
+    void addItemDisplay(KXmlItem *item, DesignCheck check);
+    // A row of a display between its two spin buttons (`action` and `image` split at ";"),
+    // bound and placed flex-or-box.
+    void addSpinRow(KXmlItem *item);
+    // A row of a display with its numpad button bound to the whole `action` and `image`.
+    void addNumpadRow(KXmlItem *item);
     // How fill places a view of the work screen: in the flex layer only, registered for the
     // design mode always, only when the flex layer took it, or never.
     enum ViewPlacement { FlexOnly, FlexOnlyCheck, PlacedCheck };

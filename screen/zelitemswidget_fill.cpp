@@ -6,21 +6,82 @@
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
 #include <screen/kcombobox.h>
+#include <screen/kdisplay.h>
 #include <screen/klistbox.h>
 #include <screen/ksvgbutton.h>
+#include <screen/qitemwidget.h>
 #include <screen/widgetattributes.h>
 
 #include <QBoxLayout>
 #include <QDebug>
 #include <QLabel>
 
-void ZelItemsWidget::place(QWidget *widget, KXmlItem *placed)
+bool ZelItemsWidget::place(QWidget *widget, KXmlItem *placed)
 {
-    if (!widget || putFlexWidget(widget, placed) || !boxLayout)
-        return;
+    if (!widget)
+        return false;
+    if (putFlexWidget(widget, placed))
+        return true;
     // An input line is in the box layout already, with its own stretch.
-    if (boxLayout->indexOf(widget) < 0)
+    if (boxLayout && boxLayout->indexOf(widget) < 0)
         boxLayout->addWidget(widget, 0);
+    return false;
+}
+
+void ZelItemsWidget::addItemDisplay(KXmlItem *displayItem, DesignCheck check)
+{
+    auto *display = new KDisplay(this, displayItem);
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    const QString itemName = displayItem->attribute(QStringLiteral("name"));
+    if (check == CheckAlways && cnc)
+        cnc->checkHotDesign(display, itemName);
+    if (place(display, displayItem) && check == CheckWhenPlaced && cnc)
+        cnc->checkHotDesign(display, itemName);
+    parseDisplayName(display, displayItem);
+}
+
+// A row container of the panel, laid out left to right without margins or spacing.
+static QItemWidget *rowContainer(ZelItemsWidget *panel, QHBoxLayout *&row)
+{
+    auto *container = new QItemWidget(panel);
+    row = new QHBoxLayout(container);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    return container;
+}
+
+void ZelItemsWidget::addSpinRow(KXmlItem *spinItem)
+{
+    QHBoxLayout *row = nullptr;
+    QItemWidget *container = rowContainer(this, row);
+    auto *display = new KDisplay(this, spinItem);
+    row->addWidget(display);
+    const QString action = spinItem->attribute(QStringLiteral("action"));
+    const QStringList actions = action.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QStringList images =
+        spinItem->attribute(QStringLiteral("image")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (actions.size() == 2) {
+        const QString first = images.value(0);
+        parseAction(display->leftButton, spinItem, actions.at(0), first, row);
+        parseAction(display->rightButton, spinItem, actions.at(1), images.value(1, first), row);
+    } else {
+        qDebug() << "Wrong action for kspinbox:" << action
+                 << spinItem->attribute(QStringLiteral("address")) << spinItem->message();
+    }
+    parseDisplayName(display, spinItem);
+    place(container, spinItem);
+}
+
+void ZelItemsWidget::addNumpadRow(KXmlItem *numpadItem)
+{
+    QHBoxLayout *row = nullptr;
+    QItemWidget *container = rowContainer(this, row);
+    auto *display = new KDisplay(container, numpadItem);
+    row->addWidget(display);
+    parseAction(display->rightButton, numpadItem, numpadItem->attribute(QStringLiteral("action")),
+                numpadItem->attribute(QStringLiteral("image")), row);
+    parseDisplayName(display, numpadItem);
+    place(container, numpadItem);
 }
 
 void ZelItemsWidget::placeView(QWidget *view, KXmlItem *placed, ViewPlacement placement,
@@ -72,15 +133,18 @@ void ZelItemsWidget::fill()
             it->attribute(QStringLiteral("where")) != name)
             continue;
         const QString type = it->attribute(QStringLiteral("type"));
-        switch (it->ShowType) {
+        // "label" and "combo-numpad" are told apart from the slider and the stretch by their
+        // type text, as the value display tells them apart.
+        const int showType = KDisplay::displayKind(it);
+        switch (showType) {
         case KXmlItem::show_none:
         case KXmlItem::show_info:
         case KXmlItem::show_key:
             break;
-        // The value displays and their spin and numpad rows are not part of this build.
         case KXmlItem::show_led:
+            addItemDisplay(it, NoCheck);
+            break;
         case KXmlItem::show_display:
-        case KXmlItem::show_meter:
         case KXmlItem::show_hotslider:
         case KXmlItem::show_progressbar:
         case KXmlItem::show_timedisplay:
@@ -89,21 +153,31 @@ void ZelItemsWidget::fill()
         case KXmlItem::show_kdisplay:
         case KXmlItem::show_bdisplay:
         case KXmlItem::show_b2display:
+            addItemDisplay(it, CheckWhenPlaced);
+            break;
+        case KXmlItem::show_meter:
+            addItemDisplay(it, CheckAlways);
+            break;
         case KXmlItem::show_kspinbox:
         case KXmlItem::show_kspinbox2:
+            addSpinRow(it);
+            break;
         case KXmlItem::show_combonumpad:
+            addNumpadRow(it);
             break;
         case KXmlItem::show_buttongroup:
         case KXmlItem::show_button:
         case KXmlItem::show_pbutton:
         case KXmlItem::show_xbutton:
-            addButtonsGroup(boxLayout, it, it->ShowType == KXmlItem::show_buttongroup);
+            addButtonsGroup(boxLayout, it, showType == KXmlItem::show_buttongroup);
             break;
         case KXmlItem::show_toggleswitch:
+            // The switch has no display; the item gets its identifier and a named item's value.
+            parseDisplayName(nullptr, it);
             addToggleSwitch(boxLayout, it);
             break;
         case KXmlItem::show_stretch:
-            if (type.contains(QLatin1String("stretch/")) && boxLayout) {
+            if (boxLayout) {
                 int stretch = 0;
                 readDecimalInt(QString(type).remove(QLatin1String("stretch/")), stretch);
                 boxLayout->addStretch(stretch);
@@ -153,9 +227,9 @@ void ZelItemsWidget::fill()
         case KXmlItem::show_varsview:
         case KXmlItem::show_offsetsview:
         case KXmlItem::show_timeview:
-            place(it->ShowType == KXmlItem::show_varsview      ? addVarsview(boxLayout, it)
-                  : it->ShowType == KXmlItem::show_offsetsview ? addOffsetsview(boxLayout, it)
-                                                               : addTimeView(boxLayout, it),
+            place(showType == KXmlItem::show_varsview      ? addVarsview(boxLayout, it)
+                  : showType == KXmlItem::show_offsetsview ? addOffsetsview(boxLayout, it)
+                                                           : addTimeView(boxLayout, it),
                   it);
             break;
         case KXmlItem::show_toolsview:
@@ -288,7 +362,7 @@ void ZelItemsWidget::fill()
             placeView(cnc->appendKTabView(this, it, 0), it, PlacedCheck);
             break;
         default:
-            qDebug() << "ZelItemsWidget::fill(): Unknown Show_Type:" << it->ShowType
+            qDebug() << "ZelItemsWidget::fill(): Unknown Show_Type:" << showType
                      << it->attribute(QStringLiteral("name"));
             break;
         }

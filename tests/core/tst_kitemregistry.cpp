@@ -1,5 +1,6 @@
 #include "registryfixture.h"
 
+#include <core/kdisplaybase.h>
 #include <core/kitemregistry.h>
 #include <support/debugcollector.h>
 #include <support/zeltestregistry.h>
@@ -41,6 +42,7 @@ private slots:
     void removeItemUsesTheHomeDocument();
     void addPItemCanBeFoundAgain();
     void operationsWaitForTheDocumentLock();
+    void displaysForgetTheItemsOnDestruction();
 
 private:
     KXmlItem *rootOf(KXmlConfig *doc) { return doc->Root; }
@@ -630,6 +632,42 @@ void TstKItemRegistry::operationsWaitForTheDocumentLock()
     other->join();
     QVERIFY(done.load());
     QCOMPARE(r.getItem("cnc-gvariable-5785")->Value, 2.0);
+}
+
+// The displays of the screens live on after the core object's items: the registry's end
+// leaves none of them with a pointer to an item, and no item of another owner is touched.
+void TstKItemRegistry::displaysForgetTheItemsOnDestruction()
+{
+    KItemRegistry &r = *m_registry;
+    KDisplayBase listed;
+    KDisplayBase tooled;
+    KDisplayBase plc;
+    KDisplayBase elsewhere;
+    KXmlItem outside;
+    r.configItems.append(KXmlItem());
+    KXmlItem &config = r.configItems.last();
+    config.Display = &listed;
+    listed.item = &config;
+    KXmlItem *tool = r.getItem("tool-length-offset-1-x");
+    KXmlItem *speed = r.getItem("plc-var-speed");
+    QVERIFY(tool && speed);
+    tool->Display = &tooled;
+    tooled.item = tool;
+    speed->Display = &plc;
+    plc.item = speed;
+    // A display that moved on to another item keeps that one.
+    KXmlItem *octal = r.getItem("octal");
+    QVERIFY(octal);
+    octal->Display = &elsewhere;
+    elsewhere.item = &outside;
+    outside.Display = &elsewhere;
+
+    m_rig.reset();
+    m_registry = nullptr;
+    for (KDisplayBase *display : {&listed, &tooled, &plc})
+        QCOMPARE(display->item, nullptr);
+    QCOMPARE(elsewhere.item, &outside);
+    QCOMPARE(outside.Display, &elsewhere);
 }
 
 ZEL_TEST(TstKItemRegistry)

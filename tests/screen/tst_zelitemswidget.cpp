@@ -605,8 +605,7 @@ void TstZelItemsWidget::fillTypes()
     m_f->addScreenItem({"type=3dview", "widget-name=p", "name=solid"});
     m_f->addScreenItem({"type=info", "widget-name=p"});
     m_f->addScreenItem({"type=torchview", "widget-name=p"});
-    KXmlItem *label = m_f->addScreenItem({"widget-name=p"}, "Thickness");
-    label->ShowType = KXmlItem::show_label;
+    m_f->addScreenItem({"type=label", "widget-name=p"}, "Thickness");
     NamedPanel panel("p");
     LogCapture log;
     fill(panel);

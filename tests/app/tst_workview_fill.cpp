@@ -1,0 +1,177 @@
+#include "workviewrig.h"
+
+#include <app/cncview.h>
+#include <app/workview.h>
+#include <app/zelcncapp.h>
+#include <app/zelmain.h>
+#include <core/fileutils.h>
+#include <core/kglobal.h>
+#include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
+#include <motion/cprivodsimulator.h>
+#include <motion/crudp_master.h>
+#include <screen/kdisplay.h>
+#include <screen/klabel.h>
+#include <screen/ksvgbutton.h>
+#include <screen/ksvgtoggleswitch.h>
+#include <screen/zelitemswidget.h>
+#include <screen/zelscreenengine.h>
+#include <settings/ktoolsview.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A panel of the running work screen filled from the items of a fixture profile, on the real
+// core object: its toggle switch, value display and button bound to what their items name, and
+// its own tool table.
+class TstWorkViewFill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void controlsBoundToTheirItems();
+
+private:
+    static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
+
+    QScopedPointer<QTemporaryDir> m_home;
+    QScopedPointer<QTemporaryDir> m_work;
+    QScopedPointer<ScopedHomeAndWorkingDir> m_scope;
+    QScopedPointer<ZelScreenEngine> m_screens;
+    QScopedPointer<ScopedRecordingToolpathViews> m_views;
+    ZelGuiNeighbours m_previous;
+    kglobal_t m_saved;
+};
+
+void TstWorkViewFill::initTestCase()
+{
+    registerResources();
+}
+
+void TstWorkViewFill::init()
+{
+    m_saved = kglobal;
+    clearStartGlobals();
+    m_home.reset(new QTemporaryDir);
+    m_work.reset(new QTemporaryDir);
+    QVERIFY(m_home->isValid() && m_work->isValid());
+    m_scope.reset(new ScopedHomeAndWorkingDir(m_home->path(), m_work->path()));
+    checkProfilesFolder(false);
+    kglobal.linkMode = 0;
+    setDisplayMode(QString());
+    CPrivodSimulator::SimulatorPort = 0;
+    CRUDP_Master::MasterPort = 0;
+    m_screens.reset(new ZelScreenEngine);
+    m_previous =
+        setZelGuiNeighbours({nullptr, m_screens.data(), m_screens.data(), m_screens.data()});
+    m_views.reset(new ScopedRecordingToolpathViews);
+    setPanelViewFactories(true);
+
+    // The factory profile's screens with the panel's items in its configuration.
+    const QString folder = kglobal.profileFolder(QStringLiteral("fill"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *file : {"cnc-screen.xml", "x.style"})
+        QVERIFY(QFile::copy(QStringLiteral(":/profiles/default/") + QLatin1String(file),
+                            folder + QLatin1Char('/') + QLatin1String(file)));
+    const QByteArray config =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zelcnc-config version=\"1.0\">\n"
+        "<text-value name=\"cnc-interface-screen-geometry\">1024;768</text-value>\n"
+        "<value name=\"torch-switch\" type=\"toggle-switch\" widget-name=\"fixture\" "
+        "action=\"cnc-gvariable-7000\" height=\"30\" width=\"50\"/>\n"
+        "<value name=\"display-cnc-gvariable-7001\" type=\"display\" widget-name=\"fixture\" "
+        "format=\"%.1f\"/>\n"
+        "<value name=\"lamp\" type=\"button\" where=\"fixture\" "
+        "action=\"cnc-gvariable-toggle-7003\" image=\"x\" width=\"40\"/>\n"
+        "<value name=\"tools\" type=\"toolsview\" widget-name=\"fixture\" width=\"90\"/>\n"
+        "</zelcnc-config>\n";
+    QVERIFY(writeTestFile(folder + QStringLiteral("/cnc-config.xml"), config));
+    kglobal.currentProfile = QStringLiteral("fill");
+}
+
+void TstWorkViewFill::cleanup()
+{
+    setPanelViewFactories(false);
+    m_views.reset();
+    setZelGuiNeighbours(m_previous);
+    m_screens.reset();
+    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+    m_scope.reset();
+    kglobal = m_saved;
+}
+
+void TstWorkViewFill::controlsBoundToTheirItems()
+{
+    ZelCNCApp window{QString()};
+    window.show();
+    window.init();
+    QTRY_VERIFY(window.mainView() && window.mainView()->isVisible());
+    WorkView *page = window.mainView()->workView;
+    ZelCNC *cnc = core();
+    QVERIFY(page && cnc);
+    // The factory work layout is up.
+    QVERIFY(page->ncViewR);
+
+    // The panel of a layout element, made by the work screen; its fill is fired here.
+    QXmlStreamAttributes attributes;
+    attributes.append(QStringLiteral("name"), QStringLiteral("fixture"));
+    auto *panel = qobject_cast<ZelItemsWidget *>(page->appendView("zelitems", attributes));
+    QVERIFY(panel);
+    QVERIFY(panel->fillTimer() && panel->fillTimer()->isActive());
+    panel->fillTimer()->stop();
+    QMetaObject::invokeMethod(panel->fillTimer(), "timeout");
+    panel->show();
+
+    // The toggle switch sets G7000 to 1 when it is turned on and back to 0 when turned off.
+    const QList<KSvgToggleSwitch *> switches = panel->findChildren<KSvgToggleSwitch *>();
+    QCOMPARE(switches.size(), 1);
+    cnc->setGVariable(7000, 0);
+    switches.first()->setChecked(true);
+    QCOMPARE(cnc->getFVariable(7000), 1.0);
+    switches.first()->setChecked(false);
+    QCOMPARE(cnc->getFVariable(7000), 0.0);
+
+    // The display shows G7001 after the refresh of the bound displays, once the display's
+    // response period has passed.
+    const QList<KDisplay *> displays = panel->findChildren<KDisplay *>();
+    QCOMPARE(displays.size(), 1);
+    KDisplay *display = displays.first();
+    QVERIFY(display->isVisible());
+    qint64 now = 0;
+    display->updateTimer.clock = [&now] { return now; };
+    display->updateTimer.start();
+    cnc->setGVariable(7001, 2.5);
+    now += cnc->display_response_period + 1;
+    cnc->displayItemHandler();
+    QVERIFY(display->valueLabel);
+    QCOMPARE(display->valueLabel->text(), QStringLiteral("2.5"));
+
+    // One button, whose action runs once per click: G7003 toggles on each.
+    const QList<KSvgButton *> buttons =
+        panel->findChildren<KSvgButton *>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(buttons.size(), 1);
+    KSvgButton *button = buttons.first();
+    QCOMPARE(button->size(), QSize(40, 40));
+    cnc->setGVariable(7003, 0);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(cnc->getFVariable(7003), 1.0);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(cnc->getFVariable(7003), 0.0);
+
+    // The panel's own tool table, of the item's width, in its box layout.
+    const QList<KToolsView *> tools = panel->findChildren<KToolsView *>();
+    QCOMPARE(tools.size(), 1);
+    QVERIFY(panel->boxLayout->indexOf(tools.first()) >= 0);
+    QCOMPARE(tools.first()->width(), 90);
+}
+
+ZEL_TEST(TstWorkViewFill)
+#include "tst_workview_fill.moc"
