@@ -335,6 +335,10 @@ private:
     int traceDrawn = 0;
     int traceIndex = 0;
     int traceIndexLine = 0;
+    // The last record of `lengthLogProgram` whose length reached RecordLength: a trace drawn
+    // again from the start (after a scroll, resize or fit) logs no record twice.
+    const QVector<QCmdRec *> *lengthLogProgram = nullptr;
+    int lengthLoggedIndex = -1;
     int traceToolCode = 0;
     QPointF traceWorkOffset;
     int lastLine = -1;

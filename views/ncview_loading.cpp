@@ -153,6 +153,8 @@ void NCView::resetPrg()
         viewWorkOffset = QPointF(zelcnc->currentWorkOffset(0), zelcnc->currentWorkOffset(1));
     clearConversion();
     lastToolCode = 0;
+    lengthLogProgram = nullptr;
+    lengthLoggedIndex = -1;
 }
 
 void NCView::resetScene()

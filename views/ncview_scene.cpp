@@ -344,6 +344,8 @@ void NCView::updateCutLineNumber(int index, int line)
     RecordLength.clear();
     traceIndex = index;
     traceIndexLine = line;
+    lengthLogProgram = nullptr;
+    lengthLoggedIndex = -1;
 }
 
 void NCView::updateCutPath()
@@ -352,21 +354,36 @@ void NCView::updateCutPath()
         return;
     const QVector<QCmdRec *> &records = *traceProgram;
     const int count = records.size();
-    if (RecordLength.isEmpty() && traceIndex >= 0 && traceIndex < count) {
-        const QCmdRec *start = records.at(traceIndex);
-        RecordLength.append({traceIndexLine, loggedCode(start), xyLength(start)});
+    if (lengthLogProgram != traceProgram) {
+        lengthLogProgram = traceProgram;
+        lengthLoggedIndex = -1;
     }
+    // A log starts with the record traced last; while a trace is drawn again over records
+    // already logged, that is the last logged one, met on the way.
+    const auto logStart = [&](int index) {
+        if (RecordLength.isEmpty() && index >= 0 && index < count) {
+            const QCmdRec *start = records.at(index);
+            RecordLength.append({traceIndexLine, loggedCode(start), xyLength(start)});
+        }
+    };
+    if (traceIndex >= lengthLoggedIndex)
+        logStart(traceIndex);
     for (int i = qMax(traceIndex + 1, 0); i < count; ++i) {
         QCmdRec *r = records.at(i);
         if (r->numNC > traceLine)
             break;
         cmd2cutpath(r);
-        RecordLength.append({r->srcLine, loggedCode(r), xyLength(r)});
+        const bool logged = i <= lengthLoggedIndex;
+        if (!logged) {
+            logStart(i - 1);
+            RecordLength.append({r->srcLine, loggedCode(r), xyLength(r)});
+            lengthLoggedIndex = i;
+        }
         traceIndex = i;
         traceIndexLine = traceLine;
         if (r->numNC >= traceLine) {
             ZelCNC *c = core();
-            if (c && c->report())
+            if (!logged && c && c->report())
                 c->report()->appendLength();
             break;
         }

@@ -762,9 +762,38 @@ void TstNCViewScene::tracePath()
     QCOMPARE(next.at(1).code, 2003);
     QCOMPARE(next.at(1).length, 0.0);
 
+    // Drawn again from the start, as after a scroll, resize or fit: the paths come back but no
+    // record already logged is logged or handed over again; the next record is, after the
+    // record logged last.
+    const int pathsDrawn = view->tracePaths.size();
     view->resetTrace();
     QVERIFY(view->tracePaths.isEmpty());
     QVERIFY(view->traceProgram == nullptr);
+    view->traceProgram = &program;
+    view->traceLine = 3;
+    view->updateCutPath();
+    QCOMPARE(view->tracePaths.size(), pathsDrawn);
+    QCOMPARE(view->traceIndex, 2);
+    QCOMPARE(report->handOvers.size(), 2);
+    QVERIFY(RecordLength.isEmpty());
+    view->traceLine = 4;
+    view->updateCutPath();
+    QCOMPARE(report->handOvers.size(), 3);
+    const QVector<record_length_t> after = report->handOvers.last();
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0).code, 2003);
+    QCOMPARE(after.at(1).line, 13);
+
+    // A new run logs from its start again.
+    view->resetTrace();
+    view->updateCutLineNumber(0, 10);
+    view->traceProgram = &program;
+    view->traceLine = 2;
+    view->updateCutPath();
+    QCOMPARE(report->handOvers.size(), 4);
+    QCOMPARE(report->handOvers.last().size(), 2);
+
+    view->resetTrace();
     qDeleteAll(program);
 }
 
