@@ -109,7 +109,7 @@ public:
     bool isRendering() const override { return rendering; }
 
     // Placement of the program and the cursors (machine units; rotary values of points in
-    // radians, of the cursor input in degrees).
+    // radians, of the program point handed to setCurrentProgramPoint in degrees).
     void setCurrentPoint(const ZelXPoint &p);
     void setCurrentProgramPoint(const ZelXPoint &p) override;
     void WorkOffsetChanged();

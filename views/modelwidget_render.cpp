@@ -150,10 +150,6 @@ void ModelWidget::renderPrgStart()
         return;
     }
     renderStartTimer.stop();
-    renderFirst = 0;
-    renderLast = BlockRecords;
-    jobCount = readJobCount();
-    renderLast = std::min(renderLast, jobCount);
     RenderPrg();
 }
 
@@ -170,7 +166,12 @@ void ModelWidget::RenderPrg()
         qWarning() << "!RenderPrg";
         return;
     }
-    // The time limit counts from here, whether or not the start set-up runs.
+    // Every render begins with the first block, whoever asks for it; the time limit counts
+    // from here, whether or not the start set-up runs.
+    renderFirst = 0;
+    renderLast = BlockRecords;
+    jobCount = readJobCount();
+    renderLast = std::min(renderLast, jobCount);
     renderStart.start();
     renderPrg0();
     EnvelopeClear();

@@ -84,6 +84,28 @@ private slots:
         QCOMPARE(rig.preview.extentMax[0], 45000.0);
     }
 
+    void recordListRendersOnePassOfTheJob()
+    {
+        RenderRig rig;
+        std::vector<QCmdRec> recs;
+        for (int i = 0; i < 30000; ++i)
+            recs.push_back(line(QCmdRec::CodeLine, i, 0, i + 1, 0));
+        rig.load(recs);
+        // A whole render before: the next one still begins at record 0.
+        rig.render();
+        QCOMPARE(rig.preview.renderFirst, 30000);
+        QVector<QCmdRec *> list = {new QCmdRec(&recs[0]), new QCmdRec(&recs[1])};
+        rig.preview.changeProgram(&list);
+        // The widget keeps its own copy; the render reads the job, one pass and no more.
+        QCOMPARE(rig.preview.program->size(), 2);
+        QVERIFY(rig.preview.program->at(0) != list.at(0));
+        qDeleteAll(list);
+        QVERIFY(!rig.preview.renderBlockTimer.isActive());
+        QVERIFY(!rig.preview.isRendering());
+        QCOMPARE(rig.preview.stripLengths, (QVector<int>{20001}));
+        QCOMPARE(rig.vertex(0), (QVector<double>{0, 0, 0}));
+    }
+
     void oneRecordIsRetriedUntilASecondArrives()
     {
         RenderRig rig;
@@ -687,6 +709,44 @@ private slots:
         QVERIFY(std::fabs(got.a - abc[0] * Deg) < 1e-12);
         QVERIFY(std::fabs(got.b - abc[1] * Deg) < 1e-12);
         QVERIFY(std::fabs(got.c - abc[2] * Deg) < 1e-12);
+    }
+
+    void cursorTransform_data()
+    {
+        QTest::addColumn<int>("axes");
+        QTest::addColumn<QVector<double>>("unitX");
+        // The point (1, 2, 3) with A, B and C of 90 degrees, cursor scale 2: where the
+        // cursor's (1, 0, 0) goes.
+        // Translate, turn by C about Z, scale.
+        QTest::newRow("0") << 0 << QVector<double>{1, 4, 3};
+        QTest::newRow("1") << 1 << QVector<double>{1, 4, 3};
+        // Translate, turn by B about Y, by A about X, scale: (2, 0, 0) -> A: (2, 0, 0) ->
+        // B: (0, 0, -2).
+        QTest::newRow("4") << 4 << QVector<double>{1, 2, 1};
+        // Translate, -B about Y, -C about Z, B about Y, A about X: (2, 0, 0) stays under A,
+        // B takes it to (0, 0, -2), -C leaves it, -B brings it back to (2, 0, 0).
+        QTest::newRow("5") << 5 << QVector<double>{3, 2, 3};
+        QTest::newRow("9") << 9 << QVector<double>{3, 2, 3};
+        // Other configurations: the point turned by rotateXYZBC (the identity), then scaled.
+        QTest::newRow("12") << 12 << QVector<double>{3, 2, 3};
+    }
+
+    void cursorTransform()
+    {
+        QFETCH(int, axes);
+        QFETCH(QVector<double>, unitX);
+        RenderRig rig;
+        rig.cnc().axesConfiguration = axes;
+        ModelWidget &w = rig.preview;
+        w.cursorScale = 2;
+        w.matrix.setToIdentity();
+        ZelXPoint p(1, 2, 3);
+        p.a = p.b = p.c = 90 * Deg;
+        w.SetCursorScaleRotation(p);
+        const QVector3D got = w.matrix.map(QVector3D(1, 0, 0));
+        QVERIFY2(std::fabs(got.x() - unitX[0]) < 1e-5 && std::fabs(got.y() - unitX[1]) < 1e-5 &&
+                     std::fabs(got.z() - unitX[2]) < 1e-5,
+                 qPrintable(QString("%1 %2 %3").arg(got.x()).arg(got.y()).arg(got.z())));
     }
 
     void paintOffsetsAndZeros()
