@@ -213,6 +213,15 @@ private slots:
                 std::fabs(z.z() + 0.1) < 1e-6);
         QVERIFY(std::fabs(y.x()) < 1e-6 && std::fabs(y.y() - 1) < 1e-6);
         QVERIFY(std::fabs(x.x() - 0.5) < 1e-6 && std::fabs(x.y()) < 1e-6);
+        // The arrow model points along +Z and is short enough to stay in the corner.
+        GLMesh arrow;
+        arrow.SetMesh(3);
+        QVERIFY(arrow.vertexCount > 0);
+        for (quint32 i = 0; i < arrow.vertexCount; ++i) {
+            const float *v = arrow.drawVertices + 3 * i;
+            QVERIFY(std::hypot(v[0], v[1]) <= 0.05f);
+            QVERIFY(v[2] >= 0 && v[2] <= 0.2f);
+        }
     }
 
     void cursors_data()
