@@ -260,7 +260,7 @@ public:
     int pendingPaints = 0;
     int drawnStrips = 0;
     int drawnVertices = 0;
-    // Since the current slice began.
+    // Since the current slice began (the paint or the continuation).
     Stopwatch sliceStart;
     static constexpr int SliceMs = 50;
 

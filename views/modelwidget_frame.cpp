@@ -116,6 +116,8 @@ void ModelWidget::paintGL()
         ++pendingPaints;
         return;
     }
+    // The slice counts from here, the frame's set-up included.
+    sliceStart.start();
     drawComplete = false;
     drawMoreTimer.stop();
     pendingPaints = 0;
@@ -132,6 +134,7 @@ void ModelWidget::drawMore()
     // A render started since has abandoned the frame.
     if (drawComplete)
         return;
+    sliceStart.start();
     const bool current = initialized && isValid();
     if (current)
         makeCurrent();
@@ -233,11 +236,14 @@ bool ModelWidget::draw()
         const int strips = std::min(stripLengths.size(), stripColors.size());
         if (drawnStrips < strips) {
             const int available = int(vertices.size() / 3);
-            sliceStart.start();
             PreviewDrawCall call;
             call.kind = PreviewDrawCall::Strip;
             call.matrix = matrix;
+            // A slice ends before the strip that would likely take it past 50 ms (the last
+            // strip's time taken as the next one's), after one strip at least.
+            qint64 lastStrip = 0;
             do {
+                const qint64 before = sliceStart.elapsed();
                 const int length = stripLengths.at(drawnStrips);
                 const float *c = stripColors.at(drawnStrips);
                 // A strip without a colour is not drawn, but its vertices still count.
@@ -249,7 +255,8 @@ bool ModelWidget::draw()
                 }
                 drawnVertices += length;
                 ++drawnStrips;
-            } while (drawnStrips < strips && sliceStart.elapsed() < SliceMs);
+                lastStrip = sliceStart.elapsed() - before;
+            } while (drawnStrips < strips && sliceStart.elapsed() + lastStrip < SliceMs);
             if (drawnStrips < strips)
                 return false;
         }

@@ -77,11 +77,14 @@ private slots:
         QTest::addColumn<int>("strips");
         QTest::addColumn<int>("msPerStrip");
         QTest::addColumn<int>("continuations");
-        // A slice goes on while less than 50 ms have passed, with at least one strip.
+        // A slice goes on while the time passed and the last strip's time stay below 50 ms,
+        // with at least one strip: 20 + 20 < 50 draws two strips, 40 + 20 stops.
         QTest::newRow("one slice") << 1 << 30 << 0;
         QTest::newRow("fast strips, one slice") << 100 << 0 << 0;
-        QTest::newRow("two strips a slice, three slices") << 6 << 30 << 2;
-        QTest::newRow("four slices") << 7 << 30 << 3;
+        QTest::newRow("two strips a slice, three slices") << 6 << 20 << 2;
+        QTest::newRow("four slices") << 7 << 20 << 3;
+        // 24 + 24 < 50 but 48 + 24 is not: the third strip waits for the next slice.
+        QTest::newRow("24 ms a strip") << 3 << 24 << 1;
         QTest::newRow("one strip a slice") << 4 << 60 << 3;
     }
 
