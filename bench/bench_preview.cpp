@@ -3,9 +3,12 @@
 // ring step 0.5, and one frame of the empty scene (clear and swap, synchronous repaint). The
 // render of the 1,000,000-line surfacing job into vertex data, block by block as the timers
 // would chain them: the whole render, the longest block, the vertex memory per record; once
-// with the job parsed beforehand, once parsed by the render's reads as after a load.
+// with the job parsed beforehand, once parsed by the render's reads as after a load. A frame of
+// that job drawn in slices of at most 50 ms of path strips (the slices counted, the longest and
+// the whole frame timed), and the turned stock of a lathe job built from 500 rings.
 #include "jobprograms.h"
 
+#include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/zeljob.h>
 #include <views/glmesh.h>
@@ -19,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 
 static void BM_PreviewLoadModels(benchmark::State &state)
 {
@@ -163,6 +167,122 @@ static void BM_PreviewRenderLoadedJob(benchmark::State &state)
     renderJob(state, false);
 }
 BENCHMARK(BM_PreviewRenderLoadedJob)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace
+{
+
+// Events until `done` holds (at most about two seconds).
+template <class Done> bool settle(Done done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+} // namespace
+
+static void BM_PreviewFrameOfMillionLines(benchmark::State &state)
+{
+    ZelJob job(nullptr, false);
+    ZelJob *kept = KJob;
+    KJob = &job;
+    ModelWidget preview(nullptr, 1);
+    preview.resize(800, 600);
+    preview.show();
+    if (!settle([&] { return preview.initialized && preview.testAttribute(Qt::WA_Mapped); })) {
+        KJob = kept;
+        state.SkipWithError("no GL context (run under xvfb-run -a)");
+        return;
+    }
+    // Rendered hidden, so that no frame is drawn between the blocks.
+    preview.hide();
+    settle([&] { return !preview.testAttribute(Qt::WA_Mapped); });
+    loadJob(job, true);
+    preview.changeProgramL();
+    preview.renderPrgStart();
+    while (preview.renderBlockTimer.isActive())
+        preview.renderBlock();
+    preview.show();
+    settle([&] {
+        return preview.testAttribute(Qt::WA_Mapped) && preview.drawComplete &&
+               !preview.drawMoreTimer.isActive();
+    });
+
+    double totalMs = 0, longestMs = 0;
+    int slices = 0;
+    for (auto _ : state) {
+        QElapsedTimer all, slice;
+        all.start();
+        slice.start();
+        // The first slice in the paint, the others as the 1 ms timer would run them.
+        preview.updateGL();
+        double longest = double(slice.nsecsElapsed()) / 1e6;
+        int count = 1;
+        while (!preview.drawComplete) {
+            slice.restart();
+            preview.drawMore();
+            longest = std::max(longest, double(slice.nsecsElapsed()) / 1e6);
+            ++count;
+        }
+        totalMs = double(all.nsecsElapsed()) / 1e6;
+        longestMs = longest;
+        slices = count;
+    }
+    KJob = kept;
+    state.counters["total_ms"] = totalMs;
+    state.counters["longest_slice_ms"] = longestMs;
+    state.counters["slices"] = slices;
+    state.counters["strips"] = preview.stripLengths.size();
+    state.counters["vertices"] = double(preview.vertices.size() / 3);
+}
+BENCHMARK(BM_PreviewFrameOfMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 500 line moves of a lathe job: a finishing profile (one ring a millimetre of Z, the radius
+// waving between 15 and 25) or ten roughing passes of 50 rings each, 2 mm deeper each pass.
+static void latheStock(benchmark::State &state, bool roughing)
+{
+    ModelWidget preview(nullptr, 1);
+    preview.setModeLathe(true);
+    std::vector<QCmdRec> moves;
+    for (int i = 0; i < 500; ++i) {
+        QCmdRec r(QCmdRec::CodeLine);
+        if (roughing) {
+            const double x = 40 - 2 * (i / 50), z = -(i % 50) * 2.0;
+            r.start = ZelXPoint(x, 0, z);
+            r.end = ZelXPoint(x, 0, z - 2);
+        } else {
+            r.start = ZelXPoint(20 + 5 * std::sin(i / 20.0), 0, -i);
+            r.end = ZelXPoint(20 + 5 * std::sin((i + 1) / 20.0), 0, -i - 1);
+        }
+        moves.push_back(r);
+    }
+    int pieces = 0, meshes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview.EnvelopeClear();
+        for (const QCmdRec &r : moves)
+            preview.AddRing(&r);
+        state.ResumeTiming();
+        preview.MakeLathe();
+        pieces = preview.stockRings.size();
+        meshes = preview.ringMeshes.size();
+    }
+    state.counters["rings"] = double(moves.size());
+    state.counters["pieces"] = pieces;
+    state.counters["meshes"] = meshes;
+}
+
+static void BM_PreviewLatheStockProfile(benchmark::State &state)
+{
+    latheStock(state, false);
+}
+BENCHMARK(BM_PreviewLatheStockProfile)->Unit(benchmark::kMillisecond);
+
+static void BM_PreviewLatheStockRoughing(benchmark::State &state)
+{
+    latheStock(state, true);
+}
+BENCHMARK(BM_PreviewLatheStockRoughing)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

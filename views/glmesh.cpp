@@ -149,6 +149,20 @@ void GLMesh::InitRing(const LatheRing *ring, float step)
     cursor = ownedVertices;
     drawVertices = ownedVertices;
     float *n = ownedNormals;
+    // The angle 2 pi i / h of the next point, turned on by one segment from the last (every
+    // 64th and the closing point taken afresh, so that rounding does not add up).
+    const double stepCos = std::cos(2 * M_PI / h), stepSin = std::sin(2 * M_PI / h);
+    auto turn = [&](int next, double &ct, double &st) {
+        if (next % 64 == 0 || next >= h) {
+            const double t = 2 * M_PI * next / h;
+            ct = std::cos(t);
+            st = std::sin(t);
+            return;
+        }
+        const double c = ct * stepCos - st * stepSin;
+        st = st * stepCos + ct * stepSin;
+        ct = c;
+    };
     auto put = [&](double x, double y, double z, double nx, double ny, double nz) {
         appendVertex(float(x), float(y), float(z));
         *n++ = float(nx);
@@ -163,18 +177,19 @@ void GLMesh::InitRing(const LatheRing *ring, float step)
         const double rimR = apexAtStart ? r1 : r0;
         const double rimZ = apexAtStart ? z1 : z0;
         put(0, 0, apexZ, 0, 0, 1);
+        double ct = 1, st = 0;
         for (int i = 0; i <= h; ++i) {
-            const double t = 2 * M_PI * i / h;
-            put(rimR * std::cos(t), rimR * std::sin(t), rimZ, radial * std::cos(t),
-                radial * std::sin(t), axial);
+            put(rimR * ct, rimR * st, rimZ, radial * ct, radial * st, axial);
+            turn(i + 1, ct, st);
         }
     } else {
         primitive = TriangleStrip;
+        double ct = 1, st = 0;
         for (int i = 0; i <= h; ++i) {
-            const double t = 2 * M_PI * i / h;
-            const double nx = radial * std::cos(t), ny = radial * std::sin(t);
-            put(r0 * std::cos(t), r0 * std::sin(t), z0, nx, ny, axial);
-            put(r1 * std::cos(t), r1 * std::sin(t), z1, nx, ny, axial);
+            const double nx = radial * ct, ny = radial * st;
+            put(r0 * ct, r0 * st, z0, nx, ny, axial);
+            put(r1 * ct, r1 * st, z1, nx, ny, axial);
+            turn(i + 1, ct, st);
         }
     }
     normal[0] = float(radial);

@@ -1,5 +1,6 @@
 #include <views/modelwidget.h>
 
+#include <core/monotonicclock.h>
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
 #include <screen/kalarmwidget.h>
@@ -13,8 +14,11 @@
 const char *ModelWidget::VertexShaderNames[2] = {":/art/sh/vsrc1.glsl", ":/art/sh/vsrc2.glsl"};
 
 ModelWidget::ModelWidget(QWidget *parent, int pointersEnabled_)
-    : QGLWidget(parent), pointersEnabled(pointersEnabled_)
+    : QGLWidget(parent), clock(monotonicMs), pointersEnabled(pointersEnabled_)
 {
+    // The widget's stopwatches read its clock.
+    for (Stopwatch *watch : {&renderStart, &sliceStart, &lastSwap})
+        watch->clock = [this] { return clock(); };
     const int system = zelcnc ? zelcnc->getIVariable(5220) : 1;
     renderSystem = pendingSystem =
         (system >= 0 && system <= 9) ? static_cast<unsigned char>(system) : 1;
@@ -57,6 +61,8 @@ ModelWidget::~ModelWidget()
         stripLengths.clear();
         stripColors.clear();
     }
+    EnvelopeClear();
+    LathePrgClear();
     if (program)
         qDeleteAll(*program);
     delete program;
@@ -65,11 +71,6 @@ ModelWidget::~ModelWidget()
 void ModelWidget::parseXmlItem(KXmlItem *item)
 {
     (void)item;
-}
-
-void ModelWidget::setModeLathe(bool on)
-{
-    latheMode = on;
 }
 
 void ModelWidget::closeEvent(QCloseEvent *event)
@@ -158,88 +159,6 @@ void ModelWidget::repaintIfReady()
     ++m_repaintRequests;
     if (initialized)
         updateGL();
-}
-
-void ModelWidget::paintGL()
-{
-    ++m_paintCount;
-    if (!initialized) {
-        qDebug() << "ModelWidget: paint before the GL set-up";
-        return;
-    }
-    // The frame so far: the camera and the path strips; the markers, box, dimensions,
-    // cursors and axes join them with the frame drawing in slices.
-    DrawPart0();
-    if (!traceShader->bind())
-        qWarning() << "!bind";
-    draw();
-    traceShader->release();
-    swapBuffers();
-    lastSwap.restart();
-}
-
-void ModelWidget::DrawPart0()
-{
-    resizeGL(width(), height());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    CheckError(904);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // The camera: the view's aspect, the pan, the rotations, the box centred.
-    matrix.setToIdentity();
-    matrix.scale(float(aspect), 1, -0.1f);
-    totalScale = zoom * baseScale;
-    double ratio = 1.0;
-    if (const auto *cnc = dynamic_cast<const ZelCNC *>(zelcnc))
-        ratio = cnc->cursor_size_ratio;
-    cursorScale = ratio / totalScale;
-    matrix.translate(float(maxProjectedExtent * pan[0] * totalScale),
-                     float(maxProjectedExtent * pan[1] * totalScale), 0);
-    matrix.rotate(float(rotation[0]), 1, 0, 0);
-    matrix.rotate(float(rotation[1]), 0, 1, 0);
-    matrix.rotate(float(rotation[2]), 0, 0, 1);
-    const double *boxMin = workAreaMode == 1 ? workAreaMin : extentMin;
-    const double *boxSize = workAreaMode == 1 ? workAreaSize : extentSize;
-    matrix.translate(float(-(boxMin[0] + boxSize[0] / 2) * totalScale),
-                     float(-(boxMin[1] + boxSize[1] / 2) * totalScale),
-                     float(-(boxMin[2] + boxSize[2] / 2) * totalScale));
-    // From here on path and cursor coordinates are model coordinates.
-    matrixStack.append(matrix);
-    matrix.scale(float(totalScale));
-    drawnVertices = 0;
-    drawnStrips = 0;
-}
-
-bool ModelWidget::draw()
-{
-    {
-        QMutexLocker lock(&renderMutex);
-        const int strips = std::min(stripLengths.size(), stripColors.size());
-        if (!vertices.empty()) {
-            traceShader->setUniformValue(traceShader->matrixLocation, matrix);
-            traceShader->setAttributeArray(traceShader->vertexLocation, vertices.data(), 3);
-            traceShader->enableAttributeArray(traceShader->vertexLocation);
-        }
-        for (; drawnStrips < strips; ++drawnStrips) {
-            const int length = stripLengths.at(drawnStrips);
-            if (const float *c = stripColors.at(drawnStrips)) {
-                traceShader->setUniformValue(traceShader->colLocation, c[0], c[1], c[2], c[3]);
-                glDrawArrays(GL_LINE_STRIP, drawnVertices, length);
-            }
-            drawnVertices += length;
-        }
-        if (!vertices.empty())
-            traceShader->disableAttributeArray(traceShader->vertexLocation);
-    }
-    if (!matrixStack.isEmpty())
-        matrix = matrixStack.takeLast();
-    return true;
-}
-
-void ModelWidget::drawMore()
-{
-    drawMoreTimer.stop();
 }
 
 void ModelWidget::setPreview()

@@ -2,23 +2,27 @@
 
 #include <core/crotation.h>
 #include <core/zelxpoint.h>
+#include <machine/interface_3d_data_t.h>
 #include <machine/stopwatch.h>
 #include <nc/x3point.h>
 #include <screen/modelwidgetbase.h>
 #include <views/glmesh.h>
+#include <views/previewdrawcall.h>
 
-#include <QElapsedTimer>
 #include <QGLWidget>
+#include <QList>
 #include <QMatrix4x4>
 #include <QMutex>
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <functional>
 #include <vector>
 
 class CShader;
 class KAlarmWidget;
 class KXmlItem;
+class LatheRing;
 class QCmdRec;
 class QGLShader;
 class ZelJob;
@@ -37,6 +41,10 @@ class ZelJob;
 // modelwidget_render.cpp turns the current job's records into vertex data, in blocks of at
 // most 20,000 records chained by timers. The render makes no GL call: its arrays (`vertices`,
 // `stripLengths`, `stripColors`) are filled without a context and drawn by the frame.
+// modelwidget_lathe.cpp builds the turned stock of lathe jobs from the render's moves;
+// modelwidget_frame.cpp draws a frame in slices of at most 50 ms of path strips, continued by
+// a 1 ms timer and swapped once complete. Every drawing step of a frame goes through
+// `drawCall`, the one place that calls GL to draw; the slices read the widget's `clock`.
 class ModelWidget : public QGLWidget, public ModelWidgetBase
 {
     Q_OBJECT
@@ -123,6 +131,35 @@ public:
     bool CheckAndSetColor(const QCmdRec &rec);
     bool CheckRotation(const QCmdRec &rec) const;
     void CmdG10(const QCmdRec &rec);
+
+    // The lathe stock (machine units: Z along the axis, X as the radius). A ring from a line
+    // move, a bore for a move along the axis, or a cut-off position for a move below it; 1 when
+    // a ring or bore was added. The chords of an arc; their number.
+    int AddRing(const QCmdRec *rec);
+    int AddRingS(const QCmdRec *rec);
+    // The turned profile from the rings and its meshes, after each render pass in lathe mode.
+    void MakeLathe();
+    void EnvelopeSortPosition();
+    void EnvelopeCutNew();
+    void EnvelopeAddV();
+    void EnvelopeClear();
+    void LathePrgClear();
+
+    // The steps of a frame (modelwidget_frame.cpp). `draw` draws the next slice and the rest of
+    // the frame once every strip is drawn; true when the frame is complete.
+    void DrawPart0();
+    bool draw();
+    void DrawZeros();
+    void drawAxis();
+    void DrawDimensions();
+    void DrawProgramPointer();
+    void DrawCurrentPointer();
+    // The tail of a frame without drawing: swap when complete, else continue later.
+    void CheckDrawResult();
+
+    // The widget's clock in milliseconds (the steady clock); the render's time limit, the frame
+    // slices and the time since the last swap read it. A test may replace it.
+    std::function<qint64()> clock;
 
     // The object vertex shader resources (tests point an entry elsewhere).
     static const char *VertexShaderNames[2];
@@ -223,6 +260,23 @@ public:
     int pendingPaints = 0;
     int drawnStrips = 0;
     int drawnVertices = 0;
+    // Since the current slice began (the paint or the continuation).
+    Stopwatch sliceStart;
+    static constexpr int SliceMs = 50;
+
+    // The lathe stock: during a render pass the rings of the path, after MakeLathe the pieces
+    // of the turned profile; the bores; the Z positions where the tool went below the axis;
+    // one mesh per ring of both lists. All owned.
+    QList<LatheRing *> stockRings;
+    QList<LatheRing *> drillRings;
+    QList<double> cutOffZ;
+    QList<GLMesh *> ringMeshes;
+    int maxRings = 500;
+    float ringStep = 0.5f;
+
+    // The colours of the axes triad, the extent box, the dimension texts and the zero markers.
+    static float ared[4], agreen[4], ablue[4], ayellow[4], aDimText[4];
+    static float MachineNull[4], ProgramNull[4], MPNull[4];
 
     // Owned objects.
     KAlarmWidget *alarmWidget = nullptr;
@@ -231,7 +285,7 @@ public:
     QTimer drawMoreTimer;
     QTimer renderBlockTimer;
     int drawMoreInterval = 1;
-    QElapsedTimer lastSwap;
+    Stopwatch lastSwap;
     GLMesh dimTextX, dimTextY, dimTextZ;
     GLMesh cutMaskMesh, zeroMesh, axesMesh, currentPointerMesh, programPointerMesh;
     GLMesh extentMesh, dimLineMesh;
@@ -264,6 +318,9 @@ public slots:
     void setPrCursorType(int index);
 
 protected:
+    // The one seam of a frame's drawing: issues `call` to GL (nothing without a context).
+    virtual void drawCall(const PreviewDrawCall &call);
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -290,9 +347,18 @@ private:
     void DrawSpline(const QCmdRec &rec);
     void DrawRotation(const QCmdRec &rec);
     int renderTimeLimitMs() const;
-    // The frame set-up and the strips of a frame.
-    void DrawPart0();
-    bool draw();
+    // The profile's appearance record of the preview (a default one without a core object).
+    static interface_3d_data_t &appearance();
+    // Frame pieces: whether GL can be called; the matrix stack; one mesh step; the end of a
+    // complete frame.
+    bool glReady() const;
+    bool bindShader(CShader *shader);
+    void releaseShader(CShader *shader);
+    void pushMatrix();
+    void popMatrix();
+    void drawMesh(GLMesh *mesh, const float *rgba,
+                  PreviewDrawCall::Kind kind = PreviewDrawCall::Mesh);
+    void finishFrame();
     void setView(double x, double y, double z);
     // One zoom step of `delta`; false (and zoom clamped) when it leaves 0.3 to 20.
     bool stepZoom(double delta);

@@ -32,14 +32,6 @@ constexpr int FirstPointSearch = BlockRecords;
 // A rotary move of more than a thousand turns is drawn with the points of a thousand.
 constexpr int MaxRotaryPoints = 90 * 1000;
 
-interface_3d_data_t &appearance()
-{
-    static interface_3d_data_t fallback;
-    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
-        return cnc->view3dData;
-    return fallback;
-}
-
 bool finitePoint(const ZelXPoint &p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(p.a) &&
@@ -55,6 +47,14 @@ bool drawable(const QCmdRec &rec)
 }
 
 } // namespace
+
+interface_3d_data_t &ModelWidget::appearance()
+{
+    static interface_3d_data_t fallback;
+    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
+        return cnc->view3dData;
+    return fallback;
+}
 
 ZelJob *ModelWidget::job() const
 {
@@ -174,6 +174,9 @@ void ModelWidget::RenderPrg()
     renderLast = std::min(renderLast, jobCount);
     renderStart.start();
     renderPrg0();
+    EnvelopeClear();
+    LathePrgClear();
+    cutOffZ.clear();
     renderPrg2();
 }
 
@@ -212,6 +215,7 @@ void ModelWidget::renderPrg0()
         }
     }
     pointRotation.Set(0, 0, 0);
+    EnvelopeClear();
 
     ZelJob *j = job();
     if (!j || j->isJListEmpty())
@@ -317,6 +321,8 @@ void ModelWidget::renderPrg2()
             moveKind = -2;
         }
     }
+    if (latheMode)
+        MakeLathe();
     // The rest of the job is not shown: the operator hears of it once per render.
     if (cut && !renderCutReported) {
         renderCutReported = true;
@@ -392,6 +398,19 @@ void ModelWidget::drawMove(const QCmdRec &rec)
             else if (rotationChanged || arcMode)
                 DrawRotation(rec);
             AddEndPoint(rec);
+        }
+    }
+    // The turned stock takes every line and arc, drawn or not, in the coordinates its move was
+    // drawn in (before the return from G53).
+    if (latheMode) {
+        if (rec.code == QCmdRec::CodeLine)
+            AddRing(&rec);
+        else if (rec.code == QCmdRec::CodeArc)
+            AddRingS(&rec);
+        if (stockRings.size() > maxRings) {
+            EnvelopeClear();
+            latheMode = false;
+            qDebug() << "Drop modeLathe";
         }
     }
     // A G53 record acts for one move only.

@@ -291,6 +291,15 @@ private slots:
             const float *last = mesh.ownedVertices + 3 * (mesh.vertexCount - 2);
             QVERIFY(std::fabs(last[0] - mesh.ownedVertices[0]) < 1e-3);
             QVERIFY(std::fabs(last[1] - mesh.ownedVertices[1]) < 1e-3);
+            // Every pair at its angle 2 pi i / segments on the two circles.
+            for (int i = 0; i <= segments; i += 7) {
+                const float *v = mesh.ownedVertices + 6 * i;
+                const double t = 2 * M_PI * i / segments;
+                QVERIFY(std::fabs(v[0] - r0 * std::cos(t)) < 1e-5 * std::max(1.0, r0));
+                QVERIFY(std::fabs(v[1] - r0 * std::sin(t)) < 1e-5 * std::max(1.0, r0));
+                QVERIFY(std::fabs(v[3] - r1 * std::cos(t)) < 1e-5 * std::max(1.0, r1));
+                QVERIFY(std::fabs(v[4] - r1 * std::sin(t)) < 1e-5 * std::max(1.0, r1));
+            }
         }
     }
 

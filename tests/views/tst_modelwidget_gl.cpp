@@ -1,15 +1,34 @@
-#include "modelwidgetrig.h"
-#include "viewcore.h"
+#include "renderrig.h"
 
+#include <core/monotonicclock.h>
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 #include <views/cshader.h>
+#include <views/lathering.h>
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+// Whether a pixel at or next to (x, y) is pure red; whether (x, y) shows the background
+// 0x20, 0x40, 0x80 that the tests set.
+static bool redNear(const QImage &frame, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (frame.pixelColor(x + dx, y + dy) == QColor(255, 0, 0))
+                return true;
+    return false;
+}
+
+static bool isBackground(const QImage &frame, int x, int y)
+{
+    const QColor c = frame.pixelColor(x, y);
+    return qAbs(c.red() - 32) <= 1 && qAbs(c.green() - 64) <= 1 && qAbs(c.blue() - 128) <= 1;
+}
 
 // A window of 800 x 400 that holds the preview alone.
 struct PreviewWindow {
@@ -17,7 +36,7 @@ struct PreviewWindow {
     {
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        preview = new OpenModelWidget(&window);
+        preview = new RecordingModelWidget(&window);
         layout->addWidget(preview);
         window.setFixedSize(800, 400);
     }
@@ -28,11 +47,11 @@ struct PreviewWindow {
         return QTest::qWaitForWindowExposed(&window);
     }
     QWidget window;
-    OpenModelWidget *preview = nullptr;
+    RecordingModelWidget *preview = nullptr;
 };
 
-// The preview with a GL context (Mesa under Xvfb): its shaders, the background of a frame, and
-// the camera in a shown window.
+// The preview with a GL context (Mesa under Xvfb): its shaders, the background of a frame, the
+// camera in a shown window, a frame drawn in slices, and the turned stock of a lathe job.
 class TstModelWidgetGL : public QObject
 {
     Q_OBJECT
@@ -210,18 +229,8 @@ private slots:
         // 800 x 400, box 100 x 50: scale 1.6 x min(2 / 100, 1 / 50) = 0.032, so X maps to
         // 0.5 x 0.032 x (x - 50) and Y to 0.032 x (y - 25) in the view: the edges x = 0 and
         // 100 lie on the columns 80 and 720, y = 0 and 50 on the rows 360 and 40.
-        auto red = [&frame](int x, int y) {
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (frame.pixelColor(x + dx, y + dy) == QColor(255, 0, 0))
-                        return true;
-            return false;
-        };
-        auto background = [&frame](int x, int y) {
-            const QColor c = frame.pixelColor(x, y);
-            return qAbs(c.red() - 32) <= 1 && qAbs(c.green() - 64) <= 1 &&
-                   qAbs(c.blue() - 128) <= 1;
-        };
+        auto red = [&frame](int x, int y) { return redNear(frame, x, y); };
+        auto background = [&frame](int x, int y) { return isBackground(frame, x, y); };
         for (int x : {120, 400, 680}) {
             QVERIFY2(red(x, 360), qPrintable(QString("bottom edge at %1").arg(x)));
             QVERIFY2(red(x, 40), qPrintable(QString("top edge at %1").arg(x)));
@@ -231,8 +240,134 @@ private slots:
             QVERIFY2(red(720, y), qPrintable(QString("right edge at %1").arg(y)));
         }
         for (const QPoint &at : {QPoint(400, 200), QPoint(40, 200), QPoint(760, 200),
-                                 QPoint(400, 20), QPoint(400, 380), QPoint(85, 355)})
+                                 QPoint(400, 20), QPoint(400, 380), QPoint(100, 340)})
             QVERIFY2(background(at.x(), at.y()), qPrintable(frame.pixelColor(at).name()));
+    }
+
+    void frameInSlices()
+    {
+        const QColor keptBackground = VisColorBg;
+        VisColorBg = QColor(0x20, 0x40, 0x80);
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        VisColorBg = keptBackground;
+        RecordingModelWidget &p = *w.preview;
+        QTRY_VERIFY(p.drawComplete);
+        // The rectangle (0, 0)-(100, 50) as four red strips, one edge each.
+        static float red[4] = {1, 0, 0, 1};
+        {
+            QMutexLocker lock(&p.renderMutex);
+            p.vertices = {0,   0,  0, 100, 0,  0, 100, 0,  0, 100, 50, 0,
+                          100, 50, 0, 0,   50, 0, 0,   50, 0, 0,   0,  0};
+            p.stripLengths = {2, 2, 2, 2};
+            p.stripColors = {red, red, red, red};
+        }
+        p.extentMax[0] = 100;
+        p.extentMax[1] = 50;
+        p.extentMax[2] = 0;
+        p.SetExtentAndDimention();
+        p.showDimension = false;
+        // Each strip takes 60 ms of the widget's clock: one strip a slice.
+        qint64 now = 0;
+        p.clock = [&now] { return now; };
+        p.onCall = [&now](const PreviewDrawCall &c) {
+            if (c.kind == PreviewDrawCall::Strip)
+                now += 60;
+        };
+        QSignalSpy continued(&p.drawMoreTimer, &QTimer::timeout);
+        p.calls.clear();
+        const int painted = p.paintCount();
+        p.updateGL();
+        QVERIFY(!p.drawComplete);
+        // Three paint requests while the frame is unfinished.
+        p.updateGL();
+        p.updateGL();
+        p.updateGL();
+        QCOMPARE(p.paintCount(), painted + 4);
+        // The timer continues the frame three times to its swap; the requests give one more
+        // frame, drawn the same way.
+        QTRY_COMPARE(p.of(PreviewDrawCall::Swap).size(), 2);
+        QTRY_VERIFY(p.drawComplete);
+        QCOMPARE(continued.count(), 6);
+        QCOMPARE(p.paintCount(), painted + 5);
+        QCOMPARE(p.pendingPaints, 0);
+        QVERIFY(!p.drawMoreTimer.isActive());
+        QCOMPARE(p.of(PreviewDrawCall::Strip).size(), 8);
+        // The first swap came after the first frame's four strips.
+        int stripsBefore = 0;
+        for (const PreviewDrawCall &c : p.calls) {
+            if (c.kind == PreviewDrawCall::Swap)
+                break;
+            stripsBefore += c.kind == PreviewDrawCall::Strip;
+        }
+        QCOMPARE(stripsBefore, 4);
+
+        // Every edge is in the picture (scale 0.032: x = 0 and 100 at the columns 80 and 720,
+        // y = 0 and 50 at the rows 360 and 40), the inside is background.
+        const QImage frame = p.grabFrameBuffer();
+        QVERIFY(redNear(frame, 400, 360));
+        QVERIFY(redNear(frame, 720, 200));
+        QVERIFY(redNear(frame, 400, 40));
+        QVERIFY(redNear(frame, 80, 200));
+        QVERIFY2(isBackground(frame, 400, 200), qPrintable(frame.pixelColor(400, 200).name()));
+        p.onCall = nullptr;
+        p.clock = monotonicMs;
+    }
+
+    void latheStockInTheSideView()
+    {
+        RenderRig rig;
+        // The background for the whole test: every new job sets the clear colour again.
+        struct KeepBackground {
+            QColor kept = VisColorBg;
+            ~KeepBackground() { VisColorBg = kept; }
+        } keep;
+        VisColorBg = QColor(0x20, 0x40, 0x80);
+        // The stock's colour is the path colour: opaque green.
+        rig.cnc().parseColorData(&rig.cnc().view3dData, "color-g123", "0;1;0;1");
+        rig.load({turn(25, 0, 25, -50), turn(20, 0, 20, -50)});
+        PreviewWindow w;
+        QVERIFY(w.show());
+        QTRY_VERIFY(w.preview->initialized);
+        RecordingModelWidget &p = *w.preview;
+        p.setModeLathe(true);
+        p.SetViewXY();
+        p.changeProgramL();
+        p.renderPrgStart();
+        QTRY_VERIFY(!p.isRendering());
+        QCOMPARE(p.stockRings.size(), 2);
+        QCOMPARE(p.stockRings.first()->r0, 20.0);
+        QTRY_VERIFY(p.drawComplete);
+        p.updateGL();
+        QTRY_VERIFY(p.drawComplete);
+        const QImage frame = p.grabFrameBuffer();
+
+        // The lathe's XY view turns (0, 90, -90): Z runs to the right, X down. The path reaches
+        // X 25, so the extent is X and Y -25 to 25, Z -50 to 0: scale 1.6 x min(2 / 50, 1 / 50)
+        // = 0.032 about the centre (0, 0, -25). Z -50 and 0 lie on the columns 240 and 560
+        // (400 +- 0.5 x 0.032 x 25 x 400), the stock's radius 20 on the rows 72 and 328
+        // (200 -+ 0.032 x 20 x 200).
+        // A lit pixel of the green stock: green = 0.5 + 0.8 x diffuse + 0.6 x specular (at
+        // least 0.5), red = blue = 0.6 x specular.
+        auto stock = [&frame](int x, int y) {
+            const QColor c = frame.pixelColor(x, y);
+            return qAbs(c.red() - c.blue()) <= 2 && c.green() - c.red() >= 95 && c.green() >= 125;
+        };
+        for (const QPoint &in :
+             {QPoint(246, 78), QPoint(400, 200), QPoint(300, 120), QPoint(500, 280),
+              QPoint(554, 322), QPoint(246, 322), QPoint(554, 78)})
+            QVERIFY2(stock(in.x(), in.y()), qPrintable(QString("(%1, %2) %3")
+                                                           .arg(in.x())
+                                                           .arg(in.y())
+                                                           .arg(frame.pixelColor(in).name())));
+        for (const QPoint &out : {QPoint(400, 66), QPoint(400, 334), QPoint(234, 200),
+                                  QPoint(566, 100), QPoint(566, 300), QPoint(300, 20)})
+            QVERIFY2(isBackground(frame, out.x(), out.y()),
+                     qPrintable(QString("(%1, %2) %3")
+                                    .arg(out.x())
+                                    .arg(out.y())
+                                    .arg(frame.pixelColor(out).name())));
     }
 
     void cameraInAShownWindow()
