@@ -3,8 +3,11 @@
 #include <app/profilechoosedialog.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+
 #include <app/zelreport.h>
 #include <app/zelserver.h>
+#include <cam/dirviewdialog.h>
+#include <cam/fileopendialog.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -16,7 +19,9 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
+#include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
+#include <screen/zelviewfactories.h>
 #include <settings/zelconnectionitem.h>
 #include <views/ncview.h>
 
@@ -208,6 +213,35 @@ bool askCurrentProfile()
     }
 }
 
+void registerFileDialogs()
+{
+    const auto flag = [](const QXmlStreamAttributes &attributes, const char *name) {
+        return attributes.value(QLatin1String(name)) != QLatin1String("false");
+    };
+    ZelViewFactories::setFactory(
+        QLatin1String(DirViewDialogBase::FileOpenDialogName),
+        [flag](QWidget *parent, QXmlStreamAttributes &attributes, KXmlItem *) -> QWidget * {
+            const QString start =
+                attributes.value(QLatin1String(DirViewDialogBase::StartAttribute)).toString();
+            return new FileOpenDialog(start, parent,
+                                      flag(attributes, DirViewDialogBase::DialogAttribute));
+        });
+    ZelViewFactories::setFactory(
+        QLatin1String(DirViewDialogBase::DirViewDialogName),
+        [flag](QWidget *parent, QXmlStreamAttributes &attributes, KXmlItem *) -> QWidget * {
+            const int mode =
+                attributes.value(QLatin1String(DirViewDialogBase::ModeAttribute)).toInt();
+            return new DirViewDialog(mode, parent,
+                                     flag(attributes, DirViewDialogBase::FlagAttribute));
+        });
+}
+
+void unregisterFileDialogs()
+{
+    ZelViewFactories::setFactory(QLatin1String(DirViewDialogBase::FileOpenDialogName), nullptr);
+    ZelViewFactories::setFactory(QLatin1String(DirViewDialogBase::DirViewDialogName), nullptr);
+}
+
 int zelStart(const zel_start_options_t &options)
 {
     // Operator messages go to the message queue and its views.
@@ -226,6 +260,8 @@ int zelStart(const zel_start_options_t &options)
     NCView::registerFactory();
     // The command server that each profile load starts.
     ZelServer::installFactory();
+    // The file dialogs that the lower folders open by name.
+    registerFileDialogs();
 
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);
@@ -246,6 +282,7 @@ int zelStart(const zel_start_options_t &options)
         window.reset();
     }
     NCViewBase::setFactory(nullptr);
+    unregisterFileDialogs();
     ZelCNC::setServerFactory(nullptr);
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);

@@ -49,6 +49,10 @@ void registerResources();
 // (kglobal.currentProfile, true) or closes the window (false, nothing written). OK with no
 // choice shows the dialog again.
 bool askCurrentProfile();
+// The makers of the file dialogs that the lower folders open by name ("FileOpenDialog" and
+// "DirViewDialog", their arguments as attributes), registered and removed again.
+void registerFileDialogs();
+void unregisterFileDialogs();
 
 // What main does in its application object once the options are applied: the message queue,
 // the screen engine and the helper factories installed, steps 7 to 11, the main window and the

@@ -27,7 +27,6 @@ class Show2DCmd;
 class ZelJob;
 class ZelPainterPath;
 
-
 // NCView: the 2D toolpath view: a G-code program (or imported 2D contours) seen from above in
 // the machine's XY plane, with the machine position cursor, the trace of what was cut, markers
 // and a highlight. It serves the work screen (work view, inside the ruler frame), the NC editor
@@ -86,6 +85,15 @@ public:
     void loadPhantome(QVector<QCmdRec *> *records);
     void clearPhantome();
     void resetTrace();
+    // The work screen's hooks: the phantom-shown flag, the zoom centre, the measuring ruler.
+    void setPhantomShown(bool shown) override { phantomShown = shown; }
+    void setZoomCentre(double x, double y) override { centre = QPointF(x, y); }
+    void startRuler() override
+    {
+        measureMode = 1;
+        measureState = 0;
+        update();
+    }
 
     // Display records and painter paths (ncview_records.cpp).
     Show2DCmd *cmd2show(QCmdRec *rec);
@@ -169,8 +177,7 @@ private:
     // Colour code of a technology record (step 4 of the path rules); false: laser code 0.
     bool techColorCode(const QCmdRec *rec, int tool, int &code) const;
     void addExtent(double x, double y);
-    void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir,
-                        bool closed);
+    void addArcExtremes(double cx, double cy, double r, double a0, double a1, int dir, bool closed);
 
     ZelJob *ownJob = nullptr;
     ZelJob *shownJob = nullptr;

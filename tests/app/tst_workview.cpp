@@ -6,6 +6,8 @@
 #include <app/zelmain.h>
 #include <cam/ksawcutting.h>
 #include <cam/rotationview.h>
+#include <cam/srowcolumnnesting.h>
+#include <cam/ucadcam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -646,12 +648,13 @@ void TstWorkView::resizeRule()
     WorkView page(&window);
     page.move(80, 0);
     // The screens the file flows open over the whole page take its place and size.
-    page.cadcamScreen = new QWidget(&window);
-    page.rowColumnPanel = new QWidget(&window);
+    page.cadcamScreen = new UCADCAM(&window, nullptr);
+    page.rowColumnPanel = new SRowColumnNesting(QString(), &window, nullptr);
     page.appendNCList(&page);
     window.show();
     page.resize(900, 700);
-    for (QWidget *screen : {page.cadcamScreen.data(), page.rowColumnPanel.data()}) {
+    for (QWidget *screen : std::initializer_list<QWidget *>{page.cadcamScreen.data(),
+                                                            page.rowColumnPanel.data()}) {
         QCOMPARE(screen->pos(), QPoint(80, 0));
         QCOMPARE(screen->minimumSize(), QSize(900, 700));
         QCOMPARE(screen->maximumSize(), QSize(900, 700));
