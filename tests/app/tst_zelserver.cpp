@@ -34,8 +34,8 @@ public:
         const int before = promptCount();
         const int from = received.size();
         socket.write(bytes);
-        const bool arrived = QTest::qWaitFor(
-            [&] { return (take(), promptCount() >= before + prompts); }, 5000);
+        const bool arrived =
+            QTest::qWaitFor([&] { return (take(), promptCount() >= before + prompts); }, 5000);
         Q_UNUSED(arrived);
         return received.mid(from);
     }
