@@ -1,7 +1,15 @@
 #include <app/workview.h>
 
+#include <cam/dxfimportdialog.h>
+#include <cam/fileopendialog.h>
+#include <cam/kimage2laser.h>
+#include <cam/sflipdialog.h>
+#include <cam/srowcolumnnesting.h>
+#include <cam/ucadcam.h>
+#include <core/kxmlitem.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
+#include <screen/kqwertydialog.h>
 #include <screen/messagespopup.h>
 #include <screen/messagewidget.h>
 #include <screen/modelwidgetbase.h>
@@ -9,6 +17,7 @@
 #include <screen/progresswidget.h>
 #include <screen/splitview.h>
 #include <screen/zelitemswidget.h>
+#include <tube/cad3d.h>
 #include <tube/view3d.h>
 #include <views/modelwidget.h>
 #include <views/nclistview.h>
@@ -280,7 +289,8 @@ void WorkView::resizeEvent(QResizeEvent *event)
         messagesPopup->setFixedHeight(PopupHeight);
         messagesPopup->move(PopupMargin, h - messagesPopup->height() - PopupResizeGap);
     }
-    for (QWidget *screen : {cadcamScreen.data(), cad3dScreen.data(), rowColumnPanel.data()}) {
+    for (QWidget *screen : std::initializer_list<QWidget *>{cadcamScreen.data(), cad3dScreen.data(),
+                                                            rowColumnPanel.data()}) {
         if (!screen)
             continue;
         screen->move(pos());

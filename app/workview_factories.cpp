@@ -59,22 +59,21 @@ template <typename View> View *replaced(QPointer<View> &kept, View *made)
     return made;
 }
 
-// The item's `bgColor` as the panel's background colour, and as the brush of its background
-// role when it names a colour.
-void applyBackground(ZelItemsWidget *panel, KXmlItem *item)
+} // namespace
+
+void WorkView::applyBackground(QWidget *view, KXmlItem *item)
 {
     const QString colour =
         getCodeColor(item ? item->attribute(QStringLiteral("bgColor")) : QString());
-    panel->setBgColor(colour);
+    if (auto *panel = qobject_cast<ZelItemsWidget *>(view))
+        panel->setBgColor(colour);
     if (colour.isEmpty())
         return;
-    QPalette palette = panel->palette();
-    palette.setBrush(QPalette::All, panel->backgroundRole(), QBrush(QColor(colour)));
-    panel->setPalette(palette);
-    panel->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setBrush(QPalette::All, view->backgroundRole(), QBrush(QColor(colour)));
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
 }
-
-} // namespace
 
 void WorkView::parseWidgetAttributes(QWidget *widget, KXmlItem *item)
 {

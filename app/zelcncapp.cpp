@@ -1,5 +1,7 @@
 #include <app/zelcncapp.h>
 
+#include <app/textentryfocus.h>
+
 #include <app/cncview.h>
 #include <app/quitapplication.h>
 #include <app/workview.h>
@@ -7,9 +9,9 @@
 #include <core/kglobal.h>
 #include <core/profilearchive.h>
 #include <core/version.h>
-#include <motion/csoftlimitschecker.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
+#include <motion/csoftlimitschecker.h>
 #include <screen/kmessagebox.h>
 #include <screen/zelitemswidget.h>
 #include <settings/ktabconfig.h>
@@ -129,11 +131,11 @@ void ZelCNCApp::timerEvent(QTimerEvent *event)
     if (!cnc || !m_view)
         return;
     const QTime now = QTime::currentTime();
-    QString title = QString::asprintf("(%02d:%02d:%02d)   ", now.hour(), now.minute(),
-                                      now.second());
+    QString title =
+        QString::asprintf("(%02d:%02d:%02d)   ", now.hour(), now.minute(), now.second());
     Title_ZelCNC = QStringLiteral("zelCNC control software.");
-    title += Title_ZelCNC + QLatin1Char(' ') + getVersion() + QStringLiteral("-   ") +
-             cnc->getTitle();
+    title +=
+        Title_ZelCNC + QLatin1Char(' ') + getVersion() + QStringLiteral("-   ") + cnc->getTitle();
     if (!cnc->title_prefix.isEmpty())
         title = cnc->title_prefix + QLatin1Char(' ') + title;
     setWindowTitle(title);
@@ -201,20 +203,6 @@ void ZelCNCApp::resize2()
     if (gp.showWindow)
         showAndResize();
     ResizeTimer.stop();
-}
-
-// Whether a text entry has the keyboard focus: the operator types there, so the single-letter
-// and arrow keys of the window must not act.
-static bool textEntryFocused()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return false;
-    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QTextEdit *>(focus) ||
-        qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus))
-        return true;
-    auto *combo = qobject_cast<QComboBox *>(focus);
-    return combo && combo->isEditable();
 }
 
 bool ZelCNCApp::commonKeyPress(QKeyEvent *event)

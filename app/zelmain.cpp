@@ -3,8 +3,11 @@
 #include <app/profilechoosedialog.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+
 #include <app/zelreport.h>
 #include <app/zelserver.h>
+#include <cam/dirviewdialog.h>
+#include <cam/fileopendialog.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -16,6 +19,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
+#include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
 #include <settings/ktoolsview.h>
@@ -220,6 +224,35 @@ void setPanelViewFactories(bool installed)
     ZelViewFactories::setFactory(QStringLiteral("toolsview"), tools);
 }
 
+void registerFileDialogs()
+{
+    const auto flag = [](const QXmlStreamAttributes &attributes, const char *name) {
+        return attributes.value(QLatin1String(name)) != QLatin1String("false");
+    };
+    ZelViewFactories::setFactory(
+        QLatin1String(DirViewDialogBase::FileOpenDialogName),
+        [flag](QWidget *parent, QXmlStreamAttributes &attributes, KXmlItem *) -> QWidget * {
+            const QString start =
+                attributes.value(QLatin1String(DirViewDialogBase::StartAttribute)).toString();
+            return new FileOpenDialog(start, parent,
+                                      flag(attributes, DirViewDialogBase::DialogAttribute));
+        });
+    ZelViewFactories::setFactory(
+        QLatin1String(DirViewDialogBase::DirViewDialogName),
+        [flag](QWidget *parent, QXmlStreamAttributes &attributes, KXmlItem *) -> QWidget * {
+            const int mode =
+                attributes.value(QLatin1String(DirViewDialogBase::ModeAttribute)).toInt();
+            return new DirViewDialog(mode, parent,
+                                     flag(attributes, DirViewDialogBase::FlagAttribute));
+        });
+}
+
+void unregisterFileDialogs()
+{
+    ZelViewFactories::setFactory(QLatin1String(DirViewDialogBase::FileOpenDialogName), nullptr);
+    ZelViewFactories::setFactory(QLatin1String(DirViewDialogBase::DirViewDialogName), nullptr);
+}
+
 int zelStart(const zel_start_options_t &options)
 {
     // Operator messages go to the message queue and its views.
@@ -239,6 +272,8 @@ int zelStart(const zel_start_options_t &options)
     setPanelViewFactories(true);
     // The command server that each profile load starts.
     ZelServer::installFactory();
+    // The file dialogs that the lower folders open by name.
+    registerFileDialogs();
 
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);
@@ -260,6 +295,7 @@ int zelStart(const zel_start_options_t &options)
     }
     NCViewBase::setFactory(nullptr);
     setPanelViewFactories(false);
+    unregisterFileDialogs();
     ZelCNC::setServerFactory(nullptr);
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);

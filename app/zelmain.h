@@ -49,6 +49,10 @@ void registerResources();
 // (kglobal.currentProfile, true) or closes the window (false, nothing written). OK with no
 // choice shows the dialog again.
 bool askCurrentProfile();
+// The makers of the file dialogs that the lower folders open by name ("FileOpenDialog" and
+// "DirViewDialog", their arguments as attributes), registered and removed again.
+void registerFileDialogs();
+void unregisterFileDialogs();
 
 // The views of the later folders that the screen panels build from items by name (the tool
 // table of "toolsview" items), registered with ZelViewFactories, or with `installed` false

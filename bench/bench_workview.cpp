@@ -1,16 +1,21 @@
 // The work screen offscreen, on a core object of no profile: building it from the factory
 // screen layout and from a generated one of 200 views and panels, through the screen engine's
-// layout parser; and the routing of one position report of the position decoder to the view
-// that follows the machine.
+// layout parser; the routing of one position report of the position decoder to the view
+// that follows the machine; a jog key through the work screen's key handler; and the job-file
+// chooser opened on a folder of 5,000 jobs.
 #include <app/workview.h>
 #include <app/zelmain.h>
+#include <cam/fileopendialog.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/zelscreenengine.h>
 #include <views/ncview.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -115,6 +120,67 @@ static void BM_PositionChanged(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PositionChanged)->Arg(0)->Arg(1)->Arg(2);
+
+// A jog key through WorkView::keyPressEvent to the core object's jog: range(0) 0 a press
+// (one jog started) with its release (the jog stopped), 1 an auto-repeat of a held key (the
+// jog goes on, nothing started).
+static void BM_JogKeyPress(benchmark::State &state)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    cnc->jog_key_left = 1;
+    WorkView page;
+    page.resize(1024, 768);
+    page.show();
+    const bool repeat = state.range(0) == 1;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    if (repeat)
+        QApplication::sendEvent(&page, &press);
+    const int starts = cnc->jogHotStarts;
+    for (auto _ : state) {
+        QApplication::sendEvent(&page, &press);
+        if (!repeat)
+            QApplication::sendEvent(&page, &release);
+    }
+    QApplication::sendEvent(&page, &release);
+    state.counters["jogs"] = double(cnc->jogHotStarts - starts) / double(state.iterations());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_JogKeyPress)->Arg(0)->Arg(1);
+
+// The job-file chooser of F3 opened on a job folder of 5,000 jobs (and 500 other files): the
+// dialog made, its folder listed and shown. Its deletion is not timed.
+static void BM_OpenNCChooser(benchmark::State &state)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QTemporaryDir folder;
+    const int jobs = 5000;
+    for (int i = 0; i < jobs + 500; ++i) {
+        QFile file(QDir(folder.path())
+                       .filePath(QString::asprintf(i < jobs ? "job%05d.nc" : "note%05d.txt", i)));
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the job folder");
+            return;
+        }
+        file.write("G1 X1 F100\n");
+    }
+    cnc->xml_cfg.dnc_folder = folder.path();
+    WorkView page;
+    page.resize(1024, 768);
+    page.show();
+    int listed = 0;
+    for (auto _ : state) {
+        page.slotFileOpen(0);
+        state.PauseTiming();
+        listed = page.fileDialog ? page.fileDialog->listedFiles().size() : 0;
+        delete page.fileDialog.data();
+        page.removeFileOpenDialogs();
+        state.ResumeTiming();
+    }
+    state.counters["files"] = listed;
+    cnc->xml_cfg.dnc_folder.clear();
+}
+BENCHMARK(BM_OpenNCChooser)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -117,6 +117,7 @@ class NCEditorBase;
 class WorkViewBase;
 class DialogDispatcher;
 class KHotDispatcher;
+class QKeyEvent;
 class KCutchartsBase;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
@@ -1130,8 +1131,9 @@ public slots:
     void playerPrevPart();
     void playerNextPart10();
     void playerPrevPart10();
-    // The "Move program point" mode (run flag bit 0).
+    // The "Move program point" mode (run flag bit 0); whether it is on.
     void setPlayerFakeMoving();
+    bool playerFakeMoving() const;
     // At work status 0 the pointer on the line before the one in G-variable 5725.
     void runFromHere();
     // A cutting table at work status 0: the work offset moved so that the corner (1 top
@@ -1883,6 +1885,11 @@ public:
     KXmlItem *xitem(const QString &name);
     // The job file that is run (setFilenameOperate).
     QString filenameOperate();
+    // The job folders: the parts of "cnc-dnc-folder" and its network folders, empty ones
+    // left out; the patterns of the job file filter ("cnc-dnc-filter"), "*.nc", "*.dnc" and
+    // "*.iso" when it names none.
+    QStringList jobFolders() const;
+    QStringList jobFilters() const;
     // The single-shot timer that runs turnOnLimitsControl again.
     QTimer *limitsControlTimer() { return &m_limitsControlTimer; }
 
@@ -2557,6 +2564,10 @@ public:
     bool jogLatchY = false;
     bool jogShiftMode = false;
     bool jogCtrlMode = false;
+    // Shift and Control held on the work screen's keyboard: key jogging then takes the Shift
+    // or Ctrl jog speed as the latched modes do.
+    bool shiftKeyHeld = false;
+    bool ctrlKeyHeld = false;
     // Filters the demand of axis 0..7 by the alarm bits, stores it, starts or stops the refresh
     // timer and sends the axis.
     void setJogging(int axis, int velocity);
@@ -3921,6 +3932,17 @@ public:
     // core object owns it.
     KHotDispatcher *appendHotItem(KXmlItem *item);
     KHotDispatcher *appendHotItem(const QString &action, const QString &name);
+    // The profile's hot keys for a key press and a key release; true when one took the key.
+    // The profile's hot-key table is not read yet, so no key is taken (zelcnc_profilekeys.cpp).
+    bool checkHotKeys(QKeyEvent *event);
+    bool checkHotKeys2(QKeyEvent *event);
+    // The profile archive's actions of the keys: the current profile restored from the archive,
+    // stored in it, or loaded again (after the operator confirms; the next profile is the
+    // current one). The archive dialogs are not built: restore and store only tell the
+    // operator that nothing was done (zelcnc_profilekeys.cpp).
+    void loadProfile();
+    void saveProfile();
+    void reloadProfile();
     QList<KHotDispatcher *> hotDispatchers;
     // The screen design mode (zelcnc_hotitems.cpp): a control built for the item `name`
     // becomes the hot design control when the hot design name (hot_design, the text setting

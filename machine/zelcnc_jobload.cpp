@@ -43,6 +43,7 @@ constexpr double ConvertRadius = 300.0;
 const QString ConvertedTail = QStringLiteral("__converted__.nc");
 const QString RotatedTail = QStringLiteral("__rotated__.nc");
 const QString TempTail = QStringLiteral(".temp");
+const QString DefaultJobFilter = QStringLiteral("*.nc;*.dnc;*.iso");
 
 ZelViewsBase *views()
 {
@@ -88,6 +89,25 @@ void ZelCNC::setFilenameOperate(const QString &name)
     setSVariable(8108, folder);
     setSVariable(8107, info.fileName());
     m_accumulatedRunSeconds = 0;
+}
+
+QStringList ZelCNC::jobFolders() const
+{
+    QStringList folders =
+        xml_cfg.dnc_folder.split(QLatin1Char(';'), Qt::SkipEmptyParts) + xml_cfg.network_folders;
+    folders.removeAll(QString());
+    return folders;
+}
+
+QStringList ZelCNC::jobFilters() const
+{
+    QStringList patterns;
+    for (const QString &pattern : xml_cfg.dnc_filter.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!pattern.simplified().isEmpty())
+            patterns << pattern.simplified();
+    if (patterns.isEmpty())
+        patterns = DefaultJobFilter.split(QLatin1Char(';'));
+    return patterns;
 }
 
 bool ZelCNC::loadPrologue(bool fromMachinePosition)
@@ -404,8 +424,7 @@ void ZelCNC::loadJobShortFile(QString name)
     resetProgramState(false);
 }
 
-bool ZelCNC::isMotionProgram(QVector<QCmdRec *> *records, bool &ignoreArea,
-                             bool &ignoreEndSwitch)
+bool ZelCNC::isMotionProgram(QVector<QCmdRec *> *records, bool &ignoreArea, bool &ignoreEndSwitch)
 {
     if (!records)
         return false;

@@ -591,9 +591,9 @@ void ZelCNC::keyJog(int axis, int dir)
         demand = jogDemand(axis, speed, sign);
         if (axis == 2)
             demand = iround(getFVariable(GVarThcJogPercent) * demand / 100.0);
-    } else if (jogCtrlMode && ctrl_jog_enabled) {
+    } else if ((jogCtrlMode || ctrlKeyHeld) && ctrl_jog_enabled) {
         demand = sign * ctrl_jog_speed * FullDemand / 100;
-    } else if (jogShiftMode && shift_jog_enabled) {
+    } else if ((jogShiftMode || shiftKeyHeld) && shift_jog_enabled) {
         demand = sign * shift_jog_speed * FullDemand / 100;
     } else {
         demand =

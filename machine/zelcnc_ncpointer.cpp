@@ -307,6 +307,11 @@ void ZelCNC::setPlayerFakeMoving()
     m_runFlags |= FlagMoveProgramPoint;
 }
 
+bool ZelCNC::playerFakeMoving() const
+{
+    return m_runFlags & FlagMoveProgramPoint;
+}
+
 void ZelCNC::runFromHere()
 {
     if (m_workStatus != 0) {

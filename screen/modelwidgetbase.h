@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QVector>
+
+class QCmdRec;
+class QString;
 class ZelXPoint;
 
 // ModelWidgetBase: the 3D program view as the screens reach it. The work screen hands out its
@@ -28,6 +32,10 @@ public:
     virtual void setCurrentPoint(const ZelXPoint &point) { (void)point; }
     virtual void WorkOffsetChanged() {}
     virtual void setModeLathe(bool on) { (void)on; }
+    // The program shown: a record list (not owned), a job file, the parsed job anew.
+    virtual void changeProgram(QVector<QCmdRec *> *records) { (void)records; }
+    virtual void changeProgram(const QString &file) { (void)file; }
+    virtual void changeProgramL() {}
     // Whether it is drawing.
     virtual bool isRendering() const { return false; }
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+class KImport2D;
 class KRuler;
 class QCmdRec;
 class QWidget;
@@ -83,6 +84,38 @@ public:
         (void)x;
         (void)y;
     }
+    // The program shown: a record list (not owned), the job file read anew, the parsed job,
+    // the contours of a drawing import (kept or replaced, fitted or not, shifted by dx, dy).
+    virtual void changeProgram(QVector<QCmdRec *> *records) { (void)records; }
+    virtual void changeProgramFile(const QString &name) { (void)name; }
+    virtual void changeProgramL(ZelJob *job) { (void)job; }
+    virtual void changeProgram(QVector<KImport2D *> *parts, bool keep, bool fit, double dx,
+                               double dy)
+    {
+        (void)parts;
+        (void)keep;
+        (void)fit;
+        (void)dx;
+        (void)dy;
+    }
+    // The phantom program (the records are the caller's) shown or removed.
+    virtual void loadPhantome(QVector<QCmdRec *> *records) { (void)records; }
+    virtual void clearPhantome() {}
+    // The scene moved by dx, dy pixels.
+    virtual void moveScene(double dx, double dy)
+    {
+        (void)dx;
+        (void)dy;
+    }
+    // The phantom counted as shown or not; the zoom centre put at (x, y) (program units); the
+    // measuring ruler started (its first point awaited) and the view repainted.
+    virtual void setPhantomShown(bool shown) { (void)shown; }
+    virtual void setZoomCentre(double x, double y)
+    {
+        (void)x;
+        (void)y;
+    }
+    virtual void startRuler() {}
 
     // Makes the view widget with `parent` and `name`.
     using Factory = std::function<QWidget *(QWidget *parent, const QString &name)>;

@@ -8,6 +8,8 @@
 #include <QXmlStreamAttributes>
 
 class KXmlItem;
+class QCmdRec;
+class ZelJob;
 class ModelWidgetBase;
 class QCmdRec;
 class ZelJob;
@@ -79,6 +81,24 @@ public:
         (void)x;
         (void)y;
     }
+    // The job brought into the views: a name with its record list (null: the file read anew),
+    // the parsed job with or without the phantom kept; the phantom shown or removed.
+    virtual void changeProgram(const QString &name, QVector<QCmdRec *> *records)
+    {
+        (void)name;
+        (void)records;
+    }
+    virtual void changeProgramL(ZelJob *job, bool keepPhantom)
+    {
+        (void)job;
+        (void)keepPhantom;
+    }
+    virtual void loadPhantome(QVector<QCmdRec *> *records) { (void)records; }
+    virtual void clearPhantome() {}
+    // The panels named as the central panel hidden or shown (the tube CAD screen covers them
+    // while it is shown).
+    virtual void hideCentral() {}
+    virtual void showCentral() {}
     // Its 3D program view; null without one.
     virtual ModelWidgetBase *modelView() { return nullptr; }
     // The current ruler view, which holds the 2D program view and its zoom factor, and that

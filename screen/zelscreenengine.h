@@ -170,6 +170,11 @@ public:
     void WorkOffsetChanged() override;
     void moveMarker(int n, const ZelXPoint &p) override;
     void setViewWorkOffset(double x, double y) override;
+    // The job and its phantom, passed to the registered work screen.
+    void changeProgram(const QString &name, QVector<QCmdRec *> *records) override;
+    void changeProgramL(ZelJob *job, bool keepPhantom) override;
+    void clearPhantome() override;
+    void loadPhantome(QVector<QCmdRec *> *records) override;
     // The work screen's view of the core object's factory, with the factory's size and show
     // rules (zelscreenengine_views.cpp).
     QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item, int number) override;

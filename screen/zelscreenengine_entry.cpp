@@ -73,8 +73,7 @@ bool ZelScreenEngine::keypadOpen() const
     return false;
 }
 
-void ZelScreenEngine::openNumpad(const QString &message,
-                                 std::function<void(const QString &)> typed)
+void ZelScreenEngine::openNumpad(const QString &message, std::function<void(const QString &)> typed)
 {
     auto *dialog =
         new KQwertyDialog(QApplication::activeWindow(), nullptr, KQwertyDialog::NumericPad, false);

@@ -9,8 +9,8 @@
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
-#include <core/numeric.h>
 #include <core/kxmlconfig.h>
+#include <core/numeric.h>
 
 #include <QBoxLayout>
 #include <QDebug>
@@ -45,9 +45,9 @@ struct ZelScreenEngine::Parse {
     // A layout name is chosen when a `current` element named it; an empty name never is.
     bool chosen(const QString &name) const
     {
-        return !name.isEmpty() && (name == currentWork || name == currentEdit ||
-                                   name == currentDiagnose || quickTabs.contains(name) ||
-                                   quickPopups.contains(name));
+        return !name.isEmpty() &&
+               (name == currentWork || name == currentEdit || name == currentDiagnose ||
+                quickTabs.contains(name) || quickPopups.contains(name));
     }
     QString attribute(const QString &name) const { return attributes.value(name).toString(); }
 };
@@ -198,8 +198,8 @@ void ZelScreenEngine::startLayout(Parse &parse)
         } else if (chosen == parse.currentEdit) {
             placed = m_editor && setPageLayout(m_editor->pageWidget(), layout, parse.attributes);
         } else if (chosen == parse.currentDiagnose) {
-            placed = m_diagnose &&
-                     setPageLayout(m_diagnose->pageWidget(), layout, parse.attributes);
+            placed =
+                m_diagnose && setPageLayout(m_diagnose->pageWidget(), layout, parse.attributes);
         } else if (parse.quickTabs.contains(chosen)) {
             if ((placed = m_container != nullptr))
                 m_container->addQuickTab(layout, chosen, parse.attribute(QStringLiteral("image")),
@@ -254,7 +254,8 @@ void ZelScreenEngine::placeView(Parse &parse)
     } else if (!layoutName.isEmpty() && layoutName == parse.currentEdit && m_editor) {
         view = m_editor->appendView(viewName, attributes);
         int width = 0;
-        if (view && readDecimalInt(parse.attribute(QStringLiteral("vscroll")), width) && width > 0) {
+        if (view && readDecimalInt(parse.attribute(QStringLiteral("vscroll")), width) &&
+            width > 0) {
             scrollBar = new QScrollBar(Qt::Vertical, m_editor->pageWidget());
             scrollBar->setFixedWidth(width);
             m_editor->setVScroll(scrollBar);

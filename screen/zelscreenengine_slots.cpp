@@ -155,6 +155,30 @@ void ZelScreenEngine::setViewWorkOffset(double x, double y)
         m_work->setViewWorkOffset(x, y);
 }
 
+void ZelScreenEngine::changeProgram(const QString &name, QVector<QCmdRec *> *records)
+{
+    if (m_work)
+        m_work->changeProgram(name, records);
+}
+
+void ZelScreenEngine::changeProgramL(ZelJob *job, bool keepPhantom)
+{
+    if (m_work)
+        m_work->changeProgramL(job, keepPhantom);
+}
+
+void ZelScreenEngine::clearPhantome()
+{
+    if (m_work)
+        m_work->clearPhantome();
+}
+
+void ZelScreenEngine::loadPhantome(QVector<QCmdRec *> *records)
+{
+    if (m_work)
+        m_work->loadPhantome(records);
+}
+
 bool ZelScreenEngine::hasModelView() const
 {
     return modelView();

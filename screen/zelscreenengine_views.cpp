@@ -6,7 +6,8 @@
 
 #include <QWidget>
 
-namespace {
+namespace
+{
 
 void shown(QWidget *view)
 {
@@ -33,7 +34,7 @@ void ZelScreenEngine::hideJobProgress()
 }
 
 QWidget *ZelScreenEngine::makeView(const QString &factory, QWidget *parent, KXmlItem *item,
-                                  int number)
+                                   int number)
 {
     WorkViewBase *work = m_work;
     if (!work)

@@ -161,18 +161,13 @@ void NCEditor::saveFile()
 void NCEditor::newFile()
 {
     QStringList folders;
-    QString filter = DefaultJobFilter;
+    QStringList patterns = DefaultJobFilter.split(QLatin1Char(';'));
     if (const ZelCNC *cnc = core()) {
-        folders = cnc->xml_cfg.dnc_folder.split(QLatin1Char(';'), Qt::SkipEmptyParts) +
-                  cnc->xml_cfg.network_folders;
-        filter = cnc->xml_cfg.dnc_filter;
+        folders = cnc->jobFolders();
+        patterns = cnc->jobFilters();
     }
-    folders.removeAll(QString());
     // Without any job folder the new program goes to the user's home folder.
     const QString folder = folders.isEmpty() ? QDir::homePath() : folders.first();
-    QStringList patterns = filter.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (patterns.isEmpty())
-        patterns = DefaultJobFilter.split(QLatin1Char(';'));
     QString suffix = patterns.first().simplified();
     if (suffix.startsWith(QLatin1String("*.")))
         suffix.remove(0, 2);

@@ -119,6 +119,15 @@ public:
     void loadPhantome(QVector<QCmdRec *> *records);
     void clearPhantome() override;
     void resetTrace();
+    // The work screen's hooks: the phantom-shown flag, the zoom centre, the measuring ruler.
+    void setPhantomShown(bool shown) override { phantomShown = shown; }
+    void setZoomCentre(double x, double y) override { centre = QPointF(x, y); }
+    void startRuler() override
+    {
+        measureMode = 1;
+        measureState = 0;
+        update();
+    }
 
     // Display records and painter paths (ncview_records.cpp).
     Show2DCmd *cmd2show(QCmdRec *rec);

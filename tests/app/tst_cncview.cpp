@@ -94,7 +94,8 @@ void TstCNCView::init()
     CPrivodSimulator::SimulatorPort = 0;
     CRUDP_Master::MasterPort = 0;
     m_screens.reset(new ZelScreenEngine);
-    m_previous = setZelGuiNeighbours({nullptr, m_screens.data(), m_screens.data(), m_screens.data()});
+    m_previous =
+        setZelGuiNeighbours({nullptr, m_screens.data(), m_screens.data(), m_screens.data()});
 }
 
 void TstCNCView::cleanup()
@@ -251,17 +252,16 @@ void TstCNCView::styleSheetText_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text");
-    QTest::newRow("rule and comment") << QByteArray("a { color: red } // x\n")
-                                      << QStringLiteral("a { color: red }\n");
+    QTest::newRow("rule and comment")
+        << QByteArray("a { color: red } // x\n") << QStringLiteral("a { color: red }\n");
     QTest::newRow("comment only") << QByteArray("// all of it\n") << QString();
-    QTest::newRow("white space collapsed")
-        << QByteArray("  b  {\tcolor:  blue; }  \n\n c { }") << QStringLiteral("b { color: blue; }\nc { }\n");
+    QTest::newRow("white space collapsed") << QByteArray("  b  {\tcolor:  blue; }  \n\n c { }")
+                                           << QStringLiteral("b { color: blue; }\nc { }\n");
     QTest::newRow("Latin-1") << QByteArray("d { font: \"\xe9\" }\n")
                              << QStringLiteral("d { font: \"\u00e9\" }\n");
     // 1022 bytes make a piece: the 1023rd starts the next line.
-    QTest::newRow("long line cut")
-        << QByteArray(1022, 'x') + QByteArray("yz\n")
-        << QString(1022, QLatin1Char('x')) + QStringLiteral("\nyz\n");
+    QTest::newRow("long line cut") << QByteArray(1022, 'x') + QByteArray("yz\n")
+                                   << QString(1022, QLatin1Char('x')) + QStringLiteral("\nyz\n");
 }
 
 void TstCNCView::styleSheetText()
@@ -275,8 +275,8 @@ void TstCNCView::styleSheetText()
 
 void TstCNCView::styleFileFaults()
 {
-    const QString path = kglobal.profileFolder(kglobal.currentProfile) + QLatin1Char('/') +
-                         kglobal.styleFile;
+    const QString path =
+        kglobal.profileFolder(kglobal.currentProfile) + QLatin1Char('/') + kglobal.styleFile;
     QFile::remove(path);
     HMIStyle = QStringLiteral("kept {}\n");
     aDebug.clear();
@@ -325,8 +325,8 @@ void TstCNCView::quitStopsARunningJob()
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     QVERIFY(cnc);
     QPointer<ZelCNC> alive = cnc;
-    const QString position = kglobal.profileFolder(kglobal.currentProfile) +
-                             QStringLiteral("/cnc-position.dat");
+    const QString position =
+        kglobal.profileFolder(kglobal.currentProfile) + QStringLiteral("/cnc-position.dat");
     QFile::remove(position);
     cnc->setWorkStatus(2);
     // The operator stop counts in G-variable 8011.

@@ -6,6 +6,8 @@
 #include <app/zelmain.h>
 #include <cam/ksawcutting.h>
 #include <cam/rotationview.h>
+#include <cam/srowcolumnnesting.h>
+#include <cam/ucadcam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -101,13 +103,7 @@ private:
         return page->findChildren<T *>(QString(), Qt::FindDirectChildrenOnly);
     }
 
-    QScopedPointer<QTemporaryDir> m_home;
-    QScopedPointer<QTemporaryDir> m_work;
-    QScopedPointer<ScopedHomeAndWorkingDir> m_scope;
-    QScopedPointer<ZelScreenEngine> m_screens;
-    QScopedPointer<ScopedRecordingToolpathViews> m_views;
-    ZelGuiNeighbours m_previous;
-    kglobal_t m_saved;
+    QScopedPointer<WorkViewTestScope> m_rig;
 };
 
 void TstWorkView::initTestCase()
@@ -117,32 +113,13 @@ void TstWorkView::initTestCase()
 
 void TstWorkView::init()
 {
-    m_saved = kglobal;
-    clearStartGlobals();
-    m_home.reset(new QTemporaryDir);
-    m_work.reset(new QTemporaryDir);
-    QVERIFY(m_home->isValid() && m_work->isValid());
-    m_scope.reset(new ScopedHomeAndWorkingDir(m_home->path(), m_work->path()));
-    checkProfilesFolder(false);
-    kglobal.currentProfile = QStringLiteral("default");
-    kglobal.linkMode = 0;
-    setDisplayMode(QString());
-    CPrivodSimulator::SimulatorPort = 0;
-    CRUDP_Master::MasterPort = 0;
-    m_screens.reset(new ZelScreenEngine);
-    m_previous =
-        setZelGuiNeighbours({nullptr, m_screens.data(), m_screens.data(), m_screens.data()});
-    m_views.reset(new ScopedRecordingToolpathViews);
+    m_rig.reset(new WorkViewTestScope);
+    QVERIFY(m_rig->valid());
 }
 
 void TstWorkView::cleanup()
 {
-    m_views.reset();
-    setZelGuiNeighbours(m_previous);
-    m_screens.reset();
-    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
-    m_scope.reset();
-    kglobal = m_saved;
+    m_rig.reset();
 }
 
 bool TstWorkView::startWindow(ZelCNCApp &window)
@@ -182,7 +159,7 @@ void TstWorkView::factoryLayout()
     QVERIFY(view);
     QCOMPARE(view->calls, QStringList{"initWorkview"});
     QCOMPARE(page->ncViewWidget(), static_cast<QWidget *>(view));
-    QCOMPARE(m_screens->workView()->toolpathView(), static_cast<NCViewBase *>(view));
+    QCOMPARE(m_rig->screens.workView()->toolpathView(), static_cast<NCViewBase *>(view));
     QVERIFY(page->lineList);
     QVERIFY(page->logView);
     auto *top = qobject_cast<QBoxLayout *>(page->layout());
@@ -534,13 +511,13 @@ void TstWorkView::panelRunState()
     QVERIFY(run->isHidden());
     QVERIFY(nested->isHidden());
     QVERIFY(!idle->isHidden());
-    QVERIFY(m_screens->runOnlyWidgets.contains(run));
-    QVERIFY(m_screens->runOnlyWidgets.contains(nested));
-    QVERIFY(m_screens->idleOnlyWidgets.contains(idle));
-    QVERIFY(!m_screens->runOnlyWidgets.contains(other) &&
-            !m_screens->idleOnlyWidgets.contains(other));
+    QVERIFY(m_rig->screens.runOnlyWidgets.contains(run));
+    QVERIFY(m_rig->screens.runOnlyWidgets.contains(nested));
+    QVERIFY(m_rig->screens.idleOnlyWidgets.contains(idle));
+    QVERIFY(!m_rig->screens.runOnlyWidgets.contains(other) &&
+            !m_rig->screens.idleOnlyWidgets.contains(other));
     // A run shows the run-only panels and hides the idle-only ones.
-    m_screens->showRunWidgets(true);
+    m_rig->screens.showRunWidgets(true);
     QVERIFY(!run->isHidden());
     QVERIFY(idle->isHidden());
     QVERIFY(!other->isHidden());
@@ -646,12 +623,13 @@ void TstWorkView::resizeRule()
     WorkView page(&window);
     page.move(80, 0);
     // The screens the file flows open over the whole page take its place and size.
-    page.cadcamScreen = new QWidget(&window);
-    page.rowColumnPanel = new QWidget(&window);
+    page.cadcamScreen = new UCADCAM(&window, nullptr);
+    page.rowColumnPanel = new SRowColumnNesting(QString(), &window, nullptr);
     page.appendNCList(&page);
     window.show();
     page.resize(900, 700);
-    for (QWidget *screen : {page.cadcamScreen.data(), page.rowColumnPanel.data()}) {
+    for (QWidget *screen :
+         std::initializer_list<QWidget *>{page.cadcamScreen.data(), page.rowColumnPanel.data()}) {
         QCOMPARE(screen->pos(), QPoint(80, 0));
         QCOMPARE(screen->minimumSize(), QSize(900, 700));
         QCOMPARE(screen->maximumSize(), QSize(900, 700));
@@ -721,9 +699,9 @@ void TstWorkView::viewCalls()
     page.appendNCView(&page, nullptr);
     QVERIFY(page.appendGLView(&page, nullptr));
     page.appendNCList(&page);
-    WorkViewBase *previous = m_screens->workView();
-    m_screens->setWorkView(&page);
-    ZelViewsBase *views = m_screens.data();
+    WorkViewBase *previous = m_rig->screens.workView();
+    m_rig->screens.setWorkView(&page);
+    ZelViewsBase *views = &m_rig->screens;
     views->resetRunDisplay();
     views->fixFirstRapid();
     views->updateCutLineNumber(12, 7);
@@ -731,7 +709,7 @@ void TstWorkView::viewCalls()
     views->setViewWorkOffset(10, 20);
     views->WorkOffsetChanged();
     views->SetViewISO(1, 2, 3);
-    m_screens->setWorkView(previous);
+    m_rig->screens.setWorkView(previous);
     QCOMPARE(page.recordingView()->calls,
              (QStringList{"initWorkview", "resetTrace", "fixFirstG0", "makeScene 0",
                           "updateCutLineNumber 12 7", "moveMarker 0 1.5 2.5",
@@ -751,16 +729,19 @@ void TstWorkView::stopPoint_data()
 {
     QTest::addColumn<int>("machine");
     QTest::addColumn<bool>("diameter");
+    QTest::addColumn<double>("x");
     QTest::addColumn<QString>("point");
-    QTest::newRow("cutting table") << 2 << true << "8 3";
-    QTest::newRow("lathe in radius") << 1 << false << "8 3";
-    QTest::newRow("lathe in diameter") << 1 << true << "4 3";
+    QTest::newRow("cutting table") << 2 << true << 8.0 << "8 3";
+    QTest::newRow("lathe in radius") << 1 << false << 8.0 << "8 3";
+    QTest::newRow("lathe in diameter") << 1 << true << 8.0 << "4 3";
+    QTest::newRow("lathe in diameter at X 40") << 1 << true << 40.0 << "20 3";
 }
 
 void TstWorkView::stopPoint()
 {
     QFETCH(int, machine);
     QFETCH(bool, diameter);
+    QFETCH(double, x);
     QFETCH(QString, point);
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
@@ -771,7 +752,7 @@ void TstWorkView::stopPoint()
     QVERIFY(page.appendGLView(&page, nullptr));
     cnc->xml_cfg.profile_type = machine;
     cnc->lathe_x_diameter = diameter;
-    cnc->setVariable(5461, 8);
+    cnc->setVariable(5461, x);
     cnc->setVariable(5462, 3);
     emit cnc->programStopChanged();
     QCOMPARE(page.recordingView()->calls.last(), "moveMarker 0 " + point);
@@ -860,7 +841,7 @@ void TstWorkView::screenshots()
                     kglobal.profileFolder(QStringLiteral("p2")), false));
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
-    const QDir folder(m_work->path());
+    const QDir folder(m_rig->work.path());
     WorkView::screenshotCounter = 0;
     window.mainView()->workView->savePicture();
     window.mainView()->workView->savePicture();

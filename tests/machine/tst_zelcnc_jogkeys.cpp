@@ -134,33 +134,39 @@ void TstZelCNCJogKeys::keyJogDemand_data()
     QTest::addColumn<int>("zSource");
     QTest::addColumn<double>("zPercent");
     QTest::addColumn<int>("demand");
+    // Ctrl and Shift held on the work screen's keyboard rather than latched.
+    QTest::addColumn<bool>("held");
 
     QTest::newRow("override 100") << 0 << 1 << 0 << 100.0 << false << false << 0.0 << 0.0 << 0
-                                  << 100.0 << 32767;
+                                  << 100.0 << 32767 << false;
     // -16383.5 rounds away from zero.
     QTest::newRow("override 50") << 0 << -1 << 0 << 50.0 << false << false << 0.0 << 0.0 << 0
-                                 << 100.0 << -16384;
+                                 << 100.0 << -16384 << false;
     // -1638350 / 100 truncates.
     QTest::newRow("ctrl 50") << 1 << -1 << 0 << 100.0 << true << false << 0.0 << 0.0 << 0 << 100.0
-                             << -16383;
+                             << -16383 << false;
     QTest::newRow("shift 150") << 1 << 1 << 0 << 100.0 << false << true << 0.0 << 0.0 << 0 << 100.0
-                               << 49150;
+                               << 49150 << false;
     QTest::newRow("plc 60 G7605") << 0 << 1 << 60 << 100.0 << true << false << 250.0 << 750.0 << 0
-                                  << 100.0 << 8192;
+                                  << 100.0 << 8192 << false;
     QTest::newRow("plc 15 G7695") << 0 << -1 << 15 << 100.0 << false << false << 0.0 << 750.0 << 0
-                                  << 100.0 << -24575;
+                                  << 100.0 << -24575 << false;
     // Feed 2000 mm/min.
     QTest::newRow("plc 60 feed") << 0 << 1 << 60 << 100.0 << false << false << 0.0 << 0.0 << 0
-                                 << 100.0 << 65534;
+                                 << 100.0 << 65534 << false;
     QTest::newRow("plc 60 Z at 50 %")
-        << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 0 << 50.0 << 4096;
+        << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 0 << 50.0 << 4096 << false;
     // The rapid speed 6000 mm/min, then 25 % of it.
     QTest::newRow("plc 60 Z rapid")
-        << 2 << -1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 1 << 25.0 << -49151;
+        << 2 << -1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 1 << 25.0 << -49151 << false;
     QTest::newRow("plc 60 Z jog speed")
-        << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 2 << 100.0 << 32767;
+        << 2 << 1 << 60 << 100.0 << false << false << 250.0 << 0.0 << 2 << 100.0 << 32767 << false;
     QTest::newRow("plc 51 is none")
-        << 0 << 1 << 51 << 100.0 << false << false << 250.0 << 0.0 << 0 << 100.0 << 32767;
+        << 0 << 1 << 51 << 100.0 << false << false << 250.0 << 0.0 << 0 << 100.0 << 32767 << false;
+    QTest::newRow("ctrl held 50") << 1 << -1 << 0 << 100.0 << true << false << 0.0 << 0.0 << 0
+                                  << 100.0 << -16383 << true;
+    QTest::newRow("shift held 150")
+        << 1 << 1 << 0 << 100.0 << false << true << 0.0 << 0.0 << 0 << 100.0 << 49150 << true;
 }
 
 void TstZelCNCJogKeys::keyJogDemand()
@@ -176,6 +182,7 @@ void TstZelCNCJogKeys::keyJogDemand()
     QFETCH(int, zSource);
     QFETCH(double, zPercent);
     QFETCH(int, demand);
+    QFETCH(bool, held);
     KeysCore cnc;
     cnc.plcProc = plcProc;
     cnc.setVariable(7074, override);
@@ -185,10 +192,10 @@ void TstZelCNCJogKeys::keyJogDemand()
     cnc.setVariable(7031, 0);
     cnc.setVariable(7024, zPercent);
     cnc.thc_z_jog_speed_source = zSource;
-    cnc.jogCtrlMode = ctrl;
+    (held ? cnc.ctrlKeyHeld : cnc.jogCtrlMode) = ctrl;
     cnc.ctrl_jog_enabled = true;
     cnc.ctrl_jog_speed = 50;
-    cnc.jogShiftMode = shift;
+    (held ? cnc.shiftKeyHeld : cnc.jogShiftMode) = shift;
     cnc.shift_jog_enabled = true;
     cnc.shift_jog_speed = 150;
     cnc.keyJog(axis, dir);

@@ -1,0 +1,17 @@
+#include <cam/dxfimportdialog.h>
+
+#include <QDebug>
+
+DXFImportDialog::DXFImportDialog(const QString &start, QWidget *parent, bool dialog)
+    : FileOpenDialog(start, parent, dialog)
+{
+    setFilters({QStringLiteral("*.dxf")});
+    suffix = QStringLiteral("dxf");
+}
+
+QString DXFImportDialog::generateImport()
+{
+    qDebug() << "DXFImportDialog::generateImport(): the drawing import is not built;"
+             << chosenFile() << "gives no job";
+    return QString();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cam/fileopendialog.h>
+
+// DXFImportDialog: the drawing chooser, a job-file chooser of drawings ("*.dxf") with the same
+// forms, buttons and signals. The drawing import is not built: generateImport() writes no job
+// and gives an empty name. GUI thread.
+class DXFImportDialog : public FileOpenDialog
+{
+    Q_OBJECT
+
+public:
+    DXFImportDialog(const QString &start, QWidget *parent, bool dialog);
+
+    // The chosen drawing converted into a job file, and that file's name; empty when nothing
+    // was written.
+    QString generateImport();
+};

@@ -1,0 +1,57 @@
+// The keys of the profile as the work screen hands them on: the profile's hot keys and the
+// profile archive's restore, store and reload.
+#include <machine/zelcnc.h>
+
+#include <core/kglobal.h>
+#include <core/kmessage.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
+
+#include <QDebug>
+#include <QKeyEvent>
+#include <QPointer>
+
+// The confirmation box of the reload: the message box style with cancel and OK, its size.
+static const int ConfirmStyle = 0;
+static const int ConfirmWidth = 500;
+static const int ConfirmHeight = 300;
+
+bool ZelCNC::checkHotKeys(QKeyEvent *event)
+{
+    (void)event;
+    return false;
+}
+
+bool ZelCNC::checkHotKeys2(QKeyEvent *event)
+{
+    (void)event;
+    return false;
+}
+
+void ZelCNC::loadProfile()
+{
+    qDebug() << "ZelCNC::loadProfile()";
+    kmessage(tr("The profile archive is not available: no profile was restored."), 1);
+}
+
+void ZelCNC::saveProfile()
+{
+    qDebug() << "ZelCNC::saveProfile()";
+    kmessage(tr("The profile archive is not available: the profile was not stored."), 1);
+}
+
+void ZelCNC::reloadProfile()
+{
+    qDebug() << "ZelCNC::reloadProfile()";
+    ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    if (!dialogs)
+        return;
+    const QString profile = kglobal.currentProfile;
+    dialogs->askConfirmation(tr("Reload the profile \"%1\"?").arg(profile), ConfirmStyle,
+                             ConfirmWidth, ConfirmHeight, [self = QPointer<ZelCNC>(this), profile] {
+                                 if (!self)
+                                     return;
+                                 kglobal.pendingProfile = profile;
+                                 emit self->signalChangeProfile();
+                             });
+}

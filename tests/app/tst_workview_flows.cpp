@@ -1,0 +1,763 @@
+#include "workviewrig.h"
+
+#include <app/cncview.h>
+#include <app/workview.h>
+#include <app/zelcncapp.h>
+#include <app/zelmain.h>
+#include <cam/dirviewdialog.h>
+#include <cam/dxfimportdialog.h>
+#include <cam/fileopendialog.h>
+#include <cam/kimage2laser.h>
+#include <cam/sflipdialog.h>
+#include <cam/srowcolumnnesting.h>
+#include <core/fileutils.h>
+#include <core/kglobal.h>
+#include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
+#include <machine/zelglobals.h>
+#include <machine/zelguineighbours.h>
+#include <motion/cprivodsimulator.h>
+#include <motion/crudp_master.h>
+#include <motion/devdrive.h>
+#include <nc/zeljob.h>
+#include <screen/dirviewdialogbase.h>
+#include <screen/kmessagebox.h>
+#include <screen/kqwertydialog.h>
+#include <screen/ksvgbutton.h>
+#include <screen/zelitemswidget.h>
+#include <screen/zelscreenengine.h>
+#include <support/logcapture.h>
+#include <support/messagecollector.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+#include <views/nclistview.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The work screen's file flows and keyboard on the real core object and screen container
+// (factory profile): a work screen whose 2D view and preview record what they are told is the
+// registered operate screen, with a job folder of its own. The file dialogs are driven by
+// their own signals; timers are waited for.
+class TstWorkViewFlows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void openAndLoad();
+    void refusals_data();
+    void refusals();
+    void f3Modifiers_data();
+    void f3Modifiers();
+    void themedChooser_data();
+    void themedChooser();
+    void rowColumn();
+    void embeddedChooser();
+    void inputBox();
+    void counters_data();
+    void counters();
+    void keyboardDisabled();
+    void quitAndStopKeys_data();
+    void quitAndStopKeys();
+    void zoomKeys();
+    void viewKeys_data();
+    void viewKeys();
+    void jogAndFakeMoving();
+    void resetKey();
+    void typingKeepsKeys_data();
+    void typingKeepsKeys();
+    void screenshotSeries();
+    void fileDialogsByName();
+
+private:
+    static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
+    // The window started, the recording page registered and shown with its views.
+    bool start();
+    QString writeJob(const QString &name, const QByteArray &text);
+    static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
+    static void release(QWidget *page, int key);
+
+    QScopedPointer<WorkViewTestScope> m_rig;
+    QScopedPointer<QTemporaryDir> m_jobs;
+    QScopedPointer<ZelCNCApp> m_window;
+    QScopedPointer<RecordingWorkView> m_page;
+    QString m_theme;
+};
+
+void TstWorkViewFlows::initTestCase()
+{
+    registerResources();
+}
+
+void TstWorkViewFlows::init()
+{
+    m_theme = HMITheme;
+    m_rig.reset(new WorkViewTestScope);
+    m_jobs.reset(new QTemporaryDir);
+    QVERIFY(m_rig->valid() && m_jobs->isValid());
+    registerFileDialogs();
+}
+
+void TstWorkViewFlows::cleanup()
+{
+    if (m_window && m_window->mainView())
+        m_rig->screens.setWorkView(m_window->mainView()->workView);
+    m_page.reset();
+    m_window.reset();
+    unregisterFileDialogs();
+    m_rig.reset();
+    HMITheme = m_theme;
+}
+
+bool TstWorkViewFlows::start()
+{
+    m_window.reset(new ZelCNCApp(QString()));
+    m_window->show();
+    m_window->init();
+    if (!QTest::qWaitFor([&] { return m_window->mainView() && m_window->mainView()->isVisible(); },
+                         5000))
+        return false;
+    ZelCNC *cnc = core();
+    cnc->xml_cfg.dnc_folder = m_jobs->path();
+    cnc->xml_cfg.network_folders.clear();
+    m_page.reset(new RecordingWorkView);
+    m_page->resize(800, 600);
+    m_page->appendNCView(m_page.data(), nullptr);
+    m_page->appendGLView(m_page.data(), nullptr);
+    m_page->appendNCList(m_page.data());
+    m_rig->screens.setWorkView(m_page.data());
+    m_page->show();
+    return m_page->recordingView() && m_page->recordingPreview() && m_page->lineList;
+}
+
+QString TstWorkViewFlows::writeJob(const QString &name, const QByteArray &text)
+{
+    const QString path = QDir(m_jobs->path()).filePath(name);
+    return writeTestFile(path, text) ? path : QString();
+}
+
+void TstWorkViewFlows::press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat)
+{
+    QKeyEvent event(QEvent::KeyPress, key, mods, QString(), repeat);
+    QApplication::sendEvent(page, &event);
+}
+
+void TstWorkViewFlows::release(QWidget *page, int key)
+{
+    QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(page, &event);
+}
+
+void TstWorkViewFlows::openAndLoad()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString path = writeJob("a.nc", "G0 X10 Y10\nG1 X20 Y20 F100\n");
+    writeJob("notes.txt", "not a job\n");
+    QVERIFY(!path.isEmpty());
+    // A reset that reloaded the job would bring it into the views a second time.
+    cnc->xml_cfg.reload_while_reset = true;
+    cnc->setVariable(6063, 7);
+
+    press(&page, Qt::Key_F3, Qt::NoModifier);
+    QPointer<FileOpenDialog> dialog = page.fileDialog.data();
+    QVERIFY(dialog);
+    QVERIFY(!qobject_cast<DXFImportDialog *>(dialog.data()));
+    QVERIFY(dialog->isVisible());
+    // The job folder's jobs only.
+    QCOMPARE(dialog->listedFiles(), QStringList{"a.nc"});
+    QVERIFY(dialog->chooseFile("a.nc"));
+    QCOMPARE(dialog->chosenFile(), path);
+    RecordingToolpathView *view = page.recordingView();
+    view->calls.clear();
+    page.recordingPreview()->calls.clear();
+    dialog->accept();
+
+    QCOMPARE(cnc->filenameOperate(), path);
+    QCOMPARE(page.currentFileName, path);
+    // The program state reset: back on line 0.
+    QCOMPARE(cnc->getIVariable(6063), 0);
+    QCOMPARE(view->count("changeProgramL"), 1);
+    QCOMPARE(page.recordingPreview()->calls.count("changeProgramL"), 1);
+    QCOMPARE(view->count("fitToViewRefresh"), 0);
+    QVERIFY(!page.fileDialog);
+    // The views fitted 300 ms later, once; the list shows the job's two lines.
+    QTRY_COMPARE(view->count("fitToViewRefresh"), 1);
+    QTRY_COMPARE(page.lineList->count(), 2);
+    QCOMPARE(page.lineList->item(0)->text().contains("G0 X10 Y10"), true);
+    QCOMPARE(view->count("changeProgramL"), 1);
+    QTRY_VERIFY(!dialog);
+
+    // The accepted dialog does not block the next one; a cancelled one loads nothing.
+    press(&page, Qt::Key_F3, Qt::NoModifier);
+    QVERIFY(page.fileDialog);
+    QVERIFY(page.fileDialog->chooseFile("a.nc"));
+    page.fileDialog->reject();
+    QVERIFY(!page.fileDialog);
+    QCOMPARE(view->count("changeProgramL"), 1);
+    // Accepted with no file chosen: the job stays.
+    press(&page, Qt::Key_F3, Qt::NoModifier);
+    page.fileDialog->fileList()->setCurrentItem(nullptr);
+    page.fileDialog->accept();
+    QCOMPARE(cnc->filenameOperate(), path);
+    QCOMPARE(view->count("changeProgramL"), 1);
+}
+
+void TstWorkViewFlows::refusals_data()
+{
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("job runs") << "run";
+    QTest::newRow("flip dialog open") << "flip";
+    QTest::newRow("embedded chooser built") << "embedded";
+}
+
+void TstWorkViewFlows::refusals()
+{
+    QFETCH(QString, blocker);
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    QWidget panel;
+    if (blocker == "run")
+        cnc->setWorkStatus(1);
+    else if (blocker == "flip")
+        page.openFlipDialog();
+    else
+        page.appendDncOpen(&panel, nullptr);
+    QPointer<FileOpenDialog> before = page.fileDialog.data();
+    const auto direct = [&] {
+        return page.findChildren<FileOpenDialog *>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    press(&page, Qt::Key_F3, Qt::NoModifier);
+    press(&page, Qt::Key_F3, Qt::ShiftModifier);
+    page.slotFileOpen(3);
+    page.slotImageOpen();
+    page.openRowColumn();
+    QCOMPARE(direct(), 0);
+    QCOMPARE(page.fileDialog.data(), before.data());
+    QVERIFY(!page.dxfDialog && !page.imageDialog && !page.rowColumnPanel);
+    // Once the dialogs are forgotten (and the run ended) F3 opens again.
+    cnc->setWorkStatus(0);
+    if (SFlipDialog *flip = page.flipDialog)
+        flip->reject();
+    page.removeFileOpenDialogs();
+    press(&page, Qt::Key_F3, Qt::NoModifier);
+    QCOMPARE(direct(), 1);
+}
+
+void TstWorkViewFlows::f3Modifiers_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("drawing");
+    QTest::newRow("F3") << int(Qt::NoModifier) << false;
+    QTest::newRow("Shift+F3") << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Shift+Control+F3") << int(Qt::ShiftModifier | Qt::ControlModifier) << false;
+    QTest::newRow("Alt+F3") << int(Qt::AltModifier) << false;
+}
+
+void TstWorkViewFlows::f3Modifiers()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, drawing);
+    QVERIFY(start());
+    press(m_page.data(), Qt::Key_F3, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(bool(m_page->dxfDialog), drawing);
+    QCOMPARE(bool(m_page->fileDialog), !drawing);
+}
+
+void TstWorkViewFlows::themedChooser_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<bool>("themed");
+    QTest::newRow("mixed case inside") << "MyVeStRuMx" << true;
+    QTest::newRow("capitals") << "VESTRUM/" << true;
+    QTest::newRow("plain") << "xp" << false;
+    QTest::newRow("none") << "" << false;
+}
+
+void TstWorkViewFlows::themedChooser()
+{
+    QFETCH(QString, theme);
+    QFETCH(bool, themed);
+    QVERIFY(start());
+    HMITheme = theme;
+    m_page->slotFileOpen(0);
+    QVERIFY(m_page->fileDialog);
+    QCOMPARE(m_page->fileDialog->theme(), themed ? theme : QString());
+    // The other kinds are never themed.
+    m_page->removeFileOpenDialogs();
+    m_page->slotFileOpen(3);
+    QCOMPARE(m_page->fileDialog->theme(), QString());
+}
+
+void TstWorkViewFlows::rowColumn()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString job = writeJob("job.nc", "G1 X1 F100\n");
+    const QString other = writeJob("other.nc", "G1 X2 F100\n");
+    cnc->loadJobFile(job, true, false, false);
+    QCOMPARE(cnc->filenameOperate(), job);
+
+    page.openRowColumn();
+    QPointer<SRowColumnNesting> panel = page.rowColumnPanel.data();
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(panel->fileName, job);
+    // The panel's accept hides it.
+    emit panel->acceptedFirst();
+    QVERIFY(panel->isHidden());
+
+    // Kind 2 with the panel hidden: nothing opened in it, and the dialog stays set until it
+    // ends.
+    page.slotFileOpen(2);
+    QPointer<FileOpenDialog> dialog = page.fileDialog.data();
+    QVERIFY(dialog->chooseFile("other.nc"));
+    dialog->accept();
+    QCOMPARE(panel->fileName, job);
+    QCOMPARE(cnc->filenameOperate(), job);
+    QCOMPARE(page.fileDialog.data(), dialog.data());
+    page.slotFileOpen(0);
+    QCOMPARE(page.fileDialog.data(), dialog.data());
+    emit dialog->closed();
+    QVERIFY(!page.fileDialog);
+
+    // A second request shows the same panel and opens the job file in it again.
+    panel->fileName.clear();
+    page.openRowColumn();
+    QCOMPARE(page.rowColumnPanel.data(), panel.data());
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->fileName, job);
+    // Kind 2 with the panel shown: the chosen file goes into the panel, no job is loaded.
+    page.slotFileOpen(2);
+    QVERIFY(page.fileDialog->chooseFile("other.nc"));
+    page.fileDialog->accept();
+    QCOMPARE(panel->fileName, other);
+    QCOMPARE(cnc->filenameOperate(), job);
+    QVERIFY(!page.fileDialog);
+}
+
+void TstWorkViewFlows::embeddedChooser()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString path = writeJob("b.nc", "G1 X1 F100\nG1 X2\n");
+    ZelItemsWidget panel;
+    KXmlItem item;
+    item.setAttribute(QStringLiteral("bgColor"), QStringLiteral("#203040"));
+    item.parseAttributes();
+    auto *chooser = qobject_cast<FileOpenDialog *>(page.appendDncOpen(&panel, &item));
+    QVERIFY(chooser);
+    QCOMPARE(page.fileDialog.data(), chooser);
+    QVERIFY(chooser->acceptButton()->isHidden() && chooser->cancelButton()->isHidden());
+    QVERIFY(!chooser->runButton()->isHidden());
+    QCOMPARE(chooser->palette().color(chooser->backgroundRole()), QColor(0x20, 0x30, 0x40));
+    // Its run loads the chooser's own file even after the dialogs were forgotten, and the work
+    // page is shown again.
+    page.removeFileOpenDialogs();
+    QVERIFY(chooser->chooseFile("b.nc"));
+    m_window->mainView()->go2edit();
+    QSignalSpy shown(cnc, &ZelCNC::showWork);
+    emit static_cast<QAbstractButton *>(chooser->runButton())->pressed();
+    QCOMPARE(cnc->filenameOperate(), path);
+    QVERIFY(shown.count() > 0 ||
+            m_window->mainView()->currentPage() == m_window->mainView()->workView);
+    // A run from anything but a chooser does nothing.
+    QObject stranger;
+    connect(&stranger, &QObject::objectNameChanged, &page, &WorkView::open2NCFile);
+    cnc->setFilenameOperate(QString());
+    stranger.setObjectName("x");
+    QCOMPARE(cnc->filenameOperate(), QString());
+}
+
+void TstWorkViewFlows::inputBox()
+{
+    QVERIFY(start());
+    RecordingWorkView &page = *m_page;
+    // Under a modal popup (the flip dialog) nothing opens.
+    page.openFlipDialog();
+    QVERIFY(page.flipDialog);
+    page.showInputBox("G0 X1");
+    QVERIFY(!page.inputBox);
+    page.closeRotate();
+    QVERIFY(!page.flipDialog);
+    QTRY_VERIFY(core()->modalPopups.isEmpty());
+    // A message box is not modal: the box opens over it with the text.
+    const QString text = QStringLiteral("hello");
+    auto *box = new KMessageBox(&text, 1, false);
+    box->show();
+    page.showInputBox("G0 X1");
+    QVERIFY(page.inputBox);
+    QCOMPARE(page.inputBox->inputLine()->text(), QStringLiteral("G0 X1"));
+    QCOMPARE(page.inputBoxLine(), page.inputBox->inputLine());
+    // Closed, it is forgotten.
+    page.inputBox->reject();
+    QVERIFY(!page.inputBox);
+    box->reject();
+}
+
+void TstWorkViewFlows::counters_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("variable");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 8786;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << 8788;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << 8787;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 8785;
+}
+
+void TstWorkViewFlows::counters()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, variable);
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    cnc->setVariable(variable, 41);
+    press(m_page.data(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(cnc->getIVariable(variable), 42);
+    // The other counters stay.
+    for (int other : {8785, 8786, 8787, 8788})
+        if (other != variable)
+            QCOMPARE(cnc->getIVariable(other), 0);
+    // A release counts nothing.
+    release(m_page.data(), key);
+    QCOMPARE(cnc->getIVariable(variable), 42);
+}
+
+void TstWorkViewFlows::keyboardDisabled()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    cnc->xml_cfg.disable_keyboard = true;
+    const int jogs = cnc->jogHotStarts;
+    page.recordingView()->calls.clear();
+    for (int key : {int(Qt::Key_Space), int(Qt::Key_5), int(Qt::Key_1), int(Qt::Key_Left),
+                    int(Qt::Key_F3), int(Qt::Key_A)})
+        press(&page, key, Qt::NoModifier);
+    QCOMPARE(cnc->getIVariable(8786), 0);
+    QCOMPARE(cnc->jogHotStarts, jogs);
+    QVERIFY(page.recordingView()->calls.isEmpty());
+    QVERIFY(!page.fileDialog);
+    // The Shift and Control flags still follow.
+    // (The press of a modifier key carries the state before it, as the window system gives
+    // it.)
+    press(&page, Qt::Key_Shift, Qt::NoModifier);
+    QVERIFY(cnc->shiftKeyHeld);
+    QVERIFY(!cnc->ctrlKeyHeld);
+    press(&page, Qt::Key_Control, Qt::ShiftModifier);
+    QVERIFY(cnc->ctrlKeyHeld);
+    release(&page, Qt::Key_Shift);
+    QVERIFY(!cnc->shiftKeyHeld);
+    release(&page, Qt::Key_Control);
+    QVERIFY(!cnc->ctrlKeyHeld);
+    // A hidden work screen takes no key.
+    cnc->xml_cfg.disable_keyboard = false;
+    page.hide();
+    press(&page, Qt::Key_Space, Qt::NoModifier);
+    QCOMPARE(cnc->getIVariable(8786), 0);
+}
+
+void TstWorkViewFlows::quitAndStopKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    // The run stopped (by the quit, or by the stop key).
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << false;
+    QTest::newRow("Alt+F10") << int(Qt::Key_F10) << int(Qt::AltModifier) << true;
+    QTest::newRow("Control+Alt+F10")
+        << int(Qt::Key_F10) << int(Qt::ControlModifier | Qt::AltModifier) << false;
+    QTest::newRow("Control+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Control+Shift+Q")
+        << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("S") << int(Qt::Key_S) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+S") << int(Qt::Key_S) << int(Qt::ShiftModifier) << false;
+    QTest::newRow("Meta+S") << int(Qt::Key_S) << int(Qt::MetaModifier) << true;
+    QTest::newRow("Control+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << false;
+}
+
+void TstWorkViewFlows::quitAndStopKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, stops);
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    cnc->setWorkStatus(2);
+    const int before = cnc->stopRequests();
+    press(m_page.data(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(cnc->stopRequests() > before, stops);
+    if (key == Qt::Key_S && stops)
+        QCOMPARE(cnc->lastStopReason(), 2);
+    cnc->setWorkStatus(0);
+}
+
+void TstWorkViewFlows::zoomKeys()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    LogCapture log;
+    QCOMPARE(cnc->zoomCenterFlag, 0);
+    press(m_page.data(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(log.count("ZelCNC::saveProfile()"), 1);
+    QCOMPARE(cnc->zoomCenterFlag, 0);
+    press(m_page.data(), Qt::Key_Z, Qt::AltModifier);
+    QCOMPARE(cnc->zoomCenterFlag, 1);
+    QCOMPARE(log.count("ZelCNC::saveProfile()"), 1);
+    press(m_page.data(), Qt::Key_Z, Qt::AltModifier | Qt::ShiftModifier);
+    QCOMPARE(cnc->zoomCenterFlag, 1);
+    press(m_page.data(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(log.count("ZelCNC::saveProfile()"), 2);
+    press(m_page.data(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(log.count("ZelCNC::loadProfile()"), 1);
+    // Control+T: the "Move program point" mode.
+    QVERIFY(!cnc->playerFakeMoving());
+    press(m_page.data(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!cnc->playerFakeMoving());
+    press(m_page.data(), Qt::Key_T, Qt::ControlModifier);
+    QVERIFY(cnc->playerFakeMoving());
+}
+
+void TstWorkViewFlows::viewKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("zoomCentre");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("1") << int(Qt::Key_1) << 0 << false
+                       << QStringList{"setScale 0.90000000000000002 1"};
+    QTest::newRow("1 around the torch")
+        << int(Qt::Key_1) << 0 << true
+        << QStringList{"setZoomCentre 30 40", "setScale 0.90000000000000002 1"};
+    QTest::newRow("3") << int(Qt::Key_3) << int(Qt::ShiftModifier) << false
+                       << QStringList{"setScale 1.1111111111111112 1"};
+    QTest::newRow("2") << int(Qt::Key_2) << 0 << false << QStringList{"moveScene 0 10"};
+    QTest::newRow("4") << int(Qt::Key_4) << 0 << false << QStringList{"moveScene 10 0"};
+    QTest::newRow("6") << int(Qt::Key_6) << 0 << false << QStringList{"moveScene -10 0"};
+    QTest::newRow("8") << int(Qt::Key_8) << int(Qt::KeypadModifier) << false
+                       << QStringList{"moveScene 0 -10"};
+    QTest::newRow("5") << int(Qt::Key_5) << 0 << false << QStringList{"fitToViewRefresh"};
+    QTest::newRow("7") << int(Qt::Key_7) << 0 << false << QStringList{};
+    QTest::newRow("Alt+R") << int(Qt::Key_R) << int(Qt::AltModifier) << false
+                           << QStringList{"startRuler"};
+    QTest::newRow("R") << int(Qt::Key_R) << 0 << false << QStringList{};
+}
+
+void TstWorkViewFlows::viewKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, zoomCentre);
+    QFETCH(QStringList, calls);
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    cnc->zoomCenterFlag = zoomCentre ? 1 : 0;
+    // The torch at work position X 30, Y 40.
+    ZelXPoint torch;
+    torch.x = 30;
+    torch.y = 40;
+    cnc->devDrive()->setWorkPosition(torch);
+    m_page->recordingView()->calls.clear();
+    press(m_page.data(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_page->recordingView()->calls, calls);
+}
+
+void TstWorkViewFlows::jogAndFakeMoving()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    // Outside the "Move program point" mode: one jog for the press, none for its repeats, a
+    // stop at the release. (The factory profile maps no jog keys: Left jogs X- here.)
+    cnc->jog_key_left = 1;
+    cnc->jog_key_pgup = 6;
+    const int starts = cnc->jogHotStarts;
+    press(&page, Qt::Key_Left, Qt::NoModifier);
+    press(&page, Qt::Key_Left, Qt::NoModifier, true);
+    press(&page, Qt::Key_Left, Qt::NoModifier, true);
+    QCOMPARE(cnc->jogHotStarts, starts + 1);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&page, &repeatRelease);
+    QCOMPARE(cnc->lastJogHotStop, 0);
+    release(&page, Qt::Key_Left);
+    QCOMPARE(cnc->lastJogHotStop, 1);
+    press(&page, Qt::Key_F8, Qt::NoModifier);
+    QCOMPARE(cnc->jogHotStarts, starts + 2);
+    release(&page, Qt::Key_F8);
+    QCOMPARE(cnc->lastJogHotStop, 9);
+    release(&page, Qt::Key_PageUp);
+    QCOMPARE(cnc->lastJogHotStop, 5);
+
+    // In the mode every press and repeat moves the program pointer one line, no jog.
+    const QString path = writeJob("lines.nc", "G1 X1 F100\nG1 X2\nG1 X3\nG1 X4\nG1 X5\nG1 X6\n");
+    cnc->loadJobFile(path, true, false, false);
+    QTRY_VERIFY(KJob->jReady());
+    cnc->setPlayerFakeMoving();
+    const int line = cnc->currentNCLine();
+    for (int i = 0; i < 3; ++i)
+        press(&page, Qt::Key_Right, Qt::NoModifier, i > 0);
+    QCOMPARE(cnc->currentNCLine(), line + 3);
+    press(&page, Qt::Key_Left, Qt::NoModifier, true);
+    press(&page, Qt::Key_Left, Qt::NoModifier, true);
+    QCOMPARE(cnc->currentNCLine(), line + 1);
+    QCOMPARE(cnc->jogHotStarts, starts + 2);
+}
+
+void TstWorkViewFlows::resetKey()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString path = writeJob("r.nc", "G1 X1 F100\nG1 X2\n");
+    cnc->loadJobFile(path, true, false, false);
+    // The key's reset reloads the job when the profile asks for it.
+    cnc->xml_cfg.reload_while_reset = true;
+    page.recordingView()->calls.clear();
+    cnc->setVariable(6063, 5);
+    press(&page, Qt::Key_A, Qt::NoModifier);
+    QCOMPARE(cnc->getIVariable(6063), 0);
+    QCOMPARE(page.recordingView()->count("changeProgramL"), 1);
+    // Not while a job runs.
+    cnc->setWorkStatus(1);
+    cnc->setVariable(6063, 5);
+    press(&page, Qt::Key_A, Qt::NoModifier);
+    QCOMPARE(cnc->getIVariable(6063), 5);
+    QCOMPARE(page.recordingView()->count("changeProgramL"), 1);
+    cnc->setWorkStatus(0);
+}
+
+void TstWorkViewFlows::typingKeepsKeys_data()
+{
+    QTest::addColumn<int>("key");
+    // The run state of the core object while the key is pressed: the start key then only
+    // tells that the controller is busy, and starts nothing.
+    QTest::addColumn<int>("status");
+    QTest::newRow("G") << int(Qt::Key_G) << 1;
+    QTest::newRow("E") << int(Qt::Key_E) << 0;
+    QTest::newRow("A") << int(Qt::Key_A) << 0;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 0;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0;
+    QTest::newRow("F5") << int(Qt::Key_F5) << 0;
+}
+
+void TstWorkViewFlows::typingKeepsKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, status);
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    cnc->jog_key_left = 1;
+    cnc->jog_key_up = 4;
+    cnc->setWorkStatus(status);
+    auto *line = new QLineEdit(&page);
+    line->show();
+    // What a key did: a jog, a log line, an operator message or the current line reset.
+    const auto acted = [&](bool typing) {
+        if (typing) {
+            line->setFocus();
+            if (!QTest::qWaitFor([&] { return line->hasFocus(); }, 2000))
+                return true;
+        } else {
+            line->clearFocus();
+            page.setFocus();
+        }
+        cnc->setVariable(6063, 5);
+        const int jogs = cnc->jogHotStarts;
+        MessageCollector messages;
+        LogCapture log;
+        press(&page, key, Qt::NoModifier);
+        release(&page, key);
+        return cnc->jogHotStarts != jogs || !log.lines().isEmpty() ||
+               !messages.messages().isEmpty() || cnc->getIVariable(6063) != 5;
+    };
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QVERIFY(acted(false));
+    QVERIFY(!acted(true));
+    cnc->setWorkStatus(0);
+}
+
+void TstWorkViewFlows::screenshotSeries()
+{
+    QVERIFY(start());
+    const QDir folder(m_rig->work.path());
+    WorkView::screenshotCounter = 0;
+    press(m_page.data(), Qt::Key_F12, Qt::ShiftModifier);
+    QVERIFY(m_page->screenshotTimer()->isActive());
+    QCOMPARE(m_page->screenshotTimer()->interval(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.exists("wj-controls-screenshot-000.png"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(folder.exists("wj-controls-screenshot-001.png"), 3000);
+    press(m_page.data(), Qt::Key_F12, Qt::ControlModifier);
+    QVERIFY(!m_page->screenshotTimer()->isActive());
+    // F12 alone stops it too.
+    press(m_page.data(), Qt::Key_F12, Qt::ShiftModifier);
+    press(m_page.data(), Qt::Key_F12, Qt::NoModifier);
+    QVERIFY(!m_page->screenshotTimer()->isActive());
+}
+
+void TstWorkViewFlows::fileDialogsByName()
+{
+    QVERIFY(start());
+    QVERIFY(QDir(m_jobs->path()).mkpath("parts/small"));
+    const QString small = QDir(m_jobs->path()).filePath("parts/small");
+    QVERIFY(writeTestFile(small + "/c.NC", "G1 X1 F100\n"));
+    QVERIFY(writeTestFile(small + "/c.txt", "text\n"));
+    QWidget owner;
+
+    // The editor's folder browser: the save form with its buttons and fields.
+    QWidget *made = DirViewDialogBase::makeDirViewDialog(1, &owner, true);
+    DirViewDialogBase *form = DirViewDialogBase::of(made);
+    QVERIFY(form);
+    auto *browser = qobject_cast<DirViewDialog *>(made);
+    QCOMPARE(browser->mode(), 1);
+    QVERIFY(browser->isDialog());
+    QVERIFY(form->saveButton() && form->saveButton()->isHidden());
+    QVERIFY(form->copyFileButton());
+    QCOMPARE(form->fileSuffix(), QStringLiteral("nc"));
+    QCOMPARE(browser->rootFolders(), QStringList{QDir(m_jobs->path()).absolutePath()});
+    form->makeView(small + "/c.NC");
+    QCOMPARE(form->destinationFolder(), QDir(small).absolutePath());
+    form->setFileName("new.nc");
+    QCOMPARE(form->fileFieldText(), QDir(small).absolutePath() + "/new.nc");
+    // A path outside the roots opens the first root.
+    form->makeView("/nowhere/at/all");
+    QCOMPARE(form->destinationFolder(), QDir(m_jobs->path()).absolutePath());
+    QPointer<QWidget> ended = made;
+    browser->accept();
+    QTRY_VERIFY(!ended);
+
+    // The job-file chooser of a start file: its folder, its job files in any case.
+    made = DirViewDialogBase::makeFileOpenDialog(small + "/c.NC", &owner, true);
+    auto *chooser = qobject_cast<FileOpenDialog *>(made);
+    QVERIFY(chooser && DirViewDialogBase::of(made));
+    QCOMPARE(chooser->listedFiles(), QStringList{"c.NC"});
+    QCOMPARE(DirViewDialogBase::of(made)->fileFieldText(), QDir(small).absolutePath() + "/c.NC");
+    QVERIFY(!chooser->acceptButton()->isHidden() && chooser->runButton()->isHidden());
+    ended = made;
+    chooser->reject();
+    QTRY_VERIFY(!ended);
+    // The panel form is run, never accepted or closed by itself.
+    made = DirViewDialogBase::makeFileOpenDialog(QString(), &owner, false);
+    chooser = qobject_cast<FileOpenDialog *>(made);
+    QVERIFY(chooser->acceptButton()->isHidden() && !chooser->runButton()->isHidden());
+    chooser->show();
+    chooser->accept();
+    chooser->reject();
+    QVERIFY(!chooser->isHidden());
+    QCOMPARE(chooser->result(), 0);
+}
+
+ZEL_TEST(TstWorkViewFlows)
+#include "tst_workview_flows.moc"
