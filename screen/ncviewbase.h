@@ -66,12 +66,6 @@ public:
         (void)index;
         (void)line;
     }
-    // The program shown: a record list the caller keeps, a file parsed by the view itself, a
-    // job that may still be loading; the phantom program removed.
-    virtual void changeProgram(QVector<QCmdRec *> *records) { (void)records; }
-    virtual void changeProgramFile(const QString &name) { (void)name; }
-    virtual void changeProgramL(ZelJob *job) { (void)job; }
-    virtual void clearPhantome() {}
     // Marker `index` moved to the point (work coordinates); the work offset that places the
     // program.
     virtual void moveMarker(int index, const ZelXPoint &p)

@@ -81,20 +81,8 @@ public:
         (void)x;
         (void)y;
     }
-    // The job brought into the views: a name with its record list (null: the file read anew),
-    // the parsed job with or without the phantom kept; the phantom shown or removed.
-    virtual void changeProgram(const QString &name, QVector<QCmdRec *> *records)
-    {
-        (void)name;
-        (void)records;
-    }
-    virtual void changeProgramL(ZelJob *job, bool keepPhantom)
-    {
-        (void)job;
-        (void)keepPhantom;
-    }
+    // The phantom program shown (the records are the caller's).
     virtual void loadPhantome(QVector<QCmdRec *> *records) { (void)records; }
-    virtual void clearPhantome() {}
     // The panels named as the central panel hidden or shown (the tube CAD screen covers them
     // while it is shown).
     virtual void hideCentral() {}
@@ -106,9 +94,10 @@ public:
     NCViewR *ncViewHolder() const;
     NCViewBase *toolpathView() const;
     // The program changes of the core object's job loading, on the 2D view when the screen
-    // has one (workviewbase.cpp): the records (the caller keeps them) or, without records,
-    // the file; the job that may still be loading, the phantom kept or cleared; marker 0 then
-    // shows the program stop point. The phantom program cleared.
+    // has one (workviewbase.cpp; the operate screen brings them into all its views): the
+    // records (the caller keeps them) or, without records, the file; the job that may still be
+    // loading, the phantom kept or cleared; marker 0 then shows the program stop point. The
+    // phantom program cleared.
     virtual void changeProgram(const QString &fileName, QVector<QCmdRec *> *records);
     virtual void changeProgramL(ZelJob *job, bool keepPhantom);
     virtual void clearPhantome();

@@ -137,10 +137,6 @@ public:
     // user screens and the container's position (zelscreenengine_slots.cpp).
     void viewCommand(ZelViewCommand command) override;
     void fitToView() override;
-    // The core object's job changes, to the work screen when one is registered.
-    void changeProgram(const QString &name, QVector<QCmdRec *> *records) override;
-    void changeProgramL(ZelJob *job, bool keepPhantom) override;
-    void clearPhantome() override;
     void SetViewISO(double a, double b, double c) override;
     void appendSmessage(int number, const QString &text) override;
     void removeSmessage(int number) override;

@@ -83,24 +83,6 @@ void ZelScreenEngine::fitToView()
         model->SetViewDefault();
 }
 
-void ZelScreenEngine::changeProgram(const QString &name, QVector<QCmdRec *> *records)
-{
-    if (m_work)
-        m_work->changeProgram(name, records);
-}
-
-void ZelScreenEngine::changeProgramL(ZelJob *job, bool keepPhantom)
-{
-    if (m_work)
-        m_work->changeProgramL(job, keepPhantom);
-}
-
-void ZelScreenEngine::clearPhantome()
-{
-    if (m_work)
-        m_work->clearPhantome();
-}
-
 void ZelScreenEngine::SetViewISO(double a, double b, double c)
 {
     if (ModelWidgetBase *model = modelView())
