@@ -94,7 +94,7 @@ int CSoftLimitsChecker::test(int mode)
     passMode = mode;
     requestPending = true;
     if (!isRunning()) {
-        start(QThread::InheritPriority);
+        startPass();
         return 1;
     }
     stopRequested = true;
@@ -113,7 +113,7 @@ int CSoftLimitsChecker::testProgram(QVector<QCmdRec *> *records)
         passMode = 2;
         givenRecords = records;
         requestPending = true;
-        start(QThread::InheritPriority);
+        startPass();
         return 1;
     }
     // The list is handed over only once the running pass has let go of the previous one.
@@ -150,6 +150,14 @@ void CSoftLimitsChecker::restart()
         m_pendingRecords = nullptr;
         m_recordsPending = false;
     }
+    startPass();
+}
+
+void CSoftLimitsChecker::startPass()
+{
+    // The stop flag is cleared here, before the thread runs: a stop asked for between the
+    // start and the pass's first step (the destructor's among them) then ends the pass.
+    stopRequested = false;
     start(QThread::InheritPriority);
 }
 
@@ -229,7 +237,6 @@ void CSoftLimitsChecker::startCheckPoint()
 
 void CSoftLimitsChecker::run()
 {
-    stopRequested = false;
     stoppedDone = false;
     requestPending = false;
     checkDone = false;

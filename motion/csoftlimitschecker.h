@@ -112,6 +112,8 @@ private:
     // False when the pass is to end.
     bool waitWhile(const std::function<bool()> &condition);
     void scheduleRestart();
+    // Clears the stop flag and starts the pass thread.
+    void startPass();
 
     bool m_firstDone = false;
     // The pass ended without results (the main job went away under it).

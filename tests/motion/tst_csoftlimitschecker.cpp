@@ -97,6 +97,7 @@ private slots:
     void cleanup();
 
     void requestDuringAPassRestartsIt();
+    void stopBeforeThePassRuns();
     void requestAfterAReloadingResetIsIgnored();
     void jobReplacedDuringAPass();
     void extentsTakeTheWorkOffset();
@@ -168,6 +169,22 @@ void TstCSoftLimitsChecker::requestDuringAPassRestartsIt()
     QCOMPARE(finished.count(), 1);
     QVERIFY(checker.wait(5000));
     QCOMPARE(m_core->getFVariable(7369), 1.0);
+}
+
+void TstCSoftLimitsChecker::stopBeforeThePassRuns()
+{
+    // A pass waits for a job that is not ready. A stop asked for at once, before the thread
+    // has taken its first step (as the destructor asks right after a start), ends it.
+    CheckerJob job;
+    job.ready = false;
+    for (int i = 0; i < 50; ++i) {
+        CSoftLimitsChecker checker(nullptr);
+        QCOMPARE(checker.test(1), 1);
+        checker.Stop();
+        const bool ended = checker.wait(5000);
+        job.ready = !ended; // lets a pass that missed the stop end, so the checker can go
+        QVERIFY2(ended, qPrintable(QStringLiteral("pass %1 missed the stop").arg(i)));
+    }
 }
 
 void TstCSoftLimitsChecker::requestAfterAReloadingResetIsIgnored()
