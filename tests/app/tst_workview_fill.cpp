@@ -8,15 +8,11 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
-#include <machine/zelguineighbours.h>
-#include <motion/cprivodsimulator.h>
-#include <motion/crudp_master.h>
 #include <screen/kdisplay.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
-#include <screen/zelscreenengine.h>
 #include <settings/ktoolsview.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -24,7 +20,6 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // A panel of the running work screen filled from the items of a fixture profile, on the real
@@ -43,13 +38,7 @@ private slots:
 private:
     static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
 
-    QScopedPointer<QTemporaryDir> m_home;
-    QScopedPointer<QTemporaryDir> m_work;
-    QScopedPointer<ScopedHomeAndWorkingDir> m_scope;
-    QScopedPointer<ZelScreenEngine> m_screens;
-    QScopedPointer<ScopedRecordingToolpathViews> m_views;
-    ZelGuiNeighbours m_previous;
-    kglobal_t m_saved;
+    QScopedPointer<WorkViewTestScope> m_rig;
 };
 
 void TstWorkViewFill::initTestCase()
@@ -59,21 +48,8 @@ void TstWorkViewFill::initTestCase()
 
 void TstWorkViewFill::init()
 {
-    m_saved = kglobal;
-    clearStartGlobals();
-    m_home.reset(new QTemporaryDir);
-    m_work.reset(new QTemporaryDir);
-    QVERIFY(m_home->isValid() && m_work->isValid());
-    m_scope.reset(new ScopedHomeAndWorkingDir(m_home->path(), m_work->path()));
-    checkProfilesFolder(false);
-    kglobal.linkMode = 0;
-    setDisplayMode(QString());
-    CPrivodSimulator::SimulatorPort = 0;
-    CRUDP_Master::MasterPort = 0;
-    m_screens.reset(new ZelScreenEngine);
-    m_previous =
-        setZelGuiNeighbours({nullptr, m_screens.data(), m_screens.data(), m_screens.data()});
-    m_views.reset(new ScopedRecordingToolpathViews);
+    m_rig.reset(new WorkViewTestScope);
+    QVERIFY(m_rig->valid());
     setPanelViewFactories(true);
 
     // The factory profile's screens with the panel's items in its configuration.
@@ -100,12 +76,7 @@ void TstWorkViewFill::init()
 void TstWorkViewFill::cleanup()
 {
     setPanelViewFactories(false);
-    m_views.reset();
-    setZelGuiNeighbours(m_previous);
-    m_screens.reset();
-    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
-    m_scope.reset();
-    kglobal = m_saved;
+    m_rig.reset();
 }
 
 void TstWorkViewFill::controlsBoundToTheirItems()
