@@ -51,6 +51,18 @@ public:
                              feed > 0 ? QStringLiteral(" F%1").arg(n(feed)) : QString());
         at(ex, ey, m_z + dz);
     }
+    // A line of `length` along `heading` (radians), then a tangent arc of radius `radius`
+    // turning the heading by `turn` (positive counter-clockwise), then a line of `length`
+    // along the new heading: the tip of a star or a letter when the turn is large.
+    void tip(double heading, double turn, double radius, double length, double feed = 0)
+    {
+        line(m_x + length * std::cos(heading), m_y + length * std::sin(heading), m_z, feed);
+        const double side = turn > 0 ? 1 : -1;
+        const double normal = heading + side * M_PI / 2;
+        arc(m_x + radius * std::cos(normal), m_y + radius * std::sin(normal), turn);
+        heading += turn;
+        line(m_x + length * std::cos(heading), m_y + length * std::sin(heading), m_z);
+    }
     void code(const QString &text) { m_p.text << text; }
     void end()
     {
@@ -75,10 +87,21 @@ private:
 // A random program of chains of 0.01 to 0.05 mm lines with small kinks, kinks of 1 to 30
 // degrees, arcs of radius 0.2 to 50 (tangent or not), one-turn helices, stops and rapids, feeds
 // to 10 m/min, and accelerations of 50 to 1000 units/s^2 and maximum speeds of 3 to 10 m/min
-// drawn per axis.
+// drawn per axis. Between these, drawn from a second generator so that the elements above stay
+// what they were for a seed: tips (a line, a small tangent arc, a line, each end tangent or
+// kinked by 1 to 30 degrees) and chains of tangent arcs of R0.5 to 5 with short lines between
+// them, some rising or falling on a small helix, at 2000 to 5000 mm/min.
 inline PathProgram randomPathProgram(unsigned seed)
 {
     std::mt19937 rng(seed);
+    std::mt19937 shapes(seed ^ 0x9e3779b9u);
+    auto shapeUniform = [&shapes](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(shapes);
+    };
+    auto shapePick = [&shapes](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(shapes);
+    };
+    auto shapeSign = [&shapePick] { return shapePick(2) ? 1.0 : -1.0; };
     auto uniform = [&rng](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(rng);
     };
@@ -92,6 +115,47 @@ inline PathProgram randomPathProgram(unsigned seed)
     double heading = 0.0;
     w.line(0, 0, 0, std::round(uniform(300, 10000)));
     for (int element = 0; element < 24; ++element) {
+        switch (shapePick(4)) {
+        case 0: { // a tip
+            const double feed = std::round(shapeUniform(2000, 5000));
+            auto kink = [&] {
+                return shapePick(2) ? 0.0 : shapeSign() * shapeUniform(1, 30) * M_PI / 180;
+            };
+            heading += kink();
+            double length = shapeUniform(2, 15);
+            w.line(w.x() + length * std::cos(heading), w.y() + length * std::sin(heading), w.z(),
+                   feed);
+            const double side = shapeSign();
+            const double r = std::exp(shapeUniform(std::log(0.2), std::log(5.0)));
+            const double normal = heading + side * M_PI / 2;
+            const double sweep = side * shapeUniform(30, 150) * M_PI / 180;
+            w.arc(w.x() + r * std::cos(normal), w.y() + r * std::sin(normal), sweep);
+            heading += sweep + kink();
+            length = shapeUniform(2, 15);
+            w.line(w.x() + length * std::cos(heading), w.y() + length * std::sin(heading), w.z());
+            break;
+        }
+        case 1: { // a chain of tangent arcs with short lines between them
+            const double feed = std::round(shapeUniform(2000, 5000));
+            const bool helical = shapePick(3) == 0;
+            const int arcs = 2 + shapePick(7);
+            for (int i = 0; i < arcs; ++i) {
+                const double length = shapeUniform(0.2, 2);
+                w.line(w.x() + length * std::cos(heading), w.y() + length * std::sin(heading),
+                       w.z(), i == 0 ? feed : 0);
+                const double side = shapeSign();
+                const double r = shapeUniform(0.5, 5);
+                const double normal = heading + side * M_PI / 2;
+                const double sweep = side * shapeUniform(10, 120) * M_PI / 180;
+                const double dz = helical ? shapeSign() * shapeUniform(0.05, 0.5) : 0.0;
+                w.arc(w.x() + r * std::cos(normal), w.y() + r * std::sin(normal), sweep, dz);
+                heading += sweep;
+            }
+            break;
+        }
+        default:
+            break;
+        }
         switch (pick(6)) {
         case 0: { // a dense chain
             const int pieces = 20 + pick(180);

@@ -147,22 +147,21 @@ public:
     };
 
     // The highest mean speed over `speedWindow` seconds and the highest acceleration (second
-    // difference over two windows of `accelWindow` seconds) of each of the first three axes
-    // along the feed moves, their positions first averaged over `smoothSteps` steps as the
-    // board's motor smoothing does. Every run of feed moves starts and ends at rest, where a
-    // rapid or the program's start and end stand.
+    // difference over two windows of `accelWindow[axis]` seconds) of each of the first three
+    // axes along the feed moves, their positions first averaged over `smoothSteps` steps as
+    // the board's motor smoothing does. Every run of feed moves starts and ends at rest, where
+    // a rapid or the program's start and end stand.
     struct Peaks {
         double speed[3] = {0, 0, 0};
         double accel[3] = {0, 0, 0};
         int speedSample[3] = {-1, -1, -1};
         int accelSample[3] = {-1, -1, -1};
     };
-    Peaks peaks(int smoothSteps, double speedWindow = 0.005, double accelWindow = 0.010) const
+    Peaks peaks(int smoothSteps, const double accelWindow[3], double speedWindow = 0.005) const
     {
         Peaks out;
         const double dt = WorkMode.stepPeriod;
         const int ws = qMax(1, int(std::lround(speedWindow / dt)));
-        const int wa = qMax(1, int(std::lround(accelWindow / dt)));
         const int m = qMax(1, smoothSteps);
         int begin = 0;
         while (begin < m_samples.size()) {
@@ -171,6 +170,7 @@ public:
             while (end < m_samples.size() && !m_samples[end].jump)
                 ++end;
             for (int axis = 0; axis < 3; ++axis) {
+                const int wa = qMax(1, int(std::lround(accelWindow[axis] / dt)));
                 QVector<double> p;
                 QVector<int> at; // the sample each entry of p stands for
                 const double rest0 = begin == 0 && !m_samples[0].jump ? m_start[axis]
@@ -218,6 +218,14 @@ public:
         return out;
     }
     const QVector<Rapid> &rapids() const { return m_rapids; }
+
+    // The acceleration window of an axis whose step is `stepLength` units and whose
+    // acceleration is `acceleration` units/s^2: 10 ms, or longer where one step of timing
+    // error, 2 * stepLength / W^2, would show as more than 5 % of the acceleration.
+    static double accelWindow(double stepLength, double acceleration)
+    {
+        return std::max(0.010, std::sqrt(40 * stepLength / acceleration));
+    }
 
     // Machine units of the model's axis now.
     double position(int axis) const

@@ -92,10 +92,10 @@ private slots:
     void boltCircleCutsEveryHole();
     void moveOfTooManyBlocksStopsTheRun();
     void keepsTheMachineLimits_data();
+    void tipsKeepTheMachineLimits_data();
+    void tipsKeepTheMachineLimits();
     void keepsTheMachineLimits();
     void newSeedsKeepTheMachineLimits();
-    void overrunsBeingMended_data();
-    void overrunsBeingMended();
 
 private:
     void runChecked(PathRig &rig, const QStringList &program, const QVector<double> &end,
@@ -378,6 +378,22 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         w.line(30, 0, 25.4, 1000);
         w.end();
     }
+    for (const char *feed : {"3000", "5840"}) {
+        // The tip of a star: a line, a tangent R0.75 arc turning 111 degrees through the tip,
+        // a line; its centripetal limit sqrt(500 * 0.75) is 19.4 mm/s.
+        PathProgram *p = add(
+            qPrintable(QStringLiteral("star tip R0.75 turning 111 degrees at F%1").arg(feed)), 500);
+        p->maxSpeed[0] = p->maxSpeed[1] = 5000;
+        p->maxSpeed[2] = 2000;
+        p->acceleration[2] = 250;
+        p->text = QStringList{"G21 G90 G17",
+                              "G0 X0 Y0",
+                              QStringLiteral("G1 X16.9922 Y24.7238 F%1").arg(feed),
+                              "G2 X18.2284 Y24.7238 I0.6181 J-0.4248",
+                              "G1 X35.2206 Y0.0000",
+                              "M2"};
+        p->end[0] = 35.2206;
+    }
     return cases;
 }
 
@@ -387,16 +403,10 @@ const unsigned FixedSeeds[] = {1,          2,          3,          5,          8
                                144,        233,        614266029u, 615531238u, 1802305534u,
                                2816546043u, 3526066134u, 3946603728u};
 
-// Programs whose motion still overruns an axis by a few units/s^2 at low accelerations, where
-// the whole steps of short blocks and arc blocks planned exactly at their centripetal limit
-// show. They run with ZEL_PATH_ALL set until they are mended.
-const QSet<QByteArray> StillOverrun = {"0.05 mm chain into tangent R2 arcs, a 50",
-                                        "2000 collinear 0.05 mm lines to the end, a 50",
-                                        "R0.5 arcs at F3000, a 50"};
-
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
-// two 10 ms windows, after the motor smoothing, at most 5 % over the axis acceleration.
+// two windows of 10 ms (longer at low accelerations, see BlockReplay::accelWindow), after the
+// motor smoothing, at most 5 % over the axis acceleration.
 int lineOf(const PathRig &rig, int sample)
 {
     const QVector<BlockReplay::Sample> &samples = rig.replay.samples();
@@ -418,7 +428,11 @@ void checkLimits(const PathProgram &p)
                                 .arg(axis)
                                 .arg(rig.replay.position(axis))
                                 .arg(p.end[axis])));
-    const BlockReplay::Peaks peaks = rig.replay.peaks(1 << rig.core.smoothLevel);
+    double windows[3];
+    for (int axis = 0; axis < 3; ++axis)
+        windows[axis] =
+            BlockReplay::accelWindow(1.0 / WorkMode.stepsPerUnit[axis], p.acceleration[axis]);
+    const BlockReplay::Peaks peaks = rig.replay.peaks(1 << rig.core.smoothLevel, windows);
     for (int axis = 0; axis < 3; ++axis) {
         const double vmax = p.maxSpeed[axis] / 60;
         QVERIFY2(peaks.speed[axis] <= 1.01 * vmax,
@@ -459,13 +473,54 @@ void TstMotionPath::keepsTheMachineLimits_data()
 {
     QTest::addColumn<PathProgram>("program");
     for (const auto &c : limitCases())
-        if (!StillOverrun.contains(c.first))
-            QTest::newRow(c.first.constData()) << c.second;
+        QTest::newRow(c.first.constData()) << c.second;
     for (unsigned seed : FixedSeeds)
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << randomPathProgram(seed);
 }
 
 void TstMotionPath::keepsTheMachineLimits()
+{
+    QFETCH(PathProgram, program);
+    checkLimits(program);
+}
+
+void TstMotionPath::tipsKeepTheMachineLimits_data()
+{
+    QTest::addColumn<PathProgram>("program");
+    // Two mills: X and Y at 500 mm/s^2, and X at 1000 with Y at 300; both with X and Y at
+    // 5000 mm/min and Z at 2000 mm/min and 250 mm/s^2.
+    const double millAccel[2][2] = {{500, 500}, {1000, 300}};
+    for (const auto &mill : millAccel)
+        for (int degrees : {30, 90, 111, 150})
+            for (double feed : {3000.0, 5840.0})
+                for (int dir : {2, 3})
+                    for (int step = 0; step <= 96; ++step) {
+                        const double r = 0.2 + 0.05 * step;
+                        PathProgram p;
+                        p.acceleration[0] = mill[0];
+                        p.acceleration[1] = mill[1];
+                        p.acceleration[2] = 250;
+                        p.maxSpeed[0] = p.maxSpeed[1] = 5000;
+                        p.maxSpeed[2] = 2000;
+                        // Pointing up (G2) or down (G3), the lines 12 mm long: long enough to reach
+                        // the feed before the tip and to brake into it.
+                        const double turn = (dir == 2 ? -1 : 1) * degrees * M_PI / 180;
+                        PathWriter w(p);
+                        w.tip(-turn / 2, turn, r, 12, feed);
+                        w.end();
+                        QTest::newRow(
+                            qPrintable(QStringLiteral("G%1 R%2 turning %3 at F%4, X %5 Y %6")
+                                           .arg(dir)
+                                           .arg(r, 0, 'f', 2)
+                                           .arg(degrees)
+                                           .arg(feed)
+                                           .arg(mill[0])
+                                           .arg(mill[1])))
+                            << p;
+                    }
+}
+
+void TstMotionPath::tipsKeepTheMachineLimits()
 {
     QFETCH(PathProgram, program);
     checkLimits(program);
@@ -486,22 +541,6 @@ void TstMotionPath::newSeedsKeepTheMachineLimits()
         if (QTest::currentTestFailed())
             return;
     }
-}
-
-void TstMotionPath::overrunsBeingMended_data()
-{
-    QTest::addColumn<PathProgram>("program");
-    for (const auto &c : limitCases())
-        if (StillOverrun.contains(c.first))
-            QTest::newRow(c.first.constData()) << c.second;
-}
-
-void TstMotionPath::overrunsBeingMended()
-{
-    if (!qEnvironmentVariableIsSet("ZEL_PATH_ALL"))
-        QSKIP("ZEL_PATH_ALL is not set");
-    QFETCH(PathProgram, program);
-    checkLimits(program);
 }
 
 ZEL_TEST(TstMotionPath)
