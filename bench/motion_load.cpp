@@ -143,5 +143,9 @@ int main(int argc, char **argv)
     std::printf(
         "feed moves at their speed limits without acceleration %.1f s, planned / that %.4f\n",
         bound, bound > 0.0 ? planned / bound : 0.0);
+    const double least = bench.moveTimeBound(true);
+    std::printf("feed moves at their speed limits, arcs within sqrt(a R), without acceleration "
+                "%.1f s, planned / that %.4f\n",
+                least, least > 0.0 ? planned / least : 0.0);
     return interpreter.iResult.load() == 0 ? 0 : 2;
 }

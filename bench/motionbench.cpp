@@ -76,7 +76,7 @@ static void arcPlaneTravel(const QCmdRec *rec, const PlaneAxes &ax, double &firs
     }
 }
 
-double MotionBench::moveTimeBound() const
+double MotionBench::moveTimeBound(bool centripetal) const
 {
     double total = 0.0;
     for (QCmdRec *rec : *job.jobRecords) {
@@ -98,7 +98,13 @@ double MotionBench::moveTimeBound() const
         default:
             continue;
         }
-        const double speed = zelcnc->getFeedSpeed(rec, 0);
+        double speed = zelcnc->getFeedSpeed(rec, 0);
+        if (centripetal && rec->code == QCmdRec::CodeArc) {
+            const double a = rec->planeAcceleration();
+            const double r = std::min(std::fabs(rec->getSRadius1()), std::fabs(rec->getERadius1()));
+            if (a > 0.0 && r > 0.0)
+                speed = std::min(speed, std::sqrt(a * r));
+        }
         double t = speed > 0.0 ? length / speed : 0.0;
         for (int i = 0; i < 8; ++i) {
             const double v = zelcnc->maxSpeed(i);

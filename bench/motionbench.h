@@ -29,7 +29,9 @@ public:
     // each G1, G2 and G3 record its length over the lower of its feed and the maximum speeds of
     // the axes it moves in proportion to their travel (for an arc, the whole to and fro of each
     // plane axis along it), in seconds. Rapids are left out: the board runs them on its own.
-    double moveTimeBound() const;
+    // With `centripetal`, an arc runs no faster than sqrt(a * R) either, a the lower
+    // acceleration of its plane axes and R its smaller end radius.
+    double moveTimeBound(bool centripetal = false) const;
     int records() const { return job.jobRecords->size(); }
 
     DevDrive drive;
