@@ -175,6 +175,11 @@ public:
     enum CornerSides { RecSpeedsUp = 1, NextBrakes = 2 };
     bool checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
                           int sides = 0);
+    // Lowers the junction speed `speed` between rec and next where rec takes less than the
+    // shortest acceleration time: the motor smoothing then sees the jumps at both its ends at
+    // once, and together they keep the allowance of one. May lower the speed carried into rec
+    // (copy's start and the end of the last record in the work list) as well.
+    void checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed);
     // Limits vEnd by the axes' accelerations along the acceleration piece s to p1.
     void fixAcceleration4Split(QCmdRec *rec, double len, double lenUp, double lenDown, ZelXPoint &s,
                                ZelXPoint &p1, ZelXPoint &p2, ZelXPoint &e, int &mode,

@@ -435,6 +435,29 @@ static bool arcDirection(QCmdRec *arc, const ZelXPoint &p, double *u)
     return true;
 }
 
+// Forward unit direction of a move at the point p on it over axes 0 to 7 (d: a line's travel),
+// `length` its path length.
+static bool moveDirection(QCmdRec *r, bool isArc, const ZelXPoint &p, double length, ZelXPoint &d,
+                          double *u)
+{
+    if (isArc)
+        return arcDirection(r, p, u);
+    travelOf(r, d);
+    for (int j = 0; j < 8; ++j)
+        u[j] = d.get(j) / length;
+    return true;
+}
+
+// The path length a junction's check counts for a move, 0 for anything but a line or an arc.
+static double cornerLength(QCmdRec *r, bool isArc)
+{
+    if (isArc)
+        return r->getArcLength();
+    if (r->code != QCmdRec::CodeLine && r->code != QCmdRec::CodeArc)
+        return 0.0;
+    return r->lengthMode == 64 ? r->getL3() : getLineLengthXYZBC(r);
+}
+
 // The least share of an axis's acceleration that a junction's speed jump keeps beside the
 // moves around it.
 static const double JumpShareBesideRamps = 0.05;
@@ -495,17 +518,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     const bool forward = runDirection >= 1;
     ZelXPoint dRec, dNext;
     double u1[8], u2[8];
-    auto direction = [](QCmdRec *r, bool isArc, const ZelXPoint &at, double length, ZelXPoint &d,
-                        double *u) {
-        if (isArc)
-            return arcDirection(r, at, u);
-        travelOf(r, d);
-        for (int j = 0; j < 8; ++j)
-            u[j] = d.get(j) / length;
-        return true;
-    };
-    if (!direction(rec, recArc, forward ? rec->end : rec->start, l1, dRec, u1) ||
-        !direction(next, nextArc, forward ? next->start : next->end, l2, dNext, u2))
+    if (!moveDirection(rec, recArc, forward ? rec->end : rec->start, l1, dRec, u1) ||
+        !moveDirection(next, nextArc, forward ? next->start : next->end, l2, dNext, u2))
         return asLine;
 
     double vRec = speed, vNext = speed;
@@ -582,6 +596,63 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             speed = std::max(speed, floor);
     }
     return asLine;
+}
+
+void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed)
+{
+    const double carried = copy->startSpeeds[0];
+    if (runDirection < 1 || workList.isEmpty() || !(speed > 0.0) || !(carried > 0.0))
+        return;
+    QCmdRec *prev = workList.last();
+    if (prev->code != QCmdRec::CodeLine && prev->code != QCmdRec::CodeArc)
+        return;
+    const bool prevArc = prev->code == QCmdRec::CodeArc && !flatArc(prev, runDirection);
+    const bool recArc = rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection);
+    const bool nextArc = next->code == QCmdRec::CodeArc && !flatArc(next, runDirection);
+    const double lPrev = cornerLength(prev, prevArc);
+    const double lRec = cornerLength(rec, recArc);
+    const double lNext = cornerLength(next, nextArc);
+    if (lPrev < 1e-6 || lRec < 1e-6 || lNext < 1e-6)
+        return;
+    // The jumps at both ends of rec lie within one smoothing time when rec is run in less.
+    const double u = minAccelerationTime();
+    if (!(u > 0.0) || lRec / std::max(carried, speed) >= u)
+        return;
+    ZelXPoint d;
+    double p[8], r0[8], r1[8], n[8];
+    if (!moveDirection(prev, prevArc, prev->end, lPrev, d, p) ||
+        !moveDirection(rec, recArc, rec->start, lRec, d, r0) ||
+        !moveDirection(rec, recArc, rec->end, lRec, d, r1) ||
+        !moveDirection(next, nextArc, next->start, lNext, d, n))
+        return;
+    double in = carried;
+    for (int j = 0; j < 8; ++j) {
+        const double a = zelcnc->acceleration(j);
+        const double first = r0[j] - p[j];  // the jump into rec per unit of the speed in
+        const double second = n[j] - r1[j]; // the jump out of rec per unit of its speed
+        // Jumps of opposite signs do not add up.
+        if (a <= 0.0 || first * second <= 0.0)
+            continue;
+        // Within 5 % over the allowance, as a single jump.
+        const double room = 1.05 * a * u;
+        const double jump = std::fabs(in * first);
+        const double keep = jump < room ? (room - jump) / std::fabs(second) : 0.0;
+        if (speed <= keep)
+            continue;
+        // Either the speed out keeps what the jump in leaves, or both speeds come down
+        // together, whichever leaves the faster speed out.
+        const double both = room / (std::fabs(first) + std::fabs(second));
+        if (keep >= both) {
+            speed = keep;
+        } else {
+            speed = std::min(speed, both);
+            in = std::min(in, both);
+        }
+    }
+    if (in < carried) {
+        copy->startSpeeds[0] = in;
+        prev->endSpeeds[0] = in;
+    }
 }
 
 void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy, double &speed)
@@ -681,6 +752,7 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
                 rec->code = QCmdRec::CodeLine;
                 copy->code = QCmdRec::CodeLine;
             }
+            checkShortMoveJumps(rec, next, copy, c);
             speed = std::min(speed, c);
         }
     }

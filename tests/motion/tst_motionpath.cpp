@@ -394,14 +394,35 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
                               "M2"};
         p->end[0] = 35.2206;
     }
+    {
+        // Two helical arcs whose Z turns round across a 0.23 mm line between them: the jumps
+        // at both ends of the line fall within one smoothing time (seed 1157940107).
+        PathProgram *p = add("helical arcs turning Z round across a 0.23 mm line", 466);
+        p->acceleration[1] = 547;
+        p->acceleration[2] = 111;
+        p->maxSpeed[0] = 3784;
+        p->maxSpeed[1] = 7589;
+        p->maxSpeed[2] = 8982;
+        p->text = QStringList{"G21 G90 G17",
+                              "G0 X-14.6834 Y57.8289 Z-1.7226",
+                              "G1 X-15.2381 Y58.0163 Z-1.7226 F2583",
+                              "G3 X-17.0833 Y57.3769 Z-1.9723 I-0.5102 J-1.5098",
+                              "G1 X-17.2077 Y57.1862 Z-1.9723",
+                              "G2 X-20.5936 Y55.7971 Z-1.5548 I-2.7001 J1.7603",
+                              "G1 X-22.2464 Y56.1570 Z-1.5548",
+                              "M30"};
+        p->end[0] = -22.2464;
+        p->end[1] = 56.1570;
+        p->end[2] = -1.5548;
+    }
     return cases;
 }
 
 // The seeds CI runs; the label motion-seeds draws new ones.
-const unsigned FixedSeeds[] = {1,          2,          3,          5,          8,
-                               13,         21,         34,         55,         89,
-                               144,        233,        614266029u, 615531238u, 1802305534u,
-                               2816546043u, 3526066134u, 3946603728u};
+const unsigned FixedSeeds[] = {1,           2,           3,           5,          8,
+                               13,          21,          34,          55,         89,
+                               144,         233,         614266029u,  615531238u, 1802305534u,
+                               2816546043u, 3526066134u, 3946603728u, 1157940107u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over
