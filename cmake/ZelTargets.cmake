@@ -102,6 +102,10 @@ function(zel_add_test name)
         list(APPEND environment "ASAN_OPTIONS=fast_unwind_on_malloc=0"
             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endif()
+    if(ZEL_SANITIZE MATCHES "undefined")
+        # Undefined behaviour fails its test, with the stack that reached it.
+        list(APPEND environment "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
     if(ZEL_SANITIZE MATCHES "thread")
         # Qt's own event dispatcher instead of GLib's, so that all the event loop does happens
         # inside libQt5Core, the one library the suppressions leave unchecked.

@@ -48,7 +48,12 @@ void *RecordPool::allocate()
         std::lock_guard<std::mutex> locker(m_lock);
         ++m_live;
     }
-    return ::operator new(m_blockSize);
+    // From malloc, not operator new: a record deleted past its class's operator delete (deleted
+    // where its type is incomplete) is then an allocation mismatch the sanitizer reports.
+    void *block = std::malloc(m_blockSize);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
 #else
     std::lock_guard<std::mutex> locker(m_lock);
     void *block = m_free;
@@ -70,7 +75,7 @@ void RecordPool::release(void *block)
     if (!block)
         return;
 #ifdef ZEL_POOL_PASS_THROUGH
-    ::operator delete(block);
+    std::free(block);
     std::lock_guard<std::mutex> locker(m_lock);
     --m_live;
 #else

@@ -4,6 +4,7 @@
 
 #include <core/debuglog.h>
 #include <core/kdiskmanager.h>
+#include <core/qcmdrec.h>
 #include <machine/khotdispatcher.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -147,6 +148,7 @@ ZelCNC::~ZelCNC()
         PLC_Compiler = nullptr;
     if (PLCBuilder == m_plcBuilderHelper.get())
         PLCBuilder = nullptr;
+    // With QCmdRec in view (its header): the records go back through their own operator delete.
     qDeleteAll(m_startHandlerRecords);
 }
 

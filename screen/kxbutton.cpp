@@ -115,8 +115,12 @@ KXButton::KXButton(QWidget *parent, const QString &skin, int side, KXmlItem *ite
 
 KXButton::~KXButton()
 {
-    if (indicatedPanel && indicatedPanel->indicatorButton == this)
-        indicatedPanel->indicatorButton = nullptr;
+    // Whichever way the button became a panel's indicator (its own action, or the panel's
+    // builder), no panel keeps calling it once it is gone.
+    for (ZelItemsWidget *panel : qAsConst(ZelItemsWidget::zelwidgets)) {
+        if (panel->indicatorButton == this)
+            panel->indicatorButton = nullptr;
+    }
     KXmlItem *own = buttonItem();
     if (own && own->Display == this)
         own->Display = nullptr;
@@ -504,7 +508,6 @@ void KXButton::takePanelIndicator()
         if (!panel)
             return;
         panel->indicatorButton = this;
-        indicatedPanel = panel;
         if (!panel->isHidden())
             setValue(1, true);
         return;

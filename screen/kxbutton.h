@@ -87,8 +87,6 @@ public:
     QList<KSvgPixmapCache *> images;
     // Runs showZelWidget once, 300 ms after construction, for an item with `autoclick` "yes".
     QTimer autoClickTimer;
-    // The panel whose indicator this button is, while it exists.
-    QPointer<ZelItemsWidget> indicatedPanel;
 
 protected:
     void timerEvent(QTimerEvent *e) override;

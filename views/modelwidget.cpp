@@ -1,6 +1,7 @@
 #include <views/modelwidget.h>
 
 #include <core/monotonicclock.h>
+#include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
 #include <screen/kalarmwidget.h>
@@ -63,6 +64,8 @@ ModelWidget::~ModelWidget()
     }
     EnvelopeClear();
     LathePrgClear();
+    // The records come from their pool: deleted here with the class in view (its header is
+    // included), so that they go back through QCmdRec's own operator delete.
     if (program)
         qDeleteAll(*program);
     delete program;

@@ -268,6 +268,7 @@ private slots:
     void rewindRunsOnceAfterTheEnd();
     void playerActionsFromAnotherThreadRunOnTheGuiThread();
     void startHandlerParsesItsLines();
+    void startHandlerRecordsGoWithTheCoreObject();
     void firstProgressLineClearsTheNoProgressFlag();
 };
 
@@ -1214,6 +1215,17 @@ void TstZelCNCRun::startHandlerParsesItsLines()
     QVERIFY(cnc.startHandlerRecords()->isEmpty() ||
             std::none_of(cnc.startHandlerRecords()->begin(), cnc.startHandlerRecords()->end(),
                          [](const QCmdRec *r) { return r->code == QCmdRec::CodeLine; }));
+}
+
+void TstZelCNCRun::startHandlerRecordsGoWithTheCoreObject()
+{
+    // The core object ends while it holds the parsed records: they go back to their pool (the
+    // optimised build aborts in free() when they go to the global heap instead).
+    auto cnc = std::make_unique<RecordingCNC>();
+    cnc->start_handlers = QStringList{"G90 G0 X5 Y6", "G1 X8 F100"};
+    cnc->startHandler();
+    QVERIFY(cnc->startHandlerRecords()->size() >= 2);
+    cnc.reset();
 }
 
 void TstZelCNCRun::firstProgressLineClearsTheNoProgressFlag()

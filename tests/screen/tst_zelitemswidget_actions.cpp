@@ -1034,6 +1034,9 @@ void TstZelItemsWidgetActions::panelIndicator()
     auto *indicator = new KXButton(&panel, &address);
     QVERIFY(panel.parseAction(indicator, &address, "zelwidget-show:jogpanel;x", "i", nullptr));
     QCOMPARE(jog.indicatorButton, static_cast<KDisplayBase *>(indicator));
+    // The panel forgets the indicator with its button: hiding the panel later must not call it.
+    delete indicator;
+    QCOMPARE(jog.indicatorButton, nullptr);
 }
 
 void TstZelItemsWidgetActions::vmVariableHeldAndReleased()

@@ -96,6 +96,9 @@ void TstZelItemsWidgetPanels::lookupsByName()
 void TstZelItemsWidgetPanels::showHideAndToggle()
 {
     PanelFixture f;
+    // Made before the panels: closing the root window at the end hides them, and a hidden
+    // panel sets its indicator to 0.
+    RecordingIndicator indicator;
     QWidget root;
     ZelItemsWidget *p = panel(&root, "p", {"hide-list=h1;;h2", "chain-list=c"});
     ZelItemsWidget *h1 = panel(&root, "h1");
@@ -107,7 +110,6 @@ void TstZelItemsWidgetPanels::showHideAndToggle()
     root.show();
     for (ZelItemsWidget *w : {p, c, x1})
         w->hide();
-    RecordingIndicator indicator;
     p->indicatorButton = &indicator;
     QSignalSpy changed(p, &ZelItemsWidget::visibilityChanged);
 

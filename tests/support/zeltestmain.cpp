@@ -4,6 +4,12 @@
 
 #include <QtTest>
 #include <cstdio>
+
+// The suite tests with assertions on, whatever the build type (the top CMakeLists.txt).
+#if defined(NDEBUG) || (defined(QT_NO_DEBUG) && !defined(QT_FORCE_ASSERTS))
+#error "The test suite is built with assertions on: NDEBUG or QT_NO_DEBUG without QT_FORCE_ASSERTS"
+#endif
+
 // A target whose libraries bring QtGui without needing it (the core object's) runs on the plain
 // core application, as the program's engines do.
 #if defined(ZEL_TEST_CORE_APPLICATION)
