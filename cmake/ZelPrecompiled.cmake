@@ -57,7 +57,8 @@ function(zel_precompile_libraries)
 endfunction()
 
 # The kind of a test or fuzz program, from what its libraries reach: Qt Widgets or not (Qt
-# Test's header differs with it), and the core object's set for the folders that use it.
+# Test's header differs with it), and the core object's set for the folders that use it (their
+# programs link the machine library).
 function(_zel_pch_kind out)
     set(reached "")
     foreach(lib IN LISTS ARGN)
@@ -68,7 +69,7 @@ function(_zel_pch_kind out)
         return()
     endif()
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    if(folder IN_LIST ZEL_PCH_CORE_OBJECT_TEST_FOLDERS)
+    if(folder IN_LIST ZEL_PCH_CORE_OBJECT_TEST_FOLDERS AND zel_machine IN_LIST reached)
         set(${out} TEST_CORE_OBJECT PARENT_SCOPE)
     else()
         set(${out} TEST_WIDGETS PARENT_SCOPE)
@@ -91,10 +92,14 @@ function(zel_precompile_test target)
             file(WRITE ${source} "// Owner of a precompiled header set (cmake/ZelPrecompiled.cmake).\n")
         endif()
         add_library(${owner} STATIC ${source})
+        # Only what every program of the kind links: a program may define more macros than its
+        # set was compiled with, not fewer.
         if(kind STREQUAL "TEST_ENGINE")
             target_link_libraries(${owner} PRIVATE zel_test_support)
+        elseif(kind STREQUAL "TEST_WIDGETS")
+            target_link_libraries(${owner} PRIVATE zel_test_support Qt5::Widgets)
         else()
-            target_link_libraries(${owner} PRIVATE zel_test_support zel_screen)
+            target_link_libraries(${owner} PRIVATE zel_test_support zel_machine)
         endif()
         zel_own_warnings(${owner})
         target_precompile_headers(${owner} PRIVATE ${ZEL_PCH_${kind}})
