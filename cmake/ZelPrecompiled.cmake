@@ -6,8 +6,8 @@
 #
 # The build is the same without them (-DZEL_PRECOMPILED_HEADERS=OFF): every file includes what
 # it uses itself, the sets only make it cheaper. GCC checks that a precompiled set fits the
-# file's macros and options and parses the headers itself where it does not (CMake passes
-# -Winvalid-pch, so it says so); other compilers build without them.
+# file's macros and options and parses the headers itself where it does not (-Winvalid-pch
+# says so); other compilers build without them.
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(_zel_pch_default ON)
@@ -51,6 +51,7 @@ function(zel_precompile_libraries)
         list(GET entry 1 set)
         if(TARGET ${library})
             target_precompile_headers(${library} PRIVATE ${ZEL_PCH_${set}})
+            target_compile_options(${library} PRIVATE -Winvalid-pch)
         endif()
     endforeach()
 endfunction()
@@ -104,4 +105,5 @@ function(zel_precompile_test target)
         target_precompile_headers(${owner} PRIVATE ${ZEL_PCH_${kind}})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
