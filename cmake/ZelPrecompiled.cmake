@@ -1,4 +1,4 @@
-# Precompiled headers. Most of a build's processor time goes into parsing the same headers over
+# Precompiled headers. Much of a build's processor time goes into parsing the same headers over
 # and over: Qt's, Qt Test's and the core object's. Each folder library compiles the set most of
 # its files include once, and the test and fuzz programs share one precompiled set per kind of
 # program (engine, widgets, core object) from a small owner library (REUSE_FROM), so a set is
