@@ -34,11 +34,13 @@ function(zel_add_fuzz_target name)
     add_library(${input} OBJECT ${ARG_SOURCES})
     target_link_libraries(${input} PUBLIC zel_fuzz_support ${ARG_LIBS})
     zel_own_warnings(${input})
+    zel_precompile_test(${input} LIBS zel_fuzz_support ${ARG_LIBS})
 
     add_executable(fuzz_${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
         ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
     target_link_libraries(fuzz_${name}_replay PRIVATE ${input})
     zel_own_warnings(fuzz_${name}_replay)
+    zel_precompile_test(fuzz_${name}_replay LIBS zel_fuzz_support ${ARG_LIBS})
     zel_sanitizer_support(fuzz_${name}_replay)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})

@@ -84,6 +84,7 @@ function(zel_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp)
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
+    zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
@@ -116,4 +117,28 @@ function(zel_add_test name)
         LABELS "${ARG_LABEL}"
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "${environment}")
+endfunction()
+
+# The core object's topic files (zelcnc_<topic>.cpp) hold no Qt meta-objects of their own: its
+# meta-object comes from its header. Left out of moc's scan, a change to one of them compiles
+# that file alone instead of also running moc for the library and compiling its collected
+# meta-objects again. A topic file that declares one (Q_OBJECT, Q_GADGET, Q_NAMESPACE) or
+# includes a moc file stays in the scan.
+function(zel_topic_files_skip_moc target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    set(plain "")
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "^zelcnc_[a-z0-9_]+\\.cpp$")
+            continue()
+        endif()
+        file(STRINGS ${folder}/${source} metaobject REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|moc")
+        get_filename_component(base ${source} NAME_WE)
+        if(NOT metaobject AND NOT EXISTS ${folder}/${base}.h)
+            list(APPEND plain ${folder}/${source})
+        endif()
+    endforeach()
+    if(plain)
+        set_source_files_properties(${plain} TARGET_DIRECTORY ${target} PROPERTIES SKIP_AUTOGEN ON)
+    endif()
 endfunction()

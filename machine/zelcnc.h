@@ -21,7 +21,6 @@
 #include <machine/camera_settings_t.h>
 #include <machine/ccutprocessdata.h>
 #include <machine/cnc_var_t.h>
-#include <machine/cplccompilerbase.h>
 #include <machine/cutchart_image_t.h>
 #include <machine/device_var_array_t.h>
 #include <machine/dxf_layer_cfg_t.h>
@@ -34,17 +33,11 @@
 #include <machine/interface_3d_data_t.h>
 #include <machine/iomapping_entry.h>
 #include <machine/kcalibrationhcbase.h>
-#include <machine/kcutchartsbase.h>
 #include <machine/keypanel_key_t.h>
-#include <machine/kflatbedcorrectionbase.h>
 #include <machine/kgcodewriter.h>
 #include <machine/kheightmap.h>
-#include <machine/khyperthermcombase.h>
-#include <machine/kplcbuilderbase.h>
 #include <machine/ksdisplayitem.h>
-#include <machine/ksdisplayitembase.h>
 #include <machine/ktool.h>
-#include <machine/ktoolmanagerbase.h>
 #include <machine/multidev_config_t.h>
 #include <machine/multidev_pid_config_t.h>
 #include <machine/multidev_sensor_map_t.h>
@@ -60,23 +53,16 @@
 #include <machine/xhc_button_cfg_t.h>
 #include <machine/xml_cfg_t.h>
 #include <machine/xml_speed_mask_t.h>
-#include <machine/xstandalone.h>
-#include <machine/zelcameradatabase.h>
 #include <machine/zelcnc_event_t.h>
 #include <machine/zelconnectionitembase.h>
-#include <machine/zelmodbusbase.h>
 #include <machine/zelpanelcfg.h>
 #include <machine/zelpendant.h>
-#include <machine/zelreportbase.h>
-#include <machine/zelxhcbase.h>
 #include <motion/autogas_pid_config_t.h>
-#include <motion/markerdevice.h>
 #include <motion/work_mode_t.h>
 #include <nc/nc_line_t.h>
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QList>
@@ -85,7 +71,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTime>
 #include <QTimer>
 #include <QTranslator>
 #include <QVector>
@@ -125,6 +110,8 @@ class KToolManagerBase;
 class KMessageBox;
 class KRadioBox;
 class KWidget;
+class KSDisplayItemBase;
+class MarkerDevice;
 class XStandAlone;
 class ZelCameraDataBase;
 class ZelJob;

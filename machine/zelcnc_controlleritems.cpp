@@ -1,6 +1,7 @@
 // The numeric items of the controller link, the G-variables and board variables bound to
 // items, the external units and their PID tasks, and the multi-axis head.
 #include <machine/zelcnc.h>
+#include <motion/markerdevice.h>
 
 #include <machine/latin1literal.h>
 #include <machine/zelsettingsreader.h>

@@ -2,6 +2,7 @@
 // with their steps), the calibration of the two analogue inputs, and the I/O expansion check
 // that mirrors bytes between the main board and the external units.
 #include <machine/zelcnc.h>
+#include <motion/markerdevice.h>
 
 #include <core/numeric.h>
 

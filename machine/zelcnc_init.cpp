@@ -1,4 +1,15 @@
 #include <machine/zelcnc.h>
+#include <machine/cplccompilerbase.h>
+#include <machine/kcutchartsbase.h>
+#include <machine/kflatbedcorrectionbase.h>
+#include <machine/khyperthermcombase.h>
+#include <machine/kplcbuilderbase.h>
+#include <machine/ktoolmanagerbase.h>
+#include <machine/zelcameradatabase.h>
+#include <machine/zelmodbusbase.h>
+#include <machine/zelreportbase.h>
+#include <machine/zelxhcbase.h>
+#include <motion/markerdevice.h>
 
 #include <core/debuglog.h>
 #include <core/kdiskmanager.h>

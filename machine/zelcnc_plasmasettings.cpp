@@ -1,5 +1,6 @@
 #include <machine/latin1literal.h>
 #include <machine/zelcnc.h>
+#include <machine/kcutchartsbase.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>

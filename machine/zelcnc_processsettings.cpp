@@ -1,4 +1,5 @@
 #include <machine/zelcnc.h>
+#include <machine/kflatbedcorrectionbase.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/getformat.h>

@@ -1,6 +1,17 @@
 // The end of the core object: the exit save, then the threads that work for it stopped in a
 // fixed order and its helpers released.
 #include <machine/zelcnc.h>
+#include <machine/cplccompilerbase.h>
+#include <machine/kcutchartsbase.h>
+#include <machine/kflatbedcorrectionbase.h>
+#include <machine/khyperthermcombase.h>
+#include <machine/kplcbuilderbase.h>
+#include <machine/ktoolmanagerbase.h>
+#include <machine/xstandalone.h>
+#include <machine/zelcameradatabase.h>
+#include <machine/zelmodbusbase.h>
+#include <machine/zelreportbase.h>
+#include <machine/zelxhcbase.h>
 
 #include <core/debuglog.h>
 #include <core/kdiskmanager.h>

@@ -1,0 +1,109 @@
+# Precompiled headers. Much of a build's processor time goes into parsing the same headers over
+# and over: Qt's, Qt Test's and the core object's. Each folder library compiles the set most of
+# its files include once, and the test and fuzz programs share one precompiled set per kind of
+# program (engine, widgets, core object) from a small owner library (REUSE_FROM), so a set is
+# compiled a handful of times per build instead of once per file.
+#
+# The build is the same without them (-DZEL_PRECOMPILED_HEADERS=OFF): every file includes what
+# it uses itself, the sets only make it cheaper. GCC checks that a precompiled set fits the
+# file's macros and options and parses the headers itself where it does not (-Winvalid-pch
+# says so); other compilers build without them.
+
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set(_zel_pch_default ON)
+else()
+    set(_zel_pch_default OFF)
+endif()
+option(ZEL_PRECOMPILED_HEADERS "Precompile the headers the files of a library or test share"
+    ${_zel_pch_default})
+
+# What every engine file leans on: Qt Core's containers and strings and the standard library.
+set(ZEL_PCH_ENGINE
+    <QByteArray> <QDateTime> <QDebug> <QDir> <QFile> <QHash> <QList> <QMap> <QMutex>
+    <QObject> <QPointer> <QString> <QStringList> <QTimer> <QVariant> <QVector>
+    <algorithm> <array> <atomic> <cmath> <functional> <map> <memory> <vector>)
+# The widget folders add the widgets most of their files use.
+set(ZEL_PCH_WIDGETS ${ZEL_PCH_ENGINE}
+    <QApplication> <QBoxLayout> <QColor> <QImage> <QLabel> <QLineEdit> <QPainter>
+    <QPixmap> <QPushButton> <QWidget>)
+# The tests: Qt Test (its module header, which 9 in 10 test files include) and the runner.
+set(ZEL_PCH_TEST_ENGINE <QtTest> <QSignalSpy> <QTemporaryDir> ${ZEL_PCH_ENGINE})
+set(ZEL_PCH_TEST_WIDGETS <QtTest> <QSignalSpy> <QTemporaryDir> ${ZEL_PCH_WIDGETS})
+set(ZEL_PCH_TEST_CORE_OBJECT ${ZEL_PCH_TEST_WIDGETS} <machine/zelcnc.h>)
+
+# The libraries and their sets. The core object's header goes only where most files include
+# it: in the set, a change to it rebuilds every file of the target.
+set(ZEL_PCH_LIBRARIES
+    zel_core=ENGINE zel_nc=ENGINE zel_motion=ENGINE
+    zel_machine=CORE_OBJECT zel_screen=CORE_OBJECT zel_views=CORE_OBJECT zel_app=CORE_OBJECT)
+set(ZEL_PCH_CORE_OBJECT ${ZEL_PCH_WIDGETS} <machine/zelcnc.h>)
+# Test folders most of whose files reach the core object's header through their rigs.
+set(ZEL_PCH_CORE_OBJECT_TEST_FOLDERS tests/machine tests/app)
+
+# Gives each library of ZEL_PCH_LIBRARIES its set (called once the libraries exist).
+function(zel_precompile_libraries)
+    if(NOT ZEL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    foreach(entry IN LISTS ZEL_PCH_LIBRARIES)
+        string(REPLACE "=" ";" entry "${entry}")
+        list(GET entry 0 library)
+        list(GET entry 1 set)
+        if(TARGET ${library})
+            target_precompile_headers(${library} PRIVATE ${ZEL_PCH_${set}})
+            target_compile_options(${library} PRIVATE -Winvalid-pch)
+        endif()
+    endforeach()
+endfunction()
+
+# The kind of a test or fuzz program, from what its libraries reach: Qt Widgets or not (Qt
+# Test's header differs with it), and the core object's set for the folders that use it (their
+# programs link the machine library).
+function(_zel_pch_kind out)
+    set(reached "")
+    foreach(lib IN LISTS ARGN)
+        _zel_collect_links(${lib} reached)
+    endforeach()
+    if(NOT Qt5::Widgets IN_LIST reached)
+        set(${out} TEST_ENGINE PARENT_SCOPE)
+        return()
+    endif()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    if(folder IN_LIST ZEL_PCH_CORE_OBJECT_TEST_FOLDERS AND zel_machine IN_LIST reached)
+        set(${out} TEST_CORE_OBJECT PARENT_SCOPE)
+    else()
+        set(${out} TEST_WIDGETS PARENT_SCOPE)
+    endif()
+endfunction()
+
+# zel_precompile_test(target LIBS ...): the target reuses the precompiled set of its kind. The
+# set's owner is an empty library that links what such a program links, so that its macros
+# (QT_WIDGETS_LIB, QT_TESTLIB_LIB, ...) and options are those of the programs that reuse it.
+function(zel_precompile_test target)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    if(NOT ZEL_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    _zel_pch_kind(kind ${ARG_LIBS})
+    string(TOLOWER "zel_pch_${kind}" owner)
+    if(NOT TARGET ${owner})
+        set(source ${PROJECT_BINARY_DIR}/zel_pch/${owner}.cpp)
+        if(NOT EXISTS ${source})
+            file(WRITE ${source} "// Owner of a precompiled header set (cmake/ZelPrecompiled.cmake).\n")
+        endif()
+        add_library(${owner} STATIC ${source})
+        # Only what every program of the kind links: a program may define more macros than its
+        # set was compiled with, not fewer.
+        if(kind STREQUAL "TEST_ENGINE")
+            target_link_libraries(${owner} PRIVATE zel_test_support)
+        elseif(kind STREQUAL "TEST_WIDGETS")
+            target_link_libraries(${owner} PRIVATE zel_test_support Qt5::Widgets)
+        else()
+            target_link_libraries(${owner} PRIVATE zel_test_support zel_machine)
+        endif()
+        zel_own_warnings(${owner})
+        target_precompile_headers(${owner} PRIVATE ${ZEL_PCH_${kind}})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
