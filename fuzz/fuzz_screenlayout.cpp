@@ -16,17 +16,22 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
+// A nest of 100,000 elements fits: no walk of the document may recurse.
+static constexpr size_t MaxInputBytes = 1 << 20;
 
 namespace
 {
 
-void walk(KXmlItem *item)
+void walk(KXmlItem *top)
 {
-    for (KXmlItem *child : item->Children) {
-        if (child->Parent != item)
-            zelFuzzFail("an item of the screen document below another parent", child->Tag);
-        walk(child);
+    QVector<KXmlItem *> pending{top};
+    while (!pending.isEmpty()) {
+        KXmlItem *item = pending.takeLast();
+        for (KXmlItem *child : item->Children) {
+            if (child->Parent != item)
+                zelFuzzFail("an item of the screen document below another parent", child->Tag);
+            pending.append(child);
+        }
     }
 }
 

@@ -30,10 +30,10 @@ static QString ownText(const QStringRef &text)
     return text.isNull() ? QString() : QString(text.unicode(), text.size());
 }
 
-// Gives the texts that the writer writes of `item` and its subtree (element names, attributes,
-// contents) storage of their own and drops the links to the screens and to the live tree:
-// nothing done to the live tree after the copy reaches what the writer writes.
-static void makeIndependent(KXmlItem *item)
+// Gives the texts that the writer writes of `item` (element name, attributes, contents) storage
+// of their own and drops the links to the screens and to the live tree: nothing done to the
+// live tree after the copy reaches what the writer writes.
+static void makeItemIndependent(KXmlItem *item)
 {
     item->Widget = nullptr;
     item->Display = nullptr;
@@ -49,8 +49,15 @@ static void makeIndependent(KXmlItem *item)
             attributes.append(ownText(a.namespaceUri()), ownText(a.name()), ownText(a.value()));
     }
     item->Attributes = attributes;
-    for (KXmlItem *child : qAsConst(item->Children))
-        makeIndependent(child);
+}
+
+// The same for every item of the subtree.
+static void makeIndependent(KXmlItem *top)
+{
+    top->findFirst([](KXmlItem *item, int) {
+        makeItemIndependent(item);
+        return false;
+    });
 }
 
 // A copy of `doc` to write: the items, the file and root names and the reserve request.
