@@ -351,6 +351,41 @@ void KXmlItem::setAttributeD(const QString &name, double value)
     setAttribute(name, text);
 }
 
+// A text of exactly the characters of `text`; from `texts` when it holds an equal one.
+static QString ownText(const QStringRef &text, QSet<QString> *texts)
+{
+    if (text.isNull())
+        return QString();
+    if (texts) {
+        // Looked up without a copy; only a text not seen before is copied.
+        const auto known = texts->constFind(QString::fromRawData(text.unicode(), text.size()));
+        if (known != texts->cend())
+            return *known;
+    }
+    const QString own(text.unicode(), text.size());
+    if (texts)
+        texts->insert(own);
+    return own;
+}
+
+void KXmlItem::setAttributes(const QXmlStreamAttributes &attributes, QSet<QString> *texts)
+{
+    QXmlStreamAttributes own;
+    own.reserve(attributes.size());
+    static const QString nameKey = QStringLiteral("name");
+    for (const QXmlStreamAttribute &a : attributes) {
+        // An item's name is its own: kept once, it would only fill the set.
+        QSet<QString> *values = a.qualifiedName() == nameKey ? nullptr : texts;
+        // A namespaced attribute stays as read: no other form keeps both its prefixed name
+        // and its namespace. Profiles use none.
+        if (a.namespaceUri().isEmpty())
+            own.append(ownText(a.qualifiedName(), texts), ownText(a.value(), values));
+        else
+            own.append(a);
+    }
+    Attributes = own;
+}
+
 void KXmlItem::removeAttribute(const QString &name)
 {
     // Every attribute of the name goes, so a changed value can never hide behind an old one.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -174,6 +175,11 @@ public:
     void setAttribute(const QString &name, int value);
     void setAttributeD(const QString &name, double value);
     void removeAttribute(const QString &name);
+    // Keeps `attributes` in storage of their own. The attributes a reader hands out share its
+    // whole text buffer, kilobytes an element, for as long as they are kept. With `texts` (one
+    // set for a whole load), equal names and values share one copy; the values of "name" are
+    // not put in it. A namespaced attribute is kept as it is.
+    void setAttributes(const QXmlStreamAttributes &attributes, QSet<QString> *texts = nullptr);
 
     // Derives the binding, range, number, prefix, suffix, deviation, text, list, show, input
     // and channel kinds from the attributes. Changes only those fields: call `clear` first.

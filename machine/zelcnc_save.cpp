@@ -25,11 +25,6 @@ static QString ownText(const QString &text)
     return text.isNull() ? QString() : QString(text.constData(), text.size());
 }
 
-static QString ownText(const QStringRef &text)
-{
-    return text.isNull() ? QString() : QString(text.unicode(), text.size());
-}
-
 // Gives the texts that the writer writes of `item` (element name, attributes, contents) storage
 // of their own and drops the links to the screens and to the live tree: nothing done to the
 // live tree after the copy reaches what the writer writes.
@@ -40,15 +35,7 @@ static void makeItemIndependent(KXmlItem *item)
     item->Tag = ownText(item->Tag);
     item->Text = ownText(item->Text);
     item->TextValue = ownText(item->TextValue);
-    QXmlStreamAttributes attributes;
-    attributes.reserve(item->Attributes.size());
-    for (const QXmlStreamAttribute &a : qAsConst(item->Attributes)) {
-        if (a.namespaceUri().isEmpty())
-            attributes.append(ownText(a.qualifiedName()), ownText(a.value()));
-        else
-            attributes.append(ownText(a.namespaceUri()), ownText(a.name()), ownText(a.value()));
-    }
-    item->Attributes = attributes;
+    item->setAttributes(item->Attributes);
 }
 
 // The same for every item of the subtree.

@@ -47,6 +47,8 @@ struct ZelScreenEngine::Parse {
     QList<QBoxLayout *> unplaced;
     // Names of the layouts the parse met.
     QSet<QString> layoutNames;
+    // The attribute names and values of the items, each kept once.
+    QSet<QString> texts;
 
     // A layout name is chosen when a `current` element named it; an empty name never is.
     bool chosen(const QString &name) const
@@ -115,7 +117,7 @@ bool ZelScreenEngine::parseScreenLayout(QXmlStreamReader &reader, bool included,
             parse.text.clear();
             parse.attributes = reader.attributes();
             parse.current = doc->append(name);
-            parse.current->Attributes = parse.attributes;
+            parse.current->setAttributes(parse.attributes, &parse.texts);
             if (included)
                 parse.current->setAttribute(QStringLiteral("included123"), QStringLiteral("yes"));
             parse.current->parseAttributes();

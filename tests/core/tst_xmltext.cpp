@@ -54,6 +54,16 @@ void TstXmlText::latin1Fallback_data()
                       "C</message></zelcnc>")
         << false << QString::fromUtf8("20 °C");
     const QString utf16 = QString::fromUtf8("<a><message>°</message></a>");
+    // Bytes that look like the start of a sequence but are not one are not UTF-8 either.
+    QTest::newRow("cut sequence at the end")
+        << QByteArray("<zelcnc><message>20 \xC2</message></zelcnc>") << true
+        << QString::fromUtf8("20 Â");
+    QTest::newRow("overlong form")
+        << QByteArray("<zelcnc><message>\xC0\xAF</message></zelcnc>") << true
+        << QString::fromUtf8("À¯");
+    QTest::newRow("surrogate")
+        << QByteArray("<zelcnc><message>\xED\xA0\x80</message></zelcnc>") << true
+        << QString::fromUtf8("í\u00a0\u0080");
     QTest::newRow("UTF-16 with its mark")
         << QByteArray("\xFF\xFE") +
                QByteArray(reinterpret_cast<const char *>(utf16.utf16()), 2 * utf16.size())
