@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QMutexLocker>
+#include <QSet>
 #include <QXmlStreamReader>
 
 static const QString NameAttr = QStringLiteral("name");
@@ -54,6 +55,8 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
     KXmlItem *current = nullptr;
     KXmlItem *last = nullptr;
     QString text;
+    // The attribute names and values of the items, each kept once.
+    QSet<QString> texts;
 
     while (!reader.atEnd()) {
         reader.readNext();
@@ -74,14 +77,14 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
             KXmlItem *item = target->append(tag.toString());
             last = item;
             if (isDocumentItemKind(tag)) {
-                item->Attributes = attributes;
+                item->setAttributes(attributes, &texts);
                 item->parseAttributes();
                 if (list && (tag == QLatin1String("gitem") ||
                              (tag == QLatin1String("item") &&
                               !attributes.value(QStringLiteral("action")).isEmpty()))) {
                     KXmlItem copy;
                     copy.clear();
-                    copy.Attributes = attributes;
+                    copy.setAttributes(attributes, &texts);
                     copy.parseAttributes();
                     list->append(copy);
                     if (name.startsWith(QLatin1Char('$')))
@@ -156,6 +159,7 @@ void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list,
     KXmlItem templateItem;
     KXmlItem *current = &templateItem;
     QString text;
+    QSet<QString> texts;
 
     while (!reader.atEnd()) {
         reader.readNext();
@@ -164,7 +168,7 @@ void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list,
                 list->append(templateItem);
                 current = &list->last();
                 current->clear();
-                current->Attributes = reader.attributes();
+                current->setAttributes(reader.attributes(), &texts);
                 current->parseAttributes();
                 if (included)
                     current->setAttribute(QStringLiteral("included123"), QStringLiteral("yes"));

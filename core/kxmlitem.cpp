@@ -178,16 +178,36 @@ void KXmlItem::setISlot(KXmlItem *item)
 void KXmlItem::copyTree(const KXmlItem &other)
 {
     QHash<const KXmlItem *, KXmlItem *> copies;
-    copyFrom(other, copies);
+    // Sources still to copy, each with its copy and the copy's parent.
+    struct Pending {
+        const KXmlItem *source;
+        KXmlItem *copy;
+        KXmlItem *parent;
+    };
+    QVector<Pending> pending{{&other, this, nullptr}};
+    while (!pending.isEmpty()) {
+        const Pending next = pending.takeLast();
+        copies.insert(next.source, next.copy);
+        next.copy->copyFields(*next.source);
+        // A copied subtree stays a tree of its own: the source may go away first.
+        if (next.parent)
+            next.copy->Parent = next.parent;
+        next.copy->Children.clear();
+        next.copy->Children.reserve(next.source->Children.size());
+        for (const KXmlItem *child : next.source->Children) {
+            KXmlItem *copy = new KXmlItem;
+            next.copy->Children.append(copy);
+            pending.append({child, copy, next.copy});
+        }
+    }
     // Links stay inside the copy, so that the copy and its source can go their own ways (the
     // configuration writer saves and drops a copy on its own thread while the source lives on).
     for (auto it = copies.cbegin(); it != copies.cend(); ++it)
         it.value()->setISlot(copies.value(it.key()->ISlot));
 }
 
-void KXmlItem::copyFrom(const KXmlItem &other, QHash<const KXmlItem *, KXmlItem *> &copies)
+void KXmlItem::copyFields(const KXmlItem &other)
 {
-    copies.insert(&other, this);
     DisplayID = other.DisplayID;
     Fields = other.Fields;
     Color1 = other.Color1;
@@ -233,22 +253,19 @@ void KXmlItem::copyFrom(const KXmlItem &other, QHash<const KXmlItem *, KXmlItem 
     Parent = other.Parent;
     setISlot(nullptr);
     Text = other.Text;
-    Children.clear();
-    Children.reserve(other.Children.size());
-    for (const KXmlItem *child : other.Children) {
-        KXmlItem *copy = new KXmlItem;
-        copy->copyFrom(*child, copies);
-        // A copied subtree stays a tree of its own: the source may go away first.
-        copy->Parent = this;
-        Children.append(copy);
-    }
 }
 
 void KXmlItem::deleteChildren()
 {
-    const QList<KXmlItem *> children = Children;
-    Children.clear();
-    qDeleteAll(children);
+    // Each item leaves its children to this loop, so no destructor walks a subtree.
+    QList<KXmlItem *> doomed;
+    doomed.swap(Children);
+    while (!doomed.isEmpty()) {
+        KXmlItem *item = doomed.takeLast();
+        doomed.append(item->Children);
+        item->Children.clear();
+        delete item;
+    }
 }
 
 void KXmlItem::clear()
@@ -332,6 +349,41 @@ void KXmlItem::setAttributeD(const QString &name, double value)
     QString text = QString::asprintf("%1.6f", value);
     truncateValue(text);
     setAttribute(name, text);
+}
+
+// A text of exactly the characters of `text`; from `texts` when it holds an equal one.
+static QString ownText(const QStringRef &text, QSet<QString> *texts)
+{
+    if (text.isNull())
+        return QString();
+    if (texts) {
+        // Looked up without a copy; only a text not seen before is copied.
+        const auto known = texts->constFind(QString::fromRawData(text.unicode(), text.size()));
+        if (known != texts->cend())
+            return *known;
+    }
+    const QString own(text.unicode(), text.size());
+    if (texts)
+        texts->insert(own);
+    return own;
+}
+
+void KXmlItem::setAttributes(const QXmlStreamAttributes &attributes, QSet<QString> *texts)
+{
+    QXmlStreamAttributes own;
+    own.reserve(attributes.size());
+    static const QString nameKey = QStringLiteral("name");
+    for (const QXmlStreamAttribute &a : attributes) {
+        // An item's name is its own: kept once, it would only fill the set.
+        QSet<QString> *values = a.qualifiedName() == nameKey ? nullptr : texts;
+        // A namespaced attribute stays as read: no other form keeps both its prefixed name
+        // and its namespace. Profiles use none.
+        if (a.namespaceUri().isEmpty())
+            own.append(ownText(a.qualifiedName(), texts), ownText(a.value(), values));
+        else
+            own.append(a);
+    }
+    Attributes = own;
 }
 
 void KXmlItem::removeAttribute(const QString &name)
@@ -524,13 +576,7 @@ void KXmlItem::parseAttributes()
 
 KXmlItem *KXmlItem::find(int id)
 {
-    if (Id == id)
-        return this;
-    for (KXmlItem *child : Children) {
-        if (KXmlItem *found = child->find(id))
-            return found;
-    }
-    return nullptr;
+    return findFirst([id](KXmlItem *item, int) { return item->Id == id; });
 }
 
 KXmlItem *KXmlItem::find(const QString &name)
@@ -540,38 +586,30 @@ KXmlItem *KXmlItem::find(const QString &name)
 
 KXmlItem *KXmlItem::findAttr(const QString &attr, const QString &value)
 {
-    if (attribute(attr) == value)
-        return this;
-    for (KXmlItem *child : Children) {
-        if (KXmlItem *found = child->findAttr(attr, value))
-            return found;
-    }
-    return nullptr;
+    return findFirst(
+        [&](KXmlItem *item, int) { return item->attribute(attr) == value; });
 }
 
 void KXmlItem::findAttr2(QList<KXmlItem *> *out, const QString &attr1, const QString &value1,
                          const QString &attr2, const QString &value2)
 {
-    if (attribute(attr1) == value1 && attribute(attr2) == value2)
-        out->append(this);
-    for (KXmlItem *child : Children)
-        child->findAttr2(out, attr1, value1, attr2, value2);
+    findFirst([&](KXmlItem *item, int) {
+        if (item->attribute(attr1) == value1 && item->attribute(attr2) == value2)
+            out->append(item);
+        return false;
+    });
 }
 
 KXmlItem *KXmlItem::find_id(const QString &name, int &index)
 {
-    if (attribute(QStringLiteral("name")) == name)
-        return this;
-    for (int i = 0; i < Children.size(); ++i) {
-        KXmlItem *child = Children.at(i);
-        if (child->attribute(QStringLiteral("name")) == name) {
-            index = i;
-            return child;
-        }
-        if (KXmlItem *found = child->find_id(name, index))
-            return found;
-    }
-    return nullptr;
+    const QString key = QStringLiteral("name");
+    return findFirst([&](KXmlItem *item, int position) {
+        if (item->attribute(key) != name)
+            return false;
+        if (position >= 0)
+            index = position;
+        return true;
+    });
 }
 
 KXmlItem *KXmlItem::pfind(const QString &pname)
@@ -581,58 +619,75 @@ KXmlItem *KXmlItem::pfind(const QString &pname)
 
 KXmlItem *KXmlItem::getPFunc(const QString &name)
 {
-    if (Tag == QLatin1String("plc-function") && attribute(QStringLiteral("name")) == name)
-        return this;
-    for (KXmlItem *child : Children) {
-        if (KXmlItem *found = child->getPFunc(name))
-            return found;
-    }
-    return nullptr;
+    return findFirst([&](KXmlItem *item, int) {
+        return item->Tag == QLatin1String("plc-function") &&
+               item->attribute(QStringLiteral("name")) == name;
+    });
 }
 
 void KXmlItem::find2p_all(const QString &pname, QList<KXmlItem *> *out)
 {
-    if (attribute(QStringLiteral("pname")) == pname)
-        out->append(this);
-    for (KXmlItem *child : Children)
-        child->find2p_all(pname, out);
+    const QString key = QStringLiteral("pname");
+    findFirst([&](KXmlItem *item, int) {
+        if (item->attribute(key) == pname)
+            out->append(item);
+        return false;
+    });
 }
 
 KXmlItem *KXmlItem::findByName(const QString &tag)
 {
-    if (Tag == tag)
-        return this;
-    for (KXmlItem *child : Children) {
-        if (KXmlItem *found = child->findByName(tag))
-            return found;
-    }
-    return nullptr;
+    return findFirst([&](KXmlItem *item, int) { return item->Tag == tag; });
 }
 
 void KXmlItem::buildList(QVector<KXmlItem *> *out)
 {
-    for (KXmlItem *child : Children) {
-        out->append(child);
-        child->buildList(out);
-    }
+    findFirst([&](KXmlItem *item, int) {
+        if (item != this)
+            out->append(item);
+        return false;
+    });
 }
 
 void KXmlItem::writeXml(QXmlStreamWriter &writer)
 {
-    writer.writeStartElement(Tag);
-    if (!Attributes.isEmpty())
-        writer.writeAttributes(Attributes);
-    if (!Children.isEmpty()) {
-        for (KXmlItem *child : Children)
-            child->writeXml(writer);
-    } else if (attribute(QStringLiteral("included123")) != QLatin1String("yes")) {
-        if (!TextValue.isEmpty()) {
-            writer.writeCharacters(TextValue);
-        } else {
-            if (Tag == QLatin1String("value"))
-                Text = QString::number(Value, 'g', 16);
-            writer.writeCharacters(Text);
+    const bool formatted = writer.autoFormatting();
+    // The open elements, each with the position of its next child to write.
+    QVector<QPair<KXmlItem *, int>> open;
+    const auto start = [&](KXmlItem *item) {
+        writer.setAutoFormatting(formatted && open.size() < IndentedLevels);
+        writer.writeStartElement(item->Tag);
+        if (!item->Attributes.isEmpty())
+            writer.writeAttributes(item->Attributes);
+        if (item->Children.isEmpty())
+            item->writeContent(writer);
+        open.append({item, 0});
+    };
+    start(this);
+    while (!open.isEmpty()) {
+        KXmlItem *item = open.last().first;
+        const int next = open.last().second;
+        if (next < item->Children.size()) {
+            ++open.last().second;
+            start(item->Children.at(next));
+            continue;
         }
+        open.removeLast();
+        writer.setAutoFormatting(formatted && open.size() < IndentedLevels);
+        writer.writeEndElement();
     }
-    writer.writeEndElement();
+    writer.setAutoFormatting(formatted);
+}
+
+void KXmlItem::writeContent(QXmlStreamWriter &writer)
+{
+    if (attribute(QStringLiteral("included123")) == QLatin1String("yes"))
+        return;
+    if (!TextValue.isEmpty()) {
+        writer.writeCharacters(TextValue);
+        return;
+    }
+    if (Tag == QLatin1String("value"))
+        Text = QString::number(Value, 'g', 16);
+    writer.writeCharacters(Text);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -173,6 +175,11 @@ public:
     void setAttribute(const QString &name, int value);
     void setAttributeD(const QString &name, double value);
     void removeAttribute(const QString &name);
+    // Keeps `attributes` in storage of their own. The attributes a reader hands out share its
+    // whole text buffer, kilobytes an element, for as long as they are kept. With `texts` (one
+    // set for a whole load), equal names and values share one copy; the values of "name" are
+    // not put in it. A namespaced attribute is kept as it is.
+    void setAttributes(const QXmlStreamAttributes &attributes, QSet<QString> *texts = nullptr);
 
     // Derives the binding, range, number, prefix, suffix, deviation, text, list, show, input
     // and channel kinds from the attributes. Changes only those fields: call `clear` first.
@@ -181,7 +188,11 @@ public:
     // Makes `item` (null: none) the mirror that receives every value change of this item.
     void setISlot(KXmlItem *item);
 
-    // Searches walk the subtree depth-first in pre-order, the item itself first.
+    // Searches walk the subtree depth-first in pre-order, the item itself first. No walk of the
+    // tree recurses: a profile may nest elements deeper than any stack.
+    // The first item for which `match(item, index)` holds; `index` is the item's position among
+    // its parent's children, -1 for the item itself.
+    template <typename Match> KXmlItem *findFirst(Match match);
     KXmlItem *find(int id);
     KXmlItem *find(const QString &name);
     KXmlItem *findAttr(const QString &attr, const QString &value);
@@ -198,8 +209,11 @@ public:
     void buildList(QVector<KXmlItem *> *out);
 
     // Writes the item and its subtree as one element. A "value" leaf without a text value
-    // first takes its current number as `Text`.
+    // first takes its current number as `Text`. With auto-formatting on, only the first
+    // `IndentedLevels` levels are indented: deeper ones follow on their parent's line, so the
+    // written size stays in proportion to the tree however deep it is.
     void writeXml(QXmlStreamWriter &writer);
+    static constexpr int IndentedLevels = 64;
 
     // Value operations (kxmlitem_values.cpp).
 
@@ -288,8 +302,11 @@ private:
     void stepTo(double t);
     // Passes a value on to the mirrored item and the display.
     void passOn(double v, bool force);
-    void copyFrom(const KXmlItem &other, QHash<const KXmlItem *, KXmlItem *> &copies);
+    // Every field but `Children`, `ISlot` and the mirror links.
+    void copyFields(const KXmlItem &other);
     void copyTree(const KXmlItem &other);
+    // The content of a leaf: its text value, or its text.
+    void writeContent(QXmlStreamWriter &writer);
     void deleteChildren();
     static QStringList listFromText(const QString &text);
     void classifyAddress();
@@ -303,3 +320,18 @@ private:
     // The items whose `ISlot` is this item; never copied.
     QVector<KXmlItem *> m_mirroredBy;
 };
+
+template <typename Match> KXmlItem *KXmlItem::findFirst(Match match)
+{
+    // Pending items with their positions, the next one to visit last.
+    QVector<QPair<KXmlItem *, int>> pending{{this, -1}};
+    while (!pending.isEmpty()) {
+        const QPair<KXmlItem *, int> next = pending.takeLast();
+        if (match(next.first, next.second))
+            return next.first;
+        const QList<KXmlItem *> &children = next.first->Children;
+        for (int i = children.size() - 1; i >= 0; --i)
+            pending.append({children.at(i), i});
+    }
+    return nullptr;
+}

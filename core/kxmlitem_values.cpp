@@ -253,14 +253,12 @@ void KXmlItem::initValue(double value, double min, double max, double step, QStr
 // Pre-order walk of the descendants for the first element named `tag`.
 static KXmlItem *findTagBelow(KXmlItem *item, const QString &tag)
 {
-    for (KXmlItem *child : item->Children) {
-        qDebug().noquote() << tag + QStringLiteral(" ?? ") + child->Tag;
-        if (child->Tag == tag)
-            return child;
-        if (KXmlItem *found = findTagBelow(child, tag))
-            return found;
-    }
-    return nullptr;
+    return item->findFirst([&](KXmlItem *below, int) {
+        if (below == item)
+            return false;
+        qDebug().noquote() << tag + QStringLiteral(" ?? ") + below->Tag;
+        return below->Tag == tag;
+    });
 }
 
 bool KXmlItem::getValue(QString tag, double &value)

@@ -1,11 +1,12 @@
-// Fuzz target: a profile file read as a screen layout. The input's bytes go from their root
-// element through ZelCNC::parseScreenLayout to the screen engine, with pages that make a plain
+// Fuzz target: a profile file read as a screen layout. The input's bytes, read as Latin-1 when
+// they are not UTF-8, go from their root element through ZelCNC::parseScreenLayout to the screen engine, with pages that make a plain
 // widget for every view name: the operate screen, the editor, the diagnose page and the screen
 // container with its quick tabs and quick popups, on the offscreen platform. After each input
 // the screen document is walked (every item below its parent) and the pages are emptied.
 #include "fuzzwidgets.h"
 
 #include <core/kxmlconfig.h>
+#include <core/xmltext.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/zelscreenengine.h>
@@ -16,17 +17,22 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-static constexpr size_t MaxInputBytes = 16384;
+// A nest of 100,000 elements fits: no walk of the document may recurse.
+static constexpr size_t MaxInputBytes = 1 << 20;
 
 namespace
 {
 
-void walk(KXmlItem *item)
+void walk(KXmlItem *top)
 {
-    for (KXmlItem *child : item->Children) {
-        if (child->Parent != item)
-            zelFuzzFail("an item of the screen document below another parent", child->Tag);
-        walk(child);
+    QVector<KXmlItem *> pending{top};
+    while (!pending.isEmpty()) {
+        KXmlItem *item = pending.takeLast();
+        for (KXmlItem *child : item->Children) {
+            if (child->Parent != item)
+                zelFuzzFail("an item of the screen document below another parent", child->Tag);
+            pending.append(child);
+        }
     }
 }
 
@@ -52,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         installed = true;
     }
 
-    QXmlStreamReader reader(zelFuzzBytes(data, size));
+    // As the loader reads "cnc-screen.xml": a file that is not UTF-8 goes in as Latin-1.
+    const QByteArray bytes = zelFuzzBytes(data, size);
+    QXmlStreamReader reader(xmlWithLatin1Fallback(bytes, QStringLiteral("fuzz")));
     if (reader.readNextStartElement())
         cnc->parseScreenLayout(reader, size % 2 == 1);
     KXmlConfig *document = cnc->registry().screenDocument();

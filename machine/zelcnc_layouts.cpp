@@ -7,6 +7,8 @@
 #include <machine/zelviewsbase.h>
 
 #include <core/kglobal.h>
+#include <core/kmessage.h>
+#include <core/xmltext.h>
 
 #include <QDebug>
 #include <QFile>
@@ -34,6 +36,19 @@ static QByteArray decipher(const QByteArray &bytes)
     return bytes;
 }
 
+// A layout file whose reader stopped on an error has lost what follows: the operator learns
+// which file and line.
+static void reportLayoutError(const QXmlStreamReader &reader, const QString &path)
+{
+    if (!reader.hasError())
+        return;
+    kmessage(QObject::tr("Error in the screen layout %1, line %2: %3")
+                 .arg(path)
+                 .arg(reader.lineNumber())
+                 .arg(reader.errorString()),
+             1);
+}
+
 void ZelCNC::loadXmlLayouts()
 {
     const QString dir = profileDir();
@@ -48,6 +63,8 @@ void ZelCNC::loadXmlLayouts()
             QXmlStreamReader reader(&file);
             if (readRoot(reader))
                 found = parseScreenLayout(reader, false);
+            if (found)
+                reportLayoutError(reader, config);
         } else {
             qDebug() << "ZelCNC:Error opening file:" << config;
         }
@@ -74,9 +91,10 @@ void ZelCNC::loadXmlLayouts()
         qDebug() << "ZelCNC:Error opening file:" << screen;
         return;
     }
-    QXmlStreamReader reader(decipher(file.readAll()));
+    QXmlStreamReader reader(xmlWithLatin1Fallback(decipher(file.readAll()), screen));
     if (readRoot(reader))
         parseScreenLayout(reader, false);
+    reportLayoutError(reader, screen);
 }
 
 bool ZelCNC::tryXml(const QString &fileName, bool &found)
@@ -94,6 +112,8 @@ bool ZelCNC::tryXml(const QString &fileName, bool &found)
     // The parse starts at the root's first child.
     if (reader.readNextStartElement())
         found = parseScreenLayout(reader, false);
+    if (found)
+        reportLayoutError(reader, path);
     return true;
 }
 
@@ -104,7 +124,12 @@ bool ZelCNC::parseScreenLayout(QXmlStreamReader &reader, bool included)
         return false;
     // The configuration writer copies the screen document under this lock.
     QMutexLocker lock(m_registry.documentLock());
-    return screens->parseScreenLayout(reader, included, m_registry.screenDocument());
+    const bool found = screens->parseScreenLayout(reader, included, m_registry.screenDocument());
+    // The loader above reports its own files; an included one is reported here.
+    if (included)
+        if (const QFile *file = qobject_cast<const QFile *>(reader.device()))
+            reportLayoutError(reader, file->fileName());
+    return found;
 }
 
 int ZelCNC::getWindowWidth() const

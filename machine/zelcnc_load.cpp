@@ -2,6 +2,7 @@
 
 #include <core/kdiskmanager.h>
 #include <core/kglobal.h>
+#include <core/xmltext.h>
 #include <core/kmessage.h>
 #include <core/numeric.h>
 #include <core/passworddigest.h>
@@ -191,7 +192,7 @@ void ZelCNC::loadXMLs()
     {
         QFile file(screenPath);
         if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QXmlStreamReader reader(file.readAll());
+            QXmlStreamReader reader(xmlWithLatin1Fallback(file.readAll(), screenPath));
             if (reader.readNextStartElement())
                 parseConfig(reader, &configItems, false);
         } else {

@@ -264,16 +264,22 @@ void ZelCNC::showVKeyboard()
     if (!vKeyboard)
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
             vKeyboard = dialogs->makeVKeyboard();
-    if (vKeyboard)
+    if (vKeyboard) {
         vKeyboard->show();
+        vKeyboard->raise();
+    }
 }
 
 void ZelCNC::toggleVKeyboard()
 {
     if (!vKeyboard)
         showVKeyboard();
-    else
-        vKeyboard->setVisible(!vKeyboard->isVisible());
+    else if (vKeyboard->isVisible())
+        vKeyboard->hide();
+    else {
+        vKeyboard->show();
+        vKeyboard->raise();
+    }
 }
 
 void ZelCNC::showInputBox()

@@ -25,32 +25,26 @@ static QString ownText(const QString &text)
     return text.isNull() ? QString() : QString(text.constData(), text.size());
 }
 
-static QString ownText(const QStringRef &text)
-{
-    return text.isNull() ? QString() : QString(text.unicode(), text.size());
-}
-
-// Gives the texts that the writer writes of `item` and its subtree (element names, attributes,
-// contents) storage of their own and drops the links to the screens and to the live tree:
-// nothing done to the live tree after the copy reaches what the writer writes.
-static void makeIndependent(KXmlItem *item)
+// Gives the texts that the writer writes of `item` (element name, attributes, contents) storage
+// of their own and drops the links to the screens and to the live tree: nothing done to the
+// live tree after the copy reaches what the writer writes.
+static void makeItemIndependent(KXmlItem *item)
 {
     item->Widget = nullptr;
     item->Display = nullptr;
     item->Tag = ownText(item->Tag);
     item->Text = ownText(item->Text);
     item->TextValue = ownText(item->TextValue);
-    QXmlStreamAttributes attributes;
-    attributes.reserve(item->Attributes.size());
-    for (const QXmlStreamAttribute &a : qAsConst(item->Attributes)) {
-        if (a.namespaceUri().isEmpty())
-            attributes.append(ownText(a.qualifiedName()), ownText(a.value()));
-        else
-            attributes.append(ownText(a.namespaceUri()), ownText(a.name()), ownText(a.value()));
-    }
-    item->Attributes = attributes;
-    for (KXmlItem *child : qAsConst(item->Children))
-        makeIndependent(child);
+    item->setAttributes(item->Attributes);
+}
+
+// The same for every item of the subtree.
+static void makeIndependent(KXmlItem *top)
+{
+    top->findFirst([](KXmlItem *item, int) {
+        makeItemIndependent(item);
+        return false;
+    });
 }
 
 // A copy of `doc` to write: the items, the file and root names and the reserve request.

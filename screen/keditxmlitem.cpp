@@ -18,6 +18,7 @@
 #include <QMutexLocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <algorithm>
 
 static constexpr int ButtonSide = 40;
 static constexpr int BoxLimit = 2000;
@@ -316,11 +317,18 @@ void KEditXmlItem::updateItem()
         const QString key = name ? name->text() : QString();
         if (key.isEmpty())
             continue;
-        setXAttribute(key, value ? value->text() : QString());
+        // Only what the table changed: opening an item or saving it unchanged writes nothing,
+        // and an unchanged attribute keeps its place among the others.
+        const QString text = value ? value->text() : QString();
+        const bool held = std::any_of(
+            m_item->Attributes.cbegin(), m_item->Attributes.cend(),
+            [&](const QXmlStreamAttribute &a) { return a.qualifiedName() == key; });
+        if (held && m_item->attribute(key) == text)
+            continue;
+        setXAttribute(key, text);
     }
-    setXAttribute(QStringLiteral("position"), QString::asprintf("%d;%d", m_x, m_y));
-    setXAttribute(QStringLiteral("width"), m_width);
-    setXAttribute(QStringLiteral("height"), m_height);
+    // The geometry is written by the boxes as they change, never here: an item that a box
+    // layout places has none, and one written would move it to the flexible layer.
     arrangeFlexWidget(m_widget, m_item);
 }
 

@@ -74,8 +74,9 @@ public slots:
     void arrangePosX(int x);
     void arrangeHeight(int h);
     void arrangeWidth(int w);
-    // Writes every named row of the table, then "position", "width" and "height", and arranges
-    // the widget. Attributes are added or replaced, never removed.
+    // Writes each named row of the table whose value the item does not hold, and arranges the
+    // widget; "position", "width" and "height" are written only by their boxes. Attributes are
+    // added or replaced, never removed.
     void updateItem();
     // Commits the edits and asks the core object to save the screen document.
     void saveXml();

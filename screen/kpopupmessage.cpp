@@ -83,6 +83,11 @@ KPopupMessage::KPopupMessage(int number, KXmlItem *item, QWidget *parent)
         setCentring(false);
     }
 
+    // The lines show the value from the start, not their formats until the value first moves.
+    const int variable = liveVariable();
+    if (variable >= 0 && cnc)
+        refreshLines(cnc->getFVariable(variable) * m_link->k());
+
     m_tickTimer = new QTimer(this);
     connect(m_tickTimer, &QTimer::timeout, this, &KPopupMessage::tick);
     m_tickTimer->start(TickMs);
@@ -134,15 +139,31 @@ void KPopupMessage::refreshLines(double value)
     }
 }
 
+int KPopupMessage::liveVariable() const
+{
+    if (!m_link)
+        return -1;
+    static const QString prefix = QStringLiteral("cnc-gvariable-");
+    const QString source = attr(m_item, QStringLiteral("source"));
+    int number = -1;
+    if (source.startsWith(prefix) && readDecimalInt(source.mid(prefix.size()), number) &&
+        number >= 0)
+        return number;
+    if (m_link->destinationKind() == ZelConnectionItemBase::DestinationGVariable &&
+        m_link->destinationNumber() >= 0)
+        return m_link->destinationNumber();
+    return -1;
+}
+
 void KPopupMessage::tick()
 {
     ++m_ticks;
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    if (m_link && m_link->destinationKind() == ZelConnectionItemBase::DestinationGVariable &&
-        m_link->destinationNumber() >= 0) {
-        const double v = cnc->getFVariable(m_link->destinationNumber()) * m_link->k();
+    const int variable = liveVariable();
+    if (variable >= 0) {
+        const double v = cnc->getFVariable(variable) * m_link->k();
         double last = m_link->lastValue();
         if (std::isnan(last))
             last = 0;

@@ -50,6 +50,9 @@ protected:
 private:
     S2Label *makeLine(const QString &part, const QString &fontAttribute, QString &format);
     void refreshLines(double value);
+    // The G-variable of the live value: the one the item's `source` names ("cnc-gvariable-"
+    // and a number), else the one its `dest` names; -1 for none.
+    int liveVariable() const;
     void close();
 
     int m_number = 0;

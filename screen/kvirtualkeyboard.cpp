@@ -2,11 +2,23 @@
 
 #include <machine/zelcnc.h>
 
+#include <QLayout>
+
+static constexpr int KeySize = 50;
+// Keys per row as the widget sizes them from its width.
+static constexpr int KeyColumns = 14;
+
 KVirtualKeyboard::KVirtualKeyboard(QWidget *parent)
-    : KQwertyWidget(parent, nullptr, Floating, 50)
+    : KQwertyWidget(parent, nullptr, Floating, KeySize)
 {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::FramelessWindowHint);
-    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc); cnc && cnc->hmiStyle() == 1)
+    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc); cnc && cnc->hmiStyle() == 1) {
         setFixedSize(940, 400);
+    } else {
+        // The parent's layout does not manage the keyboard, so nothing else sizes it: the width
+        // at which the keys keep their size, the height their rows take.
+        const int width = KeyColumns * (KeySize + 1) + 2 * Margin;
+        resize(width, layout() ? layout()->sizeHint().height() : KeySize * 6);
+    }
     move(10, 10);
 }

@@ -185,6 +185,12 @@ private:
     void endLayout(Parse &parse);
     void placeView(Parse &parse);
     void placeStretch(Parse &parse);
+    // Whether the views and stretches of the current layout go anywhere: not inside a
+    // top-level layout that no page took.
+    bool placing(const Parse &parse) const;
+    // One log line and one operator message for each chosen name that no layout of the parse
+    // had.
+    void reportMissingLayouts(const Parse &parse);
 
     WorkViewBase *m_work = nullptr;
     WorkViewBase *m_diagnose = nullptr;

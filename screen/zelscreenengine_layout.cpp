@@ -9,12 +9,15 @@
 
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/kmessage.h>
 #include <core/kxmlconfig.h>
 #include <core/numeric.h>
 
 #include <QBoxLayout>
 #include <QDebug>
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QSet>
 #include <QWidget>
 #include <QXmlStreamReader>
 
@@ -39,8 +42,13 @@ struct ZelScreenEngine::Parse {
     bool found = false;
     // One entry per open `layout` element: whether its start pushed a layout.
     QVector<bool> pushed;
-    // Top-level layouts that no page took; deleted with their nested layouts at the end.
+    // Top-level layouts that no page took; deleted with their nested layouts at the end. What
+    // stands inside one is skipped as inside a layout that was not chosen.
     QList<QBoxLayout *> unplaced;
+    // Names of the layouts the parse met.
+    QSet<QString> layoutNames;
+    // The attribute names and values of the items, each kept once.
+    QSet<QString> texts;
 
     // A layout name is chosen when a `current` element named it; an empty name never is.
     bool chosen(const QString &name) const
@@ -109,7 +117,7 @@ bool ZelScreenEngine::parseScreenLayout(QXmlStreamReader &reader, bool included,
             parse.text.clear();
             parse.attributes = reader.attributes();
             parse.current = doc->append(name);
-            parse.current->Attributes = parse.attributes;
+            parse.current->setAttributes(parse.attributes, &parse.texts);
             if (included)
                 parse.current->setAttribute(QStringLiteral("included123"), QStringLiteral("yes"));
             parse.current->parseAttributes();
@@ -162,6 +170,7 @@ bool ZelScreenEngine::parseScreenLayout(QXmlStreamReader &reader, bool included,
 
     qDeleteAll(parse.unplaced);
     m_layouts.clear();
+    reportMissingLayouts(parse);
     doc->Tail = doc->Root;
     if (!parse.found) {
         if (kept == 0) {
@@ -177,8 +186,10 @@ bool ZelScreenEngine::parseScreenLayout(QXmlStreamReader &reader, bool included,
 void ZelScreenEngine::startLayout(Parse &parse)
 {
     const QString name = parse.attribute(QStringLiteral("name"));
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
         parse.layoutName = name;
+        parse.layoutNames.insert(name);
+    }
     const QString orientation = parse.attribute(QStringLiteral("orientation"));
     if (orientation == QLatin1String("vertical"))
         parse.vertical = true;
@@ -228,9 +239,31 @@ void ZelScreenEngine::endLayout(Parse &parse)
         m_layouts.removeLast();
 }
 
+bool ZelScreenEngine::placing(const Parse &parse) const
+{
+    return !m_layouts.isEmpty() && !parse.unplaced.contains(m_layouts.first());
+}
+
+void ZelScreenEngine::reportMissingLayouts(const Parse &parse)
+{
+    QStringList chosen{parse.currentWork, parse.currentEdit, parse.currentDiagnose};
+    chosen << parse.quickTabs << parse.quickPopups;
+    QSet<QString> reported;
+    for (const QString &name : qAsConst(chosen)) {
+        if (name.isEmpty() || parse.layoutNames.contains(name) || reported.contains(name))
+            continue;
+        reported.insert(name);
+        qDebug().noquote() << QStringLiteral("ZelScreenEngine: no layout of the chosen name:") << name;
+        kmessage(QCoreApplication::translate("ZelScreenEngine",
+                                             "The chosen screen layout does not exist:") +
+                     QLatin1Char(' ') + name,
+                 1);
+    }
+}
+
 void ZelScreenEngine::placeStretch(Parse &parse)
 {
-    if (m_layouts.isEmpty())
+    if (!placing(parse))
         return;
     int stretch = 0;
     readDecimalInt(parse.attribute(QStringLiteral("stretch")), stretch);
@@ -239,7 +272,7 @@ void ZelScreenEngine::placeStretch(Parse &parse)
 
 void ZelScreenEngine::placeView(Parse &parse)
 {
-    if (m_layouts.isEmpty())
+    if (!placing(parse))
         return;
     const QString &layoutName = parse.layoutName;
     const QString viewName = parse.text;

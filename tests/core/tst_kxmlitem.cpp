@@ -33,6 +33,7 @@ class TstKXmlItem : public QObject
     Q_OBJECT
 
 private slots:
+    void readerAttributesAreKeptOnTheirOwn();
     void newItemHasResetValues();
     void clearKeepsTheFieldsWithoutResetValue();
     void copyIsDeep();
@@ -670,6 +671,41 @@ void TstKXmlItem::writeXmlFixture()
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(out), QString::fromUtf8(expected.readAll()));
     QCOMPARE(a->Text, QString("0.1"));
+}
+
+// Attributes taken from a reader keep their names, values and order, hold nothing of the
+// reader's buffer (a namespaced one stays as read), and with one set for the load share equal
+// texts but an item's name.
+void TstKXmlItem::readerAttributesAreKeptOnTheirOwn()
+{
+    QXmlStreamReader reader(QStringLiteral(
+        "<r><gitem name=\"a\" type=\"button\" x:skin=\"go\" xmlns:x=\"urn:x\"/>"
+        "<gitem name=\"a\" type=\"button\"/></r>"));
+    reader.readNextStartElement();
+    QSet<QString> texts;
+    KXmlItem first, second;
+    reader.readNextStartElement();
+    first.setAttributes(reader.attributes(), &texts);
+    reader.skipCurrentElement();
+    reader.readNextStartElement();
+    second.setAttributes(reader.attributes(), &texts);
+    QCOMPARE(first.Attributes.size(), 3);
+    QCOMPARE(first.attributeNameByNumber(0), QStringLiteral("name"));
+    QCOMPARE(first.attributeValueByNumber(1), QStringLiteral("button"));
+    QCOMPARE(first.Attributes.at(2).namespaceUri().toString(), QStringLiteral("urn:x"));
+    QCOMPARE(first.Attributes.at(2).name().toString(), QStringLiteral("skin"));
+    QCOMPARE(first.attribute(QStringLiteral("x:skin")), QStringLiteral("go"));
+    for (const QXmlStreamAttribute &a : first.Attributes.mid(0, 2)) {
+        QCOMPARE(a.value().position(), 0);
+        QCOMPARE(a.value().string()->size(), a.value().size());
+    }
+    const auto sameText = [](const QStringRef &a, const QStringRef &b) {
+        return a.string()->constData() == b.string()->constData();
+    };
+    QVERIFY(sameText(first.Attributes.at(1).value(), second.Attributes.at(1).value()));
+    QVERIFY(sameText(first.Attributes.at(0).qualifiedName(),
+                     second.Attributes.at(0).qualifiedName()));
+    QVERIFY(!sameText(first.Attributes.at(0).value(), second.Attributes.at(0).value()));
 }
 
 ZEL_TEST(TstKXmlItem)

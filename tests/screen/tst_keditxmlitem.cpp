@@ -37,6 +37,7 @@ private slots:
     void tableRowsWriteByName();
     void firstEqualSiblingTakesTheEdits();
     void openingAnotherItemCommitsAndCarriesTheSize();
+    void openingWritesNothing();
     void redrawFollowsTheMode();
     void arrangeOnThePanel_data();
     void arrangeOnThePanel();
@@ -79,6 +80,15 @@ std::unique_ptr<KXmlItem> itemOf(const QStringList &attributes)
     setItemAttributes(*item, attributes);
     item->parseAttributes();
     return item;
+}
+
+// The item's attributes as "name=value" texts, in order.
+QStringList pairsOf(const KXmlItem &item)
+{
+    QStringList pairs;
+    for (const QXmlStreamAttribute &a : item.Attributes)
+        pairs << a.qualifiedName() + "=" + a.value();
+    return pairs;
 }
 
 QMouseEvent mouse(QEvent::Type type, Qt::MouseButton button, QPointF global)
@@ -232,8 +242,8 @@ void TstKEditXmlItem::firstEqualSiblingTakesTheEdits()
     QCOMPARE(first->attribute("height"), QStringLiteral("10"));
 }
 
-// Opening another item commits the shown one; a size the new item lacks stays in the boxes and
-// is given to it by the next commit. Sizes that do not read keep the boxes too.
+// Opening another item commits the shown one's table; a size the new item lacks stays in the
+// boxes, and only an edit of a box writes it. Sizes that do not read keep the boxes too.
 void TstKEditXmlItem::openingAnotherItemCommitsAndCarriesTheSize()
 {
     auto wide = itemOf({"name=wide", "width=120", "height=40", "position=7;8"});
@@ -255,9 +265,43 @@ void TstKEditXmlItem::openingAnotherItemCommitsAndCarriesTheSize()
     QCOMPARE(editor.xBox->value(), 1);
     QCOMPARE(editor.yBox->value(), 8);
     editor.updateItem();
-    QCOMPARE(bare->attribute("width"), QStringLiteral("120"));
-    QCOMPARE(bare->attribute("height"), QStringLiteral("40"));
-    QCOMPARE(bare->attribute("position"), QStringLiteral("1;8"));
+    QCOMPARE(bare->attribute("width"), QString());
+    QCOMPARE(bare->attribute("height"), QStringLiteral("abc"));
+    QCOMPARE(bare->attribute("position"), QStringLiteral("1;x"));
+    editor.heightBox->setValue(41);
+    QCOMPARE(bare->attribute("height"), QStringLiteral("41"));
+    editor.xBox->setValue(2);
+    QCOMPARE(bare->attribute("position"), QStringLiteral("2;8"));
+    QCOMPARE(bare->attribute("width"), QString());
+}
+
+// Opening an item as a right click does (the editor made on it, then filled from it) and saving
+// it unedited change nothing of it: an item that a box layout places keeps having no geometry.
+// An edit writes what it changed and nothing else.
+void TstKEditXmlItem::openingWritesNothing()
+{
+    QTRY_VERIFY(s_core->diskManager()->isServing());
+    CountingDisplay display;
+    const QStringList attributes{"name=start", "type=button", "where=main", "skin=go"};
+    auto item = itemOf(attributes);
+    auto *editor = new KEditXmlItem(nullptr, &display, item.get());
+    QPointer<KEditXmlItem> guard(editor);
+    editor->fillItem(&display, item.get(), 2);
+    editor->fillItem(&display, item.get(), 2);
+    editor->saveXml();
+    QCOMPARE(pairsOf(*item), attributes);
+    QTRY_COMPARE(s_core->screenSaves.load(), 1);
+
+    editor->table->item(3, 1)->setText(QStringLiteral("stop"));
+    QCOMPARE(pairsOf(*item),
+             (QStringList{"name=start", "type=button", "where=main", "skin=stop"}));
+    editor->widthBox->setValue(90);
+    QCOMPARE(pairsOf(*item),
+             (QStringList{"name=start", "type=button", "where=main", "skin=stop", "width=90"}));
+    editor->saveXml();
+    QCOMPARE(pairsOf(*item),
+             (QStringList{"name=start", "type=button", "where=main", "skin=stop", "width=90"}));
+    delete guard.data();
 }
 
 // Displays are redrawn in display mode; in button mode only skinned buttons and toggle

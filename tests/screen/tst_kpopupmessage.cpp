@@ -96,7 +96,9 @@ private slots:
     void timeout();
     void liveValue_data();
     void liveValue();
+    void liveValueSource_data();
     void liveValueSource();
+    void liveValueCreeps();
     void setters();
     void position();
     void buttonActions();
@@ -183,7 +185,8 @@ void TstKPopupMessage::liveValue()
     p.f.cnc->setVariable(7000, 2.6);
     p.f.cnc->showPopupMessage(2);
     KPopupMessage *popup = p.slot(2);
-    QCOMPARE(popup->messageLabel()->text(), format);
+    // Filled as it is built, and again on each tick.
+    QCOMPARE(popup->messageLabel()->text(), shown);
     p.ticks(popup, 1);
     QCOMPARE(popup->messageLabel()->text(), shown);
 }
@@ -218,16 +221,56 @@ void TstKPopupMessage::setters()
     QCOMPARE(line->font().pointSize(), 14);
 }
 
+void TstKPopupMessage::liveValueSource_data()
+{
+    QTest::addColumn<QStringList>("wiring");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("moved");
+    // G-variables 7000, 7005 and 7006 hold 2.6, 0 and 7, then 7000 and 7006 move to 11 and 12.
+    QTest::newRow("source") << QStringList{"source=cnc-gvariable-7000"} << "Tank 3 litres"
+                            << "Tank 11 litres";
+    QTest::newRow("dest") << QStringList{"dest=cnc-gvariable-7000"} << "Tank 3 litres"
+                          << "Tank 11 litres";
+    QTest::newRow("source before dest")
+        << QStringList{"source=cnc-gvariable-7006", "dest=cnc-gvariable-7000"} << "Tank 7 litres"
+        << "Tank 12 litres";
+    QTest::newRow("a source of another kind leaves dest")
+        << QStringList{"source=adc:1", "dest=cnc-gvariable-7006"} << "Tank 7 litres"
+        << "Tank 12 litres";
+    QTest::newRow("a source without a number leaves dest")
+        << QStringList{"source=cnc-gvariable-x", "dest=cnc-gvariable-7006"} << "Tank 7 litres"
+        << "Tank 12 litres";
+    // The value 0 is shown from the start, not the format until the value moves.
+    QTest::newRow("a value of 0") << QStringList{"source=cnc-gvariable-7005"} << "Tank 0 litres"
+                                  << "Tank 0 litres";
+    QTest::newRow("no G-variable") << QStringList{"source=adc:1"} << "Tank %d litres"
+                                   << "Tank %d litres";
+}
+
 void TstKPopupMessage::liveValueSource()
 {
+    QFETCH(QStringList, wiring);
+    QFETCH(QString, shown);
+    QFETCH(QString, moved);
     PopupFixture p;
-    // Only `source` names the G-variable: no live value.
-    p.popupItem(1, {"message=%d", "source=cnc-gvariable-7000"});
+    p.popupItem(1, QStringList{"message=Tank %d litres"} + wiring);
     p.f.cnc->setVariable(7000, 2.6);
+    p.f.cnc->setVariable(7005, 0);
+    p.f.cnc->setVariable(7006, 7);
     p.f.cnc->showPopupMessage(1);
-    p.ticks(p.slot(1), 64);
-    QCOMPARE(p.slot(1)->messageLabel()->text(), QStringLiteral("%d"));
+    KPopupMessage *popup = p.slot(1);
+    QCOMPARE(popup->messageLabel()->text(), shown);
+    p.ticks(popup, 64);
+    QCOMPARE(popup->messageLabel()->text(), shown);
+    p.f.cnc->setVariable(7000, 11);
+    p.f.cnc->setVariable(7006, 12);
+    p.ticks(popup, 1);
+    QCOMPARE(popup->messageLabel()->text(), moved);
+}
 
+void TstKPopupMessage::liveValueCreeps()
+{
+    PopupFixture p;
     // A value creeping below the deviation is still shown every 64 ticks.
     p.popupItem(3, {"message=%.2f", "dest=cnc-gvariable-7001", "deviation=0.5"});
     p.f.cnc->setVariable(7001, 1.0);

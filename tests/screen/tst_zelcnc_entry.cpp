@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPointer>
 #include <QtTest>
 #include <memory>
@@ -443,14 +444,30 @@ void TstZelCNCEntry::floatingKeyboard()
 {
     QWidget &container = m_screens->container.widget;
     container.resize(1200, 800);
+    // A container whose layout holds the screen: its views lie under the keyboard.
+    auto *column = new QVBoxLayout(&container);
+    auto *view = new QWidget(&container);
+    column->addWidget(view);
     container.show();
     LogCapture log;
     m_cnc->toggleVKeyboard();
     QCOMPARE(container.findChildren<KVirtualKeyboard *>().size(), 1);
-    QWidget *keyboard = m_cnc->vKeyboard;
+    auto *keyboard = static_cast<KVirtualKeyboard *>(m_cnc->vKeyboard.data());
     QCOMPARE(keyboard, container.findChildren<KVirtualKeyboard *>().first());
     QVERIFY(keyboard->isVisible());
     QCOMPARE(log.count("CNCView::showVKeyboard()"), 1);
+    // Sized for its 50 px keys: 14 x 51 + 2 x 5 wide, and the top row, four key rows, the
+    // bottom row and 5 px below, not the 100 x 30 of a widget that nothing sized.
+    QCOMPARE(keyboard->size(), QSize(724, 6 * 50 + 5));
+    QCOMPARE(keyboard->keyButton(0)->size(), QSize(50, 50));
+    QCOMPARE(keyboard->pos(), QPoint(10, 10));
+    // A view raised meanwhile goes under the keyboard again when it is shown.
+    m_cnc->toggleVKeyboard();
+    view->raise();
+    m_cnc->toggleVKeyboard();
+    QWidget *top = container.childAt(keyboard->geometry().center());
+    QVERIFY(top == keyboard || keyboard->isAncestorOf(top));
+    QCOMPARE(column->indexOf(keyboard), -1);
     m_cnc->toggleVKeyboard();
     QVERIFY(keyboard->isHidden());
     m_cnc->toggleVKeyboard();

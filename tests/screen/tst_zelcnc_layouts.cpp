@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelscreensbase.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QDir>
@@ -27,6 +28,9 @@ private slots:
     void variablesRootChild_data();
     void variablesRootChild();
     void includedFileKeepsLayoutItems();
+    void latin1ScreenFile();
+    void layoutErrorReachesTheOperator_data();
+    void layoutErrorReachesTheOperator();
 
 private:
     void write(const QString &name, const QByteArray &content);
@@ -219,6 +223,85 @@ void TstZelCNCLayouts::includedFileKeepsLayoutItems()
     }));
     QVERIFY(cnc.getScreenItem("g1"));
     QVERIFY(!cnc.getScreenItem("inc"));
+}
+
+void TstZelCNCLayouts::latin1ScreenFile()
+{
+    // Written by an editor that saves Latin-1: one byte for the degree sign, 30 bytes before
+    // the end of a file that calls itself UTF-8.
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zelcnc><screen>"
+                           "<work-layouts><current>w</current><layout name=\"w\"><widget>"
+                           "ncview</widget></layout></work-layouts></screen><gitem name=\"g1\" "
+                           "type=\"button\" where=\"main\"><message>20 \xB0"
+                           "C</message></gitem></zelcnc>\n";
+    QCOMPARE(xml.size() - xml.indexOf('\xB0'), 30);
+    write("cnc-screen.xml", xml);
+    ZelCNC cnc;
+    InstalledScreens screens;
+    MessageCollector messages;
+    LogCapture log;
+    cnc.loadXmlLayouts();
+    QCOMPARE(screens.work.page.layout() ? screens.work.page.layout()->count() : -1, 1);
+    QVERIFY(cnc.getScreenItem("g1"));
+    QVERIFY(log.contains("Not UTF-8, read as Latin-1: " + m_dir + "/cnc-screen.xml"));
+    QVERIFY(!log.contains("xml Error="));
+    // The panels' list reads the same file: the button and its text are there.
+    cnc.loadXMLs();
+    const auto button =
+        std::find_if(cnc.configItems.begin(), cnc.configItems.end(),
+                     [](const KXmlItem &it) { return it.attribute("name") == QLatin1String("g1"); });
+    QVERIFY(button != cnc.configItems.end());
+    QCOMPARE(button->Messages, QStringList{QString::fromUtf8("20 °C")});
+    for (const QString &text : messages.texts())
+        QVERIFY2(!text.contains("screen layout"), qPrintable(text));
+}
+
+void TstZelCNCLayouts::layoutErrorReachesTheOperator_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<bool>("included");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("views");
+    const QByteArray head = "<zelcnc><screen>\n<work-layouts><current>w</current>\n"
+                            "<layout name=\"w\"><widget>ncview</widget>\n";
+    // What was read before the error stays on the screen.
+    QTest::newRow("cut short") << "cnc-screen.xml" << head + "<widget>nclist</wid" << false << 4
+                               << 1;
+    QTest::newRow("mismatched end tag")
+        << "cnc-screen.xml" << head + "</widget>\n<widget>nclist</widget></layout>" << false << 4
+        << 1;
+    QTest::newRow("not XML at all") << "cnc-screen.xml" << QByteArray("x") << false << 1 << -1;
+    QTest::newRow("an included file")
+        << "inc.xml" << QByteArray("<zelcnc><screen><gitem name=\"inc\">\n</item>") << true
+        << 2 << 1;
+}
+
+void TstZelCNCLayouts::layoutErrorReachesTheOperator()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, xml);
+    QFETCH(bool, included);
+    QFETCH(int, line);
+    QFETCH(int, views);
+    if (included)
+        write("cnc-screen.xml", "<zelcnc><screen><work-layouts><current>w</current><layout "
+                                "name=\"w\"><widget>ncview</widget></layout></work-layouts>"
+                                "</screen></zelcnc>");
+    write(file, xml);
+    ZelCNC cnc;
+    InstalledScreens screens;
+    MessageCollector messages;
+    cnc.loadXmlLayouts();
+    if (included)
+        cnc.includeXml(file);
+    QCOMPARE(screens.work.page.layout() ? screens.work.page.layout()->count() : -1, views);
+    QCOMPARE(messages.messages().size(), 1);
+    const MessageCollector::Message message = messages.messages().first();
+    QCOMPARE(message.level, 1);
+    const QString prefix = "Error in the screen layout " + m_dir + "/" + file + ", line " +
+                           QString::number(line) + ": ";
+    QVERIFY2(message.text.startsWith(prefix), qPrintable(message.text));
 }
 
 ZEL_TEST(TstZelCNCLayouts)

@@ -8,6 +8,7 @@
 #include <machine/zelcnc.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QBoxLayout>
@@ -28,6 +29,10 @@ private slots:
     void editorScrollBar();
     void background();
     void skippedLayouts();
+    void secondLayoutOfAPage_data();
+    void secondLayoutOfAPage();
+    void chosenLayoutMissing_data();
+    void chosenLayoutMissing();
     void quickTabs();
     void quickPopups_data();
     void quickPopups();
@@ -250,6 +255,76 @@ void TstZelScreenEngine::skippedLayouts()
           &doc);
     QCOMPARE(viewNames(boxOf(next.editor)), QStringList{"ncview"});
     QVERIFY(log.contains("(0)Xreader: error:"));
+}
+
+void TstZelScreenEngine::secondLayoutOfAPage_data()
+{
+    QTest::addColumn<QString>("sections");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("operate screen")
+        << "<work-layouts><current>w</current><layout name=\"w\"><widget>ncview</widget>"
+           "</layout><layout name=\"w\"><widget>nclist</widget><stretch/><layout>"
+           "<widget>msglist</widget></layout></layout></work-layouts>"
+        << "work";
+    QTest::newRow("editor page")
+        << "<edit-layouts><current>e</current><layout name=\"e\"><widget>ncview</widget>"
+           "</layout><layout name=\"e\"><widget vscroll=\"20\">nclist</widget><layout>"
+           "<widget>msglist</widget></layout></layout></edit-layouts>"
+        << "editor";
+}
+
+void TstZelScreenEngine::secondLayoutOfAPage()
+{
+    QFETCH(QString, sections);
+    QFETCH(QString, page);
+    InstalledScreens s;
+    KXmlConfig doc;
+    QVERIFY(parse(s.engine, screen(sections), &doc));
+    RecordingPage &target = page == "work" ? s.work : s.editor;
+    // The page keeps its first layout; the second one had no page, and nothing of it was made.
+    QCOMPARE(viewNames(boxOf(target)), QStringList{"ncview"});
+    QCOMPARE(target.asked, QStringList{"ncview"});
+    QCOMPARE(target.page.findChildren<QWidget *>().size(), 1);
+    QCOMPARE(target.vscroll, nullptr);
+}
+
+void TstZelScreenEngine::chosenLayoutMissing_data()
+{
+    QTest::addColumn<QString>("sections");
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow("operate screen")
+        << "<work-layouts><current>main</current><layout name=\"mian\"><widget>ncview"
+           "</widget></layout></work-layouts>"
+        << QStringList{"main"};
+    QTest::newRow("a quick tab and a popup, the others there")
+        << "<work-layouts><current>w</current><layout name=\"w\"/></work-layouts>"
+           "<quick-widget-layout><current>jog</current><current>cut</current>"
+           "<layout name=\"cut\"/></quick-widget-layout><quick-popup-layout>"
+           "<current>pop</current></quick-popup-layout>"
+        << QStringList{"jog", "pop"};
+    // A current after its layout builds nothing, but the layout is there.
+    QTest::newRow("named after its layout")
+        << "<work-layouts><layout name=\"w\"/><current>w</current></work-layouts>"
+        << QStringList{};
+}
+
+void TstZelScreenEngine::chosenLayoutMissing()
+{
+    QFETCH(QString, sections);
+    QFETCH(QStringList, missing);
+    InstalledScreens s;
+    KXmlConfig doc;
+    MessageCollector messages;
+    LogCapture log;
+    QVERIFY(parse(s.engine, screen(sections), &doc));
+    QStringList expected;
+    for (const QString &name : missing) {
+        expected << "The chosen screen layout does not exist: " + name;
+        QVERIFY(log.contains("ZelScreenEngine: no layout of the chosen name: " + name));
+    }
+    QCOMPARE(messages.texts(), expected);
+    for (const MessageCollector::Message &m : messages.messages())
+        QCOMPARE(m.level, 1);
 }
 
 void TstZelScreenEngine::quickTabs()
