@@ -170,10 +170,6 @@ void TstZelCNCEntry::keypadEntries_data()
                                 << "2.5" << "" << QStringList{"var 7000 2.5", "var 7000 2.5"};
     QTest::newRow("not a number") << "cnc-gvariable-7000"
                                   << "abc" << "" << QStringList{};
-}
-
-void TstZelCNCEntry::keypadEntries()
-{
     QTest::newRow("nan") << "cnc-gvariable-7000"
                          << "nan"
                          << "" << QStringList{};
@@ -187,6 +183,10 @@ void TstZelCNCEntry::keypadEntries()
     QTest::newRow("template, an M code") << "direct-run:G0 X%v"
                                          << "M30"
                                          << "Run Code: G0 X%v" << QStringList{};
+}
+
+void TstZelCNCEntry::keypadEntries()
+{
     QFETCH(QString, code);
     QFETCH(QString, entry);
     QFETCH(QString, message);
