@@ -102,9 +102,15 @@ bool readProfileNumber(const QString &text, double &value)
         value = integer;
         return true;
     }
-    const double number = text.toDouble(&ok);
     // "nan" and "inf" convert, but no item value may be one of them: clamping and steps
     // would carry them to the controller.
+    return readFiniteNumber(text, value);
+}
+
+bool readFiniteNumber(const QString &text, double &value)
+{
+    bool ok = false;
+    const double number = text.toDouble(&ok);
     if (!ok || !std::isfinite(number))
         return false;
     value = number;

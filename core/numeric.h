@@ -36,5 +36,9 @@ double accelCorrectionRatio(double a, double b);
 // a leading "0" octal, else decimal), then as a double ("08" and "2.5"). False, with `value`
 // untouched, when neither reading gives a finite number.
 bool readProfileNumber(const QString &text, double &value);
+// One finite decimal number in the C locale ("12.5", " -3e2 "; white space around it is
+// allowed): false, with `value` untouched, for anything else, "nan", "inf" and "12;G0" among
+// them.
+bool readFiniteNumber(const QString &text, double &value);
 // A decimal integer: false, with `value` untouched, when `text` is not one.
 bool readDecimalInt(const QString &text, int &value);

@@ -1782,6 +1782,11 @@ public:
     // so does a board not yet configured. Called on another thread it posts itself to the GUI
     // thread and returns false.
     virtual bool directRun(QStringList *lines);
+    // A numeric "%v" of an action or code template takes `text` only when it reads as one
+    // finite number (C locale; white space around it dropped): every "%v" of `code` becomes the
+    // number as typed and true is returned. Anything else ("12;G0 Z-50", "M30", "nan") leaves
+    // `code`, tells the operator "Not a number:" with the text and returns false.
+    bool fillNumberTemplate(QString &code, const QString &text);
     // A line for the message log file: appended with "\n" to the file named by the attribute
     // "filename" of "cnc-debug-cfg" in the folder "zelCNC" of the home folder (made when
     // missing), opened and closed for the line, while "enabled" is "yes" and the name is not
@@ -2566,6 +2571,9 @@ public:
     // the board still runs a step move.
     virtual void cmdPendantMove(unsigned char axis, double move, bool fast, bool force);
     void cmdXPendantMove(unsigned char axis, double move, double speed, double step);
+    // Whether a move of the additional axis in the direction `sign` is refused (isMotionBlocked
+    // for Z, in whose place it jogs).
+    bool axisPlusBlocked(int sign);
     // The jog step (G-variable 5522) that marks continuous mode.
     static constexpr double JogContinuousMark = 88.88;
     // True in continuous mode: |G-variable 5522| below 1e-6 or the continuous mark, or
@@ -3662,12 +3670,12 @@ public:
     // Operator input devices, drawing import and interface settings
     // (zelcnc_inputsettings.cpp, zelcnc_dxfsettings.cpp, zelcnc_uisettings.cpp).
     // Key codes of the six keyboard jog keys.
-    int jog_key_left = 0;
-    int jog_key_right = 0;
-    int jog_key_up = 0;
-    int jog_key_down = 0;
-    int jog_key_pgup = 0;
-    int jog_key_pgdown = 0;
+    int jog_key_left = 1;
+    int jog_key_right = 2;
+    int jog_key_up = 4;
+    int jog_key_down = 3;
+    int jog_key_pgup = 6;
+    int jog_key_pgdown = 5;
     // The wireless pendant's key bindings in key order.
     std::vector<std::unique_ptr<xhc_button_cfg_t>> xhc_buttons;
     // The wired pendant, which the board serves itself: input numbers (-1 none) of the jog

@@ -13,6 +13,16 @@
 
 static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
 
+// The direction codes of the jog hot keys: X-, X+, Y-, Y+, Z-, Z+.
+enum : int {
+    JogHotXMinus = 1,
+    JogHotXPlus = 2,
+    JogHotYMinus = 3,
+    JogHotYPlus = 4,
+    JogHotZMinus = 5,
+    JogHotZPlus = 6,
+};
+
 void ZelCNC::initHotkeySlotList()
 {
     // The assignable actions come with the action handling; until then the catalogue holds
@@ -241,14 +251,14 @@ void ZelCNC::tabxhc_init()
 void ZelCNC::tabhotkey_init()
 {
     ZelSettingsReader reader(*this);
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-jog-hotkeys"))) {
-        jog_key_left = decimalOr(item, "left", 0);
-        jog_key_right = decimalOr(item, "right", 0);
-        jog_key_up = decimalOr(item, "up", 0);
-        jog_key_down = decimalOr(item, "down", 0);
-        jog_key_pgup = decimalOr(item, "pgup", 0);
-        jog_key_pgdown = decimalOr(item, "pgdown", 0);
-    }
+    // The arrow keys jog X and Y, Page Down and Page Up Z, unless the profile says otherwise.
+    const KXmlItem *keys = reader.item(QStringLiteral("cnc-jog-hotkeys"));
+    jog_key_left = keys ? decimalOr(keys, "left", JogHotXMinus) : JogHotXMinus;
+    jog_key_right = keys ? decimalOr(keys, "right", JogHotXPlus) : JogHotXPlus;
+    jog_key_up = keys ? decimalOr(keys, "up", JogHotYPlus) : JogHotYPlus;
+    jog_key_down = keys ? decimalOr(keys, "down", JogHotYMinus) : JogHotYMinus;
+    jog_key_pgup = keys ? decimalOr(keys, "pgup", JogHotZPlus) : JogHotZPlus;
+    jog_key_pgdown = keys ? decimalOr(keys, "pgdown", JogHotZMinus) : JogHotZMinus;
     const KXmlItem *item = reader.item(QStringLiteral("cnc-ctrl-shift-jog-overspeed"));
     if (!item) {
         shift_jog_speed = ctrl_jog_speed = 100;

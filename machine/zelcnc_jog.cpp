@@ -323,11 +323,25 @@ void ZelCNC::stopJoggingOnLinkLoss()
     m_joggingTimer.stop();
 }
 
+// The additional axis is jogged in the place of Z (its keys, its speed and its acceleration):
+// the refusals of a move of Z in that direction are its refusals.
+bool ZelCNC::axisPlusBlocked(int sign)
+{
+    int directions[9] = {};
+    directions[2] = sign;
+    return isMotionBlocked(directions);
+}
+
 void ZelCNC::axisPlusJog(int speed)
 {
     const bool collision = sensorErrorRaised(6) || sensorErrorRaised(47);
     const bool emergency = sensorErrorRaised(17) || sensorErrorRaised(18);
-    const bool moves = speed > 0 || (speed < 0 && !collision);
+    bool moves = speed > 0 || (speed < 0 && !collision);
+    // While a job runs, as for every other axis, nothing jogs; a blocked move is refused.
+    if (moves && !emergency && (m_workStatus != 0 || axisPlusBlocked(speed > 0 ? 1 : -1))) {
+        qDebug() << "ZelCNC::axisPlusJog: refused; work status" << m_workStatus.load();
+        moves = false;
+    }
     if (!moves || emergency) {
         setVariable(GVarPlusDirection, 0);
         setVariable(GVarPlusSpeed, 0);
@@ -400,6 +414,14 @@ void ZelCNC::axisPlusStep(unsigned char axis, double move, bool fast)
     }
     if (sensorErrorRaised(17) || sensorErrorRaised(18)) {
         qDebug() << "ZelCNC::cmdPendantMove: emergency button; no step of axis" << axis;
+        return;
+    }
+    if (axisPlusBlocked(move > 0 ? 1 : (move < 0 ? -1 : 0))) {
+        qDebug() << "BLOCKED:cmdPendantMove(uint8_t axis, double move)" << axis << move;
+        return;
+    }
+    if (m_workStatus != 0) {
+        kmessage(tr("Jog motion blocked while g-code running."), 1);
         return;
     }
     double speed = getFVariable(GVarPlusJogSpeed) / 60.0;

@@ -320,8 +320,12 @@ void ZelCNC::zelpanelEncoder(int channel, int count)
         break;
     case WheelEncoder: {
         static const double Steps[] = {0.001, 0.01, 0.1, 1.0};
-        if (panel.step_position < 1 || panel.step_position > 4)
+        // Counts turned while the step selector is off move nothing, neither now nor when the
+        // selector comes back.
+        if (panel.step_position < 1 || panel.step_position > 4) {
+            sum -= delta;
             break;
+        }
         zelpanelMessage(QString::asprintf("Wheel(%d): %d  %d", WheelEncoder, count, int(sum)));
         updatePendantWheel(int(sum), panel.wheel_axis, Steps[panel.step_position - 1],
                            QDateTime::currentDateTime());

@@ -3,6 +3,7 @@
 
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
+#include <core/numeric.h>
 #include <core/qcmdrec.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -41,6 +42,18 @@ void ZelCNC::copyParsedRecords(ZelJob &job, QVector<QCmdRec *> &out)
         return;
     for (const QCmdRec *record : *parsed)
         out.append(new QCmdRec(*record));
+}
+
+bool ZelCNC::fillNumberTemplate(QString &code, const QString &text)
+{
+    const QString number = text.trimmed();
+    double value = 0;
+    if (!readFiniteNumber(number, value)) {
+        kmessage(tr("Not a number:") + QLatin1Char(' ') + text, 1);
+        return false;
+    }
+    code.replace(QLatin1String("%v"), number);
+    return true;
 }
 
 bool ZelCNC::directRun(QStringList *lines)
@@ -84,6 +97,8 @@ bool ZelCNC::directRun(QStringList *lines)
     // Lines that do not parse run nothing, not the records before the fault.
     if (const int fault = directRunJob->parseError()) {
         appendDebug(QStringLiteral("directRun::Error: ") + CProgram::resultText(fault));
+        // Nothing runs: the operator learns why.
+        kmessage(tr("Cannot run the lines:") + QLatin1Char(' ') + CProgram::resultText(fault), 1);
         dropRecords();
     }
 

@@ -2,6 +2,7 @@
 
 #include <core/kmessage.h>
 #include <machine/zeldialogsbase.h>
+#include <core/numeric.h>
 #include <machine/zelguineighbours.h>
 #include <core/kxmlitem.h>
 
@@ -170,12 +171,14 @@ void ZelCNC::qwertyTextAccepted(QString line)
         return;
     }
     const QString first = confirmedDirectRun.first();
-    bool valueRead = false;
-    const double value = line.toDouble(&valueRead);
+    double value = 0;
+    const bool valueRead = readFiniteNumber(line, value);
     if (first == QLatin1String("direct-run")) {
         confirmedDirectRun.removeFirst();
+        // The keypad enters a number: a text that is none runs nothing, whatever it holds.
         QString code = confirmedDirectRun.value(0);
-        code.replace(QLatin1String("%v"), line);
+        if (code.contains(QLatin1String("%v")) && !fillNumberTemplate(code, line))
+            return;
         qDebug() << "AFTER:" << code;
         QStringList lines = code.split(QLatin1Char(';'));
         directRun(&lines);

@@ -344,6 +344,7 @@ void ZelCNC::updatePendantWheel(int counter, int axis, double step, const QDateT
     xhcLastCount = counter;
     pendantLastEvent = time;
     pendantClock.restart();
+    delta = ZelPendant::boundedCounts(delta);
 
     const double distance = double(delta) * step;
     m_wheelSpeeds[m_wheelSpeedCursor] = distance * 1000.0 / double(elapsed);

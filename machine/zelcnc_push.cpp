@@ -11,6 +11,7 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <motion/cmoving.h>
 #include <motion/romimage.h>
 
 #include <QDebug>
@@ -95,16 +96,20 @@ void ZelCNC::doConfigureStage()
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
             dialogs->incProgress();
     }
-    if (firmwareVersion() < 1) {
+    // The simulator (master modes 0 and 5) needs no configuration, whatever firmware it reports.
+    const bool simulator = kglobal.linkMode == 0 || (Moving && Moving->simulator);
+    if (firmwareVersion() < 1 || simulator) {
         m_configureStageTimer->stop();
-        if (kglobal.linkMode != 0) {
+        unsigned char zero = 0;
+        if (!simulator) {
             // The push starts over once the board has told its version.
-            unsigned char zero = 0;
             send2device(MainBoardSlave, 0, DeviceVersionRequest, &zero, 1);
             m_configureTimer.start(RetryMs);
             return;
         }
-        // The simulator needs no configuration.
+        // The simulator's version sets the forms of what is sent to it (the overrides).
+        if (firmwareVersion() < 1)
+            send2device(MainBoardSlave, 0, DeviceVersionRequest, &zero, 1);
         m_notConfigured = false;
         closeProgressBox();
         showCurrentLine();

@@ -47,8 +47,12 @@ static const unsigned char CodeWait = 0x40;
 static const unsigned char CodeBeforeStart = 0x88;
 static const unsigned char CodeStopWhileStopping = 0xAB;
 static const unsigned char MainBoard = 2;
-// The board's pause: device command 47 with payload 0, 0.
+// The board's pause: device command 47 with payload 0, 0. Sent again while the board holds the
+// path, it lets the path go on.
 static const unsigned char CommandPause = 47;
+// The board state of a held path (G-variable 6060).
+static const int GVarBoardState = 6060;
+static const int BoardPaused = 22;
 
 // Run flags.
 static const int FlagMoveProgramPoint = 0x1;
@@ -241,6 +245,12 @@ void ZelCNC::goProgram(int mode)
         return;
     fillCuttingOffMList();
     if (mode == 3) {
+        // Back to path is the profile's macro: without one nothing would move, silently.
+        if (macroText('M', 990).isEmpty()) {
+            kmessage(tr("Cannot move back to path: the macro M990 is missing."), 1);
+            m_startAccepted = false;
+            return;
+        }
         QStringList lines{QStringLiteral("M990")};
         m_startAccepted = directRun(&lines);
         qDebug() << "::GO-PROGRAM::M990" << lines;
@@ -251,6 +261,15 @@ void ZelCNC::goProgram(int mode)
         m_startAccepted = true;
         return;
     }
+    // A job the board holds paused plays on: the board's pause command lets it go.
+    if (mode == 0 && m_workStatus == 2 && getIVariable(GVarBoardState) == BoardPaused) {
+        qDebug() << ">>>Run->PLAY() from PAUSE, status=" << m_workStatus.load();
+        unsigned char payload[2] = {0, 0};
+        send2device(MainBoard, 0, CommandPause, payload, 2);
+        m_startAccepted = true;
+        return;
+    }
+    // The command server answers a start by this flag: a start refused as busy clears it.
     if (m_workStatus != 0) {
         kmessage(tr("Controller is busy. Start program is blocked."), 1);
         m_startAccepted = false;

@@ -3,6 +3,7 @@
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
 
+#include <QDebug>
 #include <cmath>
 
 static const double MultiplierSteps[4] = {0.001, 0.01, 0.1, 1.0};
@@ -44,6 +45,16 @@ double ZelPendant::countStep() const
     return MultiplierSteps[qBound(0, multiplier, 3)];
 }
 
+qint64 ZelPendant::boundedCounts(qint64 change)
+{
+    if (change >= -MaxCountsPerEvent && change <= MaxCountsPerEvent)
+        return change;
+    const qint64 bounded = change > 0 ? MaxCountsPerEvent : -MaxCountsPerEvent;
+    qDebug() << "ZelPendant: a wheel change of" << change << "counts moves" << bounded
+             << "; the rest is dropped";
+    return bounded;
+}
+
 void ZelPendant::parseData(int newAxis, int newMultiplier, int count)
 {
     if (newMultiplier >= 0 && newMultiplier <= 3)
@@ -65,7 +76,7 @@ void ZelPendant::parseData(int newAxis, int newMultiplier, int count)
     counted = true;
     if (first || !moving || change == 0)
         return;
-    const double distance = double(change) * countStep();
+    const double distance = double(boundedCounts(change)) * countStep();
     if (!std::isfinite(distance))
         return;
     if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))

@@ -35,12 +35,18 @@ struct ZelPendant {
     // are not stored.
     void setAxis(int code);
     static bool isMovingAxis(int code);
+    // The most counts one wheel event moves: a hand turns no further between two readings.
+    static constexpr qint64 MaxCountsPerEvent = 100;
+    // A change of counts as far as one event moves: beyond the bound the rest is dropped (with
+    // a debug line), so that a counter that jumped (a reconnect, a lost reading) never becomes
+    // one long move.
+    static qint64 boundedCounts(qint64 change);
 
     // A count of the wheel: `axis` (as setAxis takes it) and `multiplier` (0 to 3) become the
     // wheel's, a value out of those ranges is not stored. The change from the last count,
-    // taken within the counter range (the shorter way round), times the travel per count is a
-    // fast step move of the axis (ZelCNC::cmdPendantMove, not forced); an axis out of the
-    // range moves nothing. The count becomes the last count.
+    // taken within the counter range (the shorter way round) and bounded to the counts of one
+    // event, times the travel per count is a fast step move of the axis (ZelCNC::cmdPendantMove,
+    // not forced); an axis out of the range moves nothing. The count becomes the last count.
     void parseData(int axis, int multiplier, int count);
     // A new count of the wheel on its own axis and multiplier (parseData).
     void updateMPG(unsigned count);

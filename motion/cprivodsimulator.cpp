@@ -25,7 +25,11 @@ enum : int {
     CmdEndOfProgram = 16,
     CmdGlue = 32,
     CmdAxisShift = 40,
+    CmdPause = 47,
     CmdSetPosition = 80,
+    CmdFeedOverride = 83,
+    CmdVersionRequest = 86,
+    CmdWriteVariables = 118,
     CmdManual = 109,
 };
 
@@ -250,6 +254,29 @@ void CPrivodSimulator::dispatchFrame(const CPrivodCmd &frame, int payloadLength)
         SendCmdData();
         return;
     }
+    switch (code) {
+    case CmdPause:
+        TogglePause();
+        sendShortAnswer();
+        return;
+    case CmdFeedOverride:
+        if (payloadLength >= 3)
+            SetFeedOverride(quint16(payload[1] | payload[2] << 8));
+        sendShortAnswer();
+        return;
+    case CmdVersionRequest:
+        // A board that reports its version reports its work offsets and tool as well.
+        sendShortAnswer();
+        queueVersion();
+        queueWorkOffsets();
+        return;
+    case CmdWriteVariables:
+        WriteVariables(payload, payloadLength);
+        sendShortAnswer();
+        return;
+    default:
+        break;
+    }
     if (isAcceptedCommand(code)) {
         sendShortAnswer();
         return;
@@ -262,6 +289,7 @@ void CPrivodSimulator::dispatchFrame(const CPrivodCmd &frame, int payloadLength)
         SendCmdData();
         break;
     case CmdStart:
+        holding = false;
         if (program.isEmpty()) {
             qWarning() << "Simulator: program empty at start?";
             mode = ModeStopEmpty;
@@ -397,7 +425,9 @@ void CPrivodSimulator::FillCoord()
     std::memcpy(smove + 2, &fill, 2);
     std::memcpy(smove + 4, &receivedCount, 4);
     std::memcpy(smove + 8, &currentNumber, 4);
-    if (mode == ModeRunning)
+    if (mode == ModeRunning && holding)
+        smove[12] = StatePaused;
+    else if (mode == ModeRunning)
         smove[12] = currentBlock->type();
     else if (mode >= ModeStopEmpty && mode <= ModeStartAccepted)
         smove[12] = stateOfMode[mode];
@@ -438,6 +468,8 @@ void CPrivodSimulator::FillCoord()
 void CPrivodSimulator::Stop()
 {
     qWarning() << "Simulator::Stop()";
+    holding = false;
+    toolChangePending = false;
     bufferCount = 0;
     currentNumber = 0;
     receivedCount = 0;

@@ -51,6 +51,12 @@ public:
         NameSize = 32,
         StatusLength = 15 + 4 * Axes,
         AckLength = 12,
+        // The firmware the version answer reports: 15.030.
+        FirmwareMajor = 15,
+        FirmwareMinor = 30,
+        // The state byte of the status while the path is held.
+        StatePaused = 22,
+        Systems = 10,
     };
 
     // The UDP port the simulator binds and the coordinator points the link at; 8420 at start.
@@ -113,6 +119,25 @@ public:
     void SetPrgFileName(const char *name);
     void SetPrivodMode(Mode_t m);
 
+    // Board answers beyond the motion: see the class comment.
+    // Command 47: holds the running program, or lets a held one go on.
+    void TogglePause();
+    // Command 83: the feed override from its period form (4095 = 100 %) or its firmware form
+    // (65001 + 2 x percent).
+    void SetFeedOverride(quint16 value);
+    // Command 118: the variables a write to the board's slave 2 sets; the soft-limit records.
+    void WriteVariables(const unsigned char *payload, int length);
+    // A G technology block as the board takes it beside the model: the tool selection and the
+    // work offsets.
+    void TakeGTech(const unsigned char *block);
+    // A technology block (M function): M6 makes the selected tool current.
+    void TakeTech(int code);
+    // An axis of a running program beyond its soft limit is put back on the limit and the
+    // program ends with the board's soft-limit stop message. True when it stopped.
+    bool CheckSoftLimits();
+    bool paused() const { return holding; }
+    double feedOverride() const { return feedPercent; }
+
 public slots:
     void slotReadData();
     void slotSendData();
@@ -148,6 +173,22 @@ public:
     CPrivodCmd alarm_cwait;
     unsigned char smove[StatusLength] = {};
 
+    // The board state beyond the motion (see the class comment).
+    bool holding = false;
+    double feedPercent = 100.0;
+    // The fraction of a model step the override left over from the last tick.
+    double stepCarry = 0.0;
+    // Soft limits in steps of the reported position: [axis][0] minimum, [axis][1] maximum.
+    qint32 softLimit[Axes][2] = {};
+    bool softLimitSet[Axes][2] = {};
+    int selectedTool = 0;
+    int currentTool = 0;
+    // An M6 ran and no move followed yet: a tool selected now is the tool it changed to.
+    bool toolChangePending = false;
+    // Work offsets in steps that G10 L2 wrote, and the axes of each system it wrote.
+    qint32 workOffset[Systems][Axes] = {};
+    quint32 workOffsetKnown[Systems] = {};
+
 private:
     void dispatchFrame(const CPrivodCmd &frame, int payloadLength);
     void storeBlock(const CPrivodCmd &frame);
@@ -161,4 +202,8 @@ private:
     bool hasCurrentBlock() const;
     void makeFirstCurrent();
     void closeProgramFile(const char *why);
+    void queueVersion();
+    // The status record of inputs and outputs with one board message (code, no parameters).
+    void queueBoardMessage(quint16 code);
+    void queueWorkOffsets();
 };

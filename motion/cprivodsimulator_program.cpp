@@ -71,12 +71,23 @@ void CPrivodSimulator::PrivodStep()
     case ModeManual:
         ManualMoving(TickSteps);
         break;
-    case ModeRunning:
-        if (fileMode)
+    case ModeRunning: {
+        if (fileMode) {
             ProgramToFileMove();
-        else
-            ProgramMove(TickSteps);
+            break;
+        }
+        if (holding)
+            break;
+        // The feed override scales the model steps of a tick; a fraction of a step waits for
+        // the next tick.
+        const double budget = TickSteps * feedPercent / 100.0 + stepCarry;
+        const int steps = int(qMin(budget, double(INT_MAX / 2)));
+        stepCarry = budget - steps;
+        if (steps > 0)
+            ProgramMove(steps);
+        CheckSoftLimits();
         break;
+    }
     default:
         break;
     }
@@ -174,6 +185,8 @@ void CPrivodSimulator::ProgramMove(int budget)
         case CadrLine:
         case CadrRasterLine:
         case CadrArc: {
+            // The tool number an M6 waits for comes before the first move after it.
+            toolChangePending = false;
             const int result = CalculatePoint(block, budget);
             if (result > 0)
                 return;
@@ -203,6 +216,7 @@ void CPrivodSimulator::ProgramMove(int budget)
         }
         case CadrGTech:
             if (model->CmdGTech(block->as<S_tech_param_t>(), nullptr) == 0) {
+                TakeGTech(block->bytes);
                 FillCoord();
                 RemoveFirstCmd();
             } else {
@@ -215,6 +229,7 @@ void CPrivodSimulator::ProgramMove(int budget)
                 qWarning() << "Simulator: end program" << techCodeOf(*block);
                 endProgram();
             } else {
+                TakeTech(techCodeOf(*block));
                 FillCoord();
                 RemoveFirstCmd();
             }

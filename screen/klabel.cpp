@@ -170,11 +170,10 @@ void KLabel::parseRadioData(QString list, QString data)
     parseOptions(list, data);
 }
 
+// A value typed or configured: one finite number ("nan" and "inf" are none).
 static bool readNumber(const QString &text, double &x)
 {
-    bool ok = false;
-    x = text.toDouble(&ok);
-    return ok;
+    return readFiniteNumber(text, x);
 }
 
 void KLabel::parseOptions(const QString &list, const QString &data)
@@ -545,7 +544,14 @@ void KLabel::updateItem_(QString &text)
         return;
     }
     if (!action.isEmpty() && action.contains(QLatin1String("%v"))) {
-        const QString run = QString(action).replace(QLatin1String("%v"), text);
+        // A value label enters a number; only the G-code keypad's label enters G-code.
+        QString run = action;
+        if (kind != kind_mdi_edit && core && !core->fillNumberTemplate(run, text)) {
+            closeEdit();
+            return;
+        }
+        if (kind == kind_mdi_edit)
+            run.replace(QLatin1String("%v"), text);
         if (!core || !core->applyTextAction(run)) {
             // With password echo the action is logged as written, without the entered text.
             qDebug() << "Action is not defined yet" << (passwordEcho ? action : run);

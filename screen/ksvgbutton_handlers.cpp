@@ -55,11 +55,10 @@ static bool readInt(const QString &text, int &value)
     return ok;
 }
 
+// A typed value: one finite number ("nan" and "inf" are none).
 static bool readDecimal(const QString &text, double &value)
 {
-    bool ok = false;
-    value = text.toDouble(&ok);
-    return ok;
+    return readFiniteNumber(text, value);
 }
 
 static bool startsWithEither(const QString &text, const QString &a, const QString &b)
@@ -485,7 +484,13 @@ void KSvgButton::handler()
         if (k > 1e-10)
             scale = 1 / k;
     }
-    if (core->applyTextAction(QString(target).replace(QStringLiteral("%v"), line.simplified()))) {
+    // The keypad enters a number: a "%v" takes nothing else.
+    QString action = target;
+    if (action.contains(QLatin1String("%v")) && !core->fillNumberTemplate(action, line)) {
+        m_keypad = nullptr;
+        return;
+    }
+    if (core->applyTextAction(action)) {
         m_keypad = nullptr;
         return;
     }

@@ -404,7 +404,13 @@ void TstZelCNCInputSettings::jogHotkeys()
     QCOMPARE(none.ctrl_jog_speed, 100);
     QVERIFY(!none.shift_jog_enabled);
     QVERIFY(!none.ctrl_jog_enabled);
-    QCOMPARE(none.jog_key_left, 9);
+    // Without the item the arrow keys jog X- X+ Y- Y+ and Page Down and Up Z- and Z+.
+    QCOMPARE(none.jog_key_left, 1);
+    QCOMPARE(none.jog_key_right, 2);
+    QCOMPARE(none.jog_key_down, 3);
+    QCOMPARE(none.jog_key_up, 4);
+    QCOMPARE(none.jog_key_pgdown, 5);
+    QCOMPARE(none.jog_key_pgup, 6);
 
     ReaderCore cnc;
     cnc.loadItems("<value name=\"cnc-jog-hotkeys\" left=\"37\" right=\"r\" up=\"38\" "
@@ -414,10 +420,11 @@ void TstZelCNCInputSettings::jogHotkeys()
     cnc.jog_key_right = cnc.jog_key_down = 5;
     cnc.tabhotkey_init();
     QCOMPARE(cnc.jog_key_left, 37);
-    QCOMPARE(cnc.jog_key_right, 0);
+    // An unreadable or missing attribute keeps its key's own direction.
+    QCOMPARE(cnc.jog_key_right, 2);
     QCOMPARE(cnc.jog_key_up, 38);
-    QCOMPARE(cnc.jog_key_down, 0);
-    QCOMPARE(cnc.jog_key_pgup, 0);
+    QCOMPARE(cnc.jog_key_down, 3);
+    QCOMPARE(cnc.jog_key_pgup, 6);
     QCOMPARE(cnc.jog_key_pgdown, 34);
     QVERIFY(cnc.shift_jog_enabled);
     QVERIFY(!cnc.ctrl_jog_enabled);

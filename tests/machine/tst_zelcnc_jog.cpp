@@ -129,6 +129,8 @@ private slots:
     void stepMoveWhileRunning();
     void additionalAxis();
     void additionalAxisSafety();
+    void additionalAxisRefusals_data();
+    void additionalAxisRefusals();
     void lostLinkClearsEveryDemand();
     void jogSpeedAndAcceleration();
     void stepModes();
@@ -631,6 +633,53 @@ void TstZelCNCJog::additionalAxisSafety()
         cnc.axisPlusJog(0);
         QCOMPARE(mailboxRecords(cnc), (QList<QVector<quint16>>{shortRecord(8340, 0)}));
     }
+}
+
+void TstZelCNCJog::additionalAxisRefusals_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("sensor");
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList running{"Jog motion blocked while g-code running."};
+    // It jogs in the place of Z: the refusals of Z, with their messages.
+    QTest::newRow("job running") << 2 << -1 << 1 << running;
+    QTest::newRow("job starting") << 1 << -1 << -1 << running;
+    QTest::newRow("Z+ end switch, up")
+        << 0 << 4 << 1 << QStringList{"Motion blocked. \"Z+\" End switch activated."};
+    QTest::newRow("Z- end switch, down")
+        << 0 << 5 << -1 << QStringList{"Motion blocked. \"Z-\" End switch activated."};
+    QTest::newRow("servo alarm") << 0 << 31 << 1
+                                 << QStringList{"Motion blocked.Servo driver(s) Alarm."};
+}
+
+void TstZelCNCJog::additionalAxisRefusals()
+{
+    QFETCH(int, status);
+    QFETCH(int, sensor);
+    QFETCH(int, sign);
+    QFETCH(QStringList, messages);
+    JogCore cnc;
+    setUpJog(cnc);
+    cnc.xml_cfg.profile_type = 4;
+    cnc.boardFirmwareVersion = 17.0;
+    cnc.axes_plus[0].plus_pulses_per_unit = 100.0;
+    cnc.setWorkStatus(status);
+    if (sensor >= 0)
+        cnc.sensorErrorMask = quint64(1) << sensor;
+    cnc.clear();
+    MessageCollector collected;
+    // The step: nothing goes to the board.
+    cnc.cmdPendantMove(32, sign * 1.0, false, false);
+    QVERIFY(stepMoves(cnc).isEmpty());
+    QCOMPARE(collected.texts().mid(0, 1), messages);
+    // The continuous jog: stopped, not started.
+    cnc.clear();
+    cnc.axisPlusJog(sign * 600);
+    QCOMPARE(cnc.getFVariable(8340), 0.0);
+    QCOMPARE(cnc.getFVariable(8341), 0.0);
+    QCOMPARE(mailboxRecords(cnc), (QList<QVector<quint16>>{shortRecord(8340, 0)}));
+    QVERIFY(!cnc.joggingTimer()->isActive());
 }
 
 void TstZelCNCJog::lostLinkClearsEveryDemand()

@@ -517,6 +517,7 @@ void TstZelCNCJogKeys::hotKeys()
     cnc.jog_key_left = 2;
     cnc.jog_key_pgup = 6;
     cnc.jog_key_down = 12; // no direction of this table
+    cnc.jog_key_up = 0;    // none
     cnc.stepMode(0.1);
     cnc.jogHotkey(6);
     QCOMPARE(cnc.calls(), QStringList{"cmdPendantMove 3 0.1 0 0"});

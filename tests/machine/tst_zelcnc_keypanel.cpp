@@ -7,6 +7,7 @@
 #include "devicerig.h"
 #include "jogaxesrig.h"
 
+#include <core/crc.h>
 #include <core/kxmlitem.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zelhelperfactories.h>
@@ -129,6 +130,7 @@ private slots:
     void keyRows();
     void encoders();
     void wheelEncoder();
+    void wheelCountsWithTheStepOffMoveNothing();
     void switches();
     void analogFrame();
     void allKeysReleased();
@@ -370,6 +372,50 @@ void TstZelCNCKeyPanel::wheelEncoder()
     // The wheel's step move: Y, 5 counts of 0.01.
     QCOMPARE(cnc.calls().filter("cmdPendantMove"), QStringList{"cmdPendantMove 2 0.05 1 1"});
     QCOMPARE(cnc.xhcLastCount, 5);
+}
+
+// A panel frame: its text and the CRC of its text, four hex digits.
+static QByteArray panelFrame(const QByteArray &text)
+{
+    unsigned short crc = 0;
+    for (char c : text)
+        crc = crc16_byte(crc, static_cast<unsigned char>(c));
+    return text + QByteArray::number(crc, 16).rightJustified(4, '0').toUpper();
+}
+
+void TstZelCNCKeyPanel::wheelCountsWithTheStepOffMoveNothing()
+{
+    PanelCore cnc;
+    qint64 now = 0;
+    cnc.pendantClock.clock = [&now] { return now; };
+    cnc.pendantClock.start();
+    cnc.zelpanelReOpen();
+    const auto wheel = [&](int count) {
+        cnc.receive(panelFrame(QString::asprintf("$E2%02X", count).toLatin1()));
+    };
+    // Step position 4 (1 mm), axis position 1 (X).
+    cnc.receive(panelFrame("$S00401"));
+    QCOMPARE(cnc.zelpanel_cfg.step_position, 4);
+    cnc.zelpanel_cfg.encoder_counts[2] = 0;
+    now = 100;
+    wheel(5);
+    QCOMPARE(cnc.calls().filter("cmdPendantMove"), QStringList{"cmdPendantMove 1 5 1 1"});
+    cnc.clear();
+    // The step switch off: 176 counts turned in three readings move nothing.
+    cnc.receive(panelFrame("$S00001"));
+    QCOMPARE(cnc.zelpanel_cfg.step_position, 0);
+    now = 200;
+    wheel(65);
+    now = 300;
+    wheel(125);
+    now = 400;
+    wheel(181);
+    QVERIFY(cnc.calls().filter("cmdPendantMove").isEmpty());
+    // Back at 1 mm, one more count moves 1 mm, not the 177 the counts add up to.
+    cnc.receive(panelFrame("$S00401"));
+    now = 500;
+    wheel(182);
+    QCOMPARE(cnc.calls().filter("cmdPendantMove"), QStringList{"cmdPendantMove 1 1 1 1"});
 }
 
 void TstZelCNCKeyPanel::switches()

@@ -175,6 +175,8 @@ private slots:
     void runHandsOverCopies();
     void runFromAnotherThreadIsPosted();
     void faultyLinesRunNothing();
+    void faultyLinesTellTheOperator_data();
+    void faultyLinesTellTheOperator();
     void confirmedListRuns();
     void mdiPlayTakesItsLine_data();
     void mdiPlayTakesItsLine();
@@ -340,6 +342,37 @@ void TstZelCNCMdi::faultyLinesRunNothing()
     QCOMPARE(debug[3],
              QStringLiteral("directRun::Error: ") + CProgram::resultText(CProgram::UnknownGCode));
     QCOMPARE(debug[4], QStringLiteral("directRun::Error: list is empty!"));
+}
+
+void TstZelCNCMdi::faultyLinesTellTheOperator_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("messages");
+    // The parser names the unknown code; the refusal says that nothing ran.
+    QTest::newRow("unknown G code")
+        << QStringList{"G0 X5", "G777 X5"}
+        << QStringList{"(2)Error in EIA codes: line (1)  Unknown G code G777: G777X5",
+                       "Cannot run the lines: Unknown G code in a block with axis words"};
+    // An address with a number sign and nothing after it, or followed by another address,
+    // has no value: the line is refused, aloud.
+    QTest::newRow("a number sign without a variable")
+        << QStringList{"G0 X#"} << QStringList{"Cannot run the lines: WorkStack underflow"};
+    QTest::newRow("a letter before a letter")
+        << QStringList{"G0 X Y1"} << QStringList{"Cannot run the lines: WorkStack underflow"};
+}
+
+void TstZelCNCMdi::faultyLinesTellTheOperator()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, messages);
+    InstalledDialogs screens;
+    DirectRunCore cnc;
+    MessageCollector collected;
+    QVERIFY(!cnc.directRun(&lines));
+    QVERIFY(cnc.handOvers.isEmpty());
+    QCOMPARE(cnc.workStatus(), 0);
+    QCOMPARE(collected.texts(), messages);
+    QCOMPARE(collected.messages().last().level, 1);
 }
 
 void TstZelCNCMdi::confirmedListRuns()

@@ -124,6 +124,8 @@ private slots:
     void menuTakesTheKeys();
     void wheelEvents();
     void wheelFilterAndPause();
+    void wheelEventIsBounded_data();
+    void wheelEventIsBounded();
     void wheelChangesTheSpindleSpeed();
     void workCoordinates_data();
     void workCoordinates();
@@ -326,9 +328,23 @@ void TstZelCNCPendant::textCommands_data()
                             << "4,0x0109" << 1 << 1 << 4u << QStringList();
     QTest::newRow("axis 0") << "0,0x0101"
                             << "4,0x0100" << 1 << 1 << 4u << QStringList();
-    // From 65430 to 3 the short way round the counter range is 109 counts forward.
-    QTest::newRow("wraps") << "65530,1"
-                           << "3,1" << 1 << 0 << 3u << QStringList{"cmdPendantMove 1 0.109 1 0"};
+    // From 65460 to 3 the short way round the counter range is 79 counts forward.
+    QTest::newRow("wraps") << "65560,1"
+                           << "3,1" << 1 << 0 << 3u << QStringList{"cmdPendantMove 1 0.079 1 0"};
+    // One event moves at most 100 counts; the rest of a jump is dropped and the new counter is
+    // the reference. At a step of 1 mm the jump from 0 to 31900 is 100 mm, not 31.9 m.
+    QTest::newRow("100 counts") << "0,0x0301"
+                                << "200,0x0301" << 1 << 3 << 100u
+                                << QStringList{"cmdPendantMove 1 100 1 0"};
+    QTest::newRow("101 counts") << "0,0x0301"
+                                << "201,0x0301" << 1 << 3 << 101u
+                                << QStringList{"cmdPendantMove 1 100 1 0"};
+    QTest::newRow("101 counts back")
+        << "300,0x0301"
+        << "99,0x0301" << 1 << 3 << 99u << QStringList{"cmdPendantMove 1 -100 1 0"};
+    QTest::newRow("jump") << "0,0x0301"
+                          << "32000,0x0301" << 1 << 3 << 31900u
+                          << QStringList{"cmdPendantMove 1 100 1 0"};
     QTest::newRow("negative counter")
         << "-2,1"
         << "2,1" << 1 << 0 << 2u << QStringList{"cmdPendantMove 1 0.004 1 0"};
@@ -522,6 +538,36 @@ void TstZelCNCPendant::wheelEvents()
     cnc.stopPendantThread();
     QCOMPARE(factory.stops, 1);
     QVERIFY(!cnc.xhc());
+}
+
+void TstZelCNCPendant::wheelEventIsBounded_data()
+{
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<QStringList>("moves");
+    // From the counter 1000, at a step of 1 mm: one event moves at most 100 counts.
+    QTest::newRow("100 counts") << 1100 << QStringList{"cmdPendantMove 1 100 1 1"};
+    QTest::newRow("101 counts") << 1101 << QStringList{"cmdPendantMove 1 100 1 1"};
+    QTest::newRow("-101 counts") << 899 << QStringList{"cmdPendantMove 1 -100 1 1"};
+    QTest::newRow("counter jump") << 32000 << QStringList{"cmdPendantMove 1 100 1 1"};
+}
+
+void TstZelCNCPendant::wheelEventIsBounded()
+{
+    QFETCH(int, counter);
+    QFETCH(QStringList, moves);
+    PendantCore cnc;
+    const QDateTime t0 = QDateTime::currentDateTime();
+    cnc.now = 100;
+    cnc.updatePendantWheel(1000, 6, 1.0, t0);
+    QVERIFY(cnc.moves().isEmpty());
+    cnc.now = 200;
+    cnc.updatePendantWheel(counter, 0, 1.0, t0.addMSecs(100));
+    QCOMPARE(cnc.moves(), moves);
+    // The new counter is the reference: the next count moves one step.
+    QCOMPARE(cnc.xhcLastCount, counter);
+    cnc.now = 300;
+    cnc.updatePendantWheel(counter + 1, 0, 1.0, t0.addMSecs(200));
+    QCOMPARE(cnc.moves().value(1), QStringLiteral("cmdPendantMove 1 1 1 1"));
 }
 
 void TstZelCNCPendant::wheelFilterAndPause()

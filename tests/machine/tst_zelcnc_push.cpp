@@ -527,7 +527,11 @@ void TstZelCNCPush::simulatorEndsOnTheFirstTick()
     cnc.doConfigureStage();
     QCOMPARE(cnc.getFVariable(7390), 1.0);
     QVERIFY(!cnc.notConfigured());
-    QVERIFY(cnc.records().isEmpty());
+    // Nothing is configured; the simulator is asked its version once, without a retry.
+    QCOMPARE(cnc.records().size(), 1);
+    QCOMPARE(cnc.deviceCommands().size(), 1);
+    QCOMPARE(cnc.deviceCommands()[0].command, 86);
+    QCOMPARE(cnc.deviceCommands()[0].payload, payloadBytes({0}));
     QVERIFY(!cnc.configureStageTimer()->isActive());
     QVERIFY(!cnc.configureTimer()->isActive());
     QCOMPARE(dialogs.count("openProgress"), 0);

@@ -91,6 +91,14 @@ public:
         events << QStringLiteral("directRun ") + lines->join(QLatin1Char(';'));
         return true;
     }
+    // The profile's back-to-path macro, M990, unless a test takes it away.
+    QStringList macroText(char letter, int number) const override
+    {
+        if (letter == 'M' && number == 990 && hasBackToPath)
+            return QStringList{QStringLiteral("G0 X0")};
+        return ZelCNC::macroText(letter, number);
+    }
+    bool hasBackToPath = true;
 
 protected:
     void passToCoordinator(cmd2core_t *cmd) override
@@ -252,6 +260,9 @@ private slots:
     void playerPlayCountsAndSteps_data();
     void playerPlayCountsAndSteps();
     void backToPathRunsM990WhateverTheState();
+    void backToPathWithoutItsMacroSaysSo();
+    void playOnAPausedBoardLetsItGoOn_data();
+    void playOnAPausedBoardLetsItGoOn();
     void playerPauseOnlyWhileRunning_data();
     void playerPauseOnlyWhileRunning();
     void playerSimulateStopStopsTwice();
@@ -910,6 +921,51 @@ void TstZelCNCRun::backToPathRunsM990WhateverTheState()
     QVERIFY(cnc.startAccepted());
     QCOMPARE(cnc.workStatus(), 2);
     QCOMPARE(messages.texts(), QStringList());
+}
+
+void TstZelCNCRun::backToPathWithoutItsMacroSaysSo()
+{
+    RecordingCNC cnc;
+    cnc.hasBackToPath = false;
+    MessageCollector messages;
+    cnc.clearRecords();
+    cnc.playerBackToPath();
+    QCOMPARE(cnc.events, QStringList());
+    QVERIFY(!cnc.startAccepted());
+    QCOMPARE(cnc.workStatus(), 0);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Cannot move back to path: the macro M990 is missing.")});
+    QCOMPARE(messages.messages().first().level, 1);
+}
+
+void TstZelCNCRun::playOnAPausedBoardLetsItGoOn_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("boardState");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList busy{QStringLiteral("Controller is busy. Start program is blocked.")};
+    // Play on a held path sends the pause command once more, which lets the board go on.
+    QTest::newRow("play, paused") << 0 << 22 << QStringList{"pause 0 0"} << QStringList();
+    QTest::newRow("play, running") << 0 << 18 << QStringList() << busy;
+    QTest::newRow("step, paused") << 5 << 22 << QStringList() << busy;
+}
+
+void TstZelCNCRun::playOnAPausedBoardLetsItGoOn()
+{
+    QFETCH(int, mode);
+    QFETCH(int, boardState);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, messages);
+    RecordingCNC cnc;
+    cnc.setWorkStatus(2);
+    cnc.setVariable(6060, boardState);
+    cnc.clearRecords();
+    MessageCollector collected;
+    cnc.goProgram(mode);
+    QCOMPARE(cnc.events, events);
+    QCOMPARE(collected.texts(), messages);
+    QCOMPARE(cnc.workStatus(), 2);
 }
 
 void TstZelCNCRun::playerPauseOnlyWhileRunning_data()

@@ -12,6 +12,7 @@
 #include <screen/zelscreenengine.h>
 #include <support/itemattributes.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QAbstractButton>
@@ -67,6 +68,8 @@ private slots:
     void valueItem();
     void actions_data();
     void actions();
+    void numericActionsTakeOnlyANumber_data();
+    void numericActionsTakeOnlyANumber();
     void mdiLine();
     void itemAction_data();
     void itemAction();
@@ -325,6 +328,9 @@ void TstKLabelEdit::valueItem_data()
     QTest::newRow("above the maximum") << "150" << 100.0 << "V=100";
     QTest::newRow("below the minimum") << "-3.25" << -1.5 << "V=-1.5";
     QTest::newRow("not a number") << "abc" << 7.0 << "V=abc";
+    QTest::newRow("nan") << "nan" << 7.0 << "V=nan";
+    QTest::newRow("inf") << "inf" << 7.0 << "V=inf";
+    QTest::newRow("-inf") << "-inf" << 7.0 << "V=-inf";
 }
 
 void TstKLabelEdit::valueItem()
@@ -374,6 +380,34 @@ void TstKLabelEdit::actions()
         QVERIFY(log.contains("G0 X12"));
     QCOMPARE(label->text(), QStringLiteral("X=12"));
     QCOMPARE(changed.count(), 1);
+    QVERIFY(!label->editing);
+}
+
+void TstKLabelEdit::numericActionsTakeOnlyANumber_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QStringList>("runs");
+    QTest::newRow("a number") << " -2.5 " << QStringList{"G0 X-2.5"};
+    QTest::newRow("a second line") << "12;G0 Z-50" << QStringList();
+    QTest::newRow("an M code") << "M30" << QStringList();
+    QTest::newRow("two numbers") << "1 2" << QStringList();
+    QTest::newRow("nan") << "nan" << QStringList();
+    QTest::newRow("inf") << "inf" << QStringList();
+    QTest::newRow("empty") << "" << QStringList();
+}
+
+void TstKLabelEdit::numericActionsTakeOnlyANumber()
+{
+    QFETCH(QString, entered);
+    QFETCH(QStringList, runs);
+    KLabel *label = showLabel({"name=x", "type=kdisplay", "action=direct-run:G0 X%v"}, "display");
+    MessageCollector messages;
+    enter(label, entered);
+    QCOMPARE(m_cnc->runs, runs);
+    if (runs.isEmpty())
+        QCOMPARE(messages.texts(), QStringList{"Not a number: " + entered});
+    else
+        QCOMPARE(messages.texts(), QStringList());
     QVERIFY(!label->editing);
 }
 

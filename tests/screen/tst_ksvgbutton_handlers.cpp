@@ -817,10 +817,22 @@ void TstKSvgButtonHandlers::keypadActions_data()
     QTest::newRow("direct run") << "direct-run:G0 X%v"
                                 << "0"
                                 << " 12 " << QStringList{"directRun G0 X12"} << none;
-    QTest::newRow("direct run, inner spaces made one")
-        << "direct-run:G0 X%v;G1 Y%v"
-        << "0"
-        << " 1  2 " << QStringList{"directRun G0 X1 2;G1 Y1 2"} << none;
+    QTest::newRow("direct run, two lines") << "direct-run:G0 X%v;G1 Y%v"
+                                           << "0"
+                                           << " 3 " << QStringList{"directRun G0 X3;G1 Y3"} << none;
+    // The keypad enters a number: text that is none runs nothing.
+    QTest::newRow("direct run, two numbers") << "direct-run:G0 X%v;G1 Y%v"
+                                             << "0"
+                                             << " 1  2 " << none << none;
+    QTest::newRow("direct run, a second line") << "direct-run:G0 X%v"
+                                               << "0"
+                                               << "12;G0 Z-50" << none << none;
+    QTest::newRow("direct run, an M code") << "direct-run:G0 X%v"
+                                           << "0"
+                                           << "M30" << none << none;
+    QTest::newRow("direct run, nan") << "direct-run:G0 X%v"
+                                     << "0"
+                                     << "nan" << none << none;
     QTest::newRow("tool length Z") << "assign-tool-length-z"
                                    << "0"
                                    << "25" << none << QStringList{"assignToolLength 2 25"};

@@ -171,6 +171,19 @@ void TstZelCNCEntry::keypadEntries_data()
                                 << "2.5" << "" << QStringList{"var 7000 2.5", "var 7000 2.5"};
     QTest::newRow("not a number") << "cnc-gvariable-7000"
                                   << "abc" << "" << QStringList{};
+    QTest::newRow("nan") << "cnc-gvariable-7000"
+                         << "nan"
+                         << "" << QStringList{};
+    QTest::newRow("inf") << "cnc-gvariable-7000"
+                         << "inf"
+                         << "" << QStringList{};
+    // A template takes a number only: a second line or an M code runs nothing.
+    QTest::newRow("template, a second line") << "direct-run:G0 X%v"
+                                             << "5;M3"
+                                             << "Run Code: G0 X%v" << QStringList{};
+    QTest::newRow("template, an M code") << "direct-run:G0 X%v"
+                                         << "M30"
+                                         << "Run Code: G0 X%v" << QStringList{};
 }
 
 void TstZelCNCEntry::keypadEntries()

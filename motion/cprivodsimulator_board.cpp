@@ -1,0 +1,280 @@
+// The simulator's board answers beyond the motion: the firmware version, the pause, the feed
+// override, the soft limits, the tool and the work offsets.
+#include <motion/cprivodsimulator.h>
+
+#include <core/numeric.h>
+#include <core/zelcncbase.h>
+#include <motion/ccoordsystem.h>
+#include <motion/cprivodcore.h>
+#include <motion/linkframe.h>
+#include <motion/s_tech_param_t.h>
+#include <motion/work_mode_t.h>
+
+#include <QDebug>
+#include <cmath>
+#include <cstring>
+
+// The board variables the soft-limit records write: {axis code, low word, high word}.
+static const int SoftLimitVariable = 130;
+// The tool record the program writes: {tool, X low, X high, Z low, Z high} from variable 132.
+static const int ToolVariable = 132;
+static const int ClearAllLimits = 0xFFFF;
+static const int MaximumCode = 4096;
+// The board message of a program stopped at a soft limit.
+static const quint16 SoftLimitStopMessage = 151;
+// The status record of inputs, outputs and messages: its letter, its size and where its
+// message code lies.
+static const int BoardStatusBytes = 96;
+static const int MessageCodeAt = 58;
+// The version answer: the minor and major numbers at bytes 4 and 5, the board name from byte 6.
+static const int VersionBytes = 18;
+static const char BoardName[] = "SIMULATOR";
+// G technology: the G10 code and the G-variables of its L80 records that the board keeps.
+static const int G10Code = 10;
+static const int SelectedToolVariable = 5409;
+static const int CurrentToolVariable = 5400;
+// M6 as the technology code of an M function.
+static const int ToolChangeCode = 2006;
+// The work-offset data: 'U' after the values marks the active system and the tool.
+static const unsigned char WorkOffsetMarker = 'U';
+// The program's work offsets: G-variable 5201 + 20 x system + axis.
+static const int WorkOffsetVariables = 5201;
+static const int SystemStride = 20;
+static const int ActiveSystemVariable = 5220;
+
+static void putLe32(unsigned char *p, qint32 value)
+{
+    const quint32 v = quint32(value);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+}
+
+static qint32 le32At(const unsigned char *p)
+{
+    return qint32(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+}
+
+static quint16 le16At(const unsigned char *p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+// Every answer record carries one spare byte at its end: the link reader takes the last byte
+// of a frame for its sequence byte.
+void CPrivodSimulator::queueVersion()
+{
+    unsigned char record[VersionBytes + 1] = {};
+    record[0] = LinkDeviceAddress;
+    record[1] = 'v';
+    record[4] = FirmwareMinor;
+    record[5] = FirmwareMajor;
+    std::memcpy(record + 6, BoardName, sizeof BoardName - 1);
+    answerQueue.SendCRC(record, int(sizeof record));
+}
+
+void CPrivodSimulator::queueBoardMessage(quint16 code)
+{
+    unsigned char record[BoardStatusBytes + 1] = {};
+    record[0] = LinkDeviceAddress;
+    record[1] = 'H';
+    record[MessageCodeAt] = static_cast<unsigned char>(code & 0xFF);
+    record[MessageCodeAt + 1] = static_cast<unsigned char>(code >> 8);
+    answerQueue.SendCRC(record, int(sizeof record));
+}
+
+void CPrivodSimulator::queueWorkOffsets()
+{
+    // Byte 2 counts the axes; the work offsets and then the tool offsets of the active system,
+    // four bytes each; the marker, the system and the tool.
+    enum { ReportedAxes = 6 };
+    unsigned char record[3 + 8 * ReportedAxes + 3 + 1] = {};
+    record[0] = LinkDeviceAddress;
+    record[1] = 'W';
+    record[2] = ReportedAxes;
+    const int system = model->currentSystem();
+    // The program takes the values for the system it has active, and a system it did not
+    // select is an error to it: while the two differ (a job's G54 to G59 reach the board before
+    // the program follows) the board keeps its report.
+    if (zelcnc && iround(zelcnc->getFVariable(ActiveSystemVariable)) != system) {
+        qWarning() << "Simulator: work offsets of system" << system << "not reported, the program"
+                   << "has system" << zelcnc->getFVariable(ActiveSystemVariable) << "active";
+        return;
+    }
+    for (int i = 0; i < ReportedAxes; ++i) {
+        // The simulator starts without the offsets a board keeps: an axis no G10 L2 wrote
+        // since it started reports the program's own value, as a board that took it earlier,
+        // and the tool offsets are the program's table of the current tool.
+        qint32 offset = workOffset[system][i];
+        qint32 tool = 0;
+        if (zelcnc) {
+            const double steps = WorkMode.stepsPerUnit[i];
+            if (!(workOffsetKnown[system] & (1u << i)))
+                offset = iround(
+                    zelcnc->getFVariable(WorkOffsetVariables + SystemStride * system + i) * steps);
+            if (i < 3 || i == 5)
+                tool = iround(zelcnc->toolOffset(currentTool, i, 0) * steps);
+        }
+        putLe32(record + 3 + 4 * i, offset);
+        putLe32(record + 3 + 4 * (ReportedAxes + i), tool);
+    }
+    unsigned char *marker = record + 3 + 8 * ReportedAxes;
+    marker[0] = WorkOffsetMarker;
+    marker[1] = static_cast<unsigned char>(system);
+    marker[2] = static_cast<unsigned char>(currentTool & 0xFF);
+    answerQueue.SendCRC(record, int(sizeof record));
+}
+
+void CPrivodSimulator::TogglePause()
+{
+    if (mode != ModeRunning && !holding)
+        return;
+    holding = !holding;
+    qWarning() << (holding ? "Simulator: pause" : "Simulator: resume");
+}
+
+void CPrivodSimulator::SetFeedOverride(quint16 value)
+{
+    double percent = 0;
+    if (value > 65001)
+        percent = (value - 65001) / 2.0;
+    else if (value > 0)
+        percent = 409500.0 / value;
+    if (!(percent > 0) || !std::isfinite(percent)) {
+        qWarning() << "Simulator: feed override of value" << value << "ignored";
+        return;
+    }
+    feedPercent = percent;
+}
+
+void CPrivodSimulator::WriteVariables(const unsigned char *payload, int length)
+{
+    // Payload: the code, the slave, the length, the first variable (one byte for the slaves
+    // below 16, two above), the 32-bit mask, then one 16-bit value per set bit.
+    if (length < 8)
+        return;
+    const int slave = payload[1];
+    const bool shortForm = slave < 16;
+    const int first = shortForm ? payload[3] : le16At(payload + 3);
+    const int maskAt = shortForm ? 4 : 5;
+    if (length < maskAt + 4)
+        return;
+    const quint32 mask = quint32(le32At(payload + maskAt));
+    int at = maskAt + 4;
+    quint16 values[32] = {};
+    int count = 0;
+    int lowest = -1;
+    for (int bit = 0; bit < 32 && at + 2 <= length; ++bit) {
+        if (!(mask & (1u << bit)))
+            continue;
+        if (lowest < 0)
+            lowest = bit;
+        values[count++] = le16At(payload + at);
+        at += 2;
+    }
+    if (first + lowest == ToolVariable && count >= 1) {
+        // The board takes the program's tool and answers with its work-offset data.
+        currentTool = values[0];
+        selectedTool = currentTool;
+        queueWorkOffsets();
+        return;
+    }
+    if (first + lowest != SoftLimitVariable || count < 3)
+        return;
+    const int code = values[0];
+    const qint32 steps = qint32(quint32(values[1]) | quint32(values[2]) << 16);
+    if (code == ClearAllLimits) {
+        std::memset(softLimitSet, 0, sizeof softLimitSet);
+        return;
+    }
+    const int end = code >= MaximumCode ? 1 : 0;
+    const int axis = code - end * MaximumCode;
+    if (axis < 0 || axis >= Axes)
+        return;
+    softLimit[axis][end] = steps;
+    softLimitSet[axis][end] = true;
+}
+
+void CPrivodSimulator::TakeGTech(const unsigned char *block)
+{
+    S_tech_param_t tech;
+    std::memcpy(&tech, block, sizeof tech);
+    const int code = tech.techCode;
+    if (code != G10Code)
+        return;
+    // One 32-bit value per set bit of the mask's low 16 bits, in bit order: the axes, then
+    // L (bit 8), P (bit 9) and the value (bit 10).
+    const int length = qMin(int(tech.dataLength), int(S_tech_param_t::DataSize));
+    qint32 value[16] = {};
+    bool given[16] = {};
+    int at = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (!(tech.mask & (1u << bit)))
+            continue;
+        if (at + 4 <= length) {
+            value[bit] = le32At(tech.data + at);
+            given[bit] = true;
+        }
+        at += 4;
+    }
+    const int l = value[8];
+    const int p = value[9];
+    if (l == 2 && given[9] && p >= 1 && p < Systems) {
+        for (int axis = 0; axis < 8; ++axis) {
+            if (given[axis]) {
+                workOffset[p][axis] = value[axis];
+                workOffsetKnown[p] |= 1u << axis;
+            }
+        }
+        if (p == model->currentSystem())
+            queueWorkOffsets();
+    } else if ((l == 80 || l == 81) && p == SelectedToolVariable && given[10]) {
+        selectedTool = value[10];
+        if (toolChangePending) {
+            toolChangePending = false;
+            currentTool = selectedTool;
+            queueWorkOffsets();
+        }
+    } else if ((l == 80 || l == 81) && p == CurrentToolVariable && given[10]) {
+        currentTool = value[10];
+        queueWorkOffsets();
+    }
+}
+
+void CPrivodSimulator::TakeTech(int code)
+{
+    if (code != ToolChangeCode)
+        return;
+    // The program sends the tool of the line of an M6 after the M6: the change takes the tool
+    // selected so far and the one selected before the next move.
+    currentTool = selectedTool;
+    toolChangePending = true;
+    queueWorkOffsets();
+}
+
+bool CPrivodSimulator::CheckSoftLimits()
+{
+    unsigned positions[Axes];
+    model->GetAllCoord(positions);
+    bool beyond = false;
+    for (int axis = 0; axis < Axes; ++axis) {
+        const qint32 position = qint32(positions[axis]);
+        qint32 limit = position;
+        if (softLimitSet[axis][0] && position < softLimit[axis][0])
+            limit = softLimit[axis][0];
+        else if (softLimitSet[axis][1] && position > softLimit[axis][1])
+            limit = softLimit[axis][1];
+        if (limit == position)
+            continue;
+        beyond = true;
+        // The reported position is the model's less the tool and the system offsets.
+        const qint64 offsets = qint64(model->toolOffset(axis)) +
+                               model->coordSystem(model->currentSystem()).Get(quint8(axis));
+        model->SetCoordByIndex(axis, int(qint64(limit) + offsets));
+        qWarning() << "Simulator: soft limit of axis" << axis << "at" << limit;
+    }
+    if (!beyond)
+        return false;
+    queueBoardMessage(SoftLimitStopMessage);
+    endProgram();
+    return true;
+}
