@@ -177,6 +177,27 @@ void ZelJob::readLines(int generation, bool clearFirst)
         return;
     }
     QTextCodec *codec = readerCodec(fileSize);
+    // The file's encoding: a byte-order mark's, else the profile's encoding, else UTF-8 when
+    // the whole file is valid UTF-8 and Latin-1 when it is not. Looked at before the lock is
+    // taken: the views and the core object may read the job meanwhile.
+    const QByteArray head = source.peek(4);
+    ProgramText::Encoding encoding = ProgramText::Utf8;
+    const int mark = ProgramText::markSize(head.constData(), head.size(), &encoding);
+    if (mark == 0 && !codec) {
+        ProgramText::Utf8Check check;
+        QByteArray piece;
+        while (!check.failed()) {
+            if (reloadRequested || m_readGeneration != generation || exitRequested)
+                return; // a later load or the job's end has taken over
+            piece = source.read(1 << 20);
+            if (piece.isEmpty())
+                break;
+            check.add(piece.constData(), piece.size());
+        }
+        encoding = check.valid() ? ProgramText::Utf8 : ProgramText::Latin1;
+        source.seek(0);
+    }
+    source.skip(mark);
 
     jobLock.lock();
     const auto noteProgramNumber = [this](bool number) {
@@ -199,24 +220,6 @@ void ZelJob::readLines(int generation, bool clearFirst)
         return true;
     };
 
-    // The file's encoding: a byte-order mark's, else the profile's encoding, else UTF-8 when
-    // the whole file is valid UTF-8 and Latin-1 when it is not.
-    const QByteArray head = source.peek(4);
-    ProgramText::Encoding encoding = ProgramText::Utf8;
-    const int mark = ProgramText::markSize(head.constData(), head.size(), &encoding);
-    if (mark == 0 && !codec) {
-        ProgramText::Utf8Check check;
-        QByteArray piece;
-        while (!check.failed()) {
-            piece = source.read(1 << 20);
-            if (piece.isEmpty())
-                break;
-            check.add(piece.constData(), piece.size());
-        }
-        encoding = check.valid() ? ProgramText::Utf8 : ProgramText::Latin1;
-        source.seek(0);
-    }
-    source.skip(mark);
 
     if (encoding == ProgramText::Utf16LE || encoding == ProgramText::Utf16BE ||
         (mark == 0 && codec)) {
