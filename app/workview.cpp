@@ -98,13 +98,14 @@ void WorkView::positionChanged(ZelXPoint p, uint32_t driveCode, int work)
     ZelCNC *cnc = core();
     if (cnc && cnc->disable_cursor)
         return;
-    if (NCViewBase *view = ncView()) {
+    // Every view that draws the tool follows it, the 2D view at its own limited rate; a view
+    // that is hidden keeps the position, so that it is right when it is shown.
+    if (NCViewBase *view = ncView())
         view->updatePosition(p, driveCode, work);
-    } else if (View3d) {
+    if (View3d)
         View3d->updatePosition(p, driveCode, work);
-    } else if (ModelWidgetBase *model = modelView()) {
+    if (ModelWidgetBase *model = modelView())
         model->setCurrentPoint(p);
-    }
 }
 
 void WorkView::slotProgramStopped()

@@ -1,6 +1,6 @@
 // Fuzz target: program text as the line list reads it from a file and as the command server
 // cleans one received line. Every line comes back numbered in order, simplified and without
-// a NUL; a save and a second read give the same lines.
+// a NUL; a save unchanged writes the file's own bytes, and a second read gives the same lines.
 #include "fuzzsupport.h"
 
 #include <nc/nclist.h>
@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString copy = zelFuzzFolder() + QStringLiteral("/copy.nc");
     if (list.save(copy) != list.lines.size())
         zelFuzzFail("the save wrote another number of lines", copy);
+    if (readTestFile(copy) != bytes)
+        zelFuzzFail("a list saved unchanged is not the file it was read from", copy);
     NCList again;
     if (!again.read(copy, false) || again.lines.size() != list.lines.size())
         zelFuzzFail("the saved list reads back with another number of lines", copy);

@@ -402,6 +402,8 @@ void ZelCNC::loadJobList(NCList *list, const QString &name)
     resetProgramState(false);
     if (m_softLimitsChecker)
         m_softLimitsChecker->test(1);
+    // Fitted as a job opened through the file dialog is.
+    m_fitToViewTimer.start(FitToViewMs);
 }
 
 void ZelCNC::loadJobShortFile(QString name)

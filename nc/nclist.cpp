@@ -11,6 +11,9 @@ void NCList::load(const QStringList *list)
     currentLine = 0;
     loaded = 0;
     changed = false;
+    encoding = ProgramText::Utf8;
+    byteOrderMark = false;
+    lineEnd = nc_line_t::LF;
     if (!list)
         return;
     lines.reserve(list->size());
@@ -31,6 +34,9 @@ void NCList::load(const NCList *other)
     loaded = other ? other->loaded : 0;
     currentLine = 0;
     changed = false;
+    encoding = other ? other->encoding : ProgramText::Utf8;
+    byteOrderMark = other && other->byteOrderMark;
+    lineEnd = other ? other->lineEnd : nc_line_t::LF;
 }
 
 const QString &NCList::text(int i) const
@@ -58,6 +64,41 @@ QString NCList::cleanLine(const QByteArray &raw)
     return QString::fromUtf8(kept).simplified();
 }
 
+QString NCList::cleanText(const QString &text)
+{
+    const int nul = text.indexOf(QChar(0));
+    return (nul < 0 ? text : text.left(nul)).simplified();
+}
+
+namespace
+{
+
+nc_line_t::LineEnd lineEndOf(int size, bool lf)
+{
+    if (size == 2)
+        return nc_line_t::CRLF;
+    if (size == 1)
+        return lf ? nc_line_t::LF : nc_line_t::CR;
+    return nc_line_t::NoEnd;
+}
+
+QString lineEndText(nc_line_t::LineEnd end)
+{
+    switch (end) {
+    case nc_line_t::LF:
+        return QStringLiteral("\n");
+    case nc_line_t::CRLF:
+        return QStringLiteral("\r\n");
+    case nc_line_t::CR:
+        return QStringLiteral("\r");
+    case nc_line_t::NoEnd:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 bool NCList::read(const QString &name, bool limit)
 {
     fileName = name;
@@ -65,53 +106,74 @@ bool NCList::read(const QString &name, bool limit)
     loaded = 0;
     firstLine = 0;
     currentLine = 0;
+    encoding = ProgramText::Utf8;
+    byteOrderMark = false;
+    lineEnd = nc_line_t::LF;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    // The whole file first: its encoding is that of all its bytes.
     constexpr qint64 Chunk = 1 << 20;
-    QByteArray buffer;
-    QByteArray pending;
-    bool more = true;
-    while (more && !(limit && lines.size() >= MaxLines)) {
-        buffer.resize(int(Chunk));
-        const qint64 got =
-            readHook ? readHook(&file, buffer.data(), Chunk) : file.read(buffer.data(), Chunk);
+    QByteArray bytes;
+    for (;;) {
+        const int had = bytes.size();
+        bytes.resize(had + int(Chunk));
+        const qint64 got = readHook ? readHook(&file, bytes.data() + had, Chunk)
+                                    : file.read(bytes.data() + had, Chunk);
         if (got < 0) {
             qDebug() << "NCList::read(): read error in" << name;
             lines.clear();
             return false;
         }
-        more = got > 0;
-        buffer.resize(int(got));
-        int from = 0;
-        for (;;) {
-            const int end = buffer.indexOf('\n', from);
-            if (end < 0)
-                break;
-            if (limit && lines.size() >= MaxLines)
-                break;
-            nc_line_t line;
-            line.index = lines.size();
-            if (pending.isEmpty()) {
-                line.text =
-                    cleanLine(QByteArray::fromRawData(buffer.constData() + from, end - from));
-            } else {
-                pending.append(buffer.constData() + from, end - from);
-                line.text = cleanLine(pending);
-                pending.clear();
-            }
-            lines.append(line);
-            from = end + 1;
-        }
-        if (from < buffer.size())
-            pending.append(buffer.constData() + from, buffer.size() - from);
+        bytes.resize(had + int(got));
+        if (got == 0)
+            break;
     }
-    // The last line may have no line end.
-    if (!pending.isEmpty() && !(limit && lines.size() >= MaxLines)) {
+    int mark = 0;
+    encoding = ProgramText::encodingOf(bytes, &mark);
+    byteOrderMark = mark > 0;
+    bool firstEnd = true;
+    const auto add = [&](QByteArray source, int endSize, bool lf) {
         nc_line_t line;
         line.index = lines.size();
-        line.text = cleanLine(pending);
+        line.text = cleanText(ProgramText::decode(source.constData(), source.size(), encoding));
+        line.source = source.isNull() ? QByteArray("") : source;
+        line.end = lineEndOf(endSize, lf);
+        if (firstEnd && line.end != nc_line_t::NoEnd) {
+            lineEnd = line.end;
+            firstEnd = false;
+        }
         lines.append(line);
+    };
+    const bool wide = encoding == ProgramText::Utf16LE || encoding == ProgramText::Utf16BE;
+    if (wide) {
+        const QString text =
+            ProgramText::decode(bytes.constData() + mark, bytes.size() - mark, encoding);
+        int from = 0;
+        while (from < text.size() && !(limit && lines.size() >= MaxLines)) {
+            int endSize = 0;
+            int end = ProgramText::lineEnd(text.constData(), text.size(), from, &endSize, false);
+            // The last line takes the bytes to the end, an odd one included.
+            const int byteEnd = end < 0 ? bytes.size() : mark + 2 * end;
+            add(bytes.mid(mark + 2 * from, byteEnd - mark - 2 * from), end < 0 ? 0 : endSize,
+                end >= 0 && text.at(end) == QLatin1Char('\n'));
+            if (end < 0)
+                break;
+            from = end + endSize;
+        }
+    } else {
+        const char *data = bytes.constData();
+        int from = mark;
+        while (from < bytes.size() && !(limit && lines.size() >= MaxLines)) {
+            int endSize = 0;
+            const int end = ProgramText::lineEnd(data, bytes.size(), from, &endSize, false);
+            if (end < 0) {
+                add(bytes.mid(from), 0, false);
+                break;
+            }
+            add(bytes.mid(from, end - from), endSize, data[end] == '\n');
+            from = end + endSize;
+        }
     }
     changed = false;
     loaded = 1;
@@ -125,11 +187,38 @@ int NCList::save(const QString &name)
         qDebug() << "WritePrg: Cannot write to file:" << name;
         return 0;
     }
-    QByteArray out;
     const int total = count();
+    // A line is unchanged when its text is still what its bytes read as.
+    const auto unchanged = [this](const nc_line_t &line) {
+        return !line.source.isNull() &&
+               cleanText(ProgramText::decode(line.source.constData(), line.source.size(),
+                                             encoding)) == line.text;
+    };
+    ProgramText::Encoding target = encoding;
+    if (target == ProgramText::Latin1)
+        for (const nc_line_t &line : qAsConst(lines))
+            if (!ProgramText::canEncode(line.text, target) && !unchanged(line))
+                target = ProgramText::Utf8;
+    QByteArray out;
+    if (byteOrderMark)
+        out += ProgramText::mark(target);
+    const QByteArray newEnd = ProgramText::encode(lineEndText(lineEnd), target);
     for (int n = 0; n < total; ++n) {
-        out += text(n).toUtf8();
-        out += '\n';
+        const nc_line_t *line = entry(n);
+        if (line && unchanged(*line)) {
+            if (target == encoding)
+                out += line->source;
+            else
+                out += ProgramText::encode(
+                    ProgramText::decode(line->source.constData(), line->source.size(), encoding),
+                    target);
+        } else {
+            out += ProgramText::encode(text(n), target);
+        }
+        if (line && line->end != nc_line_t::NoEnd)
+            out += ProgramText::encode(lineEndText(line->end), target);
+        else if (!(line && !line->source.isNull() && n == total - 1))
+            out += newEnd; // only a last line read without an end stays without one
     }
     const qint64 wrote = writeHook ? writeHook(&file, out) : file.write(out);
     if (wrote != out.size() || !file.commit()) {

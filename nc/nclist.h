@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nc/nc_line_t.h>
+#include <nc/programtext.h>
 
 #include <QList>
 #include <QObject>
@@ -29,15 +30,20 @@ public:
     // Replaces the lines by copies of those of `other` (numbers kept), with its offset and
     // `loaded`; clears `changed` and the current line.
     void load(const NCList *other);
-    // Replaces the lines by those of the file `name`, numbered from 0: each line is read whole,
-    // decoded as UTF-8 up to its first NUL and simplified (CR LF and LF end a line alike).
+    // Replaces the lines by those of the file `name`, numbered from 0, as the job reader reads
+    // it (ProgramText: the file's encoding, CR LF, LF and a lone CR each ending a line); each
+    // line's text is kept up to its first NUL and simplified, its bytes and line end beside it.
     // With `limit` it stops after MaxLines lines. False, with the list empty and `loaded` 0,
     // when the file cannot be read; otherwise `loaded` is 1 and `changed` false.
     bool read(const QString &name, bool limit);
     static constexpr int MaxLines = 32000;
-    // Writes every line up to count() - 1 in UTF-8, each ended by one LF, to a temporary file
-    // renamed over `name`; answers the number of lines written, 0 (the old file untouched)
-    // when the file cannot be written.
+    // Writes every line up to count() - 1 to a temporary file renamed over `name`, in the
+    // encoding (with the byte-order mark) of the file read: a line whose text is unchanged is
+    // written as the bytes it was read from, with its own line end, a new or edited one with the
+    // file's first line end; a list not read from a file is UTF-8 with LF ends. Latin-1 text
+    // given a character Latin-1 has not is saved as UTF-8 whole, so that nothing is lost.
+    // Answers the number of lines written, 0 (the old file untouched) when the file cannot be
+    // written.
     int save(const QString &name);
 
     // Inserts a line numbered `index` at position `index` (the count appends) and renumbers
@@ -78,9 +84,16 @@ public:
     std::function<qint64(QIODevice *device, char *data, qint64 size)> readHook;
     std::function<qint64(QIODevice *device, const QByteArray &data)> writeHook;
 
-    // The text of one raw line as read() keeps it: up to its first NUL, decoded as UTF-8
-    // (invalid bytes become replacement characters) and simplified.
+    // The text of one raw line as the command server keeps it: up to its first NUL, decoded as
+    // UTF-8 (invalid bytes become replacement characters) and simplified.
     static QString cleanLine(const QByteArray &raw);
+    // The text of a decoded line as read() keeps it: up to its first NUL, simplified.
+    static QString cleanText(const QString &text);
+
+    // The form of the file read (UTF-8 with LF ends for a list not read from one).
+    ProgramText::Encoding encoding = ProgramText::Utf8;
+    bool byteOrderMark = false;
+    nc_line_t::LineEnd lineEnd = nc_line_t::LF;
 
 private:
     const QString m_empty;

@@ -47,9 +47,9 @@ public:
     // loadFile() parses the file on the job's thread: one over ThreadThreshold bytes on a
     // mill or router (machine type 0, or none set).
     static bool loadsOnThread(const QString &name, int machineType);
-    // The codec set on the reader of a file of `fileSize` bytes (null: none, the stream's own)
-    // and the one it decodes a line of bytes of 0x80 or above with, for a file that begins with
-    // `head`.
+    // The profile's codec that the reader decodes a file of `fileSize` bytes with (null: none,
+    // the file's own encoding as ProgramText finds it), and the codec the job text editor
+    // popup first tries on a file that begins with `head`.
     static QTextCodec *readerCodec(qint64 fileSize);
     static QTextCodec *lineCodec(qint64 fileSize, const QByteArray &head);
     void loadFile(QString name, bool verbose);

@@ -3,6 +3,7 @@
 #include <core/zelcncbase.h>
 #include <nc/ckerf.h>
 #include <nc/nclist.h>
+#include <nc/programtext.h>
 #include <nc/zeljob.h>
 #include <nc/zelknife.h>
 
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTextCodec>
-#include <QTextStream>
 
 #include <cstring>
 
@@ -74,39 +74,6 @@ int storeAsciiLine(char *&data, int size, bool &programNumber)
         --out;
     }
     return out;
-}
-
-// A codec whose text is one character per byte below 0x80, those bytes being ASCII, and that
-// carries no state from one line to the next: lines can be split and decoded on their own,
-// and those of ASCII bytes need no decoding at all.
-bool asciiCompatible(QTextCodec *codec)
-{
-    const int mib = codec->mibEnum();
-    if (mib == 106 || mib == 4 || mib == 3) // UTF-8, Latin-1, US-ASCII
-        return true;
-    // Escape and shift sequences of these are ASCII bytes that change what follows.
-    const QByteArray name = codec->name().toUpper();
-    if (name.contains("2022") || name.startsWith("UTF-7") || name.startsWith("HZ"))
-        return false;
-    char bytes[128];
-    for (int i = 0; i < 128; ++i)
-        bytes[i] = char(i);
-    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-    const QString text = codec->toUnicode(bytes, 128, &state);
-    if (text.size() != 128 || state.invalidChars != 0 || state.remainingChars != 0)
-        return false;
-    for (int i = 0; i < 128; ++i)
-        if (text.at(i).unicode() != i)
-            return false;
-    return true;
-}
-
-// A UTF-16 or UTF-32 byte-order mark, which makes QTextStream read the file in that encoding
-// whatever codec is set.
-bool wideByteOrderMark(const QByteArray &head)
-{
-    return head.startsWith("\xfe\xff") || head.startsWith("\xff\xfe") ||
-           head.startsWith(QByteArray("\0\0\xfe\xff", 4));
 }
 
 } // namespace
@@ -210,6 +177,27 @@ void ZelJob::readLines(int generation, bool clearFirst)
         return;
     }
     QTextCodec *codec = readerCodec(fileSize);
+    // The file's encoding: a byte-order mark's, else the profile's encoding, else UTF-8 when
+    // the whole file is valid UTF-8 and Latin-1 when it is not. Looked at before the lock is
+    // taken: the views and the core object may read the job meanwhile.
+    const QByteArray head = source.peek(4);
+    ProgramText::Encoding encoding = ProgramText::Utf8;
+    const int mark = ProgramText::markSize(head.constData(), head.size(), &encoding);
+    if (mark == 0 && !codec) {
+        ProgramText::Utf8Check check;
+        QByteArray piece;
+        while (!check.failed()) {
+            if (reloadRequested || m_readGeneration != generation || exitRequested)
+                return; // a later load or the job's end has taken over
+            piece = source.read(1 << 20);
+            if (piece.isEmpty())
+                break;
+            check.add(piece.constData(), piece.size());
+        }
+        encoding = check.valid() ? ProgramText::Utf8 : ProgramText::Latin1;
+        source.seek(0);
+    }
+    source.skip(mark);
 
     jobLock.lock();
     const auto noteProgramNumber = [this](bool number) {
@@ -232,42 +220,38 @@ void ZelJob::readLines(int generation, bool clearFirst)
         return true;
     };
 
-    // The lines are split and stored from the bytes, as a QTextStream with the same codec would
-    // read them, where that stream decodes a line regardless of the lines before it; otherwise
-    // the stream reads them.
-    const QByteArray head = source.peek(4);
-    QTextCodec *lineCodec = ZelJob::lineCodec(fileSize, head);
-    const bool utf8Mark = head.startsWith("\xef\xbb\xbf");
-    if (!lineCodec || wideByteOrderMark(head) || !asciiCompatible(lineCodec)) {
-        QTextStream stream(&source);
-        if (codec)
-            stream.setCodec(codec);
-        QString line;
-        while (stream.readLineInto(&line)) {
+
+    if (encoding == ProgramText::Utf16LE || encoding == ProgramText::Utf16BE ||
+        (mark == 0 && codec)) {
+        // Text read whole (a wide or a profile encoding) and split into lines.
+        const QByteArray bytes = source.readAll();
+        const QString text = codec && mark == 0
+                                 ? codec->toUnicode(bytes)
+                                 : ProgramText::decode(bytes.constData(), bytes.size(), encoding);
+        int from = 0;
+        while (from < text.size()) {
+            int endSize = 0;
+            int end = ProgramText::lineEnd(text.constData(), text.size(), from, &endSize, false);
+            if (end < 0) {
+                end = text.size();
+                endSize = 0;
+            }
             bool number = false;
-            jobLines.append(storedLine(line, number), -1);
+            jobLines.append(storedLine(text.mid(from, end - from), number), -1);
             noteProgramNumber(number);
             if (!lineStored())
                 return;
+            from = end + endSize;
         }
     } else {
-        if (utf8Mark)
-            source.skip(3);
-        // One line of bytes, `newline` when the file has its "\n": pure ASCII is stored from the
-        // bytes; anything else is decoded as the stream would, its "\n" included so that an
-        // unfinished sequence before it decodes as one, and at the end of the file without one
-        // so that such a sequence is dropped.
-        const auto storeLine = [&](char *data, int size, bool newline) {
+        // One line of bytes: pure ASCII is stored from the bytes, anything else decoded.
+        const auto storeLine = [&](char *data, int size) {
             bool number = false;
             if (JobLines::isAsciiText(data, size)) {
                 const int stored = storeAsciiLine(data, size, number);
                 jobLines.appendAscii(data, stored, -1);
             } else {
-                QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
-                QString text = lineCodec->toUnicode(data, size + (newline ? 1 : 0), &state);
-                if (newline && text.endsWith(QLatin1Char('\n')))
-                    text.chop(1);
-                jobLines.append(storedLine(text, number), -1);
+                jobLines.append(storedLine(ProgramText::decode(data, size, encoding), number), -1);
             }
             noteProgramNumber(number);
             return lineStored();
@@ -276,33 +260,33 @@ void ZelJob::readLines(int generation, bool clearFirst)
         QByteArray buffer;
         int start = 0; // of the line not yet stored
         for (;;) {
-            // The bytes kept from the last read hold no "\n": a long line is searched once.
+            // The bytes kept from the last read hold no line end (a CR at their end may be
+            // the first half of CR LF): a long line is searched once.
             const int kept = buffer.size() - start;
             if (start > 0 && kept > 0)
                 std::memmove(buffer.data(), buffer.constData() + start, size_t(kept));
             start = 0;
-            int searched = kept;
+            int searched = kept > 0 && buffer.at(kept - 1) == '\r' ? kept - 1 : kept;
             buffer.resize(kept + ReadSize);
             const qint64 got = source.read(buffer.data() + kept, ReadSize);
             buffer.resize(kept + int(qMax<qint64>(got, 0)));
-            if (got <= 0)
-                break;
+            const bool more = got > 0;
             char *const data = buffer.data();
             const int end = buffer.size();
             while (searched < end) {
-                char *const newline =
-                    static_cast<char *>(std::memchr(data + searched, '\n', size_t(end - searched)));
-                if (!newline)
+                int endSize = 0;
+                const int lineEnd = ProgramText::lineEnd(data, end, searched, &endSize, more);
+                if (lineEnd < 0)
                     break;
-                const int size = int(newline - data) - start;
-                if (!storeLine(data + start, size, true))
+                if (!storeLine(data + start, lineEnd - start))
                     return;
-                start += size + 1;
+                start = lineEnd + endSize;
                 searched = start;
             }
+            if (!more)
+                break;
         }
-        if (start < buffer.size() &&
-            !storeLine(buffer.data() + start, buffer.size() - start, false))
+        if (start < buffer.size() && !storeLine(buffer.data() + start, buffer.size() - start))
             return;
     }
     const int count = jobLines.size();

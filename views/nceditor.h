@@ -169,5 +169,7 @@ private:
     void removeRows(const QList<int> &rows);
     // Writes the lines to `path`; true when the file holds them afterwards (nceditor_files.cpp).
     bool writeLines(const QString &path, int &written);
+    // Shows a file dialog over the editor, its first control taking the keys.
+    void showDialog(QWidget *dialog);
     void showBox(const QString &text, int style);
 };

@@ -30,6 +30,24 @@ void NCEditor::showBox(const QString &text, int style)
     box->show();
 }
 
+void NCEditor::showDialog(QWidget *dialog)
+{
+    // As the work screen shows its file dialogs: over the whole page. A dialog shown at the size
+    // it was made with is an empty box whose buttons and list are out of sight.
+    dialog->setGeometry(rect());
+    dialog->show();
+    dialog->raise();
+    // The keys go to the dialog's first control, so that Escape, which it does not take,
+    // reaches the dialog and closes it.
+    const QList<QWidget *> controls = dialog->findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(dialog)) {
+            control->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+    }
+}
+
 bool NCEditor::writeLines(const QString &path, int &written)
 {
     written = lineList->save(path);
@@ -55,7 +73,7 @@ void NCEditor::slotFileOpen()
     auto *popup = qobject_cast<KWidget *>(dialog);
     connect(popup, &KWidget::acceptedFirst, this, &NCEditor::openNCFile);
     connect(popup, &KWidget::closed, this, &NCEditor::removeFileOpenDialogs);
-    dialog->show();
+    showDialog(dialog);
 }
 
 void NCEditor::openNCFile()
@@ -96,7 +114,7 @@ void NCEditor::slotFileSave()
     connect(popup, &KWidget::acceptedFirst, this, &NCEditor::saveNCFile);
     connect(popup, &KWidget::closed, this, &NCEditor::removeFileOpenDialogs);
     form->makeView(dialogPath);
-    dialog->show();
+    showDialog(dialog);
 }
 
 void NCEditor::putCurrentName()
@@ -150,7 +168,9 @@ void NCEditor::saveFile()
 {
     if (filePath.isEmpty())
         return;
-    filePath.replace(QLatin1Char('~'), QDir::homePath());
+    // Only a leading "~/" names the home folder; a '~' elsewhere is part of the name.
+    if (filePath == QLatin1String("~") || filePath.startsWith(QLatin1String("~/")))
+        filePath.replace(0, 1, QDir::homePath());
     int written = 0;
     if (writeLines(filePath, written))
         kmessage(QStringLiteral("(%1)").arg(written) + tr("Editor: file saved: "), 1);

@@ -108,19 +108,23 @@ void NCView::renderScene()
         if (!layer.valid) {
             switch (layer.type) {
             case NCViewLayer::Program:
+                // The conversion's timer is left as it is: a render during the conversion
+                // (a fit, a zoom, a resize) must not stop it half way.
                 if (rapidPaths.isEmpty() && feedPaths.isEmpty()) {
                     // Nothing converted yet: a loading program is picked up shortly.
-                    showListTimer.start(ListTimerMs);
+                    if (!showListTimer.isActive())
+                        showListTimer.start(ListTimerMs);
                     rendering = false;
                     makeCanvas();
                     listSceneStart = 0;
                 } else {
-                    showListTimer.stop();
                     makeCanvas();
                     listSceneStart = 0;
                     updateListScene(i);
                     update();
-                    if (listJob && listJob->parseProgress > Complete)
+                    // A fit asked during the conversion holds until it has ended.
+                    if (listJob && listJob->parseProgress > Complete &&
+                        !showListTimer.isActive())
                         fitPending = false;
                 }
                 break;

@@ -648,9 +648,10 @@ void TstWorkView::positionRouting_data()
     QTest::addColumn<bool>("preview");
     QTest::addColumn<bool>("disabled");
     QTest::addColumn<QString>("told");
-    QTest::newRow("2D view and preview") << true << false << true << false << "2d";
-    QTest::newRow("all three") << true << true << true << false << "2d";
-    QTest::newRow("tube view and preview") << false << true << true << false << "tube";
+    // Every view that draws the tool follows it.
+    QTest::newRow("2D view and preview") << true << false << true << false << "2dpreview";
+    QTest::newRow("all three") << true << true << true << false << "2dtubepreview";
+    QTest::newRow("tube view and preview") << false << true << true << false << "tubepreview";
     QTest::newRow("preview alone") << false << false << true << false << "preview";
     QTest::newRow("cursor disabled") << true << true << true << true << "";
     QTest::newRow("no view") << false << false << false << false << "";

@@ -520,6 +520,11 @@ void TstZelCNCJobLoad::loadJobListParsesTheList()
     QCOMPARE(recordCount(job.job), 3);
     QCOMPARE(screens.views.calls, QStringList{"changeProgramL 1 0"});
     QCOMPARE(cnc.calls, QStringList{"resetProgramState 0"});
+    // Fitted as a job opened through the file dialog: 300 ms later.
+    QVERIFY(cnc.fitToViewTimer()->isActive());
+    QCOMPARE(cnc.fitToViewTimer()->interval(), 300);
+    QMetaObject::invokeMethod(cnc.fitToViewTimer(), "timeout");
+    QCOMPARE(screens.views.calls.last(), QString("fitToView"));
 }
 
 void TstZelCNCJobLoad::shortFileIsParsedWithTheVariables()

@@ -25,7 +25,10 @@ private slots:
     void moveSelect_data();
     void moveSelect();
     void loadFromAnotherList();
-    void saveWritesUtf8WithLfEnds();
+    void openAndSaveKeepEveryByte_data();
+    void openAndSaveKeepEveryByte();
+    void editedLinesTakeTheFileForm_data();
+    void editedLinesTakeTheFileForm();
     void saveUnderCLocaleKeepsBytes();
     void failedSaveKeepsOldFile();
     void saveIntoMissingFolderFails();
@@ -70,10 +73,16 @@ void TstNCList::readsFiles_data()
         << QByteArray("G0\r\n\r\n  G1\tX10   Y5 \r\n") << QStringList{"G0", "", "G1 X10 Y5"};
     QTest::newRow("NUL ends the text")
         << QByteArray("G1 X1\0junk\nM30\n", 15) << QStringList{"G1 X1", "M30"};
-    QTest::newRow("invalid UTF-8 is replaced") << QByteArray("; a\xff"
-                                                             "b\n")
-                                               << QStringList{QString::fromUtf8("; a\xef\xbf\xbd"
-                                                                                "b")};
+    // A file that is not UTF-8 is Latin-1: no byte becomes a replacement character.
+    QTest::newRow("not UTF-8: Latin-1") << QByteArray("; a\xff"
+                                                      "b\n(Z\xfcrich)\n")
+                                        << QStringList{QStringLiteral("; a\u00ffb"),
+                                                       QStringLiteral("(Z\u00fcrich)")};
+    QTest::newRow("lone CR ends a line") << QByteArray("G1 X1\rG1 X2\r\rM30\r")
+                                         << QStringList{"G1 X1", "G1 X2", "", "M30"};
+    QTest::newRow("UTF-16 with its mark")
+        << QByteArray("\xff\xfeG\0" "1\0\r\0\n\0\xfc\0\r\0", 14)
+        << QStringList{"G1", QStringLiteral("\u00fc")};
     QTest::newRow("UTF-8 text") << QByteArray("; Z\xc3\xbcrich\n")
                                 << QStringList{QString::fromUtf8("; Z\xc3\xbcrich")};
 }
@@ -244,15 +253,66 @@ void TstNCList::loadFromAnotherList()
     QCOMPARE(list.loaded, 0);
 }
 
-void TstNCList::saveWritesUtf8WithLfEnds()
+void TstNCList::openAndSaveKeepEveryByte_data()
 {
-    const QString path = m_dir.filePath("crlf.nc");
-    QVERIFY(writeTestFile(path, "G0 X1\r\n; \xc3\xa9t\xc3\xa9\r\nM30\r\n"));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Latin-1 comment") << QByteArray("G0 X1\n(Z\xfcrich)\nM30\n");
+    QTest::newRow("CR only") << QByteArray("G1 X1\rG1 X2\rM30\r");
+    QTest::newRow("CR LF with UTF-8") << QByteArray("G0 X1\r\n; \xc3\xa9t\xc3\xa9\r\nM30\r\n");
+    QTest::newRow("mixed ends, no last end") << QByteArray("A\r\nB\n\rC\r\r\nD");
+    QTest::newRow("white space and NUL kept")
+        << QByteArray("  G1\tX10   Y5 \nG1 X1\0junk\n\n", 27);
+    QTest::newRow("UTF-8 mark") << QByteArray("\xef\xbb\xbfG1 \xc3\xbc\nM30\n");
+    QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfeG\0" "1\0\r\0\n\0\xfc\0\r\0", 14);
+    QTest::newRow("UTF-16 BE, odd last byte") << QByteArray("\xfe\xff\0G\0\n\0X\x01", 9);
+    QTest::newRow("only a mark") << QByteArray("\xef\xbb\xbf");
+    QTest::newRow("overlong UTF-8") << QByteArray("(\xc0\xaf)\n");
+}
+
+void TstNCList::openAndSaveKeepEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath("same.nc");
+    QVERIFY(writeTestFile(path, bytes));
     NCList list;
     QVERIFY(list.read(path, false));
-    list.changed = true;
-    QCOMPARE(list.save(path), 3);
-    QCOMPARE(readTestFile(path), QByteArray("G0 X1\n; \xc3\xa9t\xc3\xa9\nM30\n"));
+    const QString copy = m_dir.filePath("copy.nc");
+    QCOMPARE(list.save(copy), list.lines.size());
+    QCOMPARE(readTestFile(copy), bytes);
+}
+
+void TstNCList::editedLinesTakeTheFileForm_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("saved");
+    // The edited second line and a line appended after the last.
+    QTest::newRow("CR LF file") << QByteArray("G0 X1\r\nG0 X2\r\nM30") << QStringLiteral("G1 X5")
+                                << QByteArray("G0 X1\r\nG1 X5\r\nM30\r\nM2\r\n");
+    QTest::newRow("CR file, Latin-1") << QByteArray("(\xfc)\rG0 X2\r") << QStringLiteral("(\u00e4)")
+                                      << QByteArray("(\xfc)\r(\xe4)\rM2\r");
+    // The euro sign has no Latin-1 code: the file becomes UTF-8, its other text kept.
+    QTest::newRow("Latin-1 file takes a euro sign")
+        << QByteArray("(\xfc)\nG0 X2\n") << QStringLiteral("(\u20ac)")
+        << QByteArray("(\xc3\xbc)\n(\xe2\x82\xac)\nM2\n");
+    QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0A\0\n\0B\0\n", 10) << QStringLiteral("C")
+                               << QByteArray("\xfe\xff\0A\0\n\0C\0\n\0M\0" "2\0\n", 16);
+}
+
+void TstNCList::editedLinesTakeTheFileForm()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, saved);
+    const QString path = m_dir.filePath("edit.nc");
+    QVERIFY(writeTestFile(path, bytes));
+    NCList list;
+    QVERIFY(list.read(path, false));
+    list.currentLine = 1;
+    list.changeCurrentLine(edited, true);
+    list.insert(QStringLiteral("M2"), list.count());
+    QCOMPARE(list.save(path), list.lines.size());
+    QCOMPARE(readTestFile(path), saved);
     // Neither the flag nor the name is the save's.
     QVERIFY(list.changed);
     QCOMPARE(list.fileName, path);

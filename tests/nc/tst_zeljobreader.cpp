@@ -38,6 +38,7 @@ private slots:
     void storedLines();
     void manyLinesAcrossReads();
     void jumpsAndBodiesFoundInTheStoredLines();
+    void crOnlyJobRunsEveryLine();
 };
 
 void TstZelJobReader::storedLines_data()
@@ -49,8 +50,14 @@ void TstZelJobReader::storedLines_data()
     const QString utf8 = QStringLiteral("utf8");
     QTest::newRow("CRLF") << QByteArray("G1 X1\r\nG2 X2\r\n") << utf8
                           << QStringList{"G1 X1", "G2 X2"};
-    // A "\r" without "\n" ends no line: it is white space inside it.
-    QTest::newRow("lone CR") << QByteArray("G1\rX1\nY2\r") << utf8 << QStringList{"G1 X1", "Y2"};
+    // A lone CR ends a line as LF and CR LF do, in any mix.
+    QTest::newRow("lone CR") << QByteArray("G1\rX1\nY2\r") << utf8
+                             << QStringList{"G1", "X1", "Y2"};
+    QTest::newRow("CR only, no end on the last line")
+        << QByteArray("G0 X10\rG0 X20\r\rG0 X30") << utf8
+        << QStringList{"G0 X10", "G0 X20", "", "G0 X30"};
+    QTest::newRow("mixed line ends") << QByteArray("A\r\nB\n\rC\r\r\nD\n") << utf8
+                                     << QStringList{"A", "B", "", "C", "", "D"};
     QTest::newRow("tabs and runs of blanks")
         << QByteArray(" \t G1 \t\t X1 \v\f Y2 \t\n  \n") << utf8 << QStringList{"G1 X1 Y2", ""};
     // One ":" goes, after the white space; what follows it stays.
@@ -68,12 +75,15 @@ void TstZelJobReader::storedLines_data()
         << utf8
         << QStringList{QString::fromUtf8("(Fr\xc3\xa4sen \xe2\x82\xac)"),
                        QString::fromUtf8("N1 G1 \xc3\xbc")};
-    // Each bad byte is one U+FFFD; an unfinished sequence at the very end is dropped.
-    QTest::newRow("bad UTF-8") << QByteArray("\xc3\nX\xffY\nG1 \xe2\x82\n:\xe2\x82") << utf8
-                               << QStringList{QString(QChar(0xfffd)),
-                                              QStringLiteral("X") + QChar(0xfffd) + "Y",
-                                              QStringLiteral("G1 ") + QChar(0xfffd) + QChar(0xfffd),
-                                              QString()};
+    // A file that is not valid UTF-8 is Latin-1 throughout: every byte is one character, none
+    // is lost, a valid sequence on another line included.
+    QTest::newRow("bad UTF-8") << QByteArray("\xc3\nX\xffY\nG1 \xe2\x82\n:\xe2\x82\n\xc3\xbc") << utf8
+                               << QStringList{QStringLiteral("\u00c3"), QStringLiteral("X\u00ffY"),
+                                              QStringLiteral("G1 \u00e2\u0082"),
+                                              QStringLiteral("\u00e2\u0082"),
+                                              QStringLiteral("\u00c3\u00bc")};
+    QTest::newRow("overlong UTF-8 is not UTF-8")
+        << QByteArray("(\xc0\xaf)\n") << utf8 << QStringList{QStringLiteral("(\u00c0\u00af)")};
     // The mark at the start is not text; one further on is.
     QTest::newRow("UTF-8 byte-order mark")
         << QByteArray("\xef\xbb\xbf:G1\n\xef\xbb\xbfG2\n") << utf8
@@ -82,15 +92,18 @@ void TstZelJobReader::storedLines_data()
     QTest::newRow("Latin-1 with the profile's encoding")
         << QByteArray("(Bohrung f\xfcr M6)\n\xa0G1\xa0X1\n") << QStringLiteral("ISO-8859-1")
         << QStringList{QString::fromUtf8("(Bohrung f\xc3\xbcr M6)"), "G1 X1"};
-    QTest::newRow("Latin-1 read as UTF-8")
-        << QByteArray("f\xfcr\n") << utf8 << QStringList{QStringLiteral("f") + QChar(0xfffd) + "r"};
+    QTest::newRow("Latin-1 without a profile encoding")
+        << QByteArray("(Z\xfcrich)\r\nG1\n") << utf8
+        << QStringList{QString::fromUtf8("(Z\xc3\xbcrich)"), "G1"};
     // The mark decides over the profile's encoding.
     QTest::newRow("UTF-8 mark over the profile's Latin-1")
         << QByteArray("\xef\xbb\xbf\xc3\xbc\n") << QStringLiteral("ISO-8859-1")
         << QStringList{QString::fromUtf8("\xc3\xbc")};
     QTest::newRow("UTF-16 with byte-order mark")
-        << (QByteArray("\xff\xfe") + utf16le(QString::fromUtf8("G1  X1\r\n:N2 \xc3\xbc\n"))) << utf8
-        << QStringList{"G1 X1", QString::fromUtf8("N2 \xc3\xbc")};
+        << (QByteArray("\xff\xfe") + utf16le(QString::fromUtf8("G1  X1\r\n:N2 \xc3\xbc\rM30"))) << utf8
+        << QStringList{"G1 X1", QString::fromUtf8("N2 \xc3\xbc"), "M30"};
+    QTest::newRow("UTF-16 big-endian with byte-order mark")
+        << QByteArray("\xfe\xff\0G\0" "1\0\r\0X", 10) << utf8 << QStringList{"G1", "X"};
     QTest::newRow("UTF-16 from the profile's encoding")
         << utf16le(QStringLiteral("G1\tX1\nG2")) << QStringLiteral("UTF-16LE")
         << QStringList{"G1 X1", "G2"};
@@ -126,22 +139,6 @@ void TstZelJobReader::storedLines()
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(stored.at(i), lines.at(i));
     QCOMPARE(job.loadProgress.load(), 1.0);
-
-    // As a text stream reads the file with the profile's codec, simplified, one ":" dropped.
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QTextStream stream(&file);
-    if (encoding != QLatin1String("utf8"))
-        stream.setCodec(QTextCodec::codecForName(encoding.toLatin1()));
-    QStringList streamed;
-    QString line;
-    while (stream.readLineInto(&line)) {
-        line = line.simplified();
-        if (line.startsWith(QLatin1Char(':')))
-            line.remove(0, 1);
-        streamed << line;
-    }
-    QCOMPARE(stored, streamed);
 }
 
 void TstZelJobReader::manyLinesAcrossReads()
@@ -188,6 +185,37 @@ void TstZelJobReader::jumpsAndBodiesFoundInTheStoredLines()
     QCOMPARE(job.getFVariable(100), 0.0);
     QCOMPARE(job.getFVariable(101), 1.0);
     QCOMPARE(job.getFVariable(102), 1.0);
+}
+
+void TstZelJobReader::crOnlyJobRunsEveryLine()
+{
+    const QByteArray bytes("G0 X10\rG0 X20\rG0 X30\r");
+    // A CR LF across two reads of the file (1 MiB each) is one line end.
+    const QByteArray padded =
+        QByteArray((1 << 20) - 1 - bytes.size(), ' ') + "\r\nG0 X40\r";
+    QTemporaryDir dir;
+    EncodingCore core;
+    core.setMetricModes();
+    ScopedCoreObject scoped(&core);
+    struct Case {
+        QByteArray bytes;
+        int lines;
+        QList<double> ends;
+    };
+    const QList<Case> cases{{bytes, 3, {10, 20, 30}}, {bytes + padded, 5, {10, 20, 30, 40}}};
+    for (const auto &test : cases) {
+        const QString path = dir.filePath(QStringLiteral("cr.nc"));
+        QVERIFY(writeTestFile(path, test.bytes));
+        ZelJob job(nullptr, true);
+        job.loadFileNow(path);
+        QVERIFY(job.parseComplete());
+        QCOMPARE(job.jobLines.size(), test.lines);
+        QList<double> ends;
+        for (const QCmdRec *record : qAsConst(*job.jobRecords))
+            if (record->code == QCmdRec::CodeLine || record->code == QCmdRec::CodeRapid)
+                ends << record->end.x;
+        QCOMPARE(ends, test.ends);
+    }
 }
 
 ZEL_TEST(TstZelJobReader)

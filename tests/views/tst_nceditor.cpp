@@ -55,6 +55,7 @@ private slots:
     void saveAs();
     void saveAsEmptyName();
     void saveAsFails();
+    void saveInPlaceHome_data();
     void saveInPlaceHome();
     void saveInPlaceFails_data();
     void saveInPlaceFails();
@@ -721,12 +722,27 @@ void TstNCEditor::saveAsFails()
     QCOMPARE(editor->lineList->count(), 2);
 }
 
+void TstNCEditor::saveInPlaceHome_data()
+{
+    // The written path, below the temporary folder that is HOME ("" is HOME itself).
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("leading ~/") << QStringLiteral("~/a.nc") << QStringLiteral("/a.nc");
+    QTest::newRow("~ inside the name") << QStringLiteral("<home>/jobs/part~1.nc")
+                                       << QStringLiteral("/jobs/part~1.nc");
+    QTest::newRow("~/ inside the path") << QStringLiteral("<home>/jobs/~/b~.nc")
+                                        << QStringLiteral("/jobs/~/b~.nc");
+}
+
 void TstNCEditor::saveInPlaceHome()
 {
+    QFETCH(QString, given);
+    QFETCH(QString, written);
+    QVERIFY(QDir(m_f->dir.path()).mkpath(QStringLiteral("jobs/~")));
     NCEditor *editor = makeEditor({QStringLiteral("G0 X0"), QStringLiteral("M30")});
-    editor->filePath = QStringLiteral("~/a.nc");
+    editor->filePath = given.replace(QStringLiteral("<home>"), m_f->dir.path());
     editor->saveFile();
-    const QString path = m_f->dir.path() + QStringLiteral("/a.nc");
+    const QString path = m_f->dir.path() + written;
     QCOMPARE(QDir::homePath(), m_f->dir.path());
     QCOMPARE(readTestFile(path), QByteArray("G0 X0\nM30\n"));
     QCOMPARE(editor->filePath, path);

@@ -125,6 +125,7 @@ private slots:
     void emptyImportChangesNothing();
     void busyMutexOnlyTried();
     void stalledParseRestartedOncePerPoll();
+    void fitAndZoomDuringConversion();
 
 private:
     QString writeJob(const QString &name, const QStringList &lines);
@@ -416,6 +417,45 @@ void TstNCViewLoading::stalledParseRestartedOncePerPoll()
     QTRY_VERIFY(view.programComplete);
     QCOMPARE(view.showList->size(), 300);
     QCOMPARE(view.programRect, QRectF(0, 0, 300, 0));
+}
+
+void TstNCViewLoading::fitAndZoomDuringConversion()
+{
+    // A small job first, drawn whole.
+    ZelJob job(nullptr, false);
+    QStringList lines = RectangleJob;
+    job.loadStringList(lines);
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramL(&job);
+    QTRY_VERIFY(view.programComplete);
+    view.fitToViewRefresh();
+
+    // Then 200,000 lines over 1000 x 199 units: a fit (as the file dialog asks 300 ms after
+    // it) and a zoom land while the view converts it.
+    const int count = 200000;
+    lines.clear();
+    lines.reserve(count);
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("G1 X%1 Y%2 F1000").arg(i % 1000 + 1).arg(i / 1000);
+    job.loadStringList(lines);
+    view.changeProgramL(&job);
+    QTRY_VERIFY(view.showListCount > 0);
+    QVERIFY(!view.programComplete);
+    view.fitToViewRefresh();
+    QVERIFY(!view.programComplete);
+    view.setScale(1.05, true);
+    view.resize(420, 300);
+    QVERIFY(!view.programComplete);
+    QTRY_VERIFY_WITH_TIMEOUT(view.programComplete, 60000);
+    QCOMPARE(view.showList->size(), count);
+    QCOMPARE(view.programRect, QRectF(0, 0, 1000, 199));
+    // Fitted to the whole program: a fit now changes nothing.
+    const QPointF centre = view.centre;
+    QCOMPARE(view.zoom, 0.95);
+    view.fitToViewRefresh();
+    QCOMPARE(view.centre, centre);
+    QVERIFY(qAbs(centre.x() - 500) < 50 && qAbs(centre.y() - 99.5) < 50);
 }
 
 ZEL_TEST(TstNCViewLoading)

@@ -272,9 +272,18 @@ void TstNCViewPainting::emptyRenderArmsListTimer()
     view.renderScene();
     QVERIFY(view.showListTimer.isActive());
     QCOMPARE(view.showListTimer.interval(), 200);
-    // With paths the render stops it.
+    // An empty render while it runs does not put it off.
+    view.showListTimer.start(0);
+    view.invalidateLayers();
+    view.renderScene();
+    QCOMPARE(view.showListTimer.interval(), 0);
+    // With paths the render leaves the conversion's timer as it is: running, it goes on.
     view.feedPaths << new ZelPainterPath(QPointF(0, 0), 1);
     view.feedPaths.last()->lineTo(10, 10);
+    view.invalidateLayers();
+    view.renderScene();
+    QVERIFY(view.showListTimer.isActive());
+    view.showListTimer.stop();
     view.invalidateLayers();
     view.renderScene();
     QVERIFY(!view.showListTimer.isActive());
