@@ -1187,7 +1187,6 @@ public:
     // model, which are not built yet.
     void initLaserCutchart();
     void initThcCfg();
-    void initHotkeySlotList();
     void loadSTEPChuck(const QString &name);
     Q_SLOT void modeCuttingAccept();
     // Homing flags 7391 to 7399 to 1.
@@ -1418,10 +1417,20 @@ public:
     // The radio box of `item` (an open one replaced), with the item's confirmation message and
     // its fontSize, radioSize and fontFamily; OK runs radioBoxSelected.
     void confirmRadioBox(KXmlItem *item);
-    // The modal popups' handling of an action number (560 yes, 559 no); recorded in
-    // modalActions until the hardware keys reach the popups.
-    virtual void actionToModal(int action, bool released, bool shifted);
-    QList<int> modalActions;
+    // A key action for the top modal popup (zelcnc_actions.cpp): with no popup open, 560
+    // accepts and 559 rejects the shown Cancel/OK and OK boxes (560 ends there, false); then
+    // the focused line edit's editing keys, else the action's key posted to the top popup as
+    // a press (`released`: a release). False for an action without a key; `reportOnly` posts
+    // nothing.
+    virtual bool actionToModal(int action, bool released, bool reportOnly);
+    // The editing keys 555 up, 556 down, 557 left, 558 right, 602 delete and 603 backspace
+    // applied to the focused widget when it is a QLineEdit itself; false when nothing acted.
+    bool sendKeyPressToFocus(int action);
+    // The key panel's shift layer (604 on, 605 off) and the named keys of the "xkey" actions
+    // (606 press, 607 release; `parameter` the key name) for the focused widget.
+    void sendZelKey(int action, bool released, QString *parameter);
+    // The key panel's shift layer: "xkey" bindings whose shift flag equals it run.
+    bool zelkey_shift = false;
     // The floating on-screen keyboard, made on first use and kept (it goes with the screen
     // container, its parent).
     QPointer<QWidget> vKeyboard;
@@ -3700,9 +3709,12 @@ public:
     bool shift_jog_enabled = false;
     bool ctrl_jog_enabled = false;
     int hardkey_first_press_filter = 0;
-    // The catalogue of assignable actions: their keys in the order the settings pages offer
-    // them; entry 0, "fake", stands for "Not defined".
+    // The catalogue of assignable actions (zelcnc_actions.cpp): their keys in the order the
+    // settings pages offer them and, parallel, their translated labels; entry 0, "fake",
+    // stands for "Not defined". Built once by the constructor.
     QStringList hotkey_slot_keys;
+    QStringList hotkey_slot_labels;
+    void initHotkeySlotList();
     // The action number, and for the G-variable actions the parameter, of an action text;
     // false when the text is no known action (the outputs are then untouched).
     virtual bool parseHotkeyAction(QString action, int &number, QString &parameter);

@@ -8,8 +8,7 @@
 #include <QDebug>
 
 // The readers of the operator input pages: the hand wheels wired to board inputs, the wired
-// pendant, the wireless pendant's keys, the keyboard jog keys and the hardware keys; and the
-// catalogue of the actions that keys can be bound to.
+// pendant, the wireless pendant's keys, the keyboard jog keys and the hardware keys.
 
 static constexpr auto decimalOr = &ZelSettingsReader::decimalAttribute;
 
@@ -22,22 +21,6 @@ enum : int {
     JogHotZMinus = 5,
     JogHotZPlus = 6,
 };
-
-void ZelCNC::initHotkeySlotList()
-{
-    // The assignable actions come with the action handling; until then the catalogue holds
-    // only its "Not defined" entry, and no key binds.
-    hotkey_slot_keys.clear();
-    hotkey_slot_keys << QStringLiteral("fake");
-}
-
-bool ZelCNC::parseHotkeyAction(QString action, int &number, QString &parameter)
-{
-    Q_UNUSED(number);
-    Q_UNUSED(parameter);
-    qDebug().noquote() << "parseHotkeyAction:" << action;
-    return false;
-}
 
 // The hand wheel of item `item` (wheel w - 1); `single` tells whether it has no second input
 // and `first` gives its first input number.

@@ -299,13 +299,6 @@ void ZelCNC::qwertyAccepted()
         qDebug() << "Work InputBox==0 ????";
 }
 
-void ZelCNC::actionToModal(int action, bool released, bool shifted)
-{
-    (void)released;
-    (void)shifted;
-    modalActions << action;
-}
-
 void ZelCNC::modalYes()
 {
     actionToModal(560, false, false);

@@ -219,4 +219,42 @@ public:
     // The work screen's answer whether its pendant dialog is hidden (asked only while
     // hasWorkScreen()).
     virtual bool pendantWidgetHidden() const { return true; }
+
+    // The keys of the key actions. The editing action (555 cursor to 0, 556 100 characters
+    // forward selecting, 557 one back, 558 one forward, 602 delete, 603 backspace) applied to
+    // the focus widget when its class is QLineEdit itself; false when no widget has the focus,
+    // it is of another class or the action is none of these.
+    virtual bool editFocusedLineEdit(int action)
+    {
+        (void)action;
+        return false;
+    }
+    // A key press (`released`: release) of `key`, no modifiers, no text, posted to `popup`.
+    virtual void postKeyToPopup(KWidget *popup, int key, bool released)
+    {
+        (void)popup;
+        (void)key;
+        (void)released;
+    }
+    // A key press (release) of `key`, no modifiers, no text, posted to the focus widget, else
+    // the active window; nothing without either.
+    virtual void postKeyToFocus(int key, bool released)
+    {
+        (void)key;
+        (void)released;
+    }
+    // A key click (press and release) of `key` carrying `text`, sent at once to the focus
+    // widget, else the active window; nothing without either.
+    virtual void clickKeyOnFocus(int key, const QString &text)
+    {
+        (void)key;
+        (void)text;
+    }
+    // The message box that shows the shared content of `style` (0 Cancel/OK, 1 OK), when
+    // there is one, accepted (`accept`) or rejected.
+    virtual void answerMessageBox(int style, bool accept)
+    {
+        (void)style;
+        (void)accept;
+    }
 };

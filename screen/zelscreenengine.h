@@ -64,6 +64,12 @@ public:
     void askConfirmation(const QString &text, int style, int width, int height,
                          std::function<void()> accepted) override;
     bool messageBoxOpen() const override;
+    // The keys of the key actions (zelscreenengine_keys.cpp).
+    bool editFocusedLineEdit(int action) override;
+    void postKeyToPopup(KWidget *popup, int key, bool released) override;
+    void postKeyToFocus(int key, bool released) override;
+    void clickKeyOnFocus(int key, const QString &text) override;
+    void answerMessageBox(int style, bool accept) override;
     void openProgressBox(const QString &text) override;
     void incProgress() override;
     void closeProgressBox() override;

@@ -327,20 +327,32 @@ void TstZelCNCInputSettings::hardPendantMpgLists()
 
 void TstZelCNCInputSettings::catalogue()
 {
+    // The pendant's keys bind through the catalogue and the parser: a catalogue key with a
+    // number, one without (kept as text for the string entry point), and a parameter of the
+    // G-variable family from the text itself.
     ReaderCore cnc;
-    QCOMPARE(cnc.hotkey_slot_keys.value(0), QString("fake"));
-    int number = -1;
-    QString parameter = "keep";
-    QVERIFY(!cnc.ZelCNC::parseHotkeyAction("player-play", number, parameter));
-    QCOMPARE(number, -1);
-    QCOMPARE(parameter, QString("keep"));
+    cnc.loadItems("<value name=\"xhc-pendant-key-1\" slot=\"player-play\">0</value>"
+                  "<value name=\"xhc-pendant-key-2\" slot=\"select-axis:\" "
+                  "parameter=\"2\">0</value>"
+                  "<value name=\"xhc-pendant-key-3\" slot=\"cnc-gvariable-set-\" "
+                  "parameter=\"7000\">0</value>");
+    cnc.tabxhc_init();
+    QCOMPARE(int(cnc.xhc_buttons.size()), 3);
+    QCOMPARE(cnc.xhc_buttons.at(0)->action_number, 100);
+    QCOMPARE(cnc.xhc_buttons.at(0)->slot_text, QString());
+    QCOMPARE(cnc.xhc_buttons.at(1)->action_number, -1);
+    QCOMPARE(cnc.xhc_buttons.at(1)->slot_text, QString("select-axis:"));
+    QCOMPARE(cnc.xhc_buttons.at(1)->slot_parameter, QString("2"));
+    // The family's empty parameter leaves the attribute's.
+    QCOMPARE(cnc.xhc_buttons.at(2)->action_number, 804);
+    QCOMPARE(cnc.xhc_buttons.at(2)->slot_parameter, QString("7000"));
 }
 
 void TstZelCNCInputSettings::pendantKeysOutsideCatalogue()
 {
     ActionCore cnc;
     cnc.loadItems("<value name=\"xhc-pendant-key-1\" slot=\"fake\">0</value>"
-                  "<value name=\"xhc-pendant-key-2\" slot=\"player-play\">0</value>"
+                  "<value name=\"xhc-pendant-key-2\" slot=\"player-jump1\">0</value>"
                   "<value name=\"xhc-pendant-key-3\">0</value>");
     cnc.xhc_buttons.push_back(std::make_unique<xhc_button_cfg_t>());
     cnc.standAlone()->menuActive = 2;

@@ -28,7 +28,8 @@ namespace
 {
 
 // The core object with the direct runs, the jog step, G-variable writes, tool-length changes
-// and the play from the edge recorded, not carried out.
+// and the play from the edge recorded, not carried out; the key actions for the modal popups
+// recorded with their release flags.
 class EntryCore : public ZelCNC
 {
 public:
@@ -47,6 +48,12 @@ public:
         calls << QStringLiteral("tool %1 %2").arg(mode).arg(delta);
     }
     void playerPlayEdge() override { calls << QStringLiteral("playEdge"); }
+    bool actionToModal(int action, bool released, bool reportOnly) override
+    {
+        modalActions << QStringLiteral("%1 %2 %3").arg(action).arg(released).arg(reportOnly);
+        return false;
+    }
+    QStringList modalActions;
     bool runSucceeds = true;
     QStringList calls;
 };
@@ -536,7 +543,7 @@ void TstZelCNCEntry::modalYesAndNo()
 {
     m_cnc->modalYes();
     m_cnc->modalNo();
-    QCOMPARE(m_cnc->modalActions, (QList<int>{560, 559}));
+    QCOMPARE(m_cnc->modalActions, (QStringList{"560 0 0", "559 0 0"}));
 }
 
 ZEL_TEST(TstZelCNCEntry)
