@@ -1,0 +1,189 @@
+#include "dialogscript.h"
+#include "startscope.h"
+
+#include <app/cncview.h>
+#include <app/quitapplication.h>
+#include <app/zelcncapp.h>
+#include <app/zelmain.h>
+#include <core/kglobal.h>
+#include <machine/zelcnc.h>
+#include <screen/klistwidget.h>
+#include <screen/ksvgbutton.h>
+#include <screen/messagewidget.h>
+#include <screen/slabel.h>
+#include <settings/kprofileslist.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The program's start as main runs it, in a fresh home: what the operator is told of the start
+// and the profile load in the first log view, the choice asked for when -p names no profile, and
+// the program itself (a child process) finding every picture of the factory profile's screens.
+class TstZelStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serverPortMessagesReachTheLogView_data();
+    void serverPortMessagesReachTheLogView();
+    void missingProfileAsks();
+    void factoryProfilePicturesProcess();
+};
+
+namespace
+{
+
+ZelCNCApp *mainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<ZelCNCApp *>(widget))
+            return window;
+    return nullptr;
+}
+
+// The rows of every log view of the main window once its screens are up.
+QStringList logViewRows()
+{
+    QStringList rows;
+    ZelCNCApp *window = mainWindow();
+    if (!window || !window->mainView())
+        return rows;
+    for (MessageWidget *view : window->findChildren<MessageWidget *>()) {
+        view->appendList();
+        for (int i = 0; i < view->list()->count(); ++i)
+            rows << view->list()->item(i)->text();
+    }
+    return rows;
+}
+
+// Runs the start with `options` until a log view holds a row ending in `text` (then quits as
+// the operator would) or 60 s have passed; the rows seen.
+QStringList startUntilLogged(const zel_start_options_t &options, const QString &text,
+                             int *result)
+{
+    QStringList seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        seen = logViewRows();
+        for (const QString &row : seen) {
+            if (row.endsWith(text)) {
+                probe.stop();
+                quitApplication();
+                return;
+            }
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(60000);
+    *result = zelStart(options);
+    return seen;
+}
+
+bool hasRowEndingIn(const QStringList &rows, const QString &text)
+{
+    for (const QString &row : rows)
+        if (row.endsWith(text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TstZelStartUp::serverPortMessagesReachTheLogView_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    // The taken port is filled in by the test.
+    QTest::newRow("port taken") << QString() << "Command server: cannot listen on port %1.";
+    QTest::newRow("port past 65535")
+        << "70000" << "Command server: port 70000 is not a port from 1 to 65535; no server started.";
+}
+
+void TstZelStartUp::serverPortMessagesReachTheLogView()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    QTcpServer taken;
+    if (port.isEmpty()) {
+        QVERIFY(taken.listen(QHostAddress::Any, 0));
+        port = QString::number(taken.serverPort());
+        message = message.arg(port);
+    }
+    StartScope start({"-s", "-p", "default", "-P", port});
+    QVERIFY(start.valid());
+    int result = -1;
+    const QStringList rows = startUntilLogged(start.options, message, &result);
+    QVERIFY2(hasRowEndingIn(rows, message), qPrintable(rows.join('\n')));
+    QCOMPARE(result, 0);
+    // Said once, in the time format of the log view.
+    int count = 0;
+    for (const QString &row : rows) {
+        if (row.endsWith(message)) {
+            ++count;
+            QVERIFY2(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d: ").match(row).hasMatch(),
+                     qPrintable(row));
+        }
+    }
+    QCOMPARE(count, 1);
+}
+
+void TstZelStartUp::missingProfileAsks()
+{
+    StartScope start({"-s", "-p", "missing"});
+    QVERIFY(start.valid());
+    QString notice;
+    DialogScript script({[&notice](ProfileChooseDialog *d) {
+        notice = d->noticeLabel()->text();
+        // Rows by name: default alone.
+        d->profiles()->selectRow(0);
+        QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+    }});
+    int result = -1;
+    const QString message = QStringLiteral("Profile \"missing\" is not found.");
+    const QStringList rows = startUntilLogged(start.options, message, &result);
+    QVERIFY(!script.timedOut);
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(notice, message);
+    QVERIFY2(hasRowEndingIn(rows, message), qPrintable(rows.join('\n')));
+    QCOMPARE(result, 0);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+}
+
+void TstZelStartUp::factoryProfilePicturesProcess()
+{
+    // The program itself on the factory profile, its debug log in a file: every picture its
+    // main window, tab bar and work screen ask for is built in.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString log = home.filePath("start.log");
+    QProcess program;
+    startInHome(program, home.path(), {"-s", "-d", "-p", "default", "-D", log});
+    QVERIFY(program.waitForStarted(60000));
+    // The last lines of the screen container's build.
+    const auto logText = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("PressAndHold Desktop="), 60000);
+    program.kill();
+    QVERIFY(program.waitForFinished(60000));
+    const QString text = logText();
+    QVERIFY(text.contains("WORK==LAYOUT== \"logview\""));
+    QStringList missing;
+    for (const QString &line : text.split('\n'))
+        if (line.contains("isn't found"))
+            missing << line;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+}
+
+ZEL_TEST(TstZelStartUp)
+#include "tst_zelstartup.moc"
