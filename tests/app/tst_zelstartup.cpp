@@ -17,7 +17,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QPainter>
 #include <QProcess>
+#include <QSvgRenderer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +33,10 @@ class TstZelStartUp : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void picturesBuiltIn_data();
+    void picturesBuiltIn();
+    void windowIcon();
     void serverPortMessagesReachTheLogView_data();
     void serverPortMessagesReachTheLogView();
     void missingProfileAsks();
@@ -97,6 +104,64 @@ bool hasRowEndingIn(const QStringList &rows, const QString &text)
 }
 
 } // namespace
+
+void TstZelStartUp::initTestCase()
+{
+    registerResources();
+}
+
+void TstZelStartUp::picturesBuiltIn_data()
+{
+    QTest::addColumn<QString>("name");
+    // The pages' tabs, the tab bar's save, play and menu buttons, the player buttons' default
+    // pictures: each in the pictures and in the fallback theme "xp".
+    for (const char *name :
+         {"tabs/operate", "tabs/doc-edit", "tabs/library", "tabs/microchip", "tabs/vars",
+          "tabs/spindle", "tabs/cutchart", "tabs/rotate", "tabs/tools", "config/stat",
+          "config/log", "config/support", "save-cfg", "probing/play-centring", "menu",
+          "player-stop", "player-step", "player-step_back", "player-nc-reset"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow(qPrintable(QStringLiteral("xp/") + name))
+            << QStringLiteral("xp/") + QLatin1String(name);
+    }
+}
+
+void TstZelStartUp::picturesBuiltIn()
+{
+    QFETCH(QString, name);
+    QFile file(":/art/buttons-no-theme/" + name + ".svg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Drawn in the line colour that the screens rewrite.
+    QByteArray data = file.readAll();
+    QVERIFY(data.contains("#abcdef"));
+    data.replace("#abcdef", "#ff0000");
+    QSvgRenderer renderer(data);
+    QVERIFY(renderer.isValid());
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    // Something is drawn, inside the square, and not all of it.
+    int drawn = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+    QVERIFY2(drawn > 40 && drawn < 40 * 40 * 3 / 4, qPrintable(QString::number(drawn)));
+}
+
+void TstZelStartUp::windowIcon()
+{
+    const QIcon icon(":/icons/zelcnc.ico");
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(64, 64)),
+             qPrintable(QString::number(sizes.size())));
+    // Opaque in the middle, clear in the corners.
+    const QImage image = icon.pixmap(32, 32).toImage();
+    QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+}
 
 void TstZelStartUp::serverPortMessagesReachTheLogView_data()
 {
