@@ -7,7 +7,12 @@
 #include <app/zelmain.h>
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
+#include <core/kmessage.h>
+#include <nc/zeljob.h>
 #include <screen/klistwidget.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/messagelabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/messagewidget.h>
 #include <screen/slabel.h>
@@ -16,6 +21,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
@@ -40,6 +46,9 @@ private slots:
     void serverPortMessagesReachTheLogView_data();
     void serverPortMessagesReachTheLogView();
     void missingProfileAsks();
+    void profileKeys_data();
+    void profileKeys();
+    void moveProgramPointKeys();
     void factoryProfilePicturesProcess();
 };
 
@@ -221,6 +230,134 @@ void TstZelStartUp::missingProfileAsks()
     QVERIFY2(hasRowEndingIn(rows, message), qPrintable(rows.join('\n')));
     QCOMPARE(result, 0);
     QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+}
+
+// Runs the start of the factory profile; `step` runs from its event loop, again and again,
+// until it returns true (then the start quits) or 60 s have passed. The start's result.
+int startAndRun(const std::function<bool(ZelCNCApp *, ZelCNC *)> &step)
+{
+    StartScope start;
+    if (!start.valid())
+        return -1;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        auto *core = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!window || !window->mainView() || !window->mainView()->isVisible() || !core)
+            return;
+        if (step(window, core)) {
+            probe.stop();
+            quitApplication();
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(60000);
+    return zelStart(start.options);
+}
+
+void TstZelStartUp::profileKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("toContainer");
+    // The operator message the key leaves, "?" + the question it asks, or empty for nothing.
+    QTest::addColumn<QString>("expected");
+    const QString restore = "The profile archive is not available: no profile was restored.";
+    const QString store = "The profile archive is not available: the profile was not stored.";
+    const QString firmware =
+        "The firmware update is not available: the board's firmware was not changed.";
+    const QString reload = "?Reload the profile \"default\"?";
+    const int ctrl = int(Qt::ControlModifier);
+    const int shift = int(Qt::ShiftModifier);
+    const int alt = int(Qt::AltModifier);
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << ctrl << false << restore;
+    QTest::newRow("Ctrl+Shift+L") << int(Qt::Key_L) << (ctrl | shift) << false << restore;
+    QTest::newRow("L") << int(Qt::Key_L) << 0 << false << "";
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << false << reload;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << false << store;
+    QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << (ctrl | alt) << false << store;
+    QTest::newRow("Shift+Y") << int(Qt::Key_Y) << shift << false << firmware;
+    QTest::newRow("Ctrl+Shift+Y") << int(Qt::Key_Y) << (ctrl | shift) << false << "";
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << alt << false
+                           << "Cut charts cannot be imported from CSV: no cut chart store.";
+    QTest::newRow("W") << int(Qt::Key_W) << 0 << false << "";
+    // The screen container's own handler, for a key that reaches it first.
+    QTest::newRow("container Ctrl+L") << int(Qt::Key_L) << ctrl << true << restore;
+    QTest::newRow("container Ctrl+X") << int(Qt::Key_X) << ctrl << true << reload;
+    QTest::newRow("container Ctrl+Z") << int(Qt::Key_Z) << ctrl << true << store;
+}
+
+void TstZelStartUp::profileKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, toContainer);
+    QFETCH(QString, expected);
+    QString last;
+    QString question;
+    const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
+        kmessage("before the key", 0);
+        core->messageBox = nullptr;
+        QWidget *target = toContainer ? static_cast<QWidget *>(window->mainView()) : window;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        last = kmessage_last();
+        if (core->messageBox && KMessageBox::Content_CancelOk.label)
+            question = KMessageBox::Content_CancelOk.label->text();
+        return true;
+    });
+    QCOMPARE(result, 0);
+    if (expected.startsWith('?')) {
+        QCOMPARE(question, expected.mid(1));
+        QCOMPARE(last, QStringLiteral("before the key"));
+    } else {
+        QCOMPARE(question, QString());
+        QCOMPARE(last, expected.isEmpty() ? QStringLiteral("before the key") : expected);
+    }
+}
+
+void TstZelStartUp::moveProgramPointKeys()
+{
+    // In the "Move program point" mode Left and Right step the job's pointer a line back and
+    // on instead of jogging.
+    const QString job = QDir::temp().filePath(QStringLiteral("zel-move-point-%1.nc")
+                                                  .arg(QCoreApplication::applicationPid()));
+    QVERIFY(writeTestFile(job, "G0 X0 Y0\nG1 X10 F1000\nG1 Y10\nG1 X0\nG1 Y0\nM30\n"));
+    int phase = 0;
+    QList<int> lines;
+    int jogs = -1;
+    const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
+        switch (phase) {
+        case 0:
+            core->loadJobFile(job, true, false, false);
+            phase = 1;
+            return false;
+        case 1:
+            if (!KJob || KJob->records()->size() < 5)
+                return false;
+            core->setPlayerFakeMoving();
+            jogs = core->jogHotStarts;
+            lines << core->currentNCLine();
+            QTest::keyClick(window, Qt::Key_Right);
+            lines << core->currentNCLine();
+            QTest::keyClick(window, Qt::Key_Right);
+            lines << core->currentNCLine();
+            QTest::keyClick(window, Qt::Key_Left);
+            lines << core->currentNCLine();
+            jogs = core->jogHotStarts - jogs;
+            return true;
+        }
+        return true;
+    });
+    QFile::remove(job);
+    QCOMPARE(result, 0);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], lines[0] + 1);
+    QCOMPARE(lines[2], lines[0] + 2);
+    QCOMPARE(lines[3], lines[0] + 1);
+    QCOMPARE(jogs, 0);
 }
 
 void TstZelStartUp::factoryProfilePicturesProcess()
