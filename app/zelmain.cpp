@@ -183,11 +183,11 @@ QString chooseCurrentProfile(const zel_start_options_t &options)
     }
     if (!options.profileGiven)
         return QString();
-    if (options.profileName.isEmpty() || !QFileInfo(kglobal.profileFolder(options.profileName)).isDir()) {
+    if (options.profileName.isEmpty() ||
+        !QFileInfo(kglobal.profileFolder(options.profileName)).isDir()) {
         // Loaded anyway, it would give a blank screen and no word why.
         kglobal.currentProfile.clear();
-        const QString notice =
-            QObject::tr("Profile \"%1\" is not found.").arg(options.profileName);
+        const QString notice = QObject::tr("Profile \"%1\" is not found.").arg(options.profileName);
         kmessage(notice, 1);
         return notice;
     }

@@ -265,8 +265,7 @@ qint64 ZelServer::loginWaitAfter(int failures)
         return 0;
     const int doublings = failures - MaxLoginFailures;
     // 1 s << 6 is past the 60 s cap already.
-    return doublings >= 6 ? LoginWaitMaxMs
-                          : qMin(LoginWaitFirstMs << doublings, LoginWaitMaxMs);
+    return doublings >= 6 ? LoginWaitMaxMs : qMin(LoginWaitFirstMs << doublings, LoginWaitMaxMs);
 }
 
 QString ZelServer::peerKey() const
@@ -303,8 +302,7 @@ void ZelServer::startDigest(const QString &password)
     m_digestThread = QThread::create([this, password, stored] {
         m_digestMatched = !stored.isEmpty() && PasswordDigest::verify(password, stored);
     });
-    connect(m_digestThread, &QThread::finished, this, &ZelServer::digestDone,
-            Qt::QueuedConnection);
+    connect(m_digestThread, &QThread::finished, this, &ZelServer::digestDone, Qt::QueuedConnection);
     m_digestThread->start();
 }
 

@@ -135,9 +135,8 @@ void BM_ServerLoginDigest(benchmark::State &state)
     qint64 longestStall = 0;
     QTimer gui;
     gui.setInterval(5);
-    QObject::connect(&gui, &QTimer::timeout, [&] {
-        longestStall = qMax(longestStall, sinceTick.restart());
-    });
+    QObject::connect(&gui, &QTimer::timeout,
+                     [&] { longestStall = qMax(longestStall, sinceTick.restart()); });
     qint64 logins = 0;
     for (auto _ : state) {
         for (int n = 0; n < 20; ++n) {
@@ -170,8 +169,8 @@ void BM_ServerLoginDigest(benchmark::State &state)
         }
     }
     state.counters["logins/s"] = benchmark::Counter(double(logins), benchmark::Counter::kIsRate);
-    state.counters["s per login"] =
-        benchmark::Counter(double(logins), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s per login"] = benchmark::Counter(
+        double(logins), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["GUI stall ms"] = double(longestStall);
 }
 BENCHMARK(BM_ServerLoginDigest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

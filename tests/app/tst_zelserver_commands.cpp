@@ -566,8 +566,8 @@ void TstZelServerCommands::variablesAndRuns_data()
     QTest::newRow("set g overflowing negative")
         << QByteArray("SetGVariable 7777 -2e150")
         << QByteArray("Error: Wrong address/value for SetGVariable\r\n") << none << 0.0;
-    QTest::newRow("set g largest") << QByteArray("SetGVariable 7777 1e150") << QByteArray("OK\r\n")
-                                   << none << 1e150;
+    QTest::newRow("set g largest")
+        << QByteArray("SetGVariable 7777 1e150") << QByteArray("OK\r\n") << none << 1e150;
     QTest::newRow("set cnc no =") << QByteArray("SetCNCVariable 208")
                                   << QByteArray("Wrong format for : SetCNCVariable\r\n") << none
                                   << 0.0;

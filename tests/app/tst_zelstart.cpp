@@ -22,8 +22,8 @@
 #include <support/zeltestregistry.h>
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -199,8 +199,8 @@ void TstZelStart::currentProfile_data()
     QTest::newRow("-p missing") << QByteArray() << false << QStringList{"-p", "missing"} << "";
     QTest::newRow("-p missing over the stored one")
         << QByteArray("lathe-1\n") << false << QStringList{"-pmissing"} << "";
-    QTest::newRow("-p of a removed profile") << QByteArray() << false << QStringList{"-p", "gone"}
-                                             << "";
+    QTest::newRow("-p of a removed profile")
+        << QByteArray() << false << QStringList{"-p", "gone"} << "";
 }
 
 void TstZelStart::currentProfile()

@@ -6,14 +6,14 @@
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
 #include <core/kglobal.h>
-#include <machine/zelcnc.h>
 #include <core/kmessage.h>
+#include <machine/zelcnc.h>
 #include <nc/zeljob.h>
 #include <screen/klistwidget.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
-#include <screen/messagelabel.h>
 #include <screen/ksvgbutton.h>
+#include <screen/messagelabel.h>
 #include <screen/messagewidget.h>
 #include <screen/slabel.h>
 #include <settings/kprofileslist.h>
@@ -80,8 +80,7 @@ QStringList logViewRows()
 
 // Runs the start with `options` until a log view holds a row ending in `text` (then quits as
 // the operator would) or 60 s have passed; the rows seen.
-QStringList startUntilLogged(const zel_start_options_t &options, const QString &text,
-                             int *result)
+QStringList startUntilLogged(const zel_start_options_t &options, const QString &text, int *result)
 {
     QStringList seen;
     QTimer probe;
@@ -126,9 +125,9 @@ void TstZelStartUp::picturesBuiltIn_data()
     // pictures: each in the pictures and in the fallback theme "xp".
     for (const char *name :
          {"tabs/operate", "tabs/doc-edit", "tabs/library", "tabs/microchip", "tabs/vars",
-          "tabs/spindle", "tabs/cutchart", "tabs/rotate", "tabs/tools", "config/stat",
-          "config/log", "config/support", "save-cfg", "probing/play-centring", "menu",
-          "player-stop", "player-step", "player-step_back", "player-nc-reset"}) {
+          "tabs/spindle", "tabs/cutchart", "tabs/rotate", "tabs/tools", "config/stat", "config/log",
+          "config/support", "save-cfg", "probing/play-centring", "menu", "player-stop",
+          "player-step", "player-step_back", "player-nc-reset"}) {
         QTest::newRow(name) << QString::fromLatin1(name);
         QTest::newRow(qPrintable(QStringLiteral("xp/") + name))
             << QStringLiteral("xp/") + QLatin1String(name);
@@ -179,7 +178,8 @@ void TstZelStartUp::serverPortMessagesReachTheLogView_data()
     // The taken port is filled in by the test.
     QTest::newRow("port taken") << QString() << "Command server: cannot listen on port %1.";
     QTest::newRow("port past 65535")
-        << "70000" << "Command server: port 70000 is not a port from 1 to 65535; no server started.";
+        << "70000"
+        << "Command server: port 70000 is not a port from 1 to 65535; no server started.";
 }
 
 void TstZelStartUp::serverPortMessagesReachTheLogView()
@@ -322,8 +322,8 @@ void TstZelStartUp::moveProgramPointKeys()
 {
     // In the "Move program point" mode Left and Right step the job's pointer a line back and
     // on instead of jogging.
-    const QString job = QDir::temp().filePath(QStringLiteral("zel-move-point-%1.nc")
-                                                  .arg(QCoreApplication::applicationPid()));
+    const QString job = QDir::temp().filePath(
+        QStringLiteral("zel-move-point-%1.nc").arg(QCoreApplication::applicationPid()));
     QVERIFY(writeTestFile(job, "G0 X0 Y0\nG1 X10 F1000\nG1 Y10\nG1 X0\nG1 Y0\nM30\n"));
     int phase = 0;
     QList<int> lines;
