@@ -79,9 +79,12 @@ private slots:
     void uploadLimit();
 
 private:
-    // Loads the profile, with `password` as "cnc-server-password" unless it is empty.
+    // Loads the profile, with `password` as "cnc-server-password" unless it is empty. The
+    // item holds a digest of few rounds, so that the logins of a sanitized build take no
+    // seconds each; `clearText` writes the password itself, which the load turns into a digest
+    // of the full rounds.
     void loadProfile(const QString &password = QStringLiteral("s3cret"),
-                     const QString &address = QString());
+                     const QString &address = QString(), bool clearText = false);
     ZelServer *startServer();
 
     std::unique_ptr<ProfileRig> m_rig;
@@ -104,13 +107,16 @@ void TstZelServer::cleanup()
     QVERIFY(!zelServer);
 }
 
-void TstZelServer::loadProfile(const QString &password, const QString &address)
+void TstZelServer::loadProfile(const QString &password, const QString &address, bool clearText)
 {
     QByteArray vars = ProfileRig::variables("main");
     QByteArray items;
-    if (!password.isEmpty())
+    if (!password.isEmpty()) {
+        const QString stored =
+            clearText ? password : PasswordDigest::make(password, QByteArray(16, 's'), 10);
         items +=
-            "<text-value name=\"cnc-server-password\">" + password.toUtf8() + "</text-value>\n";
+            "<text-value name=\"cnc-server-password\">" + stored.toUtf8() + "</text-value>\n";
+    }
     if (!address.isEmpty())
         items += "<text-value name=\"cnc-server-listen-address\">" + address.toUtf8() +
                  "</text-value>\n";
@@ -153,7 +159,7 @@ void TstZelServer::passwordDigest()
 void TstZelServer::passwordReplacedAtLoad()
 {
     LogCapture log;
-    loadProfile();
+    loadProfile("s3cret", QString(), true);
     KXmlItem *item = m_core->getItem("cnc-server-password");
     QVERIFY(item);
     QVERIFY(PasswordDigest::isDigest(item->TextValue));
@@ -295,7 +301,8 @@ void TstZelServer::loginBackOffPerAddress()
     QCOMPARE(ZelServer::loginWaitAfter(11), qint64(60000));
     QCOMPARE(ZelServer::loginWaitAfter(200), qint64(60000));
 
-    loadProfile();
+    // The digest of the full rounds, so that the GUI timer has time to tick meanwhile.
+    loadProfile("s3cret", QString(), true);
     ZelServer *server = startServer();
     QVERIFY(server);
     MovedClock clock;
