@@ -114,8 +114,7 @@ void TstZelServer::loadProfile(const QString &password, const QString &address, 
     if (!password.isEmpty()) {
         const QString stored =
             clearText ? password : PasswordDigest::make(password, QByteArray(16, 's'), 10);
-        items +=
-            "<text-value name=\"cnc-server-password\">" + stored.toUtf8() + "</text-value>\n";
+        items += "<text-value name=\"cnc-server-password\">" + stored.toUtf8() + "</text-value>\n";
     }
     if (!address.isEmpty())
         items += "<text-value name=\"cnc-server-listen-address\">" + address.toUtf8() +
