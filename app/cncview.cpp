@@ -477,8 +477,18 @@ void CNCView::keyPressEvent(QKeyEvent *event)
             if (mods & Qt::ControlModifier)
                 cnc->saveXmlSConfig();
             break;
+        case Qt::Key_L:
+            if (mods & Qt::ControlModifier)
+                cnc->loadProfile();
+            break;
+        case Qt::Key_X:
+            if (mods & Qt::ControlModifier)
+                cnc->reloadProfile();
+            break;
         case Qt::Key_Z:
-            if (!(mods & Qt::ControlModifier) && mods == Qt::AltModifier)
+            if (mods & Qt::ControlModifier)
+                cnc->saveProfile();
+            else if (mods == Qt::AltModifier)
                 cnc->changeZoomCenter();
             break;
         case Qt::Key_F10:

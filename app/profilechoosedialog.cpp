@@ -69,6 +69,10 @@ ProfileChooseDialog::ProfileChooseDialog(QWidget *parent, QEventLoop *loop)
     title->addWidget(m_saveButton);
     right->addLayout(title);
 
+    m_notice = new SLabel(this);
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    right->addWidget(m_notice);
     right->addWidget(new SLabel(tr("Available profiles"), this));
 
     profileList = new KProfilesList(this);
@@ -91,6 +95,12 @@ ProfileChooseDialog::ProfileChooseDialog(QWidget *parent, QEventLoop *loop)
 
     setFixedSize(600, 400);
     loadCurrentProfile();
+}
+
+void ProfileChooseDialog::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 ProfileChooseDialog::~ProfileChooseDialog()

@@ -33,10 +33,13 @@ public:
     // The current-profile file's name on the title label; the label keeps its text when the
     // file names none.
     void loadCurrentProfile();
+    // Shows `text` above the list (why the operator is asked); an empty text hides the line.
+    void showNotice(const QString &text);
 
     // The widgets, for the start-up tests.
     KProfilesList *profiles() const { return profileList; }
     SLabel *titleLabel() const { return currentLabel; }
+    SLabel *noticeLabel() const { return m_notice; }
     KSvgButton *saveButton() const { return m_saveButton; }
     KSvgButton *upArrow() const { return upButton; }
     KSvgButton *downArrow() const { return downButton; }
@@ -59,6 +62,7 @@ private:
     // Cleared when the box ends: it deletes itself once answered.
     QPointer<KMessageBox> questionBox;
     SLabel *currentLabel = nullptr;
+    SLabel *m_notice = nullptr;
     KProfilesList *profileList = nullptr;
     KSvgButton *upButton = nullptr;
     KSvgButton *downButton = nullptr;

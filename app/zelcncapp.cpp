@@ -7,6 +7,7 @@
 #include <app/workview.h>
 #include <core/crc.h>
 #include <core/kglobal.h>
+#include <core/kmessage.h>
 #include <core/profilearchive.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
@@ -205,6 +206,14 @@ void ZelCNCApp::resize2()
     ResizeTimer.stop();
 }
 
+// Alt+W: the cut charts imported from a CSV file through the cut-chart store.
+static void importCutchartsCSV(ZelCNC *cnc)
+{
+    KCutchartsBase *charts = cnc->cutcharts();
+    if (!charts || !charts->importCSV())
+        kmessage(QObject::tr("Cut charts cannot be imported from CSV: no cut chart store."), 1);
+}
+
 bool ZelCNCApp::commonKeyPress(QKeyEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -250,21 +259,46 @@ bool ZelCNCApp::commonKeyPress(QKeyEvent *event)
         if (mods == Qt::AltModifier)
             cnc->printRotXYZ();
         return true;
-    case Qt::Key_Z:
-        if (!(mods & Qt::ControlModifier) && mods == Qt::AltModifier)
-            cnc->changeZoomCenter();
+    case Qt::Key_L:
+        if (mods & Qt::ControlModifier)
+            cnc->loadProfile();
         return true;
     case Qt::Key_W:
-    case Qt::Key_L:
+        if (mods & Qt::AltModifier)
+            importCutchartsCSV(cnc);
+        return true;
     case Qt::Key_X:
+        if (mods & Qt::ControlModifier)
+            cnc->reloadProfile();
+        return true;
     case Qt::Key_Y:
+        // A capital Y typed into a text field is no firmware update.
+        if (mods == Qt::ShiftModifier && !typing)
+            cnc->updateKFirmware();
+        return true;
+    case Qt::Key_Z:
+        if (mods & Qt::ControlModifier)
+            cnc->saveProfile();
+        else if (mods == Qt::AltModifier)
+            cnc->changeZoomCenter();
+        return true;
     case Qt::Key_F11:
         return true;
     case Qt::Key_Left:
-        jog(1);
+        if (cnc->playerFakeMoving()) {
+            if (!typing)
+                cnc->fakeMove(-1);
+        } else {
+            jog(1);
+        }
         return true;
     case Qt::Key_Right:
-        jog(2);
+        if (cnc->playerFakeMoving()) {
+            if (!typing)
+                cnc->fakeMove(1);
+        } else {
+            jog(2);
+        }
         return true;
     case Qt::Key_Up:
         jog(4);

@@ -172,7 +172,7 @@ void checkProfilesFolder(bool factoryDefaults)
     testProfilesFolder(factoryDefaults);
 }
 
-void chooseCurrentProfile(const zel_start_options_t &options)
+QString chooseCurrentProfile(const zel_start_options_t &options)
 {
     const QString stored = readCurrentProfileName();
     if (!stored.isEmpty() && stored != QLatin1String("common") &&
@@ -181,8 +181,18 @@ void chooseCurrentProfile(const zel_start_options_t &options)
         if (!options.profileGiven)
             qDebug().noquote() << "Load current profile:" << stored;
     }
-    if (options.profileGiven)
-        kglobal.currentProfile = options.profileName;
+    if (!options.profileGiven)
+        return QString();
+    if (options.profileName.isEmpty() ||
+        !QFileInfo(kglobal.profileFolder(options.profileName)).isDir()) {
+        // Loaded anyway, it would give a blank screen and no word why.
+        kglobal.currentProfile.clear();
+        const QString notice = QObject::tr("Profile \"%1\" is not found.").arg(options.profileName);
+        kmessage(notice, 1);
+        return notice;
+    }
+    kglobal.currentProfile = options.profileName;
+    return QString();
 }
 
 void registerResources()
@@ -193,12 +203,13 @@ void registerResources()
     Q_INIT_RESOURCE(zelcnc);
 }
 
-bool askCurrentProfile()
+bool askCurrentProfile(const QString &notice)
 {
     for (;;) {
         QEventLoop loop;
         QPointer<ProfileChooseDialog> dialog = new ProfileChooseDialog(nullptr, &loop);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->showNotice(notice);
         dialog->show();
         const int closed = loop.exec();
         qDebug() << "QEventLoop eventLoop;  EXIT!!!";
@@ -255,8 +266,10 @@ void unregisterFileDialogs()
 
 int zelStart(const zel_start_options_t &options)
 {
-    // Operator messages go to the message queue and its views.
+    // Operator messages go to the message queue and its views; those of the start and the
+    // profile load wait for the first log view.
     const KMessageSink previousSink = installKMessageQueue();
+    keepEarlyMessageLines();
     // The screens that the core object reaches: their layouts, pages, popups and views.
     ZelScreenEngine screens;
     const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
@@ -278,9 +291,9 @@ int zelStart(const zel_start_options_t &options)
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);
     setDisplayMode(options.displayMode);
-    chooseCurrentProfile(options);
+    const QString notice = chooseCurrentProfile(options);
     registerResources();
-    const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile();
+    const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile(notice);
     if (settled) {
         auto window = std::make_unique<ZelCNCApp>(options.windowIcon);
         if (!QSystemTrayIcon::isSystemTrayAvailable())
@@ -300,6 +313,7 @@ int zelStart(const zel_start_options_t &options)
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);
     setKMessageSink(previousSink);
+    takeEarlyMessageLines();
     return result;
 }
 

@@ -41,14 +41,17 @@ void setDisplayMode(const QString &mode);
 // Step 7: the profiles folder (testProfilesFolder), with the factory profiles built in.
 void checkProfilesFolder(bool factoryDefaults);
 // Step 9: kglobal.currentProfile from the current-profile file when it names a profile folder
-// other than "common", replaced by the profile of option p when it was given.
-void chooseCurrentProfile(const zel_start_options_t &options);
+// other than "common", replaced by the profile of option p when it was given and its folder
+// exists. A profile of option p without a folder leaves no current profile, so that the
+// operator chooses one: the level-1 message that names it is queued and its text returned
+// (empty otherwise).
+QString chooseCurrentProfile(const zel_start_options_t &options);
 // Step 10: the built-in resource bundles.
 void registerResources();
 // Step 11: ProfileChooseDialog in a local event loop until the operator chooses a profile
 // (kglobal.currentProfile, true) or closes the window (false, nothing written). OK with no
-// choice shows the dialog again.
-bool askCurrentProfile();
+// choice shows the dialog again. A `notice` (why the operator is asked) is shown above the list.
+bool askCurrentProfile(const QString &notice = QString());
 // The makers of the file dialogs that the lower folders open by name ("FileOpenDialog" and
 // "DirViewDialog", their arguments as attributes), registered and removed again.
 void registerFileDialogs();

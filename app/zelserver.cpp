@@ -10,9 +10,31 @@
 #include <nc/zeljob.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+namespace
+{
+
+qint64 steadyMs()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
+
+} // namespace
 
 ZelServer::ZelServer(ZelCNC *core, quint16 port) : QTcpServer(core), m_core(core)
 {
+    clock = steadyMs;
+    m_watch = new QTimer(this);
+    m_watch->setInterval(WatchIntervalMs);
+    connect(m_watch, &QTimer::timeout, this, &ZelServer::watch);
     job = new ZelJob(nullptr, true);
     ncList = new NCList;
     transform.clear();
@@ -35,6 +57,12 @@ ZelServer::ZelServer(ZelCNC *core, quint16 port) : QTcpServer(core), m_core(core
 
 ZelServer::~ZelServer()
 {
+    if (m_digestThread) {
+        // A digest ends within a fraction of a second; its answer has nobody to go to.
+        m_digestThread->wait();
+        delete m_digestThread;
+        m_digestThread = nullptr;
+    }
     if (client) {
         ClientSocket *socket = client;
         client = nullptr;
@@ -77,10 +105,20 @@ void ZelServer::incomingConnection(qintptr descriptor)
     qDebug().noquote() << "ZelCNC-Server: New Connect";
     if (client) {
         qDebug().noquote() << "ZelCNC-Server: Socket present! -> no new connect";
-        // Not served: closed at once, so that its descriptor does not stay open.
-        QTcpSocket refused;
-        if (refused.setSocketDescriptor(descriptor))
-            refused.abort();
+        // Not served: told so and closed, so that its descriptor does not stay open. A peer
+        // that does not take the line is cut off after a few seconds.
+        auto *refused = new QTcpSocket(this);
+        if (!refused->setSocketDescriptor(descriptor)) {
+            delete refused;
+            return;
+        }
+        connect(refused, &QAbstractSocket::disconnected, refused, &QObject::deleteLater);
+        QTimer::singleShot(5000, refused, [refused] {
+            refused->abort();
+            refused->deleteLater();
+        });
+        refused->write(BusyLine);
+        refused->disconnectFromHost();
         return;
     }
     auto *socket = new ClientSocket(descriptor, this, "InterfaceSocket");
@@ -89,6 +127,9 @@ void ZelServer::incomingConnection(qintptr descriptor)
     peerLoopback = !peersCountAsRemote && isLoopbackPeer(peer);
     loggedIn = false;
     loginFailures = 0;
+    m_loginHeld = false;
+    m_heldPassword.clear();
+    ++m_connection;
     mode = 0;
     if (!peerLoopback && serverPassword().isEmpty()) {
         qDebug().noquote() << "ZelCNC-Server: connection from" << peerText
@@ -98,6 +139,8 @@ void ZelServer::incomingConnection(qintptr descriptor)
         return;
     }
     client = socket;
+    lastLineAt = now();
+    m_watch->start();
     connect(socket, &QAbstractSocket::disconnected, this, &ZelServer::deleteSocket);
     connect(socket, &QObject::destroyed, this, &ZelServer::SocketDestroyed);
 }
@@ -108,6 +151,9 @@ void ZelServer::deleteSocket()
         client->deleteLater();
     client = nullptr;
     loggedIn = false;
+    m_loginHeld = false;
+    m_heldPassword.clear();
+    m_watch->stop();
     // A jog goes on until its stop: the peer that asked for it can no longer send one.
     stopJogs();
 }
@@ -150,9 +196,37 @@ bool ZelServer::serving() const
     return client && client->state() == QAbstractSocket::ConnectedState;
 }
 
+qint64 ZelServer::now() const
+{
+    return clock ? clock() : steadyMs();
+}
+
+void ZelServer::watch()
+{
+    if (!serving())
+        return;
+    if (m_loginHeld) {
+        const QString password = m_heldPassword;
+        if (!m_digestThread && now() >= peerLogins.value(peerKey()).waitUntil) {
+            m_loginHeld = false;
+            m_heldPassword.clear();
+            startDigest(password);
+        }
+        return;
+    }
+    if (!loggedIn && !loginPending() && now() - lastLineAt >= IdleDropMs)
+        dropClient("no complete line for 30 s before a login", false);
+}
+
 void ZelServer::readClient()
 {
     while (serving()) {
+        if (loginPending()) {
+            // The lines after a waiting login wait with it, up to a line's worth.
+            if (client->bytesAvailable() > MaxLineBytes)
+                dropClient("over 64 KiB sent while a login waits", false);
+            return;
+        }
         if (!client->canReadLine()) {
             if (client->bytesAvailable() > MaxLineBytes)
                 dropClient("a line over 64 KiB", false);
@@ -163,6 +237,7 @@ void ZelServer::readClient()
             dropClient("a line over 64 KiB", false);
             return;
         }
+        lastLineAt = now();
         lineText = NCList::cleanLine(raw);
         if (!lineText.isEmpty()) {
             if (mode == 0)
@@ -170,7 +245,8 @@ void ZelServer::readClient()
             else
                 CheckPrgMode();
         }
-        if (!serving())
+        // A login answers, and prompts, once its digest is done.
+        if (!serving() || loginPending())
             return;
         reply(mode == 0 ? "cmd>" : "prg>");
     }

@@ -2,14 +2,19 @@
 
 #include <core/kfliptransformation.h>
 
+#include <QHash>
 #include <QHostAddress>
 #include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
+
 class ClientSocket;
 class KXmlItem;
 class NCList;
+class QThread;
+class QTimer;
 class ZelCNC;
 class ZelJob;
 
@@ -18,7 +23,12 @@ class ZelJob;
 // the prompt "cmd>" or "prg>". A peer on this computer may query without logging in; every
 // word that changes state needs "Login <password>" against the digest in
 // "cnc-server-password", and a peer from elsewhere must log in before anything (without a
-// password it is closed at once). Runs on the GUI thread, driven by the sockets' signals.
+// password it is closed at once). A client that has not logged in is dropped after 30 s without
+// a complete line; a second connection hears that the server is busy and is closed. A login's
+// digest runs on a thread of its own while the client waits for its answer; failed logins count
+// per peer address, and from the fifth on that address waits 1 s before its next attempt is
+// checked, twice as long after each further failure, 60 s at most. Runs on the GUI thread,
+// driven by the sockets' signals.
 class ZelServer : public QTcpServer
 {
     Q_OBJECT
@@ -59,6 +69,8 @@ public:
     static bool isQueryWord(const QString &line);
     // Whether a command line selects one of the command words ("Login" included).
     static bool isKnownWord(const QString &line);
+    // Whether a command line is a login: the word "Login" alone or followed by a blank.
+    static bool isLoginLine(const QString &line);
 
     // The argument readers of the command words. Cleaned: trimmed, inner runs of white space
     // made one blank. An integer with blanks around it, decimal or in C notation ("0x" hex, a
@@ -78,6 +90,22 @@ public:
     static constexpr int MaxLineBytes = 64 * 1024;
     static constexpr qint64 MaxUploadBytes = qint64(1) << 30;
     static constexpr int MaxLoginFailures = 5;
+    // The scales "SetScale" takes (by magnitude), and the largest value "SetGVariable" writes:
+    // the square of the distance between two such coordinates stays finite.
+    static constexpr double MinScale = 1e-6;
+    static constexpr double MaxScale = 1e6;
+    static constexpr double MaxVariableMagnitude = 1e150;
+    // A client not logged in is dropped after this long without a complete line.
+    static constexpr qint64 IdleDropMs = 30000;
+    // The wait of a peer address after its fifth failed login, doubled by each further one.
+    static constexpr qint64 LoginWaitFirstMs = 1000;
+    static constexpr qint64 LoginWaitMaxMs = 60000;
+    // How often the idle time and a held login are looked at.
+    static constexpr int WatchIntervalMs = 200;
+    // Past this many addresses with failed logins, those quiet for an hour are forgotten.
+    static constexpr int MaxPeerRecords = 4096;
+    // The line a connection hears when another client holds the server.
+    static constexpr const char *BusyLine = "Error: Server busy.\r\n";
     // The board's command mailbox: variables 212 to 214 of the main board.
     static constexpr int MailboxDevice = 2;
     static constexpr int MailboxFirst = 212;
@@ -96,6 +124,17 @@ public:
     // The connection's login state; reset by every new connection.
     bool loggedIn = false;
     int loginFailures = 0;
+    // The failed logins of one peer address, over its connections.
+    struct PeerLogins {
+        int failures = 0;
+        qint64 waitUntil = 0;
+        qint64 lastFailure = 0;
+    };
+    QHash<QString, PeerLogins> peerLogins;
+    // Milliseconds of a steady clock; a test sets its own and moves it.
+    std::function<qint64()> clock;
+    // When the client's last complete line came, on `clock`.
+    qint64 lastLineAt = 0;
     bool peerLoopback = false;
     QString peerText;
     // Bytes held in `programLines`, against `uploadLimit` (a test lowers it).
@@ -107,10 +146,21 @@ public:
     // disconnect stops them.
     unsigned joggedAxes = 0;
 
+    // A login of the client waits: for its peer address's back-off or for its digest.
+    bool loginPending() const { return m_loginHeld || m_digestThread; }
+    bool loginHeld() const { return m_loginHeld; }
+    bool digestRunning() const { return m_digestThread != nullptr; }
+    // The wait that a failed login leaves its address after `failures` failures (0 for fewer
+    // than MaxLoginFailures).
+    static qint64 loginWaitAfter(int failures);
+
 public slots:
     void readClient();
     void deleteSocket();
     void SocketDestroyed();
+    // Drops a client idle for IdleDropMs before its login; starts a held login whose wait has
+    // passed. Run by the watch timer.
+    void watch();
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -127,6 +177,12 @@ private:
     void loadCollected();
     QString serverPassword() const;
     void login(const QString &password);
+    // The digest of a login that may be checked now, on its own thread.
+    void startDigest(const QString &password);
+    void digestDone();
+    // The key of the client's peer address in `peerLogins`.
+    QString peerKey() const;
+    qint64 now() const;
     void loadRefused();
     // A start of the core object's player, the on-screen pendant closed first when asked;
     // "OK" when the core object took the start, else its last operator message.
@@ -212,4 +268,15 @@ private:
     void cmdSetJog(const QString &rest);
 
     ZelCNC *m_core = nullptr;
+    QTimer *m_watch = nullptr;
+    // A login waiting for its address's back-off, with its password.
+    bool m_loginHeld = false;
+    QString m_heldPassword;
+    // The digest thread of a login, and what it is for: the connection it answers (one number
+    // per connection), its peer address, the result.
+    QThread *m_digestThread = nullptr;
+    quint64 m_connection = 0;
+    quint64 m_digestConnection = 0;
+    QString m_digestPeer;
+    bool m_digestMatched = false;
 };

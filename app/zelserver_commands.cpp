@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QThread>
 
 namespace
 {
@@ -182,9 +183,15 @@ const ZelServer::CommandWord *ZelServer::findWord(const QString &line)
     return nullptr;
 }
 
+bool ZelServer::isLoginLine(const QString &line)
+{
+    return line.startsWith(QLatin1String("Login")) &&
+           (line.size() == 5 || line.at(5) == QLatin1Char(' '));
+}
+
 bool ZelServer::isKnownWord(const QString &line)
 {
-    return line.startsWith(QLatin1String("Login")) || findWord(line);
+    return isLoginLine(line) || findWord(line);
 }
 
 bool ZelServer::isQueryWord(const QString &line)
@@ -252,29 +259,110 @@ QString ZelServer::serverPassword() const
     return item && PasswordDigest::isDigest(item->TextValue) ? item->TextValue : QString();
 }
 
+qint64 ZelServer::loginWaitAfter(int failures)
+{
+    if (failures < MaxLoginFailures)
+        return 0;
+    const int doublings = failures - MaxLoginFailures;
+    // 1 s << 6 is past the 60 s cap already.
+    return doublings >= 6 ? LoginWaitMaxMs : qMin(LoginWaitFirstMs << doublings, LoginWaitMaxMs);
+}
+
+QString ZelServer::peerKey() const
+{
+    // An IPv4 peer reads alike whether it came on an IPv4 or an IPv6 socket.
+    QHostAddress address(peerText);
+    bool mapped = false;
+    const quint32 v4 = address.toIPv4Address(&mapped);
+    return mapped ? QHostAddress(v4).toString() : address.toString();
+}
+
 void ZelServer::login(const QString &password)
 {
-    const QString stored = serverPassword();
-    if (!stored.isEmpty() && PasswordDigest::verify(password, stored)) {
-        loggedIn = true;
-        loginFailures = 0;
-        qDebug().noquote() << "ZelCNC-Server: login accepted from" << peerText;
-        replyOk();
+    // Checked once the address's wait has passed and no digest of it runs: a reconnect does
+    // not shorten the wait.
+    if (m_digestThread || now() < peerLogins.value(peerKey()).waitUntil) {
+        qDebug().noquote() << "ZelCNC-Server: login from" << peerText
+                           << "waits for the back-off of its address";
+        m_loginHeld = true;
+        m_heldPassword = password;
         return;
     }
-    ++loginFailures;
-    qDebug().noquote() << "ZelCNC-Server: login failed from" << peerText << "failure"
-                       << loginFailures;
-    reply("Error: Login failed.\r\n");
-    if (loginFailures >= MaxLoginFailures) {
-        dropClient("too many failed logins", true);
+    startDigest(password);
+}
+
+void ZelServer::startDigest(const QString &password)
+{
+    const QString stored = serverPassword();
+    m_digestConnection = m_connection;
+    m_digestPeer = peerKey();
+    m_digestMatched = false;
+    // The digest takes a fifth of a second and more: off the GUI thread, so that the screen and
+    // its timers go on; the client waits for the answer.
+    m_digestThread = QThread::create([this, password, stored] {
+        m_digestMatched = !stored.isEmpty() && PasswordDigest::verify(password, stored);
+    });
+    connect(m_digestThread, &QThread::finished, this, &ZelServer::digestDone, Qt::QueuedConnection);
+    m_digestThread->start();
+}
+
+void ZelServer::digestDone()
+{
+    if (!m_digestThread)
+        return;
+    m_digestThread->wait();
+    delete m_digestThread;
+    m_digestThread = nullptr;
+    const bool matched = m_digestMatched;
+    const QString peer = m_digestPeer;
+    if (peerLogins.size() > MaxPeerRecords) {
+        // Addresses whose last failure is an hour old have waited out any back-off.
+        for (auto it = peerLogins.begin(); it != peerLogins.end();)
+            it = now() - it->lastFailure > 3600 * 1000 ? peerLogins.erase(it) : std::next(it);
     }
+    PeerLogins &record = peerLogins[peer];
+    if (matched) {
+        peerLogins.remove(peer);
+    } else {
+        ++record.failures;
+        record.lastFailure = now();
+        record.waitUntil = record.lastFailure + loginWaitAfter(record.failures);
+    }
+    // The connection that asked may be gone; its address's count stays.
+    const bool answered = m_digestConnection == m_connection && serving();
+    if (matched) {
+        if (answered) {
+            loggedIn = true;
+            loginFailures = 0;
+            qDebug().noquote() << "ZelCNC-Server: login accepted from" << peerText;
+            replyOk();
+        }
+    } else {
+        if (answered)
+            ++loginFailures;
+        qDebug().noquote() << "ZelCNC-Server: login failed from" << peer << "failure"
+                           << loginFailures << "of the connection," << record.failures
+                           << "of the address";
+        if (answered) {
+            reply("Error: Login failed.\r\n");
+            if (loginFailures >= MaxLoginFailures) {
+                dropClient("too many failed logins", true);
+                return;
+            }
+        }
+    }
+    if (!answered)
+        return;
+    lastLineAt = now();
+    reply(mode == 0 ? "cmd>" : "prg>");
+    // The lines that came meanwhile.
+    readClient();
 }
 
 void ZelServer::CheckCmdMode()
 {
     const QString &line = lineText;
-    if (line.startsWith(QLatin1String("Login"))) {
+    if (isLoginLine(line)) {
         login(line.mid(5).trimmed());
         return;
     }
@@ -289,7 +377,11 @@ void ZelServer::CheckCmdMode()
         }
     }
     if (!row) {
-        qDebug() << "ZelServer: unknown cmd received:" << line;
+        // A mistyped login ("Loginsecret") may hold a password: its text stays out of the log.
+        if (line.startsWith(QLatin1String("Login"), Qt::CaseInsensitive))
+            qDebug() << "ZelServer: unknown cmd received: a word beginning with Login";
+        else
+            qDebug() << "ZelServer: unknown cmd received:" << line;
         reply(">>Unknown Cmd:" + line.toLatin1() + "\r\n");
         return;
     }

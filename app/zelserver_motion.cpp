@@ -67,8 +67,8 @@ void ZelServer::cmdSetRotationAngle(const QString &rest)
         text.remove(0, 3);
     }
     double angle = 0;
-    if (!readReal(text, angle)) {
-        // Not a number: nothing turns, not even by 0.
+    // Not a number, or one whose turn in radians overflows: nothing turns, not even by 0.
+    if (!readReal(text, angle) || !std::isfinite(angle * M_PI / 180.0)) {
         reply((form == Core ? "Incorrect format for SetRotationAngleEXP:"
                             : "Incorrect format for SetRotationAngle:") +
               text.toLatin1() + "\r\n");
@@ -90,8 +90,9 @@ void ZelServer::cmdSetScale(const QString &rest)
     if (keep)
         text.remove(0, 2);
     double factor = 0;
-    // A scale of 0 would draw the whole job into one point.
-    if (!readReal(text, factor) || factor == 0.0) {
+    // A scale of 0 would draw the whole job into one point; one far from 1 overflows the
+    // job's coordinates or loses them in rounding.
+    if (!readReal(text, factor) || std::fabs(factor) < MinScale || std::fabs(factor) > MaxScale) {
         reply("Incorrect format for SetScale:" + text.toLatin1() + "\r\n");
         return;
     }

@@ -8,6 +8,7 @@
 #include <motion/devdrive.h>
 
 #include <QDebug>
+#include <cmath>
 
 namespace
 {
@@ -183,7 +184,9 @@ void ZelServer::cmdSetGVariable(const QString &rest)
     }
     int n = 0;
     double value = 0;
-    if (!readInteger(words[0], n) || !readReal(words[1], value) || n < 0) {
+    // A value past MaxVariableMagnitude overflows the lengths of the moves made from it.
+    if (!readInteger(words[0], n) || !readReal(words[1], value) || n < 0 ||
+        std::fabs(value) > MaxVariableMagnitude) {
         reply("Error: Wrong address/value for SetGVariable\r\n");
         return;
     }

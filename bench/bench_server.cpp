@@ -4,6 +4,8 @@
 #include "quietbenchmarks.h"
 
 #include <app/zelserver.h>
+#include <core/kxmlitem.h>
+#include <core/passworddigest.h>
 #include <machine/zelcnc.h>
 #include <nc/nclist.h>
 
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +117,63 @@ void BM_ServerClientsInTurn(benchmark::State &state)
     state.counters["refused"] = double(refused);
 }
 BENCHMARK(BM_ServerClientsInTurn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 20 clients in turn, each logging in with the right password and leaving: the login's digest
+// runs off the GUI thread while a 5 ms timer on the GUI thread notes the longest gap between its
+// ticks (`GUI stall ms`, of all iterations). Real time per login.
+void BM_ServerLoginDigest(benchmark::State &state)
+{
+    ZelCNC cnc;
+    KXmlItem *password =
+        cnc.addItem(QStringLiteral("cnc-server-password"), PasswordDigest::make("s3cret"));
+    if (!password) {
+        state.SkipWithError("no password item");
+        return;
+    }
+    ZelServer server(&cnc, 0);
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    QTimer gui;
+    gui.setInterval(5);
+    QObject::connect(&gui, &QTimer::timeout,
+                     [&] { longestStall = qMax(longestStall, sinceTick.restart()); });
+    qint64 logins = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < 20; ++n) {
+            QTcpSocket client;
+            client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+            QElapsedTimer limit;
+            limit.start();
+            while ((client.state() != QAbstractSocket::ConnectedState || !server.client) &&
+                   limit.elapsed() < 5000)
+                QCoreApplication::processEvents();
+            sinceTick.start();
+            gui.start();
+            client.write("Login s3cret\n");
+            QByteArray received;
+            limit.restart();
+            while (!received.endsWith("cmd>") && limit.elapsed() < 10000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+                received += client.readAll();
+            }
+            gui.stop();
+            if (received != "cmd>" || !server.loggedIn) {
+                state.SkipWithError("the login was not accepted");
+                return;
+            }
+            ++logins;
+            client.disconnectFromHost();
+            limit.restart();
+            while (server.client && limit.elapsed() < 5000)
+                QCoreApplication::processEvents();
+        }
+    }
+    state.counters["logins/s"] = benchmark::Counter(double(logins), benchmark::Counter::kIsRate);
+    state.counters["s per login"] = benchmark::Counter(
+        double(logins), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["GUI stall ms"] = double(longestStall);
+}
+BENCHMARK(BM_ServerLoginDigest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_NCListReadMillionLines(benchmark::State &state)
 {

@@ -12,6 +12,9 @@
 static QMutex s_sinkMutex;
 static KMessageSink s_sink;
 static std::atomic<KMessageClock> s_clock{nullptr};
+// Under MessageMutex: whether the lines of new messages are kept for the first log view.
+static bool s_keepEarly = false;
+static QStringList s_earlyLines;
 
 KMessageSink setKMessageSink(KMessageSink sink)
 {
@@ -103,10 +106,15 @@ void queueKMessage(const QString &text, int level, bool delayed)
             return;
         }
         messages.append(ZelMessage(text, level, true, date, time));
+        line = time.toString(QStringLiteral("hh-mm-ss: ")) + text;
+        if (s_keepEarly) {
+            s_earlyLines.append(line);
+            if (s_earlyLines.size() > MaxEarlyMessageLines)
+                s_earlyLines.removeFirst();
+        }
         core = zelcnc;
         if (!core)
             return;
-        line = time.toString(QStringLiteral("hh-mm-ss: ")) + text;
     }
     core->zelmessage(line);
 }
@@ -120,6 +128,22 @@ QString kmessage_last()
 {
     QMutexLocker lock(&MessageMutex);
     return messages.isEmpty() ? QString() : messages.last().text;
+}
+
+void keepEarlyMessageLines()
+{
+    QMutexLocker lock(&MessageMutex);
+    s_keepEarly = true;
+    s_earlyLines.clear();
+}
+
+QStringList takeEarlyMessageLines()
+{
+    QMutexLocker lock(&MessageMutex);
+    s_keepEarly = false;
+    QStringList lines;
+    lines.swap(s_earlyLines);
+    return lines;
 }
 
 void moveDelayedMessages()

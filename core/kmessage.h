@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Operator messages. Any thread may post; the application installs the operator message
@@ -32,6 +33,15 @@ KMessageSink installKMessageQueue();
 QString kmessage_last();
 // The delayed texts join the queue as level-1 messages, oldest first. GUI thread.
 void moveDelayedMessages();
+
+// The lines of the messages queued before the first log view exists: from
+// keepEarlyMessageLines() on, queueKMessage keeps the line "hh-mm-ss: text" of each new
+// message (at most MaxEarlyMessageLines, the newest), until takeEarlyMessageLines() hands
+// them to that view and keeping ends. The start arms it; a process that never does keeps
+// nothing. Any thread.
+constexpr int MaxEarlyMessageLines = 1000;
+void keepEarlyMessageLines();
+QStringList takeEarlyMessageLines();
 
 // The clock of the queue and the popup: local date and time. A test sets its own (null: the
 // system clock); it is called under MessageMutex and must not queue messages.

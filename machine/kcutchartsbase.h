@@ -19,4 +19,7 @@ public:
     virtual void loadCutchartProcess3(CCutprocessData *data) = 0;
     // Closes the database connection when it is open and names the database `absolutePath`.
     virtual void setDatabasePath(const QString &absolutePath) = 0;
+    // Imports cut charts from a CSV file that the operator chooses; false when this store
+    // cannot (no store imports yet).
+    virtual bool importCSV() { return false; }
 };

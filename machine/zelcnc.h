@@ -3950,6 +3950,9 @@ public:
     void loadProfile();
     void saveProfile();
     void reloadProfile();
+    // The board's firmware update (Shift+Y). The update is not built: the operator is told that
+    // nothing was done (zelcnc_profilekeys.cpp).
+    void updateKFirmware();
     QList<KHotDispatcher *> hotDispatchers;
     // The screen design mode (zelcnc_hotitems.cpp): a control built for the item `name`
     // becomes the hot design control when the hot design name (hot_design, the text setting

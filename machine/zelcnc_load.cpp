@@ -209,9 +209,18 @@ void ZelCNC::loadXMLs()
 
     bool portOk = false;
     const int port = forced_server_port.toInt(&portOk);
-    if (!forced_server_port.isEmpty() && portOk) {
+    const bool portForced = !forced_server_port.isEmpty() && portOk;
+    if (portForced) {
         serverListenPort = port;
         qDebug() << "Server Listen port forced to: " << port;
+    }
+    // A TCP port is 1 to 65535: another one asked for gives no server, and the operator hears
+    // why (the profile's 0 or -1 means no server and says nothing).
+    if ((portForced && port < 1) || serverListenPort > 65535) {
+        kmessage(tr("Command server: port %1 is not a port from 1 to 65535; no server started.")
+                     .arg(serverListenPort),
+                 1);
+        serverListenPort = 0;
     }
     if (!forced_lan_address.isEmpty())
         controllerAddress = forced_lan_address;
@@ -251,7 +260,7 @@ void ZelCNC::loadXMLs()
     parseHotKeys();
     collectItemList();
 
-    startZelServer(serverListenPort > 0 ? quint16(serverListenPort) : 0);
+    startZelServer(serverListenPort > 0 ? serverListenPort : 0);
 
     initCamera();
     if (multidevEnabled)

@@ -1,5 +1,5 @@
-// The keys of the profile as the work screen hands them on: the profile's hot keys and the
-// profile archive's restore, store and reload.
+// The keys of the profile as the work screen hands them on: the profile's hot keys, the
+// profile archive's restore, store and reload, and the firmware update.
 #include <machine/zelcnc.h>
 
 #include <core/kglobal.h>
@@ -38,6 +38,12 @@ void ZelCNC::saveProfile()
 {
     qDebug() << "ZelCNC::saveProfile()";
     kmessage(tr("The profile archive is not available: the profile was not stored."), 1);
+}
+
+void ZelCNC::updateKFirmware()
+{
+    qDebug() << "ZelCNC::updateKFirmware()";
+    kmessage(tr("The firmware update is not available: the board's firmware was not changed."), 1);
 }
 
 void ZelCNC::reloadProfile()

@@ -1,5 +1,6 @@
 #include <screen/messagewidget.h>
 
+#include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <screen/klistwidget.h>
@@ -19,6 +20,10 @@ MessageWidget::MessageWidget(QWidget *parent, int margin, KXmlItem *item)
     if (ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc))
         connect(core, QOverload<QString>::of(&ZelCNC::messageEvent), this,
                 &MessageWidget::append);
+    // The first log view of the start shows what the start and the profile load said before
+    // any view could.
+    for (const QString &line : takeEarlyMessageLines())
+        append(line);
     if (!item)
         return;
     m_hideList = item->attribute(QStringLiteral("hide-list"))

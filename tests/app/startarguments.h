@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 #include <QVector>
 
@@ -21,3 +22,17 @@ inline void parseStartArguments(const QStringList &args)
     parseOptions(optionArguments(argv.size(), argv.data()), QString::fromLatin1(ValueLetters),
                  QString::fromLatin1(FlagLetters));
 }
+
+#ifdef ZEL_PROGRAM
+// Starts the program (ZEL_PROGRAM) with `args` in the fresh home `home`, which is also its
+// working folder, on the offscreen platform.
+inline void startInHome(QProcess &program, const QString &home, const QStringList &args)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(home);
+    program.start(QStringLiteral(ZEL_PROGRAM), args);
+}
+#endif

@@ -219,12 +219,7 @@ void TstCmdLineOptions::versionProcess()
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path());
-    program.start(QStringLiteral(ZEL_PROGRAM), args);
+    startInHome(program, home.path(), args);
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -239,12 +234,7 @@ void TstCmdLineOptions::freshHomeProcess()
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", home.path());
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(environment);
-    program.setWorkingDirectory(home.path());
-    program.start(QStringLiteral(ZEL_PROGRAM), {"-s"});
+    startInHome(program, home.path(), {"-s"});
     QVERIFY(program.waitForStarted(60000));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(home.filePath("zelCNC/profiles/default/x.style")),
                              60000);

@@ -1,4 +1,5 @@
 #include "startarguments.h"
+#include "startscope.h"
 
 #include <app/cncview.h>
 #include <app/quitapplication.h>
@@ -33,31 +34,6 @@ class TstZelCNCAppGui : public QObject
 private slots:
     void startOpensTheWorkPage();
     void startShowsTheLoadedJob();
-};
-
-// The start as main makes it with -s -p default: HOME and the working folder in temporary
-// folders, the simulator and the link on free ports; the globals restored at the end.
-struct StartScope {
-    StartScope() : scope(home.path(), work.path()), saved(kglobal)
-    {
-        CPrivodSimulator::SimulatorPort = 0;
-        CRUDP_Master::MasterPort = 0;
-        clearStartGlobals();
-        parseStartArguments({"-s", "-p", "default"});
-        options = applyOptions();
-    }
-    ~StartScope()
-    {
-        kglobal = saved;
-        CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
-    }
-    bool valid() const { return home.isValid() && work.isValid(); }
-
-    QTemporaryDir home;
-    QTemporaryDir work;
-    ScopedHomeAndWorkingDir scope;
-    const kglobal_t saved;
-    zel_start_options_t options;
 };
 
 static ZelCNCApp *mainWindow()

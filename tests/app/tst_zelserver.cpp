@@ -15,6 +15,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace
 {
@@ -26,6 +27,15 @@ public:
     // The soft-limit checker of a loaded job stops before this object goes.
     ~ServerCore() override { stopCoreThreads(*this); }
     using TestCore::startZelServer;
+};
+
+// A clock of the server's that moves only when the test moves it.
+struct MovedClock {
+    qint64 ms = 1000000;
+    void install(ZelServer *server)
+    {
+        server->clock = [this] { return ms; };
+    }
 };
 
 int openDescriptors()
@@ -51,6 +61,10 @@ private slots:
     void loopbackBeforeLogin();
     void loginAndUpload();
     void failedLogins();
+    void loginBackOffPerAddress();
+    void loginWord_data();
+    void loginWord();
+    void idleClientDropped();
     void peerClass_data();
     void peerClass();
     void remotePeerMustLogIn();
@@ -65,9 +79,12 @@ private slots:
     void uploadLimit();
 
 private:
-    // Loads the profile, with `password` as "cnc-server-password" unless it is empty.
+    // Loads the profile, with `password` as "cnc-server-password" unless it is empty. The
+    // item holds a digest of few rounds, so that the logins of a sanitized build take no
+    // seconds each; `clearText` writes the password itself, which the load turns into a digest
+    // of the full rounds.
     void loadProfile(const QString &password = QStringLiteral("s3cret"),
-                     const QString &address = QString());
+                     const QString &address = QString(), bool clearText = false);
     ZelServer *startServer();
 
     std::unique_ptr<ProfileRig> m_rig;
@@ -90,13 +107,15 @@ void TstZelServer::cleanup()
     QVERIFY(!zelServer);
 }
 
-void TstZelServer::loadProfile(const QString &password, const QString &address)
+void TstZelServer::loadProfile(const QString &password, const QString &address, bool clearText)
 {
     QByteArray vars = ProfileRig::variables("main");
     QByteArray items;
-    if (!password.isEmpty())
-        items +=
-            "<text-value name=\"cnc-server-password\">" + password.toUtf8() + "</text-value>\n";
+    if (!password.isEmpty()) {
+        const QString stored =
+            clearText ? password : PasswordDigest::make(password, QByteArray(16, 's'), 10);
+        items += "<text-value name=\"cnc-server-password\">" + stored.toUtf8() + "</text-value>\n";
+    }
     if (!address.isEmpty())
         items += "<text-value name=\"cnc-server-listen-address\">" + address.toUtf8() +
                  "</text-value>\n";
@@ -139,7 +158,7 @@ void TstZelServer::passwordDigest()
 void TstZelServer::passwordReplacedAtLoad()
 {
     LogCapture log;
-    loadProfile();
+    loadProfile("s3cret", QString(), true);
     KXmlItem *item = m_core->getItem("cnc-server-password");
     QVERIFY(item);
     QVERIFY(PasswordDigest::isDigest(item->TextValue));
@@ -247,6 +266,8 @@ void TstZelServer::failedLogins()
     loadProfile();
     ZelServer *server = startServer();
     QVERIFY(server);
+    MovedClock clock;
+    clock.install(server);
     Client c(server->serverPort());
     QVERIFY(c.connected());
     LogCapture log;
@@ -259,12 +280,176 @@ void TstZelServer::failedLogins()
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains("Login x"), qPrintable(line));
     QTRY_VERIFY(!server->client);
-    // A new connection starts logged out, with its own count.
+    // A new connection starts logged out; its address waits before its next attempt.
     Client next(server->serverPort());
     QVERIFY(next.connected());
-    QCOMPARE(next.send("Login x\n"), QByteArray("Error: Login failed.\r\ncmd>"));
     QCOMPARE(next.send("ProgramBegin\n"), QByteArray("Error: Not logged in.\r\ncmd>"));
-    QCOMPARE(next.send("Login s3cret\n"), QByteArray("OK\r\ncmd>"));
+    next.socket.write("Login s3cret\n");
+    QTRY_VERIFY(server->loginHeld());
+    clock.ms += 1000;
+    QCOMPARE(next.send(QByteArray(), 1), QByteArray("OK\r\ncmd>"));
+    QCOMPARE(next.send("ProgramBegin\n"), QByteArray("OK\r\nprg>"));
+}
+
+void TstZelServer::loginBackOffPerAddress()
+{
+    // The waits after the fifth failure of an address, doubling up to a minute.
+    QCOMPARE(ZelServer::loginWaitAfter(4), qint64(0));
+    QCOMPARE(ZelServer::loginWaitAfter(5), qint64(1000));
+    QCOMPARE(ZelServer::loginWaitAfter(9), qint64(16000));
+    QCOMPARE(ZelServer::loginWaitAfter(11), qint64(60000));
+    QCOMPARE(ZelServer::loginWaitAfter(200), qint64(60000));
+
+    // The digest of the full rounds, so that the GUI timer has time to tick meanwhile.
+    loadProfile("s3cret", QString(), true);
+    ZelServer *server = startServer();
+    QVERIFY(server);
+    MovedClock clock;
+    clock.install(server);
+    // A GUI timer that counts its ticks while a digest runs: the digest is off this thread.
+    int ticksWhileDigesting = 0;
+    QTimer gui;
+    gui.setInterval(5);
+    connect(&gui, &QTimer::timeout, [&] {
+        if (server->digestRunning())
+            ++ticksWhileDigesting;
+    });
+    gui.start();
+
+    // Five wrong logins on one connection: answered without waiting, then the connection goes.
+    auto first = std::make_unique<Client>(server->serverPort());
+    QVERIFY(first->connected());
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(first->send("Login x\n"), QByteArray("Error: Login failed.\r\ncmd>"));
+        QVERIFY(!server->loginHeld());
+    }
+    first->socket.write("Login x\n");
+    QVERIFY(first->closedByServer());
+    QTRY_VERIFY(!server->client);
+    QVERIFY(ticksWhileDigesting > 0);
+
+    // Five more on a second connection of the same address: each waits, twice as long as the
+    // one before, and is not checked a millisecond earlier.
+    Client second(server->serverPort());
+    QVERIFY(second.connected());
+    QTRY_VERIFY(server->client);
+    qint64 waited = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int from = second.received.size();
+        second.socket.write("Login x\n");
+        QTRY_VERIFY(server->loginHeld());
+        const qint64 wait = qint64(1000) << i;
+        clock.ms += wait - 1;
+        server->watch();
+        QVERIFY(server->loginHeld());
+        QVERIFY(!server->digestRunning());
+        second.take();
+        QCOMPARE(second.received.size(), from);
+        clock.ms += 1;
+        waited += wait;
+        if (i < 4) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (second.take(), second.received.size() > from && second.received.endsWith("cmd>")),
+                30000);
+            QCOMPARE(second.received.mid(from), QByteArray("Error: Login failed.\r\ncmd>"));
+        }
+    }
+    QVERIFY(second.closedByServer());
+    QVERIFY(second.received.endsWith("Error: Login failed.\r\n"));
+    QCOMPARE(waited, qint64(1000 + 2000 + 4000 + 8000 + 16000));
+
+    // The right password after ten failures waits 32 s too; its success clears the address.
+    QTRY_VERIFY(!server->client);
+    Client third(server->serverPort());
+    QVERIFY(third.connected());
+    third.socket.write("Login s3cret\n");
+    QTRY_VERIFY(server->loginHeld());
+    clock.ms += 32000;
+    QCOMPARE(third.send(QByteArray(), 1), QByteArray("OK\r\ncmd>"));
+    third.socket.disconnectFromHost();
+    QTRY_VERIFY(!server->client);
+    Client fourth(server->serverPort());
+    QVERIFY(fourth.connected());
+    QCOMPARE(fourth.send("Login x\n"), QByteArray("Error: Login failed.\r\ncmd>"));
+    QVERIFY(ticksWhileDigesting > 10);
+}
+
+void TstZelServer::loginWord_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("loggedIn");
+    QTest::newRow("word run on") << QByteArray("LoginX") << QByteArray(">>Unknown Cmd:LoginX\r\n")
+                                 << false;
+    QTest::newRow("password run on")
+        << QByteArray("Logins3cret") << QByteArray(">>Unknown Cmd:Logins3cret\r\n") << false;
+    QTest::newRow("word alone") << QByteArray("Login") << QByteArray("Error: Login failed.\r\n")
+                                << false;
+    QTest::newRow("blanks") << QByteArray("  Login \t s3cret  ") << QByteArray("OK\r\n") << true;
+}
+
+void TstZelServer::loginWord()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, loggedIn);
+    loadProfile();
+    ZelServer *server = startServer();
+    QVERIFY(server);
+    Client c(server->serverPort());
+    QVERIFY(c.connected());
+    LogCapture log;
+    QCOMPARE(c.send(line + "\n"), reply + "cmd>");
+    QCOMPARE(server->loggedIn, loggedIn);
+    // Only a login attempt counts against the address.
+    QCOMPARE(server->peerLogins.value("127.0.0.1").failures,
+             reply.startsWith("Error: Login") ? 1 : 0);
+    for (const QString &text : log.lines())
+        QVERIFY2(!text.contains("s3cret"), qPrintable(text));
+}
+
+void TstZelServer::idleClientDropped()
+{
+    loadProfile();
+    ZelServer *server = startServer();
+    QVERIFY(server);
+    MovedClock clock;
+    clock.install(server);
+    LogCapture log;
+    auto idle = std::make_unique<Client>(server->serverPort());
+    QVERIFY(idle->connected());
+    QTRY_VERIFY(server->client);
+    clock.ms += 10000;
+    QCOMPARE(idle->send("?\n").left(3), QByteArray("?\r\n"));
+    // Part of a line is no line.
+    idle->socket.write("GetMach");
+    QVERIFY(idle->socket.waitForBytesWritten(5000));
+    clock.ms += 20000;
+
+    // Another client meanwhile hears that the server is busy.
+    Client waiting(server->serverPort());
+    QVERIFY(waiting.closedByServer());
+    QCOMPARE(waiting.received, QByteArray("Error: Server busy.\r\n"));
+
+    clock.ms += 9999;
+    server->watch();
+    QVERIFY(server->client);
+    QCOMPARE(idle->socket.state(), QAbstractSocket::ConnectedState);
+    clock.ms += 1;
+    QVERIFY(idle->closedByServer());
+    QVERIFY(log.contains("no complete line for 30 s"));
+    QTRY_VERIFY(!server->client);
+
+    // The one that waited is served now.
+    Client served(server->serverPort());
+    QVERIFY(served.connected());
+    QCOMPARE(served.send("Foo\n"), QByteArray(">>Unknown Cmd:Foo\r\ncmd>"));
+
+    // A client that has logged in stays however long it is quiet.
+    QCOMPARE(served.send("Login s3cret\n"), QByteArray("OK\r\ncmd>"));
+    clock.ms += 3600 * 1000;
+    server->watch();
+    QCOMPARE(served.send("\n"), QByteArray("cmd>"));
 }
 
 void TstZelServer::peerClass_data()
@@ -336,7 +521,7 @@ void TstZelServer::oneClientAtATime()
     Client second(server->serverPort());
     second.socket.write("?\n");
     QVERIFY(second.closedByServer());
-    QVERIFY(second.received.isEmpty());
+    QCOMPARE(second.received, QByteArray("Error: Server busy.\r\n"));
     // The first keeps the server.
     QCOMPARE(first->send("G1 X3\n"), QByteArray("prg>"));
 

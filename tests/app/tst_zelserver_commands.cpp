@@ -559,6 +559,15 @@ void TstZelServerCommands::variablesAndRuns_data()
     QTest::newRow("set g bad value")
         << QByteArray("SetGVariable 7777 nan")
         << QByteArray("Error: Wrong address/value for SetGVariable\r\n") << none << 0.0;
+    // A machine position of 1e300 squares past the largest double in the moves from it.
+    QTest::newRow("set g overflowing")
+        << QByteArray("SetGVariable 7777 1e300")
+        << QByteArray("Error: Wrong address/value for SetGVariable\r\n") << none << 0.0;
+    QTest::newRow("set g overflowing negative")
+        << QByteArray("SetGVariable 7777 -2e150")
+        << QByteArray("Error: Wrong address/value for SetGVariable\r\n") << none << 0.0;
+    QTest::newRow("set g largest")
+        << QByteArray("SetGVariable 7777 1e150") << QByteArray("OK\r\n") << none << 1e150;
     QTest::newRow("set cnc no =") << QByteArray("SetCNCVariable 208")
                                   << QByteArray("Wrong format for : SetCNCVariable\r\n") << none
                                   << 0.0;
@@ -794,6 +803,24 @@ void TstZelServerCommands::badTransformValues_data()
                                 << QByteArray("Incorrect format for SetScale:0\r\n");
     QTest::newRow("scale infinite")
         << QByteArray("SetScale inf") << QByteArray("Incorrect format for SetScale:inf\r\n");
+    // Finite words whose results are not: 1e308 degrees are past the largest double once
+    // multiplied by pi; scales beyond 1e6 overflow the coordinates, below 1e-6 lose them.
+    QTest::newRow("angle overflowing")
+        << QByteArray("SetRotationAngle 1e308")
+        << QByteArray("Incorrect format for SetRotationAngle:1e308\r\n");
+    QTest::newRow("angle of the core object overflowing")
+        << QByteArray("SetRotationAngle EXP-1e308")
+        << QByteArray("Incorrect format for SetRotationAngleEXP:-1e308\r\n");
+    QTest::newRow("scale huge") << QByteArray("SetScale 1e308")
+                                << QByteArray("Incorrect format for SetScale:1e308\r\n");
+    QTest::newRow("scale tiny") << QByteArray("SetScale 1e-300")
+                                << QByteArray("Incorrect format for SetScale:1e-300\r\n");
+    QTest::newRow("scale kept past the range")
+        << QByteArray("SetScale ++1000001")
+        << QByteArray("Incorrect format for SetScale:1000001\r\n");
+    QTest::newRow("scale negative past the range")
+        << QByteArray("SetScale -0.0000009")
+        << QByteArray("Incorrect format for SetScale:-0.0000009\r\n");
 }
 
 void TstZelServerCommands::badTransformValues()
@@ -844,6 +871,11 @@ void TstZelServerCommands::rotationTurnsTheUpload()
     QCOMPARE(c->send("SetScale ++2\n"), QByteArray("  2.00000\r\ncmd>"));
     QCOMPARE(m_server->transform.scale, 2.0);
     QCOMPARE(m_job->job.records()->size(), before);
+    // The ends of the scale range are taken.
+    QCOMPARE(c->send("SetScale ++1e6\n"), QByteArray("1000000.00000\r\ncmd>"));
+    QCOMPARE(m_server->transform.scale, 1e6);
+    QCOMPARE(c->send("SetScale ++-1e-6\n"), QByteArray(" -0.00000\r\ncmd>"));
+    QCOMPARE(m_server->transform.scale, -1e-6);
 }
 
 void TstZelServerCommands::pendantAndShutDown()

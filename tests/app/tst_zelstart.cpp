@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -191,10 +192,15 @@ void TstZelStart::currentProfile_data()
     QTest::newRow("no such folder") << QByteArray("gone\n") << false << QStringList{} << "";
     QTest::newRow("empty file") << QByteArray("") << false << QStringList{} << "";
     QTest::newRow("a folder in place of the file") << QByteArray() << true << QStringList{} << "";
-    QTest::newRow("-p missing") << QByteArray() << false << QStringList{"-p", "missing"}
-                                << "missing";
     QTest::newRow("-p wins over the stored one")
         << QByteArray("lathe-1\n") << false << QStringList{"-pbeta"} << "beta";
+    // A profile of -p without a folder would load as a black window: the operator is told and
+    // chooses, whatever was stored.
+    QTest::newRow("-p missing") << QByteArray() << false << QStringList{"-p", "missing"} << "";
+    QTest::newRow("-p missing over the stored one")
+        << QByteArray("lathe-1\n") << false << QStringList{"-pmissing"} << "";
+    QTest::newRow("-p of a removed profile")
+        << QByteArray() << false << QStringList{"-p", "gone"} << "";
 }
 
 void TstZelStart::currentProfile()
@@ -209,18 +215,36 @@ void TstZelStart::currentProfile()
     if (storedIsFolder)
         QVERIFY(QDir().mkpath(profileFile()));
     parseStartArguments(args);
-    chooseCurrentProfile(applyOptions());
+    MessageCollector messages;
+    const QString notice = chooseCurrentProfile(applyOptions());
     QCOMPARE(kglobal.currentProfile, current);
+    // A -p profile that is not there is named to the operator.
+    const int p = args.isEmpty() ? -1 : args.indexOf(QRegularExpression("^-p.*"));
+    QString missing;
+    if (p >= 0 && current.isEmpty())
+        missing = args[p] == "-p" ? args[p + 1] : args[p].mid(2);
+    const QString expected =
+        missing.isEmpty() ? QString() : QString("Profile \"%1\" is not found.").arg(missing);
+    QCOMPARE(notice, expected);
+    QCOMPARE(messages.texts(), expected.isEmpty() ? QStringList() : QStringList{expected});
 
-    // As main goes on: the dialog shows when no profile is named.
-    DialogScript script({[](ProfileChooseDialog *d) { d->close(); }});
-    const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile();
+    // As main goes on: the dialog shows when no profile is named, with the notice.
+    QString shownNotice;
+    bool noticeVisible = false;
+    DialogScript script({[&](ProfileChooseDialog *d) {
+        shownNotice = d->noticeLabel()->text();
+        noticeVisible = d->noticeLabel()->isVisible();
+        d->close();
+    }});
+    const bool settled = !kglobal.currentProfile.isEmpty() || askCurrentProfile(notice);
     QVERIFY(!script.timedOut);
     QCOMPARE(settled, !current.isEmpty());
     QCOMPARE(script.seen.size(), current.isEmpty() ? 1 : 0);
     if (current.isEmpty()) {
         QVERIFY(script.seen[0].topLevel);
         QCOMPARE(script.seen[0].size, QSize(600, 400));
+        QCOMPARE(shownNotice, expected);
+        QCOMPARE(noticeVisible, !expected.isEmpty());
     }
     QVERIFY(noDialogLeft());
 }

@@ -387,9 +387,17 @@ void TstZelCNCLoad::commandLineServerPort_data()
 {
     QTest::addColumn<QString>("forced");
     QTest::addColumn<int>("port");
-    QTest::newRow("port given") << "5001" << 5001;
-    QTest::newRow("not a number") << "50x1" << 0;
-    QTest::newRow("none given") << "" << 0;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("port given") << "5001" << 5001 << false;
+    QTest::newRow("not a number") << "50x1" << 0 << false;
+    QTest::newRow("none given") << "" << 0 << false;
+    QTest::newRow("highest") << "65535" << 65535 << false;
+    QTest::newRow("lowest") << "1" << 1 << false;
+    // 70000 would wrap to 4464 and 65536 to 0 in 16 bits.
+    QTest::newRow("past the highest") << "70000" << 0 << true;
+    QTest::newRow("one past the highest") << "65536" << 0 << true;
+    QTest::newRow("zero") << "0" << 0 << true;
+    QTest::newRow("negative") << "-5" << 0 << true;
 }
 
 void TstZelCNCLoad::commandLineServerPort()
@@ -399,9 +407,21 @@ void TstZelCNCLoad::commandLineServerPort()
     forced_server_port = forced;
     forced_lan_interface = "T";
     forced_lan_address = "10.0.0.7";
+    MessageCollector messages;
     TestCore core;
     core.loadXMLs();
     QTEST(core.zelServerPort(), "port");
+    QFETCH(bool, refused);
+    QStringList refusals;
+    for (const MessageCollector::Message &m : messages.messages()) {
+        if (m.text.startsWith("Command server:")) {
+            QCOMPARE(m.level, 1);
+            refusals << m.text;
+        }
+    }
+    QCOMPARE(refusals.size(), refused ? 1 : 0);
+    if (refused)
+        QVERIFY2(refusals.first().contains(forced), qPrintable(refusals.first()));
     QCOMPARE(core.controllerProtocol, 1);
     QCOMPARE(core.controllerAddress, QString("10.0.0.7"));
 }

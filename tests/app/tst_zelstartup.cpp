@@ -1,0 +1,391 @@
+#include "dialogscript.h"
+#include "startscope.h"
+
+#include <app/cncview.h>
+#include <app/quitapplication.h>
+#include <app/zelcncapp.h>
+#include <app/zelmain.h>
+#include <core/kglobal.h>
+#include <core/kmessage.h>
+#include <machine/zelcnc.h>
+#include <nc/zeljob.h>
+#include <screen/klistwidget.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/ksvgbutton.h>
+#include <screen/messagelabel.h>
+#include <screen/messagewidget.h>
+#include <screen/slabel.h>
+#include <settings/kprofileslist.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QPainter>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The program's start as main runs it, in a fresh home: what the operator is told of the start
+// and the profile load in the first log view, the choice asked for when -p names no profile, and
+// the program itself (a child process) finding every picture of the factory profile's screens.
+class TstZelStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void picturesBuiltIn_data();
+    void picturesBuiltIn();
+    void windowIcon();
+    void serverPortMessagesReachTheLogView_data();
+    void serverPortMessagesReachTheLogView();
+    void missingProfileAsks();
+    void profileKeys_data();
+    void profileKeys();
+    void moveProgramPointKeys();
+    void factoryProfilePicturesProcess();
+};
+
+namespace
+{
+
+ZelCNCApp *mainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<ZelCNCApp *>(widget))
+            return window;
+    return nullptr;
+}
+
+// The rows of every log view of the main window once its screens are up.
+QStringList logViewRows()
+{
+    QStringList rows;
+    ZelCNCApp *window = mainWindow();
+    if (!window || !window->mainView())
+        return rows;
+    for (MessageWidget *view : window->findChildren<MessageWidget *>()) {
+        view->appendList();
+        for (int i = 0; i < view->list()->count(); ++i)
+            rows << view->list()->item(i)->text();
+    }
+    return rows;
+}
+
+// Runs the start with `options` until a log view holds a row ending in `text` (then quits as
+// the operator would) or 60 s have passed; the rows seen.
+QStringList startUntilLogged(const zel_start_options_t &options, const QString &text, int *result)
+{
+    QStringList seen;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        seen = logViewRows();
+        for (const QString &row : seen) {
+            if (row.endsWith(text)) {
+                probe.stop();
+                quitApplication();
+                return;
+            }
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(60000);
+    *result = zelStart(options);
+    return seen;
+}
+
+bool hasRowEndingIn(const QStringList &rows, const QString &text)
+{
+    for (const QString &row : rows)
+        if (row.endsWith(text))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TstZelStartUp::initTestCase()
+{
+    registerResources();
+}
+
+void TstZelStartUp::picturesBuiltIn_data()
+{
+    QTest::addColumn<QString>("name");
+    // The pages' tabs, the tab bar's save, play and menu buttons, the player buttons' default
+    // pictures: each in the pictures and in the fallback theme "xp".
+    for (const char *name :
+         {"tabs/operate", "tabs/doc-edit", "tabs/library", "tabs/microchip", "tabs/vars",
+          "tabs/spindle", "tabs/cutchart", "tabs/rotate", "tabs/tools", "config/stat", "config/log",
+          "config/support", "save-cfg", "probing/play-centring", "menu", "player-stop",
+          "player-step", "player-step_back", "player-nc-reset"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::newRow(qPrintable(QStringLiteral("xp/") + name))
+            << QStringLiteral("xp/") + QLatin1String(name);
+    }
+}
+
+void TstZelStartUp::picturesBuiltIn()
+{
+    QFETCH(QString, name);
+    QFile file(":/art/buttons-no-theme/" + name + ".svg");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Drawn in the line colour that the screens rewrite.
+    QByteArray data = file.readAll();
+    QVERIFY(data.contains("#abcdef"));
+    data.replace("#abcdef", "#ff0000");
+    QSvgRenderer renderer(data);
+    QVERIFY(renderer.isValid());
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    // Something is drawn, inside the square, and not all of it.
+    int drawn = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            drawn += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+    QVERIFY2(drawn > 40 && drawn < 40 * 40 * 3 / 4, qPrintable(QString::number(drawn)));
+}
+
+void TstZelStartUp::windowIcon()
+{
+    const QIcon icon(":/icons/zelcnc.ico");
+    QVERIFY(!icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(64, 64)),
+             qPrintable(QString::number(sizes.size())));
+    // Opaque in the middle, clear in the corners.
+    const QImage image = icon.pixmap(32, 32).toImage();
+    QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+}
+
+void TstZelStartUp::serverPortMessagesReachTheLogView_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("message");
+    // The taken port is filled in by the test.
+    QTest::newRow("port taken") << QString() << "Command server: cannot listen on port %1.";
+    QTest::newRow("port past 65535")
+        << "70000"
+        << "Command server: port 70000 is not a port from 1 to 65535; no server started.";
+}
+
+void TstZelStartUp::serverPortMessagesReachTheLogView()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    QTcpServer taken;
+    if (port.isEmpty()) {
+        QVERIFY(taken.listen(QHostAddress::Any, 0));
+        port = QString::number(taken.serverPort());
+        message = message.arg(port);
+    }
+    StartScope start({"-s", "-p", "default", "-P", port});
+    QVERIFY(start.valid());
+    int result = -1;
+    const QStringList rows = startUntilLogged(start.options, message, &result);
+    QVERIFY2(hasRowEndingIn(rows, message), qPrintable(rows.join('\n')));
+    QCOMPARE(result, 0);
+    // Said once, in the time format of the log view.
+    int count = 0;
+    for (const QString &row : rows) {
+        if (row.endsWith(message)) {
+            ++count;
+            QVERIFY2(QRegularExpression("^\\d\\d-\\d\\d-\\d\\d: ").match(row).hasMatch(),
+                     qPrintable(row));
+        }
+    }
+    QCOMPARE(count, 1);
+}
+
+void TstZelStartUp::missingProfileAsks()
+{
+    StartScope start({"-s", "-p", "missing"});
+    QVERIFY(start.valid());
+    QString notice;
+    DialogScript script({[&notice](ProfileChooseDialog *d) {
+        notice = d->noticeLabel()->text();
+        // Rows by name: default alone.
+        d->profiles()->selectRow(0);
+        QTest::mouseClick(d->okArrow(), Qt::LeftButton);
+    }});
+    int result = -1;
+    const QString message = QStringLiteral("Profile \"missing\" is not found.");
+    const QStringList rows = startUntilLogged(start.options, message, &result);
+    QVERIFY(!script.timedOut);
+    QCOMPARE(script.seen.size(), 1);
+    QCOMPARE(notice, message);
+    QVERIFY2(hasRowEndingIn(rows, message), qPrintable(rows.join('\n')));
+    QCOMPARE(result, 0);
+    QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
+}
+
+// Runs the start of the factory profile; `step` runs from its event loop, again and again,
+// until it returns true (then the start quits) or 60 s have passed. The start's result.
+int startAndRun(const std::function<bool(ZelCNCApp *, ZelCNC *)> &step)
+{
+    StartScope start;
+    if (!start.valid())
+        return -1;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        auto *core = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!window || !window->mainView() || !window->mainView()->isVisible() || !core)
+            return;
+        if (step(window, core)) {
+            probe.stop();
+            quitApplication();
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(60000);
+    return zelStart(start.options);
+}
+
+void TstZelStartUp::profileKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("toContainer");
+    // The operator message the key leaves, "?" + the question it asks, or empty for nothing.
+    QTest::addColumn<QString>("expected");
+    const QString restore = "The profile archive is not available: no profile was restored.";
+    const QString store = "The profile archive is not available: the profile was not stored.";
+    const QString firmware =
+        "The firmware update is not available: the board's firmware was not changed.";
+    const QString reload = "?Reload the profile \"default\"?";
+    const int ctrl = int(Qt::ControlModifier);
+    const int shift = int(Qt::ShiftModifier);
+    const int alt = int(Qt::AltModifier);
+    QTest::newRow("Ctrl+L") << int(Qt::Key_L) << ctrl << false << restore;
+    QTest::newRow("Ctrl+Shift+L") << int(Qt::Key_L) << (ctrl | shift) << false << restore;
+    QTest::newRow("L") << int(Qt::Key_L) << 0 << false << "";
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << false << reload;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << false << store;
+    QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << (ctrl | alt) << false << store;
+    QTest::newRow("Shift+Y") << int(Qt::Key_Y) << shift << false << firmware;
+    QTest::newRow("Ctrl+Shift+Y") << int(Qt::Key_Y) << (ctrl | shift) << false << "";
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << alt << false
+                           << "Cut charts cannot be imported from CSV: no cut chart store.";
+    QTest::newRow("W") << int(Qt::Key_W) << 0 << false << "";
+    // The screen container's own handler, for a key that reaches it first.
+    QTest::newRow("container Ctrl+L") << int(Qt::Key_L) << ctrl << true << restore;
+    QTest::newRow("container Ctrl+X") << int(Qt::Key_X) << ctrl << true << reload;
+    QTest::newRow("container Ctrl+Z") << int(Qt::Key_Z) << ctrl << true << store;
+}
+
+void TstZelStartUp::profileKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, toContainer);
+    QFETCH(QString, expected);
+    QString last;
+    QString question;
+    const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
+        kmessage("before the key", 0);
+        core->messageBox = nullptr;
+        QWidget *target = toContainer ? static_cast<QWidget *>(window->mainView()) : window;
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        last = kmessage_last();
+        if (core->messageBox && KMessageBox::Content_CancelOk.label)
+            question = KMessageBox::Content_CancelOk.label->text();
+        return true;
+    });
+    QCOMPARE(result, 0);
+    if (expected.startsWith('?')) {
+        QCOMPARE(question, expected.mid(1));
+        QCOMPARE(last, QStringLiteral("before the key"));
+    } else {
+        QCOMPARE(question, QString());
+        QCOMPARE(last, expected.isEmpty() ? QStringLiteral("before the key") : expected);
+    }
+}
+
+void TstZelStartUp::moveProgramPointKeys()
+{
+    // In the "Move program point" mode Left and Right step the job's pointer a line back and
+    // on instead of jogging.
+    const QString job = QDir::temp().filePath(
+        QStringLiteral("zel-move-point-%1.nc").arg(QCoreApplication::applicationPid()));
+    QVERIFY(writeTestFile(job, "G0 X0 Y0\nG1 X10 F1000\nG1 Y10\nG1 X0\nG1 Y0\nM30\n"));
+    int phase = 0;
+    QList<int> lines;
+    int jogs = -1;
+    const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
+        switch (phase) {
+        case 0:
+            core->loadJobFile(job, true, false, false);
+            phase = 1;
+            return false;
+        case 1:
+            if (!KJob || KJob->records()->size() < 5)
+                return false;
+            core->setPlayerFakeMoving();
+            jogs = core->jogHotStarts;
+            lines << core->currentNCLine();
+            QTest::keyClick(window, Qt::Key_Right);
+            lines << core->currentNCLine();
+            QTest::keyClick(window, Qt::Key_Right);
+            lines << core->currentNCLine();
+            QTest::keyClick(window, Qt::Key_Left);
+            lines << core->currentNCLine();
+            jogs = core->jogHotStarts - jogs;
+            return true;
+        }
+        return true;
+    });
+    QFile::remove(job);
+    QCOMPARE(result, 0);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], lines[0] + 1);
+    QCOMPARE(lines[2], lines[0] + 2);
+    QCOMPARE(lines[3], lines[0] + 1);
+    QCOMPARE(jogs, 0);
+}
+
+void TstZelStartUp::factoryProfilePicturesProcess()
+{
+    // The program itself on the factory profile, its debug log in a file: every picture its
+    // main window, tab bar and work screen ask for is built in.
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QString log = home.filePath("start.log");
+    QProcess program;
+    startInHome(program, home.path(), {"-s", "-d", "-p", "default", "-D", log});
+    QVERIFY(program.waitForStarted(60000));
+    // The last lines of the screen container's build.
+    const auto logText = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("PressAndHold Desktop="), 60000);
+    program.kill();
+    QVERIFY(program.waitForFinished(60000));
+    const QString text = logText();
+    QVERIFY(text.contains("WORK==LAYOUT== \"logview\""));
+    QStringList missing;
+    for (const QString &line : text.split('\n'))
+        if (line.contains("isn't found"))
+            missing << line;
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+}
+
+ZEL_TEST(TstZelStartUp)
+#include "tst_zelstartup.moc"
