@@ -1611,8 +1611,9 @@ private:
     enum class LoadResult { Loaded, NoCandidate, AllFailed };
     // Holds the writer while the documents are read; nested holds count.
     class WriterHold;
-    // Reads the first usable candidate into `doc` under `mainName`; `minSize` bytes at least.
-    LoadResult loadCandidates(const QStringList &candidates, qint64 minSize, KXmlConfig *doc,
+    // Reads the first candidate that holds one whole XML document into `doc` under `mainName`,
+    // whatever its size.
+    LoadResult loadCandidates(const QStringList &candidates, KXmlConfig *doc,
                               const QString &mainName, QList<KXmlItem> *list);
     void stopSaveTimers();
     // Marks a document for the writer (nothing once the writer is gone).

@@ -21,12 +21,6 @@ QString forced_server_port;
 QString forced_lan_address;
 QString forced_lan_interface;
 
-// Minimum sizes of a usable copy (bytes): anything shorter is taken for a damaged file.
-static const qint64 VariablesMinSize = 20001;
-static const qint64 ToolsMinSize = 101;
-static const qint64 SmallFileMinSize = 21;
-static const qint64 PlcMinSize = 800;
-
 class ZelCNC::WriterHold
 {
 public:
@@ -65,9 +59,10 @@ static void logXmlError(const QString &path, const QXmlStreamReader &reader)
              << "line:" << reader.lineNumber();
 }
 
-// Opens a candidate and checks that it holds one whole XML document. A copy cut short or
-// damaged anywhere is passed over like a short one: a half-read copy must never become the
-// document that the next save writes over the good copies.
+// Opens a candidate and checks that it holds one whole XML document: a root element and its
+// closing tag, well-formed throughout. Its size does not matter: a small profile saves small
+// files. A copy that is empty, cut short or damaged anywhere is passed over: a half-read copy
+// must never become the document that the next save writes over the good copies.
 static bool openWholeXml(QFile &file, const QString &path)
 {
     file.setFileName(path);
@@ -82,6 +77,7 @@ static bool openWholeXml(QFile &file, const QString &path)
     }
     if (check.hasError() || !file.seek(0)) {
         logXmlError(path, check);
+        qDebug() << "ZelCNC: skipped, not a whole XML document:" << path;
         file.close();
         return false;
     }
@@ -93,9 +89,8 @@ static void reportMissing(const QString &path)
     kmessage(QObject::tr("Cannot read the profile file:") + QLatin1Char(' ') + path, 1);
 }
 
-ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, qint64 minSize,
-                                          KXmlConfig *doc, const QString &mainName,
-                                          QList<KXmlItem> *list)
+ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, KXmlConfig *doc,
+                                          const QString &mainName, QList<KXmlItem> *list)
 {
     QMutexLocker lock(m_registry.documentLock());
     bool anyOnDisk = false;
@@ -107,10 +102,6 @@ ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, qint64 
         if (!info.exists())
             continue;
         anyOnDisk = true;
-        if (info.size() < minSize) {
-            qDebug() << "ZelCNC: skipped, shorter than" << minSize << "bytes:" << path;
-            continue;
-        }
         QFile file;
         if (!openWholeXml(file, path))
             continue;
@@ -296,7 +287,7 @@ void ZelCNC::loadXmlRVariables(QString dir)
 {
     WriterHold hold(this);
     const QString path = dir + QStringLiteral("/cnc-variables-ro.xml");
-    if (loadCandidates({path}, SmallFileMinSize, m_registry.readOnlyDocument(), path,
+    if (loadCandidates({path}, m_registry.readOnlyDocument(), path,
                        &configItems) == LoadResult::AllFailed)
         qDebug() << "ZelCNC::XML Read::Error opening file:" << path;
 }
@@ -312,7 +303,7 @@ void ZelCNC::loadXmlVariables(QString dir)
         // Before anything can save it: the main file, even when a backup is read.
         doc->FileName = main;
         result = loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}),
-                                VariablesMinSize, doc, main, &configItems);
+                                doc, main, &configItems);
         setDocumentBlocked(doc, result == LoadResult::AllFailed);
     }
     if (result == LoadResult::AllFailed) {
@@ -367,8 +358,8 @@ void ZelCNC::loadXmlTools(QString dir)
     QMutexLocker lock(m_registry.documentLock());
     doc->FileName = main;
     const LoadResult result =
-        loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), ToolsMinSize, doc,
-                       main, &configItems);
+        loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), doc, main,
+                       &configItems);
     setDocumentBlocked(doc, result == LoadResult::AllFailed);
     if (result == LoadResult::AllFailed)
         kmessage(tr("No readable copy of the tool table; it is not saved until a good copy is "
@@ -383,8 +374,7 @@ void ZelCNC::loadXmlMessages(QString dir)
     KXmlConfig temporary;
     QList<KXmlItem> temporaryList;
     const QString main = dir + QStringLiteral("/cnc-messages.xml");
-    loadCandidates(withBackups(main, {".reserved"}), SmallFileMinSize, &temporary, main,
-                   &temporaryList);
+    loadCandidates(withBackups(main, {".reserved"}), &temporary, main, &temporaryList);
 }
 
 void ZelCNC::loadXmlPosition(QString dir)
@@ -392,9 +382,9 @@ void ZelCNC::loadXmlPosition(QString dir)
     WriterHold hold(this);
     KXmlConfig *doc = m_registry.positionDocument();
     const QString main = dir + QStringLiteral("/cnc-position.xml");
-    if (loadCandidates(withBackups(main, {".bk0", ".bk1", ".bk2"}), 1, doc, main, &configItems) !=
+    if (loadCandidates(withBackups(main, {".bk0", ".bk1", ".bk2"}), doc, main, &configItems) !=
         LoadResult::Loaded)
-        loadCandidates({QStringLiteral(":/") + main}, 0, doc, main, &configItems);
+        loadCandidates({QStringLiteral(":/") + main}, doc, main, &configItems);
     emit itemValueChanged(QString());
 }
 
@@ -457,8 +447,6 @@ bool ZelCNC::tryReadPlcXml(QString file, QXmlStreamReader &reader, QDir &folder,
         qDebug() << "ERROR::NO==FILE==" << file;
         return false;
     }
-    if (info.size() < PlcMinSize)
-        return false;
     const QFileInfoList entries = folder.entryInfoList();
     const QString entry =
         index >= 0 && index < entries.size() ? entries.at(index).filePath() : file;

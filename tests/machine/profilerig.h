@@ -203,9 +203,9 @@ struct ProfileRig {
         return markedCopy("cnc-variables.xml", copy, size);
     }
 
-    // Writes one copy of a fallback chain: "good" (marked with `copy`), "short" (well-formed,
-    // under `minSize`), "empty", "garbage", "truncated" (a good copy cut short), "folder" (a
-    // folder in its place) or "missing".
+    // Writes one copy of a fallback chain: "good" (marked with `copy`, at least `minSize`
+    // bytes), "small" (a whole document, as small as the fixture), "empty", "garbage",
+    // "truncated" (a good copy cut short), "folder" (a folder in its place) or "missing".
     static void writeCopy(const QString &path, const QString &kind, const QString &fixtureName,
                           const QString &copy, int minSize)
     {
@@ -213,8 +213,8 @@ struct ProfileRig {
         QFile::remove(path);
         if (kind == "good")
             writeTestFile(path, markedCopy(fixtureName, copy, size));
-        else if (kind == "short")
-            writeTestFile(path, markedCopy(fixtureName, copy, 0).left(minSize - 1));
+        else if (kind == "small")
+            writeTestFile(path, markedCopy(fixtureName, copy, 0));
         else if (kind == "empty")
             writeTestFile(path, QByteArray());
         else if (kind == "garbage")
