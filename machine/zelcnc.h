@@ -204,6 +204,9 @@ public:
     // Item registry (zelcnc_registry.cpp).
     KItemRegistry &registry() { return m_registry; }
     KXmlItem *getItem(const QString &name) override;
+    // A command-server item ("cnc-server-password", "cnc-server-listen-address"): the one of
+    // the variables document, else the one of "cnc-config.xml", else none.
+    KXmlItem *serverItem(const QString &name);
     KXmlItem *getScreenItem(const QString &name);
     KXmlItem *getPItem(const QString &pname);
     KXmlItem *getPFunc(const QString &name);
@@ -1601,7 +1604,12 @@ protected:
     // Ends the running command server and starts one on `port` (0: none) through the
     // installed factory. A clear-text "cnc-server-password" is replaced by its digest first.
     virtual void startZelServer(int port);
+    // A clear-text "cnc-server-password" of the variables document becomes its digest; a
+    // server item that is not a text item is reported.
     void secureServerPassword();
+    // The same for the items read from the configuration file `path`, whose clear text is
+    // replaced by the digest in the file itself.
+    void secureConfigServerPassword(const QString &path);
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 // Loading of the profile files into the documents and item lists, with the fallback copies that
 // saving leaves behind. Runs on the GUI thread; the configuration writer is held meanwhile.
@@ -172,6 +174,8 @@ void ZelCNC::loadXMLs()
                 parseConfig(reader, &configItems, false);
             else
                 qDebug() << "xml Error=" << reader.error() << reader.errorString();
+            file.close();
+            secureConfigServerPassword(configPath);
         } else {
             qDebug() << "ZelCNC:Error opening file:" << configPath;
             reportMissing(configPath);
@@ -515,14 +519,124 @@ void ZelCNC::setServerFactory(ServerFactory factory)
     serverFactory() = std::move(factory);
 }
 
+namespace {
+
+const char *const ServerTextItems[] = {"cnc-server-password", "cnc-server-listen-address"};
+
+// A server item written as a number is not used: it is named to the operator.
+void reportWrongKind(const KXmlItem &item, const QString &where)
+{
+    if (item.Tag == QLatin1String("text-value"))
+        return;
+    kmessage(QObject::tr("The item %1 in %2 is not a text item (text-value) and is not used.")
+                 .arg(item.attribute(QStringLiteral("name")), where),
+             1);
+}
+
+// Replaces the content of every text item `name` of the XML file `path` by `text`, keeping the
+// rest of the file as it reads. The new file is written whole before it takes the old one's
+// place, so a failure leaves the old file.
+bool replaceItemText(const QString &path, const QString &name, const QString &text)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamReader reader(&source);
+    QXmlStreamWriter writer(&target);
+    int depth = 0; // inside the item being replaced
+    bool replaced = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            break;
+        if (depth > 0) {
+            // The old content is dropped; the item's end writes the new one.
+            if (reader.isStartElement()) {
+                ++depth;
+            } else if (reader.isEndElement() && --depth == 0) {
+                writer.writeCharacters(text);
+                writer.writeCurrentToken(reader);
+                replaced = true;
+            }
+            continue;
+        }
+        writer.writeCurrentToken(reader);
+        if (reader.isStartElement() && reader.name() == QLatin1String("text-value") &&
+            reader.attributes().value(QStringLiteral("name")) == name)
+            depth = 1;
+    }
+    if (reader.hasError() || !replaced || writer.hasError()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+} // namespace
+
+KXmlItem *ZelCNC::serverItem(const QString &name)
+{
+    if (KXmlItem *item = getItem(name))
+        return item;
+    QMutexLocker lock(m_registry.documentLock());
+    for (KXmlItem &item : configItems) {
+        if (item.attribute(QStringLiteral("name")) == name)
+            return &item;
+    }
+    return nullptr;
+}
+
 void ZelCNC::secureServerPassword()
 {
+    for (const char *name : ServerTextItems) {
+        if (const KXmlItem *item = m_registry.getItem(QLatin1String(name)))
+            reportWrongKind(*item, m_registry.variablesDocument()->FileName);
+    }
     KXmlItem *item = m_registry.getItem(QStringLiteral("cnc-server-password"));
-    if (!item || item->TextValue.isEmpty() || PasswordDigest::isDigest(item->TextValue))
+    if (!item || item->Tag != QLatin1String("text-value") || item->TextValue.isEmpty() ||
+        PasswordDigest::isDigest(item->TextValue))
         return;
     item->TextValue = PasswordDigest::make(item->TextValue);
     markItemChanged(item);
     qDebug() << "ZelServer: the server password is now kept as its digest";
+}
+
+void ZelCNC::secureConfigServerPassword(const QString &path)
+{
+    QMutexLocker lock(m_registry.documentLock());
+    const QString passwordName = QStringLiteral("cnc-server-password");
+    QString digest;
+    for (KXmlItem &item : configItems) {
+        const QString name = item.attribute(QStringLiteral("name"));
+        bool server = false;
+        for (const char *serverName : ServerTextItems)
+            server = server || name == QLatin1String(serverName);
+        if (!server)
+            continue;
+        reportWrongKind(item, path);
+        if (name != passwordName || item.Tag != QLatin1String("text-value") ||
+            item.TextValue.isEmpty() || PasswordDigest::isDigest(item.TextValue))
+            continue;
+        // One digest for every clear-text copy of the item in the file.
+        if (digest.isEmpty())
+            digest = PasswordDigest::make(item.TextValue);
+        item.TextValue = digest;
+    }
+    if (digest.isEmpty())
+        return;
+    // A built-in profile is not written; its items hold the digest from here on.
+    if (path.startsWith(QLatin1String(":/")))
+        return;
+    if (replaceItemText(path, passwordName, digest))
+        qDebug() << "ZelServer: the server password in" << path << "is now kept as its digest";
+    else
+        kmessage(tr("The server password in %1 is in clear text and could not be replaced by "
+                    "its digest.")
+                     .arg(path),
+                 1);
 }
 
 void ZelCNC::startZelServer(int port)

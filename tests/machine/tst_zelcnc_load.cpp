@@ -1,6 +1,7 @@
 #include "profilerig.h"
 
 #include <core/kxmlconfig.h>
+#include <core/passworddigest.h>
 #include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
 
@@ -28,6 +29,8 @@ private slots:
     void stepsPerUnitFollowTheSettingsReaders();
     void loadedDimensionsAgreeWithSetDimension_data();
     void loadedDimensionsAgreeWithSetDimension();
+    void serverItemsFromEitherDocument_data();
+    void serverItemsFromEitherDocument();
     void commandLineServerPort_data();
     void commandLineServerPort();
     void reloadStartsAfresh();
@@ -439,6 +442,104 @@ void TstZelCNCLoad::loadedDimensionsAgreeWithSetDimension()
     QCOMPARE(core.getFVariable(5530), 800.0);
     // A rotary move of a quarter turn counts 1000 x 90 steps in every unit.
     ZEL_COMPARE_NEAR(core.axisDimension(3) * M_PI / 2, 90000.0);
+}
+
+void TstZelCNCLoad::serverItemsFromEitherDocument_data()
+{
+    QTest::addColumn<QByteArray>("config");    // items added to "cnc-config.xml"
+    QTest::addColumn<QByteArray>("variables"); // items added to "cnc-variables.xml"
+    QTest::addColumn<QString>("password");     // the password that opens, or empty for none
+    QTest::addColumn<QString>("address");      // the listen address read
+    QTest::addColumn<QString>("reported");     // the file a level-1 message names, or empty
+
+    const QByteArray configPassword =
+        "<text-value name=\"cnc-server-password\">s3cret &amp; more</text-value>\n";
+    const QByteArray configAddress =
+        "<text-value name=\"cnc-server-listen-address\">0.0.0.0</text-value>\n";
+    QTest::newRow("configuration file") << configPassword + configAddress << QByteArray()
+                                        << "s3cret & more"
+                                        << "0.0.0.0" << "";
+    QTest::newRow("the variables document wins")
+        << configPassword + configAddress
+        << QByteArray("<text-value name=\"cnc-server-password\">other</text-value>\n"
+                      "<text-value name=\"cnc-server-listen-address\">127.0.0.1</text-value>\n")
+        << "other"
+        << "127.0.0.1" << "";
+    QTest::newRow("a number in the configuration file")
+        << QByteArray("<value name=\"cnc-server-password\">1234</value>\n") << QByteArray() << ""
+        << "" << "cnc-config.xml";
+    QTest::newRow("a number in the variables document")
+        << QByteArray() << QByteArray("<value name=\"cnc-server-password\">1234</value>\n") << ""
+        << "" << "cnc-variables.xml";
+}
+
+// The server's password and listen address are read from "cnc-config.xml" as well as from the
+// variables document; a clear-text password becomes its digest in the file it came from, and
+// an item written as a number is named to the operator and opens nothing.
+void TstZelCNCLoad::serverItemsFromEitherDocument()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, variables);
+    QFETCH(QString, password);
+    QFETCH(QString, address);
+    QFETCH(QString, reported);
+    ProfileRig rig;
+    QByteArray configBytes = ProfileRig::fixture("cnc-config.xml");
+    configBytes.insert(configBytes.lastIndexOf("</"), config);
+    QVERIFY(writeTestFile(rig.path("cnc-config.xml"), configBytes));
+    QByteArray variablesBytes = ProfileRig::variables("main");
+    variablesBytes.insert(variablesBytes.lastIndexOf("</"), variables);
+    QVERIFY(writeTestFile(rig.path("cnc-variables.xml"), variablesBytes));
+
+    LogCapture log;
+    {
+        TestCore core;
+        core.loadXMLs();
+        KXmlItem *item = core.serverItem("cnc-server-password");
+        QVERIFY(item);
+        if (password.isEmpty()) {
+            QVERIFY(!PasswordDigest::isDigest(item->TextValue));
+        } else {
+            QVERIFY(PasswordDigest::verify(password, item->TextValue));
+        }
+        KXmlItem *listen = core.serverItem("cnc-server-listen-address");
+        QCOMPARE(listen ? listen->TextValue : QString(), address);
+        if (reported.isEmpty()) {
+            QVERIFY(rig.messages.messages().isEmpty());
+        } else {
+            QCOMPARE(rig.messages.messages().size(), 1);
+            QCOMPARE(rig.messages.messages().at(0).level, 1);
+            QVERIFY(rig.messages.texts().at(0).contains("cnc-server-password"));
+            QVERIFY(rig.messages.texts().at(0).contains(rig.path(reported)));
+        }
+    }
+    QVERIFY(!log.contains("Unknown text cfg item: \"cnc-server"));
+    for (const QString &line : log.lines()) {
+        QVERIFY2(!line.contains("s3cret"), qPrintable(line));
+        QVERIFY2(!line.contains("other\""), qPrintable(line));
+    }
+
+    // No clear text stays in the configuration file; the rest of it reads as before.
+    const QByteArray after = readTestFile(rig.path("cnc-config.xml"));
+    QVERIFY(!after.contains("s3cret"));
+    if (config.contains("text-value name=\"cnc-server-password\"")) {
+        QVERIFY(after.contains("pbkdf2-sha256:"));
+        QVERIFY(after.contains("<!DOCTYPE CNC>"));
+        QCOMPARE(after.count("<text-value name=\"cnc-server-password\">"), 1);
+    } else {
+        QCOMPARE(after, configBytes);
+    }
+    // The next start opens with the same password and leaves the file alone.
+    TestCore again;
+    again.loadXMLs();
+    QStringList names;
+    for (const KXmlItem &item : again.configItems)
+        names << item.attribute("name");
+    QVERIFY(names.contains("config-start-button"));
+    if (!password.isEmpty())
+        QVERIFY(PasswordDigest::verify(password,
+                                       again.serverItem("cnc-server-password")->TextValue));
+    QCOMPARE(readTestFile(rig.path("cnc-config.xml")), after);
 }
 
 void TstZelCNCLoad::commandLineServerPort_data()
