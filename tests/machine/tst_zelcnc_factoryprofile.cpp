@@ -10,35 +10,12 @@ namespace
 {
 
 // The factory profile "default" copied from the program's resources into a temporary home.
-struct FactoryRig {
-    FactoryRig() : saved(kglobal)
+struct FactoryRig : ProfileRig {
+    FactoryRig()
+        : ProfileRig(QStringLiteral("default"),
+                     QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/default"))
     {
-        QDir(tmp.path()).mkpath("home");
-        QDir(tmp.path()).mkpath("work");
-        env.reset(new ScopedHomeAndWorkingDir(tmp.filePath("home"), tmp.filePath("work")));
-        kglobal.profilesRoot = tmp.filePath("home/zelCNC/profiles");
-        kglobal.currentProfile = QStringLiteral("default");
-        dir = kglobal.profileFolder(kglobal.currentProfile);
-        const QString source = QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/default");
-        QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            writeTestFile(dir + from.mid(source.size()), readTestFile(from));
-            ++files;
-        }
     }
-    ~FactoryRig()
-    {
-        env.reset();
-        kglobal = saved;
-    }
-
-    QTemporaryDir tmp;
-    kglobal_t saved;
-    std::unique_ptr<ScopedHomeAndWorkingDir> env;
-    MessageCollector messages;
-    QString dir;
-    int files = 0;
 };
 
 // A start as the program makes it, and its end: the exit save, then the core object goes.
