@@ -16,10 +16,7 @@ static const int MinCount = 2;
 CCommon_Master::CCommon_Master(int mode, QObject *parent) : QObject(parent)
 {
     if (mode == 0 || mode == 5 || mode == 6) {
-        auto *udp = new CRUDP_Master(this);
-        // Modes 0 and 5 talk to the built-in simulator.
-        udp->setSystemPort(mode != 6);
-        reader = udp;
+        reader = new CRUDP_Master(this);
         writer = new CWUDP_Master();
         writer->link = reader;
     } else {
