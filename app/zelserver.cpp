@@ -42,7 +42,7 @@ ZelServer::ZelServer(ZelCNC *core, quint16 port) : QTcpServer(core), m_core(core
     zelServer = this;
     QHostAddress address(QHostAddress::LocalHost);
     if (KXmlItem *item =
-            core ? core->getItem(QStringLiteral("cnc-server-listen-address")) : nullptr) {
+            core ? core->serverItem(QStringLiteral("cnc-server-listen-address")) : nullptr) {
         const QString text = item->TextValue.trimmed();
         if (!text.isEmpty() && !address.setAddress(text)) {
             qDebug().noquote() << "ZelCNC-Server: listen address not understood, using 127.0.0.1:"

@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 namespace
 {
@@ -255,7 +256,7 @@ bool ZelServer::isProtectedItem(const QString &name)
 
 QString ZelServer::serverPassword() const
 {
-    KXmlItem *item = m_core ? m_core->getItem(QStringLiteral("cnc-server-password")) : nullptr;
+    KXmlItem *item = m_core ? m_core->serverItem(QStringLiteral("cnc-server-password")) : nullptr;
     return item && PasswordDigest::isDigest(item->TextValue) ? item->TextValue : QString();
 }
 
@@ -511,7 +512,9 @@ void ZelServer::cmdSaveConfig(const QString &)
 void ZelServer::cmdShutDown(const QString &)
 {
     qDebug().noquote() << "ZelCNC-Server: shut down asked by" << peerText;
-    m_core->shutDown();
+    // From the event loop: closing the main window ends the core object, this server and the
+    // client's socket, whose read handler is still running here.
+    QTimer::singleShot(0, m_core, [core = m_core] { core->shutDown(); });
 }
 
 void ZelServer::setItemAttributes(KXmlItem *item, const QStringList &words, const char *debugText)

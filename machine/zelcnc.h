@@ -191,6 +191,9 @@ public:
     // Item registry (zelcnc_registry.cpp).
     KItemRegistry &registry() { return m_registry; }
     KXmlItem *getItem(const QString &name) override;
+    // A command-server item ("cnc-server-password", "cnc-server-listen-address"): the one of
+    // the variables document, else the one of "cnc-config.xml", else none.
+    KXmlItem *serverItem(const QString &name);
     KXmlItem *getScreenItem(const QString &name);
     KXmlItem *getPItem(const QString &pname);
     KXmlItem *getPFunc(const QString &name);
@@ -1597,7 +1600,12 @@ protected:
     // Ends the running command server and starts one on `port` (0: none) through the
     // installed factory. A clear-text "cnc-server-password" is replaced by its digest first.
     virtual void startZelServer(int port);
+    // A clear-text "cnc-server-password" of the variables document becomes its digest; a
+    // server item that is not a text item is reported.
     void secureServerPassword();
+    // The same for the items read from the configuration file `path`, whose clear text is
+    // replaced by the digest in the file itself.
+    void secureConfigServerPassword(const QString &path);
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.
@@ -1607,8 +1615,9 @@ private:
     enum class LoadResult { Loaded, NoCandidate, AllFailed };
     // Holds the writer while the documents are read; nested holds count.
     class WriterHold;
-    // Reads the first usable candidate into `doc` under `mainName`; `minSize` bytes at least.
-    LoadResult loadCandidates(const QStringList &candidates, qint64 minSize, KXmlConfig *doc,
+    // Reads the first candidate that holds one whole XML document into `doc` under `mainName`,
+    // whatever its size.
+    LoadResult loadCandidates(const QStringList &candidates, KXmlConfig *doc,
                               const QString &mainName, QList<KXmlItem> *list);
     void stopSaveTimers();
     // Marks a document for the writer (nothing once the writer is gone).

@@ -56,6 +56,14 @@ bool ZelCNC::readCfgValue(KXmlItem *item, double value)
     if (name.isEmpty())
         return false;
 
+    // The command server's text items, read where the server starts: one written as a number
+    // is marked so (an item of the configuration file's flat list has no kind of its own),
+    // reported there and taken for nothing here.
+    if (isOneOf(name, {"cnc-server-password"_l1, "cnc-server-listen-address"_l1})) {
+        if (item->Tag.isEmpty())
+            item->Tag = QStringLiteral("value");
+        return true;
+    }
     // Names read elsewhere: handed on.
     if (beginsWithOneOf(name, {"cnc-hotkey-generated-"_l1, "cnc-controller-dxf-options"_l1,
                                "cnc-controller-dxf-layers-"_l1, "cnc-popup-message-"_l1}) ||

@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 // Loading of the profile files into the documents and item lists, with the fallback copies that
 // saving leaves behind. Runs on the GUI thread; the configuration writer is held meanwhile.
@@ -21,12 +23,6 @@
 QString forced_server_port;
 QString forced_lan_address;
 QString forced_lan_interface;
-
-// Minimum sizes of a usable copy (bytes): anything shorter is taken for a damaged file.
-static const qint64 VariablesMinSize = 20001;
-static const qint64 ToolsMinSize = 101;
-static const qint64 SmallFileMinSize = 21;
-static const qint64 PlcMinSize = 800;
 
 class ZelCNC::WriterHold
 {
@@ -66,9 +62,10 @@ static void logXmlError(const QString &path, const QXmlStreamReader &reader)
              << "line:" << reader.lineNumber();
 }
 
-// Opens a candidate and checks that it holds one whole XML document. A copy cut short or
-// damaged anywhere is passed over like a short one: a half-read copy must never become the
-// document that the next save writes over the good copies.
+// Opens a candidate and checks that it holds one whole XML document: a root element and its
+// closing tag, well-formed throughout. Its size does not matter: a small profile saves small
+// files. A copy that is empty, cut short or damaged anywhere is passed over: a half-read copy
+// must never become the document that the next save writes over the good copies.
 static bool openWholeXml(QFile &file, const QString &path)
 {
     file.setFileName(path);
@@ -83,6 +80,7 @@ static bool openWholeXml(QFile &file, const QString &path)
     }
     if (check.hasError() || !file.seek(0)) {
         logXmlError(path, check);
+        qDebug() << "ZelCNC: skipped, not a whole XML document:" << path;
         file.close();
         return false;
     }
@@ -94,9 +92,8 @@ static void reportMissing(const QString &path)
     kmessage(QObject::tr("Cannot read the profile file:") + QLatin1Char(' ') + path, 1);
 }
 
-ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, qint64 minSize,
-                                          KXmlConfig *doc, const QString &mainName,
-                                          QList<KXmlItem> *list)
+ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, KXmlConfig *doc,
+                                          const QString &mainName, QList<KXmlItem> *list)
 {
     QMutexLocker lock(m_registry.documentLock());
     bool anyOnDisk = false;
@@ -108,10 +105,6 @@ ZelCNC::LoadResult ZelCNC::loadCandidates(const QStringList &candidates, qint64 
         if (!info.exists())
             continue;
         anyOnDisk = true;
-        if (info.size() < minSize) {
-            qDebug() << "ZelCNC: skipped, shorter than" << minSize << "bytes:" << path;
-            continue;
-        }
         QFile file;
         if (!openWholeXml(file, path))
             continue;
@@ -182,6 +175,8 @@ void ZelCNC::loadXMLs()
                 parseConfig(reader, &configItems, false);
             else
                 qDebug() << "xml Error=" << reader.error() << reader.errorString();
+            file.close();
+            secureConfigServerPassword(configPath);
         } else {
             qDebug() << "ZelCNC:Error opening file:" << configPath;
             reportMissing(configPath);
@@ -306,7 +301,7 @@ void ZelCNC::loadXmlRVariables(QString dir)
 {
     WriterHold hold(this);
     const QString path = dir + QStringLiteral("/cnc-variables-ro.xml");
-    if (loadCandidates({path}, SmallFileMinSize, m_registry.readOnlyDocument(), path,
+    if (loadCandidates({path}, m_registry.readOnlyDocument(), path,
                        &configItems) == LoadResult::AllFailed)
         qDebug() << "ZelCNC::XML Read::Error opening file:" << path;
 }
@@ -322,7 +317,7 @@ void ZelCNC::loadXmlVariables(QString dir)
         // Before anything can save it: the main file, even when a backup is read.
         doc->FileName = main;
         result = loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}),
-                                VariablesMinSize, doc, main, &configItems);
+                                doc, main, &configItems);
         setDocumentBlocked(doc, result == LoadResult::AllFailed);
     }
     if (result == LoadResult::AllFailed) {
@@ -377,8 +372,8 @@ void ZelCNC::loadXmlTools(QString dir)
     QMutexLocker lock(m_registry.documentLock());
     doc->FileName = main;
     const LoadResult result =
-        loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), ToolsMinSize, doc,
-                       main, &configItems);
+        loadCandidates(withBackups(main, {".bk0", ".bk1", ".sync", ".reserved"}), doc, main,
+                       &configItems);
     setDocumentBlocked(doc, result == LoadResult::AllFailed);
     if (result == LoadResult::AllFailed)
         kmessage(tr("No readable copy of the tool table; it is not saved until a good copy is "
@@ -393,8 +388,7 @@ void ZelCNC::loadXmlMessages(QString dir)
     KXmlConfig temporary;
     QList<KXmlItem> temporaryList;
     const QString main = dir + QStringLiteral("/cnc-messages.xml");
-    loadCandidates(withBackups(main, {".reserved"}), SmallFileMinSize, &temporary, main,
-                   &temporaryList);
+    loadCandidates(withBackups(main, {".reserved"}), &temporary, main, &temporaryList);
 }
 
 void ZelCNC::loadXmlPosition(QString dir)
@@ -402,9 +396,9 @@ void ZelCNC::loadXmlPosition(QString dir)
     WriterHold hold(this);
     KXmlConfig *doc = m_registry.positionDocument();
     const QString main = dir + QStringLiteral("/cnc-position.xml");
-    if (loadCandidates(withBackups(main, {".bk0", ".bk1", ".bk2"}), 1, doc, main, &configItems) !=
+    if (loadCandidates(withBackups(main, {".bk0", ".bk1", ".bk2"}), doc, main, &configItems) !=
         LoadResult::Loaded)
-        loadCandidates({QStringLiteral(":/") + main}, 0, doc, main, &configItems);
+        loadCandidates({QStringLiteral(":/") + main}, doc, main, &configItems);
     emit itemValueChanged(QString());
 }
 
@@ -467,8 +461,6 @@ bool ZelCNC::tryReadPlcXml(QString file, QXmlStreamReader &reader, QDir &folder,
         qDebug() << "ERROR::NO==FILE==" << file;
         return false;
     }
-    if (info.size() < PlcMinSize)
-        return false;
     const QFileInfoList entries = folder.entryInfoList();
     const QString entry =
         index >= 0 && index < entries.size() ? entries.at(index).filePath() : file;
@@ -537,14 +529,124 @@ void ZelCNC::setServerFactory(ServerFactory factory)
     serverFactory() = std::move(factory);
 }
 
+namespace {
+
+const char *const ServerTextItems[] = {"cnc-server-password", "cnc-server-listen-address"};
+
+// A server item written as a number is not used: it is named to the operator.
+void reportWrongKind(const KXmlItem &item, const QString &where)
+{
+    if (item.Tag == QLatin1String("text-value"))
+        return;
+    kmessage(QObject::tr("The item %1 in %2 is not a text item (text-value) and is not used.")
+                 .arg(item.attribute(QStringLiteral("name")), where),
+             1);
+}
+
+// Replaces the content of every text item `name` of the XML file `path` by `text`, keeping the
+// rest of the file as it reads. The new file is written whole before it takes the old one's
+// place, so a failure leaves the old file.
+bool replaceItemText(const QString &path, const QString &name, const QString &text)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    QXmlStreamReader reader(&source);
+    QXmlStreamWriter writer(&target);
+    int depth = 0; // inside the item being replaced
+    bool replaced = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.hasError())
+            break;
+        if (depth > 0) {
+            // The old content is dropped; the item's end writes the new one.
+            if (reader.isStartElement()) {
+                ++depth;
+            } else if (reader.isEndElement() && --depth == 0) {
+                writer.writeCharacters(text);
+                writer.writeCurrentToken(reader);
+                replaced = true;
+            }
+            continue;
+        }
+        writer.writeCurrentToken(reader);
+        if (reader.isStartElement() && reader.name() == QLatin1String("text-value") &&
+            reader.attributes().value(QStringLiteral("name")) == name)
+            depth = 1;
+    }
+    if (reader.hasError() || !replaced || writer.hasError()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
+} // namespace
+
+KXmlItem *ZelCNC::serverItem(const QString &name)
+{
+    if (KXmlItem *item = getItem(name))
+        return item;
+    QMutexLocker lock(m_registry.documentLock());
+    for (KXmlItem &item : configItems) {
+        if (item.attribute(QStringLiteral("name")) == name)
+            return &item;
+    }
+    return nullptr;
+}
+
 void ZelCNC::secureServerPassword()
 {
+    for (const char *name : ServerTextItems) {
+        if (const KXmlItem *item = m_registry.getItem(QLatin1String(name)))
+            reportWrongKind(*item, m_registry.variablesDocument()->FileName);
+    }
     KXmlItem *item = m_registry.getItem(QStringLiteral("cnc-server-password"));
-    if (!item || item->TextValue.isEmpty() || PasswordDigest::isDigest(item->TextValue))
+    if (!item || item->Tag != QLatin1String("text-value") || item->TextValue.isEmpty() ||
+        PasswordDigest::isDigest(item->TextValue))
         return;
     item->TextValue = PasswordDigest::make(item->TextValue);
     markItemChanged(item);
     qDebug() << "ZelServer: the server password is now kept as its digest";
+}
+
+void ZelCNC::secureConfigServerPassword(const QString &path)
+{
+    QMutexLocker lock(m_registry.documentLock());
+    const QString passwordName = QStringLiteral("cnc-server-password");
+    QString digest;
+    for (KXmlItem &item : configItems) {
+        const QString name = item.attribute(QStringLiteral("name"));
+        bool server = false;
+        for (const char *serverName : ServerTextItems)
+            server = server || name == QLatin1String(serverName);
+        if (!server)
+            continue;
+        reportWrongKind(item, path);
+        if (name != passwordName || item.Tag != QLatin1String("text-value") ||
+            item.TextValue.isEmpty() || PasswordDigest::isDigest(item.TextValue))
+            continue;
+        // One digest for every clear-text copy of the item in the file.
+        if (digest.isEmpty())
+            digest = PasswordDigest::make(item.TextValue);
+        item.TextValue = digest;
+    }
+    if (digest.isEmpty())
+        return;
+    // A built-in profile is not written; its items hold the digest from here on.
+    if (path.startsWith(QLatin1String(":/")))
+        return;
+    if (replaceItemText(path, passwordName, digest))
+        qDebug() << "ZelServer: the server password in" << path << "is now kept as its digest";
+    else
+        kmessage(tr("The server password in %1 is in clear text and could not be replaced by "
+                    "its digest.")
+                     .arg(path),
+                 1);
 }
 
 void ZelCNC::startZelServer(int port)

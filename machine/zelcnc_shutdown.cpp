@@ -59,6 +59,11 @@ void ZelCNC::saveAll()
     m_variablesSaveTimer.stop();
     saveXmlXConfig_thread(true);
     saveXmlFConfig_thread();
+    // A tool table change waits for its delayed save: written now, or it is lost.
+    if (m_registry.toolsSaveTimer()->isActive()) {
+        m_registry.toolsSaveTimer()->stop();
+        saveXmlTConfig_thread();
+    }
     releaseWriter();
 }
 

@@ -63,6 +63,13 @@ void ZelCNC::readCfgTextValue(KXmlItem *item, const QString &text)
     if (name.startsWith("macro-config-"_l1) || name.startsWith("cnc-hpgl-layers-"_l1) ||
         name == "timeout-soft-oxy-start"_l1 || name == "cnc-stl-folder"_l1)
         return;
+    // Read by the command server when it starts (serverItem). The flat list of the
+    // configuration file keeps no texts of its own: the item keeps this one.
+    if (name == "cnc-server-password"_l1 || name == "cnc-server-listen-address"_l1) {
+        item->Tag = QStringLiteral("text-value");
+        item->TextValue = text;
+        return;
+    }
     if (name.startsWith("cnc-interface-color-"_l1)) {
         readColorCode(EnumeratedColors, text);
         return;

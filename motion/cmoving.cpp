@@ -6,6 +6,7 @@
 #include <motion/cprivod.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/cread_master.h>
+#include <motion/crudp_master.h>
 #include <motion/ctfifo.h>
 #include <motion/work_mode_t.h>
 
@@ -48,6 +49,11 @@ void CMoving::CreateObjects()
     }
     FromCore.clear();
     master = new CCommon_Master(masterMode);
+    // The link to the built-in simulator binds a port the system picks, as the simulator does.
+    if (simulated()) {
+        if (auto *udp = qobject_cast<CRUDP_Master *>(master->reader))
+            udp->setSystemPort(true);
+    }
     privod = new CPrivod(master);
     master->SetDevice(privod);
     compilerThread = new CCompiler(privod);

@@ -13,7 +13,7 @@
 #include <QUdpSocket>
 #include <cstring>
 
-quint16 CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+quint16 CPrivodSimulator::SimulatorPort = 0;
 
 static const char DefaultFileName[] = "PrgFile.bin";
 

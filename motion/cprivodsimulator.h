@@ -59,8 +59,9 @@ public:
         Systems = 10,
     };
 
-    // The UDP port the simulator binds and the coordinator points the link at; 8420 at start.
-    // 0 binds a port the system picks; the coordinator then points the link at localPort().
+    // The UDP port the simulator binds. 0 at start: a port the system picks, so that two
+    // programs with the built-in simulator on one computer each reach their own; the
+    // coordinator points the link at localPort(). A board's own port stays DefaultPort.
     static quint16 SimulatorPort;
 
     // fileMode: 0 runs the program, 1 writes its blocks to the program file, 2 writes the Z

@@ -52,8 +52,8 @@ int CRUDP_Master::Open()
     socket = new QUdpSocket(this);
     // IPv4 alone: the boards speak IPv4, and the writer's sends on the descriptor need its
     // address family.
-    isOpen = socket->bind(QHostAddress::AnyIPv4, MasterPort);
-    if (MasterPort != 0)
+    isOpen = socket->bind(QHostAddress::AnyIPv4, systemPort ? quint16(0) : MasterPort);
+    if (MasterPort != 0 && !systemPort)
         ++MasterPort;
     if (isOpen)
         publishSocket();

@@ -17,6 +17,10 @@ public:
     static quint16 MasterPort;
 
     explicit CRUDP_Master(CCommon_Master *master, QObject *parent = nullptr);
+    // The link to the built-in simulator binds a port the system picks and leaves MasterPort
+    // alone: the simulator answers the port a datagram came from, and a second program's link
+    // must not take the first one's answers.
+    void setSystemPort(bool on) { systemPort = on; }
     ~CRUDP_Master() override;
 
     int DataRead() override;
@@ -27,4 +31,7 @@ public:
     void Close() override;
     // The board's address text and port.
     void SetConfig(const work_mode_t *m) override;
+
+private:
+    bool systemPort = false;
 };

@@ -551,9 +551,13 @@ void ZelJob::fixStartPoint(ZelXPoint *point, bool &found)
             continue;
         if (code == QCmdRec::CodeArc || !rec.state.absolute)
             break;
+        // The first move decides: an absolute one goes from wherever the machine stands, so
+        // the job starts there. What follows it (an arc, an incremental move) starts where
+        // the moves before it end, never where the machine stands before the run.
         if (point && zelcnc)
             *point = zelcnc->machinePosition();
         found = true;
+        return;
     }
     if (point)
         *point = rec.start;

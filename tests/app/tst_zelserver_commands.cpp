@@ -893,8 +893,9 @@ void TstZelServerCommands::pendantAndShutDown()
     QCOMPARE(m_guiCalls,
              (QStringList{"makePendant", "showPendant", "centrePendant", "closePendant"}));
     m_guiCalls.clear();
+    // The shut-down runs from the event loop, after the word's handler has returned.
     QCOMPARE(c->send("ShutDown\n"), QByteArray("cmd>"));
-    QCOMPARE(m_guiCalls, QStringList{"shutDown"});
+    QTRY_COMPARE(m_guiCalls, QStringList{"shutDown"});
 }
 
 void TstZelServerCommands::jogWords_data()

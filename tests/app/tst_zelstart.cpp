@@ -128,9 +128,12 @@ void TstZelStart::builtInFactoryProfiles()
     checkProfilesFolder(false);
     const QString root = home("zelCNC/profiles");
     QCOMPARE(kglobal.profilesRoot, root);
-    QCOMPARE(listTree(root), QStringList({"default/", "default/cnc-config.xml",
-                                          "default/cnc-screen.xml", "default/x.style"}));
-    for (const char *name : {"cnc-config.xml", "cnc-screen.xml", "x.style"}) {
+    QCOMPARE(listTree(root),
+             QStringList({"default/", "default/cnc-config.xml", "default/cnc-screen.xml",
+                          "default/cnc-tools.xml", "default/cnc-variables.xml.reserved",
+                          "default/x.style"}));
+    for (const char *name : {"cnc-config.xml", "cnc-screen.xml", "cnc-tools.xml",
+                             "cnc-variables.xml.reserved", "x.style"}) {
         const QString copy = root + "/default/" + QLatin1String(name);
         QCOMPARE(readTestFile(copy),
                  readTestFile(QStringLiteral(ZEL_SOURCE_DIR "/resources/profiles/default/") +

@@ -149,26 +149,30 @@ inline bool whileToolsWriteHeld(TestCore &core, const std::function<void()> &act
 }
 
 // A profile "test" copied from the fixture into a temporary home (HOME and the working
-// directory point into it); the variables file padded over its minimum size. kglobal and the
-// command-line overrides are restored afterwards.
+// directory point into it), its variables file padded with a comment. Or the profile `name`
+// copied from the folder `source` as it stands. kglobal and the command-line overrides are
+// restored afterwards.
 struct ProfileRig {
     enum { PaddedSize = 24000 };
 
-    ProfileRig() : saved(kglobal)
+    ProfileRig() : ProfileRig(QStringLiteral("test"), QStringLiteral(ZEL_TEST_DATA "/profile"))
+    {
+        writeTestFile(path("cnc-variables.xml"), variables("main"));
+    }
+    ProfileRig(const QString &name, const QString &source) : saved(kglobal)
     {
         QDir(tmp.path()).mkpath("home");
         QDir(tmp.path()).mkpath("work");
         env.reset(new ScopedHomeAndWorkingDir(tmp.filePath("home"), tmp.filePath("work")));
         kglobal.profilesRoot = tmp.filePath("home/zelCNC/profiles");
-        kglobal.currentProfile = QStringLiteral("test");
+        kglobal.currentProfile = name;
         dir = kglobal.profileFolder(kglobal.currentProfile);
-        const QString source = QStringLiteral(ZEL_TEST_DATA "/profile");
         QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString from = it.next();
             writeTestFile(dir + from.mid(source.size()), readTestFile(from));
+            ++files;
         }
-        writeTestFile(path("cnc-variables.xml"), variables("main"));
     }
     ~ProfileRig()
     {
@@ -203,9 +207,9 @@ struct ProfileRig {
         return markedCopy("cnc-variables.xml", copy, size);
     }
 
-    // Writes one copy of a fallback chain: "good" (marked with `copy`), "short" (well-formed,
-    // under `minSize`), "empty", "garbage", "truncated" (a good copy cut short), "folder" (a
-    // folder in its place) or "missing".
+    // Writes one copy of a fallback chain: "good" (marked with `copy`, at least `minSize`
+    // bytes), "small" (a whole document, as small as the fixture), "empty", "garbage",
+    // "truncated" (a good copy cut short), "folder" (a folder in its place) or "missing".
     static void writeCopy(const QString &path, const QString &kind, const QString &fixtureName,
                           const QString &copy, int minSize)
     {
@@ -213,8 +217,8 @@ struct ProfileRig {
         QFile::remove(path);
         if (kind == "good")
             writeTestFile(path, markedCopy(fixtureName, copy, size));
-        else if (kind == "short")
-            writeTestFile(path, markedCopy(fixtureName, copy, 0).left(minSize - 1));
+        else if (kind == "small")
+            writeTestFile(path, markedCopy(fixtureName, copy, 0));
         else if (kind == "empty")
             writeTestFile(path, QByteArray());
         else if (kind == "garbage")
@@ -230,4 +234,5 @@ struct ProfileRig {
     std::unique_ptr<ScopedHomeAndWorkingDir> env;
     MessageCollector messages;
     QString dir;
+    int files = 0;
 };

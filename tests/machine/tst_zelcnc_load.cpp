@@ -1,6 +1,7 @@
 #include "profilerig.h"
 
 #include <core/kxmlconfig.h>
+#include <core/passworddigest.h>
 #include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
 
@@ -19,8 +20,8 @@ private slots:
     void fixtureProfileLoads();
     void fallbackChain_data();
     void fallbackChain();
-    void toolsMinimumSize_data();
-    void toolsMinimumSize();
+    void wholeDocumentsWhateverTheirSize_data();
+    void wholeDocumentsWhateverTheirSize();
     void plcFolderFallbacks();
     void positionTakesBackupOfEmptyFile();
     void builtInCopiesComeLast();
@@ -28,6 +29,8 @@ private slots:
     void stepsPerUnitFollowTheSettingsReaders();
     void loadedDimensionsAgreeWithSetDimension_data();
     void loadedDimensionsAgreeWithSetDimension();
+    void serverItemsFromEitherDocument_data();
+    void serverItemsFromEitherDocument();
     void commandLineServerPort_data();
     void commandLineServerPort();
     void reloadStartsAfresh();
@@ -90,7 +93,8 @@ void TstZelCNCLoad::fallbackChain_data()
     for (const QString &doc : docs) {
         const QByteArray d = doc.toUtf8();
         QTest::newRow(d + ": good file") << doc << QStringList{"good", "good"} << "";
-        QTest::newRow(d + ": short file") << doc << QStringList{"short", "good"} << ".bk0";
+        // A whole document is read however small it is.
+        QTest::newRow(d + ": small whole file") << doc << QStringList{"small", "good"} << "";
         QTest::newRow(d + ": empty file") << doc << QStringList{"empty", "good"} << ".bk0";
         QTest::newRow(d + ": file not XML") << doc << QStringList{"garbage", "good"} << ".bk0";
         QTest::newRow(d + ": file cut short") << doc << QStringList{"truncated", "good"} << ".bk0";
@@ -99,10 +103,12 @@ void TstZelCNCLoad::fallbackChain_data()
         QTest::newRow(d + ": missing file and first backup")
             << doc << QStringList{"missing", "missing", "good"} << ".bk1";
         QTest::newRow(d + ": down to the reserved copy")
-            << doc << QStringList{"truncated", "empty", "garbage", "short", "good"} << ".reserved";
+            << doc << QStringList{"truncated", "empty", "garbage", "folder", "good"} << ".reserved";
+        QTest::newRow(d + ": small whole backup after damaged copies")
+            << doc << QStringList{"truncated", "empty", "garbage", "small", "good"} << ".sync";
         QTest::newRow(d + ": no copy yet") << doc << QStringList{} << "fresh";
         QTest::newRow(d + ": bad at every position")
-            << doc << QStringList{"truncated", "empty", "garbage", "short", "folder"} << "none";
+            << doc << QStringList{"truncated", "empty", "garbage", "truncated", "folder"} << "none";
     }
 }
 
@@ -186,27 +192,64 @@ void TstZelCNCLoad::fallbackChain()
     QVERIFY(QFileInfo::exists(main + ".bk0"));
 }
 
-void TstZelCNCLoad::toolsMinimumSize_data()
+// A document of `size` bytes: the root, the marker item of its copy and padding in a comment.
+static QByteArray smallDocument(const QByteArray &root, const QByteArray &marker, int size)
 {
-    QTest::addColumn<int>("size");
-    QTest::addColumn<QString>("used");
-    QTest::newRow("100 bytes are skipped") << 100 << "bk0";
-    QTest::newRow("101 bytes are read") << 101 << "main";
+    const QByteArray head =
+        "<" + root + ">\n<text-value name=\"" + marker + "\">main</text-value>\n";
+    const QByteArray tail = "</" + root + ">\n";
+    const int padding = size - head.size() - tail.size() - 8;
+    return head + "<!--" + QByteArray(qMax(0, padding), 'x') + "-->\n" + tail;
 }
 
-void TstZelCNCLoad::toolsMinimumSize()
+void TstZelCNCLoad::wholeDocumentsWhateverTheirSize_data()
 {
-    QFETCH(int, size);
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QByteArray>("bytes"); // the main file's content
+    QTest::addColumn<QString>("used");     // the copy read: "main" or "bk0"
+
+    const QByteArray variables = smallDocument("zelcnc-variables", "fixture-copy", 3000);
+    QCOMPARE(variables.size(), 3000);
+    // Cut inside the marker item's start tag.
+    const QByteArray cut = variables.left(variables.indexOf("fixture-copy") + 4);
+    QTest::newRow("variables: whole, 3000 bytes") << "cnc-variables.xml" << variables << "main";
+    QTest::newRow("variables: cut inside an element") << "cnc-variables.xml" << cut << "bk0";
+    QTest::newRow("variables: cut before the closing tag")
+        << "cnc-variables.xml" << variables.left(variables.lastIndexOf("</")) << "bk0";
+    QTest::newRow("variables: empty") << "cnc-variables.xml" << QByteArray() << "bk0";
+    QTest::newRow("variables: 25000 bytes of garbage")
+        << "cnc-variables.xml" << QByteArray(25000, 'g') << "bk0";
+    QTest::newRow("variables: declaration only")
+        << "cnc-variables.xml" << QByteArray("<?xml version=\"1.0\"?>\n") << "bk0";
+    const QByteArray tools = smallDocument("zelcnc-tools", "tool-copy", 100);
+    QCOMPARE(tools.size(), 100);
+    QTest::newRow("tools: whole, 100 bytes") << "cnc-tools.xml" << tools << "main";
+    QTest::newRow("tools: whole, 101 bytes")
+        << "cnc-tools.xml" << smallDocument("zelcnc-tools", "tool-copy", 101) << "main";
+    QTest::newRow("tools: cut short") << "cnc-tools.xml" << tools.left(90) << "bk0";
+}
+
+// A copy is usable when it holds one whole document, whatever its size; one that is empty, cut
+// short or not XML is passed over with a debug line, and the next copy read.
+void TstZelCNCLoad::wholeDocumentsWhateverTheirSize()
+{
+    QFETCH(QString, document);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, used);
     ProfileRig rig;
-    QByteArray small =
-        "<zelcnc-tools><text-value name=\"tool-copy\">main</text-value></zelcnc-tools>";
-    small += QByteArray(size - small.size(), '\n');
-    QCOMPARE(small.size(), size);
-    writeTestFile(rig.path("cnc-tools.xml"), small);
-    writeTestFile(rig.path("cnc-tools.xml.bk0"), ProfileRig::markedCopy("cnc-tools.xml", "bk0", 0));
+    const QString main = rig.path(document);
+    writeTestFile(main, bytes);
+    writeTestFile(main + ".bk0", ProfileRig::markedCopy(document, "bk0", 0));
+    LogCapture log;
     TestCore core;
     core.loadXMLs();
-    QTEST(core.getItem("tool-copy")->TextValue, "used");
+    const QString marker = document == "cnc-variables.xml" ? "fixture-copy" : "tool-copy";
+    QVERIFY(core.getItem(marker));
+    QCOMPARE(core.getItem(marker)->TextValue, used);
+    QCOMPARE(log.contains("ZelCNC: skipped, not a whole XML document: \"" + main + "\""),
+             used != "main");
+    QVERIFY(!log.contains("shorter than"));
+    QVERIFY(rig.messages.messages().isEmpty());
 }
 
 void TstZelCNCLoad::plcFolderFallbacks()
@@ -239,6 +282,24 @@ void TstZelCNCLoad::plcFolderFallbacks()
         core.loadXMLs();
         QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("bk0"));
         QCOMPARE(core.registry().plcDocument()->FileName, file);
+    }
+    // A whole PLC configuration is read however small it is.
+    {
+        ProfileRig rig;
+        const QString file = rig.path("plc/hard/plc-config.xml");
+        QByteArray small = ProfileRig::fixture("plc/hard/plc-config.xml");
+        small.replace(">main<", ">small<");
+        // The marker item alone, then the closing tag.
+        const int after = small.indexOf('\n', small.indexOf("plc-copy")) + 1;
+        small = small.left(after) + "</plc-configuration>\n";
+        QVERIFY(small.size() < 300);
+        writeTestFile(file, small);
+        QByteArray backup = ProfileRig::fixture("plc/hard/plc-config.xml");
+        backup.replace(">main<", ">bk0<");
+        writeTestFile(file + ".bk0", backup);
+        TestCore core;
+        core.loadXMLs();
+        QCOMPARE(core.getPItem("plc-copy")->TextValue, QString("small"));
     }
     // A file cut short is read from its .sync copy.
     {
@@ -381,6 +442,104 @@ void TstZelCNCLoad::loadedDimensionsAgreeWithSetDimension()
     QCOMPARE(core.getFVariable(5530), 800.0);
     // A rotary move of a quarter turn counts 1000 x 90 steps in every unit.
     ZEL_COMPARE_NEAR(core.axisDimension(3) * M_PI / 2, 90000.0);
+}
+
+void TstZelCNCLoad::serverItemsFromEitherDocument_data()
+{
+    QTest::addColumn<QByteArray>("config");    // items added to "cnc-config.xml"
+    QTest::addColumn<QByteArray>("variables"); // items added to "cnc-variables.xml"
+    QTest::addColumn<QString>("password");     // the password that opens, or empty for none
+    QTest::addColumn<QString>("address");      // the listen address read
+    QTest::addColumn<QString>("reported");     // the file a level-1 message names, or empty
+
+    const QByteArray configPassword =
+        "<text-value name=\"cnc-server-password\">s3cret &amp; more</text-value>\n";
+    const QByteArray configAddress =
+        "<text-value name=\"cnc-server-listen-address\">0.0.0.0</text-value>\n";
+    QTest::newRow("configuration file") << configPassword + configAddress << QByteArray()
+                                        << "s3cret & more"
+                                        << "0.0.0.0" << "";
+    QTest::newRow("the variables document wins")
+        << configPassword + configAddress
+        << QByteArray("<text-value name=\"cnc-server-password\">other</text-value>\n"
+                      "<text-value name=\"cnc-server-listen-address\">127.0.0.1</text-value>\n")
+        << "other"
+        << "127.0.0.1" << "";
+    QTest::newRow("a number in the configuration file")
+        << QByteArray("<value name=\"cnc-server-password\">1234</value>\n") << QByteArray() << ""
+        << "" << "cnc-config.xml";
+    QTest::newRow("a number in the variables document")
+        << QByteArray() << QByteArray("<value name=\"cnc-server-password\">1234</value>\n") << ""
+        << "" << "cnc-variables.xml";
+}
+
+// The server's password and listen address are read from "cnc-config.xml" as well as from the
+// variables document; a clear-text password becomes its digest in the file it came from, and
+// an item written as a number is named to the operator and opens nothing.
+void TstZelCNCLoad::serverItemsFromEitherDocument()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(QByteArray, variables);
+    QFETCH(QString, password);
+    QFETCH(QString, address);
+    QFETCH(QString, reported);
+    ProfileRig rig;
+    QByteArray configBytes = ProfileRig::fixture("cnc-config.xml");
+    configBytes.insert(configBytes.lastIndexOf("</"), config);
+    QVERIFY(writeTestFile(rig.path("cnc-config.xml"), configBytes));
+    QByteArray variablesBytes = ProfileRig::variables("main");
+    variablesBytes.insert(variablesBytes.lastIndexOf("</"), variables);
+    QVERIFY(writeTestFile(rig.path("cnc-variables.xml"), variablesBytes));
+
+    LogCapture log;
+    {
+        TestCore core;
+        core.loadXMLs();
+        KXmlItem *item = core.serverItem("cnc-server-password");
+        QVERIFY(item);
+        if (password.isEmpty()) {
+            QVERIFY(!PasswordDigest::isDigest(item->TextValue));
+        } else {
+            QVERIFY(PasswordDigest::verify(password, item->TextValue));
+        }
+        KXmlItem *listen = core.serverItem("cnc-server-listen-address");
+        QCOMPARE(listen ? listen->TextValue : QString(), address);
+        if (reported.isEmpty()) {
+            QVERIFY(rig.messages.messages().isEmpty());
+        } else {
+            QCOMPARE(rig.messages.messages().size(), 1);
+            QCOMPARE(rig.messages.messages().at(0).level, 1);
+            QVERIFY(rig.messages.texts().at(0).contains("cnc-server-password"));
+            QVERIFY(rig.messages.texts().at(0).contains(rig.path(reported)));
+        }
+    }
+    QVERIFY(!log.contains("Unknown text cfg item: \"cnc-server"));
+    for (const QString &line : log.lines()) {
+        QVERIFY2(!line.contains("s3cret"), qPrintable(line));
+        QVERIFY2(!line.contains("other\""), qPrintable(line));
+    }
+
+    // No clear text stays in the configuration file; the rest of it reads as before.
+    const QByteArray after = readTestFile(rig.path("cnc-config.xml"));
+    QVERIFY(!after.contains("s3cret"));
+    if (config.contains("text-value name=\"cnc-server-password\"")) {
+        QVERIFY(after.contains("pbkdf2-sha256:"));
+        QVERIFY(after.contains("<!DOCTYPE CNC>"));
+        QCOMPARE(after.count("<text-value name=\"cnc-server-password\">"), 1);
+    } else {
+        QCOMPARE(after, configBytes);
+    }
+    // The next start opens with the same password and leaves the file alone.
+    TestCore again;
+    again.loadXMLs();
+    QStringList names;
+    for (const KXmlItem &item : again.configItems)
+        names << item.attribute("name");
+    QVERIFY(names.contains("config-start-button"));
+    if (!password.isEmpty())
+        QVERIFY(PasswordDigest::verify(password,
+                                       again.serverItem("cnc-server-password")->TextValue));
+    QCOMPARE(readTestFile(rig.path("cnc-config.xml")), after);
 }
 
 void TstZelCNCLoad::commandLineServerPort_data()

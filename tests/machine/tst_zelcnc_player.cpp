@@ -46,6 +46,8 @@ class TstZelCNCPlayer : public QObject
 
 private slots:
     void playRunsTheJobFileToItsEnd();
+    void playStartsAJobWithAnArcAfterItsLoad_data();
+    void playStartsAJobWithAnArcAfterItsLoad();
     void stopLeavesTheStopPointWhereTheMachineStood();
     void progressLinesNeverGoBack();
     void directRunMovesTheMachine();
@@ -78,6 +80,49 @@ void TstZelCNCPlayer::playRunsTheJobFileToItsEnd()
         announced = announced || (m.text == QStringLiteral("Run NC-program..") && m.level == 0);
     }
     QVERIFY(announced);
+}
+
+void TstZelCNCPlayer::playStartsAJobWithAnArcAfterItsLoad_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("endX");
+    QTest::addColumn<double>("endY");
+    QTest::newRow("a line, then an arc")
+        << QByteArray("G0 X0 Y0\nG1 X90 Y0 F1000\nG3 X100 Y10 I0 J10\nM30\n") << 100.0 << 10.0;
+    QTest::newRow("a square with a rounded corner")
+        << QByteArray("G0 X5 Y5\nG1 X35 Y5 F1500\nG1 X35 Y25\nG3 X25 Y35 I-10 J0\nG1 X5 Y35\n"
+                      "G1 X5 Y5\nM30\n")
+        << 5.0 << 5.0;
+    QTest::newRow("a rapid, then two full circles")
+        << QByteArray("G0 X13 Y20\nG2 X13 Y20 I5 J0 F3000\nG2 X13 Y20 I5 J0\nM30\n") << 13.0
+        << 20.0;
+}
+
+// A freshly loaded job starts where the machine stands, whatever moves follow its first one:
+// the play is accepted once the load's pointer reset has set the stop point, and the job runs
+// to its end.
+void TstZelCNCPlayer::playStartsAJobWithAnArcAfterItsLoad()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(double, endX);
+    QFETCH(double, endY);
+    PlayerRig player(text);
+    QVERIFY(player.loaded);
+    JobCore &cnc = player.rig.cnc;
+    // A cutting table: a mill at its first record would go there itself and skip the check.
+    cnc.xml_cfg.profile_type = 2;
+    QSignalSpy stopSet(&cnc, &ZelCNC::programStopChanged);
+    QVERIFY(stopSet.wait(10000));
+
+    cnc.playerPlay();
+    for (const MessageCollector::Message &m : player.rig.messages.messages())
+        QVERIFY2(m.level != 1, qPrintable(m.text));
+    QVERIFY(cnc.startAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().contains(QStringLiteral("stopProgram(28)")), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    const ZelXPoint machine = cnc.devDrive()->machinePosition();
+    QVERIFY2(qAbs(machine.x - endX) <= Tolerance && qAbs(machine.y - endY) <= Tolerance,
+             qPrintable(QStringLiteral("%1, %2").arg(machine.x).arg(machine.y)));
 }
 
 void TstZelCNCPlayer::stopLeavesTheStopPointWhereTheMachineStood()

@@ -196,13 +196,20 @@ void TstCMoving::linkConfiguration()
     QTRY_VERIFY(moving.compilerThread->isReady());
     QUdpSocket *socket = moving.master->reader->socket;
     QVERIFY(socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(m_masterPort + 1));
+    // The link to a board takes the next master port; the link to the built-in simulator a
+    // port the system picks, so that a second program's link does not share it.
+    const quint16 masterPortAfter = simulator ? m_masterPort : quint16(m_masterPort + 1);
+    QCOMPARE(CRUDP_Master::MasterPort, masterPortAfter);
+    if (simulator)
+        QVERIFY(socket->localPort() != 0 && socket->localPort() != m_masterPort);
+    else
+        QCOMPARE(socket->localPort(), m_masterPort);
 
     // A second one only reconfigures: the same socket, no new bind, the threads as they were.
     moving.DoCmd(linkConfig(QStringLiteral("127.0.0.3"), m_otherBoardPort, 2048));
     QCOMPARE(WorkMode.bufferSize, quint32(2048));
     QCOMPARE(moving.master->reader->socket, socket);
-    QCOMPARE(CRUDP_Master::MasterPort, quint16(m_masterPort + 1));
+    QCOMPARE(CRUDP_Master::MasterPort, masterPortAfter);
     QCOMPARE(int(moving.master->reader->boardPort), simulator ? port : int(m_otherBoardPort));
     QVERIFY(moving.compilerThread->isRunning());
     QVERIFY(takePosted().isEmpty());

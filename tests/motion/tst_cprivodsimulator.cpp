@@ -93,10 +93,19 @@ private slots:
 
 void TstCPrivodSimulator::bindsTheLoopbackOnItsPort()
 {
-    // No test leaves the port moved. The default is not bound here, so that a second run of
-    // the suites (or the program) on this machine does not collide with it; the simulator
-    // binds whatever SimulatorPort names.
-    QCOMPARE(int(CPrivodSimulator::SimulatorPort), 8420);
+    // By default the system picks the port: two simulators (two programs with the built-in
+    // simulator on one computer) each bind their own.
+    QCOMPARE(int(CPrivodSimulator::SimulatorPort), 0);
+    {
+        CPrivodSimulator first(0);
+        CPrivodSimulator second(0);
+        QVERIFY(first.isBound());
+        QVERIFY(second.isBound());
+        QVERIFY(first.localPort() != 0);
+        QVERIFY(second.localPort() != 0);
+        QVERIFY(first.localPort() != second.localPort());
+    }
+    // A port it is given is the one it binds.
     ScopedSimulatorPort scoped(0);
     std::unique_ptr<CPrivodSimulator> sim;
     quint16 port = 0;

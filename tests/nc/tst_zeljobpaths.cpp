@@ -518,16 +518,24 @@ void TstZelJobPaths::fixStartPoint_data()
     QTest::addColumn<ZelXPoint>("point");
     QTest::addColumn<bool>("runsOut");
     const ZelXPoint untouched(-1, -1, -1);
+    // The first move decides: an absolute one starts where the machine stands, whatever
+    // follows it.
     QTest::newRow("absolute moves, then an incremental line")
-        << QStringList{"M5", "G90 G0 X10 Y5", "G1 X20", "G91 G1 X5"} << true << ZelXPoint(20, 5, 0)
+        << QStringList{"M5", "G90 G0 X10 Y5", "G1 X20", "G91 G1 X5"} << true << ZelXPoint(1, 2, 3)
         << false;
+    QTest::newRow("lines, then an arc")
+        << QStringList{"G0 X5 Y5", "G1 X35 Y5 F1500", "G1 X35 Y25", "G3 X25 Y35 I-10 J0",
+                       "G1 X5 Y35", "G1 X5 Y5", "M30"}
+        << true << ZelXPoint(1, 2, 3) << false;
+    QTest::newRow("a rapid, then two full circles")
+        << QStringList{"G0 X13 Y20", "G2 X13 Y20 I5 J0", "G2 X13 Y20 I5 J0"} << true
+        << ZelXPoint(1, 2, 3) << false;
     QTest::newRow("arc first") << QStringList{"M5", "G90 G2 X10 Y0 I5 J0", "G1 X0"} << false
                                << ZelXPoint(0, 0, 0) << false;
     QTest::newRow("incremental rapid first")
         << QStringList{"G91 G0 X5 Y5", "G90 G0 X1"} << false << ZelXPoint(0, 0, 0) << false;
-    // The records run out: the point stays the machine position the absolute moves set.
     QTest::newRow("only absolute moves")
-        << QStringList{"G90 G0 X10", "G1 X20"} << true << ZelXPoint(1, 2, 3) << true;
+        << QStringList{"G90 G0 X10", "G1 X20"} << true << ZelXPoint(1, 2, 3) << false;
     QTest::newRow("no moves") << QStringList{"M5"} << false << untouched << true;
 }
 

@@ -1,0 +1,144 @@
+// The factory profile as the first start copies it: what an operator changes is saved when the
+// program ends and found again after the next two starts.
+#include "profilerig.h"
+
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+
+namespace
+{
+
+// The factory profile "default" copied from the program's resources into a temporary home.
+struct FactoryRig : ProfileRig {
+    FactoryRig()
+        : ProfileRig(QStringLiteral("default"),
+                     QStringLiteral(ZEL_TEST_DATA "/../../../resources/profiles/default"))
+    {
+    }
+};
+
+// A start as the program makes it, and its end: the exit save, then the core object goes.
+std::unique_ptr<TestCore> startCore()
+{
+    std::unique_ptr<TestCore> core(new TestCore);
+    core->loadXMLs();
+    return core;
+}
+
+void stopCore(std::unique_ptr<TestCore> &core)
+{
+    core->saveAll();
+    core.reset();
+}
+
+double itemValue(ZelCNC &core, const QString &name)
+{
+    const KXmlItem *item = core.getItem(name);
+    return item ? item->Value : -1e9;
+}
+
+} // namespace
+
+class TstZelCNCFactoryProfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void operatorChangesSurviveRestarts_data();
+    void operatorChangesSurviveRestarts();
+};
+
+void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change :
+         {"setItem of a number", "setItem of a text", "addItem", "setItemAttribute",
+          "display edit", "setGVariable of a work offset", "setWorkOffsetX on G55",
+          "setToolRadius", "setToolLength", "settings-lock password", "toggleItem"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts()
+{
+    QFETCH(QString, change);
+    FactoryRig rig;
+    QVERIFY(rig.files > 0);
+
+    std::unique_ptr<TestCore> core = startCore();
+    TestCore &first = *core;
+    if (change == "setItem of a number") {
+        QVERIFY(first.setItem(QStringLiteral("work-coordinates-1-x"), 11.5));
+    } else if (change == "setItem of a text") {
+        QVERIFY(first.setItem(QStringLiteral("cnc-interface-screen-geometry"),
+                              QStringLiteral("1280;1024")));
+    } else if (change == "addItem") {
+        QVERIFY(first.addItem(QStringLiteral("zel-operator-note"), 3.25));
+    } else if (change == "setItemAttribute") {
+        QVERIFY(first.getItem(QStringLiteral("work-coordinates-1-y")));
+        first.setItemAttribute(QStringLiteral("work-coordinates-1-y"), QStringLiteral("comment"),
+                               QStringLiteral("fixture plate"));
+    } else if (change == "display edit") {
+        double value = 2.5;
+        QVERIFY(first.updateItem(QStringLiteral("work-coordinates-1-z"), value, true));
+    } else if (change == "setGVariable of a work offset") {
+        // G54 Y: 5201 + 20 * 1 + 1.
+        first.setGVariable(5222, 7.5);
+    } else if (change == "setWorkOffsetX on G55") {
+        QVERIFY(first.setWorkOffsetX(2, 0, 12.5));
+    } else if (change == "setToolRadius") {
+        first.setToolRadius(1, 3.0);
+    } else if (change == "setToolLength") {
+        // As the tool table's length reaches it: the entry and its item.
+        first.setToolLength(1, QLatin1Char('z'), 42.5);
+        QVERIFY(first.setItem(QStringLiteral("tool-length-offset-1-z"), 42.5));
+    } else if (change == "settings-lock password") {
+        first.passwordSave(QStringLiteral("1234"));
+    } else if (change == "toggleItem") {
+        KXmlItem *flag = first.getItem(QStringLiteral("cnc-controller-reload-while-reset"));
+        QVERIFY(flag);
+        QCOMPARE(flag->Value, 0.0);
+        first.toggleItem(flag);
+    }
+    stopCore(core);
+
+    for (int start = 2; start <= 3; ++start) {
+        core = startCore();
+        TestCore &cnc = *core;
+        if (change == "setItem of a number") {
+            QCOMPARE(itemValue(cnc, "work-coordinates-1-x"), 11.5);
+            QCOMPARE(cnc.getFVariable(5221), 11.5);
+        } else if (change == "setItem of a text") {
+            QVERIFY(cnc.getItem("cnc-interface-screen-geometry"));
+            QCOMPARE(cnc.getItem("cnc-interface-screen-geometry")->TextValue,
+                     QString("1280;1024"));
+        } else if (change == "addItem") {
+            QCOMPARE(itemValue(cnc, "zel-operator-note"), 3.25);
+        } else if (change == "setItemAttribute") {
+            QVERIFY(cnc.getItem("work-coordinates-1-y"));
+            QCOMPARE(cnc.getItem("work-coordinates-1-y")->attribute("comment"),
+                     QString("fixture plate"));
+        } else if (change == "display edit") {
+            QCOMPARE(itemValue(cnc, "work-coordinates-1-z"), 2.5);
+        } else if (change == "setGVariable of a work offset") {
+            QCOMPARE(cnc.getFVariable(5222), 7.5);
+        } else if (change == "setWorkOffsetX on G55") {
+            QCOMPARE(itemValue(cnc, "work-coordinates-2-x"), 12.5);
+            QCOMPARE(cnc.getFVariable(5241), 12.5);
+        } else if (change == "setToolRadius") {
+            QCOMPARE(itemValue(cnc, "tool-diameter-1"), 6.0);
+            QCOMPARE(cnc.toolRadius(1), 3.0);
+        } else if (change == "setToolLength") {
+            QCOMPARE(cnc.toolLengthZ0(1), 42.5);
+        } else if (change == "settings-lock password") {
+            QVERIFY(cnc.verifyPassword(QStringLiteral("1234")));
+            QVERIFY(!cnc.verifyPassword(QStringLiteral("4321")));
+        } else if (change == "toggleItem") {
+            QCOMPARE(itemValue(cnc, "cnc-controller-reload-while-reset"), 1.0);
+        }
+        stopCore(core);
+    }
+}
+
+ZEL_TEST(TstZelCNCFactoryProfile)
+#include "tst_zelcnc_factoryprofile.moc"
