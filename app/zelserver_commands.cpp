@@ -402,6 +402,7 @@ void ZelServer::start(void (ZelCNC::*player)(), bool closePendant)
 {
     if (closePendant)
         m_core->hidePendant();
+    m_core->clearStartAccepted();
     (m_core->*player)();
     if (m_core->startAccepted())
         replyOk();

@@ -891,6 +891,9 @@ public:
     int getInterpreterState() const override;
     // The outcome of the last start request: true when started or handed on.
     bool startAccepted() const { return m_startAccepted; }
+    // A start refused as busy leaves the flag as it was, so a caller that answers by it clears
+    // it before asking.
+    void clearStartAccepted() { m_startAccepted = false; }
     // The run flags: bit 0 "Move program point" mode, bits 1 and 2 a forward simulation,
     // bits 1 and 3 a backward one.
     int runFlags() const { return m_runFlags; }

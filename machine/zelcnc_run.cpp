@@ -269,10 +269,9 @@ void ZelCNC::goProgram(int mode)
         m_startAccepted = true;
         return;
     }
-    // The command server answers a start by this flag: a start refused as busy clears it.
+    // A start refused as busy leaves the start-accepted flag as it was.
     if (m_workStatus != 0) {
         kmessage(tr("Controller is busy. Start program is blocked."), 1);
-        m_startAccepted = false;
         return;
     }
     if (!isRunningAllowed(mode, true, false, false)) {

@@ -404,11 +404,21 @@ void TstZelCNCRun::goProgramRefusesWhileBusy_data()
 void TstZelCNCRun::goProgramRefusesWhileBusy()
 {
     QFETCH(int, status);
+    ScopedJob scoped;
     RecordingCNC cnc;
+    // An earlier start was accepted (a single step, handed on): the busy start leaves the
+    // flag as it was.
+    QStringList job = {"G90 G0 X10 Y10", "G1 X20", "M30"};
+    scoped.job.loadStringList(job);
+    cnc.goProgram(5);
+    QVERIFY(cnc.startAccepted());
+    QTRY_VERIFY(scoped.job.jReady());
+    cnc.interpreter()->stepTimer.stop();
     cnc.setWorkStatus(status);
     cnc.clearRecords();
     MessageCollector messages;
     cnc.goProgram(0);
+    QVERIFY(cnc.startAccepted());
     QCOMPARE(cnc.events, QStringList());
     QCOMPARE(cnc.workStatus(), status);
     QCOMPARE(messages.texts(),
