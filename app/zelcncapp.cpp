@@ -11,6 +11,7 @@
 #include <core/profilearchive.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
+#include <machine/kcutchartsbase.h>
 #include <machine/zelcnc.h>
 #include <motion/csoftlimitschecker.h>
 #include <screen/kmessagebox.h>
