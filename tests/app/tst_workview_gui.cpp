@@ -110,8 +110,24 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         QTRY_COMPARE((grab(), at(fw / 2, h / 3)), background);
         QCOMPARE(at(0, h / 3), RulerColor);
         QCOMPARE(at(fw / 2, h - 1), RulerColor);
-        QCOMPARE(at(fw / 2, h - NCViewR::RulerThickness - 2), background);
         QCOMPARE(at(fw - 2, h / 3), background);
+        // The machine stands at (0, 0), on the profile's lower X and Y soft limits: the view
+        // lightens its left and bottom 40 pixels with the limit bands, red (200, 0, 0) at the
+        // edge fading to the background, keeping the lighter of each channel. The view's last
+        // row above the bottom ruler and its first column right of the left ruler, both with
+        // their centre 1.5 pixels from the edge, have the red of 200 - 176 * 1.5 / 40 = 193 and
+        // the background's green and blue; the row just above the band the background.
+        const int viewBottom = h - NCViewR::RulerThickness - 1;
+        const QColor band(193, background.green(), background.blue());
+        const auto nearBand = [&](const QColor &c) {
+            return qAbs(c.red() - band.red()) <= 1 && c.green() == band.green() &&
+                   c.blue() == band.blue();
+        };
+        QVERIFY2(nearBand(at(fw / 2, viewBottom - 1)),
+                 qPrintable(at(fw / 2, viewBottom - 1).name()));
+        QVERIFY2(nearBand(at(NCViewR::RulerThickness + 1, h / 3)),
+                 qPrintable(at(NCViewR::RulerThickness + 1, h / 3).name()));
+        QCOMPARE(at(fw / 2, viewBottom - 40), background);
         // Right of the frame the lists' backgrounds, split where the layout split the column:
         // the middle of the bottom of each viewport, below its lines.
         for (QWidget *viewport : {page->lineList->viewport(), page->logView->list()->viewport()}) {

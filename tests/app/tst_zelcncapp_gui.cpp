@@ -124,7 +124,9 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
 // loads, probed on the window's grab: the view's background VisColorBg around the program (the
 // factory profile sets no 2D colours: the colours of a profile without them), the feed colour
 // (tool colour 1) on the rectangle's four edges at the pixels of the fitted scale, then with the
-// work area shown, the "darkgray" surround and the soft-limit rectangle in VisColorBg.
+// work area shown, the "darkgray" surround and the soft-limit rectangle in VisColorBg. The factory
+// machine stands at (0, 0), on its lower X and Y soft limits: until the work area's own limits
+// are set, the view lightens its left and bottom 40 pixels with the limit bands.
 void TstZelCNCAppGui::startShowsTheLoadedJob()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -150,6 +152,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
         QColor expected;
         bool edge;
         QColor seen;
+        bool shown = false;
     };
     QList<Probe> programProbes;
     QList<Probe> areaProbes;
@@ -159,18 +162,44 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
     int paints = 0;
     PaintCounter counter(&paints);
     NCView *ncView = nullptr;
-    const auto grabView = [&](QList<Probe> &probes) {
+    // A limit band: red (200, 0, 0) at the view's edge fading to VisColorBg 40 pixels in, taken
+    // at the pixel's centre `depth` + 0.5 from the edge and laid over what is under it by keeping
+    // the lighter of each channel.
+    const auto bandColor = [&](int depth) {
+        const double f = (depth + 0.5) / 40;
+        return QColor(qRound(200 + (background.red() - 200) * f), qRound(background.green() * f),
+                      qRound(background.blue() * f));
+    };
+    const auto lighter = [](const QColor &a, const QColor &b) {
+        return QColor(qMax(a.red(), b.red()), qMax(a.green(), b.green()), qMax(a.blue(), b.blue()));
+    };
+    // The colour the view shows at `pixel` for `under`: with the bands, the left one over the
+    // first 40 columns, the bottom one over the last 40 rows (a channel may round one off in
+    // the gradient's table).
+    const auto shows = [&](const QColor &seen, const QColor &under, QPoint pixel, bool bands) {
+        if (!bands || (pixel.x() >= 40 && pixel.y() < viewSize.height() - 40))
+            return seen == under;
+        QColor want = under;
+        if (pixel.x() < 40)
+            want = lighter(want, bandColor(pixel.x()));
+        if (pixel.y() >= viewSize.height() - 40)
+            want = lighter(want, bandColor(viewSize.height() - 1 - pixel.y()));
+        return qAbs(seen.red() - want.red()) <= 1 && qAbs(seen.green() - want.green()) <= 1 &&
+               qAbs(seen.blue() - want.blue()) <= 1;
+    };
+    const auto grabView = [&](QList<Probe> &probes, bool bands) {
         ZelCNCApp *window = mainWindow();
         const QImage shot = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
         for (Probe &probe : probes) {
             const QPoint at = ncView->mapTo(window, probe.pixel);
             probe.seen = shot.pixelColor(at);
-            if (!probe.edge)
-                continue;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (shot.pixelColor(at + QPoint(dx, dy)) == probe.expected)
-                        probe.seen = probe.expected;
+            probe.shown = false;
+            const int reach = probe.edge ? 1 : 0;
+            for (int dx = -reach; dx <= reach; ++dx)
+                for (int dy = -reach; dy <= reach; ++dy)
+                    if (shows(shot.pixelColor(at + QPoint(dx, dy)), probe.expected,
+                              probe.pixel + QPoint(dx, dy), bands))
+                        probe.shown = true;
         }
     };
     QTimer probe;
@@ -208,11 +237,15 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
             const auto at = [&](double x, double y) {
                 return QPoint(int(w / 2 + (x - 50) * s), int(h / 2 - (y - 25) * s));
             };
+            // The left edge falls in the left band; of the corners, the top right is clear of
+            // the bands, the bottom left under both.
             programProbes = {{at(50, 0), feed, true, {}},
                              {at(100, 25), feed, true, {}},
                              {at(50, 50), feed, true, {}},
                              {at(0, 25), feed, true, {}},
-                             {QPoint(3, 3), background, false, {}},
+                             {QPoint(int(w) - 3, 3), background, false, {}},
+                             {QPoint(3, int(h) - 3), background, false, {}},
+                             {QPoint(int(w) / 2, 3), background, false, {}},
                              {QPoint(int(w) - 3, int(h) - 3), background, false, {}}};
             ncView->installEventFilter(&counter);
             paints = 0;
@@ -223,7 +256,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
         case 2: {
             if (paints == 0)
                 return;
-            grabView(programProbes);
+            grabView(programProbes, true);
             // Soft limits X -100 to 300, Y -50 to 150, no work offset: the area fitted, scale
             // = 0.95 min(H / 200, W / 400) around (100, 50).
             core->setVariable(5421, -100);
@@ -250,7 +283,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
         case 3:
             if (paints == 0)
                 return;
-            grabView(areaProbes);
+            grabView(areaProbes, false);
             probe.stop();
             phase = 4;
             quitApplication();
@@ -269,15 +302,15 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
     QCOMPARE(result, 0);
     QCOMPARE(shownBackground, background);
     for (const Probe &p : qAsConst(programProbes))
-        QVERIFY2(p.seen == p.expected, qPrintable(QStringLiteral("(%1, %2): %3 for %4")
-                                                      .arg(p.pixel.x())
-                                                      .arg(p.pixel.y())
-                                                      .arg(p.seen.name(), p.expected.name())));
+        QVERIFY2(p.shown, qPrintable(QStringLiteral("(%1, %2): %3 for %4 under the bands")
+                                         .arg(p.pixel.x())
+                                         .arg(p.pixel.y())
+                                         .arg(p.seen.name(), p.expected.name())));
     for (const Probe &p : qAsConst(areaProbes))
-        QVERIFY2(p.seen == p.expected, qPrintable(QStringLiteral("work area (%1, %2): %3 for %4")
-                                                      .arg(p.pixel.x())
-                                                      .arg(p.pixel.y())
-                                                      .arg(p.seen.name(), p.expected.name())));
+        QVERIFY2(p.shown, qPrintable(QStringLiteral("work area (%1, %2): %3 for %4")
+                                         .arg(p.pixel.x())
+                                         .arg(p.pixel.y())
+                                         .arg(p.seen.name(), p.expected.name())));
 }
 
 ZEL_TEST(TstZelCNCAppGui)

@@ -148,11 +148,14 @@ void TstNCViewGui::cursorAndPinOnScreen()
         QTRY_VERIFY2_WITH_TIMEOUT(pictureAt(grabView(view), cursor, cursorCorner, &why),
                                   qPrintable(why), 5000);
         // The pin's tip pixel is its needle's colour (#303030 in the pin's drawing), and the
-        // pixel the other pins have their tip at is not.
+        // pixel the other pins have their tip at shows what lies under the pin: on a mill the
+        // closed square is not filled, so inside it the program area's colour VisColorBgHighlight
+        // (40, 48, 62), which is within 14 of the needle's: the needle is matched within 4.
         const QImage shot = grabView(view);
         const QColor needle(0x30, 0x30, 0x30);
-        QVERIFY(near(shot.pixelColor(pinCorner + QPoint(0, 14)), needle, 40));
-        QVERIFY(!near(shot.pixelColor(pinCorner + QPoint(15, 14)), needle, 40));
+        const QColor tip = shot.pixelColor(pinCorner + QPoint(0, 14));
+        QVERIFY2(near(tip, needle, 4), qPrintable(tip.name()));
+        QCOMPARE(shot.pixelColor(pinCorner + QPoint(15, 14)), QColor(40, 48, 62));
         window.close();
     }
     setZelGuiNeighbours(previous);
