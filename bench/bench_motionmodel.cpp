@@ -2,6 +2,7 @@
 // cmdAcceleration, maxSpeed, getFeedSpeedNR, getCmdLength, fillRapidSpeed) over the records of
 // the 1,000,000-line surfacing program, on a mill in axes configuration 0, and again with an a1
 // axis of constant surface speed. Heap allocations made inside the measured loop are counted.
+#include "allocationcount.h"
 #include "benchcore.h"
 #include "jobprograms.h"
 
@@ -13,13 +14,9 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
 
 namespace
 {
-
-std::atomic<long long> s_allocations{0};
 
 // A mill profile in the unit model's settings: feeds and rapids per minute, every acceleration
 // set, 1000 steps per unit; axis a is mapped a1 and may count as constant surface speed.
@@ -74,7 +71,7 @@ void runRecords(benchmark::State &state, int aKind)
     const QVector<QCmdRec *> &records = *s.job.jobRecords;
     long long allocations = 0;
     for (auto _ : state) {
-        const long long before = s_allocations.load(std::memory_order_relaxed);
+        const long long before = benchAllocations.load(std::memory_order_relaxed);
         double sum = 0.0;
         for (QCmdRec *rec : records) {
             double ratio = 1.0;
@@ -88,7 +85,7 @@ void runRecords(benchmark::State &state, int aKind)
                 sum += core.fillRapidSpeed(rec, speeds) + speeds.x;
         }
         benchmark::DoNotOptimize(sum);
-        allocations += s_allocations.load(std::memory_order_relaxed) - before;
+        allocations += benchAllocations.load(std::memory_order_relaxed) - before;
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * records.size());
     state.counters["records"] = double(records.size());
@@ -96,25 +93,6 @@ void runRecords(benchmark::State &state, int aKind)
 }
 
 } // namespace
-
-// Counts every heap allocation of the process; the measured loop should make none.
-void *operator new(std::size_t size)
-{
-    s_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 static void BM_MotionModelXYZ(benchmark::State &state)
 {

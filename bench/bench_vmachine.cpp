@@ -1,4 +1,6 @@
 // One Execute slice of the soft PLC's virtual machine: 5000 instructions, no allocation.
+#include "allocationcount.h"
+
 #include <plc/engine/plcopcodes.h>
 #include <plc/engine/vmachine.h>
 #include <plc/engine/vmachinehost.h>
@@ -6,28 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
-
-static std::atomic<long> allocations{0};
-
-void *operator new(std::size_t size)
-{
-    ++allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -49,9 +29,9 @@ void runSlices(benchmark::State &state, const unsigned char *code, int length)
     long before = 0;
     long during = 0;
     for (auto _ : state) {
-        before = allocations.load();
+        before = benchAllocations.load();
         const int result = vm.Execute();
-        during += allocations.load() - before;
+        during += benchAllocations.load() - before;
         benchmark::DoNotOptimize(result);
         if (result != VMachine::SliceUsed)
             state.SkipWithError("the slice did not run its 5000 instructions");
