@@ -1311,6 +1311,11 @@ public:
     multidev_config_t multidev_config;
     ZelPanelCfg zelpanel_cfg;
     gamepad_cfg_t gamepad_cfg;
+    // The gamepad page's choices: whether gamepad input is used (0 or 1) and the chosen
+    // device's name; the names of the devices known to be present, which the page offers.
+    int gamepad_enabled = 0;
+    QString gamepad_selected;
+    QStringList gamepad_names;
 
     // The serial key panel (zelcnc_keypanel.cpp) and the gamepads and analogue joysticks
     // (zelcnc_gamepad.cpp), GUI thread. zelpanelTest decodes the panel's frames on the main

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
+#include <support/testfiles.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// A core object that records the text items handed to its settings reader.
+class SettingsPageCore : public ZelCNC
+{
+public:
+    ~SettingsPageCore() override { stopHelperThreads(); }
+    void readCfgTextValue(KXmlItem *item, const QString &text) override
+    {
+        handed << item->attribute(QStringLiteral("name")) + QLatin1Char('=') + text;
+        ZelCNC::readCfgTextValue(item, text);
+    }
+    QStringList handed;
+};
+
+// A profile folder of its own whose variables file holds `items` (XML elements), and a core
+// object that has loaded it. reload() saves the main document and loads it into a new core.
+struct SettingsPageRig {
+    explicit SettingsPageRig(const QByteArray &items = QByteArray())
+    {
+        writeTestFile(folder.filePath(QStringLiteral("cnc-variables.xml")),
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zelcnc-variables "
+                      "version=\"1.0\">\n" +
+                          items + "\n</zelcnc-variables>\n");
+        load();
+    }
+    void load()
+    {
+        core.reset();
+        core = std::make_unique<SettingsPageCore>();
+        core->loadXmlVariables(folder.path());
+        core->handed.clear();
+    }
+    void reload()
+    {
+        core->saveXmlXConfig_thread(false);
+        load();
+    }
+    QString attribute(const QString &item, const QString &name) const
+    {
+        KXmlItem *found = core->getItem(item);
+        return found ? found->attribute(name) : QStringLiteral("<no item>");
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<SettingsPageCore> core;
+};
