@@ -21,8 +21,6 @@ constexpr int CutSecondsVariable = 8182;
 constexpr int CutLengthVariable = 8183;
 // A position closer than this to the last accepted one (|dx| + |dy|) is not a move.
 constexpr double MinimalMove = 0.1;
-// Lines are read in pieces of at most this many bytes.
-constexpr qint64 LinePiece = 1999;
 constexpr int SessionFields = 7;
 constexpr int DncFields = 10;
 
@@ -183,7 +181,7 @@ QString latestFile(const QString &folder)
     return files.isEmpty() ? QString() : dir.filePath(files.last());
 }
 
-// Reads the file's lines through `read`; lines that are no record are skipped.
+// Reads the file's lines, each whole, through `read`; lines that are no record are skipped.
 template <typename Record, typename Reader> QList<Record> readFile(const QString &path, Reader read)
 {
     QList<Record> records;
@@ -196,7 +194,7 @@ template <typename Record, typename Reader> QList<Record> readFile(const QString
     }
     int number = 0;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine(LinePiece + 1);
+        const QByteArray line = file.readLine();
         ++number;
         Record record;
         QString fault;

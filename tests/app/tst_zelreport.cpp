@@ -33,6 +33,8 @@ private slots:
     void countsStopAtTheirLimit();
     void valuesOutOfRangeAreBadLines_data();
     void valuesOutOfRangeAreBadLines();
+    void longJobPathsReadBack_data();
+    void longJobPathsReadBack();
 };
 
 void TstZelReport::initTestCase()
@@ -507,6 +509,41 @@ void TstZelReport::valuesOutOfRangeAreBadLines()
     for (const auto &job : qAsConst(report->dncRecords)) {
         QVERIFY(job.runTime >= 0 && job.cutTime >= 0 && job.pierces >= 0);
     }
+}
+
+void TstZelReport::longJobPathsReadBack_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("1,950 characters") << QString(1950, QLatin1Char('a'));
+    // The old reader's first piece of 1999 bytes ended with the name: the rest of the line
+    // read as a record without one.
+    QTest::newRow("name of 1,999 bytes") << QString(1993, QLatin1Char('b')) + ".nc.nc";
+    QTest::newRow("2,000 bytes of two-byte characters") << QString(1000, QChar(0xe9));
+    QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('c'));
+}
+
+void TstZelReport::longJobPathsReadBack()
+{
+    QFETCH(QString, fileName);
+    ReportRig rig;
+    ZelReport *report = rig.make();
+    report->programStarted(fileName);
+    rig.advance(1500);
+    report->programStopped();
+    QCOMPARE(readTestFile(rig.dncFile("2024-03-05")).count("\r\n"), 1);
+
+    LogCapture log;
+    rig.advance(1000);
+    report = rig.make();
+    QCOMPARE(report->dncRecords.size(), 1);
+    const dnc_report_record_t &job = report->dncRecords.last();
+    QCOMPARE(job.name, fileName);
+    QCOMPARE(job.firstStart, ReportRig::at(2024, 3, 5, 8, 0));
+    QCOMPARE(job.runTime, 1500);
+    QCOMPARE(report->sessions.size(), 1);
+    QCOMPARE(report->sessions.last().runTime, 1500);
+    QVERIFY(log.lines().filter("ZelReport: skipped").isEmpty());
 }
 
 ZEL_TEST(TstZelReport)
