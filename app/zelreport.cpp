@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -556,16 +557,21 @@ bool ZelReport::readDncLine(const QByteArray &line, dnc_report_record_t &record,
     const QVector<QStringRef> fields = fieldsOf(line, text);
     if (fields.size() < DncFields)
         return badLine(fault, ShortLine);
+    // A job record keeps its lengths in single precision.
+    const double cutLength = toReal(fields.at(8));
+    const double totalLength = toReal(fields.at(9));
     if (!readCount(fields.at(5), record.runTime) || !readCount(fields.at(6), record.cutTime) ||
-        !readCount(fields.at(7), record.pierces))
+        !readCount(fields.at(7), record.pierces) ||
+        std::fabs(cutLength) > double(std::numeric_limits<float>::max()) ||
+        std::fabs(totalLength) > double(std::numeric_limits<float>::max()))
         return badLine(fault, OutOfRange);
     // The file-name part: the folders of a path are dropped.
     const QStringRef name = fields.at(0);
     record.name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toString();
     record.firstStart = fromSeconds(fields.at(3));
     record.lastStart = fromSeconds(fields.at(4));
-    record.cutLength = float(toReal(fields.at(8)));
-    record.totalLength = float(toReal(fields.at(9)));
+    record.cutLength = float(cutLength);
+    record.totalLength = float(totalLength);
     return true;
 }
 

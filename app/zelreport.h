@@ -44,8 +44,9 @@ public:
     bool saveDncStatistics();
 
     // One line of a sessions or jobs file (its line end included or not); false, with what
-    // is wrong in `fault`, for a line with too few fields or with a time or count outside 0 to
-    // 2147483647, which is not a record. Fields that do not convert read as 0.
+    // is wrong in `fault`, for a line with too few fields, with a time or count outside 0 to
+    // 2147483647 or with a job's length beyond single precision, which is not a record. Fields
+    // that do not convert read as 0.
     static bool readSessionLine(const QByteArray &line, session_report_record_t &record,
                                 QString *fault = nullptr);
     static bool readDncLine(const QByteArray &line, dnc_report_record_t &record,

@@ -472,6 +472,11 @@ void TstZelReport::valuesOutOfRangeAreBadLines_data()
         << false << QByteArray("a.nc;;;1709625600;1709625600;0; 4294967296 ;0;1;2\r\n") << false;
     QTest::newRow("job negative pierces")
         << false << QByteArray("a.nc;;;1709625600;1709625600;0;0;-1;1;2\r\n") << false;
+    // The job's lengths are single-precision numbers.
+    QTest::newRow("job cut length past single precision")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;0;0;0;1e39;2\r\n") << false;
+    QTest::newRow("job total length at single precision's top")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;0;0;0;1;-3.4e38\r\n") << true;
 }
 
 void TstZelReport::valuesOutOfRangeAreBadLines()
