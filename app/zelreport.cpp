@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -20,8 +22,6 @@ constexpr int CutSecondsVariable = 8182;
 constexpr int CutLengthVariable = 8183;
 // A position closer than this to the last accepted one (|dx| + |dy|) is not a move.
 constexpr double MinimalMove = 0.1;
-// Lines are read in pieces of at most this many bytes.
-constexpr qint64 LinePiece = 1999;
 constexpr int SessionFields = 7;
 constexpr int DncFields = 10;
 
@@ -85,9 +85,56 @@ QDateTime fromSeconds(const QStringRef &field)
     return local;
 }
 
-qint32 toInt(const QStringRef &field)
+// The times and counts of the records run from 0 to the top of a 32-bit int; what is added
+// past the top stays there.
+qint32 saturated(qint64 value)
 {
-    return field.trimmed().toInt();
+    return qint32(qBound(qint64(0), value, qint64(INT_MAX)));
+}
+
+void addSaturated(qint32 &total, qint64 amount)
+{
+    total = saturated(qint64(total) + amount);
+}
+
+constexpr const char *ShortLine = "short line";
+constexpr const char *OutOfRange = "line with a value out of range";
+
+bool badLine(QString *fault, const char *why)
+{
+    if (fault)
+        *fault = QLatin1String(why);
+    return false;
+}
+
+bool isDecimalInteger(const QStringRef &text)
+{
+    int i = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (!text.at(i).isDigit())
+            return false;
+    }
+    return true;
+}
+
+// A time or count field: a field that is no number reads as 0; false for a number outside the
+// records' range, which makes its line a bad one.
+bool readCount(const QStringRef &field, qint32 &value)
+{
+    const QStringRef text = field.trimmed();
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    if (!ok) {
+        // Digits beyond 64 bits are a number out of range too.
+        value = 0;
+        return !isDecimalInteger(text);
+    }
+    if (number < 0 || number > INT_MAX)
+        return false;
+    value = qint32(number);
+    return true;
 }
 
 double toReal(const QStringRef &field)
@@ -135,7 +182,7 @@ QString latestFile(const QString &folder)
     return files.isEmpty() ? QString() : dir.filePath(files.last());
 }
 
-// Reads the file's lines through `read`; lines that are no record are skipped.
+// Reads the file's lines, each whole, through `read`; lines that are no record are skipped.
 template <typename Record, typename Reader> QList<Record> readFile(const QString &path, Reader read)
 {
     QList<Record> records;
@@ -148,13 +195,14 @@ template <typename Record, typename Reader> QList<Record> readFile(const QString
     }
     int number = 0;
     while (!file.atEnd()) {
-        const QByteArray line = file.readLine(LinePiece + 1);
+        const QByteArray line = file.readLine();
         ++number;
         Record record;
-        if (read(line, record))
+        QString fault;
+        if (read(line, record, &fault))
             records << record;
         else
-            qDebug() << "ZelReport: skipped short line" << number << "of" << path;
+            qDebug().noquote() << "ZelReport: skipped" << fault << number << "of" << path;
     }
     return records;
 }
@@ -192,12 +240,12 @@ qint64 ZelReport::dayStart()
     return m_dayStart;
 }
 
-qint32 ZelReport::restart(qint64 &timer)
+qint64 ZelReport::restart(qint64 &timer)
 {
     const qint64 at = nowMs();
     const qint64 elapsed = at - timer;
     timer = at;
-    return qint32(elapsed);
+    return elapsed;
 }
 
 ZelReport::ZelReport(ZelCNCBase *core) : m_core(core)
@@ -266,18 +314,18 @@ void ZelReport::programStopped()
         return;
     }
     running = false;
-    const qint32 run = restart(m_moveTimer);
+    const qint64 run = restart(m_moveTimer);
     if (run == 0)
         return;
     session_report_record_t &session = sessions.last();
-    session.runTime += run;
+    addSaturated(session.runTime, run);
     if (dnc_report_record_t *record = currentForward()) {
-        record->runTime += run;
+        addSaturated(record->runTime, run);
         if (cutting) {
             // The cut interval goes to both: the run interval also holds the time not cut.
-            const qint32 cut = restart(m_cutTimer);
-            record->cutTime += cut;
-            session.cutTime += cut;
+            const qint64 cut = restart(m_cutTimer);
+            addSaturated(record->cutTime, cut);
+            addSaturated(session.cutTime, cut);
             cutting = 0;
         }
         saveSessions();
@@ -300,28 +348,28 @@ void ZelReport::appendPoint(double x, double y)
     if (!running)
         return;
     const float d = float(std::sqrt(dx * dx + dy * dy) * 0.001);
-    const qint32 run = restart(m_moveTimer);
-    qint32 cut = 0;
+    const qint64 run = restart(m_moveTimer);
+    qint64 cut = 0;
     if (cutting) {
         appendCutLength(d);
         cut = restart(m_cutTimer);
     } else {
         appendLength(d);
     }
-    cutTimeMs += cut;
+    addSaturated(cutTimeMs, cut);
     if (m_core)
         m_core->setVariable(CutSecondsVariable, cutTimeMs / 1000);
     appendTime(run, cut);
 }
 
-void ZelReport::appendTime(qint32 run, qint32 cut)
+void ZelReport::appendTime(qint64 run, qint64 cut)
 {
     session_report_record_t &session = sessions.last();
-    session.runTime += run;
-    session.cutTime += cut;
+    addSaturated(session.runTime, run);
+    addSaturated(session.cutTime, cut);
     if (dnc_report_record_t *record = currentBackward()) {
-        record->runTime += run;
-        record->cutTime += cut;
+        addSaturated(record->runTime, run);
+        addSaturated(record->cutTime, cut);
         emit updateDncStat(record);
     }
 }
@@ -372,8 +420,11 @@ void ZelReport::appendLength()
 
 void ZelReport::updateCuttingTime()
 {
-    if (m_core)
-        cutTimeMs = qint32(m_core->getFVariable(CutSecondsVariable) * 1000);
+    if (!m_core)
+        return;
+    // Any program may write the seconds: truncated to whole milliseconds, within the range.
+    const double ms = m_core->getFVariable(CutSecondsVariable) * 1000;
+    cutTimeMs = ms >= double(INT_MAX) ? INT_MAX : ms > 0 ? qint32(ms) : 0;
 }
 
 void ZelReport::cuttingEvent(int on)
@@ -388,13 +439,16 @@ void ZelReport::cuttingStarted()
 {
     cutting = 1;
     restart(m_cutTimer);
-    if (m_core)
-        m_core->setGVariable(PiercesVariable, iround(m_core->getFVariable(PiercesVariable)) + 1);
+    if (m_core) {
+        // iround stops at the top of the int range, and so does the count.
+        const qint64 pierces = qint64(iround(m_core->getFVariable(PiercesVariable))) + 1;
+        m_core->setGVariable(PiercesVariable, double(qMin(pierces, qint64(INT_MAX))));
+    }
     if (sessions.isEmpty())
         return;
-    sessions.last().pierces += 1;
+    addSaturated(sessions.last().pierces, 1);
     if (dnc_report_record_t *record = currentForward()) {
-        record->pierces += 1;
+        addSaturated(record->pierces, 1);
         emit updateDncStat(record);
     }
 }
@@ -406,11 +460,11 @@ void ZelReport::cuttingFinished()
         return;
     }
     cutting = 0;
-    const qint32 cut = restart(m_cutTimer);
+    const qint64 cut = restart(m_cutTimer);
     if (cut == 0)
         return;
     if (dnc_report_record_t *record = currentForward()) {
-        record->cutTime += cut;
+        addSaturated(record->cutTime, cut);
         emit updateDncStat(record);
     }
 }
@@ -481,37 +535,43 @@ QByteArray ZelReport::dncLine(const dnc_report_record_t &record)
     return line.toUtf8();
 }
 
-bool ZelReport::readSessionLine(const QByteArray &line, session_report_record_t &record)
+bool ZelReport::readSessionLine(const QByteArray &line, session_report_record_t &record,
+                                QString *fault)
 {
     QString text;
     const QVector<QStringRef> fields = fieldsOf(line, text);
     if (fields.size() < SessionFields)
-        return false;
+        return badLine(fault, ShortLine);
+    if (!readCount(fields.at(2), record.runTime) || !readCount(fields.at(3), record.cutTime) ||
+        !readCount(fields.at(4), record.pierces))
+        return badLine(fault, OutOfRange);
     record.start = fromSeconds(fields.at(1));
-    record.runTime = toInt(fields.at(2));
-    record.cutTime = toInt(fields.at(3));
-    record.pierces = toInt(fields.at(4));
     record.cutLength = toReal(fields.at(5));
     record.totalLength = toReal(fields.at(6));
     return true;
 }
 
-bool ZelReport::readDncLine(const QByteArray &line, dnc_report_record_t &record)
+bool ZelReport::readDncLine(const QByteArray &line, dnc_report_record_t &record, QString *fault)
 {
     QString text;
     const QVector<QStringRef> fields = fieldsOf(line, text);
     if (fields.size() < DncFields)
-        return false;
+        return badLine(fault, ShortLine);
+    // A job record keeps its lengths in single precision.
+    const double cutLength = toReal(fields.at(8));
+    const double totalLength = toReal(fields.at(9));
+    if (!readCount(fields.at(5), record.runTime) || !readCount(fields.at(6), record.cutTime) ||
+        !readCount(fields.at(7), record.pierces) ||
+        std::fabs(cutLength) > double(std::numeric_limits<float>::max()) ||
+        std::fabs(totalLength) > double(std::numeric_limits<float>::max()))
+        return badLine(fault, OutOfRange);
     // The file-name part: the folders of a path are dropped.
     const QStringRef name = fields.at(0);
     record.name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1).toString();
     record.firstStart = fromSeconds(fields.at(3));
     record.lastStart = fromSeconds(fields.at(4));
-    record.runTime = toInt(fields.at(5));
-    record.cutTime = toInt(fields.at(6));
-    record.pierces = toInt(fields.at(7));
-    record.cutLength = float(toReal(fields.at(8)));
-    record.totalLength = float(toReal(fields.at(9)));
+    record.cutLength = float(cutLength);
+    record.totalLength = float(totalLength);
     return true;
 }
 

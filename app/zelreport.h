@@ -43,10 +43,14 @@ public:
     bool saveSessions();
     bool saveDncStatistics();
 
-    // One line of a sessions or jobs file (its line end included or not); false for a line
-    // with too few fields, which is not a record. Fields that do not convert read as 0.
-    static bool readSessionLine(const QByteArray &line, session_report_record_t &record);
-    static bool readDncLine(const QByteArray &line, dnc_report_record_t &record);
+    // One line of a sessions or jobs file (its line end included or not); false, with what
+    // is wrong in `fault`, for a line with too few fields, with a time or count outside 0 to
+    // 2147483647 or with a job's length beyond single precision, which is not a record. Fields
+    // that do not convert read as 0.
+    static bool readSessionLine(const QByteArray &line, session_report_record_t &record,
+                                QString *fault = nullptr);
+    static bool readDncLine(const QByteArray &line, dnc_report_record_t &record,
+                            QString *fault = nullptr);
     // The file lines of a record, with their "\r\n".
     static QByteArray sessionLine(const session_report_record_t &record);
     static QByteArray dncLine(const dnc_report_record_t &record);
@@ -69,13 +73,15 @@ private:
     static qint64 nowMs();
     static QDateTime now();
     // Milliseconds since the timer's start, and the timer started again.
-    static qint32 restart(qint64 &timer);
+    static qint64 restart(qint64 &timer);
     // The start of the present local day, in the clock's milliseconds.
     qint64 dayStart();
     bool isCurrentDnc(const dnc_report_record_t &record, qint64 dayStart) const;
     dnc_report_record_t *currentForward();
     dnc_report_record_t *currentBackward();
-    void appendTime(qint32 run, qint32 cut);
+    // Adds the intervals to the session and the current job record; the sums stop at the top
+    // of their range.
+    void appendTime(qint64 run, qint64 cut);
     void appendCutLength(float d);
     void appendLength(float d);
     void loadSessions();

@@ -131,6 +131,9 @@ void ZelServer::incomingConnection(qintptr descriptor)
     m_heldPassword.clear();
     ++m_connection;
     mode = 0;
+    // The reply form is the connection's own: served before a login, it must not carry over to
+    // the next client.
+    echoMode = connectionEchoMode;
     if (!peerLoopback && serverPassword().isEmpty()) {
         qDebug().noquote() << "ZelCNC-Server: connection from" << peerText
                            << "closed: no server password for peers from other computers";

@@ -118,7 +118,10 @@ public:
     int mode = 0;
     QString lineText;
     int lineCount = 0;
+    // The client's reply form ("EchoMode"): 1 sends "OK" for a success, 0 does not. Every new
+    // connection starts in `connectionEchoMode`, 0 (a test sets its own).
     int echoMode = 0;
+    int connectionEchoMode = 0;
     QString jobFileName;
 
     // The connection's login state; reset by every new connection.

@@ -989,8 +989,9 @@ public:
     // flag is set; for the current tool also "cnc-gvariable-5410" and G-variable 5410.
     void setToolRadius(int tool, double r);
     // The tool table's length (or offset) of tool 0 to 99 for the axis named by the character
-    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"); other tools are refused with a debug
-    // line, another letter is logged.
+    // ("0" or "x", "1" or "y", "2" or "z", "5" or "c"), and its item
+    // "tool-length-offset-<tool>-<x, y, z or c>", so that it is saved; other tools are refused
+    // with a debug line, another letter is logged.
     void setToolLength(int tool, QChar axis, double value);
     void setToolLengthU(int tool, QChar axis, double &value);
     // The tool table's additional length of tool 0 to 99 for the axis named by the character
@@ -3577,6 +3578,9 @@ private:
     void toolLengthItem(const QString &name, double value);
     // The entry of tool 0 to 99 for a length setter, else null with the setter's debug line.
     KTool *lengthToolEntry(int tool, const char *setter);
+    // setToolLength on the table alone (an item being read calls it); the axis letter of the
+    // item the value belongs to, or 0 when nothing was set.
+    char applyToolLength(int tool, QChar axis, double value);
     ItemRoute knifeItem(const QString &name, double value);
 
 public:

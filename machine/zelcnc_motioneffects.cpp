@@ -238,7 +238,6 @@ void ZelCNC::toolEffect(int n, double x)
         if (n == 5401 || n == 5403) {
             const QChar axis = n == 5401 ? QLatin1Char('x') : QLatin1Char('z');
             setToolLength(tool, axis, x);
-            setItem(QStringLiteral("tool-length-offset-%1-").arg(tool) + axis, x);
         }
     } else if (std::fabs(x) > LengthTolerance) {
         kmessage(translated("No Tool in toolholder.") + QLatin1Char(' ') +

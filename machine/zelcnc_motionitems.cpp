@@ -548,7 +548,7 @@ void ZelCNC::toolLengthItem(const QString &name, double value)
     if (plus)
         setToolLengthPlus(n, axis, value);
     else
-        setToolLength(n, axis, value);
+        applyToolLength(n, axis, value);
     // After loading the board follows the current tool's correction at once; while loading
     // the configuration push sends the corrections anyway.
     if (n == getIVariable(5400) && !notConfigured()) {

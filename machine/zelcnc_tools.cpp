@@ -159,30 +159,40 @@ void ZelCNC::setToolRadius(int tool, double r)
 
 void ZelCNC::setToolLength(int tool, QChar axis, double value)
 {
+    const char letter = applyToolLength(tool, axis, value);
+    // The tools document keeps the table over a restart: its item is read back at the next
+    // load.
+    if (letter)
+        setItem(QStringLiteral("tool-length-offset-%1-%2").arg(tool).arg(QLatin1Char(letter)),
+                value);
+}
+
+char ZelCNC::applyToolLength(int tool, QChar axis, double value)
+{
     KTool *entry = lengthToolEntry(tool, "setToolLength");
     if (!entry)
-        return;
+        return 0;
     switch (axis.toLatin1()) {
     case '0':
     case 'x':
         if (entry->xOffset != value)
             entry->xOffset = value;
-        break;
+        return 'x';
     case '1':
     case 'y':
         entry->setYOffset(value);
-        break;
+        return 'y';
     case '2':
     case 'z':
         entry->setLength_(value);
-        break;
+        return 'z';
     case '5':
     case 'c':
         entry->cOffset = value;
-        break;
+        return 'c';
     default:
         qDebug() << "ZelCNC::setToolLength : wrong axis:" << axis;
-        break;
+        return 0;
     }
 }
 

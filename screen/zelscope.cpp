@@ -406,10 +406,12 @@ void ZelScope::sample()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    const double yTop = plot->yRange.second;
-    const double yBottom = plot->yRange.first;
-    const int range = int(yTop - yBottom);
-    const int mid = int((yTop + yBottom) * 0.5);
+    // The limits are ints (read as ints, whatever the plot holds); their span, and a trace
+    // shifted by their middle, may pass the int range.
+    const qint64 yTop = iround(plot->yRange.second);
+    const qint64 yBottom = iround(plot->yRange.first);
+    const qint64 range = yTop - yBottom;
+    const qint64 mid = (yTop + yBottom) / 2;
 
     int t = 0;
     bool sampled = false;
@@ -473,11 +475,11 @@ void ZelScope::sample()
             break;
         case TimeCounter: {
             const bool even = now().time().second() % 2 == 0;
-            push(int(yBottom + (even ? range / 5 : (4 * range) / 5)));
+            push(double(yBottom + (even ? range / 5 : (4 * range) / 5)));
             break;
         }
         case ThcControl:
-            push(iround(cnc->getFVariable(ThcOutputVariable) * ky + off) + mid);
+            push(double(iround(cnc->getFVariable(ThcOutputVariable) * ky + off) + mid));
             break;
         case ThcReference:
             push(iround(cnc->getFVariable(ThcReferenceVariable) * ky) + off);

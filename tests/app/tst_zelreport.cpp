@@ -5,6 +5,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <climits>
 
 // The job statistics report: what runs, positions and cutting add up, the daily files it writes
 // and reads back, and how it keeps the old files whole.
@@ -28,6 +29,12 @@ private slots:
     void readsJobLines();
     void shortLinesAreSkipped();
     void separatorsInNamesWrittenAsUnderscores();
+    void countsStopAtTheirLimit_data();
+    void countsStopAtTheirLimit();
+    void valuesOutOfRangeAreBadLines_data();
+    void valuesOutOfRangeAreBadLines();
+    void longJobPathsReadBack_data();
+    void longJobPathsReadBack();
 };
 
 void TstZelReport::initTestCase()
@@ -370,6 +377,178 @@ void TstZelReport::separatorsInNamesWrittenAsUnderscores()
     QVERIFY(ZelReport::readDncLine(line, read));
     QCOMPARE(read.name, QStringLiteral("a_b__c.nc"));
     QCOMPARE(read.firstStart, record.firstStart);
+}
+
+void TstZelReport::countsStopAtTheirLimit_data()
+{
+    QTest::addColumn<QString>("event");
+    for (const char *event : {"pierce", "stop", "position while cutting", "cutting end",
+                              "cutting seconds of a program", "cutting seconds out of range"})
+        QTest::newRow(event) << QString::fromLatin1(event);
+}
+
+// Counters read back from the files or written by a program may stand at the top of their
+// range: what is added then stays there, in memory, in the G-variables and in the files.
+void TstZelReport::countsStopAtTheirLimit()
+{
+    QFETCH(QString, event);
+    ReportRig rig;
+    ZelReport *report = rig.make();
+    report->programStarted(QStringLiteral("part.nc"));
+    session_report_record_t &session = report->sessions.last();
+    dnc_report_record_t &job = report->dncRecords.last();
+    const qint32 nearTop = INT_MAX - 500;
+    if (event == "pierce") {
+        session.pierces = job.pierces = INT_MAX;
+        rig.cnc->setVariable(8181, 1e12);
+        report->cuttingEvent(1);
+        QCOMPARE(session.pierces, INT_MAX);
+        QCOMPARE(job.pierces, INT_MAX);
+        QCOMPARE(rig.cnc->getFVariable(8181), double(INT_MAX));
+    } else if (event == "stop") {
+        session.runTime = job.runTime = nearTop;
+        rig.advance(1000);
+        report->programStopped();
+        QCOMPARE(session.runTime, INT_MAX);
+        QCOMPARE(job.runTime, INT_MAX);
+        QCOMPARE(readTestFile(rig.sessionsFile("2024-03-05")),
+                 QByteArray("2024.03.05;1709625600;2147483647;0;0;     0.00;     0.00\r\n"));
+    } else if (event == "position while cutting") {
+        session.runTime = session.cutTime = job.runTime = job.cutTime = nearTop;
+        report->cutTimeMs = nearTop;
+        report->cuttingEvent(1);
+        rig.advance(1000);
+        report->appendPoint(100, 0);
+        QCOMPARE(session.runTime, INT_MAX);
+        QCOMPARE(session.cutTime, INT_MAX);
+        QCOMPARE(job.runTime, INT_MAX);
+        QCOMPARE(job.cutTime, INT_MAX);
+        QCOMPARE(report->cutTimeMs, INT_MAX);
+        QCOMPARE(rig.cnc->getFVariable(8182), 2147483.0);
+    } else if (event == "cutting end") {
+        job.cutTime = nearTop;
+        report->cuttingEvent(1);
+        rig.advance(1000);
+        report->cuttingEvent(0);
+        QCOMPARE(job.cutTime, INT_MAX);
+    } else if (event == "cutting seconds of a program") {
+        // 2,147,484 s are more milliseconds than the counter holds.
+        rig.cnc->setVariable(8182, 2147484);
+        report->updateCuttingTime();
+        QCOMPARE(report->cutTimeMs, INT_MAX);
+        rig.cnc->setVariable(8182, 2147483);
+        report->updateCuttingTime();
+        QCOMPARE(report->cutTimeMs, 2147483000);
+    } else {
+        for (double seconds : {1e300, -1e300, -5.0}) {
+            rig.cnc->setVariable(8182, seconds);
+            report->updateCuttingTime();
+            QCOMPARE(report->cutTimeMs, seconds > 0 ? INT_MAX : 0);
+        }
+    }
+}
+
+void TstZelReport::valuesOutOfRangeAreBadLines_data()
+{
+    QTest::addColumn<bool>("sessions");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("session at the limits")
+        << true << QByteArray("2024.03.05;1709625600;2147483647;2147483647;2147483647;1;2\r\n")
+        << true;
+    QTest::newRow("session run time past the top")
+        << true << QByteArray("2024.03.05;1709625600;2147483648;0;0;1;2\r\n") << false;
+    QTest::newRow("session negative cut time")
+        << true << QByteArray("2024.03.05;1709625600;5;-2000;0;1;2\r\n") << false;
+    QTest::newRow("session pierces past 64 bits")
+        << true << QByteArray("2024.03.05;1709625600;5;0;99999999999999999999;1;2\r\n") << false;
+    QTest::newRow("job at the limits")
+        << false
+        << QByteArray("a.nc;;;1709625600;1709625600;2147483647;0;2147483647;1;2\r\n") << true;
+    QTest::newRow("job run time at the bottom of int")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;-2147483648;0;0;1;2\r\n") << false;
+    QTest::newRow("job cut time past the top")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;0; 4294967296 ;0;1;2\r\n") << false;
+    QTest::newRow("job negative pierces")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;0;0;-1;1;2\r\n") << false;
+    // The job's lengths are single-precision numbers.
+    QTest::newRow("job cut length past single precision")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;0;0;0;1e39;2\r\n") << false;
+    QTest::newRow("job total length at single precision's top")
+        << false << QByteArray("a.nc;;;1709625600;1709625600;0;0;0;1;-3.4e38\r\n") << true;
+}
+
+void TstZelReport::valuesOutOfRangeAreBadLines()
+{
+    QFETCH(bool, sessions);
+    QFETCH(QByteArray, line);
+    QFETCH(bool, read);
+    if (sessions) {
+        session_report_record_t record;
+        QCOMPARE(ZelReport::readSessionLine(line, record), read);
+    } else {
+        dnc_report_record_t record;
+        QCOMPARE(ZelReport::readDncLine(line, record), read);
+    }
+
+    // In a file the line is skipped, and the lines around it are read.
+    ReportRig rig;
+    const QByteArray file = sessions
+        ? "2024.03.05;1709625600;1;0;0;1;2\r\n" + line + "2024.03.05;1709625600;3;0;0;1;2\r\n"
+        : "a.nc;;;1709625600;1709625600;1;0;0;1;2\r\n" + line +
+              "c.nc;;;1709625600;1709625600;3;0;0;1;2\r\n";
+    QVERIFY(writeTestFile(sessions ? rig.sessionsFile("2024-03-05") : rig.dncFile("2024-03-05"),
+                          file));
+    LogCapture log;
+    ZelReport *report = rig.make();
+    const int records = sessions ? report->sessions.size() : report->dncRecords.size();
+    QCOMPARE(records, read ? 3 : 2);
+    const qint32 last =
+        sessions ? report->sessions.last().runTime : report->dncRecords.last().runTime;
+    QCOMPARE(last, 3);
+    QCOMPARE(log.lines().filter("ZelReport: skipped").size(), read ? 0 : 1);
+    for (const auto &session : qAsConst(report->sessions)) {
+        QVERIFY(session.runTime >= 0 && session.cutTime >= 0 && session.pierces >= 0);
+    }
+    for (const auto &job : qAsConst(report->dncRecords)) {
+        QVERIFY(job.runTime >= 0 && job.cutTime >= 0 && job.pierces >= 0);
+    }
+}
+
+void TstZelReport::longJobPathsReadBack_data()
+{
+    QTest::addColumn<QString>("fileName");
+
+    QTest::newRow("1,950 characters") << QString(1950, QLatin1Char('a'));
+    // The old reader's first piece of 1999 bytes ended with the name: the rest of the line
+    // read as a record without one.
+    QTest::newRow("name of 1,999 bytes") << QString(1993, QLatin1Char('b')) + ".nc.nc";
+    QTest::newRow("2,000 bytes of two-byte characters") << QString(1000, QChar(0xe9));
+    QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('c'));
+}
+
+void TstZelReport::longJobPathsReadBack()
+{
+    QFETCH(QString, fileName);
+    ReportRig rig;
+    ZelReport *report = rig.make();
+    report->programStarted(fileName);
+    rig.advance(1500);
+    report->programStopped();
+    QCOMPARE(readTestFile(rig.dncFile("2024-03-05")).count("\r\n"), 1);
+
+    LogCapture log;
+    rig.advance(1000);
+    report = rig.make();
+    QCOMPARE(report->dncRecords.size(), 1);
+    const dnc_report_record_t &job = report->dncRecords.last();
+    QCOMPARE(job.name, fileName);
+    QCOMPARE(job.firstStart, ReportRig::at(2024, 3, 5, 8, 0));
+    QCOMPARE(job.runTime, 1500);
+    QCOMPARE(report->sessions.size(), 1);
+    QCOMPARE(report->sessions.last().runTime, 1500);
+    QVERIFY(log.lines().filter("ZelReport: skipped").isEmpty());
 }
 
 ZEL_TEST(TstZelReport)

@@ -59,6 +59,7 @@ private slots:
     void passwordReplacedAtLoad();
     void promptsAndCleaning();
     void loopbackBeforeLogin();
+    void echoModeBelongsToTheConnection();
     void loginAndUpload();
     void failedLogins();
     void loginBackOffPerAddress();
@@ -129,7 +130,7 @@ ZelServer *TstZelServer::startServer()
 {
     auto *server = qobject_cast<ZelServer *>(ZelServer::create(m_core.get(), 0));
     if (server)
-        server->echoMode = 1;
+        server->connectionEchoMode = 1;
     return server;
 }
 
@@ -201,7 +202,7 @@ void TstZelServer::loopbackBeforeLogin()
     loadProfile();
     ZelServer *server = startServer();
     QVERIFY(server);
-    server->echoMode = 0;
+    server->connectionEchoMode = 0;
     Client c(server->serverPort());
     QVERIFY(c.connected());
     const QByteArray help = c.send("?\n");
@@ -218,6 +219,33 @@ void TstZelServer::loopbackBeforeLogin()
     }
     QCOMPARE(server->mode, 0);
     QVERIFY(server->programLines.isEmpty());
+}
+
+void TstZelServer::echoModeBelongsToTheConnection()
+{
+    loadProfile();
+    // The server as the profile load makes it: success replies off.
+    auto *server = qobject_cast<ZelServer *>(ZelServer::create(m_core.get(), 0));
+    QVERIFY(server);
+    // A local peer that never logs in asks for success replies and leaves.
+    auto before = std::make_unique<Client>(server->serverPort());
+    QVERIFY(before->connected());
+    QCOMPARE(before->send("EchoMode 1\n"), QByteArray("EchoMode ON\r\ncmd>"));
+    before.reset();
+    QTRY_VERIFY(!server->client);
+
+    // The next client starts in the default form; its own choice holds for its connection.
+    auto next = std::make_unique<Client>(server->serverPort());
+    QVERIFY(next->connected());
+    QCOMPARE(next->send("Login s3cret\n"), QByteArray("cmd>"));
+    QCOMPARE(next->send("EchoMode 1\n"), QByteArray("EchoMode ON\r\ncmd>"));
+    QCOMPARE(next->send("Login s3cret\n"), QByteArray("OK\r\ncmd>"));
+    next.reset();
+    QTRY_VERIFY(!server->client);
+
+    Client last(server->serverPort());
+    QVERIFY(last.connected());
+    QCOMPARE(last.send("Login s3cret\n"), QByteArray("cmd>"));
 }
 
 void TstZelServer::loginAndUpload()

@@ -55,7 +55,8 @@ void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts_data()
     for (const char *change :
          {"setItem of a number", "setItem of a text", "addItem", "setItemAttribute",
           "display edit", "setGVariable of a work offset", "setWorkOffsetX on G55",
-          "setToolRadius", "setToolLength", "settings-lock password", "toggleItem"})
+          "setToolRadius", "setToolLength", "setToolLength alone", "addToolLength2List",
+          "settings-lock password", "toggleItem"})
         QTest::newRow(change) << QString::fromLatin1(change);
 }
 
@@ -92,6 +93,17 @@ void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts()
         // As the tool table's length reaches it: the entry and its item.
         first.setToolLength(1, QLatin1Char('z'), 42.5);
         QVERIFY(first.setItem(QStringLiteral("tool-length-offset-1-z"), 42.5));
+    } else if (change == "setToolLength alone") {
+        // Tool 9 has no item in the factory tools file, X has none for any tool.
+        first.setToolLength(9, QLatin1Char('z'), 17.25);
+        first.setToolLength(2, QLatin1Char('0'), -3.5);
+    } else if (change == "addToolLength2List") {
+        // The tool-length measurement applies its length to every tool of the list.
+        KXmlItem *tools = first.addItem(QStringLiteral("cnc-tools-config"), QString());
+        tools->setAttribute(QStringLiteral("tools"), QStringLiteral("1;3"));
+        first.tabtools_init();
+        first.setToolLength(3, QLatin1Char('z'), 2.0);
+        first.addToolLength2List(2, 0.75);
     } else if (change == "settings-lock password") {
         first.passwordSave(QStringLiteral("1234"));
     } else if (change == "toggleItem") {
@@ -130,6 +142,14 @@ void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts()
             QCOMPARE(cnc.toolRadius(1), 3.0);
         } else if (change == "setToolLength") {
             QCOMPARE(cnc.toolLengthZ0(1), 42.5);
+        } else if (change == "setToolLength alone") {
+            QCOMPARE(cnc.toolLengthZ0(9), 17.25);
+            QCOMPARE(cnc.toolEntryOffset(2, 0), -3.5);
+            QCOMPARE(itemValue(cnc, "tool-length-offset-2-x"), -3.5);
+        } else if (change == "addToolLength2List") {
+            QCOMPARE(cnc.toolLengthZ0(1), 0.75);
+            QCOMPARE(cnc.toolLengthZ0(3), 2.75);
+            QCOMPARE(cnc.toolLengthZ0(2), 0.0);
         } else if (change == "settings-lock password") {
             QVERIFY(cnc.verifyPassword(QStringLiteral("1234")));
             QVERIFY(!cnc.verifyPassword(QStringLiteral("4321")));

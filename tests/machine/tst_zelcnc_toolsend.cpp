@@ -2,6 +2,7 @@
 // the corrections, assigned lengths, the valid tool check and the laser-guide tool.
 #include "mailboxrecords.h"
 
+#include <core/kxmlitem.h>
 #include <motion/cbfifo.h>
 #include <motion/ccommon_master.h>
 #include <motion/crudp_master.h>
@@ -443,6 +444,13 @@ void TstZelCNCToolSend::addToolLength2List()
     QCOMPARE(double(cnc.toolEntry(0)->length), 1.0);
     QCOMPARE(log.count("ADD to TOOL("), 3);
     QVERIFY(log.contains("1 ADD to TOOL( 2 ) 0.5 + 21"));
+    // Each new length reaches its tool's item, so that it is saved.
+    for (const auto &[tool, length] : {std::pair<int, double>{1, 11.5}, {2, 21.5}, {3, 1.5}}) {
+        const KXmlItem *item = cnc.getItem(QStringLiteral("tool-length-offset-%1-z").arg(tool));
+        QVERIFY(item);
+        QCOMPARE(item->Value, length);
+    }
+    QVERIFY(!cnc.getItem(QStringLiteral("tool-length-offset-4-z")));
 }
 
 void TstZelCNCToolSend::updateLaserGuideOffset_data()

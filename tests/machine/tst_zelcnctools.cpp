@@ -1,3 +1,4 @@
+#include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -334,21 +335,23 @@ void TstZelCNCTools::setToolLength_data()
 {
     QTest::addColumn<QChar>("axis");
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("letter");
 
-    QTest::newRow("x") << QChar('x') << 0;
-    QTest::newRow("0") << QChar('0') << 0;
-    QTest::newRow("y") << QChar('y') << 1;
-    QTest::newRow("1") << QChar('1') << 1;
-    QTest::newRow("z") << QChar('z') << 2;
-    QTest::newRow("2") << QChar('2') << 2;
-    QTest::newRow("c") << QChar('c') << 5;
-    QTest::newRow("5") << QChar('5') << 5;
+    QTest::newRow("x") << QChar('x') << 0 << "x";
+    QTest::newRow("0") << QChar('0') << 0 << "x";
+    QTest::newRow("y") << QChar('y') << 1 << "y";
+    QTest::newRow("1") << QChar('1') << 1 << "y";
+    QTest::newRow("z") << QChar('z') << 2 << "z";
+    QTest::newRow("2") << QChar('2') << 2 << "z";
+    QTest::newRow("c") << QChar('c') << 5 << "c";
+    QTest::newRow("5") << QChar('5') << 5 << "c";
 }
 
 void TstZelCNCTools::setToolLength()
 {
     QFETCH(QChar, axis);
     QFETCH(int, kind);
+    QFETCH(QString, letter);
     ZelCNC cnc;
     cnc.setToolLength(3, axis, 1.5);
     double value = -2.5;
@@ -357,6 +360,13 @@ void TstZelCNCTools::setToolLength()
         QCOMPARE(cnc.toolEntryOffset(3, k), k == kind ? 1.5 : 0.0);
         QCOMPARE(cnc.toolEntryOffset(0, k), k == kind ? -2.5 : 0.0);
     }
+    // The length reaches its item, named by the axis letter, which the next start reads.
+    const KXmlItem *item = cnc.getItem("tool-length-offset-3-" + letter);
+    QVERIFY(item);
+    QCOMPARE(item->Value, 1.5);
+    QVERIFY(cnc.getItem("tool-length-offset-0-" + letter));
+    QCOMPARE(cnc.getItem("tool-length-offset-0-" + letter)->Value, -2.5);
+    QVERIFY(!cnc.getItem(QStringLiteral("tool-length-offset-3-") + axis) || axis == letter.at(0));
 }
 
 void TstZelCNCTools::setToolLengthWrongAxisOrTool()
@@ -371,6 +381,9 @@ void TstZelCNCTools::setToolLengthWrongAxisOrTool()
     cnc.setToolLength(-1, 'z', 1.0);
     QCOMPARE(cnc.toolEntryOffset(100, 2), 0.0);
     QCOMPARE(log.count("ZelCNC::setToolLength: wrong tool number:"), 2);
+    for (const char *name : {"tool-length-offset-3-q", "tool-length-offset-100-z",
+                             "tool-length-offset--1-z"})
+        QVERIFY2(!cnc.getItem(QString::fromLatin1(name)), name);
 }
 
 void TstZelCNCTools::setToolRadius_data()

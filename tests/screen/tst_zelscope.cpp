@@ -37,6 +37,8 @@ private slots:
     void oneTick_data();
     void oneTick();
     void factorsAndTimeCounter();
+    void rangesBeyondTheIntRange_data();
+    void rangesBeyondTheIntRange();
     void ecatScopeListIsDecimated();
     void externalUnitSources();
     void hiddenScopeSamplesNothing();
@@ -278,6 +280,44 @@ void TstZelScope::factorsAndTimeCounter()
     tick(*other);
     QCOMPARE(other->traces[0].last(), 4.0);
     QCOMPARE(other->traces[1].last(), 0.0);
+}
+
+void TstZelScope::rangesBeyondTheIntRange_data()
+{
+    QTest::addColumn<QString>("yrange");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<double>("g5493");
+    QTest::addColumn<double>("even");
+    QTest::addColumn<double>("odd");
+
+    // The span 4294967295 is five times 858993459: the low level lies 858993459 above the
+    // bottom, the high one 3435973836.
+    QTest::newRow("time counter over the whole int range")
+        << "-2147483648;2147483647" << "time-counter" << 0.0 << -1288490189.0 << 1288490188.0;
+    QTest::newRow("time counter from the bottom to 0")
+        << "-2147483648;0" << "time-counter" << 0.0 << -1717986919.0 << -429496730.0;
+    // The middle of 2147483000 and 2147483647 is 2147483323; the control output rides on it.
+    QTest::newRow("control output above the top")
+        << "2147483000;2147483647" << "thc-control" << 1000.0 << 2147484323.0 << 2147484323.0;
+    QTest::newRow("control output below the bottom")
+        << "-2147483648;-2147483000" << "thc-control" << -1e12 << -4294966972.0
+        << -4294966972.0;
+}
+
+void TstZelScope::rangesBeyondTheIntRange()
+{
+    QFETCH(QString, yrange);
+    QFETCH(QString, source);
+    QFETCH(double, g5493);
+    QFETCH(double, even);
+    QFETCH(double, odd);
+    m_cnc->setVariable(5493, g5493);
+    const auto scope = makeScope({"yrange=" + yrange, "source=" + source});
+    tick(*scope);
+    QCOMPARE(scope->traces[0].last(), even);
+    m_now = m_now.addSecs(1);
+    tick(*scope);
+    QCOMPARE(scope->traces[0].last(), odd);
 }
 
 void TstZelScope::ecatScopeListIsDecimated()
