@@ -1,5 +1,6 @@
-// The PLC compiler: the scanner and parser over a 2000-line program (goal: at most 5 ms on one
-// core, since builds of all programs run on the GUI thread).
+// The PLC compiler on the GUI thread, which builds all programs of a profile: the scanner and
+// parser over a 2000-line program (goal: at most 5 ms on one core), and a whole compilation of
+// about 8 KB of code with 200 far jumps (goal: at most 50 ms).
 #include <plc/engine/cplccompiler.h>
 
 #include <benchmark/benchmark.h>
@@ -47,6 +48,37 @@ void BM_PlcParse2000Lines(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
 BENCHMARK(BM_PlcParse2000Lines)->Unit(benchmark::kMillisecond);
+
+// 203 ifs nested in main, each with seven assignments before the next: every if but the three
+// innermost jumps over more than 127 bytes, and each layout pass widens one of them.
+QStringList farJumpProgram()
+{
+    QStringList lines{QStringLiteral("main() {")};
+    const int levels = 203;
+    for (int i = 0; i < levels; ++i) {
+        QString line = QStringLiteral("if (c%1) {").arg(i % 40);
+        for (int k = 0; k < 7; ++k)
+            line += QStringLiteral(" v%1 = %2;").arg(k).arg(300 + k);
+        lines << line;
+    }
+    for (int i = 0; i < levels; ++i)
+        lines << QStringLiteral("};;");
+    lines << QStringLiteral("exit(99);") << QStringLiteral("};");
+    return lines;
+}
+
+void BM_PlcCompileFarJumps(benchmark::State &state)
+{
+    const QStringList lines = farJumpProgram();
+    CPLCCompiler compiler;
+    for (auto _ : state) {
+        if (compiler.CompilePrg(lines) != 0)
+            state.SkipWithError(qPrintable(CompilatorMessages.join(QLatin1Char(' '))));
+    }
+    state.counters["code_bytes"] = double(compiler.GetArray().size());
+    state.counters["far_jumps"] = double(farjump_count);
+}
+BENCHMARK(BM_PlcCompileFarJumps)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

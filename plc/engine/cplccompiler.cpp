@@ -1,6 +1,8 @@
 #include "cplccompiler.h"
 
+#include "functiondesc.h"
 #include "functiontab.h"
+#include "intinstr.h"
 #include "symdesc.h"
 #include "symtab.h"
 #include "treenode.h"
@@ -13,6 +15,8 @@ FunctionTab functionsTab;
 TreeNode *SyntaxTree = nullptr;
 QStringList CompilatorMessages;
 int lineno = 0;
+int farjump_count = 0;
+int _PLCFunctionCounter = 0;
 
 int CPLCCompiler::errors = 0;
 CPLCCompiler *CPLCCompiler::compiling = nullptr;
@@ -35,6 +39,96 @@ CPLCCompiler::~CPLCCompiler()
     if (compiling == this)
         compiling = nullptr;
     ClearAll();
+}
+
+void CPLCCompiler::setOutFile(const char *name)
+{
+    m_outFile = QByteArray(name ? name : "").left(254);
+}
+
+QByteArray CPLCCompiler::GetArray() const
+{
+    return QByteArray(reinterpret_cast<const char *>(m_code), m_codeLength);
+}
+
+void CPLCCompiler::ErrorSummary()
+{
+    if (errors)
+        CompilatorMessages << QStringLiteral("%1 error(s) were found.").arg(errors);
+}
+
+void CPLCCompiler::ErrorSummaryJump()
+{
+    if (farjump_count)
+        CompilatorMessages
+            << QStringLiteral("Found %1 FAR jump(s). PLC version 2 required!").arg(farjump_count);
+}
+
+bool CPLCCompiler::tooManyVariables()
+{
+    for (const SymDesc *s = symbols.first(); s; s = s->next) {
+        if (s->reg >= RegisterLimit) {
+            ++errors;
+            CompilatorMessages << QStringLiteral("Line %1: too many variables: %2")
+                                      .arg(s->line)
+                                      .arg(QString::fromLatin1(s->name));
+            return true;
+        }
+    }
+    return false;
+}
+
+int CPLCCompiler::CompilePrg(const QStringList &lines)
+{
+    parse(lines);
+    // A program whose registers the machine would refuse, or wrap onto others, is refused here.
+    const bool refused = errors == 0 && tooManyVariables();
+    ErrorSummary();
+    if (m_showVarList)
+        symbols.Show(CompilatorMessages);
+    if (refused) {
+        ClearAll();
+        return errors;
+    }
+
+    generate();
+    FunctionDesc *main = functionsTab.FindDesc("main");
+    if (!main || !main->node) {
+        ClearAll();
+        return -1;
+    }
+    if (m_startJump)
+        m_startJump->target = main->entry;
+    m_startJump = nullptr;
+
+    QByteArray code;
+    do
+        removeInstructions(OP_NOP);
+    while (!layoutPass(code));
+
+    if (code.size() > CodeBufferSize) {
+        // The code buffer would overflow: the previous program stays.
+        ++errors;
+        CompilatorMessages << QStringLiteral("Program too long: %1 bytes (at most %2).")
+                                  .arg(code.size())
+                                  .arg(CodeBufferSize);
+        ErrorSummary();
+        ClearAll();
+        return errors;
+    }
+    std::memcpy(m_code, code.constData(), size_t(code.size()));
+    m_codeLength = code.size();
+
+    if (m_showFunctionList)
+        functionsTab.Show(CompilatorMessages);
+    if (m_disasm)
+        disassemble();
+    if (m_writeInclude)
+        writeInclude();
+    if (m_writeByteCode)
+        writeByteCode();
+    ClearAll();
+    return errors;
 }
 
 int readInputData(char *buffer, int size)
@@ -111,6 +205,9 @@ void CPLCCompiler::ClearAll()
 {
     functionsTab.clear();
     TreeNode::freeAll();
+    IntInstr::clear(m_instructions);
+    m_instructions = nullptr;
+    m_startJump = nullptr;
     SyntaxTree = nullptr;
     symbols.clear();
     for (SymDesc *&s : m_reserved)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "plcopcodes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 
 class FunctionTab;
+class IntInstr;
 class SymDesc;
 class SymTab;
 class TreeNode;
@@ -29,6 +32,34 @@ public:
     CPLCCompiler(const CPLCCompiler &) = delete;
     CPLCCompiler &operator=(const CPLCCompiler &) = delete;
     ~CPLCCompiler();
+
+    // The size of the code buffer: the longest program a compilation lays out.
+    static constexpr int CodeBufferSize = 8192;
+    // Registers a program may use (the virtual machine's).
+    static constexpr int RegisterLimit = 88;
+
+    // Compiles one program. 0 on success, the error count when the parse or the layout failed,
+    // -1 when there is no function main. The bytecode stays in the code buffer until the next
+    // successful layout; a compilation that returns -1 or fails after the parse keeps the
+    // previous program there.
+    int CompilePrg(const QStringList &lines);
+    // A copy of the laid-out program.
+    QByteArray GetArray() const;
+    int getErrors() const { return errors; }
+
+    void setFlagDisasm(bool on) { m_disasm = on; }
+    void setFlagWriteInclude(bool on) { m_writeInclude = on; }
+    void setFlagShowVarList(bool on) { m_showVarList = on; }
+    void setFlagShowFunctionList(bool on) { m_showFunctionList = on; }
+    void setFlagWriteByteCode(bool on) { m_writeByteCode = on; }
+    // The base name of the ".h" and ".bytecode" files (at most 254 characters are kept).
+    void setOutFile(const char *name);
+
+    // Appends "%d error(s) were found." when the last compilation counted errors.
+    void ErrorSummary();
+    // Appends "Found %d FAR jump(s). PLC version 2 required!" when the last layout used far
+    // jumps, which only version 2 of the board's PLC runs.
+    void ErrorSummaryJump();
 
     // Scans and parses the lines (each queued with "\n" appended, as a compilation does) and
     // hands back the tree, the messages and the error count; the tables stay filled until
@@ -59,10 +90,36 @@ private:
     // the parse run and the scanner released.
     void parse(const QStringList &lines);
     void enterReservedSymbols();
+    // True, with an error reported at the first variable beyond the last register, when the
+    // program has more own variables than the machine has registers.
+    bool tooManyVariables();
 
+    // Code generation: the instructions of the tree, the program's leading jump noted.
+    void generate();
+    // Removes every instruction of that opcode, each reference to it moved to the instruction
+    // that followed it (none after the last one).
+    void removeInstructions(PlcOpcode opcode);
+    // One layout pass into `code`; false when it changed an instruction and must run again.
+    bool layoutPass(QByteArray &code);
+    // The listings and files of step eleven.
+    void disassemble();
+    void writeInclude() const;
+    void writeByteCode() const;
+
+
+    unsigned char m_code[CodeBufferSize] = {};
+    int m_codeLength = 0;
     SymDesc *m_reserved[ReservedCount] = {};
     SymDesc *m_numbered[NumberedCount] = {};
-    QList<QByteArray> m_queue; // source still to be scanned, as Latin-1 bytes
+    bool m_disasm = false;
+    bool m_writeInclude = false;
+    bool m_showVarList = false;
+    bool m_showFunctionList = false;
+    bool m_writeByteCode = false;
+    QByteArray m_outFile;
+    IntInstr *m_instructions = nullptr; // head of the intermediate code
+    IntInstr *m_startJump = nullptr;    // the program's leading jump to main
+    QList<QByteArray> m_queue;          // source still to be scanned, as Latin-1 bytes
 };
 
 // The scanner's input hook: getText() of the compiling instance; 0 when none compiles.
@@ -81,6 +138,10 @@ extern FunctionTab functionsTab;
 extern TreeNode *SyntaxTree;
 extern QStringList CompilatorMessages;
 extern int lineno;
+// Far instructions of the last layout pass.
+extern int farjump_count;
+// Call instructions generated; callers reset it before a build and read it after.
+extern int _PLCFunctionCounter;
 
 // Runs the generated parser over the queued source; 0 when the input was accepted.
 int plcParse();
