@@ -6,9 +6,11 @@
 #include <cstring>
 
 CRomFS::CRomFS(const QString &volumeName, int alignment)
-    : m_buffer(size_t(BufferSize), 0), m_alignment(alignment > 0 ? alignment : 16)
+    : m_buffer(new unsigned char[BufferSize]()),
+      m_size(BufferSize),
+      m_alignment(alignment > 0 ? alignment : 16)
 {
-    std::memcpy(m_buffer.data(), "-rom1fs-", 8);
+    std::memcpy(m_buffer.get(), "-rom1fs-", 8);
     m_length = 16;
     SetName(volumeName);
     m_firstHeader = m_length;
@@ -18,27 +20,31 @@ void CRomFS::ensureRoom(int bytes)
 {
     // The capacity check counts the header and the data only; the names and paddings can
     // take the image past the buffer's first size, so the buffer grows for them.
-    if (size_t(bytes) > m_buffer.size())
-        m_buffer.resize(size_t(bytes), 0);
+    if (bytes <= m_size)
+        return;
+    std::unique_ptr<unsigned char[]> grown(new unsigned char[size_t(bytes)]());
+    std::memcpy(grown.get(), m_buffer.get(), size_t(m_size));
+    m_buffer = std::move(grown);
+    m_size = bytes;
 }
 
 void CRomFS::putBig(int at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
-        m_buffer[size_t(at + i)] = static_cast<unsigned char>(value >> (24 - 8 * i));
+        m_buffer[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
 }
 
 void CRomFS::putLittle(int at, quint32 value)
 {
     for (int i = 0; i < 4; ++i)
-        m_buffer[size_t(at + i)] = static_cast<unsigned char>(value >> (8 * i));
+        m_buffer[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 quint32 CRomFS::getBig(int at) const
 {
     quint32 v = 0;
     for (int i = 0; i < 4; ++i)
-        v = v << 8 | m_buffer[size_t(at + i)];
+        v = v << 8 | m_buffer[at + i];
     return v;
 }
 
@@ -49,9 +55,9 @@ void CRomFS::SetName(const QString &name)
     ensureRoom(m_length + padded);
     for (int i = 0; i < n; ++i) {
         const ushort c = name.at(i).unicode();
-        m_buffer[size_t(m_length + i)] = c < 256 ? static_cast<unsigned char>(c) : 0;
+        m_buffer[m_length + i] = c < 256 ? static_cast<unsigned char>(c) : 0;
     }
-    std::memset(m_buffer.data() + m_length + n, 0, size_t(padded - n));
+    std::memset(m_buffer.get() + m_length + n, 0, size_t(padded - n));
     m_length += padded;
 }
 
@@ -59,7 +65,7 @@ void CRomFS::Align(int boundary)
 {
     const int aligned = (m_length + boundary - 1) & ~(boundary - 1);
     ensureRoom(aligned);
-    std::memset(m_buffer.data() + m_length, 0, size_t(aligned - m_length));
+    std::memset(m_buffer.get() + m_length, 0, size_t(aligned - m_length));
     m_length = aligned;
 }
 
@@ -76,7 +82,7 @@ int CRomFS::addHeader(const QString &name)
 {
     const int header = m_length;
     ensureRoom(m_length + 16);
-    std::memset(m_buffer.data() + header, 0, 16);
+    std::memset(m_buffer.get() + header, 0, 16);
     m_length += 16;
     m_checksumStart = m_length;
     SetName(name);
@@ -93,13 +99,13 @@ bool CRomFS::Add(const QByteArray &data, const QString &name)
     const int header = addHeader(name);
     ensureRoom(m_length + data.size());
     if (!data.isEmpty())
-        std::memcpy(m_buffer.data() + m_length, data.constData(), size_t(data.size()));
+        std::memcpy(m_buffer.get() + m_length, data.constData(), size_t(data.size()));
     m_length += data.size();
     Align(m_alignment);
     putBig(header, quint32(m_length) | 2);
     putBig(header + 4, 0);
     putBig(header + 8, quint32(data.size()));
-    putLittle(header + 12, CheckSumm(m_buffer.data() + m_checksumStart, m_length - m_checksumStart));
+    putLittle(header + 12, CheckSumm(m_buffer.get() + m_checksumStart, m_length - m_checksumStart));
     return true;
 }
 
@@ -119,7 +125,7 @@ bool CRomFS::AddHardLink(const QString &name, const QString &target)
     putBig(header, quint32(m_length));
     putBig(header + 4, quint32(targetHeader));
     putBig(header + 8, 0);
-    putLittle(header + 12, CheckSumm(m_buffer.data() + m_checksumStart, m_length - m_checksumStart));
+    putLittle(header + 12, CheckSumm(m_buffer.get() + m_checksumStart, m_length - m_checksumStart));
     qDebug().noquote() << "hard link" << name << "->" << target << "created";
     return true;
 }
@@ -130,7 +136,7 @@ int CRomFS::FindName(const QString &name) const
     int header = m_firstHeader;
     // The chain only runs forward, and never past the headers written.
     while (header > 0 && header + 16 < m_length) {
-        const char *stored = reinterpret_cast<const char *>(m_buffer.data()) + header + 16;
+        const char *stored = reinterpret_cast<const char *>(m_buffer.get()) + header + 16;
         const int n = int(qstrnlen(stored, uint(m_length - header - 16)));
         if (QByteArray::fromRawData(stored, n) == wanted)
             return header;
@@ -144,7 +150,7 @@ int CRomFS::FindName(const QString &name) const
 
 QByteArray CRomFS::image() const
 {
-    return QByteArray(reinterpret_cast<const char *>(m_buffer.data()), m_length);
+    return QByteArray(reinterpret_cast<const char *>(m_buffer.get()), m_length);
 }
 
 bool CRomFS::commitImage(QSaveFile &file)
@@ -159,14 +165,14 @@ bool CRomFS::Save(const QString &path)
     Align(256);
     putBig(8, quint32(m_length));
     ensureRoom(528);
-    putBig(12, CheckSumm(m_buffer.data() + 16, 512));
+    putBig(12, CheckSumm(m_buffer.get() + 16, 512));
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug().noquote() << "CRomFS: cannot write" << path << file.errorString();
         return false;
     }
-    if (file.write(reinterpret_cast<const char *>(m_buffer.data()), m_length) != m_length) {
+    if (file.write(reinterpret_cast<const char *>(m_buffer.get()), m_length) != m_length) {
         qDebug().noquote() << "CRomFS: cannot write" << path << file.errorString();
         file.cancelWriting();
         return false;

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
+#include <memory>
 
 class QSaveFile;
 
@@ -59,7 +59,9 @@ private:
     // Appends a header and its name; the header's offset.
     int addHeader(const QString &name);
 
-    std::vector<unsigned char> m_buffer;
+    // The image buffer, exactly m_size bytes (so that a sanitizer sees any step past it).
+    std::unique_ptr<unsigned char[]> m_buffer;
+    int m_size = 0;
     int m_length = 0;
     int m_checksumStart = 0;   // first byte of the checksum range of the header being written
     int m_header = 0;          // the header being written: 0 the volume header
