@@ -15,13 +15,13 @@ static QByteArray plcCompilerHex(const char *text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-// The source "main() { <body> exit(99); };" with `copies` copies of `statement` in an if body.
+// "main() { if (x) { ... }; exit(99); };" with `copies` copies of "a = 300;" in the if body.
 static QString plcCompilerIfCopies(int copies)
 {
     QString body;
     for (int i = 0; i < copies; ++i)
         body += QStringLiteral("a = 300; ");
-    return QStringLiteral("main() { if (x) { %1};; exit(99); };").arg(body);
+    return QStringLiteral("main() { if (x) { %1}; exit(99); };").arg(body);
 }
 
 class TestPlcCompiler : public QObject
