@@ -24,6 +24,10 @@ class TreeNode;
 int plcyylex();
 void plcyyerror(const char *message);
 
+// The program node once the function list is reduced; a token after it can still fail the
+// parse, so the tree stands only when the whole input was accepted.
+static TreeNode *plcParsedProgram = nullptr;
+
 static TreeNode *plcNode(TreeNode::Kind kind, TreeNode *c0 = nullptr, TreeNode *c1 = nullptr,
                          TreeNode *c2 = nullptr)
 {
@@ -76,7 +80,7 @@ static TreeNode *plcSymbolNode(TreeNode::Kind kind, SymDesc *symbol, TreeNode *c
 %%
 
 program
-    : functions_list { $$ = plcNode(TreeNode::Program, $1); SyntaxTree = $$; }
+    : functions_list { $$ = plcNode(TreeNode::Program, $1); plcParsedProgram = $$; }
     ;
 
 functions_list
@@ -249,5 +253,9 @@ void plcyyerror(const char *message)
 
 int plcParse()
 {
-    return plcyyparse();
+    plcParsedProgram = nullptr;
+    const int result = plcyyparse();
+    SyntaxTree = result == 0 ? plcParsedProgram : nullptr;
+    plcParsedProgram = nullptr;
+    return result;
 }

@@ -303,6 +303,14 @@ void TestPlcCompiler::parseErrorAfterMain()
              QStringList({"Line 1: syntax error, unexpected SUB", "1 error(s) were found.",
                           "No tree!"}));
     QCOMPARE(m_compiler.GetArray(), QByteArray());
+
+    // The same when the error follows the last function: its code is not laid out.
+    QCOMPARE(m_compiler.CompilePrg({"main() { x = 300; exit(99); };"}), 0);
+    QCOMPARE(m_compiler.CompilePrg({"main() { exit(99); }; }"}), 1);
+    QCOMPARE(CompilatorMessages,
+             QStringList({"Line 0: syntax error, unexpected END_CS, expecting $end",
+                          "1 error(s) were found.", "No tree!"}));
+    QCOMPARE(m_compiler.GetArray(), QByteArray());
 }
 
 // A layout beyond the code buffer fails and keeps the previous program.

@@ -204,6 +204,11 @@ void TestPlcParser::errors_data()
     row("carriage return", {"main() {\r", "};"}, "Line 0: syntax error, unexpected ERROR_TOKEN");
     row("return is no statement", {"main() { return; };"},
         "Line 0: syntax error, unexpected RET");
+    // The function list is complete before the stray brace: the tree must still not stand.
+    row("brace after the last function", {"main() { };", "}"},
+        "Line 1: syntax error, unexpected END_CS, expecting $end");
+    row("number after the last function", {"main() { }; 99"},
+        "Line 0: syntax error, unexpected IDIGIT, expecting $end");
     row("global statement", {"x = 1;"},
         "Line 0: syntax error, unexpected ASSIGN, expecting OPEN_PAR");
     row("function defined later", {"main() {", "f2();", "};", "f2() { };"},
