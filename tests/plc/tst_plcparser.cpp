@@ -314,6 +314,14 @@ void TestPlcParser::symbolTable()
     QCOMPARE(SymDesc::current_reg, 34);
     QVERIFY(!symbols.Find("main"));
     QVERIFY(!symbols.Find("Timer"));
+    // Keywords are case-sensitive and for is no keyword: each is a new register.
+    const PlcParseResult k =
+        m_compiler.ParseLines({QStringLiteral("main() { If = 1; for = 2; IF = 3; jmp = 4; };")});
+    QCOMPARE(k.errors, 0);
+    QCOMPARE(symbols.Find("If")->reg, 32);
+    QCOMPARE(symbols.Find("for")->reg, 33);
+    QCOMPARE(symbols.Find("IF")->reg, 34);
+    QCOMPARE(symbols.Find("jmp")->reg, 35);
 }
 
 // Names are kept whole: two long names that differ only at the end are two registers.
