@@ -19,6 +19,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
+#include <plc/zelplccompiler.h>
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -273,12 +274,14 @@ int zelStart(const zel_start_options_t &options)
     // The screens that the core object reaches: their layouts, pages, popups and views.
     ZelScreenEngine screens;
     const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
-    // The soft-wired connections of the profile and the job statistics report.
+    // The soft-wired connections of the profile, the job statistics report and the PLC
+    // compiler.
     ZelHelperFactories factories = zelHelperFactories();
     factories.connectionItem = [](ZelCNC *core, KXmlItem *item) -> ZelConnectionItemBase * {
         return new ZelConnectionItem(item, core);
     };
     factories.report = newZelReport;
+    factories.plcCompiler = ZelPLCCompiler::make;
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

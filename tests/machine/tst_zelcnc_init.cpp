@@ -118,6 +118,19 @@ class CompilerRecorder : public CPLCCompilerBase, public RecordedHelper
 {
 public:
     explicit CompilerRecorder(ZelCNC *core) : RecordedHelper("compiler", core) {}
+    int CompilePrg(const QStringList &) override { return -1; }
+    QByteArray GetArray() const override { return {}; }
+    int getErrors() const override { return 0; }
+    void setFlagDisasm(bool) override {}
+    void setFlagWriteInclude(bool) override {}
+    void setFlagShowVarList(bool) override {}
+    void setFlagShowFunctionList(bool) override {}
+    void setFlagWriteByteCode(bool) override {}
+    void setOutFile(const QString &) override {}
+    QStringList messages() const override { return {}; }
+    void ErrorSummaryJump() override {}
+    int functionCounter() const override { return 0; }
+    void resetFunctionCounter() override {}
 };
 
 class BuilderRecorder : public KPLCBuilderBase, public RecordedHelper
