@@ -19,6 +19,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
+#include <process/kcutcharts.h>
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -279,6 +280,8 @@ int zelStart(const zel_start_options_t &options)
         return new ZelConnectionItem(item, core);
     };
     factories.report = newZelReport;
+    // The cut chart store, with the database connection "db_cutcharts".
+    factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

@@ -1,7 +1,110 @@
 #pragma once
 
-// CCutprocessData: one cut process record of the cut-chart store, held by value in the core
-// object (empty when it is made). The cut-chart database fills it.
+#include <QString>
+
+// CCutprocessData: one plasma cut process, every value held as the text the cut chart database
+// stores, plus the process id that the seven cut chart tables share (-1: none). A plain value:
+// whoever makes one owns it (the core object holds its selection record, the cut chart store
+// its current record). Used on the GUI thread.
 class CCutprocessData
 {
+public:
+    CCutprocessData();
+
+    // Empties every text; `origin` and `id` keep their values (`cornerReduction` is emptied
+    // too).
+    void clearRecord();
+    // Clears the record, then copies every field of `other`, `origin` and `id` included.
+    void load(const CCutprocessData *other);
+
+
+    QString materialThickness;
+    QString origin;
+    QString reserved1;
+    QString reserved2;
+    QString reserved3;
+    QString extraValue1;
+    QString extraValue2;
+    // The torch consumables' part numbers.
+    QString shieldRetainingCap;
+    QString shield;
+    QString nozzleRetainingCap;
+    QString nozzle;
+    QString swirlRing;
+    QString electrode;
+    QString waterTube;
+    QString shieldRetainer;
+    QString shieldCup;
+    QString shieldCap;
+    QString shieldGasDistributor;
+    QString tip;
+    QString plasmaGasDistributor;
+    QString cartridge;
+    QString reserved4;
+    // Oxy-fuel: the two times serve the automatic and the manual gas control alike.
+    QString timePreheat;
+    QString timeSoftOxyStart;
+    QString agcIgnitionFuel;
+    QString agcIgnitionOxyHeat;
+    QString agcPreheatFuel;
+    QString agcPreheatOxyHeat;
+    QString agcPierceFuel;
+    QString agcPierceOxyHeat;
+    QString agcPierceOxyCut;
+    QString agcCuttingFuel;
+    QString agcCuttingOxyHeat;
+    QString agcCuttingOxyCut;
+    QString agcPilotFuel;
+    QString agcPilotOxyHeat;
+    QString mgcFuelPressure;
+    QString mgcFuelFlowrate;
+    QString mgcOxyHeatPressure;
+    QString mgcOxyHeatFlowrate;
+    QString mgcOxyCutPressure;
+    int id;
+    QString cutSpeedLow;
+    QString kerf;
+    QString creepTime;
+    QString creepSpeed;
+    QString transferHeight;
+    QString pierceHeight;
+    QString cutHeight;
+    // The pierce height in percent of the cut height; when set, saveRecord stores the pierce
+    // height made from it.
+    QString pierceHeightFactor;
+    QString pierceTime;
+    QString setArcVoltage;
+    QString cutHeightDelay;
+    // The process identity.
+    QString technology;
+    QString process;
+    QString vendor;
+    QString revision;
+    QString torchType;
+    QString materialType;
+    QString specificMaterial;
+    QString processCurrent;
+    QString setArcCurrent;
+    QString cornerReduction;
+    QString plasmaShieldGases;
+    QString mixGas1;
+    QString mixGas2;
+    // The plasma gas console flows, automatic and manual.
+    QString autoPreflowPlasma;
+    QString autoPreflowShield;
+    QString autoCutflowPlasma;
+    QString autoCutflowShield;
+    QString manualPreflowPlasma;
+    QString manualPreflowShield;
+    QString manualCutflowPlasma;
+    QString manualCutflowShield;
+    QString markingDataset;
+    QString reserved5;
+    QString reserved6;
+    QString reserved7;
+    QString reserved8;
+    QString reserved9;
+    QString reserved10;
+    QString reserved11;
+    QString cutSpeed;
 };

@@ -1,0 +1,3 @@
+#include <machine/cutchartqueries.h>
+
+QSqlDatabase kdb;
