@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 // CCutprocessData: one plasma cut process, every value held as the text the cut chart database
 // stores, plus the process id that the seven cut chart tables share (-1: none). A plain value:
 // whoever makes one owns it (the core object holds its selection record, the cut chart store
@@ -17,6 +19,25 @@ public:
     // Clears the record, then copies every field of `other`, `origin` and `id` included.
     void load(const CCutprocessData *other);
 
+    // Reads process `id` from the open connection `db` (neither opened nor closed): the record
+    // is cleared, takes `id`, then each table's row of that id fills its fields (NULL gives
+    // empty text); a row of OxyfuelGasesManual replaces the two oxy-fuel times.
+    void loadRecord(int id, QSqlDatabase *db);
+    // The same on the store's connection `kdb`, opened when closed and left open; when it cannot
+    // be opened the record stays as it was.
+    void loadRecord(int id);
+    // Writes the record into the cut chart database of `kdb` in one transaction: normalises
+    // the record (identity texts simplified, decimal commas made points), finds or adds the
+    // process by its identity and writes its rows; the record's own `id` is not used. True
+    // when the process was written; on any failed write nothing of it stays. Opens `kdb` when
+    // closed and closes it after; when it cannot be opened nothing happens (false).
+    bool saveRecord();
+    // The steps of saveRecord on the open connection `db`, with no transaction and no close:
+    // the import runs it inside its own savepoints. False at the first failed write (the
+    // caller rolls back) or when no process id was found or added.
+    bool writeRecord(QSqlDatabase *db);
+    // Publishes the record as the cut process variables from 7600 + `offset`.
+    void copy2vars(int offset);
 
     QString materialThickness;
     QString origin;

@@ -239,6 +239,85 @@ void KCutcharts::initDB()
     kdb.close();
 }
 
+QStringList KCutcharts::distinctValues(const QString &select, bool logError)
+{
+    QStringList values;
+    if (!kdb.isOpen() && !kdb.open())
+        return values;
+    {
+        QSqlQuery query(kdb);
+        if (query.exec(select)) {
+            while (query.next()) {
+                const QString value = query.value(0).toString();
+                if (!value.isEmpty() && !values.contains(value))
+                    values << value;
+            }
+        } else if (logError) {
+            qDebug().noquote() << select << query.lastError().text();
+        }
+    }
+    kdb.close();
+    return values;
+}
+
+QStringList KCutcharts::getVendorList()
+{
+    return distinctValues(QStringLiteral("SELECT Vendor FROM TableCutProcess;"), true);
+}
+
+QStringList KCutcharts::getProcessList()
+{
+    return distinctValues(QStringLiteral("SELECT Process FROM TableCutProcess;"), false);
+}
+
+QStringList KCutcharts::getNozzleList()
+{
+    return distinctValues(QStringLiteral("SELECT Nozzle FROM TableConsumables;"), true);
+}
+
+QStringList KCutcharts::getTorchList()
+{
+    return distinctValues(QStringLiteral("SELECT TorchType FROM TableCutProcess;"), true);
+}
+
+QStringList KCutcharts::getTechnologyList()
+{
+    const QStringList list =
+        distinctValues(QStringLiteral("SELECT Technology FROM TableCutProcess;"), true);
+    qDebug() << "getTechnologyList():" << list;
+    return list;
+}
+
+void KCutcharts::aliasMaterial(QString &material)
+{
+    // Each rule works on the text the rules before it left.
+    auto is = [&material](const char *name) { return material == QLatin1String(name); };
+    auto contains = [&material](const char *part) {
+        return material.contains(QLatin1String(part));
+    };
+    const QString mild = QStringLiteral("Mild Steel");
+    const QString stainless = QStringLiteral("Stainless Steel");
+    const QString aluminum = QStringLiteral("Aluminum");
+    if (contains("1.0037 S235"))
+        material = mild;
+    if (contains("1.4301 CrNi"))
+        material = stainless;
+    if (contains("1.4571 CrNiTi"))
+        material = stainless;
+    if (is("MS"))
+        material = mild;
+    if (is("SS"))
+        material = stainless;
+    if (is("Ssteel") || is("SSteel"))
+        material = stainless;
+    if (contains("3.3535 AlMg3"))
+        material = aluminum;
+    if (is("Al"))
+        material = aluminum;
+    if (is("Aluminium"))
+        material = aluminum;
+}
+
 void KCutcharts::loadCutchartProcess(int n, CCutprocessData *data)
 {
     qDebug() << "KCutcharts::loadCutchartProcess" << n << (data ? data->id : -1);

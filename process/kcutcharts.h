@@ -48,6 +48,19 @@ public:
     // Closes `kdb` when it is open and names its file `absolutePath`.
     void setDatabasePath(const QString &absolutePath) override;
 
+    // The database's values of one selector, each once, in order of first appearance (equal
+    // texts only count as one); `kdb` is opened when closed and closed after. Empty when the
+    // database cannot be opened.
+    QStringList getVendorList();
+    QStringList getProcessList() override;
+    QStringList getNozzleList();
+    QStringList getTorchList();
+    QStringList getTechnologyList();
+
+    // Rewrites a material name into the database's name for it ("SS" becomes
+    // "Stainless Steel", "Aluminium" "Aluminum"); other names stay.
+    static void aliasMaterial(QString &material);
+
     // The box that an import advances and closes; the cut chart settings page sets it before
     // it starts one. Not owned.
     KMessageBox *progressBox = nullptr;
@@ -59,6 +72,10 @@ public slots:
     bool importCSV() override;
 
 private:
+    // The distinct non-empty values of the first column of `select`; a failed query is logged
+    // when `logError`.
+    QStringList distinctValues(const QString &select, bool logError);
+
     const QString kdbName;
     CCutprocessData cutProcess;
     cutcharts_ui_cfg_t cutcharts_ui_cfg;

@@ -1,14 +1,12 @@
-#include "cutchartfixture.h"
+#include "cutchartrig.h"
 
 #include <core/kglobal.h>
 #include <machine/cutchartqueries.h>
-#include <machine/zelhelperfactories.h>
 #include <process/kcutcharts.h>
 #include <support/debugcollector.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
-#include <tests/machine/corethreads.h>
 
 #include <QDir>
 #include <QFile>
@@ -312,13 +310,6 @@ void TstKCutcharts::clearAndLoadRecord()
             QVERIFY(full.*field == QString());
 }
 
-// A core object of its own, holding the store through the helper factory.
-class CutchartsStoreCore : public ZelCNC
-{
-public:
-    ~CutchartsStoreCore() override { stopCoreThreads(*this); }
-};
-
 void TstKCutcharts::databasePathFollowsTheProfile()
 {
     m_store.reset();
@@ -326,12 +317,10 @@ void TstKCutcharts::databasePathFollowsTheProfile()
     kglobal.profilesRoot = path("profiles");
     kglobal.currentProfile = "P1";
     QVERIFY(QDir().mkpath(path("profiles/P1/Cutcharts")));
-    ZelHelperFactories factories;
-    factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
-    const ZelHelperFactories previous = setZelHelperFactories(factories);
     {
         MessageCollector messages;
-        CutchartsStoreCore cnc;
+        auto core = CutchartsStoreCore::make();
+        CutchartsStoreCore &cnc = *core;
         KCutchartsBase *store = cnc.cutcharts();
         QVERIFY(store);
         QVERIFY(QSqlDatabase::contains("db_cutcharts"));
@@ -353,7 +342,6 @@ void TstKCutcharts::databasePathFollowsTheProfile()
         QCOMPARE(store->config().vendor, QString("Hyp"));
         QCOMPARE(store->uiConfig().image_height, 64);
     }
-    setZelHelperFactories(previous);
     kglobal = savedGlobal;
     QVERIFY(!QSqlDatabase::contains("db_cutcharts"));
     m_store = std::make_unique<KCutcharts>();
