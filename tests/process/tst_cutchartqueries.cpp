@@ -24,7 +24,7 @@ static int lookupCutchartKeys(const CutchartKeys &k)
 }
 
 // The rows of process 7 in the seven tables, each "table count".
-static QStringList rowsOfSeven(const QString &file)
+static QStringList cutchartRowsOfSeven(const QString &file)
 {
     QStringList out;
     for (const char *table : {"CutCharts", "TableCutProcess", "TableConsumables",
@@ -216,7 +216,7 @@ void TstCutchartQueries::removeLeavesConsumablesAndOxyfuel()
 {
     QCOMPARE(removeCutchartById(7), 0);
     QVERIFY(!kdb.isOpen());
-    QCOMPARE(rowsOfSeven(m_file),
+    QCOMPARE(cutchartRowsOfSeven(m_file),
              QStringList({"CutCharts 0", "TableCutProcess 0", "TableConsumables 1",
                           "PlasmaGasesAuto 0", "PlasmaGasesManual 0", "OxyfuelGasesAuto 1",
                           "OxyfuelGasesManual 1"}));
@@ -231,7 +231,7 @@ void TstCutchartQueries::removeIsAllOrNothing()
     // No database configured.
     m_core->store()->uiConfig().db_filename.clear();
     QCOMPARE(removeCutchartById(7), -1);
-    QCOMPARE(rowsOfSeven(m_file), whole);
+    QCOMPARE(cutchartRowsOfSeven(m_file), whole);
 
     // The last delete refused: the first three are undone.
     m_core->store()->uiConfig().db_filename = m_file;
@@ -241,7 +241,7 @@ void TstCutchartQueries::removeIsAllOrNothing()
     }));
     QCOMPARE(removeCutchartById(7), -1);
     QVERIFY(!kdb.isOpen());
-    QCOMPARE(rowsOfSeven(m_file), whole);
+    QCOMPARE(cutchartRowsOfSeven(m_file), whole);
 
     // A database that cannot be opened.
     QVERIFY(writeTestFile(m_dir->filePath("plain"), "x"));
