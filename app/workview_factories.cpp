@@ -17,8 +17,8 @@
 #include <measure/centringwizard.h>
 #include <measure/cvcapture.h>
 #include <nc/zeljob.h>
-#include <process/kcutchartscombobox.h>
-#include <process/kcutchartview.h>
+#include <process/gui/kcutchartscombobox.h>
+#include <process/gui/kcutchartview.h>
 #include <screen/messagewidget.h>
 #include <screen/modelwidgetbase.h>
 #include <screen/ncviewr.h>

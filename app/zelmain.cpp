@@ -20,6 +20,7 @@
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
 #include <plc/zelplccompiler.h>
+#include <process/kcutcharts.h>
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -282,6 +283,8 @@ int zelStart(const zel_start_options_t &options)
     };
     factories.report = newZelReport;
     factories.plcCompiler = ZelPLCCompiler::make;
+    // The cut chart store, with the database connection "db_cutcharts".
+    factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

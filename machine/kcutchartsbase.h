@@ -1,24 +1,35 @@
 #pragma once
 
 #include <machine/cutcharts_cfg_t.h>
+#include <machine/cutcharts_ui_cfg_t.h>
+
+#include <QStringList>
 
 class CCutprocessData;
 
-// KCutchartsBase: what the core object asks of the cut-chart store. The cut-chart database
-// implements it; the core object makes it through ZelHelperFactories and owns it. GUI thread.
+// KCutchartsBase: what the core object asks of the cut chart store. The cut chart database
+// (process/) implements it; the core object makes it through ZelHelperFactories and owns it.
+// GUI thread.
 class KCutchartsBase
 {
 public:
     virtual ~KCutchartsBase() = default;
 
-    // The store's settings and current process, written by the cut-chart reader.
+    // The screen settings and the selection settings, written by the settings application.
+    virtual cutcharts_ui_cfg_t &uiConfig() = 0;
     virtual cutcharts_cfg_t &config() = 0;
+    // The cut process last loaded or applied.
+    virtual CCutprocessData &currentRecord() = 0;
+    // Creates the missing tables and columns of the database; the outcome goes to the operator.
+    virtual void initDB() = 0;
     // Loads process n (database or custom records) into `data`.
     virtual void loadCutchartProcess(int n, CCutprocessData *data) = 0;
     // Applies `data` after the board reported a process change.
     virtual void loadCutchartProcess3(CCutprocessData *data) = 0;
     // Closes the database connection when it is open and names the database `absolutePath`.
     virtual void setDatabasePath(const QString &absolutePath) = 0;
+    // The database's process names, in order of first appearance; empty without a database.
+    virtual QStringList getProcessList() { return {}; }
     // Imports cut charts from a CSV file that the operator chooses; false when this store
     // cannot (no store imports yet).
     virtual bool importCSV() { return false; }

@@ -59,18 +59,18 @@ void ZelCNC::tabcutcharts_init()
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-ui-cfg"))) {
         auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
         if (store) {
-            store->config().load_torch_images = R::yesFlag(attribute("torch_image_load"));
-            store->config().delete_process_allowed = R::yesFlag(attribute("delete_cut_process"));
+            store->uiConfig().torch_image_load = R::yesFlag(attribute("torch_image_load"));
+            store->uiConfig().delete_cut_process = R::yesFlag(attribute("delete_cut_process"));
         }
         absoluteCutchartsPath(attribute("db_filename"));
         loadPlasmaCutcharts();
         if (store) {
-            cutcharts_cfg_t &cfg = store->config();
-            cfg.xml_import_file = attributeOr(item, QStringLiteral("import_filename"), "cc.xml");
-            cfg.csv_import_file = attributeOr(item, QStringLiteral("csv_filename"), "cc.csv");
-            cfg.torch_image_height = 150;
-            R::autoBase(attribute("image_height"), cfg.torch_image_height);
-            cfg.torch_background = R::decimalAttribute(item, "torch_widget_bg", 0);
+            cutcharts_ui_cfg_t &cfg = store->uiConfig();
+            cfg.import_filename = attributeOr(item, QStringLiteral("import_filename"), "cc.xml");
+            cfg.csv_filename = attributeOr(item, QStringLiteral("csv_filename"), "cc.csv");
+            cfg.image_height = 150;
+            R::autoBase(attribute("image_height"), cfg.image_height);
+            cfg.torch_widget_bg = R::decimalAttribute(item, "torch_widget_bg", 0);
         }
     }
     const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-cfg"));

@@ -279,8 +279,12 @@ void ZelCNC::plasmaSupplyEffect(int n, double x)
     case 7662:
     case 7663:
         if (v != iround(getFVariable(n))) {
-            if (KCutchartsBase *store = cutcharts())
-                store->config().process_texts[n - 7660] = QString::number(x, 'g', 6);
+            if (KCutchartsBase *store = cutcharts()) {
+                CCutprocessData &record = store->currentRecord();
+                QString *const flows[] = {&record.autoPreflowPlasma, &record.autoPreflowShield,
+                                          &record.autoCutflowPlasma, &record.autoCutflowShield};
+                *flows[n - 7660] = QString::number(x, 'g', 6);
+            }
             setVariable(n, x);
             if (plasma_control == SerialPlasmaControl)
                 updateCutProcess();
@@ -318,7 +322,7 @@ void ZelCNC::cutchartPreset(int preset)
         item->setAttribute(QStringLiteral("db_filename"), database);
     }
     KCutchartsBase *store = cutcharts();
-    if (store && store->config().current_database == database)
+    if (store && store->uiConfig().db_filename == database)
         return;
     absoluteCutchartsPath(database);
     loadPlasmaCutcharts();
@@ -620,8 +624,7 @@ QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
     const QString path = QDir(profileDir()).absoluteFilePath(fileName);
     kmessage(QStringLiteral("Cutcharts::") + path, 1);
     if (KCutchartsBase *store = cutcharts()) {
-        store->config().database_file = fileName;
-        store->config().current_database = fileName;
+        store->uiConfig().db_filename = fileName;
         store->setDatabasePath(path);
     }
     return path;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "quietcutcharts.h"
 #include "readerrig.h"
 
 #include <core/kxmlitem.h>
-#include <machine/kcutchartsbase.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/zelhelperfactories.h>
 
@@ -17,12 +17,8 @@ class ProcessReaderCore : public ReaderCore
 {
 public:
     ~ProcessReaderCore() override { stopCoreThreads(*this); }
-    struct Cutcharts : KCutchartsBase {
-        cutcharts_cfg_t &config() override { return cfg; }
-        void loadCutchartProcess(int, CCutprocessData *) override {}
-        void loadCutchartProcess3(CCutprocessData *) override {}
+    struct Cutcharts : QuietCutcharts {
         void setDatabasePath(const QString &path) override { databasePath = path; }
-        cutcharts_cfg_t cfg;
         QString databasePath;
     };
     struct Flatbed : KFlatbedCorrectionBase {
@@ -43,7 +39,8 @@ public:
         return cnc;
     }
 
-    cutcharts_cfg_t &store() { return static_cast<Cutcharts *>(cutcharts())->cfg; }
+    cutcharts_cfg_t &store() { return cutcharts()->config(); }
+    cutcharts_ui_cfg_t &uiStore() { return cutcharts()->uiConfig(); }
     QString databasePath() { return static_cast<Cutcharts *>(cutcharts())->databasePath; }
     flatbed_correction_cfg_t &flatbed() { return flatbedCorrection()->config(); }
 

@@ -168,15 +168,16 @@ void TstZelCNCPlasmaSettings::cutchartStore()
               {"filter-nozzle", "no"}});
     cnc->tabcutcharts_init();
     const cutcharts_cfg_t &store = cnc->store();
-    QVERIFY(store.load_torch_images);
-    QVERIFY(!store.delete_process_allowed);
-    QCOMPARE(store.database_file, QString("Cutcharts/plasma.db"));
+    const cutcharts_ui_cfg_t &ui = cnc->uiStore();
+    QVERIFY(ui.torch_image_load);
+    QVERIFY(!ui.delete_cut_process);
+    QCOMPARE(ui.db_filename, QString("Cutcharts/plasma.db"));
     QVERIFY(cnc->databasePath().endsWith("/Cutcharts/plasma.db"));
     QCOMPARE(cnc->calls, QStringList{"loadPlasmaCutcharts"});
-    QCOMPARE(store.xml_import_file, QString("cc.xml"));
-    QCOMPARE(store.csv_import_file, QString("cc.csv"));
-    QCOMPARE(store.torch_image_height, 64);
-    QCOMPARE(store.torch_background, 3);
+    QCOMPARE(ui.import_filename, QString("cc.xml"));
+    QCOMPARE(ui.csv_filename, QString("cc.csv"));
+    QCOMPARE(ui.image_height, 64);
+    QCOMPARE(ui.torch_widget_bg, 3);
     QCOMPARE(store.vendor, QString("Acme"));
     QCOMPARE(store.process, QString("Mild steel"));
     QCOMPARE(store.torch, QString("T80"));
@@ -194,21 +195,21 @@ void TstZelCNCPlasmaSettings::cutchartStoreWithoutItems()
 {
     auto cnc = ProcessReaderCore::make();
     cnc->store().vendor = "kept";
-    cnc->store().torch_image_height = 9;
+    cnc->uiStore().image_height = 9;
     cnc->tabcutcharts_init();
     // Without the screen item the cut charts are not loaded here.
     QVERIFY(cnc->calls.isEmpty());
-    QVERIFY(cnc->store().database_file.isEmpty());
+    QVERIFY(cnc->uiStore().db_filename.isEmpty());
     QCOMPARE(cnc->store().vendor, QString("kept"));
-    QCOMPARE(cnc->store().torch_image_height, 9);
+    QCOMPARE(cnc->uiStore().image_height, 9);
 
     // A named file and an unreadable height.
     cnc->put("cnc-cutcharts-ui-cfg", 0,
              {{"import_filename", "in.xml"}, {"csv_filename", "in.csv"}, {"image_height", "h"}});
     cnc->tabcutcharts_init();
-    QCOMPARE(cnc->store().xml_import_file, QString("in.xml"));
-    QCOMPARE(cnc->store().csv_import_file, QString("in.csv"));
-    QCOMPARE(cnc->store().torch_image_height, 150);
+    QCOMPARE(cnc->uiStore().import_filename, QString("in.xml"));
+    QCOMPARE(cnc->uiStore().csv_filename, QString("in.csv"));
+    QCOMPARE(cnc->uiStore().image_height, 150);
 }
 
 void TstZelCNCPlasmaSettings::boardVariable_data()

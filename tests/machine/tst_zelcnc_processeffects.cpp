@@ -210,29 +210,29 @@ static std::unique_ptr<ProcessCore> coreWithCutcharts()
 void TstZelCNCProcessEffects::cutchartProcessTexts()
 {
     auto cnc = coreWithCutcharts();
-    QString *texts = cnc->cutcharts()->config().process_texts;
+    const CCutprocessData &record = cnc->cutcharts()->currentRecord();
 
     cnc->setGVariable(7660, 1.5);
     cnc->setGVariable(7663, 123.4567891);
-    QCOMPARE(texts[0], QString("1.5"));
-    QCOMPARE(texts[3], QString("123.457"));
+    QCOMPARE(record.autoPreflowPlasma, QString("1.5"));
+    QCOMPARE(record.autoCutflowShield, QString("123.457"));
     QCOMPARE(cnc->getFVariable(7663), 123.4567891);
     // Not the serial protocol: the cut process is not updated.
     QVERIFY(cnc->steps.isEmpty());
 
     // The same rounded value keeps the text but stores the new value.
     cnc->setGVariable(7660, 2.2);
-    QCOMPARE(texts[0], QString("1.5"));
+    QCOMPARE(record.autoPreflowPlasma, QString("1.5"));
     QCOMPARE(cnc->getFVariable(7660), 2.2);
 
     cnc->plasma_control = 3;
     // 0.25 rounds to the 0 held: no text and no update.
     cnc->setGVariable(7661, 0.25);
-    QCOMPARE(texts[1], QString());
+    QCOMPARE(record.autoPreflowShield, QString());
     QCOMPARE(cnc->getFVariable(7661), 0.25);
     QVERIFY(cnc->steps.isEmpty());
     cnc->setGVariable(7662, 45);
-    QCOMPARE(texts[2], QString("45"));
+    QCOMPARE(record.autoCutflowPlasma, QString("45"));
     QCOMPARE(cnc->steps, QStringList{"updateCutProcess"});
 
     // Without a store the values are still kept.
@@ -245,15 +245,14 @@ void TstZelCNCProcessEffects::cutchartPreset()
 {
     MessageCollector messages;
     auto cnc = coreWithCutcharts();
-    cutcharts_cfg_t &store = cnc->cutcharts()->config();
+    cutcharts_ui_cfg_t &store = cnc->cutcharts()->uiConfig();
     KXmlItem *preset = cnc->addItem("cnc-cutchart-preset-2", QString());
     preset->setAttribute("file", "steel.db");
     cnc->addItem("cnc-cutchart-preset-3", QString());
 
     cnc->setGVariable(8272, 2);
     QCOMPARE(preset->attribute("db_filename"), QString("Cutcharts/steel.db"));
-    QCOMPARE(store.database_file, QString("Cutcharts/steel.db"));
-    QCOMPARE(store.current_database, QString("Cutcharts/steel.db"));
+    QCOMPARE(store.db_filename, QString("Cutcharts/steel.db"));
     QCOMPARE(storePaths.size(), 1);
     QVERIFY(QDir::isAbsolutePath(storePaths.first()));
     QVERIFY(storePaths.first().endsWith("/Cutcharts/steel.db"));
@@ -279,7 +278,7 @@ void TstZelCNCProcessEffects::cutchartPreset()
     QCOMPARE(cnc->getFVariable(8272), 9.0);
 
     // A laser machine keeps its store.
-    store.current_database.clear();
+    store.db_filename.clear();
     cnc->laser_cutting = true;
     cnc->setGVariable(8272, 2);
     QCOMPARE(storePaths.size(), 1);

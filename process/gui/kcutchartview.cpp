@@ -1,3 +1,3 @@
-#include <process/kcutchartview.h>
+#include <process/gui/kcutchartview.h>
 
 KCutchartView::KCutchartView(QWidget *parent, KXmlItem *) : QWidget(parent) {}

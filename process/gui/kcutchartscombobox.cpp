@@ -1,3 +1,3 @@
-#include <process/kcutchartscombobox.h>
+#include <process/gui/kcutchartscombobox.h>
 
 KCutchartsComboBox::KCutchartsComboBox(QWidget *parent, KXmlItem *) : QComboBox(parent) {}

@@ -1,0 +1,71 @@
+// Fuzz target: the cut chart database file. The input is the file's bytes; the store completes
+// its schema on it, then its readers run on it: the selector lists, a process lookup and the
+// loading of a record. A file the store refuses must stay byte for byte as it was, and a
+// record loaded from a file keeps the id it was asked for.
+#include "fuzzsupport.h"
+
+#include <core/kmessage.h>
+#include <machine/cutchartqueries.h>
+#include <machine/ccutprocessdata.h>
+#include <process/kcutcharts.h>
+
+#include <QFile>
+
+static constexpr size_t MaxInputBytes = 1 << 20;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    static KCutcharts *store = new KCutcharts;
+    static bool refused = false;
+    setKMessageSink([](const QString &text, int, bool) {
+        if (text.startsWith(QLatin1String("Error Open Cutcharts database:")))
+            refused = true;
+    });
+    const QString path = zelFuzzFolder() + QStringLiteral("/cutchart.sqlite");
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    const QByteArray input = zelFuzzBytes(data, size);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size())
+            zelFuzzFail("the input file cannot be written", path);
+    }
+    store->setDatabasePath(path);
+    refused = false;
+    store->initDB();
+    if (kdb.isOpen())
+        kdb.close();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        zelFuzzFail("the database file went", path);
+    const QByteArray after = file.readAll();
+    file.close();
+    if (refused && after != input)
+        zelFuzzFail("a refused file was changed");
+
+    store->getVendorList();
+    store->getProcessList();
+    store->getNozzleList();
+    store->getTorchList();
+    store->getTechnologyList();
+    if (kdb.isOpen())
+        zelFuzzFail("a list left the connection open");
+    if (kdb.open()) {
+        getCutchartProcessId(QStringLiteral("Plasma"), QStringLiteral("Standard"),
+                             QStringLiteral("Hyp"), QString(), QStringLiteral("HPR"),
+                             QStringLiteral("Mild Steel"), QStringLiteral("None"),
+                             QStringLiteral("130"), QStringLiteral("10"), QStringLiteral("O2/Air"),
+                             &kdb);
+        for (int id : {1, 3}) {
+            CCutprocessData record;
+            record.loadRecord(id, &kdb);
+            if (record.id != id || record.origin != QLatin1String("factory"))
+                zelFuzzFail("a loaded record lost its id or origin");
+        }
+        kdb.close();
+    }
+    return 0;
+}

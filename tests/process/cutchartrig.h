@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cutchartfixture.h"
+
+#include <machine/cutchartqueries.h>
+#include <machine/zelcnc.h>
+#include <machine/zelhelperfactories.h>
+#include <process/kcutcharts.h>
+#include <tests/machine/corethreads.h>
+
+#include <memory>
+
+// A core object of its own, holding the cut chart store through the helper factory, so that
+// the lookups and the delete find the store's settings as the program's do.
+class CutchartsStoreCore : public ZelCNC
+{
+public:
+    ~CutchartsStoreCore() override { stopCoreThreads(*this); }
+
+    static std::unique_ptr<CutchartsStoreCore> make()
+    {
+        ZelHelperFactories factories;
+        factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
+        const ZelHelperFactories previous = setZelHelperFactories(factories);
+        auto core = std::make_unique<CutchartsStoreCore>();
+        setZelHelperFactories(previous);
+        return core;
+    }
+    KCutcharts *store() { return static_cast<KCutcharts *>(cutcharts()); }
+
+    // Names `file` the store's database and gives it the cut chart tables; then runs `sql` on
+    // it. Empty when all went well, else what failed.
+    QString useNewDatabase(const QString &file, const QString &sql = QString())
+    {
+        store()->uiConfig().db_filename = file;
+        store()->setDatabasePath(file);
+        store()->initDB();
+        if (kdb.isOpen())
+            return QStringLiteral("initDB left the connection open");
+        return sql.isEmpty() ? QString() : CutchartFixture::runSql(file, sql);
+    }
+};
