@@ -9,6 +9,7 @@
 #include <machine/ktool.h>
 #include <support/zeltestregistry.h>
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <cmath>
 
@@ -244,6 +245,8 @@ void TstZelCNCSpindle::overrideSteps()
     KXmlItem *shown = cnc.addItem(QStringLiteral("display-cnc-gvariable-7073"), 0.0);
     KDisplayBase display(shown);
     shown->Display = &display;
+    // The display goes before the core object: the item must not point at it by then.
+    const auto detachDisplay = qScopeGuard([shown] { shown->Display = nullptr; });
     cnc.setVariable(7073, 140);
     cnc.clear();
 
