@@ -784,53 +784,57 @@ void TstWorkViewFlows::fileDialogsByName()
 void TstWorkViewFlows::openingAJobKeepsTheScreenLive_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("records");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("records"); // -1: some
     QTest::addColumn<int>("fault");
-    QTest::newRow("200,000 lines") << "large.nc" << 200000 << 0;
-    // The fuzz corpus's 101-byte ESSI body repeated two thousand million times, on a computer
-    // of 1 GiB: it ends with the record bound's fault.
-    QTest::newRow("ESSI repeat count") << "essi-repeat-count.iso" << -1
-                                       << int(CProgram::MaxProgramSize);
+    QTest::addColumn<bool>("smallComputer"); // a record bound of a computer of 1 GiB
+
+    // 200,000 lines in under 2,999,999 bytes: a file of a size that was parsed on the caller.
+    QByteArray lines = "G1 F1000\n";
+    for (int i = 1; i < 200000; ++i)
+        lines += "X" + QByteArray::number(i % 1000 + 1) + " Y" + QByteArray::number(i / 1000) +
+                 "\n";
+    QTest::newRow("200,000 lines") << "large.nc" << lines << 200000 << 0 << false;
+    // The fuzz corpus's 101-byte ESSI body repeated two thousand million times: it ends with
+    // the record bound's fault.
+    QFile corpus(QStringLiteral(ZEL_SOURCE_DIR "/fuzz/corpus/job/essi-repeat-count.txt"));
+    QVERIFY(corpus.open(QIODevice::ReadOnly));
+    QTest::newRow("ESSI repeat count") << "essi-repeat-count.iso" << corpus.readAll() << -1
+                                       << int(CProgram::MaxProgramSize) << true;
+    // A loop that moves on every pass until the parse's line bound stops it: the path so far
+    // is drawn.
+    QTest::newRow("moving loop") << "loop.nc" << QByteArray("G91 G1 F1000\nN2 X1\nGOTO 2\n")
+                                 << -1 << int(CProgram::ParseRunaway) << false;
 }
 
 void TstWorkViewFlows::openingAJobKeepsTheScreenLive()
 {
     QFETCH(QString, name);
+    QFETCH(QByteArray, text);
     QFETCH(int, records);
     QFETCH(int, fault);
-    QByteArray text;
-    if (records > 0) {
-        text.reserve(records * 24);
-        for (int i = 0; i < records; ++i)
-            text += "G1 X" + QByteArray::number(i % 1000 + 1) + " Y" +
-                    QByteArray::number(i / 1000) + " F1000\n";
-    } else {
-        QFile corpus(QStringLiteral(ZEL_SOURCE_DIR "/fuzz/corpus/job/essi-repeat-count.txt"));
-        QVERIFY(corpus.open(QIODevice::ReadOnly));
-        text = corpus.readAll();
-        QCOMPARE(text.size(), 101);
-    }
+    QFETCH(bool, smallComputer);
     QVERIFY(!writeJob(name, text).isEmpty());
     QVERIFY(start(true));
     ZelCNC *cnc = core();
     NCView *view = qobject_cast<NCView *>(m_page->ncViewWidget());
     const int bound = CProgram::recordBoundForMemory(qint64(1) << 30);
-    if (fault != 0)
+    if (smallComputer)
         KJob->setParseBounds(CProgram::RunawayLineBase, bound);
+    else if (fault == int(CProgram::ParseRunaway))
+        KJob->setParseBounds(100000, CProgram::MaxRecords);
 
     // A 10 ms timer on the GUI thread: the longest gap between its ticks is the longest the
     // screen stood still.
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 longest = 0;
-    int ticks = 0;
     QTimer tick;
     tick.setInterval(10);
     connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - last);
         last = now;
-        ++ticks;
     });
     clock.start();
     tick.start();
@@ -841,15 +845,17 @@ void TstWorkViewFlows::openingAJobKeepsTheScreenLive()
     QTRY_VERIFY_WITH_TIMEOUT(!cnc->resetProgramState2Timer()->isActive() &&
                                  !cnc->dncLineUpdateTimer()->isActive(),
                              20000);
+    // The 2D view draws what the parse made, to its fault.
     QTRY_VERIFY_WITH_TIMEOUT(view->programDrawn(), 120000);
     tick.stop();
     QVERIFY2(longest < 250, qPrintable(QStringLiteral("the screen stood still %1 ms").arg(longest)));
     QCOMPARE(KJob->parseError(), fault);
-    if (records > 0) {
+    if (records >= 0)
         QCOMPARE(KJob->jobRecords->size(), records);
-    } else {
+    else
+        QVERIFY(KJob->jobRecords->size() > 100);
+    if (smallComputer)
         QVERIFY(KJob->jobRecords->size() <= bound + 1);
-    }
     QCOMPARE(cnc->filenameOperate(), QDir(m_jobs->path()).filePath(name));
     NCViewBase::setFactory(
         [](QWidget *parent, const QString &) { return new RecordingToolpathView(parent); });
