@@ -131,6 +131,9 @@ public:
     void knife_trc_start();
 
     // Start and resume points.
+    // The machine position a parse starts from, set under `jobLock` (the job's thread reads
+    // it when it begins a parse).
+    void setStartPosition(const ZelXPoint &p);
     bool findStartProgramPoint(QCmdRec *rec, ZelXPoint &point);
     void fixStartPoint(ZelXPoint *point, bool &found);
     bool isFixedPoint(QCmdRec *rec);

@@ -523,6 +523,12 @@ bool ZelJob::getList(QStringList *out, int start, int count)
     return true;
 }
 
+void ZelJob::setStartPosition(const ZelXPoint &p)
+{
+    ReadLock locker(this);
+    CProgram::setStartPosition(p);
+}
+
 bool ZelJob::findStartProgramPoint(QCmdRec *rec, ZelXPoint &point)
 {
     point.clear();
