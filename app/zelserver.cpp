@@ -323,7 +323,8 @@ void ZelServer::parseAndRotatePlus(double angle)
         kmessage(tr("Server Error") + QStringLiteral(": ") + tr("Job filename is empty"), 1);
         return;
     }
-    job->loadFile(jobFileName, false);
+    // The transform reads the whole job: the server's own job is parsed at once.
+    job->loadFileNow(jobFileName);
     transform.mirrorX = transform.mirrorY = transform.swapXY = false;
     transform.setAngle(angle);
     QVector<QCmdRec *> transformed;

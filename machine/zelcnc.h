@@ -1677,6 +1677,8 @@ private:
     std::atomic<int> m_progressRecord{0};
     bool m_ncCornerTie = false;
     QTimer m_dncLineUpdateTimer;
+    // dncLineUpdate's wait for the end of the job's parse.
+    QMetaObject::Connection m_parseEndedWait;
     QTimer m_resetAndPlayTimer;
     QTimer m_cornerTieResetTimer;
     std::atomic<bool> m_plcBuilder{false};

@@ -126,9 +126,9 @@ bool ZelCNC::loadPrologue(bool fromMachinePosition)
 
 void ZelCNC::loadIntoJob(const QString &name)
 {
-    const bool threaded = ZelJob::loadsOnThread(name, machineType());
-    // Parsed on the job's thread: the box follows the load until the job is ready.
-    if (threaded && !m_loadProgressOpen) {
+    // Every file is read and parsed on the job's thread; the box follows the load of a large
+    // one until the job is ready.
+    if (ZelJob::isLargeFile(name) && !m_loadProgressOpen) {
         if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
             dialogs->openProgressBox(tr("Loading the job..."));
             m_loadProgressOpen = true;
@@ -136,10 +136,9 @@ void ZelCNC::loadIntoJob(const QString &name)
         }
     }
     KJob->loadFile(name, false);
-    if (threaded && m_loadProgressOpen)
+    // An open box (also the convert road's) closes once the job is ready.
+    if (m_loadProgressOpen)
         m_loadProgressTimer.start(LoadProgressMs);
-    else if (m_loadProgressOpen)
-        stepLoadProgress();
 }
 
 void ZelCNC::stepLoadProgress()

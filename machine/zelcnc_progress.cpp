@@ -28,9 +28,6 @@ static const int LoadingRetryMs = 50;
 static const int UpdateRetryMs = 200;
 static const int StopPositionRetryMs = 200;
 static const int PositionSaveDelayMs = 3000;
-// dncLineUpdate waits for the job to be read to its end or for this many records.
-static const double LoadedProgress = 0.9999;
-static const int EnoughRecords = 2048;
 
 // The job holds a parsed record `record`, seen without waiting for its mutex: false while
 // another thread holds it.
@@ -105,26 +102,33 @@ void ZelCNC::dncLineUpdate()
     ZelJob *job = KJob;
     if (!job)
         return;
-    int count = 0;
-    {
-        QMutexLocker lock(&job->jobLock);
-        count = job->jobRecords->size();
-    }
-    if (job->loadProgress.load() < LoadedProgress && count < EnoughRecords) {
+    // The start point is searched in the whole job: the search follows the end of its parse
+    // (the job's end-of-parse signal; the timer serves jobs made ready otherwise).
+    if (!job->jReady()) {
+        if (!m_parseEndedWait) {
+            m_parseEndedWait = connect(job, &ZelJob::parseEnded, this, [this] {
+                disconnect(m_parseEndedWait);
+                m_parseEndedWait = QMetaObject::Connection();
+                dncLineUpdate();
+            });
+        }
         m_dncLineUpdateTimer.start(UpdateRetryMs);
         return;
     }
-    if (!job->jobLock.tryLock()) {
+    if (m_parseEndedWait) {
+        disconnect(m_parseEndedWait);
+        m_parseEndedWait = QMetaObject::Connection();
+    }
+    if (!job->tryLockForReading(0)) {
         m_dncLineUpdateTimer.start(UpdateRetryMs);
         return;
     }
     const bool empty =
         job->jobLines.isEmpty() && job->jobRecords->isEmpty() && job->processedRecords->isEmpty();
     job->jobLock.unlock();
-    if (empty) {
-        m_dncLineUpdateTimer.start(UpdateRetryMs);
+    // A ready job without lines or records has no start point to search.
+    if (empty)
         return;
-    }
     ZelXPoint start;
     bool firstRapidAdded = false;
     job->fixStartPoint(&start, firstRapidAdded);

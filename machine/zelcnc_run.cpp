@@ -32,6 +32,8 @@ static const int MultidevRunIntervalMs = 200;
 static const int StartNotAcceptedReason = 29;
 // How long a stop waits for the interpreter thread (ms).
 static const int StopWaitMs = 100;
+// A start asked for while the job is being parsed polls for its end at this period.
+static const int StartWaitMs = 100;
 // A stop this early in the core object's life sends nothing to the board (ms).
 static const qint64 QuietStartMs = 200;
 static const int LimitsControlDelayMs = 2000;
@@ -278,6 +280,13 @@ void ZelCNC::goProgram(int mode)
         qDebug() << "!is_RunningAllowed" << getIVariable(GVarProcessType) << m_workStatus.load()
                  << 0;
         m_startAccepted = false;
+        return;
+    }
+    // The fault check and the soft limits need the whole job: a start while the job's thread
+    // still reads or parses it follows the end of the parse.
+    if (KJob && KJob->parsePending()) {
+        qDebug() << "ZelCNC::goProgram: the start waits for the end of the job's parse";
+        whenJobReady(StartWaitMs, false, [this, mode] { goProgram(mode); });
         return;
     }
     // A job whose parse ended on a fault is incomplete: its records stop at the fault.

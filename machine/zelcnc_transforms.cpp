@@ -273,7 +273,7 @@ void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> the
     m_jobWaitLogs = logWaits;
     // A job read on its own thread may take a while: the progress box follows its reading.
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
-    if (dialogs && !m_loadProgressOpen && ZelJob::loadsOnThread(jobFileName(), machineType())) {
+    if (dialogs && !m_loadProgressOpen && ZelJob::isLargeFile(jobFileName())) {
         dialogs->openProgressBox(tr("Reading the job..."));
         m_loadProgressOpen = true;
         m_loadProgressSteps = 0;

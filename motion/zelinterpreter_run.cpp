@@ -169,6 +169,10 @@ void ZelInterpreter::run()
         pauseFlag = false;
         return;
     }
+    // The run reads the records of this parse: a later reset of the program state parses
+    // the job again.
+    if (job)
+        job->noteRunStarted();
     iResult = InterProgram();
     stopFlag = false;
     pauseFlag = false;

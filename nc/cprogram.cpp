@@ -1,5 +1,6 @@
 #include <core/kmessage.h>
 #include <core/numeric.h>
+#include <core/qcmdrec.h>
 #include <core/zelcncbase.h>
 #include <nc/c_add.h>
 #include <nc/c_boolean.h>
@@ -25,7 +26,9 @@
 #include <nc/cprogram.h>
 
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 namespace
 {
@@ -176,7 +179,32 @@ void CProgram::resetLineState()
 void CProgram::setParseBounds(qint64 runawayLineBase, int maxRecords)
 {
     m_runawayLineBase = runawayLineBase;
-    m_maxRecords = maxRecords;
+    m_maxRecords = std::min(maxRecords, defaultRecordBound());
+}
+
+int CProgram::recordBoundForMemory(qint64 physicalBytes)
+{
+    if (physicalBytes <= 0)
+        return MaxRecords;
+    // A record, its place in the record list and the list's room to grow.
+    constexpr qint64 recordBytes = qint64(sizeof(QCmdRec) + 2 * sizeof(QCmdRec *));
+    const qint64 records = physicalBytes / 4 / recordBytes;
+    return int(std::clamp<qint64>(records, 1, MaxRecords));
+}
+
+qint64 CProgram::physicalMemory()
+{
+    static const qint64 bytes = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        return pages > 0 && pageSize > 0 ? qint64(pages) * qint64(pageSize) : qint64(0);
+    }();
+    return bytes;
+}
+
+int CProgram::defaultRecordBound()
+{
+    return recordBoundForMemory(physicalMemory());
 }
 
 void CProgram::startLineCount(int programLines)

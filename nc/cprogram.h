@@ -124,7 +124,8 @@ public:
     // Bounds of one parse. A parse that has executed more lines than RunawayLinesPerLine times
     // its program's lines plus RunawayLineBase runs in an endless loop (no real program comes
     // near) and stops with ParseRunaway; one whose records pass MaxRecords (some 11 GB of
-    // records, more than any job a machine holds) stops with MaxProgramSize.
+    // records, more than any job a machine holds), or would take more than a quarter of the
+    // computer's memory (recordBoundForMemory), stops with MaxProgramSize.
     static constexpr qint64 RunawayLinesPerLine = 100;
     static constexpr qint64 RunawayLineBase = 10000000;
     static constexpr int MaxRecords = 20000000;
@@ -150,8 +151,17 @@ public:
     virtual void loadSubList();
 
     // Sets the bounds of the parses that follow in place of RunawayLineBase and MaxRecords:
-    // tests find an endless loop without executing ten million lines.
+    // tests find an endless loop without executing ten million lines. The memory's bound
+    // still holds when it is the lower.
     void setParseBounds(qint64 runawayLineBase, int maxRecords);
+    // The records a parse holds at most: MaxRecords or the memory's bound, the lower.
+    int recordBound() const { return m_maxRecords; }
+    // The records whose memory stays within a quarter of `physicalBytes` (at least one).
+    static int recordBoundForMemory(qint64 physicalBytes);
+    // The computer's physical memory in bytes (0 when unknown: no memory bound).
+    static qint64 physicalMemory();
+    // MaxRecords or the bound of this computer's memory, the lower.
+    static int defaultRecordBound();
 
     // Numbered variables 0 to 15999; other numbers are refused (logged) and read as 0.
     void setVariable(int n, double v);
@@ -631,7 +641,7 @@ private:
     qint64 m_executedLines = 0;
     qint64 m_lineBound = RunawayLineBase;
     qint64 m_runawayLineBase = RunawayLineBase;
-    int m_maxRecords = MaxRecords;
+    int m_maxRecords = defaultRecordBound();
     // A fault that stops the ESSI reader (calls nested too deep, a bound of the parse passed).
     int m_essiFault = 0;
     // A fault found while the block of a line ran (macros nested too deep, an arc refused in

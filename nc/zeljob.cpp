@@ -7,8 +7,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QThread>
 #include <algorithm>
+#include <chrono>
 
 ZelJob *KJob = nullptr;
 
@@ -88,10 +92,15 @@ void ZelJob::run()
         {
             // Waits for the lock: a reader holding it does not make the job look empty.
             QMutexLocker locker(&jobLock);
-            if (!jobLines.isEmpty() && !reloadRequested)
+            const bool parse = !jobLines.isEmpty() && !reloadRequested && !m_parseRequested;
+            if (parse) {
+                // From here the records are this thread's to make: readers take them as they
+                // come and wait for the end of the parse for the rest.
+                m_threadParsing = true;
                 parseListStart(jobRecords);
+            }
             retired.swap(retiredRecords);
-            if (!jobLines.isEmpty() && !reloadRequested) {
+            if (parse && m_threadParsing) {
                 knife_trc_start();
                 if (lastRecordKnife()) {
                     knifePass = true;
@@ -102,26 +111,124 @@ void ZelJob::run()
             }
         }
 
+        // No list holds the dropped records any more: they go without the lock, on the
+        // reaper's thread once the new parse has got going.
+        recordReaper.retire(retired);
+
+        if (m_threadParsing) {
+            QMutexLocker locker(&jobLock);
+            if (parseInSlices()) {
+                // The processors the last record asks for run over the whole program here,
+                // not in the first reader that wants a record.
+                runProcessors(false, 0);
+                m_threadParsing = false;
+            }
+        }
+
         // The texts the parser raised for later are shown now that the pass is done: the
         // queue takes them on the GUI thread (the application object's).
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [] { moveDelayedMessages(); }, Qt::QueuedConnection);
 
-        // No list holds the dropped records any more: they go without the lock, on the
-        // reaper's thread once the new parse has got going.
-        recordReaper.retire(retired);
         {
             // The waker takes `waitLock` too, so a request made between the test and the wait
             // is not lost.
             QMutexLocker wait(&waitLock);
             if (!reloadRequested && !loading && !m_parseRequested && !exitRequested) {
-                jobReady = true;
+                setReady();
+                emit parseEnded();
                 wakeUp.wait(&waitLock);
             }
         }
         if (exitRequested)
             return;
     }
+}
+
+bool ZelJob::parseInSlices()
+{
+    QElapsedTimer slice;
+    slice.start();
+    const auto stopped = [this] {
+        return !m_threadParsing || reloadRequested || m_parseRequested || exitRequested;
+    };
+    while (!stopped() && parseProgress < 1.0 && mayParse()) {
+        readFileBlock(blockSize);
+        if (slice.elapsed() >= ParseSliceMs) {
+            handLockToReaders();
+            slice.restart();
+        }
+    }
+    return !stopped();
+}
+
+namespace
+{
+
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void ZelJob::handLockToReaders()
+{
+    jobLock.unlock();
+    // A reader woken by the unlock needs a moment to take the lock: relocked at once, this
+    // thread would keep it. Readers that wait for it, or took it a moment ago and read on
+    // record by record (the interpreter), keep their turn for a while.
+    const qint64 start = steadyNs();
+    for (;;) {
+        QThread::usleep(LockHandoverUs);
+        const qint64 now = steadyNs();
+        if (now - start >= qint64(ReaderTurnUs) * 1000)
+            break;
+        const bool recent = now - m_lastReadNs.load() < qint64(ReaderIdleUs) * 1000;
+        if (m_lockWaiters.load() == 0 && !recent)
+            break;
+    }
+    jobLock.lock();
+}
+
+void ZelJob::lockForReading()
+{
+    ++m_lockWaiters;
+    jobLock.lock();
+    --m_lockWaiters;
+    m_lastReadNs = steadyNs();
+}
+
+bool ZelJob::tryLockForReading(int timeoutMs)
+{
+    ++m_lockWaiters;
+    const bool locked = jobLock.tryLock(timeoutMs);
+    --m_lockWaiters;
+    if (locked)
+        m_lastReadNs = steadyNs();
+    return locked;
+}
+
+void ZelJob::setReady()
+{
+    QMutexLocker locker(&m_readyLock);
+    jobReady = true;
+    m_readyChanged.wakeAll();
+}
+
+bool ZelJob::waitForParsed(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker locker(&m_readyLock);
+    while (!jReady()) {
+        // Held-ready tests and a job that was never loaded: the wait ends by its deadline.
+        if (!m_readyChanged.wait(&m_readyLock, qMin<qint64>(deadline.remainingTime(), 50)) &&
+            deadline.hasExpired())
+            return jReady();
+    }
+    return true;
 }
 
 void ZelJob::freeRetiredRecords()
@@ -133,6 +240,8 @@ void ZelJob::freeRetiredRecords()
 
 void ZelJob::clearJob()
 {
+    // Whoever empties the job ends a parse of the job's thread: it stops at its next slice.
+    m_threadParsing = false;
     qDeleteAll(*jobRecords);
     jobRecords->clear();
     qDeleteAll(*processedRecords);

@@ -25,8 +25,11 @@ struct XRect;
 
 // The loaded job: a parser that also holds the text lines of an NC program, the records parsed
 // from them and a second record list made by the tangential-knife or tool-radius processors.
-// Lines are read in one pass (large files on the job's own thread); records are parsed on
-// demand, one block at a time, by whichever thread reads them, under `jobLock`.
+// A file is read and parsed to its end on the job's own thread, which releases `jobLock`
+// between slices of the parse: readers take the records as they come, and the GUI thread never
+// parses itself meanwhile. jReady() and parseEnded() tell that the parse has ended.
+// Line lists (loadList, loadStringList) are parsed on demand, one block at a time, by
+// whichever thread reads them, under `jobLock`.
 //
 // `jobLock` is not recursive: the "_NS" operations expect the caller to hold it.
 // isJListEmpty() and getList() only try it. The flags the threads share are atomics.
@@ -44,9 +47,9 @@ public:
     bool jExit();
 
     // Loaders.
-    // loadFile() parses the file on the job's thread: one over ThreadThreshold bytes on a
-    // mill or router (machine type 0, or none set).
-    static bool loadsOnThread(const QString &name, int machineType);
+    // loadFile() reads and parses every file on the job's thread. A file over ThreadThreshold
+    // bytes is one whose load the screens follow with a progress box.
+    static bool isLargeFile(const QString &name);
     // The profile's codec that the reader decodes a file of `fileSize` bytes with (null: none,
     // the file's own encoding as ProgramText finds it), and the codec the job text editor
     // popup first tries on a file that begins with `head`.
@@ -85,13 +88,37 @@ public:
     // True while another thread holds `jobLock`, or when the job has neither lines nor records.
     virtual bool isJListEmpty();
     virtual bool jReady() { return jobReady.load() && !m_readyHeld.load(); }
+    // `jobLock` for a reader: the job's thread, parsing, lets readers that wait for it in
+    // before it takes the lock again. tryLockForReading gives up after `timeoutMs`.
+    void lockForReading();
+    bool tryLockForReading(int timeoutMs);
+    // Waits on the calling thread until the job is ready (its parse has ended), at most
+    // `timeoutMs`: false when it is not ready by then. For callers that need the whole job
+    // at once, off the GUI thread or in tests; the screens wait for parseEnded().
+    bool waitForParsed(int timeoutMs = 60000);
+    // The job's thread is parsing the job: its records come as they are made.
+    bool parsingOnThread() const { return m_threadParsing.load(); }
+    // A load or a restart of the parse has not ended yet: the job's thread reads or parses it.
+    bool parsePending() const
+    {
+        return !jobReady.load() &&
+               (loading.load() || reloadRequested.load() || m_threadParsing.load() ||
+                m_parseRequested.load());
+    }
+    // A run has read the job's records: the next reset of the file state parses it again.
+    void noteRunStarted() { m_runSinceParse = true; }
     // Test hook: while held, jReady() reports false whatever the parse has reached, so that a
     // test decides when a caller waiting for the job sees it ready.
     void holdReady(bool held) { m_readyHeld = held; }
     bool getList(QStringList *out, int start, int count);
     // More records may still come from the lines: they are read and their parse has neither
     // ended nor failed (callers hold `jobLock`). A reader's getACmd parses them on demand.
-    bool moreToParse_NS() const { return parseProgress < 1.0 && !jobLines.isEmpty() && mayParse(); }
+    // While the job's thread parses, they come from there.
+    bool moreToParse_NS() const
+    {
+        return m_threadParsing.load() ||
+               (parseProgress < 1.0 && !jobLines.isEmpty() && mayParse());
+    }
 
     // Block reader (callers hold `jobLock`).
     virtual int readFileBlock(int n);
@@ -104,6 +131,9 @@ public:
     void knife_trc_start();
 
     // Start and resume points.
+    // The machine position a parse starts from, set under `jobLock` (the job's thread reads
+    // it when it begins a parse).
+    void setStartPosition(const ZelXPoint &p);
     bool findStartProgramPoint(QCmdRec *rec, ZelXPoint &point);
     void fixStartPoint(ZelXPoint *point, bool &found);
     bool isFixedPoint(QCmdRec *rec);
@@ -212,6 +242,19 @@ public:
     static constexpr int BlockLines = 256;
     static constexpr int KnifeLineLimit = 500001;
 
+    // The job's thread holds the slices of a parse between them.
+    static constexpr int ParseSliceMs = 8;
+    static constexpr int LockHandoverUs = 100;
+    // Readers that took the lock within ReaderIdleUs keep their turn, up to ReaderTurnUs
+    // per slice of the parse.
+    static constexpr int ReaderIdleUs = 1000;
+    static constexpr int ReaderTurnUs = 8000;
+
+signals:
+    // The parse of a load or of a restart has ended, with or without a fault (from the job's
+    // thread: receivers on other threads get it queued). jReady() is true by then.
+    void parseEnded();
+
 public slots:
     void run();
 
@@ -221,6 +264,14 @@ protected:
     virtual int parseJobLine(QString &text);
 
 private:
+    // lockForReading() for a scope.
+    struct ReadLock {
+        explicit ReadLock(ZelJob *job) : job(job) { job->lockForReading(); }
+        ~ReadLock() { job->jobLock.unlock(); }
+        ReadLock(const ReadLock &) = delete;
+        ReadLock &operator=(const ReadLock &) = delete;
+        ZelJob *job;
+    };
     // The time a reader on the GUI thread lets the parse run without reaching a line it had
     // not read before (ms): past it the block ends and the reader returns, so that an endless
     // program loop cannot freeze the screens. A parse that goes on through the program keeps
@@ -266,8 +317,24 @@ private:
     void readLines(int generation, bool clearFirst);
     // Releases and retakes the lock the caller holds, so that other readers get in.
     void yieldLock();
-    // Readers may parse further blocks: the lines are read and the parse has no fault.
+    // Readers may parse further blocks: the lines are read and the parse has no fault, and
+    // the job's thread is not parsing them itself.
     bool mayParse() const;
+    // The job's thread parses the job and the caller is the GUI thread, which only reads.
+    bool parsingElsewhere() const;
+    // The job's thread: parses the rest of the job in slices of ParseSliceMs, releasing
+    // `jobLock` (held on entry and on return) between them; stops early when a later load,
+    // a restart or the end of the job takes over (false then).
+    bool parseInSlices();
+    // Releases `jobLock` for long enough that a reader waiting for it gets in.
+    void handLockToReaders();
+    // Marks the job ready and wakes waitForParsed().
+    void setReady();
+    // Restarts the parse on the job's thread (callers hold `jobLock`): the records go to the
+    // retired list and the thread parses the lines again.
+    void restartParse_NS();
+    // The resets' restart: only once a run has read the records (callers hold `jobLock`).
+    void restartAfterRun_NS();
     // Empties the job for records that are handed over (changeProgram): they are the whole
     // program, so the lines of an earlier load go too, or readers would parse them after the
     // records.
@@ -280,6 +347,17 @@ private:
 
     std::atomic<int> m_parseError{0};
     std::atomic<bool> m_readyHeld{false};
+    // The job's thread parses the job: other threads only read the records it has made.
+    std::atomic<bool> m_threadParsing{false};
+    // Readers waiting for `jobLock` through lockForReading(), and when one last took it
+    // (steady clock, ns).
+    std::atomic<int> m_lockWaiters{0};
+    std::atomic<qint64> m_lastReadNs{0};
+    // A run has read the records since their parse began.
+    std::atomic<bool> m_runSinceParse{false};
+    // waitForParsed() waits on it.
+    QMutex m_readyLock;
+    QWaitCondition m_readyChanged;
     // A synchronous load stops a read of the job thread: the thread's reader returns at its next
     // batch when the generation changes, and readers of the file run one at a time, so two
     // reads never fill `jobLines` together. Recursive: loadFileNow() holds it around loadFile().

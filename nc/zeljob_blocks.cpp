@@ -6,6 +6,8 @@
 #include <nc/zelknife.h>
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 
 namespace
@@ -29,6 +31,7 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     m_lastLine = 0;
     m_linesReached = 0;
     m_parseError = 0;
+    m_runSinceParse = false;
     callFrames.clear();
     startLineCount(jobLines.size());
     if (records) {
@@ -212,8 +215,19 @@ int ZelJob::readESSI()
     m_essiLines = 0;
     m_essiRejected = 0;
     startLineCount(jobLines.size());
+    // On the job's thread the parse hands the lock to the readers between slices, as the
+    // G-code parse does, and ends when a later load or a restart has taken the job over.
+    const bool ownThread = QThread::currentThread() == &thread;
+    QElapsedTimer slice;
+    slice.start();
     int i = 0;
     while (i < jobLines.size()) {
+        if (ownThread && slice.elapsed() >= ParseSliceMs) {
+            handLockToReaders();
+            slice.restart();
+            if (!m_threadParsing || reloadRequested || m_parseRequested || exitRequested)
+                return 0;
+        }
         const QString line = getLine_NS(i);
         const int before = parseLine;
         QCmdRec *record = iso2cmd(line, parseLine);

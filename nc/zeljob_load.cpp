@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QTextCodec>
+#include <QThread>
 
 #include <cstring>
 
@@ -78,10 +79,10 @@ int storeAsciiLine(char *&data, int size, bool &programNumber)
 
 } // namespace
 
-bool ZelJob::loadsOnThread(const QString &name, int machineType)
+bool ZelJob::isLargeFile(const QString &name)
 {
     const QFileInfo info(name);
-    return info.exists() && info.size() > ThreadThreshold && (machineType < 1 || machineType > 4);
+    return info.exists() && info.size() > ThreadThreshold;
 }
 
 QTextCodec *ZelJob::readerCodec(qint64 fileSize)
@@ -103,27 +104,23 @@ QTextCodec *ZelJob::lineCodec(qint64 fileSize, const QByteArray &head)
 void ZelJob::loadFile(QString name, bool verbose)
 {
     // The extents counter belongs to the parse: the reader resets it when it begins.
-    if (loadsOnThread(name, zelcnc ? zelcnc->machineType() : 0)) {
-        QMutexLocker locker(&jobLock);
-        if (verbose)
-            qDebug() << "ZelJob:loadFile(QString name)" << name;
-        fileName = name;
-        loadProgress = 0.0;
-        parseProgress = 0.0;
-        m_requestGeneration = ++m_readGeneration;
-        reloadRequested = true;
-        loading = true;
-        qDebug() << "ZelJob::loadFile(" << name << ", bool" << (verbose ? "true" : "false") << ")";
-        if (thread.isRunning()) {
-            QMutexLocker wait(&waitLock);
-            wakeUp.wakeAll();
-        } else {
-            thread.start(QThread::InheritPriority);
-        }
-        jobReady = false;
-        return;
+    QMutexLocker locker(&jobLock);
+    if (verbose)
+        qDebug() << "ZelJob:loadFile(QString name)" << name;
+    fileName = name;
+    loadProgress = 0.0;
+    parseProgress = 0.0;
+    m_requestGeneration = ++m_readGeneration;
+    reloadRequested = true;
+    loading = true;
+    jobReady = false;
+    qDebug() << "ZelJob::loadFile(" << name << ", bool" << (verbose ? "true" : "false") << ")";
+    if (thread.isRunning()) {
+        QMutexLocker wait(&waitLock);
+        wakeUp.wakeAll();
+    } else {
+        thread.start(QThread::InheritPriority);
     }
-    loadFileNow(name);
 }
 
 void ZelJob::loadFile()
@@ -216,6 +213,8 @@ void ZelJob::readLines(int generation, bool clearFirst)
         jobLock.unlock();
         if (reloadRequested || m_readGeneration != generation || exitRequested)
             return false;
+        // A reader woken by the unlock needs a moment to take the lock.
+        QThread::usleep(LockHandoverUs);
         jobLock.lock();
         return true;
     };
@@ -309,6 +308,7 @@ void ZelJob::loadFileNow(QString name)
     bool newFile = false;
     {
         QMutexLocker locker(&jobLock);
+        // A parse of the job's thread stops at its next slice (clearJob ends it).
         clearJob();
         if (name != fileName) {
             fileName = name;
@@ -338,8 +338,9 @@ void ZelJob::loadFileNow(QString name)
         }
     }
     loading = false;
-    jobReady = true;
     reloadRequested = false;
+    setReady();
+    emit parseEnded();
     // The core object's program state belongs to the main job: a secondary job's load must
     // not restart the main job's parse.
     if (newFile && !secondary && zelcnc)
@@ -402,7 +403,7 @@ void ZelJob::changeProgram(QVector<QCmdRec *> *source)
     // A synchronous load has ended: whoever waits for the job (the interpreter before a run)
     // may read it, and nothing more is being loaded.
     loadProgress = 1.0;
-    jobReady = true;
+    setReady();
 }
 
 void ZelJob::changeProgramL()
@@ -415,30 +416,37 @@ void ZelJob::changeProgramL()
     parseListStart(jobRecords);
     knife_trc_start();
     // The rest is parsed on demand by the readers.
-    jobReady = true;
+    setReady();
 }
 
 void ZelJob::reParseFile()
 {
     QMutexLocker locker(&jobLock);
     if (!loading && handedRecords()) {
-        jobReady = true;
+        setReady();
         return;
     }
+    restartParse_NS();
+}
+
+void ZelJob::restartParse_NS()
+{
     freeRetiredRecords(); // an earlier generation the thread has not got to yet
     retiredRecords.append(std::move(*jobRecords));
     retiredRecords.append(std::move(*processedRecords));
     jobRecords->clear();
     processedRecords->clear();
+    // A parse under way stops at its next slice (clearJob ends it) and the thread begins
+    // again.
     clearJob();
     m_parseRequested = true;
+    jobReady = false;
     if (!thread.isRunning()) {
         thread.start(QThread::InheritPriority);
     } else {
         QMutexLocker wait(&waitLock);
         wakeUp.wakeAll();
     }
-    jobReady = false;
     startedLine = 0;
     trcActive = false;
 }

@@ -179,7 +179,17 @@ void ZelJob::yieldLock()
 bool ZelJob::mayParse() const
 {
     // Lines still being read are not parsed: the parse of the finished read starts afresh.
-    return !loading && cprog == jobRecords && m_parseError.load() == 0;
+    return !loading && cprog == jobRecords && m_parseError.load() == 0 && !parsingElsewhere();
+}
+
+bool ZelJob::parsingElsewhere() const
+{
+    if (!m_threadParsing.load() && !m_parseRequested.load())
+        return false;
+    // Other threads (the interpreter during a run) parse on demand as ever, in turn with the
+    // job's thread: a record they need next is never missing.
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
 }
 
 bool ZelJob::lastRecordRadius() const
@@ -232,6 +242,10 @@ bool ZelJob::parseToEnd(ReaderBudget *budget)
 
 bool ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
 {
+    // The job's thread makes the records: a record it has not made yet is not there, and the
+    // processors wait for its whole program.
+    if (parsingElsewhere())
+        return !(lastRecordRadius() || lastRecordKnife() || trcActive);
     ReaderBudget watch;
     ReaderBudget *budget = guiBudget(watch, blockLimitMs, m_linesReached);
     bool spent = false;
@@ -279,6 +293,8 @@ bool ZelJob::parseForRecord(int n, int blockLimitMs, bool resetRunClock)
 bool ZelJob::runProcessors(bool startKnifeWhenEmpty, int budgetMs)
 {
     ReaderBudget watch;
+    if (parsingElsewhere())
+        return !(lastRecordRadius() || lastRecordKnife() || trcActive);
     if (lastRecordKnife()) {
         if (!parseToEnd(guiBudget(watch, budgetMs, m_linesReached)))
             return false;
@@ -311,7 +327,7 @@ bool ZelJob::getCmd(QCmdRec *out, int n, int &number)
 {
     if (n < 0)
         return false;
-    QMutexLocker locker(&jobLock);
+    ReadLock locker(this);
     return getCmd_NS(out, n, number);
 }
 
@@ -342,7 +358,7 @@ bool ZelJob::getCmd_NS(QCmdRec *out, int n, int &number)
 
 bool ZelJob::getACmd(QCmdRec *out, int n, int &number)
 {
-    QMutexLocker locker(&jobLock);
+    ReadLock locker(this);
     return getACmd_NS(out, n, number);
 }
 
@@ -380,11 +396,11 @@ bool ZelJob::getCmdByLine(QCmdRec *out, int hint, int line, int &number, int dir
     Q_UNUSED(hint);
     if (line < 0)
         return false;
-    QMutexLocker locker(&jobLock);
+    ReadLock locker(this);
     if (!prepareRead())
         return false;
     int e = line;
-    if (parseProgress < 1.0 && !jobLines.isEmpty())
+    if (parseProgress < 1.0 && !jobLines.isEmpty() && !parsingElsewhere())
         parseProgress = double(readIndex) / double(jobLines.size() + 1);
     const int limit = e > 3999 ? e / 20 : BlockTimeMs;
     if (e + LineLookAhead >= jobRecords->size() && parseProgress < 1.0) {
@@ -467,13 +483,13 @@ void ZelJob::setCmdByLine(int line)
 
 int ZelJob::jCountList()
 {
-    QMutexLocker locker(&jobLock);
+    ReadLock locker(this);
     return jobLines.size();
 }
 
 QString ZelJob::getLine(int i)
 {
-    QMutexLocker locker(&jobLock);
+    ReadLock locker(this);
     if (i < 0 || i >= jobLines.size())
         return QString();
     return jobLines.text(i);
@@ -505,6 +521,12 @@ bool ZelJob::getList(QStringList *out, int start, int count)
     }
     jobLock.unlock();
     return true;
+}
+
+void ZelJob::setStartPosition(const ZelXPoint &p)
+{
+    ReadLock locker(this);
+    CProgram::setStartPosition(p);
 }
 
 bool ZelJob::findStartProgramPoint(QCmdRec *rec, ZelXPoint &point)
@@ -630,14 +652,9 @@ bool ZelJob::findCurrentProgramPoint(QCmdRec *rec, ZelXPoint *point, int &number
 
 bool ZelJob::resetFileState(QCmdRec *rec)
 {
-    if (!secondary) {
-        parseProgress = 0.0;
-        blockEnd = 0;
-    }
     {
         QMutexLocker locker(&jobLock);
-        if (!handedRecords())
-            clearJob();
+        restartAfterRun_NS();
     }
     int number = -1;
     return getCmd(rec, 0, number);
@@ -645,17 +662,23 @@ bool ZelJob::resetFileState(QCmdRec *rec)
 
 bool ZelJob::resetFileState2(QCmdRec *rec)
 {
-    if (!secondary) {
-        parseProgress = 0.0;
-        blockEnd = 0;
-    }
     if (!jobLock.tryLock())
         return false;
-    if (!handedRecords())
-        clearJob();
+    restartAfterRun_NS();
     jobLock.unlock();
     int number = -1;
     return getCmd(rec, 0, number);
+}
+
+void ZelJob::restartAfterRun_NS()
+{
+    // Records a run has not read since their parse began are what a new parse would make
+    // again: a load's resets parse its job once. A parse that is still being read or made
+    // is that parse.
+    if (handedRecords() || !m_runSinceParse || loading || m_threadParsing || m_parseRequested)
+        return;
+    m_runSinceParse = false;
+    restartParse_NS();
 }
 
 bool ZelJob::isJobAbsolute()

@@ -257,7 +257,7 @@ void ZelJob::changeProgram(QVector<KImport2D *> *imports)
     clearForHandedRecords();
     read(imports, jobRecords, false);
     loadProgress = 1.0;
-    jobReady = true;
+    setReady();
 }
 
 void ZelJob::printDots()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <core/crotation.h>
+#include <core/qcmdrec.h>
 #include <core/zelxpoint.h>
 #include <machine/interface_3d_data_t.h>
 #include <machine/stopwatch.h>
@@ -227,6 +228,8 @@ public:
     // Render buffers, guarded by `renderMutex`: three floats per vertex in drawing order, the
     // vertex count and the RGBA colour (null: not drawn) of each line strip.
     QMutex renderMutex;
+    // The records of one render pass, copied out of the job.
+    std::vector<QCmdRec> renderBatch;
     std::vector<float> vertices;
     QVector<int> stripLengths;
     QVector<float *> stripColors;
@@ -335,6 +338,8 @@ private:
     void reportNoContext();
     // Render pass pieces (modelwidget_render.cpp).
     ZelJob *job() const;
+    // A ready job with neither lines nor records (false while its mutex is busy).
+    static bool readyAndEmpty(ZelJob *j);
     int readJobCount();
     void setBackground();
     void renderPrg0();

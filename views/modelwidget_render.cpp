@@ -69,6 +69,16 @@ int ModelWidget::renderTimeLimitMs() const
     return seconds * 1000;
 }
 
+bool ModelWidget::readyAndEmpty(ZelJob *j)
+{
+    if (!j->jReady() || !j->tryLockForReading(JobLockMs))
+        return false;
+    const bool empty = j->jobLines.isEmpty() && j->jobRecords->isEmpty() &&
+                       j->processedRecords->isEmpty();
+    j->jobLock.unlock();
+    return empty;
+}
+
 int ModelWidget::readJobCount()
 {
     ZelJob *j = job();
@@ -145,7 +155,8 @@ void ModelWidget::renderPrgStart()
         rendering = false;
         return;
     }
-    if (!j->jReady()) {
+    // A job its thread parses is drawn as its records come.
+    if (!j->jReady() && !j->parsingOnThread()) {
         renderStartTimer.start(StartRetryMs);
         return;
     }
@@ -222,6 +233,11 @@ void ModelWidget::renderPrg0()
         return;
     const int count = readJobCount();
     if (count < 2) {
+        // A job parsed to its end without records gains none: nothing is waited for.
+        if (count == 0 && j->jReady()) {
+            rendering = false;
+            return;
+        }
         renderStartTimer.start(StartRetryMs);
         return;
     }
@@ -275,38 +291,57 @@ void ModelWidget::renderPrg2()
         return;
     }
     if (j->isJListEmpty()) {
+        // A ready job without lines or records is drawn: there is nothing to wait for.
+        if (readyAndEmpty(j)) {
+            rendering = false;
+            return;
+        }
         renderBlockTimer.start(BlockRetryMs);
         return;
     }
     renderBlockTimer.stop();
-    bool endReached = false;
+    if (renderCursor >= renderLast)
+        renderLast = renderCursor + BlockBeyondCount;
+    // The pass's records are copied out under one hold of the job's mutex, before the render
+    // buffers are taken: the job's mutex is never waited for while they are held, and a job
+    // its thread still parses is not waited for once per record.
+    if (!j->tryLockForReading(JobLockMs)) {
+        renderBlockTimer.start(BlockRetryMs);
+        return;
+    }
+    const int wanted = std::max(renderLast - renderFirst, 0);
+    if (int(renderBatch.size()) < wanted)
+        renderBatch.resize(size_t(wanted));
+    int got = 0;
+    for (int number = 0; got < wanted; ++got)
+        if (!j->getACmd_NS(&renderBatch[size_t(got)], renderFirst + got, number))
+            break;
+    j->jobLock.unlock();
+    const bool endReached = got < wanted;
     bool cut = false;
     {
         QMutexLocker lock(&renderMutex);
         ++renderPasses;
         if (QOpenGLContext::currentContext())
             glLineWidth(1);
-        if (renderCursor >= renderLast)
-            renderLast = renderCursor + BlockBeyondCount;
         qDebug().nospace() << "for (LastRendered=" << renderFirst << ";LastRendered<" << renderLast
                            << ";LastRendered++)";
-        QCmdRec rec(nullptr);
-        int number = 0;
-        for (int i = renderFirst; i < renderLast; ++i) {
-            if (!j->getACmd(&rec, i, number)) {
-                renderLast = i;
-                renderCursor = i + 1;
-                endReached = true;
-                break;
-            }
+        for (int k = 0; k < got; ++k) {
             arcMode = false;
-            renderRecord(rec);
-            renderCursor = i + 1;
+            renderRecord(renderBatch[size_t(k)]);
+            renderCursor = renderFirst + k + 1;
+        }
+        if (endReached) {
+            renderLast = renderFirst + got;
+            renderCursor = renderLast + 1;
         }
 
-        if (renderUntilDone && (j->loadProgress.load() < StillLoading || !endReached)) {
+        // A job its thread still parses gives more records: they are waited for.
+        const bool parsing = !j->jReady();
+        if (renderUntilDone &&
+            (j->loadProgress.load() < StillLoading || !endReached || parsing)) {
             if (renderStart.elapsed() < renderTimeLimitMs()) {
-                renderBlockTimer.start(0);
+                renderBlockTimer.start(endReached ? BlockRetryMs : 0);
             } else {
                 rendering = false;
                 cut = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/qcmdrec.h>
 #include <core/zelxpoint.h>
 #include <nc/number_position_t.h>
 #include <screen/ncviewbase.h>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <vector>
 
 class CKerf;
 class KAlarmWidget;
@@ -242,6 +244,12 @@ private:
     // into `rec`, fetched under a 10 ms try of the mutex; false when it is not there yet or the
     // mutex stayed busy.
     bool fetchRecord(ZelJob *job, int index, QCmdRec &rec, bool processed);
+    // Records from `index` of the job's first list copied into `fetchBatch` under one hold of
+    // the mutex (a 10 ms try): while the job's thread parses, a hold per record would wait a
+    // slice of the parse each. The number copied, 0 when none is there yet or the mutex
+    // stayed busy.
+    int fetchRecords(ZelJob *job, int index);
+    std::vector<QCmdRec> fetchBatch;
     // Layer `index` (of type 4) invalid and bound to `list`.
     void bindProgramLayer(int index, QList<Show2DCmd *> *list);
     static void deleteRecords(QList<Show2DCmd *> *list);

@@ -42,6 +42,8 @@ constexpr double Stalled = 0.0001;
 // The GUI thread converts records for at most this long in one step (ms); the next step follows
 // on the event loop's next turn.
 constexpr qint64 ConvertStepMs = 10;
+// Records the conversion copies out of the job per hold of its mutex.
+constexpr int FetchBatch = 4096;
 // What is left of the own job's list once imports or the editor's program are drawn.
 constexpr int KeptRecords = 2;
 
@@ -87,6 +89,20 @@ bool NCView::fetchRecord(ZelJob *job, int index, QCmdRec &rec, bool processed)
     int number = -1;
     const bool got =
         processed ? job->getCmd_NS(&rec, index, number) : job->getACmd_NS(&rec, index, number);
+    jobAccess->unlock(job);
+    return got;
+}
+
+int NCView::fetchRecords(ZelJob *job, int index)
+{
+    if (fetchBatch.empty())
+        fetchBatch.resize(FetchBatch);
+    if (!jobAccess->tryLock(job, CountLockMs))
+        return 0;
+    int got = 0;
+    int number = -1;
+    while (got < FetchBatch && job->getACmd_NS(&fetchBatch[size_t(got)], index + got, number))
+        ++got;
     jobAccess->unlock(job);
     return got;
 }
@@ -409,11 +425,13 @@ void NCView::makeShowListPlus()
     }
     QElapsedTimer clock;
     clock.start();
-    QCmdRec rec;
     for (;;) {
-        while (fetchRecord(listJob, showListCount, rec, false)) {
-            convertRecord(&rec);
-            ++showListCount;
+        for (int got = fetchRecords(listJob, showListCount); got > 0;
+             got = fetchRecords(listJob, showListCount)) {
+            for (int k = 0; k < got; ++k) {
+                convertRecord(&fetchBatch[size_t(k)]);
+                ++showListCount;
+            }
             if (clock.elapsed() >= ConvertStepMs) {
                 showListTimer.start(0);
                 return;

@@ -4,7 +4,7 @@
 
 bool NCViewJobAccess::tryLock(ZelJob *job, int timeoutMs)
 {
-    return job->jobLock.tryLock(timeoutMs);
+    return job->tryLockForReading(timeoutMs);
 }
 
 void NCViewJobAccess::unlock(ZelJob *job)

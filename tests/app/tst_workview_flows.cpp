@@ -30,6 +30,7 @@
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <views/ncview.h>
 #include <views/nclistview.h>
 
 #include <QDir>
@@ -74,11 +75,17 @@ private slots:
     void typingKeepsKeys();
     void screenshotSeries();
     void fileDialogsByName();
+    void openingAJobKeepsTheScreenLive_data();
+    void openingAJobKeepsTheScreenLive();
+    void faultedJobParsedAndReportedOnce();
 
 private:
     static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
-    // The window started, the recording page registered and shown with its views.
-    bool start();
+    // The window started, the recording page registered and shown with its views (the real
+    // 2D view with `realToolpathView`).
+    bool start(bool realToolpathView = false);
+    // Opens `name` of the job folder through the file dialog's accept (F3, choose, OK).
+    bool openThroughTheDialog(const QString &name);
     QString writeJob(const QString &name, const QByteArray &text);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
     static void release(QWidget *page, int key);
@@ -115,8 +122,11 @@ void TstWorkViewFlows::cleanup()
     HMITheme = m_theme;
 }
 
-bool TstWorkViewFlows::start()
+bool TstWorkViewFlows::start(bool realToolpathView)
 {
+    if (realToolpathView)
+        NCViewBase::setFactory(
+            [](QWidget *parent, const QString &name) { return new NCView(parent, name); });
     m_window.reset(new ZelCNCApp(QString()));
     m_window->show();
     m_window->init();
@@ -133,7 +143,19 @@ bool TstWorkViewFlows::start()
     m_page->appendNCList(m_page.data());
     m_rig->screens.setWorkView(m_page.data());
     m_page->show();
-    return m_page->recordingView() && m_page->recordingPreview() && m_page->lineList;
+    const bool view = realToolpathView ? qobject_cast<NCView *>(m_page->ncViewWidget()) != nullptr
+                                       : m_page->recordingView() != nullptr;
+    return view && m_page->recordingPreview() && m_page->lineList;
+}
+
+bool TstWorkViewFlows::openThroughTheDialog(const QString &name)
+{
+    press(m_page.data(), Qt::Key_F3, Qt::NoModifier);
+    QPointer<FileOpenDialog> dialog = m_page->fileDialog.data();
+    if (!dialog || !dialog->chooseFile(name))
+        return false;
+    dialog->accept();
+    return true;
 }
 
 QString TstWorkViewFlows::writeJob(const QString &name, const QByteArray &text)
@@ -757,6 +779,104 @@ void TstWorkViewFlows::fileDialogsByName()
     chooser->reject();
     QVERIFY(!chooser->isHidden());
     QCOMPARE(chooser->result(), 0);
+}
+
+void TstWorkViewFlows::openingAJobKeepsTheScreenLive_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("records"); // -1: some
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("smallComputer"); // a record bound of a computer of 1 GiB
+
+    // 200,000 lines in under 2,999,999 bytes: a file of a size that was parsed on the caller.
+    QByteArray lines = "G1 F1000\n";
+    for (int i = 1; i < 200000; ++i)
+        lines += "X" + QByteArray::number(i % 1000 + 1) + " Y" + QByteArray::number(i / 1000) +
+                 "\n";
+    QTest::newRow("200,000 lines") << "large.nc" << lines << 200000 << 0 << false;
+    // The fuzz corpus's 101-byte ESSI body repeated two thousand million times: it ends with
+    // the record bound's fault.
+    QFile corpus(QStringLiteral(ZEL_SOURCE_DIR "/fuzz/corpus/job/essi-repeat-count.txt"));
+    QVERIFY(corpus.open(QIODevice::ReadOnly));
+    QTest::newRow("ESSI repeat count") << "essi-repeat-count.iso" << corpus.readAll() << -1
+                                       << int(CProgram::MaxProgramSize) << true;
+    // A loop that moves on every pass until the parse's line bound stops it: the path so far
+    // is drawn.
+    QTest::newRow("moving loop") << "loop.nc" << QByteArray("G91 G1 F1000\nN2 X1\nGOTO 2\n")
+                                 << -1 << int(CProgram::ParseRunaway) << false;
+}
+
+void TstWorkViewFlows::openingAJobKeepsTheScreenLive()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, text);
+    QFETCH(int, records);
+    QFETCH(int, fault);
+    QFETCH(bool, smallComputer);
+    QVERIFY(!writeJob(name, text).isEmpty());
+    QVERIFY(start(true));
+    ZelCNC *cnc = core();
+    NCView *view = qobject_cast<NCView *>(m_page->ncViewWidget());
+    const int bound = CProgram::recordBoundForMemory(qint64(1) << 30);
+    if (smallComputer)
+        KJob->setParseBounds(CProgram::RunawayLineBase, bound);
+    else if (fault == int(CProgram::ParseRunaway))
+        KJob->setParseBounds(100000, CProgram::MaxRecords);
+
+    // A 10 ms timer on the GUI thread: the longest gap between its ticks is the longest the
+    // screen stood still.
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    QVERIFY(openThroughTheDialog(name));
+    QTRY_VERIFY_WITH_TIMEOUT(KJob->jReady(), 120000);
+    // The program state's reset 600 ms after the load and the start-point search that
+    // follows the end of the parse run while the timer ticks on.
+    QTRY_VERIFY_WITH_TIMEOUT(!cnc->resetProgramState2Timer()->isActive() &&
+                                 !cnc->dncLineUpdateTimer()->isActive(),
+                             20000);
+    // The 2D view draws what the parse made, to its fault.
+    QTRY_VERIFY_WITH_TIMEOUT(view->programDrawn(), 120000);
+    tick.stop();
+    QVERIFY2(longest < 250, qPrintable(QStringLiteral("the screen stood still %1 ms").arg(longest)));
+    QCOMPARE(KJob->parseError(), fault);
+    if (records >= 0)
+        QCOMPARE(KJob->jobRecords->size(), records);
+    else
+        QVERIFY(KJob->jobRecords->size() > 100);
+    if (smallComputer)
+        QVERIFY(KJob->jobRecords->size() <= bound + 1);
+    QCOMPARE(cnc->filenameOperate(), QDir(m_jobs->path()).filePath(name));
+    NCViewBase::setFactory(
+        [](QWidget *parent, const QString &) { return new RecordingToolpathView(parent); });
+}
+
+void TstWorkViewFlows::faultedJobParsedAndReportedOnce()
+{
+    QVERIFY(start());
+    const QString path = writeJob("fault.nc", "G0 X10 Y10\nG1 X20 Y20 F100\nGOTO 99\nG1 X30\n");
+    QVERIFY(!path.isEmpty());
+    MessageCollector messages;
+    QVERIFY(openThroughTheDialog("fault.nc"));
+    QTRY_VERIFY_WITH_TIMEOUT(KJob->jReady(), 20000);
+    QVERIFY(KJob->parseError() != 0);
+    // Past the program state's reset 600 ms after the load and the start-point search.
+    ZelCNC *cnc = core();
+    QTRY_VERIFY(!cnc->resetProgramState2Timer()->isActive() &&
+                !cnc->dncLineUpdateTimer()->isActive() && !cnc->fitToViewTimer()->isActive());
+    QCOMPARE(KJob->jobRecords->size(), 2);
+    QCOMPARE(messages.texts().filter(QStringLiteral("Error in EIA codes")).size(), 1);
+    QCOMPARE(messages.texts().filter(QStringLiteral("Program file")).size(), 1);
 }
 
 ZEL_TEST(TstWorkViewFlows)

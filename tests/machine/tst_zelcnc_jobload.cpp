@@ -80,9 +80,10 @@ public:
 // The views and dialogs installed for a test's scope; the home folder in a temporary one.
 using Screens = ScopedScreens<ProgressDialogs, RecordingViews>;
 
-// The job's records, read as the interpreter reads them (parsed on demand).
+// The job's records once its thread has parsed it, read as the interpreter reads them.
 int recordCount(ZelJob &job)
 {
+    job.waitForParsed(20000);
     QCmdRec rec;
     int number = -1;
     int n = 0;
@@ -141,8 +142,8 @@ private slots:
     void lastJobLoadsAndKeepsTheStopPoint();
     void lastJobMissingTakesTheMachinePosition();
     void changedFileIsReloaded();
+    void bigFileLoadsOnTheJobThread_data();
     void bigFileLoadsOnTheJobThread();
-    void bigFileOnALatheLoadsAtOnce();
     void badFilesGiveAnEmptyJob_data();
     void badFilesGiveAnEmptyJob();
 };
@@ -328,7 +329,8 @@ void TstZelCNCJobLoad::convertLoadsTheWrittenCopy()
     // The line of 1 split at 0.1: ten pieces after the rapid.
     QVERIFY(recordCount(job.job) >= 11);
     QCOMPARE(screens.dialogs.calls.first(), QString("open"));
-    QCOMPARE(screens.dialogs.calls.last(), QString("close"));
+    // The box follows the copy's load on the job's thread to its end.
+    QTRY_COMPARE(screens.dialogs.calls.last(), QString("close"));
     QVERIFY(screens.dialogs.calls.contains("inc"));
     QVERIFY(cnc.resetProgramState2Timer()->isActive());
 
@@ -690,11 +692,20 @@ void TstZelCNCJobLoad::changedFileIsReloaded()
     QCOMPARE(countOf(messages.messages(), "Gcode file was changed and will be reloaded.", 1), 1);
 }
 
+void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread_data()
+{
+    QTest::addColumn<int>("profileType");
+    QTest::newRow("mill") << 0;
+    QTest::newRow("lathe") << 1;
+}
+
 void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread()
 {
+    QFETCH(int, profileType);
     Screens screens;
     ScopedJob job;
     LoadingCore cnc;
+    cnc.xml_cfg.profile_type = profileType;
     const QString file = screens.path("big.nc");
     QByteArray text;
     while (text.size() <= ZelJob::ThreadThreshold)
@@ -712,24 +723,6 @@ void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread()
     QVERIFY(!cnc.loadProgressTimer()->isActive());
     QCOMPARE(job.job.jCountList(), text.count('\n'));
     job.job.jExit();
-}
-
-void TstZelCNCJobLoad::bigFileOnALatheLoadsAtOnce()
-{
-    Screens screens;
-    ScopedJob job;
-    LoadingCore cnc;
-    cnc.xml_cfg.profile_type = 1;
-    const QString file = screens.path("big.nc");
-    QByteArray text;
-    while (text.size() <= ZelJob::ThreadThreshold)
-        text += "G1 X1 Z2 F100\nG1 X2 Z1\n";
-    QVERIFY(writeFile(file, text));
-    cnc.loadJobFile(file, false, false, false);
-    QVERIFY(job.job.jReady());
-    QCOMPARE(job.job.jCountList(), text.count('\n'));
-    QVERIFY(screens.dialogs.calls.isEmpty());
-    QVERIFY(!cnc.loadProgressTimer()->isActive());
 }
 
 void TstZelCNCJobLoad::badFilesGiveAnEmptyJob_data()

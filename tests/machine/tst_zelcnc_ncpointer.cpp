@@ -729,16 +729,16 @@ void TstZelCNCNcPointer::lineUpdateWaitsForTheJob()
     QCOMPARE(cnc.dncLineUpdateTimer()->interval(), 200);
     QVERIFY(screens.views.calls.isEmpty());
 
-    // A job whose lines are still being read, with few records: again.
+    // A job not parsed to its end yet: again (and at its end-of-parse signal).
     QStringList lines{"G90 G0 X5 Y5", "G1 X20 F100", "M30"};
     main.job.loadStringList(lines);
-    main.job.loadProgress = 0.5;
+    main.job.holdReady(true);
     cnc.dncLineUpdate();
     QVERIFY(cnc.dncLineUpdateTimer()->isActive());
     QVERIFY(screens.views.calls.isEmpty());
 
-    // Read: the start point becomes the stop point.
-    main.job.loadProgress = 1.0;
+    // Parsed: the start point becomes the stop point.
+    main.job.holdReady(false);
     QSignalSpy newLine(&cnc, &ZelCNC::newNCline);
     QMetaObject::invokeMethod(cnc.dncLineUpdateTimer(), "timeout");
     QVERIFY(!cnc.dncLineUpdateTimer()->isActive());

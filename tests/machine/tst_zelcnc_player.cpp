@@ -24,11 +24,11 @@ struct PlayerRig {
             return;
         file.close();
         rig.cnc.loadJobFile(path, false, false, false);
-        {
-            QMutexLocker locker(&job.job.jobLock);
-            while (job.job.parseProgress < 1.0)
-                job.job.readFileBlock(job.job.blockSize);
-        }
+        // The job's thread parses it and reports the load: both are waited for.
+        if (!job.job.waitForParsed(20000) ||
+            !QTest::qWaitFor(
+                [this] { return !rig.messages.texts().filter("Program file").isEmpty(); }, 5000))
+            return;
         loaded = job.job.fileName == path;
         rig.cnc.clearRun();
         rig.messages.clear();

@@ -107,6 +107,9 @@ QString loadPart(ZelCNC &cnc, const Screens &screens, const QByteArray &text)
     if (!writeFile(file, text))
         return QString();
     cnc.loadJobFile(file, false, false, false);
+    // The transforms wait for the job's parse: the tests let it end first.
+    if (KJob && !KJob->waitForParsed())
+        return QString();
     return file;
 }
 
@@ -238,6 +241,7 @@ void TstZelCNCTransforms::noFlip()
     QVERIFY(writeFile(file, "G0 X10 Y0\n"));
     QVERIFY(writeFile(file + Rotated, "G0 X0 Y10\n"));
     cnc.loadJobFile(rotatedJob ? file + Rotated : file, false, false, false);
+    QVERIFY(job.job.waitForParsed());
     screens.views.calls.clear();
     // The sheet angle is taken from G-variable 8195 again.
     cnc.nc_transform.setAngleSheet(3);
@@ -249,6 +253,7 @@ void TstZelCNCTransforms::noFlip()
     if (rotatedJob) {
         QCOMPARE(cnc.filenameOperate(), file);
         QCOMPARE(jobName(job.job), file);
+        QVERIFY(job.job.waitForParsed());
         QCOMPARE(firstPoint(job.job), QPointF(10, 0));
         QCOMPARE(screens.views.calls,
                  (QStringList{"clearPhantome", "changeProgramL 1 0", "changeProgramL 1 0"}));
@@ -268,6 +273,7 @@ void TstZelCNCTransforms::rotatedLoadTransformsTheSource()
     QVERIFY(writeFile(file, "G0 X10 Y0\n"));
     cnc.setVariable(8195, 15);
     cnc.loadJobFile(file, false, false, false);
+    QVERIFY(job.job.waitForParsed());
     QCOMPARE(readFile(file + Rotated), Header + "G90G0  X9.659 Y2.588\r\n");
     QCOMPARE(jobName(job.job), file + Rotated);
     QCOMPARE(cnc.filenameOperate(), file + Rotated);
@@ -283,6 +289,7 @@ void TstZelCNCTransforms::rotatedLoadTransformsTheSource()
     cnc.generateFlip();
     QCOMPARE(readFile(file + Rotated), Header + "G90G0  X8.66 Y5\r\n");
     QCOMPARE(jobName(job.job), file + Rotated);
+    QVERIFY(job.job.waitForParsed());
 
     // A given rotation turns the rotated job further, into the same file; the copy's first
     // line is a record of its own now, its G17 written as the writer writes G codes.
@@ -367,6 +374,7 @@ void TstZelCNCTransforms::emptyJobs()
         QVERIFY(writeFile(file, "\n"));
         cnc.loadJobFile(file, false, false, false);
     }
+    QVERIFY(job.job.waitForParsed());
     MessageCollector messages;
     cnc.setVariable(8195, 15);
     cnc.generateFlip();

@@ -60,6 +60,16 @@ void readToTheEnd(ZelJob &job)
         }
 }
 
+// Counts the job's end-of-parse signals as the test's thread receives them.
+struct ParseEnds {
+    explicit ParseEnds(ZelJob &job)
+    {
+        QObject::connect(&job, &ZelJob::parseEnded, &receiver, [this] { ++count; });
+    }
+    QObject receiver;
+    int count = 0;
+};
+
 } // namespace
 
 // The job: loaders, its thread, the block reader, record access and the extents check.
@@ -71,11 +81,14 @@ private slots:
     void init() { m_env.start(); }
     void cleanup() { m_env.stop(); }
 
-    void smallFileLoadsAtOnce_data();
-    void smallFileLoadsAtOnce();
-    void fileJustOverTheThresholdLoadsOnTheJobThread();
-    void largeFileLoadsOnTheJobThread();
-    void largeFileOnLaserLoadsAtOnce();
+    void everyFileLoadsOnTheJobThread_data();
+    void everyFileLoadsOnTheJobThread();
+    void largeFileIsParsedToItsEndOnTheJobThread();
+    void readersTakeRecordsAsTheyCome();
+    void faultedParseEndsOnce();
+    void resetKeepsAParseNoRunHasRead();
+    void recordBoundKeepsToAQuarterOfTheMemory();
+    void memoryBoundStopsARepeatedEssiBody();
     void lineCountGrowsInBatches();
     void storedLines();
     void refusedFiles_data();
@@ -125,17 +138,18 @@ private:
     QScopedPointer<JobCore> &m_core = m_env.core;
 };
 
-void TstZelJob::smallFileLoadsAtOnce_data()
+void TstZelJob::everyFileLoadsOnTheJobThread_data()
 {
     QTest::addColumn<int>("machine");
     QTest::addColumn<int>("bytes");
     QTest::newRow("mill, small") << MillMachine << 200;
     QTest::newRow("mill, threshold") << MillMachine << 2999999;
+    QTest::newRow("mill, over the threshold") << MillMachine << 3000000;
     QTest::newRow("laser, over the threshold") << LaserMachine << 3000000;
     QTest::newRow("laser, small") << LaserMachine << 200;
 }
 
-void TstZelJob::smallFileLoadsAtOnce()
+void TstZelJob::everyFileLoadsOnTheJobThread()
 {
     QFETCH(int, machine);
     QFETCH(int, bytes);
@@ -146,39 +160,37 @@ void TstZelJob::smallFileLoadsAtOnce()
     const QString path = writeProgram("small.nc", content);
     MessageCollector messages;
     RecordingJob job;
+    ParseEnds ends(job);
+    int &ended = ends.count;
     job.loadFile(path, false);
-    QVERIFY(!job.thread.isRunning());
-    QVERIFY(job.jReady());
+    // Nothing of the file is read on the caller.
+    QVERIFY(job.thread.isRunning());
+    QVERIFY(!job.jReady());
+    QVERIFY(job.waitForParsed());
+    // Ready means parsed to the end.
     QVERIFY(job.parseComplete());
     QCOMPARE(job.jobRecords->size(), 10);
     QCOMPARE(job.jCountList(), 11);
-    // A load of a new file resets the program state of the core object.
-    QCOMPARE(m_core->resets, 1);
+    // The end of the parse is signalled once, on the caller's thread.
+    QTRY_COMPARE(ended, 1);
     const QRegularExpression loaded(
         QStringLiteral("^Program file \"%1\" loaded \\(\\d+\\.\\d\\d sec, 11 lines\\)$")
             .arg(QRegularExpression::escape(path)));
     QCOMPARE(messages.texts().filter(loaded).size(), 1);
-    // Loading the same name again keeps the program state.
-    job.loadFileNow(path);
+    // The core object's program state is the loader's to reset (it arms the reset itself).
+    QCOMPARE(m_core->resets, 0);
+    // Loaded at once on the caller, a new name resets it; the same name again keeps it.
+    RecordingJob other;
+    other.loadFileNow(path);
+    QVERIFY(other.jReady() && other.parseComplete());
     QCOMPARE(m_core->resets, 1);
+    other.loadFileNow(path);
+    QCOMPARE(m_core->resets, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended, 1);
 }
 
-void TstZelJob::fileJustOverTheThresholdLoadsOnTheJobThread()
-{
-    QByteArray content = recordLines(10);
-    content += QByteArray(3000000 - content.size() - 1, ' ') + "\n";
-    QCOMPARE(content.size(), 3000000);
-    const QString path = writeProgram("over.nc", content);
-    MessageCollector messages;
-    RecordingJob job;
-    job.loadFile(path, false);
-    QVERIFY(job.thread.isRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
-    QCOMPARE(lineRecordSources(job).size(), 10);
-    QVERIFY(job.parseComplete());
-}
-
-void TstZelJob::largeFileLoadsOnTheJobThread()
+void TstZelJob::largeFileIsParsedToItsEndOnTheJobThread()
 {
     const int count = 130000;
     const QString path = writeProgram("large.nc", recordLines(count, 12));
@@ -186,37 +198,157 @@ void TstZelJob::largeFileLoadsOnTheJobThread()
     RecordingJob job;
     job.loadFile(path, true);
     QVERIFY(job.thread.isRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
-    // Only the first block is parsed; the rest comes as readers ask for it.
-    QVERIFY(job.parseProgress < 1.0);
+    QVERIFY(job.waitForParsed());
+    // Nothing is left for the readers to parse.
+    QCOMPARE(job.parseProgress.load(), 1.0);
+    QCOMPARE(job.jobRecords->size(), count);
     QCmdRec rec;
     int number = -1;
     QVERIFY(job.getCmd(&rec, 0, number));
     QCOMPARE(number, 0);
     QCOMPARE(rec.srcLine, 0);
-    // A reader on the GUI thread parses within a time budget per call: on a slow (sanitized,
-    // loaded) run a record far ahead takes more than one call.
-    QTRY_VERIFY_WITH_TIMEOUT(job.getCmd(&rec, 100000, number), 60000);
+    QVERIFY(job.getCmd(&rec, 100000, number));
     QCOMPARE(rec.srcLine, 100000);
     QCOMPARE(rec.end.x, 100000.0);
     QCOMPARE(rec.numNC, 100000);
-    QTRY_VERIFY_WITH_TIMEOUT(job.getCmd(&rec, count - 1, number), 60000);
+    QVERIFY(job.getCmd(&rec, count - 1, number));
     QVERIFY(!job.getCmd(&rec, count, number));
     QCOMPARE(job.jCountList(), count);
     QVERIFY(job.jExit());
 }
 
-void TstZelJob::largeFileOnLaserLoadsAtOnce()
+void TstZelJob::readersTakeRecordsAsTheyCome()
 {
-    m_core->machine = LaserMachine;
-    const int count = 130000;
-    const QString path = writeProgram("large.nc", recordLines(count, 12));
+    const int count = 200000;
+    const QString path = writeProgram("grows.nc", recordLines(count));
     RecordingJob job;
     job.loadFile(path, false);
-    QVERIFY(!job.thread.isRunning());
-    QVERIFY(job.jReady());
+    QTRY_VERIFY_WITH_TIMEOUT(job.parsingOnThread() || job.jReady(), 20000);
+    // Records are there before the end of the parse: a reader that takes the mutex between
+    // the slices of the parse sees them grow. One the thread has not made yet is not there
+    // for the GUI thread's readers: they neither wait for it nor parse it.
+    QCmdRec rec;
+    int number = -1;
+    int seen = 0;
+    bool grew = false;
+    while (!job.jReady()) {
+        job.lockForReading();
+        const int made = job.jobRecords->size();
+        const bool parsing = job.parsingOnThread();
+        const bool got = job.getACmd_NS(&rec, made, number);
+        const bool gotFar = job.getCmd_NS(&rec, count - 1, number);
+        const int after = job.jobRecords->size();
+        job.jobLock.unlock();
+        if (parsing) {
+            QVERIFY(!got && !gotFar);
+            QCOMPARE(after, made);
+        }
+        grew = grew || (seen > 0 && made > seen);
+        seen = made;
+    }
+    QVERIFY2(grew, "the records came at the end of the parse only");
     QCOMPARE(job.jobRecords->size(), count);
     QVERIFY(job.parseComplete());
+    QVERIFY(job.getCmd(&rec, count - 1, number));
+    QCOMPARE(rec.end.x, double(count - 1));
+}
+
+void TstZelJob::faultedParseEndsOnce()
+{
+    // The fault stops the parse at line 3 with the records before it; it is reported once,
+    // the load once, and the end of the parse signalled once, whatever reads the job after.
+    const QString path = writeProgram("fault.nc", "REC X1\nREC X2\nGOTO 99\nREC X4\n");
+    MessageCollector messages;
+    RecordingJob job;
+    ParseEnds ends(job);
+    int &ended = ends.count;
+    job.loadFile(path, false);
+    QVERIFY(job.waitForParsed());
+    QVERIFY(job.parseError() != 0);
+    QCOMPARE(job.jobRecords->size(), 2);
+    QCmdRec rec;
+    // What the core object does after a load: its resets and the start-point search.
+    QVERIFY(job.resetFileState(&rec));
+    QVERIFY(job.resetFileState2(&rec));
+    ZelXPoint start;
+    bool firstRapid = false;
+    job.fixStartPoint(&start, firstRapid);
+    QVERIFY(job.resetFileState(&rec));
+    QTRY_COMPARE(ended, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended, 1);
+    QCOMPARE(messages.texts().filter(QStringLiteral("Error in EIA codes")).size(), 1);
+    QCOMPARE(messages.texts().filter(QStringLiteral("Program file")).size(), 1);
+}
+
+void TstZelJob::resetKeepsAParseNoRunHasRead()
+{
+    const QString path = writeProgram("reset.nc", recordLines(3000));
+    RecordingJob job;
+    job.loadFile(path, false);
+    QVERIFY(job.waitForParsed());
+    QCmdRec rec;
+    // The load's own parse is what a restart would make again: it stays.
+    QVERIFY(job.resetFileState(&rec));
+    QCOMPARE(rec.end.x, 0.0);
+    QCOMPARE(job.jobRecords->size(), 3000);
+    QVERIFY(job.jReady() && job.parseComplete());
+    // Once a run has read it, a reset parses it again, on the job's thread, to its end.
+    job.noteRunStarted();
+    job.resetFileState(&rec);
+    QVERIFY(job.waitForParsed());
+    QVERIFY(job.parseComplete());
+    QCOMPARE(job.jobRecords->size(), 3000);
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 2999, number));
+    QCOMPARE(rec.end.x, 2999.0);
+    // And once only.
+    QVERIFY(job.resetFileState(&rec));
+    QVERIFY(job.jReady());
+}
+
+void TstZelJob::recordBoundKeepsToAQuarterOfTheMemory()
+{
+    const qint64 recordBytes = qint64(sizeof(QCmdRec) + 2 * sizeof(QCmdRec *));
+    const qint64 GiB = qint64(1) << 30;
+    // A computer of 4 GB still holds a job of a million lines.
+    QVERIFY(CProgram::recordBoundForMemory(4 * GiB) >= 1000000);
+    for (const qint64 memory : {GiB, 4 * GiB, 23 * GiB}) {
+        const int bound = CProgram::recordBoundForMemory(memory);
+        QVERIFY(qint64(bound) * recordBytes <= memory / 4);
+        QVERIFY(qint64(bound + 1) * recordBytes > memory / 4 || bound == CProgram::MaxRecords);
+    }
+    // Large memories keep the fixed bound.
+    QCOMPARE(CProgram::recordBoundForMemory(1024 * GiB), int(CProgram::MaxRecords));
+    // Every parser of this computer keeps to both, and a test's bound cannot pass them.
+    const qint64 memory = CProgram::physicalMemory();
+    QVERIFY(memory > 0);
+    RecordingJob job;
+    QVERIFY(qint64(job.recordBound()) * recordBytes <= memory / 4);
+    QVERIFY(job.recordBound() <= CProgram::MaxRecords);
+    job.setParseBounds(CProgram::RunawayLineBase, CProgram::MaxRecords);
+    QCOMPARE(job.recordBound(), CProgram::recordBoundForMemory(memory));
+}
+
+void TstZelJob::memoryBoundStopsARepeatedEssiBody()
+{
+    // The fuzz corpus's ESSI body repeated two thousand million times, on a computer of 1 GiB:
+    // the parse stops once its records would pass a quarter of it, with the bound's fault.
+    // (fuzz/corpus/job/essi-repeat-count.txt, 101 bytes)
+    const QByteArray body = "; subroutine 1001 repeated two thousand million times\n"
+                            "1001+\n7\n+100+0\n8\n1001-\n1001+2000000000+0+100\n0\n";
+    QCOMPARE(body.size(), 101);
+    const QString path = writeProgram("repeat.txt", body);
+    MessageCollector messages;
+    RecordingJob job;
+    const int bound = CProgram::recordBoundForMemory(qint64(1) << 30);
+    job.setParseBounds(CProgram::RunawayLineBase, bound);
+    job.loadFile(path, false);
+    QVERIFY(job.waitForParsed(120000));
+    QCOMPARE(job.parseError(), int(CProgram::MaxProgramSize));
+    QVERIFY(job.jobRecords->size() <= bound + 1);
+    QVERIFY(job.jobRecords->size() > bound / 2);
+    QCOMPARE(messages.texts().filter(CProgram::resultText(CProgram::MaxProgramSize)).size(), 1);
 }
 
 void TstZelJob::lineCountGrowsInBatches()
@@ -867,7 +999,9 @@ void TstZelJob::rotaryMoveWithinTheRecordBound()
     const QString why = QStringLiteral("Line 2: the rotary move would be cut into %1 pieces, "
                                        "more than a job holds (%2 records). Program Aborted")
                             .arg(pieces)
-                            .arg(recordLimit > 0 ? recordLimit : CProgram::MaxRecords);
+                            .arg(recordLimit > 0
+                                     ? std::min(recordLimit, CProgram::defaultRecordBound())
+                                     : CProgram::defaultRecordBound());
     QVERIFY2(messages.texts().contains(why), qPrintable(texts));
     QVERIFY2(messages.texts().contains(QStringLiteral("(1)Error in EIA codes: line(1)") +
                                        CProgram::resultText(CProgram::MaxProgramSize)),

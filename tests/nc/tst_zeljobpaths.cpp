@@ -266,24 +266,28 @@ void TstZelJobPaths::essiIgnoresTheModalSettings()
 
 void TstZelJobPaths::essiJobReadAgainAfterReset()
 {
-    // After a restart of the parse the first read finds no records and reads the ESSI job
-    // again, once.
+    // A reset after a run parses the job again: the ESSI job is read again, on the job's
+    // thread, and gives the same records.
     QStringList lines = {"7", "+1000+0", "8"};
     RecordingJob job;
     job.loadStringList(lines);
     QCOMPARE(job.jobRecords->size(), 3);
-    LogCapture log;
     QCmdRec rec;
+    // A reset before any run keeps the records.
     QVERIFY(job.resetFileState(&rec));
-    QCOMPARE(rec.code, int(QCmdRec::CodeTechnology));
     QCOMPARE(rec.techCode, 7.0);
-    QCOMPARE(log.count(QStringLiteral("J//No-G-code:Read ESSI codes!")), 1);
+    job.noteRunStarted();
+    job.resetFileState(&rec);
+    QVERIFY(job.waitForParsed());
     QCOMPARE(job.jobRecords->size(), 3);
     int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
+    QCOMPARE(rec.code, int(QCmdRec::CodeTechnology));
+    QCOMPARE(rec.techCode, 7.0);
     QVERIFY(job.getCmd(&rec, 1, number));
     QVERIFY(samePoint(rec.end, ZelXPoint(100, 0, 0)));
     QCOMPARE(int(rec.state.incremental), 1);
-    QCOMPARE(log.count(QStringLiteral("J//No-G-code:Read ESSI codes!")), 1);
+    QVERIFY(!job.getCmd(&rec, 3, number));
 }
 
 void TstZelJobPaths::essiSubroutine_data()
@@ -467,7 +471,7 @@ void TstZelJobPaths::knifePassOnTheJobThread()
     QTRY_VERIFY_WITH_TIMEOUT(job.jReady(), 20000);
     QVERIFY(!job.knifePass);
     QVERIFY(job.processedRecords->isEmpty());
-    QVERIFY(job.parseProgress < 1.0);
+    QVERIFY(job.parseComplete());
     QVERIFY(job.jExit());
 }
 
@@ -748,14 +752,20 @@ void TstZelJobPaths::resetFileStateRestartsTheParse()
     job.loadFileNow(path);
     QVERIFY(job.parseComplete());
     QCOMPARE(job.jobRecords->size(), 3000);
+    // No run has read the parse: a reset keeps it.
     QVERIFY(job.resetFileState(&rec));
-    // Record 0 of a parse that holds its first block of 256 lines again.
+    QCOMPARE(rec.srcLine, 0);
+    QCOMPARE(job.jobRecords->size(), 3000);
+    // After a run the parse starts again on the job's thread and runs to its end, without
+    // gaps or repeats.
+    job.noteRunStarted();
+    job.resetFileState(&rec);
+    QVERIFY(job.waitForParsed());
+    QVERIFY(job.parseComplete());
+    int number = -1;
+    QVERIFY(job.getCmd(&rec, 0, number));
     QCOMPARE(rec.srcLine, 0);
     QCOMPARE(rec.end.x, 0.0);
-    QCOMPARE(job.jobRecords->size(), 256);
-    QVERIFY(job.parseProgress < 1.0);
-    // The rest follows on demand, without gaps or repeats.
-    int number = -1;
     QVERIFY(job.getCmd(&rec, 2999, number));
     QCOMPARE(rec.srcLine, 2999);
     QCOMPARE(rec.end.x, 2999.0);
@@ -790,8 +800,12 @@ void TstZelJobPaths::resetFileStateRestartsTheProcessors()
     QVERIFY(job.getCmd(&rec, 0, number));
     QVERIFY(!job.processedRecords->isEmpty());
 
-    // After the restart the output starts again from the first record.
-    QVERIFY(job.resetFileState(&rec));
+    // After a run's restart the output starts again from the first record, made on the
+    // job's thread.
+    job.noteRunStarted();
+    job.resetFileState(&rec);
+    QVERIFY(job.waitForParsed());
+    QVERIFY(job.getCmd(&rec, 0, number));
     QCOMPARE(rec.srcLine, 0);
     QCOMPARE(rec.end.x, 0.0);
     QVERIFY(!job.processedRecords->isEmpty());

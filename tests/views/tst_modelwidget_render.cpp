@@ -595,6 +595,26 @@ private slots:
         QCOMPARE(rig.preview.stripLengths, (QVector<int>{3}));
     }
 
+    void emptyJobEndsTheRender_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("no lines") << QStringList();
+        QTest::newRow("comments only") << QStringList{"(nothing to cut)"};
+    }
+
+    void emptyJobEndsTheRender()
+    {
+        // A job parsed to its end without records is drawn at once: nothing is re-armed.
+        QFETCH(QStringList, lines);
+        RenderRig rig;
+        rig.job.loadStringList(lines);
+        rig.render();
+        QVERIFY(!rig.preview.isRendering());
+        QVERIFY(!rig.preview.renderStartTimer.isActive());
+        QVERIFY(!rig.preview.renderBlockTimer.isActive());
+        QCOMPARE(rig.vertexCount(), 0);
+    }
+
     void notReadyJobRearmsTheStart()
     {
         RenderRig rig;

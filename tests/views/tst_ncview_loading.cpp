@@ -126,6 +126,8 @@ private slots:
     void busyMutexOnlyTried();
     void stalledParseRestartedOncePerPoll();
     void fitAndZoomDuringConversion();
+    void runawayJobIsDrawnToItsFault();
+    void emptyJobShowsNoPreview();
 
 private:
     QString writeJob(const QString &name, const QStringList &lines);
@@ -402,19 +404,23 @@ void TstNCViewLoading::stalledParseRestartedOncePerPoll()
     view.setJobAccess(&access);
     showView(view);
     view.changeProgramL(&job);
+    // The first poll only notes the progress; the next finds it stalled and restarts the
+    // parse, which the job's thread runs to its end: no later poll finds it stalled again.
     for (int poll = 0; poll < 4; ++poll) {
         view.checkJobReady();
-        // The first poll only notes the progress; each later one finds it stalled.
-        QCOMPARE(access.reparses, poll);
-        QCOMPARE(view.jobReadyTimer.interval(), 150);
-        QCOMPARE(job.parseProgress.load(), progress);
+        QCOMPARE(access.reparses, poll == 0 ? 0 : 1);
+        if (poll == 0) {
+            QCOMPARE(view.jobReadyTimer.interval(), 150);
+            QCOMPARE(job.parseProgress.load(), progress);
+        }
     }
-    QVERIFY(view.showList->isEmpty());
+    QCOMPARE(job.parseProgress.load(), 1.0);
     for (int timeout : qAsConst(access.tries))
         QVERIFY(timeout <= 10);
-    // Ready at last, the rest is parsed as the view reads it.
+    // Ready at last, the view draws the whole job.
     job.holdReady(false);
     QTRY_VERIFY(view.programComplete);
+    QCOMPARE(access.reparses, 1);
     QCOMPARE(view.showList->size(), 300);
     QCOMPARE(view.programRect, QRectF(0, 0, 300, 0));
 }
@@ -456,6 +462,62 @@ void TstNCViewLoading::fitAndZoomDuringConversion()
     view.fitToViewRefresh();
     QCOMPARE(view.centre, centre);
     QVERIFY(qAbs(centre.x() - 500) < 50 && qAbs(centre.y() - 99.5) < 50);
+}
+
+void TstNCViewLoading::runawayJobIsDrawnToItsFault()
+{
+    // A loop that moves on every pass until the parse's line bound stops it.
+    const QString path = writeJob("loop.nc", {"G91 G1 F1000", "N2 X1", "GOTO 2"});
+    MessageCollector messages;
+    ZelJob job(nullptr, false);
+    job.setParseBounds(1000, CProgram::MaxRecords);
+    job.loadFile(path, false);
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramL(&job);
+    view.fitToViewRefresh();
+    QTRY_VERIFY_WITH_TIMEOUT(view.programDrawn(), 30000);
+    QCOMPARE(job.parseError(), int(CProgram::ParseRunaway));
+    const int records = job.jobRecords->size();
+    QVERIFY(records > 100);
+    // The path so far, every move of it, fitted.
+    QCOMPARE(view.showList->size(), records);
+    QCOMPARE(view.programRect.left(), 0.0);
+    QVERIFY(view.programRect.width() > 100);
+    const QPointF centre = view.centre;
+    const double zoom = view.zoom;
+    view.fitToViewRefresh();
+    QCOMPARE(view.centre, centre);
+    QCOMPARE(view.zoom, zoom);
+    // And the fault, once.
+    QCOMPARE(messages.texts().filter(CProgram::resultText(CProgram::ParseRunaway)).size(), 1);
+}
+
+void TstNCViewLoading::emptyJobShowsNoPreview()
+{
+    const QString rectangle = writeJob("rectangle.nc", RectangleJob);
+    const QString empty = m_f->dir.filePath(QStringLiteral("empty.nc"));
+    {
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ZelJob job(nullptr, false);
+    job.loadFile(rectangle, false);
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramL(&job);
+    QTRY_VERIFY(view.programDrawn());
+    QCOMPARE(view.showList->size(), 3);
+    // The empty file over it: ready at once without records, and the view says so instead of
+    // keeping the earlier job's area.
+    job.loadFile(empty, false);
+    QVERIFY(job.waitForParsed());
+    QCOMPARE(job.jobRecords->size(), 0);
+    view.changeProgramL(&job);
+    QTRY_COMPARE(view.layers.first().text, QStringLiteral("No preview"));
+    QVERIFY(view.showList->isEmpty());
+    QVERIFY(!view.jobReadyTimer.isActive());
+    QVERIFY(!view.showListTimer.isActive());
 }
 
 ZEL_TEST(TstNCViewLoading)
