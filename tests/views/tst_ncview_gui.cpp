@@ -138,15 +138,20 @@ void TstNCViewGui::cursorAndPinOnScreen()
                            view->height() -
                                (y - view->viewWorkOffset.y() + view->origin.y()) * view->scale);
         };
+        // The load's fit comes after the records, on its own timer: the view's scale and
+        // origin hold only once it has run, so wait for it and read them at each look.
+        QTRY_VERIFY_WITH_TIMEOUT(!cnc->fitToViewTimer()->isActive() && !view->fitPending, 10000);
         // The cursor's tip is 6 pixels right of and 18 below the picture's corner, the first
         // pin's 0 and 14.
-        const QPointF c = pixelOf(50, 50);
-        const QPoint cursorCorner(int(c.x() - 6), int(c.y() - 18));
+        const auto cursorCornerNow = [&] {
+            const QPointF c = pixelOf(50, 50);
+            return QPoint(int(c.x() - 6), int(c.y() - 18));
+        };
+        QString why;
+        QTRY_VERIFY2_WITH_TIMEOUT(pictureAt(grabView(view), cursor, cursorCornerNow(), &why),
+                                  qPrintable(why), 5000);
         const QPointF m = pixelOf(20 + cnc->currentWorkOffset(0), 30 + cnc->currentWorkOffset(1));
         const QPoint pinCorner(int(m.x() - 0), int(m.y() - 14));
-        QString why;
-        QTRY_VERIFY2_WITH_TIMEOUT(pictureAt(grabView(view), cursor, cursorCorner, &why),
-                                  qPrintable(why), 5000);
         // The pin's tip pixel is its needle's colour (#303030 in the pin's drawing), and the
         // pixel the other pins have their tip at shows what lies under the pin: on a mill the
         // closed square is not filled, so inside it the program area's colour VisColorBgHighlight
