@@ -848,7 +848,15 @@ void TstWorkViewFlows::openingAJobKeepsTheScreenLive()
     // The 2D view draws what the parse made, to its fault.
     QTRY_VERIFY_WITH_TIMEOUT(view->programDrawn(), 120000);
     tick.stop();
-    QVERIFY2(longest < 250, qPrintable(QStringLiteral("the screen stood still %1 ms").arg(longest)));
+    // The bound is generous so that it holds on a loaded machine; the sanitizers' instrumented
+    // builds run the GUI thread's own work several times slower, and get four times the bound.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const qint64 stillBoundMs = 1000;
+#else
+    const qint64 stillBoundMs = 250;
+#endif
+    QVERIFY2(longest < stillBoundMs,
+             qPrintable(QStringLiteral("the screen stood still %1 ms").arg(longest)));
     QCOMPARE(KJob->parseError(), fault);
     if (records >= 0)
         QCOMPARE(KJob->jobRecords->size(), records);
