@@ -1,10 +1,16 @@
-// Intersections of the polyline engine: line segments, circles and polyline segments.
+// Intersections of the polyline engine: line segments, circles and polyline segments; the
+// spatial index over a polyline's segments; self-intersections, crossings between polylines
+// and the closest point.
+#include <cavc/closestpoint.h>
 #include <cavc/intersects.h>
 #include <cavc/mathutils.h>
 #include <cavc/plinesegment.h>
+#include <cavc/polylineintersects.h>
+#include <cavc/staticspatialindex.h>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace cavc
 {
@@ -308,6 +314,514 @@ SegPairIntrResult intrPlineSegs(const PlineVertex &v1, const PlineVertex &v2, co
     if (uIsLine)
         return intrLineArc(u1, u2, v1, v2);
     return intrArcArc(v1, v2, u1, u2);
+}
+
+// --- the spatial index --------------------------------------------------------------------
+
+StaticSpatialIndex::StaticSpatialIndex(std::size_t numItems) : m_numItems(numItems)
+{
+    // Level 0 holds the items; each level above ceil(count / 16) nodes, up to the one root.
+    std::size_t count = numItems;
+    std::size_t total = count;
+    m_levelBounds.push_back(4 * total);
+    do {
+        count = (count + nodeSize - 1) / nodeSize;
+        total += count;
+        m_levelBounds.push_back(4 * total);
+    } while (count > 1);
+    m_levelCount = m_levelBounds.size();
+    m_numNodes = total;
+    m_boxes.reset(new double[4 * m_numNodes]);
+    m_indices.reset(new std::size_t[m_numNodes]);
+}
+
+void StaticSpatialIndex::add(double minX, double minY, double maxX, double maxY)
+{
+    // Boxes beyond the count the index was made for have no room.
+    if (m_pos >= 4 * m_numItems)
+        return;
+    const std::size_t index = m_pos >> 2;
+    m_indices[index] = index;
+    m_boxes[m_pos++] = minX;
+    m_boxes[m_pos++] = minY;
+    m_boxes[m_pos++] = maxX;
+    m_boxes[m_pos++] = maxY;
+    m_minX = std::min(m_minX, minX);
+    m_minY = std::min(m_minY, minY);
+    m_maxX = std::max(m_maxX, maxX);
+    m_maxY = std::max(m_maxY, maxY);
+}
+
+void StaticSpatialIndex::finish()
+{
+    if (m_pos != 4 * m_numItems)
+        return; // not filled, or finished already
+    double *boxes = m_boxes.get();
+    if (m_numItems > nodeSize) {
+        // Hilbert values of the box centres on a 65536 × 65536 grid over the extent; an axis
+        // without extent puts every item in cell 0.
+        const double width = m_maxX - m_minX;
+        const double height = m_maxY - m_minY;
+        std::unique_ptr<std::uint32_t[]> values(new std::uint32_t[m_numItems]);
+        for (std::size_t i = 0; i < m_numItems; ++i) {
+            const double *box = boxes + 4 * i;
+            const std::uint32_t x =
+                width > 0.0 ? std::uint32_t(
+                                  std::floor(65535.0 * ((box[0] + box[2]) / 2.0 - m_minX) / width))
+                            : 0u;
+            const std::uint32_t y =
+                height > 0.0 ? std::uint32_t(std::floor(
+                                   65535.0 * ((box[1] + box[3]) / 2.0 - m_minY) / height))
+                             : 0u;
+            values[i] = hilbertXYToIndex(x, y);
+        }
+        sort(values.get(), boxes, m_indices.get(), 0, m_numItems - 1);
+    }
+    // The nodes, level by level: one per run of up to 16 boxes of the level below.
+    std::size_t pos = 0;
+    for (std::size_t level = 0; level + 1 < m_levelCount; ++level) {
+        const std::size_t end = m_levelBounds[level];
+        while (pos < end) {
+            const std::size_t firstChild = pos;
+            double nodeMinX = std::numeric_limits<double>::infinity();
+            double nodeMinY = std::numeric_limits<double>::infinity();
+            double nodeMaxX = -std::numeric_limits<double>::infinity();
+            double nodeMaxY = -std::numeric_limits<double>::infinity();
+            for (std::size_t child = 0; child < nodeSize && pos < end; ++child, pos += 4) {
+                nodeMinX = std::min(nodeMinX, boxes[pos]);
+                nodeMinY = std::min(nodeMinY, boxes[pos + 1]);
+                nodeMaxX = std::max(nodeMaxX, boxes[pos + 2]);
+                nodeMaxY = std::max(nodeMaxY, boxes[pos + 3]);
+            }
+            m_indices[m_pos >> 2] = firstChild;
+            boxes[m_pos++] = nodeMinX;
+            boxes[m_pos++] = nodeMinY;
+            boxes[m_pos++] = nodeMaxX;
+            boxes[m_pos++] = nodeMaxY;
+        }
+    }
+}
+
+void StaticSpatialIndex::query(double minX, double minY, double maxX, double maxY,
+                               std::vector<std::size_t> &results) const
+{
+    visitQuery(minX, minY, maxX, maxY, [&](std::size_t index) {
+        results.push_back(index);
+        return true;
+    });
+}
+
+void StaticSpatialIndex::query(double minX, double minY, double maxX, double maxY,
+                               std::vector<std::size_t> &results,
+                               std::vector<std::size_t> &stack) const
+{
+    visitQuery(
+        minX, minY, maxX, maxY,
+        [&](std::size_t index) {
+            results.push_back(index);
+            return true;
+        },
+        stack);
+}
+
+namespace
+{
+
+// The Hilbert walk as a machine: before each level (from the top bit down) the cell's quadrant
+// is seen through a state, a swap of x and y and a complement of both, two flags that commute.
+// Each level maps the state it is entered in to the state of the next one; writing those maps
+// for all 16 levels at once as bit masks (bit i = level i), four doubling steps compose every
+// level's map with those of all the levels above it, and the state entering each level falls
+// out without walking the levels one by one.
+struct HilbertStateMaps {
+    // For the entering state k = 2·swap + complement: the leaving swap and complement flags.
+    std::uint32_t swap[4];
+    std::uint32_t complement[4];
+};
+
+constexpr std::uint32_t HilbertLanes = 0xFFFFu;
+
+inline std::uint32_t hilbertSelect(std::uint32_t s, std::uint32_t c, const std::uint32_t *v)
+{
+    return (~s & ~c & v[0]) | (~s & c & v[1]) | (s & ~c & v[2]) | (s & c & v[3]);
+}
+
+// Each level's map composed with the map of the level `shift` above it (applied first); above
+// the top the map is the identity.
+inline void hilbertComposeAbove(HilbertStateMaps &maps, unsigned shift)
+{
+    const std::uint32_t filled = HilbertLanes & ~(HilbertLanes >> shift);
+    // The identity leaves swap set in states 2 and 3 and complement set in states 1 and 3.
+    const std::uint32_t identitySwap[4] = {0, 0, filled, filled};
+    const std::uint32_t identityComplement[4] = {0, filled, 0, filled};
+    HilbertStateMaps composed;
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t s = (maps.swap[k] >> shift) | identitySwap[k];
+        const std::uint32_t c = (maps.complement[k] >> shift) | identityComplement[k];
+        composed.swap[k] = hilbertSelect(s, c, maps.swap) & HilbertLanes;
+        composed.complement[k] = hilbertSelect(s, c, maps.complement) & HilbertLanes;
+    }
+    maps = composed;
+}
+
+// Spreads the 16 low bits of v to the even bits of the result.
+inline std::uint32_t hilbertSpread(std::uint32_t v)
+{
+    v = (v | (v << 8)) & 0x00FF00FFu;
+    v = (v | (v << 4)) & 0x0F0F0F0Fu;
+    v = (v | (v << 2)) & 0x33333333u;
+    v = (v | (v << 1)) & 0x55555555u;
+    return v;
+}
+
+} // namespace
+
+std::uint32_t StaticSpatialIndex::hilbertXYToIndex(std::uint32_t x, std::uint32_t y)
+{
+    const std::uint32_t a = x & HilbertLanes;
+    const std::uint32_t b = y & HilbertLanes;
+    // At one level with the cell bits (a, b) seen through the state as (a', b'), the quadrant
+    // digit is (a', a' ^ b'); a' = 0 and b' = 0 swaps the state, a' = 1 and b' = 0 also
+    // complements it. Written out for the four entering states:
+    HilbertStateMaps maps;
+    maps.swap[0] = ~b;
+    maps.complement[0] = a & ~b;
+    maps.swap[1] = b;
+    maps.complement[1] = a | ~b;
+    maps.swap[2] = a;
+    maps.complement[2] = ~a & b;
+    maps.swap[3] = ~a;
+    maps.complement[3] = ~a | b;
+    for (int k = 0; k < 4; ++k) {
+        maps.swap[k] &= HilbertLanes;
+        maps.complement[k] &= HilbertLanes;
+    }
+    hilbertComposeAbove(maps, 1);
+    hilbertComposeAbove(maps, 2);
+    hilbertComposeAbove(maps, 4);
+    hilbertComposeAbove(maps, 8);
+    // The state entering each level: all the levels above applied to the plain state.
+    const std::uint32_t s = maps.swap[0] >> 1;
+    const std::uint32_t c = maps.complement[0] >> 1;
+    const std::uint32_t aSeen = (((s & b) | (~s & a)) ^ c) & HilbertLanes;
+    const std::uint32_t bSeen = (((s & a) | (~s & b)) ^ c) & HilbertLanes;
+    return (hilbertSpread(aSeen) << 1) | hilbertSpread(aSeen ^ bSeen);
+}
+
+void StaticSpatialIndex::sort(std::uint32_t *values, double *boxes, std::size_t *indices,
+                              std::size_t left, std::size_t right)
+{
+    // Hoare's partition about the middle value; the smaller side recursively and the larger one
+    // in this call, so that the depth stays logarithmic.
+    while (left / nodeSize < right / nodeSize) {
+        const std::uint32_t pivot = values[(left + right) / 2];
+        std::size_t i = left - 1; // wraps to its successor below
+        std::size_t j = right + 1;
+        for (;;) {
+            do
+                ++i;
+            while (values[i] < pivot);
+            do
+                --j;
+            while (values[j] > pivot);
+            if (i >= j)
+                break;
+            std::swap(values[i], values[j]);
+            std::swap_ranges(boxes + 4 * i, boxes + 4 * i + 4, boxes + 4 * j);
+            std::swap(indices[i], indices[j]);
+        }
+        if (j - left < right - j) {
+            sort(values, boxes, indices, left, j);
+            left = j + 1;
+        } else {
+            sort(values, boxes, indices, j + 1, right);
+            right = j;
+        }
+    }
+}
+
+BoundingBox createFastApproxBoundingBox(const PlineVertex &v1, const PlineVertex &v2)
+{
+    if (v1.bulgeIsZero())
+        return {std::min(v1.x, v2.x), std::min(v1.y, v2.y), std::max(v1.x, v2.x),
+                std::max(v1.y, v2.y)};
+    // The chord moved by the sagitta towards the side the arc bulges to.
+    const double dx = v2.x - v1.x;
+    const double dy = v2.y - v1.y;
+    const double shiftX = dy * v1.bulge / 2.0;
+    const double shiftY = -dx * v1.bulge / 2.0;
+    const double x[4] = {v1.x, v2.x, v1.x + shiftX, v2.x + shiftX};
+    const double y[4] = {v1.y, v2.y, v1.y + shiftY, v2.y + shiftY};
+    return {*std::min_element(x, x + 4), *std::min_element(y, y + 4), *std::max_element(x, x + 4),
+            *std::max_element(y, y + 4)};
+}
+
+StaticSpatialIndex createApproxSpatialIndex(const Polyline &pline)
+{
+    const std::size_t n = pline.size();
+    StaticSpatialIndex index(pline.isPolylineClosed() ? n : n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const BoundingBox box = createFastApproxBoundingBox(pline[i], pline[i + 1]);
+        index.add(box.minX, box.minY, box.maxX, box.maxY);
+    }
+    if (pline.isPolylineClosed()) {
+        const BoundingBox box = createFastApproxBoundingBox(pline.lastVertex(), pline[0]);
+        index.add(box.minX, box.minY, box.maxX, box.maxY);
+    }
+    index.finish();
+    return index;
+}
+
+// --- self-intersections, crossings and the closest point -----------------------------------
+
+namespace
+{
+
+using IndexPairSet =
+    std::unordered_set<std::pair<std::size_t, std::size_t>, internal::IndexPairHash>;
+
+bool coincideWithin(Vector2 a, Vector2 b, double eps)
+{
+    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps;
+}
+
+} // namespace
+
+void localSelfIntersects(const Polyline &pline, std::vector<PlineIntersect> &intersects)
+{
+    const std::size_t n = pline.size();
+    if (n < 2)
+        return;
+    if (n == 2) {
+        // The closing segment runs back over the first one.
+        if (pline.isPolylineClosed() && utils::fuzzyEqual(pline[0].bulge, -pline[1].bulge)) {
+            intersects.emplace_back(0, 1, pline[1].pos());
+            intersects.emplace_back(1, 0, pline[0].pos());
+        }
+        return;
+    }
+    const auto visitTriple = [&](std::size_t a, std::size_t b, std::size_t c) {
+        const PlineVertex &va = pline[a];
+        const PlineVertex &vb = pline[b];
+        const PlineVertex &vc = pline[c];
+        if (coincideWithin(va.pos(), vb.pos(), utils::geomPrecision)) {
+            intersects.emplace_back(a, b, va.pos());
+            return;
+        }
+        // The shared vertex b is where the two segments meet anyway.
+        const auto atB = [&](Vector2 p) {
+            return coincideWithin(p, vb.pos(), utils::geomPrecision);
+        };
+        const SegPairIntrResult r = intrPlineSegs(va, vb, vb, vc);
+        switch (r.intrType) {
+        case SegPairIntrType::OnePoint:
+            if (!atB(r.point1))
+                intersects.emplace_back(a, b, r.point1);
+            break;
+        case SegPairIntrType::TwoPoints:
+            if (!atB(r.point1))
+                intersects.emplace_back(a, b, r.point1);
+            if (!atB(r.point2))
+                intersects.emplace_back(a, b, r.point2);
+            break;
+        case SegPairIntrType::LinesOverlap:
+        case SegPairIntrType::ArcsOverlap:
+            intersects.emplace_back(a, b, r.point1);
+            break;
+        case SegPairIntrType::Disjoint:
+        case SegPairIntrType::Tangent:
+            break;
+        }
+    };
+    for (std::size_t i = 2; i < n; ++i)
+        visitTriple(i - 2, i - 1, i);
+    if (pline.isPolylineClosed()) {
+        visitTriple(n - 2, n - 1, 0);
+        visitTriple(n - 1, 0, 1);
+    }
+}
+
+void globalSelfIntersects(const Polyline &pline, std::vector<PlineIntersect> &intersects,
+                          const StaticSpatialIndex &spatialIndex)
+{
+    const std::size_t n = pline.size();
+    if (n < 3 || !spatialIndex.isFinished())
+        return;
+    IndexPairSet visited;
+    visited.reserve(n);
+    std::vector<std::size_t> stack;
+    stack.reserve(8);
+    const double *boxes = spatialIndex.boxes();
+    const std::size_t *indices = spatialIndex.indices();
+    constexpr double grow = utils::realThreshold;
+    for (std::size_t item = 0; item < spatialIndex.numItems(); ++item) {
+        const std::size_t i = indices[item];
+        const std::size_t j = pline.nextWrappingIndex(i);
+        const PlineVertex &vi = pline[i];
+        const PlineVertex &vj = pline[j];
+        const double *box = boxes + 4 * item;
+        spatialIndex.visitQuery(
+            box[0] - grow, box[1] - grow, box[2] + grow, box[3] + grow,
+            [&](std::size_t h) {
+                const std::size_t k = pline.nextWrappingIndex(h);
+                // The segment itself and its neighbours are localSelfIntersects' business.
+                if (h == i || h == j || k == i || k == j)
+                    return true;
+                // A pair found from the other side is done.
+                if (visited.count({h, i}) != 0)
+                    return true;
+                visited.insert({i, h});
+                const PlineVertex &vh = pline[h];
+                // A crossing at a segment's start belongs to the previous segment's end.
+                const auto keep = [&](Vector2 p) {
+                    if (!coincideWithin(p, vi.pos(), utils::realThreshold) &&
+                        !coincideWithin(p, vh.pos(), utils::realThreshold))
+                        intersects.emplace_back(i, h, p);
+                };
+                const SegPairIntrResult r = intrPlineSegs(vi, vj, vh, pline[k]);
+                switch (r.intrType) {
+                case SegPairIntrType::OnePoint:
+                    keep(r.point1);
+                    break;
+                case SegPairIntrType::TwoPoints:
+                case SegPairIntrType::LinesOverlap:
+                case SegPairIntrType::ArcsOverlap:
+                    keep(r.point1);
+                    keep(r.point2);
+                    break;
+                case SegPairIntrType::Disjoint:
+                case SegPairIntrType::Tangent:
+                    break;
+                }
+                return true;
+            },
+            stack);
+    }
+}
+
+void allSelfIntersects(const Polyline &pline, std::vector<PlineIntersect> &intersects,
+                       const StaticSpatialIndex &spatialIndex)
+{
+    localSelfIntersects(pline, intersects);
+    globalSelfIntersects(pline, intersects, spatialIndex);
+}
+
+void findIntersects(const Polyline &pline1, const Polyline &pline2,
+                    const StaticSpatialIndex &pline1SpatialIndex, PlineIntersectsResult &result)
+{
+    const std::size_t n1 = pline1.size();
+    const std::size_t n2 = pline2.size();
+    if (n2 < 2 || n1 < 2 || !pline1SpatialIndex.isFinished())
+        return;
+    IndexPairSet possibleDuplicates;
+    std::vector<std::size_t> hits;
+    std::vector<std::size_t> stack;
+    const auto before = [](std::size_t i, std::size_t n) { return i == 0 ? n - 1 : i - 1; };
+    constexpr double eps = utils::realThreshold;
+
+    const auto visitSegment2 = [&](std::size_t s2, std::size_t e2) {
+        const PlineVertex &u1 = pline2[s2];
+        const PlineVertex &u2 = pline2[e2];
+        const BoundingBox box = createFastApproxBoundingBox(u1, u2);
+        constexpr double grow = utils::geomPrecision;
+        hits.clear();
+        pline1SpatialIndex.query(box.minX - grow, box.minY - grow, box.maxX + grow, box.maxY + grow,
+                                 hits, stack);
+        for (const std::size_t s1 : hits) {
+            const PlineVertex &v1 = pline1[s1];
+            const PlineVertex &v2 = pline1[pline1.nextWrappingIndex(s1)];
+            const auto keep = [&](Vector2 p) {
+                if (!coincideWithin(p, v1.pos(), eps) && !coincideWithin(p, u1.pos(), eps))
+                    result.intersects.emplace_back(s1, s2, p);
+            };
+            const SegPairIntrResult r = intrPlineSegs(v1, v2, u1, u2);
+            switch (r.intrType) {
+            case SegPairIntrType::OnePoint:
+                keep(r.point1);
+                break;
+            case SegPairIntrType::TwoPoints:
+                keep(r.point1);
+                keep(r.point2);
+                break;
+            case SegPairIntrType::LinesOverlap:
+            case SegPairIntrType::ArcsOverlap:
+                result.coincidentIntersects.emplace_back(s1, s2, r.point1, r.point2);
+                // An end of the overlap at a segment's start is also the previous segment's
+                // end, where it may be found as a crossing.
+                if (coincideWithin(r.point1, v1.pos(), eps) ||
+                    coincideWithin(r.point2, v1.pos(), eps))
+                    possibleDuplicates.insert({before(s1, n1), s2});
+                if (coincideWithin(r.point1, u1.pos(), eps) ||
+                    coincideWithin(r.point2, u1.pos(), eps))
+                    possibleDuplicates.insert({s1, before(s2, n2)});
+                break;
+            case SegPairIntrType::Disjoint:
+            case SegPairIntrType::Tangent:
+                break;
+            }
+        }
+    };
+    if (pline2.isPolylineClosed())
+        visitSegment2(n2 - 1, 0);
+    for (std::size_t s2 = 0; s2 + 1 < n2; ++s2)
+        visitSegment2(s2, s2 + 1);
+
+    if (possibleDuplicates.empty())
+        return;
+    // A crossing at the end of an overlap's segment is that overlap's end.
+    auto &intersects = result.intersects;
+    intersects.erase(
+        std::remove_if(intersects.begin(), intersects.end(),
+                       [&](const PlineIntersect &x) {
+                           if (possibleDuplicates.count({x.segIndex1, x.segIndex2}) == 0)
+                               return false;
+                           const Vector2 end1 = pline1[pline1.nextWrappingIndex(x.segIndex1)].pos();
+                           const Vector2 end2 = pline2[pline2.nextWrappingIndex(x.segIndex2)].pos();
+                           return coincideWithin(x.point, end1, eps) ||
+                                  coincideWithin(x.point, end2, eps);
+                       }),
+        intersects.end());
+}
+
+bool ClosestPoint::visitor(std::size_t i, std::size_t j, const Polyline &pline, Vector2 q)
+{
+    const Vector2 p = closestPointOnSeg(pline[i], pline[j], q);
+    const double d = distSquared(p, q);
+    if (d < distance) {
+        index = i;
+        point = p;
+        distance = d;
+    }
+    return true;
+}
+
+void ClosestPoint::compute(const Polyline &pline, Vector2 q)
+{
+    const std::size_t n = pline.size();
+    index = 0;
+    if (n == 0) {
+        // No point to be near: nothing is.
+        point = q;
+        distance = std::numeric_limits<double>::infinity();
+        return;
+    }
+    if (n == 1) {
+        point = pline[0].pos();
+        distance = std::sqrt(distSquared(point, q));
+        return;
+    }
+    distance = std::numeric_limits<double>::infinity(); // squared during the search
+    if (pline.isPolylineClosed())
+        visitor(n - 1, 0, pline, q);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        visitor(i, i + 1, pline, q);
+    // At the segment's end vertex the point belongs to the segment that starts there; an open
+    // polyline has none after its last vertex.
+    if (coincideWithin(point, pline[pline.nextWrappingIndex(index)].pos(), utils::realThreshold))
+        index = pline.nextWrappingIndex(index);
+    if (!pline.isPolylineClosed() && index == n - 1)
+        index = n - 2;
+    distance = std::sqrt(distance);
 }
 
 } // namespace cavc
