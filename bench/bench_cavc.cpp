@@ -1,8 +1,11 @@
 // The polyline engine on one core at the CAM side's scale (coordinates near 3·10^7: millimetres
-// × 10^4): segment pair intersections and the measures of whole polylines.
+// × 10^4): segment pair intersections, the measures of whole polylines, the spatial index and
+// the intersections of whole polylines.
 #include <cavc/intersects.h>
 #include <cavc/polyline.h>
 #include <cavc/polylinegeometry.h>
+#include <cavc/polylineintersects.h>
+#include <cavc/staticspatialindex.h>
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -60,8 +63,8 @@ void BM_IntrPlineSegsArcs(benchmark::State &state)
 }
 BENCHMARK(BM_IntrPlineSegsArcs);
 
-// A closed contour of n vertexes about (3·10^7, 3·10^7), radius 10^6 with some jitter; with
-// arcs, every other segment bulges outward by 0.1.
+// A closed simple contour of n vertexes about (3·10^7, 3·10^7), radius 10^6, each vertex moved
+// by up to a tenth of a segment's length; with arcs, every other segment bulges outward by 0.1.
 cavc::Polyline benchContour(int n, bool arcs)
 {
     std::mt19937_64 random(n);
@@ -69,8 +72,8 @@ cavc::Polyline benchContour(int n, bool arcs)
     cavc::Polyline pline;
     pline.closed = 1;
     for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * 3.14159265358979323846 * (i + 0.5 * jitter(random)) / n;
-        const double r = 1e6 * (1.0 + 0.01 * jitter(random));
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.3 * jitter(random)) / n;
+        const double r = 1e6 * (1.0 + 2.0 * jitter(random) / n);
         pline.addVertex(Base + r * std::cos(a), Base + r * std::sin(a),
                         arcs && i % 2 == 0 ? 0.1 : 0.0);
     }
@@ -104,5 +107,79 @@ void BM_GetWindingNumber(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_GetWindingNumber)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
+
+// The segment boxes of a contour of n vertexes, indexed: items per second.
+void BM_IndexBuild(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cavc::createApproxSpatialIndex(pline));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_IndexBuild)->Arg(100)->Arg(10000)->Arg(100000);
+
+// Box queries the size of one segment's box against the contour's index, the caller's stack
+// and result list reused: queries per second.
+void BM_IndexQuery(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(pline);
+    std::vector<std::size_t> results;
+    std::vector<std::size_t> stack;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const cavc::BoundingBox box =
+            cavc::createFastApproxBoundingBox(pline[i], pline[pline.nextWrappingIndex(i)]);
+        results.clear();
+        index.query(box.minX, box.minY, box.maxX, box.maxY, results, stack);
+        benchmark::DoNotOptimize(results.data());
+        i = pline.nextWrappingIndex(i);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IndexQuery)->Arg(10000)->Arg(100000);
+
+// The self-intersections of a simple contour (none are found): segments per second, the index
+// built once outside the loop.
+void BM_AllSelfIntersects(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(pline);
+    std::vector<cavc::PlineIntersect> found;
+    for (auto _ : state) {
+        found.clear();
+        cavc::allSelfIntersects(pline, found, index);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_AllSelfIntersects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Two contours of 10,000 vertexes crossing 1,000 times: a circle of radius 10^6 and a wave
+// about it, r = 10^6·(1 + 0.01·sin 500θ).
+void BM_FindIntersects(benchmark::State &state)
+{
+    const int n = 10000;
+    cavc::Polyline circle;
+    cavc::Polyline wave;
+    circle.closed = 1;
+    wave.closed = 1;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.37) / n;
+        circle.addVertex(Base + 1e6 * std::cos(a), Base + 1e6 * std::sin(a), 0.0);
+        const double r = 1e6 * (1.0 + 0.01 * std::sin(500.0 * a));
+        wave.addVertex(Base + r * std::cos(a + 1e-5), Base + r * std::sin(a + 1e-5), 0.0);
+    }
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(circle);
+    std::size_t crossings = 0;
+    for (auto _ : state) {
+        cavc::PlineIntersectsResult result;
+        cavc::findIntersects(circle, wave, index, result);
+        crossings = result.intersects.size();
+        benchmark::DoNotOptimize(result.intersects.data());
+    }
+    state.counters["crossings"] = double(crossings);
+}
+BENCHMARK(BM_FindIntersects)->Unit(benchmark::kMillisecond);
 
 } // namespace
