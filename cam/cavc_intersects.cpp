@@ -26,11 +26,6 @@ bool paramOnSegment(double t)
     return t + realThreshold >= 0.0 && t <= 1.0 + realThreshold;
 }
 
-bool coincide(Vector2 a, Vector2 b)
-{
-    return std::fabs(a.x - b.x) < realThreshold && std::fabs(a.y - b.y) < realThreshold;
-}
-
 // A point of the collinear segment a → b's extent, measured along Y for a vertical segment.
 bool withinExtent(Vector2 point, Vector2 a, Vector2 b)
 {
@@ -171,12 +166,12 @@ LineLineIntrResult intrLineSeg2LineSeg2(Vector2 p0, Vector2 p1, Vector2 q0, Vect
         return result; // parallel, apart
 
     // Collinear. A segment whose ends agree within the threshold is a point.
-    const bool vIsPoint = coincide(p0, p1);
-    const bool uIsPoint = coincide(q0, q1);
+    const bool vIsPoint = coincident(p0, p1, realThreshold);
+    const bool uIsPoint = coincident(q0, q1, realThreshold);
     if (vIsPoint || uIsPoint) {
         bool meet = false;
         if (vIsPoint && uIsPoint) {
-            meet = coincide(p0, q0);
+            meet = coincident(p0, q0, realThreshold);
             result.point = p0;
         } else if (uIsPoint) {
             meet = withinExtent(q0, p0, p1);
@@ -284,8 +279,9 @@ CircleCircleIntrResult intrCircle2Circle2(double radius1, Vector2 center1, doubl
     const double k = std::sqrt(h2) / d;
     result.point1 = {m.x + k * e.y, m.y - k * e.x};
     result.point2 = {m.x - k * e.y, m.y + k * e.x};
-    result.intrType = coincide(result.point1, result.point2) ? CircleCircleIntrType::Tangent
-                                                             : CircleCircleIntrType::TwoPoints;
+    result.intrType = coincident(result.point1, result.point2, realThreshold)
+                          ? CircleCircleIntrType::Tangent
+                          : CircleCircleIntrType::TwoPoints;
     return result;
 }
 
@@ -580,11 +576,6 @@ namespace
 using IndexPairSet =
     std::unordered_set<std::pair<std::size_t, std::size_t>, internal::IndexPairHash>;
 
-bool coincideWithin(Vector2 a, Vector2 b, double eps)
-{
-    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps;
-}
-
 } // namespace
 
 void localSelfIntersects(const Polyline &pline, std::vector<PlineIntersect> &intersects)
@@ -604,14 +595,12 @@ void localSelfIntersects(const Polyline &pline, std::vector<PlineIntersect> &int
         const PlineVertex &va = pline[a];
         const PlineVertex &vb = pline[b];
         const PlineVertex &vc = pline[c];
-        if (coincideWithin(va.pos(), vb.pos(), utils::geomPrecision)) {
+        if (coincident(va.pos(), vb.pos(), utils::geomPrecision)) {
             intersects.emplace_back(a, b, va.pos());
             return;
         }
         // The shared vertex b is where the two segments meet anyway.
-        const auto atB = [&](Vector2 p) {
-            return coincideWithin(p, vb.pos(), utils::geomPrecision);
-        };
+        const auto atB = [&](Vector2 p) { return coincident(p, vb.pos(), utils::geomPrecision); };
         const SegPairIntrResult r = intrPlineSegs(va, vb, vb, vc);
         switch (r.intrType) {
         case SegPairIntrType::OnePoint:
@@ -674,8 +663,8 @@ void globalSelfIntersects(const Polyline &pline, std::vector<PlineIntersect> &in
                 const PlineVertex &vh = pline[h];
                 // A crossing at a segment's start belongs to the previous segment's end.
                 const auto keep = [&](Vector2 p) {
-                    if (!coincideWithin(p, vi.pos(), utils::realThreshold) &&
-                        !coincideWithin(p, vh.pos(), utils::realThreshold))
+                    if (!coincident(p, vi.pos(), utils::realThreshold) &&
+                        !coincident(p, vh.pos(), utils::realThreshold))
                         intersects.emplace_back(i, h, p);
                 };
                 const SegPairIntrResult r = intrPlineSegs(vi, vj, vh, pline[k]);
@@ -731,7 +720,7 @@ void findIntersects(const Polyline &pline1, const Polyline &pline2,
             const PlineVertex &v1 = pline1[s1];
             const PlineVertex &v2 = pline1[pline1.nextWrappingIndex(s1)];
             const auto keep = [&](Vector2 p) {
-                if (!coincideWithin(p, v1.pos(), eps) && !coincideWithin(p, u1.pos(), eps))
+                if (!coincident(p, v1.pos(), eps) && !coincident(p, u1.pos(), eps))
                     result.intersects.emplace_back(s1, s2, p);
             };
             const SegPairIntrResult r = intrPlineSegs(v1, v2, u1, u2);
@@ -748,11 +737,9 @@ void findIntersects(const Polyline &pline1, const Polyline &pline2,
                 result.coincidentIntersects.emplace_back(s1, s2, r.point1, r.point2);
                 // An end of the overlap at a segment's start is also the previous segment's
                 // end, where it may be found as a crossing.
-                if (coincideWithin(r.point1, v1.pos(), eps) ||
-                    coincideWithin(r.point2, v1.pos(), eps))
+                if (coincident(r.point1, v1.pos(), eps) || coincident(r.point2, v1.pos(), eps))
                     possibleDuplicates.insert({before(s1, n1), s2});
-                if (coincideWithin(r.point1, u1.pos(), eps) ||
-                    coincideWithin(r.point2, u1.pos(), eps))
+                if (coincident(r.point1, u1.pos(), eps) || coincident(r.point2, u1.pos(), eps))
                     possibleDuplicates.insert({s1, before(s2, n2)});
                 break;
             case SegPairIntrType::Disjoint:
@@ -777,8 +764,7 @@ void findIntersects(const Polyline &pline1, const Polyline &pline2,
                                return false;
                            const Vector2 end1 = pline1[pline1.nextWrappingIndex(x.segIndex1)].pos();
                            const Vector2 end2 = pline2[pline2.nextWrappingIndex(x.segIndex2)].pos();
-                           return coincideWithin(x.point, end1, eps) ||
-                                  coincideWithin(x.point, end2, eps);
+                           return coincident(x.point, end1, eps) || coincident(x.point, end2, eps);
                        }),
         intersects.end());
 }
@@ -817,7 +803,7 @@ void ClosestPoint::compute(const Polyline &pline, Vector2 q)
         visitor(i, i + 1, pline, q);
     // At the segment's end vertex the point belongs to the segment that starts there; an open
     // polyline has none after its last vertex.
-    if (coincideWithin(point, pline[pline.nextWrappingIndex(index)].pos(), utils::realThreshold))
+    if (coincident(point, pline[pline.nextWrappingIndex(index)].pos(), utils::realThreshold))
         index = pline.nextWrappingIndex(index);
     if (!pline.isPolylineClosed() && index == n - 1)
         index = n - 2;

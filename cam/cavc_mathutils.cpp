@@ -20,16 +20,6 @@ namespace cavc
 using utils::geomPrecision;
 using utils::realThreshold;
 
-namespace
-{
-
-bool coincide(Vector2 a, Vector2 b, double eps)
-{
-    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps;
-}
-
-} // namespace
-
 double normalize(Vector2 &v)
 {
     const double len = length(v);
@@ -109,7 +99,7 @@ Vector2 segMidpoint(const PlineVertex &v1, const PlineVertex &v2)
 
 double segLength(const PlineVertex &v1, const PlineVertex &v2)
 {
-    if (coincide(v1.pos(), v2.pos(), realThreshold))
+    if (coincident(v1.pos(), v2.pos(), realThreshold))
         return 0.0;
     if (v1.bulgeIsZero())
         return std::sqrt(distSquared(v1.pos(), v2.pos()));
@@ -124,7 +114,7 @@ Vector2 closestPointOnSeg(const PlineVertex &v1, const PlineVertex &v2, Vector2 
     if (v1.bulgeIsZero())
         return closestPointOnLineSeg(v1.pos(), v2.pos(), q);
     const ArcCircle arc = arcRadiusAndCenter(v1, v2);
-    if (coincide(q, arc.center, realThreshold))
+    if (coincident(q, arc.center, realThreshold))
         return v1.pos();
     if (pointWithinArcSweepAngle(arc.center, v1.pos(), v2.pos(), v1.bulge, q)) {
         Vector2 toQ = q - arc.center;
@@ -138,9 +128,9 @@ SegSplit splitAtPoint(const PlineVertex &v1, const PlineVertex &v2, Vector2 q)
 {
     if (v1.bulgeIsZero())
         return {v1, PlineVertex(q, 0.0)};
-    if (coincide(v1.pos(), v2.pos(), geomPrecision) || coincide(q, v1.pos(), geomPrecision))
+    if (coincident(v1.pos(), v2.pos(), geomPrecision) || coincident(q, v1.pos(), geomPrecision))
         return {PlineVertex(q, 0.0), PlineVertex(q, v1.bulge)};
-    if (coincide(q, v2.pos(), geomPrecision))
+    if (coincident(q, v2.pos(), geomPrecision))
         return {v1, PlineVertex(v2.pos(), 0.0)};
     const ArcCircle arc = arcRadiusAndCenter(v1, v2);
     const double a1 = angle(arc.center, v1.pos());
@@ -357,13 +347,13 @@ Polyline pruneSingularities(const Polyline &pline, double eps)
         return result;
     result.addVertex(pline[0]);
     for (std::size_t i = 1; i < pline.size(); ++i) {
-        if (coincide(result.lastVertex().pos(), pline[i].pos(), eps))
+        if (coincident(result.lastVertex().pos(), pline[i].pos(), eps))
             result.lastVertex().bulge = pline[i].bulge;
         else
             result.addVertex(pline[i]);
     }
     if (result.isPolylineClosed() && result.size() > 1 &&
-        coincide(result.lastVertex().pos(), result[0].pos(), eps))
+        coincident(result.lastVertex().pos(), result[0].pos(), eps))
         result.vertexes().pop_back();
     return result;
 }
@@ -374,7 +364,7 @@ void internal::addOrReplaceIfSamePos(Polyline &pline, const PlineVertex &vertex,
         pline.addVertex(vertex);
         return;
     }
-    if (coincide(pline.lastVertex().pos(), vertex.pos(), eps))
+    if (coincident(pline.lastVertex().pos(), vertex.pos(), eps))
         pline.lastVertex().bulge = vertex.bulge;
     else
         pline.addVertex(vertex);

@@ -52,6 +52,12 @@ inline constexpr bool operator!=(Vector2 a, Vector2 b)
     return !(a == b);
 }
 
+// Points coincide when each coordinate agrees within eps (never measured by distance).
+inline bool coincident(Vector2 a, Vector2 b, double eps)
+{
+    return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps;
+}
+
 inline constexpr double dot(Vector2 a, Vector2 b)
 {
     return a.x * b.x + a.y * b.y;
