@@ -1,10 +1,11 @@
 // The polyline engine on one core at the CAM side's scale (coordinates near 3·10^7: millimetres
 // × 10^4): segment pair intersections, the measures of whole polylines, the spatial index and
-// the intersections of whole polylines.
+// the intersections of whole polylines, and the parallel offset by a kerf of 10^4 (1 mm).
 #include <cavc/intersects.h>
 #include <cavc/polyline.h>
 #include <cavc/polylinegeometry.h>
 #include <cavc/polylineintersects.h>
+#include <cavc/polylineoffset.h>
 #include <cavc/staticspatialindex.h>
 
 #include <benchmark/benchmark.h>
@@ -181,5 +182,126 @@ void BM_FindIntersects(benchmark::State &state)
     state.counters["crossings"] = double(crossings);
 }
 BENCHMARK(BM_FindIntersects)->Unit(benchmark::kMillisecond);
+
+constexpr double Kerf = 1e4;
+
+// The kerf inside a simple contour of n vertexes (a counter-clockwise one shrinks).
+void BM_ParallelOffset(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        const std::vector<cavc::Polyline> result = cavc::parallelOffset(pline, Kerf);
+        loops = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["loops"] = double(loops);
+}
+BENCHMARK(BM_ParallelOffset)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A counter-clockwise comb of n vertexes: a body 10^5 high under n/4 teeth 10^5 high and
+// 1.5·10^4 wide, 3·10^4 apart. Inside each tooth, narrower than two kerfs, the raw offset
+// crosses itself.
+cavc::Polyline benchComb(int n)
+{
+    const int teeth = n / 4 - 1;
+    const double width = 1.5e4;
+    const double pitch = 4.5e4;
+    const double right = Base + teeth * pitch;
+    cavc::Polyline pline;
+    pline.closed = 1;
+    pline.addVertex(Base - 3e4, Base - 1e5, 0.0);
+    pline.addVertex(right, Base - 1e5, 0.0);
+    for (int k = teeth - 1; k >= 0; --k) {
+        const double x = Base + k * pitch;
+        pline.addVertex(x + width, Base, 0.0);
+        pline.addVertex(x + width, Base + 1e5, 0.0);
+        pline.addVertex(x, Base + 1e5, 0.0);
+        pline.addVertex(x, Base, 0.0);
+    }
+    pline.addVertex(Base - 3e4, Base, 0.0);
+    return pline;
+}
+
+void BM_ParallelOffsetComb(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchComb(int(state.range(0)));
+    const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(raw, crossings, cavc::createApproxSpatialIndex(raw));
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        const std::vector<cavc::Polyline> result = cavc::parallelOffset(pline, Kerf);
+        loops = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["vertexes"] = double(pline.size());
+    state.counters["raw_crossings"] = double(crossings.size());
+    state.counters["loops"] = double(loops);
+}
+BENCHMARK(BM_ParallelOffsetComb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The ordering of the comb's raw offset crossings: the stable sort and the bubble passes.
+void benchOrdering(benchmark::State &state, bool passes)
+{
+    const cavc::Polyline pline = benchComb(int(state.range(0)));
+    const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(raw, crossings, cavc::createApproxSpatialIndex(raw));
+    for (auto _ : state) {
+        const auto ordered = passes ? cavc::internal::orderedIntersectsByPasses(crossings, raw)
+                                    : cavc::internal::orderedIntersects(crossings, raw);
+        benchmark::DoNotOptimize(ordered.data());
+    }
+    state.counters["crossings"] = double(crossings.size());
+}
+void BM_OrderedIntersects(benchmark::State &state)
+{
+    benchOrdering(state, false);
+}
+void BM_OrderedIntersectsByPasses(benchmark::State &state)
+{
+    benchOrdering(state, true);
+}
+BENCHMARK(BM_OrderedIntersects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderedIntersectsByPasses)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The slice test over every slice of the comb's raw offset: through the input's index and by
+// all pairs of slice vertexes and input segments.
+void benchSliceTest(benchmark::State &state, bool allPairs)
+{
+    const cavc::Polyline pline = benchComb(int(state.range(0)));
+    const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(raw, crossings, cavc::createApproxSpatialIndex(raw));
+    const auto ordered = cavc::internal::orderedIntersects(crossings, raw);
+    std::vector<cavc::internal::OpenPolylineSlice> slices;
+    slices.push_back(cavc::internal::makeSlice(0, 0, ordered, raw, false));
+    for (std::uint32_t i = 0; i < ordered.size(); ++i)
+        slices.push_back(
+            cavc::internal::makeSlice(std::uint32_t(ordered[i].segIndex1), i, ordered, raw, true));
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(pline);
+    std::vector<std::size_t> stack;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        kept = 0;
+        for (const auto &slice : slices)
+            kept += allPairs ? cavc::internal::check_slice_allPairs(slice, pline, Kerf)
+                             : cavc::internal::check_slice(slice, pline, Kerf, index, stack);
+    }
+    state.counters["slices"] = double(slices.size());
+    state.counters["kept"] = double(kept);
+}
+void BM_CheckSliceIndexed(benchmark::State &state)
+{
+    benchSliceTest(state, false);
+}
+void BM_CheckSliceAllPairs(benchmark::State &state)
+{
+    benchSliceTest(state, true);
+}
+BENCHMARK(BM_CheckSliceIndexed)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckSliceAllPairs)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
