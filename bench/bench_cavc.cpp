@@ -185,10 +185,20 @@ BENCHMARK(BM_FindIntersects)->Unit(benchmark::kMillisecond);
 
 constexpr double Kerf = 1e4;
 
-// The kerf inside a simple contour of n vertexes (a counter-clockwise one shrinks).
-void BM_ParallelOffset(benchmark::State &state)
+// A regular polygon of n vertexes about (3·10^7, 3·10^7), radius 10^6, counter-clockwise.
+cavc::Polyline benchRegularContour(int n)
 {
-    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    cavc::Polyline pline;
+    pline.closed = 1;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.5) / n;
+        pline.addVertex(Base + 1e6 * std::cos(a), Base + 1e6 * std::sin(a), 0.0);
+    }
+    return pline;
+}
+
+void runParallelOffset(benchmark::State &state, const cavc::Polyline &pline)
+{
     std::size_t loops = 0;
     for (auto _ : state) {
         const std::vector<cavc::Polyline> result = cavc::parallelOffset(pline, Kerf);
@@ -198,7 +208,23 @@ void BM_ParallelOffset(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()));
     state.counters["loops"] = double(loops);
 }
+
+// The kerf inside a simple contour of n vertexes (a counter-clockwise one shrinks).
+void BM_ParallelOffset(benchmark::State &state)
+{
+    runParallelOffset(state, benchRegularContour(int(state.range(0))));
+}
 BENCHMARK(BM_ParallelOffset)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same with every vertex of the contour moved by up to a tenth of its segment: at 10,000
+// vertexes a segment is 6 % of the kerf and the raw offset crosses itself at the concave
+// vertexes.
+void BM_ParallelOffsetJittered(benchmark::State &state)
+{
+    runParallelOffset(state, benchContour(int(state.range(0)), false));
+}
+BENCHMARK(BM_ParallelOffsetJittered)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 
 // A counter-clockwise comb of n vertexes: a body 10^5 high under n/4 teeth 10^5 high and
 // 1.5·10^4 wide, 3·10^4 apart. Inside each tooth, narrower than two kerfs, the raw offset
