@@ -456,6 +456,14 @@ OpenPolylineSlice makeSlice(std::uint32_t a, std::uint32_t k,
         const std::uint32_t e2 = std::uint32_t(list[si].segIndex2);
         out.push_back(split(e2, q).tail);
         next_si2(e2, si, next, list);
+        if (fromIntersect && e2 == endSeg && e2 != a) {
+            // Across onto the segment the slice began by crossing: the last arc ends where the
+            // slice starts, not at the segment's end.
+            const Vector2 start = pline[e2].pos();
+            if (distSquared(q, start) < distSquared(list[k].point, start))
+                out.back() = splitAtPoint(out.back(), pline[(e2 + 1) % n], list[k].point).head;
+            return slice;
+        }
         if (e2 == a || (fromIntersect && e2 >= endSeg))
             return slice;
         if (next == e2) {
