@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cavc
 {
@@ -755,6 +756,48 @@ void printPline(const Polyline &pline)
 
 void printSlice(const OpenPolylineSlice &) {}
 
+namespace
+{
+
+// A tangent join (a connection arc meeting the next segment) may be taken for a crossing where
+// the computed touching point misses the shared vertex by more than the merge distance: a
+// tangent crossing keeps about half the digits, so the miss grows with the segments' lengths,
+// up to the input's size times √ε. The loop cut off there is a point, a pierce and no cut. A loop
+// is one when it fits, arcs included, in a square of the merge distance grown to the input's
+// size times √ε and to 10^-11 of the coordinates (their rounding far from the origin).
+bool isPointLoop(const Polyline &slice, double inputSize)
+{
+    if (slice.size() == 0)
+        return true;
+    const double coordinates = std::max(std::fabs(slice[0].x), std::fabs(slice[0].y));
+    const double eps =
+        std::max({geomPrecision, std::sqrt(std::numeric_limits<double>::epsilon()) * inputSize,
+                  1e-11 * coordinates});
+    for (const PlineVertex &v : slice.vertexes())
+        if (!coincident(v.pos(), slice[0].pos(), eps))
+            return false;
+    // The vertexes coincide; the arcs between them, the closing one included, may not.
+    Polyline loop = slice;
+    loop.closed = 1;
+    const BoundingBox box = getExtents(loop);
+    return box.maxX - box.minX <= eps && box.maxY - box.minY <= eps;
+}
+
+void dropPointLoops(std::vector<OpenPolylineSlice> &slices, const Polyline &input)
+{
+    if (slices.empty())
+        return;
+    const BoundingBox box = getExtents(input);
+    const double inputSize = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    slices.erase(std::remove_if(slices.begin(), slices.end(),
+                                [inputSize](const OpenPolylineSlice &s) {
+                                    return isPointLoop(s.pline, inputSize);
+                                }),
+                 slices.end());
+}
+
+} // namespace
+
 } // namespace internal
 
 std::vector<Polyline> parallelOffset(const Polyline &pline, double offset)
@@ -791,9 +834,11 @@ std::vector<Polyline> parallelOffset(const Polyline &pline, double offset)
     }
     Polyline raw = createRawOffsetPline(*input, offset);
     std::vector<OpenPolylineSlice> slices = slicesFromRawOffsetK(*input, raw, offset);
+    dropPointLoops(slices, *input);
     if (slices.empty()) {
         invertDirection(raw);
         slices = slicesFromRawOffsetK(*input, raw, offset);
+        dropPointLoops(slices, *input);
     }
     return stitchOffsetSlicesTogetherK(slices);
 }
