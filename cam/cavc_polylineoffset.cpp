@@ -839,6 +839,9 @@ std::vector<Polyline> parallelOffset(const Polyline &pline, double offset)
         invertDirection(raw);
         slices = slicesFromRawOffsetK(*input, raw, offset);
         dropPointLoops(slices, *input);
+        // Loops cut from the reversed raw offset run the input's way round again.
+        for (OpenPolylineSlice &slice : slices)
+            invertDirection(slice.pline);
     }
     return stitchOffsetSlicesTogetherK(slices);
 }
