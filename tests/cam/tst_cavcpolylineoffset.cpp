@@ -128,6 +128,7 @@ private slots:
     void sliceTest_data();
     void sliceTest();
     void orderedIntersectsMatchPasses();
+    void randomSimplePolygons_data();
     void randomSimplePolygons();
     void randomSliceTestForms();
     void convexGrowth();
@@ -471,17 +472,27 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
     }
 }
 
+// The seeds below the CI ones each held a wrong result once: seed 20 (trial 15) a loop of three
+// coincident vertexes near 3·10^7, seed 15 (trial 9) one at 10^4 times the size, seed 30
+// (trial 4) a loop from the reversed raw offset running clockwise inside a counter-clockwise
+// input, seed 545 (trial 0) no loop at all, its one loop's closing arc having bulged 4.7e-4
+// towards the input.
+void TestCavcPolylineOffset::randomSimplePolygons_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : cavctest::cavcSeeds())
+        QTest::addRow("seed %u", seed) << seed;
+    for (const quint32 seed : {20u, 15u, 30u, 545u})
+        QTest::addRow("fixture seed %u", seed) << seed;
+}
+
 // Seeded simple polygons of lines and arcs, both orientations, at scale 1 and near 3·10^7.
 void TestCavcPolylineOffset::randomSimplePolygons()
 {
-    int loopsSeen = 0;
-    int pointLoopsAtScale = 0;
-    int emptyResults = 0;
-    int trials = 0;
-    for (const quint32 seed : cavctest::cavcSeeds()) {
+    QFETCH(quint32, seed);
+    {
         QRandomGenerator random(seed);
         for (int trial = 0; trial < 24; ++trial) {
-            ++trials;
             const bool ccw = trial % 2 == 0;
             const bool cam = trial % 4 >= 2;
             const double size = cam ? 1e5 : 1.0;
@@ -497,29 +508,18 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                                       .arg(d, 0, 'g', 17) +
                                   offsetPlineText(input);
 
-            // Near 3·10^7 the engine's absolute tolerances are tight: a nearly tangent join of
-            // the raw offset may be taken for a crossing, and the loop cut off there is a point
-            // (every vertex within 10^-6 of the size of one another). Those loops are counted
-            // and left out of the checks below.
-            std::vector<Polyline> loops;
-            for (Polyline &loop : cavc::parallelOffset(input, d)) {
-                if (offsetIsPointLoop(loop, size))
-                    ++pointLoopsAtScale;
-                else
-                    loops.push_back(loop);
-            }
-            // A loop some segment of which comes closer than the offset is not kept (seed 545
-            // at scale 1 gave one 4.7e-4 inside at an offset of 0.074, and now none): such
-            // inputs are counted, and must stay rare.
-            if (loops.empty()) {
-                ++emptyResults;
-                continue;
-            }
+            // A nearly tangent join of the raw offset taken for a crossing cuts off no loop
+            // that is a point (every vertex within 10^-6 of the size of one another).
+            const std::vector<Polyline> loops = cavc::parallelOffset(input, d);
+            for (const Polyline &loop : loops)
+                QVERIFY2(!offsetIsPointLoop(loop, size),
+                         qPrintable(QStringLiteral("point loop ") + offsetPlineText(loop) +
+                                    QStringLiteral("; ") + where));
+            QVERIFY2(!loops.empty(), qPrintable(QStringLiteral("no loop; ") + where));
             const double inputArea = cavc::getArea(input);
             for (std::size_t k = 0; k < loops.size(); ++k) {
                 const Polyline &loop = loops[k];
                 const Polyline closedLoop = asClosedLoop(loop);
-                ++loopsSeen;
                 QVERIFY2(loop.size() >= 3 && loop.closed == 0, qPrintable(where));
                 for (const PlineVertex &v : loop.vertexes())
                     QVERIFY2(std::fabs(v.bulge) <= 1 + 1e-12 && std::isfinite(v.x) &&
@@ -596,9 +596,9 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                 // Shrinking inside a counter-clockwise input, growing around a clockwise one.
                 const double loopArea = cavc::getArea(closedLoop);
                 if (ccw) {
-                    // Inside and smaller; a loop from the reversed raw offset (the second
-                    // attempt) runs clockwise.
-                    QVERIFY2(loopArea != 0 && std::fabs(loopArea) < inputArea,
+                    // Inside, smaller and counter-clockwise as the input, also where it comes
+                    // from the reversed raw offset (the second attempt).
+                    QVERIFY2(loopArea > 0 && loopArea < inputArea,
                              qPrintable(QStringLiteral("loop %1 of %2: %3 vertexes, area %4; ")
                                             .arg(k)
                                             .arg(loops.size())
@@ -607,7 +607,8 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                                         offsetPlineText(loop) + QStringLiteral("; ") + where));
                     QCOMPARE(cavc::getWindingNumber(input, loop[0].pos()), 1);
                 } else {
-                    QVERIFY2(std::fabs(loopArea) > std::fabs(inputArea), qPrintable(where));
+                    // Clockwise as the input, and larger.
+                    QVERIFY2(loopArea < inputArea, qPrintable(where));
                     QVERIFY2(std::abs(cavc::getWindingNumber(closedLoop, input[0].pos())) == 1,
                              qPrintable(where));
                 }
@@ -617,7 +618,7 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             }
 
             // Moved and scaled inputs give moved and scaled loops (within 10^-6 of the size: the
-            // nearly tangent joins keep only part of the digits); point loops as above.
+            // nearly tangent joins keep only part of the digits); no point loops there either.
             if (!cam) {
                 Polyline moved = input;
                 cavc::translatePolyline(moved, Vector2(123.25, -77.5));
@@ -625,13 +626,11 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                 QVERIFY2(movedLoops.size() == loops.size(), qPrintable(where));
                 Polyline scaled = input;
                 cavc::scalePolyline(scaled, 1e4);
-                std::vector<Polyline> scaledLoops;
-                for (Polyline &loop : cavc::parallelOffset(scaled, d * 1e4)) {
-                    if (offsetIsPointLoop(loop, 1e4))
-                        ++pointLoopsAtScale;
-                    else
-                        scaledLoops.push_back(loop);
-                }
+                const std::vector<Polyline> scaledLoops = cavc::parallelOffset(scaled, d * 1e4);
+                for (const Polyline &loop : scaledLoops)
+                    QVERIFY2(!offsetIsPointLoop(loop, 1e4),
+                             qPrintable(QStringLiteral("point loop at 10^4 times the size ") +
+                                        offsetPlineText(loop) + QStringLiteral("; ") + where));
                 QVERIFY2(scaledLoops.size() == loops.size(),
                          qPrintable(where + QStringLiteral(" scaled: %1 loops, %2 at scale 1")
                                                 .arg(scaledLoops.size())
@@ -659,12 +658,6 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             }
         }
     }
-    if (pointLoopsAtScale > 0)
-        qInfo("%d point loops near 3e7 or at 10^4 times the size", pointLoopsAtScale);
-    if (emptyResults > 0)
-        qInfo("%d of %d inputs kept no loop", emptyResults, trials);
-    QVERIFY(emptyResults * 20 <= trials);
-    QVERIFY(loopsSeen > 50);
 }
 
 // On seeded polygons the slice test through the input's index keeps what the comparison of
