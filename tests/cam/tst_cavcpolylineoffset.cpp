@@ -499,7 +499,10 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             Polyline input = offsetRandomStar(random, 5 + random.bounded(30), size, ccw);
             const Vector2 base = cam ? Vector2(3e7, 3e7) : Vector2(0, 0);
             // The distance of the star's centre from the outline: no more than the inradius.
+            // A star whose vertexes all lie on one side of its centre does not hold it, and may
+            // be thinner than the offset.
             const double inradius = offsetDistanceTo(input, Vector2(0, 0));
+            const bool holdsCentre = cavc::getWindingNumber(input, Vector2(0, 0)) != 0;
             cavc::translatePolyline(input, base);
             const double d = inradius * cavctest::cavcUniform(random, 0.01, 0.3);
             const QString where = QStringLiteral("seed %1 trial %2 offset %3: ")
@@ -515,7 +518,8 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                 QVERIFY2(!offsetIsPointLoop(loop, size),
                          qPrintable(QStringLiteral("point loop ") + offsetPlineText(loop) +
                                     QStringLiteral("; ") + where));
-            QVERIFY2(!loops.empty(), qPrintable(QStringLiteral("no loop; ") + where));
+            QVERIFY2(!loops.empty() || !holdsCentre,
+                     qPrintable(QStringLiteral("no loop; ") + where));
             const double inputArea = cavc::getArea(input);
             for (std::size_t k = 0; k < loops.size(); ++k) {
                 const Polyline &loop = loops[k];
