@@ -13,7 +13,6 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace cavc
 {
@@ -761,18 +760,17 @@ namespace
 
 // A tangent join (a connection arc meeting the next segment) may be taken for a crossing where
 // the computed touching point misses the shared vertex by more than the merge distance: a
-// tangent crossing keeps about half the digits, so the miss grows with the segments' lengths,
-// up to the input's size times √ε. The loop cut off there is a point, a pierce and no cut. A loop
-// is one when it fits, arcs included, in a square of the merge distance grown to the input's
-// size times √ε and to 10^-11 of the coordinates (their rounding far from the origin).
+// tangent crossing keeps about half the digits, and far from the origin fewer still (seeded
+// inputs near 3·10^7 miss by up to 4·10^-7 of their size). The loop cut off there is a point, a
+// pierce and no cut. A loop is one when it fits, arcs included, in a square of the merge
+// distance grown to 10^-6 of the input's size and to 10^-11 of the coordinates (their rounding
+// far from the origin): at the CAM scale a loop a few µm across on a part of metres.
 bool isPointLoop(const Polyline &slice, double inputSize)
 {
     if (slice.size() == 0)
         return true;
     const double coordinates = std::max(std::fabs(slice[0].x), std::fabs(slice[0].y));
-    const double eps =
-        std::max({geomPrecision, std::sqrt(std::numeric_limits<double>::epsilon()) * inputSize,
-                  1e-11 * coordinates});
+    const double eps = std::max({geomPrecision, 1e-6 * inputSize, 1e-11 * coordinates});
     for (const PlineVertex &v : slice.vertexes())
         if (!coincident(v.pos(), slice[0].pos(), eps))
             return false;

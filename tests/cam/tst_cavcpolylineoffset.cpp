@@ -473,16 +473,16 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
 }
 
 // The seeds below the CI ones each held a wrong result once: seed 20 (trial 15) a loop of three
-// coincident vertexes near 3·10^7, seed 15 (trial 9) one at 10^4 times the size, seed 30
-// (trial 4) a loop from the reversed raw offset running clockwise inside a counter-clockwise
-// input, seed 545 (trial 0) no loop at all, its one loop's closing arc having bulged 4.7e-4
-// towards the input.
+// coincident vertexes near 3·10^7, seed 672 (trial 19) one 0.08 across there, seed 15 (trial 9)
+// one at 10^4 times the size, seed 30 (trial 4) a loop from the reversed raw offset running
+// clockwise inside a counter-clockwise input, seed 545 (trial 0) no loop at all, its one loop's
+// closing arc having bulged 4.7e-4 towards the input.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : cavctest::cavcSeeds())
         QTest::addRow("seed %u", seed) << seed;
-    for (const quint32 seed : {20u, 15u, 30u, 545u})
+    for (const quint32 seed : {20u, 15u, 30u, 545u, 672u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
