@@ -501,6 +501,13 @@ double sliceFactor(std::size_t count)
     return 0.999;
 }
 
+// How much nearer than the offset a slice point may lie: 1e-4, or near 3·10^7 10^-11 of the
+// coordinates, what the joins and crossings computed there keep of the digits.
+double sliceTolerance(Vector2 p)
+{
+    return std::max(1e-4, 1e-11 * std::max(std::fabs(p.x), std::fabs(p.y)));
+}
+
 } // namespace
 
 bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double offset,
@@ -530,13 +537,14 @@ bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double o
     }
     // The fractions let a loop come closer than the offset: across a neck of the input a
     // little narrower than two offsets, or with a segment between vertexes that pass. Every
-    // vertex and segment midpoint must also lie the offset (less 1e-4) from the input.
-
+    // vertex and segment midpoint must also lie the offset (less the slice tolerance) from the
+    // input.
     for (std::size_t i = 0; i < count; ++i) {
         const PlineVertex &v = slice.pline[i];
         const Vector2 mid = segMidpoint(v, slice.pline[(i + 1) % count]);
-        if (!pointValidForOffset(pline, offset, spatialIndex, v.pos(), stack, 1e-4) ||
-            !pointValidForOffset(pline, offset, spatialIndex, mid, stack, 1e-4))
+        if (!pointValidForOffset(pline, offset, spatialIndex, v.pos(), stack,
+                                 sliceTolerance(v.pos())) ||
+            !pointValidForOffset(pline, offset, spatialIndex, mid, stack, sliceTolerance(mid)))
             return false;
     }
     return true;
@@ -577,14 +585,15 @@ bool check_slice_allPairs(const OpenPolylineSlice &slice, const Polyline &pline,
         return false;
     if (offset <= 0.0)
         return true;
-    // Every vertex and segment midpoint the offset (less 1e-4) from every input segment.
-    const double r = offset - 1e-4;
-    if (r <= 0.0)
-        return true;
+    // Every vertex and segment midpoint the offset (less the slice tolerance) from every input
+    // segment.
     for (std::size_t k = 0; k < count; ++k) {
         const PlineVertex &v = slice.pline[k];
         const Vector2 points[2] = {v.pos(), segMidpoint(v, slice.pline[(k + 1) % count])};
         for (const Vector2 &p : points) {
+            const double r = offset - sliceTolerance(p);
+            if (r <= 0.0)
+                continue;
             for (std::size_t i = 0; i < n; ++i) {
                 const Vector2 c = closestPointOnSeg(pline[i], pline[(i + 1) % n], p);
                 if (!(r * r < distSquared(c, p)))
