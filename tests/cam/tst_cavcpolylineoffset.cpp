@@ -477,7 +477,7 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
 // one at 10^4 times the size, seed 30 (trial 4) a loop from the reversed raw offset running
 // clockwise inside a counter-clockwise input, seed 545 (trial 0) no loop at all, its one loop's
 // closing arc having bulged 4.7e-4 towards the input, seeds 246 (trial 6) and 380 (trial 2) no
-// loop near 3·10^7, their loops' vertexes lying 1.1e-4 and 1.9e-5 nearer than the offset.
+// loop near 3·10^7 (seed 246's loop has a vertex 1.1e-4 nearer than the offset).
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
