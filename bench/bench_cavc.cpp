@@ -1,0 +1,333 @@
+// The polyline engine on one core at the CAM side's scale (coordinates near 3·10^7: millimetres
+// × 10^4): segment pair intersections, the measures of whole polylines, the spatial index and
+// the intersections of whole polylines, and the parallel offset by a kerf of 10^4 (1 mm).
+#include <cavc/intersects.h>
+#include <cavc/polyline.h>
+#include <cavc/polylinegeometry.h>
+#include <cavc/polylineintersects.h>
+#include <cavc/polylineoffset.h>
+#include <cavc/staticspatialindex.h>
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr double Base = 3e7;
+
+struct SegmentPair {
+    cavc::PlineVertex v1, v2, u1, u2;
+};
+
+// Pairs of segments drawn in one box of 10^5 (10 mm), so that most of them meet; arcs with
+// bulges up to 1 where asked.
+std::vector<SegmentPair> benchPairs(bool arcs)
+{
+    std::mt19937_64 random(177);
+    std::uniform_real_distribution<double> coordinate(Base, Base + 1e5);
+    std::uniform_real_distribution<double> bulge(-1.0, 1.0);
+    std::vector<SegmentPair> pairs(4096);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        SegmentPair &p = pairs[i];
+        p.v1 = {coordinate(random), coordinate(random), arcs && i % 2 == 0 ? bulge(random) : 0.0};
+        p.v2 = {coordinate(random), coordinate(random), 0.0};
+        p.u1 = {coordinate(random), coordinate(random), arcs ? bulge(random) : 0.0};
+        p.u2 = {coordinate(random), coordinate(random), 0.0};
+    }
+    return pairs;
+}
+
+void runPairs(benchmark::State &state, const std::vector<SegmentPair> &pairs)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SegmentPair &p = pairs[i];
+        benchmark::DoNotOptimize(cavc::intrPlineSegs(p.v1, p.v2, p.u1, p.u2));
+        i = (i + 1) & (pairs.size() - 1);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_IntrPlineSegsLines(benchmark::State &state)
+{
+    runPairs(state, benchPairs(false));
+}
+BENCHMARK(BM_IntrPlineSegsLines);
+
+// Every pair holds an arc: half of them line–arc, half arc–arc.
+void BM_IntrPlineSegsArcs(benchmark::State &state)
+{
+    runPairs(state, benchPairs(true));
+}
+BENCHMARK(BM_IntrPlineSegsArcs);
+
+// A closed simple contour of n vertexes about (3·10^7, 3·10^7), radius 10^6, each vertex moved
+// by up to a tenth of a segment's length; with arcs, every other segment bulges outward by 0.1.
+cavc::Polyline benchContour(int n, bool arcs)
+{
+    std::mt19937_64 random(n);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    cavc::Polyline pline;
+    pline.closed = 1;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.3 * jitter(random)) / n;
+        const double r = 1e6 * (1.0 + 2.0 * jitter(random) / n);
+        pline.addVertex(Base + r * std::cos(a), Base + r * std::sin(a),
+                        arcs && i % 2 == 0 ? 0.1 : 0.0);
+    }
+    return pline;
+}
+
+void BM_GetArea(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cavc::getArea(pline));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_GetArea)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
+
+void BM_GetPathLength(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cavc::getPathLength(pline));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_GetPathLength)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
+
+void BM_GetWindingNumber(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), state.range(1) != 0);
+    const cavc::Vector2 inside(Base + 1e5, Base - 2e5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cavc::getWindingNumber(pline, inside));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_GetWindingNumber)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
+
+// The segment boxes of a contour of n vertexes, indexed: items per second.
+void BM_IndexBuild(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cavc::createApproxSpatialIndex(pline));
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_IndexBuild)->Arg(100)->Arg(10000)->Arg(100000);
+
+// Box queries the size of one segment's box against the contour's index, the caller's stack
+// and result list reused: queries per second.
+void BM_IndexQuery(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(pline);
+    std::vector<std::size_t> results;
+    std::vector<std::size_t> stack;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const cavc::BoundingBox box =
+            cavc::createFastApproxBoundingBox(pline[i], pline[pline.nextWrappingIndex(i)]);
+        results.clear();
+        index.query(box.minX, box.minY, box.maxX, box.maxY, results, stack);
+        benchmark::DoNotOptimize(results.data());
+        i = pline.nextWrappingIndex(i);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_IndexQuery)->Arg(10000)->Arg(100000);
+
+// The self-intersections of a simple contour (none are found): segments per second, the index
+// built once outside the loop.
+void BM_AllSelfIntersects(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchContour(int(state.range(0)), false);
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(pline);
+    std::vector<cavc::PlineIntersect> found;
+    for (auto _ : state) {
+        found.clear();
+        cavc::allSelfIntersects(pline, found, index);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_AllSelfIntersects)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Two contours of 10,000 vertexes crossing 1,000 times: a circle of radius 10^6 and a wave
+// about it, r = 10^6·(1 + 0.01·sin 500θ).
+void BM_FindIntersects(benchmark::State &state)
+{
+    const int n = 10000;
+    cavc::Polyline circle;
+    cavc::Polyline wave;
+    circle.closed = 1;
+    wave.closed = 1;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.37) / n;
+        circle.addVertex(Base + 1e6 * std::cos(a), Base + 1e6 * std::sin(a), 0.0);
+        const double r = 1e6 * (1.0 + 0.01 * std::sin(500.0 * a));
+        wave.addVertex(Base + r * std::cos(a + 1e-5), Base + r * std::sin(a + 1e-5), 0.0);
+    }
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(circle);
+    std::size_t crossings = 0;
+    for (auto _ : state) {
+        cavc::PlineIntersectsResult result;
+        cavc::findIntersects(circle, wave, index, result);
+        crossings = result.intersects.size();
+        benchmark::DoNotOptimize(result.intersects.data());
+    }
+    state.counters["crossings"] = double(crossings);
+}
+BENCHMARK(BM_FindIntersects)->Unit(benchmark::kMillisecond);
+
+constexpr double Kerf = 1e4;
+
+// A regular polygon of n vertexes about (3·10^7, 3·10^7), radius 10^6, counter-clockwise.
+cavc::Polyline benchRegularContour(int n)
+{
+    cavc::Polyline pline;
+    pline.closed = 1;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.5) / n;
+        pline.addVertex(Base + 1e6 * std::cos(a), Base + 1e6 * std::sin(a), 0.0);
+    }
+    return pline;
+}
+
+void runParallelOffset(benchmark::State &state, const cavc::Polyline &pline)
+{
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        const std::vector<cavc::Polyline> result = cavc::parallelOffset(pline, Kerf);
+        loops = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["loops"] = double(loops);
+}
+
+// The kerf inside a simple contour of n vertexes (a counter-clockwise one shrinks).
+void BM_ParallelOffset(benchmark::State &state)
+{
+    runParallelOffset(state, benchRegularContour(int(state.range(0))));
+}
+BENCHMARK(BM_ParallelOffset)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same with every vertex of the contour moved by up to a tenth of its segment: at 10,000
+// vertexes a segment is 6 % of the kerf and the raw offset crosses itself at the concave
+// vertexes.
+void BM_ParallelOffsetJittered(benchmark::State &state)
+{
+    runParallelOffset(state, benchContour(int(state.range(0)), false));
+}
+BENCHMARK(BM_ParallelOffsetJittered)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+
+// A counter-clockwise comb of n vertexes: a body 10^5 high under n/4 teeth 10^5 high and
+// 1.5·10^4 wide, 3·10^4 apart. Inside each tooth, narrower than two kerfs, the raw offset
+// crosses itself.
+cavc::Polyline benchComb(int n)
+{
+    const int teeth = n / 4 - 1;
+    const double width = 1.5e4;
+    const double pitch = 4.5e4;
+    const double right = Base + teeth * pitch;
+    cavc::Polyline pline;
+    pline.closed = 1;
+    pline.addVertex(Base - 3e4, Base - 1e5, 0.0);
+    pline.addVertex(right, Base - 1e5, 0.0);
+    for (int k = teeth - 1; k >= 0; --k) {
+        const double x = Base + k * pitch;
+        pline.addVertex(x + width, Base, 0.0);
+        pline.addVertex(x + width, Base + 1e5, 0.0);
+        pline.addVertex(x, Base + 1e5, 0.0);
+        pline.addVertex(x, Base, 0.0);
+    }
+    pline.addVertex(Base - 3e4, Base, 0.0);
+    return pline;
+}
+
+void BM_ParallelOffsetComb(benchmark::State &state)
+{
+    const cavc::Polyline pline = benchComb(int(state.range(0)));
+    const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(raw, crossings, cavc::createApproxSpatialIndex(raw));
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        const std::vector<cavc::Polyline> result = cavc::parallelOffset(pline, Kerf);
+        loops = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["vertexes"] = double(pline.size());
+    state.counters["raw_crossings"] = double(crossings.size());
+    state.counters["loops"] = double(loops);
+}
+BENCHMARK(BM_ParallelOffsetComb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The ordering of the comb's raw offset crossings: the stable sort and the bubble passes.
+void benchOrdering(benchmark::State &state, bool passes)
+{
+    const cavc::Polyline pline = benchComb(int(state.range(0)));
+    const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(raw, crossings, cavc::createApproxSpatialIndex(raw));
+    for (auto _ : state) {
+        const auto ordered = passes ? cavc::internal::orderedIntersectsByPasses(crossings, raw)
+                                    : cavc::internal::orderedIntersects(crossings, raw);
+        benchmark::DoNotOptimize(ordered.data());
+    }
+    state.counters["crossings"] = double(crossings.size());
+}
+void BM_OrderedIntersects(benchmark::State &state)
+{
+    benchOrdering(state, false);
+}
+void BM_OrderedIntersectsByPasses(benchmark::State &state)
+{
+    benchOrdering(state, true);
+}
+BENCHMARK(BM_OrderedIntersects)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderedIntersectsByPasses)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The slice test over every slice of the comb's raw offset: through the input's index and by
+// all pairs of slice vertexes and input segments.
+void benchSliceTest(benchmark::State &state, bool allPairs)
+{
+    const cavc::Polyline pline = benchComb(int(state.range(0)));
+    const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(raw, crossings, cavc::createApproxSpatialIndex(raw));
+    const auto ordered = cavc::internal::orderedIntersects(crossings, raw);
+    std::vector<cavc::internal::OpenPolylineSlice> slices;
+    slices.push_back(cavc::internal::makeSlice(0, 0, ordered, raw, false));
+    for (std::uint32_t i = 0; i < ordered.size(); ++i)
+        slices.push_back(
+            cavc::internal::makeSlice(std::uint32_t(ordered[i].segIndex1), i, ordered, raw, true));
+    const cavc::StaticSpatialIndex index = cavc::createApproxSpatialIndex(pline);
+    std::vector<std::size_t> stack;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        kept = 0;
+        for (const auto &slice : slices)
+            kept += allPairs ? cavc::internal::check_slice_allPairs(slice, pline, Kerf)
+                             : cavc::internal::check_slice(slice, pline, Kerf, index, stack);
+    }
+    state.counters["slices"] = double(slices.size());
+    state.counters["kept"] = double(kept);
+}
+void BM_CheckSliceIndexed(benchmark::State &state)
+{
+    benchSliceTest(state, false);
+}
+void BM_CheckSliceAllPairs(benchmark::State &state)
+{
+    benchSliceTest(state, true);
+}
+BENCHMARK(BM_CheckSliceIndexed)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckSliceAllPairs)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,856 @@
+// The parallel offset of the polyline engine: the raw offset (every segment offset on its own,
+// then trimmed or joined by arcs), its slicing at self-intersections and the test that keeps
+// the loops lying far enough from the input.
+#include "cavclogging.h"
+
+#include <cavc/intersects.h>
+#include <cavc/mathutils.h>
+#include <cavc/plinesegment.h>
+#include <cavc/polylinegeometry.h>
+#include <cavc/polylineintersects.h>
+#include <cavc/polylineoffset.h>
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+namespace cavc
+{
+namespace internal
+{
+
+using utils::geomPrecision;
+using utils::realThreshold;
+
+namespace
+{
+
+void addVertex(Polyline &result, Vector2 p, double bulge)
+{
+    addOrReplaceIfSamePos(result, PlineVertex(p, bulge), geomPrecision);
+}
+
+void addVertex(Polyline &result, const PlineVertex &v)
+{
+    addOrReplaceIfSamePos(result, v, geomPrecision);
+}
+
+// The end of s1 joined to the start of s2 by an arc about the input vertex between them.
+void connectUsingArc(const PlineOffsetSegment &s1, const PlineOffsetSegment &s2, bool ccw,
+                     Polyline &result, bool secondAsLine)
+{
+    const double bulge =
+        bulgeForConnection(s1.origEndPos, s1.endVertex.pos(), s2.startVertex.pos(), ccw);
+    addVertex(result, s1.endVertex.pos(), bulge);
+    if (secondAsLine)
+        addVertex(result, s2.startVertex.pos(), 0.0);
+    else
+        addVertex(result, s2.startVertex);
+}
+
+// The output's last vertex starts the arc that ends at s1.B: it is made to end at p instead.
+void trimArcEndingAt(const PlineOffsetSegment &s1, Vector2 arcCenter, Vector2 p, Polyline &result)
+{
+    PlineVertex &q = result.lastVertex();
+    if (q.bulgeIsZero() || coincident(q.pos(), s1.endVertex.pos(), realThreshold))
+        return;
+    const Vector2 c = arcRadiusAndCenter(q, s1.endVertex).center;
+    const double theta = utils::deltaAngle(angle(c, q.pos()), angle(arcCenter, p));
+    if ((theta > 0.0) == (q.bulge > 0.0))
+        q.bulge = std::tan(theta / 4.0);
+}
+
+// Adds p as the new start of s2's arc about arcCenter.
+void addTrimmedArcStart(const PlineOffsetSegment &s2, Vector2 arcCenter, Vector2 p,
+                        Polyline &result)
+{
+    const double theta =
+        utils::deltaAngle(angle(arcCenter, p), angle(arcCenter, s2.endVertex.pos()));
+    if ((theta > 0.0) == (s2.startVertex.bulge > 0.0))
+        addVertex(result, p, std::tan(theta / 4.0));
+    else
+        addVertex(result, p, s2.startVertex.bulge);
+}
+
+void joinSegments(const PlineOffsetSegment &s1, const PlineOffsetSegment &s2, bool ccw,
+                  Polyline &result)
+{
+    const bool s1Line = s1.startVertex.bulgeIsZero();
+    const bool s2Line = s2.startVertex.bulgeIsZero();
+    if (s1Line && s2Line)
+        lineToLineJoin(s1, s2, ccw, result);
+    else if (s1Line)
+        lineToArcJoin(s1, s2, ccw, result);
+    else if (s2Line)
+        arcToLineJoin(s1, s2, ccw, result);
+    else
+        arcToArcJoin(s1, s2, ccw, result);
+}
+
+} // namespace
+
+// --- the raw offset ----------------------------------------------------------------------
+
+double bulgeForConnection(Vector2 center, Vector2 start, Vector2 end, bool ccw)
+{
+    const double theta = utils::deltaAngle(angle(center, start), angle(center, end));
+    const double bulge = std::tan(std::fabs(theta) / 4.0);
+    return ccw ? bulge : -bulge;
+}
+
+std::vector<PlineOffsetSegment> createUntrimmedOffsetSegments(const Polyline &pline, double offset)
+{
+    std::vector<PlineOffsetSegment> result;
+    const std::size_t n = pline.size();
+    if (n < 2)
+        return result;
+    result.reserve(pline.isPolylineClosed() ? n : n - 1);
+    const auto visit = [&](const PlineVertex &a, const PlineVertex &b) {
+        // A segment of no length has no direction to offset along.
+        if (coincident(a.pos(), b.pos(), realThreshold))
+            return;
+        PlineOffsetSegment seg;
+        seg.origEndPos = b.pos();
+        if (a.bulgeIsZero()) {
+            const Vector2 n = offset * unitPerp(b.pos() - a.pos());
+            seg.startVertex = PlineVertex(a.pos() + n, a.bulge);
+            seg.endVertex = PlineVertex(b.pos() + n, b.bulge);
+        } else {
+            const ArcCircle arc = arcRadiusAndCenter(a, b);
+            // Clockwise arcs grow, counter-clockwise ones shrink by a positive offset.
+            const double k = a.bulge < 0.0 ? offset : -offset;
+            Vector2 toStart = a.pos() - arc.center;
+            normalize(toStart);
+            Vector2 toEnd = b.pos() - arc.center;
+            normalize(toEnd);
+            seg.arcCollapsed = arc.radius + k < realThreshold;
+            seg.startVertex = PlineVertex(a.pos() + k * toStart, seg.arcCollapsed ? 0.0 : a.bulge);
+            seg.endVertex = PlineVertex(b.pos() + k * toEnd, b.bulge);
+        }
+        result.push_back(seg);
+    };
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        visit(pline[i], pline[i + 1]);
+    if (pline.isPolylineClosed())
+        visit(pline[n - 1], pline[0]);
+    return result;
+}
+
+void lineToLineJoin(const PlineOffsetSegment &s1, const PlineOffsetSegment &s2, bool ccw,
+                    Polyline &result)
+{
+    if (s1.arcCollapsed || s2.arcCollapsed) {
+        connectUsingArc(s1, s2, ccw, result, true);
+        return;
+    }
+    const LineLineIntrResult r = intrLineSeg2LineSeg2(s1.startVertex.pos(), s1.endVertex.pos(),
+                                                      s2.startVertex.pos(), s2.endVertex.pos());
+    switch (r.intrType) {
+    case LineLineIntrType::Crossing:
+        addVertex(result, r.point, 0.0);
+        return;
+    case LineLineIntrType::Overlap:
+        addVertex(result, s1.endVertex.pos(), 0.0);
+        return;
+    case LineLineIntrType::ExtendedCrossing:
+        // The lines would meet beyond s1's end, outside s2: around the corner.
+        if (r.t0 > 1.0 && (r.t1 < 0.0 || r.t1 > 1.0)) {
+            connectUsingArc(s1, s2, ccw, result, true);
+            return;
+        }
+        break;
+    case LineLineIntrType::Disjoint:
+        break;
+    }
+    addVertex(result, s1.endVertex.pos(), 0.0);
+    addVertex(result, s2.startVertex);
+}
+
+void lineToArcJoin(const PlineOffsetSegment &s1, const PlineOffsetSegment &s2, bool ccw,
+                   Polyline &result)
+{
+    const ArcCircle arc = arcRadiusAndCenter(s2.startVertex, s2.endVertex);
+    const Vector2 a = s1.startVertex.pos();
+    const Vector2 b = s1.endVertex.pos();
+    const LineCircleIntrResult r = intrLineSeg2Circle2(a, b, arc.radius, arc.center);
+    const auto trim = [&](double t, Vector2 p) {
+        const bool onSeg = t >= 0.0 && t <= 1.0;
+        const bool onArc = pointWithinArcSweepAngle(arc.center, s2.startVertex.pos(),
+                                                    s2.endVertex.pos(), s2.startVertex.bulge, p);
+        if (onSeg && onArc) {
+            addTrimmedArcStart(s2, arc.center, p, result);
+        } else if ((t > 1.0 && !onArc) || s1.arcCollapsed) {
+            connectUsingArc(s1, s2, ccw, result, false);
+        } else {
+            addVertex(result, b, 0.0);
+            addVertex(result, s2.startVertex);
+        }
+    };
+    if (r.numIntersects == 0) {
+        connectUsingArc(s1, s2, ccw, result, false);
+    } else if (r.numIntersects == 1) {
+        trim(r.t0, pointFromParametric(a, b, r.t0));
+    } else {
+        const Vector2 p0 = pointFromParametric(a, b, r.t0);
+        const Vector2 p1 = pointFromParametric(a, b, r.t1);
+        if (distSquared(p0, s1.origEndPos) < distSquared(p1, s1.origEndPos))
+            trim(r.t0, p0);
+        else
+            trim(r.t1, p1);
+    }
+}
+
+void arcToLineJoin(const PlineOffsetSegment &s1, const PlineOffsetSegment &s2, bool ccw,
+                   Polyline &result)
+{
+    const ArcCircle arc = arcRadiusAndCenter(s1.startVertex, s1.endVertex);
+    const Vector2 a = s2.startVertex.pos();
+    const Vector2 b = s2.endVertex.pos();
+    const LineCircleIntrResult r = intrLineSeg2Circle2(a, b, arc.radius, arc.center);
+    const auto trim = [&](double t, Vector2 p) {
+        if (t >= 0.0 && t <= 1.0 &&
+            pointWithinArcSweepAngle(arc.center, s1.startVertex.pos(), s1.endVertex.pos(),
+                                     s1.startVertex.bulge, p)) {
+            trimArcEndingAt(s1, arc.center, p, result);
+            addVertex(result, p, 0.0);
+        } else {
+            connectUsingArc(s1, s2, ccw, result, false);
+        }
+    };
+    if (r.numIntersects == 0) {
+        connectUsingArc(s1, s2, ccw, result, false);
+    } else if (r.numIntersects == 1) {
+        trim(r.t0, pointFromParametric(a, b, r.t0));
+    } else {
+        const Vector2 reference = s2.arcCollapsed ? a : s1.origEndPos;
+        const Vector2 p0 = pointFromParametric(a, b, r.t0);
+        const Vector2 p1 = pointFromParametric(a, b, r.t1);
+        if (distSquared(p0, reference) < distSquared(p1, reference))
+            trim(r.t0, p0);
+        else
+            trim(r.t1, p1);
+    }
+}
+
+void arcToArcJoin(const PlineOffsetSegment &s1, const PlineOffsetSegment &s2, bool ccw,
+                  Polyline &result)
+{
+    const ArcCircle arc1 = arcRadiusAndCenter(s1.startVertex, s1.endVertex);
+    const ArcCircle arc2 = arcRadiusAndCenter(s2.startVertex, s2.endVertex);
+    const CircleCircleIntrResult r =
+        intrCircle2Circle2(arc1.radius, arc1.center, arc2.radius, arc2.center);
+    Vector2 p;
+    switch (r.intrType) {
+    case CircleCircleIntrType::Disjoint:
+        connectUsingArc(s1, s2, ccw, result, false);
+        return;
+    case CircleCircleIntrType::SameCircle:
+        addVertex(result, s2.startVertex);
+        return;
+    case CircleCircleIntrType::Tangent:
+        p = r.point1;
+        break;
+    case CircleCircleIntrType::TwoPoints:
+        p = distSquared(r.point1, s1.origEndPos) < distSquared(r.point2, s1.origEndPos) ? r.point1
+                                                                                        : r.point2;
+        break;
+    }
+    if (pointWithinArcSweepAngle(arc1.center, s1.startVertex.pos(), s1.endVertex.pos(),
+                                 s1.startVertex.bulge, p) &&
+        pointWithinArcSweepAngle(arc2.center, s2.startVertex.pos(), s2.endVertex.pos(),
+                                 s2.startVertex.bulge, p)) {
+        trimArcEndingAt(s1, arc1.center, p, result);
+        addTrimmedArcStart(s2, arc2.center, p, result);
+    } else {
+        connectUsingArc(s1, s2, ccw, result, false);
+    }
+}
+
+Polyline createRawOffsetPline(const Polyline &pline, double offset)
+{
+    Polyline result;
+    if (pline.size() < 2)
+        return result;
+    const std::vector<PlineOffsetSegment> segs = createUntrimmedOffsetSegments(pline, offset);
+    if (segs.empty() || (segs.size() == 1 && segs[0].arcCollapsed))
+        return result;
+    result.vertexes().reserve(pline.size());
+    result.closed = pline.isPolylineClosed() ? 1 : 0;
+    result.addVertex(segs[0].startVertex);
+    const bool ccw = offset < 0.0;
+    bool firstReplaced = false;
+    for (std::size_t i = 1; i < segs.size(); ++i) {
+        joinSegments(segs[i - 1], segs[i], ccw, result);
+        if (i == 1)
+            firstReplaced = result.size() == 1;
+    }
+
+    if (pline.isPolylineClosed() && result.size() > 1) {
+        // The closing join, into a polyline of its own that starts with the result's last
+        // vertex.
+        Polyline closing;
+        closing.addVertex(result.lastVertex());
+        joinSegments(segs.back(), segs[0], ccw, closing);
+        result.lastVertex() = closing[0];
+        for (std::size_t i = 1; i < closing.size(); ++i)
+            result.addVertex(closing[i]);
+        result.vertexes().pop_back();
+
+        // The first vertex moves to where the closing join ended.
+        if (!firstReplaced) {
+            const Vector2 p = closing.lastVertex().pos();
+            PlineVertex &first = result[0];
+            if (first.bulgeIsZero()) {
+                first.x = p.x;
+                first.y = p.y;
+            } else if (result.size() > 1) {
+                const Vector2 c = arcRadiusAndCenter(first, result[1]).center;
+                const double theta = utils::deltaAngle(angle(c, p), angle(c, result[1].pos()));
+                first.x = p.x;
+                first.y = p.y;
+                if (!((theta < 0.0 && first.bulge > 0.0) || (theta > 0.0 && first.bulge < 0.0)))
+                    first.bulge = std::tan(theta / 4.0);
+            }
+        }
+        if (result.size() > 1 && coincident(result[0].pos(), result[1].pos(), geomPrecision))
+            result.vertexes().erase(result.vertexes().begin());
+    } else {
+        addVertex(result, segs.back().endVertex);
+    }
+    if (result.size() == 1)
+        result.vertexes().clear();
+    return result;
+}
+
+// --- slicing -----------------------------------------------------------------------------
+
+namespace
+{
+
+std::vector<PlineIntersect> withSmallerIndexFirst(const std::vector<PlineIntersect> &intersects)
+{
+    std::vector<PlineIntersect> list = intersects;
+    for (PlineIntersect &x : list)
+        if (x.segIndex2 < x.segIndex1)
+            std::swap(x.segIndex1, x.segIndex2);
+    return list;
+}
+
+} // namespace
+
+std::vector<PlineIntersect> orderedIntersects(const std::vector<PlineIntersect> &intersects,
+                                              const Polyline &pline)
+{
+    std::vector<PlineIntersect> list = withSmallerIndexFirst(intersects);
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const PlineIntersect &a, const PlineIntersect &b) {
+                         if (a.segIndex1 != b.segIndex1)
+                             return a.segIndex1 < b.segIndex1;
+                         const Vector2 start = pline[a.segIndex1].pos();
+                         return distSquared(a.point, start) < distSquared(b.point, start);
+                     });
+    return list;
+}
+
+std::vector<PlineIntersect> orderedIntersectsByPasses(const std::vector<PlineIntersect> &intersects,
+                                                      const Polyline &pline)
+{
+    std::vector<PlineIntersect> list = withSmallerIndexFirst(intersects);
+    const std::size_t n = list.size();
+    for (std::size_t pass = 0; pass + 1 < n; ++pass)
+        for (std::size_t i = 0; i + 1 < n - pass; ++i)
+            if (list[i + 1].segIndex1 < list[i].segIndex1)
+                std::swap(list[i], list[i + 1]);
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            if (list[i].segIndex1 != list[i + 1].segIndex1)
+                continue;
+            const Vector2 start = pline[list[i].segIndex1].pos();
+            if (distSquared(list[i].point, start) > distSquared(list[i + 1].point, start)) {
+                std::swap(list[i], list[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    return list;
+}
+
+void next_si2(std::uint32_t cur, std::uint32_t &si, std::uint32_t &next,
+              const std::vector<PlineIntersect> &list)
+{
+    ++si;
+    while (si < list.size() && list[si].segIndex1 < cur)
+        ++si;
+    next = si < list.size() ? std::uint32_t(list[si].segIndex1) : NoNextIntersect;
+}
+
+void next_si(std::uint32_t cur, std::uint32_t &si, std::uint32_t &next,
+             const std::vector<PlineIntersect> &list)
+{
+    ++si;
+    while (si < list.size() && list[si].segIndex1 < cur)
+        ++si;
+    if (si < list.size())
+        next = std::uint32_t(list[si].segIndex1);
+    else if (!list.empty())
+        next = std::uint32_t(list[0].segIndex1);
+}
+
+OpenPolylineSlice makeSlice(std::uint32_t a, std::uint32_t k,
+                            const std::vector<PlineIntersect> &list, const Polyline &pline,
+                            bool fromIntersect)
+{
+    OpenPolylineSlice slice;
+    std::vector<PlineVertex> &out = slice.pline.vertexes();
+    const std::uint32_t n = std::uint32_t(pline.size());
+    if (n == 0 || k >= list.size())
+        return slice;
+    const auto split = [&](std::uint32_t i, Vector2 p) {
+        return splitAtPoint(pline[i], pline[(i + 1) % n], p);
+    };
+    std::uint32_t si = k;
+    std::uint32_t next = std::uint32_t(list[k].segIndex1);
+    std::uint32_t e;
+    bool cont;
+    std::uint32_t endSeg;
+    if (fromIntersect) {
+        endSeg = std::uint32_t(list[k].segIndex2);
+        out.push_back(split(a, list[k].point).tail);
+        next_si2(a, si, next, list);
+        cont = next == a;
+        e = cont ? a : (a + 1) % n;
+    } else {
+        endSeg = NoEndSegment;
+        out.push_back(pline[a]);
+        cont = false;
+        e = next == a ? a : (a + 1) % n;
+    }
+    const auto finish = [&]() {
+        const std::uint32_t o = std::uint32_t(list[k].segIndex2);
+        out.push_back(split(o, list[k].point).head);
+    };
+    for (;;) {
+        if (e != next) {
+            if (e >= endSeg) {
+                finish();
+                return slice;
+            }
+            out.push_back(pline[e]);
+            e = (e + 1) % n;
+            if (e == a)
+                return slice;
+            cont = false;
+            continue;
+        }
+        if (fromIntersect && e >= endSeg) {
+            finish();
+            return slice;
+        }
+        // Up to the crossing on segment e, then across to the segment it crosses.
+        const Vector2 q = list[si].point;
+        if (cont)
+            out.back() = splitAtPoint(out.back(), pline[(e + 1) % n], q).head;
+        else
+            out.push_back(split(e, q).head);
+        const std::uint32_t e2 = std::uint32_t(list[si].segIndex2);
+        out.push_back(split(e2, q).tail);
+        next_si2(e2, si, next, list);
+        if (fromIntersect && e2 == endSeg && e2 != a) {
+            // Across onto the segment the slice began by crossing: the last arc ends where the
+            // slice starts, not at the segment's end.
+            const Vector2 start = pline[e2].pos();
+            if (distSquared(q, start) < distSquared(list[k].point, start))
+                out.back() = splitAtPoint(out.back(), pline[(e2 + 1) % n], list[k].point).head;
+            return slice;
+        }
+        if (e2 == a || (fromIntersect && e2 >= endSeg))
+            return slice;
+        if (next == e2) {
+            e = e2;
+            cont = true;
+        } else {
+            e = (e2 + 1) % n;
+            if (e == a)
+                return slice;
+            cont = false;
+        }
+    }
+}
+
+double sliceSegmentDistance(const PlineVertex &v1, const PlineVertex &v2, Vector2 p)
+{
+    PlineVertex start = v1;
+    if (std::fabs(start.bulge) < 1e-4)
+        start.bulge = 0.0;
+    return std::sqrt(distSquared(closestPointOnSeg(start, v2, p), p));
+}
+
+namespace
+{
+
+// The fraction of the offset a slice of `count` vertexes must keep from the input at least.
+double sliceFactor(std::size_t count)
+{
+    if (count > 64)
+        return 0.85;
+    if (count >= 33)
+        return 0.9;
+    if (count >= 9)
+        return 0.95;
+    return 0.999;
+}
+
+// How much nearer than the offset a slice point may lie: 1e-4, or near 3·10^7 10^-11 of the
+// coordinates, what the joins and crossings computed there keep of the digits.
+double sliceTolerance(Vector2 p)
+{
+    return std::max(1e-4, 1e-11 * std::max(std::fabs(p.x), std::fabs(p.y)));
+}
+
+} // namespace
+
+bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double offset,
+                 const StaticSpatialIndex &spatialIndex, std::vector<std::size_t> &stack)
+{
+    const std::size_t count = slice.pline.size();
+    if (count <= 2)
+        return false;
+    // Kept when no slice vertex lies nearer than the larger of 0.9 and the factor times the
+    // offset (with the offset's sign: nothing is nearer than a threshold of 0 or less).
+    const double threshold = std::max(0.9 * offset, sliceFactor(count) * offset);
+    if (threshold <= 0.0 || pline.size() == 0)
+        return true;
+    const std::size_t n = pline.size();
+    bool keep = true;
+    for (const PlineVertex &v : slice.pline.vertexes()) {
+        const Vector2 p = v.pos();
+        spatialIndex.visitQuery(
+            p.x - threshold, p.y - threshold, p.x + threshold, p.y + threshold,
+            [&](std::size_t i) {
+                keep = sliceSegmentDistance(pline[i], pline[(i + 1) % n], p) >= threshold;
+                return keep;
+            },
+            stack);
+        if (!keep)
+            return false;
+    }
+    // The fractions let a loop come closer than the offset: across a neck of the input a
+    // little narrower than two offsets, or with a segment between vertexes that pass. Every
+    // vertex and segment midpoint must also lie the offset (less the slice tolerance) from the
+    // input.
+    for (std::size_t i = 0; i < count; ++i) {
+        const PlineVertex &v = slice.pline[i];
+        const Vector2 mid = segMidpoint(v, slice.pline[(i + 1) % count]);
+        if (!pointValidForOffset(pline, offset, spatialIndex, v.pos(), stack,
+                                 sliceTolerance(v.pos())) ||
+            !pointValidForOffset(pline, offset, spatialIndex, mid, stack, sliceTolerance(mid)))
+            return false;
+    }
+    return true;
+}
+
+bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double offset)
+{
+    if (slice.pline.size() <= 2)
+        return false;
+    if (pline.size() < 2)
+        return check_slice_allPairs(slice, pline, offset);
+    const StaticSpatialIndex index = createApproxSpatialIndex(pline);
+    std::vector<std::size_t> stack;
+    return check_slice(slice, pline, offset, index, stack);
+}
+
+bool check_slice_allPairs(const OpenPolylineSlice &slice, const Polyline &pline, double offset)
+{
+    const std::size_t count = slice.pline.size();
+    if (count <= 2)
+        return false;
+    double minDist = 1e100;
+    const double limit = 0.9 * offset;
+    const std::size_t n = pline.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PlineVertex &v1 = pline[i];
+        const PlineVertex &v2 = pline[(i + 1) % n];
+        for (const PlineVertex &v : slice.pline.vertexes()) {
+            const double d = sliceSegmentDistance(v1, v2, v.pos());
+            if (d < minDist) {
+                if (d < limit)
+                    return false;
+                minDist = d;
+            }
+        }
+    }
+    if (!(sliceFactor(count) * offset <= minDist))
+        return false;
+    if (offset <= 0.0)
+        return true;
+    // Every vertex and segment midpoint the offset (less the slice tolerance) from every input
+    // segment.
+    for (std::size_t k = 0; k < count; ++k) {
+        const PlineVertex &v = slice.pline[k];
+        const Vector2 points[2] = {v.pos(), segMidpoint(v, slice.pline[(k + 1) % count])};
+        for (const Vector2 &p : points) {
+            const double r = offset - sliceTolerance(p);
+            if (r <= 0.0)
+                continue;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Vector2 c = closestPointOnSeg(pline[i], pline[(i + 1) % n], p);
+                if (!(r * r < distSquared(c, p)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool pointValidForOffset(const Polyline &pline, double offset,
+                         const StaticSpatialIndex &spatialIndex, Vector2 p,
+                         std::vector<std::size_t> &stack, double tolerance)
+{
+    const double r = std::fabs(offset) - tolerance;
+    const double r2 = r * r;
+    const std::size_t n = pline.size();
+    bool valid = true;
+    spatialIndex.visitQuery(
+        p.x - r, p.y - r, p.x + r, p.y + r,
+        [&](std::size_t i) {
+            const Vector2 c = closestPointOnSeg(pline[i], pline[(i + 1) % n], p);
+            valid = r2 < distSquared(c, p);
+            return valid;
+        },
+        stack);
+    return valid;
+}
+
+std::vector<OpenPolylineSlice> slicesFromRawOffsetK(const Polyline &originalPline,
+                                                    const Polyline &rawOffsetPline, double offset)
+{
+    std::vector<OpenPolylineSlice> result;
+    if (rawOffsetPline.size() < 2 || originalPline.size() < 2)
+        return result;
+    const StaticSpatialIndex originalIndex = createApproxSpatialIndex(originalPline);
+    const StaticSpatialIndex rawIndex = createApproxSpatialIndex(rawOffsetPline);
+    std::vector<PlineIntersect> intersects;
+    allSelfIntersects(rawOffsetPline, intersects, rawIndex);
+    std::vector<std::size_t> stack;
+    stack.reserve(8);
+
+    if (intersects.empty()) {
+        // One loop: kept when its first vertex lies far enough from the input.
+        if (pointValidForOffset(originalPline, offset, originalIndex, rawOffsetPline[0].pos(),
+                                stack, 1e-4)) {
+            OpenPolylineSlice slice;
+            slice.pline.vertexes() = rawOffsetPline.vertexes();
+            result.push_back(std::move(slice));
+        }
+        return result;
+    }
+
+    const std::vector<PlineIntersect> list = orderedIntersects(intersects, rawOffsetPline);
+    OpenPolylineSlice first = makeSlice(0, 0, list, rawOffsetPline, false);
+    if (check_slice(first, originalPline, offset, originalIndex, stack))
+        result.push_back(std::move(first));
+    for (std::uint32_t i = 0; i < list.size(); ++i) {
+        OpenPolylineSlice slice =
+            makeSlice(std::uint32_t(list[i].segIndex1), i, list, rawOffsetPline, true);
+        if (check_slice(slice, originalPline, offset, originalIndex, stack))
+            result.push_back(std::move(slice));
+    }
+    return result;
+}
+
+std::vector<Polyline> stitchOffsetSlicesTogetherK(std::vector<OpenPolylineSlice> &slices)
+{
+    std::vector<Polyline> result;
+    result.reserve(slices.size());
+    for (const OpenPolylineSlice &slice : slices)
+        result.push_back(slice.pline);
+    return result;
+}
+
+Polyline removeIntersects(const Polyline &pline, const std::vector<PlineIntersect> &intersections)
+{
+    std::vector<OpenPolylineSlice> slices;
+    slices.reserve(8);
+    const std::vector<PlineIntersect> list = orderedIntersects(intersections, pline);
+    if (list.empty() || pline.size() == 0) {
+        Polyline whole = pline;
+        whole.closed = 0;
+        if (whole.size() > 0)
+            whole.addVertex(whole[0].x, whole[0].y, 0.0);
+        return whole;
+    }
+    OpenPolylineSlice first = makeSlice(0, 0, list, pline, false);
+    if (check_slice(first, pline, 0.0))
+        slices.push_back(std::move(first));
+    for (std::uint32_t i = 0; i < list.size(); ++i) {
+        OpenPolylineSlice slice = makeSlice(std::uint32_t(list[i].segIndex1), i, list, pline, true);
+        if (check_slice(slice, pline, 0.0))
+            slices.push_back(std::move(slice));
+    }
+    if (slices.size() <= 1)
+        qCDebug(lcCavc) << "ERROR::THERE are intersections, but only 1 slice??";
+    if (slices.empty())
+        return Polyline(); // nothing of the outline is a loop
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < slices.size(); ++i)
+        if (slices[i].pline.size() > slices[best].pline.size())
+            best = i;
+    Polyline result;
+    result.closed = slices[best].pline.closed;
+    result.vertexes() = slices[best].pline.vertexes();
+    return result;
+}
+
+void cleanDuplicatedVertices(Polyline &pline)
+{
+    std::vector<PlineVertex> &v = pline.vertexes();
+    std::size_t i = 0;
+    while (i < v.size()) {
+        const std::size_t j = (i + 1) % v.size();
+        if (j != 0 && std::fabs(v[i].x - v[j].x) < 1e-6 && std::fabs(v[i].y - v[j].y) < 1e-6)
+            v.erase(v.begin() + std::ptrdiff_t(i));
+        else
+            ++i;
+    }
+}
+
+int is_self_intersection(const std::vector<PlineIntersect> &list, std::size_t index, Vector2 &point,
+                         int &count)
+{
+    count = 0;
+    for (const PlineIntersect &x : list) {
+        if (x.segIndex1 == index) {
+            if (count == 0)
+                point = x.point;
+            ++count;
+        }
+        if (x.segIndex2 == index) {
+            if (count == 0)
+                point = x.point;
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool self_intersection_n(const std::vector<PlineIntersect> &list, std::size_t index, Vector2 &point,
+                         int n)
+{
+    int seen = 0;
+    for (const PlineIntersect &x : list) {
+        for (const std::size_t seg : {x.segIndex1, x.segIndex2}) {
+            if (seg != index)
+                continue;
+            if (seen == n) {
+                point = x.point;
+                return true;
+            }
+            ++seen;
+        }
+    }
+    return false;
+}
+
+void printPline(const Polyline &pline)
+{
+    qCDebug(lcCavc).noquote() << "PRINT==PLINE::" << pline.size()
+                              << (pline.isPolylineClosed() ? "true" : "false");
+    for (std::size_t i = 0; i < pline.size(); ++i)
+        qCDebug(lcCavc).noquote() << "(" << i << ")  (" << pline[i].x << pline[i].y << "/"
+                                  << pline[i].bulge << ")";
+}
+
+void printSlice(const OpenPolylineSlice &) {}
+
+namespace
+{
+
+// A tangent join (a connection arc meeting the next segment) may be taken for a crossing where
+// the computed touching point misses the shared vertex by more than the merge distance: a
+// tangent crossing keeps about half the digits, and far from the origin fewer still (seeded
+// inputs near 3·10^7 miss by up to 4·10^-7 of their size). The loop cut off there is a point, a
+// pierce and no cut. A loop is one when it fits, arcs included, in a square of the merge
+// distance grown to 10^-6 of the input's size and to 10^-11 of the coordinates (their rounding
+// far from the origin): at the CAM scale a loop a few µm across on a part of metres.
+bool isPointLoop(const Polyline &slice, double inputSize)
+{
+    if (slice.size() == 0)
+        return true;
+    const double coordinates = std::max(std::fabs(slice[0].x), std::fabs(slice[0].y));
+    const double eps = std::max({geomPrecision, 1e-6 * inputSize, 1e-11 * coordinates});
+    for (const PlineVertex &v : slice.vertexes())
+        if (!coincident(v.pos(), slice[0].pos(), eps))
+            return false;
+    // The vertexes coincide; the arcs between them, the closing one included, may not.
+    Polyline loop = slice;
+    loop.closed = 1;
+    const BoundingBox box = getExtents(loop);
+    return box.maxX - box.minX <= eps && box.maxY - box.minY <= eps;
+}
+
+void dropPointLoops(std::vector<OpenPolylineSlice> &slices, const Polyline &input)
+{
+    if (slices.empty())
+        return;
+    const BoundingBox box = getExtents(input);
+    const double inputSize = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    slices.erase(std::remove_if(slices.begin(), slices.end(),
+                                [inputSize](const OpenPolylineSlice &s) {
+                                    return isPointLoop(s.pline, inputSize);
+                                }),
+                 slices.end());
+}
+
+} // namespace
+
+} // namespace internal
+
+std::vector<Polyline> parallelOffset(const Polyline &pline, double offset)
+{
+    using namespace internal;
+    if (pline.size() < 2)
+        return {};
+    const StaticSpatialIndex index = createApproxSpatialIndex(pline);
+    std::vector<PlineIntersect> selfIntersects;
+    allSelfIntersects(pline, selfIntersects, index);
+
+    Polyline work;
+    const Polyline *input = &pline;
+    if (selfIntersects.empty()) {
+        if (!pline.isPolylineClosed()) {
+            qCDebug(lcCavc) << "parallelOffset: an open polyline is not offset";
+            return {};
+        }
+    } else {
+        work = removeIntersects(pline, selfIntersects);
+        if (work.size() == 0) {
+            qCDebug(lcCavc) << "parallelOffset: no loop of the self-crossing polyline is kept";
+            return {};
+        }
+        cleanDuplicatedVertices(work);
+        work.closed = 1;
+        const PlineVertex &firstVertex = work[0];
+        const PlineVertex &lastVertex = work.lastVertex();
+        if (work.size() > 1 &&
+            std::fabs(firstVertex.y - lastVertex.y) + std::fabs(firstVertex.x - lastVertex.x) <
+                1e-5)
+            work.vertexes().pop_back();
+        input = &work;
+    }
+    Polyline raw = createRawOffsetPline(*input, offset);
+    std::vector<OpenPolylineSlice> slices = slicesFromRawOffsetK(*input, raw, offset);
+    dropPointLoops(slices, *input);
+    if (slices.empty()) {
+        invertDirection(raw);
+        slices = slicesFromRawOffsetK(*input, raw, offset);
+        dropPointLoops(slices, *input);
+        // Loops cut from the reversed raw offset run the input's way round again.
+        for (OpenPolylineSlice &slice : slices)
+            invertDirection(slice.pline);
+    }
+    return stitchOffsetSlicesTogetherK(slices);
+}
+
+} // namespace cavc
