@@ -9,8 +9,6 @@
 #include <QtTest>
 #include <vector>
 
-Q_DECLARE_METATYPE(QVector<int>)
-
 static QByteArray bytes(std::initializer_list<int> list)
 {
     QByteArray out;

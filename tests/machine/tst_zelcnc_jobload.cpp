@@ -60,7 +60,7 @@ public:
     QList<double> passResets;
 };
 
-class RecordingViews : public QuietViews
+class JobLoadViews : public QuietViews
 {
 public:
     void changeProgram(const QString &name, QVector<QCmdRec *> *records) override
@@ -78,7 +78,7 @@ public:
 };
 
 // The views and dialogs installed for a test's scope; the home folder in a temporary one.
-using Screens = ScopedScreens<ProgressDialogs, RecordingViews>;
+using JobLoadScreens = ScopedScreens<ProgressDialogs, JobLoadViews>;
 
 // The job's records, read as the interpreter reads them (parsed on demand).
 int recordCount(ZelJob &job)
@@ -101,7 +101,7 @@ int countOf(const QList<MessageCollector::Message> &messages, const QString &tex
 
 // The file `name` of `text` in the test's folder loaded as the job; empty when it cannot be
 // written.
-QString loadNew(ZelCNC &cnc, const Screens &screens, const QString &name, const QByteArray &text)
+QString loadNew(ZelCNC &cnc, const JobLoadScreens &screens, const QString &name, const QByteArray &text)
 {
     const QString file = screens.path(name);
     if (!writeFile(file, text))
@@ -149,7 +149,7 @@ private slots:
 
 void TstZelCNCJobLoad::loadPublishesTheJob()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("part.nc");
@@ -190,7 +190,7 @@ void TstZelCNCJobLoad::loadPublishesTheJob()
 
 void TstZelCNCJobLoad::newNameArmsTheProgramStateReset()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString first = screens.path("a.nc");
@@ -216,7 +216,7 @@ void TstZelCNCJobLoad::newNameArmsTheProgramStateReset()
 
 void TstZelCNCJobLoad::nothingChangesWhileRunning()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc(reinterpret_cast<CNCView *>(&screens));
     const QString file = screens.path("a.nc");
@@ -287,7 +287,7 @@ void TstZelCNCJobLoad::rotationRule()
     QFETCH(double, program);
     QFETCH(double, point);
     QFETCH(QStringList, calls);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path(name);
@@ -314,7 +314,7 @@ void TstZelCNCJobLoad::rotationRule()
 
 void TstZelCNCJobLoad::convertLoadsTheWrittenCopy()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("part.nc");
@@ -342,7 +342,7 @@ void TstZelCNCJobLoad::convertLoadsTheWrittenCopy()
 
 void TstZelCNCJobLoad::convertFailedWriteKeepsTheSource()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     MessageCollector messages;
@@ -391,7 +391,7 @@ void TstZelCNCJobLoad::refresh()
     QFETCH(bool, nReset);
     QFETCH(QString, loaded);
     QFETCH(QStringList, calls);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob scoped;
     LoadingCore cnc;
     MessageCollector messages;
@@ -418,7 +418,7 @@ void TstZelCNCJobLoad::refresh()
 
 void TstZelCNCJobLoad::closeFileEmptiesTheJob()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     QString file;
     {
@@ -452,7 +452,7 @@ void TstZelCNCJobLoad::closeFileEmptiesTheJob()
 
 void TstZelCNCJobLoad::clearAndUpdateTellTheViews()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = loadNew(cnc, screens, "a.nc", TwoMoves);
@@ -490,7 +490,7 @@ void TstZelCNCJobLoad::clearAndUpdateTellTheViews()
 
 void TstZelCNCJobLoad::loadJobTakesACopy()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     cnc.nc_transform.swapXY = true;
@@ -508,7 +508,7 @@ void TstZelCNCJobLoad::loadJobTakesACopy()
 
 void TstZelCNCJobLoad::loadJobListParsesTheList()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     NCList list;
@@ -529,7 +529,7 @@ void TstZelCNCJobLoad::loadJobListParsesTheList()
 
 void TstZelCNCJobLoad::shortFileIsParsedWithTheVariables()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("macro.nc");
@@ -546,7 +546,7 @@ void TstZelCNCJobLoad::shortFileIsParsedWithTheVariables()
 
 void TstZelCNCJobLoad::shortFileFailedWriteLoadsNothing()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString first = loadNew(cnc, screens, "a.nc", TwoMoves);
@@ -599,7 +599,7 @@ void TstZelCNCJobLoad::motionProgram()
 
 void TstZelCNCJobLoad::lastJobWaitsForTheBoard()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("a.nc");
@@ -621,7 +621,7 @@ void TstZelCNCJobLoad::lastJobWaitsForTheBoard()
 
 void TstZelCNCJobLoad::lastJobLoadsAndKeepsTheStopPoint()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("a.nc");
@@ -648,7 +648,7 @@ void TstZelCNCJobLoad::lastJobLoadsAndKeepsTheStopPoint()
 
 void TstZelCNCJobLoad::lastJobMissingTakesTheMachinePosition()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     cnc.setFilenameOperate(screens.path("gone.nc"));
@@ -665,7 +665,7 @@ void TstZelCNCJobLoad::lastJobMissingTakesTheMachinePosition()
 
 void TstZelCNCJobLoad::changedFileIsReloaded()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     MessageCollector messages;
@@ -692,7 +692,7 @@ void TstZelCNCJobLoad::changedFileIsReloaded()
 
 void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("big.nc");
@@ -716,7 +716,7 @@ void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread()
 
 void TstZelCNCJobLoad::bigFileOnALatheLoadsAtOnce()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     cnc.xml_cfg.profile_type = 1;
@@ -748,7 +748,7 @@ void TstZelCNCJobLoad::badFilesGiveAnEmptyJob()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     MessageCollector messages;
