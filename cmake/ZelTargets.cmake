@@ -1,5 +1,7 @@
 # Helpers shared by every folder of the project.
 
+include(ZelUnity)
+
 function(zel_own_warnings target)
     # Deleting an object of a type only declared skips its destructor and its own operator
     # delete (pooled records go back to the global heap): always an error.
@@ -85,6 +87,7 @@ function(zel_add_test name)
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp)
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
+    zel_unity_test(${name})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
