@@ -46,7 +46,8 @@ void TstPlaneGeometry::angle()
     QFETCH(double, dx);
     QFETCH(double, dy);
     QFETCH(double, angle);
-    QVERIFY2(nearPlane(CalcAngle(dx, dy), angle), qPrintable(QString::number(CalcAngle(dx, dy), 'g', 17)));
+    QVERIFY2(nearPlane(CalcAngle(dx, dy), angle),
+             qPrintable(QString::number(CalcAngle(dx, dy), 'g', 17)));
 }
 
 void TstPlaneGeometry::delta_data()

@@ -152,7 +152,8 @@ void TstProgramGeometry::followsWorkSystemRecord()
     // Seed (1, 2, 3) from the first start; the rapid ends at (11, 7, 2), the line at
     // (95, 203, 0) in the G55 offset.
     QVERIFY(nearProgram(rect.min.x, 1) && nearProgram(rect.min.y, 2) && nearProgram(rect.min.z, 0));
-    QVERIFY(nearProgram(rect.max.x, 95) && nearProgram(rect.max.y, 203) && nearProgram(rect.max.z, 3.001));
+    QVERIFY(nearProgram(rect.max.x, 95) && nearProgram(rect.max.y, 203) &&
+            nearProgram(rect.max.z, 3.001));
     // The other axes are seeded from the first start as well, without any offset.
     QVERIFY(nearProgram(rect.min.a, 0.5));
     QVERIFY(nearProgram(rect.max.a, 0.7));

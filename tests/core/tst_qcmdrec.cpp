@@ -172,7 +172,8 @@ void TstQCmdRec::rotatingCopy()
     src.center = ZelXPoint(0, 3, 0);
     QCmdRec turned(&src, M_PI / 2, 2.0);
     QCOMPARE(turned.start, src.start);
-    QVERIFY(nearRecord(turned.end.x, 0) && nearRecord(turned.end.y, 2) && nearRecord(turned.end.z, 2));
+    QVERIFY(nearRecord(turned.end.x, 0) && nearRecord(turned.end.y, 2) &&
+            nearRecord(turned.end.z, 2));
     QVERIFY(nearRecord(turned.center.x, -6) && nearRecord(turned.center.y, 0));
     QCmdRec same(&src, 0.0, 1.0);
     QCOMPARE(same.end, src.end);

@@ -505,7 +505,9 @@ void TstZelCNCEncoders::sixChannelGroupsConsumeBits12To15()
     cnc.servo_pids[8 + 5].pid_enc_channel = 9;
     // Bits 0, 11 and 12..15: bit 11 is slot 1 of channel 5; bits 12..15 take their values and
     // change nothing.
-    loopPacket(cnc, 0xF801, encoderBe32(1) + encoderBe32(2) + encoderBe32(3) + encoderBe32(4) + encoderBe32(5) + encoderBe32(6));
+    loopPacket(cnc, 0xF801,
+               encoderBe32(1) + encoderBe32(2) + encoderBe32(3) + encoderBe32(4) + encoderBe32(5) +
+                   encoderBe32(6));
     QCOMPARE(cnc.encErrPosition(0), 1);
     QCOMPARE(cnc.encErrPosition(9), 2);
     for (int n = 10; n < 16; ++n)
@@ -531,7 +533,8 @@ void TstZelCNCEncoders::truncatedPacketsChangeNothing_data()
     QTest::newRow("E all blocks, one short")
         << 'E' << 1 << (QByteArray(1, 0x7F) + QByteArray(18 + 18 + 36 + 24 + 24 + 40 - 1, 1));
     QTest::newRow("D without mask") << 'D' << 5 << QByteArray(1, 0);
-    QTest::newRow("D two values, one there") << 'D' << 5 << (QByteArray("\x00\x03", 2) + encoderBe32(9));
+    QTest::newRow("D two values, one there")
+        << 'D' << 5 << (QByteArray("\x00\x03", 2) + encoderBe32(9));
     QTest::newRow("D sixteen values, one byte short")
         << 'D' << 20 << (QByteArray("\xFF\xFF", 2) + QByteArray(63, 1));
 }

@@ -101,7 +101,8 @@ int countOf(const QList<MessageCollector::Message> &messages, const QString &tex
 
 // The file `name` of `text` in the test's folder loaded as the job; empty when it cannot be
 // written.
-QString loadNew(ZelCNC &cnc, const JobLoadScreens &screens, const QString &name, const QByteArray &text)
+QString loadNew(ZelCNC &cnc, const JobLoadScreens &screens, const QString &name,
+                const QByteArray &text)
 {
     const QString file = screens.path(name);
     if (!writeFile(file, text))

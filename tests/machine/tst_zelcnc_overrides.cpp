@@ -45,7 +45,7 @@ void identify(OverrideCore &cnc, const QByteArray &name, int major, int minor)
 }
 
 KXmlItem *rangedOverrideItem(ZelCNC &cnc, const QString &name, double value, const QString &min,
-                     const QString &max, const QString &step)
+                             const QString &max, const QString &step)
 {
     KXmlItem *item = cnc.addItem(name, value);
     item->setAttribute(QStringLiteral("min"), min);
@@ -260,7 +260,8 @@ void TstZelCNCOverrides::stepsStayInTheItemRange()
 {
     OverrideCore cnc;
     identify(cnc, "000QX012", 12, 0);
-    KXmlItem *item = rangedOverrideItem(cnc, QStringLiteral("motion-overspeed"), 150, "10", "200", "10");
+    KXmlItem *item =
+        rangedOverrideItem(cnc, QStringLiteral("motion-overspeed"), 150, "10", "200", "10");
 
     cnc.motionOverSpeedInc10();
     QCOMPARE(item->Value, 200.0);

@@ -49,7 +49,7 @@ void spindleProfile(SpindleCore &cnc, double maxSpeed, const QString &minimum, d
 }
 
 KXmlItem *rangedSpindleItem(ZelCNC &cnc, const QString &name, double value,
-                     const QList<QPair<QString, QString>> &attributes)
+                            const QList<QPair<QString, QString>> &attributes)
 {
     KXmlItem *item = cnc.addItem(name, value);
     for (const auto &a : attributes)
@@ -240,7 +240,7 @@ void TstZelCNCSpindle::overrideSteps()
     spindleProfile(cnc, 24000, QString(), 1.0, QStringLiteral("yes"), QStringLiteral("1"));
     cnc.spindle_default_speed[0] = 1000;
     KXmlItem *item = rangedSpindleItem(cnc, QStringLiteral("cnc-gvariable-7073"), 140,
-                                {{"min", "10"}, {"max", "150"}, {"step", "10"}});
+                                       {{"min", "10"}, {"max", "150"}, {"step", "10"}});
     KXmlItem *shown = cnc.addItem(QStringLiteral("display-cnc-gvariable-7073"), 0.0);
     KDisplayBase display(shown);
     shown->Display = &display;
@@ -284,7 +284,7 @@ void TstZelCNCSpindle::speedSteps()
     spindleProfile(cnc, 24000, QString(), 1.0, QStringLiteral("yes"), QStringLiteral("1"));
     cnc.setVariable(7073, 100);
     rangedSpindleItem(cnc, QStringLiteral("spindle-default-speed"), 1000,
-               {{"min", "0"}, {"max", "1500"}, {"step", "100"}});
+                      {{"min", "0"}, {"max", "1500"}, {"step", "100"}});
     cnc.clear();
     cnc.spindleSpeedInc();
     QCOMPARE(double(cnc.spindle_default_speed[0]), 1100.0);

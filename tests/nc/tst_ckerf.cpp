@@ -96,7 +96,8 @@ void TstCKerf::lineToLineCorner_data()
     QTest::addColumn<QStringList>("expected"); // the records after the G41
 
     QTest::newRow("inside: the offset lines cross")
-        << 1.0 << 0.0 << 10.0 << 10.0 << QStringList{kerfLineText(0, 0, 9, 1), kerfLineText(9, 1, 10, 10)};
+        << 1.0 << 0.0 << 10.0 << 10.0
+        << QStringList{kerfLineText(0, 0, 9, 1), kerfLineText(9, 1, 10, 10)};
     QTest::newRow("outside 90 degrees: extended")
         << 2.0 << 0.0 << 10.0 << -10.0
         << QStringList{kerfLineText(0, 0, 12, 2), kerfLineText(12, 2, 10, -10)};
@@ -133,7 +134,8 @@ void TstCKerf::lineToLineCorner_data()
         << QStringList{kerfLineText(0, 0, 10, 1), arcText(10, 1, fx, fy, 10, 0, -1),
                        kerfLineText(fx, fy, tx, ty)};
     QTest::newRow("collinear: tangent joint")
-        << 1.0 << 0.0 << 20.0 << 0.0 << QStringList{kerfLineText(0, 0, 10, 1), kerfLineText(10, 1, 20, 0)};
+        << 1.0 << 0.0 << 20.0 << 0.0
+        << QStringList{kerfLineText(0, 0, 10, 1), kerfLineText(10, 1, 20, 0)};
 }
 
 void TstCKerf::lineToLineCorner()
@@ -429,8 +431,9 @@ void TstCKerf::recordBetweenTwoLinesSitsAtTheCorner()
     KerfProgram program;
     program.tech(41).line(10, 0).tech(2007).line(10, 10);
     KerfRun run(program);
-    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @0,0,0"), kerfLineText(0, 0, 9, 1),
-                                     QStringLiteral("200 t2007 @9,1,0"), kerfLineText(9, 1, 10, 10)}));
+    QCOMPARE(run.run(),
+             (QStringList{QStringLiteral("200 t41 @0,0,0"), kerfLineText(0, 0, 9, 1),
+                          QStringLiteral("200 t2007 @9,1,0"), kerfLineText(9, 1, 10, 10)}));
 }
 
 void TstCKerf::insideArcTooSmallIsDropped_data()

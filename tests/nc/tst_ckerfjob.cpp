@@ -59,11 +59,13 @@ void TstCKerfJob::parsedProgramIsCompensated_data()
     const QString rapid = QStringLiteral("89 0,0,0>5,0,0");
     // Two inside corners: x = 14 and y = 1 cross at (14, 1), x = 14 and y = 9 at (14, 9).
     QTest::newRow("algorithm 0") << 0
-                                 << QStringList{rapid, jobLineText(5, 0, 5, 1), jobLineText(5, 1, 14, 1),
-                                                jobLineText(14, 1, 14, 9), jobLineText(14, 9, 5, 10)};
+                                 << QStringList{rapid, jobLineText(5, 0, 5, 1),
+                                                jobLineText(5, 1, 14, 1), jobLineText(14, 1, 14, 9),
+                                                jobLineText(14, 9, 5, 10)};
     QTest::newRow("algorithm 1") << 1
                                  << QStringList{rapid, jobLineText(5, 0, 14, 1),
-                                                jobLineText(14, 1, 14, 9), jobLineText(14, 9, 5, 10)};
+                                                jobLineText(14, 1, 14, 9),
+                                                jobLineText(14, 9, 5, 10)};
 }
 
 void TstCKerfJob::parsedProgramIsCompensated()

@@ -58,7 +58,7 @@ ZelXPoint point(double x, double y, double z, double a = 0.0)
 
 // An arc record in `plane` with its centre, appended.
 QCmdRec *geometryArc(int plane, int dir, const ZelXPoint &start, const ZelXPoint &end,
-             const ZelXPoint &centre)
+                     const ZelXPoint &centre)
 {
     QCmdRec *r = new QCmdRec(int(QCmdRec::CodeArc));
     r->state.plane = quint8(plane);
@@ -384,7 +384,8 @@ void TstCProgramGeometry::radiusArcTooSmallIsRefused()
 void TstCProgramGeometry::nonFiniteRadiusStopsTheLine()
 {
     CProgram parser(nullptr);
-    std::unique_ptr<QCmdRec> r(geometryArc(0, -1, ZelXPoint(), ZelXPoint(10, 0, 0), ZelXPoint(1, 2, 3)));
+    std::unique_ptr<QCmdRec> r(
+        geometryArc(0, -1, ZelXPoint(), ZelXPoint(10, 0, 0), ZelXPoint(1, 2, 3)));
     bool stopped = false;
     try {
         parser.fillCenterPointR(r.get(), std::numeric_limits<double>::infinity(), ZelXPoint());
@@ -644,7 +645,8 @@ void TstCProgramGeometry::programExtents()
         QVERIFY(runLine(parser, QString::fromLatin1(line)) == -1 && lineBlock(parser) == -1);
     // A counter-clockwise half circle from (-3, 8) about (-3, 3) reaches y 3 + 5 on top and
     // x -8 on the left.
-    QCmdRec *r = geometryArc(0, 1, ZelXPoint(-3, 8, -1), ZelXPoint(-3, -2, -1), ZelXPoint(-3, 3, -1));
+    QCmdRec *r =
+        geometryArc(0, 1, ZelXPoint(-3, 8, -1), ZelXPoint(-3, -2, -1), ZelXPoint(-3, 3, -1));
     parser.appendCProg(r);
 
     ZelXPoint min(-8, -2, -1);

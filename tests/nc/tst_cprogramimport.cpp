@@ -40,7 +40,9 @@ QString recordText(const QCmdRec *r)
                     .arg(r->srcLine);
     for (int i = 3; i < NUM_AXES_XPOINT; ++i)
         if (r->start.get(i) != 0.0 || r->end.get(i) != 0.0)
-            return t + QString(" axis%1=%2>%3").arg(i).arg(importNum(r->start.get(i)), importNum(r->end.get(i)));
+            return t + QString(" axis%1=%2>%3")
+                           .arg(i)
+                           .arg(importNum(r->start.get(i)), importNum(r->end.get(i)));
     return t;
 }
 

@@ -12,14 +12,16 @@
 #include <QtTest>
 #include <cmath>
 
-static void pressMouse(OpenModelWidget &w, const QPoint &at, Qt::MouseButton button = Qt::LeftButton,
-                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+static void pressMouse(OpenModelWidget &w, const QPoint &at,
+                       Qt::MouseButton button = Qt::LeftButton,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent event(QEvent::MouseButtonPress, at, button, button, modifiers);
     w.mousePressEvent(&event);
 }
 
-static void moveMouse(OpenModelWidget &w, const QPoint &at, Qt::MouseButtons buttons = Qt::LeftButton)
+static void moveMouse(OpenModelWidget &w, const QPoint &at,
+                      Qt::MouseButtons buttons = Qt::LeftButton)
 {
     QMouseEvent event(QEvent::MouseMove, at, Qt::NoButton, buttons, Qt::NoModifier);
     w.mouseMoveEvent(&event);

@@ -82,8 +82,8 @@ private:
     QSemaphore m_release;
 };
 
-const QStringList LoadingRectangleJob = {QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X100 F1000"),
-                                  QStringLiteral("G1 Y50")};
+const QStringList LoadingRectangleJob = {QStringLiteral("G0 X0 Y0"),
+                                         QStringLiteral("G1 X100 F1000"), QStringLiteral("G1 Y50")};
 
 KImport2D segment(int type, double x0, double y0, double x1, double y1)
 {
@@ -173,7 +173,8 @@ void TstNCViewLoading::fileSources_data()
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("rectangle") << LoadingRectangleJob << false << 3 << QRectF(0, 0, 100, 50) << QString();
+    QTest::newRow("rectangle") << LoadingRectangleJob << false << 3 << QRectF(0, 0, 100, 50)
+                               << QString();
     QTest::newRow("comments only") << QStringList{QStringLiteral("(nothing to cut)"), QString()}
                                    << false << 0 << QRectF() << QString();
     QTest::newRow("missing file") << QStringList() << true << 0 << QRectF()

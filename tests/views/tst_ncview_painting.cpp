@@ -14,8 +14,8 @@ namespace
 // 50, 400 / 100) = 4, zoom 0.95, scale 3.8 around the centre (50, 25); pixel x = (x + 200 / 3.8
 // - 50) 3.8 = 3.8 x + 10, pixel y = 300 - (y + 150 / 3.8 - 25) 3.8 = 245 - 3.8 y. Its corners
 // are at (10, 245) and (390, 55).
-const QStringList PaintingRectangleJob = {QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X100 F1000"),
-                                  QStringLiteral("G1 Y50")};
+const QStringList PaintingRectangleJob = {
+    QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X100 F1000"), QStringLiteral("G1 Y50")};
 const QColor Background(51, 51, 51);
 const QColor Feed(0, 255, 0);
 const QColor DarkGray(169, 169, 169);
