@@ -84,7 +84,9 @@ function(zel_add_test name)
     if(ZEL_SANITIZE)
         math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
     endif()
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp)
+    # The shared main first: in a unity batch its weak declaration of zelTestChildMain comes
+    # before a test's definition.
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})

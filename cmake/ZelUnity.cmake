@@ -6,9 +6,8 @@
 # helpers (anonymous namespaces, static functions and variables) apart by name: two files of a
 # program never define the same one, where the next file's call could otherwise quietly reach
 # the other file's overload. A file defines no macro another file of its batch could see (a
-# rig header that needs one takes it from the target's definitions). The shared main
-# (tests/support/zeltestmain.cpp), whose weak zelTestChildMain a test may replace, and the
-# thread sanitizer's annotations compile on their own.
+# rig header that needs one takes it from the target's definitions). scripts/zel-unity-check
+# lists the names that break the rule. The thread sanitizer's annotations compile on their own.
 #
 # -DZEL_UNITY_TESTS=OFF compiles every file on its own, as a check that each still includes
 # what it uses.
@@ -30,7 +29,6 @@ function(zel_unity_test target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp
-        ${PROJECT_SOURCE_DIR}/cmake/tsanqtsync.cpp
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/tsanqtsync.cpp
         TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
