@@ -36,11 +36,18 @@ function(zel_add_fuzz_target name)
     zel_own_warnings(${input})
     zel_precompile_test(${input} LIBS zel_fuzz_support ${ARG_LIBS})
 
-    add_executable(fuzz_${name}_replay ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
-        ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
-    target_link_libraries(fuzz_${name}_replay PRIVATE ${input})
+    # The replay's main and watchdog are the same in every replay program: compiled once.
+    if(NOT TARGET zel_fuzz_replay)
+        add_library(zel_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replaymain.cpp
+            ${PROJECT_SOURCE_DIR}/fuzz/replaywatchdog.cpp)
+        target_link_libraries(zel_fuzz_replay PUBLIC zel_fuzz_support)
+        zel_own_warnings(zel_fuzz_replay)
+        zel_precompile_test(zel_fuzz_replay LIBS zel_fuzz_support)
+    endif()
+    add_executable(fuzz_${name}_replay)
+    target_link_libraries(fuzz_${name}_replay PRIVATE zel_fuzz_replay ${input})
     zel_own_warnings(fuzz_${name}_replay)
-    zel_precompile_test(fuzz_${name}_replay LIBS zel_fuzz_support ${ARG_LIBS})
+    zel_test_linker(fuzz_${name}_replay)
     zel_sanitizer_support(fuzz_${name}_replay)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name}_replay ${ARG_CORPUS})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT ${ARG_TIMEOUT})
