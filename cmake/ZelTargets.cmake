@@ -2,6 +2,22 @@
 
 include(ZelUnity)
 
+# The test and fuzz programs link with lld where the compiler can use it: a test program and
+# its libraries' debug information link in under half the processor time of GNU ld. The
+# program itself (zelcnc) links with the system's linker as before.
+option(ZEL_LLD_TESTS "Link the test and fuzz programs with lld where it is installed" ON)
+if(ZEL_LLD_TESTS)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld ZEL_HAVE_LLD)
+endif()
+
+# zel_test_linker(target): a test or fuzz program links with lld when there is one.
+function(zel_test_linker target)
+    if(ZEL_LLD_TESTS AND ZEL_HAVE_LLD)
+        target_link_options(${target} PRIVATE -fuse-ld=lld)
+    endif()
+endfunction()
+
 function(zel_own_warnings target)
     # Deleting an object of a type only declared skips its destructor and its own operator
     # delete (pooled records go back to the global heap): always an error.
@@ -90,6 +106,7 @@ function(zel_add_test name)
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})
+    zel_test_linker(${name})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
