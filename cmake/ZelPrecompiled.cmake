@@ -106,4 +106,25 @@ function(zel_precompile_test target)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
     target_compile_options(${target} PRIVATE -Winvalid-pch)
+    _zel_pch_skip_empty_mocs(${target})
+endfunction()
+
+# The collected meta-objects of a test or fuzz program (moc's mocs_compilation.cpp) hold nothing
+# unless one of its headers declares a meta-object: its test files include their own moc files.
+# Loading a precompiled set takes about a second, far longer than compiling the empty file.
+function(_zel_pch_skip_empty_mocs target)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(folder ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.h$")
+            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${folder})
+            file(STRINGS ${path} metaobject REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            if(metaobject)
+                return()
+            endif()
+        endif()
+    endforeach()
+    get_target_property(binary ${target} BINARY_DIR)
+    set_source_files_properties(${binary}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
