@@ -1,5 +1,35 @@
 # Helpers shared by every folder of the project.
 
+include(ZelUnity)
+
+# The test and fuzz programs link with lld where the compiler can use it: a test program and
+# its libraries' debug information link in under half the processor time of GNU ld. The
+# program itself (zelcnc) links with the system's linker as before.
+option(ZEL_LLD_TESTS "Link the test and fuzz programs with lld where it is installed" ON)
+if(ZEL_LLD_TESTS)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld ZEL_HAVE_LLD)
+endif()
+
+# zel_test_debug_info(target): in RelWithDebInfo a test or fuzz file carries line tables only
+# (-g1: functions and lines, no variables or types), which saves a fifth of its compile time.
+# GCC generates the same code at every debug level, so the product code a test file compiles
+# into its program (the inline functions and templates of the product's headers) is the same;
+# the product libraries keep their full debug information. A target that reuses a precompiled
+# set needs the set's owner compiled alike (a set is only valid at one debug level).
+function(zel_test_debug_info target)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+    endif()
+endfunction()
+
+# zel_test_linker(target): a test or fuzz program links with lld when there is one.
+function(zel_test_linker target)
+    if(ZEL_LLD_TESTS AND ZEL_HAVE_LLD)
+        target_link_options(${target} PRIVATE -fuse-ld=lld)
+    endif()
+endfunction()
+
 function(zel_own_warnings target)
     # Deleting an object of a type only declared skips its destructor and its own operator
     # delete (pooled records go back to the global heap): always an error.
@@ -82,9 +112,14 @@ function(zel_add_test name)
     if(ZEL_SANITIZE)
         math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
     endif()
-    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp)
+    # The shared main first: in a unity batch its weak declaration of zelTestChildMain comes
+    # before a test's definition.
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/zeltestmain.cpp ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
+    zel_unity_test(${name})
+    zel_test_debug_info(${name})
+    zel_test_linker(${name})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -1,6 +1,4 @@
 // The profile fixture and the core object rigs of the machine tests.
-#undef ZEL_TEST_DATA
-#define ZEL_TEST_DATA ZEL_MACHINE_TEST_DATA
 #include "../machine/jobrig.h"
 #include "../machine/profilerig.h"
 #include "../machine/quietdialogs.h"

@@ -28,11 +28,11 @@ private slots:
     void expandRectangle();
 };
 
-static const double Tolerance = 1e-9;
+static const double GeometryTolerance = 1e-9;
 
-static bool near(double a, double b)
+static bool nearGeometry(double a, double b)
 {
-    return std::fabs(a - b) < Tolerance;
+    return std::fabs(a - b) < GeometryTolerance;
 }
 
 static const char *text(double v)
@@ -60,7 +60,7 @@ void TstGeometry::measures()
 {
     QFETCH(double, got);
     QFETCH(double, expected);
-    QVERIFY2(near(got, expected), text(got));
+    QVERIFY2(nearGeometry(got, expected), text(got));
 }
 
 void TstGeometry::pointToSegment_data()
@@ -95,7 +95,7 @@ void TstGeometry::pointToSegment()
     QFETCH(QPointF, b);
     QFETCH(double, distance);
     const double got = distance2segment(p.x(), p.y(), a.x(), a.y(), b.x(), b.y());
-    QVERIFY2(near(got, distance), text(got));
+    QVERIFY2(nearGeometry(got, distance), text(got));
 }
 
 void TstGeometry::pointToSegment3D_data()
@@ -117,7 +117,7 @@ void TstGeometry::pointToSegment3D()
     QFETCH(double, distance);
     const double got =
         dist_p_s(pab[0], pab[1], pab[2], pab[3], pab[4], pab[5], pab[6], pab[7], pab[8]);
-    QVERIFY2(near(got, distance), text(got));
+    QVERIFY2(nearGeometry(got, distance), text(got));
 }
 
 void TstGeometry::projection_data()
@@ -144,8 +144,8 @@ void TstGeometry::projection()
     QFETCH(QPointF, foot);
     double fx = 99, fy = 99;
     projectionPointLine(a.x(), a.y(), b.x(), b.y(), p.x(), p.y(), fx, fy);
-    QVERIFY2(near(fx, foot.x()), text(fx));
-    QVERIFY2(near(fy, foot.y()), text(fy));
+    QVERIFY2(nearGeometry(fx, foot.x()), text(fx));
+    QVERIFY2(nearGeometry(fy, foot.y()), text(fy));
 }
 
 void TstGeometry::intersection_data()
@@ -184,8 +184,8 @@ void TstGeometry::intersection()
     const int got = line2LineIntersection(lines[0], lines[1], lines[2], lines[3], lines[4],
                                           lines[5], lines[6], lines[7], x, y);
     QCOMPARE(got, result);
-    QVERIFY2(near(x, point.x()), text(x));
-    QVERIFY2(near(y, point.y()), text(y));
+    QVERIFY2(nearGeometry(x, point.x()), text(x));
+    QVERIFY2(nearGeometry(y, point.y()), text(y));
 }
 
 void TstGeometry::bevelCorner_data()
@@ -222,8 +222,8 @@ void TstGeometry::bevelCorner()
     QFETCH(double, second);
     double out = 99;
     const double got = getBevel4Corner(a, b, c, out);
-    QVERIFY2(near(got, first), text(got));
-    QVERIFY2(near(out, second), text(out));
+    QVERIFY2(nearGeometry(got, first), text(got));
+    QVERIFY2(nearGeometry(out, second), text(out));
 }
 
 void TstGeometry::expandRectangle_data()

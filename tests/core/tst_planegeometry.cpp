@@ -19,7 +19,7 @@ private slots:
     void perpendicularFoot();
 };
 
-static bool near(double a, double b)
+static bool nearPlane(double a, double b)
 {
     return std::fabs(a - b) < 1e-12;
 }
@@ -46,7 +46,8 @@ void TstPlaneGeometry::angle()
     QFETCH(double, dx);
     QFETCH(double, dy);
     QFETCH(double, angle);
-    QVERIFY2(near(CalcAngle(dx, dy), angle), qPrintable(QString::number(CalcAngle(dx, dy), 'g', 17)));
+    QVERIFY2(nearPlane(CalcAngle(dx, dy), angle),
+             qPrintable(QString::number(CalcAngle(dx, dy), 'g', 17)));
 }
 
 void TstPlaneGeometry::delta_data()
@@ -75,14 +76,14 @@ void TstPlaneGeometry::delta()
     QFETCH(bool, full);
     QFETCH(double, sweep);
     const double got = CalcDelta(start, end, dir, full);
-    QVERIFY2(near(got, sweep), qPrintable(QString::number(got, 'g', 17)));
+    QVERIFY2(nearPlane(got, sweep), qPrintable(QString::number(got, 'g', 17)));
 }
 
 void TstPlaneGeometry::deltaOfIntegerVectors()
 {
-    QVERIFY(near(CalcDelta(QPoint(1, 0), QPoint(0, 1), 1), M_PI / 2));
-    QVERIFY(near(CalcDelta(QPoint(1, 0), QPoint(0, 1), -1), -3 * M_PI / 2));
-    QVERIFY(near(CalcDelta(QPoint(0, 2), QPoint(0, 2), -1), -2 * M_PI));
+    QVERIFY(nearPlane(CalcDelta(QPoint(1, 0), QPoint(0, 1), 1), M_PI / 2));
+    QVERIFY(nearPlane(CalcDelta(QPoint(1, 0), QPoint(0, 1), -1), -3 * M_PI / 2));
+    QVERIFY(nearPlane(CalcDelta(QPoint(0, 2), QPoint(0, 2), -1), -2 * M_PI));
 }
 
 void TstPlaneGeometry::perpendicularFoot_data()

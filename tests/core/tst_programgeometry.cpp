@@ -64,11 +64,11 @@ private:
     std::vector<std::unique_ptr<QCmdRec>> m_records;
 };
 
-const double Tolerance = 1e-9;
+const double ProgramTolerance = 1e-9;
 
-bool near(double a, double b)
+bool nearProgram(double a, double b)
 {
-    return std::fabs(a - b) < Tolerance;
+    return std::fabs(a - b) < ProgramTolerance;
 }
 
 const char *const RectLog = "getProgramRect(XRect& rect, QVector<QCmdRec*> * prog)";
@@ -116,7 +116,7 @@ void TstProgramGeometry::nullRecords()
     QTest::ignoreMessage(QtDebugMsg, RectLog);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^getProgramRect: null record skipped"));
     QCOMPARE(getProgramRect(rect, &prg.list), 0);
-    QVERIFY(near(rect.max.x, 4) && near(rect.max.y, 5));
+    QVERIFY(nearProgram(rect.max.x, 4) && nearProgram(rect.max.y, 5));
 
     QVector<QCmdRec *> headless{nullptr, prg.list.first()};
     XRect untouched;
@@ -151,12 +151,13 @@ void TstProgramGeometry::followsWorkSystemRecord()
     QCOMPARE(core.workOffsetAxes, (QVector<int>{0, 1, 2}));
     // Seed (1, 2, 3) from the first start; the rapid ends at (11, 7, 2), the line at
     // (95, 203, 0) in the G55 offset.
-    QVERIFY(near(rect.min.x, 1) && near(rect.min.y, 2) && near(rect.min.z, 0));
-    QVERIFY(near(rect.max.x, 95) && near(rect.max.y, 203) && near(rect.max.z, 3.001));
+    QVERIFY(nearProgram(rect.min.x, 1) && nearProgram(rect.min.y, 2) && nearProgram(rect.min.z, 0));
+    QVERIFY(nearProgram(rect.max.x, 95) && nearProgram(rect.max.y, 203) &&
+            nearProgram(rect.max.z, 3.001));
     // The other axes are seeded from the first start as well, without any offset.
-    QVERIFY(near(rect.min.a, 0.5));
-    QVERIFY(near(rect.max.a, 0.7));
-    QVERIFY(near(rect.min.w, 0) && near(rect.max.w, 0.001));
+    QVERIFY(nearProgram(rect.min.a, 0.5));
+    QVERIFY(nearProgram(rect.max.a, 0.7));
+    QVERIFY(nearProgram(rect.min.w, 0) && nearProgram(rect.max.w, 0.001));
 }
 
 void TstProgramGeometry::workSystemCodes_data()
@@ -188,8 +189,8 @@ void TstProgramGeometry::workSystemCodes()
     XRect rect;
     QTest::ignoreMessage(QtDebugMsg, RectLog);
     QCOMPARE(getProgramRect(rect, &prg.list), 0); // no core object: the offset starts at 0
-    QVERIFY2(near(rect.max.x, selects ? 101 : 1), qPrintable(QString::number(rect.max.x)));
-    QVERIFY(near(rect.min.x, 0));
+    QVERIFY2(nearProgram(rect.max.x, selects ? 101 : 1), qPrintable(QString::number(rect.max.x)));
+    QVERIFY(nearProgram(rect.min.x, 0));
 }
 
 // A half circle counter-clockwise from (10, 0) to (-10, 0) about the origin passes the top.
@@ -209,9 +210,9 @@ void TstProgramGeometry::arcExtremes()
     QTest::ignoreMessage(QtDebugMsg, RectLog);
     QTest::ignoreMessage(QtDebugMsg, "rect====Arc: (-9.000000, 2.000000) rect: -9 2 >> 11.001 12");
     QCOMPARE(getProgramRect(rect, &prg.list), 0);
-    QVERIFY(near(rect.min.x, -9) && near(rect.max.x, 11.001));
-    QVERIFY(near(rect.min.y, 2) && near(rect.max.y, 12));
-    QVERIFY(near(rect.min.z, 3) && near(rect.max.z, 3.001));
+    QVERIFY(nearProgram(rect.min.x, -9) && nearProgram(rect.max.x, 11.001));
+    QVERIFY(nearProgram(rect.min.y, 2) && nearProgram(rect.max.y, 12));
+    QVERIFY(nearProgram(rect.min.z, 3) && nearProgram(rect.max.z, 3.001));
 }
 
 void TstProgramGeometry::latheCorrection_data()
@@ -260,13 +261,13 @@ void TstProgramGeometry::latheCorrection()
     rec.axisMask = 4; // Z only
     ZelXPoint start(10, 0, 1), end(20, 0, 2);
     latheToolCorrection2(&rec, start, end);
-    QVERIFY2(near(start.x, startX), qPrintable(QString::number(start.x)));
-    QVERIFY2(near(end.x, endX), qPrintable(QString::number(end.x)));
+    QVERIFY2(nearProgram(start.x, startX), qPrintable(QString::number(start.x)));
+    QVERIFY2(nearProgram(end.x, endX), qPrintable(QString::number(end.x)));
     QCOMPARE(rec.axisMask, quint16(xAdded ? 5 : 4));
     // Z always gets the tool's Z correction.
-    QVERIFY(near(start.z, 1.25));
-    QVERIFY(near(end.z, 2.25));
-    QVERIFY(near(start.y, 0) && near(end.y, 0));
+    QVERIFY(nearProgram(start.z, 1.25));
+    QVERIFY(nearProgram(end.z, 2.25));
+    QVERIFY(nearProgram(start.y, 0) && nearProgram(end.y, 0));
 }
 
 void TstProgramGeometry::latheCorrectionWithoutCore()

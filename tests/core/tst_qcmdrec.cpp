@@ -34,7 +34,7 @@ XRect emptyRect()
     return r;
 }
 
-bool near(double a, double b)
+bool nearRecord(double a, double b)
 {
     return std::fabs(a - b) < 1e-9;
 }
@@ -107,8 +107,8 @@ void TstQCmdRec::feedSpeed()
     ScopedCoreObject scope(&core);
     QCmdRec rec;
     rec.state.units = quint8(units);
-    QVERIFY(near(rec.state.setFeedSpeed(f), feed));
-    QVERIFY(near(rec.state.feed, feed));
+    QVERIFY(nearRecord(rec.state.setFeedSpeed(f), feed));
+    QVERIFY(nearRecord(rec.state.feed, feed));
     QCOMPARE(rec.state.feedSet, feedSet);
     QCOMPARE(rec.isFeedrateSet(), feedrateSet);
 }
@@ -172,8 +172,9 @@ void TstQCmdRec::rotatingCopy()
     src.center = ZelXPoint(0, 3, 0);
     QCmdRec turned(&src, M_PI / 2, 2.0);
     QCOMPARE(turned.start, src.start);
-    QVERIFY(near(turned.end.x, 0) && near(turned.end.y, 2) && near(turned.end.z, 2));
-    QVERIFY(near(turned.center.x, -6) && near(turned.center.y, 0));
+    QVERIFY(nearRecord(turned.end.x, 0) && nearRecord(turned.end.y, 2) &&
+            nearRecord(turned.end.z, 2));
+    QVERIFY(nearRecord(turned.center.x, -6) && nearRecord(turned.center.y, 0));
     QCmdRec same(&src, 0.0, 1.0);
     QCOMPARE(same.end, src.end);
 }
@@ -182,17 +183,17 @@ void TstQCmdRec::fullCircle()
 {
     QCmdRec ccw = arc(0, 0, 2, 0, 0, 1);
     QCmdRec cw = arc(0, 0, 2, 0, 0, -1);
-    QVERIFY(near(ccw.getDeltaAn(), 2 * M_PI));
-    QVERIFY(near(cw.getDeltaAn(), -2 * M_PI));
+    QVERIFY(nearRecord(ccw.getDeltaAn(), 2 * M_PI));
+    QVERIFY(nearRecord(cw.getDeltaAn(), -2 * M_PI));
     // A closed arc runs once around its circle of radius 2 either way.
-    QVERIFY(near(ccw.getArcLength(), 4 * M_PI));
-    QVERIFY(near(cw.getArcLength(), 4 * M_PI));
+    QVERIFY(nearRecord(ccw.getArcLength(), 4 * M_PI));
+    QVERIFY(nearRecord(cw.getArcLength(), 4 * M_PI));
     // And its extents are the whole circle: (-2, -2) to (2, 2) about the centre (0, 0).
     for (const QCmdRec &r : {ccw, cw}) {
         XRect box{r.start, r.start};
         r.Check_Arc_Rect(box);
-        QVERIFY(near(box.min.x, -2) && near(box.min.y, -2));
-        QVERIFY(near(box.max.x, 2) && near(box.max.y, 2));
+        QVERIFY(nearRecord(box.min.x, -2) && nearRecord(box.min.y, -2));
+        QVERIFY(nearRecord(box.max.x, 2) && nearRecord(box.max.y, 2));
     }
 }
 
@@ -200,10 +201,10 @@ void TstQCmdRec::arcLengthOfAHelix()
 {
     QCmdRec rec = arc(0, 0, 1, 0, 180, 1);
     rec.end.z = 3;
-    QVERIFY(near(rec.getArcLength(), std::sqrt(M_PI * M_PI + 9)));
-    QVERIFY(near(rec.getDeltaAn(), M_PI));
+    QVERIFY(nearRecord(rec.getArcLength(), std::sqrt(M_PI * M_PI + 9)));
+    QVERIFY(nearRecord(rec.getDeltaAn(), M_PI));
     double dz = 0;
-    QVERIFY(near(rec.getSRadiusZ(1, dz), 1.0));
+    QVERIFY(nearRecord(rec.getSRadiusZ(1, dz), 1.0));
     QCOMPARE(dz, -3.0);
 
     // XZ plane: x and z are the arc axes, y the helix.
@@ -212,8 +213,8 @@ void TstQCmdRec::arcLengthOfAHelix()
     xz.start = ZelXPoint(2, 0, 0);
     xz.end = ZelXPoint(0, 0, 2);
     xz.arcDir = 1;
-    QVERIFY(near(xz.getSRadius1(), 2.0));
-    QVERIFY(near(xz.getEndAngle(1), M_PI / 2));
+    QVERIFY(nearRecord(xz.getSRadius1(), 2.0));
+    QVERIFY(nearRecord(xz.getEndAngle(1), M_PI / 2));
 
     QCmdRec bad = rec;
     bad.state.plane = 3;
@@ -248,17 +249,17 @@ void TstQCmdRec::lengths()
     line.end = ZelXPoint(3, 4, 0);
     line.end.a = 10;
     QCOMPARE(line.getL3(), 5.0);
-    QVERIFY(near(line.getAngle1(), std::atan2(4.0, 3.0)));
+    QVERIFY(nearRecord(line.getAngle1(), std::atan2(4.0, 3.0)));
 
     // A straight Bezier from 0 to 3 along x with its control points on the line.
     QCmdRec spline(QCmdRec::CodeSpline);
     spline.end = ZelXPoint(3, 0, 0);
     spline.center.x = 1;
     spline.center.a = 2;
-    QVERIFY(near(spline.SplineLength(), 3.0));
+    QVERIFY(nearRecord(spline.SplineLength(), 3.0));
     double dx = 0, dy = 0, dz = 0;
     spline.SplineSpeeds(0.0, dx, dy, dz);
-    QVERIFY(near(dx, 0.3) && near(dy, 0) && near(dz, 0));
+    QVERIFY(nearRecord(dx, 0.3) && nearRecord(dy, 0) && nearRecord(dz, 0));
 }
 
 void TstQCmdRec::distanceFromTheRotaryAxes()
@@ -270,13 +271,13 @@ void TstQCmdRec::distanceFromTheRotaryAxes()
     ScopedCoreObject scope(&core);
     QCmdRec rec(QCmdRec::CodeLine);
     rec.start = ZelXPoint(3, 4, 0);
-    QVERIFY(near(rec.getLengthStartXY(), 5.0));
-    QVERIFY(near(rec.getLengthStartXZ(), 3.0));
-    QVERIFY(near(rec.getLengthStartYZ(), 4.0));
+    QVERIFY(nearRecord(rec.getLengthStartXY(), 5.0));
+    QVERIFY(nearRecord(rec.getLengthStartXZ(), 3.0));
+    QVERIFY(nearRecord(rec.getLengthStartYZ(), 4.0));
     rec.start.c = M_PI / 2;
-    QVERIFY(near(rec.getLengthStartXY(), 5.0));
-    QVERIFY(near(rec.getLengthStartXZ(), 4.0));
-    QVERIFY(near(rec.getLengthStartYZ(), 3.0));
+    QVERIFY(nearRecord(rec.getLengthStartXY(), 5.0));
+    QVERIFY(nearRecord(rec.getLengthStartXZ(), 4.0));
+    QVERIFY(nearRecord(rec.getLengthStartYZ(), 3.0));
 }
 
 void TstQCmdRec::arcBoundingBox_data()
@@ -306,9 +307,9 @@ void TstQCmdRec::arcBoundingBox()
     const QCmdRec rec = arc(0, 0, 10, a1, a2, dir);
     XRect r = emptyRect();
     rec.Check_Arc_Rect(r);
-    QVERIFY2(near(r.min.x, box.left()) && near(r.max.x, box.right()),
+    QVERIFY2(nearRecord(r.min.x, box.left()) && nearRecord(r.max.x, box.right()),
              qPrintable(QStringLiteral("x %1 %2").arg(r.min.x).arg(r.max.x)));
-    QVERIFY2(near(r.min.y, box.top()) && near(r.max.y, box.bottom()),
+    QVERIFY2(nearRecord(r.min.y, box.top()) && nearRecord(r.max.y, box.bottom()),
              qPrintable(QStringLiteral("y %1 %2").arg(r.min.y).arg(r.max.y)));
     QCOMPARE(r.min.z, 0.0);
     QCOMPARE(r.max.w, -std::numeric_limits<double>::max());
@@ -322,8 +323,8 @@ void TstQCmdRec::arcBoundingBoxWithOffset()
     XRect r = emptyRect();
     const ZelXPoint off(100, 200, 5);
     rec.Check_Arc_Rect_Offset(r, off);
-    QVERIFY(near(r.min.x, 90) && near(r.max.x, 110));
-    QVERIFY(near(r.min.y, 190) && near(r.max.y, 210));
+    QVERIFY(nearRecord(r.min.x, 90) && nearRecord(r.max.x, 110));
+    QVERIFY(nearRecord(r.min.y, 190) && nearRecord(r.max.y, 210));
     // z is outside the mask: only the quadrant points reach it, with the offset alone.
     QCOMPARE(r.min.z, 5.0);
     QCOMPARE(r.max.z, 5.0);

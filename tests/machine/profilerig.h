@@ -18,6 +18,14 @@
 #include <memory>
 #include <thread>
 
+// The fixture profile lies in the machine tests' data folder: a program of another folder names
+// it with ZEL_MACHINE_TEST_DATA, and its own ZEL_TEST_DATA stays its own folder's.
+#if defined(ZEL_MACHINE_TEST_DATA)
+#define ZEL_PROFILE_RIG_DATA ZEL_MACHINE_TEST_DATA
+#else
+#define ZEL_PROFILE_RIG_DATA ZEL_TEST_DATA
+#endif
+
 // An ordered record of what happened on which thread.
 class EventLog
 {
@@ -155,7 +163,8 @@ inline bool whileToolsWriteHeld(TestCore &core, const std::function<void()> &act
 struct ProfileRig {
     enum { PaddedSize = 24000 };
 
-    ProfileRig() : ProfileRig(QStringLiteral("test"), QStringLiteral(ZEL_TEST_DATA "/profile"))
+    ProfileRig()
+        : ProfileRig(QStringLiteral("test"), QStringLiteral(ZEL_PROFILE_RIG_DATA "/profile"))
     {
         writeTestFile(path("cnc-variables.xml"), variables("main"));
     }
@@ -188,7 +197,7 @@ struct ProfileRig {
 
     static QByteArray fixture(const QString &name)
     {
-        return readTestFile(QStringLiteral(ZEL_TEST_DATA "/profile/") + name);
+        return readTestFile(QStringLiteral(ZEL_PROFILE_RIG_DATA "/profile/") + name);
     }
     // The fixture `name` marked as the copy `copy` (its "-copy" item), padded with a comment
     // to `size` bytes when `size` is larger.

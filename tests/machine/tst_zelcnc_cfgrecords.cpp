@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <cmath>
 
-using Records = QList<QVector<quint16>>;
+using CfgRecords = QList<QVector<quint16>>;
 Q_DECLARE_METATYPE(QVector<quint16>)
 
 // The value written to board variable `number` of the main board by a single-variable write.
@@ -88,7 +88,7 @@ void TstZelCNCCfgRecords::stopTimes()
     bool found = false;
     QCOMPARE(boardVariable(cnc, 27, found), softMs);
     QVERIFY(found);
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(74, quint32(limitMs))});
+    QCOMPARE(mailboxRecords(cnc), CfgRecords{shortRecord(74, quint32(limitMs))});
 }
 
 void TstZelCNCCfgRecords::backlashKeepsTheAxisByte()
@@ -101,7 +101,7 @@ void TstZelCNCCfgRecords::backlashKeepsTheAxisByte()
     cnc.axisPulsesPerUnit[3] = 1.0;
     cnc.backlash[3] = 33554432.0; // 2^25 steps
     cnc.sendBacklashData();
-    Records expected;
+    CfgRecords expected;
     for (quint32 axis = 0; axis < 8; ++axis)
         expected << shortRecord(169, axis << 24);
     expected[0] = shortRecord(169, 100);
@@ -113,7 +113,7 @@ void TstZelCNCCfgRecords::hardLimits()
 {
     RecordingCore cnc;
     cnc.setHardLimit(1, 4, 12, 1);
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(75, 0x0304 | (12u << 16))});
+    QCOMPARE(mailboxRecords(cnc), CfgRecords{shortRecord(75, 0x0304 | (12u << 16))});
     QCOMPARE(cnc.hard_limit_enabled[1], 1 << 4);
     cnc.setHardLimit(0, 2, 7, 0);
     cnc.setHardLimit(2, 0, 1, 0);
@@ -123,7 +123,7 @@ void TstZelCNCCfgRecords::hardLimits()
     cnc.clear();
     cnc.hard_limit_inverted[0][5] = 1; // not enabled: no inversion bit
     cnc.sendHardLimits();
-    Records expected;
+    CfgRecords expected;
     for (quint32 axis = 0; axis < 8; ++axis) {
         expected << shortRecord(75, axis | 0xFFFF0000u);
         expected << shortRecord(75, axis | 0x100 | 0xFFFF0000u);
@@ -134,7 +134,7 @@ void TstZelCNCCfgRecords::hardLimits()
 
     cnc.clear();
     cnc.sendHardLimitsOff();
-    Records off;
+    CfgRecords off;
     for (quint32 axis = 0; axis < 8; ++axis)
         off << shortRecord(75, axis | 0xFFFF0000u) << shortRecord(75, axis | 0x100 | 0xFFFF0000u);
     QCOMPARE(mailboxRecords(cnc), off);
@@ -173,15 +173,16 @@ void TstZelCNCCfgRecords::inputMasksAndFilters()
     cnc.ifilter = ifilter;
     cnc.kfilter = kfilter;
     cnc.sendInputsXorMask();
-    QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(82, 0x12345678), shortRecord(83, 0x9ABCDEF0),
-                      shortRecord(322, 0x0F), shortRecord(326, 0x5),
-                      shortRecord(341, quint32(filterValue)), shortRecord(342, quint32(kValue))}));
+    QCOMPARE(
+        mailboxRecords(cnc),
+        (CfgRecords{shortRecord(82, 0x12345678), shortRecord(83, 0x9ABCDEF0),
+                    shortRecord(322, 0x0F), shortRecord(326, 0x5),
+                    shortRecord(341, quint32(filterValue)), shortRecord(342, quint32(kValue))}));
 
     cnc.clear();
     cnc.sendOutputsXorMask(0xFFFF0001u, 0x80000000u);
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(34, 0xFFFF0001u), shortRecord(35, 0x80000000u)}));
+             (CfgRecords{shortRecord(34, 0xFFFF0001u), shortRecord(35, 0x80000000u)}));
 }
 
 void TstZelCNCCfgRecords::inputFilterWithoutCycleTimeIsNotSent()
@@ -190,7 +191,7 @@ void TstZelCNCCfgRecords::inputFilterWithoutCycleTimeIsNotSent()
     cnc.interpolation_period = 0.0;
     LogCapture log;
     cnc.sendInputsXorMask();
-    QCOMPARE(mailboxRecords(cnc, 341), Records{});
+    QCOMPARE(mailboxRecords(cnc, 341), CfgRecords{});
     QCOMPARE(mailboxRecords(cnc).size(), 5);
     QVERIFY(log.contains("division by zero: code 341"));
 }
@@ -199,7 +200,7 @@ void TstZelCNCCfgRecords::constantAndSmoothingRecords()
 {
     RecordingCore cnc;
     cnc.sendCV2Accel();
-    const Records cv = mailboxRecords(cnc);
+    const CfgRecords cv = mailboxRecords(cnc);
     QCOMPARE(cv.size(), 16);
     QCOMPARE(cv[4], (QVector<quint16>{184, 0, 0x2F00}));
     QCOMPARE(cv[5], (QVector<quint16>{185, 0xA3C2, 0x21FB}));
@@ -209,7 +210,7 @@ void TstZelCNCCfgRecords::constantAndSmoothingRecords()
     cnc.motor_matrix[1] = 0x19; // a tangential knife, direction bit set
     cnc.motor_smooth = 12;
     cnc.sendMotorSmooth();
-    Records expected;
+    CfgRecords expected;
     for (quint32 axis = 0; axis < 8; ++axis)
         expected << shortRecord(187, (axis << 24) | (axis == 1 ? 1 : 12));
     QCOMPARE(mailboxRecords(cnc), expected);
@@ -217,7 +218,7 @@ void TstZelCNCCfgRecords::constantAndSmoothingRecords()
     cnc.setWorkStatus(2);
     cnc.clear();
     cnc.sendMotorSmooth();
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), CfgRecords{});
 }
 
 void TstZelCNCCfgRecords::timers()
@@ -229,7 +230,7 @@ void TstZelCNCCfgRecords::timers()
     cnc.setVariable(8103, 5);
     cnc.setVariable(8105, 40);
     cnc.sendZelTimers();
-    const Records r = mailboxRecords(cnc);
+    const CfgRecords r = mailboxRecords(cnc);
     QCOMPARE(r.size(), 12);
     QCOMPARE(r[0], (QVector<quint16>{172, 0x3456, 0x0012}));
     QCOMPARE(r[1], (QVector<quint16>{173, 5, 0}));
@@ -244,7 +245,7 @@ void TstZelCNCCfgRecords::timers()
     cnc.sendZelTimerParam(1, 1, 7);
     cnc.sendZelTimerParam(4, 2, 7);
     QCOMPARE(mailboxRecords(cnc),
-             (Records{QVector<quint16>{173, 1, 0x010A}, QVector<quint16>{171, 40, 0x0102}}));
+             (CfgRecords{QVector<quint16>{173, 1, 0x010A}, QVector<quint16>{171, 40, 0x0102}}));
 }
 
 void TstZelCNCCfgRecords::spindleLink()
@@ -263,9 +264,9 @@ void TstZelCNCCfgRecords::spindleLink()
     for (int i = 0; i < 16; ++i)
         cnc.inverter_registers[size_t(i)] = 100 + i;
     cnc.sendSpindleModbus();
-    Records expected{QVector<quint16>{100, 0x0201, 1}, QVector<quint16>{53, 0x0329, 0x0605},
-                     QVector<quint16>{98, 0, 0x0700}, QVector<quint16>{54, 100, 101},
-                     QVector<quint16>{55, 0xFF, 0}};
+    CfgRecords expected{QVector<quint16>{100, 0x0201, 1}, QVector<quint16>{53, 0x0329, 0x0605},
+                        QVector<quint16>{98, 0, 0x0700}, QVector<quint16>{54, 100, 101},
+                        QVector<quint16>{55, 0xFF, 0}};
     for (int i = 0; i < 8; ++i)
         expected << shortRecord(56 + i, quint32(100 + i));
     expected << shortRecord(180, 31);
@@ -276,7 +277,7 @@ void TstZelCNCCfgRecords::spindleLink()
     cnc.inverter_address[0] = -1;
     cnc.sendSpindleModbusMask();
     QCOMPARE(mailboxRecords(cnc),
-             (Records{QVector<quint16>{53, 0x0301, 0x0600}, QVector<quint16>{98, 0, 0x0700}}));
+             (CfgRecords{QVector<quint16>{53, 0x0301, 0x0600}, QVector<quint16>{98, 0, 0x0700}}));
 }
 
 void TstZelCNCCfgRecords::spindleLinkOff()
@@ -285,14 +286,14 @@ void TstZelCNCCfgRecords::spindleLinkOff()
     cnc.inverter_address = {5, 6, 9, 7};
     cnc.setVariable(7221, 1);
     cnc.sendSpindleModbus();
-    QCOMPARE(mailboxRecords(cnc), (Records{shortRecord(53, 0), shortRecord(98, 0),
-                                           shortRecord(54, 0), shortRecord(55, 0),
-                                           shortRecord(180, 31)}));
+    QCOMPARE(mailboxRecords(cnc),
+             (CfgRecords{shortRecord(53, 0), shortRecord(98, 0), shortRecord(54, 0),
+                         shortRecord(55, 0), shortRecord(180, 31)}));
     cnc.clear();
     cnc.sendSpindleModbusMask();
     cnc.offSpindleModbus();
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(53, 0), shortRecord(98, 0), shortRecord(55, 0)}));
+             (CfgRecords{shortRecord(53, 0), shortRecord(98, 0), shortRecord(55, 0)}));
 }
 
 void TstZelCNCCfgRecords::spindleDacChannelOnlyOnQX10AndQX15()
@@ -302,12 +303,12 @@ void TstZelCNCCfgRecords::spindleDacChannelOnlyOnQX10AndQX15()
     cnc.sendSpindleDacChannel();
     reportBoard(cnc, "000QX012");
     cnc.sendSpindleDacChannel();
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), CfgRecords{});
     reportBoard(cnc, "000QX015A");
     cnc.sendSpindleDacChannel();
     reportBoard(cnc, "000QX010");
     cnc.sendSpindleDacChannel();
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(1125, 3)});
+    QCOMPARE(mailboxRecords(cnc), CfgRecords{shortRecord(1125, 3)});
 }
 
 void TstZelCNCCfgRecords::ioMapping()
@@ -322,9 +323,9 @@ void TstZelCNCCfgRecords::ioMapping()
     LogCapture log;
     cnc.sendIOMappingCfg();
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(80, 0), QVector<quint16>{81, 0x0100, 7, 10, 11},
-                      QVector<quint16>{81, 0x0803, 5 | 0x400, 1, 2},
-                      QVector<quint16>{81, 0x081F, 0x1FF | 0x800, 0xFFFF, 3}}));
+             (CfgRecords{shortRecord(80, 0), QVector<quint16>{81, 0x0100, 7, 10, 11},
+                         QVector<quint16>{81, 0x0803, 5 | 0x400, 1, 2},
+                         QVector<quint16>{81, 0x081F, 0x1FF | 0x800, 0xFFFF, 3}}));
     QCOMPARE(log.count("IOMapping: Wrong Mapping_Type ID: 12"), 1);
 }
 
@@ -333,9 +334,9 @@ void TstZelCNCCfgRecords::adcMapping()
     RecordingCore cnc;
     cnc.adc_mapping = {100, 0x20, 356, 0};
     cnc.sendADCMappingCfg();
-    QCOMPARE(mailboxRecords(cnc), (Records{shortRecord(176, 100), shortRecord(176, 0x10000),
-                                           shortRecord(176, 0x20000 | 356),
-                                           shortRecord(176, 0x30000)}));
+    QCOMPARE(mailboxRecords(cnc),
+             (CfgRecords{shortRecord(176, 100), shortRecord(176, 0x10000),
+                         shortRecord(176, 0x20000 | 356), shortRecord(176, 0x30000)}));
 }
 
 void TstZelCNCCfgRecords::qx15RecordsNeedFirmware17()
@@ -343,7 +344,7 @@ void TstZelCNCCfgRecords::qx15RecordsNeedFirmware17()
     RecordingCore cnc;
     cnc.boardFirmwareVersion = 16.9;
     cnc.sendQX15Config();
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), CfgRecords{});
 }
 
 // Exact binary values: a cycle of 2^-10 s, 1024 units/s², 256 steps per unit give 0.25 steps
@@ -366,7 +367,7 @@ void TstZelCNCCfgRecords::qx15Records()
     cnc.border_jog_distance[2] = 12.5;
     cnc.border_slow_down[2] = 0.26;
     cnc.sendQX15Config();
-    const Records r = mailboxRecords(cnc);
+    const CfgRecords r = mailboxRecords(cnc);
     QCOMPARE(r.size(), 33);
     QCOMPARE(r[0], longRecord(8192, 0x4070000000000000ull)); // 256.0
     QCOMPARE(r[1], longRecord(8193, 0x4069000000000000ull)); // 200.0
@@ -387,7 +388,7 @@ void TstZelCNCCfgRecords::axisAccelerations()
     cnc.accelerationFlags[4] = true;
     cnc.accelerations[5] = 1.0e9; // not set: axis 0's
     cnc.sendAxisAccelerations();
-    const Records r = mailboxRecords(cnc);
+    const CfgRecords r = mailboxRecords(cnc);
     QCOMPARE(r.size(), 8);
     QCOMPARE(r[0], (QVector<quint16>{168, 0, 0x4000, 0, 0}));
     QCOMPARE(r[4], (QVector<quint16>{168, 0, 0, 0x7F, 4}));
@@ -401,8 +402,8 @@ void TstZelCNCCfgRecords::gearCuttingFixedPointBelowFirmware17()
     cnc.setVariable(9251, 1.5);
     cnc.setVariable(9252, -0.25);
     cnc.sendGearCutterCfg();
-    QCOMPARE(mailboxRecords(cnc), (Records{QVector<quint16>{336, 0, 0x0180, 0, 7},
-                                           QVector<quint16>{338, 0, 0xFFC0, 0xFFFF, 7}}));
+    QCOMPARE(mailboxRecords(cnc), (CfgRecords{QVector<quint16>{336, 0, 0x0180, 0, 7},
+                                              QVector<quint16>{338, 0, 0xFFC0, 0xFFFF, 7}}));
 }
 
 void TstZelCNCCfgRecords::gearCuttingFloatingPointFrom17()
@@ -415,16 +416,17 @@ void TstZelCNCCfgRecords::gearCuttingFloatingPointFrom17()
     cnc.gear_l_ratio = 2.0;
     cnc.gear_sync_filter = 0.5;
     cnc.sendGearCutterCfg();
-    QCOMPARE(mailboxRecords(cnc),
-             (Records{longRecord(336, 0xC000000000000000ull), longRecord(338, 0x3FC0000000000000ull),
-                      longRecord(339, 0x3FF0000000000000ull), longRecord(340, 0x4000000000000000ull),
-                      longRecord(352, 0x3FE0000000000000ull), shortRecord(353, 7)}));
+    QCOMPARE(
+        mailboxRecords(cnc),
+        (CfgRecords{longRecord(336, 0xC000000000000000ull), longRecord(338, 0x3FC0000000000000ull),
+                    longRecord(339, 0x3FF0000000000000ull), longRecord(340, 0x4000000000000000ull),
+                    longRecord(352, 0x3FE0000000000000ull), shortRecord(353, 7)}));
 
     cnc.clear();
     cnc.setVariable(9251, 0.0);
     LogCapture log;
     cnc.sendGearCutterCfg();
-    QCOMPARE(mailboxRecords(cnc, 338), Records{});
+    QCOMPARE(mailboxRecords(cnc, 338), CfgRecords{});
     QCOMPARE(mailboxRecords(cnc).size(), 5);
     QVERIFY(log.contains("division by zero: code 338"));
 }
@@ -453,10 +455,10 @@ void TstZelCNCCfgRecords::extraAxis()
     extraAxisMachine(cnc);
     cnc.updateAxisPlusCfg();
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(5701, 0), shortRecord(8330, 1200), shortRecord(8331, 40),
-                      shortRecord(1194, 1200), shortRecord(8511, 12346), shortRecord(1195, 250),
-                      shortRecord(8525, 0x0409), shortRecord(8505, 0xFF02), shortRecord(8342, 20),
-                      shortRecord(8341, 600)}));
+             (CfgRecords{shortRecord(5701, 0), shortRecord(8330, 1200), shortRecord(8331, 40),
+                         shortRecord(1194, 1200), shortRecord(8511, 12346), shortRecord(1195, 250),
+                         shortRecord(8525, 0x0409), shortRecord(8505, 0xFF02),
+                         shortRecord(8342, 20), shortRecord(8341, 600)}));
 }
 
 void TstZelCNCCfgRecords::extraAxisWithoutZAcceleration()
@@ -466,9 +468,9 @@ void TstZelCNCCfgRecords::extraAxisWithoutZAcceleration()
     cnc.accelerations[0] = 0.0;
     LogCapture log;
     cnc.updateAxisPlusCfg();
-    QCOMPARE(mailboxRecords(cnc, 8331), Records{});
-    QCOMPARE(mailboxRecords(cnc, 8342), Records{});
-    QCOMPARE(mailboxRecords(cnc, 8341), Records{shortRecord(8341, 600)});
+    QCOMPARE(mailboxRecords(cnc, 8331), CfgRecords{});
+    QCOMPARE(mailboxRecords(cnc, 8342), CfgRecords{});
+    QCOMPARE(mailboxRecords(cnc, 8341), CfgRecords{shortRecord(8341, 600)});
     QVERIFY(log.contains("division by zero: code 8331"));
     QVERIFY(log.contains("division by zero: code 8342"));
 }
@@ -479,15 +481,16 @@ void TstZelCNCCfgRecords::extraAxisCarriesTheLaserFocus()
     extraAxisMachine(cnc);
     cnc.laser_focus_axis = true;
     cnc.updateAxisPlusCfg();
-    const Records r = mailboxRecords(cnc);
-    QCOMPARE(r.mid(0, 2), (Records{shortRecord(5539, 1), shortRecord(5701, 6)}));
+    const CfgRecords r = mailboxRecords(cnc);
+    QCOMPARE(r.mid(0, 2), (CfgRecords{shortRecord(5539, 1), shortRecord(5701, 6)}));
     QCOMPARE(cnc.getFVariable(5701), 6.0);
 
     cnc.clear();
     cnc.laser_focus_axis = false;
     cnc.thc_axis_plus0 = 1;
     cnc.updateAxisPlusCfg();
-    QCOMPARE(mailboxRecords(cnc).mid(0, 2), (Records{shortRecord(5539, 1), shortRecord(5701, 0)}));
+    QCOMPARE(mailboxRecords(cnc).mid(0, 2),
+             (CfgRecords{shortRecord(5539, 1), shortRecord(5701, 0)}));
 }
 
 void TstZelCNCCfgRecords::displayFactors_data()

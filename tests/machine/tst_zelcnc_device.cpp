@@ -3,21 +3,12 @@
 // variables by number and by slave name, the bound board variables and the read-back store.
 #include "devicerig.h"
 
+#include <support/bytes.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
 #include <vector>
-
-Q_DECLARE_METATYPE(QVector<int>)
-
-static QByteArray bytes(std::initializer_list<int> list)
-{
-    QByteArray out;
-    for (int b : list)
-        out.append(char(b));
-    return out;
-}
 
 class TstZelCNCDevice : public QObject
 {

@@ -9,7 +9,7 @@
 
 #include <QtTest>
 
-using Records = QList<QVector<quint16>>;
+using DirectRecords = QList<QVector<quint16>>;
 
 // Queues a status record on the unit, as its link does.
 static void unitStatus(MarkerDevice *unit, quint32 outputs0, quint32 inputs0)
@@ -51,9 +51,10 @@ void TstZelCNCDirect::outputBitsAndPort()
     cnc.hwDirectBit(true, 3);
     cnc.hwDirectBit(true, -1);
     cnc.hwDirectPort32(0xF);
-    QCOMPARE(mailboxRecords(cnc),
-             (Records{QVector<quint16>{41, 17, 0}, QVector<quint16>{40, 3, 0},
-                      QVector<quint16>{43, 0xFFF0, 0xFFFF}, QVector<quint16>{42, 0x000F, 0}}));
+    QCOMPARE(
+        mailboxRecords(cnc),
+        (DirectRecords{QVector<quint16>{41, 17, 0}, QVector<quint16>{40, 3, 0},
+                       QVector<quint16>{43, 0xFFF0, 0xFFFF}, QVector<quint16>{42, 0x000F, 0}}));
 }
 
 void TstZelCNCDirect::pwmSteps_data()
@@ -86,7 +87,7 @@ void TstZelCNCDirect::pwmSteps()
     const QByteArray slot =
         QStringLiteral("hwPWM%1%2").arg(channel).arg(up ? "inc" : "dec").toLatin1();
     QVERIFY(QMetaObject::invokeMethod(&cnc, slot.constData()));
-    const Records expected{QVector<quint16>{44, quint16(word), 0}};
+    const DirectRecords expected{QVector<quint16>{44, quint16(word), 0}};
     QCOMPARE(mailboxRecords(cnc), expected + expected);
 }
 
@@ -97,9 +98,9 @@ void TstZelCNCDirect::pwmChannelsOutOfRangeSendNothing()
     cnc.hwPWMdec(200);
     cnc.hwDirectPWM(8, 100);
     cnc.hwDirectDAC(9, 100);
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{});
     cnc.hwDirectPWM(3, 0x1FFF);
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(44, 0x3FFF)});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{shortRecord(44, 0x3FFF)});
 }
 
 void TstZelCNCDirect::dacOnQX15KeepsTheOffset()
@@ -109,7 +110,8 @@ void TstZelCNCDirect::dacOnQX15KeepsTheOffset()
     cnc.qx5_pwm_frequency = 77;
     cnc.hwDirectDAC(1, 2048);
     cnc.hwDirectDAC(8, 100);
-    QCOMPARE(mailboxRecords(cnc), (Records{shortRecord(50, 0x1800), shortRecord(50, 0x8064)}));
+    QCOMPARE(mailboxRecords(cnc),
+             (DirectRecords{shortRecord(50, 0x1800), shortRecord(50, 0x8064)}));
     QCOMPARE(cnc.dac_offset[1], qint16(2048));
     QCOMPARE(cnc.dac_offset[8], qint16(100));
     QCOMPARE(cnc.qx5_pwm_frequency, quint16(77));
@@ -117,7 +119,7 @@ void TstZelCNCDirect::dacOnQX15KeepsTheOffset()
     cnc.clear();
     reportBoard(cnc, "000QX010");
     cnc.hwDirectDAC(0, 5);
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(50, 5)});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{shortRecord(50, 5)});
     QCOMPARE(cnc.dac_offset[0], qint16(5));
 }
 
@@ -126,7 +128,7 @@ void TstZelCNCDirect::dacOnOtherBoards()
     RecordingCore cnc;
     reportBoard(cnc, "000QX012");
     cnc.hwDirectDAC(1, 2048);
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(46, 0x1800)});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{shortRecord(46, 0x1800)});
     QCOMPARE(cnc.dac_offset[1], qint16(2048));
     cnc.dac_offset[1] = 7;
     cnc.hwDirectDAC(1, 100);
@@ -144,8 +146,9 @@ void TstZelCNCDirect::dacSteps()
     cnc.hwDAC1dec();
     cnc.hwDAC2inc();
     cnc.hwDAC2dec();
-    QCOMPARE(mailboxRecords(cnc), (Records{shortRecord(46, 0x0FFF), shortRecord(46, 4070),
-                                           shortRecord(46, 0x1000 | 30), shortRecord(46, 0x1000)}));
+    QCOMPARE(mailboxRecords(cnc),
+             (DirectRecords{shortRecord(46, 0x0FFF), shortRecord(46, 4070),
+                            shortRecord(46, 0x1000 | 30), shortRecord(46, 0x1000)}));
 }
 
 void TstZelCNCDirect::adcCalibration_data()
@@ -179,7 +182,7 @@ void TstZelCNCDirect::adcCalibration()
         cnc.calibrationADC0();
     else
         cnc.calibrationADC1();
-    QCOMPARE(mailboxRecords(cnc), record.isEmpty() ? Records{} : Records{record});
+    QCOMPARE(mailboxRecords(cnc), record.isEmpty() ? DirectRecords{} : DirectRecords{record});
     QVERIFY(log.contains(input == 0 ? "ZelCNC::calibrationADC0()" : "ZelCNC::calibrationADC1()"));
 }
 
@@ -191,7 +194,7 @@ void TstZelCNCDirect::adcCalibrationWithoutReading()
     cnc.calibrationADC0();
     cnc.setVariable(8596, 0.0);
     cnc.calibrationADC1();
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{});
     QCOMPARE(log.count("division by zero: code 8595"), 2);
 }
 
@@ -221,7 +224,7 @@ void TstZelCNCDirect::expandIOWithoutUnits()
     LogCapture log;
     cnc.ZelCNC::checkExpandIO();
     cnc.ZelCNC::checkExpandIO();
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{});
     QCOMPARE(log.count("IOMapping: Wrong Mapping_Type ID: 13"), 2);
     QCOMPARE(log.count("IOMapping"), 2);
 }
@@ -248,7 +251,7 @@ void TstZelCNCDirect::expandIOUnitInputs()
     cnc.iomapping[4] = {0x100, 6, 1, 9, 0}; // unit index 0 (low byte), main board group 9
     cnc.iomapping[5] = {1, 6, 1, 9, 0};     // unit index 1: not configured
     cnc.ZelCNC::checkExpandIO();
-    const Records sent{QVector<quint16>{81, 0x0604, 0, 0x5A, 9}};
+    const DirectRecords sent{QVector<quint16>{81, 0x0604, 0, 0x5A, 9}};
     QCOMPARE(mailboxRecords(cnc), sent);
     QCOMPARE(cnc.iomapping[4].io_value, 0x5A);
 
@@ -262,7 +265,7 @@ void TstZelCNCDirect::expandIOUnitInputs()
     cnc.keepBoardStatus(status);
     cnc.clear();
     cnc.ZelCNC::checkExpandIO();
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{});
 }
 
 void TstZelCNCDirect::expandIOUnitOutputs()
@@ -284,7 +287,7 @@ void TstZelCNCDirect::expandIOUnitOutputs()
     cnc.iomapping[0].io_dest = 9;
     cnc.ZelCNC::checkExpandIO();
     QCOMPARE(cnc.iomapping[0].io_value, 0);
-    QCOMPARE(mailboxRecords(cnc), Records{});
+    QCOMPARE(mailboxRecords(cnc), DirectRecords{});
 }
 
 ZEL_TEST(TstZelCNCDirect)

@@ -24,12 +24,12 @@ static QByteArray bytes(std::initializer_list<int> list)
     return out;
 }
 
-static QByteArray le16(quint16 v)
+static QByteArray ecatLe16(quint16 v)
 {
     return bytes({v & 0xFF, v >> 8});
 }
 
-static QByteArray be32(quint32 v)
+static QByteArray ecatBe32(quint32 v)
 {
     return bytes({int(v >> 24), int((v >> 16) & 0xFF), int((v >> 8) & 0xFF), int(v & 0xFF)});
 }
@@ -50,7 +50,7 @@ static QByteArray statusPayload(const QVector<quint16> &words)
 {
     QByteArray p;
     for (quint16 w : words)
-        p += le16(w);
+        p += ecatLe16(w);
     p += QByteArray(16 + 8 + 18, 0);
     return p;
 }
@@ -276,12 +276,12 @@ void TstZelCNCEcat::statusValues()
     EncoderCore cnc;
     QByteArray p;
     for (int d = 0; d < 8; ++d)
-        p += le16(0x0237);
+        p += ecatLe16(0x0237);
     for (int d = 0; d < 8; ++d)
-        p += le16(quint16(0x100 + d));
+        p += ecatLe16(quint16(0x100 + d));
     p += le32(-5) + le32(6);
     for (int i = 0; i < 9; ++i)
-        p += le16(quint16(1000 * i));
+        p += ecatLe16(quint16(1000 * i));
     cat(cnc, 31, p);
     QCOMPARE(cnc.ecat_error_codes[7], quint16(0x107));
     QCOMPARE(cnc.ecat_status_aux[0], -5);
@@ -429,12 +429,12 @@ void TstZelCNCEcat::configurationCommand()
     QCOMPARE(commands[0].command, 97);
     QByteArray expected = bytes({71, 1, sent, 3, 1, 12});
     for (int i = 0; i < 12; ++i)
-        expected += be32(quint32(1000 * i - 5000));
+        expected += ecatBe32(quint32(1000 * i - 5000));
     expected += char(2);
-    expected += be32(quint32(14000 - 5000 + 25));
-    expected += be32(quint32(15000 - 5000 - 5));
-    expected += be32(25);
-    expected += be32(quint32(-5));
+    expected += ecatBe32(quint32(14000 - 5000 + 25));
+    expected += ecatBe32(quint32(15000 - 5000 - 5));
+    expected += ecatBe32(25);
+    expected += ecatBe32(quint32(-5));
     expected += QByteArray(4, 0);
     QCOMPARE(commands[0].payload, expected);
     QVERIFY(log.contains(QStringLiteral("devdrive->RawPosition[i];")));

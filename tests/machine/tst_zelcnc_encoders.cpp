@@ -19,7 +19,7 @@ static QByteArray le24(quint32 v)
     return b;
 }
 
-static QByteArray be32(qint32 v)
+static QByteArray encoderBe32(qint32 v)
 {
     const quint32 u = quint32(v);
     QByteArray b;
@@ -30,7 +30,7 @@ static QByteArray be32(qint32 v)
     return b;
 }
 
-static QByteArray le16(qint16 v)
+static QByteArray encoderLe16(qint16 v)
 {
     QByteArray b;
     b += char(quint16(v) & 0xFF);
@@ -348,7 +348,7 @@ void TstZelCNCEncoders::zeroScaleSkipsTheDivision()
     QVERIFY(log.contains(QStringLiteral("has no pulses per unit")));
 
     // The loop packet keeps the error position in counts.
-    loopPacket(cnc, 0x0001, be32(250));
+    loopPacket(cnc, 0x0001, encoderBe32(250));
     QCOMPARE(cnc.getFVariable(9016), 250.0);
     QCOMPARE(cnc.encErrPositionX(0), 250.0);
     for (double e : cnc.error_positions)
@@ -361,9 +361,9 @@ void TstZelCNCEncoders::errorBlockFromFirmwareAbove17()
     block += le24(0xFFFFFF);
     for (int k = 1; k < 8; ++k)
         block += le24(quint32(100 * k));
-    block += le16(-200);
+    block += encoderLe16(-200);
     for (int k = 1; k < 8; ++k)
-        block += le16(qint16(10 * k));
+        block += encoderLe16(qint16(10 * k));
     for (int minor : {0, 1}) {
         EncoderCore cnc;
         cnc.board("000QX015", 17, minor);
@@ -418,7 +418,7 @@ void TstZelCNCEncoders::loopValuesFollowTheMask()
     cnc.axisPulsesPerUnit[0] = 100;
     cnc.axisPulsesPerUnit[1] = 200;
     // Mask bytes 00 03: bit 0 at bytes 4..7, bit 1 at bytes 8..11, big-endian.
-    loopPacket(cnc, 0x0003, be32(1000) + be32(-2000));
+    loopPacket(cnc, 0x0003, encoderBe32(1000) + encoderBe32(-2000));
     QCOMPARE(cnc.getFVariable(9017), 1000.0);
     QCOMPARE(cnc.encErrPosition(1), 1000);
     QCOMPARE(cnc.encErrPositionX(1), 10.0);
@@ -428,7 +428,7 @@ void TstZelCNCEncoders::loopValuesFollowTheMask()
     // A clear bit sets the error position of its own number to 0: bit 1 with mask 0x0001.
     cnc.servo_pids[0].pid_enc_channel = 0;
     cnc.setEncErrPosition(1, 9);
-    loopPacket(cnc, 0x0001, be32(1000));
+    loopPacket(cnc, 0x0001, encoderBe32(1000));
     QCOMPARE(cnc.encErrPositionX(1), 0.0);
     QCOMPARE(cnc.getFVariable(9017), 0.0);
     QCOMPARE(cnc.encErrPositionX(0), 10.0);
@@ -437,7 +437,7 @@ void TstZelCNCEncoders::loopValuesFollowTheMask()
     cnc.servo_pids[0].pid_enc_channel = 16;
     cnc.servo_pids[1].pid_enc_channel = 2;
     cnc.servo_pids[2].pid_enc_channel = 1;
-    loopPacket(cnc, 0x0007, be32(1) + be32(400) + be32(500));
+    loopPacket(cnc, 0x0007, encoderBe32(1) + encoderBe32(400) + encoderBe32(500));
     QCOMPARE(cnc.getFVariable(9032), 0.0);
     QCOMPARE(cnc.getFVariable(9018), 400.0);
     QCOMPARE(cnc.getFVariable(9017), 500.0);
@@ -451,7 +451,7 @@ void TstZelCNCEncoders::loopClearBitsByGroupSize()
         for (int n = 0; n < 16; ++n)
             cnc.setEncErrPosition(n, 100 + n);
         // Every bit clear but bit 0 (slot 0 of channel 0, encoder 0).
-        loopPacket(cnc, 0x0001, be32(7));
+        loopPacket(cnc, 0x0001, encoderBe32(7));
         QCOMPARE(cnc.encErrPosition(0), 7);
         if (minor == 10) {
             // Six channels: bits 8..15 clear error positions 6..13.
@@ -480,7 +480,7 @@ void TstZelCNCEncoders::loopFlagsOnlyOnQX10AndQX7()
         }
         // Bit 0 set: slot 0 of channel 0 runs; slot 0 of channel 2 and slot 1 of channel 1
         // (bit 7) do not.
-        loopPacket(cnc, 0x0001, be32(3));
+        loopPacket(cnc, 0x0001, encoderBe32(3));
         QCOMPARE(cnc.encErrPosition(0), 3);
         if (QByteArray(name).startsWith("000QX015")) {
             QCOMPARE(cnc.getFVariable(8370), 5.0);
@@ -505,7 +505,9 @@ void TstZelCNCEncoders::sixChannelGroupsConsumeBits12To15()
     cnc.servo_pids[8 + 5].pid_enc_channel = 9;
     // Bits 0, 11 and 12..15: bit 11 is slot 1 of channel 5; bits 12..15 take their values and
     // change nothing.
-    loopPacket(cnc, 0xF801, be32(1) + be32(2) + be32(3) + be32(4) + be32(5) + be32(6));
+    loopPacket(cnc, 0xF801,
+               encoderBe32(1) + encoderBe32(2) + encoderBe32(3) + encoderBe32(4) + encoderBe32(5) +
+                   encoderBe32(6));
     QCOMPARE(cnc.encErrPosition(0), 1);
     QCOMPARE(cnc.encErrPosition(9), 2);
     for (int n = 10; n < 16; ++n)
@@ -531,7 +533,8 @@ void TstZelCNCEncoders::truncatedPacketsChangeNothing_data()
     QTest::newRow("E all blocks, one short")
         << 'E' << 1 << (QByteArray(1, 0x7F) + QByteArray(18 + 18 + 36 + 24 + 24 + 40 - 1, 1));
     QTest::newRow("D without mask") << 'D' << 5 << QByteArray(1, 0);
-    QTest::newRow("D two values, one there") << 'D' << 5 << (QByteArray("\x00\x03", 2) + be32(9));
+    QTest::newRow("D two values, one there")
+        << 'D' << 5 << (QByteArray("\x00\x03", 2) + encoderBe32(9));
     QTest::newRow("D sixteen values, one byte short")
         << 'D' << 20 << (QByteArray("\xFF\xFF", 2) + QByteArray(63, 1));
 }
@@ -572,7 +575,7 @@ void TstZelCNCEncoders::routedThroughThePacketRouter()
     cnc.board("000QX015", 17, 5);
     hand(cnc, frame('E', QByteArray(1, 0x01) + counts(0, 9)));
     QCOMPARE(cnc.getFVariable(9000), 9.0);
-    hand(cnc, frame('D', QByteArray("\x00\x01", 2) + be32(-4)));
+    hand(cnc, frame('D', QByteArray("\x00\x01", 2) + encoderBe32(-4)));
     QCOMPARE(cnc.encErrPosition(0), -4);
     // Nothing is taken while the board is not configured.
     cnc.setNotConfigured(true);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Records = QList<QVector<quint16>>;
+using InputRecords = QList<QVector<quint16>>;
 
 // The core object whose board records are kept, with items read as the profile loader reads
 // them.
@@ -100,8 +100,9 @@ void TstZelCNCInputSettings::singleInputWheel()
     QCOMPARE(cnc.getItem("cnc-qx5-encoders-config")->attribute("resolution"),
              QString("1;1;1;1;1;7;1;1;1;1;1;1;"));
     QVERIFY(cnc.registry().variablesChanged());
-    QCOMPARE(mailboxRecords(cnc),
-             (Records{QVector<quint16>{24, 0x0101, 0x0101}, QVector<quint16>{25, 0x0701, 0x0101},
+    QCOMPARE(
+        mailboxRecords(cnc),
+        (InputRecords{QVector<quint16>{24, 0x0101, 0x0101}, QVector<quint16>{25, 0x0701, 0x0101},
                       QVector<quint16>{26, 0x0101, 0x0101}, shortRecord(358, 0)}));
 }
 
@@ -154,7 +155,7 @@ void TstZelCNCInputSettings::singleInputOutsideTable()
     bare.updateWheels();
     QVERIFY(!bare.getItem("cnc-qx5-encoders-config"));
     QCOMPARE(bare.qx5_encoder_resolution[2], 7);
-    QCOMPARE(mailboxRecords(bare, 24), (Records{QVector<quint16>{24, 0, 7}}));
+    QCOMPARE(mailboxRecords(bare, 24), (InputRecords{QVector<quint16>{24, 0, 7}}));
 }
 
 void TstZelCNCInputSettings::wheelStep_data()

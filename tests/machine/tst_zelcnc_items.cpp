@@ -27,7 +27,7 @@ private slots:
     void itemChangesOfferFalseItemsToTheTextReader();
 };
 
-static const QString UnknownLine = QStringLiteral("(**)unknown item name:");
+static const QString UnknownItemLine = QStringLiteral("(**)unknown item name:");
 
 void TstZelCNCItems::chainResults_data()
 {
@@ -117,7 +117,7 @@ void TstZelCNCItems::chainResults()
     setItemAttributes(item, {QStringLiteral("name=") + name});
     LogCapture log;
     QCOMPARE(cnc.readCfgValue(&item, 1.0), result);
-    QCOMPARE(log.contains(UnknownLine), unknown);
+    QCOMPARE(log.contains(UnknownItemLine), unknown);
     if (!line.isEmpty())
         QVERIFY2(log.lines().contains(line), qPrintable(log.lines().join('|')));
 }

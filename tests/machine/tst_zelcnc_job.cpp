@@ -4,13 +4,12 @@
 #include "jobrig.h"
 
 #include <support/circlereach.h>
+#include <support/coremetatypes.h>
 #include <support/zeltestregistry.h>
 
 #include <QPointF>
 #include <cmath>
 #include <cstring>
-
-Q_DECLARE_METATYPE(ZelXPoint)
 
 // The job of the first run on a machine; without M30, and a second one for the next job.
 static const QByteArray Job = "G90 G0 X10 Y10\nG1 X60 F3000\nG1 Y40\nM30\n";

@@ -60,7 +60,7 @@ public:
     QList<double> passResets;
 };
 
-class RecordingViews : public QuietViews
+class JobLoadViews : public QuietViews
 {
 public:
     void changeProgram(const QString &name, QVector<QCmdRec *> *records) override
@@ -78,7 +78,7 @@ public:
 };
 
 // The views and dialogs installed for a test's scope; the home folder in a temporary one.
-using Screens = ScopedScreens<ProgressDialogs, RecordingViews>;
+using JobLoadScreens = ScopedScreens<ProgressDialogs, JobLoadViews>;
 
 // The job's records once its thread has parsed it, read as the interpreter reads them.
 int recordCount(ZelJob &job)
@@ -102,7 +102,8 @@ int countOf(const QList<MessageCollector::Message> &messages, const QString &tex
 
 // The file `name` of `text` in the test's folder loaded as the job; empty when it cannot be
 // written.
-QString loadNew(ZelCNC &cnc, const Screens &screens, const QString &name, const QByteArray &text)
+QString loadNew(ZelCNC &cnc, const JobLoadScreens &screens, const QString &name,
+                const QByteArray &text)
 {
     const QString file = screens.path(name);
     if (!writeFile(file, text))
@@ -150,7 +151,7 @@ private slots:
 
 void TstZelCNCJobLoad::loadPublishesTheJob()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("part.nc");
@@ -191,7 +192,7 @@ void TstZelCNCJobLoad::loadPublishesTheJob()
 
 void TstZelCNCJobLoad::newNameArmsTheProgramStateReset()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString first = screens.path("a.nc");
@@ -217,7 +218,7 @@ void TstZelCNCJobLoad::newNameArmsTheProgramStateReset()
 
 void TstZelCNCJobLoad::nothingChangesWhileRunning()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc(reinterpret_cast<CNCView *>(&screens));
     const QString file = screens.path("a.nc");
@@ -288,7 +289,7 @@ void TstZelCNCJobLoad::rotationRule()
     QFETCH(double, program);
     QFETCH(double, point);
     QFETCH(QStringList, calls);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path(name);
@@ -315,7 +316,7 @@ void TstZelCNCJobLoad::rotationRule()
 
 void TstZelCNCJobLoad::convertLoadsTheWrittenCopy()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("part.nc");
@@ -344,7 +345,7 @@ void TstZelCNCJobLoad::convertLoadsTheWrittenCopy()
 
 void TstZelCNCJobLoad::convertFailedWriteKeepsTheSource()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     MessageCollector messages;
@@ -393,7 +394,7 @@ void TstZelCNCJobLoad::refresh()
     QFETCH(bool, nReset);
     QFETCH(QString, loaded);
     QFETCH(QStringList, calls);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob scoped;
     LoadingCore cnc;
     MessageCollector messages;
@@ -420,7 +421,7 @@ void TstZelCNCJobLoad::refresh()
 
 void TstZelCNCJobLoad::closeFileEmptiesTheJob()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     QString file;
     {
@@ -454,7 +455,7 @@ void TstZelCNCJobLoad::closeFileEmptiesTheJob()
 
 void TstZelCNCJobLoad::clearAndUpdateTellTheViews()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = loadNew(cnc, screens, "a.nc", TwoMoves);
@@ -492,7 +493,7 @@ void TstZelCNCJobLoad::clearAndUpdateTellTheViews()
 
 void TstZelCNCJobLoad::loadJobTakesACopy()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     cnc.nc_transform.swapXY = true;
@@ -510,7 +511,7 @@ void TstZelCNCJobLoad::loadJobTakesACopy()
 
 void TstZelCNCJobLoad::loadJobListParsesTheList()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     NCList list;
@@ -531,7 +532,7 @@ void TstZelCNCJobLoad::loadJobListParsesTheList()
 
 void TstZelCNCJobLoad::shortFileIsParsedWithTheVariables()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("macro.nc");
@@ -548,7 +549,7 @@ void TstZelCNCJobLoad::shortFileIsParsedWithTheVariables()
 
 void TstZelCNCJobLoad::shortFileFailedWriteLoadsNothing()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString first = loadNew(cnc, screens, "a.nc", TwoMoves);
@@ -601,7 +602,7 @@ void TstZelCNCJobLoad::motionProgram()
 
 void TstZelCNCJobLoad::lastJobWaitsForTheBoard()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("a.nc");
@@ -623,7 +624,7 @@ void TstZelCNCJobLoad::lastJobWaitsForTheBoard()
 
 void TstZelCNCJobLoad::lastJobLoadsAndKeepsTheStopPoint()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     const QString file = screens.path("a.nc");
@@ -650,7 +651,7 @@ void TstZelCNCJobLoad::lastJobLoadsAndKeepsTheStopPoint()
 
 void TstZelCNCJobLoad::lastJobMissingTakesTheMachinePosition()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     cnc.setFilenameOperate(screens.path("gone.nc"));
@@ -667,7 +668,7 @@ void TstZelCNCJobLoad::lastJobMissingTakesTheMachinePosition()
 
 void TstZelCNCJobLoad::changedFileIsReloaded()
 {
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     MessageCollector messages;
@@ -702,7 +703,7 @@ void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread_data()
 void TstZelCNCJobLoad::bigFileLoadsOnTheJobThread()
 {
     QFETCH(int, profileType);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     cnc.xml_cfg.profile_type = profileType;
@@ -741,7 +742,7 @@ void TstZelCNCJobLoad::badFilesGiveAnEmptyJob()
 {
     QFETCH(QString, name);
     QFETCH(QString, message);
-    Screens screens;
+    JobLoadScreens screens;
     ScopedJob job;
     LoadingCore cnc;
     MessageCollector messages;

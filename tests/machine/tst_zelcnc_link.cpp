@@ -48,7 +48,7 @@ static Packet boardPacket(char type, int read, int work, const Packet &tail, int
 }
 
 // A status packet: state, tick, no axes.
-static Packet statusPacket(int state, int tick, int sequence, char type = '6')
+static Packet linkStatusPacket(int state, int tick, int sequence, char type = '6')
 {
     Packet tail{quint8(state), quint8(tick), 0};
     if (type == '9')
@@ -57,7 +57,7 @@ static Packet statusPacket(int state, int tick, int sequence, char type = '6')
 }
 
 // Board record 0x800B of `p`, handed to the core object as its drain does.
-static void hand(ZelCNC &cnc, const Packet &p)
+static void handLink(ZelCNC &cnc, const Packet &p)
 {
     std::unique_ptr<cmd2core_t> r(cmd2core_t::newBoardPacket(p.data(), int(p.size())));
     QVERIFY(r);
@@ -329,7 +329,7 @@ void TstZelCNCLink::noTrafficReopensTheLink()
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
     cnc.noTrafficTimer()->stop();
-    hand(cnc, statusPacket(8, 1, 0));
+    handLink(cnc, linkStatusPacket(8, 1, 0));
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
     QVERIFY(!cnc.trafficLost());
@@ -342,7 +342,7 @@ void TstZelCNCLink::noTrafficReopensTheLink()
     QCOMPARE(reader->socket->state(), QAbstractSocket::BoundState);
     QVERIFY(cnc.noTrafficTimer()->isActive());
     QCOMPARE(cnc.noTrafficTimer()->interval(), 3000);
-    hand(cnc, statusPacket(8, 2, 1));
+    handLink(cnc, linkStatusPacket(8, 2, 1));
     QVERIFY(!cnc.trafficLost());
 }
 
@@ -350,10 +350,10 @@ void TstZelCNCLink::packetsReachThePositionFeedback()
 {
     ZelCNC cnc;
     DevDrive *drive = cnc.devDrive();
-    hand(cnc, statusPacket(3, 1, 10));
+    handLink(cnc, linkStatusPacket(3, 1, 10));
     QCOMPARE(drive->code(), 3);
     QCOMPARE(cnc.getFVariable(1001), 1.0);
-    hand(cnc, statusPacket(18, 5, 11, '9'));
+    handLink(cnc, linkStatusPacket(18, 5, 11, '9'));
     QCOMPARE(drive->code(), 18);
     QCOMPARE(cnc.getFVariable(1001), 2.0);
     // An acknowledge with the marker: the work number of bytes 12-15.
@@ -361,13 +361,13 @@ void TstZelCNCLink::packetsReachThePositionFeedback()
     putInt32(tail, 77);
     tail.push_back(0xA5);
     tail.push_back(0x5A);
-    hand(cnc, boardPacket('C', 5, 0, tail, 13));
+    handLink(cnc, boardPacket('C', 5, 0, tail, 13));
     QCOMPARE(drive->workCmdNumber(), 77);
     QCOMPARE(drive->readCmdNumber(), 5);
     QCOMPARE(cnc.getFVariable(1006), 1.0);
     QCOMPARE(cnc.getFVariable(1001), 2.0);
     // Other letters are counted as packets only.
-    hand(cnc, boardPacket('E', 0, 0, {}, 14));
+    handLink(cnc, boardPacket('E', 0, 0, {}, 14));
     QCOMPARE(cnc.boardPacketCount(), 4u);
     // Sequence 12 was skipped.
     QCOMPARE(cnc.sequenceGaps(), 1u);
@@ -392,7 +392,7 @@ void TstZelCNCLink::packetsLongerThanTheirRecordAreDropped()
     ZelCNC cnc;
     // A dropped packet does not count as traffic.
     cnc.noTrafficTimer()->stop();
-    const Packet p = statusPacket(3, 1, 0);
+    const Packet p = linkStatusPacket(3, 1, 0);
     QCOMPARE(int(p.size()), 20);
     std::unique_ptr<cmd2core_t> r(cmd2core_t::newBoardPacket(p.data(), int(p.size())));
     r->data[0] = quint8(lengthByte);

@@ -149,13 +149,13 @@ void placeOutsideArea(ZelCNC &cnc, double x)
     cnc.devDrive()->setWorkPosition(p);
 }
 
-QByteArray readFile(const QString &name)
+QByteArray readMdiFile(const QString &name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool writeFile(const QString &name, const QByteArray &bytes)
+bool writeMdiFile(const QString &name, const QByteArray &bytes)
 {
     QFile f(name);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -481,7 +481,7 @@ void TstZelCNCMdi::historySaved()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("mdi.nc"));
-    QVERIFY(writeFile(file, "an older and much longer history\r\n"));
+    QVERIFY(writeMdiFile(file, "an older and much longer history\r\n"));
     InstalledDialogs screens;
     MdiDialogs &d = screens.dialogs;
     d.combo = true;
@@ -495,7 +495,7 @@ void TstZelCNCMdi::historySaved()
     QCOMPARE(d.folderModes, QList<int>{2});
     QVERIFY(cnc.mdiSaveDialogOpen());
     d.accepted();
-    QCOMPARE(readFile(file), QByteArray("G0 X5\r\nM3\r\n(gr\xfc\xdf)\r\n"));
+    QCOMPARE(readMdiFile(file), QByteArray("G0 X5\r\nM3\r\n(gr\xfc\xdf)\r\n"));
     QCOMPARE(d.folderCloses, 1);
     QVERIFY(!cnc.mdiSaveDialogOpen());
     QVERIFY(messages.texts().isEmpty());
@@ -508,7 +508,7 @@ void TstZelCNCMdi::historySaved()
     QVERIFY(!cnc.mdiSaveDialogOpen());
     d.comboEntries = QStringList{"M5"};
     cnc.mdiSaveListApply();
-    QCOMPARE(readFile(file), QByteArray("G0 X5\r\nM3\r\n(gr\xfc\xdf)\r\n"));
+    QCOMPARE(readMdiFile(file), QByteArray("G0 X5\r\nM3\r\n(gr\xfc\xdf)\r\n"));
 
     // No name: nothing written, the operator told.
     d.name.clear();
@@ -518,7 +518,7 @@ void TstZelCNCMdi::historySaved()
     QCOMPARE(messages.messages().first().level, 1);
     QCOMPARE(d.folderCloses, 2);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"mdi.nc"});
-    QCOMPARE(readFile(file), QByteArray("G0 X5\r\nM3\r\n(gr\xfc\xdf)\r\n"));
+    QCOMPARE(readMdiFile(file), QByteArray("G0 X5\r\nM3\r\n(gr\xfc\xdf)\r\n"));
 }
 
 void TstZelCNCMdi::historySaveFallsBack_data()
@@ -563,7 +563,7 @@ void TstZelCNCMdi::historySaveFailureKeepsTheOldFile()
     QVERIFY(dir.isValid());
     // A directory where the file goes, and a folder that is a regular file.
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("taken.nc/inner")));
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("plain")), "x"));
+    QVERIFY(writeMdiFile(dir.filePath(QStringLiteral("plain")), "x"));
     InstalledDialogs screens;
     MdiDialogs &d = screens.dialogs;
     d.combo = true;
@@ -580,7 +580,7 @@ void TstZelCNCMdi::historySaveFailureKeepsTheOldFile()
         QVERIFY(!cnc.mdiSaveDialogOpen());
     }
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.nc/inner"))).isDir());
-    QCOMPARE(readFile(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
+    QCOMPARE(readMdiFile(dir.filePath(QStringLiteral("plain"))), QByteArray("x"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"plain"});
 }
 

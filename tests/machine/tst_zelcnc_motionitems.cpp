@@ -56,10 +56,10 @@ private slots:
 namespace
 {
 
-class RecordingCore : public ZelCNC
+class MotionItemsCore : public ZelCNC
 {
 public:
-    ~RecordingCore() override { stopCoreThreads(*this); }
+    ~MotionItemsCore() override { stopCoreThreads(*this); }
     QList<int> accelerationAxes;
     QList<QPair<int, double>> dimensions;
     QList<QList<double>> softLimits;
@@ -99,7 +99,7 @@ public:
 
 void TstZelCNCMotionItems::linearSpeedResendsPlcEvents()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     const double feedBase = cnc.getFVariable(7030);
     const double feedZ = cnc.getFVariable(7033);
     LogCapture log;
@@ -122,7 +122,7 @@ void TstZelCNCMotionItems::linearSpeedResendsPlcEvents()
 
 void TstZelCNCMotionItems::linearUnknownRestIsRefused()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     LogCapture log;
     QVERIFY(!cnc.apply(QStringLiteral("motion-linear-colour"), 1));
     QVERIFY(log.contains(QStringLiteral("Error: Unknown Item: \"motion-linear-colour\"")));
@@ -157,7 +157,7 @@ void TstZelCNCMotionItems::accelerationAxes()
     QFETCH(QString, name);
     QFETCH(QList<int>, axes);
     QFETCH(QString, line);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     LogCapture log;
     QVERIFY(cnc.apply(name, 500));
     QCOMPARE(cnc.accelerationAxes, axes);
@@ -199,7 +199,7 @@ void TstZelCNCMotionItems::jogAndRapidAccelerations()
 {
     QFETCH(QString, name);
     QFETCH(QList<int>, indices);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(name, 250));
     for (int i = 0; i < 27; ++i)
         QCOMPARE(cnc.accelerationEntry(i), indices.contains(i) ? 250.0 : 0.0);
@@ -239,7 +239,7 @@ void TstZelCNCMotionItems::axisScaling()
     QFETCH(double, value);
     QFETCH(int, motor);
     QFETCH(double, pulses);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(name, value));
     if (motor < 0) {
         QVERIFY(cnc.dimensions.isEmpty());
@@ -252,7 +252,7 @@ void TstZelCNCMotionItems::axisScaling()
 
 void TstZelCNCMotionItems::angles()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("tool-radius-corner-round-angle"), 90));
     QCOMPARE(cnc.trcCornerRoundLimit(), 3 * M_PI / 2);
     QVERIFY(cnc.apply(QStringLiteral("exact-angle-stop"), 45));
@@ -279,14 +279,14 @@ void TstZelCNCMotionItems::jobStartedTimeout()
 {
     QFETCH(double, value);
     QFETCH(int, timeout);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("cnc-job-started-timeout"), value));
     QCOMPARE(cnc.job_started_timeout, timeout);
 }
 
 void TstZelCNCMotionItems::softLimitControl()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     cnc.setVariable(6083, 9);
     QVERIFY(cnc.apply(QStringLiteral("soft-limit-control"), 0));
     QVERIFY(!cnc.softLimitsTimer()->isActive());
@@ -302,7 +302,7 @@ void TstZelCNCMotionItems::softLimitControl()
 
 void TstZelCNCMotionItems::softLimitSides()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("working-area-max-z"), 120));
     QCOMPARE(cnc.softLimits, (QList<QList<double>>{{1, 2, 120}}));
     QCOMPARE(cnc.getFVariable(5433), 120.0);
@@ -325,7 +325,7 @@ void TstZelCNCMotionItems::softLimitSides()
 
 void TstZelCNCMotionItems::currentState()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("current-state-stop-position-abc"), 7.5));
     QCOMPARE(cnc.getFVariable(5461), 7.5);
     QVERIFY(cnc.apply(QStringLiteral("current-state-stop-position-3"), 2.5));
@@ -347,7 +347,7 @@ void TstZelCNCMotionItems::currentState()
 
 void TstZelCNCMotionItems::programStartPosition()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     cnc.program_start_position.fill(9);
     QVERIFY(cnc.apply(QStringLiteral("current-state-program-start-position"), 3));
     for (double v : cnc.program_start_position)
@@ -373,7 +373,7 @@ void TstZelCNCMotionItems::linearUnit()
 {
     QFETCH(double, value);
     QFETCH(double, stored);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     LogCapture log;
     QVERIFY(cnc.apply(QStringLiteral("cnc-g-codes-interpreter-default-linear-unit"), value));
     QCOMPARE(cnc.getFVariable(4006), stored);
@@ -382,7 +382,7 @@ void TstZelCNCMotionItems::linearUnit()
 
 void TstZelCNCMotionItems::interpreterDefaults()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("cnc-g-codes-interpreter-default-distance-mode"), 1));
     QCOMPARE(cnc.getFVariable(4003), 91.0);
     QVERIFY(cnc.apply(QStringLiteral("cnc-g-codes-interpreter-default-distance-mode"), 0.4));
@@ -409,7 +409,7 @@ void TstZelCNCMotionItems::interpreterDefaults()
 
 void TstZelCNCMotionItems::workCoordinatesWaitForConfiguration()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.notConfigured());
     const QStringList attributes = {QStringLiteral("min=-10"), QStringLiteral("max=10"),
                                     QStringLiteral("step=0.1"), QStringLiteral("type=slider")};
@@ -433,7 +433,7 @@ void TstZelCNCMotionItems::workCoordinatesWaitForConfiguration()
 
 void TstZelCNCMotionItems::homePositions()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     KXmlItem item;
     setItemAttributes(item, {QStringLiteral("name=g28-home-position-w"), QStringLiteral("min=-1"),
                              QStringLiteral("max=1"), QStringLiteral("step=0.5"),
@@ -479,7 +479,7 @@ void TstZelCNCMotionItems::toolDiameters()
 {
     QFETCH(QString, name);
     QFETCH(int, tool);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(name, 10));
     QCOMPARE(cnc.tools_changed, tool >= 0);
     for (int n = 0; n <= 100; ++n)
@@ -505,7 +505,7 @@ void TstZelCNCMotionItems::toolLengthNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, line);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     LogCapture log;
     QVERIFY(cnc.apply(name, 25));
     QCOMPARE(double(cnc.toolEntry(7)->length), 0.0);
@@ -517,7 +517,7 @@ void TstZelCNCMotionItems::toolLengthNames()
 
 void TstZelCNCMotionItems::currentToolLengthReloads()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     cnc.setVariable(5400, 7);
     // While loading: stored, not reloaded.
     QVERIFY(cnc.apply(QStringLiteral("tool-length-offset-7-x"), 3));
@@ -540,7 +540,7 @@ void TstZelCNCMotionItems::currentToolLengthReloads()
 
 void TstZelCNCMotionItems::spindleSpeeds()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("spindle-max-speed"), 24000));
     QVERIFY(cnc.apply(QStringLiteral("spindle-default-speed"), 30000));
     QCOMPARE(cnc.spindle_default_speed[0], 24000.0);
@@ -583,7 +583,7 @@ void TstZelCNCMotionItems::toolLengthSensorPosition()
 {
     QFETCH(QString, rest);
     QFETCH(int, variable);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     QVERIFY(cnc.apply(QStringLiteral("cnc-tool-length-sensor-position-") + rest, 33));
     for (int n = 5471; n <= 5476; ++n)
         QCOMPARE(cnc.getFVariable(n), n == variable ? 33.0 : 0.0);
@@ -591,7 +591,7 @@ void TstZelCNCMotionItems::toolLengthSensorPosition()
 
 void TstZelCNCMotionItems::knife()
 {
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     cnc.knife_enabled = true;
     cnc.setVariable(7005, 1);
     QVERIFY(cnc.apply(QStringLiteral("cnc-tangent-knife-enable"), 0.4));
@@ -627,7 +627,7 @@ void TstZelCNCMotionItems::holderPositions()
 {
     QFETCH(QString, rest);
     QFETCH(int, variable);
-    RecordingCore cnc;
+    MotionItemsCore cnc;
     const QList<int> watched = {6121, 6136, 6516, 6521, 7005, 7001, 7006};
     QVERIFY(cnc.apply(QStringLiteral("toolchanger-holder-position-") + rest, 77));
     for (int n : watched)

@@ -15,7 +15,7 @@
 // The port of the units that run: that of a socket of the test's own which reads nothing, so
 // that the links' polls reach no other program. The links themselves bind ports the system
 // picks.
-static quint16 s_unitPort = 0;
+static quint16 s_multidevUnitPort = 0;
 
 static KXmlItem *addUnit(ZelCNC &cnc, int n, const QString &address, const QString &port,
                          const QString &romfs, const QString &enabled)
@@ -49,7 +49,7 @@ private:
 void TstZelCNCMultidev::initTestCase()
 {
     QVERIFY(m_unitSink.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    s_unitPort = m_unitSink.localPort();
+    s_multidevUnitPort = m_unitSink.localPort();
 }
 
 void TstZelCNCMultidev::unitsFromTheProfileItems()
@@ -57,7 +57,7 @@ void TstZelCNCMultidev::unitsFromTheProfileItems()
     CRUDP_Master::MasterPort = 0;
     ZelCNC cnc;
     cnc.addItem("cnc-multidev-count", 3.0);
-    addUnit(cnc, 1, "127.0.0.1", QString::number(s_unitPort), "head.rom", "yes");
+    addUnit(cnc, 1, "127.0.0.1", QString::number(s_multidevUnitPort), "head.rom", "yes");
     addUnit(cnc, 2, "127.0.0.1", "", "", "yes"); // no image: not enabled
     addUnit(cnc, 3, "127.0.0.1", "0x10CC", "head.rom", "no");
     addUnit(cnc, 4, "127.0.0.1", "4300", "head.rom", "yes"); // beyond the count
@@ -72,7 +72,7 @@ void TstZelCNCMultidev::unitsFromTheProfileItems()
     MarkerDevice *unit = cnc.multidev(0);
     QCOMPARE(unit->unitNumber, 1);
     QCOMPARE(unit->unitAddress, QString("127.0.0.1"));
-    QCOMPARE(unit->unitPort, s_unitPort);
+    QCOMPARE(unit->unitPort, s_multidevUnitPort);
     QCOMPARE(unit->romFileName, QString("head.rom"));
     // The unit without its image keeps what a new driver has.
     QCOMPARE(cnc.multidev(1)->unitNumber, -1);
@@ -117,7 +117,7 @@ void TstZelCNCMultidev::enableVariableSwitchesTheLink()
     ZelCNC cnc;
     cnc.addItem("cnc-multidev-count", 12.0);
     for (int n = 1; n <= 12; ++n)
-        addUnit(cnc, n, "127.0.0.1", QString::number(s_unitPort), "head.rom", "no");
+        addUnit(cnc, n, "127.0.0.1", QString::number(s_multidevUnitPort), "head.rom", "no");
     cnc.initMultidev();
     const int index = variable - 7101;
     MarkerDevice *unit = cnc.multidev(index);

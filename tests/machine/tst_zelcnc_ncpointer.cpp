@@ -86,7 +86,7 @@ public:
     bool hasWorkScreen() const override { return true; }
 };
 
-using Screens = ScopedScreens<WorkScreenDialogs, PointerViews>;
+using PointerScreens = ScopedScreens<WorkScreenDialogs, PointerViews>;
 
 // A core object of machine type `type` with the fixture `job` loaded and parsed to its end.
 struct PointerRig {
@@ -134,7 +134,7 @@ struct PointerRig {
         const int index = recordOf(line);
         cnc.setNCLine(line, index, record(index).end);
     }
-    Screens screens;
+    PointerScreens screens;
     PointerCore cnc;
     ScopedJob main;
 };
@@ -720,7 +720,7 @@ void TstZelCNCNcPointer::refreshStopPositionKeepsTheStopPoint()
 
 void TstZelCNCNcPointer::lineUpdateWaitsForTheJob()
 {
-    Screens screens;
+    PointerScreens screens;
     PointerCore cnc;
     ScopedJob main;
     // An empty job: the update tries again in 200 ms.
@@ -809,7 +809,7 @@ void TstZelCNCNcPointer::operatorResets()
 void TstZelCNCNcPointer::cutLineReachesTheViewOnTheGuiThread()
 {
     PointerCore cnc;
-    Screens screens;
+    PointerScreens screens;
     std::thread interpreter([&cnc] { cnc.updateCutLineNumber(12, 7); });
     interpreter.join();
     QTRY_COMPARE(screens.views.calls, QStringList{"cut 12 7"});

@@ -44,8 +44,8 @@ void identify(OverrideCore &cnc, const QByteArray &name, int major, int minor)
     reportBoard(cnc, name, major, minor);
 }
 
-KXmlItem *rangedItem(ZelCNC &cnc, const QString &name, double value, const QString &min,
-                     const QString &max, const QString &step)
+KXmlItem *rangedOverrideItem(ZelCNC &cnc, const QString &name, double value, const QString &min,
+                             const QString &max, const QString &step)
 {
     KXmlItem *item = cnc.addItem(name, value);
     item->setAttribute(QStringLiteral("min"), min);
@@ -205,7 +205,7 @@ void TstZelCNCOverrides::effectiveOverrideLeavesTheProbeDiameter()
     cnc.addItem(QStringLiteral("cnc-edge-sensor-diameter"), 4.0);
     cnc.tabprobingcfg_init();
     QCOMPARE(cnc.getFVariable(7075), 4.0);
-    rangedItem(cnc, QStringLiteral("motion-overspeed"), 100, "0", "300", "1");
+    rangedOverrideItem(cnc, QStringLiteral("motion-overspeed"), 100, "0", "300", "1");
     identify(cnc, "000QX012", 12, 0);
 
     cnc.setMotionOverspeed(0.2);
@@ -260,7 +260,8 @@ void TstZelCNCOverrides::stepsStayInTheItemRange()
 {
     OverrideCore cnc;
     identify(cnc, "000QX012", 12, 0);
-    KXmlItem *item = rangedItem(cnc, QStringLiteral("motion-overspeed"), 150, "10", "200", "10");
+    KXmlItem *item =
+        rangedOverrideItem(cnc, QStringLiteral("motion-overspeed"), 150, "10", "200", "10");
 
     cnc.motionOverSpeedInc10();
     QCOMPARE(item->Value, 200.0);
@@ -330,7 +331,7 @@ void TstZelCNCOverrides::speedItemSteps()
     QFETCH(QString, item);
     QFETCH(int, which);
     OverrideCore cnc;
-    KXmlItem *target = rangedItem(cnc, item, 1000, "100", "1040", "25");
+    KXmlItem *target = rangedOverrideItem(cnc, item, 1000, "100", "1040", "25");
     using Slot = void (ZelCNC::*)();
     const Slot up[] = {&ZelCNC::motionCuttingSpeedInc, &ZelCNC::motionRapidSpeedInc,
                        &ZelCNC::motionLinearAccelerationInc};

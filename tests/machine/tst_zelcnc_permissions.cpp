@@ -57,7 +57,7 @@ QList<QVector<quint16>> areaRecords(const RecordingCore &cnc)
     return out;
 }
 
-bool writeFile(const QString &name, const QByteArray &bytes)
+bool writePermissionFile(const QString &name, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(name).path());
     QFile f(name);
@@ -76,7 +76,7 @@ QList<MessageCollector::Message> mirrored(RecordingCore &cnc, const QString &sha
     return messages.messages();
 }
 
-QByteArray readFile(const QString &name)
+QByteArray readPermissionFile(const QString &name)
 {
     QFile f(name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -620,7 +620,7 @@ void TstZelCNCPermissions::networkMirrorCopiesTheJob()
     const QString share = dir.filePath("share");
     const QString mirror = dir.filePath("mirror");
     const QString job = share + "/jobs/a.nc";
-    QVERIFY(writeFile(job, "G0 X1\r\n"));
+    QVERIFY(writePermissionFile(job, "G0 X1\r\n"));
     RecordingCore cnc;
     cnc.xml_cfg.network_folders = QStringList{dir.filePath("other"), share};
     cnc.xml_cfg.network_mirror = mirror;
@@ -634,23 +634,23 @@ void TstZelCNCPermissions::networkMirrorCopiesTheJob()
     cnc.setFilenameOperate(job);
     cnc.checkNetworkMirror();
     QCOMPARE(cnc.filenameOperate(), mirror + "/jobs/a.nc");
-    QCOMPARE(readFile(mirror + "/jobs/a.nc"), QByteArray("G0 X1\r\n"));
+    QCOMPARE(readPermissionFile(mirror + "/jobs/a.nc"), QByteArray("G0 X1\r\n"));
 
     // The next check copies from the network job again, over the old copy.
-    QVERIFY(writeFile(job, "G0 X2\r\n"));
+    QVERIFY(writePermissionFile(job, "G0 X2\r\n"));
     cnc.checkNetworkMirror();
     QCOMPARE(cnc.filenameOperate(), mirror + "/jobs/a.nc");
-    QCOMPARE(readFile(mirror + "/jobs/a.nc"), QByteArray("G0 X2\r\n"));
+    QCOMPARE(readPermissionFile(mirror + "/jobs/a.nc"), QByteArray("G0 X2\r\n"));
 
     // A job loaded since is no mirror copy: it stays, and the network job is forgotten.
-    QVERIFY(writeFile(job, "G0 X3\r\n"));
+    QVERIFY(writePermissionFile(job, "G0 X3\r\n"));
     cnc.setFilenameOperate(local);
     cnc.checkNetworkMirror();
     QCOMPARE(cnc.filenameOperate(), local);
     cnc.setFilenameOperate(mirror + "/jobs/a.nc");
     cnc.checkNetworkMirror();
     QCOMPARE(cnc.filenameOperate(), mirror + "/jobs/a.nc");
-    QCOMPARE(readFile(mirror + "/jobs/a.nc"), QByteArray("G0 X2\r\n"));
+    QCOMPARE(readPermissionFile(mirror + "/jobs/a.nc"), QByteArray("G0 X2\r\n"));
 }
 
 void TstZelCNCPermissions::networkMirrorFailedCopyKeepsTheNetworkFile()
@@ -659,7 +659,7 @@ void TstZelCNCPermissions::networkMirrorFailedCopyKeepsTheNetworkFile()
     const QString share = dir.filePath("share");
     const QString mirror = dir.filePath("mirror");
     const QString job = share + "/a.nc";
-    QVERIFY(writeFile(job, "G0 X1\r\n"));
+    QVERIFY(writePermissionFile(job, "G0 X1\r\n"));
     QVERIFY(QDir().mkpath(mirror + "/a.nc"));
     RecordingCore cnc;
     const QList<MessageCollector::Message> messages = mirrored(cnc, share, mirror, job);
@@ -694,17 +694,17 @@ void TstZelCNCPermissions::networkMirrorStaysInItsFolder()
     QVERIFY(QDir().mkpath(dir.filePath("out")));
     QVERIFY(QFile::link(dir.filePath("out"), mirror + "/link"));
     const QString job = share + rest;
-    QVERIFY(writeFile(QDir::cleanPath(job), "network"));
+    QVERIFY(writePermissionFile(QDir::cleanPath(job), "network"));
     const QString victim = dir.filePath(outside);
     if (!QFileInfo(victim).isDir())
-        QVERIFY(writeFile(victim, "keep"));
+        QVERIFY(writePermissionFile(victim, "keep"));
     RecordingCore cnc;
     const QList<MessageCollector::Message> messages = mirrored(cnc, share, mirror, job);
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().text, "Cannot copy File:" + job + " to Folder:" + mirror);
     QCOMPARE(cnc.filenameOperate(), job);
     if (!QFileInfo(victim).isDir())
-        QCOMPARE(readFile(victim), QByteArray("keep"));
+        QCOMPARE(readPermissionFile(victim), QByteArray("keep"));
     QVERIFY(QFileInfo(mirror).isDir());
 }
 
@@ -714,8 +714,8 @@ void TstZelCNCPermissions::networkMirrorShowsProgressForBigFiles()
     const QString share = dir.filePath("share");
     const QString mirror = dir.filePath("mirror");
     const QByteArray big(5 * 1024 * 1024, 'G');
-    QVERIFY(writeFile(share + "/big.nc", big));
-    QVERIFY(writeFile(share + "/small.nc", QByteArray(4 * 1024 * 1024, 'G')));
+    QVERIFY(writePermissionFile(share + "/big.nc", big));
+    QVERIFY(writePermissionFile(share + "/small.nc", QByteArray(4 * 1024 * 1024, 'G')));
     ProgressDialogs dialogs;
     ZelGuiNeighbours neighbours;
     neighbours.dialogs = &dialogs;
@@ -730,7 +730,7 @@ void TstZelCNCPermissions::networkMirrorShowsProgressForBigFiles()
     cnc.checkNetworkMirror();
     setZelGuiNeighbours(previous);
     QCOMPARE(dialogs.calls, (QStringList{"open", "inc", "inc", "inc", "inc", "inc", "close"}));
-    QCOMPARE(readFile(mirror + "/big.nc"), big);
+    QCOMPARE(readPermissionFile(mirror + "/big.nc"), big);
     QCOMPARE(cnc.filenameOperate(), mirror + "/big.nc");
 }
 

@@ -8,9 +8,9 @@
 
 #include <QtTest>
 
-using Records = QList<QVector<quint16>>;
+using ServoRecords = QList<QVector<quint16>>;
 
-static QList<int> codes(const Records &records)
+static QList<int> codes(const ServoRecords &records)
 {
     QList<int> out;
     for (const QVector<quint16> &r : records)
@@ -78,7 +78,7 @@ void TstZelCNCServo::resetCoversEverySlot()
     RecordingCore cnc;
     cnc.boardFirmwareVersion = firmware;
     cnc.sendResetQX5Pid();
-    Records expected;
+    ServoRecords expected;
     for (int code = 768; code <= last; code += 16)
         expected << shortRecord(code, 0);
     QCOMPARE(mailboxRecords(cnc), expected);
@@ -90,20 +90,20 @@ void TstZelCNCServo::enableOneSlot()
     cnc.boardFirmwareVersion = 16.0;
     LogCapture log;
     cnc.sendQX5PidEnableN(7, 1); // slot 1 of channel 1
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(816, 3)});
+    QCOMPARE(mailboxRecords(cnc), ServoRecords{shortRecord(816, 3)});
     QCOMPARE(cnc.enabledPidMask, 1u << 17);
     QVERIFY(log.contains("sendQX5PidEnableN 1 1 3"));
     cnc.sendQX5PidEnableN(0, 1);
     cnc.sendQX5PidEnableN(7, 0);
     cnc.sendQX5PidEnableN(12, 1);
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(816, 3), shortRecord(768, 5), shortRecord(816, 0)}));
+             (ServoRecords{shortRecord(816, 3), shortRecord(768, 5), shortRecord(816, 0)}));
     QCOMPARE(cnc.enabledPidMask, 1u);
 
     cnc.clear();
     cnc.boardFirmwareVersion = 17.0;
     cnc.sendQX5PidEnableN(7, 1); // slot 0 of channel 7
-    QCOMPARE(mailboxRecords(cnc), Records{shortRecord(992, 5)});
+    QCOMPARE(mailboxRecords(cnc), ServoRecords{shortRecord(992, 5)});
 }
 
 void TstZelCNCServo::enableAndDisableTheConfiguredSlots()
@@ -114,13 +114,13 @@ void TstZelCNCServo::enableAndDisableTheConfiguredSlots()
     cnc.servo_pids[8 + 1].pid_enabled = 1;
     cnc.servo_pids[8 + 6].pid_enabled = 1; // beyond the six channels
     cnc.sendQX5PidsEnable();
-    QCOMPARE(mailboxRecords(cnc), (Records{shortRecord(768, 5), shortRecord(816, 3)}));
+    QCOMPARE(mailboxRecords(cnc), (ServoRecords{shortRecord(768, 5), shortRecord(816, 3)}));
 
     cnc.clear();
     cnc.enabledPidMask = (1u << 2) | (1u << 16) | (1u << 23);
     cnc.sendQX5PidsDisable();
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(832, 0), shortRecord(784, 0), shortRecord(1008, 0)}));
+             (ServoRecords{shortRecord(832, 0), shortRecord(784, 0), shortRecord(1008, 0)}));
 }
 
 void TstZelCNCServo::pidRecordsOfOneSlot()
@@ -132,13 +132,13 @@ void TstZelCNCServo::pidRecordsOfOneSlot()
     cnc.servo_pids[8 + 2].pid_analogue = 0;
     cnc.servo_pids[8 + 2].pid_ferror = 0x12345678; // kept out of the index byte
     cnc.sendQX5PidData();
-    const Records r = mailboxRecords(cnc);
+    const ServoRecords r = mailboxRecords(cnc);
     QCOMPARE(r.size(), 6 * 2 * 12 + 1);
     QCOMPARE(r.mid(0, 12),
-             (Records{shortRecord(8360, 1000), shortRecord(8361, 0xFF9F), shortRecord(769, 1),
-                      shortRecord(770, 2), shortRecord(771, 3), shortRecord(772, 4),
-                      shortRecord(773, 5), shortRecord(774, 1023), shortRecord(775, 7),
-                      shortRecord(776, 8), shortRecord(778, 0x0103), shortRecord(768, 0)}));
+             (ServoRecords{shortRecord(8360, 1000), shortRecord(8361, 0xFF9F), shortRecord(769, 1),
+                           shortRecord(770, 2), shortRecord(771, 3), shortRecord(772, 4),
+                           shortRecord(773, 5), shortRecord(774, 1023), shortRecord(775, 7),
+                           shortRecord(776, 8), shortRecord(778, 0x0103), shortRecord(768, 0)}));
     // Slot 1 of channel 2: index 2 + 6.
     const int slot = (2 * 2 + 1) * 12;
     QCOMPARE(r[slot], shortRecord(8360, (8u << 24) | 0x345678));
@@ -185,15 +185,15 @@ void TstZelCNCServo::controlWordWaitsForTheConfigurationAndThePositions()
     cnc.servo_pids[8 + 3].pid_enabled = 1;
     cnc.setNotConfigured(false);
     cnc.sendQX5PidData();
-    QCOMPARE(mailboxRecords(cnc, 768), Records{shortRecord(768, 0)});
+    QCOMPARE(mailboxRecords(cnc, 768), ServoRecords{shortRecord(768, 0)});
 
     cnc.clear();
     cnc.positionRestored = true;
     LogCapture log;
     cnc.sendQX5PidData();
-    QCOMPARE(mailboxRecords(cnc, 768), Records{shortRecord(768, 5)});
-    QCOMPARE(mailboxRecords(cnc, 880), Records{shortRecord(880, 3)});
-    QCOMPARE(mailboxRecords(cnc, 784), Records{shortRecord(784, 0)});
+    QCOMPARE(mailboxRecords(cnc, 768), ServoRecords{shortRecord(768, 5)});
+    QCOMPARE(mailboxRecords(cnc, 880), ServoRecords{shortRecord(880, 3)});
+    QCOMPARE(mailboxRecords(cnc, 784), ServoRecords{shortRecord(784, 0)});
     QVERIFY(log.contains("void ZelCNC::sendQX5PidData() i= 0 0 5"));
 }
 
@@ -226,8 +226,8 @@ void TstZelCNCServo::slowPid()
     cnc.boardFirmwareVersion = 16.0;
     cnc.sendQX5SlowPid(0);
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(784, 0), shortRecord(816, 0), shortRecord(848, 0),
-                      shortRecord(880, 0), shortRecord(912, 0), shortRecord(944, 0)}));
+             (ServoRecords{shortRecord(784, 0), shortRecord(816, 0), shortRecord(848, 0),
+                           shortRecord(880, 0), shortRecord(912, 0), shortRecord(944, 0)}));
 
     cnc.clear();
     cnc.setNotConfigured(false);
@@ -240,8 +240,8 @@ void TstZelCNCServo::slowPid()
     QCOMPARE(sent,
              (QList<int>{784, 817, 818, 819, 820, 821, 822, 823, 824, 826, 816, 849, 850, 851,
                          852, 853, 854, 855, 856, 858, 848, 880, 912, 944}));
-    QCOMPARE(mailboxRecords(cnc, 816), Records{shortRecord(816, 5)});
-    QCOMPARE(mailboxRecords(cnc, 848), Records{shortRecord(848, 3)});
+    QCOMPARE(mailboxRecords(cnc, 816), ServoRecords{shortRecord(816, 5)});
+    QCOMPARE(mailboxRecords(cnc, 848), ServoRecords{shortRecord(848, 3)});
 }
 
 void TstZelCNCServo::encoderPreset_data()
@@ -272,7 +272,7 @@ void TstZelCNCServo::encoderPreset()
     cnc.setVariable(9216 + 2, 2.5);
     cnc.sendQX5EncPosition(5, 1);
     QCOMPARE(mailboxRecords(cnc),
-             preset < 0 ? Records{} : Records{shortRecord(117, quint32(preset))});
+             preset < 0 ? ServoRecords{} : ServoRecords{shortRecord(117, quint32(preset))});
 }
 
 void TstZelCNCServo::presetFromTheCurrentPosition()
@@ -294,7 +294,7 @@ void TstZelCNCServo::presetFromTheCurrentPosition()
     cnc.syncEncPosition(12, 0);
     cnc.syncEncPositionM(1, 8);
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(112, 12), shortRecord(113, 6), shortRecord(123, 4)}));
+             (ServoRecords{shortRecord(112, 12), shortRecord(113, 6), shortRecord(123, 4)}));
 }
 
 void TstZelCNCServo::presetsBeforeAndAfterTheConfiguration()
@@ -323,7 +323,7 @@ void TstZelCNCServo::presetsBeforeAndAfterTheConfiguration()
     cnc.clear();
     cnc.servoState = 0;
     cnc.sendQX5PidData();
-    QCOMPARE(mailboxRecords(cnc, 116), Records{});
+    QCOMPARE(mailboxRecords(cnc, 116), ServoRecords{});
 }
 
 void TstZelCNCServo::motorAttached()
@@ -347,7 +347,7 @@ void TstZelCNCServo::dacOffsetsPwmAndScope()
     cnc.dac_offset[1] = -1;
     cnc.dac_offset[7] = 0x1234;
     cnc.sendQX5DacOffset();
-    const Records offsets = mailboxRecords(cnc);
+    const ServoRecords offsets = mailboxRecords(cnc);
     QCOMPARE(offsets.size(), 8);
     QCOMPARE(offsets[0], shortRecord(50, 0x0800));
     QCOMPARE(offsets[1], shortRecord(50, 0x1FFF));
@@ -361,8 +361,8 @@ void TstZelCNCServo::dacOffsetsPwmAndScope()
     cnc.sendQX5Scope();
     QCOMPARE(cnc.qx5_pwm_frequency, quint16(0x34));
     QCOMPARE(mailboxRecords(cnc),
-             (Records{shortRecord(50, 0x2800), shortRecord(51, 0x34),
-                      QVector<quint16>{27, 1, 4}, QVector<quint16>{29, 2, 3}}));
+             (ServoRecords{shortRecord(50, 0x2800), shortRecord(51, 0x34),
+                           QVector<quint16>{27, 1, 4}, QVector<quint16>{29, 2, 3}}));
 }
 
 void TstZelCNCServo::encoderInputs()
@@ -373,8 +373,9 @@ void TstZelCNCServo::encoderInputs()
     cnc.qx5_encoder_inversion[0] = 1;
     cnc.qx5_encoder_inversion[11] = 1;
     cnc.sendQX5Encoders();
-    QCOMPARE(mailboxRecords(cnc),
-             (Records{QVector<quint16>{24, 0x0201, 0x0403}, QVector<quint16>{25, 0x0605, 0x0807},
+    QCOMPARE(
+        mailboxRecords(cnc),
+        (ServoRecords{QVector<quint16>{24, 0x0201, 0x0403}, QVector<quint16>{25, 0x0605, 0x0807},
                       QVector<quint16>{26, 0x0A09, 0x0C0B}, shortRecord(358, 0x801)}));
 }
 
@@ -385,7 +386,7 @@ void TstZelCNCServo::encoderMulDiv()
     cnc.qx5_encoder_muls[2] = 4;
     cnc.qx5_encoder_divs[11] = 102;
     cnc.sendQX5EncoderMulDiv();
-    const Records old = mailboxRecords(cnc);
+    const ServoRecords old = mailboxRecords(cnc);
     QCOMPARE(old.size(), 24);
     QCOMPARE(old[0], shortRecord(105, 0));
     QCOMPARE(old[2], shortRecord(105, 0x42));
@@ -398,7 +399,7 @@ void TstZelCNCServo::encoderMulDiv()
     cnc.qx5_linear_ratio[1] = 0.5;
     cnc.axisPulsesPerUnit[1] = 4.0;
     cnc.sendQX5EncoderMulDiv();
-    const Records ratios = mailboxRecords(cnc);
+    const ServoRecords ratios = mailboxRecords(cnc);
     QCOMPARE(ratios.size(), 8);
     QCOMPARE(ratios[0], longRecord(128, 0));
     QCOMPARE(ratios[1], longRecord(129, 0x4000000000000000ull)); // 2.0

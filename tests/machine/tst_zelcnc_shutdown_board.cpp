@@ -17,7 +17,7 @@
 #include <memory>
 
 // How long the link may take to come up (ms): generous for a loaded or sanitized run.
-static const int LinkUpMs = 20000;
+static const int ShutdownLinkUpMs = 20000;
 
 static bool isStoreWrite(const VariableWrite &w)
 {
@@ -66,7 +66,7 @@ void TstZelCNCShutdownBoard::lifeOverTheLink()
     // As the application makes it; the core object deletes it at its end.
     Moving = new CMoving(CMoving::ModeUdp);
     Moving->CreateObjects();
-    QTRY_VERIFY_WITH_TIMEOUT(Moving->threadsStarted() && board.hasPeer(), LinkUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(Moving->threadsStarted() && board.hasPeer(), ShutdownLinkUpMs);
     // The version exchange of the configuration push.
     unsigned char zero = 0;
     cnc->send2device(2, 0, 86, &zero, 1);

@@ -49,8 +49,8 @@ void spindleProfile(SpindleCore &cnc, double maxSpeed, const QString &minimum, d
     cnc.tabspindle_init();
 }
 
-KXmlItem *rangedItem(ZelCNC &cnc, const QString &name, double value,
-                     const QList<QPair<QString, QString>> &attributes)
+KXmlItem *rangedSpindleItem(ZelCNC &cnc, const QString &name, double value,
+                            const QList<QPair<QString, QString>> &attributes)
 {
     KXmlItem *item = cnc.addItem(name, value);
     for (const auto &a : attributes)
@@ -240,8 +240,8 @@ void TstZelCNCSpindle::overrideSteps()
     SpindleCore cnc;
     spindleProfile(cnc, 24000, QString(), 1.0, QStringLiteral("yes"), QStringLiteral("1"));
     cnc.spindle_default_speed[0] = 1000;
-    KXmlItem *item = rangedItem(cnc, QStringLiteral("cnc-gvariable-7073"), 140,
-                                {{"min", "10"}, {"max", "150"}, {"step", "10"}});
+    KXmlItem *item = rangedSpindleItem(cnc, QStringLiteral("cnc-gvariable-7073"), 140,
+                                       {{"min", "10"}, {"max", "150"}, {"step", "10"}});
     KXmlItem *shown = cnc.addItem(QStringLiteral("display-cnc-gvariable-7073"), 0.0);
     KDisplayBase display(shown);
     shown->Display = &display;
@@ -286,8 +286,8 @@ void TstZelCNCSpindle::speedSteps()
     SpindleCore cnc;
     spindleProfile(cnc, 24000, QString(), 1.0, QStringLiteral("yes"), QStringLiteral("1"));
     cnc.setVariable(7073, 100);
-    rangedItem(cnc, QStringLiteral("spindle-default-speed"), 1000,
-               {{"min", "0"}, {"max", "1500"}, {"step", "100"}});
+    rangedSpindleItem(cnc, QStringLiteral("spindle-default-speed"), 1000,
+                      {{"min", "0"}, {"max", "1500"}, {"step", "100"}});
     cnc.clear();
     cnc.spindleSpeedInc();
     QCOMPARE(double(cnc.spindle_default_speed[0]), 1100.0);

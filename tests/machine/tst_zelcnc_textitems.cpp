@@ -45,7 +45,7 @@ private slots:
     void unknownInterfaceRestFallsThrough();
 };
 
-static const QString UnknownLine = QStringLiteral("Unknown text cfg item:");
+static const QString UnknownTextItemLine = QStringLiteral("Unknown text cfg item:");
 
 // An item with the given attributes, the first the name.
 static KXmlItem makeItem(const QString &name, const QStringList &attributes = {})
@@ -98,7 +98,7 @@ void TstZelCNCTextItems::profileType()
     applyText(cnc, QStringLiteral("cnc-profile"), text);
     QCOMPARE(int(cnc.xml_cfg.profile_type), type);
     QCOMPARE(log.contains(QStringLiteral("ERROR::setCncProfile(")), setterError);
-    QVERIFY(!log.contains(UnknownLine));
+    QVERIFY(!log.contains(UnknownTextItemLine));
 }
 
 void TstZelCNCTextItems::stringVariables()

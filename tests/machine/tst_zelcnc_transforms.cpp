@@ -47,7 +47,7 @@ public:
     QStringList runs;
 };
 
-class RecordingViews : public QuietViews
+class TransformViews : public QuietViews
 {
 public:
     void changeProgramL(ZelJob *job, bool keepPhantom) override
@@ -87,7 +87,7 @@ public:
     int rotatePages = 0;
 };
 
-using Screens = ScopedScreens<RecordingDialogs, RecordingViews, RecordingScreens>;
+using TransformScreens = ScopedScreens<RecordingDialogs, TransformViews, RecordingScreens>;
 
 // The X and Y of the job's first record.
 QPointF firstPoint(ZelJob &job)
@@ -101,7 +101,7 @@ QPointF firstPoint(ZelJob &job)
 
 // `text` as the file "part.nc" of the test's folder, loaded as the job; empty when it cannot be
 // written.
-QString loadPart(ZelCNC &cnc, const Screens &screens, const QByteArray &text)
+QString loadPart(ZelCNC &cnc, const TransformScreens &screens, const QByteArray &text)
 {
     const QString file = screens.path(QStringLiteral("part.nc"));
     if (!writeFile(file, text))
@@ -193,7 +193,7 @@ void TstZelCNCTransforms::fillFlipRoundsTheVariables()
 
 void TstZelCNCTransforms::mirrorWritesArcsTurned()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, "G0 X0 Y0\nG2 X10 Y0 I5 J0 F100\nG1 X20\n");
@@ -213,7 +213,7 @@ void TstZelCNCTransforms::mirrorWritesArcsTurned()
 
 void TstZelCNCTransforms::quarterTurnRotatesTheCopy()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, "G0 X10 Y0\nG1 X10 Y5 F100\n");
@@ -234,7 +234,7 @@ void TstZelCNCTransforms::noFlip_data()
 void TstZelCNCTransforms::noFlip()
 {
     QFETCH(bool, rotatedJob);
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc");
@@ -266,7 +266,7 @@ void TstZelCNCTransforms::noFlip()
 
 void TstZelCNCTransforms::rotatedLoadTransformsTheSource()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc");
@@ -302,7 +302,7 @@ void TstZelCNCTransforms::rotatedLoadTransformsTheSource()
 
 void TstZelCNCTransforms::programAngleAloneLoadsUnrotated()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc");
@@ -318,7 +318,7 @@ void TstZelCNCTransforms::programAngleAloneLoadsUnrotated()
 
 void TstZelCNCTransforms::failedRotationKeepsTheSource()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc");
@@ -363,7 +363,7 @@ void TstZelCNCTransforms::emptyJobs_data()
 void TstZelCNCTransforms::emptyJobs()
 {
     QFETCH(bool, missingSource);
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc");
@@ -387,7 +387,7 @@ void TstZelCNCTransforms::emptyJobs()
 
 void TstZelCNCTransforms::heldJobDefersTheRotation()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, "G0 X10 Y0\n");
@@ -432,7 +432,7 @@ void TstZelCNCTransforms::waitGivesUp()
     QFETCH(QByteArray, program);
     QFETCH(bool, run);
     QFETCH(QString, message);
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, program);
@@ -456,7 +456,7 @@ void TstZelCNCTransforms::waitGivesUp()
 
 void TstZelCNCTransforms::bigJobShowsTheProgressBox()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("big.nc");
@@ -487,7 +487,7 @@ void TstZelCNCTransforms::bigJobShowsTheProgressBox()
 
 void TstZelCNCTransforms::rotateNcLastAsks()
 {
-    Screens screens;
+    TransformScreens screens;
     TransformCore cnc;
     cnc.rotateLastAngle = 12.5;
     cnc.rotateNcLast();
@@ -602,7 +602,7 @@ void TstZelCNCTransforms::pierceArray()
 {
     QFETCH(QByteArray, program);
     QFETCH(QByteArray, expected);
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, program);
@@ -616,7 +616,7 @@ void TstZelCNCTransforms::pierceArray()
 
 void TstZelCNCTransforms::pierceArrayKeepsThePhantom()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = loadPart(cnc, screens, "G0 X10 Y20\nM71\nG1 X20 F100\n");
@@ -647,7 +647,7 @@ void TstZelCNCTransforms::pierceArrayNotWrittenIsNotLoaded()
     QFETCH(QByteArray, program);
     QFETCH(bool, folder);
     QFETCH(QString, message);
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc");
@@ -672,7 +672,7 @@ void TstZelCNCTransforms::pierceArrayNotWrittenIsNotLoaded()
 
 void TstZelCNCTransforms::pierceArrayOfAPierceArrayDoesNothing()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString file = screens.path("part.nc") + PierceArray;
@@ -687,7 +687,7 @@ void TstZelCNCTransforms::pierceArrayOfAPierceArrayDoesNothing()
 
 void TstZelCNCTransforms::dots()
 {
-    Screens screens;
+    TransformScreens screens;
     ScopedJob job;
     TransformCore cnc;
     const QString previous = QDir::currentPath();

@@ -19,7 +19,7 @@
 
 // The units' port: that of a socket of the test's own which reads nothing, so that the links'
 // polls reach no other program. The links themselves bind ports the system picks.
-static quint16 s_unitPort = 0;
+static quint16 s_unitsUnitPort = 0;
 
 // The core object with its sensor bits recorded as "+bit" (raised) and "-bit" (cleared).
 class AlarmCore : public ZelCNC
@@ -38,7 +38,7 @@ static KXmlItem *addDevice(ZelCNC &cnc, int n, const QString &romfs, const QStri
 {
     KXmlItem *item = cnc.addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
     item->setAttribute("ip-address", "127.0.0.1");
-    item->setAttribute("port", QString::number(s_unitPort));
+    item->setAttribute("port", QString::number(s_unitsUnitPort));
     if (!romfs.isEmpty())
         item->setAttribute("romfs", romfs);
     item->setAttribute("enabled", enabled);
@@ -101,7 +101,7 @@ private:
 void TstZelCNCUnits::initTestCase()
 {
     QVERIFY(m_unitSink.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    s_unitPort = m_unitSink.localPort();
+    s_unitsUnitPort = m_unitSink.localPort();
 }
 
 void TstZelCNCUnits::countTwoFirstWithoutImage()

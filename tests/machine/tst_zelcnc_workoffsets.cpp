@@ -84,7 +84,7 @@ static QVector<double> systemOffsets(ZelCNC &cnc, int s)
 }
 
 // The views of a test: what the refresh tells them.
-class RecordingViews : public QuietViews
+class WorkOffsetViews : public QuietViews
 {
 public:
     void WorkOffsetChanged() override { calls << QStringLiteral("WorkOffsetChanged"); }
@@ -613,7 +613,7 @@ void TstZelCNCWorkOffsets::viewRefresh()
     QCOMPARE(cnc.workOffsetChangedAxes, 0);
     QVERIFY(!cnc.devDrive()->workOffsetsChanged);
 
-    RecordingViews views;
+    WorkOffsetViews views;
     ZelGuiNeighbours neighbours;
     neighbours.views = &views;
     const ZelGuiNeighbours previous = setZelGuiNeighbours(neighbours);

@@ -6,6 +6,7 @@
 #include <motion/devdrive.h>
 #include <motion/zelinterpreter.h>
 #include <nc/zeljob.h>
+#include <support/coremetatypes.h>
 #include <support/fakecorebase.h>
 
 #include <QMetaType>
@@ -15,8 +16,6 @@
 #include <QVector>
 #include <atomic>
 #include <memory>
-
-Q_DECLARE_METATYPE(ZelXPoint)
 
 // What the compiler would find on ToCompiler: one entry per record, the node header's fields
 // for nodes (-1 elsewhere) and the technology code of a 103-byte technology node.

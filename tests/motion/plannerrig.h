@@ -2,13 +2,12 @@
 
 #include <core/qcmdrec.h>
 #include <motion/zelinterpreter.h>
+#include <support/coremetatypes.h>
 #include <support/fakecorebase.h>
 
 #include <QMetaType>
 #include <cmath>
 #include <memory>
-
-Q_DECLARE_METATYPE(ZelXPoint)
 
 // The look-ahead and the splitter on their own: a core object with speeds per second, every
 // axis at `accel` units/s², no motor smoothing and a 0.25 ms controller cycle, so that the

@@ -11,7 +11,7 @@
 
 #include <QtTest>
 
-static const qint64 One = qint64(1) << 32; // one step in 32.32
+static const qint64 OneStep = qint64(1) << 32; // one step in 32.32
 
 class TstCPrivodCore : public QObject
 {
@@ -54,7 +54,7 @@ void TstCPrivodCore::sine_data()
     QTest::addColumn<int>("angle");
     QTest::addColumn<qint64>("expected");
 
-    const qint64 full = 1000 * One; // amplitude 1000 at a quarter turn
+    const qint64 full = 1000 * OneStep; // amplitude 1000 at a quarter turn
     QTest::newRow("0") << 0 << qint64(0);
     QTest::newRow("quarter") << (1 << 24) << full;
     QTest::newRow("half") << (1 << 25) << qint64(0);
@@ -174,7 +174,7 @@ void TstCPrivodCore::setAllSystemState()
     S_clinex_t line{};
     line.mask = 0x01;
     line.nstep = 1;
-    line.axis[0].setVelocity(One);
+    line.axis[0].setVelocity(OneStep);
     model.LineXInit(&line);
     model.SetAllSystem();
     QCOMPARE(model.coordSystem(2).Get(1), 1500);

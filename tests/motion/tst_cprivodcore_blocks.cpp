@@ -22,7 +22,7 @@
 #include <cstring>
 #include <initializer_list>
 
-static const qint64 One = qint64(1) << 32; // one step in 32.32
+static const qint64 OneBlockStep = qint64(1) << 32; // one step in 32.32
 
 static S_tech_param_t gtech(int code, quint32 mask, std::initializer_list<qint32> values)
 {
@@ -110,14 +110,14 @@ void TstCPrivodCoreBlocks::relativeRapid()
     S_clinex_t line{};
     line.mask = 0x01;
     line.nstep = 1;
-    line.axis[0].setVelocity(One / 2);
+    line.axis[0].setVelocity(OneBlockStep / 2);
     model.LineXInit(&line);
     model.LineXNStep(1);
-    QCOMPARE(model.axis(0).position, 100 * One + One / 2);
+    QCOMPARE(model.axis(0).position, 100 * OneBlockStep + OneBlockStep / 2);
     // +5 from the whole steps: (5 + 100) x 2^32, the fraction dropped.
     const S_cg0_t block = rapid(0, 0x01, {5});
     model.CmdG0(&block);
-    QCOMPARE(model.axis(0).position, 105 * One);
+    QCOMPARE(model.axis(0).position, 105 * OneBlockStep);
     QVERIFY(!model.machineCoordinates());
 }
 
@@ -134,7 +134,7 @@ void TstCPrivodCoreBlocks::absoluteRapid()
     const S_cg0_t block = rapid(S_cg0_t::Absolute, 0x01, {500});
     model.CmdG0(&block);
     // 2000 + 500 + 10.
-    QCOMPARE(model.axis(0).position, 2510 * One);
+    QCOMPARE(model.axis(0).position, 2510 * OneBlockStep);
     CFC point;
     model.LoadCFCPoint(&point);
     QCOMPARE(point.point[0].position, 0.5);
@@ -146,14 +146,14 @@ void TstCPrivodCoreBlocks::machineRapid()
     model.SetCoordByIndex(1, 50);
     const S_cg0_t block = rapid(S_cg0_t::MachineCoords | 53, 0x05, {300, -7});
     model.CmdG0(&block);
-    QCOMPARE(model.axis(0).position, 300 * One);
-    QCOMPARE(model.axis(1).position, 50 * One);
-    QCOMPARE(model.axis(2).position, -7 * One);
+    QCOMPARE(model.axis(0).position, 300 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, 50 * OneBlockStep);
+    QCOMPARE(model.axis(2).position, -7 * OneBlockStep);
     QVERIFY(model.machineCoordinates());
     const S_cg0_t back = rapid(S_cg0_t::Absolute | 389, 0x01, {1});
     model.CmdG0(&back);
     QVERIFY(!model.machineCoordinates());
-    QCOMPARE(model.axis(0).position, 1 * One);
+    QCOMPARE(model.axis(0).position, 1 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::homeRapids()
@@ -167,12 +167,12 @@ void TstCPrivodCoreBlocks::homeRapids()
     // The targets are not read for G28 and G30.
     const S_cg0_t g28 = rapid(28, 0x03, {999, 999});
     model.CmdG0(&g28);
-    QCOMPARE(model.axis(0).position, 1500 * One);
-    QCOMPARE(model.axis(1).position, -250 * One);
+    QCOMPARE(model.axis(0).position, 1500 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, -250 * OneBlockStep);
     const S_cg0_t g30 = rapid(S_cg0_t::Absolute | 30, 0x04, {999});
     model.CmdG0(&g30);
-    QCOMPARE(model.axis(2).position, 750 * One);
-    QCOMPARE(model.axis(0).position, 1500 * One);
+    QCOMPARE(model.axis(2).position, 750 * OneBlockStep);
+    QCOMPARE(model.axis(0).position, 1500 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::storedPoints()
@@ -187,8 +187,8 @@ void TstCPrivodCoreBlocks::storedPoints()
     }
     // Points 1 to 5 hold X 42 to 46 and Y -3.
     for (int p = 0; p < CTMSCoordinate::StoredPoints; ++p) {
-        QCOMPARE(model.axis(0).storedPoint[p], (42 + p) * One);
-        QCOMPARE(model.axis(1).storedPoint[p], -3 * One);
+        QCOMPARE(model.axis(0).storedPoint[p], (42 + p) * OneBlockStep);
+        QCOMPARE(model.axis(1).storedPoint[p], -3 * OneBlockStep);
     }
     QCOMPARE(model.axis(2).storedPoint[0], qint64(0));
     // 285, 286 and 287 go back to points 2, 3 and 4.
@@ -197,7 +197,7 @@ void TstCPrivodCoreBlocks::storedPoints()
         model.SetCoordByIndex(0, 0);
         const S_cg0_t back = rapid(quint16(285 + k), 0x01, {});
         model.CmdG0(&back);
-        QCOMPARE(model.axis(0).position, expected[k] * One);
+        QCOMPARE(model.axis(0).position, expected[k] * OneBlockStep);
     }
 }
 
@@ -210,8 +210,8 @@ void TstCPrivodCoreBlocks::invalidRapid()
     const S_cg0_t block = rapid(S_cg0_t::Absolute | 7, 0x03, {500, 600});
     model.CmdG0(&block);
     QVERIFY2(log.contains("G0 param invalid! param="), qPrintable(log.lines().join('\n')));
-    QCOMPARE(model.axis(0).position, 11 * One);
-    QCOMPARE(model.axis(1).position, 12 * One);
+    QCOMPARE(model.axis(0).position, 11 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, 12 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::g10L70SetsTheOffset_data()
@@ -248,7 +248,7 @@ void TstCPrivodCoreBlocks::g10L70SetsTheOffset()
     QCOMPARE(model.CmdGTech(&block, nullptr), 0);
     for (int n = 1; n < CPrivodCore::Systems; ++n)
         QCOMPARE(model.coordSystem(n).Get(0), n == set ? offset : 0);
-    QCOMPARE(model.axis(0).position, 300 * One);
+    QCOMPARE(model.axis(0).position, 300 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::g10L70SetsPositions()
@@ -257,17 +257,17 @@ void TstCPrivodCoreBlocks::g10L70SetsPositions()
     // L 70 P 0: X := 7, Y := -8 steps.
     const S_tech_param_t block = gtech(10, 0x303, {7, -8, 70, 0});
     model.CmdGTech(&block, nullptr);
-    QCOMPARE(model.axis(0).position, 7 * One);
-    QCOMPARE(model.axis(1).position, -8 * One);
+    QCOMPARE(model.axis(0).position, 7 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, -8 * OneBlockStep);
     // Without the P word there is no P 0: nothing moves.
     const S_tech_param_t noP = gtech(10, 0x101, {99, 70});
     model.CmdGTech(&noP, nullptr);
-    QCOMPARE(model.axis(0).position, 7 * One);
+    QCOMPARE(model.axis(0).position, 7 * OneBlockStep);
     // Data shorter than the mask asks for: the missing values are no values.
     S_tech_param_t shortData = gtech(10, 0x303, {55, 66, 70, 0});
     shortData.dataLength = 8;
     model.CmdGTech(&shortData, nullptr);
-    QCOMPARE(model.axis(0).position, 7 * One);
+    QCOMPARE(model.axis(0).position, 7 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::g10ToolChange()
@@ -347,7 +347,7 @@ void TstCPrivodCoreBlocks::endAndUnknownCodes()
         QCOMPARE(model.CmdGTech(&block, nullptr), 0);
     }
     QVERIFY(log.lines().isEmpty());
-    QCOMPARE(model.axis(0).position, 5 * One);
+    QCOMPARE(model.axis(0).position, 5 * OneBlockStep);
     QCOMPARE(model.axis(0).storedPoint[0], qint64(0));
     QCOMPARE(model.currentSystem(), 1);
     QCOMPARE(model.plane(), 17);
@@ -360,25 +360,25 @@ void TstCPrivodCoreBlocks::lineStopsTheOtherAxes()
     both.mask = 0x03;
     both.nstep = 2;
     both.header.number = 77;
-    both.axis[0].setVelocity(One);
-    both.axis[1].setVelocity(-2 * One);
+    both.axis[0].setVelocity(OneBlockStep);
+    both.axis[1].setVelocity(-2 * OneBlockStep);
     model.LineXInit(&both);
     QCOMPARE(model.nstep(), 2);
     QCOMPARE(model.blockNumber(), 77);
     QCOMPARE(model.linearMask(), quint8(0x03));
     model.LineXNStep(2);
-    QCOMPARE(model.axis(0).position, 2 * One);
-    QCOMPARE(model.axis(1).position, -4 * One);
+    QCOMPARE(model.axis(0).position, 2 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, -4 * OneBlockStep);
     // Y alone: its record is the first; X stops.
     S_clinex_t y{};
     y.mask = 0x02;
     y.nstep = 1;
-    y.axis[0].setVelocity(3 * One);
+    y.axis[0].setVelocity(3 * OneBlockStep);
     model.LineXInit(&y);
     QCOMPARE(model.axis(0).velocity, qint64(0));
     model.LineXNStep(1);
-    QCOMPARE(model.axis(0).position, 2 * One);
-    QCOMPARE(model.axis(1).position, -1 * One);
+    QCOMPARE(model.axis(0).position, 2 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, -1 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::updateLine()
@@ -388,8 +388,8 @@ void TstCPrivodCoreBlocks::updateLine()
     line.mask = 0x04;
     line.nstep = 8;
     // Z: 1 step per step, plus half a step per step at every step.
-    line.axis[0].setVelocity(One);
-    line.axis[0].setIncrement(One / 2);
+    line.axis[0].setVelocity(OneBlockStep);
+    line.axis[0].setIncrement(OneBlockStep / 2);
     model.LineXInit(&line);
     model.LineXNStep(4);
     model.UpdateLineX(&line);
@@ -397,7 +397,7 @@ void TstCPrivodCoreBlocks::updateLine()
     QCOMPARE(rawBytes(line.axis[0].bdelta, 6), QByteArray("\x00\x03\x00\x00\x00\x00", 6));
     QCOMPARE(rawBytes(line.axis[0].adelta, 5), QByteArray("\x00\x80\x00\x00\x00", 5));
     // 4 x 1 + 0.5 x 10 = 9 steps.
-    QCOMPARE(model.axis(2).position, 9 * One);
+    QCOMPARE(model.axis(2).position, 9 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::quarterCircle()
@@ -414,7 +414,7 @@ void TstCPrivodCoreBlocks::quarterCircle()
     model.AvintNStep(128);
     // At 2^24: cosine 0, sine exactly 1000 x 2^32.
     QCOMPARE(model.axis(0).position, qint64(0));
-    QCOMPARE(model.axis(1).position, 1000 * One);
+    QCOMPARE(model.axis(1).position, 1000 * OneBlockStep);
     QCOMPARE(model.angleAccumulator().integerPosition(), qint64(1) << 24);
 
     // In the plane 18 the arc drives X and Z.
@@ -425,7 +425,7 @@ void TstCPrivodCoreBlocks::quarterCircle()
     xz.AvintNStep(256);
     QCOMPARE(xz.axis(0).position, qint64(0));
     QCOMPARE(xz.axis(1).position, qint64(0));
-    QCOMPARE(xz.axis(2).position, 1000 * One);
+    QCOMPARE(xz.axis(2).position, 1000 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::helix()
@@ -435,13 +435,13 @@ void TstCPrivodCoreBlocks::helix()
     S_cavintx_t block = quarterArc();
     // Z rises one step per step.
     block.linearMask = 0x04;
-    block.axis[0].setVelocity(One);
+    block.axis[0].setVelocity(OneBlockStep);
     model.AvintXInit(&block);
     model.AvintNStep(256);
     model.LineXNStep(256);
     QCOMPARE(model.axis(0).position, qint64(0));
-    QCOMPARE(model.axis(1).position, 1000 * One);
-    QCOMPARE(model.axis(2).position, 256 * One);
+    QCOMPARE(model.axis(1).position, 1000 * OneBlockStep);
+    QCOMPARE(model.axis(2).position, 256 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::arcMaskBeyondItsRecords()
@@ -455,22 +455,22 @@ void TstCPrivodCoreBlocks::arcMaskBeyondItsRecords()
     guarded.block = quarterArc();
     guarded.block.linearMask = 0xff;
     for (linear_t &r : guarded.block.axis)
-        r.setVelocity(One);
+        r.setVelocity(OneBlockStep);
     for (linear_t &r : guarded.after)
-        r.setVelocity(5 * One);
+        r.setVelocity(5 * OneBlockStep);
     CPrivodCore model;
     LogCapture log;
     model.AvintXInit(&guarded.block);
     QVERIFY(log.contains("no record for axis 6 in a block of 6"));
     QVERIFY(log.contains("no record for axis 7 in a block of 6"));
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(model.axis(i).velocity, One);
+        QCOMPARE(model.axis(i).velocity, OneBlockStep);
     QCOMPARE(model.axis(6).velocity, qint64(0));
     QCOMPARE(model.axis(7).velocity, qint64(0));
     model.AvintNStep(1);
     model.LineXNStep(1);
     model.UpdateAvintX(&guarded.block);
-    QCOMPARE(guarded.after[0].velocity(), 5 * One);
+    QCOMPARE(guarded.after[0].velocity(), 5 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::updateArc()
@@ -482,7 +482,7 @@ void TstCPrivodCoreBlocks::updateArc()
     block.radiusAVelocity = 65536;
     block.angleAcceleration = 1;
     block.linearMask = 0x04;
-    block.axis[0].setVelocity(One);
+    block.axis[0].setVelocity(OneBlockStep);
     model.AvintXInit(&block);
     model.AvintNStep(100);
     model.LineXNStep(100);
@@ -496,7 +496,7 @@ void TstCPrivodCoreBlocks::updateArc()
     // Angular velocity: 2^32 + 100 in 2^-16 units: upper 32 bits 2^24, low byte 100.
     QCOMPARE(block.angleVelocityHigh, 1 << 24);
     QCOMPARE(int(block.angleVelocityLow), 100);
-    QCOMPARE(block.axis[0].velocity(), One);
+    QCOMPARE(block.axis[0].velocity(), OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::wideArc()
@@ -521,7 +521,7 @@ void TstCPrivodCoreBlocks::wideArc()
     QCOMPARE(copy.radiusA, 1000);
     model.AvintNStep(256);
     QCOMPARE(model.axis(0).position, qint64(0));
-    QCOMPARE(model.axis(1).position, 1000 * One);
+    QCOMPARE(model.axis(1).position, 1000 * OneBlockStep);
     QCOMPARE(model.radiusA().integerPosition(), qint64(1000));
 
     // With an angular acceleration of 256 in 2^-24 units (00 00 00 00 01 00), 100 steps add
@@ -547,8 +547,8 @@ void TstCPrivodCoreBlocks::twoAxisLineAndBevel()
     model.LineInit(&line);
     QCOMPARE(model.nstep(), 8);
     model.LineNStep(8);
-    QCOMPARE(model.axis(0).position, 2 * One);
-    QCOMPARE(model.axis(1).position, -4 * One);
+    QCOMPARE(model.axis(0).position, 2 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, -4 * OneBlockStep);
 
     model.SetCoordByIndex(3, 3);
     model.SetCoordByIndex(5, -2);
@@ -562,8 +562,8 @@ void TstCPrivodCoreBlocks::twoAxisLineAndBevel()
     QCOMPARE(model.bevelStartA(), qint64(3) << 16);
     QCOMPARE(model.bevelStartC(), -(qint64(2) << 16));
     model.LineNStep(4);
-    QCOMPARE(model.axis(0).position, 3 * One);
-    QCOMPARE(model.axis(1).position, -4 * One);
+    QCOMPARE(model.axis(0).position, 3 * OneBlockStep);
+    QCOMPARE(model.axis(1).position, -4 * OneBlockStep);
 }
 
 void TstCPrivodCoreBlocks::splineShapes_data()
@@ -602,8 +602,8 @@ void TstCPrivodCoreBlocks::splineShapes()
     block.shape = shape;
     model.SplineInit(&block, 0);
     model.SplineNStep(steps);
-    QCOMPARE(model.axis(0).position, x * One);
-    QCOMPARE(model.axis(1).position, 40 * One);
+    QCOMPARE(model.axis(0).position, x * OneBlockStep);
+    QCOMPARE(model.axis(1).position, 40 * OneBlockStep);
     QCOMPARE(model.axis(2).position, qint64(0));
 }
 
@@ -650,7 +650,7 @@ void TstCPrivodCoreBlocks::splineDebugOutput()
         model.setSplineDebug(true);
         model.SplineInit(&block, 0);
         model.SplineNStep(8);
-        QCOMPARE(model.axis(0).position, 300 * One);
+        QCOMPARE(model.axis(0).position, 300 * OneBlockStep);
         QVERIFY(log.contains("debugspline:"));
     }
     QVERIFY(QDir::setCurrent(previous));

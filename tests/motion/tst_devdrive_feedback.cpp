@@ -4,6 +4,7 @@
 #include <motion/devdrive.h>
 #include <motion/plotfreesize.h>
 #include <motion/zel_xhc_t.h>
+#include <support/coremetatypes.h>
 #include <support/fakecorebase.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
@@ -16,7 +17,6 @@
 #include <atomic>
 #include <vector>
 
-Q_DECLARE_METATYPE(ZelXPoint)
 Q_DECLARE_METATYPE(ZelXPoint *)
 
 using Packet = std::vector<unsigned char>;

@@ -14,15 +14,15 @@ namespace
 
 const double Degrees = 1.0; // fix4rotation works in whatever unit the axes have
 
-bool near(double a, double b)
+bool nearCorrection(double a, double b)
 {
     return std::fabs(a - b) < 1e-9;
 }
 
-bool near(const ZelXPoint &a, const ZelXPoint &b)
+bool nearCorrection(const ZelXPoint &a, const ZelXPoint &b)
 {
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-        if (!near(a.get(i), b.get(i)))
+        if (!nearCorrection(a.get(i), b.get(i)))
             return false;
     return true;
 }
@@ -128,11 +128,11 @@ void TstZelInterpreterCorrections::backwardCopy()
     std::unique_ptr<QCmdRec> copy(
         interpreter.fillOutCmd(record.get(), withOverride ? &override : nullptr));
     QCOMPARE(copy->code, code);
-    QVERIFY2(near(copy->start, start), qPrintable(copy->start.out(3)));
-    QVERIFY2(near(copy->end, end), qPrintable(copy->end.out(3)));
-    QVERIFY2(near(copy->center, center), qPrintable(copy->center.out(3)));
+    QVERIFY2(nearCorrection(copy->start, start), qPrintable(copy->start.out(3)));
+    QVERIFY2(nearCorrection(copy->end, end), qPrintable(copy->end.out(3)));
+    QVERIFY2(nearCorrection(copy->center, center), qPrintable(copy->center.out(3)));
     QCOMPARE(copy->arcDir, arcDir);
-    QVERIFY2(near(interpreter.currentPoint, currentPoint),
+    QVERIFY2(nearCorrection(interpreter.currentPoint, currentPoint),
              qPrintable(interpreter.currentPoint.out(3)));
 }
 
@@ -272,8 +272,8 @@ void TstZelInterpreterCorrections::latheCorrection()
         double shift = 9.0;
         const double returned =
             rig.interpreter->latheToolCorrection(record.get(), start, end, shift);
-        QVERIFY2(near(start.x, startX), qPrintable(QString::number(start.x)));
-        QVERIFY2(near(end.x, endX), qPrintable(QString::number(end.x)));
+        QVERIFY2(nearCorrection(start.x, startX), qPrintable(QString::number(start.x)));
+        QVERIFY2(nearCorrection(end.x, endX), qPrintable(QString::number(end.x)));
         QCOMPARE(shift, dx);
         QCOMPARE(returned, dx);
         QCOMPARE(record->axisMask, quint16(xAdded && !machineCoords ? 0x5 : 0x4));
@@ -369,10 +369,10 @@ void TstZelInterpreterCorrections::axisLimits()
     rig.core.setAcceleration(3, 200);
     double l = length, vFeed = feed, vEnd = endSpeed, a = accel;
     rig.interpreter->fix4rotation(d, l, 7.0, vFeed, vEnd, a, mask);
-    QVERIFY2(near(l, wantLength), qPrintable(QString::number(l)));
-    QVERIFY2(near(vFeed, wantFeed), qPrintable(QString::number(vFeed)));
-    QVERIFY2(near(vEnd, wantEnd), qPrintable(QString::number(vEnd)));
-    QVERIFY2(near(a, wantAccel), qPrintable(QString::number(a)));
+    QVERIFY2(nearCorrection(l, wantLength), qPrintable(QString::number(l)));
+    QVERIFY2(nearCorrection(vFeed, wantFeed), qPrintable(QString::number(vFeed)));
+    QVERIFY2(nearCorrection(vEnd, wantEnd), qPrintable(QString::number(vEnd)));
+    QVERIFY2(nearCorrection(a, wantAccel), qPrintable(QString::number(a)));
 }
 
 void TstZelInterpreterCorrections::threadAlongZ()

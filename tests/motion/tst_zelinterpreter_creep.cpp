@@ -30,7 +30,7 @@ QCmdRec *feedLine(double length, double feed)
     return r;
 }
 
-bool near(double a, double b)
+bool nearCreep(double a, double b)
 {
     return std::fabs(a - b) < 1e-9;
 }
@@ -97,7 +97,7 @@ void TstZelInterpreterCreep::creepOfALine()
     const QList<QCmdRec *> &list = rig.interpreter->workList;
     QCOMPARE(list.size(), pieces);
     QCOMPARE(list.first(), line);
-    QVERIFY(near(list.first()->end.x, firstEnd));
+    QVERIFY(nearCreep(list.first()->end.x, firstEnd));
     QCOMPARE(list.first()->state.feed, firstFeed);
     if (pieces == 1) {
         QCOMPARE(list.first()->endSpeeds[0], 20.0);
@@ -105,11 +105,11 @@ void TstZelInterpreterCreep::creepOfALine()
     }
     // The rest runs at the programmed feed from the cut, where the speed is 10 mm/s.
     const QCmdRec *rest = list[1];
-    QVERIFY(near(rest->start.x, firstEnd));
+    QVERIFY(nearCreep(rest->start.x, firstEnd));
     QCOMPARE(rest->end.x, length);
     QCOMPARE(rest->state.feed, 1200.0);
-    QVERIFY(near(list.first()->endSpeeds[0], 10.0));
-    QVERIFY(near(rest->startSpeeds[0], 10.0));
+    QVERIFY(nearCreep(list.first()->endSpeeds[0], 10.0));
+    QVERIFY(nearCreep(rest->startSpeeds[0], 10.0));
     QCOMPARE(rest->endSpeeds[0], 20.0);
     QCOMPARE(rest->numNC, line->numNC);
     QCOMPARE(rest->srcLine, line->srcLine);
@@ -134,8 +134,8 @@ void TstZelInterpreterCreep::creepOfAnArc()
     QVERIFY(std::fabs(list[0]->getArcLength() - 5.0) < 1e-9);
     QCOMPARE(list[0]->state.feed, 600.0);
     QCOMPARE(list[1]->state.feed, 1200.0);
-    QVERIFY(near(list[0]->endSpeeds[0], 10.0));
-    QVERIFY(near(list[1]->startSpeeds[0], 10.0));
+    QVERIFY(nearCreep(list[0]->endSpeeds[0], 10.0));
+    QVERIFY(nearCreep(list[1]->startSpeeds[0], 10.0));
 }
 
 void TstZelInterpreterCreep::creepFeedStaysInMachineUnits()
@@ -162,9 +162,9 @@ void TstZelInterpreterCreep::moveWithoutFeedCreepsAtTheDefaultFeed()
     rig.interpreter->performCreepStage(line, speed);
     const QList<QCmdRec *> &list = rig.interpreter->workList;
     QCOMPARE(list.size(), 2);
-    QVERIFY(near(list[0]->end.x, 25.0));
-    QVERIFY(near(list[0]->state.feed, 3000.0));
-    QVERIFY(near(list[0]->endSpeeds[0], 50.0));
+    QVERIFY(nearCreep(list[0]->end.x, 25.0));
+    QVERIFY(nearCreep(list[0]->state.feed, 3000.0));
+    QVERIFY(nearCreep(list[0]->endSpeeds[0], 50.0));
 }
 
 ZEL_TEST(TstZelInterpreterCreep)

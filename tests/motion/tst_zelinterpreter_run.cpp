@@ -17,7 +17,7 @@
 namespace
 {
 
-const int BoardWaits = 3;
+const int RunBoardWaits = 3;
 
 // The records of a job of absolute moves from the machine's position at the origin.
 QVector<QCmdRec *> squareJob()
@@ -420,7 +420,7 @@ void TstZelInterpreterRun::startOnTheBoardWaitState()
     QCOMPARE(interpreter.runTries, 9);
     QVERIFY(!interpreter.isRunning() && !interpreter.isFinished());
     QVERIFY(!interpreter.shortTimer.isActive());
-    rig.drive.setBoardState(BoardWaits);
+    rig.drive.setBoardState(RunBoardWaits);
     interpreter.runTimer.start(1);
     QTRY_VERIFY(interpreter.isFinished());
     QVERIFY(!interpreter.runTimer.isActive());
@@ -486,7 +486,7 @@ void TstZelInterpreterRun::shortRunRunsOnTheCallingThread()
 {
     InterpreterRig rig;
     rig.drive.setWorkPosition(ZelXPoint(1, 1, 0));
-    rig.drive.setBoardState(BoardWaits);
+    rig.drive.setBoardState(RunBoardWaits);
     // A relative rapid of +5 in X: it runs from the machine's position.
     QCmdRec *relative = makeRecord(QCmdRec::CodeRapid, ZelXPoint(), ZelXPoint(), 0, 0x1);
     relative->state.absolute = 0;

@@ -68,7 +68,7 @@ int approachLine(ResumeRig &rig, const ZelXPoint &resume)
     return rig.interpreter->iStage2(cmd, index, found);
 }
 
-QVector<int> codesOf(const QList<QCmdRec *> &list)
+QVector<int> codesOfList(const QList<QCmdRec *> &list)
 {
     QVector<int> out;
     for (const QCmdRec *r : list)
@@ -305,7 +305,7 @@ void TstZelInterpreterStart::stageTwoApproachesTheResumePoint()
     rig.stopAt(3, 3, ZelXPoint(0, 0, 50));
     QCOMPARE(approachLine(rig, ZelXPoint(20, 30, 5)), 0);
     const QList<QCmdRec *> &list = rig.interpreter->workList;
-    QCOMPARE(codesOf(list), codes);
+    QCOMPARE(codesOfList(list), codes);
     // The approach ends at the resume point.
     QCOMPARE(list.last()->end.x, 20.0);
     QCOMPARE(list.last()->end.y, 30.0);

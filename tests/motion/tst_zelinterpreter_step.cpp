@@ -12,7 +12,7 @@
 namespace
 {
 
-const int BoardWaits = 3;
+const int StepBoardWaits = 3;
 
 // Line 0 a rapid; line 1 a rapid, a technology command and a rapid up; line 2 a modal record
 // alone; lines 3 and 4 rapids.
@@ -133,7 +133,7 @@ void TstZelInterpreterStep::stepBackFromTheFirstRecord()
     ResumeRig rig;
     rig.job.take(stepJob());
     rig.stopAt(0, 0, ZelXPoint(0, 0, 0));
-    rig.drive.setBoardState(BoardWaits);
+    rig.drive.setBoardState(StepBoardWaits);
     LogCapture log;
     QCOMPARE(rig.interpreter->InterStepProgram(-1), 0);
     QCOMPARE(rig.interpreter->runDirection, -1);
@@ -180,7 +180,7 @@ void TstZelInterpreterStep::stepWaitsForTheBoard()
     // Nothing is built until the board waits.
     QTRY_VERIFY(rig.interpreter->stepTries < 10);
     QVERIFY(ToCompiler.isEmpty());
-    rig.drive.setBoardState(BoardWaits);
+    rig.drive.setBoardState(StepBoardWaits);
     QTRY_VERIFY(!rig.interpreter->stepTimer.isActive());
     QCOMPARE(numbersOf(takeQueued(), 89), QVector<int>{5});
     QVERIFY(rig.core.jobStarted);

@@ -12,7 +12,7 @@ static CGcodeCmd block(const QString &words)
     return cmd;
 }
 
-static QString text(const CGcodeCmd &cmd)
+static QString commandText(const CGcodeCmd &cmd)
 {
     QStringList words;
     for (int i = 0; i < cmd.count(); ++i)
@@ -62,11 +62,11 @@ void TstCGcodeCmd::clearing()
 {
     CGcodeCmd cmd = block(QStringLiteral("M6 T2 M6 T3"));
     cmd.clearVar('M', 6);
-    QCOMPARE(text(cmd), QStringLiteral("T2 M6 T3"));
+    QCOMPARE(commandText(cmd), QStringLiteral("T2 M6 T3"));
     cmd.clearVar('M', 7);
-    QCOMPARE(text(cmd), QStringLiteral("T2 M6 T3"));
+    QCOMPARE(commandText(cmd), QStringLiteral("T2 M6 T3"));
     cmd.clearVar('T');
-    QCOMPARE(text(cmd), QStringLiteral("M6"));
+    QCOMPARE(commandText(cmd), QStringLiteral("M6"));
 }
 
 void TstCGcodeCmd::atSignIsStoredAsBackslash()
@@ -105,9 +105,9 @@ void TstCGcodeCmd::sortOrder()
     QFETCH(QString, sorted);
     CGcodeCmd cmd = block(written);
     cmd.SortGCodes();
-    QCOMPARE(text(cmd), sorted);
+    QCOMPARE(commandText(cmd), sorted);
     cmd.SortGCodes();
-    QCOMPARE(text(cmd), sorted);
+    QCOMPARE(commandText(cmd), sorted);
 }
 
 ZEL_TEST(TstCGcodeCmd)

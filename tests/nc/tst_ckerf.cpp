@@ -18,7 +18,7 @@ QString pointText(double x, double y, double z = 0.0)
     return KerfRun::point(ZelXPoint(x, y, z));
 }
 
-QString lineText(double x1, double y1, double x2, double y2)
+QString kerfLineText(double x1, double y1, double x2, double y2)
 {
     return QStringLiteral("90 ") + pointText(x1, y1) + QLatin1Char('>') + pointText(x2, y2);
 }
@@ -96,19 +96,20 @@ void TstCKerf::lineToLineCorner_data()
     QTest::addColumn<QStringList>("expected"); // the records after the G41
 
     QTest::newRow("inside: the offset lines cross")
-        << 1.0 << 0.0 << 10.0 << 10.0 << QStringList{lineText(0, 0, 9, 1), lineText(9, 1, 10, 10)};
+        << 1.0 << 0.0 << 10.0 << 10.0
+        << QStringList{kerfLineText(0, 0, 9, 1), kerfLineText(9, 1, 10, 10)};
     QTest::newRow("outside 90 degrees: extended")
         << 2.0 << 0.0 << 10.0 << -10.0
-        << QStringList{lineText(0, 0, 12, 2), lineText(12, 2, 10, -10)};
+        << QStringList{kerfLineText(0, 0, 12, 2), kerfLineText(12, 2, 10, -10)};
     // Z = 260 degrees: d = (270 - 180) / 360 * 2 = 0.5, not below Lmin 0.3.
     QTest::newRow("outside 90 degrees, round angle 100: fillet")
         << 2.0 << 100.0 << 10.0 << -10.0
-        << QStringList{lineText(0, 0, 10, 2), arcText(10, 2, 12, 0, 10, 0, -1),
-                       lineText(12, 0, 10, -10)};
+        << QStringList{kerfLineText(0, 0, 10, 2), arcText(10, 2, 12, 0, 10, 0, -1),
+                       kerfLineText(12, 0, 10, -10)};
     // d = 0.25 is below Lmin 0.3.
     QTest::newRow("outside 90 degrees, round angle 100, r = 1: extended")
         << 1.0 << 100.0 << 10.0 << -10.0
-        << QStringList{lineText(0, 0, 11, 1), lineText(11, 1, 10, -10)};
+        << QStringList{kerfLineText(0, 0, 11, 1), kerfLineText(11, 1, 10, -10)};
     // Offset directions 90 and -88 degrees differ by more than 0.98 pi: two arcs meeting at
     // P + (1, 0).
     const double nx = 10 + 10 * std::cos(-178 * Deg);
@@ -117,23 +118,24 @@ void TstCKerf::lineToLineCorner_data()
     const double by = std::sin(-88 * Deg);
     QTest::newRow("turn back to -178 degrees: two arcs")
         << 1.0 << 0.0 << nx << ny
-        << QStringList{lineText(0, 0, 10, 1), arcText(10, 1, 11, 0, 10, 0, -1),
-                       arcText(11, 0, bx, by, 10, 0, -1), lineText(bx, by, nx, ny)};
+        << QStringList{kerfLineText(0, 0, 10, 1), arcText(10, 1, 11, 0, 10, 0, -1),
+                       arcText(11, 0, bx, by, 10, 0, -1), kerfLineText(bx, by, nx, ny)};
     // A turn of 150 degrees: the corner angle is 330 degrees, d = 150 / 360 * r.
     const double tx = 10 + 10 * std::cos(-150 * Deg);
     const double ty = 10 * std::sin(-150 * Deg);
     const double ex = 10 + 0.5 * (2 + std::sqrt(3.0)); // 0.5 cot 15 degrees beyond P
     QTest::newRow("150 degrees, r = 0.5: d = 0.208 extends")
         << 0.5 << 0.0 << tx << ty
-        << QStringList{lineText(0, 0, ex, 0.5), lineText(ex, 0.5, tx, ty)};
+        << QStringList{kerfLineText(0, 0, ex, 0.5), kerfLineText(ex, 0.5, tx, ty)};
     const double fx = 10 + std::cos(-60 * Deg);
     const double fy = std::sin(-60 * Deg);
     QTest::newRow("150 degrees, r = 1: d = 0.417 rounds")
         << 1.0 << 0.0 << tx << ty
-        << QStringList{lineText(0, 0, 10, 1), arcText(10, 1, fx, fy, 10, 0, -1),
-                       lineText(fx, fy, tx, ty)};
+        << QStringList{kerfLineText(0, 0, 10, 1), arcText(10, 1, fx, fy, 10, 0, -1),
+                       kerfLineText(fx, fy, tx, ty)};
     QTest::newRow("collinear: tangent joint")
-        << 1.0 << 0.0 << 20.0 << 0.0 << QStringList{lineText(0, 0, 10, 1), lineText(10, 1, 20, 0)};
+        << 1.0 << 0.0 << 20.0 << 0.0
+        << QStringList{kerfLineText(0, 0, 10, 1), kerfLineText(10, 1, 20, 0)};
 }
 
 void TstCKerf::lineToLineCorner()
@@ -196,8 +198,8 @@ void TstCKerf::zeroLengthLineTakesTheTangentJoint()
     // The longer next line gives the direction: the joint lies r to the left of it at P.
     const double qx = 5 + std::cos(a + M_PI / 2);
     const double qy = 5 + std::sin(a + M_PI / 2);
-    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @5,5,0"), lineText(5, 5, qx, qy),
-                                     lineText(qx, qy, nx, ny)}));
+    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @5,5,0"), kerfLineText(5, 5, qx, qy),
+                                     kerfLineText(qx, qy, nx, ny)}));
 }
 
 void TstCKerf::arcCorner_data()
@@ -210,7 +212,7 @@ void TstCKerf::arcCorner_data()
     QTest::newRow("arc to line: crossing")
         << 0
         << QStringList{QStringLiteral("200 t41 @10,0,0"), arcText(10, 0, 1, root80, 0, 0, 1),
-                       lineText(1, root80, 0, 0)};
+                       kerfLineText(1, root80, 0, 0)};
     // A clockwise quarter, tool outside (R' = 11), then a line at 135 degrees: corner angle
     // 315 degrees, a fillet about (10, 0) from (11, 0) to (10, 0) + (cos 225, sin 225).
     const double fx = 10 + std::cos(225 * Deg);
@@ -219,12 +221,12 @@ void TstCKerf::arcCorner_data()
         << 1
         << QStringList{QStringLiteral("200 t41 @0,10,0"), arcText(0, 10, 11, 0, 0, 0, -1),
                        arcText(11, 0, fx, fy, 10, 0, -1),
-                       lineText(fx, fy, 10 + 5 * std::cos(135 * Deg), 5 * std::sin(135 * Deg))};
+                       kerfLineText(fx, fy, 10 + 5 * std::cos(135 * Deg), 5 * std::sin(135 * Deg))};
     // Along +x, then a counter-clockwise arc about (20, 0) heading -y: the offset line y = 1
     // meets the offset circle of radius 9 at x = 20 - sqrt 80.
     QTest::newRow("line to arc: crossing")
         << 2
-        << QStringList{QStringLiteral("200 t41 @0,0,0"), lineText(0, 0, 20 - root80, 1),
+        << QStringList{QStringLiteral("200 t41 @0,0,0"), kerfLineText(0, 0, 20 - root80, 1),
                        arcText(20 - root80, 1, 20, -10, 20, 0, 1)};
     // Two concentric arcs: the tangent joint on the offset circle of radius 9.
     QTest::newRow("arc to arc: concentric")
@@ -333,10 +335,10 @@ void TstCKerf::approachByAlgorithm_data()
     const QString g41 = QStringLiteral("200 t41 @5,0,0");
     QTest::newRow("0: approach from P to P shifted left")
         << 0
-        << QStringList{rapid, g41, lineText(5, 0, 5, 1), lineText(5, 1, 14, 1),
-                       lineText(14, 1, 15, 10)};
+        << QStringList{rapid, g41, kerfLineText(5, 0, 5, 1), kerfLineText(5, 1, 14, 1),
+                       kerfLineText(14, 1, 15, 10)};
     QTest::newRow("1: no approach")
-        << 1 << QStringList{rapid, g41, lineText(5, 0, 14, 1), lineText(14, 1, 15, 10)};
+        << 1 << QStringList{rapid, g41, kerfLineText(5, 0, 14, 1), kerfLineText(14, 1, 15, 10)};
 }
 
 void TstCKerf::approachByAlgorithm()
@@ -369,8 +371,8 @@ void TstCKerf::recordBeforeG40SitsAtTheShiftedPoint()
     KerfRun run(program);
     QCOMPARE(run.run(),
              (QStringList{QStringLiteral("89 0,0,0>5,0,0"), QStringLiteral("200 t41 @5,0,0"),
-                          lineText(5, 0, 5, 1), lineText(5, 1, 15, 1),
-                          QStringLiteral("200 t2005 @15,1,0"), lineText(15, 1, 15, 0),
+                          kerfLineText(5, 0, 5, 1), kerfLineText(5, 1, 15, 1),
+                          QStringLiteral("200 t2005 @15,1,0"), kerfLineText(15, 1, 15, 0),
                           QStringLiteral("200 t40 @15,0,0"), QStringLiteral("89 15,0,0>20,20,0")}));
     // The held-back record sits at the shifted point at both ends.
     QCOMPARE(KerfRun::point(run.out[4]->end), QStringLiteral("15,1,0"));
@@ -385,13 +387,13 @@ void TstCKerf::cuttingOnAndTheApproach_data()
     QTest::newRow("cutting on before G41")
         << true
         << QStringList{rapid, QStringLiteral("200 t7 @5,0,0"), QStringLiteral("200 t41 @5,0,0"),
-                       lineText(5, 0, 5, 1), lineText(5, 1, 15, 0)};
+                       kerfLineText(5, 0, 5, 1), kerfLineText(5, 1, 15, 0)};
     // Put out at the end of a block behind the G41 (M71 on the cutting-on list): the approach
     // goes in front of it, and the G41 moves to the approach's end.
     QTest::newRow("cutting on after G41, end of a block")
         << false
-        << QStringList{rapid, QStringLiteral("200 t41 @5,1,0"), lineText(5, 0, 5, 1),
-                       QStringLiteral("200 t2071 @5,0,0"), lineText(5, 1, 15, 0)};
+        << QStringList{rapid, QStringLiteral("200 t41 @5,1,0"), kerfLineText(5, 0, 5, 1),
+                       QStringLiteral("200 t2071 @5,0,0"), kerfLineText(5, 1, 15, 0)};
 }
 
 void TstCKerf::cuttingOnAndTheApproach()
@@ -429,8 +431,9 @@ void TstCKerf::recordBetweenTwoLinesSitsAtTheCorner()
     KerfProgram program;
     program.tech(41).line(10, 0).tech(2007).line(10, 10);
     KerfRun run(program);
-    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @0,0,0"), lineText(0, 0, 9, 1),
-                                     QStringLiteral("200 t2007 @9,1,0"), lineText(9, 1, 10, 10)}));
+    QCOMPARE(run.run(),
+             (QStringList{QStringLiteral("200 t41 @0,0,0"), kerfLineText(0, 0, 9, 1),
+                          QStringLiteral("200 t2007 @9,1,0"), kerfLineText(9, 1, 10, 10)}));
 }
 
 void TstCKerf::insideArcTooSmallIsDropped_data()
@@ -490,7 +493,7 @@ void TstCKerf::negativeRadiusIsTheOtherSide()
     KerfRun run(program);
     QStringList out = run.run();
     out.removeFirst();
-    QCOMPARE(out, (QStringList{lineText(0, 0, 11, -1), lineText(11, -1, 10, 10)}));
+    QCOMPARE(out, (QStringList{kerfLineText(0, 0, 11, -1), kerfLineText(11, -1, 10, 10)}));
 }
 
 void TstCKerf::g150SetsTheMachineRadiusOnTheMainJob_data()
@@ -547,7 +550,7 @@ void TstCKerf::currentRecordOfAnotherKindIsLogged()
     QTest::ignoreMessage(QtDebugMsg, "CKerf::make(): Unknown code: 97");
     run.run();
     QCOMPARE(run.out.size(), 2);
-    QCOMPARE(KerfRun::describe(*run.out[1]), lineText(0, 0, 5, 0));
+    QCOMPARE(KerfRun::describe(*run.out[1]), kerfLineText(0, 0, 5, 0));
 }
 
 void TstCKerf::startAgainBeginsANewProgram()
@@ -570,7 +573,7 @@ void TstCKerf::recordsHeldAtTheEndOfABlockGoOut()
     KerfProgram program;
     program.tech(41).line(10, 0).tech(2007);
     KerfRun run(program);
-    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @0,0,0"), lineText(0, 0, 10, 0),
+    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @0,0,0"), kerfLineText(0, 0, 10, 0),
                                      QStringLiteral("200 t2007 @0,0,0")}));
     run.block();
     QCOMPARE(run.out.size(), 3);

@@ -21,7 +21,7 @@ QStringList jobMoves(ZelJob &job)
     return out;
 }
 
-QString lineText(double x1, double y1, double x2, double y2)
+QString jobLineText(double x1, double y1, double x2, double y2)
 {
     return QStringLiteral("90 ") + KerfRun::point(ZelXPoint(x1, y1, 0)) + QLatin1Char('>') +
            KerfRun::point(ZelXPoint(x2, y2, 0));
@@ -59,11 +59,13 @@ void TstCKerfJob::parsedProgramIsCompensated_data()
     const QString rapid = QStringLiteral("89 0,0,0>5,0,0");
     // Two inside corners: x = 14 and y = 1 cross at (14, 1), x = 14 and y = 9 at (14, 9).
     QTest::newRow("algorithm 0") << 0
-                                 << QStringList{rapid, lineText(5, 0, 5, 1), lineText(5, 1, 14, 1),
-                                                lineText(14, 1, 14, 9), lineText(14, 9, 5, 10)};
+                                 << QStringList{rapid, jobLineText(5, 0, 5, 1),
+                                                jobLineText(5, 1, 14, 1), jobLineText(14, 1, 14, 9),
+                                                jobLineText(14, 9, 5, 10)};
     QTest::newRow("algorithm 1") << 1
-                                 << QStringList{rapid, lineText(5, 0, 14, 1),
-                                                lineText(14, 1, 14, 9), lineText(14, 9, 5, 10)};
+                                 << QStringList{rapid, jobLineText(5, 0, 14, 1),
+                                                jobLineText(14, 1, 14, 9),
+                                                jobLineText(14, 9, 5, 10)};
 }
 
 void TstCKerfJob::parsedProgramIsCompensated()
@@ -82,13 +84,13 @@ void TstCKerfJob::changedProgramIsCompensatedFromTheStart()
     RecordingJob job;
     QStringList first = {"G90 G0 X0 Y0", "G41", "G1 X10 Y0 F100", "Y10"};
     job.loadStringList(first);
-    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>0,0,0"), lineText(0, 0, 9, 1),
-                                         lineText(9, 1, 10, 10)}));
+    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>0,0,0"), jobLineText(0, 0, 9, 1),
+                                         jobLineText(9, 1, 10, 10)}));
     // Up, then left: x = -1 and y = 9 cross at (-1, 9).
     QStringList second = {"G90 G0 X0 Y0", "G41", "G1 X0 Y10 F100", "X-10"};
     job.loadStringList(second);
-    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>0,0,0"), lineText(0, 0, -1, 9),
-                                         lineText(-1, 9, -10, 10)}));
+    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>0,0,0"), jobLineText(0, 0, -1, 9),
+                                         jobLineText(-1, 9, -10, 10)}));
 }
 
 void TstCKerfJob::departureAfterAParsedG40()
@@ -99,8 +101,8 @@ void TstCKerfJob::departureAfterAParsedG40()
     QStringList lines = {"G90 G0 X5 Y0", "G41", "G1 X15 Y0 F100", "M5", "G40", "G0 X20 Y20"};
     RecordingJob job;
     job.loadStringList(lines);
-    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>5,0,0"), lineText(5, 0, 5, 1),
-                                         lineText(5, 1, 15, 1), lineText(15, 1, 15, 0),
+    QCOMPARE(jobMoves(job), (QStringList{QStringLiteral("89 0,0,0>5,0,0"), jobLineText(5, 0, 5, 1),
+                                         jobLineText(5, 1, 15, 1), jobLineText(15, 1, 15, 0),
                                          QStringLiteral("89 15,0,0>20,20,0")}));
     QCmdRec rec;
     int number = -1;

@@ -16,7 +16,7 @@ QString xz(double x, double z)
     return KerfRun::point(ZelXPoint(x, 0, z));
 }
 
-QString lineText(double x1, double z1, double x2, double z2)
+QString latheLineText(double x1, double z1, double x2, double z2)
 {
     return QStringLiteral("90 ") + xz(x1, z1) + QLatin1Char('>') + xz(x2, z2);
 }
@@ -79,10 +79,11 @@ void TstCKerfLathe::noApproachOrDeparture()
     KerfRun run(program);
     // Right of the path (flipped G41): along +x the tool is at -z, along +z at +x; the corner
     // is the crossing (10 + r, -r). The move before G40 ends where it was programmed.
-    QCOMPARE(run.run(),
-             (QStringList{QStringLiteral("200 t41 @0,0,0"), lineText(0, 0, 10 + r, -r),
-                          lineText(10 + r, -r, 10, 10), QStringLiteral("200 t40 @") + xz(10, 10),
-                          QStringLiteral("89 ") + xz(10, 10) + ">" + xz(20, 10)}));
+    QCOMPARE(
+        run.run(),
+        (QStringList{QStringLiteral("200 t41 @0,0,0"), latheLineText(0, 0, 10 + r, -r),
+                     latheLineText(10 + r, -r, 10, 10), QStringLiteral("200 t40 @") + xz(10, 10),
+                     QStringLiteral("89 ") + xz(10, 10) + ">" + xz(20, 10)}));
     // The first line moved in z: bit 2.
     QCOMPARE(run.out[1]->axisMask, quint16(5));
 }
@@ -100,8 +101,9 @@ void TstCKerfLathe::sharpOutsideCornerIsChamfered()
     KerfRun run(program);
     const double cx = 10 + 0.8 * std::cos(M_PI / 3);
     const double cz = 0.8 * std::sin(M_PI / 3);
-    QCOMPARE(run.run(), (QStringList{QStringLiteral("200 t41 @0,0,0"), lineText(0, 0, 10, -0.8),
-                                     lineText(10, -0.8, cx, cz), lineText(cx, cz, nx, nz)}));
+    QCOMPARE(run.run(),
+             (QStringList{QStringLiteral("200 t41 @0,0,0"), latheLineText(0, 0, 10, -0.8),
+                          latheLineText(10, -0.8, cx, cz), latheLineText(cx, cz, nx, nz)}));
     QCOMPARE(run.out[2]->srcLine, 1);
 }
 

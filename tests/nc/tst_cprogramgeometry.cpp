@@ -3,6 +3,7 @@
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
 #include <nc/kprgstate.h>
+#include <support/coremetatypes.h>
 #include <support/fakecorebase.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -10,8 +11,6 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
-
-Q_DECLARE_METATYPE(ZelXPoint)
 
 namespace
 {
@@ -58,8 +57,8 @@ ZelXPoint point(double x, double y, double z, double a = 0.0)
 }
 
 // An arc record in `plane` with its centre, appended.
-QCmdRec *arc(int plane, int dir, const ZelXPoint &start, const ZelXPoint &end,
-             const ZelXPoint &centre)
+QCmdRec *geometryArc(int plane, int dir, const ZelXPoint &start, const ZelXPoint &end,
+                     const ZelXPoint &centre)
 {
     QCmdRec *r = new QCmdRec(int(QCmdRec::CodeArc));
     r->state.plane = quint8(plane);
@@ -359,7 +358,7 @@ void TstCProgramGeometry::radiusArc()
     QFETCH(double, radius);
     QFETCH(ZelXPoint, centre);
     CProgram parser(nullptr);
-    std::unique_ptr<QCmdRec> r(arc(plane, dir, ZelXPoint(), end, ZelXPoint()));
+    std::unique_ptr<QCmdRec> r(geometryArc(plane, dir, ZelXPoint(), end, ZelXPoint()));
     QCOMPARE(parser.fillCenterPointR(r.get(), radius, ZelXPoint(9, 9, 9)), 0);
     QVERIFY2(near(r->center, centre), qPrintable(r->center.out(3)));
     QCOMPARE(int(r->code), int(QCmdRec::CodeArc));
@@ -372,7 +371,7 @@ void TstCProgramGeometry::radiusArcTooSmallIsRefused()
     MessageCollector messages;
     CProgram parser(nullptr);
     parser.parseLine = 12;
-    std::unique_ptr<QCmdRec> r(arc(0, -1, ZelXPoint(), ZelXPoint(10, 0, 0), ZelXPoint()));
+    std::unique_ptr<QCmdRec> r(geometryArc(0, -1, ZelXPoint(), ZelXPoint(10, 0, 0), ZelXPoint()));
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^fillCenterPointR"));
     QCOMPARE(parser.fillCenterPointR(r.get(), 4.0, ZelXPoint(10, 0, 0)), -1);
     QCOMPARE(int(r->code), int(QCmdRec::CodeLine));
@@ -385,7 +384,8 @@ void TstCProgramGeometry::radiusArcTooSmallIsRefused()
 void TstCProgramGeometry::nonFiniteRadiusStopsTheLine()
 {
     CProgram parser(nullptr);
-    std::unique_ptr<QCmdRec> r(arc(0, -1, ZelXPoint(), ZelXPoint(10, 0, 0), ZelXPoint(1, 2, 3)));
+    std::unique_ptr<QCmdRec> r(
+        geometryArc(0, -1, ZelXPoint(), ZelXPoint(10, 0, 0), ZelXPoint(1, 2, 3)));
     bool stopped = false;
     try {
         parser.fillCenterPointR(r.get(), std::numeric_limits<double>::infinity(), ZelXPoint());
@@ -408,7 +408,7 @@ void TstCProgramGeometry::fullCircleInThirds()
     parser.parseLine = 3;
 
     // G2 I5 from (0, 0, 0) down to Z -3: a full helix turn.
-    QCmdRec *r = arc(0, -1, ZelXPoint(), ZelXPoint(0, 0, -3), ZelXPoint(5, 0, 0));
+    QCmdRec *r = geometryArc(0, -1, ZelXPoint(), ZelXPoint(0, 0, -3), ZelXPoint(5, 0, 0));
     r->state.flyCode = 7;
     parser.appendCProg(r);
     parser.checkCompleteCircle(r, ZelXPoint(0, 0, -3));
@@ -461,7 +461,7 @@ void TstCProgramGeometry::flatArcBecomesALine()
     const double half = std::acos(1.0 - height / 100.0);
     const ZelXPoint start(-100 * std::sin(half), 100 * std::cos(half), 0);
     const ZelXPoint end(100 * std::sin(half), 100 * std::cos(half), 0);
-    QCmdRec *r = arc(0, -1, start, end, ZelXPoint());
+    QCmdRec *r = geometryArc(0, -1, start, end, ZelXPoint());
     parser.appendCProg(r);
     parser.checkCompleteCircle(r, ZelXPoint(4, 5, 6));
     QCOMPARE(records.size(), 1);
@@ -495,7 +495,7 @@ void TstCProgramGeometry::largeArcInPieces()
     const ZelXPoint centre(0, -r, 0);
     const ZelXPoint start(-r * std::sin(0.01), -r + r * std::cos(0.01), 0);
     const ZelXPoint end(r * std::sin(0.01), -r + r * std::cos(0.01), 10);
-    QCmdRec *record = arc(0, -1, start, end, centre);
+    QCmdRec *record = geometryArc(0, -1, start, end, centre);
     parser.appendCProg(record);
     parser.checkCompleteCircle(record, ZelXPoint(1, 2, 3));
 
@@ -568,7 +568,7 @@ void TstCProgramGeometry::importedFullCircleInHalves()
     CProgram parser(nullptr);
     QVector<QCmdRec *> list;
     std::unique_ptr<QCmdRec> r(
-        arc(0, 1, ZelXPoint(0, 0, 1), ZelXPoint(0, 0, 1), ZelXPoint(4, 0, 1)));
+        geometryArc(0, 1, ZelXPoint(0, 0, 1), ZelXPoint(0, 0, 1), ZelXPoint(4, 0, 1)));
     parser.checkDXFCompleteCircle(&list, r.get());
     QCOMPARE(r->end, ZelXPoint(8, 0, 1));
     QCOMPARE(list.size(), 1);
@@ -576,7 +576,7 @@ void TstCProgramGeometry::importedFullCircleInHalves()
     QCOMPARE(list.first()->end, ZelXPoint(0, 0, 1));
 
     // Without a list the circle stays whole.
-    std::unique_ptr<QCmdRec> other(arc(0, 1, ZelXPoint(), ZelXPoint(), ZelXPoint(4, 0, 0)));
+    std::unique_ptr<QCmdRec> other(geometryArc(0, 1, ZelXPoint(), ZelXPoint(), ZelXPoint(4, 0, 0)));
     parser.checkDXFCompleteCircle(nullptr, other.get());
     QCOMPARE(other->end, ZelXPoint());
     qDeleteAll(list);
@@ -645,7 +645,8 @@ void TstCProgramGeometry::programExtents()
         QVERIFY(runLine(parser, QString::fromLatin1(line)) == -1 && lineBlock(parser) == -1);
     // A counter-clockwise half circle from (-3, 8) about (-3, 3) reaches y 3 + 5 on top and
     // x -8 on the left.
-    QCmdRec *r = arc(0, 1, ZelXPoint(-3, 8, -1), ZelXPoint(-3, -2, -1), ZelXPoint(-3, 3, -1));
+    QCmdRec *r =
+        geometryArc(0, 1, ZelXPoint(-3, 8, -1), ZelXPoint(-3, -2, -1), ZelXPoint(-3, 3, -1));
     parser.appendCProg(r);
 
     ZelXPoint min(-8, -2, -1);
@@ -731,7 +732,7 @@ void TstCProgramGeometry::publishedExtents()
 void TstCProgramGeometry::nothingWithoutOutputVector()
 {
     CProgram parser(nullptr);
-    std::unique_ptr<QCmdRec> r(arc(0, -1, ZelXPoint(), ZelXPoint(), ZelXPoint(5, 0, 0)));
+    std::unique_ptr<QCmdRec> r(geometryArc(0, -1, ZelXPoint(), ZelXPoint(), ZelXPoint(5, 0, 0)));
     parser.appendCProg(r.get());
     parser.checkCompleteCircle(r.get(), ZelXPoint());
     QCOMPARE(r->end, ZelXPoint()); // not split: there is nowhere to put the pieces

@@ -13,7 +13,7 @@
 namespace
 {
 
-QString num(double v)
+QString importNum(double v)
 {
     // Rounded to 6 decimals; "-0.000000" reads as "0.000000".
     const QString t = QString::number(v, 'f', 6);
@@ -22,7 +22,7 @@ QString num(double v)
 
 QString xyz(const ZelXPoint &p)
 {
-    return num(p.x) + QLatin1Char(',') + num(p.y) + QLatin1Char(',') + num(p.z);
+    return importNum(p.x) + QLatin1Char(',') + importNum(p.y) + QLatin1Char(',') + importNum(p.z);
 }
 
 // A record as one line: technology records "200 n=<code> p=<start>", moves "<code> s=<start>
@@ -31,7 +31,7 @@ QString xyz(const ZelXPoint &p)
 QString recordText(const QCmdRec *r)
 {
     if (r->code == QCmdRec::CodeTechnology)
-        return QString("200 n=%1 p=%2").arg(num(r->techCode), xyz(r->start));
+        return QString("200 n=%1 p=%2").arg(importNum(r->techCode), xyz(r->start));
     QString t = QString("%1 s=%2 e=%3 c=%4 d=%5 m=%6 l=%7")
                     .arg(r->code)
                     .arg(xyz(r->start), xyz(r->end), xyz(r->center))
@@ -40,7 +40,9 @@ QString recordText(const QCmdRec *r)
                     .arg(r->srcLine);
     for (int i = 3; i < NUM_AXES_XPOINT; ++i)
         if (r->start.get(i) != 0.0 || r->end.get(i) != 0.0)
-            return t + QString(" axis%1=%2>%3").arg(i).arg(num(r->start.get(i)), num(r->end.get(i)));
+            return t + QString(" axis%1=%2>%3")
+                           .arg(i)
+                           .arg(importNum(r->start.get(i)), importNum(r->end.get(i)));
     return t;
 }
 
@@ -80,9 +82,9 @@ struct SegmentInput {
     QVector<KImport2D *> segments;
 };
 
-struct Rig {
-    Rig() : scoped(&core) { core.setMetricModes(); }
-    ~Rig() { qDeleteAll(records); }
+struct ImportRig {
+    ImportRig() : scoped(&core) { core.setMetricModes(); }
+    ~ImportRig() { qDeleteAll(records); }
     FakeCoreBase core;
     ScopedCoreObject scoped;
     CProgram parser{nullptr};
@@ -200,7 +202,7 @@ void TstCProgramImport::segmentLists()
     QFETCH(int, inch);
     QFETCH(SegmentList, segments);
     QFETCH(QStringList, expected);
-    Rig rig;
+    ImportRig rig;
     rig.core.inch = inch;
     SegmentInput input(segments);
     rig.parser.read(&input.segments, &rig.records, false);
@@ -209,7 +211,7 @@ void TstCProgramImport::segmentLists()
 
 void TstCProgramImport::freshReadResetsTheProgram()
 {
-    Rig rig;
+    ImportRig rig;
     rig.records.append(new QCmdRec(QCmdRec::CodeLine));
     rig.parser.GMessageList.append(nc_line_t());
     rig.parser.cmdState.absolute = 0;
@@ -242,7 +244,7 @@ void TstCProgramImport::freshReadResetsTheProgram()
 
 void TstCProgramImport::appendedListCutsAgainAfterATechnologyRecord()
 {
-    Rig rig;
+    ImportRig rig;
     SegmentInput first(SegmentList{{1, 0, 0, 0, 1, 0, 0, 0, 0, 0}});
     rig.parser.read(&first.segments, &rig.records, false);
     rig.parser.GMessageList.append(nc_line_t());
@@ -263,7 +265,7 @@ void TstCProgramImport::appendedListCutsAgainAfterATechnologyRecord()
 
 void TstCProgramImport::nullAndUnknownSegments()
 {
-    Rig rig;
+    ImportRig rig;
     int cut = 7;
     QVERIFY(rig.parser.dxf2cmd(nullptr, cut) == nullptr);
     QVERIFY(rig.parser.dxf2show(nullptr, cut) == nullptr);
@@ -301,7 +303,7 @@ void TstCProgramImport::displayRecords()
     QFETCH(int, code);
     QFETCH(int, dir);
     QFETCH(int, cut);
-    Rig rig;
+    ImportRig rig;
     rig.parser.unitFactor = 0.5;
     KImport2D s;
     s.type = type;
@@ -324,7 +326,7 @@ void TstCProgramImport::displayRecords()
 
 void TstCProgramImport::displayRecordTool()
 {
-    Rig rig;
+    ImportRig rig;
     rig.core.variables[5400] = 12;
     KImport2D s;
     s.type = 1;

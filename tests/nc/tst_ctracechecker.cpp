@@ -16,7 +16,7 @@ constexpr double DegToRad = 3.14159265358979323846 / 180.0;
 
 using Chain = QVector<ZelXNPoint>;
 
-QString num(double v)
+QString traceNum(double v)
 {
     const QString t = QString::number(v, 'f', 4);
     return t == QLatin1String("-0.0000") ? QStringLiteral("0.0000") : t;
@@ -24,7 +24,7 @@ QString num(double v)
 
 QString xy(double x, double y)
 {
-    return num(x) + QLatin1Char(',') + num(y);
+    return traceNum(x) + QLatin1Char(',') + traceNum(y);
 }
 
 // Point i of a chain on the circle of `radius` about the origin at `degrees`, line index i.
@@ -60,15 +60,15 @@ QString segmentText(const KImport2D &s)
 }
 
 // A parser on a metric mill fake with its own record list and the given recovery settings.
-struct Rig {
-    explicit Rig(float tolerance = 0.0f, float maxLength = 0.0f) : scoped(&core)
+struct TraceRig {
+    explicit TraceRig(float tolerance = 0.0f, float maxLength = 0.0f) : scoped(&core)
     {
         core.setMetricModes();
         core.recoveryTolerance = tolerance;
         core.recoveryMaxLength = maxLength;
         parser.cprog = &records;
     }
-    ~Rig() { qDeleteAll(records); }
+    ~TraceRig() { qDeleteAll(records); }
     FakeCoreBase core;
     ScopedCoreObject scoped;
     CProgram parser{nullptr};
@@ -199,7 +199,7 @@ void TstCTraceChecker::simplify()
 
 void TstCTraceChecker::splinePoints()
 {
-    Rig rig;
+    TraceRig rig;
     rig.parser.lineIndex = 7;
     // The machine stands at A 1.5 and W 2: the lines leave those axes where they are.
     rig.parser.currentPoint = ZelXPoint(2, 0, 0);
@@ -232,7 +232,7 @@ void TstCTraceChecker::splinePoints()
 
 void TstCTraceChecker::plainLinesWithoutTolerance()
 {
-    Rig rig(0.0f, 10.0f);
+    TraceRig rig(0.0f, 10.0f);
     rig.parser.parseLine = 4;
     rig.parser.currentPoint.u = 0.25;
     rig.parser.l2NurbsPoints = {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}, {3, 0, 0, 4}, {4, 1, 0, 5}};
@@ -258,7 +258,7 @@ void TstCTraceChecker::plainLinesWithoutTolerance()
 
 void TstCTraceChecker::threePointsStayLines()
 {
-    Rig rig(0.1f, 10.0f);
+    TraceRig rig(0.1f, 10.0f);
     rig.parser.l2NurbsPoints = {{0, 0, 0, 1}, {1, 0, 0, 2}, {2, 0, 0, 3}};
     QCOMPARE(rig.parser.parseL2Nurbs(), 0);
     QCOMPARE(rig.records.size(), 2);
@@ -267,7 +267,7 @@ void TstCTraceChecker::threePointsStayLines()
 
 void TstCTraceChecker::collinearPointsBecomeOneLine()
 {
-    Rig rig(0.1f, 10.0f);
+    TraceRig rig(0.1f, 10.0f);
     rig.parser.parseLine = 12;
     rig.parser.unitFactor = 2.0; // the fitted path is in program units
     rig.parser.currentPoint.b = 0.5;
@@ -290,7 +290,7 @@ void TstCTraceChecker::collinearPointsBecomeOneLine()
 
 void TstCTraceChecker::pointsWithinTheStepLeaveNoRecord()
 {
-    Rig rig(0.1f, 10.0f);
+    TraceRig rig(0.1f, 10.0f);
     rig.parser.l2NurbsPoints = {
         {0, 0, 0, 1}, {0.002, 0, 0, 2}, {0.004, 0, 0, 3}, {0.006, 0, 0, 4}, {0.008, 0, 0, 5}};
     QCOMPARE(rig.parser.parseL2Nurbs(), 5);
@@ -301,7 +301,7 @@ void TstCTraceChecker::pointsWithinTheStepLeaveNoRecord()
 
 void TstCTraceChecker::fittedArcRecord()
 {
-    Rig rig(0.05f, 5.0f);
+    TraceRig rig(0.05f, 5.0f);
     rig.parser.parseLine = 30;
     rig.parser.currentPoint.c = -1.0;
     rig.parser.l2NurbsPoints = arcChain(10, 10, 60, 10).toList();
@@ -324,7 +324,7 @@ void TstCTraceChecker::lineIndexesWhenFittingSavesLittle()
 {
     // Without a longest line nothing is fitted: five points give four segments, one saved,
     // and the points are cut as lines that keep their own line indexes.
-    Rig rig(0.05f);
+    TraceRig rig(0.05f);
     rig.parser.parseLine = 99;
     rig.parser.l2NurbsPoints = arcChain(10, 10, 50, 10).toList();
     QCOMPARE(rig.parser.parseL2Nurbs(), 1);

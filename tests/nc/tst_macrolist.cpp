@@ -39,7 +39,7 @@ private:
     kglobal_t m_saved;
 };
 
-QString text(const QStringList *lines)
+QString macroText(const QStringList *lines)
 {
     return lines ? lines->join(QLatin1Char('|')) : QStringLiteral("<none>");
 }
@@ -69,10 +69,10 @@ void TstMacroList::lookupOrder()
     QVERIFY(profile.write("M100", "G1 X100\n"));
     MacroList list(nullptr);
     // "M03" sorts before "M3".
-    QCOMPARE(text(list.findMacro('M', 3)), QStringLiteral("G1 X303"));
-    QCOMPARE(text(list.findMacro('M', 100)), QStringLiteral("G1 X100"));
-    QCOMPARE(text(list.findMacro('T', 12)), QStringLiteral("<none>"));
-    QCOMPARE(text(list.findMacro(QStringLiteral("T12.nc"))), QStringLiteral("G1 X12"));
+    QCOMPARE(macroText(list.findMacro('M', 3)), QStringLiteral("G1 X303"));
+    QCOMPARE(macroText(list.findMacro('M', 100)), QStringLiteral("G1 X100"));
+    QCOMPARE(macroText(list.findMacro('T', 12)), QStringLiteral("<none>"));
+    QCOMPARE(macroText(list.findMacro(QStringLiteral("T12.nc"))), QStringLiteral("G1 X12"));
     QCOMPARE(list.macroText('M', 3), QStringList{"G1 X303"});
     QVERIFY(list.macroText('M', 4).isEmpty());
 }
@@ -105,10 +105,10 @@ void TstMacroList::replaceKeepsPosition()
     MacroList list(nullptr);
     const QStringList replacement{"G1 X9"};
     list.replaceMacro("M03", &replacement);
-    QCOMPARE(text(list.findMacro('M', 3)), QStringLiteral("G1 X9"));
+    QCOMPARE(macroText(list.findMacro('M', 3)), QStringLiteral("G1 X9"));
     const QStringList added{"G1 X5"};
     list.replaceMacro("M5", &added);
-    QCOMPARE(text(list.findMacro('M', 5)), QStringLiteral("G1 X5"));
+    QCOMPARE(macroText(list.findMacro('M', 5)), QStringLiteral("G1 X5"));
 }
 
 void TstMacroList::reloadTellsTheOperator()
@@ -119,7 +119,7 @@ void TstMacroList::reloadTellsTheOperator()
     QVERIFY(profile.write("M3", "G1 X1\n"));
     MessageCollector messages;
     list.reloadMacros();
-    QCOMPARE(text(list.findMacro('M', 3)), QStringLiteral("G1 X1"));
+    QCOMPARE(macroText(list.findMacro('M', 3)), QStringLiteral("G1 X1"));
     QCOMPARE(messages.messages().size(), 1);
     QVERIFY2(QRegularExpression("^Macros reloaded\\. \\(\\d+ ms\\)$")
                  .match(messages.messages().first().text)

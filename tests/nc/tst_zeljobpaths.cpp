@@ -2,6 +2,7 @@
 
 #include <core/kcmdstate.h>
 #include <nc/kimport2d.h>
+#include <support/coremetatypes.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
@@ -10,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
-
-Q_DECLARE_METATYPE(ZelXPoint)
 
 namespace
 {

@@ -62,7 +62,7 @@ QCmdRec *move(int code, ZelXPoint from, ZelXPoint to, bool absolute = true)
     return r;
 }
 
-QCmdRec *arc(ZelXPoint from, ZelXPoint to, ZelXPoint centre, int dir)
+QCmdRec *transformArc(ZelXPoint from, ZelXPoint to, ZelXPoint centre, int dir)
 {
     QCmdRec *r = new QCmdRec(QCmdRec::CodeArc);
     r->start = from;
@@ -146,7 +146,8 @@ private slots:
         QFETCH(double, endX);
         QFETCH(double, endY);
         RecordingJob job;
-        setProgram(job, {arc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)});
+        setProgram(job,
+                   {transformArc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)});
         KFlipTransformation t;
         t.mirrorX = mirrorX;
         t.mirrorY = mirrorY;
@@ -161,7 +162,7 @@ private slots:
 
         // The in-place transform of a record list turns arcs the same way.
         QVector<QCmdRec *> list{
-            arc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)};
+            transformArc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)};
         QCOMPARE(job.applyScale(&list, &t), 0);
         QCOMPARE(list[0]->arcDir, dir);
         verifyPoint(list[0]->end, endX, endY);
@@ -206,9 +207,10 @@ private slots:
     void scaleDoublesDistancesAndIncrements()
     {
         RecordingJob job;
-        setProgram(job, {move(QCmdRec::CodeRapid, ZelXPoint(0, 0, 0), ZelXPoint(1, 2, 0)),
-                         move(QCmdRec::CodeLine, ZelXPoint(1, 2, 0), ZelXPoint(3, 4, 5)),
-                         arc(ZelXPoint(3, 4, 5), ZelXPoint(-3, 4, 5), ZelXPoint(0, 4, 5), 1)});
+        setProgram(job,
+                   {move(QCmdRec::CodeRapid, ZelXPoint(0, 0, 0), ZelXPoint(1, 2, 0)),
+                    move(QCmdRec::CodeLine, ZelXPoint(1, 2, 0), ZelXPoint(3, 4, 5)),
+                    transformArc(ZelXPoint(3, 4, 5), ZelXPoint(-3, 4, 5), ZelXPoint(0, 4, 5), 1)});
         KFlipTransformation t;
         t.scale = 2.0;
         QVector<QCmdRec *> out;
@@ -470,10 +472,10 @@ private slots:
 
     void surfaceSplitCutsLinesAndArcs()
     {
-        QVector<QCmdRec *> list{move(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0)),
-                                mcode(3),
-                                // A quarter of a unit circle, length pi / 2.
-                                arc(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1)};
+        QVector<QCmdRec *> list{
+            move(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0)), mcode(3),
+            // A quarter of a unit circle, length pi / 2.
+            transformArc(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1)};
         splitCmd(&list, 1.0);
         QCOMPARE(list.size(), 3 + 1 + 2);
         verifyPoint(list[0]->end, 2.5 / 3, 0);

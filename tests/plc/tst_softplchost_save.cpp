@@ -3,8 +3,6 @@
 #include <support/zeltestregistry.h>
 
 // The profile fixture of the core object's tests.
-#undef ZEL_TEST_DATA
-#define ZEL_TEST_DATA ZEL_MACHINE_TEST_DATA
 #include <machine/profilerig.h>
 
 #include <core/kitemregistry.h>

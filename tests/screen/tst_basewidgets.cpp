@@ -37,7 +37,7 @@ int reddish(QWidget &widget)
     return n;
 }
 
-KXmlItem itemWith(const QStringList &attributes)
+KXmlItem baseItemWith(const QStringList &attributes)
 {
     KXmlItem item;
     setItemAttributes(item, attributes);
@@ -156,7 +156,7 @@ void TstBaseWidgets::comboEntries()
 {
     QFETCH(QStringList, attributes);
     QFETCH(QStringList, expected);
-    KXmlItem item = itemWith(attributes);
+    KXmlItem item = baseItemWith(attributes);
     KComboBox box(nullptr, &item);
     QCOMPARE(entries(box), expected);
     QCOMPARE(KComboBox(nullptr, nullptr).count(), 0);
@@ -164,7 +164,7 @@ void TstBaseWidgets::comboEntries()
 
 void TstBaseWidgets::thicknessEntries()
 {
-    KXmlItem item = itemWith({"name=cnc-plasma-cutchart-material-thickness"});
+    KXmlItem item = baseItemWith({"name=cnc-plasma-cutchart-material-thickness"});
     KComboBox box(nullptr, &item);
     const QStringList texts = entries(box);
     QCOMPARE(texts.size(), 115);
@@ -191,7 +191,7 @@ void TstBaseWidgets::comboSetValue()
 {
     QFETCH(double, value);
     QFETCH(int, index);
-    KXmlItem item = itemWith({"list=a;b;c;d;e"});
+    KXmlItem item = baseItemWith({"list=a;b;c;d;e"});
     KComboBox box(nullptr, &item);
     box.setCurrentIndex(4);
     box.setValue(value);
@@ -201,16 +201,16 @@ void TstBaseWidgets::comboSetValue()
 void TstBaseWidgets::comboActions()
 {
     PanelFixture f;
-    KXmlItem run = itemWith({"list=1;2", "action=direct-run:G0 X%v;G1 Y%v"});
+    KXmlItem run = baseItemWith({"list=1;2", "action=direct-run:G0 X%v;G1 Y%v"});
     KComboBox(nullptr, &run).updateItem("5");
     QCOMPARE(f.cnc->calls, QStringList{"run G0 X5|G1 Y5"});
 
     // Without "%v" the action is not run; an action of no known prefix is logged.
     f.cnc->calls.clear();
-    KXmlItem fixed = itemWith({"action=direct-run:G0 X1"});
+    KXmlItem fixed = baseItemWith({"action=direct-run:G0 X1"});
     KComboBox(nullptr, &fixed).updateItem("5");
     LogCapture log;
-    KXmlItem unknown = itemWith({"action=nowhere:%v"});
+    KXmlItem unknown = baseItemWith({"action=nowhere:%v"});
     KComboBox(nullptr, &unknown).updateItem("5");
     QVERIFY(f.cnc->calls.isEmpty());
     QVERIFY(log.contains("Action is not defined yet"));
@@ -226,7 +226,7 @@ void TstBaseWidgets::comboSettings()
     KXmlItem *number = f.cnc->addItem(QStringLiteral("cnc-combo-number"), 0.0);
     QVERIFY(number);
     number->Maximum = 10;
-    KXmlItem numberBox = itemWith({"name=display-cnc-combo-number", "list=a;b;c"});
+    KXmlItem numberBox = baseItemWith({"name=display-cnc-combo-number", "list=a;b;c"});
     KComboBox box(nullptr, &numberBox);
     box.setCurrentIndex(2);
     box.updateItem("ignored");
@@ -236,7 +236,7 @@ void TstBaseWidgets::comboSettings()
     KXmlItem *text = f.cnc->addItem(QStringLiteral("cnc-combo-text"), QStringLiteral("a"));
     QVERIFY(text);
     QCOMPARE(text->Tag, QString("text-value"));
-    KXmlItem textBox = itemWith({"name=display-cnc-combo-text", "list=a;b;c"});
+    KXmlItem textBox = baseItemWith({"name=display-cnc-combo-text", "list=a;b;c"});
     KComboBox texts(nullptr, &textBox);
     texts.setCurrentIndex(1);
     texts.updateItem("ignored");
@@ -246,14 +246,14 @@ void TstBaseWidgets::comboSettings()
     // A missing G-variable item is made with the given number; other names and texts that
     // are no numbers make nothing.
     QVERIFY(!f.cnc->getItem("cnc-gvariable-7100"));
-    KXmlItem gvar = itemWith({"name=display-cnc-gvariable-7100"});
+    KXmlItem gvar = baseItemWith({"name=display-cnc-gvariable-7100"});
     KComboBox(nullptr, &gvar).updateItem("3.5");
     KXmlItem *made = f.cnc->getItem("cnc-gvariable-7100");
     QVERIFY(made);
     QCOMPARE(made->Value, 3.5);
-    KXmlItem gvarText = itemWith({"name=display-cnc-gvariable-7101"});
+    KXmlItem gvarText = baseItemWith({"name=display-cnc-gvariable-7101"});
     KComboBox(nullptr, &gvarText).updateItem("many");
-    KXmlItem other = itemWith({"name=display-cnc-missing"});
+    KXmlItem other = baseItemWith({"name=display-cnc-missing"});
     KComboBox(nullptr, &other).updateItem("3.5");
     QVERIFY(!f.cnc->getItem("cnc-gvariable-7101"));
     QVERIFY(!f.cnc->getItem("cnc-missing"));

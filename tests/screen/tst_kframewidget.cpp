@@ -35,7 +35,7 @@ KXmlItem frameItem(const QStringList &attributes)
 }
 
 // What the panel paints itself, on a transparent ground.
-QImage painted(KFrameWidget &frame)
+QImage paintedFrame(KFrameWidget &frame)
 {
     QImage image(frame.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -107,7 +107,7 @@ void TstKFrameWidget::border()
     KXmlItem item = frameItem({"border-color=#00c800"});
     KFrameWidget frame(nullptr, &item);
     frame.resize(100, 50);
-    const QImage image = painted(frame);
+    const QImage image = paintedFrame(frame);
     // The top line from (7, 1) to (93, 1), two pixels wide; the corners round.
     for (int x = 7; x <= 93; x += 43) {
         QCOMPARE(image.pixelColor(x, 0), Border);
@@ -134,7 +134,7 @@ void TstKFrameWidget::filledBackground()
     KXmlItem item = frameItem({"bgColor=#ff0000", "border-color=#00c800", "border-radius=4"});
     KFrameWidget frame(nullptr, &item);
     frame.resize(100, 50);
-    const QImage image = painted(frame);
+    const QImage image = paintedFrame(frame);
     QCOMPARE(image.pixelColor(50, 25), QColor(Qt::red));
     // Square corners under the rounded border.
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
@@ -165,7 +165,7 @@ void TstKFrameWidget::nothingDrawn()
     KXmlItem item = frameItem(attributes);
     KFrameWidget frame(nullptr, &item);
     frame.resize(size);
-    const QImage image = painted(frame);
+    const QImage image = paintedFrame(frame);
     if (!ground.isValid()) {
         QVERIFY(blank(image));
         return;

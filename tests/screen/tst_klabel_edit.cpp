@@ -27,7 +27,7 @@ namespace
 {
 
 // The core object with its direct runs recorded (the lines joined by ";"), not run.
-class RecordingCore : public ZelCNC
+class LabelEditCore : public ZelCNC
 {
 public:
     bool directRun(QStringList *lines) override
@@ -93,7 +93,7 @@ private:
     QWindow *window() { return m_window->windowHandle(); }
 
     KXmlItem m_item;
-    std::unique_ptr<RecordingCore> m_cnc;
+    std::unique_ptr<LabelEditCore> m_cnc;
     std::unique_ptr<ZelScreenEngine> m_screens;
     std::unique_ptr<QWidget> m_window;
     QLineEdit *m_other = nullptr;
@@ -102,7 +102,7 @@ private:
 
 void TstKLabelEdit::init()
 {
-    m_cnc = std::make_unique<RecordingCore>();
+    m_cnc = std::make_unique<LabelEditCore>();
     m_screens = std::make_unique<ZelScreenEngine>();
     ZelGuiNeighbours gui;
     gui.dialogs = m_screens.get();

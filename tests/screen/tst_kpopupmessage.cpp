@@ -79,7 +79,7 @@ struct PopupFixture {
     ZelHelperFactories previous;
 };
 
-void runDeferredDeletes()
+void runPopupDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -363,7 +363,7 @@ void TstKPopupMessage::closingFromInside()
     p.f.cnc->setGVariable(9105, 1);
     KPopupMessage *again = p.slot(5);
     QVERIFY(again && again != popup.data());
-    runDeferredDeletes();
+    runPopupDeletes();
     QVERIFY(popup.isNull());
     QCOMPARE(p.slot(5), again);
     QVERIFY(!p.f.cnc->modalPopups.contains(popup.data()));

@@ -15,7 +15,7 @@
 namespace
 {
 
-bool dark(const QColor &c)
+bool darkQwerty(const QColor &c)
 {
     return c.lightness() < 100;
 }
@@ -96,9 +96,9 @@ void TstKQwertyWidgetScreenshot::fullKeyboardWithMirrorLine()
     QCOMPARE(keyboard->inputLine()->text(), QString("ZX"));
     QCOMPARE(mirror->text(), QString("ZX"));
     const QRect mirrorText(mirror->geometry().topLeft() + QPoint(4, 8), QSize(30, 24));
-    QTRY_VERIFY(anyPixel(shot.take(), mirrorText, dark));
+    QTRY_VERIFY(anyPixel(shot.take(), mirrorText, darkQwerty));
     const QRect input = keyboard->inputLine()->geometry().translated(origin);
-    QVERIFY(anyPixel(shot.shot, QRect(input.topLeft() + QPoint(4, 6), QSize(30, 20)), dark));
+    QVERIFY(anyPixel(shot.shot, QRect(input.topLeft() + QPoint(4, 6), QSize(30, 20)), darkQwerty));
 }
 
 ZEL_TEST(TstKQwertyWidgetScreenshot)

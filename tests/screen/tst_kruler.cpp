@@ -32,7 +32,7 @@ namespace
 const QColor Ground(0, 0, 80);
 const QColor Ticks(255, 200, 0);
 
-QImage painted(KRuler &ruler)
+QImage paintedRuler(KRuler &ruler)
 {
     QImage image(ruler.size(), QImage::Format_ARGB32);
     image.fill(Qt::magenta);
@@ -80,7 +80,7 @@ void TstKRuler::metricVerticalTicks()
     QCOMPARE(KRuler::stepAt(ruler.stepIndex), 50.0);
     ruler.moveRef(37);
 
-    const QImage image = painted(ruler);
+    const QImage image = paintedRuler(ruler);
     // A value v sits at row 600 - 2 v (values grow upward): majors every 50 units from the
     // middle of the thickness to its far edge, three minors between them in its last quarter.
     for (int v = 50; v <= 250; v += 50) {
@@ -116,7 +116,7 @@ void TstKRuler::shortLengthUsesFinestStep()
     ruler.setScaleRuler(4000);
     QCOMPARE(ruler.stepIndex, 16);
     QCOMPARE(KRuler::stepAt(16), 0.01);
-    const QImage image = painted(ruler);
+    const QImage image = paintedRuler(ruler);
     // Majors every 0.01 x 4000 = 40 pixels and nothing between them.
     QCOMPARE(image.pixelColor(14, 560), Ticks);
     QCOMPARE(image.pixelColor(14, 520), Ticks);
@@ -173,7 +173,7 @@ void TstKRuler::inchTable()
     KRuler follower(nullptr, 0);
     follower.resize(600, 20);
     follower.setScaleRulerSlave(100, 14);
-    const QImage image = painted(follower);
+    const QImage image = paintedRuler(follower);
     // Row 2, above the values.
     QCOMPARE(image.pixelColor(25, 2), Ticks);
     QCOMPARE(image.pixelColor(50, 2), Ticks);
@@ -195,7 +195,7 @@ void TstKRuler::frameOnly()
     ruler.resize(20, 600);
     if (scale != 0.0)
         ruler.setScaleRuler(scale);
-    const QImage image = painted(ruler);
+    const QImage image = paintedRuler(ruler);
     QVERIFY(groundInside(image));
     QCOMPARE(image.pixelColor(0, 300), Ticks);
     QCOMPARE(image.pixelColor(10, 0), Ticks);
@@ -208,7 +208,7 @@ void TstKRuler::denseFollowerDrawsBand()
     ruler.resize(1000, 20);
     ruler.setScaleRulerSlave(0.001, 16);
     QCOMPARE(ruler.length, 1e6);
-    const QImage image = painted(ruler);
+    const QImage image = paintedRuler(ruler);
     // The majors' half of the thickness filled over the whole length, no values below it.
     for (int x = 10; x < 990; x += 70) {
         QCOMPARE(image.pixelColor(x, 3), Ticks);
@@ -226,7 +226,7 @@ void TstKRuler::farOffsetKeepsPositions()
     // 1e12 + 10 drawing units of offset: ticks 10 units past every multiple of 50.
     ruler.setScaleOffset(2, 1e12 + 10);
     QCOMPARE(ruler.stepIndex, 7);
-    const QImage image = painted(ruler);
+    const QImage image = paintedRuler(ruler);
     QCOMPARE(image.pixelColor(14, 480), Ticks);
     QCOMPARE(image.pixelColor(14, 380), Ticks);
     QCOMPARE(image.pixelColor(14, 500), Ground);
@@ -234,12 +234,12 @@ void TstKRuler::farOffsetKeepsPositions()
     // An offset of exactly one step keeps the ticks on the multiples.
     ruler.moveRef(-1000);
     ruler.setScaleOffset(2, 50);
-    const QImage whole = painted(ruler);
+    const QImage whole = paintedRuler(ruler);
     QCOMPARE(whole.pixelColor(14, 500), Ticks);
     QCOMPARE(whole.pixelColor(14, 100), Ticks);
     // A negative offset shifts them the other way: v + offset at 2 pixels a unit.
     ruler.setScaleOffset(2, -20);
-    const QImage back = painted(ruler);
+    const QImage back = paintedRuler(ruler);
     QCOMPARE(back.pixelColor(14, 540), Ticks);
     QCOMPARE(back.pixelColor(14, 500), Ground);
 }

@@ -28,7 +28,7 @@ static QStringList greyFrames(int n)
 }
 
 // The display painted over white.
-static QImage painted(KSvgDisplay &display)
+static QImage paintedDisplay(KSvgDisplay &display)
 {
     QImage image(display.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -273,11 +273,11 @@ void TstKSvgDisplay::framesOutsideTheListDrawNothing()
 
     KSvgDisplay display(nullptr, nullptr);
     display.resize(30, 20);
-    QCOMPARE(painted(display).pixel(15, 10), qRgb(255, 255, 255));
+    QCOMPARE(paintedDisplay(display).pixel(15, 10), qRgb(255, 255, 255));
     display.load(greyFrames(8));
     display.setRange(minimum, maximum, wrapping);
     display.setValue(value);
-    const QImage image = painted(display);
+    const QImage image = paintedDisplay(display);
     const QRgb expected = drawn ? qRgb(0x80, 0x80, 0x80) : qRgb(255, 255, 255);
     QCOMPARE(image.pixel(0, 0), expected);
     QCOMPARE(image.pixel(29, 19), expected);

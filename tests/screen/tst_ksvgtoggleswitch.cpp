@@ -28,7 +28,7 @@ static const QString NoTheme = QStringLiteral(":/art/buttons-no-theme/");
 static const QString Skins = QStringLiteral(":/art/buttons-skin/");
 
 // The switch painted over white.
-static QImage painted(KSvgToggleSwitch &button)
+static QImage paintedSwitch(KSvgToggleSwitch &button)
 {
     QImage image(button.size(), QImage::Format_ARGB32);
     image.fill(Qt::white);
@@ -296,7 +296,7 @@ void TstKSvgToggleSwitch::textSwitchDrawing()
     KSvgToggleSwitch flat(nullptr, nullptr, "MMMM;Arial;bold", "gray", false, true);
     flat.resize(60, 40);
     // The grey skin over the whole switch, and no caption.
-    const QImage image = painted(flat);
+    const QImage image = paintedSwitch(flat);
     QCOMPARE(image.pixel(0, 0), qRgb(0x80, 0x80, 0x80));
     QCOMPARE(image.pixel(59, 39), qRgb(0x80, 0x80, 0x80));
     QCOMPARE(darkPixels(image), 0);
@@ -305,7 +305,7 @@ void TstKSvgToggleSwitch::textSwitchDrawing()
     KSvgToggleSwitch turned(nullptr, nullptr, "MMMM;Arial;bold", "gray", true, true);
     turned.resize(60, 40);
     turned.setChecked(true);
-    QVERIFY(darkPixels(painted(turned)) > 0);
+    QVERIFY(darkPixels(paintedSwitch(turned)) > 0);
 }
 
 void TstKSvgToggleSwitch::tabLookFill()
@@ -315,9 +315,9 @@ void TstKSvgToggleSwitch::tabLookFill()
     tab.resize(80, 30);
     // Inside, clear of the caption and the outline.
     const QPoint probe(10, 26);
-    QCOMPARE(painted(tab).pixel(probe), qRgb(191, 191, 191));
+    QCOMPARE(paintedSwitch(tab).pixel(probe), qRgb(191, 191, 191));
     tab.setChecked(true);
-    QCOMPARE(painted(tab).pixel(probe), qRgb(0, 0, 0));
+    QCOMPARE(paintedSwitch(tab).pixel(probe), qRgb(0, 0, 0));
 }
 
 ZEL_TEST(TstKSvgToggleSwitch)

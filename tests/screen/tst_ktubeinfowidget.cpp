@@ -44,7 +44,7 @@ public:
     QList<double> asked;
 };
 
-KXmlItem itemWith(const QStringList &attributes)
+KXmlItem tubeItemWith(const QStringList &attributes)
 {
     KXmlItem item;
     setItemAttributes(item, attributes);
@@ -112,7 +112,7 @@ void TstKTubeInfoWidget::parametricProfiles()
     QFETCH(QString, size);
     QFETCH(QString, thickness);
     QFETCH(int, frame);
-    KXmlItem item = itemWith({});
+    KXmlItem item = tubeItemWith({});
     KTubeInfoWidget panel(nullptr, &item);
     QCOMPARE(panel.picture->frameCount(), 7);
     setProfile(kind, size1, size2);
@@ -127,7 +127,7 @@ void TstKTubeInfoWidget::parametricProfiles()
 
 void TstKTubeInfoWidget::emptyProfileHides()
 {
-    KXmlItem item = itemWith({});
+    KXmlItem item = tubeItemWith({});
     KTubeInfoWidget panel(nullptr, &item);
     panel.fileLabel->setText(QStringLiteral("FILE: kept"));
     setProfile(0, 0.0, 0.0);
@@ -149,7 +149,7 @@ void TstKTubeInfoWidget::emptyProfileHides()
 
 void TstKTubeInfoWidget::kindFiveKeepsKind()
 {
-    KXmlItem item = itemWith({});
+    KXmlItem item = tubeItemWith({});
     KTubeInfoWidget panel(nullptr, &item);
     setProfile(4, 3.0, 3.0);
     panel.refresh();
@@ -174,7 +174,7 @@ void TstKTubeInfoWidget::pictureAttribute()
 {
     QFETCH(QString, picture);
     QFETCH(QRect, place);
-    KXmlItem item = itemWith({"picture=" + picture, "text=100;5;200;30"});
+    KXmlItem item = tubeItemWith({"picture=" + picture, "text=100;5;200;30"});
     KTubeInfoWidget panel(nullptr, &item);
     QRect pictureAt;
     QList<QRect> lines;
@@ -194,7 +194,7 @@ void TstKTubeInfoWidget::pictureAttribute()
 void TstKTubeInfoWidget::loadedModelInInches()
 {
     TubeCore cnc;
-    KXmlItem item = itemWith({});
+    KXmlItem item = tubeItemWith({});
     KTubeInfoWidget panel(nullptr, &item);
     setProfile(0, 2.5, 0.0);
     StepCfg.loaded = 1;
@@ -218,7 +218,7 @@ void TstKTubeInfoWidget::loadedModelInInches()
 
 void TstKTubeInfoWidget::checkRedrawsOnlyChanges()
 {
-    KXmlItem item = itemWith({});
+    KXmlItem item = tubeItemWith({});
     KTubeInfoWidget panel(nullptr, &item);
     setProfile(1, 40.0, 20.0);
     panel.refresh();

@@ -34,7 +34,7 @@ private:
     QStringList *m_steps;
 };
 
-void runDeferredDeletes()
+void runWidgetDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -121,7 +121,7 @@ void TstKWidget::acceptAndReject()
     // Accepted, it waits for its deferred deletion, still on the stack.
     QVERIFY(cnc.Modal2Remove.isEmpty());
     QCOMPARE(cnc.modalPopups.size(), 1);
-    runDeferredDeletes();
+    runWidgetDeletes();
     QVERIFY(a.isNull());
     QVERIFY(cnc.modalPopups.isEmpty());
 
@@ -134,7 +134,7 @@ void TstKWidget::acceptAndReject()
     QVERIFY(cnc.modalPopups.isEmpty());
     QVERIFY(cnc.Modal2Remove.isEmpty());
     QVERIFY(!b.isNull());
-    runDeferredDeletes();
+    runWidgetDeletes();
     QVERIFY(b.isNull());
 
     // Only a modal popup enters the removal list.
@@ -145,7 +145,7 @@ void TstKWidget::acceptAndReject()
     QCOMPARE(steps, (QStringList{"acceptedFirst", "closeHandler", "accepted"}));
     c->reject();
     QVERIFY(cnc.Modal2Remove.isEmpty());
-    runDeferredDeletes();
+    runWidgetDeletes();
     QVERIFY(c.isNull());
 }
 
@@ -365,7 +365,7 @@ void TstKWidget::nothingPaintedWithoutCore()
     rejected->reject();
     QCOMPARE(steps, (QStringList{"closed", "rejected(this)"}));
     QCOMPARE(rejected->result(), -1);
-    runDeferredDeletes();
+    runWidgetDeletes();
     QVERIFY(rejected.isNull());
 }
 

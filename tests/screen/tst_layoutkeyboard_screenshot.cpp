@@ -32,7 +32,7 @@ public:
     }
 };
 
-bool dark(const QColor &c)
+bool darkKeyboard(const QColor &c)
 {
     return c.lightness() < 100;
 }
@@ -122,7 +122,7 @@ void TstLayoutKeyboardScreenshot::latin1LayoutShowsItsPanel()
         QTRY_VERIFY(label->isVisible());
         const QRect area(label->mapTo(&work.page, QPoint(0, 0)), label->size());
         QVERIFY(QRect(0, 0, 1024, 768).contains(area));
-        QTRY_VERIFY(anyPixel(shot.take(), area, dark));
+        QTRY_VERIFY(anyPixel(shot.take(), area, darkKeyboard));
     }
     for (KSvgButton *button : panel->findChildren<KSvgButton *>()) {
         QVERIFY(button->isVisible());
@@ -157,8 +157,8 @@ void TstLayoutKeyboardScreenshot::floatingKeyboardOfTheDefaultStyle()
     for (int key : {13, 4}) {
         KSvgButton *button = keyboard->keyButton(key);
         const QRect area(button->mapTo(&container, QPoint(0, 0)), button->size());
-        QTRY_VERIFY(countPixels(shot.take(), area, dark) > 0);
-        const int labelPixels = countPixels(shot.shot, area, dark);
+        QTRY_VERIFY(countPixels(shot.take(), area, darkKeyboard) > 0);
+        const int labelPixels = countPixels(shot.shot, area, darkKeyboard);
         const int all = area.width() * area.height();
         QVERIFY2(labelPixels >= 30 && labelPixels < all / 2,
                  qPrintable(QStringLiteral("key %1: %2 of %3").arg(key).arg(labelPixels).arg(all)));

@@ -2,8 +2,6 @@
 // login panel against the build's default and a saved password, the lock panel's Enter steps,
 // its save, its errors and their looks, the lock button, the keyboard typing into the focused
 // line, and no password in the debug log or the operator messages.
-#undef ZEL_TEST_DATA
-#define ZEL_TEST_DATA ZEL_MACHINE_TEST_DATA
 #include "../machine/profilerig.h"
 
 #include <core/kdiskmanager.h>

@@ -49,7 +49,7 @@ public:
     void stopControl() override {}
 };
 
-KXmlItem itemWith(const QStringList &attributes)
+KXmlItem statusItemWith(const QStringList &attributes)
 {
     KXmlItem item;
     setItemAttributes(item, attributes);
@@ -171,13 +171,13 @@ void TstStatusWidgets::statusStyleAndHeight()
     QCOMPARE(styled.minimumHeight(), 0);
 
     cnc.nar_style_active = 0;
-    KXmlItem item = itemWith({"height=24"});
+    KXmlItem item = statusItemWith({"height=24"});
     StatusBar plain(nullptr, &item);
     QVERIFY(!plain.styleSheet().contains(QLatin1String("224")));
     QCOMPARE(plain.jobLabel->font().weight(), plain.font().weight());
     QCOMPARE(plain.maximumHeight(), 24);
     QCOMPARE(plain.minimumHeight(), 24);
-    KXmlItem free = itemWith({});
+    KXmlItem free = statusItemWith({});
     StatusBar unfixed(nullptr, &free);
     QCOMPARE(unfixed.maximumHeight(), QWIDGETSIZE_MAX);
 }
@@ -210,7 +210,7 @@ void TstStatusWidgets::clockTexts()
     QFETCH(QTime, time);
     QFETCH(QString, twelve);
     QFETCH(QString, twentyFour);
-    KXmlItem item = itemWith({"format=12h"});
+    KXmlItem item = statusItemWith({"format=12h"});
     TimeWidget clock(nullptr, &item);
     QVERIFY(clock.twelveHour);
     clock.clock = [time] { return time; };
@@ -227,7 +227,7 @@ void TstStatusWidgets::clockTexts()
 void TstStatusWidgets::clockFormatAndHeight()
 {
     for (const char *format : {"24h", "12H", ""}) {
-        KXmlItem item = itemWith({QStringLiteral("format=%1").arg(format)});
+        KXmlItem item = statusItemWith({QStringLiteral("format=%1").arg(format)});
         TimeWidget clock(nullptr, &item);
         QVERIFY2(!clock.twelveHour, format);
     }

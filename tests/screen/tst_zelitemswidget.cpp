@@ -55,7 +55,7 @@ void recordRestart(int ms)
     restarts << ms;
 }
 
-void fill(ZelItemsWidget &panel)
+void fillPanel(ZelItemsWidget &panel)
 {
     QVERIFY(panel.fillTimer());
     QMetaObject::invokeMethod(panel.fillTimer(), "timeout");
@@ -581,8 +581,8 @@ void TstZelItemsWidget::fillInListOrder()
     QCOMPARE(panel.fillTimer()->interval(), 100);
     QVERIFY(panel.fillTimer()->isActive());
     QCOMPARE(panel.boxLayout->count(), 0);
-    fill(panel);
-    fill(other);
+    fillPanel(panel);
+    fillPanel(other);
     QCOMPARE(comboOrder(panel), (QStringList{"1", "2", "3"}));
     QCOMPARE(comboOrder(other), (QStringList{"x", "3"}));
 
@@ -608,7 +608,7 @@ void TstZelItemsWidget::fillTypes()
     m_f->addScreenItem({"type=label", "widget-name=p"}, "Thickness");
     NamedPanel panel("p");
     LogCapture log;
-    fill(panel);
+    fillPanel(panel);
     QBoxLayout *box = panel.boxLayout;
     QCOMPARE(box->count(), 6);
     QVERIFY(box->itemAt(0)->spacerItem());
@@ -646,7 +646,7 @@ void TstZelItemsWidget::flexFromItems()
     NamedPanel panel("p");
     panel.resize(2048, 1536);
     LogCapture log;
-    fill(panel);
+    fillPanel(panel);
 
     QCOMPARE(comboOrder(panel), (QStringList{"four parts", "no width"}));
     QVERIFY(log.contains(": wrong position given:"));

@@ -21,7 +21,7 @@ namespace
 
 using panels::NamedPanel;
 
-void fill(ZelItemsWidget &panel)
+void fillItems(ZelItemsWidget &panel)
 {
     QVERIFY(panel.fillTimer());
     QMetaObject::invokeMethod(panel.fillTimer(), "timeout");
@@ -108,8 +108,8 @@ void TstZelItemsWidgetFill::membership()
     m_f->addScreenItem({"type=label", "widget-name=a "}, "not exact");
     NamedPanel a("a");
     NamedPanel b("b");
-    fill(a);
-    fill(b);
+    fillItems(a);
+    fillItems(b);
     // `widget-name` first, else `where`, each compared exactly: the first item is in both
     // panels once each, the second in none.
     QCOMPARE(labelTexts(a), (QStringList{"both", "b by name"}));
@@ -123,7 +123,7 @@ void TstZelItemsWidgetFill::emptyNameBuildsNothing()
     m_f->addScreenItem({"type=display", "name=display-x"});
     NamedPanel panel("");
     LogCapture log;
-    fill(panel);
+    fillItems(panel);
     QVERIFY(log.contains("Widget Name is Empty. Cannot find any iteml to add into"));
     QCOMPARE(panel.boxLayout->count(), 0);
     QVERIFY(panel.findChildren<QWidget *>().isEmpty());
@@ -136,7 +136,7 @@ void TstZelItemsWidgetFill::labelsInDocumentOrder()
     m_f->addScreenItem({"type=label", "where=p"}, "two");
     m_f->addScreenItem({"type=label", "widget-name=p", "labelFgColor=#ff0000"}, "three");
     NamedPanel panel("p");
-    fill(panel);
+    fillItems(panel);
     // Plain labels, not value displays; the one without a text builds nothing.
     QCOMPARE(panel.boxLayout->count(), 3);
     QCOMPARE(boxLabels(panel), (QStringList{"one", "two", "three"}));
@@ -188,7 +188,7 @@ void TstZelItemsWidgetFill::displayPlacement()
     KXmlItem *item = m_f->addScreenItem(attributes);
     NamedPanel panel("p");
     panel.resize(512, 384);
-    fill(panel);
+    fillItems(panel);
 
     const QList<KDisplay *> displays = panel.findChildren<KDisplay *>();
     QCOMPARE(displays.size(), 1);
@@ -219,7 +219,7 @@ void TstZelItemsWidgetFill::displayBinding()
         {"type=combo-numpad", "widget-name=p", "name=display-zeldev-var:3/17/x2"});
     const int pollersBefore = m_f->cnc->displayPollers.size();
     NamedPanel panel("p");
-    fill(panel);
+    fillItems(panel);
 
     // Another item's value, copied once into the item and its display; no poller.
     QCOMPARE(copied->Value, 4.5);
@@ -256,7 +256,7 @@ void TstZelItemsWidgetFill::toggleSwitchBinding()
                             "name=display-cnc-gvariable-7002", "action=cnc-gvariable-7002"});
     const int pollersBefore = m_f->cnc->displayPollers.size();
     NamedPanel panel("p");
-    fill(panel);
+    fillItems(panel);
     // Bound without a display: the named item's value and the identifier reach the item, and
     // a variable name makes no poller.
     QCOMPARE(toggle->Value, 3.0);
@@ -314,7 +314,7 @@ void TstZelItemsWidgetFill::spinRows()
                            "Feed");
     NamedPanel panel("p");
     LogCapture log;
-    fill(panel);
+    fillItems(panel);
 
     // A row container in the box layout, holding the display.
     QCOMPARE(panel.boxLayout->count(), 1);
@@ -347,7 +347,7 @@ void TstZelItemsWidgetFill::numpadRow()
     KXmlItem *item = m_f->addScreenItem(
         {"type=combo-numpad", "widget-name=p", "action=zmap-apply", "image=pad"});
     NamedPanel panel("p");
-    fill(panel);
+    fillItems(panel);
 
     // Not a stretch: a row container with the display, its numpad button bound to the action.
     QCOMPARE(panel.boxLayout->count(), 1);
@@ -380,7 +380,7 @@ void TstZelItemsWidgetFill::ncViewIsFlexOnlyAndChecked()
         attributes << "position=" + position;
     m_f->addScreenItem(attributes);
     NamedPanel panel("p");
-    fill(panel);
+    fillItems(panel);
 
     // The work screen's ruler view, offered to the design mode with or without a place; never
     // in the box layout.
@@ -402,7 +402,7 @@ void TstZelItemsWidgetFill::typesThatBuildNothing()
     m_f->addScreenItem({"type=3dview", "widget-name=p", "name=solid"});
     NamedPanel panel("p");
     LogCapture log;
-    fill(panel);
+    fillItems(panel);
     QCOMPARE(panel.boxLayout->count(), 0);
     QVERIFY(panel.findChildren<QWidget *>().isEmpty());
     // Only the show type the fill does not know is logged, with its number and the name.

@@ -167,7 +167,7 @@ private:
     static void add(const QString &call) { calls() << "editor: " + call; }
 };
 
-class RecordingContainer : public CNCViewBase
+class SlotsContainer : public CNCViewBase
 {
 public:
     void addQuickTab(QBoxLayout *, const QString &, const QString &, bool) override {}
@@ -249,7 +249,7 @@ struct SlotsRig {
     ZelScreenEngine engine;
     RecordingWork work;
     RecordingEditor editor;
-    RecordingContainer container;
+    SlotsContainer container;
     NCViewR *holder = nullptr;
     RecordingToolpath *workView = nullptr;
     ZelGuiNeighbours previous;

@@ -24,17 +24,17 @@ using ZelTestApplication = QGuiApplication;
 using ZelTestApplication = QCoreApplication;
 #endif
 
-// Weak default: executables that need a child mode define their own.
-__attribute__((weak)) int zelTestChildMain(int, char **)
-{
-    return -1;
-}
+// Defined by the executables that need a child mode; a weak reference, null in the others.
+// Declared before any definition: this file comes first in its program's unity batch.
+int zelTestChildMain(int argc, char **argv) __attribute__((weak));
 
 int main(int argc, char **argv)
 {
-    const int child = zelTestChildMain(argc, argv);
-    if (child >= 0)
-        return child;
+    if (zelTestChildMain) {
+        const int child = zelTestChildMain(argc, argv);
+        if (child >= 0)
+            return child;
+    }
 #if defined(ZEL_TEST_NEEDS_DISPLAY)
     // Screenshot tests want an X server (xvfb-run -a) or a platform named outright; CTest
     // counts 77 as skipped.

@@ -5,6 +5,7 @@
 
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
+#include <support/coremetatypes.h>
 
 #include <vector>
 

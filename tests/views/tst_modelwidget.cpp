@@ -12,20 +12,22 @@
 #include <QtTest>
 #include <cmath>
 
-static void press(OpenModelWidget &w, const QPoint &at, Qt::MouseButton button = Qt::LeftButton,
-                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+static void pressMouse(OpenModelWidget &w, const QPoint &at,
+                       Qt::MouseButton button = Qt::LeftButton,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QMouseEvent event(QEvent::MouseButtonPress, at, button, button, modifiers);
     w.mousePressEvent(&event);
 }
 
-static void move(OpenModelWidget &w, const QPoint &at, Qt::MouseButtons buttons = Qt::LeftButton)
+static void moveMouse(OpenModelWidget &w, const QPoint &at,
+                      Qt::MouseButtons buttons = Qt::LeftButton)
 {
     QMouseEvent event(QEvent::MouseMove, at, Qt::NoButton, buttons, Qt::NoModifier);
     w.mouseMoveEvent(&event);
 }
 
-static void release(OpenModelWidget &w, const QPoint &at)
+static void releaseMouse(OpenModelWidget &w, const QPoint &at)
 {
     QMouseEvent event(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     w.mouseReleaseEvent(&event);
@@ -182,7 +184,7 @@ private slots:
         w.panEvent();
         QCOMPARE(w.pan[0], 2 * stepX / 400.0);
         QCOMPARE(w.pan[1], -2 * stepY / 400.0);
-        release(w, at);
+        releaseMouse(w, at);
         QVERIFY(!w.panTimer.isActive());
         w.panEvent();
         QCOMPARE(w.pan[0], 2 * stepX / 400.0);
@@ -205,23 +207,23 @@ private slots:
     {
         OpenModelWidget w;
         size800x400(w);
-        press(w, QPoint(400, 200));
+        pressMouse(w, QPoint(400, 200));
         // Without a core object the sensitivity is 4 pixels: |dx| + |dy| up to 4 is no move.
-        move(w, QPoint(402, 201));
-        move(w, QPoint(403, 201));
-        move(w, QPoint(404, 200));
+        moveMouse(w, QPoint(402, 201));
+        moveMouse(w, QPoint(403, 201));
+        moveMouse(w, QPoint(404, 200));
         QCOMPARE(w.rotation[0], 0.0);
         QCOMPARE(w.rotation[1], 0.0);
         QCOMPARE(w.lastMouse[0], 400);
         QCOMPARE(w.lastMouse[1], 200);
         // Five pixels from the reference point: 5 / 2 = 2 degrees about Y.
-        move(w, QPoint(405, 200));
+        moveMouse(w, QPoint(405, 200));
         QCOMPARE(w.rotation[1], 2.0);
         QCOMPARE(w.rotation[0], 0.0);
         QCOMPARE(w.lastMouse[0], 405);
 
         // Upwards by 7: -7 / 2 = -3 degrees about X.
-        move(w, QPoint(405, 193));
+        moveMouse(w, QPoint(405, 193));
         QCOMPARE(w.rotation[0], -3.0);
         QCOMPARE(w.pan[0], 0.0);
     }
@@ -243,11 +245,11 @@ private slots:
         const int limit = sensitivity >= 0 ? sensitivity : 4;
         OpenModelWidget w;
         size800x400(w);
-        press(w, QPoint(400, 200));
-        move(w, QPoint(400 + limit, 200));
+        pressMouse(w, QPoint(400, 200));
+        moveMouse(w, QPoint(400 + limit, 200));
         QCOMPARE(w.lastMouse[0], 400);
         QCOMPARE(w.rotation[1], 0.0);
-        move(w, QPoint(402 + limit, 200));
+        moveMouse(w, QPoint(402 + limit, 200));
         QCOMPARE(w.lastMouse[0], 402 + limit);
         QCOMPARE(w.rotation[1], double((2 + limit) / 2));
     }
@@ -272,9 +274,9 @@ private slots:
         OpenModelWidget w;
         size800x400(w);
         w.setModeLathe(lathe);
-        press(w, QPoint(400, 200), Qt::MouseButton(button));
+        pressMouse(w, QPoint(400, 200), Qt::MouseButton(button));
         w.panStep[0] = 4;
-        move(w, QPoint(410, 200), Qt::MouseButtons(button));
+        moveMouse(w, QPoint(410, 200), Qt::MouseButtons(button));
         QCOMPARE(w.rotation[1], rotationY);
         QCOMPARE(w.pan[0], panX);
         QCOMPARE(w.panStep[0], 0);

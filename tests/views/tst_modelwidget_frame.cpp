@@ -7,8 +7,6 @@
 #include <QtTest>
 #include <cmath>
 
-Q_DECLARE_METATYPE(ZelXPoint)
-
 namespace
 {
 

@@ -10,7 +10,6 @@
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<QCmdRec>)
-Q_DECLARE_METATYPE(QCmdRec)
 
 namespace
 {

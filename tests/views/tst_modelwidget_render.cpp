@@ -13,9 +13,6 @@
 #include <limits>
 #include <vector>
 
-Q_DECLARE_METATYPE(QCmdRec)
-Q_DECLARE_METATYPE(ZelXPoint)
-
 namespace
 {
 

@@ -3,6 +3,7 @@
 #include <app/workview.h>
 #include <core/qcmdrec.h>
 #include <screen/ncviewr.h>
+#include <support/coremetatypes.h>
 #include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 #include <views/ncview.h>
@@ -14,8 +15,6 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
-
-Q_DECLARE_METATYPE(ZelXPoint)
 
 namespace
 {

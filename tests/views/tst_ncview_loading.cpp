@@ -82,8 +82,8 @@ private:
     QSemaphore m_release;
 };
 
-const QStringList RectangleJob = {QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X100 F1000"),
-                                  QStringLiteral("G1 Y50")};
+const QStringList LoadingRectangleJob = {QStringLiteral("G0 X0 Y0"),
+                                         QStringLiteral("G1 X100 F1000"), QStringLiteral("G1 Y50")};
 
 KImport2D segment(int type, double x0, double y0, double x1, double y1)
 {
@@ -175,7 +175,8 @@ void TstNCViewLoading::fileSources_data()
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("rectangle") << RectangleJob << false << 3 << QRectF(0, 0, 100, 50) << QString();
+    QTest::newRow("rectangle") << LoadingRectangleJob << false << 3 << QRectF(0, 0, 100, 50)
+                               << QString();
     QTest::newRow("comments only") << QStringList{QStringLiteral("(nothing to cut)"), QString()}
                                    << false << 0 << QRectF() << QString();
     QTest::newRow("missing file") << QStringList() << true << 0 << QRectF()
@@ -255,7 +256,7 @@ void TstNCViewLoading::programNames()
     view.changeProgram(&list);
     QCOMPARE(view.shownProgramName(), QStringLiteral("imported-prglist"));
     NCList lines;
-    lines.load(&RectangleJob);
+    lines.load(&LoadingRectangleJob);
     view.changeProgramFromList(&lines);
     QCOMPARE(view.shownProgramName(), QStringLiteral("imported-nclist"));
     ZelJob job(nullptr, true);
@@ -269,7 +270,7 @@ void TstNCViewLoading::editorList_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<bool>("compensated");
-    QTest::newRow("no compensation") << RectangleJob << false;
+    QTest::newRow("no compensation") << LoadingRectangleJob << false;
     QTest::newRow("G41 to the end")
         << QStringList{QStringLiteral("G0 X0 Y0"), QStringLiteral("G41"),
                        QStringLiteral("G1 X100 F1000"), QStringLiteral("G1 Y50")}
@@ -353,7 +354,7 @@ void TstNCViewLoading::busyMutexOnlyTried()
 {
     // A job shared with another thread, loaded and ready.
     ZelJob job(nullptr, false);
-    QStringList lines = RectangleJob;
+    QStringList lines = LoadingRectangleJob;
     job.loadStringList(lines);
     QVERIFY(job.jReady());
     RecordingAccess access;
@@ -429,7 +430,7 @@ void TstNCViewLoading::fitAndZoomDuringConversion()
 {
     // A small job first, drawn whole.
     ZelJob job(nullptr, false);
-    QStringList lines = RectangleJob;
+    QStringList lines = LoadingRectangleJob;
     job.loadStringList(lines);
     NCView view(nullptr, QStringLiteral("nc-view"));
     showView(view);

@@ -14,8 +14,8 @@ namespace
 // 50, 400 / 100) = 4, zoom 0.95, scale 3.8 around the centre (50, 25); pixel x = (x + 200 / 3.8
 // - 50) 3.8 = 3.8 x + 10, pixel y = 300 - (y + 150 / 3.8 - 25) 3.8 = 245 - 3.8 y. Its corners
 // are at (10, 245) and (390, 55).
-const QStringList RectangleJob = {QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X100 F1000"),
-                                  QStringLiteral("G1 Y50")};
+const QStringList PaintingRectangleJob = {
+    QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X100 F1000"), QStringLiteral("G1 Y50")};
 const QColor Background(51, 51, 51);
 const QColor Feed(0, 255, 0);
 const QColor DarkGray(169, 169, 169);
@@ -63,7 +63,7 @@ private slots:
 
 private:
     // A shown view of 400 x 300 with the rectangle job loaded through its own job.
-    void loadRectangle(NCView &view, const QStringList &lines = RectangleJob);
+    void loadRectangle(NCView &view, const QStringList &lines = PaintingRectangleJob);
     std::unique_ptr<ViewFixture> m_f;
 };
 
@@ -186,9 +186,9 @@ void TstNCViewPainting::dimensions_data()
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("width");
     QTest::addColumn<QString>("height");
-    QTest::newRow("mm") << RectangleJob << 0 << QStringLiteral(" 100.0 mm")
+    QTest::newRow("mm") << PaintingRectangleJob << 0 << QStringLiteral(" 100.0 mm")
                         << QStringLiteral("  50.0 mm");
-    QTest::newRow("inch display") << RectangleJob << 1 << QStringLiteral("100.00 in")
+    QTest::newRow("inch display") << PaintingRectangleJob << 1 << QStringLiteral("100.00 in")
                                   << QStringLiteral(" 50.00 in");
     QTest::newRow("0.001 wide") << QStringList{QStringLiteral("G0 X0 Y0"),
                                                QStringLiteral("G1 X0.001 Y50 F1000")}
