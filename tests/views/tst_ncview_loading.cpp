@@ -496,7 +496,7 @@ void TstNCViewLoading::runawayJobIsDrawnToItsFault()
 
 void TstNCViewLoading::emptyJobShowsNoPreview()
 {
-    const QString rectangle = writeJob("rectangle.nc", RectangleJob);
+    const QString rectangle = writeJob("rectangle.nc", LoadingRectangleJob);
     const QString empty = m_f->dir.filePath(QStringLiteral("empty.nc"));
     {
         QFile file(empty);
