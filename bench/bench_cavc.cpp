@@ -1,6 +1,8 @@
 // The polyline engine on one core at the CAM side's scale (coordinates near 3·10^7: millimetres
 // × 10^4): segment pair intersections, the measures of whole polylines, the spatial index and
-// the intersections of whole polylines, and the parallel offset by a kerf of 10^4 (1 mm).
+// the intersections of whole polylines, and the parallel offset by a kerf of 10^4 (1 mm); the
+// plain interface's road around the offset and its point queries.
+#include <cavc/ccontours.h>
 #include <cavc/intersects.h>
 #include <cavc/polyline.h>
 #include <cavc/polylinegeometry.h>
@@ -329,5 +331,97 @@ void BM_CheckSliceAllPairs(benchmark::State &state)
 }
 BENCHMARK(BM_CheckSliceIndexed)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckSliceAllPairs)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// --- the plain interface -------------------------------------------------------------------
+
+std::vector<cavc_vertex> plainVertexes(const cavc::Polyline &pline)
+{
+    std::vector<cavc_vertex> vertexes;
+    vertexes.reserve(pline.size());
+    for (const cavc::PlineVertex &v : pline.vertexes())
+        vertexes.push_back({v.x, v.y, v.bulge});
+    return vertexes;
+}
+
+// The kerf step's whole road through the plain interface, beside BM_ParallelOffset on the
+// same contour: a handle of the contour's vertexes, the offset, every loop's count, length and
+// vertexes read into an array of the caller's, the list and the handle freed.
+void BM_CavcParallelOffset(benchmark::State &state)
+{
+    const std::vector<cavc_vertex> contour =
+        plainVertexes(benchRegularContour(int(state.range(0))));
+    std::vector<cavc_vertex> loopVertexes;
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        cavc_pline *pline = cavc_pline_new(contour.data(), uint32_t(contour.size()), 1);
+        cavc_pline_list *list = nullptr;
+        cavc_parallel_offset(pline, Kerf, &list);
+        loops = cavc_pline_list_count(list);
+        for (uint32_t i = 0; i < loops; ++i) {
+            const cavc_pline *loop = cavc_pline_list_get(list, i);
+            loopVertexes.resize(cavc_pline_vertex_count(loop));
+            benchmark::DoNotOptimize(cavc_get_path_length(loop));
+            cavc_pline_vertex_data(loop, loopVertexes.data());
+            benchmark::DoNotOptimize(loopVertexes.data());
+        }
+        cavc_pline_list_delete(list);
+        cavc_pline_delete(pline);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["loops"] = double(loops);
+}
+BENCHMARK(BM_CavcParallelOffset)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Point queries against a contour's handle, points drawn about the contour (inside and out):
+// calls per second, of lines (/0) and with every other segment an arc (/1).
+std::vector<cavc_point> queryPoints()
+{
+    std::mt19937_64 random(4242);
+    std::uniform_real_distribution<double> coordinate(Base - 1.2e6, Base + 1.2e6);
+    std::vector<cavc_point> points(256);
+    for (cavc_point &p : points)
+        p = {coordinate(random), coordinate(random)};
+    return points;
+}
+
+// The handle of the contour the arguments name, as a CAM contour keeps it (closed flag 1).
+cavc_pline *queryContour(const benchmark::State &state)
+{
+    const std::vector<cavc_vertex> contour =
+        plainVertexes(benchContour(int(state.range(0)), state.range(1) != 0));
+    return cavc_pline_new(contour.data(), uint32_t(contour.size()), 1);
+}
+
+void BM_CavcWindingNumber(benchmark::State &state)
+{
+    cavc_pline *pline = queryContour(state);
+    const std::vector<cavc_point> points = queryPoints();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cavc_get_winding_number(pline, points[i]));
+        i = (i + 1) & (points.size() - 1);
+    }
+    cavc_pline_delete(pline);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_CavcWindingNumber)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
+
+void BM_CavcClosestPoint(benchmark::State &state)
+{
+    cavc_pline *pline = queryContour(state);
+    const std::vector<cavc_point> points = queryPoints();
+    std::size_t i = 0;
+    uint32_t index = 0;
+    cavc_point closest{0, 0};
+    double distance = 0;
+    for (auto _ : state) {
+        cavc_get_closest_point(pline, points[i], &index, &closest, &distance);
+        benchmark::DoNotOptimize(distance);
+        i = (i + 1) & (points.size() - 1);
+    }
+    cavc_pline_delete(pline);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_CavcClosestPoint)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
 
 } // namespace
