@@ -8,5 +8,8 @@
 #define PIN_BAD twelve
   #define PIN_INDENTED 7
 #define PIN_EXPR (3 + 4)
+#define	OUTPUT_ENABLE_SERVO	10
+#define PIN_X 99
+//#define PIN_COMMENTED 5
 
 #endif
