@@ -230,10 +230,10 @@ void ZelCNC::readPinsH()
     QFile file(profileDir() + QStringLiteral("/plc/hard/pins.h"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    // A line longer than a read is taken in pieces, each as a line of its own.
+    // At most 4094 bytes a read: a longer line is taken in pieces, each as a line of its own.
     while (!file.atEnd()) {
         const QStringList parts =
-            QString::fromUtf8(file.readLine(4094)).simplified().split(QLatin1Char(' '));
+            QString::fromUtf8(file.readLine(4095)).simplified().split(QLatin1Char(' '));
         if (parts.size() <= 2 || parts.at(0) != "#define"_l1)
             continue;
         bool ok = false;

@@ -1,7 +1,6 @@
 #include "kplcbuilder.h"
 
 #include <core/kglobal.h>
-#include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <machine/cplccompilerbase.h>
 #include <machine/zelcnc.h>

@@ -3,7 +3,7 @@
 #define PINS_H
 
 #define PIN_X 12
-#define PIN_Y   0x1f   // hexadecimal
+#define PIN_Y   0x05   // hexadecimal
 #define PIN_Z 010
 #define PIN_BAD twelve
   #define PIN_INDENTED 7
