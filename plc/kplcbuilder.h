@@ -31,8 +31,10 @@ public:
     // An include standing this many includes deep is not expanded.
     static constexpr int MaxIncludeDepth = 16;
     // The most characters a program's lines may hold once its includes and defines are
-    // expanded: beyond it an include is dropped, a define expansion fails the program.
-    static constexpr int MaxProgramText = 1 << 20;
+    // expanded (the source of a program that fills the compiler's 8 KB code buffer is a
+    // fraction of it): beyond it an include is dropped, a define expansion fails the program,
+    // so that a file including itself many times, or defines that feed each other, end.
+    static constexpr int MaxProgramText = 1 << 18;
     // A program longer than this many bytes needs firmware 15.056 or newer.
     static constexpr int LongProcedureBytes = 1023;
     static constexpr int LongProcedureFirmware = 15056; // version × 1000
