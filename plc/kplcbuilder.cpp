@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <vector>
 
 // The constants header is a resource of this library: a static library's resources register
 // only through their initializer.
@@ -183,8 +184,9 @@ int KPLCBuilder::includeFile(QStringList &lines, const QString &line, int positi
         return 0;
     }
     const QStringList inserted = includeLines(*record);
+    const int at = qBound(0, position + 1, lines.size());
     for (int i = 0; i < inserted.size(); ++i)
-        lines.insert(position + 1 + i, inserted.at(i));
+        lines.insert(at + i, inserted.at(i));
     return inserted.size();
 }
 

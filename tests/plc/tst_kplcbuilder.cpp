@@ -556,6 +556,9 @@ void TestKPLCBuilder::headlessReports()
     line = "#include src/inc.h";
     rig.builder->includeFile(lines, line, 0);
     QCOMPARE(lines, QStringList({"a", "i=1;", "b"}));
+    // A position past the lines appends.
+    rig.builder->includeFile(lines, line, 9);
+    QCOMPARE(lines, QStringList({"a", "i=1;", "b", "i=1;"}));
 
     QVERIFY(!rig.builder->loadSource(rig.hardFolder() + "/", "gone.plc", 0));
     QVERIFY(log.contains("KPLCBuilder::loadSource::file not exists::" + rig.hardPath("gone.plc")));
