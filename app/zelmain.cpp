@@ -19,6 +19,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
+#include <plc/kplcbuilder.h>
 #include <plc/zelplccompiler.h>
 #include <process/kcutcharts.h>
 #include <screen/dirviewdialogbase.h>
@@ -283,6 +284,8 @@ int zelStart(const zel_start_options_t &options)
     };
     factories.report = newZelReport;
     factories.plcCompiler = ZelPLCCompiler::make;
+    // The PLC builder the core object owns: the headless build of the hard-PLC image.
+    factories.plcBuilder = KPLCBuilder::make;
     // The cut chart store, with the database connection "db_cutcharts".
     factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);

@@ -345,7 +345,8 @@ public:
     // Fills `pinsTable` from the "#define" lines of the profile's "plc/hard/pins.h"; a missing
     // or unreadable file leaves it empty.
     void readPinsH();
-    // "#" + name -> value of every "#define name value" line of the pins file.
+    // "#" + name -> value of every "#define name value" line of the pins file whose value is a
+    // decimal integer; a name defined twice keeps its first value.
     QHash<QString, int> pinsTable;
     void parseHotKeys();
     void initCamera();

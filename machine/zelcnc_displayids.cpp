@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace
 {
@@ -231,13 +230,17 @@ void ZelCNC::readPinsH()
     QFile file(profileDir() + QStringLiteral("/plc/hard/pins.h"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
-    static const QRegularExpression define(
-        QStringLiteral("^\\s*#define\\s+([A-Za-z_][A-Za-z0-9_]*)\\s+(\\S+)\\s*(//.*|/\\*.*)?$"));
+    // At most 4094 bytes a read: a longer line is taken in pieces, each as a line of its own.
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
-        const QRegularExpressionMatch match = define.match(line);
-        int value = 0;
-        if (match.hasMatch() && ZelSettingsReader::autoBase(match.captured(2), value))
-            pinsTable.insert(QLatin1Char('#') + match.captured(1), value);
+        const QStringList parts =
+            QString::fromUtf8(file.readLine(4095)).simplified().split(QLatin1Char(' '));
+        if (parts.size() <= 2 || parts.at(0) != "#define"_l1)
+            continue;
+        bool ok = false;
+        const int value = parts.at(2).toInt(&ok, 10);
+        // A name defined twice keeps its first value, as the lookups take the first.
+        const QString name = QLatin1Char('#') + parts.at(1);
+        if (ok && !pinsTable.contains(name))
+            pinsTable.insert(name, value);
     }
 }

@@ -213,15 +213,23 @@ void TstZelCNCDisplayIds::pinsFile()
     ZelCNC cnc;
     cnc.readPinsH();
     bool ok = false;
+    // A name defined twice keeps its first value.
     QCOMPARE(cnc.attributeNumberToInt("#PIN_X", &ok), 12);
     QVERIFY(ok);
-    QCOMPARE(cnc.attributeNumberToInt("#PIN_Y", &ok), 31);
-    QCOMPARE(cnc.attributeNumberToInt("#PIN_Z", &ok), 8);
+    // Values are decimal: a leading zero is no octal, and a hexadecimal value names nothing.
+    QCOMPARE(cnc.attributeNumberToInt("#PIN_Z", &ok), 10);
     QCOMPARE(cnc.attributeNumberToInt("#PIN_INDENTED", &ok), 7);
-    // Lines whose value is no number, and the include guard, name nothing.
+    // Tabs between the words are blanks.
+    QCOMPARE(cnc.attributeNumberToInt("#OUTPUT_ENABLE_SERVO", &ok), 10);
+    QVERIFY(ok);
+    QCOMPARE(cnc.attributeNumberToInt("#PIN_Y", &ok), 0);
+    QVERIFY(!ok);
+    // Lines whose value is no number, a commented-out define and the include guard name
+    // nothing.
     QCOMPARE(cnc.pinsTable.size(), 4);
     QCOMPARE(cnc.attributeNumberToInt("#PIN_BAD", &ok), 0);
     QVERIFY(!ok);
+    QVERIFY(!cnc.pinsTable.contains("#PIN_COMMENTED"));
     // A pin name gives an item on an analogue input its identifier.
     QCOMPARE(idOf(cnc, "arc", {"address=adc-inputs", "number=#PIN_INDENTED"}), 40827);
 

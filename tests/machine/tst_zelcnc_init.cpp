@@ -137,6 +137,8 @@ class BuilderRecorder : public KPLCBuilderBase, public RecordedHelper
 {
 public:
     explicit BuilderRecorder(ZelCNC *core) : RecordedHelper("builder", core) {}
+    bool buildHardPLCShadow() override { return false; }
+    void updatePins() override {}
 };
 
 class ReportRecorder : public ZelReportBase, public RecordedHelper
