@@ -2020,12 +2020,12 @@ private:
     // Own lift heights of knife types 3, 7 and 10 to 16 (index: type), NaN where unset.
     mutable QMutex m_knifeLock;
     std::array<double, 17> m_knifeLiftHeights;
+    double m_knifeLiftFeeds[3] = {};
     // Guards xml_cfg.cutting_on_m_list and cutting_off_m_list: the GUI thread replaces or
     // times them under it, the readers on other threads copy them under it.
     mutable QMutex m_cuttingListsLock;
     // The cutting-ignore item set to `state` (made when missing), shown, and announced.
     void setCuttingIgnoreItem(double state);
-    double m_knifeLiftFeeds[3] = {};
     // Switches unit `index` (0 to 15) for a write of its enable variable.
     void switchMultidev(int index, double value);
     std::vector<std::unique_ptr<MarkerDevice>> m_units;
