@@ -5,7 +5,9 @@
 // the settings lock's stored form is only ever a text of 128 characters and its item leaves
 // the lock closed, and every joystick channel keeps a type the jog check knows. An item of
 // type "gamepad" also goes to addGamepadItem: it adds at most one binding, and a joystick's
-// jog axis is one of the table.
+// jog axis is one of the table. The cutting lists end with their fixed codes (on: 7, 53, 9;
+// off: 8, 54, 2014, 2050, all without lead time) and hold before them only M-code commands
+// (2000 + n) and, in the on list, 7 and 53.
 #include "fuzzsupport.h"
 
 #include <machine/zelcnc.h>
@@ -66,6 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (fields.at(0) == QLatin1String("cnc-interface-configuration-password") &&
             cnc->passwordAccepted())
             zelFuzzFail("reading the settings lock's item left the lock open", line);
+        const QVector<int> on = cnc->cuttingOnMList();
+        if (on.size() < 3 || on.mid(on.size() - 3) != QVector<int>{7, 53, 9})
+            zelFuzzFail("the cutting-on list lost its fixed codes", line);
+        for (int i = 0; i + 3 < on.size(); ++i) {
+            if (on.at(i) != 7 && on.at(i) != 53 && on.at(i) < 2000)
+                zelFuzzFail("the cutting-on list holds a code that is no M-code command", line);
+        }
+        const QVector<TTimeCmd> off = cnc->cuttingOffMList();
+        static const int OffTail[] = {8, 54, 2014, 2050};
+        if (off.size() < 4)
+            zelFuzzFail("the cutting-off list lost its fixed codes", line);
+        for (int i = 0; i < off.size(); ++i) {
+            const int tail = i - (off.size() - 4);
+            if (tail >= 0 ? off.at(i).code != OffTail[tail] : off.at(i).code < 2000)
+                zelFuzzFail("the cutting-off list holds a wrong code", line);
+            if (off.at(i).time != 0.0)
+                zelFuzzFail("a cutting-off entry got a lead time from its text", line);
+        }
         for (const adc_joystick_t &joystick : cnc->adc_joysticks) {
             if (joystick.type < 0 || joystick.type > 3)
                 zelFuzzFail("a joystick channel of an unknown type", line);

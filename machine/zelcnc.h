@@ -920,10 +920,12 @@ public:
     void setLastRunSeconds(int seconds) { m_lastRunSeconds = seconds; }
     bool noProgress() const { return m_noProgress; }
     void initInterpreter();
-    // The process control's preheat and cutting-off codes (nothing until it is built).
+    // The process control's preheat (nothing until it is built).
     virtual bool isProcPreheat() { return false; }
     virtual void breakHeating() {}
-    virtual void fillCuttingOffMList() {}
+    // Reloads the pre-off times from "thc-time-pre-off" and "cutting-time-pre-off" (when the
+    // items exist) and sets each cutting-off entry's lead time by its code (zelcnc_cutting.cpp).
+    virtual void fillCuttingOffMList();
 
 public slots:
     // The operator's run actions: play (G-variable 8010 + 1; a step while G5720 is set),
@@ -1196,6 +1198,9 @@ public:
     void initLaserCutchart();
     void initThcCfg();
     void loadSTEPChuck(const QString &name);
+    // Cutting commands are carried out again: G-variable 5528 and the item
+    // "cnc-mode-cutting-ignore" to 0 (the item made when missing), and itemValueChanged with
+    // the item's message (zelcnc_cutting.cpp).
     Q_SLOT void modeCuttingAccept();
     // Homing flags 7391 to 7399 to 1.
     void resetHomeFlags();
@@ -1278,7 +1283,7 @@ public:
     // stored "***" reads empty; numbers never written read the tool manager, the laser mode or
     // G-variable 8182 where they name one.
     QString getSVariable(int n);
-    void setSVariable(int n, const QString &text);
+    virtual void setSVariable(int n, const QString &text);
     // A board variable (0 to 271), the jog step (208) or 5522 from 5523 (209) from a text;
     // numbers above 271 go to the scan-data recording.
     void setCNCvariable(unsigned n, const QString &text);
@@ -2017,6 +2022,11 @@ private:
     mutable QMutex m_knifeLock;
     std::array<double, 17> m_knifeLiftHeights;
     double m_knifeLiftFeeds[3] = {};
+    // Guards xml_cfg.cutting_on_m_list and cutting_off_m_list: the GUI thread replaces or
+    // times them under it, the readers on other threads copy them under it.
+    mutable QMutex m_cuttingListsLock;
+    // The cutting-ignore item set to `state` (made when missing), shown, and announced.
+    void setCuttingIgnoreItem(double state);
     // Switches unit `index` (0 to 15) for a write of its enable variable.
     void switchMultidev(int index, double value);
     std::vector<std::unique_ptr<MarkerDevice>> m_units;
@@ -2532,6 +2542,10 @@ public:
     void showPLCUserMessage(int n) override;
     virtual void dispatchPlcPause(zelcnc_hw_t *record);
     virtual void sendHControlStop();
+    // A cutting failure the controller or an external unit reports: the operator message of
+    // the first parameter (2 no gas pressure, 5 emergency button, 6 no coolant, 7 probing,
+    // else "(second parameter)Plasma ignition error.") with "Execution terminated." at level
+    // 1, then the stop point (2, false) (zelcnc_cutting.cpp).
     void plasmaFailReceived(zelcnc_hw_t *record) override;
     virtual void sendRimMessage(int kind, int n);
     virtual void cameraTakeShot(int *args);
@@ -2938,10 +2952,26 @@ public:
     // interface_3d_data_t::setField); an unknown sub-field is logged.
     virtual void parseColorData(interface_3d_data_t *data, const QString &key,
                                 const QString &value);
-    // The M codes of the text ("," between them, or ";" when there is no comma; an "M" in
-    // front is optional) replace the cutting-on list, the cutting-off list.
+    // The cutting lists (zelcnc_cutting.cpp), built on the GUI thread from the texts of
+    // "cnc-interface-cutting-on-M-list" and "-off-M-list": parts split at "," (at ";" when
+    // the text has no comma), each simplified. The on list takes 2000 + n for each part "M"n,
+    // 7 for "C07" or "7", 53 for "53", then 7, 53 and 9; the off list {2000 + n, 0} for each
+    // part n or "M"n, then {8, 0}, {54, 0}, {2014, 0} and {2050, 0}. Other parts are skipped.
+    // The lists are replaced whole under m_cuttingListsLock.
     void createCuttingOnMList(const QString &text);
     void createCuttingOffMList(const QString &text);
+    // Copies of the lists taken under the lock, for the parser, interpreter and compiler
+    // threads.
+    QVector<int> cuttingOnMList() const override;
+    QVector<TTimeCmd> cuttingOffMList() const override;
+    // One manual cut of the buttons: index 0 to 3 is +X, +Y, -X, -Y of the sheet, the length
+    // G-variable 8191 (G8190 = 1) or 8192 (G8190 = 2); other indices or selections run nothing.
+    void manualCut(int index);
+    // A straight cut of `length` (machine units) along the sheet's X edge (axis 0) or Y edge
+    // (axis 1), backwards for a negative direction, nothing for direction 0: the sheet angle
+    // G-variable 8195 (degrees) goes into the job transform, and "G91 G1 X.. Y.." runs as a
+    // direct run.
+    void manualCut(double length, int axis, int direction);
     // The file the scan data are recorded to, while a recording runs.
     QFile scanFile;
 
@@ -3104,7 +3134,16 @@ public:
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
     virtual void cutprocessLaser2vars(laser_cutting_mode_t *mode);
-    virtual void cutprocess2vars(int kind, CCutprocessData *process);
+    // Publishes `process` (not changed; null writes nothing) as the cut process variables
+    // raised by `offset`: 0 the active process (G-variables 7600 to 7688 through addGVariable,
+    // with their effects, and string variables 7602, 7625 to 7638, 7660 to 7673 and 7680 to
+    // 7687), 100 the preview of the cut chart view (7700 block, no effect on the machine). A
+    // text that is not a number leaves its G-variable as it was (zelcnc_cutprocess.cpp).
+    virtual void cutprocess2vars(int offset, CCutprocessData *process);
+    // The gas pair code of a "plasma/shield" text: 256 x the first gas's code + the second's
+    // (O2 1, CO2 2, H35 3, "H35 N2" 4, Air 5, N2 6, CH4 7, F5 8, H5 9, any other name 0,
+    // exact case); 0 unless the text has exactly two parts.
+    static int gasPairCode(const QString &gases);
     // A key of the serial key panel or one the board relays (`source` 0; other sources run
     // nothing), pressed (non-zero) or released: every key row of the key-panel page with that
     // key runs its press or release action (zelcnc_keypanel.cpp).
@@ -4153,8 +4192,7 @@ public slots:
     // Operator commands that screen buttons bind by name and whose work comes with its own
     // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
     // its name to pendingSlotCalls.
-    // Torch height, cutting modes, manual cuts, the laser marker test and cut charts of the
-    // process control.
+    // Torch height, the laser marker test and cut charts of the process control.
     void thcArcVoltageInc();
     void thcArcVoltageDec();
     void thcJogSpeedInc();
@@ -4165,6 +4203,9 @@ public slots:
     void devThcJogPos();
     void devThcJogNeg();
     void devThcJogStop();
+    // Built: the cutting-ignore mode (a dry run, G-variable 5528 and the item
+    // "cnc-mode-cutting-ignore"): set, toggled (modeCuttingAccept clears it), and the manual
+    // cuts of the buttons, manualCut(0) to manualCut(3) (zelcnc_cutting.cpp).
     void modeCuttingIgnore();
     void modeCuttingToggle();
     void manualCut0();

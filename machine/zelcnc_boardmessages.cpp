@@ -342,11 +342,6 @@ void ZelCNC::sendHControlStop()
     qDebug() << "ZelCNC::sendHControlStop";
 }
 
-void ZelCNC::plasmaFailReceived(zelcnc_hw_t *record)
-{
-    qDebug() << "ZelCNC::plasmaFailReceived" << record->msg_code;
-}
-
 void ZelCNC::sendRimMessage(int kind, int n)
 {
     qDebug() << "ZelCNC::sendRimMessage" << kind << n;

@@ -233,6 +233,9 @@ ZelCNC::ZelCNC(CNCView *view)
     m_translator.reset(new QTranslator);
     setWorkStatus(0);
     initThcCfg();
+    // The cutting lists of a profile without their items: the fixed codes alone.
+    createCuttingOnMList(QString());
+    createCuttingOffMList(QString());
     m_view = view;
     m_jobFlip.clear();
     initJobLoadTimers();
@@ -377,8 +380,6 @@ void ZelCNC::initThcCfg()
 {
     thc_height_range = 100;
 }
-
-void ZelCNC::modeCuttingAccept() {}
 
 void ZelCNC::loadSTEPChuck(const QString &name)
 {

@@ -614,8 +614,3 @@ void ZelCNC::cutprocessLaser2vars(laser_cutting_mode_t *mode)
     qDebug() << "ZelCNC::cutprocessLaser2vars" << (mode ? mode->ModeId : -1);
 }
 
-void ZelCNC::cutprocess2vars(int kind, CCutprocessData *)
-{
-    qDebug() << "ZelCNC::cutprocess2vars" << kind;
-}
-

@@ -11,8 +11,7 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// Torch height, cutting modes, manual cuts, the laser marker test and cut charts of the process
-// control.
+// Torch height, the laser marker test and cut charts of the process control.
 ZEL_PENDING_SLOT(thcArcVoltageInc)
 ZEL_PENDING_SLOT(thcArcVoltageDec)
 ZEL_PENDING_SLOT(thcJogSpeedInc)
@@ -23,12 +22,6 @@ ZEL_PENDING_SLOT(thcJogStop)
 ZEL_PENDING_SLOT(devThcJogPos)
 ZEL_PENDING_SLOT(devThcJogNeg)
 ZEL_PENDING_SLOT(devThcJogStop)
-ZEL_PENDING_SLOT(modeCuttingIgnore)
-ZEL_PENDING_SLOT(modeCuttingToggle)
-ZEL_PENDING_SLOT(manualCut0)
-ZEL_PENDING_SLOT(manualCut1)
-ZEL_PENDING_SLOT(manualCut2)
-ZEL_PENDING_SLOT(manualCut3)
 ZEL_PENDING_SLOT(laserMarkingTest)
 ZEL_PENDING_SLOT(cutchartSave)
 ZEL_PENDING_SLOT(cutchartLoad)

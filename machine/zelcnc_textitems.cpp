@@ -551,35 +551,6 @@ bool ZelCNC::readInterfaceText(KXmlItem *item, const QString &rest, const QStrin
     return true;
 }
 
-// The M codes of a list text: "," between them, or ";" when the text has no comma.
-static QList<int> mCodes(const QString &text)
-{
-    const QChar separator = text.contains(QLatin1Char(',')) ? QLatin1Char(',') : QLatin1Char(';');
-    QList<int> codes;
-    for (QString part : text.split(separator, Qt::SkipEmptyParts)) {
-        part = part.trimmed();
-        if (part.startsWith(QLatin1Char('M')))
-            part.remove(0, 1);
-        bool ok = false;
-        const int code = part.toInt(&ok, 10);
-        if (ok)
-            codes.append(code);
-    }
-    return codes;
-}
-
-void ZelCNC::createCuttingOnMList(const QString &text)
-{
-    xml_cfg.cutting_on_m_list = mCodes(text);
-}
-
-void ZelCNC::createCuttingOffMList(const QString &text)
-{
-    xml_cfg.cutting_off_m_list.clear();
-    for (int code : mCodes(text))
-        xml_cfg.cutting_off_m_list.append({code, 0.0});
-}
-
 void ZelCNC::parseColorData(interface_3d_data_t *data, const QString &key, const QString &value)
 {
     if (!data)

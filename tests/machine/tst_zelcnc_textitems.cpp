@@ -562,11 +562,12 @@ void TstZelCNCTextItems::listsAndInterfaceItems()
     QCOMPARE(cnc.xml_cfg.screen_width, 1018);
     QVERIFY(!cnc.xml_cfg.screen_geometry_enabled);
 
+    // "8" names no cutting-on code; the fixed codes follow the text's.
     applyText(cnc, QStringLiteral("cnc-interface-cutting-on-M-list"), QStringLiteral("M7,8, M14"));
-    QCOMPARE(cnc.xml_cfg.cutting_on_m_list, (QList<int>{7, 8, 14}));
+    QCOMPARE(cnc.xml_cfg.cutting_on_m_list, (QList<int>{2007, 2014, 7, 53, 9}));
     applyText(cnc, QStringLiteral("cnc-interface-cutting-off-M-list"), QStringLiteral("M5;M9"));
-    QCOMPARE(cnc.xml_cfg.cutting_off_m_list.size(), 2);
-    QCOMPARE(cnc.xml_cfg.cutting_off_m_list.at(1).code, 9);
+    QCOMPARE(cnc.xml_cfg.cutting_off_m_list.size(), 6);
+    QCOMPARE(cnc.xml_cfg.cutting_off_m_list.at(1).code, 2009);
 
     applyText(cnc, QStringLiteral("cnc-dimension-name"), QStringLiteral("inch"));
     QCOMPARE(cnc.dimension_unit, QStringLiteral("in"));
