@@ -417,8 +417,8 @@ void ZelInterpreter::PerformSingleCmd(QCmdRec *record, QCmdRec *next, double &lo
         static const int stops[] = {0, 7, 8, 9, 10, 17, 18, 19, 40, 63, 84, 198, 199, 2030};
         bool stop = (c >= 2002 && c <= 2009) ||
                     std::find(std::begin(stops), std::end(stops), c) != std::end(stops);
-        if (c > 2000 &&
-            (cuttingOn.contains(c - 2000) || (zelcnc && zelcnc->offListContains(c - 2000))))
+        // The cutting lists hold technology codes (2000 + the M number).
+        if (c > 2000 && (cuttingOn.contains(c) || (zelcnc && zelcnc->offListContains(c))))
             stop = true;
         if (stop)
             lookAheadSpeed = 0.0;

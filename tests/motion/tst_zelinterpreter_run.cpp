@@ -81,6 +81,8 @@ private slots:
     void resumeAfterPauseEncodesTheList();
     void unknownCodesAreDropped_data();
     void unknownCodesAreDropped();
+    void cuttingListCodesStopTheLookAhead_data();
+    void cuttingListCodesStopTheLookAhead();
     void workListGrowsToThePassLimit();
     void simulationEndHandsRunControlToTheGuiThread();
     void failedStartHandsQuickStopToTheGuiThread();
@@ -328,6 +330,42 @@ void TstZelInterpreterRun::unknownCodesAreDropped()
     QCOMPARE(lookAhead, 2.5);
     QCOMPARE(interpreter.workList.size(), 1);
     QVERIFY(ToCompiler.isEmpty());
+}
+
+// The cutting lists hold technology codes (2000 + the M number), as the list builders make
+// them: a code on either list brings the look-ahead speed to 0 before the cut starts or ends.
+void TstZelInterpreterRun::cuttingListCodesStopTheLookAhead_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVector<int>>("onList");
+    QTest::addColumn<QVector<int>>("offList");
+    QTest::addColumn<double>("after");
+    const QVector<int> none;
+    QTest::newRow("M71 on the cutting-on list") << 2071 << QVector<int>{7, 53, 9, 2071} << none
+                                                << 0.0;
+    QTest::newRow("M72 on the cutting-off list")
+        << 2072 << none << QVector<int>{2072, 8, 54} << 0.0;
+    QTest::newRow("M71 on no list") << 2071 << QVector<int>{7, 53, 9} << QVector<int>{8, 54}
+                                    << 1.5;
+    QTest::newRow("M71 and the M number alone on the list")
+        << 2071 << QVector<int>{71} << QVector<int>{71} << 1.5;
+    QTest::newRow("M7, a fixed stop") << 2007 << none << none << 0.0;
+}
+
+void TstZelInterpreterRun::cuttingListCodesStopTheLookAhead()
+{
+    QFETCH(int, code);
+    QFETCH(QVector<int>, onList);
+    QFETCH(QVector<int>, offList);
+    QFETCH(double, after);
+    InterpreterRig rig;
+    rig.core.cuttingOn = onList;
+    rig.core.cuttingOff = offList;
+    ZelInterpreter &interpreter = *rig.interpreter;
+    std::unique_ptr<QCmdRec> record(makeTechnology(code, 0));
+    double lookAhead = 1.5;
+    interpreter.PerformSingleCmd(record.get(), nullptr, lookAhead);
+    QCOMPARE(lookAhead, after);
 }
 
 void TstZelInterpreterRun::workListGrowsToThePassLimit()
