@@ -442,6 +442,14 @@ void TestCavcOffsetSlicing::cutPointsOnOneSegment()
         around[0].pline,
         {{15, 10, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}, {10, 10, 0}, {15, 10, 0}}));
 
+    // An input that the raw offset's side (20,10) → (20,20) crosses at y = 15, its vertexes and
+    // cut points all 5 or more from it: the walk is dropped at the crossing, the pieces stay.
+    const Polyline spike = cavcPolyline({{18, 15, 0}, {30, 14.9, 0}, {30, 15.1, 0}}, true);
+    const SliceList crossed = cavc::internal::dualSliceAtIntersectsForOffset(spike, raw, zigzag, 1);
+    QVERIFY2(crossed.size() == 2, qPrintable(slicesText(crossed)));
+    QVERIFY(sameVertexes(crossed[0].pline, three[0].pline.vertexes()));
+    QVERIFY(sameVertexes(crossed[1].pline, three[1].pline.vertexes()));
+
     // A piece that comes within the offset of the input is not kept: the input's side y = 100
     // moved down to y = 10.5 passes 0.5 above segment 0, so every piece and walk there fails.
     const Polyline low = cavcPolyline({{0, 0, 0}, {100, 0, 0}, {100, 10.5, 0}, {0, 10.5, 0}}, true);
