@@ -145,6 +145,7 @@ private slots:
     void cutPointsOnOneSegment();
     void shortClosedWalk();
     void openInputToClosedSlicing();
+    void openInputWithClosedRawOffset();
     void stitch_data();
     void stitch();
     void seededPolygons_data();
@@ -502,6 +503,28 @@ void TestCavcOffsetSlicing::openInputToClosedSlicing()
                              "cavc_polylineoffset\\.cpp:\\d+: use dual slice at intersects for "
                              "open polylines$")));
     QVERIFY(cavc::internal::slicesFromRawOffset(line, raw, 1).empty());
+}
+
+// Outside the callers' preconditions: an open input with a closed raw offset, whose only cut
+// point lies on the closing segment 3. The scan for the leading slice finds no cut point on
+// the segments 0 to 2 and stops at the raw offset's last vertex with the check's debug line,
+// reading nothing past it; the walk from the cut point is kept.
+void TestCavcOffsetSlicing::openInputWithClosedRawOffset()
+{
+    const Polyline line = cavcPolyline({{0, 0, 0}, {100, 0, 0}}, false);
+    const Polyline raw = cavcPolyline({{10, 10, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}}, true);
+    const Polyline dual = cavcPolyline({{5, 15, 0}, {15, 15, 0}}, false);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral(
+                             "cavc_polylineoffset\\.cpp:\\d+: Bug detected, should never loop "
+                             "this many times!$")));
+    const SliceList slices = cavc::internal::dualSliceAtIntersectsForOffset(line, raw, dual, 1);
+    QVERIFY2(slices.size() == 1, qPrintable(slicesText(slices)));
+    QCOMPARE(slices[0].startIndex, std::size_t(3));
+    QVERIFY2(sameVertexes(
+                 slices[0].pline,
+                 {{10, 15, 0}, {10, 10, 0}, {20, 10, 0}, {20, 20, 0}, {10, 20, 0}, {10, 15, 0}}),
+             qPrintable(slicesText(slices)));
 }
 
 void TestCavcOffsetSlicing::stitch_data()
