@@ -424,4 +424,43 @@ void BM_CavcClosestPoint(benchmark::State &state)
 }
 BENCHMARK(BM_CavcClosestPoint)->ArgsProduct({{100, 10000, 100000}, {0, 1}});
 
+// The general offset slicing by the kerf: raw offset, slicesFromRawOffset and the stitch into
+// closed loops, the whole pipeline per iteration.
+void runOffsetSlicing(benchmark::State &state, const cavc::Polyline &pline)
+{
+    std::size_t loops = 0;
+    std::size_t slices = 0;
+    for (auto _ : state) {
+        const cavc::Polyline raw = cavc::internal::createRawOffsetPline(pline, Kerf);
+        const std::vector<cavc::internal::OpenPolylineSlice> cut =
+            cavc::internal::slicesFromRawOffset(pline, raw, Kerf);
+        const std::vector<cavc::Polyline> result =
+            cavc::internal::stitchOffsetSlicesTogether(cut, true, raw.size(), 1e-5);
+        slices = cut.size();
+        loops = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["slices"] = double(slices);
+    state.counters["loops"] = double(loops);
+}
+
+void BM_OffsetSlicing(benchmark::State &state)
+{
+    runOffsetSlicing(state, benchRegularContour(int(state.range(0))));
+}
+BENCHMARK(BM_OffsetSlicing)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_OffsetSlicingJittered(benchmark::State &state)
+{
+    runOffsetSlicing(state, benchContour(int(state.range(0)), false));
+}
+BENCHMARK(BM_OffsetSlicingJittered)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_OffsetSlicingComb(benchmark::State &state)
+{
+    runOffsetSlicing(state, benchComb(int(state.range(0))));
+}
+BENCHMARK(BM_OffsetSlicingComb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace

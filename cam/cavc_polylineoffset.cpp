@@ -13,6 +13,8 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
 
 namespace cavc
 {
@@ -853,4 +855,494 @@ std::vector<Polyline> parallelOffset(const Polyline &pline, double offset)
     return stitchOffsetSlicesTogetherK(slices);
 }
 
+} // namespace cavc
+
+// --- general offset slicing --------------------------------------------------------------
+
+namespace cavc
+{
+namespace internal
+{
+
+namespace
+{
+
+// An internal check that failed: the state cannot arise within the callers' preconditions, so
+// it is a fault of the engine. The caller ends its walk with nothing appended.
+void offsetSlicingCheckFailed(const char *file, int line, const char *text)
+{
+    qCWarning(lcCavc).noquote() << QStringLiteral("%1:%2: %3")
+                                       .arg(QString::fromUtf8(file))
+                                       .arg(line)
+                                       .arg(QString::fromUtf8(text));
+}
+
+constexpr const char *LoopCheckText = "Bug detected, should never loop this many times!";
+
+// The tolerance of every point test: a point passes farther than |offset| − 1e-4 from the input.
+constexpr double SlicePointTolerance = 1e-4;
+// A closed walk slice of slicesFromRawOffset shorter than this is dropped.
+constexpr double MinClosedWalkLength = 0.01;
+
+// Cut points per raw offset segment.
+using CutPoints = std::vector<Vector2>;
+
+// The working data of one slicing call: the input's index for the point and crossing tests and
+// the one query stack every spatial query of the call reuses.
+class SliceTests
+{
+public:
+    SliceTests(const Polyline &original, double offset)
+        : m_original(original), m_offset(offset), m_index(createApproxSpatialIndex(original))
+    {
+        m_stack.reserve(8);
+    }
+
+    std::vector<std::size_t> &stack() { return m_stack; }
+
+    // Farther than |offset| − 1e-4 from every input segment.
+    bool pointValid(Vector2 q)
+    {
+        return pointValidForOffset(m_original, m_offset, m_index, q, m_stack, SlicePointTolerance);
+    }
+
+    // The segment a → b (shaped by a's bulge) touches or crosses an input segment.
+    bool crossesInput(const PlineVertex &a, const PlineVertex &b)
+    {
+        const BoundingBox box = createFastApproxBoundingBox(a, b);
+        const std::size_t n = m_original.size();
+        bool crosses = false;
+        m_index.visitQuery(
+            box.minX, box.minY, box.maxX, box.maxY,
+            [&](std::size_t i) {
+                const PlineVertex &u1 = m_original[i];
+                const PlineVertex &u2 = m_original[i + 1 == n ? 0 : i + 1];
+                crosses = intrPlineSegs(a, b, u1, u2).intrType != SegPairIntrType::Disjoint;
+                return !crosses;
+            },
+            m_stack);
+        return crosses;
+    }
+
+private:
+    const Polyline &m_original;
+    double m_offset;
+    StaticSpatialIndex m_index;
+    std::vector<std::size_t> m_stack;
+};
+
+void addSliceVertex(Polyline &slice, const PlineVertex &v)
+{
+    addOrReplaceIfSamePos(slice, v, geomPrecision);
+}
+
+// Nearest to the segment's start vertex first; equal distances keep their order.
+void sortCutPoints(CutPoints &points, Vector2 segmentStart)
+{
+    std::stable_sort(points.begin(), points.end(), [segmentStart](Vector2 a, Vector2 b) {
+        return distSquared(a, segmentStart) < distSquared(b, segmentStart);
+    });
+}
+
+OpenPolylineSlice makeOpenSlice(std::size_t startIndex)
+{
+    OpenPolylineSlice slice;
+    slice.startIndex = startIndex;
+    slice.pline.closed = 0;
+    return slice;
+}
+
+// The slicing of one raw offset with its cut-point lookup (a hash map or an ordered map).
+template <typename Lookup> class RawOffsetSlicer
+{
+public:
+    RawOffsetSlicer(const Polyline &raw, const Lookup &lookup, SliceTests &tests,
+                    std::vector<OpenPolylineSlice> &result)
+        : m_raw(raw), m_lookup(lookup), m_tests(tests), m_result(result)
+    {
+    }
+
+    std::size_t next(std::size_t i) const { return i + 1 == m_raw.size() ? 0 : i + 1; }
+
+    // The pieces between consecutive cut points of segment k.
+    void interiorPieces(std::size_t k, const CutPoints &points)
+    {
+        if (points.size() < 2)
+            return;
+        const PlineVertex &segEnd = m_raw[next(k)];
+        PlineVertex cur = splitAtPoint(m_raw[k], segEnd, points[0]).tail;
+        for (std::size_t j = 1; j < points.size(); ++j) {
+            const SegSplit s = splitAtPoint(cur, segEnd, points[j]);
+            cur = s.tail;
+            if (coincident(s.head.pos(), s.tail.pos(), geomPrecision))
+                continue;
+            if (!m_tests.pointValid(s.head.pos()) || !m_tests.pointValid(s.tail.pos()) ||
+                !m_tests.pointValid(segMidpoint(s.head, s.tail)) ||
+                m_tests.crossesInput(s.head, s.tail))
+                continue;
+            OpenPolylineSlice slice = makeOpenSlice(k);
+            slice.pline.addVertex(s.head);
+            slice.pline.addVertex(s.tail);
+            m_result.push_back(std::move(slice));
+        }
+    }
+
+    // The slice from the farthest cut point of segment k along the raw offset to the next cut
+    // point. openEnd: the raw offset of an open input, where a walk also ends at its last
+    // vertex. dropShortClosed: a slice back at its start and shorter than 0.01 is dropped.
+    void walk(std::size_t k, const CutPoints &points, bool openEnd, bool dropShortClosed)
+    {
+        const std::size_t n = m_raw.size();
+        const Vector2 q = points.back();
+        if (!m_tests.pointValid(q))
+            return;
+        OpenPolylineSlice slice = makeOpenSlice(k);
+        slice.pline.addVertex(splitAtPoint(m_raw[k], m_raw[next(k)], q).tail);
+        std::size_t i = next(k);
+        for (std::size_t steps = 0;;) {
+            const PlineVertex &v = m_raw[i];
+            if (!m_tests.pointValid(v.pos()) || m_tests.crossesInput(slice.pline.lastVertex(), v))
+                return;
+            addSliceVertex(slice.pline, v);
+            const auto found = m_lookup.find(i);
+            if (found != m_lookup.end()) {
+                const Vector2 p = found->second.front();
+                if (!m_tests.pointValid(p))
+                    return;
+                const SegSplit s = splitAtPoint(slice.pline.lastVertex(), m_raw[next(i)], p);
+                const PlineVertex e(p, 0.0);
+                if (!m_tests.pointValid(segMidpoint(s.head, e)))
+                    return;
+                slice.pline.lastVertex() = s.head;
+                addSliceVertex(slice.pline, e);
+                if (slice.pline.size() < 2)
+                    return;
+                if (dropShortClosed &&
+                    coincident(slice.pline[0].pos(), slice.pline.lastVertex().pos(),
+                               realThreshold) &&
+                    getPathLength(slice.pline) < MinClosedWalkLength)
+                    return;
+                m_result.push_back(std::move(slice));
+                return;
+            }
+            if (openEnd && i == n - 1) {
+                if (slice.pline.size() >= 2)
+                    m_result.push_back(std::move(slice));
+                return;
+            }
+            i = next(i);
+            if (++steps > n) {
+                offsetSlicingCheckFailed(__FILE__, __LINE__, LoopCheckText);
+                return;
+            }
+        }
+    }
+
+    // The slice from the start of an open input's raw offset to its first cut point.
+    void leadingSlice()
+    {
+        const std::size_t n = m_raw.size();
+        OpenPolylineSlice slice = makeOpenSlice(0);
+        for (std::size_t i = 0;; ++i) {
+            // Every key is a segment index, below n − 1 for an open raw offset.
+            if (i + 1 >= n) {
+                offsetSlicingCheckFailed(__FILE__, __LINE__, LoopCheckText);
+                return;
+            }
+            const auto found = m_lookup.find(i);
+            if (found != m_lookup.end()) {
+                const Vector2 p = found->second.front();
+                if (!m_tests.pointValid(p))
+                    return;
+                const SegSplit s = splitAtPoint(m_raw[i], m_raw[i + 1], p);
+                const PlineVertex e(p, 0.0);
+                if (!m_tests.pointValid(segMidpoint(s.head, e)) || m_tests.crossesInput(s.head, e))
+                    return;
+                addSliceVertex(slice.pline, s.head);
+                addSliceVertex(slice.pline, e);
+                m_result.push_back(std::move(slice));
+                return;
+            }
+            const PlineVertex &v = m_raw[i];
+            if (!m_tests.pointValid(v.pos()))
+                return;
+            if (i > 0 && m_tests.crossesInput(slice.pline.lastVertex(), v))
+                return;
+            addSliceVertex(slice.pline, v);
+        }
+    }
+
+private:
+    const Polyline &m_raw;
+    const Lookup &m_lookup;
+    SliceTests &m_tests;
+    std::vector<OpenPolylineSlice> &m_result;
+};
+
+// No cut point at all: the whole raw offset, run once around for a closed input, when its
+// first vertex passes the point test.
+void wholeRawOffsetSlice(const Polyline &raw, bool closedInput, SliceTests &tests,
+                         std::vector<OpenPolylineSlice> &result)
+{
+    if (!tests.pointValid(raw[0].pos()))
+        return;
+    OpenPolylineSlice slice = makeOpenSlice(WholeRawOffsetSlice);
+    slice.pline.vertexes() = raw.vertexes();
+    if (closedInput)
+        addSliceVertex(slice.pline, PlineVertex(raw[0].pos(), 0.0));
+    result.push_back(std::move(slice));
+}
+
+// A chain back at its start becomes a closed polyline without the repeated vertex.
+void closeIfEndsMeet(Polyline &chain, double eps)
+{
+    if (chain.size() >= 2 && coincident(chain[0].pos(), chain.lastVertex().pos(), eps)) {
+        chain.vertexes().pop_back();
+        chain.closed = 1;
+    }
+}
+
+} // namespace
+
+void offsetCircleIntersectsWithPline(const Polyline &pline, double offset, Vector2 circleCenter,
+                                     const StaticSpatialIndex &plineIndex,
+                                     std::vector<OffsetCircleHit> &output)
+{
+    std::vector<std::size_t> stack;
+    stack.reserve(8);
+    offsetCircleIntersectsWithPline(pline, offset, circleCenter, plineIndex, output, stack);
+}
+
+void offsetCircleIntersectsWithPline(const Polyline &pline, double offset, Vector2 circleCenter,
+                                     const StaticSpatialIndex &plineIndex,
+                                     std::vector<OffsetCircleHit> &output,
+                                     std::vector<std::size_t> &stack)
+{
+    const double r = std::fabs(offset);
+    const Vector2 c = circleCenter;
+    std::vector<std::size_t> segments;
+    plineIndex.query(c.x - r, c.y - r, c.x + r, c.y + r, segments, stack);
+    for (const std::size_t i : segments) {
+        // Read as open: a closed polyline's closing segment has no vertex i + 1.
+        if (i + 1 >= pline.size())
+            continue;
+        const PlineVertex &a = pline[i];
+        const PlineVertex &b = pline[i + 1];
+        if (std::fabs(a.bulge) < geomPrecision) {
+            const LineCircleIntrResult res = intrLineSeg2Circle2(a.pos(), b.pos(), r, c);
+            if (res.numIntersects == 0)
+                continue;
+            if (res.numIntersects != 1 && res.numIntersects != 2) {
+                offsetSlicingCheckFailed(__FILE__, __LINE__, "should be two intersects here");
+                continue;
+            }
+            const auto take = [&](double t) {
+                if (t >= 0.0 && t <= 1.0 && std::fabs(t) > geomPrecision)
+                    output.emplace_back(i, pointFromParametric(a.pos(), b.pos(), t));
+            };
+            take(res.t0);
+            if (res.numIntersects == 2)
+                take(res.t1);
+            continue;
+        }
+        const ArcCircle arc = arcRadiusAndCenter(a, b);
+        const CircleCircleIntrResult res = intrCircle2Circle2(arc.radius, arc.center, r, c);
+        const auto take = [&](Vector2 p) {
+            if (!coincident(p, a.pos(), geomPrecision) &&
+                pointWithinArcSweepAngle(arc.center, a.pos(), b.pos(), a.bulge, p))
+                output.emplace_back(i, p);
+        };
+        switch (res.intrType) {
+        case CircleCircleIntrType::Tangent:
+            take(res.point1);
+            break;
+        case CircleCircleIntrType::TwoPoints:
+            take(res.point1);
+            take(res.point2);
+            break;
+        case CircleCircleIntrType::Disjoint:
+        case CircleCircleIntrType::SameCircle:
+            break;
+        }
+    }
+}
+
+std::vector<OpenPolylineSlice> slicesFromRawOffset(const Polyline &originalPline,
+                                                   const Polyline &rawOffsetPline, double offset)
+{
+    std::vector<OpenPolylineSlice> result;
+    if (!originalPline.isPolylineClosed()) {
+        offsetSlicingCheckFailed(__FILE__, __LINE__,
+                                 "use dual slice at intersects for open polylines");
+        return result;
+    }
+    if (rawOffsetPline.size() < 2 || originalPline.size() < 2)
+        return result;
+    SliceTests tests(originalPline, offset);
+    const StaticSpatialIndex rawIndex = createApproxSpatialIndex(rawOffsetPline);
+    std::vector<PlineIntersect> selfIntersects;
+    allSelfIntersects(rawOffsetPline, selfIntersects, rawIndex);
+    if (selfIntersects.empty()) {
+        wholeRawOffsetSlice(rawOffsetPline, true, tests, result);
+        return result;
+    }
+
+    std::unordered_map<std::size_t, CutPoints> lookup;
+    lookup.reserve(2 * selfIntersects.size());
+    for (const PlineIntersect &x : selfIntersects) {
+        lookup[x.segIndex1].push_back(x.point);
+        lookup[x.segIndex2].push_back(x.point);
+    }
+    for (auto &entry : lookup)
+        sortCutPoints(entry.second, rawOffsetPline[entry.first].pos());
+
+    RawOffsetSlicer<std::unordered_map<std::size_t, CutPoints>> slicer(rawOffsetPline, lookup,
+                                                                       tests, result);
+    for (const auto &entry : lookup) {
+        slicer.interiorPieces(entry.first, entry.second);
+        slicer.walk(entry.first, entry.second, false, true);
+    }
+    return result;
+}
+
+std::vector<OpenPolylineSlice> dualSliceAtIntersectsForOffset(const Polyline &originalPline,
+                                                              const Polyline &rawOffsetPline,
+                                                              const Polyline &dualRawOffsetPline,
+                                                              double offset)
+{
+    std::vector<OpenPolylineSlice> result;
+    if (rawOffsetPline.size() < 2 || originalPline.size() < 2)
+        return result;
+    const bool closedInput = originalPline.isPolylineClosed();
+    SliceTests tests(originalPline, offset);
+    const StaticSpatialIndex rawIndex = createApproxSpatialIndex(rawOffsetPline);
+    std::vector<PlineIntersect> selfIntersects;
+    allSelfIntersects(rawOffsetPline, selfIntersects, rawIndex);
+    PlineIntersectsResult dualIntersects;
+    findIntersects(rawOffsetPline, dualRawOffsetPline, rawIndex, dualIntersects);
+
+    std::map<std::size_t, CutPoints> lookup;
+    if (!closedInput) {
+        std::vector<OffsetCircleHit> hits;
+        offsetCircleIntersectsWithPline(rawOffsetPline, offset, originalPline[0].pos(), rawIndex,
+                                        hits, tests.stack());
+        offsetCircleIntersectsWithPline(rawOffsetPline, offset, originalPline.lastVertex().pos(),
+                                        rawIndex, hits, tests.stack());
+        for (const OffsetCircleHit &hit : hits)
+            lookup[hit.first].push_back(hit.second);
+    }
+    for (const PlineIntersect &x : selfIntersects) {
+        lookup[x.segIndex1].push_back(x.point);
+        lookup[x.segIndex2].push_back(x.point);
+    }
+    for (const PlineIntersect &x : dualIntersects.intersects)
+        lookup[x.segIndex1].push_back(x.point);
+    for (const PlineCoincidentIntersect &x : dualIntersects.coincidentIntersects) {
+        lookup[x.segIndex1].push_back(x.point1);
+        lookup[x.segIndex1].push_back(x.point2);
+    }
+
+    if (lookup.empty()) {
+        wholeRawOffsetSlice(rawOffsetPline, closedInput, tests, result);
+        return result;
+    }
+    for (auto &entry : lookup)
+        sortCutPoints(entry.second, rawOffsetPline[entry.first].pos());
+
+    RawOffsetSlicer<std::map<std::size_t, CutPoints>> slicer(rawOffsetPline, lookup, tests, result);
+    if (!closedInput)
+        slicer.leadingSlice();
+    for (const auto &entry : lookup) {
+        slicer.interiorPieces(entry.first, entry.second);
+        slicer.walk(entry.first, entry.second, !closedInput, false);
+    }
+    return result;
+}
+
+std::vector<Polyline> stitchOffsetSlicesTogether(const std::vector<OpenPolylineSlice> &slices,
+                                                 bool closedResult, std::size_t maxSegmentIndex,
+                                                 double joinTolerance)
+{
+    std::vector<Polyline> result;
+    const std::size_t m = slices.size();
+    if (m == 0)
+        return result;
+    if (m == 1) {
+        Polyline pline = slices[0].pline;
+        if (closedResult)
+            closeIfEndsMeet(pline, joinTolerance);
+        result.push_back(std::move(pline));
+        return result;
+    }
+
+    const double t = joinTolerance;
+    StaticSpatialIndex index(m);
+    std::vector<bool> visited(m, false);
+    for (std::size_t i = 0; i < m; ++i) {
+        const Polyline &pline = slices[i].pline;
+        // A slice without vertexes starts and ends nowhere: never a chain, never joined.
+        const Vector2 first = pline.size() > 0 ? pline[0].pos() : Vector2();
+        visited[i] = pline.size() == 0;
+        index.add(first.x - t, first.y - t, first.x + t, first.y + t);
+    }
+    index.finish();
+    std::vector<std::size_t> stack;
+    stack.reserve(8);
+    std::vector<std::size_t> candidates;
+
+    for (std::size_t i = 0; i < m; ++i) {
+        if (visited[i])
+            continue;
+        visited[i] = true;
+        const Vector2 start = slices[i].pline[0].pos();
+        Polyline chain;
+        std::size_t c = i;
+        bool failed = false;
+        for (std::size_t joins = 0;;) {
+            const OpenPolylineSlice &slice = slices[c];
+            for (const PlineVertex &v : slice.pline.vertexes())
+                chain.addVertex(v);
+            const std::size_t cur = slice.startIndex;
+            const Vector2 end = slice.pline.lastVertex().pos();
+            candidates.clear();
+            index.query(end.x - t, end.y - t, end.x + t, end.y + t, candidates, stack);
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [&](std::size_t j) { return visited[j]; }),
+                             candidates.end());
+            if (candidates.empty())
+                break;
+            const auto dist = [&](std::size_t j) -> std::size_t {
+                const std::size_t s = slices[j].startIndex;
+                return s >= cur ? s - cur : maxSegmentIndex - cur + s;
+            };
+            const auto endsAtStart = [&](std::size_t j) {
+                return coincident(slices[j].pline.lastVertex().pos(), start, geomPrecision);
+            };
+            std::stable_sort(candidates.begin(), candidates.end(),
+                             [&](std::size_t a, std::size_t b) {
+                                 const std::size_t da = dist(a);
+                                 const std::size_t db = dist(b);
+                                 if (da != db)
+                                     return da < db;
+                                 return !endsAtStart(a) && endsAtStart(b);
+                             });
+            if (++joins > m) {
+                offsetSlicingCheckFailed(__FILE__, __LINE__, LoopCheckText);
+                failed = true;
+                break;
+            }
+            chain.vertexes().pop_back();
+            c = candidates.front();
+            visited[c] = true;
+        }
+        if (failed || chain.size() < 2)
+            continue;
+        if (closedResult)
+            closeIfEndsMeet(chain, geomPrecision);
+        result.push_back(std::move(chain));
+    }
+    return result;
+}
+
+} // namespace internal
 } // namespace cavc

@@ -3,7 +3,9 @@
 // numbers (units of 1/64 about 0, or near 3·10^7 when byte 0 says so) and a bulge of −1 … 1.
 // The first polyline takes up to 48 vertexes, the rest form the second. Every measure, point
 // and offset loop stays finite, every loop keeps |bulge| ≤ 1 and at least two vertexes (a
-// circle offset whole is a loop of two half circles).
+// circle offset whole is a loop of two half circles). The general offset slicing runs on the
+// first polyline too, closed or open.
+#include "cavcoffsetslicing.h"
 #include "fuzzsupport.h"
 
 #include <cavc/closestpoint.h>
@@ -91,5 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 zelFuzzFail("a crossing not finite", QString());
     }
     cavcCheckLoops(cavc::parallelOffset(a, offset));
+    cavcFuzzOffsetSlicing(a, offset);
     return 0;
 }

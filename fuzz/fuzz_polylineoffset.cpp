@@ -4,10 +4,12 @@
 // coordinates within ±10^9, |bulge| ≤ 1: a bulge beyond is clamped, a line that is not three
 // such numbers is left out). The polyline's measures and closest point, then the offset and
 // every loop's measures; loops come back open, of finite vertexes with |bulge| ≤ 1, and the
-// list frees them all.
+// list frees them all. The general offset slicing runs on the same polyline.
+#include "cavcoffsetslicing.h"
 #include "fuzzsupport.h"
 
 #include <cavc/ccontours.h>
+#include <cavc/polyline.h>
 
 #include <QByteArray>
 #include <QList>
@@ -122,5 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         offsetMeasure(kept, probe);
     cavc_pline_delete(kept);
     cavc_pline_delete(pline);
+
+    // The engine's general offset slicing on the same polyline, the raw offset at the opposite
+    // distance as the dual.
+    cavc::Polyline engine;
+    for (const cavc_vertex &v : vertexes)
+        engine.addVertex(v.x, v.y, v.bulge);
+    engine.closed = closed;
+    cavcFuzzOffsetSlicing(engine, distance);
     return 0;
 }

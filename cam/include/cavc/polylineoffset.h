@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace cavc
@@ -117,6 +119,60 @@ bool self_intersection_n(const std::vector<PlineIntersect> &list, std::size_t in
 // Debug lines: the polyline's vertexes ("PRINT==PLINE::"); a slice writes nothing.
 void printPline(const Polyline &pline);
 void printSlice(const OpenPolylineSlice &slice);
+
+// --- general offset slicing --------------------------------------------------------------
+// A second pipeline beside parallelOffset: raw offset, then slicesFromRawOffset (closed input)
+// or dualSliceAtIntersectsForOffset (closed or open input), then stitchOffsetSlicesTogether.
+// The slicing cuts the raw offset at cut points collected per raw offset segment and tests
+// every cut point, vertex, partial segment midpoint and full segment against the input while a
+// slice grows: a point passes when every input segment lies farther than |offset| − 1e-4, a
+// segment when it meets no input segment. An internal check that fails writes its text, file
+// and line to the debug log and the walk ends with nothing appended.
+
+// The startIndex of the slice that is the whole raw offset.
+constexpr std::size_t WholeRawOffsetSlice = std::numeric_limits<std::size_t>::max();
+
+// A point where a raw offset segment meets an end circle: the segment's index and the point.
+using OffsetCircleHit = std::pair<std::size_t, Vector2>;
+
+// Appends to output where the segments of pline meet the circle of radius |offset| about
+// circleCenter, segment by segment in the order plineIndex's query gives them. pline is read
+// as open: segment i ends at vertex i + 1, a closed polyline's closing segment is not read. A
+// point at a segment's start vertex is left to the segment before, where it is the end.
+void offsetCircleIntersectsWithPline(const Polyline &pline, double offset, Vector2 circleCenter,
+                                     const StaticSpatialIndex &plineIndex,
+                                     std::vector<OffsetCircleHit> &output);
+// The same with the caller's query stack.
+void offsetCircleIntersectsWithPline(const Polyline &pline, double offset, Vector2 circleCenter,
+                                     const StaticSpatialIndex &plineIndex,
+                                     std::vector<OffsetCircleHit> &output,
+                                     std::vector<std::size_t> &stack);
+
+// The slices of the raw offset of the closed originalPline, cut at the raw offset's
+// self-intersections; without any, the whole raw offset run once around (vertex 0 repeated
+// with bulge 0 at the end, startIndex WholeRawOffsetSlice). A closed walk slice shorter than
+// 0.01 is dropped. An open originalPline is a caller's fault: a debug line, no slice.
+std::vector<OpenPolylineSlice> slicesFromRawOffset(const Polyline &originalPline,
+                                                   const Polyline &rawOffsetPline, double offset);
+
+// The slices of the raw offset of originalPline (closed or open), cut also where it meets
+// dualRawOffsetPline and, for an open input, the circles of radius |offset| about the input's
+// two end points. An open input's slices begin with the one from the raw offset's start
+// (startIndex 0), and a walk ends at the raw offset's last vertex.
+std::vector<OpenPolylineSlice> dualSliceAtIntersectsForOffset(const Polyline &originalPline,
+                                                              const Polyline &rawOffsetPline,
+                                                              const Polyline &dualRawOffsetPline,
+                                                              double offset);
+
+// Joins slices end to start where the next slice's first vertex lies within 2·joinTolerance of
+// the end in x and in y, the nearest following startIndex first (counted round past
+// maxSegmentIndex), of equal ones a slice whose end does not come back to the chain's start.
+// With closedResult a chain whose ends meet within 1e-5 (a lone slice: within joinTolerance)
+// becomes a closed polyline without the repeated vertex. Chains of fewer than two vertexes are
+// dropped (of two or more slices).
+std::vector<Polyline> stitchOffsetSlicesTogether(const std::vector<OpenPolylineSlice> &slices,
+                                                 bool closedResult, std::size_t maxSegmentIndex,
+                                                 double joinTolerance);
 
 } // namespace internal
 } // namespace cavc
