@@ -20,6 +20,7 @@
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
 #include <plc/kplcbuilder.h>
+#include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
 #include <process/kcutcharts.h>
 #include <screen/dirviewdialogbase.h>
@@ -288,6 +289,8 @@ int zelStart(const zel_start_options_t &options)
     factories.plcBuilder = KPLCBuilder::make;
     // The cut chart store, with the database connection "db_cutcharts".
     factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
+    // The machine of each soft PLC program.
+    factories.softPlcMachine = SoftPlcMachine::make;
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

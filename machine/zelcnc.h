@@ -43,10 +43,10 @@
 #include <machine/multidev_sensor_map_t.h>
 #include <machine/pid_channel_cfg.h>
 #include <machine/plc_message_t.h>
+#include <machine/plc_soft_record_t.h>
 #include <machine/rim_laser_control_t.h>
 #include <machine/rtcp_debug_t.h>
 #include <machine/servo_pid_cfg_t.h>
-#include <machine/soft_plc_record_t.h>
 #include <machine/stopwatch.h>
 #include <machine/tabs_config_t.h>
 #include <machine/tool_limit_t.h>
@@ -646,7 +646,9 @@ public:
     // nothing until its subsystem is built (applyAction restarts the action spacing). checkXHC
     // takes one event of the wireless pendant (zelcnc_pendant.cpp), zelpanelTest reads the key
     // panel's port and decodes at most eight frames (zelcnc_keypanel.cpp), checkJoyJogEvents
-    // samples the analogue joysticks (zelcnc_gamepad.cpp).
+    // samples the analogue joysticks (zelcnc_gamepad.cpp), checkSoftPLC gives every running
+    // soft PLC program one slice and then starts the init handler that the end of a push asked
+    // for (zelcnc_softplc.cpp).
     virtual void checkExpandIO();
     virtual void checkXHC();
     virtual void zelpanelTest();
@@ -1474,7 +1476,43 @@ public:
     KRadioBox *radioBox = nullptr;
     KMessageBox *progressBox = nullptr;
     KMessageBox *messageBox = nullptr;
-    QList<soft_plc_record_t> softPlcQueue;
+    // The soft PLC (zelcnc_softplc.cpp): the programs in load order, each with its own
+    // machine; a record is never removed singly, the list is emptied when the core object goes.
+    std::vector<std::unique_ptr<plc_soft_record_t>> softPlcQueue;
+    // The program that the operator's confirmation of confirmSoftPLC runs.
+    QString softPlcPendingName;
+    // A compiled soft PLC program: a record of that name gets the new code, else a record with
+    // a new machine is appended; a program whose name does not begin with "__" is restarted
+    // (it runs from the next tick on). A handler ("__") keeps still until its next event: one
+    // that runs is stopped first. Code longer than the record's area is refused with an
+    // operator message and an existing record keeps its code and state.
+    void addSoftPLCRecord(const QByteArray &code, const QString &name);
+    // Restarts the named program and gives it one slice at once: true when it exists. A
+    // missing "__HANDLER" program gets its default source (addPLCTemplate).
+    virtual bool startSoftPLC(const QString &name);
+    // The same with `value` in `eparam` before the slice; a missing program that is neither a
+    // "__HANDLER" (default source) nor a spindle program ("__SPN") gives the operator message
+    // "Error: Soft PLC not found:" and the name.
+    virtual bool startSoftPLC(const QString &name, int value);
+    // `text` is a name or "name/parameter": the program restarted (no slice at once), `eparam`
+    // set first when the parameter is a decimal integer; no such program: startSoftPLC(text).
+    void softPLC(const QString &text);
+    // The name is `text` up to its first "/": `eparam` := value and restarted, or else
+    // startSoftPLC of the name.
+    void softPLC_Param(const QString &text, int value);
+    // Clears the named program's running flag ("Soft PLC Stop:" in the debug log).
+    void softPLC_Stop(const QString &name);
+    // softPLC_Stop, then the job stopped with reason 44.
+    void softPLC_XStop(const QString &name);
+    // A cancel-and-OK box with `question` unless a message box is open; its acceptance runs
+    // softPLCConfirmed, which runs softPLC(name) when the board is configured.
+    void confirmSoftPLC(const QString &question, const QString &name);
+    void softPLCConfirmed();
+    // The default source of handler `name`, "plc/soft/<name>.plc" of the current profile,
+    // unless it exists; a name that would leave that folder writes nothing.
+    void addPLCTemplate(const QString &name);
+    // The record of that name, or null.
+    plc_soft_record_t *findSoftPLC(const QString &name) const;
     // The display pollers of the open screens (not owned), in the order they were added.
     QList<KSDisplayItemBase *> displayPollers;
     // A poller of its own for `display` (device variable `address`, read every `period` ms),
@@ -1738,8 +1776,6 @@ private:
     void scheduleLimitsControl();
     // Work position and record index of the end of a run into the stop point.
     void storeStopPoint();
-    // Stand-in of the soft PLC's start: nothing runs (false: no such procedure).
-    virtual bool startSoftPLC(const QString &name, int value);
 
 public:
     // The job's program pointer back to its start (with `reload` the job file loaded again
@@ -2530,15 +2566,14 @@ public:
     // The board's status record reports its key inputs: the hardware-key items compare them
     // with the kept record. Key handling is not built yet: a debug line.
     virtual void updateHWKeysItems(zelcnc_hw_t *record);
-    // Calls into job control, the soft PLC, the process control, the camera, the screens and
-    // the report that the status, message and alarm handling make; each writes a debug line
-    // until its subsystem is built.
+    // Calls into job control, the process control, the camera, the screens and the report
+    // that the status, message and alarm handling make; each writes a debug line until its
+    // subsystem is built.
     virtual void sendAlarmStopJogging(int reason);
     // The spindle's drive value the board reports: the speed (rpm) it restores to, rounded to
     // the step and kept in the range of "spindle-default-speed", becomes S, that item and
     // G-variable 7371; returns it (zelcnc_spindle.cpp).
     virtual double spindleSpeedReceived(int value);
-    virtual void startSoftPLC(const QString &name);
     void showPLCUserMessage(int n) override;
     virtual void dispatchPlcPause(zelcnc_hw_t *record);
     virtual void sendHControlStop();

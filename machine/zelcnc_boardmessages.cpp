@@ -322,11 +322,6 @@ void ZelCNC::dispatchMessage8(const unsigned char *params)
     }
 }
 
-void ZelCNC::startSoftPLC(const QString &name)
-{
-    qDebug().noquote() << "ZelCNC::startSoftPLC" << name;
-}
-
 void ZelCNC::showPLCUserMessage(int n)
 {
     qDebug() << "ZelCNC::showPLCUserMessage" << n;

@@ -172,5 +172,4 @@ void ZelCNC::applyNAction(int number, bool released, const QString *parameter, b
     qDebug().noquote() << "ZelCNC::applyNAction" << number << released
                        << (parameter ? *parameter : QStringLiteral("-")) << option;
 }
-void ZelCNC::checkSoftPLC() {}
 void ZelCNC::exhaustControlHandler() {}

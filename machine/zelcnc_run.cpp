@@ -633,13 +633,6 @@ void ZelCNC::sendControlCode(unsigned char code)
     send2device(MainBoard, 0, 0, payload, 2);
 }
 
-bool ZelCNC::startSoftPLC(const QString &name, int value)
-{
-    Q_UNUSED(name);
-    Q_UNUSED(value);
-    return false;
-}
-
 void ZelCNC::startHandler()
 {
     if (!m_startHandlerJob)

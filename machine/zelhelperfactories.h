@@ -10,6 +10,7 @@ class KHyperthermComBase;
 class KPLCBuilderBase;
 class KToolManagerBase;
 class KXmlItem;
+class SoftPlcMachineBase;
 class ZelCameraDataBase;
 class ZelCNC;
 class ZelConnectionItemBase;
@@ -39,6 +40,8 @@ struct ZelHelperFactories {
     // The torch-height calibration object, made by the core object after its first short
     // re-send, not in its constructor.
     Factory<KCalibrationHCBase> calibrationHC;
+    // The machine of one soft PLC program, made for each new program record.
+    Factory<SoftPlcMachineBase> softPlcMachine;
     // One soft-wiring connection for each "cnc-connection-item-" item the numeric items meet,
     // made from that item long after the core object's construction.
     std::function<ZelConnectionItemBase *(ZelCNC *core, KXmlItem *item)> connectionItem;

@@ -55,6 +55,9 @@ public:
     void G0MoveI(int flags, int axes, int position);
 
     bool isRunning() const { return m_running; }
+    // Clears the running flag, as the runtime stops a program: its callers execute no further
+    // slice until the next SetNewProgram or vm_reset.
+    void stop() { m_running = false; }
     bool hasProgram() const { return m_code != nullptr; }
     // Offset of the next opcode from the program start; -1 without a program.
     int programCounter() const { return m_code ? m_pc : -1; }

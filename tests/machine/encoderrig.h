@@ -77,7 +77,11 @@ public:
     {
         return (axis == 0 || axis == 1) ? workOffsets[axis] : 0.0;
     }
-    void startSoftPLC(const QString &name) override { calls << "startSoftPLC " + name; }
+    bool startSoftPLC(const QString &name) override
+    {
+        calls << "startSoftPLC " + name;
+        return false;
+    }
     void setSenError(unsigned code) override
     {
         calls << QStringLiteral("setSenError %1").arg(code);

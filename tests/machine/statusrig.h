@@ -120,7 +120,11 @@ public:
         made << QStringLiteral("spindleSpeedReceived %1").arg(value);
         return 0;
     }
-    void startSoftPLC(const QString &name) override { made << "startSoftPLC " + name; }
+    bool startSoftPLC(const QString &name) override
+    {
+        made << "startSoftPLC " + name;
+        return false;
+    }
     void showPLCUserMessage(int n) override
     {
         made << QStringLiteral("showPLCUserMessage %1").arg(n);

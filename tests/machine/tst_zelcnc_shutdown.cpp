@@ -215,7 +215,7 @@ void TstZelCNCShutdown::stepsInTheirOrder()
     connect(cnc->multidev(0), &QObject::destroyed, [] { logStep("unit deleted"); });
     cnc->modalPopups << reinterpret_cast<KWidget *>(quintptr(16))
                      << reinterpret_cast<KWidget *>(quintptr(32));
-    cnc->softPlcQueue << soft_plc_record_t{};
+    cnc->addSoftPLCRecord(QByteArray(1, char(0)), QStringLiteral("LUBE"));
     cnc->cameraData()->matchTimer()->start(10000);
     // The job thread waits for work.
     scoped.job.reParseFile();
