@@ -92,6 +92,8 @@ public:
     QString shownProgramName() const { return programName; }
     // The shown program is drawn whole.
     bool programDrawn() const { return programComplete; }
+    // Records of the loading job converted into paths so far.
+    int convertedRecords() const { return showListCount; }
     // A pixmap of the widget's size with the layers composed into it.
     QPixmap takeShot();
     void setViewWorkOffset(double x, double y);
@@ -250,6 +252,10 @@ private:
     // stayed busy.
     int fetchRecords(ZelJob *job, int index);
     std::vector<QCmdRec> fetchBatch;
+    // The records of `fetchBatch` fetched and the next one to convert: a step that runs out of
+    // time keeps the rest for the next.
+    int fetchedCount = 0;
+    int fetchedNext = 0;
     // Layer `index` (of type 4) invalid and bound to `list`.
     void bindProgramLayer(int index, QList<Show2DCmd *> *list);
     static void deleteRecords(QList<Show2DCmd *> *list);
