@@ -92,10 +92,13 @@ int main(int argc, char **argv)
     NCView::registerFactory();
     int result = 0;
     {
-        ZelCNC cnc;
-        zelcnc = &cnc;
-        cnc.xml_cfg.dnc_folder = dir.path();
+        // Made and taken down in the order of the screen container: the job first, then the
+        // core object, whose soft-limit checker reads the job on its own thread until the
+        // core object is deleted.
         KJob = new ZelJob(nullptr, false);
+        auto *cnc = new ZelCNC;
+        zelcnc = cnc;
+        cnc->xml_cfg.dnc_folder = dir.path();
         {
             WorkView page;
             page.resize(1280, 1024);
@@ -196,10 +199,11 @@ int main(int argc, char **argv)
             result = ready >= 0 ? 0 : 2;
             screens.setWorkView(nullptr);
         }
+        delete cnc;
+        zelcnc = nullptr;
         KJob->jExit();
         delete KJob;
         KJob = nullptr;
-        zelcnc = nullptr;
     }
     NCViewBase::setFactory(nullptr);
     setZelGuiNeighbours({});

@@ -396,6 +396,8 @@ void NCView::showNoPreview()
 
 void NCView::clearConversion()
 {
+    // A render in slices of the paths deleted here ends with them.
+    cancelSlicedRender();
     showListCount = 0;
     fetchedCount = 0;
     fetchedNext = 0;
@@ -453,8 +455,9 @@ void NCView::makeShowListPlus()
         const bool withoutLock = readsWithoutLock(listJob);
         const bool open = parseOpen(listJob, jobAccess, withoutLock);
         if (showListCount < jobRecordCount(listJob, CountLockMs) || open) {
-            if (fitPending) {
-                // The view refits to what has arrived so far.
+            if (fitPending && !renderingInSlices()) {
+                // The view refits to what has arrived so far, once the last refit's render
+                // has ended.
                 setProgramRectFromExtents();
                 bindProgramLayer(0, showList);
                 fitToViewRefresh();
