@@ -6,8 +6,9 @@
 //   workview_open essi        fuzz/corpus/job/essi-repeat-count.txt: 101 bytes, an ESSI body
 //                             repeated two thousand million times, to its bound's error
 // Prints the time from the accept to the first frame the 2D view and the preview paint once
-// the job has records, to the job's end of parse and to the 2D view drawn whole, and the
-// longest gap between the ticks of a 10 ms timer on the GUI thread.
+// the job has records, to the job's end of parse, to the 2D view drawn whole and to the
+// preview's render of the whole job, and the longest gap between the ticks of a 10 ms timer
+// on the GUI thread (WORKVIEW_OPEN_TRACE set: every gap over 50 ms is told on stderr).
 #include "jobprograms.h"
 
 #include <app/workview.h>
@@ -17,6 +18,7 @@
 #include <machine/zelguineighbours.h>
 #include <nc/zeljob.h>
 #include <screen/zelscreenengine.h>
+#include <views/modelwidget.h>
 #include <views/ncview.h>
 
 #include <QApplication>
@@ -29,15 +31,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace
 {
 
-// The time of the first paint of a widget once the job holds records (-1: none yet).
+// The time of the first paint of a view that draws records of the job (-1: none yet): the
+// view's own state tells, so that the measure neither waits for the job's mutex nor misses a
+// paint while the job's thread holds it.
 class FirstFrame : public QObject
 {
 public:
-    FirstFrame(QWidget *widget, const QElapsedTimer &clock) : m_clock(clock)
+    FirstFrame(QWidget *widget, const QElapsedTimer &clock, std::function<bool()> drawsRecords)
+        : m_clock(clock), m_drawsRecords(std::move(drawsRecords))
     {
         if (widget)
             widget->installEventFilter(this);
@@ -47,18 +53,14 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && ms < 0 && m_clock.isValid() && KJob &&
-            KJob->tryLockForReading(0)) {
-            const bool records = !KJob->jobRecords->isEmpty();
-            KJob->jobLock.unlock();
-            if (records)
-                ms = m_clock.elapsed();
-        }
+        if (event->type() == QEvent::Paint && ms < 0 && m_clock.isValid() && m_drawsRecords())
+            ms = m_clock.elapsed();
         return false;
     }
 
 private:
     const QElapsedTimer &m_clock;
+    std::function<bool()> m_drawsRecords;
 };
 
 const char EssiRepeat[] = "; subroutine 1001 repeated two thousand million times\n"
@@ -90,10 +92,13 @@ int main(int argc, char **argv)
     NCView::registerFactory();
     int result = 0;
     {
-        ZelCNC cnc;
-        zelcnc = &cnc;
-        cnc.xml_cfg.dnc_folder = dir.path();
+        // Made and taken down in the order of the screen container: the job first, then the
+        // core object, whose soft-limit checker reads the job on its own thread until the
+        // core object is deleted.
         KJob = new ZelJob(nullptr, false);
+        auto *cnc = new ZelCNC;
+        zelcnc = cnc;
+        cnc->xml_cfg.dnc_folder = dir.path();
         {
             WorkView page;
             page.resize(1280, 1024);
@@ -114,15 +119,34 @@ int main(int argc, char **argv)
                 app.processEvents(QEventLoop::AllEvents, 50);
 
             QElapsedTimer clock;
-            FirstFrame viewFrame(view, clock);
-            FirstFrame previewFrame(preview, clock);
+            // The 2D view inside its ruler frame.
+            auto *ncView = qobject_cast<NCView *>(page.ncViewWidget());
+            auto *model = qobject_cast<ModelWidget *>(preview);
+            FirstFrame viewFrame(ncView, clock,
+                                 [ncView] { return ncView && ncView->convertedRecords() > 0; });
+            // The preview's paint draws the vertices its render has made of the records.
+            FirstFrame previewFrame(preview, clock, [model] {
+                if (!model)
+                    return false;
+                QMutexLocker lock(&model->renderMutex);
+                return !model->vertices.empty();
+            });
             qint64 last = 0;
             qint64 longest = 0;
             QTimer tick;
             tick.setInterval(10);
+            const bool trace = std::getenv("WORKVIEW_OPEN_TRACE") != nullptr;
             QObject::connect(&tick, &QTimer::timeout, [&] {
                 const qint64 now = clock.elapsed();
                 longest = std::max(longest, now - last);
+                // With the trace each stall over 50 ms is told with its place on the
+                // monotonic clock, to be matched with a profiler's samples.
+                if (trace && now - last > 50)
+                    std::fprintf(stderr, "stall %lld ms at %lld ms (monotonic %lld to %lld ms)\n",
+                                 static_cast<long long>(now - last),
+                                 static_cast<long long>(last),
+                                 static_cast<long long>(clock.msecsSinceReference() + last),
+                                 static_cast<long long>(clock.msecsSinceReference() + now));
                 last = now;
             });
             page.fileDialog = new FileOpenDialog(path, &page, true);
@@ -136,7 +160,7 @@ int main(int argc, char **argv)
             const qint64 accepted = clock.elapsed();
             qint64 ready = -1;
             qint64 drawn = -1;
-            auto *ncView = qobject_cast<NCView *>(view);
+            qint64 rendered = -1;
             qint64 traced = 0;
             while (clock.elapsed() < 300000) {
                 app.processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -144,14 +168,18 @@ int main(int argc, char **argv)
                     ready = clock.elapsed();
                 if (drawn < 0 && ncView && ncView->programDrawn())
                     drawn = clock.elapsed();
-                // Drawn whole, or 3 s after the end of the parse.
-                if (ready >= 0 && (drawn >= 0 || clock.elapsed() > ready + 3000) &&
+                if (rendered < 0 && ready >= 0 && model && !model->isRendering())
+                    rendered = clock.elapsed();
+                // Both views drawn whole, or 30 s after the end of the parse.
+                if (ready >= 0 && ((drawn >= 0 && rendered >= 0) || clock.elapsed() > ready + 30000) &&
                     clock.elapsed() > ready + 1000)
                     break;
-                if (std::getenv("WORKVIEW_OPEN_TRACE") && clock.elapsed() / 5000 != traced) {
+                if (trace && clock.elapsed() / 5000 != traced) {
                     traced = clock.elapsed() / 5000;
-                    std::fprintf(stderr, "%lld ms: ready %d, drawn %d, longest %lld\n",
+                    std::fprintf(stderr, "%lld ms: ready %d, 2D view %d records, drawn %d, "
+                                 "longest %lld\n",
                                  static_cast<long long>(clock.elapsed()), KJob->jReady(),
+                                 ncView ? ncView->convertedRecords() : -1,
                                  ncView && ncView->programDrawn(),
                                  static_cast<long long>(longest));
                 }
@@ -161,19 +189,21 @@ int main(int argc, char **argv)
                         view ? view->width() : 0, view ? view->height() : 0);
             std::printf("%s: %d records, fault %d; accept slot returned after %lld ms; first 2D "
                         "view frame %lld ms, first preview frame %lld ms; end of parse %lld ms; "
-                        "2D view drawn whole %lld ms; longest GUI-thread stall %lld ms\n",
+                        "2D view drawn whole %lld ms; preview rendered whole %lld ms; longest "
+                        "GUI-thread stall %lld ms\n",
                         qPrintable(name), KJob->jobRecords->size(), KJob->parseError(),
                         static_cast<long long>(accepted), static_cast<long long>(viewFrame.ms),
                         static_cast<long long>(previewFrame.ms),
                         static_cast<long long>(ready), static_cast<long long>(drawn),
-                        static_cast<long long>(longest));
+                        static_cast<long long>(rendered), static_cast<long long>(longest));
             result = ready >= 0 ? 0 : 2;
             screens.setWorkView(nullptr);
         }
+        delete cnc;
+        zelcnc = nullptr;
         KJob->jExit();
         delete KJob;
         KJob = nullptr;
-        zelcnc = nullptr;
     }
     NCViewBase::setFactory(nullptr);
     setZelGuiNeighbours({});

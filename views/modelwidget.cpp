@@ -164,6 +164,13 @@ void ModelWidget::repaintIfReady()
         updateGL();
 }
 
+void ModelWidget::repaintLater()
+{
+    ++m_repaintRequests;
+    if (initialized)
+        update();
+}
+
 void ModelWidget::setPreview()
 {
     previewMode = true;

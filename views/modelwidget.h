@@ -43,7 +43,7 @@ class ZelJob;
 // most 20,000 records chained by timers. The render makes no GL call: its arrays (`vertices`,
 // `stripLengths`, `stripColors`) are filled without a context and drawn by the frame.
 // modelwidget_lathe.cpp builds the turned stock of lathe jobs from the render's moves;
-// modelwidget_frame.cpp draws a frame in slices of at most 50 ms of path strips, continued by
+// modelwidget_frame.cpp draws a frame in slices of at most 20 ms of path strips, continued by
 // a 1 ms timer and swapped once complete. Every drawing step of a frame goes through
 // `drawCall`, the one place that calls GL to draw; the slices read the widget's `clock`.
 class ModelWidget : public QGLWidget, public ModelWidgetBase
@@ -262,10 +262,15 @@ public:
     bool drawComplete = true;
     int pendingPaints = 0;
     int drawnStrips = 0;
+    // The first vertex of the strip `drawnStrips` and how many of its vertices are drawn.
     int drawnVertices = 0;
+    int drawnInStrip = 0;
     // Since the current slice began (the paint or the continuation).
     Stopwatch sliceStart;
-    static constexpr int SliceMs = 50;
+    // 20 ms: with the render's pass and the 2D view's step in the same turn of the event loop
+    // the GUI thread still answers within 50 ms.
+    static constexpr int SliceMs = 20;
+    static constexpr int StripCallVertices = 16384;
 
     // The lathe stock: during a render pass the rings of the path, after MakeLathe the pieces
     // of the turned profile; the bores; the Z positions where the tool went below the axis;
@@ -340,6 +345,9 @@ private:
     ZelJob *job() const;
     // A ready job with neither lines nor records (false while its mutex is busy).
     static bool readyAndEmpty(ZelJob *j);
+    // Whether the job holds lines or records, asked as a reader with a 10 ms try of its mutex.
+    enum JobContent { JobBusy, JobEmpty, JobHolds };
+    static JobContent jobContent(ZelJob *j);
     int readJobCount();
     void setBackground();
     void renderPrg0();
@@ -368,6 +376,8 @@ private:
     // One zoom step of `delta`; false (and zoom clamped) when it leaves 0.3 to 20.
     bool stepZoom(double delta);
     void repaintIfReady();
+    // A repaint through the event loop (a paint event), once initialised.
+    void repaintLater();
     int touchSensitivity() const;
 
     int m_maxRenderTime = 0;

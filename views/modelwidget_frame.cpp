@@ -122,6 +122,7 @@ void ModelWidget::paintGL()
     drawMoreTimer.stop();
     pendingPaints = 0;
     drawnStrips = 0;
+    drawnInStrip = 0;
     DrawPart0();
     bindShader(traceShader);
     drawComplete = draw();
@@ -160,9 +161,11 @@ void ModelWidget::finishFrame()
     swap.kind = PreviewDrawCall::Swap;
     drawCall(swap);
     lastSwap.restart();
+    // The requests made during the frame get their repaint from the event loop: the next
+    // frame's first slice is not drawn in this one's last.
     if (pendingPaints > 0) {
         pendingPaints = 0;
-        repaintIfReady();
+        repaintLater();
     }
 }
 
@@ -239,22 +242,32 @@ bool ModelWidget::draw()
             PreviewDrawCall call;
             call.kind = PreviewDrawCall::Strip;
             call.matrix = matrix;
-            // A slice ends before the strip that would likely take it past 50 ms (the last
-            // strip's time taken as the next one's), after one strip at least.
+            // A slice ends before the call that would likely take it past SliceMs (the last
+            // call's time taken as the next one's), after one call at least.
             qint64 lastStrip = 0;
             do {
                 const qint64 before = sliceStart.elapsed();
                 const int length = stripLengths.at(drawnStrips);
                 const float *c = stripColors.at(drawnStrips);
                 // A strip without a colour is not drawn, but its vertices still count.
+                bool stripDone = true;
                 if (c && length > 0 && drawnVertices + length <= available) {
-                    call.first = drawnVertices;
-                    call.count = length;
+                    // A long strip is drawn in calls of at most StripCallVertices, each from
+                    // the last vertex of the one before: one call never holds a slice long.
+                    const int from = drawnInStrip > 0 ? drawnInStrip - 1 : 0;
+                    const int to = std::min(length, from + StripCallVertices);
+                    call.first = drawnVertices + from;
+                    call.count = to - from;
                     std::copy(c, c + 4, call.colour);
                     drawCall(call);
+                    drawnInStrip = to;
+                    stripDone = to >= length;
                 }
-                drawnVertices += length;
-                ++drawnStrips;
+                if (stripDone) {
+                    drawnVertices += length;
+                    drawnInStrip = 0;
+                    ++drawnStrips;
+                }
                 lastStrip = sliceStart.elapsed() - before;
             } while (drawnStrips < strips && sliceStart.elapsed() + lastStrip < SliceMs);
             if (drawnStrips < strips)

@@ -79,6 +79,17 @@ bool ModelWidget::readyAndEmpty(ZelJob *j)
     return empty;
 }
 
+ModelWidget::JobContent ModelWidget::jobContent(ZelJob *j)
+{
+    // Asked as a reader: the job's thread, parsing, lets the GUI thread in between its slices,
+    // where a bare try of the mutex would find it held nearly always.
+    if (!j->tryLockForReading(JobLockMs))
+        return JobBusy;
+    const bool empty = j->jobLines.isEmpty() && j->jobRecords->isEmpty();
+    j->jobLock.unlock();
+    return empty ? JobEmpty : JobHolds;
+}
+
 int ModelWidget::readJobCount()
 {
     ZelJob *j = job();
@@ -87,7 +98,7 @@ int ModelWidget::readJobCount()
     // A job parsed to the end gains no records: its count is read as it stands.
     if (j->loadProgress.load() >= StillLoading && j->parseProgress.load() >= 1.0)
         return j->recordBase + j->jobRecords->size();
-    if (!j->jobLock.tryLock(JobLockMs))
+    if (!j->tryLockForReading(JobLockMs))
         return -1;
     const int count = j->recordBase + j->jobRecords->size();
     j->jobLock.unlock();
@@ -229,9 +240,13 @@ void ModelWidget::renderPrg0()
     EnvelopeClear();
 
     ZelJob *j = job();
-    if (!j || j->isJListEmpty())
+    if (!j)
         return;
-    const int count = readJobCount();
+    const JobContent content = jobContent(j);
+    if (content == JobEmpty)
+        return;
+    // A busy job leaves the set-up undone: the whole render begins again shortly.
+    const int count = content == JobBusy ? -1 : readJobCount();
     if (count < 2) {
         // A job parsed to its end without records gains none: nothing is waited for.
         if (count == 0 && j->jReady()) {
@@ -249,13 +264,19 @@ void ModelWidget::renderPrg0()
     ZelXPoint first;
     QCmdRec rec(nullptr);
     int number = 0;
-    for (int i = 0; i < FirstPointSearch && j->getACmd(&rec, i, number); ++i) {
+    // Searched under one hold of the job's mutex, not one wait for it per record.
+    if (!j->tryLockForReading(JobLockMs)) {
+        renderStartTimer.start(StartRetryMs);
+        return;
+    }
+    for (int i = 0; i < FirstPointSearch && j->getACmd_NS(&rec, i, number); ++i) {
         if (rec.code != QCmdRec::CodeLine && rec.code != QCmdRec::CodeArc)
             continue;
         if (rec.state.incremental != 0 && finitePoint(rec.start))
             first = rec.start;
         break;
     }
+    j->jobLock.unlock();
     extentMin[0] = extentMax[0] = first.x + renderOffset.x;
     extentMin[1] = extentMax[1] = first.y + renderOffset.y;
     extentMin[2] = extentMax[2] = first.z + renderOffset.z;
@@ -290,7 +311,7 @@ void ModelWidget::renderPrg2()
         rendering = false;
         return;
     }
-    if (j->isJListEmpty()) {
+    if (jobContent(j) != JobHolds) {
         // A ready job without lines or records is drawn: there is nothing to wait for.
         if (readyAndEmpty(j)) {
             rendering = false;
@@ -368,7 +389,8 @@ void ModelWidget::renderPrg2()
     }
     SetExtentAndDimention();
     SetPaintOffsets(true);
-    repaintIfReady();
+    // The frame comes from the event loop, in its slices: a pass never draws one itself.
+    repaintLater();
     renderFirst = renderLast;
 }
 

@@ -37,8 +37,10 @@ NCView::NCView(QWidget *parent, const QString &name) : ZelItemsWidget(parent, na
 
     readingTimer = new QTimer;
     for (QTimer *timer :
-         {&mouseJogTimer, &showListTimer, &jobReadyTimer, &positionTimer, readingTimer})
+         {&mouseJogTimer, &showListTimer, &jobReadyTimer, &positionTimer, readingTimer,
+          &sliceTimer})
         timer->setSingleShot(true);
+    connect(&sliceTimer, &QTimer::timeout, this, &NCView::renderSlice);
     connect(&mouseJogTimer, &QTimer::timeout, this, &NCView::mouseJogTimerEvent);
     connect(&showListTimer, &QTimer::timeout, this, &NCView::makeShowListPlus);
     connect(&jobReadyTimer, &QTimer::timeout, this, &NCView::checkJobReady);

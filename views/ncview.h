@@ -90,8 +90,19 @@ public:
     // The file, "imported-prglist" or "imported-nclist" of the program shown; empty for a
     // loading job.
     QString shownProgramName() const { return programName; }
-    // The shown program is drawn whole.
-    bool programDrawn() const { return programComplete; }
+    // The shown program is drawn whole (its last render finished).
+    bool programDrawn() const { return programComplete && slicedLayers.isEmpty(); }
+    // Path elements from which the render of the program layers is drawn in steps of
+    // `stepMs` (10 ms; a step draws one path at least) between turns of the event loop, the
+    // layers' last pictures shown meanwhile.
+    void setSlicedRender(int elements, qint64 stepMs = 10)
+    {
+        slicedRenderElements = elements;
+        sliceStepMs = stepMs;
+    }
+    bool renderingInSlices() const { return !slicedLayers.isEmpty(); }
+    // Records of the loading job converted into paths so far.
+    int convertedRecords() const { return showListCount; }
     // A pixmap of the widget's size with the layers composed into it.
     QPixmap takeShot();
     void setViewWorkOffset(double x, double y);
@@ -206,6 +217,8 @@ public slots:
     void updatePosition(ZelXPoint p, uint32_t driveCode, int work) override;
     void updatePositionX();
     void readingTimerHandler();
+    // The next step of a render drawn in slices.
+    void renderSlice();
 
 protected:
     bool event(QEvent *e) override;
@@ -250,6 +263,10 @@ private:
     // stayed busy.
     int fetchRecords(ZelJob *job, int index);
     std::vector<QCmdRec> fetchBatch;
+    // The records of `fetchBatch` fetched and the next one to convert: a step that runs out of
+    // time keeps the rest for the next.
+    int fetchedCount = 0;
+    int fetchedNext = 0;
     // Layer `index` (of type 4) invalid and bound to `list`.
     void bindProgramLayer(int index, QList<Show2DCmd *> *list);
     static void deleteRecords(QList<Show2DCmd *> *list);
@@ -273,6 +290,18 @@ private:
     void makeCanvas();
     void updateListScene(int layer);
     void updateListScene();
+    // How far the paths of a program layer are drawn: the fill, the rapids, the feeds, the
+    // overlays; the path reached in the pass; the drawing's milliseconds so far.
+    struct PathDrawing {
+        int phase = 0;
+        int path = 0;
+        qint64 elapsedMs = 0;
+    };
+    // Draws the paths of layer `index` on from `state`; with `budgetMs` >= 0 it stops after
+    // the path that takes the step past it. True when the layer is drawn whole.
+    bool drawProgramPaths(int index, PathDrawing &state, qint64 budgetMs);
+    int pathElements() const;
+    void cancelSlicedRender();
     void makeListScene(QList<Show2DCmd *> *list, int layer);
     void paintLayers(QPainter &painter);
     void finishLayer();
@@ -426,6 +455,12 @@ private:
 
     QTimer mouseJogTimer;
     QTimer showListTimer;
+    // The render in slices: the program layers still to draw, how far the first is drawn.
+    QTimer sliceTimer;
+    QList<int> slicedLayers;
+    PathDrawing sliceState;
+    int slicedRenderElements = 100000;
+    qint64 sliceStepMs = 10;
     QTimer jobReadyTimer;
     QTimer positionTimer;
     QTimer *readingTimer = nullptr;

@@ -44,6 +44,7 @@ constexpr double Stalled = 0.0001;
 constexpr qint64 ConvertStepMs = 10;
 // Records the conversion copies out of the job per hold of its mutex.
 constexpr int FetchBatch = 4096;
+constexpr int ConvertCheck = 256;
 // What is left of the own job's list once imports or the editor's program are drawn.
 constexpr int KeptRecords = 2;
 
@@ -395,7 +396,11 @@ void NCView::showNoPreview()
 
 void NCView::clearConversion()
 {
+    // A render in slices of the paths deleted here ends with them.
+    cancelSlicedRender();
     showListCount = 0;
+    fetchedCount = 0;
+    fetchedNext = 0;
     qDeleteAll(rapidPaths);
     rapidPaths.clear();
     qDeleteAll(feedPaths);
@@ -426,11 +431,21 @@ void NCView::makeShowListPlus()
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        for (int got = fetchRecords(listJob, showListCount); got > 0;
-             got = fetchRecords(listJob, showListCount)) {
-            for (int k = 0; k < got; ++k) {
-                convertRecord(&fetchBatch[size_t(k)]);
+        for (;;) {
+            if (fetchedNext >= fetchedCount) {
+                fetchedCount = fetchRecords(listJob, showListCount);
+                fetchedNext = 0;
+                if (fetchedCount <= 0) {
+                    fetchedCount = 0;
+                    break;
+                }
+            }
+            // The step's time is looked at every ConvertCheck records, not once a batch.
+            while (fetchedNext < fetchedCount) {
+                convertRecord(&fetchBatch[size_t(fetchedNext++)]);
                 ++showListCount;
+                if (fetchedNext % ConvertCheck == 0 && clock.elapsed() >= ConvertStepMs)
+                    break;
             }
             if (clock.elapsed() >= ConvertStepMs) {
                 showListTimer.start(0);
@@ -440,8 +455,9 @@ void NCView::makeShowListPlus()
         const bool withoutLock = readsWithoutLock(listJob);
         const bool open = parseOpen(listJob, jobAccess, withoutLock);
         if (showListCount < jobRecordCount(listJob, CountLockMs) || open) {
-            if (fitPending) {
-                // The view refits to what has arrived so far.
+            if (fitPending && !renderingInSlices()) {
+                // The view refits to what has arrived so far, once the last refit's render
+                // has ended.
                 setProgramRectFromExtents();
                 bindProgramLayer(0, showList);
                 fitToViewRefresh();

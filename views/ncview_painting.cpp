@@ -88,6 +88,24 @@ NCViewLayer &NCView::prepareLayer(int index)
     return layer;
 }
 
+int NCView::pathElements() const
+{
+    int elements = 0;
+    for (const QList<ZelPainterPath *> *list : {&rapidPaths, &feedPaths})
+        for (const ZelPainterPath *path : *list)
+            elements += path->elementCount();
+    return elements;
+}
+
+void NCView::cancelSlicedRender()
+{
+    sliceTimer.stop();
+    slicedLayers.clear();
+    sliceState = PathDrawing();
+    for (NCViewLayer &layer : layers)
+        layer.front = QImage();
+}
+
 void NCView::renderScene()
 {
     fillDone = false;
@@ -102,6 +120,22 @@ void NCView::renderScene()
             return;
         }
         invalidateLayers();
+    }
+    // A large program is drawn over several turns of the event loop: the program layers keep
+    // showing their last whole pictures until the new ones are done. A render asked meanwhile
+    // begins the drawing again.
+    const bool sliced = pathElements() >= slicedRenderElements;
+    for (int index : qAsConst(slicedLayers))
+        if (index >= 0 && index < layers.size())
+            layers[index].valid = false; // half drawn: drawn again from the start
+    sliceTimer.stop();
+    slicedLayers.clear();
+    sliceState = PathDrawing();
+    for (NCViewLayer &layer : layers) {
+        if (layer.type != NCViewLayer::Program || layer.valid || !sliced)
+            layer.front = QImage();
+        else if (layer.front.isNull())
+            layer.front = layer.image.copy();
     }
     for (int i = 0; i < layers.size(); ++i) {
         NCViewLayer &layer = prepareLayer(i);
@@ -120,7 +154,10 @@ void NCView::renderScene()
                 } else {
                     makeCanvas();
                     listSceneStart = 0;
-                    updateListScene(i);
+                    if (sliced)
+                        slicedLayers.append(i);
+                    else
+                        updateListScene(i);
                     update();
                     // A fit asked during the conversion holds until it has ended.
                     if (listJob && listJob->parseProgress > Complete &&
@@ -135,8 +172,37 @@ void NCView::renderScene()
         }
         layers[i].valid = true;
     }
+    for (int i = 0; i < layers.size(); ++i)
+        if (!slicedLayers.contains(i))
+            layers[i].front = QImage();
+    if (!slicedLayers.isEmpty())
+        renderSlice();
     ++renderCount;
     rendering = false;
+    update();
+}
+
+void NCView::renderSlice()
+{
+    sliceTimer.stop();
+    QElapsedTimer clock;
+    clock.start();
+    while (!slicedLayers.isEmpty()) {
+        const int index = slicedLayers.first();
+        if (index >= 0 && index < layers.size() &&
+            !drawProgramPaths(index, sliceState, sliceStepMs - clock.elapsed())) {
+            sliceTimer.start(0);
+            return;
+        }
+        if (index >= 0 && index < layers.size())
+            layers[index].front = QImage();
+        slicedLayers.removeFirst();
+        sliceState = PathDrawing();
+        if (clock.elapsed() >= sliceStepMs && !slicedLayers.isEmpty()) {
+            sliceTimer.start(0);
+            return;
+        }
+    }
     update();
 }
 
@@ -331,63 +397,107 @@ void NCView::paintDimensions(QPainter &painter)
 
 void NCView::updateListScene(int index)
 {
+    PathDrawing state;
+    drawProgramPaths(index, state, -1);
+}
+
+bool NCView::drawProgramPaths(int index, PathDrawing &state, qint64 budgetMs)
+{
     if (index < 0 || index >= layers.size())
-        return;
+        return true;
     NCViewLayer &layer = layers[index];
     if (layer.image.width() <= 0 || layer.image.height() <= 0)
-        return;
+        return true;
     QPainter painter;
     if (!painter.begin(&layer.image)) {
         qDebug() << "Error while QPainter::begin operation.";
-        return;
+        return true;
     }
     setProgramTransform(painter);
     QElapsedTimer clock;
     clock.start();
+    // The drawing's time so far: the steps before this one and this one.
+    const auto elapsed = [&] { return state.elapsedMs + clock.elapsed(); };
+    const auto outOfTime = [&] { return budgetMs >= 0 && clock.elapsed() >= budgetMs; };
+    const auto stop = [&] {
+        state.elapsedMs += clock.elapsed();
+        painter.end();
+        return false;
+    };
 
-    const int type = zelcnc ? zelcnc->machineType() : 0;
-    if (!fillDone && type >= FirstCuttingTable && type <= LastCuttingTable && !slowDrawing) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QBrush(VisColorFill, Qt::SolidPattern));
-        for (const ZelPainterPath *path : qAsConst(feedPaths)) {
-            if (path->elementCount() < FillElementLimit && path->length() < FillLengthLimit)
-                painter.drawPath(*path);
-            if (clock.elapsed() > SlowFeedsMs) {
-                slowDrawing = true;
-                break;
+    if (state.phase == 0) {
+        const int type = zelcnc ? zelcnc->machineType() : 0;
+        if (!fillDone && type >= FirstCuttingTable && type <= LastCuttingTable && !slowDrawing) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QBrush(VisColorFill, Qt::SolidPattern));
+            for (; state.path < feedPaths.size(); ++state.path) {
+                const ZelPainterPath *path = feedPaths.at(state.path);
+                if (!path->piece && path->elementCount() < FillElementLimit &&
+                    path->length() < FillLengthLimit)
+                    painter.drawPath(*path);
+                if (elapsed() > SlowFeedsMs) {
+                    slowDrawing = true;
+                    break;
+                }
+                if (outOfTime() && state.path + 1 < feedPaths.size()) {
+                    ++state.path;
+                    return stop();
+                }
             }
+            painter.setBrush(Qt::NoBrush);
         }
-        painter.setBrush(Qt::NoBrush);
+        fillDone = true;
+        state.phase = 1;
+        state.path = 0;
+        highlightDrawn = 0;
     }
-    fillDone = true;
 
     drawScale = fitScale * zoom;
-    highlightDrawn = 0;
     painter.setRenderHint(QPainter::Antialiasing, false);
     const auto penWidth = [this](double width) {
         return slowDrawing ? 1 / drawScale : qMax(1.0, width) / drawScale;
     };
     double width = 1;
-    const QColor rapid = *getColor2D(0, width);
-    painter.setPen(pathPen(rapid, penWidth(width)));
-    for (const ZelPainterPath *path : qAsConst(rapidPaths))
-        painter.drawPath(*path);
-    if (clock.elapsed() > SlowRapidsMs)
-        slowDrawing = true;
-
-    int previous = 0;
-    for (const ZelPainterPath *path : qAsConst(feedPaths)) {
-        // A feed of no tool takes the first tool colour: code 0 is the rapids' colour.
-        const int code = path->colorCode > 0 ? path->colorCode : 1;
-        if (code != previous) {
-            previous = code;
-            if (const KVisualisationColor *color = getColor2D(code, width))
-                painter.setPen(pathPen(*color, penWidth(width)));
+    if (state.phase == 1) {
+        const QColor rapid = *getColor2D(0, width);
+        painter.setPen(pathPen(rapid, penWidth(width)));
+        for (; state.path < rapidPaths.size(); ++state.path) {
+            painter.drawPath(*rapidPaths.at(state.path));
+            if (outOfTime() && state.path + 1 < rapidPaths.size()) {
+                ++state.path;
+                return stop();
+            }
         }
-        painter.drawPath(*path);
+        if (elapsed() > SlowRapidsMs)
+            slowDrawing = true;
+        state.phase = 2;
+        state.path = 0;
+        if (outOfTime())
+            return stop();
     }
-    if (clock.elapsed() > SlowFeedsMs)
-        slowDrawing = true;
+
+    if (state.phase == 2) {
+        int previous = 0;
+        for (; state.path < feedPaths.size(); ++state.path) {
+            const ZelPainterPath *path = feedPaths.at(state.path);
+            // A feed of no tool takes the first tool colour: code 0 is the rapids' colour.
+            const int code = path->colorCode > 0 ? path->colorCode : 1;
+            if (code != previous) {
+                previous = code;
+                if (const KVisualisationColor *color = getColor2D(code, width))
+                    painter.setPen(pathPen(*color, penWidth(width)));
+            }
+            painter.drawPath(*path);
+            if (outOfTime() && state.path + 1 < feedPaths.size()) {
+                ++state.path;
+                return stop();
+            }
+        }
+        if (elapsed() > SlowFeedsMs)
+            slowDrawing = true;
+        state.phase = 3;
+        state.path = 0;
+    }
 
     if (const ZelCNC *c = core(); c && !c->ecat_scope_path.isEmpty()) {
         const QPolygonF scopePath(c->ecat_scope_path);
@@ -405,6 +515,9 @@ void NCView::updateListScene(int index)
         }
     }
     painter.end();
+    state.elapsedMs += clock.elapsed();
+    state.phase = 4;
+    return true;
 }
 
 void NCView::updateListScene()
@@ -479,7 +592,7 @@ void NCView::paintLayers(QPainter &painter)
         case NCViewLayer::Highlight:
             // Without records only the first layer shows, with its notice.
             if (holds || i == 0)
-                painter.drawImage(0, 0, layer.image);
+                painter.drawImage(0, 0, layer.front.isNull() ? layer.image : layer.front);
             break;
         default:
             break;

@@ -228,11 +228,23 @@ void NCView::recordToPaths(QCmdRec *rec, QList<ZelPainterPath *> &paths,
     const QPointF s = startXY(rec);
     const QPointF e = endXY(rec);
     const int t = toolOf(rec);
+    // A path grown to PieceElements goes on in a new one from where it stands, so that no path
+    // holds a render step of the view for long.
+    const auto open = [](QList<ZelPainterPath *> &list) {
+        ZelPainterPath *last = list.last();
+        if (last->elementCount() < ZelPainterPath::PieceElements)
+            return last;
+        auto *next = new ZelPainterPath(last->currentPosition(), last->colorCode);
+        next->setFillRule(last->fillRule());
+        last->piece = next->piece = true;
+        list << next;
+        return next;
+    };
     switch (rec->code) {
     case QCmdRec::CodeArc:
         if (paths.isEmpty())
             startPath(paths, s, t, false);
-        arcToPath(rec, paths.last());
+        arcToPath(rec, open(paths));
         add2Area(rec);
         break;
     case QCmdRec::CodeRapid:
@@ -244,7 +256,7 @@ void NCView::recordToPaths(QCmdRec *rec, QList<ZelPainterPath *> &paths,
         if (rapids->isEmpty())
             startPath(*rapids, s, t, false);
         else
-            rapids->last()->moveTo(s);
+            open(*rapids)->moveTo(s);
         // Plain previews do not draw rapids.
         if (!previewMode)
             rapids->last()->lineTo(e);
@@ -259,7 +271,7 @@ void NCView::recordToPaths(QCmdRec *rec, QList<ZelPainterPath *> &paths,
         }
         if (paths.isEmpty())
             startPath(paths, s, t, false);
-        paths.last()->lineTo(e);
+        open(paths)->lineTo(e);
         add2Area(rec);
         break;
     case QCmdRec::CodeTechnology:

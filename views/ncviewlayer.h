@@ -40,6 +40,9 @@ public:
     QList<Show2DCmd *> *displayList = nullptr; // not owned
     QPixmap pixmap;
     QImage image;
+    // While a render of a large program draws `image` over several turns of the event loop:
+    // the layer's last whole picture, shown in its place (null otherwise).
+    QImage front;
     bool changed = true;
     QList<NCMessage> messages;
     QList<NCMarker_t> markers;

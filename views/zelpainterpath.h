@@ -21,4 +21,8 @@ public:
 
     int colorCode = 0;
     QList<int> elementLines;
+    // A piece of a path too long for one drawing call (the 2D view goes on in a new path at
+    // PieceElements): never filled, as the whole path would not be.
+    bool piece = false;
+    static constexpr int PieceElements = 65536;
 };

@@ -75,15 +75,15 @@ private slots:
         QTest::addColumn<int>("strips");
         QTest::addColumn<int>("msPerStrip");
         QTest::addColumn<int>("continuations");
-        // A slice goes on while the time passed and the last strip's time stay below 50 ms,
-        // with at least one strip: 20 + 20 < 50 draws two strips, 40 + 20 stops.
+        // A slice goes on while the time passed and the last strip's time stay below 20 ms,
+        // with at least one strip: 8 + 8 < 20 draws two strips, 16 + 8 stops.
         QTest::newRow("one slice") << 1 << 30 << 0;
         QTest::newRow("fast strips, one slice") << 100 << 0 << 0;
-        QTest::newRow("two strips a slice, three slices") << 6 << 20 << 2;
-        QTest::newRow("four slices") << 7 << 20 << 3;
-        // 24 + 24 < 50 but 48 + 24 is not: the third strip waits for the next slice.
-        QTest::newRow("24 ms a strip") << 3 << 24 << 1;
-        QTest::newRow("one strip a slice") << 4 << 60 << 3;
+        QTest::newRow("two strips a slice, three slices") << 6 << 8 << 2;
+        QTest::newRow("four slices") << 7 << 8 << 3;
+        // 9 + 9 < 20 but 18 + 9 is not: the third strip waits for the next slice.
+        QTest::newRow("9 ms a strip") << 3 << 9 << 1;
+        QTest::newRow("one strip a slice") << 4 << 25 << 3;
     }
 
     void slices()
@@ -176,6 +176,41 @@ private slots:
         QCOMPARE(drawn[2].first, 10);
         QCOMPARE(drawn[2].count, 5);
         QCOMPARE(w.drawnVertices, 15);
+    }
+
+    void longStripsAreDrawnInPieces()
+    {
+        // A strip of 40,000 vertices in calls of at most 16,384, each from the last vertex of
+        // the one before (0-16,383, 16,383-32,766, 32,766-39,999), then a strip of 2. Each call
+        // takes 25 ms: one call a slice, and the frame goes on in the middle of the long strip.
+        RecordingModelWidget w;
+        setUp(w, {40000, 2}, {Red, Green});
+        qint64 now = 0;
+        w.clock = [&now] { return now; };
+        w.onCall = [&now](const PreviewDrawCall &c) {
+            if (c.kind == PreviewDrawCall::Strip)
+                now += 25;
+        };
+        w.paintGL();
+        int continuations = 0;
+        while (!w.drawComplete) {
+            QCOMPARE(w.of(PreviewDrawCall::Strip).size(), continuations + 1);
+            w.drawMore();
+            QVERIFY(++continuations <= 4);
+        }
+        QCOMPARE(continuations, 3);
+        const QVector<PreviewDrawCall> drawn = w.of(PreviewDrawCall::Strip);
+        QCOMPARE(drawn.size(), 4);
+        const QVector<QPair<int, int>> expected = {{0, 16384}, {16383, 16384}, {32766, 7234},
+                                                   {40000, 2}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(drawn[i].first, expected[i].first);
+            QCOMPARE(drawn[i].count, expected[i].second);
+        }
+        QCOMPARE(rgba(drawn[2]), rgba(Red));
+        QCOMPARE(rgba(drawn[3]), rgba(Green));
+        QCOMPARE(w.drawnVertices, 40002);
+        QCOMPARE(w.of(PreviewDrawCall::Swap).size(), 1);
     }
 
     // No path: the default extent (0, 0, 0) to (1, 1, 1) fitted into 800 x 400 (scale 1.6).

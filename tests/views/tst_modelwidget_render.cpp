@@ -7,7 +7,9 @@
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -572,6 +574,58 @@ private slots:
         now = 19000;
         rig.preview.renderBlock();
         QVERIFY(rig.preview.renderBlockTimer.isActive());
+    }
+
+    void recordsAreDrawnWhileTheJobsThreadParses()
+    {
+        // Three moves, then a loop that makes no record and runs on for as long as the test
+        // does: the job's thread parses it in slices and holds the job's mutex nearly all the
+        // time, letting readers in between. The preview draws the three moves before the
+        // parse ends, with the start set-up made (system 1 lies 100 to the right).
+        RenderRig rig;
+        rig.cnc().setVariable(5220, 1);
+        rig.cnc().setVariable(5221, 100);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("loop.nc"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("G90 G1 X10 F1000\nX20\nX30\nN4 (loop)\nGOTO 4\n");
+        file.close();
+        rig.job.setParseBounds(std::numeric_limits<qint64>::max() / 4, CProgram::MaxRecords);
+        rig.job.loadFile(path, false);
+        QTRY_VERIFY(rig.job.parsingOnThread());
+        rig.preview.changeProgramL();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.vertexCount(), 4, 10000);
+        QVERIFY(!rig.job.jReady());
+        QVERIFY(rig.job.parsingOnThread());
+        QCOMPARE(rig.xs(), (QVector<double>{100, 110, 120, 130}));
+        // The render waits for the records still to come.
+        QVERIFY(rig.preview.isRendering());
+    }
+
+    void busyJobAtTheStartIsSetUpOnceFree()
+    {
+        // The job's mutex is held when the render starts: its set-up cannot be made, and the
+        // render begins again, set up, once the job is free (system 1 lies 100 to the right).
+        RenderRig rig;
+        rig.cnc().setVariable(5220, 1);
+        rig.cnc().setVariable(5221, 100);
+        rig.load({line(QCmdRec::CodeLine, 0, 0, 10, 0), line(QCmdRec::CodeLine, 10, 0, 10, 5)});
+        rig.preview.changeProgramL();
+        rig.job.jobLock.lock();
+        rig.preview.renderPrgStart();
+        QVERIFY(rig.preview.renderStartTimer.isActive());
+        QCOMPARE(rig.preview.renderStartTimer.interval(), 300);
+        rig.job.jobLock.unlock();
+        while (rig.preview.renderBlockTimer.isActive())
+            rig.preview.renderBlock();
+        QVERIFY(rig.preview.renderStartTimer.isActive());
+        rig.preview.renderPrgStart();
+        while (rig.preview.renderBlockTimer.isActive())
+            rig.preview.renderBlock();
+        QVERIFY(!rig.preview.renderStartTimer.isActive());
+        QCOMPARE(rig.xs(), (QVector<double>{100, 110, 110}));
     }
 
     void busyJobIsPolled()

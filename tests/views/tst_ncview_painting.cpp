@@ -60,6 +60,8 @@ private slots:
     void previewDrawsNoOverlays_data();
     void previewDrawsNoOverlays();
     void emptyRenderArmsListTimer();
+    void largeProgramRendersInSlices();
+    void longPathsGoOnInPieces();
 
 private:
     // A shown view of 400 x 300 with the rectangle job loaded through its own job.
@@ -287,6 +289,66 @@ void TstNCViewPainting::emptyRenderArmsListTimer()
     view.invalidateLayers();
     view.renderScene();
     QVERIFY(!view.showListTimer.isActive());
+}
+
+void TstNCViewPainting::largeProgramRendersInSlices()
+{
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    loadRectangle(view);
+    QVERIFY(colorNear(view.takeShot().toImage(), QPoint(200, 245), Feed));
+    // From one path element on, in steps that draw one path each: the first step draws the
+    // rapids, the feeds follow from the event loop. Meanwhile the layer shows its last whole
+    // picture, and the program does not count as drawn.
+    view.setSlicedRender(1, 0);
+    view.invalidateLayers();
+    view.renderScene();
+    QVERIFY(view.renderingInSlices());
+    QVERIFY(view.sliceTimer.isActive());
+    QVERIFY(!view.programDrawn());
+    QVERIFY(!colorNear(view.layers[0].image, QPoint(200, 245), Feed));
+    QVERIFY(colorNear(view.takeShot().toImage(), QPoint(200, 245), Feed));
+    // A render asked meanwhile begins the drawing again and keeps the picture shown.
+    view.invalidateLayers();
+    view.renderScene();
+    QVERIFY(view.renderingInSlices());
+    QVERIFY(colorNear(view.takeShot().toImage(), QPoint(200, 245), Feed));
+    QTRY_VERIFY(!view.renderingInSlices());
+    QVERIFY(view.programDrawn());
+    QVERIFY(view.layers[0].front.isNull());
+    const QImage shot = view.takeShot().toImage();
+    QVERIFY(colorNear(shot, QPoint(200, 245), Feed));
+    QVERIFY(colorNear(shot, QPoint(390, 150), Feed));
+    QCOMPARE(shot.pixelColor(5, 5), Background);
+    // A new conversion ends the drawing of the paths it deletes.
+    view.invalidateLayers();
+    view.renderScene();
+    QVERIFY(view.renderingInSlices());
+    view.clearConversion();
+    QVERIFY(!view.renderingInSlices());
+    QVERIFY(!view.sliceTimer.isActive());
+    QVERIFY(view.layers[0].front.isNull());
+}
+
+void TstNCViewPainting::longPathsGoOnInPieces()
+{
+    // 65,546 moves (i, 0) to (i + 1, 0): the first path takes its start and 65,535 lines, 65,536
+    // elements; the other 11 lines go on in a second path from (65,535, 0). Both are pieces.
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    for (int i = 0; i < ZelPainterPath::PieceElements + 10; ++i) {
+        QCmdRec rec = records::move(QCmdRec::CodeLine, i, 0, i + 1, 0);
+        view.cmd2path(&rec);
+    }
+    QCOMPARE(view.feedPaths.size(), 2);
+    const ZelPainterPath *first = view.feedPaths.first();
+    const ZelPainterPath *second = view.feedPaths.last();
+    QCOMPARE(first->elementCount(), 65536);
+    QCOMPARE(first->currentPosition(), QPointF(65535, 0));
+    QCOMPARE(second->elementCount(), 12);
+    QVERIFY(second->elementAt(0).isMoveTo());
+    QCOMPARE(QPointF(second->elementAt(0)), QPointF(65535, 0));
+    QCOMPARE(second->currentPosition(), QPointF(65546, 0));
+    QVERIFY(first->piece && second->piece);
+    QCOMPARE(second->colorCode, first->colorCode);
 }
 
 ZEL_TEST(TstNCViewPainting)
