@@ -10,6 +10,8 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -390,20 +392,58 @@ bool inside(const Polyline &pline, Vector2 p)
     return getWindingNumber(pline, p) != 0;
 }
 
+// getWindingNumber of a closed polyline through the index of its segments: only a segment whose
+// box meets the ray from the point to the right (boxes grown by geomPrecision) can cross it and
+// change the count, the others add nothing. One test point then costs a query, not a walk over
+// every segment, so that the tests of all slices stay near n log n.
+class WindingNumberQuery
+{
+public:
+    explicit WindingNumberQuery(const Polyline &pline) : m_pline(pline)
+    {
+        if (pline.size() > 1)
+            m_index.reset(new StaticSpatialIndex(createApproxSpatialIndex(pline)));
+        m_stack.reserve(32);
+    }
+
+    bool inside(Vector2 q)
+    {
+        if (!m_index || !m_pline.isPolylineClosed())
+            return false;
+        int count = 0;
+        m_index->visitQuery(
+            q.x - geomPrecision, q.y - geomPrecision, std::numeric_limits<double>::infinity(),
+            q.y + geomPrecision,
+            [&](std::size_t i) {
+                visitor_windingnumber(m_pline[i], m_pline[m_pline.nextWrappingIndex(i)], q, count);
+                return true;
+            },
+            m_stack);
+        return count != 0;
+    }
+
+private:
+    const Polyline &m_pline;
+    std::unique_ptr<StaticSpatialIndex> m_index;
+    std::vector<std::size_t> m_stack;
+};
+
 // One pass of slicing and stitching: the predicates keep plineA's slices inside plineB (or
 // outside) and plineB's inside plineA (or outside); plineB's slices are turned round when
 // reverseB, so that every loop's plineA pieces keep plineA's direction.
 std::vector<Polyline> combinePass(const Polyline &plineA, const Polyline &plineB,
-                                  const ProcessForCombineResult &info, bool keepAInsideB,
-                                  bool keepBInsideA, bool reverseB, bool alternating)
+                                  const ProcessForCombineResult &info,
+                                  WindingNumberQuery &insideA, WindingNumberQuery &insideB,
+                                  bool keepAInsideB, bool keepBInsideA, bool reverseB,
+                                  bool alternating)
 {
     CombineSliceSet set;
     internal::sliceAtIntersects(
-        plineA, info, false, [&](Vector2 p) { return inside(plineB, p) == keepAInsideB; },
+        plineA, info, false, [&](Vector2 p) { return insideB.inside(p) == keepAInsideB; },
         set.slices);
     set.firstBSlice = set.slices.size();
     internal::sliceAtIntersects(
-        plineB, info, true, [&](Vector2 p) { return inside(plineA, p) == keepBInsideA; },
+        plineB, info, true, [&](Vector2 p) { return insideA.inside(p) == keepBInsideA; },
         set.slices);
     set.firstACoincident = set.slices.size();
     set.slices.insert(set.slices.end(), info.coincidentSlices.begin(), info.coincidentSlices.end());
@@ -497,10 +537,15 @@ PlineCombineResult combinePolylines(const Polyline &plineA, const Polyline &plin
     }
 
     const bool sameOrientation = info.pline1IsClockwise == info.pline2IsClockwise;
+    WindingNumberQuery insideA(plineA);
+    WindingNumberQuery insideB(plineB);
+    const auto pass = [&](bool keepAInsideB, bool keepBInsideA, bool reverseB, bool alternating) {
+        return combinePass(plineA, plineB, info, insideA, insideB, keepAInsideB, keepBInsideA,
+                           reverseB, alternating);
+    };
     switch (combineMode) {
     case PlineCombineMode::Union: {
-        std::vector<Polyline> loops =
-            combinePass(plineA, plineB, info, false, false, !sameOrientation, false);
+        std::vector<Polyline> loops = pass(false, false, !sameOrientation, false);
         for (Polyline &loop : loops) {
             if ((getArea(loop) < 0.0) == info.pline1IsClockwise)
                 result.outlines.push_back(std::move(loop));
@@ -510,15 +555,14 @@ PlineCombineResult combinePolylines(const Polyline &plineA, const Polyline &plin
         break;
     }
     case PlineCombineMode::Intersect:
-        result.outlines = combinePass(plineA, plineB, info, true, true, !sameOrientation, false);
+        result.outlines = pass(true, true, !sameOrientation, false);
         break;
     case PlineCombineMode::Subtract:
-        result.outlines = combinePass(plineA, plineB, info, false, true, sameOrientation, true);
+        result.outlines = pass(false, true, sameOrientation, true);
         break;
     case PlineCombineMode::Xor:
-        result.outlines = combinePass(plineA, plineB, info, false, true, sameOrientation, true);
-        append(result.outlines,
-               combinePass(plineA, plineB, info, true, false, sameOrientation, true));
+        result.outlines = pass(false, true, sameOrientation, true);
+        append(result.outlines, pass(true, false, sameOrientation, true));
         break;
     }
     return result;
