@@ -1,10 +1,12 @@
 // The polyline engine on one core at the CAM side's scale (coordinates near 3·10^7: millimetres
 // × 10^4): segment pair intersections, the measures of whole polylines, the spatial index and
-// the intersections of whole polylines, and the parallel offset by a kerf of 10^4 (1 mm); the
-// plain interface's road around the offset and its point queries.
+// the intersections of whole polylines, the parallel offset by a kerf of 10^4 (1 mm), the Boolean
+// combination of two contours; the plain interface's road around the offset, its point queries
+// and the combination.
 #include <cavc/ccontours.h>
 #include <cavc/intersects.h>
 #include <cavc/polyline.h>
+#include <cavc/polylinecombine.h>
 #include <cavc/polylinegeometry.h>
 #include <cavc/polylineintersects.h>
 #include <cavc/polylineoffset.h>
@@ -462,5 +464,79 @@ void BM_OffsetSlicingComb(benchmark::State &state)
     runOffsetSlicing(state, benchComb(int(state.range(0))));
 }
 BENCHMARK(BM_OffsetSlicingComb)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// --- the Boolean combination --------------------------------------------------------------
+
+// A regular polygon of n vertexes of radius 10^6 about (3·10^7, 3·10^7) and a wave about it,
+// r = 10^6·(1 + 0.01·sin(nθ / 20)), of n vertexes as well: n / 10 crossings (10 at 100
+// vertexes, 1,000 at 10,000), both counter-clockwise.
+struct CombinePair {
+    cavc::Polyline circle;
+    cavc::Polyline wave;
+};
+
+CombinePair benchCombinePair(int n)
+{
+    CombinePair pair;
+    pair.circle = benchRegularContour(n);
+    pair.wave.closed = 1;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * (i + 0.37) / n;
+        const double r = 1e6 * (1.0 + 0.01 * std::sin(n / 20.0 * a));
+        pair.wave.addVertex(Base + r * std::cos(a), Base + r * std::sin(a), 0.0);
+    }
+    return pair;
+}
+
+// Arguments: the vertexes of each polygon and the mode (0 union, 1 subtract, 2 intersect, 3 xor).
+void BM_CombinePolylines(benchmark::State &state)
+{
+    const CombinePair pair = benchCombinePair(int(state.range(0)));
+    const auto mode = static_cast<cavc::PlineCombineMode>(state.range(1));
+    std::size_t loops = 0;
+    for (auto _ : state) {
+        const cavc::PlineCombineResult result = cavc::combinePolylines(pair.circle, pair.wave, mode);
+        loops = result.outlines.size() + result.holes.size();
+        benchmark::DoNotOptimize(result.outlines.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["loops"] = double(loops);
+}
+BENCHMARK(BM_CombinePolylines)
+    ->ArgsProduct({{100, 10000, 100000}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same through the plain interface: both handles, the combination, every loop's vertexes
+// read back, lists and handles freed.
+void BM_CavcCombinePlines(benchmark::State &state)
+{
+    const CombinePair pair = benchCombinePair(int(state.range(0)));
+    const std::vector<cavc_vertex> a = plainVertexes(pair.circle);
+    const std::vector<cavc_vertex> b = plainVertexes(pair.wave);
+    const int mode = int(state.range(1));
+    std::vector<cavc_vertex> out;
+    for (auto _ : state) {
+        cavc_pline *plineA = cavc_pline_new(a.data(), uint32_t(a.size()), 1);
+        cavc_pline *plineB = cavc_pline_new(b.data(), uint32_t(b.size()), 1);
+        cavc_pline_list *outlines = nullptr;
+        cavc_pline_list *holes = nullptr;
+        cavc_combine_plines(plineA, plineB, mode, &outlines, &holes);
+        for (cavc_pline_list *list : {outlines, holes}) {
+            for (uint32_t i = 0; i < cavc_pline_list_count(list); ++i) {
+                const cavc_pline *loop = cavc_pline_list_get(list, i);
+                out.resize(cavc_pline_vertex_count(loop));
+                cavc_pline_vertex_data(loop, out.data());
+                benchmark::DoNotOptimize(out.data());
+            }
+            cavc_pline_list_delete(list);
+        }
+        cavc_pline_delete(plineA);
+        cavc_pline_delete(plineB);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_CavcCombinePlines)
+    ->ArgsProduct({{100, 10000}, {0, 3}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cavc/closestpoint.h>
 #include <cavc/polyline.h>
 #include <cavc/polylinegeometry.h>
+#include <cavc/polylinecombine.h>
 #include <cavc/polylineoffset.h>
 
 #include <QString>
@@ -87,6 +88,19 @@ std::uint32_t countOf(std::size_t n)
 {
     return n > std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
                                                          : std::uint32_t(n);
+}
+
+// A new list holding each polyline as a new handle, in order; the polylines are moved.
+cavc_pline_list *newList(std::vector<cavc::Polyline> &&plines)
+{
+    std::unique_ptr<cavc_pline_list> list(new cavc_pline_list);
+    list->data.reserve(plines.size());
+    for (cavc::Polyline &result : plines) {
+        std::unique_ptr<cavc_pline> loop(new cavc_pline);
+        loop->data = std::move(result);
+        list->data.push_back(loop.release());
+    }
+    return list.release();
 }
 
 void assignVertexes(cavc::Polyline &pline, const cavc_vertex *data, std::uint32_t count)
@@ -259,15 +273,7 @@ void cavc_parallel_offset(const cavc_pline *pline, double delta, cavc_pline_list
         *output = nullptr;
         return;
     }
-    std::vector<cavc::Polyline> results = cavc::parallelOffset(pline->data, delta);
-    std::unique_ptr<cavc_pline_list> list(new cavc_pline_list);
-    list->data.reserve(results.size());
-    for (cavc::Polyline &result : results) {
-        std::unique_ptr<cavc_pline> loop(new cavc_pline);
-        loop->data = std::move(result);
-        list->data.push_back(loop.release());
-    }
-    *output = list.release();
+    *output = newList(cavc::parallelOffset(pline->data, delta));
 }
 
 double cavc_get_path_length(const cavc_pline *pline)
@@ -325,6 +331,41 @@ void cavc_get_closest_point(const cavc_pline *pline, cavc_point point,
     *closest_start_index = countOf(closest.index);
     *closest_point = {closest.point.x, closest.point.y};
     *distance = closest.distance;
+}
+
+void cavc_combine_plines(const cavc_pline *pline_a, const cavc_pline *pline_b, int combine_mode,
+                         cavc_pline_list **outlines, cavc_pline_list **holes)
+{
+    if (!CAVC_PRESENT(outlines) || !CAVC_PRESENT(holes))
+        return;
+    if (!CAVC_PRESENT(pline_a) || !CAVC_PRESENT(pline_b)) {
+        // Null like the handle, as cavc_parallel_offset answers.
+        *outlines = nullptr;
+        *holes = nullptr;
+        return;
+    }
+    // A refused call stores two empty lists, what the combination gives for a mode it does not
+    // know.
+    bool combine = true;
+    if (combine_mode < 0 || combine_mode > 3) {
+        CAVC_REFUSE(QStringLiteral("the combine mode %1 is not 0 to 3").arg(combine_mode));
+        combine = false;
+    } else if (pline_a->data.size() < 2 || pline_b->data.size() < 1) {
+        CAVC_REFUSE(QStringLiteral("pline_a has %1 vertexes and pline_b %2, below 2 and 1")
+                        .arg(pline_a->data.size())
+                        .arg(pline_b->data.size()));
+        combine = false;
+    }
+    catching(__func__, [&] {
+        cavc::PlineCombineResult result;
+        if (combine)
+            result = cavc::combinePolylines(pline_a->data, pline_b->data,
+                                            cavc::PlineCombineMode(combine_mode));
+        std::unique_ptr<cavc_pline_list> outlineList(newList(std::move(result.outlines)));
+        std::unique_ptr<cavc_pline_list> holeList(newList(std::move(result.holes)));
+        *outlines = outlineList.release();
+        *holes = holeList.release();
+    });
 }
 
 } // extern "C"

@@ -5,6 +5,7 @@
 // such numbers is left out). The polyline's measures and closest point, then the offset and
 // every loop's measures; loops come back open, of finite vertexes with |bulge| ≤ 1, and the
 // list frees them all. The general offset slicing runs on the same polyline.
+#include "cavcfuzztext.h"
 #include "cavcoffsetslicing.h"
 #include "fuzzsupport.h"
 
@@ -13,30 +14,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace
 {
-
-// Longer inputs reach the same paths more slowly.
-constexpr size_t OffsetMaxInputBytes = 16 * 1024;
-constexpr double OffsetLargestCoordinate = 1e9;
-
-bool offsetNumbers(const QByteArray &line, int count, double *values)
-{
-    const QList<QByteArray> words = line.simplified().split(' ');
-    if (words.size() != count)
-        return false;
-    for (int i = 0; i < count; ++i) {
-        bool ok = false;
-        values[i] = words[i].toDouble(&ok);
-        if (!ok || !std::isfinite(values[i]))
-            return false;
-    }
-    return true;
-}
 
 bool offsetFinite(cavc_point p)
 {
@@ -72,23 +54,21 @@ void offsetMeasure(const cavc_pline *pline, cavc_point probe)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
-    if (size > OffsetMaxInputBytes)
+    if (size > cavcfuzz::MaxInputBytes)
         return 0;
     const QList<QByteArray> lines = zelFuzzBytes(data, size).split('\n');
     double head[2] = {0, 0};
-    if (lines.isEmpty() || !offsetNumbers(lines[0], 2, head) ||
-        std::fabs(head[0]) > OffsetLargestCoordinate)
+    if (lines.isEmpty() || !cavcfuzz::numbers(lines[0], 2, head) ||
+        std::fabs(head[0]) > cavcfuzz::LargestCoordinate)
         return 0;
     const double distance = head[0];
     const int closed = std::fabs(head[1]) < 1e9 ? int(head[1]) : 1;
 
     std::vector<cavc_vertex> vertexes;
     for (int i = 1; i < lines.size(); ++i) {
-        double v[3];
-        if (!offsetNumbers(lines[i], 3, v) || std::fabs(v[0]) > OffsetLargestCoordinate ||
-            std::fabs(v[1]) > OffsetLargestCoordinate)
-            continue;
-        vertexes.push_back({v[0], v[1], std::max(-1.0, std::min(1.0, v[2]))});
+        cavc_vertex vertex;
+        if (cavcfuzz::vertexLine(lines[i], vertex))
+            vertexes.push_back(vertex);
     }
     cavc_pline *pline = cavc_pline_new(vertexes.empty() ? nullptr : vertexes.data(),
                                        uint32_t(vertexes.size()), closed);

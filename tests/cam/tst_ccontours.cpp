@@ -16,6 +16,8 @@
 
 Q_DECLARE_METATYPE(std::function<double()>)
 Q_DECLARE_METATYPE(std::vector<cavc_vertex>)
+Q_DECLARE_METATYPE(std::vector<std::vector<cavc_vertex>>)
+Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace
 {
@@ -184,6 +186,49 @@ constexpr int ChildSetCapacity = 0;
 constexpr int ChildNew = 1;
 constexpr int ChildSetVertexData = 2;
 constexpr int ChildAddVertex = 3;
+constexpr int ChildCombine = 4;
+
+// The counter-clockwise square of side size at (x, y).
+Vertexes squareAt(double x, double y, double size)
+{
+    return {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
+}
+
+// The combination of two closed polylines through the handles: each list's loops (closed flag,
+// vertexes, area) read back, both lists freed.
+struct CombineLoops {
+    std::vector<int> outlineClosed;
+    std::vector<Vertexes> outlines;
+    std::vector<double> outlineAreas;
+    std::vector<Vertexes> holes;
+    std::vector<double> holeAreas;
+};
+
+CombineLoops combineThroughHandles(const Vertexes &a, const Vertexes &b, int mode)
+{
+    CombineLoops loops;
+    cavc_pline *plineA = cavc_pline_new(a.data(), uint32_t(a.size()), 1);
+    cavc_pline *plineB = cavc_pline_new(b.data(), uint32_t(b.size()), 1);
+    cavc_pline_list *outlines = nullptr;
+    cavc_pline_list *holes = nullptr;
+    cavc_combine_plines(plineA, plineB, mode, &outlines, &holes);
+    for (uint32_t i = 0; i < cavc_pline_list_count(outlines); ++i) {
+        const cavc_pline *loop = cavc_pline_list_get(outlines, i);
+        loops.outlineClosed.push_back(cavc_pline_is_closed(loop));
+        loops.outlines.push_back(vertexesOf(loop));
+        loops.outlineAreas.push_back(cavc_get_area(loop));
+    }
+    for (uint32_t i = 0; i < cavc_pline_list_count(holes); ++i) {
+        const cavc_pline *loop = cavc_pline_list_get(holes, i);
+        loops.holes.push_back(vertexesOf(loop));
+        loops.holeAreas.push_back(cavc_get_area(loop));
+    }
+    cavc_pline_list_delete(outlines);
+    cavc_pline_list_delete(holes);
+    cavc_pline_delete(plineA);
+    cavc_pline_delete(plineB);
+    return loops;
+}
 
 } // namespace
 
@@ -213,6 +258,22 @@ int zelTestChildMain(int argc, char **argv)
         failAllocationOfThisThread(1);
         cavc_pline_add_vertex(pline, vertex);
         break;
+    case ChildCombine: {
+        const Vertexes a = squareAt(0, 0, 2);
+        const Vertexes b = squareAt(1, 1, 2);
+        cavc_pline_set_vertex_data(pline, a.data(), 4);
+        cavc_pline *other = cavc_pline_new(b.data(), 4, 1);
+        cavc_pline_list *outlines = nullptr;
+        cavc_pline_list *holes = nullptr;
+        // Within the slicing, past the spatial index and the crossings.
+        failAllocationOfThisThread(12);
+        cavc_combine_plines(pline, other, 0, &outlines, &holes);
+        failAllocationOfThisThread(0);
+        cavc_pline_list_delete(outlines);
+        cavc_pline_list_delete(holes);
+        cavc_pline_delete(other);
+        break;
+    }
     default:
         return 2;
     }
@@ -689,6 +750,44 @@ private slots:
                                         });
     }
 
+    void nullHandleCombine_data()
+    {
+        QTest::addColumn<QString>("handle");
+        QTest::addColumn<bool>("nullA");
+        QTest::addColumn<bool>("nullB");
+        QTest::addColumn<bool>("nullOutlines");
+        QTest::addColumn<bool>("nullHoles");
+        QTest::newRow("pline_a") << "pline_a" << true << false << false << false;
+        QTest::newRow("pline_b") << "pline_b" << false << true << false << false;
+        QTest::newRow("outlines") << "outlines" << false << false << true << false;
+        QTest::newRow("holes") << "holes" << false << false << false << true;
+    }
+
+    // A null handle stores null lists, as cavc_parallel_offset does; a null output leaves the
+    // other one as it was.
+    void nullHandleCombine()
+    {
+        QFETCH(QString, handle);
+        QFETCH(bool, nullA);
+        QFETCH(bool, nullB);
+        QFETCH(bool, nullOutlines);
+        QFETCH(bool, nullHoles);
+        cavc_pline *pline = cavc_pline_new(square().data(), 4, 1);
+        cavc_pline_list *const given = reinterpret_cast<cavc_pline_list *>(&pline);
+        cavc_pline_list *outlines = given;
+        cavc_pline_list *holes = given;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^ccontours\\.cpp:\\d+: "
+                                                               "cavc_combine_plines: %1 is null$")
+                                                    .arg(handle)));
+        cavc_combine_plines(nullA ? nullptr : pline, nullB ? nullptr : pline, 0,
+                            nullOutlines ? nullptr : &outlines, nullHoles ? nullptr : &holes);
+        const bool output = nullOutlines || nullHoles;
+        QCOMPARE(outlines, output ? given : nullptr);
+        QCOMPARE(holes, output ? given : nullptr);
+        cavc_pline_delete(pline);
+    }
+
     void nullHandle()
     {
         QFETCH(QString, function);
@@ -699,6 +798,141 @@ private slots:
                                                                "null$")
                                                     .arg(function, handle)));
         QCOMPARE(call(), 0.0);
+    }
+
+    // The combination through the handles: two new lists of closed loops, read back as the
+    // engine gives them (up to each loop's start vertex), their areas worked by hand.
+    void combine_data()
+    {
+        QTest::addColumn<Vertexes>("a");
+        QTest::addColumn<Vertexes>("b");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<std::vector<Vertexes>>("outlines");
+        QTest::addColumn<std::vector<double>>("outlineAreas");
+        QTest::addColumn<std::vector<double>>("holeAreas");
+        const Vertexes a = squareAt(0, 0, 2);
+        const Vertexes b = squareAt(1, 1, 2);
+        const Vertexes lower{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+        const Vertexes upper{{2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+        const Vertexes both{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {3, 1, 0},
+                            {3, 3, 0}, {1, 3, 0}, {1, 2, 0}, {0, 2, 0}};
+        QTest::newRow("union") << a << b << 0 << std::vector<Vertexes>{both}
+                               << std::vector<double>{7} << std::vector<double>{};
+        QTest::newRow("subtract") << a << b << 1 << std::vector<Vertexes>{lower}
+                                  << std::vector<double>{3} << std::vector<double>{};
+        QTest::newRow("intersect") << a << b << 2 << std::vector<Vertexes>{squareAt(1, 1, 1)}
+                                   << std::vector<double>{1} << std::vector<double>{};
+        QTest::newRow("xor") << a << b << 3 << std::vector<Vertexes>{lower, upper}
+                             << std::vector<double>{3, -3} << std::vector<double>{};
+        // A square of 10 about one of 2: the hole runs the way the small square runs.
+        QTest::newRow("hole") << square() << squareAt(4, 4, 2) << 1
+                              << std::vector<Vertexes>{square()} << std::vector<double>{100}
+                              << std::vector<double>{4};
+        // Circles of radius 1 with centres 1 apart: their lens is 2π/3 − √3/2.
+        QTest::newRow("circles") << Vertexes{{-1, 0, 1}, {1, 0, 1}} << Vertexes{{0, 0, 1}, {2, 0, 1}}
+                                 << 2 << std::vector<Vertexes>{}
+                                 << std::vector<double>{2 * Pi / 3 - std::sqrt(3.0) / 2}
+                                 << std::vector<double>{};
+    }
+
+    void combine()
+    {
+        QFETCH(Vertexes, a);
+        QFETCH(Vertexes, b);
+        QFETCH(int, mode);
+        QFETCH(std::vector<Vertexes>, outlines);
+        QFETCH(std::vector<double>, outlineAreas);
+        QFETCH(std::vector<double>, holeAreas);
+        const CombineLoops loops = combineThroughHandles(a, b, mode);
+        QCOMPARE(loops.outlines.size(), outlineAreas.size());
+        QCOMPARE(loops.holes.size(), holeAreas.size());
+        for (std::size_t i = 0; i < outlineAreas.size(); ++i) {
+            QCOMPARE(loops.outlineClosed[i], 1);
+            ZEL_COMPARE_NEAR(loops.outlineAreas[i], outlineAreas[i]);
+        }
+        for (std::size_t i = 0; i < holeAreas.size(); ++i)
+            ZEL_COMPARE_NEAR(loops.holeAreas[i], holeAreas[i]);
+        // The loops the table names, each found among the results from some start vertex on.
+        for (const Vertexes &expected : outlines) {
+            bool found = false;
+            for (const Vertexes &loop : loops.outlines) {
+                for (std::size_t k = 0; k < loop.size() && !found; ++k) {
+                    Vertexes turned(loop.begin() + std::ptrdiff_t(k), loop.end());
+                    turned.insert(turned.end(), loop.begin(), loop.begin() + std::ptrdiff_t(k));
+                    found = sameVertexes(turned, expected);
+                }
+            }
+            QVERIFY2(found, qPrintable(vertexesText(expected)));
+        }
+    }
+
+    // A loop handed over by cavc_pline_list_release outlives its list.
+    void combineReleasedLoop()
+    {
+        const Vertexes a = squareAt(0, 0, 2);
+        const Vertexes b = squareAt(1, 1, 2);
+        cavc_pline *plineA = cavc_pline_new(a.data(), 4, 1);
+        cavc_pline *plineB = cavc_pline_new(b.data(), 4, 1);
+        cavc_pline_list *outlines = nullptr;
+        cavc_pline_list *holes = nullptr;
+        cavc_combine_plines(plineA, plineB, 3, &outlines, &holes);
+        QCOMPARE(cavc_pline_list_count(outlines), 2u);
+        cavc_pline *second = cavc_pline_list_release(outlines, 1);
+        cavc_pline_list_delete(outlines);
+        cavc_pline_list_delete(holes);
+        ZEL_COMPARE_NEAR(cavc_get_area(second), -3.0);
+        cavc_pline_delete(second);
+        cavc_pline_delete(plineA);
+        cavc_pline_delete(plineB);
+    }
+
+    // A mode other than 0 to 3, or too few vertexes, writes the warning and stores two new
+    // empty lists; an open polyline gives two empty lists.
+    void combineRefusals_data()
+    {
+        QTest::addColumn<Vertexes>("a");
+        QTest::addColumn<Vertexes>("b");
+        QTest::addColumn<int>("closedB");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("warning");
+        const Vertexes a = squareAt(0, 0, 2);
+        const Vertexes b = squareAt(1, 1, 2);
+        QTest::newRow("mode 4") << a << b << 1 << 4 << "the combine mode 4 is not 0 to 3";
+        QTest::newRow("mode -1") << a << b << 1 << -1 << "the combine mode -1 is not 0 to 3";
+        QTest::newRow("one vertex in A")
+            << Vertexes{{0, 0, 0}} << b << 1 << 0
+            << "pline_a has 1 vertexes and pline_b 4, below 2 and 1";
+        QTest::newRow("no vertex in B") << a << Vertexes{} << 1 << 2
+                                        << "pline_a has 4 vertexes and pline_b 0, below 2 and 1";
+        QTest::newRow("open B") << a << b << 0 << 0 << QString();
+    }
+
+    void combineRefusals()
+    {
+        QFETCH(Vertexes, a);
+        QFETCH(Vertexes, b);
+        QFETCH(int, closedB);
+        QFETCH(int, mode);
+        QFETCH(QString, warning);
+        cavc_pline *plineA = cavc_pline_new(a.data(), uint32_t(a.size()), 1);
+        cavc_pline *plineB =
+            cavc_pline_new(b.empty() ? nullptr : b.data(), uint32_t(b.size()), closedB);
+        cavc_pline_list *outlines = nullptr;
+        cavc_pline_list *holes = nullptr;
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^ccontours\\.cpp:\\d+: "
+                                                                   "cavc_combine_plines: ") +
+                                                    QRegularExpression::escape(warning) +
+                                                    QLatin1Char('$')));
+        cavc_combine_plines(plineA, plineB, mode, &outlines, &holes);
+        QVERIFY(outlines != nullptr && holes != nullptr && outlines != holes);
+        QCOMPARE(cavc_pline_list_count(outlines), 0u);
+        QCOMPARE(cavc_pline_list_count(holes), 0u);
+        cavc_pline_list_delete(outlines);
+        cavc_pline_list_delete(holes);
+        cavc_pline_delete(plineA);
+        cavc_pline_delete(plineB);
     }
 
     // Every allocation cavc_parallel_offset makes, failed in turn: the exception reaches the
@@ -745,6 +979,7 @@ private slots:
         QTest::newRow("new") << ChildNew << "cavc_pline_new";
         QTest::newRow("set vertex data") << ChildSetVertexData << "cavc_pline_set_vertex_data";
         QTest::newRow("add vertex") << ChildAddVertex << "cavc_pline_add_vertex";
+        QTest::newRow("combine") << ChildCombine << "cavc_combine_plines";
     }
 
     void catchingFunctionsEnd()

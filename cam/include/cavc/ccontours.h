@@ -2,12 +2,13 @@
  * polylines) made and freed explicitly, records of doubles in and out. C-compatible.
  *
  * Ownership: a polyline from cavc_pline_new is the caller's, freed with cavc_pline_delete; a
- * list from cavc_parallel_offset is the caller's, freed with cavc_pline_list_delete, which
- * frees the polylines still in it. cavc_pline_list_get lends a polyline that stays in its list;
+ * list from cavc_parallel_offset or cavc_combine_plines is the caller's, freed with
+ * cavc_pline_list_delete, which frees the polylines still in it. cavc_pline_list_get lends a polyline that stays in its list;
  * cavc_pline_list_release hands it over. Vertex arrays passed in are copied.
  *
  * A call against its preconditions (a null handle or output, an index or range beyond the
- * vertexes or the list, the closest point of a polyline without vertexes) writes one warning on
+ * vertexes or the list, the closest point of a polyline without vertexes, a combine mode other
+ * than 0 to 3 or a combination of too few vertexes) writes one warning on
  * the engine's log ("zel.cavc") and does nothing further: counts and measures give 0, a list
  * lookup gives null, outputs keep what they held.
  *
@@ -91,6 +92,15 @@ void cavc_get_extents(const cavc_pline *pline, double *min_x, double *min_y, dou
 void cavc_get_closest_point(const cavc_pline *pline, cavc_point point,
                             uint32_t *closest_start_index, cavc_point *closest_point,
                             double *distance);
+
+/* The Boolean combination of two closed polylines (pline_a of at least two vertexes, pline_b of
+ * at least one), by combine_mode: 0 union, 1 pline_a less pline_b, 2 intersection, 3 exclusive
+ * or. Stores two new lists, possibly empty: in *outlines the closed loops bounding the result,
+ * in *holes the closed loops cut out of them. An open polyline gives two empty lists; so does
+ * a mode other than 0 to 3, or too few vertexes, with the warning. Ends the program on
+ * failure. */
+void cavc_combine_plines(const cavc_pline *pline_a, const cavc_pline *pline_b, int combine_mode,
+                         cavc_pline_list **outlines, cavc_pline_list **holes);
 
 #ifdef __cplusplus
 }
