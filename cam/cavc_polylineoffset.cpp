@@ -508,6 +508,26 @@ double sliceTolerance(Vector2 p)
     return std::max(1e-4, 1e-11 * std::max(std::fabs(p.x), std::fabs(p.y)));
 }
 
+// The extent of a slice as a loop, arcs included: the larger side of its bounding box.
+double sliceExtent(const Polyline &slice)
+{
+    Polyline loop = slice;
+    loop.closed = 1;
+    const BoundingBox box = getExtents(loop);
+    return std::max(box.maxX - box.minX, box.maxY - box.minY);
+}
+
+// How much nearer than the offset a point of a slice `extent` across may lie: the slice
+// tolerance, but no more than a hundredth of the slice's own extent. Where three or more offset
+// segments nearly meet, the raw offset winds round a sliver a few 1e-5 across whose points all
+// lie up to a few tenths of its extent inside the offset; under the plain tolerance the whole
+// sliver would pass and be kept as a loop of its own. The points of a true loop lie at the
+// offset but for rounding, far less than a hundredth of any loop's extent.
+double sliceTolerance(Vector2 p, double extent)
+{
+    return std::min(sliceTolerance(p), 1e-2 * extent);
+}
+
 } // namespace
 
 bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double offset,
@@ -539,12 +559,14 @@ bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double o
     // little narrower than two offsets, or with a segment between vertexes that pass. Every
     // vertex and segment midpoint must also lie the offset (less the slice tolerance) from the
     // input.
+    const double extent = sliceExtent(slice.pline);
     for (std::size_t i = 0; i < count; ++i) {
         const PlineVertex &v = slice.pline[i];
         const Vector2 mid = segMidpoint(v, slice.pline[(i + 1) % count]);
         if (!pointValidForOffset(pline, offset, spatialIndex, v.pos(), stack,
-                                 sliceTolerance(v.pos())) ||
-            !pointValidForOffset(pline, offset, spatialIndex, mid, stack, sliceTolerance(mid)))
+                                 sliceTolerance(v.pos(), extent)) ||
+            !pointValidForOffset(pline, offset, spatialIndex, mid, stack,
+                                 sliceTolerance(mid, extent)))
             return false;
     }
     return true;
@@ -587,11 +609,12 @@ bool check_slice_allPairs(const OpenPolylineSlice &slice, const Polyline &pline,
         return true;
     // Every vertex and segment midpoint the offset (less the slice tolerance) from every input
     // segment.
+    const double extent = sliceExtent(slice.pline);
     for (std::size_t k = 0; k < count; ++k) {
         const PlineVertex &v = slice.pline[k];
         const Vector2 points[2] = {v.pos(), segMidpoint(v, slice.pline[(k + 1) % count])};
         for (const Vector2 &p : points) {
-            const double r = offset - sliceTolerance(p);
+            const double r = offset - sliceTolerance(p, extent);
             if (r <= 0.0)
                 continue;
             for (std::size_t i = 0; i < n; ++i) {

@@ -127,6 +127,8 @@ private slots:
     void denseContourKeepsOneLoop();
     void sliceTest_data();
     void sliceTest();
+    void sliverSliceTest_data();
+    void sliverSliceTest();
     void orderedIntersectsMatchPasses();
     void randomSimplePolygons_data();
     void randomSimplePolygons();
@@ -450,6 +452,37 @@ void TestCavcPolylineOffset::sliceTest()
     QCOMPARE(cavc::internal::check_slice_allPairs(slice, input, offset), keep);
 }
 
+// A triangle `size` across above the bottom side of the square (0,0)–(100,0)–(100,100)–(0,100)
+// at an offset of 10, its lowest vertexes `depth` below y = 10. Its points may lie 1e-4 nearer
+// than the offset, but no more than a hundredth of its extent: a sliver a few 1e-5 across,
+// wholly inside the offset, is no loop at the offset.
+void TestCavcPolylineOffset::sliverSliceTest_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("sliver 2e-5 across, 1e-5 inside") << 2e-5 << 1e-5 << false;
+    QTest::newRow("sliver 2e-4 across, 4e-5 inside") << 2e-4 << 4e-5 << false;
+    QTest::newRow("sliver 2e-5 across, at the offset") << 2e-5 << 0.0 << true;
+    QTest::newRow("sliver 2e-5 across, 1e-7 inside") << 2e-5 << 1e-7 << true;
+    QTest::newRow("triangle 1 across, 5e-5 inside") << 1.0 << 5e-5 << true;
+    QTest::newRow("triangle 1 across, 2e-4 inside") << 1.0 << 2e-4 << false;
+}
+
+void TestCavcPolylineOffset::sliverSliceTest()
+{
+    QFETCH(double, size);
+    QFETCH(double, depth);
+    QFETCH(bool, keep);
+    const Polyline input = cavcPolyline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, true);
+    cavc::internal::OpenPolylineSlice slice;
+    slice.pline.addVertex(50, 10 - depth, 0);
+    slice.pline.addVertex(50 + size, 10 - depth, 0);
+    slice.pline.addVertex(50 + size / 2, 10 + size, 0);
+    QCOMPARE(cavc::internal::check_slice(slice, input, 10), keep);
+    QCOMPARE(cavc::internal::check_slice_allPairs(slice, input, 10), keep);
+}
+
 // The stable sort orders intersections as the bubble passes do.
 void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
 {
@@ -477,13 +510,19 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
 // one at 10^4 times the size, seed 30 (trial 4) a loop from the reversed raw offset running
 // clockwise inside a counter-clockwise input, seed 545 (trial 0) no loop at all, its one loop's
 // closing arc having bulged 4.7e-4 towards the input, seeds 246 (trial 6) and 380 (trial 2) no
-// loop near 3·10^7 (seed 246's loop has a vertex 1.1e-4 nearer than the offset).
+// loop near 3·10^7 (seed 246's loop has a vertex 1.1e-4 nearer than the offset). Seeds 48
+// (trial 17), 142, 170 (trial 4), 219 (17), 663 (1), 767 (16), 881 (13) and 812 (8) kept a
+// second loop of three vertexes 2e-5 to 3e-4 across, touching the first, where three offset
+// segments nearly meet; its points lay 1e-5 to 8e-5 inside the offset, within the plain 1e-4;
+// seed 822 (trial 4) kept only such a sliver, so that the reversed attempt that finds its loop
+// never ran.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : cavctest::cavcSeeds())
         QTest::addRow("seed %u", seed) << seed;
-    for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u})
+    for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
+                               767u, 881u, 812u, 822u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
