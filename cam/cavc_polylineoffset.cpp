@@ -456,6 +456,11 @@ OpenPolylineSlice makeSlice(std::uint32_t a, std::uint32_t k,
         const std::uint32_t e2 = std::uint32_t(list[si].segIndex2);
         out.push_back(split(e2, q).tail);
         next_si2(e2, si, next, list);
+        // The walk goes on along e2 from q: crossings on e2 at or before q lie behind it (they
+        // are ordered from the segment's start, and q may lie beyond the first of them).
+        const Vector2 e2Start = pline[e2].pos();
+        while (next == e2 && distSquared(list[si].point, e2Start) <= distSquared(q, e2Start))
+            next_si2(e2, si, next, list);
         if (fromIntersect && e2 == endSeg && e2 != a) {
             // Across onto the segment the slice began by crossing: the last arc ends where the
             // slice starts, not at the segment's end.

@@ -130,6 +130,7 @@ private slots:
     void sliverSliceTest_data();
     void sliverSliceTest();
     void orderedIntersectsMatchPasses();
+    void sliceWalksOnFromTheCrossing();
     void randomSimplePolygons_data();
     void randomSimplePolygons();
     void randomSliceTestForms();
@@ -505,6 +506,43 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
     }
 }
 
+// The walk from vertex 0 of a ring of lines that crosses itself four times: segment 0,
+// (10,0) → (0,0), crosses segment 2, (8,−3) → (8,5), at (8,0); segment 2 is also crossed by
+// segment 4, (11,−2) → (6,−2), at (8,−2), nearer its start than (8,0). Across onto segment 2 at
+// (8,0), the walk goes on upwards to (8,5), then along segment 3 to its crossing with the closing
+// segment at (10,1/3), and closes along it to (10,0): it does not turn back down segment 2 to
+// (8,−2).
+void TestCavcPolylineOffset::sliceWalksOnFromTheCrossing()
+{
+    const Polyline ring = cavcPolyline({{10, 0, 0},
+                                        {0, 0, 0},
+                                        {8, -3, 0},
+                                        {8, 5, 0},
+                                        {11, -2, 0},
+                                        {6, -2, 0},
+                                        {6, -5, 0},
+                                        {14, -5, 0},
+                                        {14, 3, 0},
+                                        {10, 3, 0}},
+                                       true);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(ring, crossings, cavc::createApproxSpatialIndex(ring));
+    const auto list = cavc::internal::orderedIntersects(crossings, ring);
+    QCOMPARE(list.size(), std::size_t(4));
+    const std::size_t pairs[4][2] = {{0, 2}, {1, 5}, {2, 4}, {3, 9}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCOMPARE(list[i].segIndex1, pairs[i][0]);
+        QCOMPARE(list[i].segIndex2, pairs[i][1]);
+    }
+    const cavc::internal::OpenPolylineSlice slice =
+        cavc::internal::makeSlice(0, 0, list, ring, false);
+    // Vertex 0 twice: once as the walk's start, once as the head of segment 0 up to (8,0).
+    QVERIFY2(offsetVertexesNear(slice.pline,
+                                {{10, 0, 0}, {10, 0, 0}, {8, 0, 0}, {8, 5, 0}, {10, 1.0 / 3, 0}},
+                                1e-12),
+             qPrintable(offsetPlineText(slice.pline)));
+}
+
 // The seeds below the CI ones each held a wrong result once: seed 20 (trial 15) a loop of three
 // coincident vertexes near 3·10^7, seed 672 (trial 19) one 0.08 across there, seed 15 (trial 9)
 // one at 10^4 times the size, seed 30 (trial 4) a loop from the reversed raw offset running
@@ -515,14 +553,16 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
 // second loop of three vertexes 2e-5 to 3e-4 across, touching the first, where three offset
 // segments nearly meet; its points lay 1e-5 to 8e-5 inside the offset, within the plain 1e-4;
 // seed 822 (trial 4) kept only such a sliver, so that the reversed attempt that finds its loop
-// never ran.
+// never ran. Seeds 601 (trial 8) and 647 (4) at scale 1, 553 (3) and 980 (7) near 3·10^7 kept no
+// loop: their loop's walk, across onto a segment crossed again nearer its start, turned back to
+// that crossing and started its loop inside the offset.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : cavctest::cavcSeeds())
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
-                               767u, 881u, 812u, 822u})
+                               767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
