@@ -231,7 +231,11 @@ LineCircleIntrResult intrLineSeg2Circle2(Vector2 p0, Vector2 p1, double radius, 
     const double c = p0.x * p0.x - 2.0 * center.x * p0.x + center.x * center.x + p0.y * p0.y -
                      2.0 * center.y * p0.y + center.y * center.y - radius * radius;
     const double discriminant = b * b - 4.0 * a * c;
-    if (std::fabs(discriminant) < realThreshold) {
+    // The discriminant is 4·a·(r² − h²), h the distance of the centre from the line: a length to
+    // the fourth. Against a small segment and circle the plain threshold would take a line that
+    // crosses the circle, two points a few thousandths of the radius apart, for a tangent (its
+    // one point then outside the arc it cuts); there the threshold is the same fraction of a·r².
+    if (std::fabs(discriminant) < realThreshold * std::min(1.0, a * radius * radius)) {
         result.numIntersects = 1;
         result.t0 = -b / (2.0 * a);
     } else if (discriminant > 0.0) {

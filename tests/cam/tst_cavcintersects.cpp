@@ -285,6 +285,17 @@ void TestCavcIntersects::lineCircle()
     QCOMPARE(
         cavc::intrLineSeg2Circle2(Vector2(-2, 2), Vector2(2, 2), 1, Vector2(0, 0)).numIntersects,
         0);
+    // The chord y = 0.99·r of a circle crosses it at x = ±√(1 − 0.99²)·r = ±0.141067·r, at
+    // t = 0.5 ∓ 0.0705337 along the segment from x = −r to r: at r = 1 and at r = 0.01 alike,
+    // though the discriminant at 0.01 (3.2e-9) is below the plain threshold of 1e-8.
+    for (const double r : {1.0, 0.01}) {
+        const cavc::LineCircleIntrResult chord =
+            cavc::intrLineSeg2Circle2(Vector2(-r, 0.99 * r), Vector2(r, 0.99 * r), r, Vector2(0, 0));
+        QCOMPARE(chord.numIntersects, 2);
+        const double half = std::sqrt(1 - 0.99 * 0.99) / 2;
+        ZEL_COMPARE_NEAR(std::min(chord.t0, chord.t1), 0.5 - half);
+        ZEL_COMPARE_NEAR(std::max(chord.t0, chord.t1), 0.5 + half);
+    }
     // A segment that is a point: on the circle or not.
     const cavc::LineCircleIntrResult onCircle =
         cavc::intrLineSeg2Circle2(Vector2(0, 1), Vector2(0, 1), 1, Vector2(0, 0));

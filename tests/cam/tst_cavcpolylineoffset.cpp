@@ -555,14 +555,19 @@ void TestCavcPolylineOffset::sliceWalksOnFromTheCrossing()
 // seed 822 (trial 4) kept only such a sliver, so that the reversed attempt that finds its loop
 // never ran. Seeds 601 (trial 8) and 647 (4) at scale 1, 553 (3) and 980 (7) near 3·10^7 kept no
 // loop: their loop's walk, across onto a segment crossed again nearer its start, turned back to
-// that crossing and started its loop inside the offset.
+// that crossing and started its loop inside the offset. Seeds 134 (trial 13), 706 (4) and 787 (1)
+// kept no loop, and seed 387 (5) moved a vertex by over 1e-6 of the size at 10^4 times it: a
+// line's offset crossing the small offset circle of the arc it meets, two points 10^-3 apart,
+// was taken for a tangent, whose one point missed the arc, and was joined across inside the
+// offset.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : cavctest::cavcSeeds())
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
-                               767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u})
+                               767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
+                               787u, 387u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
