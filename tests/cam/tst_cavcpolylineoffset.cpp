@@ -567,7 +567,7 @@ void TestCavcPolylineOffset::randomSimplePolygons_data()
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
                                767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
-                               787u, 387u})
+                               787u, 387u, 201u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
@@ -606,6 +606,10 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             QVERIFY2(!loops.empty() || !holdsCentre,
                      qPrintable(QStringLiteral("no loop; ") + where));
             const double inputArea = cavc::getArea(input);
+            // The way round is the input's, not the one it was drawn: a star that does not hold
+            // its centre may have a side arc that turns it round (seed 201, trial 12: drawn
+            // counter-clockwise, clockwise with the arc of its closing side).
+            const bool shrinks = inputArea > 0;
             for (std::size_t k = 0; k < loops.size(); ++k) {
                 const Polyline &loop = loops[k];
                 const Polyline closedLoop = asClosedLoop(loop);
@@ -684,7 +688,7 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                 }
                 // Shrinking inside a counter-clockwise input, growing around a clockwise one.
                 const double loopArea = cavc::getArea(closedLoop);
-                if (ccw) {
+                if (shrinks) {
                     // Inside, smaller and counter-clockwise as the input, also where it comes
                     // from the reversed raw offset (the second attempt).
                     QVERIFY2(loopArea > 0 && loopArea < inputArea,
@@ -702,7 +706,7 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                              qPrintable(where));
                 }
             }
-            if (!ccw) {
+            if (!shrinks) {
                 QCOMPARE(loops.size(), std::size_t(1));
             }
 
