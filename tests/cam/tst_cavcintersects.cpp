@@ -296,6 +296,19 @@ void TestCavcIntersects::lineCircle()
         ZEL_COMPARE_NEAR(std::min(chord.t0, chord.t1), 0.5 - half);
         ZEL_COMPARE_NEAR(std::max(chord.t0, chord.t1), 0.5 + half);
     }
+    // Near 3·10^7 a line 0.01 inside a circle of radius 10^4 meets it at x = ±√(10^8 − (10^4 −
+    // 0.01)²) = ±√(200 − 10^-4) = ±14.1421321 from the centre: found within 10^-4, the
+    // coordinates' squares (10^15) cancelling no digits of it.
+    const double base = 3e7;
+    const cavc::LineCircleIntrResult far =
+        cavc::intrLineSeg2Circle2(Vector2(base - 1e4, base + 1e4 - 0.01),
+                                  Vector2(base + 1e4, base + 1e4 - 0.01), 1e4, Vector2(base, base));
+    QCOMPARE(far.numIntersects, 2);
+    const double reach = std::sqrt(200 - 1e-4);
+    const double farFirst = 2e4 * std::min(far.t0, far.t1) - 1e4;
+    const double farSecond = 2e4 * std::max(far.t0, far.t1) - 1e4;
+    QVERIFY2(std::fabs(farFirst + reach) < 1e-4 && std::fabs(farSecond - reach) < 1e-4,
+             qPrintable(QStringLiteral("%1 %2").arg(farFirst, 0, 'g', 12).arg(farSecond, 0, 'g', 12)));
     // A segment that is a point: on the circle or not.
     const cavc::LineCircleIntrResult onCircle =
         cavc::intrLineSeg2Circle2(Vector2(0, 1), Vector2(0, 1), 1, Vector2(0, 0));

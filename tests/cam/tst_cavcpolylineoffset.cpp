@@ -559,7 +559,9 @@ void TestCavcPolylineOffset::sliceWalksOnFromTheCrossing()
 // kept no loop, and seed 387 (5) moved a vertex by over 1e-6 of the size at 10^4 times it: a
 // line's offset crossing the small offset circle of the arc it meets, two points 10^-3 apart,
 // was taken for a tangent, whose one point missed the arc, and was joined across inside the
-// offset.
+// offset. Seed 982 (trial 3) near 3·10^7 kept a loop 0.1 nearer than the offset: a star side's
+// crossing with its neighbour arc at their shared vertex, computed from squares of the
+// coordinates, missed the vertex by 0.35, and the star was taken for one crossing itself.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -567,7 +569,7 @@ void TestCavcPolylineOffset::randomSimplePolygons_data()
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
                                767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
-                               787u, 387u, 201u})
+                               787u, 387u, 201u, 982u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
@@ -799,10 +801,14 @@ void TestCavcPolylineOffset::randomSliceTestForms()
 
 // A convex clockwise polygon whose arcs all bulge outward grows by the offset d to the area
 // A + perimeter·d + πd² (the sides move out, the corners become sectors of radius d).
+// Fixture seed 101 (trial 23) near 3·10^7 grew to 1.4e-9 less than the formula: the crossing of
+// a line nearly tangent to an arc was computed from squares of the coordinates.
 void TestCavcPolylineOffset::convexGrowth()
 {
     int convexSeen = 0;
-    for (const quint32 seed : cavctest::cavcSeeds()) {
+    QList<quint32> seeds = cavctest::cavcSeeds();
+    seeds.append(101u);
+    for (const quint32 seed : seeds) {
         QRandomGenerator random(seed);
         for (int trial = 0; trial < 60; ++trial) {
             const bool cam = trial % 2 == 1;
