@@ -123,6 +123,7 @@ private slots:
     void parallelOffsetOfFigures();
     void parallelOffsetAtCamScale();
     void figureEightOffsetsItsLargerLoop();
+    void grownOutlineKeepsItsHole();
     void repeatedVertex();
     void denseContourKeepsOneLoop();
     void sliceTest_data();
@@ -344,6 +345,43 @@ void TestCavcPolylineOffset::figureEightOffsetsItsLargerLoop()
     QCOMPARE(fromBowTie.size(), std::size_t(1));
     QCOMPARE(fromLeft.size(), std::size_t(1));
     QCOMPARE(fromBowTie[0].vertexes(), fromLeft[0].vertexes());
+}
+
+// A clockwise C: the square (0,0)–(10,10) round a 6 × 6 pocket (2,2)–(8,8), open to the top
+// through a slot 1 wide from x = 4.5 to 5.5. Grown by 1 the slot closes (its walls lie less than
+// 2 apart) and the pocket's points farther than 1 from its walls are a hole: the square
+// (3,3)–(7,7) with a bump into the slot's foot under the arcs of radius 1 about its corners
+// (4.5,8) and (5.5,8), which meet at (5, 8 − √0.75). The bump is
+// 2·∫₀^½ (1 − √(1 − u²)) du = 1 − √3/4 − π/6; the outline grows to 100 + 40 + π less the same dip
+// where the arcs about (4.5,10) and (5.5,10) meet over the slot's mouth.
+void TestCavcPolylineOffset::grownOutlineKeepsItsHole()
+{
+    const Polyline c = cavcPolyline({{0, 0, 0},
+                                     {0, 10, 0},
+                                     {4.5, 10, 0},
+                                     {4.5, 8, 0},
+                                     {2, 8, 0},
+                                     {2, 2, 0},
+                                     {8, 2, 0},
+                                     {8, 8, 0},
+                                     {5.5, 8, 0},
+                                     {5.5, 10, 0},
+                                     {10, 10, 0},
+                                     {10, 0, 0}},
+                                    true);
+    QCOMPARE(cavc::getArea(c), -62.0);
+    const double dip = 1 - std::sqrt(3.0) / 4 - OffsetPi / 6;
+    const std::vector<Polyline> loops = cavc::parallelOffset(c, 1);
+    QCOMPARE(loops.size(), std::size_t(2));
+    const Polyline &around = cavc::getArea(asClosedLoop(loops[0])) < 0 ? loops[0] : loops[1];
+    const Polyline &hole = &around == &loops[0] ? loops[1] : loops[0];
+    ZEL_COMPARE_NEAR(cavc::getArea(asClosedLoop(around)), -(140 + OffsetPi - dip));
+    ZEL_COMPARE_NEAR(cavc::getArea(asClosedLoop(hole)), 16 + dip);
+    QCOMPARE(cavc::getWindingNumber(asClosedLoop(around), Vector2(5, 5)), -1);
+    QCOMPARE(cavc::getWindingNumber(asClosedLoop(hole), Vector2(5, 5)), 1);
+    for (const Polyline *loop : {&around, &hole})
+        for (const PlineVertex &v : loop->vertexes())
+            QVERIFY2(offsetDistanceTo(c, v.pos()) >= 1 - 1e-12, qPrintable(offsetPlineText(*loop)));
 }
 
 void TestCavcPolylineOffset::repeatedVertex()
@@ -569,7 +607,7 @@ void TestCavcPolylineOffset::randomSimplePolygons_data()
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
                                767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
-                               787u, 387u, 201u, 982u})
+                               787u, 387u, 201u, 982u, 308u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
@@ -612,6 +650,8 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             // its centre may have a side arc that turns it round (seed 201, trial 12: drawn
             // counter-clockwise, clockwise with the arc of its closing side).
             const bool shrinks = inputArea > 0;
+            int outer = 0;
+            std::vector<std::size_t> holes;
             for (std::size_t k = 0; k < loops.size(); ++k) {
                 const Polyline &loop = loops[k];
                 const Polyline closedLoop = asClosedLoop(loop);
@@ -701,15 +741,30 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                                             .arg(loopArea, 0, 'g', 12) +
                                         offsetPlineText(loop) + QStringLiteral("; ") + where));
                     QCOMPARE(cavc::getWindingNumber(input, loop[0].pos()), 1);
-                } else {
-                    // Clockwise as the input, and larger.
+                } else if (loopArea < 0) {
+                    // Clockwise as the input, larger, and around it.
+                    ++outer;
                     QVERIFY2(loopArea < inputArea, qPrintable(where));
                     QVERIFY2(std::abs(cavc::getWindingNumber(closedLoop, input[0].pos())) == 1,
                              qPrintable(where));
+                } else {
+                    // A hole: where a pocket's mouth is narrower than 2d the grown outline closes
+                    // over it, and what lies farther than d inside is left out (seed 308, trial
+                    // 23). Outside the input, inside the loop around it.
+                    holes.push_back(k);
+                    QVERIFY2(cavc::getWindingNumber(input, loop[0].pos()) == 0, qPrintable(where));
                 }
             }
             if (!shrinks) {
-                QCOMPARE(loops.size(), std::size_t(1));
+                QVERIFY2(outer == 1, qPrintable(QStringLiteral("%1 loops around the input; ")
+                                                    .arg(outer) +
+                                                where));
+                for (const std::size_t hole : holes)
+                    for (const Polyline &loop : loops)
+                        if (cavc::getArea(asClosedLoop(loop)) < 0)
+                            QVERIFY2(std::abs(cavc::getWindingNumber(asClosedLoop(loop),
+                                                                     loops[hole][0].pos())) == 1,
+                                     qPrintable(where));
             }
 
             // Moved and scaled inputs give moved and scaled loops (within 10^-6 of the size: the
