@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cavc
 {
@@ -513,9 +514,27 @@ double sliceTolerance(Vector2 p)
     return std::max(1e-4, 1e-11 * std::max(std::fabs(p.x), std::fabs(p.y)));
 }
 
-// The extent of a slice as a loop, arcs included: the larger side of its bounding box.
+// The extent of a slice as a loop, arcs included: the larger side of its bounding box. Where
+// its vertexes alone span a hundred times the largest slice tolerance of its points, that
+// bound decides nothing and the span of the vertexes serves.
 double sliceExtent(const Polyline &slice)
 {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
+    double far = 0.0;
+    for (const PlineVertex &v : slice.vertexes()) {
+        minX = std::min(minX, v.x);
+        minY = std::min(minY, v.y);
+        maxX = std::max(maxX, v.x);
+        maxY = std::max(maxY, v.y);
+        far = std::max({far, std::fabs(v.x), std::fabs(v.y)});
+    }
+    const double span = std::max(maxX - minX, maxY - minY);
+    // Arcs reach at most as far as their vertexes again from them (|bulge| ≤ 1).
+    if (1e-2 * span >= sliceTolerance(Vector2(far + span, 0.0)))
+        return span;
     Polyline loop = slice;
     loop.closed = 1;
     const BoundingBox box = getExtents(loop);
