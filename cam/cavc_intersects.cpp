@@ -234,10 +234,12 @@ LineCircleIntrResult intrLineSeg2Circle2(Vector2 p0, Vector2 p1, double radius, 
     const double c = ex * ex + ey * ey - radius * radius;
     const double discriminant = b * b - 4.0 * a * c;
     // The discriminant is 4·a·(r² − h²), h the distance of the centre from the line: a length to
-    // the fourth. Against a small segment and circle the plain threshold would take a line that
-    // crosses the circle, two points a few thousandths of the radius apart, for a tangent (its
-    // one point then outside the arc it cuts); there the threshold is the same fraction of a·r².
-    if (std::fabs(discriminant) < realThreshold * std::min(1.0, a * radius * radius)) {
+    // the fourth, so a fixed threshold means another tangent at every scale. Against a small
+    // segment and circle 1e-8 took a line that crosses the circle, two points a few thousandths
+    // of the radius apart, for a tangent (its one point then outside the arc it cuts); against a
+    // large arc it moved a crossing by up to 10^-4 of the segment, and 10^4 times larger no
+    // tangent was left at all. A tangent is a discriminant lost in the rounding of its terms.
+    if (std::fabs(discriminant) < 1e-14 * (b * b + std::fabs(4.0 * a * c))) {
         result.numIntersects = 1;
         result.t0 = -b / (2.0 * a);
     } else if (discriminant > 0.0) {

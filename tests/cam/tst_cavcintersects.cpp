@@ -296,6 +296,18 @@ void TestCavcIntersects::lineCircle()
         ZEL_COMPARE_NEAR(std::min(chord.t0, chord.t1), 0.5 - half);
         ZEL_COMPARE_NEAR(std::max(chord.t0, chord.t1), 0.5 + half);
     }
+    // A segment of length 1 whose line passes h = √(25 − 2·10^-9) from the centre of a circle of
+    // radius 5 crosses it ±√(2·10^-9) = ±4.47214e-5 from its foot, at t = 0.5 ∓ 4.47214e-5: two
+    // points at scale 1 (its discriminant, 8e-9, is below 1e-8) and at 10^4 times it alike.
+    for (const double s : {1.0, 1e4}) {
+        const double h = s * std::sqrt(25 - 2e-9);
+        const cavc::LineCircleIntrResult near =
+            cavc::intrLineSeg2Circle2(Vector2(-0.5 * s, h), Vector2(0.5 * s, h), 5 * s, Vector2(0, 0));
+        QCOMPARE(near.numIntersects, 2);
+        const double half = std::sqrt(2e-9);
+        QVERIFY(std::fabs(std::min(near.t0, near.t1) - (0.5 - half)) < 1e-7);
+        QVERIFY(std::fabs(std::max(near.t0, near.t1) - (0.5 + half)) < 1e-7);
+    }
     // Near 3·10^7 a line 0.01 inside a circle of radius 10^4 meets it at x = ±√(10^8 − (10^4 −
     // 0.01)²) = ±√(200 − 10^-4) = ±14.1421321 from the centre: found within 10^-4, the
     // coordinates' squares (10^15) cancelling no digits of it.

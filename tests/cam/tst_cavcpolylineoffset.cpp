@@ -597,7 +597,9 @@ void TestCavcPolylineOffset::sliceWalksOnFromTheCrossing()
 // kept no loop, and seed 387 (5) moved a vertex by over 1e-6 of the size at 10^4 times it: a
 // line's offset crossing the small offset circle of the arc it meets, two points 10^-3 apart,
 // was taken for a tangent, whose one point missed the arc, and was joined across inside the
-// offset. Seed 982 (trial 3) near 3·10^7 kept a loop 0.1 nearer than the offset: a star side's
+// offset. Seed 1835 (trial 21) moved a vertex by 1.6e-6 of the size at 10^4 times it: a line's
+// offset crossing a nearly straight arc's, two points 10^-4 apart at scale 1, was a tangent
+// there and two points at 10^4. Seed 982 (trial 3) near 3·10^7 kept a loop 0.1 nearer than the offset: a star side's
 // crossing with its neighbour arc at their shared vertex, computed from squares of the
 // coordinates, missed the vertex by 0.35, and the star was taken for one crossing itself.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
@@ -607,7 +609,7 @@ void TestCavcPolylineOffset::randomSimplePolygons_data()
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
                                767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
-                               787u, 387u, 201u, 982u, 308u})
+                               787u, 387u, 201u, 982u, 308u, 1835u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
