@@ -599,7 +599,8 @@ void TestCavcPolylineOffset::sliceWalksOnFromTheCrossing()
 // was taken for a tangent, whose one point missed the arc, and was joined across inside the
 // offset. Seed 1835 (trial 21) moved a vertex by 1.6e-6 of the size at 10^4 times it: a line's
 // offset crossing a nearly straight arc's, two points 10^-4 apart at scale 1, was a tangent
-// there and two points at 10^4. Seed 982 (trial 3) near 3·10^7 kept a loop 0.1 nearer than the offset: a star side's
+// there and two points at 10^4. Seed 2463 (trial 0) moved one by 4.7e-5: a line's offset was
+// found to cross the small offset arc that follows it (radius 2·10^-4) 16° outside that arc. Seed 982 (trial 3) near 3·10^7 kept a loop 0.1 nearer than the offset: a star side's
 // crossing with its neighbour arc at their shared vertex, computed from squares of the
 // coordinates, missed the vertex by 0.35, and the star was taken for one crossing itself.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
@@ -609,7 +610,7 @@ void TestCavcPolylineOffset::randomSimplePolygons_data()
         QTest::addRow("seed %u", seed) << seed;
     for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
                                767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
-                               787u, 387u, 201u, 982u, 308u, 1835u})
+                               787u, 387u, 201u, 982u, 308u, 1835u, 2463u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
