@@ -217,21 +217,29 @@ LineCircleIntrResult intrLineSeg2Circle2(Vector2 p0, Vector2 p1, double radius, 
     const double dx = p1.x - p0.x;
     const double dy = p1.y - p0.y;
     const double a = dx * dx + dy * dy;
+    const double ex = p0.x - center.x;
+    const double ey = p0.y - center.y;
     if (a < realThreshold) {
         // The segment is a point: on the circle or not.
-        const double ex = p0.x - center.x;
-        const double ey = p0.y - center.y;
         if (std::fabs(ex * ex + ey * ey - radius * radius) < realThreshold) {
             result.numIntersects = 1;
             result.t0 = 0.0;
         }
         return result;
     }
-    const double b = 2.0 * ((p0.x - center.x) * dx + (p0.y - center.y) * dy);
-    const double c = p0.x * p0.x - 2.0 * center.x * p0.x + center.x * center.x + p0.y * p0.y -
-                     2.0 * center.y * p0.y + center.y * center.y - radius * radius;
+    // c = |p0 − centre|² − r², from the differences: written out as p0.x² − 2·centre.x·p0.x +
+    // centre.x² + … its terms near 3·10^7 are 10^15 and cancel to an error of about 0.1, which
+    // moves the crossing of a nearly tangent line by a sizeable part of a unit.
+    const double b = 2.0 * (ex * dx + ey * dy);
+    const double c = ex * ex + ey * ey - radius * radius;
     const double discriminant = b * b - 4.0 * a * c;
-    if (std::fabs(discriminant) < realThreshold) {
+    // The discriminant is 4·a·(r² − h²), h the distance of the centre from the line: a length to
+    // the fourth, so a fixed threshold means another tangent at every scale. Against a small
+    // segment and circle 1e-8 took a line that crosses the circle, two points a few thousandths
+    // of the radius apart, for a tangent (its one point then outside the arc it cuts); against a
+    // large arc it moved a crossing by up to 10^-4 of the segment, and 10^4 times larger no
+    // tangent was left at all. A tangent is a discriminant lost in the rounding of its terms.
+    if (std::fabs(discriminant) < 1e-14 * (b * b + std::fabs(4.0 * a * c))) {
         result.numIntersects = 1;
         result.t0 = -b / (2.0 * a);
     } else if (discriminant > 0.0) {

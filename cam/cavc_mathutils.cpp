@@ -46,11 +46,14 @@ bool pointWithinArcSweepAngle(Vector2 center, Vector2 arcStart, Vector2 arcEnd, 
 {
     if (std::fabs(bulge) == 1.0)
         qCDebug(lcCavc) << "WRONG==BULGE::" << bulge << center.x << center.y;
+    // The side tests weigh cross products, about r² times the angle from the sweep's ends: on an
+    // arc of radius 2·10^-4 a threshold of 1e-8 would take in points 16° beyond them. Below a
+    // radius of 1 the threshold is the same fraction of r².
+    const double eps = realThreshold * std::min(1.0, distSquared(center, arcStart));
     if (bulge > 0.0)
-        return isLeftOrCoincident(center, arcStart, q, realThreshold) &&
-               isRightOrCoincident(center, arcEnd, q, realThreshold);
-    return isRightOrCoincident(center, arcStart, q, realThreshold) &&
-           isLeftOrCoincident(center, arcEnd, q, realThreshold);
+        return isLeftOrCoincident(center, arcStart, q, eps) &&
+               isRightOrCoincident(center, arcEnd, q, eps);
+    return isRightOrCoincident(center, arcStart, q, eps) && isLeftOrCoincident(center, arcEnd, q, eps);
 }
 
 std::pair<double, double> utils::quadraticSolutions(double a, double b, double c,

@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -458,6 +459,11 @@ OpenPolylineSlice makeSlice(std::uint32_t a, std::uint32_t k,
         const std::uint32_t e2 = std::uint32_t(list[si].segIndex2);
         out.push_back(split(e2, q).tail);
         next_si2(e2, si, next, list);
+        // The walk goes on along e2 from q: crossings on e2 at or before q lie behind it (they
+        // are ordered from the segment's start, and q may lie beyond the first of them).
+        const Vector2 e2Start = pline[e2].pos();
+        while (next == e2 && distSquared(list[si].point, e2Start) <= distSquared(q, e2Start))
+            next_si2(e2, si, next, list);
         if (fromIntersect && e2 == endSeg && e2 != a) {
             // Across onto the segment the slice began by crossing: the last arc ends where the
             // slice starts, not at the segment's end.
@@ -510,6 +516,44 @@ double sliceTolerance(Vector2 p)
     return std::max(1e-4, 1e-11 * std::max(std::fabs(p.x), std::fabs(p.y)));
 }
 
+// The extent of a slice as a loop, arcs included: the larger side of its bounding box. Where
+// its vertexes alone span a hundred times the largest slice tolerance of its points, that
+// bound decides nothing and the span of the vertexes serves.
+double sliceExtent(const Polyline &slice)
+{
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = minX;
+    double maxX = -minX;
+    double maxY = -minX;
+    double far = 0.0;
+    for (const PlineVertex &v : slice.vertexes()) {
+        minX = std::min(minX, v.x);
+        minY = std::min(minY, v.y);
+        maxX = std::max(maxX, v.x);
+        maxY = std::max(maxY, v.y);
+        far = std::max({far, std::fabs(v.x), std::fabs(v.y)});
+    }
+    const double span = std::max(maxX - minX, maxY - minY);
+    // Arcs reach at most as far as their vertexes again from them (|bulge| ≤ 1).
+    if (1e-2 * span >= sliceTolerance(Vector2(far + span, 0.0)))
+        return span;
+    Polyline loop = slice;
+    loop.closed = 1;
+    const BoundingBox box = getExtents(loop);
+    return std::max(box.maxX - box.minX, box.maxY - box.minY);
+}
+
+// How much nearer than the offset a point of a slice `extent` across may lie: the slice
+// tolerance, but no more than a hundredth of the slice's own extent. Where three or more offset
+// segments nearly meet, the raw offset winds round a sliver a few 1e-5 across whose points all
+// lie up to a few tenths of its extent inside the offset; under the plain tolerance the whole
+// sliver would pass and be kept as a loop of its own. The points of a true loop lie at the
+// offset but for rounding, far less than a hundredth of any loop's extent.
+double sliceTolerance(Vector2 p, double extent)
+{
+    return std::min(sliceTolerance(p), 1e-2 * extent);
+}
+
 } // namespace
 
 bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double offset,
@@ -541,12 +585,14 @@ bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double o
     // little narrower than two offsets, or with a segment between vertexes that pass. Every
     // vertex and segment midpoint must also lie the offset (less the slice tolerance) from the
     // input.
+    const double extent = sliceExtent(slice.pline);
     for (std::size_t i = 0; i < count; ++i) {
         const PlineVertex &v = slice.pline[i];
         const Vector2 mid = segMidpoint(v, slice.pline[(i + 1) % count]);
         if (!pointValidForOffset(pline, offset, spatialIndex, v.pos(), stack,
-                                 sliceTolerance(v.pos())) ||
-            !pointValidForOffset(pline, offset, spatialIndex, mid, stack, sliceTolerance(mid)))
+                                 sliceTolerance(v.pos(), extent)) ||
+            !pointValidForOffset(pline, offset, spatialIndex, mid, stack,
+                                 sliceTolerance(mid, extent)))
             return false;
     }
     return true;
@@ -589,11 +635,12 @@ bool check_slice_allPairs(const OpenPolylineSlice &slice, const Polyline &pline,
         return true;
     // Every vertex and segment midpoint the offset (less the slice tolerance) from every input
     // segment.
+    const double extent = sliceExtent(slice.pline);
     for (std::size_t k = 0; k < count; ++k) {
         const PlineVertex &v = slice.pline[k];
         const Vector2 points[2] = {v.pos(), segMidpoint(v, slice.pline[(k + 1) % count])};
         for (const Vector2 &p : points) {
-            const double r = offset - sliceTolerance(p);
+            const double r = offset - sliceTolerance(p, extent);
             if (r <= 0.0)
                 continue;
             for (std::size_t i = 0; i < n; ++i) {

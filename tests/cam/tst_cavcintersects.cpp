@@ -285,6 +285,42 @@ void TestCavcIntersects::lineCircle()
     QCOMPARE(
         cavc::intrLineSeg2Circle2(Vector2(-2, 2), Vector2(2, 2), 1, Vector2(0, 0)).numIntersects,
         0);
+    // The chord y = 0.99·r of a circle crosses it at x = ±√(1 − 0.99²)·r = ±0.141067·r, at
+    // t = 0.5 ∓ 0.0705337 along the segment from x = −r to r: at r = 1 and at r = 0.01 alike,
+    // though the discriminant at 0.01 (3.2e-9) is below the plain threshold of 1e-8.
+    for (const double r : {1.0, 0.01}) {
+        const cavc::LineCircleIntrResult chord =
+            cavc::intrLineSeg2Circle2(Vector2(-r, 0.99 * r), Vector2(r, 0.99 * r), r, Vector2(0, 0));
+        QCOMPARE(chord.numIntersects, 2);
+        const double half = std::sqrt(1 - 0.99 * 0.99) / 2;
+        ZEL_COMPARE_NEAR(std::min(chord.t0, chord.t1), 0.5 - half);
+        ZEL_COMPARE_NEAR(std::max(chord.t0, chord.t1), 0.5 + half);
+    }
+    // A segment of length 1 whose line passes h = √(25 − 2·10^-9) from the centre of a circle of
+    // radius 5 crosses it ±√(2·10^-9) = ±4.47214e-5 from its foot, at t = 0.5 ∓ 4.47214e-5: two
+    // points at scale 1 (its discriminant, 8e-9, is below 1e-8) and at 10^4 times it alike.
+    for (const double s : {1.0, 1e4}) {
+        const double h = s * std::sqrt(25 - 2e-9);
+        const cavc::LineCircleIntrResult near =
+            cavc::intrLineSeg2Circle2(Vector2(-0.5 * s, h), Vector2(0.5 * s, h), 5 * s, Vector2(0, 0));
+        QCOMPARE(near.numIntersects, 2);
+        const double half = std::sqrt(2e-9);
+        QVERIFY(std::fabs(std::min(near.t0, near.t1) - (0.5 - half)) < 1e-7);
+        QVERIFY(std::fabs(std::max(near.t0, near.t1) - (0.5 + half)) < 1e-7);
+    }
+    // Near 3·10^7 a line 0.01 inside a circle of radius 10^4 meets it at x = ±√(10^8 − (10^4 −
+    // 0.01)²) = ±√(200 − 10^-4) = ±14.1421321 from the centre: found within 10^-4, the
+    // coordinates' squares (10^15) cancelling no digits of it.
+    const double base = 3e7;
+    const cavc::LineCircleIntrResult far =
+        cavc::intrLineSeg2Circle2(Vector2(base - 1e4, base + 1e4 - 0.01),
+                                  Vector2(base + 1e4, base + 1e4 - 0.01), 1e4, Vector2(base, base));
+    QCOMPARE(far.numIntersects, 2);
+    const double reach = std::sqrt(200 - 1e-4);
+    const double farFirst = 2e4 * std::min(far.t0, far.t1) - 1e4;
+    const double farSecond = 2e4 * std::max(far.t0, far.t1) - 1e4;
+    QVERIFY2(std::fabs(farFirst + reach) < 1e-4 && std::fabs(farSecond - reach) < 1e-4,
+             qPrintable(QStringLiteral("%1 %2").arg(farFirst, 0, 'g', 12).arg(farSecond, 0, 'g', 12)));
     // A segment that is a point: on the circle or not.
     const cavc::LineCircleIntrResult onCircle =
         cavc::intrLineSeg2Circle2(Vector2(0, 1), Vector2(0, 1), 1, Vector2(0, 0));

@@ -95,6 +95,8 @@ private slots:
     void windingNumber();
     void angles();
     void segmentGeometry();
+    void sweepOfASmallArc_data();
+    void sweepOfASmallArc();
     void splitAtPoint_data();
     void splitAtPoint();
     void editsInPlace();
@@ -439,6 +441,35 @@ void TestCavcMathUtils::preconditionsStayFinite()
     ZEL_COMPARE_NEAR(unit.y, 0.8);
     const Vector2 up = cavc::unitPerp(Vector2(0, 2));
     QCOMPARE(up, Vector2(-1, 0));
+}
+
+// The counter-clockwise quarter arc of radius r about (0,0) from (r,0) to (0,r), bulge tan(π/8):
+// a point of its circle 10° before its start, or 10° past its end, is outside its sweep, one 45°
+// along it inside, for a radius of 2·10^-4 as for 2 (the side tests' cross products there are
+// 7e-9, below the threshold of 1e-8 that serves arcs of radius 1 and more).
+void TestCavcMathUtils::sweepOfASmallArc_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<bool>("within");
+    for (const double r : {2e-4, 2.0}) {
+        QTest::addRow("radius %g, 10 degrees before", r) << r << -10.0 << false;
+        QTest::addRow("radius %g, 45 degrees", r) << r << 45.0 << true;
+        QTest::addRow("radius %g, 10 degrees past", r) << r << 100.0 << false;
+        QTest::addRow("radius %g, at its start", r) << r << 0.0 << true;
+    }
+}
+
+void TestCavcMathUtils::sweepOfASmallArc()
+{
+    QFETCH(double, radius);
+    QFETCH(double, degrees);
+    QFETCH(bool, within);
+    const double a = degrees * cavc::utils::pi / 180;
+    const Vector2 q(radius * std::cos(a), radius * std::sin(a));
+    QCOMPARE(cavc::pointWithinArcSweepAngle(Vector2(0, 0), Vector2(radius, 0), Vector2(0, radius),
+                                            std::tan(cavc::utils::pi / 8), q),
+             within);
 }
 
 // Random closed polylines against their fine polygons: the area within 1e-6 relative, the box

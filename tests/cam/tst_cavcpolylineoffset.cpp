@@ -1,4 +1,5 @@
 #include "cavcrandom.h"
+#include "cavcrandomstar.h"
 
 #include <cavc/intersects.h>
 #include <cavc/plinesegment.h>
@@ -55,54 +56,6 @@ Polyline asClosedLoop(Polyline loop)
     return loop;
 }
 
-// The least distance from p to any segment of pline, the closing one included.
-double offsetDistanceTo(const Polyline &pline, Vector2 p)
-{
-    double best = 1e300;
-    for (std::size_t i = 0; i < pline.size(); ++i) {
-        const Vector2 c = cavc::closestPointOnSeg(pline[i], pline[(i + 1) % pline.size()], p);
-        best = std::min(best, std::sqrt(cavc::distSquared(c, p)));
-    }
-    return best;
-}
-
-// A star-shaped simple polygon about (0,0): n vertexes at sorted angles and radii of 0.6 to 1
-// times size, some sides arcs of 10^-3 ≤ |bulge| ≤ 0.5; drawn again until it is simple and its
-// sides are at least 10^-3 of the size. counterClockwise picks the orientation.
-Polyline offsetRandomStar(QRandomGenerator &random, int n, double size, bool counterClockwise)
-{
-    for (;;) {
-        std::vector<double> angles;
-        for (int i = 0; i < n; ++i)
-            angles.push_back(cavctest::cavcUniform(random, 0.0, 2.0 * OffsetPi));
-        std::sort(angles.begin(), angles.end());
-        Polyline pline;
-        pline.closed = 1;
-        for (const double a : angles) {
-            const double r = size * cavctest::cavcUniform(random, 0.6, 1.0);
-            double bulge = 0.0;
-            if (random.bounded(3) == 0) {
-                bulge = cavctest::cavcUniform(random, 1e-3, 0.5) * (random.bounded(2) ? 1 : -1);
-            }
-            pline.addVertex(r * std::cos(a), r * std::sin(a), bulge);
-        }
-        bool shortSide = false;
-        for (std::size_t i = 0; i < pline.size(); ++i)
-            shortSide =
-                shortSide ||
-                std::sqrt(cavc::distSquared(pline[i].pos(), pline[(i + 1) % pline.size()].pos())) <
-                    1e-3 * size;
-        if (shortSide)
-            continue;
-        if (!counterClockwise)
-            cavc::invertDirection(pline);
-        std::vector<cavc::PlineIntersect> crossings;
-        cavc::allSelfIntersects(pline, crossings, cavc::createApproxSpatialIndex(pline));
-        if (crossings.empty())
-            return pline;
-    }
-}
-
 // A loop all of whose vertexes lie within 10^-6 of size of one another.
 bool offsetIsPointLoop(const Polyline &loop, double size)
 {
@@ -123,11 +76,15 @@ private slots:
     void parallelOffsetOfFigures();
     void parallelOffsetAtCamScale();
     void figureEightOffsetsItsLargerLoop();
+    void grownOutlineKeepsItsHole();
     void repeatedVertex();
     void denseContourKeepsOneLoop();
     void sliceTest_data();
     void sliceTest();
+    void sliverSliceTest_data();
+    void sliverSliceTest();
     void orderedIntersectsMatchPasses();
+    void sliceWalksOnFromTheCrossing();
     void randomSimplePolygons_data();
     void randomSimplePolygons();
     void randomSliceTestForms();
@@ -291,7 +248,7 @@ void TestCavcPolylineOffset::parallelOffsetOfFigures()
     ZEL_COMPARE_NEAR(cavc::getArea(asClosedLoop(loop)), -(140 + OffsetPi));
     ZEL_COMPARE_NEAR(cavc::getPathLength(asClosedLoop(loop)), 40 + 2 * OffsetPi);
     for (const PlineVertex &v : loop.vertexes())
-        ZEL_COMPARE_NEAR(offsetDistanceTo(clockwise, v.pos()), 1);
+        ZEL_COMPARE_NEAR(cavctest::cavcDistanceTo(clockwise, v.pos()), 1);
 
     // Open input that does not cross itself: nothing.
     QVERIFY(cavc::parallelOffset(cavcPolyline({{0, 0, 0}, {10, 0, 0}}, false), 1).empty());
@@ -343,6 +300,43 @@ void TestCavcPolylineOffset::figureEightOffsetsItsLargerLoop()
     QCOMPARE(fromBowTie[0].vertexes(), fromLeft[0].vertexes());
 }
 
+// A clockwise C: the square (0,0)–(10,10) round a 6 × 6 pocket (2,2)–(8,8), open to the top
+// through a slot 1 wide from x = 4.5 to 5.5. Grown by 1 the slot closes (its walls lie less than
+// 2 apart) and the pocket's points farther than 1 from its walls are a hole: the square
+// (3,3)–(7,7) with a bump into the slot's foot under the arcs of radius 1 about its corners
+// (4.5,8) and (5.5,8), which meet at (5, 8 − √0.75). The bump is
+// 2·∫₀^½ (1 − √(1 − u²)) du = 1 − √3/4 − π/6; the outline grows to 100 + 40 + π less the same dip
+// where the arcs about (4.5,10) and (5.5,10) meet over the slot's mouth.
+void TestCavcPolylineOffset::grownOutlineKeepsItsHole()
+{
+    const Polyline c = cavcPolyline({{0, 0, 0},
+                                     {0, 10, 0},
+                                     {4.5, 10, 0},
+                                     {4.5, 8, 0},
+                                     {2, 8, 0},
+                                     {2, 2, 0},
+                                     {8, 2, 0},
+                                     {8, 8, 0},
+                                     {5.5, 8, 0},
+                                     {5.5, 10, 0},
+                                     {10, 10, 0},
+                                     {10, 0, 0}},
+                                    true);
+    QCOMPARE(cavc::getArea(c), -62.0);
+    const double dip = 1 - std::sqrt(3.0) / 4 - OffsetPi / 6;
+    const std::vector<Polyline> loops = cavc::parallelOffset(c, 1);
+    QCOMPARE(loops.size(), std::size_t(2));
+    const Polyline &around = cavc::getArea(asClosedLoop(loops[0])) < 0 ? loops[0] : loops[1];
+    const Polyline &hole = &around == &loops[0] ? loops[1] : loops[0];
+    ZEL_COMPARE_NEAR(cavc::getArea(asClosedLoop(around)), -(140 + OffsetPi - dip));
+    ZEL_COMPARE_NEAR(cavc::getArea(asClosedLoop(hole)), 16 + dip);
+    QCOMPARE(cavc::getWindingNumber(asClosedLoop(around), Vector2(5, 5)), -1);
+    QCOMPARE(cavc::getWindingNumber(asClosedLoop(hole), Vector2(5, 5)), 1);
+    for (const Polyline *loop : {&around, &hole})
+        for (const PlineVertex &v : loop->vertexes())
+            QVERIFY2(cavctest::cavcDistanceTo(c, v.pos()) >= 1 - 1e-12, qPrintable(offsetPlineText(*loop)));
+}
+
 void TestCavcPolylineOffset::repeatedVertex()
 {
     const Polyline square = cavcPolyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, true);
@@ -382,9 +376,9 @@ void TestCavcPolylineOffset::denseContourKeepsOneLoop()
     std::size_t whole = 0;
     for (const Polyline &loop : loops) {
         for (std::size_t i = 0; i < loop.size(); ++i) {
-            QVERIFY2(offsetDistanceTo(contour, loop[i].pos()) >= 1 - 1e-4,
+            QVERIFY2(cavctest::cavcDistanceTo(contour, loop[i].pos()) >= 1 - 1e-4,
                      qPrintable(QString::number(i)));
-            QVERIFY(offsetDistanceTo(contour,
+            QVERIFY(cavctest::cavcDistanceTo(contour,
                                      cavc::segMidpoint(loop[i], loop[(i + 1) % loop.size()])) >=
                     1 - 1e-4);
         }
@@ -450,6 +444,37 @@ void TestCavcPolylineOffset::sliceTest()
     QCOMPARE(cavc::internal::check_slice_allPairs(slice, input, offset), keep);
 }
 
+// A triangle `size` across above the bottom side of the square (0,0)–(100,0)–(100,100)–(0,100)
+// at an offset of 10, its lowest vertexes `depth` below y = 10. Its points may lie 1e-4 nearer
+// than the offset, but no more than a hundredth of its extent: a sliver a few 1e-5 across,
+// wholly inside the offset, is no loop at the offset.
+void TestCavcPolylineOffset::sliverSliceTest_data()
+{
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("sliver 2e-5 across, 1e-5 inside") << 2e-5 << 1e-5 << false;
+    QTest::newRow("sliver 2e-4 across, 4e-5 inside") << 2e-4 << 4e-5 << false;
+    QTest::newRow("sliver 2e-5 across, at the offset") << 2e-5 << 0.0 << true;
+    QTest::newRow("sliver 2e-5 across, 1e-7 inside") << 2e-5 << 1e-7 << true;
+    QTest::newRow("triangle 1 across, 5e-5 inside") << 1.0 << 5e-5 << true;
+    QTest::newRow("triangle 1 across, 2e-4 inside") << 1.0 << 2e-4 << false;
+}
+
+void TestCavcPolylineOffset::sliverSliceTest()
+{
+    QFETCH(double, size);
+    QFETCH(double, depth);
+    QFETCH(bool, keep);
+    const Polyline input = cavcPolyline({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}}, true);
+    cavc::internal::OpenPolylineSlice slice;
+    slice.pline.addVertex(50, 10 - depth, 0);
+    slice.pline.addVertex(50 + size, 10 - depth, 0);
+    slice.pline.addVertex(50 + size / 2, 10 + size, 0);
+    QCOMPARE(cavc::internal::check_slice(slice, input, 10), keep);
+    QCOMPARE(cavc::internal::check_slice_allPairs(slice, input, 10), keep);
+}
+
 // The stable sort orders intersections as the bubble passes do.
 void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
 {
@@ -472,18 +497,73 @@ void TestCavcPolylineOffset::orderedIntersectsMatchPasses()
     }
 }
 
+// The walk from vertex 0 of a ring of lines that crosses itself four times: segment 0,
+// (10,0) → (0,0), crosses segment 2, (8,−3) → (8,5), at (8,0); segment 2 is also crossed by
+// segment 4, (11,−2) → (6,−2), at (8,−2), nearer its start than (8,0). Across onto segment 2 at
+// (8,0), the walk goes on upwards to (8,5), then along segment 3 to its crossing with the closing
+// segment at (10,1/3), and closes along it to (10,0): it does not turn back down segment 2 to
+// (8,−2).
+void TestCavcPolylineOffset::sliceWalksOnFromTheCrossing()
+{
+    const Polyline ring = cavcPolyline({{10, 0, 0},
+                                        {0, 0, 0},
+                                        {8, -3, 0},
+                                        {8, 5, 0},
+                                        {11, -2, 0},
+                                        {6, -2, 0},
+                                        {6, -5, 0},
+                                        {14, -5, 0},
+                                        {14, 3, 0},
+                                        {10, 3, 0}},
+                                       true);
+    std::vector<cavc::PlineIntersect> crossings;
+    cavc::allSelfIntersects(ring, crossings, cavc::createApproxSpatialIndex(ring));
+    const auto list = cavc::internal::orderedIntersects(crossings, ring);
+    QCOMPARE(list.size(), std::size_t(4));
+    const std::size_t pairs[4][2] = {{0, 2}, {1, 5}, {2, 4}, {3, 9}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        QCOMPARE(list[i].segIndex1, pairs[i][0]);
+        QCOMPARE(list[i].segIndex2, pairs[i][1]);
+    }
+    const cavc::internal::OpenPolylineSlice slice =
+        cavc::internal::makeSlice(0, 0, list, ring, false);
+    // Vertex 0 twice: once as the walk's start, once as the head of segment 0 up to (8,0).
+    QVERIFY2(offsetVertexesNear(slice.pline,
+                                {{10, 0, 0}, {10, 0, 0}, {8, 0, 0}, {8, 5, 0}, {10, 1.0 / 3, 0}},
+                                1e-12),
+             qPrintable(offsetPlineText(slice.pline)));
+}
+
 // The seeds below the CI ones each held a wrong result once: seed 20 (trial 15) a loop of three
 // coincident vertexes near 3·10^7, seed 672 (trial 19) one 0.08 across there, seed 15 (trial 9)
 // one at 10^4 times the size, seed 30 (trial 4) a loop from the reversed raw offset running
 // clockwise inside a counter-clockwise input, seed 545 (trial 0) no loop at all, its one loop's
 // closing arc having bulged 4.7e-4 towards the input, seeds 246 (trial 6) and 380 (trial 2) no
-// loop near 3·10^7 (seed 246's loop has a vertex 1.1e-4 nearer than the offset).
+// loop near 3·10^7 (seed 246's loop has a vertex 1.1e-4 nearer than the offset). Seeds 48
+// (trial 17), 142, 170 (trial 4), 219 (17), 663 (1), 767 (16), 881 (13) and 812 (8) kept a
+// second loop of three vertexes 2e-5 to 3e-4 across, touching the first, where three offset
+// segments nearly meet; its points lay 1e-5 to 8e-5 inside the offset, within the plain 1e-4;
+// seed 822 (trial 4) kept only such a sliver, so that the reversed attempt that finds its loop
+// never ran. Seeds 601 (trial 8) and 647 (4) at scale 1, 553 (3) and 980 (7) near 3·10^7 kept no
+// loop: their loop's walk, across onto a segment crossed again nearer its start, turned back to
+// that crossing and started its loop inside the offset. Seeds 134 (trial 13), 706 (4) and 787 (1)
+// kept no loop, and seed 387 (5) moved a vertex by over 1e-6 of the size at 10^4 times it: a
+// line's offset crossing the small offset circle of the arc it meets, two points 10^-3 apart,
+// was taken for a tangent, whose one point missed the arc, and was joined across inside the
+// offset. Seed 1835 (trial 21) moved a vertex by 1.6e-6 of the size at 10^4 times it: a line's
+// offset crossing a nearly straight arc's, two points 10^-4 apart at scale 1, was a tangent
+// there and two points at 10^4. Seed 2463 (trial 0) moved one by 4.7e-5: a line's offset was
+// found to cross the small offset arc that follows it (radius 2·10^-4) 16° outside that arc. Seed 982 (trial 3) near 3·10^7 kept a loop 0.1 nearer than the offset: a star side's
+// crossing with its neighbour arc at their shared vertex, computed from squares of the
+// coordinates, missed the vertex by 0.35, and the star was taken for one crossing itself.
 void TestCavcPolylineOffset::randomSimplePolygons_data()
 {
     QTest::addColumn<quint32>("seed");
     for (const quint32 seed : cavctest::cavcSeeds())
         QTest::addRow("seed %u", seed) << seed;
-    for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u})
+    for (const quint32 seed : {20u, 15u, 30u, 545u, 672u, 246u, 380u, 48u, 142u, 170u, 219u, 663u,
+                               767u, 881u, 812u, 822u, 601u, 647u, 553u, 980u, 134u, 706u,
+                               787u, 387u, 201u, 982u, 308u, 1835u, 2463u})
         QTest::addRow("fixture seed %u", seed) << seed;
 }
 
@@ -497,12 +577,12 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             const bool ccw = trial % 2 == 0;
             const bool cam = trial % 4 >= 2;
             const double size = cam ? 1e5 : 1.0;
-            Polyline input = offsetRandomStar(random, 5 + random.bounded(30), size, ccw);
+            Polyline input = cavctest::cavcRandomStar(random, 5 + random.bounded(30), size, ccw);
             const Vector2 base = cam ? Vector2(3e7, 3e7) : Vector2(0, 0);
             // The distance of the star's centre from the outline: no more than the inradius.
             // A star whose vertexes all lie on one side of its centre does not hold it, and may
             // be thinner than the offset.
-            const double inradius = offsetDistanceTo(input, Vector2(0, 0));
+            const double inradius = cavctest::cavcDistanceTo(input, Vector2(0, 0));
             const bool holdsCentre = cavc::getWindingNumber(input, Vector2(0, 0)) != 0;
             cavc::translatePolyline(input, base);
             const double d = inradius * cavctest::cavcUniform(random, 0.01, 0.3);
@@ -522,6 +602,12 @@ void TestCavcPolylineOffset::randomSimplePolygons()
             QVERIFY2(!loops.empty() || !holdsCentre,
                      qPrintable(QStringLiteral("no loop; ") + where));
             const double inputArea = cavc::getArea(input);
+            // The way round is the input's, not the one it was drawn: a star that does not hold
+            // its centre may have a side arc that turns it round (seed 201, trial 12: drawn
+            // counter-clockwise, clockwise with the arc of its closing side).
+            const bool shrinks = inputArea > 0;
+            int outer = 0;
+            std::vector<std::size_t> holes;
             for (std::size_t k = 0; k < loops.size(); ++k) {
                 const Polyline &loop = loops[k];
                 const Polyline closedLoop = asClosedLoop(loop);
@@ -580,12 +666,12 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                 // the arcs' centres keep of the digits there (10^-9 of the coordinates).
                 const double closeness = cam ? 1e-9 * 3e7 : 1e-4;
                 for (std::size_t i = 0; i < loop.size(); ++i) {
-                    const double atVertex = offsetDistanceTo(input, loop[i].pos());
+                    const double atVertex = cavctest::cavcDistanceTo(input, loop[i].pos());
                     QVERIFY2(atVertex >= least * (1 - 1e-12),
                              qPrintable(where +
                                         QStringLiteral(" vertex %1 at %2").arg(i).arg(atVertex)));
                     const Vector2 mid = cavc::segMidpoint(loop[i], loop[(i + 1) % loop.size()]);
-                    const double atMid = offsetDistanceTo(input, mid);
+                    const double atMid = cavctest::cavcDistanceTo(input, mid);
                     QVERIFY2(
                         atMid >= d - closeness && atVertex >= d - closeness,
                         qPrintable(QStringLiteral("loop %1 of %2, %3 vertexes: vertex %4 at %5, "
@@ -600,7 +686,7 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                 }
                 // Shrinking inside a counter-clockwise input, growing around a clockwise one.
                 const double loopArea = cavc::getArea(closedLoop);
-                if (ccw) {
+                if (shrinks) {
                     // Inside, smaller and counter-clockwise as the input, also where it comes
                     // from the reversed raw offset (the second attempt).
                     QVERIFY2(loopArea > 0 && loopArea < inputArea,
@@ -611,15 +697,30 @@ void TestCavcPolylineOffset::randomSimplePolygons()
                                             .arg(loopArea, 0, 'g', 12) +
                                         offsetPlineText(loop) + QStringLiteral("; ") + where));
                     QCOMPARE(cavc::getWindingNumber(input, loop[0].pos()), 1);
-                } else {
-                    // Clockwise as the input, and larger.
+                } else if (loopArea < 0) {
+                    // Clockwise as the input, larger, and around it.
+                    ++outer;
                     QVERIFY2(loopArea < inputArea, qPrintable(where));
                     QVERIFY2(std::abs(cavc::getWindingNumber(closedLoop, input[0].pos())) == 1,
                              qPrintable(where));
+                } else {
+                    // A hole: where a pocket's mouth is narrower than 2d the grown outline closes
+                    // over it, and what lies farther than d inside is left out (seed 308, trial
+                    // 23). Outside the input, inside the loop around it.
+                    holes.push_back(k);
+                    QVERIFY2(cavc::getWindingNumber(input, loop[0].pos()) == 0, qPrintable(where));
                 }
             }
-            if (!ccw) {
-                QCOMPARE(loops.size(), std::size_t(1));
+            if (!shrinks) {
+                QVERIFY2(outer == 1, qPrintable(QStringLiteral("%1 loops around the input; ")
+                                                    .arg(outer) +
+                                                where));
+                for (const std::size_t hole : holes)
+                    for (const Polyline &loop : loops)
+                        if (cavc::getArea(asClosedLoop(loop)) < 0)
+                            QVERIFY2(std::abs(cavc::getWindingNumber(asClosedLoop(loop),
+                                                                     loops[hole][0].pos())) == 1,
+                                     qPrintable(where));
             }
 
             // Moved and scaled inputs give moved and scaled loops (within 10^-6 of the size: the
@@ -675,8 +776,8 @@ void TestCavcPolylineOffset::randomSliceTestForms()
         QRandomGenerator random(seed);
         for (int trial = 0; trial < 20; ++trial) {
             const Polyline input =
-                offsetRandomStar(random, 5 + random.bounded(30), 1.0, trial % 2 == 0);
-            const double inradius = offsetDistanceTo(input, Vector2(0, 0));
+                cavctest::cavcRandomStar(random, 5 + random.bounded(30), 1.0, trial % 2 == 0);
+            const double inradius = cavctest::cavcDistanceTo(input, Vector2(0, 0));
             for (const double factor : {0.05, 0.3, 0.9, 1.5, -0.4}) {
                 const double d = factor * inradius;
                 const Polyline raw = cavc::internal::createRawOffsetPline(input, d);
@@ -761,13 +862,30 @@ void TestCavcPolylineOffset::convexGrowth()
             QVERIFY2(loops.size() == 1, qPrintable(where));
             const double expected = -(-area + perimeter * d + OffsetPi * d * d);
             const double grown = cavc::getArea(asClosedLoop(loops[0]));
-            // Relative 1e-9 at the CAM scale; at scale 1 the joins' merging of points within
-            // 1e-5 moves a vertex of a side 10^-3 long by up to that: a relative 1e-8.
-            QVERIFY2(std::fabs(grown - expected) <= (cam ? 1e-9 : 1e-8) * std::fabs(expected),
+            // Near 3·10^7 a relative 1e-8, as every seeded area check there: the area's products
+            // of coordinates near 3·10^7 keep about 10^-9 of a small loop's area (seed 293,
+            // trial 19: 1.8e-9, the loop itself right to 10^-12). At scale 1 the joins merge
+            // offset ends within 1e-5, 10^4 times more of the part than at the CAM scale, and an
+            // arc whose start is moved so keeps its bulge: a relative 1e-5 (seeds 247, 756 and
+            // 809 at scale 1: 3e-8 to 4e-7). The same input at 10^4 times its size, at the
+            // origin, keeps the relative 1e-9.
+            QVERIFY2(std::fabs(grown - expected) <= (cam ? 1e-8 : 1e-5) * std::fabs(expected),
                      qPrintable(QStringLiteral("area %1, expected %2; ")
                                     .arg(grown, 0, 'g', 17)
                                     .arg(expected, 0, 'g', 17) +
                                 where));
+            if (!cam) {
+                Polyline large = input;
+                cavc::scalePolyline(large, 1e4);
+                const std::vector<Polyline> largeLoops = cavc::parallelOffset(large, d * 1e4);
+                QVERIFY2(largeLoops.size() == 1, qPrintable(where));
+                const double largeArea = cavc::getArea(asClosedLoop(largeLoops[0]));
+                QVERIFY2(std::fabs(largeArea - expected * 1e8) <= 1e-9 * std::fabs(expected * 1e8),
+                         qPrintable(QStringLiteral("at 10^4 times the size, area %1, expected %2; ")
+                                        .arg(largeArea, 0, 'g', 17)
+                                        .arg(expected * 1e8, 0, 'g', 17) +
+                                    where));
+            }
         }
     }
     QVERIFY(convexSeen > 20);

@@ -83,7 +83,9 @@ double sliceSegmentDistance(const PlineVertex &v1, const PlineVertex &v2, Vector
 
 // Whether a slice is kept: more than two vertexes, none nearer to pline than
 // max(0.9, factor) × offset, the factor 0.999, 0.95, 0.9 or 0.85 as the slice has up to 8, 32,
-// 64 or more vertexes. spatialIndex is pline's; stack is reused between calls.
+// 64 or more vertexes, and every vertex and segment midpoint at least the offset less 1e-4
+// (less 10^-11 of the coordinates far from the origin, but never more than a hundredth of the
+// slice's extent) from pline. spatialIndex is pline's; stack is reused between calls.
 bool check_slice(const OpenPolylineSlice &slice, const Polyline &pline, double offset,
                  const StaticSpatialIndex &spatialIndex, std::vector<std::size_t> &stack);
 // The same, building pline's index itself.
