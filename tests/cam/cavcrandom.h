@@ -13,6 +13,7 @@
 Q_DECLARE_METATYPE(cavc::Polyline)
 Q_DECLARE_METATYPE(cavc::Vector2)
 Q_DECLARE_METATYPE(cavc::PlineVertex)
+Q_DECLARE_METATYPE(std::vector<cavc::Polyline>)
 
 // Helpers of the polyline engine's tests: the seeds random tests run and polylines drawn from
 // them.

@@ -23,7 +23,6 @@ using cavctest::cavcPolyline;
 using SliceList = std::vector<OpenPolylineSlice>;
 using PlineList = std::vector<Polyline>;
 Q_DECLARE_METATYPE(SliceList)
-Q_DECLARE_METATYPE(PlineList)
 
 namespace
 {

@@ -21,7 +21,6 @@ using cavc::Vector2;
 using cavctest::cavcPolyline;
 
 Q_DECLARE_METATYPE(cavc::PlineCombineMode)
-Q_DECLARE_METATYPE(std::vector<cavc::Polyline>)
 Q_DECLARE_METATYPE(std::vector<double>)
 
 namespace
@@ -85,7 +84,7 @@ Polyline circle(double x, double y, double r)
 }
 
 // A closed loop equal to expected up to the vertex it starts at, within tolerance.
-bool sameLoop(const Polyline &actual, const Polyline &expected, double tolerance)
+bool sameClosedLoop(const Polyline &actual, const Polyline &expected, double tolerance)
 {
     const std::size_t n = expected.size();
     if (!actual.isPolylineClosed() || actual.size() != n)
@@ -113,7 +112,7 @@ bool sameLoops(const Loops &actual, const Loops &expected, double tolerance = 1e
     for (const Polyline &e : expected) {
         bool found = false;
         for (std::size_t i = 0; i < actual.size() && !found; ++i)
-            if (!used[i] && sameLoop(actual[i], e, tolerance))
+            if (!used[i] && sameClosedLoop(actual[i], e, tolerance))
                 used[i] = found = true;
         if (!found)
             return false;
