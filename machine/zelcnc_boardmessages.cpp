@@ -327,16 +327,6 @@ void ZelCNC::startSoftPLC(const QString &name)
     qDebug().noquote() << "ZelCNC::startSoftPLC" << name;
 }
 
-void ZelCNC::showPLCUserMessage(int n)
-{
-    qDebug() << "ZelCNC::showPLCUserMessage" << n;
-}
-
-void ZelCNC::dispatchPlcPause(zelcnc_hw_t *record)
-{
-    qDebug() << "ZelCNC::dispatchPlcPause" << record->msg_code;
-}
-
 void ZelCNC::sendHControlStop()
 {
     qDebug() << "ZelCNC::sendHControlStop";
