@@ -1167,10 +1167,9 @@ public:
     const quint32 *exchangeRecord(int unit) const;
     void markExchangeRecordsEmpty() override;
     // The push settings: the ROM sector size, "cnc-skip-burn-plc-romfs", the output XOR masks.
-    int romSectorSize() const override { return romSectorSizeSetting; }
+    int romSectorSize() const override { return spiflash_block_size; }
     bool skipBurnPlcRomfs() const override;
     quint32 outputsXorMask(int which) const override { return outputsXorMasks[which & 1]; }
-    int romSectorSizeSetting = 128;
     quint32 outputsXorMasks[2] = {0, 0};
 
     // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
@@ -2574,8 +2573,35 @@ public:
     // the step and kept in the range of "spindle-default-speed", becomes S, that item and
     // G-variable 7371; returns it (zelcnc_spindle.cpp).
     virtual double spindleSpeedReceived(int value);
+    // The PLC's user messages and pauses (zelcnc_plcmessages.cpp). The text of the first
+    // message item numbered `n`, empty for none (a negative number never matches).
+    QString getPlcMessage(int n);
+    // A popup ("popup" "yes", no modal popup open) or a level-1 message with the text of
+    // message n; "User Message: n" in a popup for an unknown number.
     void showPLCUserMessage(int n) override;
+    // A pause request: the message number of the record's bytes 119 to 122 (msg_param 1 to 4,
+    // one little-endian signed value), its text, and the pause box 100 ms later.
     virtual void dispatchPlcPause(zelcnc_hw_t *record);
+    // The pause state of the last request.
+    QString plcPauseText() const { return m_plcPauseText; }
+    bool plcPauseFork() const { return m_plcPauseFork; }
+    QTimer *plcPauseTimer() { return &m_plcPauseTimer; }
+
+public slots:
+    // The pause box of the last request: OK (accepted resumes) for a pause, Cancel and OK
+    // (rejected aborts) for a fork pause.
+    void activateMessageBox();
+    // Board variable 121 = 101 (resume) or 100 (abort) for the waiting PLC.
+    void resumePlcPause();
+    void abortPlcPause();
+
+private:
+    QString m_plcPauseText;
+    bool m_plcPauseFork = false;
+    quint16 m_plcPauseResume = 101;
+    QTimer m_plcPauseTimer;
+
+public:
     virtual void sendHControlStop();
     // A cutting failure the controller or an external unit reports: the operator message of
     // the first parameter (2 no gas pressure, 5 emergency button, 6 no coolant, 7 probing,
@@ -3255,11 +3281,12 @@ public:
     int attributeNumberToInt(const QString &text, bool *ok) const override;
 
     // Controller link and multi-axis head. Heads of a multi-head machine; the profile gave a
-    // shoulder length; SPI flash block size (32, 64 or 128 bytes); the version check runs in
-    // full duplex; the controller version the profile gives.
+    // shoulder length; SPI flash block size of the PLC image's blocks (32, 64 or 128 bytes,
+    // 128 until "cnc-spiflash-block-size" sets it); the version check runs in full duplex; the
+    // controller version the profile gives.
     int multihead_number = 0;
     bool rtcp_shoulder_set = false;
-    int spiflash_block_size = 32;
+    int spiflash_block_size = 128;
     int version_check_full_duplex = 0;
     double controller_version = 0.0;
     // A changed external-unit PID task reaches the units this long after the last change (ms).
@@ -3431,6 +3458,24 @@ public:
     // `boardCrc` when it is the CRC-16/XMODEM of the whole image, else the image's Fast_CRC16;
     // 0 when the image is missing or unreadable.
     unsigned short crcRomFs(unsigned short boardCrc);
+    // Who runs a flash of the image (zelcnc_romflash.cpp): the push's stage 1, the loop of
+    // buildHardPLCShadow, the PLC builder page's loop. One runs at a time.
+    enum class RomFlashDriver { None, Push, Shadow, Page };
+    // Starts a flash run of `driver` from block 0 (an image left half-read is closed); a loop
+    // calls it at its first step that sends, once the board is configured, the push at its
+    // stage 0. While another runs, the push takes it over (that loop sees it at its next step
+    // and ends without the end marker); a loop is refused: "PLC disk image reflashing already
+    // running" at level 1, false.
+    bool beginRomFlash(RomFlashDriver driver);
+    // The running driver's flash ended (its end marker sent).
+    void endRomFlash();
+    RomFlashDriver romFlashDriver() const { return m_romFlashDriver; }
+    // Rebuilds "plc/hard/eeprom.rom" with the PLC builder and flashes it with a progress box;
+    // a failed build flashes nothing ("PLC build failed: the PLC disk image was not flashed").
+    virtual void buildHardPLCShadow();
+    // The single shots of the flash loop.
+    QTimer *romFlashTimer() { return &m_romFlashTimer; }
+    QTimer *romFlashEndTimer() { return &m_romFlashEndTimer; }
     // The next block of four work-offset rows (device command 62); the rows written, 0 once all
     // 16 are.
     int burnRom();
@@ -3514,6 +3559,12 @@ public slots:
     void configure13();
     // Asks the board to store its configuration: board variable 257 = 0, then 258 = 0.
     void saveCfg1();
+    // One step of the flash loop of buildHardPLCShadow: waits in 1000 ms steps while the board
+    // is not configured, steps the progress box, sends a block and comes back after 10 ms
+    // (firmware above 17.100) or 50 ms; the end marker 50 ms after the image is exhausted.
+    void handlerRomFS();
+    // The end marker; the loop's progress box closed and its flash ended.
+    void handlerRomFS_End();
     void doForcedHoming();
     void rtcpOn();
     void rtcpOff();
@@ -3534,6 +3585,15 @@ private:
     quint16 m_boardRomCrc = 0;
     int m_romImageSize = 0;
     int m_romCrcMismatches = 0;
+    RomFlashDriver m_romFlashDriver = RomFlashDriver::None;
+    // The loop of buildHardPLCShadow: not running, waiting for its first block, sending.
+    enum class RomFlashLoop { Idle, Waiting, Sending };
+    RomFlashLoop m_romFlashLoop = RomFlashLoop::Idle;
+    bool m_romProgressBoxOpen = false;
+    // The loop's end: its progress box closed, and with `message` a level-1 message.
+    void stopRomFlashLoop(const QString &message);
+    QTimer m_romFlashTimer;
+    QTimer m_romFlashEndTimer;
     int m_workOffsetBlock = 32;
     int m_workOffsetRows = 0;
     std::atomic<int> m_workOffsetReportCounter{0};

@@ -322,16 +322,6 @@ void ZelCNC::dispatchMessage8(const unsigned char *params)
     }
 }
 
-void ZelCNC::showPLCUserMessage(int n)
-{
-    qDebug() << "ZelCNC::showPLCUserMessage" << n;
-}
-
-void ZelCNC::dispatchPlcPause(zelcnc_hw_t *record)
-{
-    qDebug() << "ZelCNC::dispatchPlcPause" << record->msg_code;
-}
-
 void ZelCNC::sendHControlStop()
 {
     qDebug() << "ZelCNC::sendHControlStop";

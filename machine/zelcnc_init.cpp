@@ -200,6 +200,12 @@ ZelCNC::ZelCNC(CNCView *view)
     connect(&m_dncLineUpdateTimer, &QTimer::timeout, this, &ZelCNC::dncLineUpdate);
     m_resetAndPlayTimer.setSingleShot(true);
     connect(&m_resetAndPlayTimer, &QTimer::timeout, this, &ZelCNC::playerPlay);
+    m_romFlashTimer.setSingleShot(true);
+    connect(&m_romFlashTimer, &QTimer::timeout, this, &ZelCNC::handlerRomFS);
+    m_romFlashEndTimer.setSingleShot(true);
+    connect(&m_romFlashEndTimer, &QTimer::timeout, this, &ZelCNC::handlerRomFS_End);
+    m_plcPauseTimer.setSingleShot(true);
+    connect(&m_plcPauseTimer, &QTimer::timeout, this, &ZelCNC::activateMessageBox);
     m_cornerTieResetTimer.setSingleShot(true);
     connect(&m_cornerTieResetTimer, &QTimer::timeout, this, [this] { resetProgramState(false); });
     m_configureTimer.stop();

@@ -70,6 +70,8 @@ void ZelCNC::configure()
                                      tr("Controller configuration progress...") +
                                      QStringLiteral("\n"));
             m_progressBoxOpen = true;
+            // The dialogs show one progress box: a flash loop's box is replaced by this one.
+            m_romProgressBoxOpen = false;
         }
     }
 }
@@ -125,6 +127,9 @@ void ZelCNC::doConfigureStage()
     bool advance = true;
     switch (m_configureStage) {
     case 0:
+        // The push flashes the image from block 0, or leaves the board's equal one: it takes
+        // over whatever flash runs.
+        beginRomFlash(RomFlashDriver::Push);
         if (skipBurnPlcRomfs()) {
             // The board's CRC reply moves the push on.
             askRomFsCRC();
@@ -139,6 +144,8 @@ void ZelCNC::doConfigureStage()
         burnRomFS_End();
         break;
     case 3: {
+        if (m_romFlashDriver == RomFlashDriver::Push)
+            endRomFlash();
         sendStepPulseConfig();
         unsigned char start = 1;
         send2device(MainBoardSlave, 0, DeviceConfigurationStart, &start, 1);

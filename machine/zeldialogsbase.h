@@ -83,6 +83,17 @@ public:
         (void)height;
         (void)accepted;
     }
+    // A message box of `style` (0 Cancel/OK, 1 OK) with `text`: `accepted` runs when the
+    // operator accepts it, `rejected` (when given) when it is rejected. Screens without such a
+    // box show nothing.
+    virtual void showAnswerBox(const QString &text, int style, std::function<void()> accepted,
+                               std::function<void()> rejected)
+    {
+        (void)text;
+        (void)style;
+        (void)accepted;
+        (void)rejected;
+    }
     // Whether a message box (KMessageBox) is among the open popups.
     virtual bool messageBoxOpen() const { return false; }
     // The buttons the screen engine registered for the work status: the idle widgets shown

@@ -154,6 +154,20 @@ void ZelScreenEngine::askConfirmation(const QString &text, int style, int width,
     box->show();
 }
 
+void ZelScreenEngine::showAnswerBox(const QString &text, int style,
+                                    std::function<void()> accepted,
+                                    std::function<void()> rejected)
+{
+    auto *box = new KMessageBox(&text, style, false);
+    if (accepted)
+        QObject::connect(box, &KMessageBox::accepted, box, accepted);
+    if (rejected)
+        QObject::connect(box, &KMessageBox::rejected, box, [rejected](KWidget *) { rejected(); });
+    if (ZelCNC *cnc = core())
+        cnc->messageBox = box;
+    box->show();
+}
+
 bool ZelScreenEngine::messageBoxOpen() const
 {
     for (const KMessageBoxContent *content :

@@ -63,6 +63,8 @@ public:
     void showMessageBox(const QString &text, int style) override;
     void askConfirmation(const QString &text, int style, int width, int height,
                          std::function<void()> accepted) override;
+    void showAnswerBox(const QString &text, int style, std::function<void()> accepted,
+                       std::function<void()> rejected) override;
     bool messageBoxOpen() const override;
     // The keys of the key actions (zelscreenengine_keys.cpp).
     bool editFocusedLineEdit(int action) override;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 
 // The recording coordinator, with the PLC, job-control, cutting-process and EtherCAT senders
 // of the push kept as calls, and the board messages' dispatch of the core object itself.
@@ -113,7 +114,19 @@ public:
     ~DialogsRecorder() override { setZelGuiNeighbours(m_previous); }
     void showPopupMessage(int n) override { calls << QStringLiteral("showPopup %1").arg(n); }
     void hidePopupMessage(int n) override { calls << QStringLiteral("hidePopup %1").arg(n); }
-    void showMessageBox(const QString &, int) override { calls << "messageBox"; }
+    void showMessageBox(const QString &text, int style) override
+    {
+        calls << "messageBox";
+        boxes << Box{text, style, nullptr, nullptr};
+    }
+    // A box with answers: "answerBox", kept with its callbacks for the test to answer.
+    void showAnswerBox(const QString &text, int style, std::function<void()> accepted,
+                       std::function<void()> rejected) override
+    {
+        calls << "answerBox";
+        boxes << Box{text, style, accepted, rejected};
+    }
+    bool messageBoxOpen() const override { return boxOpen; }
     void openProgressBox(const QString &text) override { calls << "openProgress " + text; }
     void incProgress() override { calls << "incProgress"; }
     void closeProgressBox() override { calls << "closeProgress"; }
@@ -134,6 +147,16 @@ public:
     }
 
     QStringList calls;
+    // The message boxes shown, in order, with their answers (null where none was given).
+    struct Box {
+        QString text;
+        int style;
+        std::function<void()> accepted;
+        std::function<void()> rejected;
+    };
+    QList<Box> boxes;
+    // What messageBoxOpen() answers.
+    bool boxOpen = false;
 
 private:
     ZelGuiNeighbours m_previous;

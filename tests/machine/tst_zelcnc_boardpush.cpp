@@ -3,6 +3,7 @@
 // board counting as configured.
 #include "boardlinkrig.h"
 #include "pushrig.h"
+#include "romflashrig.h"
 
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -15,6 +16,7 @@ class TstZelCNCBoardPush : public QObject
 
 private slots:
     void pushToTheBoard();
+    void restartDuringARebuildFlash();
 };
 
 void TstZelCNCBoardPush::pushToTheBoard()
@@ -66,6 +68,73 @@ void TstZelCNCBoardPush::pushToTheBoard()
     // The link reports itself open; nothing went wrong with the image.
     QVERIFY2(messages.texts().filter(QStringLiteral("Error")).isEmpty(),
              qPrintable(messages.texts().join('|')));
+}
+
+// The board restarts after the first block of a rebuild's flash: the push that follows flashes
+// the whole image from block 0 with one end marker, and the rebuild's loop ends at its next
+// step without a block of its own.
+void TstZelCNCBoardPush::restartDuringARebuildFlash()
+{
+    QByteArray image;
+    for (int i = 0; i < 512; ++i)
+        image.append(char((i * 13 + 5) & 0xFF));
+    PushProfile profile(6, image);
+    MessageCollector messages;
+    BoardLinkRig<> rig;
+    FakePLCBuilder builder;
+    setUpPush(rig.cnc, 0, 0);
+    rig.board.answerVersion(17, 5, "000QX012ABCD");
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), LinkUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.cnc.notConfigured(), LinkUpMs);
+    // The image writes the board took, a frame the link sent again (same number, same bytes)
+    // once.
+    const auto romCommands = [&rig] {
+        QList<BoardCommand> out;
+        QList<QPair<int, QByteArray>> taken;
+        for (const BoardFrame &f : rig.board.frames()) {
+            if (f.kind != BoardFrame::Long || f.payload.isEmpty() || quint8(f.payload.at(0)) != 62)
+                continue;
+            const QPair<int, QByteArray> key(f.sequence, f.payload);
+            if (taken.contains(key))
+                continue;
+            taken << key;
+            out << BoardCommand{62, f.payload.mid(1)};
+        }
+        return out;
+    };
+    const auto block = [&image](int k) {
+        QByteArray payload;
+        payload.append(char(64 + k)).append('\0').append(char(128)).append('\0');
+        return BoardCommand{62, payload + image.mid(128 * k, 128)};
+    };
+    const BoardCommand end{62, QByteArray::fromHex("FFFF0000")};
+    // The first push's flash, its work-offset block and end markers.
+    QTRY_VERIFY_WITH_TIMEOUT(romCommands().size() >= 8, LinkUpMs);
+    rig.board.clearLog();
+
+    rig.cnc.buildHardPLCShadow();
+    QTRY_COMPARE_WITH_TIMEOUT(romCommands().size(), 1, LinkUpMs);
+    QCOMPARE(romCommands().first(), block(0));
+    // The loop's next step is held back; the board restarts and waits without axes.
+    rig.cnc.romFlashTimer()->stop();
+    rig.board.sendPacket(FakeBoard::positionPacket(0, 0, 0, 3, 1));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.cnc.notConfigured(), LinkUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.cnc.notConfigured(), LinkUpMs);
+    // Block 0 of the loop, then the push: blocks 0 to 3, the end marker, the work-offset
+    // block (sector 32) and its two end markers.
+    QTRY_VERIFY_WITH_TIMEOUT(romCommands().size() >= 9, LinkUpMs);
+    const QList<BoardCommand> sent = romCommands();
+    QCOMPARE(sent.mid(0, 6), QList<BoardCommand>({block(0), block(0), block(1), block(2),
+                                                   block(3), end}));
+    QCOMPARE(quint8(sent[6].payload.at(0)), quint8(32));
+    QCOMPARE(sent.mid(7, 2), QList<BoardCommand>({end, end}));
+
+    rig.cnc.handlerRomFS();
+    QVERIFY(!rig.cnc.romFlashTimer()->isActive());
+    QVERIFY(!rig.cnc.romFlashEndTimer()->isActive());
+    QVERIFY(messages.texts().contains(QStringLiteral(
+        "PLC disk image reflashing stopped: the controller configuration flashes the image")));
+    QCOMPARE(builder.builds, 1);
 }
 
 ZEL_TEST(TstZelCNCBoardPush)

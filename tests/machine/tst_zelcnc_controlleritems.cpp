@@ -216,14 +216,15 @@ void TstZelCNCControllerItems::limitedSettings_data()
     QTest::addColumn<int>("spiflash");
     QTest::addColumn<int>("fifo");
     QTest::addColumn<int>("units");
+    // The block size of the PLC image is 128 until the item sets it.
     QTest::newRow("flash 256") << "cnc-spiflash-block-size" << 256.0 << 32 << 2048 << 0;
     QTest::newRow("flash 64") << "cnc-spiflash-block-size" << 64.0 << 64 << 2048 << 0;
     QTest::newRow("flash 128") << "cnc-spiflash-block-size" << 128.0 << 128 << 2048 << 0;
-    QTest::newRow("fifo 4096") << "cnc-controller-cmd-fifo-size" << 4096.0 << 32 << 16384 << 0;
-    QTest::newRow("fifo 8192") << "cnc-controller-cmd-fifo-size" << 8192.0 << 32 << 8192 << 0;
-    QTest::newRow("fifo 32768") << "cnc-controller-cmd-fifo-size" << 32768.0 << 32 << 32768 << 0;
-    QTest::newRow("count 2.5") << "cnc-multidev-count" << 2.5 << 32 << 2048 << 3;
-    QTest::newRow("other unit rest") << "cnc-multidev-counter" << 2.5 << 32 << 2048 << 0;
+    QTest::newRow("fifo 4096") << "cnc-controller-cmd-fifo-size" << 4096.0 << 128 << 16384 << 0;
+    QTest::newRow("fifo 8192") << "cnc-controller-cmd-fifo-size" << 8192.0 << 128 << 8192 << 0;
+    QTest::newRow("fifo 32768") << "cnc-controller-cmd-fifo-size" << 32768.0 << 128 << 32768 << 0;
+    QTest::newRow("count 2.5") << "cnc-multidev-count" << 2.5 << 128 << 2048 << 3;
+    QTest::newRow("other unit rest") << "cnc-multidev-counter" << 2.5 << 128 << 2048 << 0;
 }
 
 void TstZelCNCControllerItems::limitedSettings()

@@ -70,6 +70,7 @@ private slots:
     void radioChoicesLeaveWithTheBox();
     void radioFonts();
     void engineBoxes();
+    void engineAnswerBoxes();
     void engineProgressBox();
 
 private:
@@ -629,6 +630,35 @@ void TstKMessageBox::engineBoxes()
     KMessageBox::Content_CancelOk.cancelButton->click();
     QCOMPARE(runs, 1);
     QVERIFY(!m_cnc->messageBoxShown);
+}
+
+// The answer box: OK runs the accepted answer, Cancel the rejected one, and an OK box without
+// a rejected answer runs nothing when it is closed otherwise.
+void TstKMessageBox::engineAnswerBoxes()
+{
+    makeCore();
+    ZelScreenEngine &engine = m_screens->engine;
+    QStringList answers;
+    const auto accepted = [&answers] { answers << "accepted"; };
+    const auto rejected = [&answers] { answers << "rejected"; };
+    engine.showAnswerBox(QStringLiteral("Close the door"), 0, accepted, rejected);
+    QVERIFY(engine.messageBoxOpen());
+    QCOMPARE(KMessageBox::Content_CancelOk.label->text(), QStringLiteral("Close the door"));
+    KMessageBox::Content_CancelOk.cancelButton->click();
+    QCOMPARE(answers, QStringList{"rejected"});
+    engine.showAnswerBox(QStringLiteral("Close the door"), 0, accepted, rejected);
+    KMessageBox::Content_CancelOk.okButton->click();
+    QCOMPARE(answers, QStringList({"rejected", "accepted"}));
+    engine.showAnswerBox(QStringLiteral("Load the sheet"), 1, accepted, nullptr);
+    QCOMPARE(KMessageBox::Content_Ok.label->text(), QStringLiteral("Load the sheet"));
+    QPointer<KMessageBox> box = m_cnc->messageBox;
+    QVERIFY(box);
+    box->reject();
+    QCOMPARE(answers.size(), 2);
+    engine.showAnswerBox(QStringLiteral("Load the sheet"), 1, accepted, nullptr);
+    KMessageBox::Content_Ok.okButton->click();
+    QCOMPARE(answers, QStringList({"rejected", "accepted", "accepted"}));
+    QVERIFY(!engine.messageBoxOpen());
 }
 
 void TstKMessageBox::engineProgressBox()
