@@ -82,11 +82,6 @@ void ZelCNC::announcePlcItemChange(const QString &message)
     emit itemPlcValueChanged(message);
 }
 
-void ZelCNC::sendPLCFunctions__()
-{
-    m_registry.plcPushTimer()->stop();
-}
-
 const laser_cutting_mode_t *ZelCNC::getLaserMode(int n)
 {
     QMutexLocker lock(&m_laserModesLock);

@@ -1302,11 +1302,26 @@ public:
     Q_SLOT virtual void playerNcReset();
     virtual void sendG10L70P0(short axis, double offset);
     virtual void sendG10L70Px(short axis, double offset);
-    virtual void directPLC(const QString &name, int parameter, bool wait);
-    virtual void directPLC(const QString &name, const QString &parameter, bool wait);
-    // A PLC procedure on a multi-device head board, board, procedure and parameters taken
-    // from `action`.
+    // Starts the named procedure of the board's PLC with a parameter (zelcnc_directplc.cpp):
+    // `immediate` sends device command 114, otherwise 116 queued behind the motion sent, with
+    // the queued-command counter. Nothing while the board is not configured. The text form
+    // takes "#5524" as the spindle's drive value, other numbers as C-style integers.
+    virtual void directPLC(const QString &name, int parameter, bool immediate);
+    virtual void directPLC(const QString &name, const QString &parameter, bool immediate);
+    // The command with an explicit procedure code, sent as it is.
+    void directPLC2(QString name, unsigned short code, int parameter, bool immediate);
+    // "procedure/parameter" on the external units of bit i of `mask`, or "mask/procedure/
+    // parameter"; a text that does not convert queues an operator message.
+    void multidevPLC(unsigned mask, const QString &text);
     virtual void multidevPLC(const QString &action);
+    // Asks the operator, then starts the first "procedure/parameter" entry of `list` at once;
+    // dropped while a message box is open.
+    void confirmDirectPLC(const QString &text, QStringList &list);
+    void confirmDirectPLC(KXmlItem *item, QStringList &list);
+    Q_SLOT void directPLCConfirmed();
+    // Sends the parameters of laser cutting mode `index` to the board; writes a debug line
+    // until the process control sends them.
+    virtual void sendLaserMode(int index);
     virtual void parseD4data(int n, int value);
 
     // Settings records (filled by the settings application).
@@ -1639,9 +1654,34 @@ public slots:
     void saveXmlVConfigDelayed(int delay = 0);
     void saveXmlPConfigDelayed(int delay = 0) override;
     void saveXml2ConfigDelayed(int delay = 0);
-    // The PLC push timer's slot: stops the timer and sends the PLC configuration values to
-    // the controller (no link exists yet).
+    // The PLC push timer's slot: stops the timer and sends the function table of the hard-PLC
+    // configuration to the main board and every enabled external unit (zelcnc_plctables.cpp).
     void sendPLCFunctions__();
+
+public:
+    // The same table to one external unit.
+    void sendMultidevPLCFunctions(MarkerDevice *unit) override;
+    // Answers the board's move inquiry: the axes of `mask` to `targets` (hundredths of a unit,
+    // of the k-th axis present) at `feed`, or at the rapid speed of the mask's lowest axis.
+    void sendPlcMoveReply(unsigned char flags, unsigned char mask, int *targets,
+                          int feed) override;
+    // X and Y to (x, y) at rapid speed.
+    void sendPlcMoveXY(unsigned char flags, double x, double y);
+    // The board's running PLC procedure; without one 60 while the cut is on (G-variable 7007).
+    int getPLCProc() const override;
+    // Guards the event list and the low-speed settings, which sendPLCEvents also reads on the
+    // interpreter thread.
+    mutable QMutex plcEventsLock;
+    // The queued-command counter of device command 116, and the entries the last
+    // confirmation asked about.
+    quint32 plcQueuedCounter = 0;
+    QStringList confirmedDirectPLC;
+
+private:
+    // The function table's records as they go out, read under the document lock.
+    QList<QByteArray> plcFunctionRecords();
+    // The board's interpolation period (s), doubled with "overspeed-2x".
+    double plcStepPeriod() const;
 
 protected:
     // The main job's program start point; false while no job exists (the job object is built
@@ -3502,9 +3542,11 @@ public:
     int accept_buffer_lags = 0;
     // Sample counters of the analogue-input bindings, cleared by a board restart.
     std::array<int, 16> adcSampleCounters{};
-    // Senders of the PLC, the job control and the cutting process that the push calls; each
-    // writes a debug line until its subsystem is built.
-    virtual void sendPLCEvents(int mode);
+    // Senders of the PLC (zelcnc_plctables.cpp: the events record, on the interpreter thread
+    // too, with a programmed feed or 0; the PID tasks when changed or forced, the PID
+    // configurations; the 50 ms function-table timer restarted), and of the job control and
+    // the cutting process that the push calls, which write a debug line until built.
+    virtual void sendPLCEvents(int feed);
     virtual void sendPLCPidTasks(bool force);
     virtual void sendPLCPidCfg();
     virtual void thcConfigure();

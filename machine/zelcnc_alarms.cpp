@@ -368,6 +368,7 @@ void ZelCNC::addTrigger(unsigned slot, int input, int condition, int action, int
     event.watch_a = quint8(input);
     event.watch_b = quint8(condition);
     event.watch_c = quint8(value);
+    QMutexLocker lock(&plcEventsLock);
     plc_events.append(event);
 }
 
@@ -381,11 +382,13 @@ static void removeEvents(QList<zelcnc_event_t> &events, quint8 kind)
 
 void ZelCNC::clearTriggers()
 {
+    QMutexLocker lock(&plcEventsLock);
     removeEvents(plc_events, EventTrigger);
 }
 
 void ZelCNC::parseSensorEmergency(int input, int level)
 {
+    QMutexLocker lock(&plcEventsLock);
     if (input < 0) {
         removeEvents(plc_events, EventEmergencyStop);
         return;

@@ -333,20 +333,3 @@ int ZelCNC::modalFlag(int index) const
 {
     return (index >= 0 && index < int(m_modalFlags.size())) ? m_modalFlags[size_t(index)] : 0;
 }
-
-// Calls into the job control, the servo supervision and the PLC.
-
-void ZelCNC::directPLC(const QString &name, int parameter, bool wait)
-{
-    qDebug() << "ZelCNC::directPLC" << name << parameter << wait;
-}
-
-void ZelCNC::directPLC(const QString &name, const QString &parameter, bool wait)
-{
-    qDebug() << "ZelCNC::directPLC" << name << parameter << wait;
-}
-
-void ZelCNC::multidevPLC(const QString &action)
-{
-    qDebug() << "ZelCNC::multidevPLC" << action;
-}

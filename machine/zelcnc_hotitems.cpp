@@ -38,25 +38,25 @@ void ZelCNC::toggleButtonCoordinates()
 void ZelCNC::toggleButtonSpindle()
 {
     spindleToggleState = spindleToggleState != 0 ? 0 : 1;
-    directPLC(QLatin1String(spindleToggleState != 0 ? "M03" : "M05"), SpindleParameter, false);
+    directPLC(QLatin1String(spindleToggleState != 0 ? "M03" : "M05"), SpindleParameter, true);
 }
 
 void ZelCNC::toggleButtonCCWSpindle()
 {
     spindleToggleState = spindleToggleState != 0 ? 0 : 2;
-    directPLC(QLatin1String(spindleToggleState != 0 ? "M04" : "M05"), SpindleParameter, false);
+    directPLC(QLatin1String(spindleToggleState != 0 ? "M04" : "M05"), SpindleParameter, true);
 }
 
 void ZelCNC::toggleButtonMist()
 {
     mistOn = !mistOn;
-    directPLC(QLatin1String(mistOn ? "M07" : "M09"), 0, false);
+    directPLC(QLatin1String(mistOn ? "M07" : "M09"), 0, true);
 }
 
 void ZelCNC::toggleButtonFlood()
 {
     floodOn = !floodOn;
-    directPLC(QLatin1String(floodOn ? "M08" : "M09"), 0, false);
+    directPLC(QLatin1String(floodOn ? "M08" : "M09"), 0, true);
 }
 
 void ZelCNC::workviewUpdate()

@@ -145,10 +145,16 @@ void ZelCNC::thcLowSpeedEvent()
     if (!item)
         return;
     const double percent = item->Value;
-    thc_low_speed_percent = percent;
+    {
+        QMutexLocker lock(&plcEventsLock);
+        thc_low_speed_percent = percent;
+    }
     setGVariable(9795, percent);
-    thc_low_speed_enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
-    R::autoBase(item->attribute(QStringLiteral("port")), thc_low_speed_port);
+    {
+        QMutexLocker lock(&plcEventsLock);
+        thc_low_speed_enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
+        R::autoBase(item->attribute(QStringLiteral("port")), thc_low_speed_port);
+    }
     const double radius = R::realAttribute(item, "radius", 0.0);
     thc_low_speed_radius = radius;
     setGVariable(9796, radius);

@@ -189,7 +189,10 @@ void ZelCNC::arcVoltageEffect(int n, double x)
     }
     case 9795:
         setItem(QStringLiteral("thc-low-speed"), x);
-        thc_low_speed_percent = x;
+        {
+            QMutexLocker lock(&plcEventsLock);
+            thc_low_speed_percent = x;
+        }
         if (std::fabs(x - stored) > 0.5) {
             setVariable(n, x);
             sendPLCEvents(0);

@@ -1,32 +1,12 @@
-// Senders of the PLC, the job control and the cutting process that the configuration push
-// calls; each writes a debug line until its subsystem is built.
+// Senders of the job control and the cutting process that the configuration push calls; each
+// writes a debug line until its subsystem is built.
 #include <machine/zelcnc.h>
 
 #include <QDebug>
 
-void ZelCNC::sendPLCEvents(int mode)
-{
-    qDebug() << "ZelCNC::sendPLCEvents" << mode;
-}
-
-void ZelCNC::sendPLCPidTasks(bool force)
-{
-    qDebug() << "ZelCNC::sendPLCPidTasks" << force;
-}
-
-void ZelCNC::sendPLCPidCfg()
-{
-    qDebug() << "ZelCNC::sendPLCPidCfg";
-}
-
 void ZelCNC::thcConfigure()
 {
     qDebug() << "ZelCNC::thcConfigure";
-}
-
-void ZelCNC::sendPLCFunctions()
-{
-    qDebug() << "ZelCNC::sendPLCFunctions";
 }
 
 void ZelCNC::sendHControlSpeed()

@@ -450,6 +450,7 @@ void ZelCNC::readEvent(const QString &name, const QString &text, int kind)
         }
         event.timing = timing;
     }
+    QMutexLocker lock(&plcEventsLock);
     plc_events.append(event);
 }
 

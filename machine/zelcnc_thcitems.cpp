@@ -57,17 +57,25 @@ ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double va
         setThcVariable(17, v);
     } else if (name == "thc-hi-lo-speed-percentage"_l1 || name == "thc-low-speed"_l1 ||
                name == "event-manager-lowspeed-percentage"_l1) {
-        thc_low_speed_percent = value;
-        // A missing attribute counts as enabled.
-        thc_low_speed_enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
+        {
+            QMutexLocker lock(&plcEventsLock);
+            thc_low_speed_percent = value;
+            // A missing attribute counts as enabled.
+            thc_low_speed_enabled = item->attribute(QStringLiteral("enabled")) != "no"_l1;
+        }
         setGVariable(9795, value);
         bool ok = false;
         const int port = item->attribute(QStringLiteral("port")).toInt(&ok, 0);
-        if (ok)
+        if (ok) {
+            QMutexLocker lock(&plcEventsLock);
             thc_low_speed_port = port;
+        }
         sendPLCEvents(0);
     } else if (name == "thc-hi-lo-speed-port"_l1 || name == "event-manager-lowspeed-port"_l1) {
-        thc_low_speed_port = v;
+        {
+            QMutexLocker lock(&plcEventsLock);
+            thc_low_speed_port = v;
+        }
         sendPLCEvents(0);
     } else if (name == "thc-pid-integral-pos"_l1) {
         thc_i_pos = v;

@@ -164,7 +164,10 @@ void THCScope::updateTHC()
     cnc->thc_i_pos = i;
     cnc->setGVariable(AlarmReferenceVariable, u);
     cnc->setGVariable(AlarmDifferenceVariable, u);
-    cnc->thc_low_speed_percent = s;
+    {
+        QMutexLocker lock(&cnc->plcEventsLock);
+        cnc->thc_low_speed_percent = s;
+    }
     cnc->setGVariable(LowSpeedVariable, s);
     cnc->thc_on_delay = d;
     cnc->setPItem(QStringLiteral("plc-var-thc-enabled"), 1.0);

@@ -348,17 +348,19 @@ void TstWorkView::hidingPushesToTheBoard()
     QVERIFY(startWindow(window));
     CNCView *container = window.mainView();
     LogCapture log;
+    QTimer *plcPush = core()->registry().plcPushTimer();
+    plcPush->stop();
     container->addTab(container->cfgView, QStringLiteral("tabs/tools"), false, 0);
     container->go2cfg();
     QVERIFY(container->workView->isHidden());
+    // The PLC function table goes out 50 ms later.
+    QVERIFY(plcPush->isActive());
     QStringList pushes;
     for (const QString &line : log.lines()) {
-        if (line.contains("ZelCNC::sendPLCFunctions") ||
-            line.contains("ZelCNC::sendHControlSpeed") || line.contains("ZelCNC::thcConfigure"))
+        if (line.contains("ZelCNC::sendHControlSpeed") || line.contains("ZelCNC::thcConfigure"))
             pushes << line;
     }
-    QCOMPARE(pushes, (QStringList{"ZelCNC::sendPLCFunctions", "ZelCNC::sendHControlSpeed",
-                                  "ZelCNC::thcConfigure"}));
+    QCOMPARE(pushes, (QStringList{"ZelCNC::sendHControlSpeed", "ZelCNC::thcConfigure"}));
 }
 
 void TstWorkView::hidden_data()

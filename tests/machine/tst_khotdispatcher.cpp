@@ -102,9 +102,9 @@ void TstKHotDispatcher::spindleAndCoolants()
     cnc.toggleButtonMist();
     cnc.toggleButtonFlood();
     QCOMPARE(cnc.calls,
-             (QStringList{"plc M03 #5524 0", "plc M05 #5524 0", "plc M04 #5524 0",
-                          "plc M05 #5524 0", "plc M07 0 0", "plc M08 0 0", "plc M09 0 0",
-                          "plc M09 0 0"}));
+             (QStringList{"plc M03 #5524 1", "plc M05 #5524 1", "plc M04 #5524 1",
+                          "plc M05 #5524 1", "plc M07 0 1", "plc M08 0 1", "plc M09 0 1",
+                          "plc M09 0 1"}));
 
     QCOMPARE(cnc.coordinatesFlag, 0);
     cnc.toggleButtonCoordinates();

@@ -79,10 +79,10 @@ void TstZelCNCGVars::plainStores_data()
     QTest::newRow("unknown number, within 1e-6") << 12345 << 2.0 << 2.0000001 << 2.0 << false << 0;
     QTest::newRow("number 0") << 0 << 0.0 << 3.0 << 3.0 << true << 0;
     // The motion effects store as the compared store does; a change of the jog speeds also
-    // sends them to the wired pendant.
+    // sends them to the wired pendant, and the feed the PLC's events record.
     QTest::newRow("motion effect, within 1e-6")
         << 7030 << 1000.0 << 1000.0000001 << 1000.0 << false << 0;
-    QTest::newRow("motion effect") << 7030 << 1000.0 << 1200.0 << 1200.0 << false << 25;
+    QTest::newRow("motion effect") << 7030 << 1000.0 << 1200.0 << 1200.0 << false << 26;
     QTest::newRow("process effect") << 7011 << 0.0 << 120.0 << 120.0 << false << 0;
     QTest::newRow("device effect") << 9100 << 0.0 << 1.0 << 1.0 << false << 0;
     // Named by an effect range and by the plain list: the plain store.

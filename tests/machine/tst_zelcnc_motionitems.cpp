@@ -110,7 +110,8 @@ void TstZelCNCMotionItems::linearSpeedResendsPlcEvents()
     QCOMPARE(cnc.getFVariable(7033), feedZ);
     QCOMPARE(cnc.getFVariable(7030), feedBase);
     QVERIFY(log.contains(QStringLiteral("(2)##########UPDATE: motion-feed-speed \"-xy\" 1500")));
-    QVERIFY(log.contains(QStringLiteral("ZelCNC::sendPLCEvents 0")));
+    QVERIFY(log.contains(
+        QStringLiteral("(7)##########UPDATE: motion-feed-speed SET_PLC_PROFILE")));
 
     // The feed family of eight axes with an empty rest writes the base and every axis.
     QVERIFY(cnc.apply(QStringLiteral("motion-feedspeed"), 900));
