@@ -110,7 +110,7 @@ void ZelCNC::loadPlasmaCutcharts()
     // The records are read outside the lock; only the swap takes it.
     std::vector<std::unique_ptr<CCutprocessData>> loaded;
     bool haveIds = false;
-    if (kdb.isOpen() || kdb.open()) {
+    if (kdb.isValid() && (kdb.isOpen() || kdb.open())) {
         {
             QSqlQuery query(kdb);
             query.clear();
