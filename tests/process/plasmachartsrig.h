@@ -15,6 +15,7 @@
 class PlasmaChartsCore : public CutchartsStoreCore
 {
 public:
+    ~PlasmaChartsCore() override { stopCoreThreads(*this); }
     int inchDisplay() const override { return inches; }
     int inches = 0;
 };
