@@ -1,6 +1,7 @@
 // The record's reading and writing in the cut chart database.
 #include <machine/ccutprocessdata.h>
 
+#include <machine/cutchartcolumns.h>
 #include <machine/cutchartqueries.h>
 #include <machine/zelcnc.h>
 
@@ -11,16 +12,37 @@
 #include <QVariant>
 #include <iterator>
 
+const CutchartColumn TableCutProcessColumns[10] = {
+    {"Technology", &CCutprocessData::technology},
+    {"Process", &CCutprocessData::process},
+    {"Vendor", &CCutprocessData::vendor},
+    {"Revision", &CCutprocessData::revision},
+    {"TorchType", &CCutprocessData::torchType},
+    {"MaterialType", &CCutprocessData::materialType},
+    {"SpecificMaterial", &CCutprocessData::specificMaterial},
+    {"ProcessCurrent", &CCutprocessData::processCurrent},
+    {"MaterialThickness", &CCutprocessData::materialThickness},
+    {"PlasmaShieldGases", &CCutprocessData::plasmaShieldGases}};
+const CutchartColumn ConsumableColumns[14] = {
+    {"ShieldRetainingCap", &CCutprocessData::shieldRetainingCap},
+    {"Shield", &CCutprocessData::shield},
+    {"NozzleRetainingCap", &CCutprocessData::nozzleRetainingCap},
+    {"Nozzle", &CCutprocessData::nozzle},
+    {"SwirlRing", &CCutprocessData::swirlRing},
+    {"Electrode", &CCutprocessData::electrode},
+    {"WaterTube", &CCutprocessData::waterTube},
+    {"ShieldRetainer", &CCutprocessData::shieldRetainer},
+    {"ShieldCup", &CCutprocessData::shieldCup},
+    {"ShieldCap", &CCutprocessData::shieldCap},
+    {"ShieldGasDistributor", &CCutprocessData::shieldGasDistributor},
+    {"Tip", &CCutprocessData::tip},
+    {"PlasmaGasDistributor", &CCutprocessData::plasmaGasDistributor},
+    {"Cartridge", &CCutprocessData::cartridge}};
+
 namespace {
 
 using Field = QString CCutprocessData::*;
 using R = CCutprocessData;
-
-// One column of a table and the record's field it goes to (null: passed over).
-struct CutchartColumn {
-    const char *column;
-    Field field;
-};
 
 const CutchartColumn CutChartsRead[] = {
     {"CutSpeed", &R::cutSpeed},           {"CutSpeed_mid", nullptr},
@@ -31,31 +53,6 @@ const CutchartColumn CutChartsRead[] = {
     {"PierceHeight", &R::pierceHeight},   {"SetArcVoltage", &R::setArcVoltage},
     {"SetArcCurrent", &R::setArcCurrent}, {"MixGas1", &R::mixGas1},
     {"MixGas2", &R::mixGas2},             {"CornerReduction", &R::cornerReduction}};
-const CutchartColumn TableCutProcessColumns[] = {
-    {"Technology", &R::technology},
-    {"Process", &R::process},
-    {"Vendor", &R::vendor},
-    {"Revision", &R::revision},
-    {"TorchType", &R::torchType},
-    {"MaterialType", &R::materialType},
-    {"SpecificMaterial", &R::specificMaterial},
-    {"ProcessCurrent", &R::processCurrent},
-    {"MaterialThickness", &R::materialThickness},
-    {"PlasmaShieldGases", &R::plasmaShieldGases}};
-const CutchartColumn ConsumableColumns[] = {{"ShieldRetainingCap", &R::shieldRetainingCap},
-                                            {"Shield", &R::shield},
-                                            {"NozzleRetainingCap", &R::nozzleRetainingCap},
-                                            {"Nozzle", &R::nozzle},
-                                            {"SwirlRing", &R::swirlRing},
-                                            {"Electrode", &R::electrode},
-                                            {"WaterTube", &R::waterTube},
-                                            {"ShieldRetainer", &R::shieldRetainer},
-                                            {"ShieldCup", &R::shieldCup},
-                                            {"ShieldCap", &R::shieldCap},
-                                            {"ShieldGasDistributor", &R::shieldGasDistributor},
-                                            {"Tip", &R::tip},
-                                            {"PlasmaGasDistributor", &R::plasmaGasDistributor},
-                                            {"Cartridge", &R::cartridge}};
 const CutchartColumn OxyfuelAutoColumns[] = {
     {"TimePreheat", &R::timePreheat},
     {"TimeSoftOxyStart", &R::timeSoftOxyStart},

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
+#include <vector>
 
 QSqlDatabase kdb;
 
@@ -231,4 +233,20 @@ int getMaterialAlias(QString material)
     if (contains("3.3535 AlMg3") || is({"Al", "Aluminium", "Aluminum"}))
         return 3;
     return 0;
+}
+
+QStringList sortedWholeNumbers(const QStringList &texts)
+{
+    std::vector<int> numbers;
+    for (const QString &text : texts) {
+        bool ok = false;
+        const int number = text.toInt(&ok, 10);
+        if (ok)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QStringList out;
+    for (int number : numbers)
+        out << QString::number(number);
+    return out;
 }

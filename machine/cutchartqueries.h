@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The cut chart database's process-wide connection: the named SQLite connection
 // "db_cutcharts", which the cut chart store (process/) assigns when it is made and resets
@@ -53,3 +54,7 @@ QString cutchartThicknessKey(const QString &materialThickness);
 
 // The class of a material name: 0 none, 1 mild steel, 2 stainless steel, 3 aluminium.
 int getMaterialAlias(QString material);
+
+// The texts that are whole decimal numbers, as numbers sorted ascending and written back as
+// decimal texts (equal numbers all stay); the others are left out.
+QStringList sortedWholeNumbers(const QStringList &texts);

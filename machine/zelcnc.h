@@ -79,6 +79,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DevDrive;
@@ -104,6 +105,8 @@ class DialogDispatcher;
 class KHotDispatcher;
 class QKeyEvent;
 class KCutchartsBase;
+class KCutchartViewBase;
+class QJsonObject;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KToolManagerBase;
@@ -306,7 +309,8 @@ public:
     QWidget *appendCutchartView(QWidget *parent, KXmlItem *item);
     // The screen container's tools page removed; nothing without screens.
     void removeToolsView();
-    QWidget *cutchartView = nullptr;
+    // The work screen deletes a view it replaces.
+    QPointer<QWidget> cutchartView;
     QWidget *cutchartsPage = nullptr;
     // The pages the screen engine registered; not owned and never dereferenced here.
     WorkViewBase *workview = nullptr;
@@ -2100,6 +2104,11 @@ private:
     // Guards xml_cfg.cutting_on_m_list and cutting_off_m_list: the GUI thread replaces or
     // times them under it, the readers on other threads copy them under it.
     mutable QMutex m_cuttingListsLock;
+    // The plasma cut chart list and its lock (zelcnc_plasmacharts.cpp).
+    mutable QMutex m_plasmaCutchartsLock;
+    std::vector<std::unique_ptr<CCutprocessData>> m_plasmaCutcharts;
+    // One above the largest id of the list (1 for an empty list); the lock held.
+    int nextCustomCutchartId() const;
     // The cutting-ignore item set to `state` (made when missing), shown, and announced.
     void setCuttingIgnoreItem(double state);
     // Switches unit `index` (0 to 15) for a write of its enable variable.
@@ -3836,9 +3845,73 @@ public:
     // resolved against the profile's folder ("Cutcharts/..." names a file of its cut-chart
     // folder) and the store's connection is renamed to it. Returns the absolute path.
     QString absoluteCutchartsPath(const QString &fileName);
-    // Reloads the plasma cut charts and re-applies the current cut process: debug lines until
-    // the cut-chart database brings them.
+    // The plasma cut chart list (zelcnc_plasmacharts.cpp): the database's records in the
+    // order of its id query, then the custom records. Changed on the GUI thread only, each
+    // change under m_plasmaCutchartsLock; the lookups copy records out under it, so a reader
+    // on another thread never holds a record of the list. An empty text selector matches
+    // every record; materials compare by their class (getMaterialAlias).
+    // Reloads the list from the store's database `kdb` (opened when closed, closed after),
+    // then merges the custom file's records in. No ids (no database, a failed or empty id
+    // query) keeps the earlier records.
     virtual void loadPlasmaCutcharts();
+    // Copies of the list's records, in order.
+    std::vector<CCutprocessData> plasmaCutchartRecords() const;
+    // The first record with `id`; none when there is none. Any thread.
+    std::optional<CCutprocessData> getJsonPlasmaCutchartById(int id) const;
+    // The first record matching the four selectors; `id` receives its id, and is left as it
+    // was when none matches.
+    std::optional<CCutprocessData> getJsonPlasmaCutchart(int &id, QString process,
+                                                         QString material, QString thickness,
+                                                         QString current) const;
+    // The store's process list as it is; custom records add nothing.
+    QStringList getProcessList();
+    // A process the non-empty process list lacks (exact text) becomes its first entry, which
+    // also goes to string variable 7684; otherwise nothing changes.
+    void validateCutchartProcess(QString &process);
+    // The distinct thicknesses of the matching records, in list order.
+    QStringList getJsonListThickness(QString process, QString material) const;
+    // The thickness labels of the current units (65 metric, 27 inch) found exactly among
+    // getJsonListThickness, in the labels' order.
+    QStringList getSelectedThicknessList(QString process, QString material) const;
+    // The distinct currents of the matching records that are whole numbers, ascending, as
+    // decimal texts.
+    QStringList getJsonListCurrent(QString process, QString material, QString thickness) const;
+    // The matching records whose current is one of `currents` (exact), in list order; none
+    // for an empty `currents`.
+    std::vector<CCutprocessData> getSelectedCutchartModes(QString thickness, QString process,
+                                                          QString material,
+                                                          QStringList currents) const;
+    // A thickness as the list and string variable 7602 hold it: lower case, or upper case
+    // when the lower-case text holds "ga" ("10 Ga" -> "10 GA", "1/4 In" -> "1/4 in").
+    static QString thicknessLabel(const QString &thickness);
+
+    // The custom cut charts (zelcnc_customcharts.cpp): records of Origin "CUSTOM", at most one
+    // per mode (thickness, material, current, process), kept in the profile's
+    // "Cutcharts/JSON/PlasmaCustom.json" as {"cutchart_modes": [45-key objects]}. A new one's
+    // id is one above the largest id in the list. GUI thread.
+    QString customCutchartsPath() const;
+    // The 45 keys of `object` from `record`, and back (the record cleared first; a key that
+    // is missing or not a JSON string leaves its field empty).
+    static void jsonPlasmaCutchartSave(QJsonObject &object, const CCutprocessData *record);
+    static void jsonPlasmaCutchartLoad(const QJsonObject &object, CCutprocessData *record);
+    // Writes the custom records to the file, replacing it whole (a failed write queues
+    // "Couldn't open save file: <path>" and leaves the old file), then refreshes the cut
+    // chart view.
+    void jsonPlasmaCutchartSave();
+    // Merges the file's records into the list.
+    void jsonPlasmaCutchartLoad();
+    // Takes `record` over and merges it: the first custom record of its mode takes its values
+    // (keeping its id and place), else it joins the list with a new id.
+    void appendUniqueCustomMode(CCutprocessData *record);
+    // Makes or updates the custom record of the current mode from the current settings.
+    void takeCustomCutchart();
+    // Removes the custom record named by a cut chart view mode line
+    // ("012-6.0-130A-1800-CUSTOM": id, thickness, current), then saves the file.
+    Q_SLOT void removeLineCustomCutchart(QString line);
+    // The work screen's cut chart view as the core object reaches it; null while there is
+    // none or it does not offer the interface.
+    KCutchartViewBase *cutchartViewBase() const;
+
     virtual void updateCutProcess();
     virtual void updateOxySoftCuttingTime(double time);
     virtual void sendZelGeneratorAcc(double acceleration);

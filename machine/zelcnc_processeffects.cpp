@@ -633,11 +633,6 @@ QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
     return path;
 }
 
-void ZelCNC::loadPlasmaCutcharts()
-{
-    qDebug() << "ZelCNC::loadPlasmaCutcharts";
-}
-
 void ZelCNC::updateCutProcess()
 {
     qDebug() << "ZelCNC::updateCutProcess";

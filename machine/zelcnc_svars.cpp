@@ -93,9 +93,7 @@ void ZelCNC::setSVariable(int n, const QString &text)
     QString stored = text;
     switch (n) {
     case GasTextVariable:
-        stored = text.toLower();
-        if (stored.contains(QLatin1String("ga")))
-            stored = text.toUpper();
+        stored = thicknessLabel(text);
         setSVariable(ProcessTitleVariable,
                      getSVariable(MaterialTextVariable) + QStringLiteral(", ") + stored);
         break;

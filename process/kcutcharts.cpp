@@ -3,6 +3,7 @@
 #include <core/kmessage.h>
 #include <core/profilearchive.h>
 #include <machine/cutchartqueries.h>
+#include <machine/zelcnc.h>
 
 #include <QDebug>
 #include <QFile>
@@ -286,6 +287,69 @@ QStringList KCutcharts::getTechnologyList()
         distinctValues(QStringLiteral("SELECT Technology FROM TableCutProcess;"), true);
     qDebug() << "getTechnologyList():" << list;
     return list;
+}
+
+// The rows of `select` whose simplified values pass `keep`, the value of column `column`
+// collected once each; `kdb` is opened when closed and closed after, a failed query logged.
+template <typename Keep>
+static QStringList collectRows(const QString &select, int column, Keep keep)
+{
+    QStringList values;
+    if (!kdb.isOpen() && !kdb.open())
+        return values;
+    {
+        QSqlQuery query(kdb);
+        if (query.exec(select)) {
+            const int columns = query.record().count();
+            QStringList row;
+            while (query.next()) {
+                row.clear();
+                for (int i = 0; i < columns; ++i)
+                    row << query.value(i).toString().simplified();
+                const QString &value = row.at(column);
+                if (keep(row) && !value.isEmpty() && !values.contains(value))
+                    values << value;
+            }
+        } else {
+            qDebug().noquote() << select << query.lastError().text();
+        }
+    }
+    kdb.close();
+    return values;
+}
+
+QStringList KCutcharts::getThicknessList(QString process, QString material)
+{
+    auto any = [](const QString &selector, const QString &value) {
+        return selector.isEmpty() || selector == QLatin1String("*") || selector == value;
+    };
+    const QStringList list = collectRows(
+        QStringLiteral("SELECT MaterialThickness,MaterialType,Process FROM TableCutProcess;"), 0,
+        [&](const QStringList &row) { return any(process, row.at(2)) && any(material, row.at(1)); });
+    QStringList custom;
+    if (const ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc))
+        custom = core->getJsonListThickness(process, material);
+    qDebug() << "L1" << list << "L2" << custom;
+    return list;
+}
+
+QStringList KCutcharts::getCurrentList(QString process, QString material, QString thickness)
+{
+    auto equal = [](const QString &selector, const QString &value) {
+        return selector.isEmpty() || selector == value;
+    };
+    QStringList list = collectRows(
+        QStringLiteral("SELECT Process,MaterialType,MaterialThickness,ProcessCurrent FROM "
+                       "TableCutProcess;"),
+        3, [&](const QStringList &row) {
+            return equal(process, row.at(0)) && equal(material, row.at(1)) &&
+                   equal(thickness, row.at(2));
+        });
+    if (const ZelCNC *core = dynamic_cast<ZelCNC *>(zelcnc))
+        for (const QString &current : core->getJsonListCurrent(process, material, thickness))
+            if (!list.contains(current))
+                list << current;
+    return sortedWholeNumbers(list);
 }
 
 void KCutcharts::aliasMaterial(QString &material)

@@ -56,6 +56,14 @@ public:
     QStringList getNozzleList();
     QStringList getTorchList();
     QStringList getTechnologyList();
+    // The database's thicknesses of the rows whose process and material equal the selectors
+    // (an empty or "*" selector matches every row), values simplified; the custom records'
+    // list goes to the debug log beside it.
+    QStringList getThicknessList(QString process, QString material);
+    // The currents of the rows whose process, material and thickness equal the non-empty
+    // selectors (values simplified), then those of the plasma cut chart list's records; the
+    // whole numbers among them, ascending, as decimal texts.
+    QStringList getCurrentList(QString process, QString material, QString thickness);
 
     // Rewrites a material name into the database's name for it ("SS" becomes
     // "Stainless Steel", "Aluminium" "Aluminum"); other names stay.

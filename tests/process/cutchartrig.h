@@ -17,12 +17,13 @@ class CutchartsStoreCore : public ZelCNC
 public:
     ~CutchartsStoreCore() override { stopCoreThreads(*this); }
 
-    static std::unique_ptr<CutchartsStoreCore> make()
+    // A core object of class `Core` (this class or one made from it).
+    template <typename Core = CutchartsStoreCore> static std::unique_ptr<Core> make()
     {
         ZelHelperFactories factories;
         factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
         const ZelHelperFactories previous = setZelHelperFactories(factories);
-        auto core = std::make_unique<CutchartsStoreCore>();
+        auto core = std::make_unique<Core>();
         setZelHelperFactories(previous);
         return core;
     }

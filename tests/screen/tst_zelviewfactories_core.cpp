@@ -121,7 +121,7 @@ void TstZelViewFactoriesCore::cutchartView()
     KXmlItem *given = version.isNull() ? nullptr : &item;
     QWidget *view = f.cnc->appendCutchartView(&parent, given);
     QCOMPARE(view->objectName(), made);
-    QCOMPARE(made == "cutcharts" ? f.cnc->cutchartsPage : f.cnc->cutchartView, view);
+    QCOMPARE(made == "cutcharts" ? f.cnc->cutchartsPage : f.cnc->cutchartView.data(), view);
     if (!given) {
         QCOMPARE(view->size(), QSize(300, 60));
         QVERIFY(!view->isHidden());

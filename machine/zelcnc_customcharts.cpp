@@ -1,0 +1,342 @@
+// The custom plasma cut charts: records taken from the machine's present settings, kept in the
+// plasma cut chart list with Origin "CUSTOM" and in the profile's JSON file. GUI thread.
+#include <machine/zelcnc.h>
+
+#include <core/kmessage.h>
+#include <core/numeric.h>
+#include <machine/ccutprocessdata.h>
+#include <machine/cutchartcolumns.h>
+#include <machine/kcutchartviewbase.h>
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <iterator>
+
+namespace
+{
+
+using R = CCutprocessData;
+using Field = QString CCutprocessData::*;
+
+const QString CustomOrigin = QStringLiteral("CUSTOM");
+const QString ModesKey = QStringLiteral("cutchart_modes");
+
+struct JsonField {
+    const char *key;
+    Field field;
+};
+
+// The keys of a record's JSON object: these, the 14 consumables under their column names, then
+// the gas consoles' (45 in all).
+const JsonField JsonFieldsBefore[] = {{"Process", &R::process},
+                                      {"MaterialName", &R::materialType},
+                                      {"MaterialThickness", &R::materialThickness},
+                                      {"ProcessCurrent", &R::processCurrent},
+                                      {"CutSpeed", &R::cutSpeed},
+                                      {"CutSpeedLow", &R::cutSpeedLow},
+                                      {"Kerf", &R::kerf},
+                                      {"HC_PierceDelay", &R::pierceTime},
+                                      {"HC_ControlDelay", &R::cutHeightDelay},
+                                      {"CreepTime", &R::creepTime},
+                                      {"CreepSpeed", &R::creepSpeed},
+                                      {"HC_CutHeight", &R::cutHeight},
+                                      {"HC_IgnitionHeight", &R::transferHeight},
+                                      {"HC_PierceHeight", &R::pierceHeight},
+                                      {"HC_ArcVoltage", &R::setArcVoltage}};
+const JsonField JsonFieldsAfter[] = {{"TorchType", &R::torchType},
+                                     {"SpecificMaterial", &R::specificMaterial},
+                                     {"PlasmaShieldGases", &R::plasmaShieldGases},
+                                     {"MGC_PlasmaPreflow", &R::manualPreflowPlasma},
+                                     {"MGC_ShieldPreflow", &R::manualPreflowShield},
+                                     {"MGC_PlasmaCutflow", &R::manualCutflowPlasma},
+                                     {"MGC_ShieldCutflow", &R::manualCutflowShield},
+                                     {"AGC_PlasmaPreflow", &R::autoPreflowPlasma},
+                                     {"AGC_ShieldPreflow", &R::autoPreflowShield},
+                                     {"AGC_PlasmaCutflow", &R::autoCutflowPlasma},
+                                     {"AGC_ShieldCutflow", &R::autoCutflowShield},
+                                     {"MGC_Fuel_Pressure", &R::mgcFuelPressure},
+                                     {"MGC_Fuel_Flowrate", &R::mgcFuelFlowrate},
+                                     {"MGC_OxyHeat_Pressure", &R::mgcOxyHeatPressure},
+                                     {"MGC_OxyHeat_Flowrate", &R::mgcOxyHeatFlowrate},
+                                     {"MGC_OxyCut_Pressure", &R::mgcOxyCutPressure}};
+static_assert(std::size(JsonFieldsBefore) + std::size(ConsumableColumns) +
+                      std::size(JsonFieldsAfter) ==
+                  45,
+              "the 45 keys");
+
+// Calls `use(key, field)` for each key of the JSON object.
+template <typename Use> void forEachJsonField(Use use)
+{
+    for (const JsonField &entry : JsonFieldsBefore)
+        use(QLatin1String(entry.key), entry.field);
+    for (const CutchartColumn &column : ConsumableColumns)
+        use(QLatin1String(column.column), column.field);
+    for (const JsonField &entry : JsonFieldsAfter)
+        use(QLatin1String(entry.key), entry.field);
+}
+
+// The fields a record takes from string variables.
+struct TextVariable {
+    Field field;
+    int number;
+};
+const TextVariable TextVariables[] = {
+    {&R::torchType, 7680},          {&R::specificMaterial, 7682},
+    {&R::plasmaShieldGases, 7683},  {&R::manualPreflowPlasma, 7670},
+    {&R::manualPreflowShield, 7671}, {&R::manualCutflowPlasma, 7672},
+    {&R::manualCutflowShield, 7673}, {&R::autoPreflowPlasma, 7660},
+    {&R::autoPreflowShield, 7661},  {&R::autoCutflowPlasma, 7662},
+    {&R::autoCutflowShield, 7663},  {&R::mgcFuelPressure, 7664},
+    {&R::mgcFuelFlowrate, 7665},    {&R::mgcOxyHeatPressure, 7666},
+    {&R::mgcOxyHeatFlowrate, 7667}, {&R::mgcOxyCutPressure, 7668},
+    {&R::shieldRetainingCap, 7630}, {&R::shield, 7631},
+    {&R::nozzleRetainingCap, 7632}, {&R::nozzle, 7633},
+    {&R::swirlRing, 7634},          {&R::electrode, 7635},
+    {&R::waterTube, 7636},          {&R::shieldRetainer, 7637},
+    {&R::shieldCup, 7626},          {&R::shieldCap, 7625},
+    {&R::shieldGasDistributor, 7629}, {&R::tip, 7638},
+    {&R::plasmaGasDistributor, 7628}, {&R::cartridge, 7627}};
+
+// The PLC timings a record takes: the height-control item, or the plain one that the
+// G-variable's effect falls back to, and the G-variable that mirrors it.
+struct PlcTiming {
+    Field field;
+    const char *item;
+    const char *fallback;
+    int variable;
+    // Heights are held in the PLC scaled like the G-variable's effect writes them.
+    bool height;
+};
+const PlcTiming PlcTimings[] = {
+    {&R::pierceTime, "plc-var-ihc-pierce-time", "plc-var-pierce-time", 7640, false},
+    {&R::cutHeight, "plc-var-ihc-cutting-height", "plc-var-cutting-height", 7643, true},
+    {&R::transferHeight, "plc-var-ihc-ignition-height", "plc-var-ignition-height", 7641, true},
+    {&R::pierceHeight, "plc-var-ihc-pierce-height", "plc-var-pierce-height", 7642, true}};
+
+// A number as text with up to 6 significant digits, like %g.
+QString shortNumber(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+bool sameMode(const CCutprocessData &a, const CCutprocessData &b)
+{
+    return a.materialThickness == b.materialThickness && a.materialType == b.materialType &&
+           a.processCurrent == b.processCurrent && a.process == b.process;
+}
+
+} // namespace
+
+QString ZelCNC::customCutchartsPath() const
+{
+    return QDir(profileDir()).absoluteFilePath(QStringLiteral("Cutcharts/JSON/PlasmaCustom.json"));
+}
+
+void ZelCNC::jsonPlasmaCutchartSave(QJsonObject &object, const CCutprocessData *record)
+{
+    forEachJsonField(
+        [&](QLatin1String key, Field field) { object.insert(key, record->*field); });
+}
+
+void ZelCNC::jsonPlasmaCutchartLoad(const QJsonObject &object, CCutprocessData *record)
+{
+    record->clearRecord();
+    forEachJsonField([&](QLatin1String key, Field field) {
+        const QJsonValue value = object.value(key);
+        if (value.isString())
+            record->*field = value.toString();
+    });
+}
+
+void ZelCNC::jsonPlasmaCutchartSave()
+{
+    QJsonArray modes;
+    {
+        QMutexLocker lock(&m_plasmaCutchartsLock);
+        qDebug() << "jsonPlasmaCutchartSave()" << m_plasmaCutcharts.size();
+        for (const auto &record : m_plasmaCutcharts) {
+            if (record->origin != CustomOrigin)
+                continue;
+            QJsonObject object;
+            jsonPlasmaCutchartSave(object, record.get());
+            modes.append(object);
+        }
+    }
+    const QString path = customCutchartsPath();
+    QDir base(profileDir());
+    if (!base.exists(QStringLiteral("Cutcharts")))
+        base.mkdir(QStringLiteral("Cutcharts"));
+    if (!base.exists(QStringLiteral("Cutcharts/JSON")))
+        base.mkdir(QStringLiteral("Cutcharts/JSON"));
+
+    // The whole file is written aside and moved over the old one, so a failed write keeps
+    // every record the old file holds.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QJsonObject root;
+        root.insert(ModesKey, modes);
+        const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
+        written = file.write(bytes) == bytes.size() && file.commit();
+    }
+    if (!written) {
+        kmessage(QStringLiteral("Couldn't open save file: %1").arg(path), 1);
+        return;
+    }
+    saveXmlXConfig();
+    if (KCutchartViewBase *view = cutchartViewBase())
+        view->updateRecordEdit();
+}
+
+void ZelCNC::jsonPlasmaCutchartLoad()
+{
+    const QString path = customCutchartsPath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "Couldn't open file(plasma)::" << path;
+        return;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonValue modes = root.value(ModesKey);
+    if (!modes.isArray())
+        return;
+    for (const QJsonValue element : modes.toArray()) {
+        auto record = std::make_unique<CCutprocessData>();
+        jsonPlasmaCutchartLoad(element.toObject(), record.get());
+        record->origin = CustomOrigin;
+        appendUniqueCustomMode(record.release());
+    }
+}
+
+void ZelCNC::appendUniqueCustomMode(CCutprocessData *record)
+{
+    std::unique_ptr<CCutprocessData> owned(record);
+    QMutexLocker lock(&m_plasmaCutchartsLock);
+    for (const auto &listed : m_plasmaCutcharts) {
+        if (sameMode(*listed, *owned) && listed->origin == owned->origin) {
+            const int id = listed->id;
+            listed->load(owned.get());
+            listed->id = id;
+            return;
+        }
+    }
+    owned->id = nextCustomCutchartId();
+    m_plasmaCutcharts.push_back(std::move(owned));
+}
+
+void ZelCNC::takeCustomCutchart()
+{
+    CCutprocessData mode;
+    mode.process = getSVariable(7684);
+    mode.materialType = getSVariable(7681);
+    mode.materialThickness = getSVariable(7602);
+    mode.processCurrent = getSVariable(7675);
+    if (mode.processCurrent.isEmpty())
+        mode.processCurrent = QString::number(iround(getFVariable(7675)));
+    qDebug() << "::takeCustomCutchart()::material" << mode.materialType << mode.process;
+
+    // The values are gathered before the list is locked: the G-variable writes after it run
+    // their effects.
+    const QString cutSpeed = QString::number(iround(getFVariable(7605)));
+    const QString cutSpeedLow = QString::number(iround(getFVariable(7606)));
+    const QString kerf = shortNumber(getFVariable(7601));
+    const double heightScale = thc_axis_plus0 ? 1000 : 100;
+    struct Timing {
+        bool found = false;
+        double value = 0;
+    };
+    Timing timings[std::size(PlcTimings)];
+    for (size_t i = 0; i < std::size(PlcTimings); ++i) {
+        const PlcTiming &entry = PlcTimings[i];
+        const KXmlItem *item = getPItem(QLatin1String(entry.item));
+        if (!item)
+            item = getPItem(QLatin1String(entry.fallback));
+        if (!item)
+            continue;
+        timings[i].found = true;
+        timings[i].value = item->Value / (entry.height ? heightScale : 1000);
+    }
+    const double controlDelay = getFVariable(7644);
+    const QString cutHeightDelay = shortNumber(controlDelay >= 0.05 ? controlDelay : thc_on_delay);
+    const QString arcVoltage = QString::number(iround(getFVariable(7645)));
+    QStringList texts;
+    for (const TextVariable &entry : TextVariables)
+        texts << getSVariable(entry.number);
+
+    {
+        QMutexLocker lock(&m_plasmaCutchartsLock);
+        CCutprocessData *record = nullptr;
+        for (const auto &listed : m_plasmaCutcharts) {
+            if (listed->origin == CustomOrigin && sameMode(*listed, mode)) {
+                qDebug() << "FOUND CUSTOM line:" << mode.materialType << mode.process;
+                record = listed.get();
+                break;
+            }
+        }
+        if (!record) {
+            auto made = std::make_unique<CCutprocessData>();
+            made->origin = CustomOrigin;
+            made->process = mode.process;
+            made->materialType = mode.materialType;
+            made->materialThickness = mode.materialThickness;
+            made->processCurrent = mode.processCurrent;
+            made->id = nextCustomCutchartId();
+            record = made.get();
+            m_plasmaCutcharts.push_back(std::move(made));
+        }
+        record->cutSpeed = cutSpeed;
+        qDebug() << "(2)SET==CUT==SPEED::" << cutSpeed << "id" << record->id;
+        record->cutSpeedLow = cutSpeedLow;
+        record->kerf = kerf;
+        for (size_t i = 0; i < std::size(PlcTimings); ++i)
+            record->*PlcTimings[i].field =
+                timings[i].found ? shortNumber(timings[i].value) : QString();
+        record->cutHeightDelay = cutHeightDelay;
+        record->creepTime = QStringLiteral("0");
+        record->creepSpeed = QStringLiteral("100");
+        record->setArcVoltage = arcVoltage;
+        for (int i = 0; i < texts.size(); ++i)
+            record->*TextVariables[i].field = texts.at(i);
+    }
+    // A timing the profile has no item for is not written: its effect would set the plain
+    // PLC item from nothing.
+    for (size_t i = 0; i < std::size(PlcTimings); ++i)
+        if (timings[i].found)
+            setGVariable(PlcTimings[i].variable, timings[i].value);
+}
+
+void ZelCNC::removeLineCustomCutchart(QString line)
+{
+    qDebug() << "ZelCNC::removeLineCustomCutchart(QString line)" << line;
+    const QStringList parts = line.split(QLatin1Char('-'), Qt::KeepEmptyParts);
+    bool ok = false;
+    const int id = parts.size() > 4 ? parts.at(0).toInt(&ok, 10) : 0;
+    if (ok) {
+        const QString thickness = parts.at(1);
+        QString current = parts.at(2);
+        current.remove(QLatin1Char('A'));
+        std::unique_ptr<CCutprocessData> removed;
+        QMutexLocker lock(&m_plasmaCutchartsLock);
+        for (auto it = m_plasmaCutcharts.begin(); it != m_plasmaCutcharts.end(); ++it) {
+            const CCutprocessData &record = **it;
+            if (record.origin == CustomOrigin && record.materialThickness == thickness &&
+                record.processCurrent == current && record.id == id) {
+                removed = std::move(*it);
+                m_plasmaCutcharts.erase(it);
+                break;
+            }
+        }
+    }
+    jsonPlasmaCutchartSave();
+}
+
+KCutchartViewBase *ZelCNC::cutchartViewBase() const
+{
+    return dynamic_cast<KCutchartViewBase *>(cutchartView.data());
+}
