@@ -50,69 +50,67 @@ void BM_RemakePline(benchmark::State &state)
 }
 BENCHMARK(BM_RemakePline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void BM_KContourIsInside(benchmark::State &state)
+// A rebuilt contour and the points asked of it.
+struct Queries {
+    explicit Queries(const benchmark::State &state) : contour(true), points(queryPoints())
+    {
+        fillContour(contour, state.range(0) != 0);
+        contour.remake_pline();
+    }
+    KContour contour;
+    const std::vector<cavc_point> points;
+};
+
+// Runs `ask` on the points in turn.
+template <typename Ask> void runQueries(benchmark::State &state, const Queries &queries, Ask ask)
 {
-    KContour contour(true);
-    fillContour(contour, state.range(0) != 0);
-    contour.remake_pline();
-    const std::vector<cavc_point> points = queryPoints();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(contour.isInside(points[i].x, points[i].y));
-        i = (i + 1) & (points.size() - 1);
+        ask(queries.points[i]);
+        i = (i + 1) & (queries.points.size() - 1);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_KContourIsInside(benchmark::State &state)
+{
+    Queries queries(state);
+    runQueries(state, queries, [&](const cavc_point &p) {
+        benchmark::DoNotOptimize(queries.contour.isInside(p.x, p.y));
+    });
 }
 BENCHMARK(BM_KContourIsInside)->Arg(0)->Arg(1);
 
 void BM_PlainWindingNumber(benchmark::State &state)
 {
-    KContour contour(true);
-    fillContour(contour, state.range(0) != 0);
-    contour.remake_pline();
-    const cavc_pline *pline = contour.pline.get();
-    const std::vector<cavc_point> points = queryPoints();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(cavc_get_winding_number(pline, points[i]));
-        i = (i + 1) & (points.size() - 1);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    Queries queries(state);
+    const cavc_pline *pline = queries.contour.pline.get();
+    runQueries(state, queries, [&](const cavc_point &p) {
+        benchmark::DoNotOptimize(cavc_get_winding_number(pline, p));
+    });
 }
 BENCHMARK(BM_PlainWindingNumber)->Arg(0)->Arg(1);
 
 void BM_KContourDistance2point(benchmark::State &state)
 {
-    KContour contour(true);
-    fillContour(contour, state.range(0) != 0);
-    contour.remake_pline();
-    const std::vector<cavc_point> points = queryPoints();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(contour.distance2point(points[i].x, points[i].y));
-        i = (i + 1) & (points.size() - 1);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    Queries queries(state);
+    runQueries(state, queries, [&](const cavc_point &p) {
+        benchmark::DoNotOptimize(queries.contour.distance2point(p.x, p.y));
+    });
 }
 BENCHMARK(BM_KContourDistance2point)->Arg(0)->Arg(1);
 
 void BM_PlainClosestPoint(benchmark::State &state)
 {
-    KContour contour(true);
-    fillContour(contour, state.range(0) != 0);
-    contour.remake_pline();
-    const cavc_pline *pline = contour.pline.get();
-    const std::vector<cavc_point> points = queryPoints();
-    std::size_t i = 0;
+    Queries queries(state);
+    const cavc_pline *pline = queries.contour.pline.get();
     uint32_t index = 0;
     cavc_point closest{0, 0};
     double distance = 0;
-    for (auto _ : state) {
-        cavc_get_closest_point(pline, points[i], &index, &closest, &distance);
+    runQueries(state, queries, [&](const cavc_point &p) {
+        cavc_get_closest_point(pline, p, &index, &closest, &distance);
         benchmark::DoNotOptimize(distance);
-        i = (i + 1) & (points.size() - 1);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    });
 }
 BENCHMARK(BM_PlainClosestPoint)->Arg(0)->Arg(1);
 
