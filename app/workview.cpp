@@ -1,11 +1,11 @@
 #include <app/workview.h>
 
-#include <cam/dxfimportdialog.h>
-#include <cam/fileopendialog.h>
-#include <cam/kimage2laser.h>
-#include <cam/sflipdialog.h>
-#include <cam/srowcolumnnesting.h>
-#include <cam/ucadcam.h>
+#include <cam/gui/dxfimportdialog.h>
+#include <cam/gui/fileopendialog.h>
+#include <cam/gui/kimage2laser.h>
+#include <cam/gui/sflipdialog.h>
+#include <cam/gui/srowcolumnnesting.h>
+#include <cam/gui/ucadcam.h>
 #include <core/kxmlitem.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>

@@ -3,11 +3,11 @@
 #include <app/workview.h>
 
 #include <app/flipwidget.h>
-#include <cam/ksawcutting.h>
-#include <cam/ksawcuttingauto.h>
-#include <cam/rotation3view.h>
-#include <cam/rotationview.h>
-#include <cam/srowcolumnnesting.h>
+#include <cam/gui/ksawcutting.h>
+#include <cam/gui/ksawcuttingauto.h>
+#include <cam/gui/rotation3view.h>
+#include <cam/gui/rotationview.h>
+#include <cam/gui/srowcolumnnesting.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>

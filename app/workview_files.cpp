@@ -4,15 +4,15 @@
 // changes that bring a job into the views.
 #include <app/workview.h>
 
-#include <cam/dxfimportdialog.h>
-#include <cam/fileopendialog.h>
-#include <cam/kimage2laser.h>
-#include <cam/ksawcutting.h>
-#include <cam/rotation3view.h>
-#include <cam/rotationview.h>
-#include <cam/sflipdialog.h>
-#include <cam/srowcolumnnesting.h>
-#include <cam/ucadcam.h>
+#include <cam/gui/dxfimportdialog.h>
+#include <cam/gui/fileopendialog.h>
+#include <cam/gui/kimage2laser.h>
+#include <cam/gui/ksawcutting.h>
+#include <cam/gui/rotation3view.h>
+#include <cam/gui/rotationview.h>
+#include <cam/gui/sflipdialog.h>
+#include <cam/gui/srowcolumnnesting.h>
+#include <cam/gui/ucadcam.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>

@@ -6,8 +6,8 @@
 
 #include <app/zelreport.h>
 #include <app/zelserver.h>
-#include <cam/dirviewdialog.h>
-#include <cam/fileopendialog.h>
+#include <cam/gui/dirviewdialog.h>
+#include <cam/gui/fileopendialog.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>

@@ -5,7 +5,7 @@
 // chooser opened on a folder of 5,000 jobs.
 #include <app/workview.h>
 #include <app/zelmain.h>
-#include <cam/fileopendialog.h>
+#include <cam/gui/fileopendialog.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/zelscreenengine.h>

@@ -13,7 +13,7 @@
 
 #include <app/workview.h>
 #include <app/zelmain.h>
-#include <cam/fileopendialog.h>
+#include <cam/gui/fileopendialog.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <nc/zeljob.h>

@@ -415,6 +415,45 @@ public:
     virtual bool g76Fusion() const { return false; }
     // "infeed" of "cnc-lathe-config": the infeed mode of the threading cycles.
     virtual int latheInfeed() const { return 0; }
+
+    // What the CAM part model, nesting and the drawing converter read of the core object, on
+    // the GUI thread, the project worker and the nesting threads, while the settings pages
+    // write them. The defaults are those of a profile without the items.
+    // Attribute "merge-tolerance" of "cnc-controller-dxf-options": segment ends this close
+    // (drawing units) meet.
+    virtual double mergeTolerance() const { return 0.005; }
+    // Attributes "contour_min_length" (drawing units) and "contour_min_area" (square units) of
+    // "cnc-cfg-cam": smaller contours are dropped.
+    virtual double contourMinLength() const { return 0.15; }
+    virtual double contourMinArea() const { return 0.008; }
+    // Drawing import, attributes of "cnc-interface-hpgl-import": "kerf" and "lead_size"
+    // (drawing units), "lead_ratio", "lead_style", "overcut", "overcut_size", and "dxf-tools"
+    // (1: imported DXF layers are named after their colour number).
+    virtual double importKerf() const { return 0.0; }
+    virtual double importLeadSize() const { return 0.0; }
+    virtual double importLeadRatio() const { return 1.0; }
+    virtual int importLeadStyle() const { return 1; }
+    virtual int importOvercut() const { return 0; }
+    virtual int importOvercutSize() const { return 100; }
+    virtual int dxfTools() const { return 0; }
+    // The CAM's kerf side, kept equal to G-variable 8751: 1 internal, 0 external.
+    virtual int internalMode() const { return 0; }
+    // The nesting sheet and the distance between nested parts, mm: "sheet_x", "sheet_y" and
+    // "distance" of "cnc-cfg-nesting". A nesting run raises a side below 1 through
+    // setNestingSheetSize; without a core object nothing is kept.
+    virtual double nestingSheetWidth() const { return 0.0; }
+    virtual double nestingSheetHeight() const { return 0.0; }
+    virtual double nestingDistance() const { return 0.0; }
+    virtual void setNestingSheetSize(double width, double height)
+    {
+        Q_UNUSED(width);
+        Q_UNUSED(height);
+    }
+    // Of "cnc-controller-dxf-options": the length of one segment approximating a spline
+    // ("dxf-spline-segment-length", drawing units) and the path optimisation of imported move
+    // lists ("dxf-path-optimisation" is "yes").
+    virtual double splineSegmentLength() const { return 0.01; }
+    virtual bool dxfPathOptimisation() const { return false; }
     // The loaded job (ZelJob): what its loaders, readers and extents ask of the core object.
     // Neutral stand-ins until the core object's job control is built.
     // Records the first parse of a job makes before the rest is parsed on demand.

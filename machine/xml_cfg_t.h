@@ -54,14 +54,16 @@ struct xml_cfg_t {
     // 1 while the board firmware version lies above 15.0545 and below 16.0.
     int firmware_range_flag = 0;
     int nc_view_mode = 0;
-    double nest_sheet_x = 0;
-    double nest_sheet_y = 0;
-    double nest_distance = 0;
+    // Read by the nesting threads (the core object's nestingSheetWidth and the others).
+    SharedValue<double> nest_sheet_x = 0.0;
+    SharedValue<double> nest_sheet_y = 0.0;
+    SharedValue<double> nest_distance = 0.0;
     double cam_bridge_width = 0;
     double cam_tab_width = 0;
     double cam_joint_length = 0;
-    double cam_contour_min_length = 0;
-    double cam_contour_min_area = 0;
+    // Read by the CAM's project worker (contourMinLength, contourMinArea).
+    SharedValue<double> cam_contour_min_length = 0.0;
+    SharedValue<double> cam_contour_min_area = 0.0;
     // A file below the profile's "Cutcharts/" folder.
     QString cutchart_file;
 };

@@ -3798,8 +3798,9 @@ public:
     // The operator's flags F1 and F2 (G-variables 7388, 7389 and actions 229 to 234).
     bool flag_f1 = false;
     bool flag_f2 = false;
-    // The CAM's internal lead option (G-variable 8751 and the project settings).
-    bool cam_internal_lead = false;
+    // The CAM's internal lead option (G-variable 8751 and the project settings); the CAM's
+    // threads read it as internalMode().
+    SharedValue<bool> cam_internal_lead = false;
     // Shows operator popup k (0 to 63); numbers beyond the popup table show nothing.
     virtual void showPopupMessage(int k);
     // The key panel's LED message ("$L", bits 0..15 of the word as "1" or "0", "\r") to its
@@ -4011,23 +4012,43 @@ public:
     bool dxf_marking = true;
     bool hide_dxf_options = true;
     // Largest gap (units) at which imported segments are joined.
-    double merge_tolerance = 0.005;
+    SharedValue<double> merge_tolerance = 0.005;
     // HPGL import: the G-code header and footer, the tool count, offsets, scale, sheet size,
     // kerf and lead size (units), lead ratio and style, overcut and its size.
     QString dxf_header;
     QString dxf_footer;
-    int dxf_tools = 0;
+    SharedValue<int> dxf_tools = 0;
     double hpgl_offset_x = 0;
     double hpgl_offset_y = 0;
     double hpgl_scale = 1.0;
     double hpgl_size_x = 0;
     double hpgl_size_y = 0;
-    double hpgl_kerf = 0;
-    double hpgl_lead_size = 0;
-    double hpgl_lead_ratio = 1.0;
-    int hpgl_lead_style = 1;
-    int hpgl_overcut = 0;
-    int hpgl_overcut_size = 100;
+    SharedValue<double> hpgl_kerf = 0.0;
+    SharedValue<double> hpgl_lead_size = 0.0;
+    SharedValue<double> hpgl_lead_ratio = 1.0;
+    SharedValue<int> hpgl_lead_style = 1;
+    SharedValue<int> hpgl_overcut = 0;
+    SharedValue<int> hpgl_overcut_size = 100;
+    // What the CAM reads of these settings (zelcnc_dxfsettings.cpp); the fields above are
+    // shared values, as the CAM's worker and nesting threads read them while the settings
+    // pages write them.
+    double mergeTolerance() const override { return merge_tolerance; }
+    double contourMinLength() const override { return xml_cfg.cam_contour_min_length; }
+    double contourMinArea() const override { return xml_cfg.cam_contour_min_area; }
+    double importKerf() const override { return hpgl_kerf; }
+    double importLeadSize() const override { return hpgl_lead_size; }
+    double importLeadRatio() const override { return hpgl_lead_ratio; }
+    int importLeadStyle() const override { return hpgl_lead_style; }
+    int importOvercut() const override { return hpgl_overcut; }
+    int importOvercutSize() const override { return hpgl_overcut_size; }
+    int dxfTools() const override { return dxf_tools; }
+    int internalMode() const override { return cam_internal_lead ? 1 : 0; }
+    double nestingSheetWidth() const override { return xml_cfg.nest_sheet_x; }
+    double nestingSheetHeight() const override { return xml_cfg.nest_sheet_y; }
+    double nestingDistance() const override { return xml_cfg.nest_distance; }
+    void setNestingSheetSize(double width, double height) override;
+    double splineSegmentLength() const override;
+    bool dxfPathOptimisation() const override;
     // Writes the sheet size and the part distance into "cnc-cfg-nesting" (made when missing).
     void nesting_update_cfg();
     // The layer of `label` takes the tool and the technology; a layer not in the table is

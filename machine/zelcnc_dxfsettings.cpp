@@ -142,7 +142,7 @@ void ZelCNC::nesting_init()
     ZelSettingsReader reader(*this);
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-cfg-nesting"))) {
         // An empty attribute keeps the value; one that does not read gives the default.
-        auto read = [item](const char *name, double fallback, double &target) {
+        auto read = [item](const char *name, double fallback, SharedValue<double> &target) {
             if (!item->attribute(QLatin1String(name)).isEmpty())
                 target = realOr(item, name, fallback);
         };
@@ -175,6 +175,22 @@ void ZelCNC::nesting_update_cfg()
     item->setAttributeD(QStringLiteral("sheet_y"), xml_cfg.nest_sheet_y);
     item->setAttributeD(QStringLiteral("distance"), xml_cfg.nest_distance);
     markItemChanged(item);
+}
+
+void ZelCNC::setNestingSheetSize(double width, double height)
+{
+    xml_cfg.nest_sheet_x = width;
+    xml_cfg.nest_sheet_y = height;
+}
+
+double ZelCNC::splineSegmentLength() const
+{
+    return dxf_config.spline_segment_length;
+}
+
+bool ZelCNC::dxfPathOptimisation() const
+{
+    return dxf_config.path_optimisation;
 }
 
 void ZelCNC::updateDXFLayer(const QString &label, int tool, const QString &technology)

@@ -4,10 +4,10 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
-#include <cam/ksawcutting.h>
-#include <cam/rotationview.h>
-#include <cam/srowcolumnnesting.h>
-#include <cam/ucadcam.h>
+#include <cam/gui/ksawcutting.h>
+#include <cam/gui/rotationview.h>
+#include <cam/gui/srowcolumnnesting.h>
+#include <cam/gui/ucadcam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>

@@ -54,6 +54,11 @@ void TstTextFormat::coordinate_data()
     QTest::newRow("tiny negative") << -0.0000005 << "0";
     QTest::newRow("negative integer") << -12.0 << "-12";
     QTest::newRow("negative fraction") << -0.25 << "-0.25";
+    // The numbers of the CAM's plasma output.
+    QTest::newRow("1e-7") << 1e-7 << "0";
+    QTest::newRow("within 1e-5 of 3") << 2.999995 << "3";
+    QTest::newRow("rounded to four decimals") << 12.345678 << "12.3457";
+    QTest::newRow("minus a half") << -0.5 << "-0.5";
 }
 
 void TstTextFormat::coordinate()

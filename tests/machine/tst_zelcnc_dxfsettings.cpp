@@ -6,6 +6,11 @@
 
 #include <QtTest>
 
+#include <functional>
+
+using SeamReader = std::function<double(const ZelCNCBase &)>;
+Q_DECLARE_METATYPE(SeamReader)
+
 // The drawing-import, CAD editor and nesting readers and the drawing-layer table.
 class TstZelCNCDxfSettings : public QObject
 {
@@ -23,6 +28,9 @@ private slots:
     void hpglImport();
     void nesting();
     void camDefaults();
+    void camSeam_data();
+    void camSeam();
+    void camSeamInternalMode();
     void nestingUpdate();
     void layerUpdate();
     void layerSave();
@@ -229,6 +237,117 @@ void TstZelCNCDxfSettings::camDefaults()
     QCOMPARE(empty.xml_cfg.cam_bridge_width, 1.0);
     QCOMPARE(empty.xml_cfg.cam_contour_min_length, 0.15);
     QCOMPARE(empty.xml_cfg.cam_contour_min_area, 0.008);
+}
+
+void TstZelCNCDxfSettings::camSeam_data()
+{
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<SeamReader>("reader");
+    QTest::addColumn<double>("expected");
+    const SeamReader merge = [](const ZelCNCBase &c) { return c.mergeTolerance(); };
+    const SeamReader minLength = [](const ZelCNCBase &c) { return c.contourMinLength(); };
+    const SeamReader minArea = [](const ZelCNCBase &c) { return c.contourMinArea(); };
+    const QString none;
+    QTest::newRow("merge-tolerance 0.01")
+        << "<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"0.01\">0</value>"
+        << merge << 0.01;
+    QTest::newRow("merge-tolerance abc")
+        << "<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"abc\">0</value>"
+        << merge << 0.005;
+    QTest::newRow("no merge-tolerance") << none << merge << 0.005;
+    QTest::newRow("contour_min_length x")
+        << "<value name=\"cnc-cfg-cam\" contour_min_length=\"x\">0</value>" << minLength << 0.2;
+    QTest::newRow("contour_min_length 1")
+        << "<value name=\"cnc-cfg-cam\" contour_min_length=\"1\">0</value>" << minLength << 1.0;
+    QTest::newRow("no contour_min_length") << none << minLength << 0.15;
+    QTest::newRow("contour_min_area x")
+        << "<value name=\"cnc-cfg-cam\" contour_min_area=\"x\">0</value>" << minArea << 0.001;
+    QTest::newRow("no contour_min_area") << none << minArea << 0.008;
+
+    const QString hpgl = "<value name=\"cnc-interface-hpgl-import\" kerf=\"0.3\" "
+                         "lead_size=\"2.5\" lead_ratio=\"0.5\" lead_style=\"2\" "
+                         "overcut=\"1\" overcut_size=\"50\" dxf-tools=\"1\">0</value>";
+    QTest::newRow("kerf") << hpgl << SeamReader([](const ZelCNCBase &c) { return c.importKerf(); })
+                          << 0.3;
+    QTest::newRow("lead_size")
+        << hpgl << SeamReader([](const ZelCNCBase &c) { return c.importLeadSize(); }) << 2.5;
+    QTest::newRow("lead_ratio")
+        << hpgl << SeamReader([](const ZelCNCBase &c) { return c.importLeadRatio(); }) << 0.5;
+    QTest::newRow("lead_style") << hpgl << SeamReader([](const ZelCNCBase &c) {
+        return double(c.importLeadStyle());
+    }) << 2.0;
+    QTest::newRow("overcut") << hpgl << SeamReader([](const ZelCNCBase &c) {
+        return double(c.importOvercut());
+    }) << 1.0;
+    QTest::newRow("overcut_size") << hpgl << SeamReader([](const ZelCNCBase &c) {
+        return double(c.importOvercutSize());
+    }) << 50.0;
+    QTest::newRow("dxf-tools") << hpgl << SeamReader([](const ZelCNCBase &c) {
+        return double(c.dxfTools());
+    }) << 1.0;
+    QTest::newRow("no lead_ratio") << none << SeamReader([](const ZelCNCBase &c) {
+        return c.importLeadRatio();
+    }) << 1.0;
+    QTest::newRow("no overcut_size") << none << SeamReader([](const ZelCNCBase &c) {
+        return double(c.importOvercutSize());
+    }) << 100.0;
+
+    const QString nest = "<value name=\"cnc-cfg-nesting\" sheet_x=\"1500\" sheet_y=\"s\" "
+                         "distance=\"0.5\">0</value>";
+    QTest::newRow("sheet_x") << nest << SeamReader([](const ZelCNCBase &c) {
+        return c.nestingSheetWidth();
+    }) << 1500.0;
+    QTest::newRow("sheet_y s") << nest << SeamReader([](const ZelCNCBase &c) {
+        return c.nestingSheetHeight();
+    }) << 50.0;
+    QTest::newRow("distance") << nest << SeamReader([](const ZelCNCBase &c) {
+        return c.nestingDistance();
+    }) << 0.5;
+
+    const QString dxf = "<value name=\"cnc-controller-dxf-options\" "
+                        "dxf-spline-segment-length=\"0.2\" "
+                        "dxf-path-optimisation=\"yes\">0</value>";
+    QTest::newRow("dxf-spline-segment-length") << dxf << SeamReader([](const ZelCNCBase &c) {
+        return c.splineSegmentLength();
+    }) << 0.2;
+    QTest::newRow("dxf-path-optimisation") << dxf << SeamReader([](const ZelCNCBase &c) {
+        return double(c.dxfPathOptimisation());
+    }) << 1.0;
+    QTest::newRow("no dxf-spline-segment-length") << none << SeamReader([](const ZelCNCBase &c) {
+        return c.splineSegmentLength();
+    }) << 0.01;
+    QTest::newRow("no dxf-path-optimisation") << none << SeamReader([](const ZelCNCBase &c) {
+        return double(c.dxfPathOptimisation());
+    }) << 0.0;
+}
+
+void TstZelCNCDxfSettings::camSeam()
+{
+    QFETCH(QString, items);
+    QFETCH(SeamReader, reader);
+    QFETCH(double, expected);
+    ReaderCore cnc;
+    if (!items.isEmpty())
+        cnc.loadItems(items);
+    cnc.runReaders();
+    const ZelCNCBase &seam = cnc;
+    QCOMPARE(reader(seam), expected);
+}
+
+void TstZelCNCDxfSettings::camSeamInternalMode()
+{
+    ReaderCore cnc;
+    ZelCNCBase &seam = cnc;
+    QCOMPARE(seam.internalMode(), 0);
+    cnc.setGVariable(8751, 1);
+    QCOMPARE(seam.internalMode(), 1);
+    QCOMPARE(seam.getIVariable(8751), 1);
+    cnc.setGVariable(8751, 0);
+    QCOMPARE(seam.internalMode(), 0);
+
+    seam.setNestingSheetSize(40, 45.5);
+    QCOMPARE(cnc.xml_cfg.nest_sheet_x.load(), 40.0);
+    QCOMPARE(seam.nestingSheetHeight(), 45.5);
 }
 
 void TstZelCNCDxfSettings::nestingUpdate()

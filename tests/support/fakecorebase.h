@@ -289,6 +289,45 @@ public:
     bool fusion = false;
     int infeed = 0;
 
+    // What the CAM reads: the defaults of a profile without the items.
+    double mergeTolerance() const override { return camMergeTolerance; }
+    double contourMinLength() const override { return camContourMinLength; }
+    double contourMinArea() const override { return camContourMinArea; }
+    double importKerf() const override { return camImportKerf; }
+    double importLeadSize() const override { return camImportLeadSize; }
+    double importLeadRatio() const override { return camImportLeadRatio; }
+    int importLeadStyle() const override { return camImportLeadStyle; }
+    int importOvercut() const override { return camImportOvercut; }
+    int importOvercutSize() const override { return camImportOvercutSize; }
+    int dxfTools() const override { return camDxfTools; }
+    int internalMode() const override { return camInternalMode; }
+    double nestingSheetWidth() const override { return nestSheetWidth; }
+    double nestingSheetHeight() const override { return nestSheetHeight; }
+    double nestingDistance() const override { return nestDistance; }
+    void setNestingSheetSize(double width, double height) override
+    {
+        nestSheetWidth = width;
+        nestSheetHeight = height;
+    }
+    double splineSegmentLength() const override { return camSplineSegmentLength; }
+    bool dxfPathOptimisation() const override { return camPathOptimisation; }
+    double camMergeTolerance = 0.005;
+    double camContourMinLength = 0.15;
+    double camContourMinArea = 0.008;
+    double camImportKerf = 0.0;
+    double camImportLeadSize = 0.0;
+    double camImportLeadRatio = 1.0;
+    int camImportLeadStyle = 1;
+    int camImportOvercut = 0;
+    int camImportOvercutSize = 100;
+    int camDxfTools = 0;
+    int camInternalMode = 0;
+    double nestSheetWidth = 0.0;
+    double nestSheetHeight = 0.0;
+    double nestDistance = 0.0;
+    double camSplineSegmentLength = 0.01;
+    bool camPathOptimisation = false;
+
     // Motion settings of the unit model, the record speeds and the speed limits.
     int kinematicsKind(int axis) const override { return entry(kinematics, axis, 0); }
     double axisMaxSpeed(int axis) const override { return entry(maxSpeeds, axis, 0.0); }

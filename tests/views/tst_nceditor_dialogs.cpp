@@ -1,7 +1,7 @@
 #include "viewcore.h"
 
 #include <app/zelmain.h>
-#include <cam/fileopendialog.h>
+#include <cam/gui/fileopendialog.h>
 #include <nc/nclist.h>
 #include <screen/ksvgbutton.h>
 #include <support/testfiles.h>

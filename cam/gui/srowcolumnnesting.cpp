@@ -1,4 +1,4 @@
-#include <cam/srowcolumnnesting.h>
+#include <cam/gui/srowcolumnnesting.h>
 
 SRowColumnNesting::SRowColumnNesting(const QString &file, QWidget *parent, KXmlItem *)
     : ZelItemsWidget(parent), fileName(file)

@@ -1,4 +1,4 @@
-#include <cam/popupbuttons.h>
+#include <cam/gui/popupbuttons.h>
 
 #include <screen/ksvgbutton.h>
 #include <screen/kwidget.h>

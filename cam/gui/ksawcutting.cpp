@@ -1,3 +1,3 @@
-#include <cam/ksawcutting.h>
+#include <cam/gui/ksawcutting.h>
 
 KSawCutting::KSawCutting(QWidget *parent, KXmlItem *) : QWidget(parent) {}

@@ -1,6 +1,6 @@
-#include <cam/sflipdialog.h>
+#include <cam/gui/sflipdialog.h>
 
-#include <cam/popupbuttons.h>
+#include <cam/gui/popupbuttons.h>
 
 SFlipDialog::SFlipDialog(QWidget *parent) : KWidget(parent, true)
 {

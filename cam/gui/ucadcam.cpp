@@ -1,4 +1,4 @@
-#include <cam/ucadcam.h>
+#include <cam/gui/ucadcam.h>
 
 #include <QDebug>
 

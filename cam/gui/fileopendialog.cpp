@@ -1,6 +1,6 @@
-#include <cam/fileopendialog.h>
+#include <cam/gui/fileopendialog.h>
 
-#include <cam/popupbuttons.h>
+#include <cam/gui/popupbuttons.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 

@@ -1,6 +1,6 @@
-#include <cam/dirviewdialog.h>
+#include <cam/gui/dirviewdialog.h>
 
-#include <cam/popupbuttons.h>
+#include <cam/gui/popupbuttons.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 

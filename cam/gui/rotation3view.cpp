@@ -1,3 +1,3 @@
-#include <cam/rotation3view.h>
+#include <cam/gui/rotation3view.h>
 
 Rotation3View::Rotation3View(QWidget *parent, KXmlItem *) : QWidget(parent) {}

@@ -1,4 +1,4 @@
-#include <cam/dxfimportdialog.h>
+#include <cam/gui/dxfimportdialog.h>
 
 #include <QDebug>
 

@@ -1,3 +1,3 @@
-#include <cam/ksawcuttingauto.h>
+#include <cam/gui/ksawcuttingauto.h>
 
 KSawCuttingAuto::KSawCuttingAuto(QWidget *parent) : QWidget(parent) {}

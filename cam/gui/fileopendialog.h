@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cam/dirviewdialog.h>
+#include <cam/gui/dirviewdialog.h>
 
 #include <QString>
 #include <QStringList>

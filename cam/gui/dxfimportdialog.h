@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cam/fileopendialog.h>
+#include <cam/gui/fileopendialog.h>
 
 // DXFImportDialog: the drawing chooser, a job-file chooser of drawings ("*.dxf") with the same
 // forms, buttons and signals. The drawing import is not built: generateImport() writes no job

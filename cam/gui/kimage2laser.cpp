@@ -1,6 +1,6 @@
-#include <cam/kimage2laser.h>
+#include <cam/gui/kimage2laser.h>
 
-#include <cam/popupbuttons.h>
+#include <cam/gui/popupbuttons.h>
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include <cam/rotationview.h>
+#include <cam/gui/rotationview.h>
 
 RotationView::RotationView(QWidget *parent, int, KXmlItem *) : QWidget(parent) {}
 

@@ -1,0 +1,117 @@
+// The contour polyline of the CAM on one core, on contours of 10,000 vertices in millimetres:
+// the rebuild of its engine polyline, and its point queries (the lock, the cache and the box
+// test) beside the plain interface's own calls on the same polyline and points. Contours of
+// lines (/0) and with every other piece a half circle bulging outwards (/1).
+#include <cam/kcontour.h>
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr int Vertices = 10000;
+constexpr double Radius = 500; // mm
+
+// A counter-clockwise regular polygon about (1000, 1000); with arcs, every other piece a half
+// circle to the outside (clockwise, bulge -1), each touching its neighbours only at vertices.
+void fillContour(KContour &contour, bool arcs)
+{
+    for (int i = 0; i < Vertices; ++i) {
+        const double a = 2 * M_PI * i / Vertices;
+        contour.appendVertex(
+            {1000 + Radius * std::cos(a), 1000 + Radius * std::sin(a), arcs && i % 2 ? -1.0 : 0.0});
+    }
+}
+
+// Points drawn within the contour's box, so that the contour's box test rejects none and both
+// sides walk the whole polyline.
+std::vector<cavc_point> queryPoints()
+{
+    std::mt19937_64 random(1803);
+    std::uniform_real_distribution<double> coordinate(1000 - Radius, 1000 + Radius);
+    std::vector<cavc_point> points(256);
+    for (cavc_point &p : points)
+        p = {coordinate(random), coordinate(random)};
+    return points;
+}
+
+void BM_RemakePline(benchmark::State &state)
+{
+    KContour contour(true);
+    fillContour(contour, state.range(0) != 0);
+    for (auto _ : state) {
+        contour.remake_pline();
+        benchmark::DoNotOptimize(contour.pline.get());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_RemakePline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A rebuilt contour and the points asked of it.
+struct Queries {
+    explicit Queries(const benchmark::State &state) : contour(true), points(queryPoints())
+    {
+        fillContour(contour, state.range(0) != 0);
+        contour.remake_pline();
+    }
+    KContour contour;
+    const std::vector<cavc_point> points;
+};
+
+// Runs `ask` on the points in turn.
+template <typename Ask> void runQueries(benchmark::State &state, const Queries &queries, Ask ask)
+{
+    std::size_t i = 0;
+    for (auto _ : state) {
+        ask(queries.points[i]);
+        i = (i + 1) & (queries.points.size() - 1);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+void BM_KContourIsInside(benchmark::State &state)
+{
+    Queries queries(state);
+    runQueries(state, queries, [&](const cavc_point &p) {
+        benchmark::DoNotOptimize(queries.contour.isInside(p.x, p.y));
+    });
+}
+BENCHMARK(BM_KContourIsInside)->Arg(0)->Arg(1);
+
+void BM_PlainWindingNumber(benchmark::State &state)
+{
+    Queries queries(state);
+    const cavc_pline *pline = queries.contour.pline.get();
+    runQueries(state, queries, [&](const cavc_point &p) {
+        benchmark::DoNotOptimize(cavc_get_winding_number(pline, p));
+    });
+}
+BENCHMARK(BM_PlainWindingNumber)->Arg(0)->Arg(1);
+
+void BM_KContourDistance2point(benchmark::State &state)
+{
+    Queries queries(state);
+    runQueries(state, queries, [&](const cavc_point &p) {
+        benchmark::DoNotOptimize(queries.contour.distance2point(p.x, p.y));
+    });
+}
+BENCHMARK(BM_KContourDistance2point)->Arg(0)->Arg(1);
+
+void BM_PlainClosestPoint(benchmark::State &state)
+{
+    Queries queries(state);
+    const cavc_pline *pline = queries.contour.pline.get();
+    uint32_t index = 0;
+    cavc_point closest{0, 0};
+    double distance = 0;
+    runQueries(state, queries, [&](const cavc_point &p) {
+        cavc_get_closest_point(pline, p, &index, &closest, &distance);
+        benchmark::DoNotOptimize(distance);
+    });
+}
+BENCHMARK(BM_PlainClosestPoint)->Arg(0)->Arg(1);
+
+} // namespace
