@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 
 static const int Lines = 5000;
