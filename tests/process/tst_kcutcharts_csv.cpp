@@ -51,6 +51,7 @@ private slots:
     void longLinesAreReadWhole();
     void blankAndEmptyLinesSaveNothing();
     void failedRecordIsUndoneAlone();
+    void crLfAndInvalidUtf8();
 
 private:
     QStringList importText(const QByteArray &csv);
@@ -331,6 +332,14 @@ void TstKCutchartsCsv::failedRecordIsUndoneAlone()
     }
     QCOMPARE(rows(m_file, "SELECT Nozzle FROM TableConsumables ORDER BY id;"),
              (QStringList{"n1", "n3"}));
+}
+
+void TstKCutchartsCsv::crLfAndInvalidUtf8()
+{
+    // Carriage returns go with the outer white space; a byte that is no UTF-8 becomes U+FFFD.
+    QCOMPARE(importText("Vendor;Material;Thickness\r\nK\xc3\xbcnzli;SS;2\r\nBad\xff;Al;3\r\n"),
+             (QStringList{QString::fromUtf8("K\u00fcnzli||Stainless Steel|2.0||"),
+                          QString::fromUtf8("Bad\ufffd||Aluminum|3.0||")}));
 }
 
 ZEL_TEST(TstKCutchartsCsv)
