@@ -11,9 +11,11 @@
 #include <core/profilearchive.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
-#include <machine/kcutchartsbase.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
 #include <machine/zelcnc.h>
 #include <motion/csoftlimitschecker.h>
+#include <process/kcutcharts.h>
 #include <screen/kmessagebox.h>
 #include <screen/zelitemswidget.h>
 #include <settings/ktabconfig.h>
@@ -207,12 +209,20 @@ void ZelCNCApp::resize2()
     ResizeTimer.stop();
 }
 
-// Alt+W: the cut charts imported from a CSV file through the cut-chart store.
+// Alt+W: the cut charts imported from the CSV file of the screen settings, under the progress
+// box, 100 ms after the box is shown (as the cut chart settings page starts it).
 static void importCutchartsCSV(ZelCNC *cnc)
 {
-    KCutchartsBase *charts = cnc->cutcharts();
-    if (!charts || !charts->importCSV())
+    auto *charts = dynamic_cast<KCutcharts *>(cnc->cutcharts());
+    if (!charts) {
         kmessage(QObject::tr("Cut charts cannot be imported from CSV: no cut chart store."), 1);
+        return;
+    }
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs) {
+        dialogs->openProgressBox(QStringLiteral("\nImport Cutcharts from CSV...\n"));
+        charts->progressBox = true;
+    }
+    QTimer::singleShot(100, charts, [charts] { charts->importCSV(); });
 }
 
 bool ZelCNCApp::commonKeyPress(QKeyEvent *event)

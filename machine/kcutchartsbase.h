@@ -30,7 +30,7 @@ public:
     virtual void setDatabasePath(const QString &absolutePath) = 0;
     // The database's process names, in order of first appearance; empty without a database.
     virtual QStringList getProcessList() { return {}; }
-    // Imports cut charts from a CSV file that the operator chooses; false when this store
-    // cannot (no store imports yet).
+    // Imports cut charts from the CSV file of the screen settings; false when this store
+    // cannot.
     virtual bool importCSV() { return false; }
 };

@@ -403,9 +403,3 @@ void KCutcharts::importCutcharts()
 {
     qDebug() << "KCutcharts::importCutcharts";
 }
-
-bool KCutcharts::importCSV()
-{
-    qDebug() << "KCutcharts::importCSV";
-    return false;
-}

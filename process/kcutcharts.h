@@ -5,8 +5,6 @@
 
 #include <QObject>
 
-class KMessageBox;
-
 // KCutcharts: the cut chart store. It keeps the screen and the selection settings, the current
 // cut process and the database connection `kdb` (the named SQLite connection "db_cutcharts",
 // assigned when the store is made, removed when it goes), and completes the database's schema.
@@ -69,22 +67,44 @@ public:
     // "Stainless Steel", "Aluminium" "Aluminum"); other names stay.
     static void aliasMaterial(QString &material);
 
-    // The box that an import advances and closes; the cut chart settings page sets it before
-    // it starts one. Not owned.
-    KMessageBox *progressBox = nullptr;
+    // Whether a progress box (ZelDialogsBase::openProgressBox) is open for the next CSV import:
+    // whoever opens the box sets it; the import steps the box once a data line, closes it as
+    // rejected when it ends and clears this.
+    bool progressBox = false;
+
+    // Fills `record` from the values of one CSV data line under `titles`, position by position:
+    // empty values are passed over, a title the import does not know is logged and its value
+    // dropped, a material goes through aliasMaterial, a whole thickness gains ".0", a current
+    // ending in "A" loses every "A"; an empty process current takes the arc current. The number
+    // of values stored.
+    static int fillCsvRecord(const QStringList &titles, const QStringList &values,
+                             CCutprocessData &record);
+    // Fills a fresh record from one CSV data line and saves it; a line with no value under a
+    // known title saves nothing. Inside importCSV the record is written under a savepoint of
+    // the import's transaction, undone alone when it fails; else through its own saveRecord.
+    void importRecord(const QStringList &titles, QStringList &values);
 
 public slots:
     // The XML import of cut charts.
     void importCutcharts();
-    // The CSV import of cut charts; false while it imports nothing.
+    // Imports the CSV file named by `csv_filename` (as given: a relative name is relative to
+    // the working folder): the first line holds the ";"-separated titles, unless it holds a
+    // ",", then it is a heading and the second line holds them; each later line (simplified,
+    // split on ";" with no quoting) is one record, all in one transaction. Lines longer than
+    // 64 KiB are skipped. A missing file imports nothing. The progress box, when set, is closed
+    // at the end. True: this store imports.
     bool importCSV() override;
 
 private:
     // The distinct non-empty values of the first column of `select`; a failed query is logged
     // when `logError`.
     QStringList distinctValues(const QString &select, bool logError);
+    // Closes the progress box as rejected when one is set, and clears the flag.
+    void endCsvProgress();
 
     const QString kdbName;
+    // importCSV holds its transaction open: importRecord writes under savepoints.
+    bool m_csvImporting = false;
     CCutprocessData cutProcess;
     cutcharts_ui_cfg_t cutcharts_ui_cfg;
     cutcharts_cfg_t cutcharts_cfg;

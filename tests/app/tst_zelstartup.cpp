@@ -7,6 +7,7 @@
 #include <app/zelmain.h>
 #include <core/kglobal.h>
 #include <core/kmessage.h>
+#include <machine/cutchartqueries.h>
 #include <machine/zelcnc.h>
 #include <nc/zeljob.h>
 #include <screen/klistwidget.h>
@@ -14,6 +15,8 @@
 #include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
 #include <screen/messagelabel.h>
+#include <process/kcutcharts.h>
+#include <tests/process/cutchartfixture.h>
 #include <screen/messagewidget.h>
 #include <screen/slabel.h>
 #include <settings/kprofileslist.h>
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QTcpServer>
@@ -49,6 +53,7 @@ private slots:
     void profileKeys_data();
     void profileKeys();
     void moveProgramPointKeys();
+    void altWImportsTheCsvFile();
     void factoryProfilePicturesProcess();
 };
 
@@ -281,8 +286,6 @@ void TstZelStartUp::profileKeys_data()
     QTest::newRow("Ctrl+Alt+Z") << int(Qt::Key_Z) << (ctrl | alt) << false << store;
     QTest::newRow("Shift+Y") << int(Qt::Key_Y) << shift << false << firmware;
     QTest::newRow("Ctrl+Shift+Y") << int(Qt::Key_Y) << (ctrl | shift) << false << "";
-    QTest::newRow("Alt+W") << int(Qt::Key_W) << alt << false
-                           << "Cut charts cannot be imported from CSV: no cut chart store.";
     QTest::newRow("W") << int(Qt::Key_W) << 0 << false << "";
     // The screen container's own handler, for a key that reaches it first.
     QTest::newRow("container Ctrl+L") << int(Qt::Key_L) << ctrl << true << restore;
@@ -385,6 +388,50 @@ void TstZelStartUp::factoryProfilePicturesProcess()
         if (line.contains("isn't found"))
             missing << line;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+}
+
+// Alt+W on the main window: the progress box opens, the CSV file named by the cut chart settings
+// (relative to the working folder) is imported into the profile's database, the box closes.
+void TstZelStartUp::altWImportsTheCsvFile()
+{
+    QString database;
+    QString csvName;
+    QPointer<KMessageBox> box;
+    bool opened = false;
+    int polls = 0;
+    QStringList processes;
+    const int result = startAndRun([&](ZelCNCApp *window, ZelCNC *core) {
+        auto *store = dynamic_cast<KCutcharts *>(core->cutcharts());
+        if (!store)
+            return true;
+        if (database.isEmpty()) {
+            database = core->absoluteCutchartsPath(QStringLiteral("altw.sqlite"));
+            store->initDB();
+            // The factory profile has no "cnc-cutcharts-ui-cfg" item: the name the settings
+            // give when its attribute "csv_filename" is empty.
+            store->uiConfig().csv_filename = QStringLiteral("cc.csv");
+            csvName = store->uiConfig().csv_filename;
+            writeTestFile(QDir::current().absoluteFilePath(csvName),
+                          "Vendor;Technology;Material;Thickness;ProcessCurrent\n"
+                          "Hyp;Plasma;SS;6;80A\n");
+            QTest::keyClick(window, Qt::Key_W, Qt::AltModifier);
+            box = core->progressBox;
+            opened = box && box->isVisible();
+            return !opened;
+        }
+        // Done once the box has gone; the start gives up after 60 s.
+        ++polls;
+        if (box && box->isVisible())
+            return false;
+        processes = CutchartFixture::rows(database, "SELECT Vendor, MaterialType, "
+                                                    "MaterialThickness, ProcessCurrent FROM "
+                                                    "TableCutProcess;");
+        return true;
+    });
+    QCOMPARE(result, 0);
+    QVERIFY(opened);
+    QVERIFY(polls > 0);
+    QCOMPARE(processes, QStringList{"Hyp|Stainless Steel|6.0|80"});
 }
 
 ZEL_TEST(TstZelStartUp)

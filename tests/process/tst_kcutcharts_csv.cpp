@@ -1,0 +1,346 @@
+// The CSV import of the cut chart store on a fresh database in a temporary folder, which is the
+// working folder while a test runs, so that the file name "cc.csv" is found there.
+#include "cutchartrig.h"
+
+#include <machine/zelguineighbours.h>
+#include <support/debugcollector.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+#include <tests/machine/quietdialogs.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace CutchartFixture;
+
+static QString data(const char *name)
+{
+    return QStringLiteral(ZEL_TEST_DATA "/") + QLatin1String(name);
+}
+
+// The process identity and the cut speed of each process, in id order.
+static const char *const ProcessRows =
+    "SELECT ifnull(p.Vendor, ''), ifnull(p.Technology, ''), ifnull(p.MaterialType, ''), "
+    "ifnull(p.MaterialThickness, ''), ifnull(p.ProcessCurrent, ''), ifnull(c.CutSpeed, '') "
+    "FROM TableCutProcess p LEFT JOIN CutCharts c ON c.id = p.id ORDER BY p.id;";
+
+class TstKCutchartsCsv : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void importsFixtures_data();
+    void importsFixtures();
+    void nothingToImport_data();
+    void nothingToImport();
+    void missingFileClosesTheBox_data();
+    void missingFileClosesTheBox();
+    void valueTreatments_data();
+    void valueTreatments();
+    void currentWithBlankStoredAsNumber();
+    void splitsWithoutQuoting();
+    void oxyfuelPierceKeepsBothFields();
+    void unhandledTitlesAreLogged();
+    void boxStepsOncePerDataLine();
+    void longLinesAreReadWhole();
+    void blankAndEmptyLinesSaveNothing();
+    void failedRecordIsUndoneAlone();
+    void crLfAndInvalidUtf8();
+
+private:
+    QStringList importText(const QByteArray &csv);
+    QStringList importFile(const QString &fixture);
+
+    std::unique_ptr<CutchartsStoreCore> m_core;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScopedHomeAndWorkingDir> m_workingDir;
+    QString m_file;
+    ProgressDialogs m_dialogs;
+    ZelGuiNeighbours m_previous;
+};
+
+void TstKCutchartsCsv::initTestCase()
+{
+    m_core = CutchartsStoreCore::make();
+    ZelGuiNeighbours neighbours;
+    neighbours.dialogs = &m_dialogs;
+    m_previous = setZelGuiNeighbours(neighbours);
+}
+
+void TstKCutchartsCsv::cleanupTestCase()
+{
+    setZelGuiNeighbours(m_previous);
+    m_core.reset();
+}
+
+void TstKCutchartsCsv::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_workingDir = std::make_unique<ScopedHomeAndWorkingDir>(m_dir->path(), m_dir->path());
+    m_file = m_dir->filePath("cc.sqlite");
+    QCOMPARE(m_core->useNewDatabase(m_file), QString());
+    m_core->store()->uiConfig().csv_filename = QStringLiteral("cc.csv");
+    m_core->store()->progressBox = false;
+    m_dialogs.calls.clear();
+}
+
+void TstKCutchartsCsv::cleanup()
+{
+    kdb.close();
+    m_workingDir.reset();
+    m_dir.reset();
+}
+
+// Writes `csv` as "cc.csv" in the working folder, imports it and returns the processes.
+QStringList TstKCutchartsCsv::importText(const QByteArray &csv)
+{
+    if (!writeTestFile(m_dir->filePath("cc.csv"), csv))
+        return {QStringLiteral("cannot write cc.csv")};
+    if (!m_core->store()->importCSV())
+        return {QStringLiteral("importCSV refused")};
+    if (kdb.isOpen())
+        return {QStringLiteral("the connection was left open")};
+    return rows(m_file, ProcessRows);
+}
+
+QStringList TstKCutchartsCsv::importFile(const QString &fixture)
+{
+    const QByteArray csv = readTestFile(fixture);
+    if (csv.isNull())
+        return {QStringLiteral("cannot read ") + fixture};
+    return importText(csv);
+}
+
+void TstKCutchartsCsv::importsFixtures_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("processes");
+    // Titles on line 1; "MS" becomes "Mild Steel", 10 becomes 10.0, 200A becomes 200.
+    QTest::newRow("titles first") << data("csv-titles.csv")
+                                  << QStringList{"Hyp|Plasma|Mild Steel|10.0|130|",
+                                                 "Hyp|Plasma|Mild Steel|12.0|200|"};
+    // "Plasma,Cutcharts" is a heading: titles from line 2, "SS" and "Al" aliased.
+    QTest::newRow("heading") << data("csv-heading.csv")
+                             << QStringList{"Kjel|Plasma|Stainless Steel|5.0||1800",
+                                            "Kjel|Plasma|Aluminum|8.0||2400"};
+    // The only current column is "Current": two processes apart, not one overwritten.
+    QTest::newRow("current column") << data("csv-current.csv")
+                                    << QStringList{"Hyp|Plasma|Mild Steel|10.0|130|3000",
+                                                   "Hyp|Plasma|Mild Steel|10.0|260|2000"};
+}
+
+void TstKCutchartsCsv::importsFixtures()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, processes);
+    QCOMPARE(importFile(fixture), processes);
+}
+
+void TstKCutchartsCsv::nothingToImport_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("title line only") << QByteArray("Vendor;Technology;Material;Thickness\n");
+    QTest::newRow("heading and titles only")
+        << QByteArray("Plasma,Cutcharts\nVendor;Technology;Material;Thickness\n");
+    QTest::newRow("comma file") << readTestFile(data("csv-commas.csv"));
+}
+
+void TstKCutchartsCsv::nothingToImport()
+{
+    QFETCH(QByteArray, csv);
+    QCOMPARE(importText(csv), QStringList());
+    QCOMPARE(rows(m_file, "SELECT count(*) FROM CutCharts;"), QStringList{"0"});
+}
+
+void TstKCutchartsCsv::missingFileClosesTheBox_data()
+{
+    QTest::addColumn<bool>("directory");
+    QTest::newRow("no file") << false;
+    QTest::newRow("a folder in its place") << true;
+}
+
+void TstKCutchartsCsv::missingFileClosesTheBox()
+{
+    QFETCH(bool, directory);
+    if (directory)
+        QVERIFY(QDir(m_dir->path()).mkdir("cc.csv"));
+    m_core->store()->progressBox = true;
+    QVERIFY(m_core->store()->importCSV());
+    QCOMPARE(m_dialogs.calls, QStringList{"close"});
+    QVERIFY(!m_core->store()->progressBox);
+    QCOMPARE(rows(m_file, "SELECT count(*) FROM TableCutProcess;"), QStringList{"0"});
+    QVERIFY(!kdb.isOpen());
+}
+
+void TstKCutchartsCsv::valueTreatments_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("whole thickness") << "Thickness" << " 16 " << "16.0";
+    QTest::newRow("fraction thickness") << "Thickness" << "1/4" << "1/4";
+    QTest::newRow("decimal thickness") << "MaterialThickness" << "10.5" << "10.5";
+    QTest::newRow("current with unit") << "ProcessCurrent" << "260A" << "260";
+    QTest::newRow("current, blank before unit") << "ProcessCurrent" << "260 A" << "260 ";
+    QTest::newRow("unit first") << "ProcessCurrent" << "A260" << "A260";
+    QTest::newRow("material number") << "Material" << "1.4571 CrNiTi rolled"
+                                     << "Stainless Steel";
+    QTest::newRow("small letters") << "MaterialType" << "mild steel" << "mild steel";
+    QTest::newRow("inner blanks") << "Vendor" << "Hyp   Therm" << "Hyp Therm";
+}
+
+void TstKCutchartsCsv::valueTreatments()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, value);
+    QFETCH(QString, stored);
+    CCutprocessData record;
+    QCOMPARE(KCutcharts::fillCsvRecord({title}, {value}, record), 1);
+    const QString field = title.contains("Thickness") ? record.materialThickness
+                          : title.contains("Current") ? record.processCurrent
+                          : title.contains("Material") ? record.materialType
+                                                       : record.vendor;
+    QCOMPARE(field, stored);
+}
+
+void TstKCutchartsCsv::currentWithBlankStoredAsNumber()
+{
+    QCOMPARE(importText("Vendor;ProcessCurrent;CutSpeed\nHyp;260 A;900\n"),
+             QStringList{"Hyp||||260|900"});
+    QCOMPARE(rows(m_file, "SELECT typeof(ProcessCurrent) FROM TableCutProcess;"),
+             QStringList{"integer"});
+}
+
+void TstKCutchartsCsv::splitsWithoutQuoting()
+{
+    CCutprocessData record;
+    // A quote protects no separator; a short line fills what it has; extra values are dropped.
+    QCOMPARE(KCutcharts::fillCsvRecord({"Vendor", "TorchType", "Nozzle"}, {"\"b", "c\""}, record),
+             2);
+    QCOMPARE(record.vendor, QString("\"b"));
+    QCOMPARE(record.torchType, QString("c\""));
+    QCOMPARE(record.nozzle, QString());
+    QCOMPARE(KCutcharts::fillCsvRecord({"Kerf"}, {"1.5", "7", "8"}, record), 1);
+    QCOMPARE(record.kerf, QString("1.5"));
+
+    // In a whole file: the quoted pair gives two values; the later speed column wins, an empty
+    // one overwrites nothing; both oxy-fuel pierce values keep their own fields.
+    QCOMPARE(importText("Vendor;TorchType;CutSpeed;CNC_Speed\n\"b;c\";1000;2000\n"
+                        "Hyp;HPR;1500;\n"),
+             (QStringList{"\"b|||||2000", "Hyp|||||1500"}));
+}
+
+void TstKCutchartsCsv::oxyfuelPierceKeepsBothFields()
+{
+    QCOMPARE(importFile(data("csv-oxyfuel.csv")), QStringList{"Koike|Oxyfuel|Mild Steel|20.0|0|"});
+    QCOMPARE(rows(m_file, "SELECT o.AGC_Pierce_OxyHeat, o.AGC_Pierce_OxyCut FROM OxyfuelGasesAuto "
+                          "o JOIN TableCutProcess p ON p.id = o.id;"),
+             QStringList{"3.1|4.2"});
+}
+
+void TstKCutchartsCsv::unhandledTitlesAreLogged()
+{
+    DebugCollector log;
+    CCutprocessData record;
+    QCOMPARE(KCutcharts::fillCsvRecord({"SpecificMaterial", "AGC_Preheat_OxyHeat", "CutSpeed_mid",
+                                        "Vendor"},
+                                       {"1.4301", "7", "3000", "Hyp"}, record),
+             1);
+    QCOMPARE(record.specificMaterial, QString());
+    QCOMPARE(record.agcPreheatOxyHeat, QString());
+    QStringList unhandled;
+    for (const QString &line : DebugCollector::lines())
+        if (line.startsWith("IMPORT-RECORD:: No handler for Title:"))
+            unhandled << line;
+    QCOMPARE(unhandled,
+             (QStringList{"IMPORT-RECORD:: No handler for Title: SpecificMaterial 1.4301",
+                          "IMPORT-RECORD:: No handler for Title: AGC_Preheat_OxyHeat 7",
+                          "IMPORT-RECORD:: No handler for Title: CutSpeed_mid 3000"}));
+}
+
+void TstKCutchartsCsv::boxStepsOncePerDataLine()
+{
+    m_core->store()->progressBox = true;
+    QCOMPARE(importText("Vendor;Thickness\nHyp;1\n\nHyp;2\n").size(), 2);
+    QCOMPARE(m_dialogs.calls, (QStringList{"inc", "inc", "inc", "close"}));
+    QVERIFY(!m_core->store()->progressBox);
+    // Without a box the import steps nothing.
+    m_dialogs.calls.clear();
+    QCOMPARE(importText("Vendor;Thickness\nHyp;3\n").size(), 3);
+    QCOMPARE(m_dialogs.calls, QStringList());
+}
+
+void TstKCutchartsCsv::longLinesAreReadWhole()
+{
+    // 1,500 characters: one record, its last value (the torch) beyond the first 1,022 bytes.
+    const QByteArray nozzle(1484, 'N');
+    const QByteArray line = "Hyp;" + nozzle + ";T1234567890";
+    QCOMPARE(line.size(), 1500);
+    QCOMPARE(importText("Vendor;Nozzle;TorchType\n" + line + "\n"), QStringList{"Hyp|||||"});
+    QCOMPARE(rows(m_file, "SELECT p.TorchType, length(c.Nozzle) FROM TableCutProcess p "
+                          "JOIN TableConsumables c ON c.id = p.id;"),
+             QStringList{"T1234567890|1484"});
+
+    // A line beyond 64 KiB is skipped; the lines around it are imported.
+    DebugCollector log;
+    const QByteArray huge = "Kjel;" + QByteArray(64 * 1024, 'x');
+    QCOMPARE(importText("Vendor;Nozzle\nA1;n\n" + huge + "\nB2;n\n"),
+             (QStringList{"Hyp|||||", "A1|||||", "B2|||||"}));
+    QVERIFY(DebugCollector::lines().contains(
+        "KCutcharts::importCSV: line 3 longer than 65536 bytes, skipped"));
+}
+
+void TstKCutchartsCsv::blankAndEmptyLinesSaveNothing()
+{
+    DebugCollector log;
+    QCOMPARE(importText("Vendor;Thickness\n\n   \n;;\nHyp;4\n"), QStringList{"Hyp|||4.0||"});
+    int nothing = 0;
+    for (const QString &line : DebugCollector::lines())
+        nothing += line == "IMPORT-RECORD:: no value under a known title, nothing saved";
+    QCOMPARE(nothing, 3);
+}
+
+void TstKCutchartsCsv::failedRecordIsUndoneAlone()
+{
+    // The trigger's own ";" keeps it out of runSql, which splits statements there.
+    QString error = "cannot open";
+    withDatabase(m_file, [&error](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        error = query.exec("CREATE TRIGGER refuse BEFORE INSERT ON CutCharts WHEN "
+                           "NEW.CutSpeed = '666' BEGIN SELECT RAISE(ABORT, 'refused'); END;")
+                    ? QString()
+                    : query.lastError().text();
+    });
+    QCOMPARE(error, QString());
+    QCOMPARE(importText("Vendor;Thickness;CutSpeed;Nozzle\nHyp;1;100;n1\nHyp;2;666;n2\n"
+                        "Hyp;3;300;n3\n"),
+             (QStringList{"Hyp|||1.0||100", "Hyp|||3.0||300"}));
+    // No row of the refused process stays in any table.
+    for (const char *table : {"TableConsumables", "PlasmaGasesManual", "PlasmaGasesAuto",
+                              "OxyfuelGasesAuto", "OxyfuelGasesManual"}) {
+        QCOMPARE(rows(m_file, QString("SELECT count(*) FROM %1 WHERE id NOT IN "
+                                      "(SELECT id FROM TableCutProcess);")
+                                  .arg(table)),
+                 QStringList{"0"});
+    }
+    QCOMPARE(rows(m_file, "SELECT Nozzle FROM TableConsumables ORDER BY id;"),
+             (QStringList{"n1", "n3"}));
+}
+
+void TstKCutchartsCsv::crLfAndInvalidUtf8()
+{
+    // Carriage returns go with the outer white space; a byte that is no UTF-8 becomes U+FFFD.
+    QCOMPARE(importText("Vendor;Material;Thickness\r\nK\xc3\xbcnzli;SS;2\r\nBad\xff;Al;3\r\n"),
+             (QStringList{QString::fromUtf8("K\u00fcnzli||Stainless Steel|2.0||"),
+                          QString::fromUtf8("Bad\ufffd||Aluminum|3.0||")}));
+}
+
+ZEL_TEST(TstKCutchartsCsv)
+#include "tst_kcutcharts_csv.moc"
