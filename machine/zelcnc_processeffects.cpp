@@ -519,11 +519,6 @@ void ZelCNC::setTHC_PI_ratio(double ratio)
     qDebug() << "ZelCNC::setTHC_PI_ratio" << ratio;
 }
 
-void ZelCNC::setPlasmaProcessCurrent(int current)
-{
-    qDebug() << "ZelCNC::setPlasmaProcessCurrent" << current;
-}
-
 void ZelCNC::updateOxySoftCuttingTime(double time)
 {
     qDebug() << "ZelCNC::updateOxySoftCuttingTime" << time;
@@ -633,9 +628,4 @@ QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
 void ZelCNC::loadPlasmaCutcharts()
 {
     qDebug() << "ZelCNC::loadPlasmaCutcharts";
-}
-
-void ZelCNC::updateCutProcess()
-{
-    qDebug() << "ZelCNC::updateCutProcess";
 }
