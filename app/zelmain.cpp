@@ -23,6 +23,7 @@
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
 #include <process/kcutcharts.h>
+#include <process/khyperthermcom.h>
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -289,6 +290,10 @@ int zelStart(const zel_start_options_t &options)
     factories.plcBuilder = KPLCBuilder::make;
     // The cut chart store, with the database connection "db_cutcharts".
     factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
+    // The plasma power-supply link, sending through the core object's transport.
+    factories.hyperthermCom = [](ZelCNC *core) -> KHyperthermComBase * {
+        return new KHyperthermCom(core);
+    };
     // The machine of each soft PLC program.
     factories.softPlcMachine = SoftPlcMachine::make;
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);

@@ -1354,7 +1354,7 @@ public:
     // set to it (a closed port is reopened and the message dropped), else relayed through the
     // board as device command 118. A text over 117 characters does not fit the relay and is
     // refused with a debug line.
-    void send2Message(quint16 type, const QString &text);
+    virtual void send2Message(quint16 type, const QString &text);
     // The key-panel page's key rows; serialKeyEvent runs nothing until they are registered.
     void registerKeyPanel(const QList<keypanel_key_t> &rows);
     const QList<keypanel_key_t> &keyPanelKeys() const { return m_keyPanelKeys; }
@@ -3841,6 +3841,9 @@ public:
     virtual void sendHControlAlarmRef();
     virtual void sendHControlAlarmDiff();
     virtual void setTHC_PI_ratio(double ratio);
+    // The process current everywhere: the core object, the cut chart store's current record,
+    // G-variable 7156 and its item; under plasma control 2 the switched-on units' Modbus
+    // register, under 3 the power-supply link (zelcnc_selection.cpp).
     virtual void setPlasmaProcessCurrent(int current);
     // Points the cut-chart store at a database file: the name as given is kept, the file is
     // resolved against the profile's folder ("Cutcharts/..." names a file of its cut-chart
@@ -3913,6 +3916,8 @@ public:
     // none or it does not offer the interface.
     KCutchartViewBase *cutchartViewBase() const;
 
+    // Under plasma control 3, queues the store's current record on the power-supply link
+    // (zelcnc_selection.cpp).
     virtual void updateCutProcess();
     virtual void updateOxySoftCuttingTime(double time);
     virtual void sendZelGeneratorAcc(double acceleration);

@@ -522,11 +522,6 @@ void ZelCNC::setTHC_PI_ratio(double ratio)
     qDebug() << "ZelCNC::setTHC_PI_ratio" << ratio;
 }
 
-void ZelCNC::setPlasmaProcessCurrent(int current)
-{
-    qDebug() << "ZelCNC::setPlasmaProcessCurrent" << current;
-}
-
 void ZelCNC::updateOxySoftCuttingTime(double time)
 {
     qDebug() << "ZelCNC::updateOxySoftCuttingTime" << time;
@@ -633,7 +628,3 @@ QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
     return path;
 }
 
-void ZelCNC::updateCutProcess()
-{
-    qDebug() << "ZelCNC::updateCutProcess";
-}

@@ -5,6 +5,8 @@
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
 #include <core/textformat.h>
+#include <machine/ccutprocessdata.h>
+#include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -385,8 +387,8 @@ void ZelCNC::prepareWorkProgram(int direction)
         setWorkStatus(0);
         return;
     }
-    if (plasma_control == PlasmaControlSerial && m_hyperthermCom)
-        m_hyperthermCom->sendCutprocess(cutProcessIndex());
+    if (plasma_control == PlasmaControlSerial && m_hyperthermCom && cutcharts())
+        m_hyperthermCom->sendCutprocess(cutcharts()->currentRecord());
     startInterpreter(direction);
     setVariable(GVarRunDirection, direction);
 }

@@ -1,5 +1,6 @@
 #include "profilerig.h"
 #include "quietcutcharts.h"
+#include "quietsupplylink.h"
 #include "quiettoolmanager.h"
 
 #include <core/debuglog.h>
@@ -8,7 +9,6 @@
 #include <machine/cplccompilerbase.h>
 #include <machine/dialogdispatcher.h>
 #include <machine/kflatbedcorrectionbase.h>
-#include <machine/khyperthermcombase.h>
 #include <machine/kplcbuilderbase.h>
 #include <machine/ktoolmanagerbase.h>
 #include <machine/zelcameradatabase.h>
@@ -99,19 +99,10 @@ public:
     explicit CutchartsRecorder(ZelCNC *core) : RecordedHelper("cutcharts", core) {}
 };
 
-class HyperthermRecorder : public KHyperthermComBase, public RecordedHelper
+class HyperthermRecorder : public QuietSupplyLink, public RecordedHelper
 {
 public:
     explicit HyperthermRecorder(ZelCNC *core) : RecordedHelper("hypertherm", core) {}
-    void hprCheck() override {}
-    void messageHandler(char *) override {}
-    void testCutflowGasesOn() override {}
-    void testCutflowGasesOff() override {}
-    void testPreflowGasesOn() override {}
-    void testPreflowGasesOff() override {}
-    void getErrorCode() override {}
-    void getStatusCode() override {}
-    void getFirmwareVersion() override {}
 };
 
 class CompilerRecorder : public CPLCCompilerBase, public RecordedHelper

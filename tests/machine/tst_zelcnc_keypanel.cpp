@@ -6,10 +6,10 @@
 // worked out by hand: "$K12A12729" is bank 1, key 0x2A, pressed; "$E0FA6941" encoder 0 at 250.
 #include "devicerig.h"
 #include "jogaxesrig.h"
+#include "quietsupplylink.h"
 
 #include <core/crc.h>
 #include <core/kxmlitem.h>
-#include <machine/khyperthermcombase.h>
 #include <machine/zelhelperfactories.h>
 #include <machine/zelsystemserialport.h>
 #include <support/byteserialport.h>
@@ -96,19 +96,11 @@ KXmlItem *steppedItem(ZelCNC &cnc, const QString &name, double value, const QStr
 }
 
 // The power supply's link, its received text recorded.
-class SupplyLink : public KHyperthermComBase
+class SupplyLink : public QuietSupplyLink
 {
 public:
     explicit SupplyLink(QByteArrayList *texts) : m_texts(texts) {}
-    void hprCheck() override {}
     void messageHandler(char *text) override { *m_texts << QByteArray(text); }
-    void testCutflowGasesOn() override {}
-    void testCutflowGasesOff() override {}
-    void testPreflowGasesOn() override {}
-    void testPreflowGasesOff() override {}
-    void getErrorCode() override {}
-    void getStatusCode() override {}
-    void getFirmwareVersion() override {}
 
 private:
     QByteArrayList *m_texts;

@@ -3,9 +3,9 @@
 // the height map and the delayed job operations.
 #include "devicerig.h"
 #include "quietcutcharts.h"
+#include "quietsupplylink.h"
 
 #include <core/kxmlitem.h>
-#include <machine/khyperthermcombase.h>
 #include <machine/zelhelperfactories.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -17,11 +17,9 @@ namespace
 
 QStringList supplyCalls;
 
-class SupplyRecorder : public KHyperthermComBase
+class SupplyRecorder : public QuietSupplyLink
 {
 public:
-    void hprCheck() override {}
-    void messageHandler(char *) override {}
     void testCutflowGasesOn() override { supplyCalls << "cutflow on"; }
     void testCutflowGasesOff() override { supplyCalls << "cutflow off"; }
     void testPreflowGasesOn() override { supplyCalls << "preflow on"; }

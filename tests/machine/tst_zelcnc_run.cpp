@@ -3,12 +3,13 @@
 // control: the refusals and the order of a start, the work status of a stop, the board stops,
 // the job-start timeout and the stop point a run leaves.
 #include "corethreads.h"
+#include "quietcutcharts.h"
 #include "quietdialogs.h"
+#include "quietsupplylink.h"
 #include "scopedjob.h"
 
 #include <core/qcmdrec.h>
 #include <core/textformat.h>
-#include <machine/khyperthermcombase.h>
 #include <machine/zelcnc.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -157,21 +158,12 @@ public:
     void programStopped() override { neighbourEvents << QStringLiteral("report stopped"); }
 };
 
-class RunSupply : public KHyperthermComBase
+class RunSupply : public QuietSupplyLink
 {
 public:
-    void hprCheck() override {}
-    void messageHandler(char *) override {}
-    void testCutflowGasesOn() override {}
-    void testCutflowGasesOff() override {}
-    void testPreflowGasesOn() override {}
-    void testPreflowGasesOff() override {}
-    void getErrorCode() override {}
-    void getStatusCode() override {}
-    void getFirmwareVersion() override {}
-    void sendCutprocess(int index) override
+    void sendCutprocess(const CCutprocessData &record) override
     {
-        neighbourEvents << QStringLiteral("cut process %1").arg(index);
+        neighbourEvents << QStringLiteral("cut process ") + record.plasmaShieldGases;
     }
 };
 
@@ -186,6 +178,7 @@ public:
         ZelHelperFactories factories;
         factories.report = [](ZelCNC *) { return new RunReport; };
         factories.hyperthermCom = [](ZelCNC *) { return new RunSupply; };
+        factories.cutcharts = [](ZelCNC *) { return new QuietCutcharts; };
         m_factories = setZelHelperFactories(factories);
         ZelGuiNeighbours neighbours;
         neighbours.dialogs = &dialogs;
@@ -1154,12 +1147,14 @@ void TstZelCNCRun::startTellsTheReportAndThePowerSupply()
     cnc.plasma_control = 3;
     cnc.ecat_scope_path << QPointF(1, 2) << QPointF(3, 4);
     cnc.setLastRunSeconds(7);
+    // The store's current record goes to the power supply.
+    cnc.cutcharts()->currentRecord().plasmaShieldGases = QStringLiteral("O2/Air");
     neighbourEvents.clear();
     cnc.goProgram(0);
     QVERIFY(cnc.startAccepted());
     QCOMPARE(neighbourEvents,
              (QStringList{"run widgets", QStringLiteral("started ") + cnc.filenameOperate(),
-                          QStringLiteral("cut process %1").arg(cnc.cutProcessIndex())}));
+                          QStringLiteral("cut process O2/Air")}));
     QVERIFY(cnc.ecat_scope_path.isEmpty());
     QCOMPARE(cnc.accumulatedRunSeconds(), 7);
     cnc.stopProgram(5);
