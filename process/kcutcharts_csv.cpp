@@ -276,6 +276,15 @@ bool KCutcharts::importCSV()
         titles.clear();
     }
     if (!titles.isEmpty()) {
+        // Each record looks its process up by torch, material and current before it is
+        // written; without an index that lookup walks every process of the table, so a large
+        // import into a fresh database would slow with the square of its lines.
+        QSqlQuery index(kdb);
+        if (!index.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS TableCutProcessLookup ON "
+                                       "TableCutProcess(TorchType, MaterialType, "
+                                       "ProcessCurrent);")))
+            qDebug().noquote() << "KCutcharts::importCSV: no lookup index:"
+                               << index.lastError().text();
         m_csvImporting = true;
         ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
         while (readCsvLine(file, line, tooLong)) {
