@@ -527,11 +527,6 @@ void ZelCNC::setPlasmaProcessCurrent(int current)
     qDebug() << "ZelCNC::setPlasmaProcessCurrent" << current;
 }
 
-void ZelCNC::updateOxySoftCuttingTime(double time)
-{
-    qDebug() << "ZelCNC::updateOxySoftCuttingTime" << time;
-}
-
 void ZelCNC::sendZelGeneratorAcc(double acceleration)
 {
     qDebug() << "ZelCNC::sendZelGeneratorAcc" << acceleration;
@@ -560,11 +555,6 @@ void ZelCNC::laserEnableRAMP()
 void ZelCNC::reloadLaserPresetTab(int preset)
 {
     qDebug() << "ZelCNC::reloadLaserPresetTab" << preset;
-}
-
-void ZelCNC::waterJetSlowMode(double value)
-{
-    qDebug() << "ZelCNC::waterJetSlowMode" << value;
 }
 
 void ZelCNC::cameraTakeShot(int n)
