@@ -468,9 +468,8 @@ public:
     // job.
     virtual KnifeSettings knifeSettings() const { return KnifeSettings(); }
     // Lift height of knife type `type` (the program's technology variable 5701), machine units:
-    // own heights for types 3, 7 and 10 to 16, 0 for type 99, the default height otherwise.
-    virtual double tangentKnifeLift(int type) const { return type == 99 ? 0.0 : DefaultKnifeLift; }
-    static constexpr double DefaultKnifeLift = 5.0;
+    // the core object reads them from its G-variables; without one there is no lift.
+    virtual double tangentKnifeLift(int) const { return 0.0; }
     // What the soft-limit checker reads on its thread: a 3D model of the job is being built for
     // a view (the checker waits); "cnc-check-soft-limits-4long" (on by default).
     virtual bool isModelRendering() const { return false; }

@@ -926,9 +926,14 @@ public:
     void setLastRunSeconds(int seconds) { m_lastRunSeconds = seconds; }
     bool noProgress() const { return m_noProgress; }
     void initInterpreter();
-    // The process control's preheat (nothing until it is built).
-    virtual bool isProcPreheat() { return false; }
-    virtual void breakHeating() {}
+    // The oxy-fuel preheat: whether one runs (the controller's last status, or the switched-on
+    // units' when units exist), and its break on the controller and those units
+    // (zelcnc_oxywater.cpp).
+    virtual bool isProcPreheat();
+    virtual void breakHeating();
+    // The waterjet override ramp's period, and its timer.
+    static constexpr int WaterJetRampMs = 100;
+    const QTimer &waterJetTimer() const { return m_waterJetTimer; }
     // Reloads the pre-off times from "thc-time-pre-off" and "cutting-time-pre-off" (when the
     // items exist) and sets each cutting-off entry's lead time by its code (zelcnc_cutting.cpp).
     virtual void fillCuttingOffMList();
@@ -1052,8 +1057,10 @@ public:
     // lift feeds of the knife variants come with the drawing-import technology; until then
     // they are kept here.
     KnifeSettings knifeSettings() const override;
+    // The knife's lift for a tool type from its G-variable (zelcnc_oxywater.cpp); any thread.
     double tangentKnifeLift(int type) const override;
-    void setKnifeLiftHeight(int type, double height);
+    // G-variable 7060 converted for axis 0, or the axis-0 feed while it is 0 (zelcnc_marker.cpp).
+    double markingSpeed() const override;
     void setKnifeLiftFeeds(double variant10, double variant11, double variant13);
 
     // The soft-limit checker (zelcnc_checker.cpp), made with the core object until the screen
@@ -1633,6 +1640,7 @@ public slots:
     // item of `itemList` its word or value of the record (zelcnc_hwitems.cpp).
     void updateHWItems();
     void updateHKeysItems();
+    // One step of the waterjet override ramp, each WaterJetRampMs.
     void checkWaterJetSlowMode();
     void laserPresetSave();
     void doConfigureStage();
@@ -2099,7 +2107,6 @@ private:
     std::atomic<bool> m_jobStarted{false};
     // Own lift heights of knife types 3, 7 and 10 to 16 (index: type), NaN where unset.
     mutable QMutex m_knifeLock;
-    std::array<double, 17> m_knifeLiftHeights;
     double m_knifeLiftFeeds[3] = {};
     // Guards xml_cfg.cutting_on_m_list and cutting_off_m_list: the GUI thread replaces or
     // times them under it, the readers on other threads copy them under it.
@@ -2144,6 +2151,13 @@ private:
     QTimer m_hKeysItemsTimer;
     QTimer m_joggingTimer;
     QTimer m_waterJetTimer;
+    // The waterjet override ramp's target and present value.
+    double m_waterJetTarget = 0.0;
+    double m_waterJetCurrent = 0.0;
+    // The exhaust outputs 32 and above now on, and the masks last sent (zelcnc_oxywater.cpp).
+    QList<int> m_exhaustOnOutputs;
+    quint32 m_exhaustOnMask = 0;
+    quint32 m_exhaustOffMask = 0;
     QTimer m_softLimitsTimer;
     QTimer m_laserPresetTimer;
     std::unique_ptr<QTimer> m_configureStageTimer;
@@ -2657,7 +2671,9 @@ public:
     // else "(second parameter)Plasma ignition error.") with "Execution terminated." at level
     // 1, then the stop point (2, false) (zelcnc_cutting.cpp).
     void plasmaFailReceived(zelcnc_hw_t *record) override;
-    virtual void sendRimMessage(int kind, int n);
+    // A marker message selected by the controller: with status 0 an id outside
+    // RimLaserMessages is logged (zelcnc_marker.cpp).
+    virtual void sendRimMessage(int status, int id);
     virtual void cameraTakeShot(int *args);
     virtual void startCameraEvent();
     virtual void finishCameraEvent();
@@ -3926,7 +3942,9 @@ public:
     virtual void laserDisableRAMP();
     virtual void laserEnableRAMP();
     virtual void reloadLaserPresetTab(int preset);
-    virtual void waterJetSlowMode(double value);
+    // Switches the waterjet slow mode and sets up the override ramp; the ramp's start value
+    // (zelcnc_oxywater.cpp).
+    virtual double waterJetSlowMode(double state);
     virtual void cameraTakeShot(int n);
     virtual void saveZMapX();
     virtual void clearZMap();
@@ -4448,7 +4466,14 @@ public slots:
     void manualCut1();
     void manualCut2();
     void manualCut3();
+    // The laser marker link (zelcnc_marker.cpp): output 14 and extended variable 517 follow
+    // the marking, an error stops the job with reason 44.
+    void laserMarkingStarted();
+    void laserMarkingReady();
+    void laserMarkingError(int code);
     void laserMarkingTest();
+    void rimLaserTest1Print();
+    void rimLaserTest2Print();
     void cutchartSave();
     void cutchartLoad();
     void cutchartDelete();

@@ -327,11 +327,6 @@ void ZelCNC::sendHControlStop()
     qDebug() << "ZelCNC::sendHControlStop";
 }
 
-void ZelCNC::sendRimMessage(int kind, int n)
-{
-    qDebug() << "ZelCNC::sendRimMessage" << kind << n;
-}
-
 void ZelCNC::cameraTakeShot(int *args)
 {
     qDebug() << "ZelCNC::cameraTakeShot" << args[0] << args[1] << args[2] << args[3];

@@ -103,6 +103,7 @@ ZelCNC::ZelCNC(CNCView *view)
     setVariable(9790, 0);
     setVariable(9791, 0);
     m_waterJetTimer.stop();
+    m_waterJetTimer.setInterval(WaterJetRampMs);
     connect(&m_waterJetTimer, &QTimer::timeout, this, &ZelCNC::checkWaterJetSlowMode);
 
     m_flatbedCorrection = makeHelper(factories.flatbedCorrection, this);
@@ -261,7 +262,6 @@ ZelCNC::ZelCNC(CNCView *view)
 
     // Reads the profile's macro files; a missing folder leaves the list empty.
     m_macroList.reset(new MacroList(nullptr));
-    m_knifeLiftHeights.fill(std::nan(""));
     m_softLimitsChecker.reset(new CSoftLimitsChecker(nullptr));
 
     m_timer128 = startTimer(128);
@@ -398,11 +398,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 void ZelCNC::updateHKeysItems()
 {
     m_hKeysItemsTimer.stop();
-}
-
-void ZelCNC::checkWaterJetSlowMode()
-{
-    m_waterJetTimer.stop();
 }
 
 void ZelCNC::laserPresetSave()

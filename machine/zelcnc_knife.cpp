@@ -3,11 +3,6 @@
 #include <QMutexLocker>
 #include <cmath>
 
-static bool ownLiftType(int type)
-{
-    return type == 3 || type == 7 || (type >= 10 && type <= 16);
-}
-
 KnifeSettings ZelCNC::knifeSettings() const
 {
     KnifeSettings s;
@@ -41,26 +36,6 @@ KnifeSettings ZelCNC::knifeSettings() const
     s.liftFeed11 = m_knifeLiftFeeds[1];
     s.liftFeed13 = m_knifeLiftFeeds[2];
     return s;
-}
-
-double ZelCNC::tangentKnifeLift(int type) const
-{
-    if (type == 99)
-        return 0.0;
-    if (ownLiftType(type)) {
-        QMutexLocker locker(&m_knifeLock);
-        if (!std::isnan(m_knifeLiftHeights[type]))
-            return m_knifeLiftHeights[type];
-    }
-    return DefaultKnifeLift;
-}
-
-void ZelCNC::setKnifeLiftHeight(int type, double height)
-{
-    if (!ownLiftType(type))
-        return;
-    QMutexLocker locker(&m_knifeLock);
-    m_knifeLiftHeights[type] = height;
 }
 
 void ZelCNC::setKnifeLiftFeeds(double variant10, double variant11, double variant13)

@@ -172,4 +172,3 @@ void ZelCNC::applyNAction(int number, bool released, const QString *parameter, b
     qDebug().noquote() << "ZelCNC::applyNAction" << number << released
                        << (parameter ? *parameter : QStringLiteral("-")) << option;
 }
-void ZelCNC::exhaustControlHandler() {}

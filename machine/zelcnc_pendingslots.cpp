@@ -11,7 +11,7 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// Torch height, the laser marker test and cut charts of the process control.
+// Torch height and cut charts of the process control.
 ZEL_PENDING_SLOT(thcArcVoltageInc)
 ZEL_PENDING_SLOT(thcArcVoltageDec)
 ZEL_PENDING_SLOT(thcJogSpeedInc)
@@ -22,7 +22,6 @@ ZEL_PENDING_SLOT(thcJogStop)
 ZEL_PENDING_SLOT(devThcJogPos)
 ZEL_PENDING_SLOT(devThcJogNeg)
 ZEL_PENDING_SLOT(devThcJogStop)
-ZEL_PENDING_SLOT(laserMarkingTest)
 ZEL_PENDING_SLOT(cutchartSave)
 ZEL_PENDING_SLOT(cutchartLoad)
 ZEL_PENDING_SLOT(cutchartDelete)

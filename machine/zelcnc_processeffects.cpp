@@ -522,11 +522,6 @@ void ZelCNC::setTHC_PI_ratio(double ratio)
     qDebug() << "ZelCNC::setTHC_PI_ratio" << ratio;
 }
 
-void ZelCNC::updateOxySoftCuttingTime(double time)
-{
-    qDebug() << "ZelCNC::updateOxySoftCuttingTime" << time;
-}
-
 void ZelCNC::sendZelGeneratorAcc(double acceleration)
 {
     qDebug() << "ZelCNC::sendZelGeneratorAcc" << acceleration;
@@ -555,11 +550,6 @@ void ZelCNC::laserEnableRAMP()
 void ZelCNC::reloadLaserPresetTab(int preset)
 {
     qDebug() << "ZelCNC::reloadLaserPresetTab" << preset;
-}
-
-void ZelCNC::waterJetSlowMode(double value)
-{
-    qDebug() << "ZelCNC::waterJetSlowMode" << value;
 }
 
 void ZelCNC::cameraTakeShot(int n)

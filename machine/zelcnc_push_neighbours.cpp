@@ -19,11 +19,6 @@ void ZelCNC::updateLaserCfg()
     qDebug() << "ZelCNC::updateLaserCfg";
 }
 
-void ZelCNC::sendTangentKnifeConfig()
-{
-    qDebug() << "ZelCNC::sendTangentKnifeConfig";
-}
-
 void ZelCNC::sendHControlConfig()
 {
     qDebug() << "ZelCNC::sendHControlConfig";

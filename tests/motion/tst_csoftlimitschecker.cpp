@@ -7,8 +7,10 @@
 #include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -445,6 +447,7 @@ class TstZelCNCChecker : public QObject
 private slots:
     void estimatesComeFromTheChecker();
     void knifeSettingsFromTheItems();
+    void liftHeights_data();
     void liftHeights();
     void checkOfLongJobs();
 };
@@ -510,18 +513,42 @@ void TstZelCNCChecker::knifeSettingsFromTheItems()
     QCOMPARE(s.liftFeed13, 130.0);
 }
 
+void TstZelCNCChecker::liftHeights_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("lift");
+    // Each type's own G-variable holds its own number, so a swapped row shows; G7020 holds 9.5
+    // and type 99 lifts 0 whatever it holds.
+    QTest::newRow("3: G8662") << 3 << 8662.0;
+    QTest::newRow("7: G8657") << 7 << 8657.0;
+    QTest::newRow("10: G8650") << 10 << 8650.0;
+    QTest::newRow("11: G8652") << 11 << 8652.0;
+    QTest::newRow("12: G8653") << 12 << 8653.0;
+    QTest::newRow("13: G8651") << 13 << 8651.0;
+    QTest::newRow("14: G8656") << 14 << 8656.0;
+    QTest::newRow("15: G8658") << 15 << 8658.0;
+    QTest::newRow("16: G8655") << 16 << 8655.0;
+    QTest::newRow("99: none") << 99 << 0.0;
+    QTest::newRow("5: G7020") << 5 << 9.5;
+    QTest::newRow("0: G7020") << 0 << 9.5;
+}
+
 void TstZelCNCChecker::liftHeights()
 {
+    QFETCH(int, type);
+    QFETCH(double, lift);
     ZelCNC cnc;
-    QCOMPARE(cnc.tangentKnifeLift(99), 0.0);
-    QCOMPARE(cnc.tangentKnifeLift(3), ZelCNCBase::DefaultKnifeLift);
-    cnc.setKnifeLiftHeight(3, 2.5);
-    cnc.setKnifeLiftHeight(16, 4.0);
-    cnc.setKnifeLiftHeight(5, 9.0); // no own height for this type
-    QCOMPARE(cnc.tangentKnifeLift(3), 2.5);
-    QCOMPARE(cnc.tangentKnifeLift(16), 4.0);
-    QCOMPARE(cnc.tangentKnifeLift(5), ZelCNCBase::DefaultKnifeLift);
-    QCOMPARE(cnc.tangentKnifeLift(7), ZelCNCBase::DefaultKnifeLift);
+    for (int n : {8650, 8651, 8652, 8653, 8655, 8656, 8657, 8658, 8662})
+        cnc.setVariable(n, double(n));
+    cnc.setVariable(7020, 9.5);
+    QCOMPARE(cnc.tangentKnifeLift(type), lift);
+    // The knife pass reads the lift on the job's thread: the same value there.
+    double onThread = -1;
+    std::unique_ptr<QThread> reader(
+        QThread::create([&cnc, type, &onThread] { onThread = cnc.tangentKnifeLift(type); }));
+    reader->start();
+    QVERIFY(reader->wait(5000));
+    QCOMPARE(onThread, lift);
 }
 
 void TstZelCNCChecker::checkOfLongJobs()
