@@ -170,7 +170,7 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         emit showEdit();
         return;
     case NACTION_SHOW_WIDGET_USER:
-        if (parameter)
+        if (given)
             emit showUser(text);
         else
             emit showUser();
@@ -482,7 +482,7 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         openDxfFile();
         return;
     case NACTION_FILE_LOAD:
-        if (parameter)
+        if (given)
             loadJobFile(text, true, false, false);
         return;
 
@@ -570,7 +570,7 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         return;
     }
     case NACTION_RUN_SOFT_PLC_CONFIRM: {
-        if (!parameter)
+        if (!given)
             return;
         const QStringList parts = text.split(QLatin1Char('$'));
         if (parts.size() == 2)
@@ -580,14 +580,14 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         return;
     }
     case NACTION_RUN_GCODES: {
-        if (!parameter)
+        if (!given)
             return;
         QStringList lines = text.split(QLatin1Char(';'));
         directRun(&lines);
         return;
     }
     case NACTION_RUN_GCODES_CONFIRM: {
-        if (!parameter)
+        if (!given)
             return;
         qDebug().noquote() << "NACTION_RUN_GCODES_CONFIRM:" << text;
         const QStringList parts = text.split(QLatin1Char('$'));

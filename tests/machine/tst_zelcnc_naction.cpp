@@ -613,6 +613,8 @@ void TstZelCNCNAction::plcActions_data()
                                       << QStringList{"askConfirmation Sure?"};
     QTest::newRow("gcodes") << 612 << "G0X0;;G0Y0" << QStringList{"directRun G0X0;;G0Y0"}
                             << QStringList();
+    QTest::newRow("gcodes empty") << 612 << "" << QStringList() << QStringList();
+    QTest::newRow("soft plc confirm empty") << 611 << "" << QStringList() << QStringList();
     QTest::newRow("gcodes confirm") << 613 << "Q$G0X0;G0Y0" << QStringList()
                                     << QStringList{"askConfirmation Q"};
 }
@@ -629,9 +631,9 @@ void TstZelCNCNAction::plcActions()
     cnc.applyNAction(action, false, &parameter, true);
     QCOMPARE(cnc.all(), calls);
     QCOMPARE(screens.dialogs.calls, dialogs);
-    if (action == 611)
+    if (action == 611 && !parameter.isEmpty())
         QCOMPARE(cnc.softPlcPendingName, QStringLiteral("PUMP"));
-    if (action == 613)
+    if (action == 613 && !parameter.isEmpty())
         QCOMPARE(cnc.confirmedDirectRun, QStringList({"G0X0", "G0Y0"}));
     if (action == 609 && parameter.isEmpty())
         QVERIFY(debug.lines().contains("Can't run PLC, parameter is empty"));
