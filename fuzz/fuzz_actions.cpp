@@ -2,12 +2,67 @@
 // through ZelCNC::parseHotkeyAction. A text the parser does not know leaves the number and the
 // parameter as they were; a known one writes a number of the vocabulary's ranges or none, and a
 // parameter only for the G-variable family; the caller's text never changes.
+// An input whose first line is "run:" runs its other lines instead, each as the parameter of
+// every action number 0 to 999, pressed and released, through ZelCNC::applyNAction on a core
+// object whose operations that reach files, programs, the board or nested actions only count.
 #include "fuzzsupport.h"
 
 #include <machine/zelcnc.h>
+#include <motion/cmd2core_t.h>
 
 #include <QStringList>
 #include <memory>
+
+namespace
+{
+
+class CountingCore : public ZelCNC
+{
+public:
+    void applyAction(const QString &, int, KXmlItem *, bool) override { ++calls; }
+    void loadJobFile(const QString &, bool, bool, bool) override { ++calls; }
+    void refreshJob() override { ++calls; }
+    void resetProgramState(bool) override { ++calls; }
+    bool startSoftPLC(const QString &) override { return ++calls, true; }
+    bool startSoftPLC(const QString &, int) override { return ++calls, true; }
+    void directPLC(const QString &, int, bool) override { ++calls; }
+    void directPLC(const QString &, const QString &, bool) override { ++calls; }
+    int calls = 0;
+
+protected:
+    void passToCoordinator(cmd2core_t *cmd) override { delete cmd; }
+    bool directRun(QStringList *) override { return ++calls, true; }
+};
+
+// One core object for the process and both modes: making one starts its writer thread.
+CountingCore *core()
+{
+    static std::unique_ptr<CountingCore> cnc(new CountingCore);
+    return cnc.get();
+}
+
+void runActions(const QStringList &parameters)
+{
+    CountingCore *cnc = core();
+    for (const QString &parameter : parameters) {
+        const int before = cnc->calls;
+        for (int number = 0; number < 1000; ++number) {
+            for (const bool released : {false, true}) {
+                const QString copy = parameter;
+                cnc->applyNAction(number, released, &copy, number % 2 == 0);
+                if (copy != parameter)
+                    zelFuzzFail("the parameter changed", parameter);
+            }
+            cnc->applyNAction(number, false, nullptr, false);
+        }
+        cnc->resetAndPlayTimer()->stop();
+        // A non-empty parameter always reaches a PLC procedure (609).
+        if (!parameter.isEmpty() && cnc->calls == before)
+            zelFuzzFail("no operation ran", parameter);
+    }
+}
+
+} // namespace
 
 static constexpr size_t MaxInputBytes = 16384;
 
@@ -18,10 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    // One core object for the process: making one starts its writer thread.
-    static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    QStringList texts = QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n'));
+    if (texts.first() == QLatin1String("run:")) {
+        texts.removeFirst();
+        runActions(texts);
+        return 0;
+    }
+    ZelCNC *cnc = core();
     const QString sentinel = QStringLiteral("\x01untouched");
-    const QStringList texts = QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n'));
     for (const QString &text : texts) {
         const QString copy = text;
         int number = Untouched;

@@ -659,8 +659,13 @@ public:
     virtual void testPressedHWKeysItems();
     virtual void applyAction(const QString &action, int number, KXmlItem *item, bool flag);
     // Action `number` of the action vocabulary on press or on release, with its parameter
-    // (null for none); a debug line until the actions are built.
+    // (null for none; an empty text counts as none), `option` the key panel's shift flag
+    // (zelcnc_naction.cpp).
     virtual void applyNAction(int number, bool released, const QString *parameter, bool option);
+    // The G-variable actions 800 to 808 and the pendant's multiplier loop (420).
+    void applyGVariableAction(int action, const QString *parameter);
+    void pendantMultiplierLoop(const QString *parameter);
+    void setJogModifier(bool &modifier, int mirror, int change, bool released);
     // One refresh pass over `itemList` (zelcnc_display.cpp).
     virtual void displayItemHandler();
     virtual void checkSoftPLC();
@@ -2726,6 +2731,10 @@ public:
     bool jogLatchY = false;
     bool jogShiftMode = false;
     bool jogCtrlMode = false;
+    // The axis (0 to 8: X, Y, Z, A, B, C, U, V, W) that the work-coordinate actions address.
+    int selectedAxis = 0;
+    // Set when "player-reset-and-play" starts the job; cleared by playerStop.
+    bool resetAndPlayFlag = false;
     // Shift and Control held on the work screen's keyboard: key jogging then takes the Shift
     // or Ctrl jog speed as the latched modes do.
     bool shiftKeyHeld = false;

@@ -167,8 +167,3 @@ void ZelCNC::applyAction(const QString &, int, KXmlItem *, bool)
 {
     m_lastActionMs = actionClock();
 }
-void ZelCNC::applyNAction(int number, bool released, const QString *parameter, bool option)
-{
-    qDebug().noquote() << "ZelCNC::applyNAction" << number << released
-                       << (parameter ? *parameter : QStringLiteral("-")) << option;
-}

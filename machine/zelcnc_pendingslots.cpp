@@ -36,7 +36,6 @@ ZEL_PENDING_SLOT(applyZPath)
 ZEL_PENDING_SLOT(autoZPath)
 
 // The configuration wizards of the settings pages.
-ZEL_PENDING_SLOT(runAdvancedConfig)
 ZEL_PENDING_SLOT(runBasicConfig)
 
 // The update questions of the updates.

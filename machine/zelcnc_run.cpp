@@ -199,6 +199,7 @@ void ZelCNC::playerPause()
 void ZelCNC::playerStop()
 {
     ZEL_ON_GUI_THREAD(playerStop());
+    resetAndPlayFlag = false;
     setGVariable(GVarStopCounter, getFVariable(GVarStopCounter) + 1);
     stopProgram(ReasonOperatorStop);
 }

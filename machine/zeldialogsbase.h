@@ -226,7 +226,20 @@ public:
         (void)pendant;
         (void)wheel;
     }
+    // Selects the on-screen pendant's step multiplier button 0 to 3.
+    virtual void changePendantMul(QWidget *pendant, int index)
+    {
+        (void)pendant;
+        (void)index;
+    }
     virtual void closePendant(QWidget *pendant) { (void)pendant; }
+    // Makes the advanced settings window (at the work screen's size when asked), runs it
+    // modally and deletes it; false when there is no settings window.
+    virtual bool runAdvancedConfig(bool workScreenSize)
+    {
+        (void)workScreenSize;
+        return false;
+    }
     // The work screen's answer whether its pendant dialog is hidden (asked only while
     // hasWorkScreen()).
     virtual bool pendantWidgetHidden() const { return true; }

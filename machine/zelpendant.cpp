@@ -45,6 +45,12 @@ double ZelPendant::countStep() const
     return MultiplierSteps[qBound(0, multiplier, 3)];
 }
 
+int ZelPendant::loopMul()
+{
+    multiplier = (qBound(0, multiplier, 3) + 1) % 4;
+    return multiplier;
+}
+
 qint64 ZelPendant::boundedCounts(qint64 change)
 {
     if (change >= -MaxCountsPerEvent && change <= MaxCountsPerEvent)

@@ -56,4 +56,6 @@ struct ZelPendant {
     // The travel of one count (units): the step, or the multiplier's step while the step is
     // not above 0.
     double countStep() const;
+    // Steps the multiplier 0, 1, 2, 3 and back to 0; returns the new one.
+    int loopMul();
 };

@@ -1,3 +1,5 @@
 #include <motion/zel_xhc_t.h>
 
 zel_xhc_t *xhc = nullptr;
+QString XHCLines[4];
+QString XHCLinesPrev[4];
