@@ -3168,12 +3168,10 @@ public:
     rtcp_debug_t lastRtcpTrace;
     QList<rtcp_debug_t> rtcpTraces;
     int currentCutMode = 0;
-    // The height-control calibration: the status byte of its last point, whether one is open
-    // for the board's points and those points, whether it is in use for the laser modes, and
-    // the arc voltage reference and scale it gives.
+    // The height-control calibration: the status byte of the last point the board reported
+    // (the point goes to the calibration table), and the arc voltage reference and scale that
+    // a laser mode's report gives in the die-board layout.
     int calibrationStatus = 0;
-    bool hcCalibrationOpen = false;
-    bool hcCalibrationInUse = false;
     double arcVoltageScale = 1.0;
     // Calls of the board messages into the configuration push ('!' and the ROM CRC 'R'), the
     // process control, the scopes, the scan recording, the alarms, the PLC and the screens;

@@ -294,7 +294,7 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         calibration_hc_data_t point{le32(message + 2) / scale, le32(message + 6) / scale,
                                     le32(message + 10)};
         qDebug() << "z1 z2 hc  " << point.z1 << point.z2 << point.hc;
-        if (hcCalibrationOpen && m_calibrationObject)
+        if (m_calibrationObject)
             m_calibrationObject->append(point);
         break;
     }
@@ -417,7 +417,7 @@ void ZelCNC::processChange(int process)
     if (machineType() == LaserTable) {
         laser_cutting_mode_t *mode = getOrCreateLaserMode(process);
         cutprocessLaser2vars(mode);
-        if (hcCalibrationInUse) {
+        if (laser_die_board != 0) {
             setGVariable(ArcVoltageOffset, 0);
             arcVoltageReference = calibrationHC().getHCRef(mode->cut.height);
             arcVoltageScale = 1.0;

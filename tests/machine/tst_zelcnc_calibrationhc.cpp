@@ -75,7 +75,6 @@ void TstZelCNCCalibrationHC::madeByTheShortResendFromTheProfile()
     QCOMPARE(seam.calibrationHC().getHCRef(1.5), 1500);
     // A report after the push: 100 pulses a unit, (3, 0.5) and 3000 go to the end.
     cnc.axes_plus[0].plus_pulses_per_unit = 100;
-    cnc.hcCalibrationOpen = true;
     cnc.report(300, 50, 3000);
     QCOMPARE(seam.calibrationHC().size(), 3);
     QCOMPARE(seam.calibrationHC().getHCRef(2.5), 2500);

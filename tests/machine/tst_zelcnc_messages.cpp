@@ -376,9 +376,9 @@ void TstZelCNCMessages::processChange()
     QCOMPARE(cnc.currentCutMode, 3);
     QCOMPARE(cnc.steps, QStringList{"cutprocessLaser2vars 1.5"});
     QCOMPARE(cnc.getFVariable(7012), 4.0);
-    // With the calibration in use the reference comes from its table.
+    // In the die-board layout the reference comes from the calibration table.
     cnc.createCalibrationHC()->setPoints({{1.0, 0.0, 100}, {2.0, 0.0, 200}});
-    cnc.hcCalibrationInUse = true;
+    cnc.laser_die_board = 1;
     cnc.arcVoltageScale = 3.0;
     cnc.message(bytes({'>', 3}));
     QCOMPARE(cnc.getFVariable(7012), 0.0);
@@ -506,7 +506,6 @@ void TstZelCNCMessages::smallMessages()
                           "addTHCScopeData 3", "addScopeData 2", "boardNeedsConfiguration",
                           "romCrc 31176"}));
     cnc.axes_plus[0].plus_pulses_per_unit = 100;
-    cnc.hcCalibrationOpen = true;
     KCalibrationHC *table = cnc.createCalibrationHC();
     table->clear();
     cnc.message(bytes({'C', 3}) + le32Bytes(150) + le32Bytes(-250) + le32Bytes(4000));
@@ -593,7 +592,6 @@ void TstZelCNCMessages::truncatedMessages()
         MessageCore cnc;
         setScales(cnc);
         cnc.axes_plus[0].plus_pulses_per_unit = 10;
-        cnc.hcCalibrationOpen = true;
         cnc.createCalibrationHC()->clear();
         cnc.setVariable(20, 2.5);
         cnc.setVariable(300, 4);
