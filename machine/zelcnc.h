@@ -3180,6 +3180,8 @@ public:
     virtual void addTHCScopeData(const unsigned char *data, int length);
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
+    // The current-cut G-variables of a laser mode (7605, 8411, 8418, 8427, 8421 to 8424 kept in
+    // their items, 8291 not), in that order (zelcnc_lasermodes.cpp).
     virtual void cutprocessLaser2vars(laser_cutting_mode_t *mode);
     // Publishes `process` (not changed; null writes nothing) as the cut process variables
     // raised by `offset`: 0 the active process (G-variables 7600 to 7688 through addGVariable,
