@@ -7,7 +7,7 @@
 struct laser_pierce_cfg {
     double height = 0.0;       // head height, machine units
     qint16 power = 0;          // laser power, W
-    quint16 freq = 0;          // pulse frequency, Hz
+    qint16 freq = 0;           // pulse frequency
     qint16 duty = 0;           // duty cycle, percent
     qint8 gas_type = 0;        // 1 and 2 the two configured gases, anything else the third
     double gas_pressure = 0.0; // bar

@@ -85,15 +85,22 @@ void ZelCNC::announcePlcItemChange(const QString &message)
 const laser_cutting_mode_t *ZelCNC::getLaserMode(int n)
 {
     QMutexLocker lock(&m_laserModesLock);
-    const auto it = m_laserModes.find(n);
-    return it == m_laserModes.end() ? nullptr : &it->second;
+    const auto it = LaserCutchart.modes.find(n);
+    return it == LaserCutchart.modes.end() ? nullptr : &it->second;
 }
 
 laser_cutting_mode_t *ZelCNC::getOrCreateLaserMode(int n)
 {
     QMutexLocker lock(&m_laserModesLock);
-    const auto made = m_laserModes.try_emplace(n);
+    const auto made = LaserCutchart.modes.try_emplace(n);
     laser_cutting_mode_t *mode = &made.first->second;
+    // In the die-board layout a head without a focus axis cuts at focus 0.
+    if (!made.second && laser_die_board != 0 && !m_laserFocusAxis) {
+        mode->cut.focus = 0.0;
+        mode->cut.end_focus = 0.0;
+        mode->pierce[0].focus = 0.0;
+        mode->pierce[0].end_focus = 0.0;
+    }
     if (made.second) {
         mode->ModeId = n;
         lock.unlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QPointF>
 #include <core/gui/czelcolorcode.h>
 #include <core/kcalibrationhc.h>
@@ -17,9 +18,9 @@
 #include <machine/action_item_t.h>
 #include <machine/adc_joystick_t.h>
 #include <machine/axis_plus_cfg_t.h>
-#include <machine/calibration_hc_data_t.h>
 #include <machine/camera_settings_t.h>
 #include <machine/ccutprocessdata.h>
+#include <machine/laser_cutchart_t.h>
 #include <machine/cnc_var_t.h>
 #include <machine/cutchart_image_t.h>
 #include <machine/device_var_array_t.h>
@@ -32,7 +33,6 @@
 #include <machine/gcodes_option_t.h>
 #include <machine/interface_3d_data_t.h>
 #include <machine/iomapping_entry.h>
-#include <machine/kcalibrationhcbase.h>
 #include <machine/keypanel_key_t.h>
 #include <machine/kgcodewriter.h>
 #include <machine/kheightmap.h>
@@ -425,9 +425,9 @@ public:
     // missing one empty and changes them in place. A mode stays at its address once made.
     const laser_cutting_mode_t *getLaserMode(int n) override;
     laser_cutting_mode_t *getOrCreateLaserMode(int n) override;
-    // The height controller's calibration, filled while the profile loads.
-    KCalibrationHC heightCalibration;
-    const KCalibrationHC &calibrationHC() const override { return heightCalibration; }
+    // The height-control calibration table, made by the first short re-send (the base's empty
+    // table until then).
+    const KCalibrationHC &calibrationHC() const override;
     bool plcBuilder() const override { return m_plcBuilder; }
     void setPLCBuilder(bool on) { m_plcBuilder = on; }
     // Port of the running command server, 0 while none runs.
@@ -1304,12 +1304,26 @@ public:
     // A board variable (0 to 271), the jog step (208) or 5522 from 5523 (209) from a text;
     // numbers above 271 go to the scan-data recording.
     void setCNCvariable(unsigned n, const QString &text);
-    // The name of the laser cutting mode G-variable 8472 selects; empty when none exists.
+    // The name of the current laser cutting mode (G-variable 8470); empty when none exists.
     QString getLaserModeName();
     // Renames laser mode n under the modes' lock; false when there is no such mode.
     bool setLaserModeName(int n, const QString &name);
-    // Text member of string variable 7681.
-    QString laserGasText() const { return m_laserGasText; }
+    // The laser material name, string variable 7681's text.
+    QString laserMaterialName() const;
+    // The laser cut chart's load counter; the cut chart and mode file loads raise it.
+    int laserLoadCounter() const;
+    void setLaserFocusAxis(bool on);
+    bool laserFocusAxis() const;
+    // The mode G-variable 8470 numbers, created when missing.
+    laser_cutting_mode_t *getCurrentLaserMode();
+    // The 64 keys of a mode's JSON object from `mode`; other keys of `json` stay.
+    void jsonModeSave(QJsonObject &json, laser_cutting_mode_t *mode);
+    // Fills `mode` from the keys of `json` that have the expected type, then refreshes the
+    // mode's G-variable slot.
+    void jsonModeLoad(QJsonObject json, laser_cutting_mode_t *mode);
+    // The mode's slot of the block 12000 to 12159 (eight fields, modes 0 to 19), each value in
+    // its "cnc-gvariable-" item too; modes numbered outside 0 to 19 have no slot.
+    virtual void updateCutProcessLaserVars(laser_cutting_mode_t *mode);
 
     // Calls into the job control, the servo supervision, the PLC and the scan recording that
     // the G-variable and string writes make; each writes a debug line until its subsystem is
@@ -2099,9 +2113,11 @@ private:
     int m_plcParameterVariable = 0;
     // String variables (zelcnc_svars.cpp).
     void storeSVariable(int n, const QString &text);
-    QString m_laserGasText;
     mutable QMutex m_laserModesLock;
-    std::map<int, laser_cutting_mode_t> m_laserModes;
+    // Under m_laserModesLock.
+    laser_cutchart_t LaserCutchart;
+    // Whether the laser head has a focus axis; the laser and extra-axis settings pages set it.
+    bool m_laserFocusAxis = false;
     std::unique_ptr<ZelInterpreter> m_interpreter;
     std::unique_ptr<CSoftLimitsChecker> m_softLimitsChecker;
     std::atomic<bool> m_softLimitCheckSkip{false};
@@ -3252,14 +3268,10 @@ public:
     rtcp_debug_t lastRtcpTrace;
     QList<rtcp_debug_t> rtcpTraces;
     int currentCutMode = 0;
-    // The height-control calibration: the status byte of its last point, whether one is open
-    // for the board's points and those points, whether it is in use for the laser modes, and
-    // the arc voltage reference and scale it gives.
+    // The height-control calibration: the status byte of the last point the board reported
+    // (the point goes to the calibration table), and the arc voltage reference and scale that
+    // a laser mode's report gives in the die-board layout.
     int calibrationStatus = 0;
-    bool hcCalibrationOpen = false;
-    QVector<calibration_hc_data_t> hcCalibrationData;
-    bool hcCalibrationChanged = false;
-    bool hcCalibrationInUse = false;
     double arcVoltageScale = 1.0;
     // Calls of the board messages into the configuration push ('!' and the ROM CRC 'R'), the
     // process control, the scopes, the scan recording, the alarms, the PLC and the screens;
@@ -3268,6 +3280,8 @@ public:
     virtual void addTHCScopeData(const unsigned char *data, int length);
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
+    // The current-cut G-variables of a laser mode (7605, 8411, 8418, 8427, 8421 to 8424 kept in
+    // their items, 8291 not), in that order (zelcnc_lasermodes.cpp).
     virtual void cutprocessLaser2vars(laser_cutting_mode_t *mode);
     // Publishes `process` (not changed; null writes nothing) as the cut process variables
     // raised by `offset`: 0 the active process (G-variables 7600 to 7688 through addGVariable,
@@ -3590,9 +3604,10 @@ public:
     virtual void sendInputMPGs();
     virtual void sendTangentKnifeConfig();
     virtual void sendHControlConfig();
-    // The torch-height calibration object, made by the short re-send once (null without a
-    // factory).
-    KCalibrationHCBase *calibrationHCObject() const { return m_calibrationObject.get(); }
+    // The height-control calibration table, made by the short re-send once (null before).
+    KCalibrationHC *calibrationHCObject() const { return m_calibrationObject.get(); }
+    // Makes the table and loads the profile's calibration file into it, once; the table.
+    KCalibrationHC *createCalibrationHC();
 
     // RTCP of the five-axis head: enabled, kinematics number (board variable 128 while on),
     // shoulder length (machine units, mirrored in G-variable 7215), sign mask (code 11) and
@@ -3679,7 +3694,7 @@ private:
     bool m_workOffsetWritePending = true;
     bool m_forcedHomingPending = true;
     KXmlItem *m_forcedHomingItem = nullptr;
-    std::unique_ptr<KCalibrationHCBase> m_calibrationObject;
+    std::unique_ptr<KCalibrationHC> m_calibrationObject;
 
     // Motion, limit, position, interpreter and tool items (zelcnc_motionitems.cpp). GUI thread;
     // the parser and interpreter threads read the interpreter settings through the seam.
@@ -3962,8 +3977,11 @@ public:
     virtual void doPlateRotation();
     virtual void doPlateRotation3(int mode);
     virtual void doPlateRotation3_Test();
+    // Saves the calibration table to the profile, empties it (the file stays), or saves it and
+    // writes the service copy "CalibrationHC" in the working directory; nothing without a table.
     virtual void saveHCCalibration();
     virtual void clearHCCalibration();
+    virtual void saveCalibrationHC();
     Q_SLOT virtual void generatePierceArray();
     virtual void zPathHandler();
 

@@ -56,10 +56,10 @@ static void readLaserCutItem(const KXmlItem *item, laser_cutting_mode_t &mode)
     auto number = [item](const QString &name) {
         return R::realAttribute(item, qPrintable(name), 0.0);
     };
-    int *const freqs[] = {&mode.ramp_freq0, &mode.ramp_freq1, &mode.ramp_freq2};
-    int *const duties[] = {&mode.ramp_duty0, &mode.ramp_duty1, &mode.ramp_duty2};
-    int *const powers[] = {&mode.ramp_power0, &mode.ramp_power1, &mode.ramp_power2};
-    int *const speeds[] = {&mode.ramp_speed0, &mode.ramp_speed1, &mode.ramp_speed2};
+    int *const freqs[] = {&mode.ramp_freq[0], &mode.ramp_freq[1], &mode.ramp_freq[2]};
+    int *const duties[] = {&mode.ramp_duty[0], &mode.ramp_duty[1], &mode.ramp_duty[2]};
+    int *const powers[] = {&mode.ramp_power[0], &mode.ramp_power[1], &mode.ramp_power[2]};
+    int *const speeds[] = {&mode.ramp_speed[0], &mode.ramp_speed[1], &mode.ramp_speed[2]};
     for (int r = 0; r < 3; ++r) {
         const QString digit = QString::number(r);
         *freqs[r] = R::rounded(number(QStringLiteral("dyn-freq") + digit));
@@ -80,8 +80,8 @@ void ZelCNC::lasersettings_init()
     for (int i = 0; i < LaserPresets; ++i) {
         const QString prefix = R::indexed(QStringLiteral("cnc-preset%d-laser-"), i);
         laser_cutting_mode_t *mode = getOrCreateLaserMode(i);
-        laser_pierce_cfg *const stages[] = {&mode->cut, &mode->pierce1, &mode->pierce2,
-                                            &mode->pierce3};
+        laser_pierce_cfg *const stages[] = {&mode->cut, &mode->pierce[1], &mode->pierce[2],
+                                            &mode->pierce[3]};
         for (int s = 0; s < 4; ++s) {
             // The stage items keep their values in the attributes; the value is always 0.
             if (const KXmlItem *item = addItem(prefix + QLatin1String(LaserStages[s]), 0.0))
@@ -187,7 +187,7 @@ void ZelCNC::setLaserDieBoardParameter(int n, double value)
         mode.cut.duty = qint16(R::truncated(value));
         break;
     default:
-        mode.pierce3.time = value;
+        mode.pierce[3].time = value;
         break;
     }
 }

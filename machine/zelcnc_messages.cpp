@@ -293,11 +293,9 @@ void ZelCNC::messageData(const unsigned char *message, int length)
         const double scale = axes_plus[0].plus_pulses_per_unit;
         calibration_hc_data_t point{le32(message + 2) / scale, le32(message + 6) / scale,
                                     le32(message + 10)};
-        qDebug() << "z1 z2 hc  " << point.z1 << point.z2 << point.value;
-        if (hcCalibrationOpen) {
-            hcCalibrationData.append(point);
-            hcCalibrationChanged = true;
-        }
+        qDebug() << "z1 z2 hc  " << point.z1 << point.z2 << point.hc;
+        if (m_calibrationObject)
+            m_calibrationObject->append(point);
         break;
     }
     case 'F': {
@@ -419,9 +417,9 @@ void ZelCNC::processChange(int process)
     if (machineType() == LaserTable) {
         laser_cutting_mode_t *mode = getOrCreateLaserMode(process);
         cutprocessLaser2vars(mode);
-        if (hcCalibrationInUse) {
+        if (laser_die_board != 0) {
             setGVariable(ArcVoltageOffset, 0);
-            arcVoltageReference = heightCalibration.getHCRef(mode->cut.height);
+            arcVoltageReference = calibrationHC().getHCRef(mode->cut.height);
             arcVoltageScale = 1.0;
         }
         return;
@@ -609,8 +607,4 @@ void ZelCNC::addScanData(int a, int b, int c)
     qDebug() << "ZelCNC::addScanData" << a << b << c;
 }
 
-void ZelCNC::cutprocessLaser2vars(laser_cutting_mode_t *mode)
-{
-    qDebug() << "ZelCNC::cutprocessLaser2vars" << (mode ? mode->ModeId : -1);
-}
 

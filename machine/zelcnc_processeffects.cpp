@@ -11,6 +11,7 @@
 #include <machine/khyperthermcombase.h>
 
 #include <QDebug>
+#include <QFile>
 #include <QDir>
 #include <QMutexLocker>
 #include <cmath>
@@ -592,14 +593,42 @@ void ZelCNC::doPlateRotation3_Test()
     qDebug() << "ZelCNC::doPlateRotation3_Test";
 }
 
+const KCalibrationHC &ZelCNC::calibrationHC() const
+{
+    return m_calibrationObject ? *m_calibrationObject : ZelCNCBase::calibrationHC();
+}
+
+KCalibrationHC *ZelCNC::createCalibrationHC()
+{
+    if (!m_calibrationObject)
+        m_calibrationObject = std::make_unique<KCalibrationHC>(true);
+    return m_calibrationObject.get();
+}
+
 void ZelCNC::saveHCCalibration()
 {
-    qDebug() << "ZelCNC::saveHCCalibration";
+    if (m_calibrationObject)
+        m_calibrationObject->saveCalibration();
 }
 
 void ZelCNC::clearHCCalibration()
 {
-    qDebug() << "ZelCNC::clearHCCalibration";
+    if (m_calibrationObject)
+        m_calibrationObject->clear();
+}
+
+void ZelCNC::saveCalibrationHC()
+{
+    if (!m_calibrationObject)
+        return;
+    m_calibrationObject->saveCalibration();
+    QFile copy(QStringLiteral("CalibrationHC"));
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray text;
+    for (const calibration_hc_data_t &p : m_calibrationObject->points())
+        text += QString::asprintf("%6.3f  %d\r\n", p.z1, p.hc).toLatin1();
+    copy.write(text);
 }
 
 void ZelCNC::zPathHandler()

@@ -420,10 +420,7 @@ void ZelCNC::configure1()
         return;
     m_configure1Timer.stop();
     m_configure1Step = 0;
-    if (!m_calibrationObject)
-        m_calibrationObject.reset(zelHelperFactories().calibrationHC
-                                      ? zelHelperFactories().calibrationHC(this)
-                                      : nullptr);
+    createCalibrationHC();
 }
 
 void ZelCNC::saveCfg1()

@@ -14,6 +14,7 @@
 // A stored value of exactly this text reads as an empty one.
 static const char HiddenText[] = "***";
 static const int LaserModeVariable = 8472;
+static const int CurrentLaserModeVariable = 8470;
 static const int RunTimeVariable = 8182;
 static const int ProcessTextVariable = 7675;
 static const int GasTextVariable = 7602;
@@ -98,7 +99,10 @@ void ZelCNC::setSVariable(int n, const QString &text)
                      getSVariable(MaterialTextVariable) + QStringLiteral(", ") + stored);
         break;
     case MaterialTextVariable:
-        m_laserGasText = text;
+        {
+            QMutexLocker lock(&m_laserModesLock);
+            LaserCutchart.material = text;
+        }
         setSVariable(ProcessTitleVariable,
                      text + QStringLiteral(", ") + getSVariable(GasTextVariable));
         break;
@@ -125,17 +129,17 @@ void ZelCNC::setSVariable(int n, const QString &text)
 
 QString ZelCNC::getLaserModeName()
 {
-    const int selected = iround(getFVariable(LaserModeVariable));
+    const int selected = iround(getFVariable(CurrentLaserModeVariable));
     QMutexLocker lock(&m_laserModesLock);
-    const auto it = m_laserModes.find(selected);
-    return it == m_laserModes.end() ? QString() : it->second.ModeName;
+    const auto it = LaserCutchart.modes.find(selected);
+    return it == LaserCutchart.modes.end() ? QString() : it->second.ModeName;
 }
 
 bool ZelCNC::setLaserModeName(int n, const QString &name)
 {
     QMutexLocker lock(&m_laserModesLock);
-    const auto it = m_laserModes.find(n);
-    if (it == m_laserModes.end())
+    const auto it = LaserCutchart.modes.find(n);
+    if (it == LaserCutchart.modes.end())
         return false;
     it->second.ModeName = name;
     return true;

@@ -4,7 +4,6 @@
 
 class CPLCCompilerBase;
 class KCutchartsBase;
-class KCalibrationHCBase;
 class KFlatbedCorrectionBase;
 class KHyperthermComBase;
 class KPLCBuilderBase;
@@ -37,9 +36,6 @@ struct ZelHelperFactories {
     Factory<ZelReportBase> report;
     Factory<ZelModbusBase> modbus;
     Factory<ZelXHCBase> xhc;
-    // The torch-height calibration object, made by the core object after its first short
-    // re-send, not in its constructor.
-    Factory<KCalibrationHCBase> calibrationHC;
     // The machine of one soft PLC program, made for each new program record.
     Factory<SoftPlcMachineBase> softPlcMachine;
     // One soft-wiring connection for each "cnc-connection-item-" item the numeric items meet,

@@ -166,16 +166,16 @@ void ZelInterpreter::sendLaserMode(QCmdRec *record, int &counter, int mode)
     putField24(node1.data + 0, r0);
     putSet(node1, 3, m->cut);
     putField24(node1.data + 10, milli(m->cut.focus));
-    putField24(node1.data + 13, milli(m->pierce1.height));
-    putSet(node1, 16, m->pierce1);
-    putField16(node1.data + 23, m->pierce_type >= 1 ? milli(m->pierce1.time) : 0);
-    putField24(node1.data + 25, milli(m->pierce1.focus));
-    putField24(node1.data + 28, milli(m->pierce1.end_focus));
-    putField24(node1.data + 31, milli(m->pierce2.height));
-    putSet(node1, 34, m->pierce2);
-    putField16(node1.data + 41, m->pierce_type >= 2 ? milli(m->pierce2.time) : 0);
-    putField24(node1.data + 43, milli(m->pierce2.focus));
-    putField24(node1.data + 46, milli(m->pierce2.end_focus));
+    putField24(node1.data + 13, milli(m->pierce[1].height));
+    putSet(node1, 16, m->pierce[1]);
+    putField16(node1.data + 23, m->pierce_type >= 1 ? milli(m->pierce[1].time) : 0);
+    putField24(node1.data + 25, milli(m->pierce[1].focus));
+    putField24(node1.data + 28, milli(m->pierce[1].end_focus));
+    putField24(node1.data + 31, milli(m->pierce[2].height));
+    putSet(node1, 34, m->pierce[2]);
+    putField16(node1.data + 41, m->pierce_type >= 2 ? milli(m->pierce[2].time) : 0);
+    putField24(node1.data + 43, milli(m->pierce[2].focus));
+    putField24(node1.data + 46, milli(m->pierce[2].end_focus));
     node1.data[49] = zelcnc && zelcnc->laserRampFlag() ? 1 : 0;
     node1.data[50] = quint8(mode);
     int at = 51;
@@ -195,18 +195,18 @@ void ZelInterpreter::sendLaserMode(QCmdRec *record, int &counter, int mode)
 
     cmdNodeGTech_t node2{};
     beginModeNode(node2, record, counter, 2);
-    putField24(node2.data + 0, milli(m->pierce3.height));
-    putSet(node2, 3, m->pierce3);
-    putField16(node2.data + 10, (m->pierce_type >= 3 || die) ? milli(m->pierce3.time) : 0);
-    putField24(node2.data + 12, milli(m->pierce3.focus));
-    putField24(node2.data + 15, milli(m->pierce3.end_focus));
+    putField24(node2.data + 0, milli(m->pierce[3].height));
+    putSet(node2, 3, m->pierce[3]);
+    putField16(node2.data + 10, (m->pierce_type >= 3 || die) ? milli(m->pierce[3].time) : 0);
+    putField24(node2.data + 12, milli(m->pierce[3].focus));
+    putField24(node2.data + 15, milli(m->pierce[3].end_focus));
     putField16(node2.data + 18, m->on_delay);
     putField16(node2.data + 20, m->off_delay);
     const double T = shortMinimumTime();
     const double kXY = zelcnc ? zelcnc->axisDimension(0) + zelcnc->axisDimension(1) : 0.0;
-    const int rampSpeeds[3] = {m->ramp_speed0, m->ramp_speed1, m->ramp_speed2};
-    const int rampDuties[3] = {m->ramp_duty0, m->ramp_duty1, m->ramp_duty2};
-    const int rampPowers[3] = {m->ramp_power0, m->ramp_power1, m->ramp_power2};
+    const int rampSpeeds[3] = {m->ramp_speed[0], m->ramp_speed[1], m->ramp_speed[2]};
+    const int rampDuties[3] = {m->ramp_duty[0], m->ramp_duty[1], m->ramp_duty[2]};
+    const int rampPowers[3] = {m->ramp_power[0], m->ramp_power[1], m->ramp_power[2]};
     const double powerScale = zelcnc ? zelcnc->getFVariable(LaserPowerScaleVariable) : 0.0;
     qint64 s[3], u[3], p[3];
     for (int i = 0; i < 3; ++i) {
@@ -228,9 +228,9 @@ void ZelInterpreter::sendLaserMode(QCmdRec *record, int &counter, int mode)
     cmdNodeGTech_t node3{};
     beginModeNode(node3, record, counter, 3);
     putField16(node3.data + 0, pressureTo12bit(m->cut.gas_pressure, m->cut.gas_type));
-    putField16(node3.data + 2, pressureTo12bit(m->pierce1.gas_pressure, m->pierce1.gas_type));
-    putField16(node3.data + 4, pressureTo12bit(m->pierce2.gas_pressure, m->pierce2.gas_type));
-    putField16(node3.data + 6, pressureTo12bit(m->pierce3.gas_pressure, m->pierce3.gas_type));
+    putField16(node3.data + 2, pressureTo12bit(m->pierce[1].gas_pressure, m->pierce[1].gas_type));
+    putField16(node3.data + 4, pressureTo12bit(m->pierce[2].gas_pressure, m->pierce[2].gas_type));
+    putField16(node3.data + 6, pressureTo12bit(m->pierce[3].gas_pressure, m->pierce[3].gas_type));
     const int g = zelcnc ? (zelcnc->getIVariable(LaserValuesVariable + 3) & 0xff) : 0;
     putField16(node3.data + 8,
                powerTo12bit(toShort(zelcnc ? zelcnc->getIVariable(LaserValuesVariable) : 0)));

@@ -5,7 +5,6 @@
 #include "devicerig.h"
 
 #include <core/kglobal.h>
-#include <machine/kcalibrationhcbase.h>
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -171,10 +170,6 @@ public:
         s_self = this;
         ZelHelperFactories f;
         f.flatbedCorrection = [](ZelCNC *) { return new Flatbed; };
-        f.calibrationHC = [](ZelCNC *) {
-            ++s_self->calibrationsMade;
-            return new Calibration;
-        };
         m_previous = setZelHelperFactories(f);
     }
     ~PushHelpers()
@@ -183,15 +178,12 @@ public:
         s_self = nullptr;
     }
     int flatbedInits = 0;
-    int calibrationsMade = 0;
 
 private:
     struct Flatbed : KFlatbedCorrectionBase {
         flatbed_correction_cfg_t &config() override { return m_config; }
         void init() override { ++s_self->flatbedInits; }
         flatbed_correction_cfg_t m_config{};
-    };
-    struct Calibration : KCalibrationHCBase {
     };
     static inline PushHelpers *s_self = nullptr;
     ZelHelperFactories m_previous;

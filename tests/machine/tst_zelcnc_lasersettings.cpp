@@ -48,8 +48,8 @@ void TstZelCNCLaserSettings::presetItemsCreated()
     // A stage item with a value of its own is set back to 0.
     cnc->put(stageName(3, "pierce1"), 4);
     laser_cutting_mode_t *mode7 = cnc->getOrCreateLaserMode(7);
-    mode7->pierce2.height = 4;
-    mode7->pierce2.power = 80;
+    mode7->pierce[2].height = 4;
+    mode7->pierce[2].power = 80;
     cnc->markSaved();
     cnc->lasersettings_init();
     QVERIFY(cnc->changed());
@@ -64,10 +64,10 @@ void TstZelCNCLaserSettings::presetItemsCreated()
     QVERIFY(!cnc->getItem(stageName(15, "cut")));
     QVERIFY(!cnc->getLaserMode(15));
     // The created item gives mode 7's stage nothing.
-    QCOMPARE(mode7->pierce2.height, 4.0);
-    QCOMPARE(int(mode7->pierce2.power), 80);
-    QCOMPARE(mode7->pierce1.height, 1.5);
-    QCOMPARE(mode7->pierce3.height, 1.5);
+    QCOMPARE(mode7->pierce[2].height, 4.0);
+    QCOMPARE(int(mode7->pierce[2].power), 80);
+    QCOMPARE(mode7->pierce[1].height, 1.5);
+    QCOMPARE(mode7->pierce[3].height, 1.5);
     QCOMPARE(mode7->cut.height, 1.5);
 }
 
@@ -92,7 +92,7 @@ void TstZelCNCLaserSettings::stagePowerTruncatedOrRounded()
     }
     cnc->lasersettings_init();
     const laser_cutting_mode_t *mode = cnc->getLaserMode(2);
-    const laser_pierce_cfg *stages[] = {&mode->cut, &mode->pierce1, &mode->pierce2, &mode->pierce3};
+    const laser_pierce_cfg *stages[] = {&mode->cut, &mode->pierce[1], &mode->pierce[2], &mode->pierce[3]};
     for (int s = 0; s < 4; ++s) {
         QCOMPARE(int(stages[s]->power), powers.at(s));
         QCOMPARE(int(stages[s]->duty), powers.at(s));
@@ -113,10 +113,10 @@ void TstZelCNCLaserSettings::stageFields()
     laser_cutting_mode_t *mode = cnc->getOrCreateLaserMode(0);
     mode->cut.time = 9;
     mode->cut.end_focus = 8;
-    mode->pierce1.duty = 33;
+    mode->pierce[1].duty = 33;
     cnc->getItem(stageName(0, "pierce1"))->setAttribute("duty", "x");
     cnc->lasersettings_init();
-    for (const laser_pierce_cfg *stage : {&mode->cut, &mode->pierce1}) {
+    for (const laser_pierce_cfg *stage : {&mode->cut, &mode->pierce[1]}) {
         QCOMPARE(stage->height, 1.25);
         QCOMPARE(int(stage->power), 900);
         QCOMPARE(int(stage->freq), 5000);
@@ -128,10 +128,10 @@ void TstZelCNCLaserSettings::stageFields()
     // The cutting stage has no time and no end focus.
     QCOMPARE(mode->cut.time, 9.0);
     QCOMPARE(mode->cut.end_focus, 8.0);
-    QCOMPARE(mode->pierce1.time, 0.4);
-    QCOMPARE(mode->pierce1.end_focus, 2.5);
+    QCOMPARE(mode->pierce[1].time, 0.4);
+    QCOMPARE(mode->pierce[1].end_focus, 2.5);
     // A number that does not parse leaves the field.
-    QCOMPARE(int(mode->pierce1.duty), 33);
+    QCOMPARE(int(mode->pierce[1].duty), 33);
 }
 
 void TstZelCNCLaserSettings::cutItemFields()
@@ -146,20 +146,20 @@ void TstZelCNCLaserSettings::cutItemFields()
               {"speed", "3000"},    {"speed-y", "2500"},      {"cut-heigth-y", "0.9"},
               {"ramp", "1"},        {"modename", "Steel 2mm"}});
     laser_cutting_mode_t *mode = cnc->getOrCreateLaserMode(4);
-    mode->ramp_power3 = 7;
-    mode->ramp_speed3 = 8;
+    mode->ramp_power[3] = 7;
+    mode->ramp_speed[3] = 8;
     cnc->lasersettings_init();
-    QCOMPARE((QList<int>{mode->ramp_freq0, mode->ramp_freq1, mode->ramp_freq2}),
+    QCOMPARE((QList<int>{mode->ramp_freq[0], mode->ramp_freq[1], mode->ramp_freq[2]}),
              (QList<int>{100, 101, 102}));
-    QCOMPARE((QList<int>{mode->ramp_duty0, mode->ramp_duty1, mode->ramp_duty2}),
+    QCOMPARE((QList<int>{mode->ramp_duty[0], mode->ramp_duty[1], mode->ramp_duty[2]}),
              (QList<int>{10, 12, 12}));
-    QCOMPARE((QList<int>{mode->ramp_power0, mode->ramp_power1, mode->ramp_power2}),
+    QCOMPARE((QList<int>{mode->ramp_power[0], mode->ramp_power[1], mode->ramp_power[2]}),
              (QList<int>{20, 21, 22}));
-    QCOMPARE((QList<int>{mode->ramp_speed0, mode->ramp_speed1, mode->ramp_speed2}),
+    QCOMPARE((QList<int>{mode->ramp_speed[0], mode->ramp_speed[1], mode->ramp_speed[2]}),
              (QList<int>{30, 31, 32}));
     // Ramp point 3 is not read.
-    QCOMPARE(mode->ramp_power3, 7);
-    QCOMPARE(mode->ramp_speed3, 8);
+    QCOMPARE(mode->ramp_power[3], 7);
+    QCOMPARE(mode->ramp_speed[3], 8);
     QCOMPARE(mode->pierce_type, 2);
     QCOMPARE(mode->speed, 3000.0);
     QCOMPARE(mode->speed_y, 2500.0);
@@ -177,7 +177,7 @@ void TstZelCNCLaserSettings::cutItemWithoutAttributes()
     mode->speed = 1200;
     mode->speed_y = 1100;
     mode->ramp_enabled = true;
-    mode->ramp_power1 = 5;
+    mode->ramp_power[1] = 5;
     mode->pierce_type = 3;
     cnc->lasersettings_init();
     // Every attribute of the cut item is stored, also when it is missing or no number.
@@ -185,7 +185,7 @@ void TstZelCNCLaserSettings::cutItemWithoutAttributes()
     QCOMPARE(mode->speed, 0.0);
     QCOMPARE(mode->speed_y, 0.0);
     QVERIFY(!mode->ramp_enabled);
-    QCOMPARE(mode->ramp_power1, 0);
+    QCOMPARE(mode->ramp_power[1], 0);
     QCOMPARE(mode->pierce_type, 0);
 }
 
@@ -347,7 +347,7 @@ void TstZelCNCLaserSettings::dieBoard()
     cnc->setVariable(12159, 0.75);
     cnc->setVariable(12160, 9);
     cnc->setVariable(12161, 9);
-    cnc->getOrCreateLaserMode(0)->pierce1.time = 3;
+    cnc->getOrCreateLaserMode(0)->pierce[1].time = 3;
     LogCapture log;
     cnc->tablaser_init();
     QCOMPARE(cnc->laserDieBoard(), 1);
@@ -358,8 +358,8 @@ void TstZelCNCLaserSettings::dieBoard()
     QCOMPARE(cnc->getLaserMode(1)->speed, 2.5);
     QCOMPARE(int(cnc->getLaserMode(0)->cut.power), 700);
     QCOMPARE(int(cnc->getLaserMode(19)->cut.power), 650);
-    QCOMPARE(cnc->getLaserMode(19)->pierce3.time, 0.75);
-    QCOMPARE(cnc->getLaserMode(0)->pierce1.time, 3.0);
+    QCOMPARE(cnc->getLaserMode(19)->pierce[3].time, 0.75);
+    QCOMPARE(cnc->getLaserMode(0)->pierce[1].time, 3.0);
     // Modes 0 to 19 are made, with their numbers; none beyond.
     for (int n = 0; n < 20; ++n)
         QCOMPARE(cnc->getLaserMode(n)->ModeId, n);
@@ -418,7 +418,7 @@ void TstZelCNCLaserSettings::dieBoardParameters()
         {"power", double(m->cut.power)},   {"speed", m->speed},
         {"speed_y", m->speed_y},           {"height", m->cut.height},
         {"cut_height_y", m->cut_height_y}, {"freq", double(m->cut.freq)},
-        {"duty", double(m->cut.duty)},     {"time", m->pierce3.time}};
+        {"duty", double(m->cut.duty)},     {"time", m->pierce[3].time}};
     QCOMPARE(read.value(field), expected);
 }
 

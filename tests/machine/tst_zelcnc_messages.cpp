@@ -51,7 +51,7 @@ State stateOf(const MessageCore &core, const QStringList &messages)
     s.text << QString::number(cnc.heightMap.points.size())
            << QString::number(cnc.rtcpTraces.size()) << QString::number(cnc.records().size())
            << QString::number(cnc.pendingWorkOffsetSystems)
-           << QString::number(cnc.hcCalibrationData.size());
+           << QString::number(cnc.calibrationHCObject() ? cnc.calibrationHCObject()->size() : -1);
     for (const auto &m : cnc.mailbox())
         for (quint16 w : m)
             s.text << QString::number(w);
@@ -376,13 +376,13 @@ void TstZelCNCMessages::processChange()
     QCOMPARE(cnc.currentCutMode, 3);
     QCOMPARE(cnc.steps, QStringList{"cutprocessLaser2vars 1.5"});
     QCOMPARE(cnc.getFVariable(7012), 4.0);
-    // With the calibration in use the reference comes from its table.
-    cnc.heightCalibration.setTable({{1.0, 100.0}, {2.0, 200.0}});
-    cnc.hcCalibrationInUse = true;
+    // In the die-board layout the reference comes from the calibration table.
+    cnc.createCalibrationHC()->setPoints({{1.0, 0.0, 100}, {2.0, 0.0, 200}});
+    cnc.laser_die_board = 1;
     cnc.arcVoltageScale = 3.0;
     cnc.message(bytes({'>', 3}));
     QCOMPARE(cnc.getFVariable(7012), 0.0);
-    QCOMPARE(cnc.arcVoltageReference, double(cnc.heightCalibration.getHCRef(1.5)));
+    QCOMPARE(cnc.arcVoltageReference, 150.0);
     QCOMPARE(cnc.arcVoltageScale, 1.0);
     // A mode that does not exist yet is made.
     cnc.message(bytes({'>', 9}));
@@ -506,14 +506,16 @@ void TstZelCNCMessages::smallMessages()
                           "addTHCScopeData 3", "addScopeData 2", "boardNeedsConfiguration",
                           "romCrc 31176"}));
     cnc.axes_plus[0].plus_pulses_per_unit = 100;
-    cnc.hcCalibrationOpen = true;
+    KCalibrationHC *table = cnc.createCalibrationHC();
+    table->clear();
     cnc.message(bytes({'C', 3}) + le32Bytes(150) + le32Bytes(-250) + le32Bytes(4000));
     QCOMPARE(cnc.calibrationStatus, 3);
-    QCOMPARE(cnc.hcCalibrationData.size(), 1);
-    QCOMPARE(cnc.hcCalibrationData[0].z1, 1.5);
-    QCOMPARE(cnc.hcCalibrationData[0].z2, -2.5);
-    QCOMPARE(cnc.hcCalibrationData[0].value, 4000);
-    QVERIFY(cnc.hcCalibrationChanged);
+    const QVector<calibration_hc_data_t> points = table->points();
+    QCOMPARE(points.size(), 1);
+    QCOMPARE(points[0].z1, 1.5);
+    QCOMPARE(points[0].z2, -2.5);
+    QCOMPARE(points[0].hc, 4000);
+    QVERIFY(table->changed());
 }
 
 void TstZelCNCMessages::unknownSubtype()
@@ -590,7 +592,7 @@ void TstZelCNCMessages::truncatedMessages()
         MessageCore cnc;
         setScales(cnc);
         cnc.axes_plus[0].plus_pulses_per_unit = 10;
-        cnc.hcCalibrationOpen = true;
+        cnc.createCalibrationHC()->clear();
         cnc.setVariable(20, 2.5);
         cnc.setVariable(300, 4);
         cnc.setVariable(301, 5);

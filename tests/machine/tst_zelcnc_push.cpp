@@ -564,8 +564,8 @@ void TstZelCNCPush::shortSequence()
     cnc.setVariable(7072, 150);
     cnc.setVariable(7079, 120);
     cnc.configure1(0);
-    QTRY_COMPARE(helpers.calibrationsMade, 1);
-    QVERIFY(cnc.calibrationHCObject());
+    QTRY_VERIFY(cnc.calibrationHCObject());
+    const KCalibrationHC *made = cnc.calibrationHCObject();
     // Steps 0 to 7 are the groups, step 8 the two override ceilings; configure13 of step 7
     // sets the feed ceiling first.
     QCOMPARE(cnc.calls().filter("setMotionOverspeedG0"), QStringList{"setMotionOverspeedG0 120"});
@@ -575,7 +575,7 @@ void TstZelCNCPush::shortSequence()
     cnc.clear();
     cnc.configure1(0);
     QTRY_COMPARE(cnc.calls().filter("setMotionOverspeedG0").size(), 1);
-    QCOMPARE(helpers.calibrationsMade, 1);
+    QCOMPARE(cnc.calibrationHCObject(), made);
 }
 
 // Each stage of the push and each step of the short re-send comes 30 ms after the one before:

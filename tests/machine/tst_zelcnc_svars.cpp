@@ -134,7 +134,7 @@ void TstZelCNCSVars::gasAndMaterialTexts()
     QFETCH(QString, stored);
     RecordingCore cnc;
     cnc.setSVariable(7681, "Steel");
-    QCOMPARE(cnc.laserGasText(), QString("Steel"));
+    QCOMPARE(cnc.laserMaterialName(), QString("Steel"));
     QCOMPARE(cnc.getSVariable(7690), QString("Steel, "));
     cnc.setSVariable(7602, gas);
     QCOMPARE(cnc.getSVariable(7602), stored);
@@ -228,10 +228,14 @@ void TstZelCNCSVars::laserModeName()
     KXmlItem *item = cnc.getItem("cnc-svariable-8474");
     QVERIFY(item);
     QCOMPARE(item->TextValue, QString("Thick steel"));
+    // String variable 7682 names the current mode (G-variable 8470), not the edited one.
+    QCOMPARE(cnc.getSVariable(7682), QString());
+    cnc.setVariable(8470, 3);
+    cnc.setVariable(8472, 5);
     QCOMPARE(cnc.getSVariable(7682), QString("Thick steel"));
     QCOMPARE(cnc.getLaserModeName(), QString("Thick steel"));
-    // Another mode selected: its own name.
-    cnc.setVariable(8472, 4);
+    // Another current mode: its own name.
+    cnc.setVariable(8470, 4);
     QCOMPARE(cnc.getSVariable(7682), QString());
     QVERIFY(!cnc.setLaserModeName(4, "none"));
 }
@@ -241,6 +245,7 @@ void TstZelCNCSVars::laserModesFromAnotherThread()
     RecordingCore cnc;
     cnc.getOrCreateLaserMode(1);
     cnc.setVariable(8472, 1);
+    cnc.setVariable(8470, 1);
     std::atomic<bool> done{false};
     std::atomic<int> found{0};
     // The parser's lookups and the interpreter's appends run beside the renames; the reader

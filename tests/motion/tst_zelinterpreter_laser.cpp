@@ -168,7 +168,7 @@ static void laserTable(FakeCoreBase &core)
     core.machine = 4;
     core.firmware = 16.0;
     core.cycleTime = 0.0001;
-    core.calibration.setTable({{10.0, 2000.0}, {0.0, 1000.0}});
+    core.calibration.setPoints({{0.0, 0.0, 1000}, {10.0, 0.0, 2000}});
     core.initialHeight = 5.0;
     core.laserRamp = true;
     core.gasCode1 = 5;
@@ -190,19 +190,19 @@ static laser_cutting_mode_t &mode3(FakeCoreBase &core)
     m.off_delay = 70000;
     m.pierce_type = 1;
     m.ramp_enabled = true;
-    m.ramp_speed0 = 0;
-    m.ramp_speed1 = 50;
-    m.ramp_speed2 = 100;
-    m.ramp_duty0 = 10;
-    m.ramp_duty1 = 40;
-    m.ramp_duty2 = 90;
-    m.ramp_power0 = 10;
-    m.ramp_power1 = 50;
-    m.ramp_power2 = 80;
+    m.ramp_speed[0] = 0;
+    m.ramp_speed[1] = 50;
+    m.ramp_speed[2] = 100;
+    m.ramp_duty[0] = 10;
+    m.ramp_duty[1] = 40;
+    m.ramp_duty[2] = 90;
+    m.ramp_power[0] = 10;
+    m.ramp_power[1] = 50;
+    m.ramp_power[2] = 80;
     m.cut = {1.5, 1500, 5000, 50, 2, 1.2, -1.25, 0.0, 0.0, 0.0};
-    m.pierce1 = {3.0, 3000, 1000, 100, 1, 0.8, 2.0, 1.0, 0.0, 0.25};
-    m.pierce2 = {2.5, 600, 2000, 25, 9, 2.0, 0.5, 0.0, 0.0, 0.5};
-    m.pierce3 = {1.0, 300, 100, 10, 2, 0.5, 0.0, 0.0, 0.0, 0.75};
+    m.pierce[1] = {3.0, 3000, 1000, 100, 1, 0.8, 2.0, 1.0, 0.0, 0.25};
+    m.pierce[2] = {2.5, 600, 2000, 25, 9, 2.0, 0.5, 0.0, 0.0, 0.5};
+    m.pierce[3] = {1.0, 300, 100, 10, 2, 0.5, 0.0, 0.0, 0.0, 0.75};
     return m;
 }
 
@@ -361,8 +361,8 @@ void TstZelInterpreterLaser::equalRampSpeedsGiveFlatSlopes()
     EncoderRig rig;
     laserTable(rig.core);
     laser_cutting_mode_t &m = mode3(rig.core);
-    m.ramp_speed1 = 0;
-    m.ramp_speed2 = 0;
+    m.ramp_speed[1] = 0;
+    m.ramp_speed[2] = 0;
     const QVector<QueuedNode> nodes = sendMode3(rig);
     QCOMPARE(nodes.size(), 3);
     QCOMPARE(dataOf(nodes[1].gtech()).mid(46, 16), QByteArray(16, '\0'));
