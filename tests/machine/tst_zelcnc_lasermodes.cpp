@@ -49,7 +49,7 @@ public:
     QList<int> written;
 };
 
-double itemValue(ZelCNC &cnc, int variable)
+double gvariableItemValue(ZelCNC &cnc, int variable)
 {
     KXmlItem *item = cnc.getItem(QStringLiteral("cnc-gvariable-%1").arg(variable));
     return item ? item->Value : -999.0;
@@ -320,7 +320,7 @@ void TstZelCNCLaserModes::modeSlot()
     QCOMPARE(cnc.written, slot);
     for (int i = 0; i < slot.size(); ++i) {
         QCOMPARE(cnc.getFVariable(slot[i]), values[i]);
-        QCOMPARE(itemValue(cnc, slot[i]), values[i]);
+        QCOMPARE(gvariableItemValue(cnc, slot[i]), values[i]);
     }
 }
 
@@ -363,7 +363,7 @@ void TstZelCNCLaserModes::currentCutVariablesInOrder()
     const QList<double> values{2000, 2000, 1800, 1.25, 1.5, 900, 4000, 55};
     for (int i = 0; i < kept.size(); ++i) {
         QCOMPARE(cnc.getFVariable(kept[i]), values[i]);
-        QCOMPARE(itemValue(cnc, kept[i]), values[i]);
+        QCOMPARE(gvariableItemValue(cnc, kept[i]), values[i]);
     }
     QCOMPARE(cnc.getFVariable(8291), 900.0);
     QVERIFY(!cnc.getItem(QStringLiteral("cnc-gvariable-8291")));

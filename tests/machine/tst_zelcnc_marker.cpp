@@ -9,7 +9,7 @@
 
 #include <QtTest>
 
-using Mailbox = QList<QVector<quint16>>;
+using MarkerMailbox = QList<QVector<quint16>>;
 
 class TstZelCNCMarker : public QObject
 {
@@ -28,10 +28,10 @@ void TstZelCNCMarker::startedThenReady()
     RecordingCore cnc;
     cnc.clear();
     cnc.laserMarkingStarted();
-    QCOMPARE(cnc.mailbox(), (Mailbox{{517, 1000, 0}, {40, 14, 0}}));
+    QCOMPARE(cnc.mailbox(), (MarkerMailbox{{517, 1000, 0}, {40, 14, 0}}));
     cnc.clear();
     cnc.laserMarkingReady();
-    QCOMPARE(cnc.mailbox(), (Mailbox{{517, 0, 0}, {41, 14, 0}}));
+    QCOMPARE(cnc.mailbox(), (MarkerMailbox{{517, 0, 0}, {41, 14, 0}}));
 }
 
 void TstZelCNCMarker::errorStopsTheJob()
