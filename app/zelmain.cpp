@@ -29,6 +29,7 @@
 #include <screen/zelviewfactories.h>
 #include <settings/ktoolsview.h>
 #include <settings/zelconnectionitem.h>
+#include <views/guiturnbudget.h>
 #include <views/ncview.h>
 
 #include <QDebug>
@@ -299,6 +300,8 @@ int zelStart(const zel_start_options_t &options)
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();
+    // The views' slices share each turn of the GUI thread's event loop.
+    GuiTurnBudget::install();
     setPanelViewFactories(true);
     // The command server that each profile load starts.
     ZelServer::installFactory();
@@ -324,6 +327,7 @@ int zelStart(const zel_start_options_t &options)
         window.reset();
     }
     NCViewBase::setFactory(nullptr);
+    GuiTurnBudget::setEnabled(false);
     setPanelViewFactories(false);
     unregisterFileDialogs();
     ZelCNC::setServerFactory(nullptr);

@@ -18,6 +18,7 @@
 #include <machine/zelguineighbours.h>
 #include <nc/zeljob.h>
 #include <screen/zelscreenengine.h>
+#include <views/guiturnbudget.h>
 #include <views/modelwidget.h>
 #include <views/ncview.h>
 
@@ -30,11 +31,20 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <functional>
 
 namespace
 {
+
+// The calling thread's processor time in milliseconds.
+qint64 threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // The time of the first paint of a view that draws records of the job (-1: none yet): the
 // view's own state tells, so that the measure neither waits for the job's mutex nor misses a
@@ -90,6 +100,10 @@ int main(int argc, char **argv)
     ZelScreenEngine screens;
     setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
     NCView::registerFactory();
+    // As the application: the views' slices share each turn of the event loop (none with
+    // WORKVIEW_OPEN_NO_BUDGET, to compare).
+    if (!std::getenv("WORKVIEW_OPEN_NO_BUDGET"))
+        GuiTurnBudget::install();
     int result = 0;
     {
         // Made and taken down in the order of the screen container: the job first, then the
@@ -133,21 +147,35 @@ int main(int argc, char **argv)
             });
             qint64 last = 0;
             qint64 longest = 0;
+            // The GUI thread's own processor time between two ticks: a stall longer than it
+            // was spent waiting or preempted by other threads (Xvfb's software OpenGL runs
+            // its own threads on every processor).
+            qint64 lastCpu = threadCpuMs();
+            qint64 longestCpu = 0;
+            qint64 longestStallCpu = 0;
             QTimer tick;
             tick.setInterval(10);
             const bool trace = std::getenv("WORKVIEW_OPEN_TRACE") != nullptr;
             QObject::connect(&tick, &QTimer::timeout, [&] {
                 const qint64 now = clock.elapsed();
-                longest = std::max(longest, now - last);
+                const qint64 cpu = threadCpuMs();
+                if (now - last > longest) {
+                    longest = now - last;
+                    longestStallCpu = cpu - lastCpu;
+                }
+                longestCpu = std::max(longestCpu, cpu - lastCpu);
                 // With the trace each stall over 50 ms is told with its place on the
                 // monotonic clock, to be matched with a profiler's samples.
                 if (trace && now - last > 50)
-                    std::fprintf(stderr, "stall %lld ms at %lld ms (monotonic %lld to %lld ms)\n",
+                    std::fprintf(stderr, "stall %lld ms (%lld ms on the processor) at %lld ms "
+                                 "(monotonic %lld to %lld ms)\n",
                                  static_cast<long long>(now - last),
+                                 static_cast<long long>(cpu - lastCpu),
                                  static_cast<long long>(last),
                                  static_cast<long long>(clock.msecsSinceReference() + last),
                                  static_cast<long long>(clock.msecsSinceReference() + now));
                 last = now;
+                lastCpu = cpu;
             });
             page.fileDialog = new FileOpenDialog(path, &page, true);
             if (!page.fileDialog->chooseFile(name)) {
@@ -190,12 +218,15 @@ int main(int argc, char **argv)
             std::printf("%s: %d records, fault %d; accept slot returned after %lld ms; first 2D "
                         "view frame %lld ms, first preview frame %lld ms; end of parse %lld ms; "
                         "2D view drawn whole %lld ms; preview rendered whole %lld ms; longest "
-                        "GUI-thread stall %lld ms\n",
+                        "GUI-thread stall %lld ms (%lld ms of it on the processor); most "
+                        "processor time between two ticks %lld ms\n",
                         qPrintable(name), KJob->jobRecords->size(), KJob->parseError(),
                         static_cast<long long>(accepted), static_cast<long long>(viewFrame.ms),
                         static_cast<long long>(previewFrame.ms),
                         static_cast<long long>(ready), static_cast<long long>(drawn),
-                        static_cast<long long>(rendered), static_cast<long long>(longest));
+                        static_cast<long long>(rendered), static_cast<long long>(longest),
+                        static_cast<long long>(longestStallCpu),
+                        static_cast<long long>(longestCpu));
             result = ready >= 0 ? 0 : 2;
             screens.setWorkView(nullptr);
         }

@@ -154,7 +154,7 @@ bool ZelJob::parseInSlices()
     };
     while (!stopped() && parseProgress < 1.0 && mayParse()) {
         readFileBlock(blockSize);
-        if (slice.elapsed() >= ParseSliceMs) {
+        if (parseSliceEnded(slice)) {
             handLockToReaders();
             slice.restart();
         }
@@ -173,6 +173,13 @@ qint64 steadyNs()
 }
 
 } // namespace
+
+bool ZelJob::parseSliceEnded(const QElapsedTimer &slice) const
+{
+    const qint64 ns = slice.nsecsElapsed();
+    return ns >= qint64(ParseSliceMs) * 1000000 ||
+           (m_lockWaiters.load() > 0 && ns >= qint64(EarlyHandoverUs) * 1000);
+}
 
 void ZelJob::handLockToReaders()
 {

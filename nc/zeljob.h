@@ -242,8 +242,11 @@ public:
     static constexpr int BlockLines = 256;
     static constexpr int KnifeLineLimit = 500001;
 
-    // The job's thread holds the slices of a parse between them.
+    // The job's thread holds the slices of a parse between them. A slice ends early, after
+    // at least EarlyHandoverUs, once a reader waits for the lock: a reader on the GUI thread
+    // then waits about a block of lines, not a whole slice.
     static constexpr int ParseSliceMs = 8;
+    static constexpr int EarlyHandoverUs = 1000;
     static constexpr int LockHandoverUs = 100;
     // Readers that took the lock within ReaderIdleUs keep their turn, up to ReaderTurnUs
     // per slice of the parse.
@@ -328,6 +331,8 @@ private:
     bool parseInSlices();
     // Releases `jobLock` for long enough that a reader waiting for it gets in.
     void handLockToReaders();
+    // Whether the parse's slice begun at `slice` has had its time.
+    bool parseSliceEnded(const QElapsedTimer &slice) const;
     // Marks the job ready and wakes waitForParsed().
     void setReady();
     // Restarts the parse on the job's thread (callers hold `jobLock`): the records go to the

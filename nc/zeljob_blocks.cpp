@@ -222,7 +222,7 @@ int ZelJob::readESSI()
     slice.start();
     int i = 0;
     while (i < jobLines.size()) {
-        if (ownThread && slice.elapsed() >= ParseSliceMs) {
+        if (ownThread && parseSliceEnded(slice)) {
             handLockToReaders();
             slice.restart();
             if (!m_threadParsing || reloadRequested || m_parseRequested || exitRequested)

@@ -267,9 +267,12 @@ public:
     int drawnInStrip = 0;
     // Since the current slice began (the paint or the continuation).
     Stopwatch sliceStart;
-    // 20 ms: with the render's pass and the 2D view's step in the same turn of the event loop
-    // the GUI thread still answers within 50 ms.
+    // A slice's own limit; the turn's budget (GuiTurnBudget) may cut it: sliceLimitMs.
     static constexpr int SliceMs = 20;
+    qint64 sliceLimitMs = SliceMs;
+    // A pass of the render stops after this long (cut by the turn's budget) once the budget
+    // is installed, and goes on in the next turn.
+    static constexpr int RenderPassMs = 10;
     static constexpr int StripCallVertices = 16384;
 
     // The lathe stock: during a render pass the rings of the path, after MakeLathe the pieces

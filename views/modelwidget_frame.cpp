@@ -3,6 +3,7 @@
 #include <core/zelcncbase.h>
 #include <machine/zelcnc.h>
 #include <views/cshader.h>
+#include <views/guiturnbudget.h>
 
 #include <QDebug>
 #include <QOpenGLContext>
@@ -118,6 +119,7 @@ void ModelWidget::paintGL()
     }
     // The slice counts from here, the frame's set-up included.
     sliceStart.start();
+    sliceLimitMs = GuiTurnBudget::sliceMs(SliceMs);
     drawComplete = false;
     drawMoreTimer.stop();
     pendingPaints = 0;
@@ -136,6 +138,7 @@ void ModelWidget::drawMore()
     if (drawComplete)
         return;
     sliceStart.start();
+    sliceLimitMs = GuiTurnBudget::sliceMs(SliceMs);
     const bool current = initialized && isValid();
     if (current)
         makeCurrent();
@@ -149,6 +152,10 @@ void ModelWidget::drawMore()
 void ModelWidget::CheckDrawResult()
 {
     if (!drawComplete) {
+        // The slice's calls go to the GL now: it draws them while the GUI thread goes on,
+        // and the swap at the frame's end waits only for what the last slice sent.
+        if (glReady())
+            glFlush();
         drawMoreTimer.start(drawMoreInterval);
         return;
     }
@@ -242,7 +249,7 @@ bool ModelWidget::draw()
             PreviewDrawCall call;
             call.kind = PreviewDrawCall::Strip;
             call.matrix = matrix;
-            // A slice ends before the call that would likely take it past SliceMs (the last
+            // A slice ends before the call that would likely take it past its limit (the last
             // call's time taken as the next one's), after one call at least.
             qint64 lastStrip = 0;
             do {
@@ -269,7 +276,7 @@ bool ModelWidget::draw()
                     ++drawnStrips;
                 }
                 lastStrip = sliceStart.elapsed() - before;
-            } while (drawnStrips < strips && sliceStart.elapsed() + lastStrip < SliceMs);
+            } while (drawnStrips < strips && sliceStart.elapsed() + lastStrip < sliceLimitMs);
             if (drawnStrips < strips)
                 return false;
         }

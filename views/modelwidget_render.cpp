@@ -8,6 +8,7 @@
 #include <machine/zelcnc.h>
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
+#include <views/guiturnbudget.h>
 
 #include <QDebug>
 #include <QOpenGLContext>
@@ -326,6 +327,11 @@ void ModelWidget::renderPrg2()
     // The pass's records are copied out under one hold of the job's mutex, before the render
     // buffers are taken: the job's mutex is never waited for while they are held, and a job
     // its thread still parses is not waited for once per record.
+    // With the turn's budget installed, a pass that renders until done stops at its time and
+    // the next pass goes on from there in a later turn.
+    const qint64 passStarted = clock();
+    const qint64 passMs =
+        renderUntilDone && GuiTurnBudget::installed() ? GuiTurnBudget::sliceMs(RenderPassMs) : -1;
     if (!j->tryLockForReading(JobLockMs)) {
         renderBlockTimer.start(BlockRetryMs);
         return;
@@ -338,7 +344,7 @@ void ModelWidget::renderPrg2()
         if (!j->getACmd_NS(&renderBatch[size_t(got)], renderFirst + got, number))
             break;
     j->jobLock.unlock();
-    const bool endReached = got < wanted;
+    bool endReached = got < wanted;
     bool cut = false;
     {
         QMutexLocker lock(&renderMutex);
@@ -351,6 +357,11 @@ void ModelWidget::renderPrg2()
             arcMode = false;
             renderRecord(renderBatch[size_t(k)]);
             renderCursor = renderFirst + k + 1;
+            if (passMs >= 0 && (k & 255) == 255 && k + 1 < got && clock() - passStarted >= passMs) {
+                renderLast = renderCursor;
+                endReached = false;
+                break;
+            }
         }
         if (endReached) {
             renderLast = renderFirst + got;

@@ -14,6 +14,7 @@
 #include <nc/nclist.h>
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
+#include <views/guiturnbudget.h>
 #include <views/ncviewjobaccess.h>
 #include <views/show2dcmd.h>
 #include <views/zelpainterpath.h>
@@ -430,6 +431,7 @@ void NCView::makeShowListPlus()
     }
     QElapsedTimer clock;
     clock.start();
+    const qint64 stepMs = GuiTurnBudget::sliceMs(ConvertStepMs);
     for (;;) {
         for (;;) {
             if (fetchedNext >= fetchedCount) {
@@ -444,10 +446,10 @@ void NCView::makeShowListPlus()
             while (fetchedNext < fetchedCount) {
                 convertRecord(&fetchBatch[size_t(fetchedNext++)]);
                 ++showListCount;
-                if (fetchedNext % ConvertCheck == 0 && clock.elapsed() >= ConvertStepMs)
+                if (fetchedNext % ConvertCheck == 0 && clock.elapsed() >= stepMs)
                     break;
             }
-            if (clock.elapsed() >= ConvertStepMs) {
+            if (clock.elapsed() >= stepMs) {
                 showListTimer.start(0);
                 return;
             }
@@ -468,7 +470,7 @@ void NCView::makeShowListPlus()
         if (showListCount < jobRecordCount(listJob, CountLockMs))
             continue;
         if (!listJob->jReady()) {
-            if (clock.elapsed() >= ConvertStepMs) {
+            if (clock.elapsed() >= stepMs) {
                 showListTimer.start(ConvertFinishMs);
                 return;
             }
@@ -505,12 +507,13 @@ void NCView::makeShowListBPlus()
         return;
     QElapsedTimer clock;
     clock.start();
+    const qint64 stepMs = GuiTurnBudget::sliceMs(ConvertStepMs);
     QCmdRec rec;
     const auto fetch = [&] {
         while (fetchRecord(listJob, showListBCount, rec, true)) {
             showListB->append(cmd2show(&rec));
             ++showListBCount;
-            if (clock.elapsed() >= ConvertStepMs)
+            if (clock.elapsed() >= stepMs)
                 return false;
         }
         return true;

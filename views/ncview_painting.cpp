@@ -8,6 +8,7 @@
 #include <machine/zelcnc.h>
 #include <nc/zeljob.h>
 #include <screen/kvisualisationcolor.h>
+#include <views/guiturnbudget.h>
 #include <views/ncviewjobaccess.h>
 #include <views/zelpainterpath.h>
 
@@ -187,10 +188,11 @@ void NCView::renderSlice()
     sliceTimer.stop();
     QElapsedTimer clock;
     clock.start();
+    const qint64 stepMs = GuiTurnBudget::sliceMs(sliceStepMs);
     while (!slicedLayers.isEmpty()) {
         const int index = slicedLayers.first();
         if (index >= 0 && index < layers.size() &&
-            !drawProgramPaths(index, sliceState, sliceStepMs - clock.elapsed())) {
+            !drawProgramPaths(index, sliceState, stepMs - clock.elapsed())) {
             sliceTimer.start(0);
             return;
         }
@@ -198,7 +200,7 @@ void NCView::renderSlice()
             layers[index].front = QImage();
         slicedLayers.removeFirst();
         sliceState = PathDrawing();
-        if (clock.elapsed() >= sliceStepMs && !slicedLayers.isEmpty()) {
+        if (clock.elapsed() >= stepMs && !slicedLayers.isEmpty()) {
             sliceTimer.start(0);
             return;
         }

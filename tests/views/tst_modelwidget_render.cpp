@@ -6,6 +6,7 @@
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
+#include <views/guiturnbudget.h>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -80,6 +81,59 @@ private slots:
         QCOMPARE(rig.preview.stripLengths, (QVector<int>{20001, 20001, 5001}));
         QCOMPARE(rig.vertexCount(), 45003);
         QCOMPARE(rig.vertex(45002), (QVector<double>{45000, 0, 0}));
+        QCOMPARE(rig.preview.extentMax[0], 45000.0);
+    }
+
+    void passesStopAtTheirTimeUnderTheTurnBudget()
+    {
+        // The widget's clock moves 1 ms at each reading, the turn's budget reads the same.
+        qint64 now = 0;
+        struct BudgetOn {
+            explicit BudgetOn(qint64 &now)
+            {
+                GuiTurnBudget::setClock([&now] { return now; });
+                GuiTurnBudget::setEnabled(true);
+            }
+            ~BudgetOn()
+            {
+                GuiTurnBudget::setEnabled(false);
+                GuiTurnBudget::setClock(nullptr);
+            }
+        } budget(now);
+        RenderRig rig;
+        rig.preview.clock = [&now] { return ++now; };
+        std::vector<QCmdRec> recs;
+        for (int i = 0; i < 45000; ++i)
+            recs.push_back(line(QCmdRec::CodeLine, i, 0, i + 1, 0));
+        rig.load(recs);
+        rig.preview.changeProgramL();
+        rig.preview.renderPrgStart();
+        int passes = 1;
+        while (rig.preview.renderBlockTimer.isActive()) {
+            QCOMPARE(rig.preview.renderBlockTimer.interval(), 0);
+            // Each pass in a turn of its own.
+            GuiTurnBudget::endTurn();
+            rig.preview.renderBlock();
+            QVERIFY(++passes < 1000);
+        }
+        QVERIFY(!rig.preview.isRendering());
+        // More passes than the three of 20,000 records, each ending at its time...
+        const QVector<int> strips = rig.preview.stripLengths;
+        QVERIFY2(strips.size() > 3, qPrintable(QString::number(strips.size())));
+        // ...and together every record once, in order: each strip begins with its first
+        // record's start, so the strips hold the 45,000 ends and one start each.
+        int ends = 0;
+        for (int length : strips)
+            ends += length - 1;
+        QCOMPARE(ends, 45000);
+        QCOMPARE(rig.vertexCount(), 45000 + strips.size());
+        double x = -1;
+        for (int v = 0; v < rig.vertexCount(); ++v) {
+            const double vx = rig.vertex(v).at(0);
+            QVERIFY(vx >= x);
+            x = vx;
+        }
+        QCOMPARE(rig.vertex(rig.vertexCount() - 1), (QVector<double>{45000, 0, 0}));
         QCOMPARE(rig.preview.extentMax[0], 45000.0);
     }
 
