@@ -1,7 +1,8 @@
 #include "guiturnbudget.h"
 
+#include <core/monotonicclock.h>
+
 #include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QThread>
 
@@ -28,14 +29,7 @@ TurnState &state()
 qint64 now()
 {
     TurnState &s = state();
-    if (s.clock)
-        return s.clock();
-    static QElapsedTimer monotonic = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return monotonic.elapsed();
+    return s.clock ? s.clock() : monotonicMs();
 }
 
 } // namespace
