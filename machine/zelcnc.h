@@ -1154,7 +1154,7 @@ public slots:
     // A cutting table at work status 0: the work offset moved so that the corner (1 top
     // left, 2 top right, 3 bottom left, 4 bottom right, 5 the centre) of the job's extents is
     // the machine's position.
-    void playerNcCorner(int corner);
+    virtual void playerNcCorner(int corner);
     void playerNcCorner1();
     void playerNcCorner2();
     void playerNcCorner3();

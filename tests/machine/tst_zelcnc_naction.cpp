@@ -80,6 +80,10 @@ public:
         logged << QStringLiteral("resetProgramState %1").arg(reload);
     }
     void playerNcTie() override { logged << QStringLiteral("playerNcTie"); }
+    void playerNcCorner(int corner) override
+    {
+        logged << QStringLiteral("playerNcCorner %1").arg(corner);
+    }
     bool startSoftPLC(const QString &name) override
     {
         logged << QStringLiteral("startSoftPLC ") + name;
@@ -98,6 +102,17 @@ public:
     QStringList all() const { return logged + calls(); }
     QStringList logged;
 };
+
+// The axis masks of the jog frames (board command 109) the core object sent, in order.
+QList<int> jogMasks(const ActionCore &cnc)
+{
+    QList<int> masks;
+    for (const DeviceCommand &c : cnc.deviceCommands()) {
+        if (c.command == 109 && !c.payload.isEmpty())
+            masks << quint8(c.payload.at(0));
+    }
+    return masks;
+}
 
 // A stand-in for a screen switch: its toggle slot counts and emits toggled, as a check button's.
 class FakeSwitch : public QObject
@@ -151,7 +166,9 @@ private slots:
     void jogKeyJogsUntilReleased();
     void popupTakesTheXYKeys();
     void stopAllStopsEveryAxis();
+    void stopAllStopsInAxisOrder();
     void shiftToggleInvertsOnPressOnly();
+    void shiftReleaseSendsTheHeldJogAgain();
     void pressOnlyActionsIgnoreRelease();
     void resetAndPlay();
     void ncTie_data();
@@ -229,6 +246,25 @@ void TstZelCNCNAction::stopAllStopsEveryAxis()
     }
 }
 
+
+void TstZelCNCNAction::stopAllStopsInAxisOrder()
+{
+    // Each stop sends a frame for its axis and every axis still jogging: with all eight
+    // jogging, stopping X, Y, Z, A, B, C, U, V in turn leaves one bit fewer each time.
+    const QList<int> inOrder{0xFF, 0xFE, 0xFC, 0xF8, 0xF0, 0xE0, 0xC0, 0x80};
+    for (const bool released : {false, true}) {
+        ActionScreens screens;
+        ActionCore cnc;
+        for (const int start : {NACTION_JOG_0_PLUS, NACTION_JOG_1_PLUS, NACTION_JOG_2_PLUS,
+                                NACTION_JOG_3_PLUS, NACTION_JOG_4_PLUS, NACTION_JOG_5_PLUS,
+                                NACTION_JOG_6_PLUS, NACTION_JOG_7_PLUS})
+            cnc.applyNAction(start, false, nullptr, false);
+        cnc.clear();
+        cnc.applyNAction(NACTION_JOG_STOP, released, nullptr, false);
+        QCOMPARE(jogMasks(cnc), inOrder);
+    }
+}
+
 void TstZelCNCNAction::shiftToggleInvertsOnPressOnly()
 {
     ActionScreens screens;
@@ -255,6 +291,30 @@ void TstZelCNCNAction::shiftToggleInvertsOnPressOnly()
     cnc.applyNAction(NACTION_JOG_SHIFT_TOGGLE, false, nullptr, false);
     QVERIFY(!cnc.jogShiftMode);
     QVERIFY(cnc.jogVelocities[0] > 0 && cnc.jogVelocities[0] < fast);
+}
+
+
+void TstZelCNCNAction::shiftReleaseSendsTheHeldJogAgain()
+{
+    ActionScreens screens;
+    ActionCore cnc;
+    cnc.jogShiftMode = false;
+    cnc.applyNAction(NACTION_JOG_0_PLUS, false, nullptr, false);
+    cnc.applyNAction(NACTION_JOG_SHIFT_TOGGLE, false, nullptr, false);
+    const int shifted = cnc.jogVelocities[0];
+    cnc.clear();
+    cnc.setVariable(7388, 0);
+    // The release keeps the mode, writes its mirror again and repeats the held key's jog.
+    cnc.applyNAction(NACTION_JOG_SHIFT_TOGGLE, true, nullptr, false);
+    QVERIFY(cnc.jogShiftMode);
+    QCOMPARE(cnc.getFVariable(7388), 1.0);
+    QCOMPARE(cnc.jogVelocities[0], shifted);
+    QCOMPARE(jogMasks(cnc), QList<int>{0x01});
+    // Nothing held: nothing to repeat.
+    cnc.applyNAction(NACTION_JOG_0_PLUS, true, nullptr, false);
+    cnc.clear();
+    cnc.applyNAction(NACTION_JOG_SHIFT_TOGGLE, true, nullptr, false);
+    QVERIFY(jogMasks(cnc).isEmpty());
 }
 
 void TstZelCNCNAction::pressOnlyActionsIgnoreRelease()
@@ -297,20 +357,23 @@ void TstZelCNCNAction::resetAndPlay()
 void TstZelCNCNAction::ncTie_data()
 {
     QTest::addColumn<QString>("parameter");
-    QTest::addColumn<bool>("ties");
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("corner 3") << "3" << false;
-    QTest::newRow("6") << "6" << false;
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty") << "" << QStringList{"playerNcTie"};
+    QTest::newRow("corner 3") << "3" << QStringList{"playerNcCorner 3"};
+    QTest::newRow("corner 5") << "5" << QStringList{"playerNcCorner 5"};
+    QTest::newRow("6") << "6" << QStringList{};
+    QTest::newRow("0") << "0" << QStringList{};
+    QTest::newRow("text") << "x" << QStringList{};
 }
 
 void TstZelCNCNAction::ncTie()
 {
     QFETCH(QString, parameter);
-    QFETCH(bool, ties);
+    QFETCH(QStringList, expected);
     ActionScreens screens;
     ActionCore cnc;
     cnc.applyNAction(NACTION_PLAYER_NC_TIE, false, &parameter, false);
-    QCOMPARE(cnc.logged.contains("playerNcTie"), ties);
+    QCOMPARE(cnc.logged, expected);
     cnc.logged.clear();
     cnc.applyNAction(NACTION_PLAYER_NC_TIE, false, nullptr, false);
     QCOMPARE(cnc.logged, QStringList{"playerNcTie"});

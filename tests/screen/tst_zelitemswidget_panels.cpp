@@ -1,6 +1,7 @@
 #include "panelcore.h"
 
 #include <core/kdisplaybase.h>
+#include <machine/naction.h>
 #include <screen/zelitemswidget.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
@@ -38,6 +39,7 @@ class TstZelItemsWidgetPanels : public QObject
 private slots:
     void lookupsByName();
     void showHideAndToggle();
+    void showActionHidesTheHideList();
     void autoHide();
     void togglePopupPlacement_data();
     void togglePopupPlacement();
@@ -153,6 +155,32 @@ void TstZelItemsWidgetPanels::showHideAndToggle()
     QVERIFY(!h1->isVisible() && !x3->isVisible());
     QCOMPARE(t->attribute("train-list"), QStringLiteral("h1;x3"));
     QCOMPARE(p->attribute("train-list"), QStringLiteral("NULL"));
+}
+
+void TstZelItemsWidgetPanels::showActionHidesTheHideList()
+{
+    // Action 700 on the core object reaches the panel through the installed screens: the
+    // panel shows and every panel of its hide list that exists goes.
+    PanelFixture f;
+    QWidget root;
+    ZelItemsWidget *p = panel(&root, "p", {"hide-list=h1;missing;h2"});
+    ZelItemsWidget *h1 = panel(&root, "h1");
+    ZelItemsWidget *h2 = panel(&root, "h2");
+    ZelItemsWidget *other = panel(&root, "other");
+    root.show();
+    p->hide();
+    QString name = QStringLiteral("p");
+    f.cnc->applyNAction(NACTION_ZELWIDGET_SHOW, false, &name, false);
+    QVERIFY(p->isVisible());
+    QVERIFY(!h1->isVisible() && !h2->isVisible());
+    QVERIFY(other->isVisible());
+
+    // No parameter and an unknown panel change nothing.
+    h1->show();
+    f.cnc->applyNAction(NACTION_ZELWIDGET_SHOW, false, nullptr, false);
+    QString unknown = QStringLiteral("nowhere");
+    f.cnc->applyNAction(NACTION_ZELWIDGET_SHOW, false, &unknown, false);
+    QVERIFY(h1->isVisible() && p->isVisible());
 }
 
 void TstZelItemsWidgetPanels::autoHide()
