@@ -34,6 +34,8 @@ QStringList &standAloneJournal()
 class StandAloneCore : public RecordingCore
 {
 public:
+    // A start (playerPlay) leaves the soft-limit checker's pass running.
+    ~StandAloneCore() override { stopCoreThreads(*this); }
     using RecordingCore::setGVariable;
     void setGVariable(int n, double value) override
     {
