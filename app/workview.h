@@ -245,7 +245,7 @@ public slots:
     // loaded; the embedded choosers' files loaded from the chooser that sent the run, then
     // the page shown again; the CAD/CAM screen's project loaded; the row-and-column panel
     // hidden; the flip dialog's end; the input box forgotten.
-    void removeFileOpenDialogs();
+    void removeFileOpenDialogs() override;
     void openNCFile();
     void openNCFileConvert();
     void openDXFFile();

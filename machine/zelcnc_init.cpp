@@ -107,7 +107,7 @@ ZelCNC::ZelCNC(CNCView *view)
     connect(&m_waterJetTimer, &QTimer::timeout, this, &ZelCNC::checkWaterJetSlowMode);
 
     m_flatbedCorrection = makeHelper(factories.flatbedCorrection, this);
-    m_standAlone.reset(new XStandAlone);
+    m_standAlone.reset(new XStandAlone(this));
     setZelpanelPort(std::make_unique<ZelSystemSerialPort>());
     for (int i = 0; i < EncoderChannels; ++i)
         setEncErrPosition(i, 0);

@@ -308,11 +308,12 @@ void ZelCNC::checkXHC()
         xhcLastKey = event->key;
         const int key = event->key;
         if (key >= 1 && key <= 63) {
-            const int mode = menu ? menu->displayMode() : 0;
+            const int mode = menu ? menu->mode : 0;
             if (!menuActive || mode == 0 || mode == 7 || mode == 8) {
                 if (!(menu && menu->keyPressHandler0(key, event.get())))
                     runPendantKeyActions(key, event->axis, false);
             } else {
+                // Consumed whatever the menus did with it.
                 menu->keyPressHandler(key);
             }
         }

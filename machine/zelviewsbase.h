@@ -10,7 +10,8 @@ class ZelJob;
 class ZelXPoint;
 
 // The screen operations that the core object's slots forward without arguments; each names
-// the slot of the core object that sends it.
+// the slot of the core object that sends it (RemoveFileOpenDialogs: the wireless pendant's
+// menus before they load a job, XStandAlone::keyPressHandler).
 enum class ZelViewCommand {
     EditorArrowUp,
     EditorArrowDown,
@@ -70,6 +71,7 @@ enum class ZelViewCommand {
     ShowSimpleEdit,
     ShowSimple2Edit,
     OpenSearchNCPosition,
+    RemoveFileOpenDialogs,
 };
 
 // ZelViewsBase: the display refresh, the 3D view, the OpenGL information and the lathe chuck

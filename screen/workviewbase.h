@@ -43,6 +43,8 @@ public:
     virtual void openRowColumn() {}
     virtual void openFlipDialog() {}
     virtual void closeRotate() {}
+    // The references to its file-open dialogs dropped; no window is closed.
+    virtual void removeFileOpenDialogs() {}
     // The centring, rotation and saw-cutting tools shown, or shown when hidden and hidden
     // when shown.
     virtual void showCentringView() {}

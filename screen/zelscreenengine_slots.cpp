@@ -336,6 +336,10 @@ void ZelScreenEngine::viewCommand(ZelViewCommand command)
         if (work)
             work->closeRotate();
         return;
+    case C::RemoveFileOpenDialogs:
+        if (work)
+            work->removeFileOpenDialogs();
+        return;
 
     // The program views.
     case C::ViewZoomIn:

@@ -484,7 +484,7 @@ void TstZelCNCPendant::menuTakesTheKeys()
     bindPendantKey(cnc, 7, 3, QString(), QString());
     bindPendantKey(cnc, 8, 4, QString(), QString());
     cnc.standAlone()->menuActive = 1;
-    cnc.standAlone()->setDisplayMode(3);
+    cnc.standAlone()->mode = 3;
     // An open menu in mode 3 takes the keys itself: neither press nor release actions run.
     queuePendantEvent(7, 17, 0);
     cnc.checkXHC();
@@ -492,7 +492,7 @@ void TstZelCNCPendant::menuTakesTheKeys()
     QCOMPARE(cnc.xhcLastKey, 7);
     // Modes 0, 7 and 8 offer the key first; the menus take none, so its actions run; the
     // release of 7 does not, the menu being open.
-    cnc.standAlone()->setDisplayMode(7);
+    cnc.standAlone()->mode = 7;
     queuePendantEvent(8, 17, 0);
     cnc.checkXHC();
     QCOMPARE(cnc.actions, QStringList{"4 pressed "});

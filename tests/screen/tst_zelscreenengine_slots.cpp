@@ -113,6 +113,7 @@ public:
     void openRowColumn() override { add("openRowColumn"); }
     void openFlipDialog() override { add("openFlipDialog"); }
     void closeRotate() override { add("closeRotate"); }
+    void removeFileOpenDialogs() override { add("removeFileOpenDialogs"); }
     void showCentringView() override { add("showCentringView"); }
     void showRotationView() override { add("showRotationView"); }
     void showSawCuttingView() override { add("showSawCuttingView"); }
@@ -339,6 +340,7 @@ private slots:
     void slotsWithoutTheirViewsDoNothing();
     void overlayMessages();
     void searchPositionDialogIsKept();
+    void fileDialogsForgotten();
     void applicationSlots();
     void the3DView();
 };
@@ -538,6 +540,24 @@ void TstZelScreenEngineSlots::overlayMessages()
     QCOMPARE(rig.workView->overlays, (QMap<int, QString>{{131, "Check the torch"}}));
     rig.cnc.clearScreenMessage(3);
     QVERIFY(rig.workView->overlays.isEmpty());
+}
+
+void TstZelScreenEngineSlots::fileDialogsForgotten()
+{
+    // The work screen forgets its file dialogs whichever page is current.
+    SlotsRig rig;
+    for (const char *current : {"work", "editor", "other"}) {
+        calls().clear();
+        rig.makeCurrent(current);
+        rig.engine.viewCommand(ZelViewCommand::RemoveFileOpenDialogs);
+        QCOMPARE(calls(), QStringList{"work: removeFileOpenDialogs"});
+    }
+    // Without a work screen nothing is called.
+    calls().clear();
+    ZelScreenEngine engine;
+    engine.setEditor(&rig.editor);
+    engine.viewCommand(ZelViewCommand::RemoveFileOpenDialogs);
+    QVERIFY(calls().isEmpty());
 }
 
 void TstZelScreenEngineSlots::searchPositionDialogIsKept()
