@@ -356,6 +356,7 @@ public:
     void initCamera();
     void initMultidev();
     void updateWorkCoordinate(QString name);
+    // The laser cut chart file of the layout into the mode table (zelcnc_laserfiles.cpp).
     void jsonCutchartLoad();
 
     // Run-time settings that loading sets or reads.
@@ -1324,6 +1325,26 @@ public:
     // The mode's slot of the block 12000 to 12159 (eight fields, modes 0 to 19), each value in
     // its "cnc-gvariable-" item too; modes numbered outside 0 to 19 have no slot.
     virtual void updateCutProcessLaserVars(laser_cutting_mode_t *mode);
+    // The laser preset edit items ("preset-laser-"), G-variable 8473 and string variable 8474
+    // from `mode`; the second speed and height and the ramp texts are made when missing, the
+    // other items written only where they exist.
+    void saveLaserMode2Preset(laser_cutting_mode_t *mode);
+    // The edit items back into `mode` (the edited mode, G-variable 8472, without one); a
+    // missing item leaves its field as it is.
+    void writeLaserMode(laser_cutting_mode_t *mode);
+    void writeLaserMode();
+    // The edited mode into the edit items, its ramp flag and name.
+    void readLaserMode();
+    // Mode n into its preset items "cnc-preset<n>-laser-cut", "-pierce1" to "-pierce3".
+    void lasersettings_save1(int n);
+
+    // The laser cut chart file and the mode files of the profile (zelcnc_laserfiles.cpp).
+    // Laser work: the laser-cutting flag or a laser machine (type 4).
+    bool laserWorkEnabled();
+    // The mode file in the edited mode; a bare name is one of the modes folder.
+    void jsonCutchartLoadCurrent(QString path);
+    // The mode files of the layout's folder, sorted by file name, with their mode names.
+    void jsonListLoad(QStringList &paths, QStringList &names);
 
     // Calls into the job control, the servo supervision, the PLC and the scan recording that
     // the G-variable and string writes make; each writes a debug line until its subsystem is
@@ -2116,6 +2137,11 @@ private:
     mutable QMutex m_laserModesLock;
     // Under m_laserModesLock.
     laser_cutchart_t LaserCutchart;
+    // A copy of the mode taken under the modes' lock.
+    laser_cutting_mode_t laserModeCopy(const laser_cutting_mode_t *mode) const;
+    // A laser cut chart or mode file has been loaded: the count for the laser screens, and the
+    // variables document to be saved.
+    void laserFileLoaded();
     // Whether the laser head has a focus axis; the laser and extra-axis settings pages set it.
     bool m_laserFocusAxis = false;
     std::unique_ptr<ZelInterpreter> m_interpreter;
@@ -4506,6 +4532,8 @@ public slots:
     void cutchartDelete();
     void jsonCutchartSave();
     void jsonCutchartSaveCurrent();
+    // Modes 0 to 14 into their preset items.
+    void lasersettings_save();
     // The height map and the Z path of the measurement.
     void generateZMap();
     void applyZMap();

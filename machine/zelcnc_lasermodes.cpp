@@ -1,20 +1,29 @@
-// ZelCNC's laser cut chart: the mode table's record, the current mode, a mode's JSON object
-// and the G-variables the modes are published in.
+// ZelCNC's laser cut chart: the mode table's record, the current mode, a mode's JSON object,
+// the G-variables the modes are published in, the edited mode's preset edit items and each
+// mode's preset items.
 
 #include <machine/zelcnc.h>
 
+#include <core/kxmlitem.h>
 #include <core/numeric.h>
 
 #include <QDebug>
 #include <QJsonValue>
 #include <QMutexLocker>
+#include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 constexpr int CurrentLaserModeVariable = 8470;
+constexpr int EditedLaserModeVariable = 8472;
+constexpr int EditedRampVariable = 8473;
+constexpr int EditedNameVariable = 8474;
+// The presets the settings read back at profile load.
+constexpr int LaserPresets = 15;
 // The per-mode block: eight fields of modes 0 to 19 from 12000 on.
 constexpr int ModeBlockFirst = 12000;
 constexpr int ModeBlockModes = 20;
@@ -101,7 +110,141 @@ QString rampKey(const char *name, int j)
     return QLatin1String(name) + QString::number(j);
 }
 
+// One numeric preset edit item and the mode field it shows; exactly one field pointer is set.
+struct EditField {
+    QString name;
+    double *real = nullptr;
+    qint16 *word = nullptr;
+    qint8 *byte = nullptr;
+    int *integer = nullptr;
+
+    double value() const
+    {
+        if (real)
+            return *real;
+        if (word)
+            return *word;
+        if (byte)
+            return *byte;
+        return *integer;
+    }
+    // Whole fields are truncated toward zero and keep the low bits of their width.
+    void set(double x) const
+    {
+        if (real) {
+            *real = x;
+            return;
+        }
+        const int whole = truncatedOrZero(x);
+        if (word)
+            *word = qint16(quint16(quint32(whole) & 0xffffu));
+        else if (byte)
+            *byte = qint8(quint8(quint32(whole) & 0xffu));
+        else
+            *integer = whole;
+    }
+};
+
+QString editName(const char *step, const char *field)
+{
+    return QStringLiteral("preset-laser-") + QLatin1String(step) + QLatin1Char('-') +
+           QLatin1String(field);
+}
+
+// The numeric edit items that go both ways, in the order of the edit table: the cut speed and
+// height, the pierce heights, then power, frequency, duty, gas code, gas pressure and focus of
+// the cut and the pierce stages, the pierce end focus, the pierce type and the pierce times.
+QVector<EditField> editFields(laser_cutting_mode_t &m)
+{
+    static const char *const stages[] = {"cut", "pierce1", "pierce2", "pierce3"};
+    laser_pierce_cfg *const steps[] = {&m.cut, &m.pierce[1], &m.pierce[2], &m.pierce[3]};
+    QVector<EditField> f;
+    auto real = [&f](QString name, double *field) {
+        EditField e;
+        e.name = std::move(name);
+        e.real = field;
+        f << e;
+    };
+    auto word = [&f](QString name, qint16 *field) {
+        EditField e;
+        e.name = std::move(name);
+        e.word = field;
+        f << e;
+    };
+    real(editName("cut", "speed"), &m.speed);
+    real(editName("cut", "height"), &m.cut.height);
+    for (int k = 1; k <= 3; ++k)
+        real(editName(stages[k], "height"), &steps[k]->height);
+    for (int k = 0; k <= 3; ++k)
+        word(editName(stages[k], "power"), &steps[k]->power);
+    for (int k = 0; k <= 3; ++k)
+        word(editName(stages[k], "freq"), &steps[k]->freq);
+    for (int k = 0; k <= 3; ++k)
+        word(editName(stages[k], "duty"), &steps[k]->duty);
+    for (int k = 0; k <= 3; ++k) {
+        EditField e;
+        e.name = editName(stages[k], "gas-type");
+        e.byte = &steps[k]->gas_type;
+        f << e;
+    }
+    for (int k = 0; k <= 3; ++k)
+        real(editName(stages[k], "gas-pressure"), &steps[k]->gas_pressure);
+    for (int k = 0; k <= 3; ++k)
+        real(editName(stages[k], "focus"), &steps[k]->focus);
+    for (int k = 1; k <= 3; ++k)
+        real(editName(stages[k], "end-focus"), &steps[k]->end_focus);
+    EditField type;
+    type.name = editName("cut", "pierce-type");
+    type.integer = &m.pierce_type;
+    f << type;
+    for (int k = 1; k <= 3; ++k)
+        real(editName(stages[k], "time"), &steps[k]->time);
+    return f;
+}
+
+// The four ramp texts and the arrays they show.
+QString rampItem(int r)
+{
+    static const char *const names[] = {"preset-laser-ramp-power", "preset-laser-ramp-freq",
+                                        "preset-laser-ramp-duty", "preset-laser-ramp-speed"};
+    return QLatin1String(names[r]);
+}
+
+int *rampArray(laser_cutting_mode_t &m, int r)
+{
+    int *const arrays[] = {m.ramp_power, m.ramp_freq, m.ramp_duty, m.ramp_speed};
+    return arrays[r];
+}
+
+// "%d;%d;%d;%d".
+QString rampText(const int *values)
+{
+    return QStringLiteral("%1;%2;%3;%4").arg(values[0]).arg(values[1]).arg(values[2]).arg(
+        values[3]);
+}
+
+// A ramp text of exactly four parts, each rounded, a part that is no finite number giving 100;
+// false for any other number of parts.
+bool readRampText(const QString &text, int *values)
+{
+    const QStringList parts = text.split(QLatin1Char(';'), Qt::KeepEmptyParts);
+    if (parts.size() != 4)
+        return false;
+    for (int j = 0; j < 4; ++j) {
+        bool ok = false;
+        const double x = parts[j].toDouble(&ok);
+        values[j] = ok && std::isfinite(x) ? iround(x) : 100;
+    }
+    return true;
+}
+
 } // namespace
+
+laser_cutting_mode_t ZelCNC::laserModeCopy(const laser_cutting_mode_t *mode) const
+{
+    QMutexLocker lock(&m_laserModesLock);
+    return *mode;
+}
 
 void ZelCNC::initLaserCutchart()
 {
@@ -140,11 +283,7 @@ laser_cutting_mode_t *ZelCNC::getCurrentLaserMode()
 
 void ZelCNC::jsonModeSave(QJsonObject &json, laser_cutting_mode_t *mode)
 {
-    laser_cutting_mode_t m;
-    {
-        QMutexLocker lock(&m_laserModesLock);
-        m = *mode;
-    }
+    const laser_cutting_mode_t m = laserModeCopy(mode);
     json.insert(QStringLiteral("ModeName"), m.ModeName);
     json.insert(QStringLiteral("ModeId"), m.ModeId);
     json.insert(QStringLiteral("speed"), m.speed);
@@ -245,11 +384,7 @@ void ZelCNC::cutprocessLaser2vars(laser_cutting_mode_t *mode)
 {
     if (!mode)
         return;
-    laser_cutting_mode_t m;
-    {
-        QMutexLocker lock(&m_laserModesLock);
-        m = *mode;
-    }
+    const laser_cutting_mode_t m = laserModeCopy(mode);
     addGVariable(7605, m.speed);
     addGVariable(8411, m.speed);
     addGVariable(8418, m.speed_y);
@@ -265,11 +400,7 @@ void ZelCNC::updateCutProcessLaserVars(laser_cutting_mode_t *mode)
 {
     if (!mode)
         return;
-    laser_cutting_mode_t m;
-    {
-        QMutexLocker lock(&m_laserModesLock);
-        m = *mode;
-    }
+    const laser_cutting_mode_t m = laserModeCopy(mode);
     if (m.ModeId < 0)
         return;
     if (m.ModeId >= ModeBlockModes) {
@@ -286,4 +417,151 @@ void ZelCNC::updateCutProcessLaserVars(laser_cutting_mode_t *mode)
         addGVariable(base + m.ModeId, value);
         base += ModeBlockModes;
     }
+}
+
+void ZelCNC::saveLaserMode2Preset(laser_cutting_mode_t *mode)
+{
+    if (!mode)
+        return;
+    laser_cutting_mode_t m = laserModeCopy(mode);
+    const QVector<EditField> fields = editFields(m);
+    setItem(fields[0].name, m.speed);
+    addItem(editName("cut", "speed-y"), m.speed_y);
+    setGVariable(EditedRampVariable, m.ramp_enabled ? 1 : 0);
+    setItem(fields[1].name, m.cut.height);
+    addItem(editName("cut", "height-y"), m.cut_height_y);
+    setItem(QStringLiteral("preset-laser-mode-name"), m.ModeName);
+    setSVariable(EditedNameVariable, m.ModeName);
+    for (int i = 2; i < fields.size(); ++i)
+        setItem(fields[i].name, fields[i].value());
+    for (int r = 0; r < 4; ++r)
+        addItem(rampItem(r), rampText(rampArray(m, r)));
+}
+
+void ZelCNC::writeLaserMode(laser_cutting_mode_t *mode)
+{
+    if (!mode)
+        return;
+    // The items are read first: the registry's lock is never taken under the modes' lock.
+    laser_cutting_mode_t read;
+    const QVector<EditField> readFields = editFields(read);
+    QVector<bool> found(readFields.size(), false);
+    for (int i = 0; i < readFields.size(); ++i) {
+        bool ok = false;
+        const double x = getItemValue(readFields[i].name, ok);
+        // A missing item would read as -1, which the laser would be sent and the presets keep.
+        if (!ok || !std::isfinite(x)) {
+            qDebug() << "ZelCNC::writeLaserMode: no edit item" << readFields[i].name
+                     << "- its field stays";
+            continue;
+        }
+        readFields[i].set(x);
+        found[i] = true;
+    }
+    bool rampFound[4] = {false, false, false, false};
+    for (int r = 0; r < 4; ++r) {
+        QString text;
+        {
+            QMutexLocker lock(registry().documentLock());
+            const KXmlItem *item = getItem(rampItem(r));
+            if (!item)
+                continue;
+            text = item->TextValue;
+        }
+        rampFound[r] = readRampText(text, rampArray(read, r));
+    }
+    const bool ramp = iround(getFVariable(EditedRampVariable)) != 0;
+
+    QMutexLocker lock(&m_laserModesLock);
+    laser_cutting_mode_t &m = *mode;
+    const QVector<EditField> fields = editFields(m);
+    for (int i = 0; i < fields.size(); ++i)
+        if (found[i])
+            fields[i].set(readFields[i].value());
+    m.ramp_enabled = ramp;
+    for (int r = 0; r < 4; ++r)
+        if (rampFound[r])
+            std::copy(rampArray(read, r), rampArray(read, r) + 4, rampArray(m, r));
+}
+
+void ZelCNC::writeLaserMode()
+{
+    writeLaserMode(getOrCreateLaserMode(iround(getFVariable(EditedLaserModeVariable))));
+}
+
+void ZelCNC::readLaserMode()
+{
+    laser_cutting_mode_t *mode =
+        getOrCreateLaserMode(iround(getFVariable(EditedLaserModeVariable)));
+    saveLaserMode2Preset(mode);
+    const laser_cutting_mode_t m = laserModeCopy(mode);
+    setGVariable(EditedRampVariable, m.ramp_enabled ? 1 : 0);
+    setSVariable(EditedNameVariable, m.ModeName);
+}
+
+void ZelCNC::reloadLaserPresetTab(int preset)
+{
+    const int edited = iround(getFVariable(EditedLaserModeVariable));
+    laser_cutting_mode_t *mode = getOrCreateLaserMode(edited);
+    writeLaserMode(mode);
+    updateCutProcessLaserVars(mode);
+    if (preset == edited)
+        return;
+    // A plain store: the variable's own write would come back here.
+    setVariable(EditedLaserModeVariable, preset);
+    laser_cutting_mode_t *next = getOrCreateLaserMode(preset);
+    setSVariable(EditedNameVariable, laserModeCopy(next).ModeName);
+    saveLaserMode2Preset(next);
+}
+
+void ZelCNC::lasersettings_save1(int n)
+{
+    const laser_cutting_mode_t m = laserModeCopy(getOrCreateLaserMode(n));
+    const QString prefix = QStringLiteral("cnc-preset%1-laser-").arg(n);
+    const laser_pierce_cfg *const steps[] = {&m.cut, &m.pierce[1], &m.pierce[2], &m.pierce[3]};
+    static const char *const groups[] = {"cut", "pierce1", "pierce2", "pierce3"};
+    // The writer thread copies the documents under this lock.
+    QMutexLocker lock(registry().documentLock());
+    KXmlItem *cut = nullptr;
+    for (int g = 0; g < 4; ++g) {
+        KXmlItem *item = addItem(prefix + QLatin1String(groups[g]), 0.0);
+        if (!item)
+            continue;
+        const laser_pierce_cfg &step = *steps[g];
+        item->setAttributeD(QStringLiteral("height"), step.height);
+        item->setAttributeD(QStringLiteral("power"), step.power);
+        item->setAttributeD(QStringLiteral("freq"), step.freq);
+        item->setAttributeD(QStringLiteral("duty"), step.duty);
+        item->setAttributeD(QStringLiteral("gas-type"), step.gas_type);
+        item->setAttributeD(QStringLiteral("gas-pressure"), step.gas_pressure);
+        if (g > 0)
+            item->setAttributeD(QStringLiteral("time"), step.time);
+        item->setAttributeD(QStringLiteral("focus"), step.focus);
+        if (g > 0)
+            item->setAttributeD(QStringLiteral("end-focus"), step.end_focus);
+        else
+            cut = item;
+    }
+    if (!cut)
+        return;
+    for (int j = 0; j < 3; ++j) {
+        const QString point = QString::number(j);
+        cut->setAttributeD(QStringLiteral("dyn-freq") + point, m.ramp_freq[j]);
+        cut->setAttributeD(QStringLiteral("dyn-duty") + point, m.ramp_duty[j]);
+        cut->setAttributeD(QStringLiteral("dyn-power") + point, m.ramp_power[j]);
+        cut->setAttributeD(QStringLiteral("dyn-speed") + point, m.ramp_speed[j]);
+    }
+    cut->setAttribute(QStringLiteral("pierce-type"), m.pierce_type);
+    cut->setAttributeD(QStringLiteral("speed"), m.speed);
+    cut->setAttributeD(QStringLiteral("speed-y"), m.speed_y);
+    // The spelling the profiles and the preset reader use.
+    cut->setAttributeD(QStringLiteral("cut-heigth-y"), m.cut_height_y);
+    cut->setAttribute(QStringLiteral("ramp"), m.ramp_enabled ? 1 : 0);
+    cut->setAttribute(QStringLiteral("modename"), m.ModeName);
+}
+
+void ZelCNC::lasersettings_save()
+{
+    for (int n = 0; n < LaserPresets; ++n)
+        lasersettings_save1(n);
 }

@@ -277,7 +277,7 @@ void ZelCNC::loadXMLs()
         setGVariable(9800, 1);
         addItem(QStringLiteral("cnc-gvariable-9800"), 1.0);
     }
-    if (laser_cutting || machineType() == 4)
+    if (laserWorkEnabled())
         jsonCutchartLoad();
 }
 
@@ -514,7 +514,6 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
 
 void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
-void ZelCNC::jsonCutchartLoad() {}
 
 namespace {
 ZelCNC::ServerFactory &serverFactory()

@@ -25,8 +25,6 @@ ZEL_PENDING_SLOT(devThcJogStop)
 ZEL_PENDING_SLOT(cutchartSave)
 ZEL_PENDING_SLOT(cutchartLoad)
 ZEL_PENDING_SLOT(cutchartDelete)
-ZEL_PENDING_SLOT(jsonCutchartSave)
-ZEL_PENDING_SLOT(jsonCutchartSaveCurrent)
 
 // The height map and the Z path of the measurement.
 ZEL_PENDING_SLOT(generateZMap)

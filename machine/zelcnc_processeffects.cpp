@@ -548,11 +548,6 @@ void ZelCNC::laserEnableRAMP()
     qDebug() << "ZelCNC::laserEnableRAMP";
 }
 
-void ZelCNC::reloadLaserPresetTab(int preset)
-{
-    qDebug() << "ZelCNC::reloadLaserPresetTab" << preset;
-}
-
 void ZelCNC::cameraTakeShot(int n)
 {
     qDebug() << "ZelCNC::cameraTakeShot" << n;
