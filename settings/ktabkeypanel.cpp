@@ -302,9 +302,9 @@ void KTabKeyPanel::removeHItem(QAbstractButton *b)
         removeGroup->removeButton(row->removeButton);
         m_tableLayout->removeItem(row->layout);
         // The remove button may be in the middle of its own press: the widgets go later.
-        const QList<QWidget *> widgets{row->code,         row->pressed,     row->released,
-                                       row->shift,        row->pressSlot,   row->releaseSlot,
-                                       row->pressParam,   row->releaseParam, row->removeButton};
+        const QList<QWidget *> widgets{row->code,       row->pressed,      row->released,
+                                       row->shift,      row->pressSlot,    row->releaseSlot,
+                                       row->pressParam, row->releaseParam, row->removeButton};
         for (QWidget *widget : widgets) {
             widget->hide();
             widget->deleteLater();
@@ -406,8 +406,7 @@ void KTabKeyPanel::init()
                 row->code->setValue(code);
             setSide(row->pressSlot, row->pressParam, item->attribute(QStringLiteral("action")),
                     item->attribute(QStringLiteral("p1")), true);
-            setSide(row->releaseSlot, row->releaseParam,
-                    item->attribute(QStringLiteral("action2")),
+            setSide(row->releaseSlot, row->releaseParam, item->attribute(QStringLiteral("action2")),
                     item->attribute(QStringLiteral("p2")), false);
             row->shift->setChecked(item->attribute(QStringLiteral("shift")) ==
                                    QLatin1String("yes"));
@@ -420,10 +419,10 @@ void KTabKeyPanel::init()
 
         if (KXmlItem *settings = core.getItem(QLatin1String(SettingsItem))) {
             ZelPanelCfg &panel = core.zelpanel_cfg;
-            panel.panel_enabled = settings->attribute(QStringLiteral("enabled")) ==
-                                  QLatin1String("yes");
-            panel.panel_debug = settings->attribute(QStringLiteral("debug")) ==
-                                QLatin1String("yes");
+            panel.panel_enabled =
+                settings->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
+            panel.panel_debug =
+                settings->attribute(QStringLiteral("debug")) == QLatin1String("yes");
             enabledBox->setChecked(panel.panel_enabled);
             debugBox->setChecked(panel.panel_debug);
             bool ok = false;
@@ -486,7 +485,7 @@ static QString jogStopOf(const QString &action)
 {
     if (action.contains(QLatin1String("-0-")))
         return action.contains(QLatin1String("-1-")) ? QStringLiteral("jog-stop")
-                                                      : QStringLiteral("jog-0-stop");
+                                                     : QStringLiteral("jog-0-stop");
     for (int axis = 1; axis <= 5; ++axis) {
         if (action.contains(QStringLiteral("-%1-").arg(axis)))
             return QStringLiteral("jog-%1-stop").arg(axis);
@@ -549,10 +548,10 @@ void KTabKeyPanel::accept()
             const bool pressed = row->pressed->isChecked();
             const bool released = row->released->isChecked();
             if (pressed || released)
-                item->setAttribute(QStringLiteral("event"),
-                                   pressed && released ? QStringLiteral("both")
-                                   : pressed           ? QStringLiteral("pressed")
-                                                       : QStringLiteral("released"));
+                item->setAttribute(QStringLiteral("event"), pressed && released
+                                                                ? QStringLiteral("both")
+                                                            : pressed ? QStringLiteral("pressed")
+                                                                      : QStringLiteral("released"));
             const QString release = keys.value(row->releaseSlot->currentIndex());
             if (!release.isEmpty() && release != QLatin1String(Fake)) {
                 item->setAttribute(QStringLiteral("action2"),

@@ -65,9 +65,8 @@ void TstKeyExchangeFile::readLines_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("record line")
-        << QByteArray("PanelKey;24;plc-run:;M114/0;fake;;0;1;0\n")
-        << QStringList{"24 P-- [plc-run:|M114/0] [fake|]"};
+    QTest::newRow("record line") << QByteArray("PanelKey;24;plc-run:;M114/0;fake;;0;1;0\n")
+                                 << QStringList{"24 P-- [plc-run:|M114/0] [fake|]"};
     QTest::newRow("CR LF like LF, no end on the last line")
         << QByteArray("PanelKey;1;a;;fake;;1;1;1\r\nPanelKey;2;b;x;c;y;0;0;1")
         << QStringList{"1 PRS [a|] [fake|]", "2 -R- [b|x] [c|y]"};
@@ -85,8 +84,7 @@ void TstKeyExchangeFile::readLines_data()
         << QStringList{"5 P-- [a|G0 X1] [fake|\xc3\xa9]"};
     static const char withNul[] = "PanelKey;6;a;;fake;;0;1;0\0;junk\nPanelKey;7;a;;fa\0ke;;0;1;0\n";
     QTest::newRow("text ends at a NUL")
-        << QByteArray(withNul, sizeof(withNul) - 1)
-        << QStringList{"6 P-- [a|] [fake|]"};
+        << QByteArray(withNul, sizeof(withNul) - 1) << QStringList{"6 P-- [a|] [fake|]"};
     QTest::newRow("empty") << QByteArray() << QStringList();
 }
 

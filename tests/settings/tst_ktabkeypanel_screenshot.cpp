@@ -54,8 +54,8 @@ void TstKTabKeyPanelScreenshot::titleHeaderAndRow()
     QStringList texts;
     for (const SLabel *label : page.headers)
         texts << label->text();
-    QCOMPARE(texts, (QStringList{"Key Number", "Pressed", "Released", "Shift", "Slot",
-                                 "Parameters"}));
+    QCOMPARE(texts,
+             (QStringList{"Key Number", "Pressed", "Released", "Shift", "Slot", "Parameters"}));
     const QRect first = keyPanelShotRect(page.headers.first(), &page);
     QVERIFY(first.top() > title.bottom());
     QVERIFY(first.height() >= 36);
