@@ -39,6 +39,7 @@ private slots:
     void unusedRowsAndNumbering();
     void foreignRecords();
     void manyRecords();
+    void nestedRecords();
     void loadedSettings_data();
     void loadedSettings();
     void storedSettings();
@@ -339,6 +340,26 @@ void TstKTabKeyPanel::manyRecords()
     QCOMPARE(records.first()->attribute("code"), QString("11"));
     QCOMPARE(records.last()->attribute("name"), QString("cnc-serialkey-generated-290"));
     QVERIFY(!rig.core->getItem("cnc-serialkey-generated-291"));
+}
+
+void TstKTabKeyPanel::nestedRecords()
+{
+    // A record inside another: both are rows, and the store removes the inner one before the
+    // one holding it.
+    KeyPanelRig rig("<item name=\"outer\" type=\"serialkey\" code=\"1\" event=\"pressed\" "
+                    "action=\"player-play\"><item name=\"inner\" type=\"serialkey\" code=\"2\" "
+                    "event=\"pressed\" action=\"player-stop\"></item></item>\n");
+    KTabKeyPanel page(nullptr, rig.core.get());
+    QCOMPARE(keyPanelRowTexts(page), (QStringList{"1 P-- [Job: Start running|] [Not defined|]",
+                                                  "2 P-- [Job: Stop running|] [Not defined|]"}));
+    page.show();
+    page.accept();
+    QStringList stored;
+    for (KXmlItem *item : rig.records())
+        stored << item->attribute("name") + " " + item->attribute("code") + " " +
+                      QString::number(item->Children.size());
+    QCOMPARE(stored, (QStringList{"cnc-serialkey-generated-001 1 0",
+                                  "cnc-serialkey-generated-002 2 0"}));
 }
 
 void TstKTabKeyPanel::loadedSettings_data()
