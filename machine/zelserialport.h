@@ -19,6 +19,13 @@ public:
 
     // The system locations of the serial ports available now ("/dev/ttyUSB0", "COM3").
     virtual QStringList availablePorts() const = 0;
+    // What the system says the port at `location` is ("USB-Serial Controller"); empty when it
+    // says nothing.
+    virtual QString description(const QString &location) const
+    {
+        Q_UNUSED(location);
+        return QString();
+    }
     // Opens the port at `location` read-write, 8 data bits, `baudrate` in both directions.
     // False when it does not open; errorString() then says why.
     virtual bool open(const QString &location, int baudrate) = 0;

@@ -21,6 +21,15 @@ QStringList ZelSystemSerialPort::availablePorts() const
     return locations;
 }
 
+QString ZelSystemSerialPort::description(const QString &location) const
+{
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        if (info.systemLocation() == location)
+            return info.description();
+    }
+    return QString();
+}
+
 bool ZelSystemSerialPort::open(const QString &location, int baudrate)
 {
     if (m_port.isOpen())

@@ -15,6 +15,7 @@ public:
     explicit ZelSystemSerialPort(QObject *parent = nullptr);
 
     QStringList availablePorts() const override;
+    QString description(const QString &location) const override;
     bool open(const QString &location, int baudrate) override;
     void close() override;
     bool isOpen() const override { return m_port.isOpen(); }

@@ -8,7 +8,9 @@
 #include <QtTest>
 #include <memory>
 
-// A core object that records the text items handed to its settings reader.
+// A core object that records the text items handed to its settings reader and, while
+// `recordActions` is set, records the numbered actions ("number parameter shift") in place of
+// running them.
 class SettingsPageCore : public ZelCNC
 {
 public:
@@ -18,7 +20,21 @@ public:
         handed << item->attribute(QStringLiteral("name")) + QLatin1Char('=') + text;
         ZelCNC::readCfgTextValue(item, text);
     }
+    void applyNAction(int number, bool released, const QString *parameter, bool option) override
+    {
+        if (!recordActions) {
+            ZelCNC::applyNAction(number, released, parameter, option);
+            return;
+        }
+        Q_UNUSED(released);
+        actions << QStringLiteral("%1 %2 %3")
+                       .arg(number)
+                       .arg(parameter ? *parameter : QStringLiteral("-"))
+                       .arg(option ? "shift" : "-");
+    }
     QStringList handed;
+    bool recordActions = false;
+    QStringList actions;
 };
 
 // A profile folder of its own whose variables file holds `items` (XML elements), and a core

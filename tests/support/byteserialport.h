@@ -3,10 +3,11 @@
 #include <machine/zelserialport.h>
 
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
 
 // A serial port of bytes for the tests: the locations it lists, what it receives (queued by
-// the test with feed) and what was written to it; open fails for a location it does not list
+// the test with feed), what was written to it and the descriptions the test gives; open fails for a location it does not list
 // or while `openError` is set, and fail() reports an error of the open port as a device that
 // went away does.
 class ByteSerialPort : public ZelSerialPort
@@ -18,6 +19,10 @@ public:
     }
 
     QStringList availablePorts() const override { return m_locations; }
+    QString description(const QString &location) const override
+    {
+        return descriptions.value(location);
+    }
     bool open(const QString &location, int baudrate) override
     {
         ++opens;
@@ -60,6 +65,8 @@ public:
         emit failed(error);
     }
 
+    // What description() says of a location.
+    QMap<QString, QString> descriptions;
     QByteArray received;
     QByteArray written;
     QString openError;
