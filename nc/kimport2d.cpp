@@ -105,7 +105,8 @@ bool bulgeArc(double x1, double y1, double x2, double y2, double b, double &thet
         return false;
     radius = std::fabs(r);
     const double direction = CalcAngle(x2 - x1, y2 - y1) + (b > 0 ? M_PI / 2 : -M_PI / 2);
-    double toCentre = std::sqrt(std::fabs(r * r - c * c));
+    // sqrt(|R^2 - c^2|), kept finite for the huge radii of bulges near 0.
+    double toCentre = r == 0.0 ? 0.0 : std::fabs(r) * std::sqrt(std::fabs(1 - (c / r) * (c / r)));
     if (std::fabs(theta) > M_PI)
         toCentre = -toCentre;
     cx = (x1 + x2) / 2 + toCentre * std::cos(direction);
@@ -272,9 +273,11 @@ bool KImport2D::fillArcCenter(double radius)
     else if (!(h2 == 0.0 && d > 0.0))
         qDebug() << "FILL_ARC--- radius" << radius << "does not reach across the chord" << d
                  << ": the centre is its midpoint";
-    const double k = d > 0.0 ? h / d : 0.0;
-    const double c1x = mx + dy * k, c1y = my - dx * k;
-    const double c2x = mx - dy * k, c2y = my + dx * k;
+    // The chord's direction, taken first so that a chord of almost no length cannot overflow.
+    const double ux = d > 0.0 ? dx / d : 0.0;
+    const double uy = d > 0.0 ? dy / d : 0.0;
+    const double c1x = mx + uy * h, c1y = my - ux * h;
+    const double c2x = mx - uy * h, c2y = my + ux * h;
     qDebug() << "FILL_ARC---" << radius << start.x << start.y << end.x << end.y << "h=" << h
              << "d=" << d << " C1" << c1x << c1y << "C2:" << c2x << c2y;
     if (large_arc == sweep) {
