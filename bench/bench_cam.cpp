@@ -1,8 +1,12 @@
 // The contour polyline of the CAM on one core, on contours of 10,000 vertices in millimetres:
 // the rebuild of its engine polyline, and its point queries (the lock, the cache and the box
 // test) beside the plain interface's own calls on the same polyline and points. Contours of
-// lines (/0) and with every other piece a half circle bulging outwards (/1).
+// lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
+// segment's approximations: a spline appended to a contour, an arc flattened into a path.
 #include <cam/kcontour.h>
+#include <cam/kimport2dpaths.h>
+#include <nc/k3spline.h>
+#include <nc/kimport2d.h>
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -113,5 +117,51 @@ void BM_PlainClosestPoint(benchmark::State &state)
     });
 }
 BENCHMARK(BM_PlainClosestPoint)->Arg(0)->Arg(1);
+
+// A clamped uniform cubic over 100 control points zigzagging 10 mm apart: 33 spans, so
+// min(64 * 33, L / 0.01 + 1) = 2,112 pieces; per sample.
+void BM_SplineToContour(benchmark::State &state)
+{
+    constexpr int Points = 100;
+    K3Spline spline;
+    spline.degree = 3;
+    for (int i = 0; i < Points; ++i)
+        spline.control_list.append({10.0 * i, i % 2 ? 10.0 : 0.0});
+    spline.ncontrol = Points;
+    spline.knots = {0, 0, 0};
+    for (int k = 0; k <= Points - 3; ++k)
+        spline.knots.append(k);
+    spline.knots += {double(Points - 3), double(Points - 3), double(Points - 3)};
+    spline.knotmax = Points - 3;
+    spline.nb = spline.degree + Points;
+    int64_t samples = 0;
+    for (auto _ : state) {
+        KContour contour(false);
+        splineToContour(spline, &contour, 64);
+        samples += contour.vertices.size() - 2;
+        benchmark::DoNotOptimize(contour.vertices.data());
+    }
+    state.SetItemsProcessed(samples);
+}
+BENCHMARK(BM_SplineToContour)->Unit(benchmark::kMicrosecond);
+
+// A full clockwise circle of radius 1000 mm at tolerance 0.01 mm in micrometres: 703 points;
+// per point.
+void BM_Arc2Path(benchmark::State &state)
+{
+    KImport2D circle(KImport2D::ArcClockwise);
+    circle.start = circle.end = X3Point(1000, 0, 0);
+    circle.rx = circle.ry = 1000;
+    int64_t points = 0;
+    Path64 path;
+    for (auto _ : state) {
+        path.clear();
+        arc2path(circle, path, 0.01, 1e6, 1e6);
+        points += int64_t(path.size());
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.SetItemsProcessed(points);
+}
+BENCHMARK(BM_Arc2Path);
 
 } // namespace

@@ -51,7 +51,7 @@ std::vector<KImport2D> &imports()
         std::vector<KImport2D> out;
         for (const QCmdRec *rec : source().records()) {
             KImport2D segment;
-            segment.type =
+            segment.action =
                 rec->code == QCmdRec::CodeRapid  ? KImport2D::Rapid
                 : rec->code == QCmdRec::CodeLine ? KImport2D::Line
                 : rec->code == QCmdRec::CodeArc
@@ -59,7 +59,7 @@ std::vector<KImport2D> &imports()
                     : KImport2D::Spline;
             segment.start = X3Point(rec->start.x, rec->start.y, 0);
             segment.end = X3Point(rec->end.x, rec->end.y, 0);
-            segment.centre = X3Point(rec->center.x, rec->center.y, 0);
+            segment.center = X3Point(rec->center.x, rec->center.y, 0);
             out.push_back(segment);
         }
         return out;

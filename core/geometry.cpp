@@ -1,5 +1,6 @@
 #include <core/geometry.h>
 #include <core/numeric.h>
+#include <core/planegeometry.h>
 #include <core/zelxpoint.h>
 
 #include <QDebug>
@@ -91,6 +92,17 @@ double distance2segment(double px, double py, double x1, double y1, double x2, d
     projectionPointLine(x1, y1, x2, y2, px, py, fx, fy);
     if (withinSpan(fx, x1, x2) && withinSpan(fy, y1, y2))
         return vect_d(px, py, fx, fy);
+    return std::fmin(vect_d(px, py, x1, y1), vect_d(px, py, x2, y2));
+}
+
+double distance2arc(double px, double py, double x1, double y1, double x2, double y2, double cx,
+                    double cy, double radius, int dir)
+{
+    const double a0 = CalcAngle(x1 - cx, y1 - cy);
+    const double sweep = CalcDelta(a0, CalcAngle(x2 - cx, y2 - cy), dir, false);
+    const double toPoint = CalcDelta(a0, CalcAngle(px - cx, py - cy), dir, false);
+    if (std::fabs(toPoint) <= std::fabs(sweep))
+        return std::fabs(vect_d(px, py, cx, cy) - radius);
     return std::fmin(vect_d(px, py, x1, y1), vect_d(px, py, x2, y2));
 }
 

@@ -31,6 +31,12 @@ double dist_p_s(double px, double py, double pz, double ax, double ay, double az
 // Distance from (px, py) to the segment (x1, y1)-(x2, y2): to the foot of the perpendicular
 // when it lies on the segment (within 1e-6), else to the nearer end point.
 double distance2segment(double px, double py, double x1, double y1, double x2, double y2);
+// Distance from (px, py) to the arc about (cx, cy) of the given radius from (x1, y1) to
+// (x2, y2), clockwise for dir < 0, counter-clockwise otherwise (the sweep as CalcDelta takes
+// it): |distance to the centre - radius| where the ray from the centre through the point meets
+// the arc, else the distance to the nearer end.
+double distance2arc(double px, double py, double x1, double y1, double x2, double y2, double cx,
+                    double cy, double radius, int dir);
 // Foot (fx, fy) of the perpendicular from (px, py) onto the infinite line through (x1, y1) and
 // (x2, y2). A line with |x2 - x1| < 1e-6 counts as vertical and gives (x1, py), also for two
 // equal points.

@@ -107,7 +107,7 @@ QCmdRec *CProgram::dxf2cmd(const KImport2D *segment, int &cut)
 {
     if (!segment)
         return nullptr;
-    const SegmentKind kind = kindOf(segment->type);
+    const SegmentKind kind = kindOf(segment->action);
     cut = kind.cut;
     QCmdRec *record = new QCmdRec(kind.code);
     record->axisMask = AxesXYZ;
@@ -116,9 +116,9 @@ QCmdRec *CProgram::dxf2cmd(const KImport2D *segment, int &cut)
     record->center = record->end;
     record->arcDir = kind.dir;
     if (kind.code == QCmdRec::CodeArc)
-        record->center = scaled(segment->centre, unitFactor);
+        record->center = scaled(segment->center, unitFactor);
     if (!kind.known)
-        qDebug() << "dxf2cmd(): Unknown Action" << segment->type;
+        qDebug() << "dxf2cmd(): Unknown Action" << segment->action;
     return record;
 }
 
@@ -127,15 +127,15 @@ Show2DCmd *CProgram::dxf2show(const KImport2D *segment, int &cut)
     if (!segment)
         return nullptr;
     // A type without a record code gives the code of an empty record (255), as in dxf2cmd.
-    const SegmentKind kind = kindOf(segment->type);
+    const SegmentKind kind = kindOf(segment->action);
     cut = kind.cut;
     Show2DCmd *show = new Show2DCmd();
     show->startX = segment->start.x * unitFactor;
     show->startY = segment->start.y * unitFactor;
     show->endX = segment->end.x * unitFactor;
     show->endY = segment->end.y * unitFactor;
-    show->centerX = segment->centre.x * unitFactor;
-    show->centerY = segment->centre.y * unitFactor;
+    show->centerX = segment->center.x * unitFactor;
+    show->centerY = segment->center.y * unitFactor;
     show->code = qint16(kind.code);
     show->dir = qint16(kind.dir);
     return show;

@@ -162,9 +162,9 @@ Show2DCmd *NCView::dxf2show(KImport2D *segment)
     show->y0 = segment->start.y;
     show->x1 = segment->end.x;
     show->y1 = segment->end.y;
-    show->cx = segment->centre.x;
-    show->cy = segment->centre.y;
-    switch (segment->type) {
+    show->cx = segment->center.x;
+    show->cy = segment->center.y;
+    switch (segment->action) {
     case KImport2D::Rapid:
         show->code = qint16(QCmdRec::CodeRapid);
         return show;
@@ -174,7 +174,7 @@ Show2DCmd *NCView::dxf2show(KImport2D *segment)
     case KImport2D::ArcClockwise:
     case KImport2D::ArcCounterClockwise:
         show->code = qint16(QCmdRec::CodeArc);
-        show->dir = segment->type == KImport2D::ArcClockwise ? -1 : 1;
+        show->dir = segment->action == KImport2D::ArcClockwise ? -1 : 1;
         Check2D_Arc_Rect(show);
         break;
     default:

@@ -64,10 +64,10 @@ using SegmentList = QVector<Segment>;
 KImport2D *makeSegment(const Segment &s)
 {
     auto *k = new KImport2D;
-    k->type = s.type;
+    k->action = s.type;
     k->start = X3Point(s.sx, s.sy, s.sz);
     k->end = X3Point(s.ex, s.ey, s.ez);
-    k->centre = X3Point(s.cx, s.cy, s.cz);
+    k->center = X3Point(s.cx, s.cy, s.cz);
     return k;
 }
 
@@ -273,7 +273,7 @@ void TstCProgramImport::nullAndUnknownSegments()
 
     DebugCollector log;
     KImport2D odd;
-    odd.type = 9;
+    odd.action = 9;
     odd.start = X3Point(1, 2, 3);
     odd.end = X3Point(4, 5, 6);
     std::unique_ptr<QCmdRec> r(rig.parser.dxf2cmd(&odd, cut));
@@ -306,10 +306,10 @@ void TstCProgramImport::displayRecords()
     ImportRig rig;
     rig.parser.unitFactor = 0.5;
     KImport2D s;
-    s.type = type;
+    s.action = type;
     s.start = X3Point(2, 4, 9);
     s.end = X3Point(6, 8, 9);
-    s.centre = X3Point(10, 12, 9);
+    s.center = X3Point(10, 12, 9);
     int made = 5;
     std::unique_ptr<Show2DCmd> show(rig.parser.dxf2show(&s, made));
     QVERIFY(show);
@@ -329,7 +329,7 @@ void TstCProgramImport::displayRecordTool()
     ImportRig rig;
     rig.core.variables[5400] = 12;
     KImport2D s;
-    s.type = 1;
+    s.action = 1;
     int cut = 0;
     std::unique_ptr<Show2DCmd> current(rig.parser.dxf2show(&s, cut));
     QCOMPARE(int(current->tool), 12);

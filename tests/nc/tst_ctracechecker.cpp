@@ -52,11 +52,11 @@ QString circleXY(double radius, double degrees)
 // number of the segment.
 QString segmentText(const KImport2D &s)
 {
-    QString t = s.type == KImport2D::Line ? QStringLiteral("L") : QString("A%1").arg(s.type);
+    QString t = s.action == KImport2D::Line ? QStringLiteral("L") : QString("A%1").arg(s.action);
     t += QLatin1Char(' ') + xy(s.start.x, s.start.y) + QLatin1Char('>') + xy(s.end.x, s.end.y);
-    if (s.type != KImport2D::Line)
-        t += QStringLiteral(" c=") + xy(s.centre.x, s.centre.y);
-    return t + QString(" #%1").arg(s.nLine);
+    if (s.action != KImport2D::Line)
+        t += QStringLiteral(" c=") + xy(s.center.x, s.center.y);
+    return t + QString(" #%1").arg(s.numline);
 }
 
 // A parser on a metric mill fake with its own record list and the given recovery settings.

@@ -836,7 +836,7 @@ void TstZelJobPaths::handedRecordsReplaceTheLines()
         QVector<KImport2D *> imports;
         for (double x : {10.0, 0.0}) {
             KImport2D *segment = new KImport2D;
-            segment->type = KImport2D::Line;
+            segment->action = KImport2D::Line;
             segment->start = X3Point(10.0 - x, 0, 0);
             segment->end = X3Point(x, 0, 0);
             imports << segment;

@@ -88,7 +88,7 @@ const QStringList LoadingRectangleJob = {QStringLiteral("G0 X0 Y0"),
 KImport2D segment(int type, double x0, double y0, double x1, double y1)
 {
     KImport2D s;
-    s.type = type;
+    s.action = type;
     s.start = X3Point(x0, y0, 0);
     s.end = X3Point(x1, y1, 0);
     return s;

@@ -356,7 +356,7 @@ void TstNCViewRecords::traceLines()
 void TstNCViewRecords::importedSegments()
 {
     KImport2D line;
-    line.type = KImport2D::Line;
+    line.action = KImport2D::Line;
     line.start = X3Point{-5, 2, 0};
     line.end = X3Point{30, 40, 0};
     Show2DCmd *l = m_view->dxf2show(&line);
@@ -366,10 +366,10 @@ void TstNCViewRecords::importedSegments()
     delete l;
 
     KImport2D arc;
-    arc.type = KImport2D::ArcClockwise;
+    arc.action = KImport2D::ArcClockwise;
     arc.start = X3Point{100, 110, 0};
     arc.end = X3Point{110, 100, 0};
-    arc.centre = X3Point{100, 100, 0};
+    arc.center = X3Point{100, 100, 0};
     Show2DCmd *a = m_view->dxf2show(&arc);
     QCOMPARE(int(a->code), int(QCmdRec::CodeArc));
     QCOMPARE(int(a->dir), -1);
@@ -380,13 +380,13 @@ void TstNCViewRecords::importedSegments()
 
     // Rapids and splines are not counted.
     KImport2D spline;
-    spline.type = KImport2D::Spline;
+    spline.action = KImport2D::Spline;
     spline.end = X3Point{500, 500, 0};
     Show2DCmd *s = m_view->dxf2show(&spline);
     QVERIFY(s->code != QCmdRec::CodeLine && s->code != QCmdRec::CodeArc);
     delete s;
     KImport2D rapid;
-    rapid.type = KImport2D::Rapid;
+    rapid.action = KImport2D::Rapid;
     rapid.end = X3Point{-500, 500, 0};
     Show2DCmd *r = m_view->dxf2show(&rapid);
     QCOMPARE(int(r->code), int(QCmdRec::CodeRapid));

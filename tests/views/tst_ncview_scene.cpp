@@ -630,13 +630,13 @@ void TstNCViewScene::highlightContours()
 {
     NCView *view = plainView();
     KImport2D line;
-    line.type = KImport2D::Line;
+    line.action = KImport2D::Line;
     line.end = X3Point(5, 5, 0);
     KImport2D arc;
-    arc.type = KImport2D::ArcClockwise;
+    arc.action = KImport2D::ArcClockwise;
     arc.start = X3Point(5, 5, 0);
     arc.end = X3Point(15, 5, 0);
-    arc.centre = X3Point(10, 5, 0);
+    arc.center = X3Point(10, 5, 0);
     QVector<KImport2D *> contours{&line, &arc};
     NCViewLayer &layer = view->layers.last();
     view->makeHighlightScene(&layer, &contours);

@@ -21,24 +21,13 @@
 #ifndef CAVC_CCONTOURS_H
 #define CAVC_CCONTOURS_H
 
+#include <core/cavc_point.h>
+#include <core/cavc_vertex.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* A vertex: its position and the bulge (tan of a quarter of the signed sweep) of the segment
- * that starts here; the layout of cavc::PlineVertex. */
-typedef struct cavc_vertex {
-    double x;
-    double y;
-    double bulge;
-} cavc_vertex;
-
-typedef struct cavc_point {
-    double x;
-    double y;
-} cavc_point;
 
 typedef struct cavc_pline cavc_pline;
 typedef struct cavc_pline_list cavc_pline_list;
