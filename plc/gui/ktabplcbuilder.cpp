@@ -39,15 +39,19 @@ KTabPlcBuilder::KTabPlcBuilder(QWidget *parent, int kind) : NWidget(parent), m_k
 
 KTabPlcBuilder::~KTabPlcBuilder()
 {
-    // A flash run the page drives ends with it; the image's next run starts at block 0.
+    // A flash run the page drives ends with it (the image's next run starts at block 0), and so
+    // does its progress box.
     if (m_flash == Flash::Sending) {
         if (ZelCNC *cnc = core()) {
             if (cnc->romFlashDriver() == ZelCNC::RomFlashDriver::Page)
                 cnc->endRomFlash();
         }
     }
-    if (m_pageBox)
+    if (m_pageBox) {
         m_pageBox->disconnect(this);
+        if (m_flash != Flash::Idle)
+            m_pageBox->reject();
+    }
 }
 
 ZelCNC *KTabPlcBuilder::core()

@@ -88,6 +88,8 @@ private slots:
     void flashWaitsForTheConfiguration();
     void flashRestartsAndGivesWayToThePush();
     void sendDevPLCRestartsEveryBoard();
+    void buildAllShadowReloadsBuildsAndFlashes();
+    void closingThePageEndsItsFlash();
     void profileDocumentsReload();
     void hardXmlReloadsThePlcDocument();
     void macroPageSavesAllAndReloadsOnce();
@@ -479,6 +481,58 @@ void TstKTabPlcBuilder::flashRestartsAndGivesWayToThePush()
              QStringList{"PLC disk image reflashing stopped: the controller configuration "
                          "flashes the image"});
     QCOMPARE(rig.cnc->romFlashDriver(), ZelCNC::RomFlashDriver::Push);
+}
+
+// The page never shown: the folder reloaded, built into the image, saved, and flashed with
+// the progress box; on another kind nothing happens.
+void TstKTabPlcBuilder::buildAllShadowReloadsBuildsAndFlashes()
+{
+    PlcPageRig rig;
+    QVERIFY(rig.write("plc/hard/A.plc", GoodProgram));
+    KTabPlcBuilder soft(nullptr, KTabPlcBuilder::SoftPlc);
+    LogCapture log;
+    soft.buildAllShadow();
+    QVERIFY(log.contains("ERROR:::BUILD-ALL-SHADOW::for Hard PLC only!"));
+    QVERIFY(!QFile::exists(rig.path("plc/hard/eeprom.rom")));
+
+    KTabPlcBuilder page(nullptr, KTabPlcBuilder::HardPlc);
+    page.buildAllShadow();
+    QVERIFY(log.contains("Shadow-Build::All OK"));
+    QCOMPARE(rig.read("plc/hard/eeprom.rom"), imageOf({{"A", GoodProgramCode}}));
+    QVERIFY(page.romImageBuilt());
+    QVERIFY(page.pageBox());
+    QCOMPARE(page.pageBox()->style(), 4);
+    QCOMPARE(boxText(4), FlashingText);
+    QCOMPARE(romWrites(rig.cnc->deviceCommands()).size(), 1);
+    while (fireTimer(page.burnTimer())) {
+    }
+    QVERIFY(fireTimer(page.burnEndTimer()));
+    QCOMPARE(romWrites(rig.cnc->deviceCommands()).last().sector, 0xFFFF);
+    QVERIFY(romWrites(rig.cnc->deviceCommands()).last().isEnd());
+    QVERIFY(!page.pageBox());
+
+    // A failed program flashes nothing and keeps the image.
+    QVERIFY(rig.write("plc/hard/B.plc", BadProgram));
+    rig.cnc->clear();
+    page.buildAllShadow();
+    QVERIFY(rig.cnc->deviceCommands().isEmpty());
+    QVERIFY(!page.pageBox());
+    QCOMPARE(rig.read("plc/hard/eeprom.rom"), imageOf({{"A", GoodProgramCode}}));
+}
+
+// A page that goes while it flashes leaves the flash free for the next run and its box closed.
+void TstKTabPlcBuilder::closingThePageEndsItsFlash()
+{
+    PlcPageRig rig;
+    QVERIFY(rig.write("plc/hard/A.plc", GoodProgram));
+    auto page = shownPage(KTabPlcBuilder::HardPlc);
+    page->buildAll();
+    page->sendPLC();
+    QCOMPARE(rig.cnc->romFlashDriver(), ZelCNC::RomFlashDriver::Page);
+    QVERIFY(KMessageBox::Content_Progress.popup->isVisible());
+    page.reset();
+    QCOMPARE(rig.cnc->romFlashDriver(), ZelCNC::RomFlashDriver::None);
+    QVERIFY(!KMessageBox::Content_Progress.popup->isVisible());
 }
 
 void TstKTabPlcBuilder::sendDevPLCRestartsEveryBoard()
