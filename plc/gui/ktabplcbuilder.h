@@ -114,6 +114,9 @@ public:
     bool functionCallSeen() const { return m_functionCall; }
     KMessageBox *pageBox() const { return m_pageBox; }
     QString pendingPath() const { return m_pendingPath; }
+    // The entry name the next show selects again; emptied, the next show restores nothing.
+    QString savedName() const { return m_savedName; }
+    void clearSavedName() { m_savedName.clear(); }
     // The single shots: the (re)load, the next flash step, the end marker.
     QTimer *loadTimer() { return &m_loadTimer; }
     QTimer *burnTimer() { return &m_burnTimer; }
