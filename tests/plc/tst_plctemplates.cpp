@@ -134,8 +134,10 @@ private slots:
     void pwm();
     void waitPinOn();
     void waitPinOffTimesOut();
-    void coolantMirrors_data();
-    void coolantMirrors();
+    void stateMirrors_data();
+    void stateMirrors();
+    void millEmergencyStop();
+    void millStopHandler();
 
 private:
     // The code of the first template with that file name in `group`.
@@ -298,22 +300,35 @@ void TstPlcTemplates::waitPinOffTimesOut()
     QCOMPARE(vm.Execute(), 99);
 }
 
-void TstPlcTemplates::coolantMirrors_data()
+void TstPlcTemplates::stateMirrors_data()
 {
     QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("eparam");
     QTest::addColumn<QStringList>("writes");
-    QTest::newRow("M07 mist") << "M07" << QStringList{"set 7373 1"};
-    QTest::newRow("M08 flood") << "M08" << QStringList{"set 7372 1"};
-    QTest::newRow("M09 both off") << "M09" << QStringList{"set 7373 0", "set 7372 0"};
+    QTest::addColumn<int>("dac");
+    QTest::newRow("M07 mist") << "M07" << 0 << QStringList{"set 7373 1"} << -1;
+    QTest::newRow("M08 flood") << "M08" << 0 << QStringList{"set 7372 1"} << -1;
+    QTest::newRow("M09 both off") << "M09" << 0 << QStringList{"set 7373 0", "set 7372 0"} << -1;
+    // 12000 of 24000 rpm: 12000 * 4095 / 24000 = 2047 on DAC 1.
+    QTest::newRow("M03 clockwise")
+        << "M03" << 12000 << QStringList{"set 7370 1", "set 7371 12000"} << 2047;
+    QTest::newRow("M04 counter-clockwise")
+        << "M04" << 6000 << QStringList{"set 7370 2", "set 7371 6000"} << 1023;
+    QTest::newRow("M05 off") << "M05" << 0 << QStringList{"set 7370 0", "set 7371 0"} << 0;
+    QTest::newRow("SPN above the top speed")
+        << "SPN" << 30000 << QStringList{"set 7371 24000"} << 4095;
 }
 
 // Each write of a mirror, then 30 timer steps: the board counts `timer` (register 1) down,
 // here between the slices.
-void TstPlcTemplates::coolantMirrors()
+void TstPlcTemplates::stateMirrors()
 {
     QFETCH(QString, file);
+    QFETCH(int, eparam);
     QFETCH(QStringList, writes);
-    TemplateMachine m(codeOf("mill", file), 0);
+    QFETCH(int, dac);
+    TemplateMachine m(codeOf("mill", file), eparam);
+    m.vm.setReg(8, 77);
     RecordingHost &host = m.host;
     VMachine &vm = m.vm;
     const auto countDown = [&vm] { vm.setReg(1, vm.reg(1) - 1); };
@@ -340,6 +355,36 @@ void TstPlcTemplates::coolantMirrors()
     }
     QCOMPARE(vm.Execute(), 99);
     QCOMPARE(variableWrites(), writes);
+    // Register 8 is dac01.
+    QCOMPARE(vm.reg(8), dac < 0 ? 77 : dac);
+}
+
+// Everything off, the mirrors to 0, the process idle (register 0), the motion stopped.
+void TstPlcTemplates::millEmergencyStop()
+{
+    TemplateMachine m(codeOf("mill", "EST"), 0);
+    m.vm.setReg(0, 70);
+    m.vm.setReg(8, 2000);
+    QCOMPARE(m.vm.Execute(), 99);
+    QCOMPARE(m.host.calls,
+             (QStringList{"output 3 off", "output 4 off", "output 1 off", "output 2 off",
+                          "set 7370 0", "set 7371 0", "set 7372 0", "set 7373 0"}));
+    QCOMPARE(m.vm.reg(0), 0);
+    QCOMPARE(m.vm.reg(8), 0);
+    QCOMPARE(m.vm.reg(3), 1033);
+}
+
+// Trigger 4 on (1063), then two timer steps.
+void TstPlcTemplates::millStopHandler()
+{
+    TemplateMachine m(codeOf("mill", "OFF"), 0);
+    QCOMPARE(m.vm.Execute(), 0);
+    QCOMPARE(m.vm.reg(3), 1063);
+    QCOMPARE(m.vm.reg(1), 2);
+    m.vm.setReg(1, 1);
+    QCOMPARE(m.vm.Execute(), 0);
+    m.vm.setReg(1, 0);
+    QCOMPARE(m.vm.Execute(), 99);
 }
 
 ZEL_TEST(TstPlcTemplates)
