@@ -81,6 +81,8 @@ private slots:
     void addBoxNames();
     void buildCurrentSource();
     void failedBuildAllKeepsTheOldImage();
+    void unsavedImageIsReported();
+    void deviceBuildAllWritesTheBoardsImage();
     void sendNeedsABuildAll();
     void sendChecksFirmwareForCalls();
     void flashSendsEveryBlock_data();
@@ -332,6 +334,45 @@ void TstKTabPlcBuilder::failedBuildAllKeepsTheOldImage()
     // No program comes of B: the compiler's messages follow.
     QCOMPARE(lines.value(1), QStringLiteral("B: 'main()' not present!"));
     QVERIFY(lines.contains("1 error(s) were found."));
+}
+
+// The image's file taken by a folder: the operator is told and nothing can be sent.
+void TstKTabPlcBuilder::unsavedImageIsReported()
+{
+    PlcPageRig rig;
+    QVERIFY(rig.write("plc/hard/A.plc", GoodProgram));
+    QVERIFY(QDir().mkpath(rig.path("plc/hard/eeprom.rom")));
+    auto page = shownPage(KTabPlcBuilder::HardPlc);
+    MessageCollector messages;
+    page->buildAll();
+    QCOMPARE(messages.texts(),
+             QStringList{"PLC disk image not saved: " + rig.path("plc/hard/eeprom.rom")});
+    QVERIFY(!page->romImageBuilt());
+    QVERIFY(!rig.builder()->image());
+    page->sendPLC();
+    QCOMPARE(boxText(1), NotFoundText);
+    QVERIFY(rig.cnc->deviceCommands().isEmpty());
+}
+
+// An extra board's page: its folder's programs, without aliases, into "plc.data/" + its name.
+void TstKTabPlcBuilder::deviceBuildAllWritesTheBoardsImage()
+{
+    PlcPageRig rig;
+    QVERIFY(rig.write("plc/hard/head/A.plc", GoodProgram));
+    QVERIFY(rig.write("plc/hard/A.plc", CallProgram));
+    rig.cnc->addItem(QStringLiteral("plc-hardware-cfg"), QString())
+        ->setAttribute("aliases", "A;B/");
+    KTabPlcBuilder page(nullptr, KTabPlcBuilder::DevicePlc);
+    page.deviceName = "head";
+    page.resize(1024, 600);
+    page.show();
+    QCOMPARE(itemTexts(page.sourceList), QStringList{"A"});
+    QVERIFY(page.selectedRecord() == nullptr);
+    QCOMPARE(rig.builder()->sources().first()->aliases, QString());
+    page.buildAll();
+    QVERIFY(page.romImageBuilt());
+    QCOMPARE(rig.read("plc.data/head"), imageOf({{"A", GoodProgramCode}}));
+    QVERIFY(!QFile::exists(rig.path("plc/hard/eeprom.rom")));
 }
 
 void TstKTabPlcBuilder::sendNeedsABuildAll()
