@@ -80,6 +80,7 @@ plc_file_record_t *KPLCBuilder::loadFile(const QString &folder, QString fileName
     auto *record = new plc_file_record_t;
     record->name = name;
     record->kind = kind;
+    record->fileName = fileName;
     if (kind == plc_file_record_t::Include) {
         m_includes.append(record);
     } else {
@@ -105,16 +106,18 @@ void KPLCBuilder::loadFolder(const QString &folder, const QStringList &filters, 
         loadFile(folder + QLatin1Char('/'), name, kind, withAliases, reporter);
 }
 
+void KPLCBuilder::decodeRecord(plc_file_record_t &record)
+{
+    const int end = record.raw.indexOf('\0');
+    record.text = QString::fromUtf8(end < 0 ? record.raw : record.raw.left(end));
+}
+
 void KPLCBuilder::decodeModel()
 {
-    const auto decode = [](plc_file_record_t *record) {
-        const int end = record->raw.indexOf('\0');
-        record->text = QString::fromUtf8(end < 0 ? record->raw : record->raw.left(end));
-    };
     for (plc_file_record_t *record : qAsConst(m_sources))
-        decode(record);
+        decodeRecord(*record);
     for (plc_file_record_t *record : qAsConst(m_includes))
-        decode(record);
+        decodeRecord(*record);
 }
 
 QString KPLCBuilder::aliasesIn(const QString &aliasesAttribute, const QString &name)

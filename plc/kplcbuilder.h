@@ -57,6 +57,9 @@ public:
     const QList<plc_file_record_t *> &sources() const { return m_sources; }
     const QList<plc_file_record_t *> &includes() const { return m_includes; }
     const QList<plc_define_t> &defines() const { return m_defines; }
+    // The lists as the builder pages edit them between loads (records added and removed).
+    QList<plc_file_record_t *> &sources() { return m_sources; }
+    QList<plc_file_record_t *> &includes() { return m_includes; }
     // Frees every record of both lists.
     void clearModel();
     // The profile folder of the current profile (kglobal), without a trailing "/".
@@ -73,6 +76,7 @@ public:
                     KPLCBuildReporter &reporter);
     // Each record's text becomes its bytes read as UTF-8 up to the first zero byte.
     void decodeModel();
+    static void decodeRecord(plc_file_record_t &record);
     // The aliases of the program `name` in the "plc-hardware-cfg" item's "aliases" text.
     static QString aliasesIn(const QString &aliasesAttribute, const QString &name);
     QString aliasesOf(const QString &name) const;

@@ -18,4 +18,7 @@ struct plc_file_record_t {
     // The file's bytes as read.
     QByteArray raw;
     int kind = Program;
+    // The name of the file it was read from or last written to, in its own case; empty for a
+    // record made in memory and not yet saved.
+    QString fileName;
 };

@@ -38,6 +38,9 @@ public:
     bool frame = true;
     // 1: a keyboard popup whose text the core object runs as MDI lines when it is accepted.
     int mdiMark = -1;
+    // The tag its opener gives the popup, 0 untagged: 100 marks the progress box of a PLC disk
+    // image flash.
+    int tag = 0;
     // Where every resize moves the popup while centring is off (both 0 or more).
     int fixedX = -1;
     int fixedY = -1;

@@ -1,0 +1,3 @@
+#include "kimportsoftplcwidget.h"
+
+KImportSoftPLCWidget::KImportSoftPLCWidget(QWidget *parent) : KWidget(parent, true) {}
