@@ -33,7 +33,7 @@ bool dxfReaderBinary::readCode(int *code)
     if (!take(2, &bytes))
         return false;
     int value = int(littleEndian(bytes, 2));
-    if (m_lastCode == 90 && value > 2000) {
+    if (m_lastCode == 90 && value > 2000 && m_pos >= 4) {
         // The buffer keeps the bytes behind the read position, so the step back stays in it.
         m_pos -= 4;
         value = int(littleEndian(m_buffer.constData() + m_pos, 2));
