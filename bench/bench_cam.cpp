@@ -3,13 +3,21 @@
 // test) beside the plain interface's own calls on the same polyline and points. Contours of
 // lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
 // segment's approximations: a spline appended to a contour, an arc flattened into a path.
+// The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
+// text form (/0) and the binary form (/1).
+#include <cam/dxf/dxfreaderascii.h>
+#include <cam/dxf/dxfreaderbinary.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -163,5 +171,71 @@ void BM_Arc2Path(benchmark::State &state)
     state.SetItemsProcessed(points);
 }
 BENCHMARK(BM_Arc2Path);
+
+constexpr int DxfRecords = 1000000;
+
+void appendBinary(QByteArray &bytes, quint64 value, int n)
+{
+    for (int i = 0; i < n; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xff));
+}
+
+// 125,000 LINE entities of 8 records each: the entity name, the layer and two points of three
+// doubles, as a drawing of a cut part holds them.
+QByteArray dxfDrawing(bool binary)
+{
+    QByteArray bytes;
+    std::mt19937_64 random(1907);
+    std::uniform_real_distribution<double> coordinate(0, 3000);
+    for (int line = 0; line < DxfRecords / 8; ++line) {
+        const double values[6] = {coordinate(random), coordinate(random), 0,
+                                  coordinate(random), coordinate(random), 0};
+        const int codes[6] = {10, 20, 30, 11, 21, 31};
+        if (binary) {
+            bytes.append("\0\0LINE\0\x08\0CUT\0", 13);
+            for (int i = 0; i < 6; ++i) {
+                quint64 raw = 0;
+                std::memcpy(&raw, &values[i], sizeof raw);
+                appendBinary(bytes, quint64(codes[i]), 2);
+                appendBinary(bytes, raw, 8);
+            }
+        } else {
+            bytes.append("  0\r\nLINE\r\n  8\r\nCUT\r\n");
+            for (int i = 0; i < 6; ++i) {
+                bytes.append(' ');
+                bytes.append(QByteArray::number(codes[i]));
+                bytes.append("\r\n");
+                bytes.append(QByteArray::number(values[i], 'f', 6));
+                bytes.append("\r\n");
+            }
+        }
+    }
+    return bytes;
+}
+
+void BM_DxfReadRec(benchmark::State &state)
+{
+    const bool binary = state.range(0) != 0;
+    QByteArray bytes = dxfDrawing(binary);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::unique_ptr<dxfReader> reader(
+            binary ? static_cast<dxfReader *>(new dxfReaderBinary(&buffer))
+                   : new dxfReaderAscii(&buffer));
+        int code = 0;
+        int records = 0;
+        double sum = 0;
+        while (reader->readRec(&code)) {
+            ++records;
+            sum += reader->doubleValue();
+        }
+        benchmark::DoNotOptimize(sum);
+        if (records != DxfRecords)
+            state.SkipWithError("the drawing did not read whole");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * DxfRecords);
+}
+BENCHMARK(BM_DxfReadRec)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
