@@ -273,6 +273,10 @@ public:
     // A pass of the render stops after this long (cut by the turn's budget) once the budget
     // is installed, and goes on in the next turn.
     static constexpr int RenderPassMs = 10;
+    // Under the budget, the records a pass copies out of the job: the count the last cut pass
+    // rendered (at least 1,024), doubled after each pass that rendered all it copied, up to a
+    // block.
+    int renderPassRecords = 20000;
     static constexpr int StripCallVertices = 16384;
 
     // The lathe stock: during a render pass the rings of the path, after MakeLathe the pieces

@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr int BlockRecords = 20000;
+// The least count a pass copies out under the turn budget.
+constexpr int MinPassRecords = 1024;
 constexpr int BlockBeyondCount = 4096;
 constexpr int JobLockMs = 10;
 constexpr int StartRetryMs = 300;
@@ -336,7 +338,10 @@ void ModelWidget::renderPrg2()
         renderBlockTimer.start(BlockRetryMs);
         return;
     }
-    const int wanted = std::max(renderLast - renderFirst, 0);
+    int wanted = std::max(renderLast - renderFirst, 0);
+    const bool shortened = passMs >= 0 && wanted > renderPassRecords;
+    if (shortened)
+        wanted = renderPassRecords;
     if (int(renderBatch.size()) < wanted)
         renderBatch.resize(size_t(wanted));
     int got = 0;
@@ -345,6 +350,7 @@ void ModelWidget::renderPrg2()
             break;
     j->jobLock.unlock();
     bool endReached = got < wanted;
+    bool timeCut = false;
     bool cut = false;
     {
         QMutexLocker lock(&renderMutex);
@@ -360,8 +366,16 @@ void ModelWidget::renderPrg2()
             if (passMs >= 0 && (k & 255) == 255 && k + 1 < got && clock() - passStarted >= passMs) {
                 renderLast = renderCursor;
                 endReached = false;
+                timeCut = true;
+                renderPassRecords = std::max(MinPassRecords, k + 1);
                 break;
             }
+        }
+        if (passMs >= 0 && !timeCut) {
+            // A shortened pass that rendered all it copied goes on where it ended.
+            if (shortened && !endReached)
+                renderLast = renderFirst + got;
+            renderPassRecords = std::min(BlockRecords, renderPassRecords * 2);
         }
         if (endReached) {
             renderLast = renderFirst + got;
