@@ -3,6 +3,10 @@
 // bindings at profile load and the string entry point parses the texts it is handed. The keys
 // without a number ("player-play-edge", "pendant-set-axis" ...) parse their whole text at every
 // call. Goal: at most 2 µs per call.
+// The string entry point `ZelCNC::applyAction` on texts without a number, as a held key
+// repeats them: "jog-0-minus-1-plus" (X minus and Y plus started) and a text no row takes
+// (written to the debug log), the action clock 33 ms further at every call so that none waits
+// in the queue. Goal: at most 5 µs per call.
 #include "quietbenchmarks.h"
 
 #include <machine/zelcnc.h>
@@ -42,6 +46,31 @@ static void BM_ParseUnknown(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ParseUnknown);
+
+static void applyStrings(benchmark::State &state, const QString &text)
+{
+    std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    qint64 now = 0;
+    cnc->actionClock = [&now] { return now; };
+    for (auto _ : state) {
+        now += 33;
+        cnc->applyAction(text, -1, nullptr, false);
+    }
+    if (!cnc->queuedActions.isEmpty())
+        state.SkipWithError("an action was queued");
+}
+
+static void BM_ApplyActionJog(benchmark::State &state)
+{
+    applyStrings(state, QStringLiteral("jog-0-minus-1-plus"));
+}
+BENCHMARK(BM_ApplyActionJog);
+
+static void BM_ApplyActionUnknown(benchmark::State &state)
+{
+    applyStrings(state, QStringLiteral("xyz-not-an-action"));
+}
+BENCHMARK(BM_ApplyActionUnknown);
 
 int main(int argc, char **argv)
 {

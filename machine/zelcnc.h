@@ -47,6 +47,7 @@
 #include <machine/rim_laser_control_t.h>
 #include <machine/rtcp_debug_t.h>
 #include <machine/servo_pid_cfg_t.h>
+#include <machine/shotkeyitem.h>
 #include <machine/stopwatch.h>
 #include <machine/tabs_config_t.h>
 #include <machine/tool_limit_t.h>
@@ -647,7 +648,7 @@ public:
     QDateTime jobFileTime() const { return m_jobFileTime; }
     // Calls of the main loop into the I/O expansion, pendants, key panels, actions, screens,
     // PLC, process control, servo supervision, external units and job control; each does
-    // nothing until its subsystem is built (applyAction restarts the action spacing). checkXHC
+    // nothing until its subsystem is built. checkXHC
     // takes one event of the wireless pendant (zelcnc_pendant.cpp), zelpanelTest reads the key
     // panel's port and decodes at most eight frames (zelcnc_keypanel.cpp), checkJoyJogEvents
     // samples the analogue joysticks (zelcnc_gamepad.cpp), checkSoftPLC gives every running
@@ -657,7 +658,36 @@ public:
     virtual void checkXHC();
     virtual void zelpanelTest();
     virtual void testPressedHWKeysItems();
+    // The string entry point of the actions (zelcnc_applyaction.cpp): `action` with
+    // `number` the hot-key table index it belongs to (negative: none), `item` the key's or
+    // button's profile item (may be null) and `flag` the release. An item's pre-parsed number
+    // (above 0) goes to applyNAction at once; a text that comes less than 32 ms after the last
+    // one that ran waits in `queuedActions`; the rest runs the string-only actions. What does
+    // not read is written to the debug log.
     virtual void applyAction(const QString &action, int number, KXmlItem *item, bool flag);
+    // The hot-key table (Qt key bindings and hardware keys of the profile, in the order of
+    // the action items); the G-variable forms of applyAction read and step its entries.
+    QList<SHotkeyItem> HotKeysList;
+
+private:
+    // The rows of applyAction's string-only actions: `a` the action text, `p` its parameter,
+    // `r` the text after the row's prefix.
+    void runStringAction(const QString &a, const QString &p, int value, KXmlItem *item,
+                         bool flag);
+    void applyPlayerText(const QString &r);
+    void applyJogModeText(const QString &r);
+    void applyPendantSetting(const QString &r, const QString &p);
+    void applyGVariableStep(const QString &a, bool increment);
+    void applyHotkeyVariable(const QString &a, int value);
+    void applyShowWidget(const QString &r);
+    void applyJogText(const QString &r);
+    void applyToggleButton(const QString &r);
+    void applyZelWidget(const QString &r, const QString &p);
+    // "panel/A/B" of "cnc-password-widget-": panel shown when A is B plus the panel code
+    // offset, hidden otherwise.
+    void applyPanelCode(const QString &rest);
+
+public:
     // Action `number` of the action vocabulary on press or on release, with its parameter
     // (null for none; an empty text counts as none), `option` the key panel's shift flag
     // (zelcnc_naction.cpp).
@@ -665,6 +695,16 @@ public:
     // The G-variable actions 800 to 808 and the pendant's multiplier loop (420).
     void applyGVariableAction(int action, const QString *parameter);
     void pendantMultiplierLoop(const QString *parameter);
+    // The wireless pendant's step multiplier 1 to 10, 10 to 100, 100 to 1000, any other to 1;
+    // nothing without the pendant.
+    void stepWirelessMultiplier();
+    // The switch registered in `toggleControls` for `name` toggled through its own slot, so
+    // that its connections carry out the change; false when none is registered.
+    bool toggleRegisteredControl(const char *name);
+    // A soft-PLC start from "name/n" (n a decimal integer: the program's start parameter),
+    // "name/other" or "name"; any other form with a name starts it by name, without one
+    // nothing.
+    void runSoftPLCText(const QString &text);
     void setJogModifier(bool &modifier, int mirror, int change, bool released);
     // One refresh pass over `itemList` (zelcnc_display.cpp).
     virtual void displayItemHandler();
@@ -1263,7 +1303,8 @@ public:
     // and above for setZelDevVar) reads the variable `value` instead of writing.
     void setZelDevVar(int device, int number, int value);
     void changeZelDevVar(int delta, const QString &slaveName, unsigned short number);
-    void directZelDevVar(const QString &slaveName, unsigned short number, unsigned value);
+    virtual void directZelDevVar(const QString &slaveName, unsigned short number,
+                                 unsigned value);
     // The value of the first display poller bound to (device, number): 1, or 0 with value 0
     // when none is bound.
     int getZelDevVar(int device, int number, int &value);
@@ -1543,7 +1584,7 @@ public:
     void softPLC(const QString &text);
     // The name is `text` up to its first "/": `eparam` := value and restarted, or else
     // startSoftPLC of the name.
-    void softPLC_Param(const QString &text, int value);
+    virtual void softPLC_Param(const QString &text, int value);
     // Clears the named program's running flag ("Soft PLC Stop:" in the debug log).
     void softPLC_Stop(const QString &name);
     // softPLC_Stop, then the job stopped with reason 44.
@@ -1937,9 +1978,10 @@ public:
     // A new operator message's line (the message queue calls it on the thread that queued
     // the message): appendDebug, then messageEvent(line).
     void zelmessage(const QString &line) override;
-    // A text action of a screen control: "direct-run:" followed by G-code lines separated by
-    // ";" goes to directRun as those lines (true, whatever directRun answers); every other
-    // text is not an action yet (false).
+    // A text action of a screen control (its "%v" already replaced; zelcnc_applyaction.cpp):
+    // PLC procedures, G-code lines, soft-PLC procedures, device variables and the code-locked
+    // screen panels. True when the text begins with one of their prefixes (whatever the rest
+    // does), false otherwise.
     bool applyTextAction(const QString &text);
     // Set for the parse and hand-over of one direct run.
     bool directRunActive() const override { return m_shortRun.load() != 0; }
