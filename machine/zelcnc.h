@@ -353,6 +353,9 @@ public:
     // "#" + name -> value of every "#define name value" line of the pins file whose value is a
     // decimal integer; a name defined twice keeps its first value.
     QHash<QString, int> pinsTable;
+    // Builds `HotKeysList` from the action items (`configItems`), in their order: an entry per
+    // item with a usable "hotkey", and one (without a key) per hardware-key item, whose
+    // pre-parsed press and release numbers it fills (zelcnc_hotkeys.cpp).
     void parseHotKeys();
     void initCamera();
     void initMultidev();
@@ -4325,10 +4328,15 @@ public:
     // core object owns it.
     KHotDispatcher *appendHotItem(KXmlItem *item);
     KHotDispatcher *appendHotItem(const QString &action, const QString &name);
-    // The profile's hot keys for a key press and a key release; true when one took the key.
-    // The profile's hot-key table is not read yet, so no key is taken (zelcnc_profilekeys.cpp).
+    // The profile's hot keys for a key press and a key release (one that is not
+    // auto-repeated); true when one took the key: the fixed combinations, the jog modifiers and
+    // the screen design keys, then the first entry of `HotKeysList` on the key whose modifiers
+    // match (a single-axis jog or stop whatever they are) (zelcnc_hotkeys.cpp).
     bool checkHotKeys(QKeyEvent *event);
     bool checkHotKeys2(QKeyEvent *event);
+    // The key sequence of a "hotkey" attribute, read in upper case: "+"-separated modifier
+    // words ("ALT", "CTRL", "SHIFT") before the key token; false when it gives no key.
+    static bool parseHotkeySequence(const QString &text, qint32 &key, quint32 &modifiers);
     // The profile archive's actions of the keys: the current profile restored from the archive,
     // stored in it, or loaded again (after the operator confirms; the next profile is the
     // current one). The archive dialogs are not built: restore and store only tell the
