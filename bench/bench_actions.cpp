@@ -7,10 +7,13 @@
 // repeats them: "jog-0-minus-1-plus" (X minus and Y plus started) and a text no row takes
 // (written to the debug log), the action clock 33 ms further at every call so that none waits
 // in the queue. Goal: at most 5 µs per call.
+// The key press handler `ZelCNC::checkHotKeys` over a hot-key table of 300 entries whose only
+// entry on the pressed key is the last, a numbered action without effect. Goal: at most 10 µs.
 #include "quietbenchmarks.h"
 
 #include <machine/zelcnc.h>
 
+#include <QKeyEvent>
 #include <QString>
 #include <QStringList>
 #include <benchmark/benchmark.h>
@@ -71,6 +74,24 @@ static void BM_ApplyActionUnknown(benchmark::State &state)
     applyStrings(state, QStringLiteral("xyz-not-an-action"));
 }
 BENCHMARK(BM_ApplyActionUnknown);
+
+static void BM_CheckHotKeysLastOf300(benchmark::State &state)
+{
+    std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    cnc->setNotConfigured(false);
+    for (int i = 0; i < 300; ++i) {
+        SHotkeyItem entry;
+        entry.key = i == 299 ? int(Qt::Key_F12) : 0x01000100 + i;
+        // A number of the executor's range that it does not know: only a quiet debug line.
+        entry.actionCode = 999;
+        entry.parameter = QStringLiteral("x");
+        cnc->HotKeysList << entry;
+    }
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cnc->checkHotKeys(&event));
+}
+BENCHMARK(BM_CheckHotKeysLastOf300);
 
 int main(int argc, char **argv)
 {
