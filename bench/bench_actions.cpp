@@ -9,6 +9,9 @@
 // in the queue. Goal: at most 5 µs per call.
 // The key press handler `ZelCNC::checkHotKeys` over a hot-key table of 300 entries whose only
 // entry on the pressed key is the last, a numbered action without effect. Goal: at most 10 µs.
+// The hardware keys' intake `ZelCNC::updateHWKeysItems` on records whose 128 key inputs all
+// change at every call (filter 0, no key items bound), as every status record runs it. Goal: at
+// most 20 µs.
 #include "quietbenchmarks.h"
 
 #include <machine/zelcnc.h>
@@ -92,6 +95,21 @@ static void BM_CheckHotKeysLastOf300(benchmark::State &state)
         benchmark::DoNotOptimize(cnc->checkHotKeys(&event));
 }
 BENCHMARK(BM_CheckHotKeysLastOf300);
+
+static void BM_UpdateHWKeysAllChanging(benchmark::State &state)
+{
+    std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    cnc->key_items.clear();
+    zelcnc_hw_t records[2] = {};
+    records[1].inputs[0] = records[1].inputs[1] = 0xffffffffu;
+    records[1].inputs_ext = ~quint64(0);
+    int next = 1;
+    for (auto _ : state) {
+        cnc->updateHWKeysItems(&records[next]);
+        next ^= 1;
+    }
+}
+BENCHMARK(BM_UpdateHWKeysAllChanging);
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,11 @@
 // whose actions only count. A usable sequence gives only the Shift, Control and Alt modifiers;
 // the item gives at most one entry, with the parsed key (-1 for a hardware key without one),
 // whose press is taken.
+// An input that begins "words:" is a run of status records instead, 17 bytes each: a first-press
+// filter (a signed byte), then the 16 bytes of the input words 0-63 and 64-127, little-endian,
+// each through ZelCNC::updateHWKeysItems, a re-check and the held keys' check, on 128 key items
+// (inputs 0 to 127, all "both"): every reported item is one of them, and with a filter of 0 or
+// less the debounced state is the record's.
 #include "fuzzsupport.h"
 
 #include <core/kxmlitem.h>
@@ -14,6 +19,7 @@
 
 #include <QKeyEvent>
 #include <QStringList>
+#include <QtEndian>
 #include <memory>
 
 namespace
@@ -25,6 +31,12 @@ public:
     void applyAction(const QString &, int, KXmlItem *, bool) override { ++calls; }
     void applyNAction(int, bool, const QString *, bool) override { ++calls; }
     void saveCalibrationHC() override { ++calls; }
+    void hotKeyChanged(KXmlItem *item, int state) override
+    {
+        if (!item || item->Number < 0 || item->Number > 127)
+            zelFuzzFail("a key change of an item outside the inputs 0 to 127", QString());
+        ZelCNC::hotKeyChanged(item, state);
+    }
     int calls = 0;
 
 protected:
@@ -100,6 +112,45 @@ void runItem(const QString &line)
         zelFuzzFail("the entry's own key was not taken", line);
 }
 
+void runWords(const QByteArray &bytes)
+{
+    CountingCore *cnc = core();
+    if (cnc->key_items.size() != 128) {
+        cnc->key_items.clear();
+        for (int n = 0; n < 128; ++n) {
+            KXmlItem item;
+            for (const auto &pair : {std::make_pair("type", QStringLiteral("key")),
+                                     std::make_pair("address", QStringLiteral("inputs")),
+                                     std::make_pair("event", QStringLiteral("both")),
+                                     std::make_pair("action", QStringLiteral("plc-run:")),
+                                     std::make_pair("data", QStringLiteral("M07/1"))})
+                item.setAttribute(QLatin1String(pair.first), pair.second);
+            item.setAttribute(QStringLiteral("number"), n);
+            item.parseAttributes();
+            cnc->key_items.append(item);
+        }
+    }
+    const int RecordBytes = 17;
+    for (int at = 0; at + RecordBytes <= bytes.size(); at += RecordBytes) {
+        const auto *p = reinterpret_cast<const uchar *>(bytes.constData() + at);
+        cnc->hardkey_first_press_filter = qint8(p[0]);
+        zelcnc_hw_t record{};
+        record.inputs[0] = qFromLittleEndian<quint32>(p + 1);
+        record.inputs[1] = qFromLittleEndian<quint32>(p + 5);
+        record.inputs_ext = qFromLittleEndian<quint64>(p + 9);
+        cnc->keepBoardStatus(record);
+        cnc->updateHWKeysItems(&record);
+        const quint64 low = quint64(record.inputs[0]) | (quint64(record.inputs[1]) << 32);
+        if (cnc->hardkey_first_press_filter <= 0
+            && (cnc->hardKeyStates[0] != low || cnc->hardKeyStates[1] != record.inputs_ext))
+            zelFuzzFail("a filter of 0 or less did not take the record", QString());
+        cnc->updateHKeysItems();
+        cnc->testPressedHWKeysItems();
+        if (cnc->heldKeys.size() > 128)
+            zelFuzzFail("more held keys than key items", QString());
+    }
+}
+
 } // namespace
 
 static constexpr size_t MaxInputBytes = 16384;
@@ -110,7 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     zelFuzzStart();
     core()->setNotConfigured(false);
-    for (const QString &line : QString::fromUtf8(zelFuzzBytes(data, size)).split(QLatin1Char('\n')))
+    const QByteArray bytes = zelFuzzBytes(data, size);
+    if (bytes.startsWith("words:")) {
+        runWords(bytes.mid(6));
+        return 0;
+    }
+    for (const QString &line : QString::fromUtf8(bytes).split(QLatin1Char('\n')))
         runItem(line);
     return 0;
 }

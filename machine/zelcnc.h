@@ -35,6 +35,7 @@
 #include <machine/iomapping_entry.h>
 #include <machine/keypanel_key_t.h>
 #include <machine/kgcodewriter.h>
+#include <machine/khardkey.h>
 #include <machine/kheightmap.h>
 #include <machine/ksdisplayitem.h>
 #include <machine/ktool.h>
@@ -2691,9 +2692,37 @@ public:
     // Bit 2 set in the mask and clear in the event: the board is configured again, as when the
     // link comes back.
     void setSensorsMask_and_Event(unsigned mask, unsigned event);
-    // The board's status record reports its key inputs: the hardware-key items compare them
-    // with the kept record. Key handling is not built yet: a debug line.
+    // The hardware keys (zelcnc_hardkeys.cpp). A status record's inputs 0 to 127 through the
+    // bounce filter: a key whose new level was seen in more than `hardkey_first_press_filter`
+    // comparisons in a row is accepted (hkeyChanged); while any differs the comparison repeats
+    // every 100 ms against the last record (updateHKeysItems).
     virtual void updateHWKeysItems(zelcnc_hw_t *record);
+    // An accepted change of key n: the item of the hard-key list on that input that the
+    // profile defines last, pressed or released.
+    void hkeyChanged(int n);
+    // A hard-key item pressed (state not 0) or released: the press of a "pressed" or "both"
+    // item holds it; a release stops a jog key's axis, else runs a "released" item's action or
+    // a "both" item's release action (dropping its held key).
+    void hotKeyChanged(KXmlItem *item, int state) override;
+    // A held key of `item` made (a second press is logged and ignored); its action runs at
+    // once unless it has a first delay.
+    void hardKeyPressed(const QString &text, int value, KXmlItem *item);
+    // One occurrence of a held key's action: its number (parsed once) to applyNAction, a text
+    // without a number to the string entry point.
+    void applyAction(KHardKey *key);
+    // The action of a "released" item, or the release action of a "both" item ("action2"
+    // with "data2"), its data as the parameter; `value` has no effect.
+    void applyActionX(const QString &text, int value, KXmlItem *item, bool release);
+    // Whether a held key is still down: the debounced input of a board key (one numbered 128
+    // or more always), the last report of its own source for any other.
+    bool hardKeyHeld(const KHardKey &key) const;
+    QTimer *hKeysItemsTimer() { return &m_hKeysItemsTimer; }
+    // The held keys, in the order they were pressed; the debounced inputs 0-63 and 64-127;
+    // the filter counters of the keys; the clock of the repeats (ms; a test puts its own in).
+    std::vector<std::unique_ptr<KHardKey>> heldKeys;
+    std::array<quint64, 2> hardKeyStates{};
+    std::array<std::array<quint8, 64>, 2> hardKeyFilters{};
+    std::function<qint64()> hardKeyClock = monotonicMs;
     // Calls into job control, the process control, the camera, the screens and the report
     // that the status, message and alarm handling make; each writes a debug line until its
     // subsystem is built.

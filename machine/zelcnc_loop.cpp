@@ -162,4 +162,3 @@ void ZelCNC::checkJobFile()
     }
 }
 
-void ZelCNC::testPressedHWKeysItems() {}

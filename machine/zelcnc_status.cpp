@@ -133,7 +133,3 @@ void ZelCNC::zelcncData(const unsigned char *packet, int length)
     keepBoardStatus(record);
 }
 
-void ZelCNC::updateHWKeysItems(zelcnc_hw_t *record)
-{
-    qDebug() << "ZelCNC::updateHWKeysItems" << record->inputs[0] << record->inputs[1];
-}

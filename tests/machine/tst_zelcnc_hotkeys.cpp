@@ -131,6 +131,7 @@ private slots:
     void keySequence();
     void tableFromTheActionItems();
     void parameterFallbacks();
+    void entriesFollowTheirHardKeyItem();
     void singleAxisJogWhateverTheModifiers();
     void modifiersMustMatch();
     void stringAndBoundEntries();
@@ -266,6 +267,30 @@ void TstZelCNCHotKeys::parameterFallbacks()
     // item keeps it.
     QCOMPARE(hard.Action2Code, int(NACTION_RUN_PLC));
     QCOMPARE(hard.Action2Data, QStringLiteral("M06/1"));
+}
+
+// The profile load moves the hardware-key items out of the action items after the table is
+// built: their entries go with them, and a key of one still runs.
+void TstZelCNCHotKeys::entriesFollowTheirHardKeyItem()
+{
+    KeyScreensScope screens;
+    HotKeyCore cnc;
+    cnc.addActionItem({"name=before", "hotkey=F2", "action=plc-run:M01/1"});
+    KXmlItem &key = cnc.addActionItem({"name=cnc-hardkey-generated-1", "type=key",
+                                       "address=inputs", "number=3", "hotkey=F8",
+                                       "action=plc-run:M07/1"});
+    key.parseAttributes();
+    cnc.addActionItem({"name=after", "hotkey=F3", "action=plc-run:M02/1"});
+    cnc.parseHotKeys();
+    QCOMPARE(cnc.HotKeysList.size(), 3);
+    cnc.parseXMLs();
+    QCOMPARE(cnc.key_items.size(), 1);
+    QCOMPARE(cnc.HotKeysList.at(1).item, &cnc.key_items.first());
+    QCOMPARE(cnc.HotKeysList.at(0).item->attribute("name"), QStringLiteral("before"));
+    QCOMPARE(cnc.HotKeysList.at(2).item->attribute("name"), QStringLiteral("after"));
+    QVERIFY(press(cnc, Qt::Key_F8, 0));
+    QVERIFY(press(cnc, Qt::Key_F3, 0));
+    QCOMPARE(cnc.calls(), (QStringList{"directPLC M07 1", "directPLC M02 1"}));
 }
 
 void TstZelCNCHotKeys::singleAxisJogWhateverTheModifiers()
