@@ -35,6 +35,7 @@
 #include <machine/iomapping_entry.h>
 #include <machine/keypanel_key_t.h>
 #include <machine/kgcodewriter.h>
+#include <machine/khardkey.h>
 #include <machine/kheightmap.h>
 #include <machine/ksdisplayitem.h>
 #include <machine/ktool.h>
@@ -47,6 +48,7 @@
 #include <machine/rim_laser_control_t.h>
 #include <machine/rtcp_debug_t.h>
 #include <machine/servo_pid_cfg_t.h>
+#include <machine/shotkeyitem.h>
 #include <machine/stopwatch.h>
 #include <machine/tabs_config_t.h>
 #include <machine/tool_limit_t.h>
@@ -352,6 +354,9 @@ public:
     // "#" + name -> value of every "#define name value" line of the pins file whose value is a
     // decimal integer; a name defined twice keeps its first value.
     QHash<QString, int> pinsTable;
+    // Builds `HotKeysList` from the action items (`configItems`), in their order: an entry per
+    // item with a usable "hotkey", and one (without a key) per hardware-key item, whose
+    // pre-parsed press and release numbers it fills (zelcnc_hotkeys.cpp).
     void parseHotKeys();
     void initCamera();
     void initMultidev();
@@ -648,7 +653,7 @@ public:
     QDateTime jobFileTime() const { return m_jobFileTime; }
     // Calls of the main loop into the I/O expansion, pendants, key panels, actions, screens,
     // PLC, process control, servo supervision, external units and job control; each does
-    // nothing until its subsystem is built (applyAction restarts the action spacing). checkXHC
+    // nothing until its subsystem is built. checkXHC
     // takes one event of the wireless pendant (zelcnc_pendant.cpp), zelpanelTest reads the key
     // panel's port and decodes at most eight frames (zelcnc_keypanel.cpp), checkJoyJogEvents
     // samples the analogue joysticks (zelcnc_gamepad.cpp), checkSoftPLC gives every running
@@ -658,7 +663,36 @@ public:
     virtual void checkXHC();
     virtual void zelpanelTest();
     virtual void testPressedHWKeysItems();
+    // The string entry point of the actions (zelcnc_applyaction.cpp): `action` with
+    // `number` the hot-key table index it belongs to (negative: none), `item` the key's or
+    // button's profile item (may be null) and `flag` the release. An item's pre-parsed number
+    // (above 0) goes to applyNAction at once; a text that comes less than 32 ms after the last
+    // one that ran waits in `queuedActions`; the rest runs the string-only actions. What does
+    // not read is written to the debug log.
     virtual void applyAction(const QString &action, int number, KXmlItem *item, bool flag);
+    // The hot-key table (Qt key bindings and hardware keys of the profile, in the order of
+    // the action items); the G-variable forms of applyAction read and step its entries.
+    QList<SHotkeyItem> HotKeysList;
+
+private:
+    // The rows of applyAction's string-only actions: `a` the action text, `p` its parameter,
+    // `r` the text after the row's prefix.
+    void runStringAction(const QString &a, const QString &p, int value, KXmlItem *item,
+                         bool flag);
+    void applyPlayerText(const QString &r);
+    void applyJogModeText(const QString &r);
+    void applyPendantSetting(const QString &r, const QString &p);
+    void applyGVariableStep(const QString &a, bool increment);
+    void applyHotkeyVariable(const QString &a, int value);
+    void applyShowWidget(const QString &r);
+    void applyJogText(const QString &r);
+    void applyToggleButton(const QString &r);
+    void applyZelWidget(const QString &r, const QString &p);
+    // "panel/A/B" of "cnc-password-widget-": panel shown when A is B plus the panel code
+    // offset, hidden otherwise.
+    void applyPanelCode(const QString &rest);
+
+public:
     // Action `number` of the action vocabulary on press or on release, with its parameter
     // (null for none; an empty text counts as none), `option` the key panel's shift flag
     // (zelcnc_naction.cpp).
@@ -666,6 +700,16 @@ public:
     // The G-variable actions 800 to 808 and the pendant's multiplier loop (420).
     void applyGVariableAction(int action, const QString *parameter);
     void pendantMultiplierLoop(const QString *parameter);
+    // The wireless pendant's step multiplier 1 to 10, 10 to 100, 100 to 1000, any other to 1;
+    // nothing without the pendant.
+    void stepWirelessMultiplier();
+    // The switch registered in `toggleControls` for `name` toggled through its own slot, so
+    // that its connections carry out the change; false when none is registered.
+    bool toggleRegisteredControl(const char *name);
+    // A soft-PLC start from "name/n" (n a decimal integer: the program's start parameter),
+    // "name/other" or "name"; any other form with a name starts it by name, without one
+    // nothing.
+    void runSoftPLCText(const QString &text);
     void setJogModifier(bool &modifier, int mirror, int change, bool released);
     // One refresh pass over `itemList` (zelcnc_display.cpp).
     virtual void displayItemHandler();
@@ -1264,7 +1308,8 @@ public:
     // and above for setZelDevVar) reads the variable `value` instead of writing.
     void setZelDevVar(int device, int number, int value);
     void changeZelDevVar(int delta, const QString &slaveName, unsigned short number);
-    void directZelDevVar(const QString &slaveName, unsigned short number, unsigned value);
+    virtual void directZelDevVar(const QString &slaveName, unsigned short number,
+                                 unsigned value);
     // The value of the first display poller bound to (device, number): 1, or 0 with value 0
     // when none is bound.
     int getZelDevVar(int device, int number, int &value);
@@ -1564,7 +1609,7 @@ public:
     void softPLC(const QString &text);
     // The name is `text` up to its first "/": `eparam` := value and restarted, or else
     // startSoftPLC of the name.
-    void softPLC_Param(const QString &text, int value);
+    virtual void softPLC_Param(const QString &text, int value);
     // Clears the named program's running flag ("Soft PLC Stop:" in the debug log).
     void softPLC_Stop(const QString &name);
     // softPLC_Stop, then the job stopped with reason 44.
@@ -1958,9 +2003,10 @@ public:
     // A new operator message's line (the message queue calls it on the thread that queued
     // the message): appendDebug, then messageEvent(line).
     void zelmessage(const QString &line) override;
-    // A text action of a screen control: "direct-run:" followed by G-code lines separated by
-    // ";" goes to directRun as those lines (true, whatever directRun answers); every other
-    // text is not an action yet (false).
+    // A text action of a screen control (its "%v" already replaced; zelcnc_applyaction.cpp):
+    // PLC procedures, G-code lines, soft-PLC procedures, device variables and the code-locked
+    // screen panels. True when the text begins with one of their prefixes (whatever the rest
+    // does), false otherwise.
     bool applyTextAction(const QString &text);
     // Set for the parse and hand-over of one direct run.
     bool directRunActive() const override { return m_shortRun.load() != 0; }
@@ -2672,9 +2718,37 @@ public:
     // Bit 2 set in the mask and clear in the event: the board is configured again, as when the
     // link comes back.
     void setSensorsMask_and_Event(unsigned mask, unsigned event);
-    // The board's status record reports its key inputs: the hardware-key items compare them
-    // with the kept record. Key handling is not built yet: a debug line.
+    // The hardware keys (zelcnc_hardkeys.cpp). A status record's inputs 0 to 127 through the
+    // bounce filter: a key whose new level was seen in more than `hardkey_first_press_filter`
+    // comparisons in a row is accepted (hkeyChanged); while any differs the comparison repeats
+    // every 100 ms against the last record (updateHKeysItems).
     virtual void updateHWKeysItems(zelcnc_hw_t *record);
+    // An accepted change of key n: the item of the hard-key list on that input that the
+    // profile defines last, pressed or released.
+    void hkeyChanged(int n);
+    // A hard-key item pressed (state not 0) or released: the press of a "pressed" or "both"
+    // item holds it; a release stops a jog key's axis, else runs a "released" item's action or
+    // a "both" item's release action (dropping its held key).
+    void hotKeyChanged(KXmlItem *item, int state) override;
+    // A held key of `item` made (a second press is logged and ignored); its action runs at
+    // once unless it has a first delay.
+    void hardKeyPressed(const QString &text, int value, KXmlItem *item);
+    // One occurrence of a held key's action: its number (parsed once) to applyNAction, a text
+    // without a number to the string entry point.
+    void applyAction(KHardKey *key);
+    // The action of a "released" item, or the release action of a "both" item ("action2"
+    // with "data2"), its data as the parameter; `value` has no effect.
+    void applyActionX(const QString &text, int value, KXmlItem *item, bool release);
+    // Whether a held key is still down: the debounced input of a board key (one numbered 128
+    // or more always), the last report of its own source for any other.
+    bool hardKeyHeld(const KHardKey &key) const;
+    QTimer *hKeysItemsTimer() { return &m_hKeysItemsTimer; }
+    // The held keys, in the order they were pressed; the debounced inputs 0-63 and 64-127;
+    // the filter counters of the keys; the clock of the repeats (ms; a test puts its own in).
+    std::vector<std::unique_ptr<KHardKey>> heldKeys;
+    std::array<quint64, 2> hardKeyStates{};
+    std::array<std::array<quint8, 64>, 2> hardKeyFilters{};
+    std::function<qint64()> hardKeyClock = monotonicMs;
     // Calls into job control, the process control, the camera, the screens and the report
     // that the status, message and alarm handling make; each writes a debug line until its
     // subsystem is built.
@@ -4309,10 +4383,15 @@ public:
     // core object owns it.
     KHotDispatcher *appendHotItem(KXmlItem *item);
     KHotDispatcher *appendHotItem(const QString &action, const QString &name);
-    // The profile's hot keys for a key press and a key release; true when one took the key.
-    // The profile's hot-key table is not read yet, so no key is taken (zelcnc_profilekeys.cpp).
+    // The profile's hot keys for a key press and a key release (one that is not
+    // auto-repeated); true when one took the key: the fixed combinations, the jog modifiers and
+    // the screen design keys, then the first entry of `HotKeysList` on the key whose modifiers
+    // match (a single-axis jog or stop whatever they are) (zelcnc_hotkeys.cpp).
     bool checkHotKeys(QKeyEvent *event);
     bool checkHotKeys2(QKeyEvent *event);
+    // The key sequence of a "hotkey" attribute, read in upper case: "+"-separated modifier
+    // words ("ALT", "CTRL", "SHIFT") before the key token; false when it gives no key.
+    static bool parseHotkeySequence(const QString &text, qint32 &key, quint32 &modifiers);
     // The profile archive's actions of the keys: the current profile restored from the archive,
     // stored in it, or loaded again (after the operator confirms; the next profile is the
     // current one). The archive dialogs are not built: restore and store only tell the

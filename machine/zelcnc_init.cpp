@@ -393,11 +393,6 @@ void ZelCNC::loadSTEPChuck(const QString &name)
 
 // The member timers' slots until their work is built: each stops its timer.
 
-void ZelCNC::updateHKeysItems()
-{
-    m_hKeysItemsTimer.stop();
-}
-
 void ZelCNC::laserPresetSave()
 {
     m_laserPresetTimer.stop();

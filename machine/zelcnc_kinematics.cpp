@@ -59,8 +59,15 @@ void ZelCNC::parseXMLs()
         QMutexLocker guard(m_registry.documentLock());
         for (int i = configItems.size() - 1; i >= 0; --i) {
             const KXmlItem &item = configItems.at(i);
-            if (item.ShowType == KXmlItem::show_key && item.plcType == KXmlItem::plc_inputs)
+            if (item.ShowType == KXmlItem::show_key && item.plcType == KXmlItem::plc_inputs) {
+                const KXmlItem *moved = &item;
                 key_items.append(configItems.takeAt(i));
+                // The hot-key table's entries follow their item into the hard-key list.
+                for (SHotkeyItem &entry : HotKeysList) {
+                    if (entry.item == moved)
+                        entry.item = &key_items.last();
+                }
+            }
         }
     }
 

@@ -512,7 +512,6 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
     setDocumentBlocked(doc, !loaded);
 }
 
-void ZelCNC::parseHotKeys() {}
 void ZelCNC::initCamera() {}
 
 namespace {

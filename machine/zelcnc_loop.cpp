@@ -162,8 +162,3 @@ void ZelCNC::checkJobFile()
     }
 }
 
-void ZelCNC::testPressedHWKeysItems() {}
-void ZelCNC::applyAction(const QString &, int, KXmlItem *, bool)
-{
-    m_lastActionMs = actionClock();
-}

@@ -140,16 +140,6 @@ void ZelCNC::passToInterpreter(QVector<QCmdRec *> *records, int shortRun)
     delete records;
 }
 
-bool ZelCNC::applyTextAction(const QString &text)
-{
-    static const QString DirectRun = QStringLiteral("direct-run:");
-    if (!text.startsWith(DirectRun))
-        return false;
-    QStringList lines = text.mid(DirectRun.size()).split(QLatin1Char(';'));
-    directRun(&lines);
-    return true;
-}
-
 void ZelCNC::directRunConfirmed()
 {
     if (m_notConfigured || confirmedDirectRun.isEmpty())

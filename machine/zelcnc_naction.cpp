@@ -59,11 +59,9 @@ void ZelCNC::runAdvancedConfig()
         qDebug().noquote() << "NAction 121: no settings window";
 }
 
-// A switch registered for `name` is toggled through its own slot, so that its connections
-// carry out the change; false when none is registered.
-static bool toggleRegistered(const QHash<QString, QPointer<QObject>> &controls, const char *name)
+bool ZelCNC::toggleRegisteredControl(const char *name)
 {
-    QObject *control = controls.value(QLatin1String(name)).data();
+    QObject *control = toggleControls.value(QLatin1String(name)).data();
     if (!control)
         return false;
     QMetaObject::invokeMethod(control, "toggle");
@@ -363,37 +361,37 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
 
     // The work screen's switches: a registered one is toggled through its own slot only.
     case NACTION_TOGGLE_COORDINATES:
-        toggleRegistered(toggleControls, "coordinates");
+        toggleRegisteredControl("coordinates");
         return;
     case NACTION_TOGGLE_JOG_ENABLE:
-        toggleRegistered(toggleControls, "jog-enable");
+        toggleRegisteredControl("jog-enable");
         return;
     case NACTION_TOGGLE_JOG_MODE:
         // The switch's own connection changes the mode; changing it here as well would undo it.
-        if (!toggleRegistered(toggleControls, "jog-mode"))
+        if (!toggleRegisteredControl("jog-mode"))
             toggleButtonJogMode();
         return;
     case NACTION_TOGGLE_SOFT_LIMITS:
-        if (!toggleRegistered(toggleControls, "soft-limits"))
+        if (!toggleRegisteredControl("soft-limits"))
             toggleButtonSoftLimits();
         return;
     case NACTION_TOGGLE_MIST:
-        if (!toggleRegistered(toggleControls, "mist"))
+        if (!toggleRegisteredControl("mist"))
             toggleButtonMist();
         return;
     case NACTION_TOGGLE_FLOOD:
         qDebug().noquote() << "case NACTION_TOGGLE_FLOOD:";
-        if (!toggleRegistered(toggleControls, "flood"))
+        if (!toggleRegisteredControl("flood"))
             toggleButtonFlood();
         return;
     case NACTION_TOGGLE_SPINDLE:
-        if (!toggleRegistered(toggleControls, "spindle"))
+        if (!toggleRegisteredControl("spindle"))
             toggleButtonSpindle();
         return;
     case NACTION_TOGGLE_SPINDLE_CCW:
         qDebug().noquote() << "case NACTION_TOGGLE_SPINDLE_CCW:"
                            << toggleControls.value(QStringLiteral("ccw-spindle")).data();
-        if (!toggleRegistered(toggleControls, "ccw-spindle"))
+        if (!toggleRegisteredControl("ccw-spindle"))
             toggleButtonCCWSpindle();
         return;
 
@@ -551,24 +549,12 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
             directPLC(parts.at(0), 0, true);
         return;
     }
-    case NACTION_RUN_SOFT_PLC: {
-        if (!given) {
+    case NACTION_RUN_SOFT_PLC:
+        if (given)
+            runSoftPLCText(text);
+        else
             qDebug().noquote() << "(2)Can't run PLC, parameter is empty";
-            return;
-        }
-        const QStringList parts = text.split(QLatin1Char('/'));
-        if (parts.size() == 2) {
-            bool ok = false;
-            const int value = parts.at(1).toInt(&ok, 10);
-            if (ok)
-                startSoftPLC(parts.at(0), value);
-            else
-                startSoftPLC(parts.at(0));
-        } else if (!parts.at(0).isEmpty()) {
-            startSoftPLC(parts.at(0));
-        }
         return;
-    }
     case NACTION_RUN_SOFT_PLC_CONFIRM: {
         if (!given)
             return;
@@ -758,6 +744,21 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
     }
 }
 
+void ZelCNC::runSoftPLCText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() == 2) {
+        bool ok = false;
+        const int value = parts.at(1).toInt(&ok, 10);
+        if (ok)
+            startSoftPLC(parts.at(0), value);
+        else
+            startSoftPLC(parts.at(0));
+    } else if (!parts.at(0).isEmpty()) {
+        startSoftPLC(parts.at(0));
+    }
+}
+
 // A jog modifier (Shift or Ctrl) on (change 0), off (1) or inverted (4) on press and kept on
 // release; its mirror is written from it and held jog keys take the new speed.
 void ZelCNC::setJogModifier(bool &modifier, int mirror, int change, bool released)
@@ -888,6 +889,13 @@ void ZelCNC::pendantMultiplierLoop(const QString *parameter)
             return;
         }
     }
+    stepWirelessMultiplier();
+}
+
+void ZelCNC::stepWirelessMultiplier()
+{
+    if (!::xhc)
+        return;
     switch (::xhc->multiplier) {
     case 1:
         ::xhc->multiplier = 10;

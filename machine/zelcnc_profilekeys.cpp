@@ -1,5 +1,5 @@
-// The keys of the profile as the work screen hands them on: the profile's hot keys, the
-// profile archive's restore, store and reload, and the firmware update.
+// The keys of the profile as the work screen hands them on: the profile archive's restore,
+// store and reload, and the firmware update.
 #include <machine/zelcnc.h>
 
 #include <core/kglobal.h>
@@ -8,25 +8,12 @@
 #include <machine/zelguineighbours.h>
 
 #include <QDebug>
-#include <QKeyEvent>
 #include <QPointer>
 
 // The confirmation box of the reload: the message box style with cancel and OK, its size.
 static const int ConfirmStyle = 0;
 static const int ConfirmWidth = 500;
 static const int ConfirmHeight = 300;
-
-bool ZelCNC::checkHotKeys(QKeyEvent *event)
-{
-    (void)event;
-    return false;
-}
-
-bool ZelCNC::checkHotKeys2(QKeyEvent *event)
-{
-    (void)event;
-    return false;
-}
 
 void ZelCNC::loadProfile()
 {

@@ -96,8 +96,9 @@ void ZelCNC::zelcncData(const unsigned char *packet, int length)
         setVariable(AdcVariable + i, record.adc[i]);
     if (record.msg_code != 0)
         dispatchMessage(&record);
+    // The hardware keys are inputs 0 to 127: the two input words and the whole extended word.
     const bool changed = record.inputs[0] != last.inputs[0] || record.inputs[1] != last.inputs[1] ||
-                         quint32(record.inputs_ext) != quint32(last.inputs_ext);
+                         record.inputs_ext != last.inputs_ext;
     if (!m_hwItemsTimer.isActive())
         m_hwItemsTimer.start(HwItemsRefreshMs);
     if (record.plc_proc != last.plc_proc) {
@@ -132,7 +133,3 @@ void ZelCNC::zelcncData(const unsigned char *packet, int length)
     keepBoardStatus(record);
 }
 
-void ZelCNC::updateHWKeysItems(zelcnc_hw_t *record)
-{
-    qDebug() << "ZelCNC::updateHWKeysItems" << record->inputs[0] << record->inputs[1];
-}

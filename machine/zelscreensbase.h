@@ -1,6 +1,8 @@
 #pragma once
 
 class KXmlConfig;
+class QKeyEvent;
+class QWidget;
 class QXmlStreamReader;
 
 // ZelScreensBase: the screen layouts, the pages and the screen container as the core object
@@ -24,4 +26,26 @@ public:
     // Opens the rotate page for the loaded job (CNCView::rotateNC), which performs the
     // rotation.
     virtual void rotateNC() {}
+    // A hot key of the profile item that `control` was built for (the item's
+    // KXmlItem::Widget): the control's own key action, as a click (a button presses, a toggle
+    // switch toggles). Screens without such controls do nothing.
+    virtual void keyAction(QWidget *control, QKeyEvent *event)
+    {
+        (void)control;
+        (void)event;
+    }
+    // The screen design control made `dw` and `dh` pixels wider and higher (a fixed size), or
+    // moved by `dx` and `dy` pixels. Screens without it do nothing.
+    virtual void resizeControl(QWidget *control, int dw, int dh)
+    {
+        (void)control;
+        (void)dw;
+        (void)dh;
+    }
+    virtual void moveControl(QWidget *control, int dx, int dy)
+    {
+        (void)control;
+        (void)dx;
+        (void)dy;
+    }
 };

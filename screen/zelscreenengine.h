@@ -45,6 +45,12 @@ public:
     bool parseScreenLayout(QXmlStreamReader &reader, bool included, KXmlConfig *document) override;
     int windowWidth() const override;
     int windowHeight() const override;
+    // A hot key of a bound control: a skinned button's or toggle switch's own key action
+    // (KButton::action); other widgets do nothing. The screen design control resized (a fixed
+    // size, never below 0) or moved (zelscreenengine_panels.cpp).
+    void keyAction(QWidget *control, QKeyEvent *event) override;
+    void resizeControl(QWidget *control, int dw, int dh) override;
+    void moveControl(QWidget *control, int dx, int dy) override;
 
     // ZelDialogsBase: nothing is shown yet.
     // Popup message n (zelscreenengine_panels.cpp): built in its empty slot from the item

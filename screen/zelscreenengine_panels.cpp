@@ -3,6 +3,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <screen/cncviewbase.h>
+#include <screen/kbutton.h>
 #include <screen/kpopupmessage.h>
 #include <screen/workviewbase.h>
 #include <screen/zelitemswidget.h>
@@ -15,6 +16,28 @@ void ZelScreenEngine::removeToolsView()
 {
     if (m_container)
         m_container->removeToolsView();
+}
+
+void ZelScreenEngine::keyAction(QWidget *control, QKeyEvent *event)
+{
+    if (auto *button = qobject_cast<KButton *>(control))
+        button->action(event);
+}
+
+void ZelScreenEngine::resizeControl(QWidget *control, int dw, int dh)
+{
+    if (!control)
+        return;
+    if (dw != 0)
+        control->setFixedWidth(qMax(0, control->width() + dw));
+    if (dh != 0)
+        control->setFixedHeight(qMax(0, control->height() + dh));
+}
+
+void ZelScreenEngine::moveControl(QWidget *control, int dx, int dy)
+{
+    if (control)
+        control->move(control->x() + dx, control->y() + dy);
 }
 
 void ZelScreenEngine::showPanel(int id)

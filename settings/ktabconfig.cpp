@@ -1,6 +1,9 @@
 #include <settings/ktabconfig.h>
 
+#include <machine/zelcnc.h>
 #include <screen/messagewidget.h>
+
+#include <QKeyEvent>
 
 KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
 {
@@ -21,4 +24,14 @@ void KTabConfig::selectPlc()
 void KTabConfig::selectLog()
 {
     setCurrentWidget(m_log);
+}
+
+void KTabConfig::keyPressEvent(QKeyEvent *event)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (cnc && cnc->checkHotKeys(event)) {
+        event->accept();
+        return;
+    }
+    QTabWidget::keyPressEvent(event);
 }

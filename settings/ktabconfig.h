@@ -21,6 +21,11 @@ public slots:
     void selectPlc();
     void selectLog();
 
+protected:
+    // A key press of the settings tab goes to the profile's hot keys first; one they take
+    // goes no further.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     MessageWidget *m_log = nullptr;
 };

@@ -40,6 +40,8 @@ private slots:
     void recordFromPacket_data();
     void recordFromPacket();
     void equalPacketsRewriteOnlyTheAdcVariables();
+    void everyKeyInputReachesTheKeys_data();
+    void everyKeyInputReachesTheKeys();
     void cuttingState();
     void positionsReachTheReport();
     void extraAxisLimits_data();
@@ -119,6 +121,48 @@ void TstZelCNCStatus::equalPacketsRewriteOnlyTheAdcVariables()
     QVERIFY(cnc.made.isEmpty());
     QVERIFY(cnc.hwItemsTimer()->isActive());
     QCOMPARE(cnc.hwItemsTimer()->interval(), 30);
+}
+
+void TstZelCNCStatus::everyKeyInputReachesTheKeys_data()
+{
+    QTest::addColumn<double>("firmware");
+    QTest::addColumn<int>("input");
+    for (const double firmware : {17.0, 17.01}) {
+        for (const int input : {0, 63, 64, 95, 96, 100, 127}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, input %2").arg(firmware).arg(input)))
+                << firmware << input;
+        }
+    }
+}
+
+// A change of any one of the inputs 0 to 127, the hardware keys, reaches the key handling;
+// one of the inputs above does not.
+void TstZelCNCStatus::everyKeyInputReachesTheKeys()
+{
+    QFETCH(double, firmware);
+    QFETCH(int, input);
+    StatusCore cnc;
+    cnc.boardFirmwareVersion = firmware;
+    FakeBoard::Status s;
+    cnc.status(s);
+    cnc.made.clear();
+    if (input < 64)
+        s.inputs = quint64(1) << input;
+    else if (firmware >= 17.01)
+        s.inputs_ext = quint64(1) << (input - 64);
+    else
+        s.inputs_hi = quint64(1) << (input - 64);
+    cnc.status(s);
+    QCOMPARE(cnc.madeOf("updateHWKeysItems").size(), 1);
+    // The key's release too.
+    cnc.made.clear();
+    cnc.status(FakeBoard::Status());
+    QCOMPARE(cnc.madeOf("updateHWKeysItems").size(), 1);
+    cnc.made.clear();
+    FakeBoard::Status above;
+    above.inputs_top = 1;
+    cnc.status(above);
+    QVERIFY(cnc.madeOf("updateHWKeysItems").isEmpty());
 }
 
 void TstZelCNCStatus::cuttingState()

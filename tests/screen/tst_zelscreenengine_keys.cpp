@@ -6,6 +6,9 @@
 
 #include <machine/naction.h>
 #include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
+#include <machine/zelscreensbase.h>
+#include <screen/kbutton.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/kwidget.h>
@@ -51,6 +54,20 @@ public:
     using QLineEdit::QLineEdit;
 };
 
+// A button whose key action is recorded.
+class KeyActionButton : public KButton
+{
+    Q_OBJECT
+
+public:
+    KeyActionButton() : KButton(nullptr, nullptr) {}
+    void action(QKeyEvent *e) override { keys << e->key(); }
+    QList<int> keys;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
 } // namespace
 
 class TstZelScreenEngineKeys : public QObject
@@ -66,6 +83,7 @@ private slots:
     void keyToShownPopup();
     void namedKeysTyped();
     void boxesAnswered();
+    void hotKeyControls();
 
 private:
     // A shown window holding `edit`, which gets the focus.
@@ -225,6 +243,46 @@ void TstZelScreenEngineKeys::boxesAnswered()
     QCOMPARE(accepted, 1);
     QVERIFY(!engine.messageBoxOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The controls the profile's hot keys reach: a bound button's own key action, and the screen
+// design control's size and place, by hand and through the core object's key handler.
+void TstZelScreenEngineKeys::hotKeyControls()
+{
+    ZelScreensBase *screens = zelGuiNeighbours().screens;
+    QVERIFY(screens);
+    KeyActionButton button;
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    screens->keyAction(&button, &f4);
+    QCOMPARE(button.keys, QList<int>{Qt::Key_F4});
+    QWidget control;
+    screens->keyAction(&control, &f4);
+    control.setGeometry(10, 20, 30, 40);
+    screens->resizeControl(&control, -1, 0);
+    QCOMPARE(control.minimumWidth(), 29);
+    QCOMPARE(control.maximumWidth(), 29);
+    screens->resizeControl(&control, 0, 1);
+    QCOMPARE(control.minimumHeight(), 41);
+    QCOMPARE(control.maximumHeight(), 41);
+    screens->moveControl(&control, -1, 0);
+    screens->moveControl(&control, 0, 1);
+    QCOMPARE(control.pos(), QPoint(9, 21));
+    QWidget tiny;
+    tiny.setFixedWidth(0);
+    screens->resizeControl(&tiny, -1, 0);
+    QCOMPARE(tiny.maximumWidth(), 0);
+
+    m_cnc->hot_design = QStringLiteral("Btn1");
+    m_cnc->checkHotDesign(&control, QStringLiteral("Btn1"));
+    QKeyEvent shiftW(QEvent::KeyPress, Qt::Key_W, Qt::ShiftModifier);
+    m_cnc->checkHotKeys(&shiftW);
+    QCOMPARE(control.maximumWidth(), 28);
+    QKeyEvent w(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier);
+    m_cnc->checkHotKeys(&w);
+    QCOMPARE(control.maximumWidth(), 29);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    m_cnc->checkHotKeys(&left);
+    QCOMPARE(control.pos(), QPoint(8, 21));
 }
 
 ZEL_TEST(TstZelScreenEngineKeys)
