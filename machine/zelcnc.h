@@ -1191,7 +1191,7 @@ public:
     // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
     // accepts the cutting mode and starts the USB pendant thread.
     void handlerControlStart();
-    // Torch height control: the height range (initThcCfg gives the construction values).
+    // Torch height control: the jump height's scale (initThcCfg gives the construction values).
     double thc_height_range = 0;
     // Hooks that nothing calls.
     void handlerJobStart() {}
@@ -2686,6 +2686,8 @@ private:
     QTimer m_plcPauseTimer;
 
 public:
+    // Raised alarms stop the controller's height control: variable 164 and the channels'
+    // extended 4257, 4273, 4289, 4305 to 0 (zelcnc_thc.cpp).
     virtual void sendHControlStop();
     // A cutting failure the controller or an external unit reports: the operator message of
     // the first parameter (2 no gas pressure, 5 emergency button, 6 no coolant, 7 probing,
@@ -3402,10 +3404,36 @@ public:
     std::array<double, 8> pressure_dimension_ratio{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
     // The height-control slave board of the board variable writes.
     static constexpr int HeightControlSlave = 5;
-    // Calls into the cutting process control; each writes a debug line until it is built.
-    // The head board's height control configuration; the height control's turn-on delay (s).
+    // The height control's configuration (zelcnc_thc.cpp). The reference of channel 0 (volts,
+    // or the calibrated sensor value on a die-board laser head) and those of channels 1 to 3;
+    // the board's status word (bits 3 and 4 keep its variables 2 to 4); the cut chart
+    // database the chooser selected, applied by doUpdateDivider.
+    double thc_current_ref = 0;
+    std::array<double, 3> thc_channel_refs{};
+    quint16 thc_status_word = 0;
+    QString selected_cutcharts_db;
+    // Every switched-on external unit: delay, reference, enable, gains, jump and speed limits
+    // as mailbox code 96 ((value x 256) + board variable), then the controller input of
+    // channel 0 (unit variable 162) when it uses one.
     void dev_thcCfg() override;
+    // Stores the turn-on delay (s) and sends it to the board (variable 9), the controller
+    // (extended 32, and 4243 under analogue control) and the units.
     virtual void sendTHC_OnDelay(double delay);
+    // The units' height control on (1) or off (0): (state x 256) + 3.
+    void dev_thcON(unsigned char state);
+    // Takes the divider Kv (G-variable 8053, refused unless above 0) and the kind of input of
+    // channel 0 (8052), reconfigures the controller and applies the selected database. Only
+    // the operator's confirmation (askUpdateDivider) runs it.
+    void doUpdateDivider();
+    // The button "update-cnc-divider-cutcharts": the confirmation box whose OK runs
+    // doUpdateDivider.
+    Q_SLOT void askUpdateDivider();
+    // The divider, or the start value 0.0732 (with a debug line) while it is not above 0.
+    double thcKv() const;
+    // round(reference / Kv + adjustment G-variable 7012).
+    int thcBoardReference(double reference);
+    // Board variables 25 to 28 from the jump settings, scaled and limited to 0..4095.
+    int thcJumpValue(int n) const;
 
 private:
     ItemRoute interfaceFamilyItem(KXmlItem *item, const QString &rest, double value);
@@ -3423,6 +3451,25 @@ private:
     void plcPidConfigItem(const QString &name, double value);
     // Variable n of the height-control slave takes the low 16 bits of `value`.
     void setThcVariable(int n, int value);
+    // External unit `index` exists and G-variable 7101 + index is not 0.
+    bool thcUnitOn(int index);
+    void sendUnitThcSetting(MarkerDevice *unit, int value, int index);
+    void sendUnitsThcSetting(int value, int index);
+    // Controller variables first.. take `words` 16-bit words of `value`, lowest first.
+    void sendControllerWords(int first, qint64 value, int words);
+    // The on-delay word of board variable 9: ms, or 1/97 s under pulse and direction.
+    int thcOnDelayWord() const;
+    // The reference of extended variable 8040: on a die-board head the calibrated value of
+    // the default die mode's cut height (Kv 1, adjustment 0), else the board reference.
+    int thcControllerReference();
+    // The controller's own height-control axis (extended 8031 to 8040) while axis-plus 0 is
+    // set (forced on machine type 4); `configure` sends all four gains, else only P+ and P-.
+    void thcAxisPlus(bool configure);
+    // The first hand wheel on the height-control Z, or null.
+    const ZelPendant *thcWheel() const;
+    // Controller variables 156 to 158, 160, 161 and 184 (the ratio rounded or truncated).
+    void sendHControlSpeedWords(double speed, bool roundRatio);
+    void sendHControlAlarm(double value, unsigned short variable, const char *attribute);
 
 public:
     // The job transform of the work screen with its two sheet points and their flags.
@@ -3593,7 +3640,11 @@ public:
     // Senders of the PLC (zelcnc_plctables.cpp: the events record, on the interpreter thread
     // too, with a programmed feed or 0; the PID tasks when changed or forced, the PID
     // configurations; the 50 ms function-table timer restarted), and of the job control and
-    // the cutting process that the push calls, which write a debug line until built.
+    // the cutting process that the push calls. The height control (zelcnc_thc.cpp):
+    // thcConfigure pushes everything (enable, on delay, units, the controller's own height
+    // control and the board block), sendHControlConfig the controller's side and
+    // sendHControlSpeed only its speed, acceleration and acceleration ratio; the others write
+    // a debug line until built.
     virtual void sendPLCEvents(int feed);
     virtual void sendPLCPidTasks(bool force);
     virtual void sendPLCPidCfg();
@@ -3878,8 +3929,14 @@ public:
     // Process control, job control and measuring: debug lines until their owners bring them.
     virtual void updateArcVoltageRef(double voltage, bool send, int controller);
     virtual void updateArcVoltageAdj(double adjustment);
+    // The kerf detection reference and difference: extended 4253 and 4255 (divided by Kv,
+    // 10000000 on a laser head with its own height control), then the attribute "ref" or
+    // "diff" of "thc-kerf-detection" (zelcnc_thc.cpp).
     virtual void sendHControlAlarmRef();
     virtual void sendHControlAlarmDiff();
+    // Both proportional gains from one operator number (G-variable 9799): 1 to 19 as given,
+    // 20 to 29 5n - 80, from 30 10n - 230; the items and the kept gains negative, the board's
+    // variables 16 and 17 positive, then the controller configuration.
     virtual void setTHC_PI_ratio(double ratio);
     // The process current everywhere: the core object, the cut chart store's current record,
     // G-variable 7156 and its item; under plasma control 2 the switched-on units' Modbus
@@ -4518,7 +4575,6 @@ public slots:
     // The update questions of the updates.
     void askUpdateKFirmware();
     void askUpdateSoftware();
-    void askUpdateDivider();
     void askUpdateSoftwareOffline();
     void askUpdateProfile();
     void askGUIDimensionToggle();

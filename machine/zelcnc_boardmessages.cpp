@@ -322,11 +322,6 @@ void ZelCNC::dispatchMessage8(const unsigned char *params)
     }
 }
 
-void ZelCNC::sendHControlStop()
-{
-    qDebug() << "ZelCNC::sendHControlStop";
-}
-
 void ZelCNC::cameraTakeShot(int *args)
 {
     qDebug() << "ZelCNC::cameraTakeShot" << args[0] << args[1] << args[2] << args[3];

@@ -41,7 +41,6 @@ ZEL_PENDING_SLOT(runBasicConfig)
 // The update questions of the updates.
 ZEL_PENDING_SLOT(askUpdateKFirmware)
 ZEL_PENDING_SLOT(askUpdateSoftware)
-ZEL_PENDING_SLOT(askUpdateDivider)
 ZEL_PENDING_SLOT(askUpdateSoftwareOffline)
 ZEL_PENDING_SLOT(askUpdateProfile)
 ZEL_PENDING_SLOT(askGUIDimensionToggle)

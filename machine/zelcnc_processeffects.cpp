@@ -508,21 +508,6 @@ void ZelCNC::updateArcVoltageAdj(double adjustment)
     qDebug() << "ZelCNC::updateArcVoltageAdj" << adjustment;
 }
 
-void ZelCNC::sendHControlAlarmRef()
-{
-    qDebug() << "ZelCNC::sendHControlAlarmRef";
-}
-
-void ZelCNC::sendHControlAlarmDiff()
-{
-    qDebug() << "ZelCNC::sendHControlAlarmDiff";
-}
-
-void ZelCNC::setTHC_PI_ratio(double ratio)
-{
-    qDebug() << "ZelCNC::setTHC_PI_ratio" << ratio;
-}
-
 void ZelCNC::sendZelGeneratorAcc(double acceleration)
 {
     qDebug() << "ZelCNC::sendZelGeneratorAcc" << acceleration;
