@@ -745,6 +745,11 @@ public:
     // axis (n counted as at most 8), and 3 more when the byte after them, within `length`, is
     // the marker 'U'.
     static int workOffsetMessageBytes(const unsigned char *values, unsigned char n, int length);
+    // A data record of the height-control board (`length` bytes after the slave header: one
+    // byte, then fourteen little-endian words): kept in thc_data, shown (G-variable 7010, the
+    // arc voltage displays, items addressed "thc-status" and "thc-proc"), counted in
+    // G-variable 5635; a board that reports its restart is configured again. A shorter record
+    // is dropped with a debug line (zelcnc_thcrun.cpp).
     virtual void zelthcData(const unsigned char *data, int length);
     // Overrides (zelcnc_overrides.cpp), percent, GUI thread. The feed override: the item
     // "motion-overspeed" keeps the operator's value, the effective one (at least 0.5) is
@@ -2845,8 +2850,9 @@ public:
     void makeJogStep(const QString &text);
     // "up", "down" or anything else (stop): the height jog of the enabled head boards.
     void multidevJogZ(const QString &dir);
-    // The height-control jog of the head boards and of the board (speed; 0 stops); each
-    // writes a debug line until the process control is built.
+    // The height-control jog (signed percent of full speed; 0 stops) of the switched-on head
+    // boards together with the height-control board, and of the board alone (limited to
+    // -100..100) (zelcnc_thcrun.cpp).
     virtual void dev_thcJog(int speed);
     virtual void thcJog(int speed);
     // The hand-wheel step (units): G-variables 8261 and 8356 (1000 x step).
@@ -3279,6 +3285,9 @@ public:
     // process control, the scopes, the scan recording, the alarms, the PLC and the screens;
     // each writes a debug line until its subsystem is built (the PLC check lets every move
     // run).
+    // A scope frame of the height-control board: eight little-endian samples, bit 7 of byte
+    // 1 a marker; each goes to the debug log; a frame shorter than 16 bytes is dropped with a
+    // debug line (zelcnc_thcrun.cpp).
     virtual void addTHCScopeData(const unsigned char *data, int length);
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
@@ -3470,6 +3479,11 @@ private:
     // Controller variables 156 to 158, 160, 161 and 184 (the ratio rounded or truncated).
     void sendHControlSpeedWords(double speed, bool roundRatio);
     void sendHControlAlarm(double value, unsigned short variable, const char *attribute);
+    // The operator's steps of the reference and jog speed items (zelcnc_thcrun.cpp); the jog
+    // speed as board variable 5.
+    void thcArcVoltageStep(double steps);
+    void thcJogSpeedStep(double steps);
+    int thcJogSpeedWord() const;
 
 public:
     // The job transform of the work screen with its two sheet points and their flags.
@@ -3926,9 +3940,21 @@ public:
     QTimer *pierceArrayTimer() { return &m_pierceArrayTimer; }
     QTimer *refreshJobTimer() { return &m_refreshJobTimer; }
     QTimer *zPathTimer() { return &m_zPathTimer; }
-    // Process control, job control and measuring: debug lines until their owners bring them.
+    // The arc voltage reference of channel 0..3 (volts): stored, and with `send` sent to the
+    // board (variable 7 for channel 0), the controller (variable 163, G-variables 7013 to
+    // 7019, extended 4259 or 8040, 4275, 4291, 4307); nothing while the controller samples
+    // the arc voltage (arcVoltageUpdating). storeArcVoltageRef is the step without that check,
+    // which the message intake takes for a sampled reference. The adjustment (board units)
+    // resends channel 0's reference (zelcnc_thcrun.cpp).
     virtual void updateArcVoltageRef(double voltage, bool send, int controller);
+    void storeArcVoltageRef(double voltage, bool send, int controller);
     virtual void updateArcVoltageAdj(double adjustment);
+    // The low speed near the end of a cut for feed `speed` from G-variables 7606 and 7609
+    // (nothing calls it yet).
+    double getArcLowSpeed(double speed);
+    // The height-control board's last data record: fourteen words as received.
+    std::array<quint16, 14> thc_data{};
+    // Process control, job control and measuring: debug lines until their owners bring them.
     // The kerf detection reference and difference: extended 4253 and 4255 (divided by Kv,
     // 10000000 on a laser head with its own height control), then the attribute "ref" or
     // "diff" of "thc-kerf-detection" (zelcnc_thc.cpp).
@@ -4530,7 +4556,11 @@ public slots:
     // Operator commands that screen buttons bind by name and whose work comes with its own
     // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
     // its name to pendingSlotCalls.
-    // Torch height, the laser marker test and cut charts of the process control.
+    // Built: the torch height control's operator steps (zelcnc_thcrun.cpp). The reference
+    // item "thc-arc-voltage-ref" one step up or down, then board variable 7 (and extended
+    // 8040 on the controller's own axis); the height-control board's jog up, down and stop
+    // at the jog speed (variables 5 and 6), its jog speed item one step up or down; a jump
+    // (variable 29); the jog of the switched-on units with the board at full speed.
     void thcArcVoltageInc();
     void thcArcVoltageDec();
     void thcJogSpeedInc();
@@ -4538,9 +4568,12 @@ public slots:
     void thcJogPos();
     void thcJogNeg();
     void thcJogStop();
+    void thcDoJump();
     void devThcJogPos();
     void devThcJogNeg();
     void devThcJogStop();
+    // Pending again:
+    // the laser marker test and cut charts of the process control.
     // Built: the cutting-ignore mode (a dry run, G-variable 5528 and the item
     // "cnc-mode-cutting-ignore"): set, toggled (modeCuttingAccept clears it), and the manual
     // cuts of the buttons, manualCut(0) to manualCut(3) (zelcnc_cutting.cpp).
