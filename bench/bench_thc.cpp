@@ -3,8 +3,12 @@
 // sends them), the controller's own height-control axis and the board's block. The core
 // object keeps its records in a recording transport (counted, then dropped); the units' link
 // queues are emptied after each push.
+// And one data record of the height-control board (`ZelCNC::zelthcData`) with 200 display
+// items in the profile, a quarter of them bound to the board's status and process words.
 #include "quietbenchmarks.h"
 
+#include <core/kdisplaybase.h>
+#include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <motion/ccommon_master.h>
 #include <motion/crudp_master.h>
@@ -14,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <climits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -77,6 +82,49 @@ void BM_ThcConfigure(benchmark::State &state)
         benchmark::Counter(double(unitCommands), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ThcConfigure)->Unit(benchmark::kMicrosecond);
+
+constexpr int DisplayItems = 200;
+
+// A value display that keeps the value, as the screen's displays do before they repaint.
+class BenchDisplay : public KDisplayBase
+{
+public:
+    using KDisplayBase::KDisplayBase;
+    void setValue(double v, bool) override { value = v; }
+};
+
+void BM_ThcDataRecord(benchmark::State &state)
+{
+    std::unique_ptr<CountingCore> cnc(new CountingCore);
+    cnc->setNotConfigured(false);
+    cnc->addItem(QStringLiteral("display-arc-voltage"), 0.0);
+    cnc->addItem(QStringLiteral("display-arc-voltage-ref"), 0.0);
+    std::vector<std::unique_ptr<KXmlItem>> items;
+    std::vector<std::unique_ptr<KDisplayBase>> displays;
+    for (int i = 0; i < DisplayItems; ++i) {
+        items.emplace_back(new KXmlItem);
+        KXmlItem &item = *items.back();
+        item.setAttribute(QStringLiteral("name"), QStringLiteral("display-item-%1").arg(i));
+        const int kind = i % 8;
+        item.plcType = kind == 0 ? KXmlItem::plc_thc_status
+                                 : (kind == 1 ? KXmlItem::plc_thc_proc : KXmlItem::plc_inputs);
+        item.Number = i % 16;
+        displays.emplace_back(new BenchDisplay(&item));
+        item.Display = displays.back().get();
+        cnc->itemList.append(&item);
+    }
+    // Reference 1639, arc voltage 1500, process word 7, status 0x0002 (not reset).
+    unsigned char record[29] = {};
+    const int words[][2] = {{3, 1639}, {4, 1500}, {11, 7}, {12, 2}};
+    for (const auto &w : words) {
+        record[1 + 2 * w[0]] = quint8(w[1] & 0xFF);
+        record[2 + 2 * w[0]] = quint8(w[1] >> 8);
+    }
+    for (auto _ : state)
+        cnc->zelthcData(record, int(sizeof(record)));
+    cnc->itemList.clear();
+}
+BENCHMARK(BM_ThcDataRecord)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
