@@ -57,8 +57,7 @@ void BM_ThcConfigure(benchmark::State &state)
     std::unique_ptr<CountingCore> cnc(new CountingCore);
     cnc->addItem(QStringLiteral("cnc-multidev-count"), double(Units));
     for (int n = 1; n <= Units; ++n) {
-        KXmlItem *device =
-            cnc->addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
+        KXmlItem *device = cnc->addItem(QString::asprintf("cnc-multidev-device-%d", n), QString());
         device->setAttribute(QStringLiteral("ip-address"), QStringLiteral("127.0.0.1"));
         device->setAttribute(QStringLiteral("enabled"), QStringLiteral("no"));
     }

@@ -96,7 +96,8 @@ double ZelCNC::thcKv() const
 {
     if (thc_arc_voltage_kv > 0)
         return thc_arc_voltage_kv;
-    qDebug() << "ZelCNC: arc voltage divider Kv" << thc_arc_voltage_kv << "not usable, 0.0732 taken";
+    qDebug() << "ZelCNC: arc voltage divider Kv" << thc_arc_voltage_kv
+             << "not usable, 0.0732 taken";
     return StartKv;
 }
 

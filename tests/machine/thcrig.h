@@ -82,7 +82,9 @@ public:
             if (c.size() < 9 || c.at(0) != 'v')
                 continue;
             const int first = quint8(c.at(3));
-            auto w = [&c](int k) { return quint16(quint8(c.at(8 + 2 * k)) | (quint8(c.at(9 + 2 * k)) << 8)); };
+            auto w = [&c](int k) {
+                return quint16(quint8(c.at(8 + 2 * k)) | (quint8(c.at(9 + 2 * k)) << 8));
+            };
             if (first == MarkerDevice::MailboxVariable && c.size() >= 14) {
                 out << w(0) << qint32(quint32(w(1)) | (quint32(w(2)) << 16));
             } else {
@@ -101,10 +103,8 @@ public:
     }
 };
 
-
 // The unit's setting word of mailbox code 96.
 inline qint64 unitWord(int value, int index)
 {
     return qint64(qint32(quint32(value) * 256u + quint32(index)));
 }
-

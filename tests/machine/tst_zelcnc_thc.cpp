@@ -136,8 +136,8 @@ void TstZelCNCThc::boardBlock_data()
     // Jog 50 % = round(2047.5); reference 120 / 0.0732 = 1639.3; on delay 0.5 s = 500 ms;
     // descent 800 goes as -800; jump height 150 of 100 and back 500 x 10 limited to 4095, jump
     // duration 500 ms, jump speed 50 % = 2048.
-    const QVector<quint16> tail{500, 512, 300, 20, 10, 1000, quint16(-800), 1,
-                                4095, 500, 2048, 4095};
+    const QVector<quint16> tail{500,           512, 300,  20,  10,   1000,
+                                quint16(-800), 1,   4095, 500, 2048, 4095};
     QTest::newRow("status 0") << 0 << quint32(0x1FCF02FF)
                               << (QVector<quint16>{0, 1, 0, 0, 0, 2048, 0, 1639} + tail);
     QTest::newRow("bits 3 and 4") << 0x0018 << quint32(0x1FCF02E3)
@@ -226,9 +226,10 @@ void TstZelCNCThc::axisPlusSignsTheGains()
     const int first = codes.indexOf(8033);
     QVERIFY(first > 0);
     QCOMPARE(codes.mid(first, 8), (QList<int>{8033, 8035, 8036, 8037, 8031, 8040, 8034, 8032}));
-    QCOMPARE(cnc.extended().mid(first, 7), (VarValues{{8033, 512}, {8035, 512}, {8036, 6},
-                                                      {8037, 7}, {8031, 2}, {8040, 1639},
-                                                      {8034, 300}}));
+    QCOMPARE(
+        cnc.extended().mid(first, 7),
+        (VarValues{
+            {8033, 512}, {8035, 512}, {8036, 6}, {8037, 7}, {8031, 2}, {8040, 1639}, {8034, 300}}));
     const QList<VariableWrite> writes = cnc.writes();
     int lastExtended = -1;
     int block = -1;
@@ -293,14 +294,12 @@ void TstZelCNCThc::unitConfiguration()
     cnc.dev_thcCfg();
     // The reference goes without the divider; jump 50 of 100 = 2048, 5 s limited to 4095,
     // speed 100 % = 4095, back 100 x 10 = 1000; then the input 17 - 16.
-    const QList<qint64> expected{96, unitWord(250, 9),   96, unitWord(120, 7),
-                                 96, unitWord(0, 0),     96, unitWord(1, 1),
-                                 96, unitWord(-45, 16),  96, unitWord(512, 17),
-                                 96, unitWord(0, 18),    96, unitWord(3, 19),
-                                 96, unitWord(2048, 25), 96, unitWord(4095, 26),
-                                 96, unitWord(4095, 27), 96, unitWord(1000, 28),
-                                 96, unitWord(4000, 22), 96, unitWord(-4000, 23),
-                                 -162, 1};
+    const QList<qint64> expected{
+        96, unitWord(250, 9),   96, unitWord(120, 7),    96,   unitWord(0, 0),
+        96, unitWord(1, 1),     96, unitWord(-45, 16),   96,   unitWord(512, 17),
+        96, unitWord(0, 18),    96, unitWord(3, 19),     96,   unitWord(2048, 25),
+        96, unitWord(4095, 26), 96, unitWord(4095, 27),  96,   unitWord(1000, 28),
+        96, unitWord(4000, 22), 96, unitWord(-4000, 23), -162, 1};
     QCOMPARE(cnc.unitMailbox(1), expected);
     QCOMPARE(cnc.unitMailbox(0), QList<qint64>());
     QCOMPARE(unitWord(-4000, 23), qint64(-1023977));
@@ -431,8 +430,8 @@ void TstZelCNCThc::channelsByFirmware()
     cnc.thc_channel_refs = {100, 0, 73.2};
     cnc.thc_current_ref = 120;
     cnc.sendHControlConfig();
-    const QList<int> perChannel{4256, 4272, 4288, 4304, 4258, 4274, 4290, 4306,
-                                1104, 1105, 1106, 4275, 4291, 4307};
+    const QList<int> perChannel{4256, 4272, 4288, 4304, 4258, 4274, 4290,
+                                4306, 1104, 1105, 1106, 4275, 4291, 4307};
     const QList<int> codes = cnc.extendedCodes();
     for (int code : perChannel)
         QVERIFY2(codes.contains(code) == channels, qPrintable(QString::number(code)));

@@ -261,9 +261,9 @@ void TstZelCNCThcRun::unitsJog_data()
                         << QList<qint64>{96, unitWord(4095, 5), 96, unitWord(1, 6)}
                         << VarValues{{5, 4095}, {6, 1}};
     // A unit not configured since its restart gets the speed, but direction 0.
-    QTest::newRow("up, not configured") << "devThcJogPos" << false
-                                        << QList<qint64>{96, unitWord(4095, 5), 96, unitWord(0, 6)}
-                                        << VarValues{{5, 4095}, {6, 1}};
+    QTest::newRow("up, not configured")
+        << "devThcJogPos" << false << QList<qint64>{96, unitWord(4095, 5), 96, unitWord(0, 6)}
+        << VarValues{{5, 4095}, {6, 1}};
 }
 
 void TstZelCNCThcRun::unitsJog()
@@ -302,7 +302,8 @@ void TstZelCNCThcRun::dataRecord()
     cnc.itemList << &status << &process << &hidden;
     cnc.setVariable(5635, 41);
     const QByteArray record = thcRecord({{3, 1639}, {4, 1500}, {11, 7}, {12, 0x0002}, {13, 9}});
-    cnc.ZelCNC::zelthcData(reinterpret_cast<const unsigned char *>(record.constData()), record.size());
+    cnc.ZelCNC::zelthcData(reinterpret_cast<const unsigned char *>(record.constData()),
+                           record.size());
     cnc.itemList.clear();
     QCOMPARE(cnc.getFVariable(7010), 1500.0);
     // 1500 x 0.0732 and 1639 x 0.0732.
@@ -324,7 +325,8 @@ void TstZelCNCThcRun::dataRecordAfterReset()
     cnc.clear();
     LogCapture log;
     const QByteArray record = thcRecord({{12, 0x0019}});
-    cnc.ZelCNC::zelthcData(reinterpret_cast<const unsigned char *>(record.constData()), record.size());
+    cnc.ZelCNC::zelthcData(reinterpret_cast<const unsigned char *>(record.constData()),
+                           record.size());
     QVERIFY(log.lines().contains("THC: was reset: not configured!"));
     // The configuration runs, without variables 2 to 4.
     QList<VariableWrite> blocks;
@@ -352,7 +354,8 @@ void TstZelCNCThcRun::shortDataRecord()
     cnc.setVariable(5635, 41);
     LogCapture log;
     const QByteArray record = thcRecord({{4, 1500}, {12, 0x0001}}, bytes);
-    cnc.ZelCNC::zelthcData(reinterpret_cast<const unsigned char *>(record.constData()), record.size());
+    cnc.ZelCNC::zelthcData(reinterpret_cast<const unsigned char *>(record.constData()),
+                           record.size());
     QCOMPARE(cnc.getFVariable(5635), 41.0);
     QCOMPARE(cnc.getFVariable(7010), 0.0);
     QCOMPARE(cnc.thc_data[4], quint16(0));
@@ -367,10 +370,15 @@ void TstZelCNCThcRun::scopeFrame()
     ThcConfigCore cnc;
     LogCapture log;
     // Sample 0 is 0xC234 with the marker and bit 6 set: 0x0234 = 564; then 1 to 7.
-    QByteArray frame = QByteArray::fromHex("34c2" "0100" "0200" "0300" "0400" "0500" "0600"
+    QByteArray frame = QByteArray::fromHex("34c2"
+                                           "0100"
+                                           "0200"
+                                           "0300"
+                                           "0400"
+                                           "0500"
+                                           "0600"
                                            "ffff");
-    cnc.addTHCScopeData(reinterpret_cast<const unsigned char *>(frame.constData()),
-                        frame.size());
+    cnc.addTHCScopeData(reinterpret_cast<const unsigned char *>(frame.constData()), frame.size());
     QStringList lines;
     for (const QString &line : log.lines()) {
         if (line.contains("THC: "))
@@ -387,8 +395,7 @@ void TstZelCNCThcRun::shortScopeFrame()
     ThcConfigCore cnc;
     LogCapture log;
     const QByteArray frame(15, '\x01');
-    cnc.addTHCScopeData(reinterpret_cast<const unsigned char *>(frame.constData()),
-                        frame.size());
+    cnc.addTHCScopeData(reinterpret_cast<const unsigned char *>(frame.constData()), frame.size());
     QCOMPARE(log.lines().filter("THC: ").size(), 0);
     QVERIFY(log.lines().contains("ZelCNC::addTHCScopeData: frame of 15 bytes, dropped"));
 }
