@@ -5,6 +5,7 @@
 #include "quietdialogs.h"
 #include "thcrig.h"
 
+#include <core/kcalibrationhc.h>
 #include <core/kxmlitem.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
@@ -69,6 +70,7 @@ private slots:
     void boardBlock();
     void noBoardRegulation();
     void axisPlusSignsTheGains();
+    void dieBoardReference();
     void enableFlag();
     void onDelay_data();
     void onDelay();
@@ -241,6 +243,40 @@ void TstZelCNCThc::axisPlusSignsTheGains()
     }
     QVERIFY(lastExtended >= 0);
     QVERIFY(block > lastExtended);
+}
+
+void TstZelCNCThc::dieBoardReference()
+{
+    ThcConfigCore cnc;
+    cnc.enable(true);
+    cnc.thc_control[0] = 1;
+    cnc.thc_axis_plus0 = 1;
+    cnc.laser_die_board = 1;
+    cnc.laser_mode = 3;
+    cnc.getOrCreateLaserMode(3)->cut.height = 1.5;
+    cnc.thc_current_ref = 7;
+    cnc.setVariable(7012, 5);
+    // Without a calibration table the reference stays; the divider becomes 1.
+    cnc.thcConfigure();
+    QCOMPARE(cnc.extendedValue(8040), 7);
+    QCOMPARE(cnc.thc_arc_voltage_kv, 1.0);
+    QCOMPARE(cnc.getFVariable(7012), 0.0);
+
+    // With one: the sensor value of the default die mode's cut height, 1000 + 1000 x 1.5 / 2.
+    KCalibrationHC *table = cnc.createCalibrationHC();
+    calibration_hc_data_t low;
+    low.z1 = 0;
+    low.hc = 1000;
+    calibration_hc_data_t high;
+    high.z1 = 2;
+    high.hc = 2000;
+    table->setPoints({low, high});
+    cnc.thc_arc_voltage_kv = 0.0732;
+    cnc.clear();
+    cnc.thcConfigure();
+    QCOMPARE(cnc.extendedValue(8040), 1750);
+    QCOMPARE(cnc.thc_current_ref, 1750.0);
+    QCOMPARE(cnc.thc_arc_voltage_kv, 1.0);
 }
 
 void TstZelCNCThc::enableFlag()
