@@ -59,13 +59,6 @@ void ZelCNC::itemSlotChanged(KXmlItem *item)
         announceItemChange(item->message());
 }
 
-void ZelCNC::sendTHC_enabled()
-{
-    // G-variable 5702 mirrors the state (a plain store); the board writes wait for the
-    // height-control link.
-    setVariable(5702, m_thcEnabled);
-}
-
 void ZelCNC::setThcEnabled(int state)
 {
     m_thcEnabled = state;

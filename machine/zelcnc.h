@@ -790,6 +790,11 @@ public:
     // axis (n counted as at most 8), and 3 more when the byte after them, within `length`, is
     // the marker 'U'.
     static int workOffsetMessageBytes(const unsigned char *values, unsigned char n, int length);
+    // A data record of the height-control board (`length` bytes after the slave header: one
+    // byte, then fourteen little-endian words): kept in thc_data, shown (G-variable 7010, the
+    // arc voltage displays, items addressed "thc-status" and "thc-proc"), counted in
+    // G-variable 5635; a board that reports its restart is configured again. A shorter record
+    // is dropped with a debug line (zelcnc_thcrun.cpp).
     virtual void zelthcData(const unsigned char *data, int length);
     // Overrides (zelcnc_overrides.cpp), percent, GUI thread. The feed override: the item
     // "motion-overspeed" keeps the operator's value, the effective one (at least 0.5) is
@@ -1236,7 +1241,7 @@ public:
     // Construction (zelcnc_init.cpp). Called once by the creator after the profile is loaded:
     // accepts the cutting mode and starts the USB pendant thread.
     void handlerControlStart();
-    // Torch height control: the height range (initThcCfg gives the construction values).
+    // Torch height control: the jump height's scale (initThcCfg gives the construction values).
     double thc_height_range = 0;
     // Hooks that nothing calls.
     void handlerJobStart() {}
@@ -2786,6 +2791,8 @@ private:
     QTimer m_plcPauseTimer;
 
 public:
+    // Raised alarms stop the controller's height control: variable 164 and the channels'
+    // extended 4257, 4273, 4289, 4305 to 0 (zelcnc_thc.cpp).
     virtual void sendHControlStop();
     // A cutting failure the controller or an external unit reports: the operator message of
     // the first parameter (2 no gas pressure, 5 emergency button, 6 no coolant, 7 probing,
@@ -2943,8 +2950,9 @@ public:
     void makeJogStep(const QString &text);
     // "up", "down" or anything else (stop): the height jog of the enabled head boards.
     void multidevJogZ(const QString &dir);
-    // The height-control jog of the head boards and of the board (speed; 0 stops); each
-    // writes a debug line until the process control is built.
+    // The height-control jog (signed percent of full speed; 0 stops) of the switched-on head
+    // boards together with the height-control board, and of the board alone (limited to
+    // -100..100) (zelcnc_thcrun.cpp).
     virtual void dev_thcJog(int speed);
     virtual void thcJog(int speed);
     // The hand-wheel step (units): G-variables 8261 and 8356 (1000 x step).
@@ -3377,6 +3385,9 @@ public:
     // process control, the scopes, the scan recording, the alarms, the PLC and the screens;
     // each writes a debug line until its subsystem is built (the PLC check lets every move
     // run).
+    // A scope frame of the height-control board: eight little-endian samples, bit 7 of byte
+    // 1 a marker; each goes to the debug log; a frame shorter than 16 bytes is dropped with a
+    // debug line (zelcnc_thcrun.cpp).
     virtual void addTHCScopeData(const unsigned char *data, int length);
     virtual void addScopeData(const unsigned char *data, int length);
     virtual void addScanData(int a, int b, int c);
@@ -3502,10 +3513,36 @@ public:
     std::array<double, 8> pressure_dimension_ratio{{1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}};
     // The height-control slave board of the board variable writes.
     static constexpr int HeightControlSlave = 5;
-    // Calls into the cutting process control; each writes a debug line until it is built.
-    // The head board's height control configuration; the height control's turn-on delay (s).
+    // The height control's configuration (zelcnc_thc.cpp). The reference of channel 0 (volts,
+    // or the calibrated sensor value on a die-board laser head) and those of channels 1 to 3;
+    // the board's status word (bits 3 and 4 keep its variables 2 to 4); the cut chart
+    // database the chooser selected, applied by doUpdateDivider.
+    double thc_current_ref = 0;
+    std::array<double, 3> thc_channel_refs{};
+    quint16 thc_status_word = 0;
+    QString selected_cutcharts_db;
+    // Every switched-on external unit: delay, reference, enable, gains, jump and speed limits
+    // as mailbox code 96 ((value x 256) + board variable), then the controller input of
+    // channel 0 (unit variable 162) when it uses one.
     void dev_thcCfg() override;
+    // Stores the turn-on delay (s) and sends it to the board (variable 9), the controller
+    // (extended 32, and 4243 under analogue control) and the units.
     virtual void sendTHC_OnDelay(double delay);
+    // The units' height control on (1) or off (0): (state x 256) + 3.
+    void dev_thcON(unsigned char state);
+    // Takes the divider Kv (G-variable 8053, refused unless above 0) and the kind of input of
+    // channel 0 (8052), reconfigures the controller and applies the selected database. Only
+    // the operator's confirmation (askUpdateDivider) runs it.
+    void doUpdateDivider();
+    // The button "update-cnc-divider-cutcharts": the confirmation box whose OK runs
+    // doUpdateDivider.
+    Q_SLOT void askUpdateDivider();
+    // The divider, or the start value 0.0732 (with a debug line) while it is not above 0.
+    double thcKv() const;
+    // round(reference / Kv + adjustment G-variable 7012).
+    int thcBoardReference(double reference);
+    // Board variables 25 to 28 from the jump settings, scaled and limited to 0..4095.
+    int thcJumpValue(int n) const;
 
 private:
     ItemRoute interfaceFamilyItem(KXmlItem *item, const QString &rest, double value);
@@ -3523,6 +3560,30 @@ private:
     void plcPidConfigItem(const QString &name, double value);
     // Variable n of the height-control slave takes the low 16 bits of `value`.
     void setThcVariable(int n, int value);
+    // External unit `index` exists and G-variable 7101 + index is not 0.
+    bool thcUnitOn(int index);
+    void sendUnitThcSetting(MarkerDevice *unit, int value, int index);
+    void sendUnitsThcSetting(int value, int index);
+    // Controller variables first.. take `words` 16-bit words of `value`, lowest first.
+    void sendControllerWords(int first, qint64 value, int words);
+    // The on-delay word of board variable 9: ms, or 1/97 s under pulse and direction.
+    int thcOnDelayWord() const;
+    // The reference of extended variable 8040: on a die-board head the calibrated value of
+    // the default die mode's cut height (Kv 1, adjustment 0), else the board reference.
+    int thcControllerReference();
+    // The controller's own height-control axis (extended 8031 to 8040) while axis-plus 0 is
+    // set (forced on machine type 4); `configure` sends all four gains, else only P+ and P-.
+    void thcAxisPlus(bool configure);
+    // The first hand wheel on the height-control Z, or null.
+    const ZelPendant *thcWheel() const;
+    // Controller variables 156 to 158, 160, 161 and 184 (the ratio rounded or truncated).
+    void sendHControlSpeedWords(double speed, bool roundRatio);
+    void sendHControlAlarm(double value, unsigned short variable, const char *attribute);
+    // The operator's steps of the reference and jog speed items (zelcnc_thcrun.cpp); the jog
+    // speed as board variable 5.
+    void thcArcVoltageStep(double steps);
+    void thcJogSpeedStep(double steps);
+    int thcJogSpeedWord() const;
 
 public:
     // The job transform of the work screen with its two sheet points and their flags.
@@ -3693,7 +3754,11 @@ public:
     // Senders of the PLC (zelcnc_plctables.cpp: the events record, on the interpreter thread
     // too, with a programmed feed or 0; the PID tasks when changed or forced, the PID
     // configurations; the 50 ms function-table timer restarted), and of the job control and
-    // the cutting process that the push calls, which write a debug line until built.
+    // the cutting process that the push calls. The height control (zelcnc_thc.cpp):
+    // thcConfigure pushes everything (enable, on delay, units, the controller's own height
+    // control and the board block), sendHControlConfig the controller's side and
+    // sendHControlSpeed only its speed, acceleration and acceleration ratio; the others write
+    // a debug line until built.
     virtual void sendPLCEvents(int feed);
     virtual void sendPLCPidTasks(bool force);
     virtual void sendPLCPidCfg();
@@ -3975,11 +4040,29 @@ public:
     QTimer *pierceArrayTimer() { return &m_pierceArrayTimer; }
     QTimer *refreshJobTimer() { return &m_refreshJobTimer; }
     QTimer *zPathTimer() { return &m_zPathTimer; }
-    // Process control, job control and measuring: debug lines until their owners bring them.
+    // The arc voltage reference of channel 0..3 (volts): stored, and with `send` sent to the
+    // board (variable 7 for channel 0), the controller (variable 163, G-variables 7013 to
+    // 7019, extended 4259 or 8040, 4275, 4291, 4307); nothing while the controller samples
+    // the arc voltage (arcVoltageUpdating). storeArcVoltageRef is the step without that check,
+    // which the message intake takes for a sampled reference. The adjustment (board units)
+    // resends channel 0's reference (zelcnc_thcrun.cpp).
     virtual void updateArcVoltageRef(double voltage, bool send, int controller);
+    void storeArcVoltageRef(double voltage, bool send, int controller);
     virtual void updateArcVoltageAdj(double adjustment);
+    // The low speed near the end of a cut for feed `speed` from G-variables 7606 and 7609
+    // (nothing calls it yet).
+    double getArcLowSpeed(double speed);
+    // The height-control board's last data record: fourteen words as received.
+    std::array<quint16, 14> thc_data{};
+    // Process control, job control and measuring: debug lines until their owners bring them.
+    // The kerf detection reference and difference: extended 4253 and 4255 (divided by Kv,
+    // 10000000 on a laser head with its own height control), then the attribute "ref" or
+    // "diff" of "thc-kerf-detection" (zelcnc_thc.cpp).
     virtual void sendHControlAlarmRef();
     virtual void sendHControlAlarmDiff();
+    // Both proportional gains from one operator number (G-variable 9799): 1 to 19 as given,
+    // 20 to 29 5n - 80, from 30 10n - 230; the items and the kept gains negative, the board's
+    // variables 16 and 17 positive, then the controller configuration.
     virtual void setTHC_PI_ratio(double ratio);
     // The process current everywhere: the core object, the cut chart store's current record,
     // G-variable 7156 and its item; under plasma control 2 the switched-on units' Modbus
@@ -4578,7 +4661,11 @@ public slots:
     // Operator commands that screen buttons bind by name and whose work comes with its own
     // capability (zelcnc_pendingslots.cpp). Until then each writes a debug line and appends
     // its name to pendingSlotCalls.
-    // Torch height, the laser marker test and cut charts of the process control.
+    // Built: the torch height control's operator steps (zelcnc_thcrun.cpp). The reference
+    // item "thc-arc-voltage-ref" one step up or down, then board variable 7 (and extended
+    // 8040 on the controller's own axis); the height-control board's jog up, down and stop
+    // at the jog speed (variables 5 and 6), its jog speed item one step up or down; a jump
+    // (variable 29); the jog of the switched-on units with the board at full speed.
     void thcArcVoltageInc();
     void thcArcVoltageDec();
     void thcJogSpeedInc();
@@ -4586,9 +4673,12 @@ public slots:
     void thcJogPos();
     void thcJogNeg();
     void thcJogStop();
+    void thcDoJump();
     void devThcJogPos();
     void devThcJogNeg();
     void devThcJogStop();
+    // Pending again:
+    // the laser marker test and cut charts of the process control.
     // Built: the cutting-ignore mode (a dry run, G-variable 5528 and the item
     // "cnc-mode-cutting-ignore"): set, toggled (modeCuttingAccept clears it), and the manual
     // cuts of the buttons, manualCut(0) to manualCut(3) (zelcnc_cutting.cpp).
@@ -4625,7 +4715,6 @@ public slots:
     // The update questions of the updates.
     void askUpdateKFirmware();
     void askUpdateSoftware();
-    void askUpdateDivider();
     void askUpdateSoftwareOffline();
     void askUpdateProfile();
     void askGUIDimensionToggle();

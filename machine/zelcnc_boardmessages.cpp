@@ -290,6 +290,8 @@ void ZelCNC::takeArcVoltageReference(qint32 raw)
     setVariable(ArcVoltageOffset, 0);
     setVariable(ArcVoltage, reference);
     updateXmlCncVar(MainBoardSlave, ArcVoltageBoardVariable, raw);
+    // The height control keeps the sampled reference; the controller has it already.
+    storeArcVoltageRef(reference, false, 0);
 }
 
 void ZelCNC::dispatchMessage8(const unsigned char *params)
@@ -320,11 +322,6 @@ void ZelCNC::dispatchMessage8(const unsigned char *params)
     default:
         qDebug() << "Message8:" << code << value;
     }
-}
-
-void ZelCNC::sendHControlStop()
-{
-    qDebug() << "ZelCNC::sendHControlStop";
 }
 
 void ZelCNC::cameraTakeShot(int *args)

@@ -380,11 +380,6 @@ double ZelCNC::encErrPositionX(int n) const
     return (n >= 0 && n < EncoderChannels) ? error_positions[n] : 0.0;
 }
 
-void ZelCNC::initThcCfg()
-{
-    thc_height_range = 100;
-}
-
 void ZelCNC::loadSTEPChuck(const QString &name)
 {
     if (ZelViewsBase *views = zelGuiNeighbours().views)

@@ -1029,13 +1029,3 @@ void ZelCNC::multidevJogZ(const QString &dir)
         dev_thcJog(0);
     }
 }
-
-void ZelCNC::dev_thcJog(int speed)
-{
-    qDebug() << "ZelCNC::dev_thcJog" << speed;
-}
-
-void ZelCNC::thcJog(int speed)
-{
-    qDebug() << "ZelCNC::thcJog" << speed;
-}

@@ -592,11 +592,6 @@ void ZelCNC::sendG289reply(unsigned char *axes, int *numbers, int n)
 // Stand-ins of the configuration push, the process control, the scopes, the scan recording,
 // the alarms, the PLC and the screens.
 
-void ZelCNC::addTHCScopeData(const unsigned char *, int length)
-{
-    qDebug() << "ZelCNC::addTHCScopeData" << length;
-}
-
 void ZelCNC::addScopeData(const unsigned char *, int length)
 {
     qDebug() << "ZelCNC::addScopeData" << length;

@@ -317,5 +317,3 @@ void ZelCNC::broadcastReady(int id)
         static_cast<unsigned short>(BroadcastReply + multidev_config.broadcast_code), 0, 0};
     setZelSlaveVariables(MainBoardSlave, MailboxVariable, 7, values);
 }
-
-void ZelCNC::zelthcData(const unsigned char *, int) {}

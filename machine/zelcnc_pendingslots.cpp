@@ -11,17 +11,7 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// Torch height and cut charts of the process control.
-ZEL_PENDING_SLOT(thcArcVoltageInc)
-ZEL_PENDING_SLOT(thcArcVoltageDec)
-ZEL_PENDING_SLOT(thcJogSpeedInc)
-ZEL_PENDING_SLOT(thcJogSpeedDec)
-ZEL_PENDING_SLOT(thcJogPos)
-ZEL_PENDING_SLOT(thcJogNeg)
-ZEL_PENDING_SLOT(thcJogStop)
-ZEL_PENDING_SLOT(devThcJogPos)
-ZEL_PENDING_SLOT(devThcJogNeg)
-ZEL_PENDING_SLOT(devThcJogStop)
+// Cut charts of the process control.
 ZEL_PENDING_SLOT(cutchartSave)
 ZEL_PENDING_SLOT(cutchartLoad)
 ZEL_PENDING_SLOT(cutchartDelete)
@@ -39,7 +29,6 @@ ZEL_PENDING_SLOT(runBasicConfig)
 // The update questions of the updates.
 ZEL_PENDING_SLOT(askUpdateKFirmware)
 ZEL_PENDING_SLOT(askUpdateSoftware)
-ZEL_PENDING_SLOT(askUpdateDivider)
 ZEL_PENDING_SLOT(askUpdateSoftwareOffline)
 ZEL_PENDING_SLOT(askUpdateProfile)
 ZEL_PENDING_SLOT(askGUIDimensionToggle)

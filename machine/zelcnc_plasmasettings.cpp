@@ -231,8 +231,13 @@ void ZelCNC::tabthc_init()
         thc_based_on = R::decimalAttribute(regulator, "based-on", 0);
     }
 
+    // A divider of 0 or below would make every reference a division by zero or a sign flip.
     const KXmlItem *kv = reader.item(QStringLiteral("thc-arc-voltage-Kv"));
-    thc_arc_voltage_kv = kv ? kv->Value : 0.0732;
+    thc_arc_voltage_kv = 0.0732;
+    if (kv && kv->Value > 0)
+        thc_arc_voltage_kv = kv->Value;
+    else if (kv)
+        qDebug() << "thc-arc-voltage-Kv" << kv->Value << "refused: 0.0732 kept";
 
     // The arc voltage references of the controllers not in use are cleared.
     for (int i = 3; i >= 0 && i >= thc_count; --i)

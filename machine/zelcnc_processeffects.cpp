@@ -498,31 +498,6 @@ void ZelCNC::heightMapEffect(int v)
 
 // Calls into the process control, the job control and the measuring.
 
-void ZelCNC::updateArcVoltageRef(double voltage, bool send, int controller)
-{
-    qDebug() << "ZelCNC::updateArcVoltageRef" << voltage << send << controller;
-}
-
-void ZelCNC::updateArcVoltageAdj(double adjustment)
-{
-    qDebug() << "ZelCNC::updateArcVoltageAdj" << adjustment;
-}
-
-void ZelCNC::sendHControlAlarmRef()
-{
-    qDebug() << "ZelCNC::sendHControlAlarmRef";
-}
-
-void ZelCNC::sendHControlAlarmDiff()
-{
-    qDebug() << "ZelCNC::sendHControlAlarmDiff";
-}
-
-void ZelCNC::setTHC_PI_ratio(double ratio)
-{
-    qDebug() << "ZelCNC::setTHC_PI_ratio" << ratio;
-}
-
 void ZelCNC::sendZelGeneratorAcc(double acceleration)
 {
     qDebug() << "ZelCNC::sendZelGeneratorAcc" << acceleration;

@@ -10,14 +10,6 @@
 
 #include <QDebug>
 
-namespace
-{
-
-// The board's full scale of the jump values.
-constexpr int JumpFullScale = 4095;
-
-} // namespace
-
 ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double value)
 {
     const int v = iround(value);
@@ -43,7 +35,11 @@ ZelCNC::ItemRoute ZelCNC::thcItem(KXmlItem *item, const QString &name, double va
     } else if (name == "thc-turn-on-delay"_l1) {
         sendTHC_OnDelay(value);
     } else if (name == "thc-arc-voltage-Kv"_l1) {
-        thc_arc_voltage_kv = value;
+        // Not above 0 it would divide every reference by zero or flip its sign.
+        if (value > 0)
+            thc_arc_voltage_kv = value;
+        else
+            qDebug() << "thc-arc-voltage-Kv" << value << "refused: divider kept";
     } else if (name == "thc-jog-speed"_l1) {
         thc_jog_speed = value;
     } else if (name.startsWith("thc-jump-"_l1)) {
@@ -119,23 +115,18 @@ void ZelCNC::thcJumpItem(const QString &name, double value)
 {
     const QString rest = QString(name).remove("thc-jump-"_l1);
     int n = -1;
-    double scaled = 0.0;
     if (rest == "height"_l1) {
         thc_jump_height = value;
         n = 25;
-        scaled = JumpFullScale * value / thc_height_range;
     } else if (rest == "duration"_l1) {
         thc_jump_duration = value;
         n = 26;
-        scaled = 1000.0 * value;
     } else if (rest == "speed"_l1) {
         thc_jump_speed = value;
         n = 27;
-        scaled = JumpFullScale * value / 100.0;
     } else if (rest == "back"_l1) {
         thc_jump_back = value;
         n = 28;
-        scaled = 10.0 * value;
     }
     if (n < 0) {
         // An unknown rest names no variable: the write with an empty mask only logs.
@@ -144,7 +135,7 @@ void ZelCNC::thcJumpItem(const QString &name, double value)
         // A height range of 0 scales nothing: the board keeps its jump height.
         qDebug() << "ZelCNC: thc-jump-height not sent: height range 0";
     } else {
-        setThcVariable(n, qBound(0, iround(scaled), JumpFullScale));
+        setThcVariable(n, thcJumpValue(n));
     }
     dev_thcCfg();
 }

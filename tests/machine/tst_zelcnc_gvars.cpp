@@ -83,7 +83,9 @@ void TstZelCNCGVars::plainStores_data()
     QTest::newRow("motion effect, within 1e-6")
         << 7030 << 1000.0 << 1000.0000001 << 1000.0 << false << 0;
     QTest::newRow("motion effect") << 7030 << 1000.0 << 1200.0 << 1200.0 << false << 26;
-    QTest::newRow("process effect") << 7011 << 0.0 << 120.0 << 120.0 << false << 0;
+    // (The lift height without its PLC item; the arc voltage reference 7011 goes to the
+    // height-control board and the controller.)
+    QTest::newRow("process effect") << 7020 << 0.0 << 12.0 << 12.0 << false << 0;
     QTest::newRow("device effect") << 9100 << 0.0 << 1.0 << 1.0 << false << 0;
     // Named by an effect range and by the plain list: the plain store.
     QTest::newRow("divided reference") << 7013 << 5.0 << 5.0000001 << 5.0 << false << 0;

@@ -51,6 +51,8 @@ struct PlcMessagesRig {
         writeTestFile(rig.path("plc-messages.xml"), PlcMessagesXml);
         cnc.loadXMLs();
         rig.messages.clear();
+        // What the load sent to the board (the kerf detection, say) is forgotten.
+        cnc.clear();
     }
     ProfileRig rig;
     DialogsRecorder dialogs;

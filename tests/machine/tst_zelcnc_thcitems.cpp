@@ -197,7 +197,8 @@ void TstZelCNCThcItems::keptSettings()
     cnc.steps.clear();
     QVERIFY(cnc.apply("thc-turn-on-delay", 0.75));
     QCOMPARE(cnc.steps, QStringList{"delay 0.75"});
-    QVERIFY(cnc.thcWrites().isEmpty());
+    // Only the reference reached the board: 125 / 0.0732 = 1707.7 as variable 7.
+    QCOMPARE(cnc.thcWrites(), (QList<QPair<int, int>>{qMakePair(7, 1708)}));
 }
 
 void TstZelCNCThcItems::lowSpeedEvent()

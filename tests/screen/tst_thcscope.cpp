@@ -223,21 +223,28 @@ void TstTHCScope::parametersReachTheCoreAndTheController()
     QVERIFY(delay);
     QCOMPARE(delay->Value, 1.5);
 
-    // Device 5, one variable at a time: 16 and 17 the proportional gains, 18 and 19 the
-    // integral ones, the 16-bit low half of each; then the three sends.
-    QCOMPARE(m_cnc->calls, (QStringList{"write 10000", "write 20000", "write 40000",
-                                        "write 80000", "sendTHC_OnDelay 1.5",
-                                        "sendHControlConfig", "thcConfigure"}));
-    QCOMPARE(m_cnc->writes.size(), 4);
+    // First the kerf detection reference and difference (extended 4253 and 4255 through the
+    // mailbox, mask 7) and the enable flag (device 5 variable 1, extended 4240); then device
+    // 5, one variable at a time: 16 and 17 the proportional gains, 18 and 19 the integral
+    // ones, the 16-bit low half of each; then the three sends, the on delay writing device 5
+    // variable 9 and extended 32.
+    QCOMPARE(m_cnc->calls,
+             (QStringList{"write 7", "write 7", "write 2", "write 7", "write 10000", "write 20000",
+                          "write 40000", "write 80000", "sendTHC_OnDelay 1.5", "write 200",
+                          "write 7", "sendHControlConfig", "thcConfigure"}));
+    QCOMPARE(m_cnc->writes.size(), 10);
     const quint16 expected[] = {0xFFFB, 0xFFFB, 3, 3};
     for (int k = 0; k < 4; ++k) {
-        const VariableWrite &write = m_cnc->writes.at(k);
+        const VariableWrite &write = m_cnc->writes.at(4 + k);
         QVERIFY(write.wellFormed);
         QCOMPARE(write.slave, 5);
         QCOMPARE(write.first, 0);
         QCOMPARE(write.mask, quint32(0x10000u << k));
         QCOMPARE(write.values, QVector<quint16>{expected[k]});
     }
+    // The on delay in ms: 1.5 s.
+    QCOMPARE(m_cnc->writes.at(8).values, QVector<quint16>{1500});
+    QCOMPARE(m_cnc->writes.at(9).values, (QVector<quint16>{32, 1500, 0}));
 }
 
 void TstTHCScope::hiddenItemBuildsHidden()
