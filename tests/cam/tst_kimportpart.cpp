@@ -136,6 +136,8 @@ private slots:
     void merge();
     void duplicateSegments_data();
     void duplicateSegments();
+    void geometricContour_data();
+    void geometricContour();
     void degenerate();
     void pathsMovedOut();
     void splinesBecomeLines();
@@ -410,6 +412,14 @@ void TstKImportPart::nestHoles()
     QCOMPARE(b->external_count, 2);
     QCOMPARE(c->external_count, 3);
 
+    top.updateContoursShort();
+    QCOMPARE(top.ExtContours.size(), 1);
+    QCOMPARE(c->ExtContours.size(), 1);
+    QCOMPARE(c->ExtContours.first()->vertices.size(), 4);
+    // Depth 3: a hole, counter-clockwise.
+    c->ExtContours.first()->remake_pline();
+    QVERIFY(c->ExtContours.first()->getContourArea() > 0);
+
     QVERIFY(top.deletePart(c));
     QVERIFY(b->children->isEmpty());
     QVERIFY(!top.deletePart(c));
@@ -544,6 +554,70 @@ void TstKImportPart::duplicateSegments()
         QCOMPARE(rest->layer, QStringLiteral("L"));
         compareChain(*rest, split);
     }
+}
+
+void TstKImportPart::geometricContour_data()
+{
+    QTest::addColumn<int>("chain");
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<QVector<double>>("bulges");
+    QTest::addColumn<bool>("toLine");
+    const double quarter = std::tan(Pi / 8); // bulge of a 90 degree arc
+    // A closed square with its right side a half circle about (10, 5), split into two quarters.
+    QTest::newRow("closed, with arcs")
+        << 0 << QVector<QPointF>{{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}}
+        << QVector<double>{0, quarter, quarter, 0, 0} << false;
+    // An arc of chord 0.005 after the first segment enters as a straight piece.
+    QTest::newRow("short arc as a line") << 1 << QVector<QPointF>{{0, 0}, {10, 0}, {10.005, 0}}
+                                         << QVector<double>{0, 0, 0} << true;
+    // Open: the piece of 0.001 is left out, the last end closes the list.
+    QTest::newRow("open, a tiny piece left out")
+        << 2 << QVector<QPointF>{{0, 0}, {10, 0.001}, {10, 10}} << QVector<double>{0, 0, 0} << false;
+}
+
+void TstKImportPart::geometricContour()
+{
+    QFETCH(int, chain);
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(QVector<double>, bulges);
+    QFETCH(bool, toLine);
+    KImportPart part(1, QString());
+    if (chain == 0) {
+        part.appendCmd(lineOf(0, 0, 10, 0));
+        auto *arc = new KImport2D(KImport2D::ArcCounterClockwise);
+        arc->start = X3Point(10, 0, 0);
+        arc->end = X3Point(10, 10, 0);
+        arc->center = X3Point(10, 5, 0);
+        arc->rx = arc->ry = 5;
+        part.appendCmd(arc);
+        part.appendCmd(lineOf(10, 10, 0, 10));
+        part.appendCmd(lineOf(0, 10, 0, 0));
+        part.closed = true;
+    } else if (chain == 1) {
+        part.appendCmd(lineOf(0, 0, 10, 0));
+        auto *arc = new KImport2D;
+        arc->initBulge(10, 0, 10.005, 0, 0.5);
+        part.appendCmd(arc);
+        part.appendCmd(lineOf(10.005, 0, 0, 0));
+        part.closed = true;
+    } else {
+        part.appendCmd(lineOf(0, 0, 10, 0));
+        part.appendCmd(lineOf(10, 0, 10, 0.001));
+        part.appendCmd(lineOf(10, 0.001, 10, 10));
+    }
+    DebugCollector log;
+    part.updateExtContours();
+    QCOMPARE(part.ExtContours.size(), 1);
+    const KContour *c = part.ExtContours.first();
+    QCOMPARE(c->closed, part.closed);
+    QCOMPARE(c->vertices.size(), points.size());
+    for (int i = 0; i < points.size(); ++i) {
+        QVERIFY2(near(QPointF(c->vertices[i].x, c->vertices[i].y), points[i], 1e-9),
+                 qPrintable(QStringLiteral("vertex %1").arg(i)));
+        QVERIFY2(std::fabs(c->vertices[i].bulge - bulges[i]) < 1e-9,
+                 qPrintable(QStringLiteral("bulge %1: %2").arg(i).arg(c->vertices[i].bulge)));
+    }
+    QCOMPARE(logged("updateExtContours::CHANGE2LINE::"), toLine);
 }
 
 void TstKImportPart::degenerate()
