@@ -145,6 +145,9 @@ private slots:
     void pointInPolygonWide();
     void translateMovesLeads();
     void rotateMovesAll();
+    void transformsUnlockLeads_data();
+    void transformsUnlockLeads();
+    void smallHolesDropped();
     void leadSettings();
     void leadPointer();
 };
@@ -808,6 +811,57 @@ void TstKImportPart::rotateMovesAll()
     QVERIFY(at(lead->x0, 0) && at(lead->y0, 12));
     QVERIFY(at(lead->seg_start.x, 0) && at(lead->seg_start.y, 10));
     QVERIFY(at(lead->angle, 0.25 + Pi / 2));
+}
+
+void TstKImportPart::transformsUnlockLeads_data()
+{
+    QTest::addColumn<int>("transform");
+    QTest::addColumn<bool>("unlocked");
+    QTest::addColumn<QPointF>("end"); // of the line (2, 1) -> (4, 3), hole and part alike
+    QTest::newRow("scale by 1.0005 keeps the lock") << 0 << false << QPointF(4.002, 3);
+    QTest::newRow("scale by 2") << 1 << true << QPointF(8, 3);
+    QTest::newRow("mirrorX negates X") << 2 << true << QPointF(-4, 3);
+    QTest::newRow("mirrorY negates Y") << 3 << true << QPointF(4, -3);
+    QTest::newRow("rotate, scale, shift") << 4 << true << QPointF(-2, 5);
+}
+
+void TstKImportPart::transformsUnlockLeads()
+{
+    QFETCH(int, transform);
+    QFETCH(bool, unlocked);
+    QFETCH(QPointF, end);
+    KImportPart part(1, QString());
+    part.appendCmd(lineOf(2, 1, 4, 3));
+    auto *hole = new KImportPart(2, QString());
+    hole->appendCmd(lineOf(2, 1, 4, 3));
+    part.children = new QVector<KImportPart *>{hole};
+    auto *lead = new KLead;
+    lead->locked = true;
+    part.leads.append(lead);
+    switch (transform) {
+    case 0: part.scale(1.0005, 1, true); break;
+    case 1: part.scale(2, 1, false); break;
+    case 2: part.mirrorX(); break;
+    case 3: part.mirrorY(); break;
+    default: part.rotate_scale_shift(1, 1, 1, 1, Pi / 2); break; // (4, 3) -> (-3, 4) -> (-2, 5)
+    }
+    QCOMPARE(lead->locked, !unlocked);
+    for (const KImportPart *p : {static_cast<const KImportPart *>(&part), static_cast<const KImportPart *>(hole)}) {
+        const X3Point e = p->import_2d->first()->end;
+        QVERIFY2(near(QPointF(e.x, e.y), end, 1e-12), qPrintable(QStringLiteral("%1, %2").arg(e.x).arg(e.y)));
+    }
+}
+
+void TstKImportPart::smallHolesDropped()
+{
+    // Width plus height below the merge tolerance 0.005 goes.
+    KImportPart top(0, QString());
+    KImportPart *tiny = squareOf(0, 0, 0.002, true);
+    KImportPart *kept = squareOf(1, 1, 0.003, true);
+    top.appendPart(tiny);
+    top.appendPart(kept);
+    top.printInnerList();
+    QCOMPARE(*top.children, QVector<KImportPart *>{kept});
 }
 
 void TstKImportPart::leadSettings()
