@@ -22,7 +22,8 @@ int KImportPart::LayerProcess[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 double KImportPart::LayerKerf[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 double KImportPart::LayerFeed[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
-namespace {
+namespace
+{
 
 constexpr double TwoPi = 6.283185307179586;
 // Arcs sweeping more than this (120 degrees) are cut into pieces.
@@ -204,8 +205,8 @@ void KImportPart::interpolateSplines()
                 const double dex = s->end.x - v.last().x;
                 const double dey = s->end.y - v.last().y;
                 if (std::fabs(dsx) + std::fabs(dsy) + std::fabs(dex) + std::fabs(dey) > 0.01)
-                    qDebug() << "SPLINE-ERROR////DELTA-START==" << dsx << dsy << "DELTA-END==="
-                             << dex << dey;
+                    qDebug() << "SPLINE-ERROR////DELTA-START==" << dsx << dsy
+                             << "DELTA-END===" << dex << dey;
             }
             for (int k = 0; k + 1 < v.size(); ++k) {
                 auto *line = new KImport2D(KImport2D::Line);
@@ -277,7 +278,8 @@ int KImportPart::getCVertexCount() const
     return import_2d->isEmpty() ? 0 : import_2d->size() + 1;
 }
 
-namespace {
+namespace
+{
 
 double distance3(const X3Point &a, const X3Point &b)
 {
@@ -354,7 +356,8 @@ double KImportPart::refreshSize()
     return size;
 }
 
-namespace {
+namespace
+{
 
 void grow(QPointF *min, QPointF *max, double x, double y)
 {
@@ -425,8 +428,8 @@ void KImportPart::translateLead(double dx, double dy)
         int nearest = -1;
         double best = 0.0;
         for (int i = 0; i < path->vertices.size(); ++i) {
-            const double d = std::hypot(path->vertices[i].x - lead->x2,
-                                        path->vertices[i].y - lead->y2);
+            const double d =
+                std::hypot(path->vertices[i].x - lead->x2, path->vertices[i].y - lead->y2);
             if (nearest < 0 || d < best) {
                 nearest = i;
                 best = d;

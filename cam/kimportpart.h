@@ -207,8 +207,7 @@ private:
     // Unlocks the leads, mirrors the segments and the holes, then remakes.
     void mirror(void (KImport2D::*segmentMirror)(), void (KImportPart::*holeMirror)());
     // Joins other in by the first of the four meetings `meets(case)` accepts.
-    template <typename Meets>
-    bool join(KImportPart *other, Meets meets);
+    template <typename Meets> bool join(KImportPart *other, Meets meets);
 };
 
 // The distance within which segment ends meet: the core object's merge tolerance (0.005

@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 double manhattan(const X3Point &a, const X3Point &b)
 {
@@ -30,8 +31,7 @@ enum Meeting { StartEnd = 1, EndEnd = 2, StartStart = 3, EndStart = 4 };
 
 } // namespace
 
-template <typename Meets>
-bool KImportPart::join(KImportPart *other, Meets meets)
+template <typename Meets> bool KImportPart::join(KImportPart *other, Meets meets)
 {
     if (!other || import_2d->isEmpty() || other->import_2d->isEmpty())
         return false;
@@ -80,11 +80,10 @@ bool KImportPart::checkMerge(KImportPart *other)
         const double d = segment->distance2point(theirs.x, theirs.y);
         if (!(d < tol))
             return false;
-        static const char *const found[] = {
-            nullptr, "(0start)checkMerge(KImportPart* p)::FOUND::",
-            "(0end)checkMerge(KImportPart* p)::FOUND::",
-            "(1start)checkMerge(KImportPart* p)::FOUND::",
-            "(1end)checkMerge(KImportPart* p)::FOUND::"};
+        static const char *const found[] = {nullptr, "(0start)checkMerge(KImportPart* p)::FOUND::",
+                                            "(0end)checkMerge(KImportPart* p)::FOUND::",
+                                            "(1start)checkMerge(KImportPart* p)::FOUND::",
+                                            "(1end)checkMerge(KImportPart* p)::FOUND::"};
         qDebug() << found[meeting] << d;
         return true;
     });

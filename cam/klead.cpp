@@ -27,10 +27,10 @@ void KLead::setPointer(int index, KContour *contour)
     seg_end = contour->vertices.at((index + 1) % count);
 }
 
-namespace {
+namespace
+{
 
-template <typename P>
-void shift(P &p, double dx, double dy)
+template <typename P> void shift(P &p, double dx, double dy)
 {
     p.x += dx;
     p.y += dy;
@@ -51,11 +51,7 @@ struct Turn {
         x = cx + c * ox - s * oy;
         y = cy + s * ox + c * oy;
     }
-    template <typename P>
-    void operator()(P &p) const
-    {
-        (*this)(p.x, p.y);
-    }
+    template <typename P> void operator()(P &p) const { (*this)(p.x, p.y); }
 };
 
 } // namespace

@@ -85,8 +85,9 @@ void compareChain(const KImportPart &p, const QVector<QPointF> &expected)
     const QVector<QPointF> got = chainPoints(p);
     QCOMPARE(got.size(), expected.size());
     for (int i = 0; i < got.size(); ++i)
-        QVERIFY2(near(got[i], expected[i]),
-                 qPrintable(QStringLiteral("point %1: %2, %3").arg(i).arg(got[i].x()).arg(got[i].y())));
+        QVERIFY2(
+            near(got[i], expected[i]),
+            qPrintable(QStringLiteral("point %1: %2, %3").arg(i).arg(got[i].x()).arg(got[i].y())));
 }
 
 // Signed area of the part's geometric contour, built anew (positive counter-clockwise).
@@ -161,17 +162,17 @@ void TstKImportPart::arcSplit_data()
     QTest::addColumn<double>("sweep"); // of each piece, degrees
     QTest::addColumn<QRectF>("bounds");
     // Radius 10 about the origin. n = floor(3 |s| / 360) + 1.
-    QTest::newRow("300 ccw: 3 of 100") << 3 << 0.0 << 300.0 << 3 << 100.0
-                                      << QRectF(QPointF(-10, -10), QPointF(10, 10));
+    QTest::newRow("300 ccw: 3 of 100")
+        << 3 << 0.0 << 300.0 << 3 << 100.0 << QRectF(QPointF(-10, -10), QPointF(10, 10));
     QTest::newRow("130 ccw: 2 of 65")
         << 3 << 0.0 << 130.0 << 2 << 65.0
         << QRectF(QPointF(10 * std::cos(130 * Pi / 180), 0), QPointF(10, 10));
-    QTest::newRow("120 ccw stays") << 3 << 0.0 << 120.0 << 1 << 120.0
-                                   << QRectF(QPointF(-5, 0), QPointF(10, 10));
-    QTest::newRow("cw, ends coincide: 4 of 90") << 2 << 0.0 << 0.0 << 4 << -90.0
-                                               << QRectF(QPointF(-10, -10), QPointF(10, 10));
-    QTest::newRow("cw 300: 3 of 100") << 2 << 0.0 << 60.0 << 3 << -100.0
-                                     << QRectF(QPointF(-10, -10), QPointF(10, 10));
+    QTest::newRow("120 ccw stays")
+        << 3 << 0.0 << 120.0 << 1 << 120.0 << QRectF(QPointF(-5, 0), QPointF(10, 10));
+    QTest::newRow("cw, ends coincide: 4 of 90")
+        << 2 << 0.0 << 0.0 << 4 << -90.0 << QRectF(QPointF(-10, -10), QPointF(10, 10));
+    QTest::newRow("cw 300: 3 of 100")
+        << 2 << 0.0 << 60.0 << 3 << -100.0 << QRectF(QPointF(-10, -10), QPointF(10, 10));
 }
 
 void TstKImportPart::arcSplit()
@@ -436,20 +437,18 @@ void TstKImportPart::connected_data()
     QTest::addColumn<bool>("joins");
     QTest::addColumn<QVector<QPointF>>("chain");
     // This part: (0, 0) -> (10, 0); this part's meeting point snaps to the other's.
-    QTest::newRow("1: start meets other's end")
-        << QPointF(-5, 5) << QPointF(0, 0.00005) << true
-        << QVector<QPointF>{{-5, 5}, {0, 0.00005}, {10, 0}};
-    QTest::newRow("2: end meets other's end")
-        << QPointF(20, 20) << QPointF(10, 0.00005) << true
-        << QVector<QPointF>{{0, 0}, {10, 0.00005}, {20, 20}};
+    QTest::newRow("1: start meets other's end") << QPointF(-5, 5) << QPointF(0, 0.00005) << true
+                                                << QVector<QPointF>{{-5, 5}, {0, 0.00005}, {10, 0}};
+    QTest::newRow("2: end meets other's end") << QPointF(20, 20) << QPointF(10, 0.00005) << true
+                                              << QVector<QPointF>{{0, 0}, {10, 0.00005}, {20, 20}};
     QTest::newRow("3: start meets other's start")
         << QPointF(0, 0.00005) << QPointF(-5, 5) << true
         << QVector<QPointF>{{-5, 5}, {0, 0.00005}, {10, 0}};
     QTest::newRow("4: end meets other's start")
         << QPointF(10, 0.00005) << QPointF(10, 10) << true
         << QVector<QPointF>{{0, 0}, {10, 0.00005}, {10, 10}};
-    QTest::newRow("apart by 2e-4 in x") << QPointF(10.0002, 0) << QPointF(20, 0) << false
-                                        << QVector<QPointF>{{0, 0}, {10, 0}};
+    QTest::newRow("apart by 2e-4 in x")
+        << QPointF(10.0002, 0) << QPointF(20, 0) << false << QVector<QPointF>{{0, 0}, {10, 0}};
 }
 
 void TstKImportPart::connected()
@@ -504,7 +503,7 @@ void TstKImportPart::merge()
 
 void TstKImportPart::duplicateSegments_data()
 {
-    QTest::addColumn<int>("equalAt");    // where a copy of the given segment stands; -1 none
+    QTest::addColumn<int>("equalAt");      // where a copy of the given segment stands; -1 none
     QTest::addColumn<bool>("givenInside"); // the given segment itself stands at index 1
     QTest::addColumn<bool>("found");
     QTest::addColumn<QVector<QPointF>>("kept");
@@ -516,12 +515,12 @@ void TstKImportPart::duplicateSegments_data()
     QTest::newRow("none equal") << -1 << false << false
                                 << QVector<QPointF>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}
                                 << QVector<QPointF>{};
-    QTest::newRow("last equal: nothing after it") << 3 << false << true
-                                                  << QVector<QPointF>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}
-                                                  << QVector<QPointF>{};
-    QTest::newRow("the given one itself is passed over") << 3 << true << true
-                                                         << QVector<QPointF>{{0, 0}, {5, 5}, {2, 0}, {3, 0}}
-                                                         << QVector<QPointF>{};
+    QTest::newRow("last equal: nothing after it")
+        << 3 << false << true << QVector<QPointF>{{0, 0}, {1, 0}, {2, 0}, {3, 0}}
+        << QVector<QPointF>{};
+    QTest::newRow("the given one itself is passed over")
+        << 3 << true << true << QVector<QPointF>{{0, 0}, {5, 5}, {2, 0}, {3, 0}}
+        << QVector<QPointF>{};
 }
 
 void TstKImportPart::duplicateSegments()
@@ -571,11 +570,12 @@ void TstKImportPart::geometricContour_data()
         << 0 << QVector<QPointF>{{0, 0}, {10, 0}, {15, 5}, {10, 10}, {0, 10}}
         << QVector<double>{0, quarter, quarter, 0, 0} << false;
     // An arc of chord 0.005 after the first segment enters as a straight piece.
-    QTest::newRow("short arc as a line") << 1 << QVector<QPointF>{{0, 0}, {10, 0}, {10.005, 0}}
-                                         << QVector<double>{0, 0, 0} << true;
+    QTest::newRow("short arc as a line")
+        << 1 << QVector<QPointF>{{0, 0}, {10, 0}, {10.005, 0}} << QVector<double>{0, 0, 0} << true;
     // Open: the piece of 0.001 is left out, the last end closes the list.
     QTest::newRow("open, a tiny piece left out")
-        << 2 << QVector<QPointF>{{0, 0}, {10, 0.001}, {10, 10}} << QVector<double>{0, 0, 0} << false;
+        << 2 << QVector<QPointF>{{0, 0}, {10, 0.001}, {10, 10}} << QVector<double>{0, 0, 0}
+        << false;
 }
 
 void TstKImportPart::geometricContour()
@@ -727,7 +727,8 @@ void TstKImportPart::pointInPolygonWide()
     QFETCH(double, y);
     QFETCH(bool, inside);
     const Path64 triangle{Point64(0, 0), Point64(0, 4000000000LL), Point64(4000000000LL, 0)};
-    const Point64 p(ClipperLib::cInt(std::llround(x * 1e6)), ClipperLib::cInt(std::llround(y * 1e6)));
+    const Point64 p(ClipperLib::cInt(std::llround(x * 1e6)),
+                    ClipperLib::cInt(std::llround(y * 1e6)));
     QCOMPARE(pointInPolygon(p, triangle), inside);
     QVERIFY(!pointInPolygon(p, Path64()));
 }
@@ -839,16 +840,28 @@ void TstKImportPart::transformsUnlockLeads()
     lead->locked = true;
     part.leads.append(lead);
     switch (transform) {
-    case 0: part.scale(1.0005, 1, true); break;
-    case 1: part.scale(2, 1, false); break;
-    case 2: part.mirrorX(); break;
-    case 3: part.mirrorY(); break;
-    default: part.rotate_scale_shift(1, 1, 1, 1, Pi / 2); break; // (4, 3) -> (-3, 4) -> (-2, 5)
+    case 0:
+        part.scale(1.0005, 1, true);
+        break;
+    case 1:
+        part.scale(2, 1, false);
+        break;
+    case 2:
+        part.mirrorX();
+        break;
+    case 3:
+        part.mirrorY();
+        break;
+    default:
+        part.rotate_scale_shift(1, 1, 1, 1, Pi / 2);
+        break; // (4, 3) -> (-3, 4) -> (-2, 5)
     }
     QCOMPARE(lead->locked, !unlocked);
-    for (const KImportPart *p : {static_cast<const KImportPart *>(&part), static_cast<const KImportPart *>(hole)}) {
+    for (const KImportPart *p :
+         {static_cast<const KImportPart *>(&part), static_cast<const KImportPart *>(hole)}) {
         const X3Point e = p->import_2d->first()->end;
-        QVERIFY2(near(QPointF(e.x, e.y), end, 1e-12), qPrintable(QStringLiteral("%1, %2").arg(e.x).arg(e.y)));
+        QVERIFY2(near(QPointF(e.x, e.y), end, 1e-12),
+                 qPrintable(QStringLiteral("%1, %2").arg(e.x).arg(e.y)));
     }
 }
 
