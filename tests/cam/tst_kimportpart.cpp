@@ -135,6 +135,9 @@ private slots:
     void connected();
     void merge_data();
     void merge();
+    void closing_data();
+    void closing();
+    void chainDistances();
     void duplicateSegments_data();
     void duplicateSegments();
     void geometricContour_data();
@@ -499,6 +502,103 @@ void TstKImportPart::merge()
         compareChain(part, {{0, 0}, {10, 0}, {10, 10}});
         QCOMPARE(other.import_2d->size(), 1);
     }
+}
+
+void TstKImportPart::closing_data()
+{
+    QTest::addColumn<QPointF>("last");  // end of the last segment; the chain starts at (0, 0)
+    QTest::addColumn<bool>("byPart");   // checkClosedPart closes it
+    QTest::addColumn<bool>("byMerge");  // checkClosedMerge closes it
+    QTest::addColumn<QPointF>("start"); // the first start after checkClosedMerge
+    QTest::addColumn<QPointF>("end");   // the last end after checkClosedMerge
+    // The chain (0, 0) -> (10, 0) -> (10, 10) -> (0, 10) -> last; merge tolerance 0.005.
+    QTest::newRow("ends within 1e-5")
+        << QPointF(0, 0.000005) << true << true << QPointF(0, 0.000005) << QPointF(0, 0.000005);
+    // (0, -0.003) lies 0.003 from the first segment: its start moves to the chain's end.
+    QTest::newRow("end 0.003 off the first segment")
+        << QPointF(0, -0.003) << false << true << QPointF(0, -0.003) << QPointF(0, -0.003);
+    // The end lies 0.0068 from the first segment; the start 0.048 / 10.0048 = 0.0048 from the
+    // last: its end moves to the start.
+    QTest::newRow("start 0.0048 off the last segment")
+        << QPointF(-0.0048, -0.0048) << false << true << QPointF(0, 0) << QPointF(0, 0);
+    // 0.0085 and 0.06 / 10.006 = 0.006: open.
+    QTest::newRow("0.006 apart") << QPointF(-0.006, -0.006) << false << false << QPointF(0, 0)
+                                 << QPointF(-0.006, -0.006);
+}
+
+void TstKImportPart::closing()
+{
+    QFETCH(QPointF, last);
+    QFETCH(bool, byPart);
+    QFETCH(bool, byMerge);
+    QFETCH(QPointF, start);
+    QFETCH(QPointF, end);
+    const auto make = [&last](KImportPart &p) {
+        p.appendCmd(lineOf(0, 0, 10, 0));
+        p.appendCmd(lineOf(10, 0, 10, 10));
+        p.appendCmd(lineOf(10, 10, 0, 10));
+        p.appendCmd(lineOf(0, 10, last.x(), last.y()));
+    };
+    KImportPart part(1, QString());
+    make(part);
+    part.checkClosedPart();
+    QCOMPARE(part.closed, byPart);
+    KImportPart merged(1, QString());
+    make(merged);
+    DebugCollector log;
+    merged.checkClosedMerge();
+    QCOMPARE(merged.closed, byMerge);
+    QVERIFY(near(chainPoints(merged).first(), start, 1e-12));
+    QVERIFY(near(chainPoints(merged).last(), end, 1e-12));
+
+    // A single segment is open whatever its ends.
+    KImportPart one(1, QString());
+    one.appendCmd(lineOf(0, 0, 0, 0.000001));
+    one.closed = true;
+    one.checkClosedPart();
+    QVERIFY(!one.closed);
+}
+
+void TstKImportPart::chainDistances()
+{
+    KImportPart a(1, QString());
+    a.appendCmd(lineOf(0, 0, 10, 0));
+    a.appendCmd(lineOf(10, 0, 10, 10));
+    KImportPart b(2, QString());
+    b.appendCmd(lineOf(13, 14, 20, 10)); // start 3 + 4 from a's end (10, 10), end 10 + 0
+    double dist = -1;
+    int mode = 0;
+    a.checkLength(&b, dist, mode);
+    QCOMPARE(dist, 7.0);
+    QCOMPARE(mode, 1);
+    b.import_2d->first()->initLine(13, 14, 12, 9); // end 2 + 1 from a's end
+    a.checkLength(&b, dist, mode);
+    QCOMPARE(dist, 3.0);
+    QCOMPARE(mode, 2);
+    b.import_2d->first()->initLine(13, 9, 7, 10); // 3 + 1 and 3 + 0: mode 2
+    a.checkLength(&b, dist, mode);
+    QCOMPARE(dist, 3.0);
+    QCOMPARE(mode, 2);
+    b.import_2d->first()->initLine(13, 10, 7, 10); // a tie at 3: mode 2
+    a.checkLength(&b, dist, mode);
+    QCOMPARE(mode, 2);
+
+    // Ends (10, 10) and (7, 10); starts (0, 0) and (13, 10).
+    QCOMPARE(a.isEndConnected(&b), 3.0);
+    QCOMPARE(a.isStaConnected(&b), 13.0);
+    QCOMPARE(a.getStart2Point(X3Point(1, -2, 9)), 3.0);
+    QCOMPARE(a.getEnd2Point(X3Point(1, -2, 9)), 21.0);
+    b.import_2d->first()->initLine(5, 5, 0.5, 0.25); // b's end 0.75 from a's start
+    QVERIFY(a.attachedTo(&b, 0.75));
+    QVERIFY(!a.attachedTo(&b, 0.7));
+    QCOMPARE(a.getCVertexCount(), 3);
+
+    b.import_2d->first()->initLine(10, 0, 0, 0); // a line equals its reverse
+    QVERIFY(a.isEqual(&b));
+    QVERIFY(a.isDuplicate(&b));
+    b.import_2d->first()->initLine(0, 0, 10, 0.001);
+    QVERIFY(!a.isEqual(&b));
+    QVERIFY(!a.isDuplicate(&b));
 }
 
 void TstKImportPart::duplicateSegments_data()
