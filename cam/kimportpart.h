@@ -18,7 +18,7 @@ class QRectF;
 // KImportPart: one part of the CAM, a chain of segments in cutting order (typically one closed
 // outline or one open stroke) with what is derived from it: the geometric contour built from
 // the segments (ExtContours), the cut paths offset by the kerf (OutContours), the islands the
-// offset split off (OutIslands) and one lead per cut path. Parts form a tree: a part inside a
+// offset split off (OutIslands) and one lead per cut path. The parts form a tree: one inside a
 // closed part is its hole, one nesting level deeper. The depth decides the direction every
 // contour runs in (checkClockwise) and so on which side the kerf offset falls: with the kerf
 // side 0 (G-variable 8751) even depths are external and run clockwise, odd depths run
