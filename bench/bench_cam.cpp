@@ -2,13 +2,15 @@
 // the rebuild of its engine polyline, and its point queries (the lock, the cache and the box
 // test) beside the plain interface's own calls on the same polyline and points. Contours of
 // lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
-// segment's approximations: a spline appended to a contour, an arc flattened into a path.
+// segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
+// the CAM part: its deep copy, and the nesting of its holes among themselves.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1).
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
+#include <cam/kimportpart.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 
@@ -237,5 +239,66 @@ void BM_DxfReadRec(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * DxfRecords);
 }
 BENCHMARK(BM_DxfReadRec)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A closed square part of side a from (x, y), clockwise.
+KImportPart *squarePart(double x, double y, double a)
+{
+    auto *p = new KImportPart(0, QString());
+    const double c[5][2] = {{x, y}, {x, y + a}, {x + a, y + a}, {x + a, y}, {x, y}};
+    for (int i = 0; i < 4; ++i) {
+        auto *s = new KImport2D(KImport2D::Line);
+        s->initLine(c[i][0], c[i][1], c[i + 1][0], c[i + 1][1]);
+        p->appendCmd(s);
+    }
+    p->closed = true;
+    return p;
+}
+
+// The copy constructor of a part of 10,000 lines (the regular polygon of radius 500 mm) with
+// 100 square holes of 4 lines on a 10 x 10 grid inside it.
+void BM_KImportPartCopy(benchmark::State &state)
+{
+    KImportPart part(0, QString());
+    for (int i = 0; i < Vertices; ++i) {
+        const double a0 = 2 * M_PI * i / Vertices;
+        const double a1 = 2 * M_PI * (i + 1) / Vertices;
+        auto *s = new KImport2D(KImport2D::Line);
+        s->initLine(1000 + Radius * std::cos(a0), 1000 + Radius * std::sin(a0),
+                    1000 + Radius * std::cos(a1), 1000 + Radius * std::sin(a1));
+        part.appendCmd(s);
+    }
+    part.closed = true;
+    part.children = new QVector<KImportPart *>;
+    for (int i = 0; i < 100; ++i)
+        part.children->append(squarePart(700 + 60.0 * (i % 10), 700 + 60.0 * (i / 10), 20));
+    for (auto _ : state) {
+        KImportPart copy(&part);
+        benchmark::DoNotOptimize(copy.import_2d->data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_KImportPartCopy)->Unit(benchmark::kMillisecond);
+
+// checkHoles on 1,000 disjoint square holes on a 40 x 25 grid: every pair is tested both
+// ways (quadratic by design), the holes' geometric contours built on their first test. A new
+// part each run.
+void BM_KImportPartCheckHoles(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto part = std::make_unique<KImportPart>(0, QString());
+        part->children = new QVector<KImportPart *>;
+        for (int i = 0; i < 1000; ++i)
+            part->children->append(squarePart(30.0 * (i % 40), 30.0 * (i / 40), 20));
+        state.ResumeTiming();
+        part->checkHoles();
+        benchmark::DoNotOptimize(part->children->size());
+        state.PauseTiming();
+        part.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_KImportPartCheckHoles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
