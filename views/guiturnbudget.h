@@ -16,7 +16,7 @@ class GuiTurnBudget
 {
 public:
     // The slices of one turn together, after which each slice gets MinSliceMs.
-    static constexpr qint64 TurnMs = 16;
+    static constexpr qint64 TurnMs = 20;
     // What a slice gets however much of the turn is spent, so that every slice moves on.
     static constexpr qint64 MinSliceMs = 2;
 

@@ -43,7 +43,7 @@ class ZelJob;
 // most 20,000 records chained by timers. The render makes no GL call: its arrays (`vertices`,
 // `stripLengths`, `stripColors`) are filled without a context and drawn by the frame.
 // modelwidget_lathe.cpp builds the turned stock of lathe jobs from the render's moves;
-// modelwidget_frame.cpp draws a frame in slices of at most 20 ms of path strips, continued by
+// modelwidget_frame.cpp draws a frame in slices of at most 10 ms of path strips, continued by
 // a 1 ms timer and swapped once complete. Every drawing step of a frame goes through
 // `drawCall`, the one place that calls GL to draw; the slices read the widget's `clock`.
 class ModelWidget : public QGLWidget, public ModelWidgetBase
@@ -268,7 +268,7 @@ public:
     // Since the current slice began (the paint or the continuation).
     Stopwatch sliceStart;
     // A slice's own limit; the turn's budget (GuiTurnBudget) may cut it: sliceLimitMs.
-    static constexpr int SliceMs = 20;
+    static constexpr int SliceMs = 10;
     qint64 sliceLimitMs = SliceMs;
     // A pass of the render stops after this long (cut by the turn's budget) once the budget
     // is installed, and goes on in the next turn.

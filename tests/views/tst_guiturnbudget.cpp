@@ -39,11 +39,11 @@ private slots:
         QTest::addColumn<qint64>("spent");
         QTest::addColumn<qint64>("step");
         QTest::addColumn<qint64>("expected");
-        // The turn is 16 ms; a slice gets at least 2 ms and never more than its own step.
+        // The turn is 20 ms; a slice gets at least 2 ms and never more than its own step.
         QTest::newRow("turn begun, small step") << qint64(0) << qint64(10) << qint64(10);
-        QTest::newRow("turn begun, long step") << qint64(0) << qint64(20) << qint64(16);
-        QTest::newRow("9 ms spent") << qint64(9) << qint64(10) << qint64(7);
-        QTest::newRow("14 ms spent") << qint64(14) << qint64(10) << qint64(2);
+        QTest::newRow("turn begun, long step") << qint64(0) << qint64(30) << qint64(20);
+        QTest::newRow("13 ms spent") << qint64(13) << qint64(10) << qint64(7);
+        QTest::newRow("19 ms spent") << qint64(19) << qint64(10) << qint64(2);
         QTest::newRow("turn spent") << qint64(30) << qint64(10) << qint64(2);
         QTest::newRow("step below the least slice") << qint64(30) << qint64(1) << qint64(1);
     }
@@ -64,14 +64,14 @@ private slots:
     {
         GuiTurnBudget::setEnabled(true);
         GuiTurnBudget::sliceMs(10);
-        now += 15;
+        now += 19;
         QCOMPARE(GuiTurnBudget::sliceMs(10), qint64(2));
         // The dispatcher woke: the time until the next slice (an idle wait) is not counted.
         GuiTurnBudget::endTurn();
         now += 500;
         QCOMPARE(GuiTurnBudget::sliceMs(10), qint64(10));
-        now += 8;
-        QCOMPARE(GuiTurnBudget::sliceMs(10), qint64(8));
+        now += 13;
+        QCOMPARE(GuiTurnBudget::sliceMs(10), qint64(7));
     }
 
     void installedTheDispatcherEndsEachTurn()
@@ -79,7 +79,7 @@ private slots:
         GuiTurnBudget::install();
         QVERIFY(GuiTurnBudget::installed());
         GuiTurnBudget::sliceMs(10);
-        now += 15;
+        now += 19;
         QCOMPARE(GuiTurnBudget::sliceMs(10), qint64(2));
         // One pass of the event loop.
         QCoreApplication::processEvents();

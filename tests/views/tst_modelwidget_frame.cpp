@@ -75,14 +75,14 @@ private slots:
         QTest::addColumn<int>("strips");
         QTest::addColumn<int>("msPerStrip");
         QTest::addColumn<int>("continuations");
-        // A slice goes on while the time passed and the last strip's time stay below 20 ms,
-        // with at least one strip: 8 + 8 < 20 draws two strips, 16 + 8 stops.
+        // A slice goes on while the time passed and the last strip's time stay below 10 ms,
+        // with at least one strip: 4 + 4 < 10 draws two strips, 8 + 4 stops.
         QTest::newRow("one slice") << 1 << 30 << 0;
         QTest::newRow("fast strips, one slice") << 100 << 0 << 0;
-        QTest::newRow("two strips a slice, three slices") << 6 << 8 << 2;
-        QTest::newRow("four slices") << 7 << 8 << 3;
-        // 9 + 9 < 20 but 18 + 9 is not: the third strip waits for the next slice.
-        QTest::newRow("9 ms a strip") << 3 << 9 << 1;
+        QTest::newRow("two strips a slice, three slices") << 6 << 4 << 2;
+        QTest::newRow("four slices") << 7 << 4 << 3;
+        // 3 + 3 and 6 + 3 < 10 but 9 + 3 is not: the fourth strip waits for the next slice.
+        QTest::newRow("3 ms a strip") << 4 << 3 << 1;
         QTest::newRow("one strip a slice") << 4 << 25 << 3;
     }
 
