@@ -25,6 +25,7 @@ private slots:
     void displaysTakenIntoTheMode_data();
     void displaysTakenIntoTheMode();
     void displaysFoundOnceOthersLogged();
+    void displaysPlacedByThePanelFill();
     void editedModeSwitchedWhileShown();
     void wheelStopsAtThePlot();
 };
@@ -309,6 +310,29 @@ void TstLaserRampView::displaysFoundOnceOthersLogged()
     rig.display("laser-ramp-power1")->validateData(QStringLiteral("41"));
     QCOMPARE(taken, 1);
     QCOMPARE(log.count("LaserRampView::acceptDisplay();"), before + 1);
+}
+
+void TstLaserRampView::displaysPlacedByThePanelFill()
+{
+    LaserRampRig rig;
+    for (const char *name : {"laser-ramp-duty2", "laser-ramp-speed22"}) {
+        KXmlItem item;
+        item.Tag = QStringLiteral("value");
+        setItemAttributes(item, {"type=display", QStringLiteral("name=") + QLatin1String(name),
+                                 "widget-name=ramp", "position=800;100", "width=80",
+                                 "height=30"});
+        item.parseAttributes();
+        rig.cnc.configItems.append(item);
+    }
+    rig.view->fill();
+    rig.view->show();
+    QVERIFY(rig.view->dutyDisplays[2]);
+    QVERIFY(rig.view->secondSpeedDisplays[2]);
+    QCOMPARE(rig.view->dutyDisplays[2]->value, 30.0);
+    QCOMPARE(rig.view->secondSpeedDisplays[2]->value, 80.0);
+    rig.view->dutyDisplays[2]->validateData(QStringLiteral("33.4"));
+    QCOMPARE(rig.mode().ramp_duty[2], 33);
+    QCOMPARE(rig.mode().ramp_duty[3], 99);
 }
 
 void TstLaserRampView::editedModeSwitchedWhileShown()
