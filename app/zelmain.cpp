@@ -22,6 +22,7 @@
 #include <plc/kplcbuilder.h>
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
+#include <process/gui/laserrampview.h>
 #include <process/kcutcharts.h>
 #include <process/khyperthermcom.h>
 #include <screen/dirviewdialogbase.h>
@@ -239,6 +240,12 @@ void setPanelViewFactories(bool installed)
             return new KToolsView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("toolsview"), tools);
+    ZelViewFactories::Factory laserRamp;
+    if (installed)
+        laserRamp = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new LaserRampView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("laserrampview"), laserRamp);
 }
 
 void registerFileDialogs()

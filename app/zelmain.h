@@ -58,7 +58,7 @@ void registerFileDialogs();
 void unregisterFileDialogs();
 
 // The views of the later folders that the screen panels build from items by name (the tool
-// table of "toolsview" items), registered with ZelViewFactories, or with `installed` false
+// table of "toolsview" items, the laser ramp editor of "laserrampview" items), registered with ZelViewFactories, or with `installed` false
 // removed again.
 void setPanelViewFactories(bool installed);
 

@@ -1363,6 +1363,14 @@ public:
     QString laserMaterialName() const;
     // The laser cut chart's load counter; the cut chart and mode file loads raise it.
     int laserLoadCounter() const;
+    // Raises the load counter by one, as a load does: the laser screens then show the edited
+    // mode again.
+    void raiseLaserLoadCounter();
+    // A copy of laser mode n, created when missing, taken under the modes' lock.
+    laser_cutting_mode_t laserModeSnapshot(int n);
+    // Runs `edit` on laser mode n, created when missing, under the modes' lock; `edit` calls
+    // nothing of the core object.
+    void editLaserMode(int n, const std::function<void(laser_cutting_mode_t &)> &edit);
     void setLaserFocusAxis(bool on);
     bool laserFocusAxis() const;
     // The mode G-variable 8470 numbers, created when missing.

@@ -264,6 +264,24 @@ int ZelCNC::laserLoadCounter() const
     return LaserCutchart.LoadCounter;
 }
 
+void ZelCNC::raiseLaserLoadCounter()
+{
+    QMutexLocker lock(&m_laserModesLock);
+    ++LaserCutchart.LoadCounter;
+}
+
+laser_cutting_mode_t ZelCNC::laserModeSnapshot(int n)
+{
+    return laserModeCopy(getOrCreateLaserMode(n));
+}
+
+void ZelCNC::editLaserMode(int n, const std::function<void(laser_cutting_mode_t &)> &edit)
+{
+    laser_cutting_mode_t *mode = getOrCreateLaserMode(n);
+    QMutexLocker lock(&m_laserModesLock);
+    edit(*mode);
+}
+
 void ZelCNC::setLaserFocusAxis(bool on)
 {
     QMutexLocker lock(&m_laserModesLock);

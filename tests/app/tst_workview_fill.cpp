@@ -8,6 +8,8 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <process/gui/laserrampview.h>
+#include <process/gui/srampplotview.h>
 #include <screen/kdisplay.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
@@ -24,7 +26,7 @@
 
 // A panel of the running work screen filled from the items of a fixture profile, on the real
 // core object: its toggle switch, value display and button bound to what their items name, and
-// its own tool table.
+// its own tool table and laser ramp editor.
 class TstWorkViewFill : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,8 @@ void TstWorkViewFill::init()
         "<value name=\"lamp\" type=\"button\" where=\"fixture\" "
         "action=\"cnc-gvariable-toggle-7003\" image=\"x\" width=\"40\"/>\n"
         "<value name=\"tools\" type=\"toolsview\" widget-name=\"fixture\" width=\"90\"/>\n"
+        "<value name=\"ramp\" type=\"laserrampview\" widget-name=\"fixture\" "
+        "power=\"10;20;300;150\"/>\n"
         "</zelcnc-config>\n";
     QVERIFY(writeTestFile(folder + QStringLiteral("/cnc-config.xml"), config));
     kglobal.currentProfile = QStringLiteral("fill");
@@ -142,6 +146,13 @@ void TstWorkViewFill::controlsBoundToTheirItems()
     QCOMPARE(tools.size(), 1);
     QVERIFY(panel->boxLayout->indexOf(tools.first()) >= 0);
     QCOMPARE(tools.first()->width(), 90);
+
+    // The laser ramp editor of the "laserrampview" item, with the item's power plot place.
+    const QList<LaserRampView *> ramps = panel->findChildren<LaserRampView *>();
+    QCOMPARE(ramps.size(), 1);
+    int x = 0, y = 0, w = 0, h = 0;
+    QVERIFY(ramps.first()->getFlexData(ramps.first()->powerPlot, x, y, w, h));
+    QCOMPARE(QVector<int>({x, y, w, h}), QVector<int>({10, 20, 300, 150}));
 }
 
 ZEL_TEST(TstWorkViewFill)
