@@ -2,62 +2,17 @@
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 
-#include <QVarLengthArray>
-
 namespace
 {
 
-using Chain = QVarLengthArray<KXmlItem *, 16>;
-
-// `item` and its ancestors, the top of its tree last.
-Chain chainOf(KXmlItem *item)
+// Whether `item` is the item a walk of the tree below `root` meets last. Only the children
+// lists are read: they hold the tree, while an item's `Parent` is a copy's once it is assigned.
+bool isLastIn(const KXmlItem *item, const KXmlItem *root)
 {
-    Chain chain;
-    for (KXmlItem *up = item; up; up = up->Parent)
-        chain.append(up);
-    return chain;
-}
-
-// Whether `a` comes before `b` in document order (as a walk of the tree meets them): 1 when it
-// does, 0 when not, -1 when they are not found in one tree.
-int comesBefore(KXmlItem *a, KXmlItem *b)
-{
-    if (a == b)
-        return 0;
-    const Chain ca = chainOf(a);
-    const Chain cb = chainOf(b);
-    if (ca.last() != cb.last())
-        return -1;
-    int i = ca.size() - 1;
-    int j = cb.size() - 1;
-    while (i >= 0 && j >= 0 && ca[i] == cb[j]) {
-        --i;
-        --j;
-    }
-    if (i < 0)
-        return 1; // `a` holds `b`
-    if (j < 0)
-        return 0; // `b` holds `a`
-    const QList<KXmlItem *> &siblings = ca[i + 1]->Children;
-    const int ia = siblings.indexOf(ca[i]);
-    const int ib = siblings.indexOf(cb[j]);
-    if (ia < 0 || ib < 0)
-        return -1;
-    return ia < ib ? 1 : 0;
-}
-
-// Whether `item` is a leaf that a walk of the tree below `root` meets last.
-bool isLastIn(KXmlItem *item, KXmlItem *root)
-{
-    if (!item->Children.isEmpty())
-        return false;
-    KXmlItem *up = item;
-    for (; up != root && up->Parent; up = up->Parent) {
-        const QList<KXmlItem *> &siblings = up->Parent->Children;
-        if (siblings.isEmpty() || siblings.last() != up)
-            return false;
-    }
-    return up == root;
+    const KXmlItem *last = root;
+    while (!last->Children.isEmpty())
+        last = last->Children.last();
+    return last == item;
 }
 
 } // namespace
@@ -123,11 +78,14 @@ bool KItemNameIndex::offer(const QString &value, KXmlItem *item)
     }
     if (it.value() == item || isLastIn(item, m_root))
         return true;
-    const int before = comesBefore(item, it.value());
-    if (before < 0)
+    // Rare (an item added inside the tree, as a file is read, under a name it holds already):
+    // the walk finds which of the two comes first.
+    KXmlItem *const held = it.value();
+    KXmlItem *first = m_root->findFirst(
+        [item, held](KXmlItem *inner, int) { return inner == item || inner == held; });
+    if (!first)
         return false;
-    if (before)
-        it.value() = item;
+    it.value() = first;
     return true;
 }
 

@@ -47,8 +47,8 @@ private:
     bool holds() const;
     bool heldAt(quint64 before) const;
     void rebuild();
-    // Puts `item` for `value` unless an item before it holds the value already; false when the
-    // order of the two cannot be told.
+    // Puts `item` for `value` unless an item before it holds the value already; false when
+    // `item` is not in the tree.
     bool offer(const QString &value, KXmlItem *item);
     // Finds the first item of `value` by a walk of the tree.
     void refind(const QString &value);
