@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
+#include <thread>
 
 // The registry's lookups by name while the documents change, through the registry and behind
 // its back: each item of the fixtures carries a "key" attribute, so that a lookup can say which
@@ -24,6 +25,7 @@ private slots:
     void plcLookupsByPname();
     void readOnlyDocumentReadAgain();
     void lookupsMatchAWalkOfTheTree();
+    void twoThreadsChangeAndLookUp();
 
 private:
     // Reads `xml` into `doc` as a profile file.
@@ -403,6 +405,39 @@ void TstKItemRegistryIndex::lookupsMatchAWalkOfTheTree()
             KXmlItem *expected = doc->Root->findAttr(QStringLiteral("name"), name);
             if (r.getItem(name) != expected)
                 QFAIL(qPrintable(QStringLiteral("change %1 (%2): %3").arg(n).arg(what, name)));
+        }
+    }
+}
+
+// Two threads add, look up and remove items of their own names, as the GUI thread and the
+// configuration writer do: the lookups keep the index under the document lock.
+void TstKItemRegistryIndex::twoThreadsChangeAndLookUp()
+{
+    KItemRegistry &r = *m_registry;
+    const int count = 300;
+    auto work = [&r](const QString &prefix, int *misses) {
+        for (int i = 0; i < count; ++i) {
+            const QString name = prefix + QString::number(i);
+            KXmlItem *added = r.addItem(name, double(i));
+            if (r.getItem(name) != added)
+                ++*misses;
+            if (i % 2)
+                r.removeItem(name);
+        }
+    };
+    int missesA = 0;
+    int missesB = 0;
+    std::thread other(work, QStringLiteral("a-"), &missesA);
+    work(QStringLiteral("b-"), &missesB);
+    other.join();
+    QCOMPARE(missesA, 0);
+    QCOMPARE(missesB, 0);
+    for (int i = 0; i < count; ++i) {
+        for (const char *prefix : {"a-", "b-"}) {
+            const KXmlItem *item = r.getItem(QLatin1String(prefix) + QString::number(i));
+            QCOMPARE(item != nullptr, i % 2 == 0);
+            if (item)
+                QCOMPARE(item->Value, double(i));
         }
     }
 }
