@@ -12,12 +12,9 @@
 static const int AttributeValueLimit = 2048;
 
 // The attributes by which the documents' items are found.
-static const QString NameKey = QStringLiteral("name");
-static const QString PnameKey = QStringLiteral("pname");
-
 static bool isLookupKey(const QString &name)
 {
-    return name == NameKey || name == PnameKey;
+    return name == QLatin1String("name") || name == QLatin1String("pname");
 }
 
 // The show type of every "type" name that has one.
@@ -352,7 +349,7 @@ bool KXmlItem::hasAttributeValue(const QString &name, const QString &value) cons
 
 QPair<QString, QString> KXmlItem::lookupKeys() const
 {
-    return {attribute(NameKey), attribute(PnameKey)};
+    return {attribute(QStringLiteral("name")), attribute(QStringLiteral("pname"))};
 }
 
 void KXmlItem::noteLookupKeys(const QPair<QString, QString> &before)
