@@ -3,12 +3,18 @@
 // a running job reports makes it. Two full records take turns, so every call changes every
 // number; the variables document holds the 82 items of the block and, for the second range,
 // 1,000 or 5,000 other items besides, as larger profiles do (the items of the block made after
-// them, as a session's first process makes them).
+// them, as a session's first process makes them). A third case loads the factory profile
+// "default" (copied from the sources into a temporary profiles folder) before the first call.
 #include "quietbenchmarks.h"
 
+#include <core/kglobal.h>
 #include <machine/ccutprocessdata.h>
 #include <machine/zelcnc.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -56,14 +62,9 @@ CCutprocessData benchRecord(int k)
     return r;
 }
 
-void BM_Cutprocess2vars(benchmark::State &state)
+// The measured calls on `cnc`, two records taking turns.
+void runCalls(benchmark::State &state, ZelCNC *cnc, int offset)
 {
-    const int offset = int(state.range(0));
-    const int otherItems = int(state.range(1));
-    std::unique_ptr<ZelCNC> cnc(new ZelCNC);
-    cnc->addItem(QStringLiteral("motion-feed-speed-xy"), 1000.0);
-    for (int i = 0; i < otherItems; ++i)
-        cnc->addItem(QStringLiteral("machine-option-%1").arg(i), double(i));
     CCutprocessData records[2] = {benchRecord(0), benchRecord(1)};
     // The block's items exist, as after the first process of a session.
     cnc->cutprocess2vars(offset, &records[1]);
@@ -76,6 +77,17 @@ void BM_Cutprocess2vars(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * 82);
     state.SetLabel(offset ? "preview" : "active process");
 }
+
+void BM_Cutprocess2vars(benchmark::State &state)
+{
+    const int offset = int(state.range(0));
+    const int otherItems = int(state.range(1));
+    std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    cnc->addItem(QStringLiteral("motion-feed-speed-xy"), 1000.0);
+    for (int i = 0; i < otherItems; ++i)
+        cnc->addItem(QStringLiteral("machine-option-%1").arg(i), double(i));
+    runCalls(state, cnc.get(), offset);
+}
 BENCHMARK(BM_Cutprocess2vars)
     ->Args({0, 0})
     ->Args({100, 0})
@@ -83,6 +95,38 @@ BENCHMARK(BM_Cutprocess2vars)
     ->Args({0, 5000})
     ->Args({100, 5000})
     ->Unit(benchmark::kMicrosecond);
+
+// The same on the core object of the factory profile, loaded as a start loads it.
+void BM_Cutprocess2varsFactoryProfile(benchmark::State &state)
+{
+    const int offset = int(state.range(0));
+    QTemporaryDir home;
+    const kglobal_t saved = kglobal;
+    kglobal.profilesRoot = home.filePath(QStringLiteral("profiles"));
+    kglobal.currentProfile = QStringLiteral("default");
+    const QString source = QStringLiteral(ZEL_FACTORY_PROFILE);
+    const QString target = kglobal.profileFolder(kglobal.currentProfile);
+    QDir().mkpath(target);
+    for (QDirIterator it(source, QDir::Files); it.hasNext();) {
+        const QString from = it.next();
+        if (!QFile::copy(from, target + from.mid(source.size()))) {
+            state.SkipWithError("the factory profile could not be copied");
+            kglobal = saved;
+            return;
+        }
+    }
+    {
+        std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+        cnc->loadXMLs();
+        runCalls(state, cnc.get(), offset);
+        QVector<KXmlItem *> items;
+        cnc->registry().variablesDocument()->Root->buildList(&items);
+        state.counters["variables"] = double(items.size());
+        state.counters["config_items"] = double(cnc->configItems.size());
+    }
+    kglobal = saved;
+}
+BENCHMARK(BM_Cutprocess2varsFactoryProfile)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -65,16 +65,39 @@ KXmlItem *KItemRegistry::root(KXmlConfig *doc)
     return doc->Root;
 }
 
+KItemNameIndex *KItemRegistry::indexOf(KXmlConfig *doc)
+{
+    if (doc == &m_variables)
+        return &m_variablesIndex;
+    if (doc == &m_tools)
+        return &m_toolsIndex;
+    if (doc == &m_readOnly)
+        return &m_readOnlyIndex;
+    if (doc == &m_plc)
+        return &m_plcIndex;
+    return nullptr;
+}
+
 KXmlItem *KItemRegistry::lookup(KXmlConfig *doc, const QString &attr, const QString &value)
 {
     if (value.isEmpty())
         return nullptr;
+    KItemNameIndex *index = indexOf(doc);
+    if (index && index->attribute() == attr)
+        return index->find(value);
     return root(doc)->findAttr(attr, value);
+}
+
+void KItemRegistry::noteAdded(KXmlConfig *doc, KXmlItem *item, quint64 before)
+{
+    if (KItemNameIndex *index = indexOf(doc))
+        index->added(item, before);
 }
 
 KXmlItem *KItemRegistry::create(const QString &name, const QString &tag)
 {
     KXmlConfig *doc = homeDocument(name);
+    const quint64 before = doc->revision();
     // At the top of the document: an item made while the document is read (a setting's
     // effect adds one) would otherwise land inside the element being read.
     KXmlItem *const tail = doc->Tail;
@@ -82,6 +105,7 @@ KXmlItem *KItemRegistry::create(const QString &name, const QString &tag)
     KXmlItem *item = doc->append(tag);
     doc->Tail = tail;
     item->setAttribute(NameAttr, name);
+    noteAdded(doc, item, before);
     return item;
 }
 
@@ -237,10 +261,18 @@ KXmlItem *KItemRegistry::textItem(const QString &name, bool &created)
 {
     KXmlItem *item = getItem(name);
     created = item == nullptr;
-    if (created)
+    if (created) {
         item = create(name, QStringLiteral("text-value"));
-    else if (item->attribute(NameAttr) != name)
+    } else if (item->attribute(NameAttr) != name) {
+        // A PLC item found by its "pname" takes the name too.
+        KXmlConfig *doc = item->document();
+        KItemNameIndex *index = doc ? indexOf(doc) : nullptr;
+        const quint64 before = doc ? doc->revision() : 0;
+        const QString previous = index ? item->attribute(index->attribute()) : QString();
         item->setAttribute(NameAttr, name);
+        if (index)
+            index->changed(item, previous, before);
+    }
     return item;
 }
 
@@ -273,9 +305,11 @@ void KItemRegistry::appendItem(const QString &name, const QString &text)
 {
     QMutexLocker guard(&m_lock);
     KXmlConfig *doc = homeDocument(name);
+    const quint64 before = doc->revision();
     KXmlItem *item = doc->append(QStringLiteral("text-value"));
     doc->up();
-    item->Attributes.append(NameAttr, name);
+    item->setAttribute(NameAttr, name);
+    noteAdded(doc, item, before);
     item->TextValue = text;
     if (isToolName(name))
         restartToolsSave();
@@ -286,10 +320,12 @@ KXmlItem *KItemRegistry::addPItem(const QString &pname, double value)
     QMutexLocker guard(&m_lock);
     KXmlItem *item = getPItem(pname);
     if (!item) {
+        const quint64 before = m_plc.revision();
         item = m_plc.append(pname);
         m_plc.up();
         // Carries its key, so the PLC lookups find it again.
         item->setAttribute(PnameAttr, pname);
+        noteAdded(&m_plc, item, before);
     }
     item->setValue(value);
     return item;
@@ -492,6 +528,16 @@ void KItemRegistry::removeItem(const QString &name)
     QMutexLocker guard(&m_lock);
     // The same home document as every other operation: a tool name is removed from the
     // tools document.
-    if (!name.isEmpty())
-        homeDocument(name)->remove(name);
+    if (name.isEmpty())
+        return;
+    KXmlConfig *doc = homeDocument(name);
+    KItemNameIndex *index = indexOf(doc);
+    // The item the document removes is the first of the name, as the lookups find it.
+    KXmlItem *item = lookup(doc, NameAttr, name);
+    if (!item)
+        return;
+    const quint64 before = doc->revision();
+    const QStringList firsts = index->firstValuesIn(item);
+    doc->remove(name);
+    index->removed(firsts, before);
 }

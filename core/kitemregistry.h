@@ -1,5 +1,6 @@
 #pragma once
 
+#include <core/kitemnameindex.h>
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 
@@ -28,6 +29,13 @@ class QXmlStreamReader;
 // change and parse takes the document lock, and the writer holds it while it refreshes a
 // document and copies it for writing. A caller that walks a document itself takes it too, and
 // so does one that changes an item through its pointer (its attributes, texts or value).
+//
+// The lookups by name in the variables, tools and read-only documents and by "pname" in the PLC
+// configuration go through an index of each document (KItemNameIndex), so they cost the same
+// whatever the size of the profile; like the walk of the tree they replace, they find the first
+// item of a name in document order. The registry's own changes keep the indexes; any other
+// change of a document (its items cleared, read again, removed or renamed by others) makes the
+// next lookup index it again.
 class KItemRegistry
 {
 public:
@@ -120,9 +128,13 @@ public:
 
 private:
     KXmlConfig *homeDocument(const QString &name);
+    // The index of `doc` (null for the screen, position and foreign documents).
+    KItemNameIndex *indexOf(KXmlConfig *doc);
     // The first item of the document whose attribute `attr` is `value`; an empty value finds
     // nothing (it would match the root or any element without the attribute).
-    static KXmlItem *lookup(KXmlConfig *doc, const QString &attr, const QString &value);
+    KXmlItem *lookup(KXmlConfig *doc, const QString &attr, const QString &value);
+    // Tells the index of `doc` (if any) that `item` was appended to it since `before`.
+    void noteAdded(KXmlConfig *doc, KXmlItem *item, quint64 before);
     static KXmlItem *root(KXmlConfig *doc);
     // A new element `tag` named `name` at the insertion point of the name's home document.
     KXmlItem *create(const QString &name, const QString &tag);
@@ -152,4 +164,8 @@ private:
     QTimer m_toolsSaveTimer;
     QTimer m_plcPushTimer;
     QSet<QString> m_includedFiles;
+    KItemNameIndex m_variablesIndex{&m_variables, QStringLiteral("name")};
+    KItemNameIndex m_toolsIndex{&m_tools, QStringLiteral("name")};
+    KItemNameIndex m_readOnlyIndex{&m_readOnly, QStringLiteral("name")};
+    KItemNameIndex m_plcIndex{&m_plc, QStringLiteral("pname")};
 };

@@ -46,6 +46,10 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
                                   const QString &fileName, QList<KXmlItem> *list)
 {
     QMutexLocker guard(&m_lock);
+    // Indexed as they are now (usually just cleared), so that each item read keeps the index.
+    if (KItemNameIndex *index = indexOf(doc))
+        index->sync();
+    m_toolsIndex.sync();
     doc->FileName = fileName;
     doc->RootName = reader.name().toString();
     KXmlConfig *target = doc;
@@ -74,10 +78,14 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
             } else {
                 target = doc;
             }
+            const quint64 before = target->revision();
             KXmlItem *item = target->append(tag.toString());
             last = item;
-            if (isDocumentItemKind(tag)) {
+            const bool documentItem = isDocumentItemKind(tag);
+            if (documentItem)
                 item->setAttributes(attributes, &texts);
+            noteAdded(target, item, before);
+            if (documentItem) {
                 item->parseAttributes();
                 if (list && (tag == QLatin1String("gitem") ||
                              (tag == QLatin1String("item") &&

@@ -25,6 +25,7 @@ KXmlConfig::KXmlConfig(QObject *parent)
       RootName(QStringLiteral("zelcnc-variables"))
 {
     Root->Tag = QStringLiteral("root");
+    Root->m_document = this;
 }
 
 KXmlConfig::~KXmlConfig()
@@ -40,6 +41,7 @@ void KXmlConfig::clear()
     Root->Fields.clear();
     Root->Parent = nullptr;
     Tail = Root;
+    touch();
 }
 
 KXmlItem *KXmlConfig::append(QString tag)
@@ -48,8 +50,10 @@ KXmlItem *KXmlConfig::append(QString tag)
     item->Tag = tag;
     item->Id = Counter++;
     item->Parent = Tail;
+    item->m_document = this;
     Tail->Children.append(item);
     Tail = item;
+    touch();
     return item;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <atomic>
 
 // One profile XML document in memory: a tree of KXmlItem under `Root` (the root element's
 // children; the root element itself is not an item), the file it belongs to and the name of its
@@ -14,6 +15,10 @@
 // `up` on an end element); the registry adds an item by `append` followed by `up`. Items stay at
 // their addresses until they are removed or the document is cleared: the registry and the
 // screens keep plain pointers to them.
+//
+// Every item of the tree knows its document (KXmlItem::document), and the document counts the
+// changes that can change which item a search by "name" or "pname" finds (`revision`), so that
+// an index of the tree by those attributes knows when it no longer holds.
 //
 // `saveXml` runs on the configuration writer thread while the GUI thread may use the same
 // document; the document has no lock of its own and `saveXml` makes no GUI call (operator
@@ -33,6 +38,14 @@ public:
     KXmlItem *append(QString tag);
     // Moves `Tail` to its parent (`Root` when it has none).
     void up();
+    // Raised by every change of the tree that can change what a search by "name" or "pname"
+    // finds: an item appended or destroyed, one of those attributes set to another value or
+    // removed, an item cleared or assigned. Changes made to an item's `Attributes` or
+    // `Children` fields directly are not seen: names change through the item's operations,
+    // items come and go through the document's and the items' operations. Any thread may
+    // raise it; read it under the lock that guards the tree.
+    quint64 revision() const { return m_revision.load(std::memory_order_acquire); }
+    void touch() { m_revision.fetch_add(1, std::memory_order_acq_rel); }
     KXmlItem *findItem(int id);
     // The value of the first item named `tag` below `Root`; 0 when there is none.
     double getValue(QString tag);
@@ -71,6 +84,8 @@ protected:
     virtual void beforeFileStep(const QString &step);
 
 private:
+    std::atomic<quint64> m_revision{0};
+
     bool renameLogged(const QString &from, const QString &to);
     bool removeLogged(const QString &path);
     bool makeFolder(const QString &path);

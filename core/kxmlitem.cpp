@@ -1,3 +1,4 @@
+#include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 #include <core/textformat.h>
 #include <core/zelcncbase.h>
@@ -9,6 +10,12 @@
 
 // Attribute values this long or longer read as empty.
 static const int AttributeValueLimit = 2048;
+
+// The attributes by which the documents' items are found.
+static bool isLookupKey(const QString &name)
+{
+    return name == QLatin1String("name") || name == QLatin1String("pname");
+}
 
 // The show type of every "type" name that has one.
 static const QHash<QString, int> &showTypes()
@@ -151,12 +158,17 @@ KXmlItem &KXmlItem::operator=(const KXmlItem &other)
         const KXmlItem source(other);
         deleteChildren();
         copyTree(source);
+        // New names, and new children with theirs.
+        if (m_document)
+            m_document->touch();
     }
     return *this;
 }
 
 KXmlItem::~KXmlItem()
 {
+    if (m_document)
+        m_document->touch();
     setISlot(nullptr);
     for (KXmlItem *mirror : qAsConst(m_mirroredBy))
         mirror->ISlot = nullptr;
@@ -196,6 +208,8 @@ void KXmlItem::copyTree(const KXmlItem &other)
         next.copy->Children.reserve(next.source->Children.size());
         for (const KXmlItem *child : next.source->Children) {
             KXmlItem *copy = new KXmlItem;
+            // Children of an item of a document belong to it too.
+            copy->m_document = next.copy->m_document;
             next.copy->Children.append(copy);
             pending.append({child, copy, next.copy});
         }
@@ -270,6 +284,9 @@ void KXmlItem::deleteChildren()
 
 void KXmlItem::clear()
 {
+    // The children go with their own notice; the attributes with this one.
+    if (m_document && !Attributes.isEmpty())
+        m_document->touch();
     DisplayID = -1;
     Fields.clear();
     Color1 = QStringLiteral("black");
@@ -319,6 +336,28 @@ QString KXmlItem::attribute(const QString &name) const
     return QString();
 }
 
+bool KXmlItem::hasAttributeValue(const QString &name, const QString &value) const
+{
+    for (const QXmlStreamAttribute &a : Attributes) {
+        if (a.qualifiedName() == name) {
+            const QStringRef own = a.value();
+            return own.size() < AttributeValueLimit ? own == value : value.isEmpty();
+        }
+    }
+    return value.isEmpty();
+}
+
+QPair<QString, QString> KXmlItem::lookupKeys() const
+{
+    return {attribute(QStringLiteral("name")), attribute(QStringLiteral("pname"))};
+}
+
+void KXmlItem::noteLookupKeys(const QPair<QString, QString> &before)
+{
+    if (m_document && lookupKeys() != before)
+        m_document->touch();
+}
+
 QString KXmlItem::attributeNameByNumber(int n) const
 {
     if (n < 0 || n >= Attributes.size())
@@ -335,8 +374,12 @@ QString KXmlItem::attributeValueByNumber(int n) const
 
 void KXmlItem::setAttribute(const QString &name, const QString &value)
 {
-    removeAttribute(name);
+    const bool watched = m_document && isLookupKey(name);
+    const QPair<QString, QString> before = watched ? lookupKeys() : QPair<QString, QString>();
+    dropAttribute(name);
     Attributes.append(name, value);
+    if (watched)
+        noteLookupKeys(before);
 }
 
 void KXmlItem::setAttribute(const QString &name, int value)
@@ -370,6 +413,7 @@ static QString ownText(const QStringRef &text, QSet<QString> *texts)
 
 void KXmlItem::setAttributes(const QXmlStreamAttributes &attributes, QSet<QString> *texts)
 {
+    const QPair<QString, QString> before = m_document ? lookupKeys() : QPair<QString, QString>();
     QXmlStreamAttributes own;
     own.reserve(attributes.size());
     static const QString nameKey = QStringLiteral("name");
@@ -384,9 +428,20 @@ void KXmlItem::setAttributes(const QXmlStreamAttributes &attributes, QSet<QStrin
             own.append(a);
     }
     Attributes = own;
+    if (m_document)
+        noteLookupKeys(before);
 }
 
 void KXmlItem::removeAttribute(const QString &name)
+{
+    const bool watched = m_document && isLookupKey(name);
+    const QPair<QString, QString> before = watched ? lookupKeys() : QPair<QString, QString>();
+    dropAttribute(name);
+    if (watched)
+        noteLookupKeys(before);
+}
+
+void KXmlItem::dropAttribute(const QString &name)
 {
     // Every attribute of the name goes, so a changed value can never hide behind an old one.
     for (int i = Attributes.size() - 1; i >= 0; --i) {

@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 class KDisplayBase;
+class KXmlConfig;
 class QWidget;
 class QXmlStreamWriter;
 
@@ -168,6 +169,8 @@ public:
     // Attributes (names compare case-sensitively; the first attribute of a name counts).
     // A value of 2048 or more characters reads as empty.
     QString attribute(const QString &name) const;
+    // attribute(name) == value, without a copy of the attribute.
+    bool hasAttributeValue(const QString &name, const QString &value) const;
     QString attributeNameByNumber(int n) const;
     QString attributeValueByNumber(int n) const;
     // Removes `name` and appends it at the end: changed attributes are written last.
@@ -187,6 +190,13 @@ public:
 
     // Makes `item` (null: none) the mirror that receives every value change of this item.
     void setISlot(KXmlItem *item);
+
+    // The document whose tree holds the item: set for a document's root and the items it
+    // appends, and passed on to the children an assignment gives an item of it; null for an
+    // item of no document (a copy is of none). While it is set, the item raises the
+    // document's revision when it is destroyed, cleared or assigned and when its "name" or
+    // "pname" changes, so the item must not outlive its document.
+    KXmlConfig *document() const { return m_document; }
 
     // Searches walk the subtree depth-first in pre-order, the item itself first. No walk of the
     // tree recurses: a profile may nest elements deeper than any stack.
@@ -297,6 +307,15 @@ public:
     QString Text;
 
 private:
+    friend class KXmlConfig;
+
+    // Removes every attribute `name`, raising nothing.
+    void dropAttribute(const QString &name);
+    // The values of "name" and "pname", to tell whether a change moved them.
+    QPair<QString, QString> lookupKeys() const;
+    // Raises the document's revision when "name" or "pname" is no longer `before`.
+    void noteLookupKeys(const QPair<QString, QString> &before);
+
     void setClamped(double x, bool writeThrough);
     // One step to `t`, kept inside the limits; shown at once.
     void stepTo(double t);
@@ -319,6 +338,8 @@ private:
     bool m_passingOn = false;
     // The items whose `ISlot` is this item; never copied.
     QVector<KXmlItem *> m_mirroredBy;
+    // Never copied.
+    KXmlConfig *m_document = nullptr;
 };
 
 template <typename Match> KXmlItem *KXmlItem::findFirst(Match match)

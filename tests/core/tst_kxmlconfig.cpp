@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 // Adds a leaf below the insertion point the way the loaders do (append, then up).
 static KXmlItem *addLeaf(KXmlConfig &doc, const QString &tag, const QStringList &attributes)
@@ -156,6 +157,8 @@ private slots:
     void removeItems();
     void removeMovesInsertionPointOutOfRemovedSubtree();
     void removeAndClearUnlinkMirrors();
+    void revisionCountsWhatLookupsSee_data();
+    void revisionCountsWhatLookupsSee();
 
     void savedText();
     void duplicatesAndIncludedItems();
@@ -350,6 +353,107 @@ void TstKXmlConfig::removeMovesInsertionPointOutOfRemovedSubtree()
     doc.remove("s");
     QCOMPARE(doc.Tail, doc.Root);
     QCOMPARE(doc.append("value")->Parent, doc.Root);
+}
+
+void TstKXmlConfig::revisionCountsWhatLookupsSee_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("raises");
+    const QList<QPair<const char *, bool>> rows = {
+        {"append", true},
+        {"up", false},
+        {"setAttribute of another attribute", false},
+        {"setAttribute name to its value", false},
+        {"setAttribute name to another value", true},
+        {"setAttribute pname to another value", true},
+        {"removeAttribute name", true},
+        {"removeAttribute name of an item without one", false},
+        {"setAttributes with the same names", false},
+        {"setAttributes with another name", true},
+        {"value changed", false},
+        {"item cleared", true},
+        {"item assigned", true},
+        {"child destroyed", true},
+        {"remove", true},
+        {"clear", true},
+        {"copy of an item renamed and destroyed", false},
+        {"item of no document renamed and destroyed", false},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.first) << QString::fromLatin1(row.first) << row.second;
+}
+
+// The revision tells an index of the tree by "name" or "pname" that it may no longer hold.
+void TstKXmlConfig::revisionCountsWhatLookupsSee()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, raises);
+    KXmlConfig doc;
+    KXmlItem *a = doc.append("section");
+    a->setAttribute("name", "a");
+    a->setAttribute("pname", "pa");
+    KXmlItem *child = doc.append("value");
+    child->setAttribute("name", "c");
+    doc.up();
+    doc.up();
+    KXmlItem *plain = doc.append("value");
+    doc.up();
+    QCOMPARE(a->document(), &doc);
+    QCOMPARE(doc.Root->document(), &doc);
+
+    const quint64 before = doc.revision();
+    if (change == "append") {
+        doc.append("value");
+    } else if (change == "up") {
+        doc.up();
+    } else if (change == "setAttribute of another attribute") {
+        a->setAttribute("min", "1");
+    } else if (change == "setAttribute name to its value") {
+        a->setAttribute("name", "a");
+    } else if (change == "setAttribute name to another value") {
+        a->setAttribute("name", "b");
+    } else if (change == "setAttribute pname to another value") {
+        a->setAttribute("pname", "pb");
+    } else if (change == "removeAttribute name") {
+        a->removeAttribute("name");
+    } else if (change == "removeAttribute name of an item without one") {
+        plain->removeAttribute("name");
+    } else if (change == "setAttributes with the same names") {
+        a->setAttributes(a->Attributes);
+    } else if (change == "setAttributes with another name") {
+        QXmlStreamAttributes attributes;
+        attributes.append("name", "b");
+        a->setAttributes(attributes);
+    } else if (change == "value changed") {
+        child->setValue(5);
+    } else if (change == "item cleared") {
+        a->clear();
+    } else if (change == "item assigned") {
+        *plain = *child;
+    } else if (change == "child destroyed") {
+        a->Children.removeOne(child);
+        delete child;
+    } else if (change == "remove") {
+        doc.remove("c");
+    } else if (change == "clear") {
+        doc.clear();
+    } else if (change == "copy of an item renamed and destroyed") {
+        std::unique_ptr<KXmlItem> copy(new KXmlItem(*a));
+        QVERIFY(!copy->document());
+        QVERIFY(!copy->Children.first()->document());
+        copy->setAttribute("name", "b");
+        copy->Children.first()->setAttribute("name", "d");
+    } else if (change == "item of no document renamed and destroyed") {
+        KXmlItem own;
+        own.setAttribute("name", "a");
+        *plain = own;
+        QCOMPARE(doc.revision(), before + 1);
+        own.setAttribute("name", "b");
+        own.clear();
+        QCOMPARE(doc.revision(), before + 1);
+        return;
+    }
+    QCOMPARE(doc.revision() != before, raises);
 }
 
 void TstKXmlConfig::removeAndClearUnlinkMirrors()
