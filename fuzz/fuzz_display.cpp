@@ -10,7 +10,6 @@
 #include <screen/kdisplay.h>
 
 #include <QApplication>
-#include <QXmlStreamReader>
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 4096;
@@ -23,13 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // One core object for the process: making one starts its writer thread.
     static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
 
-    QXmlStreamReader reader(zelFuzzBytes(data, size));
-    if (!reader.readNextStartElement())
-        return 0;
     KXmlItem item;
-    item.Tag = reader.name().toString();
-    item.Attributes = reader.attributes();
-    item.parseAttributes();
+    if (!zelFuzzScreenItem(data, size, item))
+        return 0;
 
     auto panel = std::make_unique<QWidget>();
     panel->resize(300, 200);

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QXmlStreamReader>
 #include <memory>
 
 static constexpr size_t MaxInputBytes = 4096;
@@ -34,13 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zelFuzzStart();
     static std::unique_ptr<ZelCNC> cnc(new ZelCNC);
 
-    QXmlStreamReader reader(zelFuzzBytes(data, size));
-    if (!reader.readNextStartElement())
-        return 0;
     KXmlItem item;
-    item.Tag = reader.name().toString();
-    item.Attributes = reader.attributes();
-    item.parseAttributes();
+    if (!zelFuzzScreenItem(data, size, item))
+        return 0;
 
     cnc->setVariable(8472, 2);
     cnc->editLaserMode(2, [](laser_cutting_mode_t &m) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <core/kxmlitem.h>
+
 #include <QByteArray>
 #include <QString>
+#include <QXmlStreamReader>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,6 +35,19 @@ QString zelFuzzFolder();
 inline QByteArray zelFuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size));
+}
+
+// The input's first element as a screen item, its attributes parsed as the profile reader
+// parses them: false when the input holds no element.
+inline bool zelFuzzScreenItem(const uint8_t *data, size_t size, KXmlItem &item)
+{
+    QXmlStreamReader reader(zelFuzzBytes(data, size));
+    if (!reader.readNextStartElement())
+        return false;
+    item.Tag = reader.name().toString();
+    item.Attributes = reader.attributes();
+    item.parseAttributes();
+    return true;
 }
 
 // Ends the process with a message when an invariant of a target does not hold: the fuzzer
