@@ -154,7 +154,7 @@ bool ZelJob::parseInSlices()
     };
     while (!stopped() && parseProgress < 1.0 && mayParse()) {
         readFileBlock(blockSize);
-        if (parseSliceEnded(slice)) {
+        if (parseProgress < 1.0 && parseSliceEnded(slice)) {
             handLockToReaders();
             slice.restart();
         }

@@ -239,8 +239,11 @@ void TstZelJob::readersTakeRecordsAsTheyCome()
         const bool gotFar = job.getCmd_NS(&rec, count - 1, number);
         const int after = job.jobRecords->size();
         job.jobLock.unlock();
+        // Once the thread has made the last record (it may hand the lock over before it marks
+        // the parse done), the last one is there to read.
         if (parsing) {
-            QVERIFY(!got && !gotFar);
+            QVERIFY(!got);
+            QVERIFY(made == count || !gotFar);
             QCOMPARE(after, made);
         }
         grew = grew || (seen > 0 && made > seen);
