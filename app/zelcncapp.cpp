@@ -385,6 +385,10 @@ bool ZelCNCApp::commonKeyRelease(QKeyEvent *event)
 void ZelCNCApp::keyPressEvent(QKeyEvent *event)
 {
     qDebug() << "void ZelCNCApp::keyPressEvent()" << event->key();
+    // The hot keys first, as the work screen and the settings tab do. A key that reached the
+    // work screen never gets here: the screen container takes every key its pages leave.
+    if (ZelCNC *cnc = coreObject())
+        cnc->checkHotKeys(event);
     if (m_view && !commonKeyPress(event))
         QCoreApplication::sendEvent(m_view, event);
     event->accept();

@@ -58,6 +58,7 @@ private slots:
     void textEntryKeepsItsKeys();
     void jogKeyAutoRepeat();
     void keyboardKeys();
+    void hotKeysOfTheWindow();
     void profileChange();
     void profileRestore();
     void widthCutToTheScreen();
@@ -431,6 +432,36 @@ void TstCNCView::keyboardKeys()
     QVERIFY(cnc->vKeyboard->isVisible());
     QTest::keyClick(&window, Qt::Key_K, Qt::ControlModifier);
     QVERIFY(!cnc->vKeyboard || !cnc->vKeyboard->isVisible());
+}
+
+void TstCNCView::hotKeysOfTheWindow()
+{
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    KXmlItem item;
+    item.setAttribute(QStringLiteral("name"), QStringLiteral("count-f11"));
+    item.setAttribute(QStringLiteral("hotkey"), QStringLiteral("F11"));
+    item.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
+    cnc->configItems.append(item);
+    cnc->parseHotKeys();
+    cnc->setVariable(7001, 0);
+    // The hot keys wait for a configured board; the presses below run without the event loop.
+    cnc->setNotConfigured(false);
+    // A key handed to the main window runs its hot key once; another key runs none.
+    QTest::keyClick(&window, Qt::Key_F11);
+    QCOMPARE(cnc->getFVariable(7001), 1.0);
+    QTest::keyClick(&window, Qt::Key_F12);
+    QCOMPARE(cnc->getFVariable(7001), 1.0);
+    // The same key on the work screen runs it once too: the window does not see it again.
+    QWidget *work = nullptr;
+    for (WorkView *page : window.mainView()->findChildren<WorkView *>())
+        if (page->isVisible())
+            work = page;
+    QVERIFY(work);
+    QTest::keyClick(work, Qt::Key_F11);
+    QCOMPARE(cnc->getFVariable(7001), 2.0);
 }
 
 void TstCNCView::profileChange()
