@@ -706,6 +706,10 @@ public:
     // The switch registered in `toggleControls` for `name` toggled through its own slot, so
     // that its connections carry out the change; false when none is registered.
     bool toggleRegisteredControl(const char *name);
+    // The core object's function of a "toggle-button-" name ("coordinates", "jog-enable",
+    // "jog-mode", "soft-limits", "mist", "flood", "spindle", "ccw-spindle"); null for another.
+    using ToggleButtonFunction = void (ZelCNC::*)();
+    static ToggleButtonFunction toggleButtonFunction(const QString &name);
     // A soft-PLC start from "name/n" (n a decimal integer: the program's start parameter),
     // "name/other" or "name"; any other form with a name starts it by name, without one
     // nothing.

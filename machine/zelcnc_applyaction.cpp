@@ -416,12 +416,11 @@ void ZelCNC::applyJogText(const QString &r)
     qDebug().noquote() << "Error: Unknown jog-action:" << r;
 }
 
-void ZelCNC::applyToggleButton(const QString &r)
+ZelCNC::ToggleButtonFunction ZelCNC::toggleButtonFunction(const QString &name)
 {
-    using Toggle = void (ZelCNC::*)();
     static const struct {
         const char *name;
-        Toggle toggle;
+        ToggleButtonFunction toggle;
     } Buttons[] = {
         {"coordinates", &ZelCNC::toggleButtonCoordinates},
         {"jog-enable", &ZelCNC::toggleButtonJogEnable},
@@ -433,15 +432,23 @@ void ZelCNC::applyToggleButton(const QString &r)
         {"ccw-spindle", &ZelCNC::toggleButtonCCWSpindle},
     };
     for (const auto &button : Buttons) {
-        if (r != QLatin1String(button.name))
-            continue;
-        // A registered switch's own connection runs the function, so the screen and the
-        // machine stay in step.
-        if (!toggleRegisteredControl(button.name))
-            (this->*button.toggle)();
+        if (name == QLatin1String(button.name))
+            return button.toggle;
+    }
+    return nullptr;
+}
+
+void ZelCNC::applyToggleButton(const QString &r)
+{
+    const ToggleButtonFunction toggle = toggleButtonFunction(r);
+    if (!toggle) {
+        qDebug().noquote() << "Error: Unknown ToggleButton Action:" << r;
         return;
     }
-    qDebug().noquote() << "Error: Unknown ToggleButton Action:" << r;
+    // A registered switch's own connection runs the function, so the screen and the machine
+    // stay in step.
+    if (!toggleRegisteredControl(r.toLatin1().constData()))
+        (this->*toggle)();
 }
 
 void ZelCNC::applyZelWidget(const QString &r, const QString &p)

@@ -126,10 +126,7 @@ bool readLaserFile(const QString &path, const QString &folder, const char *failu
 
 void ZelCNC::laserFileLoaded()
 {
-    {
-        QMutexLocker lock(&m_laserModesLock);
-        ++LaserCutchart.LoadCounter;
-    }
+    raiseLaserLoadCounter();
     saveXmlXConfig();
 }
 

@@ -534,7 +534,7 @@ void ZelCNC::reloadLaserPresetTab(int preset)
 
 void ZelCNC::lasersettings_save1(int n)
 {
-    const laser_cutting_mode_t m = laserModeCopy(getOrCreateLaserMode(n));
+    const laser_cutting_mode_t m = laserModeSnapshot(n);
     const QString prefix = QStringLiteral("cnc-preset%1-laser-").arg(n);
     const laser_pierce_cfg *const steps[] = {&m.cut, &m.pierce[1], &m.pierce[2], &m.pierce[3]};
     static const char *const groups[] = {"cut", "pierce1", "pierce2", "pierce3"};

@@ -61,28 +61,17 @@ QSize switchSize(const KXmlItem *item)
 // and connected to its slot.
 void bindCoreSwitch(ZelCNC *cnc, KSvgToggleSwitch *button, const QString &name)
 {
-    using Slot = void (ZelCNC::*)();
-    static const QHash<QString, Slot> coreSlots{
-        {"coordinates", &ZelCNC::toggleButtonCoordinates},
-        {"jog-enable", &ZelCNC::toggleButtonJogEnable},
-        {"jog-mode", &ZelCNC::toggleButtonJogMode},
-        {"soft-limits", &ZelCNC::toggleButtonSoftLimits},
-        {"mist", &ZelCNC::toggleButtonMist},
-        {"flood", &ZelCNC::toggleButtonFlood},
-        {"coolant", &ZelCNC::toggleButtonFlood},
-        {"spindle", &ZelCNC::toggleButtonSpindle},
-        {"ccw-spindle", &ZelCNC::toggleButtonCCWSpindle},
-    };
-    const auto it = coreSlots.constFind(name);
-    if (it == coreSlots.constEnd()) {
+    // "coolant" is the flood switch by another name.
+    const QString control = name == QLatin1String("coolant") ? QStringLiteral("flood") : name;
+    const ZelCNC::ToggleButtonFunction toggle = ZelCNC::toggleButtonFunction(control);
+    if (!toggle) {
         qDebug() << "Error: Unknown ToggleButton Action:" << name;
         return;
     }
-    const QString control = name == QLatin1String("coolant") ? QStringLiteral("flood") : name;
     cnc->toggleControls.insert(control, button);
     if (name == QLatin1String("jog-enable"))
         button->setChecked(cnc->jogEnableFlag != 0);
-    QObject::connect(button, &KSvgToggleSwitch::toggled, cnc, *it);
+    QObject::connect(button, &KSvgToggleSwitch::toggled, cnc, toggle);
 }
 
 // What the switch does for its action part; the first rule that matches wins.
