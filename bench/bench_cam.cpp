@@ -3,7 +3,8 @@
 // test) beside the plain interface's own calls on the same polyline and points. Contours of
 // lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
-// the CAM part: its deep copy, and the nesting of its holes among themselves.
+// the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
+// its cut paths.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1).
 #include <cam/dxf/dxfreaderascii.h>
@@ -300,5 +301,44 @@ void BM_KImportPartCheckHoles(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_KImportPartCheckHoles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A closed circle of 36 arcs of 10 degrees, radius r about (cx, cy), counter-clockwise.
+KImportPart *roundPart(double cx, double cy, double r)
+{
+    auto *p = new KImportPart(0, QString());
+    const double bulge = std::tan(M_PI / 180 * 10 / 4);
+    for (int i = 0; i < 36; ++i) {
+        const double a0 = M_PI / 180 * 10 * i;
+        const double a1 = M_PI / 180 * 10 * (i + 1);
+        auto *s = new KImport2D;
+        s->initBulge(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1),
+                     cy + r * std::sin(a1), bulge);
+        p->appendCmd(s);
+    }
+    p->closed = true;
+    return p;
+}
+
+// updatePaths at kerf 1 of a plate of 1,230 x 780 with 1,000 round holes of diameter 20 (36
+// arcs each) on a 40 x 25 grid: every contour rebuilt from its chain, oriented and offset, the
+// small paths checked. The plate is made once; each run rebuilds all from the chains.
+void BM_KImportPartUpdatePaths(benchmark::State &state)
+{
+    KImportPart plate(0, QString());
+    const double corners[5][2] = {{0, 0}, {0, 780}, {1230, 780}, {1230, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto *s = new KImport2D(KImport2D::Line);
+        s->initLine(corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1]);
+        plate.appendCmd(s);
+    }
+    plate.closed = true;
+    for (int i = 0; i < 1000; ++i)
+        plate.appendPart(roundPart(30 + 30.0 * (i % 40), 30 + 30.0 * (i / 40), 10));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plate.updatePaths(1, true));
+    // Per hole.
+    state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
+}
+BENCHMARK(BM_KImportPartUpdatePaths)->Unit(benchmark::kMillisecond);
 
 } // namespace
