@@ -185,6 +185,8 @@ private slots:
     void kerfSide();
     void layerSettings_data();
     void layerSettings();
+    void layerOutsideTheArrays_data();
+    void layerOutsideTheArrays();
     void smallLoops_data();
     void smallLoops();
     void copiesWithoutOffset_data();
@@ -315,6 +317,29 @@ void TstKImportPartPaths::layerSettings()
     for (int i = 0; i < path->vertices.size(); ++i)
         QVERIFY(sameVertex(path->vertices[i], geometry->vertices[i]));
     QVERIFY(boxIs(path, 0, 0, 100, 100));
+}
+
+void TstKImportPartPaths::layerOutsideTheArrays_data()
+{
+    QTest::addColumn<int>("layer");
+    QTest::newRow("8") << 8;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("1000") << 1000;
+}
+
+void TstKImportPartPaths::layerOutsideTheArrays()
+{
+    QFETCH(int, layer);
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    // The layer arrays hold layers 0 to 7: a part numbered outside them has no layer settings
+    // and is cut with the kerf it is given.
+    std::unique_ptr<KImportPart> square(squareOf(0, 0, 100, true));
+    square->layer_id = layer;
+    QCOMPARE(square->updatePaths(2, true), 1);
+    QCOMPARE(square->kerf, 2.0);
+    QCOMPARE(square->OutContours.size(), 1);
+    QVERIFY(boxIs(square->OutContours.first(), -2, -2, 102, 102, 1e-3));
 }
 
 void TstKImportPartPaths::smallLoops_data()
