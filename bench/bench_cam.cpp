@@ -4,9 +4,10 @@
 // lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
 // the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
-// its cut paths.
+// its cut paths; the joining of loose lines and the nesting of a part list.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1).
+#include <cam/contourpasses.h>
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
 #include <cam/kcontour.h>
@@ -17,6 +18,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstring>
@@ -340,5 +342,73 @@ void BM_KImportPartUpdatePaths(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
 }
 BENCHMARK(BM_KImportPartUpdatePaths)->Unit(benchmark::kMillisecond);
+
+// checkContoursConnection2 on 10,000 open lines, the sides of 2,500 squares of side 20 on a
+// 50 x 50 grid, in a shuffled order (fixed seed), every other one drawn backwards: 7,500 joins,
+// each followed by a new scan (quadratic by design). A new list each run.
+void BM_CheckContoursConnection2(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<KImportPart *> list;
+        list.reserve(10000);
+        for (int i = 0; i < 2500; ++i) {
+            const double x = 30.0 * (i % 50);
+            const double y = 30.0 * (i / 50);
+            const double c[5][2] = {{x, y}, {x + 20, y}, {x + 20, y + 20}, {x, y + 20}, {x, y}};
+            for (int k = 0; k < 4; ++k) {
+                auto *p = new KImportPart(0, QString());
+                auto *s = new KImport2D(KImport2D::Line);
+                const int a = list.size() % 2 ? k + 1 : k;
+                const int b = list.size() % 2 ? k : k + 1;
+                s->initLine(c[a][0], c[a][1], c[b][0], c[b][1]);
+                p->appendCmd(s);
+                list.append(p);
+            }
+        }
+        std::shuffle(list.begin(), list.end(), std::mt19937(1905));
+        state.ResumeTiming();
+        checkContoursConnection2(&list);
+        benchmark::DoNotOptimize(list.size());
+        state.PauseTiming();
+        qDeleteAll(list);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+}
+BENCHMARK(BM_CheckContoursConnection2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// sortContours on 10,000 closed squares of side 20 on a 100 x 100 grid, 1,000 of them each
+// inside a square of side 28 about it (the other 9,000 alone): every pair tested both ways in
+// the nesting pass (quadratic by design), then the hole checks. A new list each run.
+void BM_SortContours(benchmark::State &state)
+{
+    // The nesting writes a debug line for every hole it makes; the program runs with the
+    // debug log off.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<KImportPart *> list;
+        list.reserve(10000);
+        for (int i = 0; i < 9000; ++i)
+            list.append(squarePart(30.0 * (i % 100), 30.0 * (i / 100), 20));
+        for (int i = 0; i < 500; ++i) {
+            const double x = 30.0 * (i % 100);
+            const double y = 3000 + 40.0 * (i / 100);
+            list.append(squarePart(x + 4, y + 4, 20));
+            list.append(squarePart(x, y, 28));
+        }
+        state.ResumeTiming();
+        sortContours(&list);
+        benchmark::DoNotOptimize(list.size());
+        state.PauseTiming();
+        qDeleteAll(list);
+        state.ResumeTiming();
+    }
+    qInstallMessageHandler(previous);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+}
+BENCHMARK(BM_SortContours)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

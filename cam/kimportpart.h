@@ -76,6 +76,10 @@ public:
     // whose start lies so of its last segment) by moving that segment's end point there.
     void checkClosedMerge();
     void simplifyContours(QList<KContour *> *contours);
+    // Cleans pairs of consecutive lines: two shorter than the merge tolerance that turn by at
+    // most 175 degrees become one; a spike (a line running straight back along the one before)
+    // is cut, unless both are at least the tolerance long and differ in length by as much.
+    void filterContours();
     static void adjustClock();
 
     // The hole tree.

@@ -31,6 +31,23 @@ inline KImport2D *arcOf(int kind, double r, double a0, double a1)
     return s;
 }
 
+// A closed circle of radius r about (cx, cy), of two half arcs (each split in two on append).
+inline KImportPart *circleOf(double cx, double cy, double r)
+{
+    auto *p = new KImportPart(1, QStringLiteral("0"));
+    for (double a0 : {0.0, 180.0}) {
+        KImport2D *arc = arcOf(KImport2D::ArcCounterClockwise, r, a0, a0 + 180);
+        arc->start.x += cx;
+        arc->start.y += cy;
+        arc->end.x += cx;
+        arc->end.y += cy;
+        arc->center = X3Point(cx, cy, 0);
+        p->appendCmd(arc);
+    }
+    p->closed = true;
+    return p;
+}
+
 // A closed part of lines through the points in order, back to the first.
 inline KImportPart *polygonOf(const QVector<QPointF> &points)
 {

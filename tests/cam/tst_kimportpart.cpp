@@ -96,6 +96,7 @@ private slots:
     void connected();
     void merge_data();
     void merge();
+    void mergeAtTheNearEnd();
     void closing_data();
     void closing();
     void chainDistances();
@@ -463,6 +464,31 @@ void TstKImportPart::merge()
         compareChain(part, {{0, 0}, {10, 0}, {10, 10}});
         QCOMPARE(other.import_2d->size(), 1);
     }
+}
+
+void TstKImportPart::mergeAtTheNearEnd()
+{
+    FakeCoreBase core; // merge tolerance 0.005
+    ScopedCoreObject scope(&core);
+    // A part of one quarter arc of radius 10 from 0.01 to 89.99 degrees, and another arc of
+    // the circle starting 0.003 past its end. Other's start lies within the tolerance of the
+    // part's one segment, which is its first as well as its last: it meets the end it lies by
+    // (the fourth way), and the part's start stays where it was.
+    const double gap = 0.003 / 10 * 180 / Pi;
+    KImportPart part(1, QString());
+    part.appendCmd(arcOf(KImport2D::ArcCounterClockwise, 10, 0.01, 90 - gap / 2));
+    KImportPart other(2, QString());
+    other.appendCmd(arcOf(KImport2D::ArcCounterClockwise, 10, 90 + gap / 2, 200));
+    const X3Point start = part.import_2d->first()->start;
+    const X3Point otherStart = other.import_2d->first()->start;
+    DebugCollector log;
+    QVERIFY(part.checkMerge(&other));
+    QVERIFY(logged("(1end)checkMerge(KImportPart* p)::FOUND::"));
+    QCOMPARE(part.import_2d->first()->start.x, start.x);
+    QCOMPARE(part.import_2d->first()->start.y, start.y);
+    QCOMPARE(part.import_2d->first()->end.x, otherStart.x);
+    QCOMPARE(part.import_2d->first()->end.y, otherStart.y);
+    QVERIFY(endToEnd(part));
 }
 
 void TstKImportPart::closing_data()

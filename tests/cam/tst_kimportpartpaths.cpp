@@ -23,23 +23,6 @@
 namespace
 {
 
-// A closed circle of radius r about (cx, cy), of two half arcs (each split in two on append).
-KImportPart *circleOf(double cx, double cy, double r)
-{
-    auto *p = new KImportPart(1, QStringLiteral("0"));
-    for (double a0 : {0.0, 180.0}) {
-        KImport2D *arc = arcOf(KImport2D::ArcCounterClockwise, r, a0, a0 + 180);
-        arc->start.x += cx;
-        arc->start.y += cy;
-        arc->end.x += cx;
-        arc->end.y += cy;
-        arc->center = X3Point(cx, cy, 0);
-        p->appendCmd(arc);
-    }
-    p->closed = true;
-    return p;
-}
-
 struct Box {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
 };
