@@ -185,7 +185,8 @@ public:
     // lost cut path. 1 when the part is left with neither, else 0 (the holes then done too).
     int removeSmallHoles();
     // Removes the vertices of the cut paths (recursively) that lie within 0.0015 of their
-    // successor, straightening those within 0.01; the first two and the last stay.
+    // successor, straightening those within 0.01; the first and the last vertex always stay,
+    // and neither the first with the second nor the last with the first is compared.
     void validateOverlapPoints();
     void validateOverlapPoints(KContour *contour);
     // Rebuilds the leads of the part and its holes. Until lead placement is built it does
