@@ -219,8 +219,8 @@ double KEntitySegment::distance2point(double x, double y) const
 
 double KEntitySegment::distance2arc(double x, double y) const
 {
-    QVector<KPoint> list;
-    if (intersectionArcLine(center, KPoint(x, y), &list) > 0) {
+    KPoint crossing;
+    if (arcCrossing(center, KPoint(x, y), crossing)) {
         const double r = type == Circle ? radius : distanceOf(center, start.x, start.y);
         return std::fabs(distanceOf(center, x, y) - r);
     }
@@ -258,10 +258,15 @@ int KEntitySegment::intersectionArcLine(KPoint p1, KPoint p2, QVector<KPoint> *o
         return 0;
     out->clear();
     KPoint crossing;
-    if (nearestLineCircleCrossing(center, distanceOf(center, start.x, start.y), p1, p2, crossing) &&
-        isPointInsideArc(crossing.x, crossing.y))
+    if (arcCrossing(p1, p2, crossing))
         out->append(crossing);
     return out->size();
+}
+
+bool KEntitySegment::arcCrossing(const KPoint &p1, const KPoint &p2, KPoint &point) const
+{
+    return nearestLineCircleCrossing(center, distanceOf(center, start.x, start.y), p1, p2, point) &&
+           isPointInsideArc(point.x, point.y);
 }
 
 void KEntitySegment::makeLine()

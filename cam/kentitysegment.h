@@ -150,6 +150,8 @@ public:
 private:
     // The integer part of direction, the sense the sweeps take; within the int range, NaN 0.
     int directionSense() const;
+    // The crossing of intersectionArcLine into `point`, without a list: false for none.
+    bool arcCrossing(const KPoint &p1, const KPoint &p2, KPoint &point) const;
 };
 
 // Replaces r's (x, y) by the point rotated about r's centre by r's angle.
