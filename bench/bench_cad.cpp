@@ -1,7 +1,12 @@
-// The CAD editor's segment on one core: distance2point from one pointer position to every
+// The CAD editor's geometry on one core: distance2point from one pointer position to every
 // segment of a drawing of 100,000 (40 % lines, 40 % arcs, 20 % cubic Beziers), as the
-// highlight measures it on every pointer move.
+// highlight measures it on every pointer move; the interpolating spline's fillP12 over 10,000
+// points; the editor polyline of a weighted spline of 1,000 control points.
+#include <cad/kentitypolyline.h>
+#include <cam/cadspline.h>
 #include <cam/kentitysegment.h>
+#include <nc/k3spline.h>
+#include <nc/kimport2d.h>
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -64,6 +69,49 @@ void BM_Distance2PointDrawing(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * Segments);
 }
 BENCHMARK(BM_Distance2PointDrawing)->Unit(benchmark::kMillisecond);
+
+// 10,000 points along a wave, one every millimetre.
+void BM_FillP12(benchmark::State &state)
+{
+    CADSpline spline;
+    for (int i = 0; i < 10000; ++i) {
+        spline.xs.append(i);
+        spline.ys.append(50 * std::sin(i / 40.0));
+    }
+    for (auto _ : state) {
+        spline.fillP12();
+        benchmark::DoNotOptimize(spline.p2y.constData());
+    }
+}
+BENCHMARK(BM_FillP12)->Unit(benchmark::kMillisecond);
+
+// A cubic B-spline of 1,000 control points with unit weights over clamped uniform knots.
+void BM_PolylineOfWeightedSpline(benchmark::State &state)
+{
+    constexpr int Controls = 1000;
+    KImport2D segment(KImport2D::Spline);
+    segment.spline = new K3Spline;
+    K3Spline &s = *segment.spline;
+    s.degree = 3;
+    for (int i = 0; i < Controls; ++i)
+        s.control_list.append(cavc_point{double(i), 20.0 * (i % 2)});
+    s.ncontrol = Controls;
+    s.weights = QVector<double>(Controls, 1.0);
+    for (int i = 0; i < 4; ++i)
+        s.knots.append(0.0);
+    for (int i = 1; i < Controls - 3; ++i)
+        s.knots.append(double(i) / (Controls - 3));
+    for (int i = 0; i < 4; ++i)
+        s.knots.append(1.0);
+    s.nknots = s.knots.size();
+    s.knotmax = 1.0;
+    for (auto _ : state) {
+        KEntityPolyline polyline(&segment, "cad");
+        benchmark::DoNotOptimize(polyline.segments.size());
+        qDeleteAll(polyline.segments);
+    }
+}
+BENCHMARK(BM_PolylineOfWeightedSpline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -30,8 +30,11 @@ bool nearestLineCircleCrossing(const KPoint &center, double radius, const KPoint
         const double s = std::sqrt(std::fmax(0.0, (r2 - h * h / l) / l));
         const KPoint forward(foot.x + s * B, foot.y - s * A);
         const KPoint backward(foot.x - s * B, foot.y + s * A);
-        const double dForward = std::hypot(forward.x - p2.x, forward.y - p2.y);
-        const double dBackward = std::hypot(backward.x - p2.x, backward.y - p2.y);
+        // Squared distances order the two as the distances do.
+        const double dForward = (forward.x - p2.x) * (forward.x - p2.x) +
+                                (forward.y - p2.y) * (forward.y - p2.y);
+        const double dBackward = (backward.x - p2.x) * (backward.x - p2.x) +
+                                 (backward.y - p2.y) * (backward.y - p2.y);
         point = dBackward < dForward ? backward : forward;
         return true;
     }

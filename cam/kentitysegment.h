@@ -101,6 +101,32 @@ public:
     // their points match in order or fully reversed.
     bool isEqualX(const KEntitySegment &other) const;
 
+    // Crossings with `other` into `out`, by the pair of types: lines, arcs and circles, in a
+    // fixed order; any other pair (a Bezier on either side) logs and gives 0 with `out` as it
+    // was. The line routines store each line's equation (as makeLine does).
+    int intersection(KEntitySegment *other, QVector<KPoint> *out);
+    // The crossing of this line and the line `other` within both (boxes widened by 1e-8):
+    // appended, 1. Parallel lines or a crossing off either segment empty `out`: 0.
+    int intersectionLines(KEntitySegment *other, QVector<KPoint> *out);
+    // The crossings of `line` with `arc` on the arc's circle enlarged by 1e-9, first the one
+    // further along the line, each within the line's open box and the arc's sweep; appended
+    // to `out` (not cleared), whose size is returned. The segment called on plays no part.
+    int intersectionLineArc(KEntitySegment *line, KEntitySegment *arc, QVector<KPoint> *out);
+    // The same with a circle (its radius enlarged by 1e-9, a touching point within 5e-9, no
+    // sweep test); 0 when the line misses it, 1 or 0 for a touching point.
+    int intersectionLineCircle(KEntitySegment *line, KEntitySegment *circle,
+                               QVector<KPoint> *out);
+    // The crossings of two circles, two arcs (within both sweeps) or a circle and an arc
+    // (within the arc's sweep, ends included): `out` cleared, first the point right of the
+    // direction from the first centre to the second, then the left one unless it lies within
+    // 1e-6 of it. The count.
+    int intersectionCircles(KEntitySegment *other, QVector<KPoint> *out);
+    int intersectionArcs(KEntitySegment *other, QVector<KPoint> *out);
+    int intersectionCircleArc(KEntitySegment *circle, KEntitySegment *arc, QVector<KPoint> *out);
+
+    // The integer part of direction, the sense the sweeps take; within the int range, NaN 0.
+    int directionSense() const;
+
     // Changes.
     // lineA, lineB and direction the equation of the line through start and end.
     void makeLine();
@@ -148,11 +174,15 @@ public:
     int type = Line;
 
 private:
-    // The integer part of direction, the sense the sweeps take; within the int range, NaN 0.
-    int directionSense() const;
     // The crossing of intersectionArcLine into `point`, without a list: false for none.
     bool arcCrossing(const KPoint &p1, const KPoint &p2, KPoint &point) const;
 };
 
 // Replaces r's (x, y) by the point rotated about r's centre by r's angle.
 void rotate2d(rotate_2d_t *r);
+
+// The crossings of the circles about (x1, y1) of radius r1 and about (x2, y2) of radius r2:
+// `out` cleared, first the point right of the direction from the first centre to the second,
+// then the left one unless it lies within 1e-7 of it. The count.
+int intersectionCircles(double x1, double y1, double r1, double x2, double y2, double r2,
+                        QVector<KPoint> *out);

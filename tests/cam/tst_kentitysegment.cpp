@@ -4,6 +4,7 @@
 #include <cam/kentitysegment.h>
 #include <cam/rotate_2d_t.h>
 #include <nc/kimport2d.h>
+#include "segmentmetatypes.h"
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -64,7 +65,6 @@ QJsonObject quarterRecord()
 
 } // namespace
 
-Q_DECLARE_METATYPE(KEntitySegment)
 
 class TstKEntitySegment : public QObject
 {
