@@ -90,6 +90,19 @@ function(zel_check_engines)
     endforeach()
 endfunction()
 
+# Fails the configure step when `target` reaches any of the targets named after it: the CAD
+# editor sits between the CAM engine and the CAM screens, and reaches the screens by slot name
+# alone.
+function(zel_check_not_linked target)
+    set(reached "")
+    _zel_collect_links(${target} reached)
+    foreach(forbidden IN LISTS ARGN)
+        if(forbidden IN_LIST reached)
+            message(FATAL_ERROR "${target} links ${forbidden}: it may not reach that library")
+        endif()
+    endforeach()
+endfunction()
+
 # In the thread sanitizer build an executable carries the annotations that tell the sanitizer
 # about Qt's locks, wait conditions, semaphores and thread ends (cmake/tsanqtsync.cpp).
 function(zel_sanitizer_support target)

@@ -206,24 +206,25 @@ void TstKImport2DPaths::entitySegmentKinds()
     DebugCollector log;
     KImport2D curve(KImport2D::Spline);
     const KEntitySegment fromSpline(&curve);
-    QCOMPARE(fromSpline.kind, KEntitySegment::Empty);
+    QCOMPARE(fromSpline.type, int(KEntitySegment::Line));
     QVERIFY(logged("SPLINE supposed to be handled in parent constructor(EntityPolyline)"));
     KImport2D odd(7);
     const KEntitySegment fromOdd(&odd);
-    QCOMPARE(fromOdd.kind, KEntitySegment::Empty);
+    QCOMPARE(fromOdd.type, int(KEntitySegment::Line));
+    QCOMPARE(fromOdd.bulge, 0.0);
+    QCOMPARE(fromOdd.direction, 0.0);
     QVERIFY(logged("KEntitySegment(KImport2D* k)::UNKNOWN ACTION:: 7"));
-    QCOMPARE(fromOdd.distance2point(0, 0), 1e10);
 
     const KImport2D cw = arcOf(KImport2D::ArcClockwise, 5, 90, 0);
     const KEntitySegment arc(&cw);
-    QCOMPARE(arc.kind, KEntitySegment::BulgeArc);
-    QCOMPARE(arc.direction, -1);
+    QCOMPARE(arc.type, int(KEntitySegment::Arc));
+    QCOMPARE(arc.direction, -1.0);
     QCOMPARE(arc.radius, 5.0);
     QVERIFY(std::fabs(arc.bulge + std::tan(Pi / 8)) < 1e-12);
     KImport2D line;
     line.initLine(1, 2, 3, 4);
     const KEntitySegment straight(&line);
-    QCOMPARE(straight.kind, KEntitySegment::StraightLine);
+    QCOMPARE(straight.type, int(KEntitySegment::Line));
     QCOMPARE(straight.end.y, 4.0);
 }
 

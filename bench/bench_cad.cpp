@@ -1,0 +1,118 @@
+// The CAD editor's geometry on one core: distance2point from one pointer position to every
+// segment of a drawing of 100,000 (40 % lines, 40 % arcs, 20 % cubic Beziers), as the
+// highlight measures it on every pointer move; the interpolating spline's fillP12 over 10,000
+// points; the editor polyline of a weighted spline of 1,000 control points.
+#include <cad/kentitypolyline.h>
+#include <cam/cadspline.h>
+#include <cam/kentitysegment.h>
+#include <nc/k3spline.h>
+#include <nc/kimport2d.h>
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+
+constexpr int Segments = 100000;
+
+// Segments drawn in a box of 1000 mm, each up to 20 mm across; arcs of either sense about a
+// centre 5 to 10 mm from their start, sweeping up to a half turn.
+std::vector<KEntitySegment> drawing()
+{
+    std::mt19937_64 random(2011);
+    std::uniform_real_distribution<double> place(0, 1000), step(-10, 10), unit(0, 1);
+    std::vector<KEntitySegment> list;
+    list.reserve(Segments);
+    for (int i = 0; i < Segments; ++i) {
+        KEntitySegment s;
+        const KPoint a(place(random), place(random));
+        const int kind = i % 5;
+        if (kind < 2) {
+            s.type = KEntitySegment::Line;
+            s.setAB(a.x, a.y, a.x + step(random), a.y + step(random));
+        } else if (kind < 4) {
+            const double r = 5 + 5 * unit(random);
+            const double a0 = 2 * M_PI * unit(random), sweep = M_PI * unit(random);
+            s.type = KEntitySegment::Arc;
+            s.center = a;
+            s.direction = i % 2 ? 1 : -1;
+            const double a1 = a0 + s.direction * sweep;
+            s.setAB(a.x + r * std::cos(a0), a.y + r * std::sin(a0), a.x + r * std::cos(a1),
+                    a.y + r * std::sin(a1));
+        } else {
+            s.type = KEntitySegment::CubicBezier;
+            s.start = a;
+            s.center = KPoint(a.x + step(random), a.y + step(random));
+            s.knot2 = KPoint(a.x + step(random), a.y + step(random));
+            s.end = KPoint(a.x + step(random), a.y + step(random));
+        }
+        list.push_back(s);
+    }
+    return list;
+}
+
+void BM_Distance2PointDrawing(benchmark::State &state)
+{
+    const std::vector<KEntitySegment> list = drawing();
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> place(0, 1000);
+    for (auto _ : state) {
+        const double x = place(random), y = place(random);
+        double nearest = 1e30;
+        for (const KEntitySegment &s : list)
+            nearest = std::fmin(nearest, s.distance2point(x, y));
+        benchmark::DoNotOptimize(nearest);
+    }
+    state.SetItemsProcessed(state.iterations() * Segments);
+}
+BENCHMARK(BM_Distance2PointDrawing)->Unit(benchmark::kMillisecond);
+
+// 10,000 points along a wave, one every millimetre.
+void BM_FillP12(benchmark::State &state)
+{
+    CADSpline spline;
+    for (int i = 0; i < 10000; ++i) {
+        spline.xs.append(i);
+        spline.ys.append(50 * std::sin(i / 40.0));
+    }
+    for (auto _ : state) {
+        spline.fillP12();
+        benchmark::DoNotOptimize(spline.p2y.constData());
+    }
+}
+BENCHMARK(BM_FillP12)->Unit(benchmark::kMillisecond);
+
+// A cubic B-spline of 1,000 control points with unit weights over clamped uniform knots.
+void BM_PolylineOfWeightedSpline(benchmark::State &state)
+{
+    constexpr int Controls = 1000;
+    KImport2D segment(KImport2D::Spline);
+    segment.spline = new K3Spline;
+    K3Spline &s = *segment.spline;
+    s.degree = 3;
+    for (int i = 0; i < Controls; ++i)
+        s.control_list.append(cavc_point{double(i), 20.0 * (i % 2)});
+    s.ncontrol = Controls;
+    s.weights = QVector<double>(Controls, 1.0);
+    for (int i = 0; i < 4; ++i)
+        s.knots.append(0.0);
+    for (int i = 1; i < Controls - 3; ++i)
+        s.knots.append(double(i) / (Controls - 3));
+    for (int i = 0; i < 4; ++i)
+        s.knots.append(1.0);
+    s.nknots = s.knots.size();
+    s.knotmax = 1.0;
+    for (auto _ : state) {
+        KEntityPolyline polyline(&segment, "cad");
+        benchmark::DoNotOptimize(polyline.segments.size());
+        qDeleteAll(polyline.segments);
+    }
+}
+BENCHMARK(BM_PolylineOfWeightedSpline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+#include <cad/cadlogging.h>
+
+Q_LOGGING_CATEGORY(lcCad, "zel.cad")

@@ -1,0 +1,3 @@
+#include <cam/camlogging.h>
+
+Q_LOGGING_CATEGORY(lcCam, "zel.cam")
