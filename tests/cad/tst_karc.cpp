@@ -2,6 +2,7 @@
 // points, distances, the circle through three points, the centre from a radius, the side of a
 // line.
 #include <cad/karc.h>
+#include <cam/segmentmetatypes.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
@@ -335,6 +336,5 @@ void TstKArc::getPointSide()
     QCOMPARE(::getPointSide(&p, &a, &b), side);
 }
 
-Q_DECLARE_METATYPE(KPoint)
 ZEL_TEST(TstKArc)
 #include "tst_karc.moc"
