@@ -4080,6 +4080,13 @@ public:
     // G-variable 7156 and its item; under plasma control 2 the switched-on units' Modbus
     // register, under 3 the power-supply link (zelcnc_selection.cpp).
     virtual void setPlasmaProcessCurrent(int current);
+    // Fills `record` (the store's current record when null) with process `id` from the cut
+    // chart store; nothing is applied (zelcnc_selection.cpp).
+    void loadCutchartProcess(int id, CCutprocessData *record);
+    // G130 and G131 on the parser's thread: process `process` read into a fresh record on a
+    // connection of that thread's own, read-only, nothing set or applied; its "CutSpeed" text.
+    // Any thread.
+    QString loadCutchartProcess(int process) override;
     // Points the cut-chart store at a database file: the name as given is kept, the file is
     // resolved against the profile's folder ("Cutcharts/..." names a file of its cut-chart
     // folder) and the store's connection is renamed to it. Returns the absolute path.

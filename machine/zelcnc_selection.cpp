@@ -1,6 +1,7 @@
 // The process current and the cut process on the plasma power supply: the current set
 // everywhere (the core object, the cut chart store's record, G-variable 7156 and its item, the
-// units' Modbus register or the power-supply link) and the store's record queued on the link.
+// units' Modbus register or the power-supply link) and the store's record queued on the link;
+// loading a process by id through the store.
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -53,4 +54,20 @@ void ZelCNC::updateCutProcess()
     KCutchartsBase *store = cutcharts();
     if (link && store)
         link->sendCutprocess(store->currentRecord());
+}
+
+void ZelCNC::loadCutchartProcess(int id, CCutprocessData *record)
+{
+    if (KCutchartsBase *store = cutcharts())
+        store->loadCutchartProcess(id, record);
+}
+
+QString ZelCNC::loadCutchartProcess(int process)
+{
+    KCutchartsBase *store = cutcharts();
+    if (!store)
+        return QString();
+    CCutprocessData record;
+    store->readCutchartProcess(process, record);
+    return record.cutSpeed;
 }
