@@ -56,7 +56,8 @@ public:
     void loadCutchartProcess(int n, CCutprocessData *data) override;
     // The load by id into `record` on a connection of the calling thread's own, opened
     // read-only on the store's file and removed after; the process current is not set and
-    // custom records are copied out under the list's lock. Any thread.
+    // custom records are copied out under the list's lock. A store without a file, or a file
+    // that cannot be opened, leaves the record cleared. Any thread.
     void readCutchartProcess(int n, CCutprocessData &record) override;
     // The full lookup of the id in `record`: the CutCharts values (no row: `found` false),
     // the plasma gas flows, the oxy-fuel fields (the manual row's times replace the automatic

@@ -216,13 +216,17 @@ void KCutcharts::readCutchartProcess(int n, CCutprocessData &record)
 {
     record.clearRecord();
     const int id = n < 0 ? record.id : n;
+    // No file named: SQLite would open an empty temporary database in its place.
+    const QString file = databasePath();
+    if (file.isEmpty())
+        return;
     static QAtomicInt connections;
     const QString name =
         QStringLiteral("db_cutcharts_read_%1").arg(connections.fetchAndAddRelaxed(1));
     int loaded = -1;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(databasePath());
+        db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             loaded = loadById(db, id, record, false);

@@ -8,8 +8,10 @@
 #include <nc/cprogram.h>
 #include <nc/nclist.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
+#include <QFileInfo>
 #include <QThread>
 #include <QtTest>
 #include <memory>
@@ -53,6 +55,8 @@ class TstZelCNCG130 : public QObject
 private slots:
     void g130TakesTheProcessSpeed_data();
     void g130TakesTheProcessSpeed();
+    void g130WithoutADatabase_data();
+    void g130WithoutADatabase();
     void g130OnAWorkerThread();
 };
 
@@ -92,6 +96,32 @@ void TstZelCNCG130::g130TakesTheProcessSpeed()
     QCOMPARE(cnc.store()->currentRecord().cutSpeed, current.cutSpeed);
     QVERIFY(!kdb.isOpen());
     QCOMPARE(QSqlDatabase::connectionNames().filter("db_cutcharts_read"), QStringList());
+}
+
+void TstZelCNCG130::g130WithoutADatabase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("no file named") << "";
+    QTest::newRow("missing file") << "missing.sqlite";
+}
+
+void TstZelCNCG130::g130WithoutADatabase()
+{
+    QFETCH(QString, file);
+    LoadingRig rig;
+    QCOMPARE(rig.fixtureError, QString());
+    const QString path = file.isEmpty() ? file : rig.path(file);
+    rig.core->store()->setDatabasePath(path);
+    MessageCollector messages;
+    LogCapture log;
+    // Neither a database process nor a custom one: the speed is 0 and the feed stays.
+    const Parsed parsed = parse({"G1 X5 F600", "G130 P900", "G1 X10"});
+    QCOMPARE(parsed.feeds, (QList<double>{600, 600}));
+    QCOMPARE(log.count("G130 >>> Speed= 0"), 1);
+    QCOMPARE(messages.texts(), QStringList());
+    // The read-only connection makes no file.
+    if (!path.isEmpty())
+        QVERIFY(!QFileInfo::exists(path));
 }
 
 void TstZelCNCG130::g130OnAWorkerThread()
