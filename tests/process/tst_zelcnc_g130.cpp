@@ -3,10 +3,8 @@
 // nothing set or applied; the same on a worker thread while the GUI thread appends custom
 // records.
 #include "loadingrig.h"
+#include "parserrun.h"
 
-#include <core/qcmdrec.h>
-#include <nc/cprogram.h>
-#include <nc/nclist.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -15,38 +13,6 @@
 #include <QThread>
 #include <QtTest>
 #include <memory>
-
-namespace
-{
-
-// Parses `lines` with a parser of the calling thread; the feeds of its straight moves, in
-// order, and the parser's program feed at the end.
-struct Parsed {
-    QList<double> feeds;
-    double programFeed = 0;
-};
-
-Parsed parse(const QStringList &lines)
-{
-    QVector<QCmdRec *> records;
-    Parsed parsed;
-    {
-        CProgram parser(nullptr);
-        parser.cprog = &records;
-        NCList list;
-        list.load(&lines);
-        parser.loadSubList(&list);
-        parser.MakeProgram(&list, true);
-        parsed.programFeed = parser.programFeed;
-    }
-    for (QCmdRec *r : records)
-        if (r->code == QCmdRec::CodeLine)
-            parsed.feeds << r->state.feed;
-    qDeleteAll(records);
-    return parsed;
-}
-
-} // namespace
 
 class TstZelCNCG130 : public QObject
 {
