@@ -146,9 +146,14 @@ void ZelCNC::g59updateProcess(int number, double value)
         static const struct {
             int code;
             const char *material;
-        } Materials[] = {{100, "Mild Steel"}, {197, "Mild Steel Fine Feature"},
-                         {199, "Mild Steel True Hole"}, {200, "Stainless Steel"},
-                         {300, "Aluminium"}, {400, "*"}, {500, "Brass"}, {600, "Copper"}};
+        } Materials[] = {{100, "Mild Steel"},
+                         {197, "Mild Steel Fine Feature"},
+                         {199, "Mild Steel True Hole"},
+                         {200, "Stainless Steel"},
+                         {300, "Aluminium"},
+                         {400, "*"},
+                         {500, "Brass"},
+                         {600, "Copper"}};
         const int code = iround(100 * value);
         const char *material = nullptr;
         for (const auto &m : Materials)
@@ -224,27 +229,25 @@ QString ZelCNC::getCutchartGauge(double thickness)
 {
     if (!cutchartViewBase())
         return QString();
-    const QStringList charts =
-        getJsonListThickness(getSVariable(7684), getSVariable(7681));
-    auto bare = [](QString text) {
-        return text.remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
-    };
+    const QStringList charts = getJsonListThickness(getSVariable(7684), getSVariable(7681));
+    auto bare = [](QString text) { return text.remove(QLatin1Char(' ')).remove(QLatin1Char('.')); };
     struct Gauge {
         double value;
         QString text;
     };
+    QStringList bareCharts;
+    for (const QString &chart : charts)
+        bareCharts << bare(chart);
     QVector<Gauge> gauges;
     for (const material_thickness_t &row : material_thickness_array) {
-        const QString label = bare(QLatin1String(row.label));
-        for (const QString &chart : charts) {
-            if (bare(chart) != label)
-                continue;
+        const int match = bareCharts.indexOf(bare(QLatin1String(row.label)));
+        if (match >= 0) {
+            const QString &chart = charts.at(match);
             const QString metric = QLatin1String(row.thickness);
             double value = -1;
             if (!readFiniteNumber(metric, value))
                 value = -1;
             gauges.append({value, display_dimension_linear == 0 ? metric : chart});
-            break;
         }
     }
     for (int i = 0; i < gauges.size(); ++i) {
