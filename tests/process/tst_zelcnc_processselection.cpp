@@ -424,6 +424,11 @@ void TstZelCNCProcessSelection::databaseFile()
     QVERIFY(!kdb.isOpen());
     QCOMPARE(kdb.databaseName(), file);
     QCOMPARE(cnc.store()->uiConfig().db_filename, QString("Cutcharts/plasma.db"));
+    // The next query opens the new file.
+    QCOMPARE(cnc.store()->getProcessList(), QStringList());
+    QVERIFY(kdb.open());
+    QCOMPARE(kdb.tables(), QStringList{"CutCharts"});
+    kdb.close();
 
     const QString missing = rig.profile("Cutcharts/missing.db");
     {
