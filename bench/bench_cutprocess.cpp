@@ -5,16 +5,12 @@
 // 1,000 or 5,000 other items besides, as larger profiles do (the items of the block made after
 // them, as a session's first process makes them). A third case loads the factory profile
 // "default" (copied from the sources into a temporary profiles folder) before the first call.
+#include "factoryprofile.h"
 #include "quietbenchmarks.h"
 
-#include <core/kglobal.h>
 #include <machine/ccutprocessdata.h>
 #include <machine/zelcnc.h>
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -100,31 +96,18 @@ BENCHMARK(BM_Cutprocess2vars)
 void BM_Cutprocess2varsFactoryProfile(benchmark::State &state)
 {
     const int offset = int(state.range(0));
-    QTemporaryDir home;
-    const kglobal_t saved = kglobal;
-    kglobal.profilesRoot = home.filePath(QStringLiteral("profiles"));
-    kglobal.currentProfile = QStringLiteral("default");
-    const QString source = QStringLiteral(ZEL_FACTORY_PROFILE);
-    const QString target = kglobal.profileFolder(kglobal.currentProfile);
-    QDir().mkpath(target);
-    for (QDirIterator it(source, QDir::Files); it.hasNext();) {
-        const QString from = it.next();
-        if (!QFile::copy(from, target + from.mid(source.size()))) {
-            state.SkipWithError("the factory profile could not be copied");
-            kglobal = saved;
-            return;
-        }
+    FactoryProfileCopy profile;
+    if (!profile.copied()) {
+        state.SkipWithError("the factory profile could not be copied");
+        return;
     }
-    {
-        std::unique_ptr<ZelCNC> cnc(new ZelCNC);
-        cnc->loadXMLs();
-        runCalls(state, cnc.get(), offset);
-        QVector<KXmlItem *> items;
-        cnc->registry().variablesDocument()->Root->buildList(&items);
-        state.counters["variables"] = double(items.size());
-        state.counters["config_items"] = double(cnc->configItems.size());
-    }
-    kglobal = saved;
+    std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+    cnc->loadXMLs();
+    runCalls(state, cnc.get(), offset);
+    QVector<KXmlItem *> items;
+    cnc->registry().variablesDocument()->Root->buildList(&items);
+    state.counters["variables"] = double(items.size());
+    state.counters["config_items"] = double(cnc->configItems.size());
 }
 BENCHMARK(BM_Cutprocess2varsFactoryProfile)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
 

@@ -383,11 +383,12 @@ public:
     }
     // Attribute "gcode-support" of "cnc-tangent-knife-enable" is "yes".
     virtual bool knifeGcodeSupport() const { return false; }
-    // A process variable of a "G59 V F" block.
-    virtual void addG59Var(int number, double value)
+    // A process variable of a "G59 V F" block; the index of its record (0: none kept).
+    virtual int addG59Var(int number, double value)
     {
         Q_UNUSED(number);
         Q_UNUSED(value);
+        return 0;
     }
 
     // Settings and data read by the NC parser's line-to-arc recovery and its conversion of

@@ -1,7 +1,8 @@
 // Fuzz target: the cut chart database file. The input is the file's bytes; the store completes
-// its schema on it, then its readers run on it: the selector lists, a process lookup and the
-// loading of a record. A file the store refuses must stay byte for byte as it was, and a
-// record loaded from a file keeps the id it was asked for.
+// its schema on it, then its readers run on it: the selector lists, a process lookup, the
+// loading of a record, the store's load by id (also on the parser's read-only connection) and
+// its full lookup. A file the store refuses must stay byte for byte as it was, and a record
+// loaded from a file keeps the id it was asked for.
 #include "fuzzsupport.h"
 
 #include <core/kmessage.h>
@@ -66,6 +67,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 zelFuzzFail("a loaded record lost its id or origin");
         }
         kdb.close();
+    }
+
+    // The store's loading of a process: by id into the current record and into a given one,
+    // on the parser's read-only connection, and the full lookup. Each closes what it opened,
+    // and a load keeps the record's origin.
+    for (int id : {1, 3, 5, 6, -1}) {
+        store->loadCutchartProcess(id, nullptr);
+        CCutprocessData record;
+        store->loadCutchartProcess(id, &record);
+        if (kdb.isOpen())
+            zelFuzzFail("the load by id left the connection open");
+        if (record.origin != QLatin1String("factory"))
+            zelFuzzFail("the load by id changed the origin of a database record");
+        CCutprocessData read;
+        store->readCutchartProcess(id, read);
+        if (read.origin != QLatin1String("factory"))
+            zelFuzzFail("the parser's read changed the origin of a database record");
+        bool found = true;
+        record.id = id;
+        store->getCutchartProcess(&record, &found);
+        if (kdb.isOpen())
+            zelFuzzFail("the full lookup left the connection open");
+        double speed = 0;
+        double kerf = 0;
+        store->loadCutchartProcessX(id, speed, kerf);
     }
     return 0;
 }

@@ -39,6 +39,36 @@ const CutchartColumn ConsumableColumns[14] = {
     {"PlasmaGasDistributor", &CCutprocessData::plasmaGasDistributor},
     {"Cartridge", &CCutprocessData::cartridge}};
 
+const CutchartColumn OxyfuelAutoColumns[14] = {
+    {"TimePreheat", &CCutprocessData::timePreheat},
+    {"TimeSoftOxyStart", &CCutprocessData::timeSoftOxyStart},
+    {"AGC_Ignition_Fuel", &CCutprocessData::agcIgnitionFuel},
+    {"AGC_Ignition_OxyHeat", &CCutprocessData::agcIgnitionOxyHeat},
+    {"AGC_Preheat_Fuel", &CCutprocessData::agcPreheatFuel},
+    {"AGC_Preheat_OxyHeat", &CCutprocessData::agcPreheatOxyHeat},
+    {"AGC_Pierce_Fuel", &CCutprocessData::agcPierceFuel},
+    {"AGC_Pierce_OxyHeat", &CCutprocessData::agcPierceOxyHeat},
+    {"AGC_Pierce_OxyCut", &CCutprocessData::agcPierceOxyCut},
+    {"AGC_Cutting_Fuel", &CCutprocessData::agcCuttingFuel},
+    {"AGC_Cutting_OxyHeat", &CCutprocessData::agcCuttingOxyHeat},
+    {"AGC_Cutting_OxyCut", &CCutprocessData::agcCuttingOxyCut},
+    {"AGC_Pilot_Fuel", &CCutprocessData::agcPilotFuel},
+    {"AGC_Pilot_OxyHeat", &CCutprocessData::agcPilotOxyHeat}};
+const CutchartColumn OxyfuelManualColumns[7] = {
+    {"TimePreheat", &CCutprocessData::timePreheat},
+    {"TimeSoftOxyStart", &CCutprocessData::timeSoftOxyStart},
+    {"MGC_Fuel_Pressure", &CCutprocessData::mgcFuelPressure},
+    {"MGC_Fuel_Flowrate", &CCutprocessData::mgcFuelFlowrate},
+    {"MGC_OxyHeat_Pressure", &CCutprocessData::mgcOxyHeatPressure},
+    {"MGC_OxyHeat_Flowrate", &CCutprocessData::mgcOxyHeatFlowrate},
+    {"MGC_OxyCut_Pressure", &CCutprocessData::mgcOxyCutPressure}};
+QString CCutprocessData::*const PlasmaAutoFields[4] = {
+    &CCutprocessData::autoPreflowPlasma, &CCutprocessData::autoPreflowShield,
+    &CCutprocessData::autoCutflowPlasma, &CCutprocessData::autoCutflowShield};
+QString CCutprocessData::*const PlasmaManualFields[4] = {
+    &CCutprocessData::manualPreflowPlasma, &CCutprocessData::manualPreflowShield,
+    &CCutprocessData::manualCutflowPlasma, &CCutprocessData::manualCutflowShield};
+
 namespace {
 
 using Field = QString CCutprocessData::*;
@@ -53,34 +83,6 @@ const CutchartColumn CutChartsRead[] = {
     {"PierceHeight", &R::pierceHeight},   {"SetArcVoltage", &R::setArcVoltage},
     {"SetArcCurrent", &R::setArcCurrent}, {"MixGas1", &R::mixGas1},
     {"MixGas2", &R::mixGas2},             {"CornerReduction", &R::cornerReduction}};
-const CutchartColumn OxyfuelAutoColumns[] = {
-    {"TimePreheat", &R::timePreheat},
-    {"TimeSoftOxyStart", &R::timeSoftOxyStart},
-    {"AGC_Ignition_Fuel", &R::agcIgnitionFuel},
-    {"AGC_Ignition_OxyHeat", &R::agcIgnitionOxyHeat},
-    {"AGC_Preheat_Fuel", &R::agcPreheatFuel},
-    {"AGC_Preheat_OxyHeat", &R::agcPreheatOxyHeat},
-    {"AGC_Pierce_Fuel", &R::agcPierceFuel},
-    {"AGC_Pierce_OxyHeat", &R::agcPierceOxyHeat},
-    {"AGC_Pierce_OxyCut", &R::agcPierceOxyCut},
-    {"AGC_Cutting_Fuel", &R::agcCuttingFuel},
-    {"AGC_Cutting_OxyHeat", &R::agcCuttingOxyHeat},
-    {"AGC_Cutting_OxyCut", &R::agcCuttingOxyCut},
-    {"AGC_Pilot_Fuel", &R::agcPilotFuel},
-    {"AGC_Pilot_OxyHeat", &R::agcPilotOxyHeat}};
-const CutchartColumn OxyfuelManualColumns[] = {
-    {"TimePreheat", &R::timePreheat},
-    {"TimeSoftOxyStart", &R::timeSoftOxyStart},
-    {"MGC_Fuel_Pressure", &R::mgcFuelPressure},
-    {"MGC_Fuel_Flowrate", &R::mgcFuelFlowrate},
-    {"MGC_OxyHeat_Pressure", &R::mgcOxyHeatPressure},
-    {"MGC_OxyHeat_Flowrate", &R::mgcOxyHeatFlowrate},
-    {"MGC_OxyCut_Pressure", &R::mgcOxyCutPressure}};
-const Field PlasmaAutoFields[] = {&R::autoPreflowPlasma, &R::autoPreflowShield,
-                                  &R::autoCutflowPlasma, &R::autoCutflowShield};
-const Field PlasmaManualFields[] = {&R::manualPreflowPlasma, &R::manualPreflowShield,
-                                    &R::manualCutflowPlasma, &R::manualCutflowShield};
-
 // The fields whose decimal commas saveRecord turns into points.
 const Field NumericFields[] = {
     &R::materialThickness,   &R::timePreheat,         &R::timeSoftOxyStart,

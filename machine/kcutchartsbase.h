@@ -22,8 +22,19 @@ public:
     virtual CCutprocessData &currentRecord() = 0;
     // Creates the missing tables and columns of the database; the outcome goes to the operator.
     virtual void initDB() = 0;
-    // Loads process n (database or custom records) into `data`.
+    // Loads process n (database or custom records) into `data`, the current record when null;
+    // nothing is applied.
     virtual void loadCutchartProcess(int n, CCutprocessData *data) = 0;
+    // The same into `record` on a connection of the calling thread's own, opened read-only;
+    // the process current is not set. The parser's thread runs it. Any thread.
+    virtual void readCutchartProcess(int n, CCutprocessData &record) = 0;
+    // Fills every database field of `record` for the id it holds; `found` tells whether the
+    // cut values and the identity were there.
+    virtual void getCutchartProcess(CCutprocessData *record, bool *found) = 0;
+    // Takes most fields of `record` over into the current record; nothing is applied.
+    virtual void loadCutchartProcess(CCutprocessData *record) = 0;
+    // Applies the current record to the machine.
+    virtual void loadCutchartProcess2() = 0;
     // Applies `data` after the board reported a process change.
     virtual void loadCutchartProcess3(CCutprocessData *data) = 0;
     // Closes the database connection when it is open and names the database `absolutePath`.

@@ -20,6 +20,7 @@
 #include <machine/axis_plus_cfg_t.h>
 #include <machine/camera_settings_t.h>
 #include <machine/ccutprocessdata.h>
+#include <machine/g59_var_t.h>
 #include <machine/laser_cutchart_t.h>
 #include <machine/cnc_var_t.h>
 #include <machine/cutchart_image_t.h>
@@ -2221,6 +2222,9 @@ private:
     // Guards xml_cfg.cutting_on_m_list and cutting_off_m_list: the GUI thread replaces or
     // times them under it, the readers on other threads copy them under it.
     mutable QMutex m_cuttingListsLock;
+    // The G59 process variables and their lock (zelcnc_selection.cpp).
+    mutable QMutex m_g59VarsLock;
+    QVector<g59_var_t> m_g59Vars;
     // The plasma cut chart list and its lock (zelcnc_plasmacharts.cpp).
     mutable QMutex m_plasmaCutchartsLock;
     std::vector<std::unique_ptr<CCutprocessData>> m_plasmaCutcharts;
@@ -4080,9 +4084,36 @@ public:
     // G-variable 7156 and its item; under plasma control 2 the switched-on units' Modbus
     // register, under 3 the power-supply link (zelcnc_selection.cpp).
     virtual void setPlasmaProcessCurrent(int current);
+    // Fills `record` (the store's current record when null) with process `id` from the cut
+    // chart store; nothing is applied (zelcnc_selection.cpp).
+    void loadCutchartProcess(int id, CCutprocessData *record);
+    // G130 and G131 on the parser's thread: process `process` read into a fresh record on a
+    // connection of that thread's own, read-only, nothing set or applied; its "CutSpeed" text.
+    // Any thread.
+    QString loadCutchartProcess(int process) override;
+    // The cut process selection on the selection record `cutProcess` (zelcnc_selection.cpp).
+    // Splits `row` at "-", empty parts kept: exactly six parts become Technology, Vendor,
+    // MaterialType, ProcessCurrent, MaterialThickness and PlasmaShieldGases; `id` is taken in
+    // any case; then the store's full lookup fills the record. Its found flag (false without
+    // a store).
+    bool fillCutchartProcess(QString row, int id);
+    // Takes the selection record over into the store's current record and applies that.
+    void loadCutchartProcess();
+    // The G59 process variables of the program loaded last, under their own lock: the parser's
+    // thread appends while the GUI thread clears and reads. addG59Var returns the new
+    // record's index (1 for the first of a program); a program load empties the list.
+    int addG59Var(int number, double value) override;
+    std::optional<g59_var_t> getG59Var(int index) const;
+    void clearG59Vars();
+    // One G59 process variable on the selection record: 502 the torch type of code round(v),
+    // 503 the material of round(100 v), 504 the current round(v), 507 the gas pair of code
+    // round(v); other numbers change no field. Then the store takes the selection record over.
+    // A value out of its table's range, or not finite, changes and loads nothing.
+    void g59updateProcess(int number, double value);
     // Points the cut-chart store at a database file: the name as given is kept, the file is
     // resolved against the profile's folder ("Cutcharts/..." names a file of its cut-chart
-    // folder) and the store's connection is renamed to it. Returns the absolute path.
+    // folder) and the store's connection is renamed to it; "Cutchart-File::", the path and
+    // whether the file exists go to the debug log. Returns the absolute path.
     QString absoluteCutchartsPath(const QString &fileName);
     // The plasma cut chart list (zelcnc_plasmacharts.cpp): the database's records in the
     // order of its id query, then the custom records. Changed on the GUI thread only, each
@@ -4708,9 +4739,16 @@ public slots:
     void laserMarkingTest();
     void rimLaserTest1Print();
     void rimLaserTest2Print();
+    // The cut chart view's buttons: each asks for confirmation, which runs its confirmed slot:
+    // the save the view's saveRecord, the load process G-variable 7700 (rounded) applied, the
+    // delete the view's deleteCustomRecord. Without a view, save and delete do nothing; the
+    // delete asks only for a custom record.
     void cutchartSave();
     void cutchartLoad();
     void cutchartDelete();
+    void cutchartSaveConfirmed();
+    void cutchartLoadConfirmed();
+    void cutchartDeleteConfirmed();
     void jsonCutchartSave();
     void jsonCutchartSaveCurrent();
     // Modes 0 to 14 into their preset items.
@@ -4736,9 +4774,13 @@ public slots:
 public:
     // The names of the commands above that ran, oldest first.
     QStringList pendingSlotCalls;
-    // The gauge or thickness name of the cut chart matching a thickness in millimetres. Until
-    // process control answers it writes a debug line, records "getCutchartGauge" and the
-    // thickness in pendingSlotCalls, and returns an empty text.
+    // The thickness text nearest to `thickness` (mm) among those the loaded cut charts offer
+    // for the process of string variable 7684 and the material of 7681: the labels of
+    // material_thickness_array found among them (blanks and points removed), the first whose
+    // metric value is at least `thickness`, or the one before when its value is above 0 and
+    // `thickness` lies at most half-way from it; the metric text under the metric display, the
+    // chart's own text otherwise. Empty without a cut chart view, or above every thickness
+    // (zelcnc_selection.cpp).
     virtual QString getCutchartGauge(double thickness);
     // The board model that askUpdateBoardName writes, set by a button's "update-board-name-".
     int boardModelNumber = 0;

@@ -114,6 +114,8 @@ bool ZelCNC::loadPrologue(bool fromMachinePosition)
 {
     if (!isLoadAllowed())
         return false;
+    // The G59 process variables are the program's: a new one numbers its own from 1.
+    clearG59Vars();
     setGVariable(SoftLimitPassVariable, 0);
     if (fromMachinePosition)
         m_startPosition = machinePosition();
@@ -389,6 +391,7 @@ void ZelCNC::loadJobList(NCList *list, const QString &name)
 {
     if (!isLoadAllowed())
         return;
+    clearG59Vars();
     setFilenameOperate(QStringLiteral("text"));
     nc_transform.clear();
     publishTransform();

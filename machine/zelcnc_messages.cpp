@@ -424,11 +424,13 @@ void ZelCNC::processChange(int process)
         }
         return;
     }
+    // A record of its own: the selection record stays the operator's.
+    CCutprocessData reported;
     if (KCutchartsBase *store = cutcharts()) {
-        store->loadCutchartProcess(process, &cutProcess);
-        store->loadCutchartProcess3(&cutProcess);
+        store->loadCutchartProcess(process, &reported);
+        store->loadCutchartProcess3(&reported);
     }
-    cutprocess2vars(0, &cutProcess);
+    cutprocess2vars(0, &reported);
 }
 
 void ZelCNC::heightMapData(const unsigned char *message, int length)

@@ -11,11 +11,6 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// Cut charts of the process control.
-ZEL_PENDING_SLOT(cutchartSave)
-ZEL_PENDING_SLOT(cutchartLoad)
-ZEL_PENDING_SLOT(cutchartDelete)
-
 // The height map and the Z path of the measurement.
 ZEL_PENDING_SLOT(generateZMap)
 ZEL_PENDING_SLOT(applyZMap)
@@ -34,10 +29,3 @@ ZEL_PENDING_SLOT(askUpdateProfile)
 ZEL_PENDING_SLOT(askGUIDimensionToggle)
 ZEL_PENDING_SLOT(askUpdateBoardName)
 ZEL_PENDING_SLOT(radioBoxSelected)
-
-QString ZelCNC::getCutchartGauge(double thickness)
-{
-    qDebug() << "ZelCNC::getCutchartGauge: not available yet" << thickness;
-    pendingSlotCalls << QStringLiteral("getCutchartGauge %1").arg(thickness);
-    return QString();
-}

@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QDir>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <cmath>
 
@@ -609,6 +610,7 @@ void ZelCNC::zPathHandler()
 QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
 {
     const QString path = QDir(profileDir()).absoluteFilePath(fileName);
+    qDebug().noquote() << "Cutchart-File::" << path << (QFileInfo::exists(path) ? "true" : "false");
     kmessage(QStringLiteral("Cutcharts::") + path, 1);
     if (KCutchartsBase *store = cutcharts()) {
         store->uiConfig().db_filename = fileName;

@@ -154,11 +154,7 @@ void KCutcharts::initDB()
 {
     kmessage(tr("Init cutcharts database:") + cutcharts_ui_cfg.db_filename, 1);
     const QString fileName = kdb.databaseName();
-    auto refuse = [&fileName](const QString &reason) {
-        kmessage(QStringLiteral("Error Open Cutcharts database:") + fileName +
-                     QStringLiteral(" (") + reason + QLatin1Char(')'),
-                 1);
-    };
+    auto refuse = [&fileName](const QString &reason) { reportDatabaseError(fileName, reason); };
     // A file SQLite could not read as a database is not handed to it at all.
     const QString problem = fileProblem(fileName);
     if (!problem.isEmpty()) {
@@ -382,14 +378,11 @@ void KCutcharts::aliasMaterial(QString &material)
         material = aluminum;
 }
 
-void KCutcharts::loadCutchartProcess(int n, CCutprocessData *data)
+void KCutcharts::reportDatabaseError(const QString &file, const QString &reason)
 {
-    qDebug() << "KCutcharts::loadCutchartProcess" << n << (data ? data->id : -1);
-}
-
-void KCutcharts::loadCutchartProcess3(CCutprocessData *data)
-{
-    qDebug() << "KCutcharts::loadCutchartProcess3" << (data ? data->id : -1);
+    kmessage(QStringLiteral("Error Open Cutcharts database:") + file + QStringLiteral(" (") +
+                 reason + QLatin1Char(')'),
+             1);
 }
 
 void KCutcharts::setDatabasePath(const QString &absolutePath)
@@ -397,6 +390,14 @@ void KCutcharts::setDatabasePath(const QString &absolutePath)
     if (kdb.isOpen())
         kdb.close();
     kdb.setDatabaseName(absolutePath);
+    QMutexLocker lock(&m_pathLock);
+    m_databasePath = absolutePath;
+}
+
+QString KCutcharts::databasePath() const
+{
+    QMutexLocker lock(&m_pathLock);
+    return m_databasePath;
 }
 
 void KCutcharts::importCutcharts()

@@ -3,7 +3,9 @@
 #include <machine/ccutprocessdata.h>
 #include <machine/kcutchartsbase.h>
 
+#include <QMutex>
 #include <QObject>
+#include <QSqlDatabase>
 
 // KCutcharts: the cut chart store. It keeps the screen and the selection settings, the current
 // cut process and the database connection `kdb` (the named SQLite connection "db_cutcharts",
@@ -41,10 +43,55 @@ public:
     // steps and leaves the connection open; what was made before stays.
     void initDB() override;
 
+    // Loading a process (kcutcharts_load.cpp). The load by id: `data` (the current record
+    // when null) is cleared and takes process n (a negative n: the record's own id). With a
+    // CutCharts row it gets the cut values, the full lookup's gas and oxy-fuel fields, the
+    // corner reduction, the consumables and the identity (ProcessCurrent from
+    // TableCutProcess, else the arc current), and the plasma process current is set to the
+    // arc current; without one, the custom record of that id, whole. Nothing is applied:
+    // callers apply what they mean. A database that cannot be opened leaves the record
+    // cleared; one whose tables lack a column read here queues "Error Open Cutcharts
+    // database:" with the file and the reason and leaves it cleared. `kdb` is opened when
+    // closed and closed after. GUI thread.
     void loadCutchartProcess(int n, CCutprocessData *data) override;
+    // The load by id into `record` on a connection of the calling thread's own, opened
+    // read-only on the store's file and removed after; the process current is not set and
+    // custom records are copied out under the list's lock. A store without a file, or a file
+    // that cannot be opened, leaves the record cleared. Any thread.
+    void readCutchartProcess(int n, CCutprocessData &record) override;
+    // The full lookup of the id in `record`: the CutCharts values (no row: `found` false),
+    // the plasma gas flows, the oxy-fuel fields (the manual row's times replace the automatic
+    // row's; without a manual row both times end empty), the identity simplified (no row:
+    // `found` false) and the consumables; a table without a row of the id empties its
+    // fields. SetArcCurrent is not written. A database that cannot be opened changes nothing
+    // and gives `found` false; a failed statement queues the database error, restores the
+    // record and gives false. `kdb` is opened when closed and closed after.
+    void getCutchartProcess(CCutprocessData *record, bool *found) override;
+    // Takes the process fields of `record` over into the current record: the id, the cut
+    // values, the identity, the arc current and corner reduction, the plasma gas flows, the
+    // manual oxy-fuel fields and the first seven consumables. The origin, the last seven
+    // consumables, the oxy-fuel times and automatic fields, the mix gases and the marking
+    // dataset stay. Nothing is applied.
+    void loadCutchartProcess(CCutprocessData *record) override;
+    // The speed and kerf of process `id` (0 when not numbers); nothing changes for a negative
+    // id or a process without a CutCharts row. `kdb` is opened when closed and closed after.
+    void loadCutchartProcessX(int id, double &speed, double &kerf);
+
+    // Applying a process (kcutcharts_apply.cpp): the record's numbers go to the profile
+    // items, PLC items, G-variables and controller variables, the process current is set and,
+    // under plasma control 3 ("control" of "cnc-plasma-cutting-cfg"), the process goes to the
+    // power supply. Steps whose text is not a number, or whose item is missing, are skipped.
+    // loadCutchartProcess2 applies the current record, keeps the present turn-on delay for a
+    // delay below 0.1, then publishes the record as the cut process variables, saves the
+    // variables document and sends the PLC functions. loadCutchartProcess3 applies `data` as
+    // the controller reported it: any delay is sent; the caller publishes it. GUI thread.
+    void loadCutchartProcess2() override;
     void loadCutchartProcess3(CCutprocessData *data) override;
+
     // Closes `kdb` when it is open and names its file `absolutePath`.
     void setDatabasePath(const QString &absolutePath) override;
+    // The file setDatabasePath named last. Any thread.
+    QString databasePath() const;
 
     // The database's values of one selector, each once, in order of first appearance (equal
     // texts only count as one); `kdb` is opened when closed and closed after. Empty when the
@@ -101,8 +148,19 @@ private:
     QStringList distinctValues(const QString &select, bool logError);
     // Closes the progress box as rejected when one is set, and clears the flag.
     void endCsvProgress();
+    // Queues "Error Open Cutcharts database:", the file and the reason for the operator.
+    static void reportDatabaseError(const QString &file, const QString &reason);
+    // The load by id on the open connection `db` into the cleared `target`; the process
+    // current is set only when `setCurrent`. 1 loaded, 0 no CutCharts row of the process, -1
+    // a statement failed (the error queued, `target` cleared again).
+    int loadById(QSqlDatabase &db, int n, CCutprocessData &target, bool setCurrent);
+    // Both variants of the apply; `reported` is loadCutchartProcess3's.
+    void applyProcess(CCutprocessData &record, bool reported);
 
     const QString kdbName;
+    // The database file, for the connections of other threads.
+    mutable QMutex m_pathLock;
+    QString m_databasePath;
     // importCSV holds its transaction open: importRecord writes under savepoints.
     bool m_csvImporting = false;
     CCutprocessData cutProcess;

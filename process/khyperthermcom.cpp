@@ -52,7 +52,9 @@ QList<int> KHyperthermCom::cutProcessNumbers(const CCutprocessData &record, int 
         double x = 0;
         return readFiniteNumber(text, x) ? iround(x) : 0;
     };
-    int corner = 0;
+    // An empty corner reduction is the record's default, 100; other texts that are no whole
+    // number give 0.
+    int corner = record.cornerReduction.trimmed().isEmpty() ? 100 : 0;
     readDecimalInt(record.cornerReduction, corner);
     const QStringList gases = record.plasmaShieldGases.split(QLatin1Char('/'));
     const bool pair = gases.size() == 2;

@@ -79,7 +79,7 @@ public:
     static int gasCode(const QString &gas);
     // The eight numbers of the cut process of `record` with the process `current`: current,
     // corner reduction, plasma and shield gas codes, plasma cut and preflow, shield cut and
-    // preflow; a field that is not a number gives 0.
+    // preflow; a field that is not a number gives 0, an empty corner reduction 100.
     static QList<int> cutProcessNumbers(const CCutprocessData &record, int current);
 
     // Once a tick: sends the next queued command, or repeats the one sent last.

@@ -13,6 +13,14 @@ public:
     CCutprocessData &currentRecord() override { return m_record; }
     void initDB() override {}
     void loadCutchartProcess(int, CCutprocessData *) override {}
+    void readCutchartProcess(int, CCutprocessData &) override {}
+    void getCutchartProcess(CCutprocessData *, bool *found) override
+    {
+        if (found)
+            *found = false;
+    }
+    void loadCutchartProcess(CCutprocessData *) override {}
+    void loadCutchartProcess2() override {}
     void loadCutchartProcess3(CCutprocessData *) override {}
     void setDatabasePath(const QString &) override {}
 

@@ -367,7 +367,8 @@ void TstZelCNCMessages::processChange()
     cnc.xml_cfg.profile_type = 2;
     cnc.message(bytes({'>', 5}));
     QCOMPARE(cnc.currentCutMode, 5);
-    QCOMPARE(cnc.steps, QStringList{"cutprocess2vars 0 1"});
+    // A record of its own is published, not the selection record.
+    QCOMPARE(cnc.steps, QStringList{"cutprocess2vars 0 0"});
     cnc.steps.clear();
     cnc.xml_cfg.profile_type = 4;
     cnc.getOrCreateLaserMode(3)->cut.height = 1.5;

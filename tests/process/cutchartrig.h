@@ -17,10 +17,11 @@ class CutchartsStoreCore : public ZelCNC
 public:
     ~CutchartsStoreCore() override { stopCoreThreads(*this); }
 
-    // A core object of class `Core` (this class or one made from it).
-    template <typename Core = CutchartsStoreCore> static std::unique_ptr<Core> make()
+    // A core object of class `Core` (this class or one made from it), with the other helpers
+    // of `factories`.
+    template <typename Core = CutchartsStoreCore>
+    static std::unique_ptr<Core> make(ZelHelperFactories factories = ZelHelperFactories())
     {
-        ZelHelperFactories factories;
         factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
         const ZelHelperFactories previous = setZelHelperFactories(factories);
         auto core = std::make_unique<Core>();

@@ -33,26 +33,28 @@ public:
     QStringList calls;
 };
 
-// A temporary profiles folder with the profile "P1" in force, a core object holding the cut
-// chart store, and its database "cc.sqlite" in the temporary folder with the store's tables.
-class PlasmaChartsRig
+// A temporary profiles folder with the profile "P1" in force, a core object of class `Core`
+// holding the cut chart store (and the other helpers of `factories`), and its database
+// "cc.sqlite" in the temporary folder with the store's tables.
+template <typename Core> class CutchartsProfileRig
 {
 public:
-    PlasmaChartsRig() : m_savedGlobal(kglobal)
+    explicit CutchartsProfileRig(const ZelHelperFactories &factories = ZelHelperFactories())
+        : m_savedGlobal(kglobal)
     {
         kglobal.profilesRoot = m_dir.filePath(QStringLiteral("profiles"));
         kglobal.currentProfile = QStringLiteral("P1");
         QDir().mkpath(m_dir.filePath(QStringLiteral("profiles/P1")));
-        core = CutchartsStoreCore::make<PlasmaChartsCore>();
+        core = CutchartsStoreCore::make<Core>(factories);
         databaseError = core->useNewDatabase(database());
     }
-    ~PlasmaChartsRig()
+    ~CutchartsProfileRig()
     {
         core.reset();
         kglobal = m_savedGlobal;
     }
-    PlasmaChartsRig(const PlasmaChartsRig &) = delete;
-    PlasmaChartsRig &operator=(const PlasmaChartsRig &) = delete;
+    CutchartsProfileRig(const CutchartsProfileRig &) = delete;
+    CutchartsProfileRig &operator=(const CutchartsProfileRig &) = delete;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QString database() const { return path(QStringLiteral("cc.sqlite")); }
@@ -73,13 +75,15 @@ public:
         return out;
     }
 
-    std::unique_ptr<PlasmaChartsCore> core;
+    std::unique_ptr<Core> core;
     QString databaseError;
 
 private:
     QTemporaryDir m_dir;
     kglobal_t m_savedGlobal;
 };
+
+using PlasmaChartsRig = CutchartsProfileRig<PlasmaChartsCore>;
 
 // The SQL of a process with a CutCharts row: its identity and its cut speed.
 inline QString processSql(int id, const QString &process, const QString &material,

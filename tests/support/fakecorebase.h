@@ -171,7 +171,11 @@ public:
         recordRunControl(QStringLiteral("stopProgram"), reason);
     }
     QString loadCutchartProcess(int process) override { return cutchartSpeeds.value(process); }
-    void addG59Var(int number, double value) override { g59Vars.append({number, value}); }
+    int addG59Var(int number, double value) override
+    {
+        g59Vars.append({number, value});
+        return g59Vars.size();
+    }
     bool knifeGcodeSupport() const override { return knifeSupport; }
     bool knifeSupport = false;
     std::function<QStringList(char, int)> macroLookup;
