@@ -3784,7 +3784,8 @@ public:
     virtual void thcConfigure();
     virtual void sendPLCFunctions();
     virtual void sendHControlSpeed();
-    // The laser control settings and the focus axis to the controller (zelcnc_laserhead.cpp).
+    // The laser control settings and the focus axis to the controller (zelcnc_laserhead.cpp);
+    // a call from another thread is passed to the GUI thread.
     virtual void updateLaserCfg();
     void updateAxisFocusCfg();
     // G-variable 7020 (the laser lift, machine units) in thousandths.

@@ -6,6 +6,7 @@
 #include <motion/lasermodeframes.h>
 
 #include <QDebug>
+#include <QThread>
 #include <cmath>
 #include <limits>
 
@@ -65,6 +66,13 @@ void ZelCNC::sendLaserMode(int index)
 
 void ZelCNC::updateLaserCfg()
 {
+    // The interpreter asks for it at the first line of a run, from its thread: the settings and
+    // the height control's axis state belong to the GUI thread, which sends them.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this] { updateLaserCfg(); }, Qt::QueuedConnection);
+        return;
+    }
     updateAxisPlusCfg();
     updateAxisFocusCfg();
     sendExtVariable(RampEnabledCode, laser_enabled ? 1 : 0);

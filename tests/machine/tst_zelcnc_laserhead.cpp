@@ -10,6 +10,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <thread>
 
 using Records = QList<QVector<quint16>>;
 
@@ -33,6 +34,7 @@ private slots:
     void controlSettingsWithoutLaserCutting();
     void controlSettingsWithLaserCutting_data();
     void controlSettingsWithLaserCutting();
+    void controlSettingsFromTheInterpreterThread();
     void focusAxis();
     void rampSwitch_data();
     void rampSwitch();
@@ -421,6 +423,20 @@ void TstZelCNCLaserHead::controlSettingsWithLaserCutting()
                  shortRecord(66, quint32(slope)), shortRecord(1189, 500), shortRecord(1192, 1235),
                  shortRecord(1193, 2500), shortRecord(1196, 0x04030201)}));
     QCOMPARE(cnc.thc_axis_plus0, 1);
+    QCOMPARE(cnc.thc_channel[0], 19);
+}
+
+void TstZelCNCLaserHead::controlSettingsFromTheInterpreterThread()
+{
+    RecordingCore cnc;
+    laserMachine(cnc, 4);
+    laserControl(cnc, true);
+    std::thread interpreter([&cnc] { cnc.updateLaserCfg(); });
+    interpreter.join();
+    // Nothing leaves from that thread; the GUI thread sends it all and sets up the head's
+    // height control.
+    QTRY_VERIFY(mailboxRecords(cnc).contains(shortRecord(1196, 0x04030201)));
+    QVERIFY(cnc.callsOnGuiThread());
     QCOMPARE(cnc.thc_channel[0], 19);
 }
 
