@@ -189,7 +189,7 @@ LaserModeFrames::Frames LaserModeFrames::build(ZelCNCBase *core, laser_cutting_m
         f2.put(2, u[i]);
     for (int i = 0; i < 3; ++i)
         f2.put(2, p[i]);
-    // Two equal ramp speeds leave that part of the ramp flat.
+    // Two equal ramp speeds leave that stretch of the ramp flat.
     bool flat[2];
     for (int i = 0; i < 2; ++i) {
         flat[i] = s[i + 1] == s[i];
