@@ -9,7 +9,7 @@ struct laser_pierce_cfg {
     qint16 power = 0;          // laser power, W
     qint16 freq = 0;           // pulse frequency
     qint16 duty = 0;           // duty cycle, percent
-    qint8 gas_type = 0;        // 1 and 2 the two configured gases, anything else the third
+    qint8 gas_type = 0;        // 0 oxygen, 1 air, 2 nitrogen; any other has no gas code
     double gas_pressure = 0.0; // bar
     double focus = 0.0;        // focus position at the start of the stage, machine units
     double end_focus = 0.0;    // focus position at its end, machine units

@@ -189,18 +189,18 @@ public:
         Q_UNUSED(n);
         return nullptr;
     }
-    // The laser configuration of "cnc-laser-control-config": its power ramp flag and the
-    // initial head height (machine units).
+    // The laser configuration of "cnc-laser-control-config": its power ramp flag ("enabled")
+    // and the initial head height (machine units).
     virtual bool laserRampFlag() const { return false; }
     virtual double laserInitialHeight() const { return 0.0; }
-    // The gas code configured for gas type 1, for gas type 2, and (0) for any other type.
+    // The gas code configured for gas type 0 (oxygen), 1 (air) or 2 (nitrogen): the gas's
+    // valve output x 16 + its pressure channel.
     virtual int laserGasCode(int gasType) const
     {
         Q_UNUSED(gasType);
         return 0;
     }
-    // The gas code of gas type `type`; a non-zero type other than 1 and 2 is logged and gets
-    // the code of the other types.
+    // The gas code of gas type `type`; any other type is logged and gets 0.
     int getLaserGasType(quint8 type) const;
     // The height controller's calibration; the default is an empty table.
     virtual const KCalibrationHC &calibrationHC() const;

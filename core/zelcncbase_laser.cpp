@@ -6,11 +6,10 @@
 
 int ZelCNCBase::getLaserGasType(quint8 type) const
 {
-    if (type == 1 || type == 2)
+    if (type <= 2)
         return laserGasCode(type);
-    if (type != 0)
-        qWarning() << "LASER==CFG::Unknown Gas Type:" << int(type);
-    return laserGasCode(0);
+    qWarning() << "LASER==CFG::Unknown Gas Type:" << int(type);
+    return 0;
 }
 
 const KCalibrationHC &ZelCNCBase::calibrationHC() const

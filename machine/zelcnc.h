@@ -575,16 +575,16 @@ public:
     int laser_out_gas1 = 0;
     int laser_out_gas2 = 0;
     int laser_out_beam = 0;
-    int laser_out_air = 0;
-    int laser_out_o2 = 0;
-    int laser_out_n2 = 0;
-    int laser_channel_air = 0;
-    int laser_channel_o2 = 0;
-    int laser_channel_n2 = 0;
+    SharedValue<int> laser_out_air{0};
+    SharedValue<int> laser_out_o2{0};
+    SharedValue<int> laser_out_n2{0};
+    SharedValue<int> laser_channel_air{0};
+    SharedValue<int> laser_channel_o2{0};
+    SharedValue<int> laser_channel_n2{0};
     SharedValue<double> laser_ratio_air{1.0};
     SharedValue<double> laser_ratio_o2{1.0};
     SharedValue<double> laser_ratio_n2{1.0};
-    bool laser_enabled = false;
+    SharedValue<bool> laser_enabled{false};
     int laser_dac_channel = 0;
     int laser_pwm_channel = 0;
     SharedValue<int> laser_die_board{0};
@@ -603,6 +603,11 @@ public:
     double nitrogenRatio() const override { return laser_ratio_n2; }
     int laserDieBoard() const override { return laser_die_board; }
     double laserInitialHeight() const override { return laser_initial_height; }
+    // The laser control's "enabled" flag (the power ramp); the mode frames carry it.
+    bool laserRampFlag() const override { return laser_enabled; }
+    // The valve output x 16 + the pressure channel of gas 0 (oxygen), 1 (air) or 2
+    // (nitrogen); 0 for any other type (zelcnc_laserhead.cpp).
+    int laserGasCode(int gasType) const override;
     // Die-board G-variable n (12000 to 12159) into laser mode n mod 20, made when missing, as
     // parameter (n - 12000) / 20: cut power, speed, Y speed, cut height, Y cut height, cut
     // frequency, cut duty (whole numbers truncated), third pierce time. Other numbers do nothing.
@@ -1433,8 +1438,10 @@ public:
     void confirmDirectPLC(const QString &text, QStringList &list);
     void confirmDirectPLC(KXmlItem *item, QStringList &list);
     Q_SLOT void directPLCConfirmed();
-    // Sends the parameters of laser cutting mode `index` to the board; writes a debug line
-    // until the process control sends them.
+    // Sends laser cutting mode `index` (created empty when missing) to the controller as the
+    // three frames of device command 100. Off a laser table (machine type 4) the frames carry
+    // a copy without the ramp and the pierce stages and with cut power 100; the stored mode
+    // stays as it is (zelcnc_laserhead.cpp).
     virtual void sendLaserMode(int index);
     virtual void parseD4data(int n, int value);
 
@@ -3781,7 +3788,12 @@ public:
     virtual void thcConfigure();
     virtual void sendPLCFunctions();
     virtual void sendHControlSpeed();
+    // The laser control settings and the focus axis to the controller (zelcnc_laserhead.cpp);
+    // a call from another thread is passed to the GUI thread.
     virtual void updateLaserCfg();
+    void updateAxisFocusCfg();
+    // G-variable 7020 (the laser lift, machine units) in thousandths.
+    int getLaserLift();
     virtual void sendInputMPGs();
     virtual void sendTangentKnifeConfig();
     virtual void sendHControlConfig();
@@ -4186,11 +4198,13 @@ public:
     // (zelcnc_selection.cpp).
     virtual void updateCutProcess();
     virtual void updateOxySoftCuttingTime(double time);
+    // The laser head's generator, on-the-fly Z correction and power ramp switch
+    // (zelcnc_laserhead.cpp). setFlyCorrectionZ runs before G-variable 8140 takes `value`.
     virtual void sendZelGeneratorAcc(double acceleration);
     virtual void sendZelGeneratorFrq(double frequency);
     virtual void setFlyCorrectionZ(double value);
-    virtual void laserDisableRAMP();
-    virtual void laserEnableRAMP();
+    Q_SLOT virtual void laserDisableRAMP();
+    Q_SLOT virtual void laserEnableRAMP();
     virtual void reloadLaserPresetTab(int preset);
     // Switches the waterjet slow mode and sets up the override ramp; the ramp's start value
     // (zelcnc_oxywater.cpp).

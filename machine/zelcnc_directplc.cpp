@@ -173,8 +173,3 @@ void ZelCNC::multidevPLC(const QString &action)
             multidev(i)->directPLC(parts.at(1), unsigned(parameter));
     }
 }
-
-void ZelCNC::sendLaserMode(int index)
-{
-    qDebug() << "ZelCNC::sendLaserMode" << index;
-}

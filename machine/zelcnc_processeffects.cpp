@@ -499,31 +499,6 @@ void ZelCNC::heightMapEffect(int v)
 
 // Calls into the process control, the job control and the measuring.
 
-void ZelCNC::sendZelGeneratorAcc(double acceleration)
-{
-    qDebug() << "ZelCNC::sendZelGeneratorAcc" << acceleration;
-}
-
-void ZelCNC::sendZelGeneratorFrq(double frequency)
-{
-    qDebug() << "ZelCNC::sendZelGeneratorFrq" << frequency;
-}
-
-void ZelCNC::setFlyCorrectionZ(double value)
-{
-    qDebug() << "ZelCNC::setFlyCorrectionZ" << value;
-}
-
-void ZelCNC::laserDisableRAMP()
-{
-    qDebug() << "ZelCNC::laserDisableRAMP";
-}
-
-void ZelCNC::laserEnableRAMP()
-{
-    qDebug() << "ZelCNC::laserEnableRAMP";
-}
-
 void ZelCNC::cameraTakeShot(int n)
 {
     qDebug() << "ZelCNC::cameraTakeShot" << n;

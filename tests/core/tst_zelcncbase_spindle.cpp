@@ -109,7 +109,7 @@ void TstZelCNCBaseSpindle::gasType_data()
     QTest::newRow("gas 1") << 1 << 5 << false;
     QTest::newRow("gas 2") << 2 << 7 << false;
     QTest::newRow("no gas") << 0 << 3 << false;
-    QTest::newRow("unknown gas") << 9 << 3 << true;
+    QTest::newRow("unknown gas: no code") << 9 << 0 << true;
 }
 
 void TstZelCNCBaseSpindle::gasType()

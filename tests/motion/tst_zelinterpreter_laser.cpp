@@ -31,7 +31,9 @@ private slots:
     void dieBoardWithoutHeightScaleTakesTheCalibration();
     void missingModeSendsAnEmptyMode();
     void equalRampSpeedsGiveFlatSlopes();
+    void noPowerScaleGivesNoRampPower_data();
     void noPowerScaleGivesNoRampPower();
+    void valuesBeyondTheirFieldsAreSentAsTheBound();
     void laserModeWithoutRecord();
     void firstLineOfACuttingRun();
 
@@ -207,13 +209,14 @@ static laser_cutting_mode_t &mode3(FakeCoreBase &core)
 }
 
 // Node 1 of mode 3 up to R1: R0 = 1150 (height 1.5), the cut set, pierce1 (its time 250 ms),
-// pierce2 (its time 0: one pierce stage in use), the ramp flag and the mode number.
+// pierce2 (its unknown gas 9 has no code; its time 0: one pierce stage in use), the ramp flag
+// and the mode number.
 static QByteArray mode3Node1Head()
 {
     return bytes({0x7E, 0x04, 0x00, 0xFF, 0x07, 0x88, 0x13, 0xFF, 0x07, 7,    0x1E, 0xFB, 0xFF,
                   0xB8, 0x0B, 0x00, 0xFF, 0x0F, 0xE8, 0x03, 0xFF, 0x0F, 5,    0xFA, 0x00, 0xD0,
                   0x07, 0x00, 0xE8, 0x03, 0x00, 0xC4, 0x09, 0x00, 0x33, 0x03, 0xD0, 0x07, 0xFF,
-                  0x03, 3,    0x00, 0x00, 0xF4, 0x01, 0x00, 0x00, 0x00, 0x00, 1,    3});
+                  0x03, 0,    0x00, 0x00, 0xF4, 0x01, 0x00, 0x00, 0x00, 0x00, 1,    3});
 }
 
 // The three nodes of mode 3 sent for a G130 record of mode 3, by number or (-1) by the
@@ -368,11 +371,20 @@ void TstZelInterpreterLaser::equalRampSpeedsGiveFlatSlopes()
     QCOMPARE(dataOf(nodes[1].gtech()).mid(46, 16), QByteArray(16, '\0'));
 }
 
+void TstZelInterpreterLaser::noPowerScaleGivesNoRampPower_data()
+{
+    QTest::addColumn<double>("nominal");
+    QTest::newRow("none") << 0.0;
+    // Rounds to 0: no division either.
+    QTest::newRow("0.4 W") << 0.4;
+}
+
 void TstZelInterpreterLaser::noPowerScaleGivesNoRampPower()
 {
+    QFETCH(double, nominal);
     EncoderRig rig;
     laserTable(rig.core);
-    rig.core.variables[8295] = 0;
+    rig.core.variables[8295] = nominal;
     mode3(rig.core);
     const QVector<QueuedNode> nodes = sendMode3(rig);
     QCOMPARE(nodes.size(), 3);
@@ -382,6 +394,23 @@ void TstZelInterpreterLaser::noPowerScaleGivesNoRampPower()
     QCOMPARE(node2.mid(40, 6), QByteArray(6, '\0'));
     QCOMPARE(node2.mid(46, 8), bytes({0xCC, 0x7A, 0x00, 0x00, 0xCC, 0xCC, 0x00, 0x00}));
     QCOMPARE(node2.mid(54, 8), QByteArray(8, '\0'));
+}
+
+void TstZelInterpreterLaser::valuesBeyondTheirFieldsAreSentAsTheBound()
+{
+    EncoderRig rig;
+    laserTable(rig.core);
+    laser_cutting_mode_t &m = mode3(rig.core);
+    m.pierce_type = 3;
+    m.pierce[3].height = 9000.0; // 9,000,000 thousandths: beyond 24 bits
+    m.pierce[3].time = 70.0;     // 70,000 ms: beyond 16 bits
+    m.ramp_duty[2] = 5000;       // 5000 x 50 x 0.4095 = 102375
+    const QVector<QueuedNode> nodes = sendMode3(rig);
+    QCOMPARE(nodes.size(), 3);
+    const QByteArray node2 = dataOf(nodes[1].gtech());
+    QCOMPARE(node2.mid(0, 3), bytes({0xFF, 0xFF, 0x7F}));
+    QCOMPARE(node2.mid(10, 2), bytes({0xFF, 0xFF}));
+    QCOMPARE(node2.mid(38, 2), bytes({0xFF, 0xFF}));
 }
 
 void TstZelInterpreterLaser::laserModeWithoutRecord()
