@@ -6,7 +6,8 @@
 
 KLayerLabel::KLayerLabel(QWidget *parent, KXmlItem *item) : KLabel(parent, item)
 {
-    showColour();
+    setBCodeColor(QString::fromLatin1(LayerColours[colorIndex]));
+    update();
 }
 
 void KLayerLabel::mousePressEvent(QMouseEvent *event)
@@ -16,13 +17,8 @@ void KLayerLabel::mousePressEvent(QMouseEvent *event)
         return;
     }
     colorIndex = (colorIndex + 1) % LayerColourCount;
-    showColour();
-    emit colorChanged();
-    event->accept();
-}
-
-void KLayerLabel::showColour()
-{
     setBCodeColor(QString::fromLatin1(LayerColours[colorIndex]));
+    emit colorChanged();
     update();
+    event->accept();
 }

@@ -24,7 +24,4 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
-
-private:
-    void showColour();
 };
