@@ -39,6 +39,18 @@ bool press(KLayerLabel &label, Qt::MouseButton button)
     return event.isAccepted();
 }
 
+// A label of the panel's size on a panel that counts the presses passed on to it.
+struct LabelRig {
+    LabelRig()
+    {
+        panel.installEventFilter(&parentPresses);
+        label.setFixedSize(120, 24);
+    }
+    QWidget panel;
+    PressCounter parentPresses;
+    KLayerLabel label{&panel, nullptr};
+};
+
 } // namespace
 
 class TstKLayerLabel : public QObject
@@ -82,11 +94,8 @@ void TstKLayerLabel::leftPressSteps()
     QFETCH(int, presses);
     QFETCH(int, index);
     QFETCH(QString, colour);
-    QWidget panel;
-    PressCounter parentPresses;
-    panel.installEventFilter(&parentPresses);
-    KLayerLabel label(&panel, nullptr);
-    label.setFixedSize(120, 24);
+    LabelRig rig;
+    KLayerLabel &label = rig.label;
     QSignalSpy changed(&label, &KLayerLabel::colorChanged);
     for (int i = 0; i < presses; ++i) {
         QVERIFY(press(label, Qt::LeftButton));
@@ -94,7 +103,7 @@ void TstKLayerLabel::leftPressSteps()
     }
     QCOMPARE(label.colorIndex, index);
     QCOMPARE(background(label), QColor(colour));
-    QCOMPARE(parentPresses.presses, 0);
+    QCOMPARE(rig.parentPresses.presses, 0);
 }
 
 void TstKLayerLabel::otherButtonsPassOn_data()
@@ -110,11 +119,8 @@ void TstKLayerLabel::otherButtonsPassOn()
 {
     QFETCH(int, before);
     QFETCH(int, button);
-    QWidget panel;
-    PressCounter parentPresses;
-    panel.installEventFilter(&parentPresses);
-    KLayerLabel label(&panel, nullptr);
-    label.setFixedSize(120, 24);
+    LabelRig rig;
+    KLayerLabel &label = rig.label;
     for (int i = 0; i < before; ++i)
         QVERIFY(press(label, Qt::LeftButton));
     const QColor was = background(label);
@@ -123,7 +129,7 @@ void TstKLayerLabel::otherButtonsPassOn()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(label.colorIndex, before);
     QCOMPARE(background(label), was);
-    QCOMPARE(parentPresses.presses, 1);
+    QCOMPARE(rig.parentPresses.presses, 1);
 }
 
 ZEL_TEST(TstKLayerLabel)
