@@ -212,8 +212,8 @@ void TstImportLayers::zeroLengthPartDropped()
     FakeCoreBase core;
     core.camPathOptimisation = optimise;
     ScopedCoreObject scope(&core);
-    KImportLayer *layer =
-        layerOf(QStringLiteral("0"), {zeroLengthPart(), squareOf(10, 10, 20, true), zeroLengthPart()});
+    KImportLayer *layer = layerOf(QStringLiteral("0"),
+                                  {zeroLengthPart(), squareOf(10, 10, 20, true), zeroLengthPart()});
     QStringList names{"0"};
     if (request < 2) {
         OwnedList list(createPartList(&names, 0.0001, request == 0));
@@ -241,9 +241,9 @@ void TstImportLayers::keepOrder()
 {
     FakeCoreBase core;
     ScopedCoreObject scope(&core);
-    KImportLayer *a = layerOf(QStringLiteral("A"),
-                              {squareOf(0, 0, 10, true), squareOf(100, 0, 10, false),
-                               zeroLengthPart(), squareOf(50, 0, 10, true)});
+    KImportLayer *a =
+        layerOf(QStringLiteral("A"), {squareOf(0, 0, 10, true), squareOf(100, 0, 10, false),
+                                      zeroLengthPart(), squareOf(50, 0, 10, true)});
     layerOf(QStringLiteral("Skipped"), {squareOf(300, 0, 10, true)});
     layerOf(QStringLiteral("B"), {squareOf(200, 0, 10, false)});
     // The names' own order plays no part.
@@ -460,10 +460,10 @@ void TstImportLayers::layerBound_data()
     const double c = 10 * std::sqrt(0.5);
     QTest::newRow("empty box") << QPointF(1e20, 1e20) << QPointF(-1e20, -1e20) << QPointF(-c, c)
                                << QPointF(c, c);
-    QTest::newRow("box at the origin") << QPointF(0, 0) << QPointF(0, 0) << QPointF(-c, 0)
-                                       << QPointF(c, c);
-    QTest::newRow("box holding the arc") << QPointF(-20, -20) << QPointF(20, 20)
-                                         << QPointF(-20, -20) << QPointF(20, 20);
+    QTest::newRow("box at the origin")
+        << QPointF(0, 0) << QPointF(0, 0) << QPointF(-c, 0) << QPointF(c, c);
+    QTest::newRow("box holding the arc")
+        << QPointF(-20, -20) << QPointF(20, 20) << QPointF(-20, -20) << QPointF(20, 20);
 }
 
 void TstImportLayers::layerBound()
@@ -575,7 +575,8 @@ void TstImportLayers::progressOnWorker()
     const QVector<int> run = seen.mid(1, seen.size() - 2);
     QVERIFY(!run.contains(-1));
     for (int i = 1; i < run.size(); ++i)
-        QVERIFY2(run[i] > run[i - 1], qPrintable(QStringLiteral("%1 after %2").arg(run[i]).arg(run[i - 1])));
+        QVERIFY2(run[i] > run[i - 1],
+                 qPrintable(QStringLiteral("%1 after %2").arg(run[i]).arg(run[i - 1])));
     QCOMPARE(run.last(), 1000);
     QVERIFY(run.first() >= 0);
 }

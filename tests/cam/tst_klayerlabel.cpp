@@ -33,8 +33,8 @@ QColor background(const QLabel &label)
 bool press(KLayerLabel &label, Qt::MouseButton button)
 {
     const QPointF at(label.width() / 2.0, label.height() / 2.0);
-    QMouseEvent event(QEvent::MouseButtonPress, at, label.mapToGlobal(at.toPoint()), button,
-                      button, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, at, label.mapToGlobal(at.toPoint()), button, button,
+                      Qt::NoModifier);
     QApplication::sendEvent(&label, &event);
     return event.isAccepted();
 }
