@@ -12,9 +12,9 @@
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
 #include <cam/importlayers.h>
-#include <cam/kimportlayer.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
+#include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
