@@ -4,14 +4,17 @@
 // lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
 // the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
-// its cut paths; the joining of loose lines and the nesting of a part list.
+// its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
+// from the import layers.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1).
 #include <cam/contourpasses.h>
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
+#include <cam/importlayers.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
+#include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
@@ -21,9 +24,13 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -410,5 +417,59 @@ void BM_SortContours(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
 }
 BENCHMARK(BM_SortContours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peak resident set of this process in kB, from /proc/self/status.
+double peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// createPartList with the order kept, as the import panel asks for it, of 10 layers of
+// range(0) closed squares of side 20 on a grid, the clean-up of the layers included (each
+// layer's parts all tried against each other for joins). The layers stay as the first call
+// cleaned them; every call copies them anew. Counters: the heap the layers take, the heap the
+// returned list takes and the peak resident set of the process, in MB.
+void BM_CreatePartListKeepOrder(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const int perLayer = int(state.range(0));
+    const size_t before = mallinfo2().uordblks;
+    for (int l = 0; l < 10; ++l) {
+        KImportLayer *layer = addImportLayer();
+        layer->parts.reserve(perLayer);
+        for (int i = 0; i < perLayer; ++i)
+            layer->appendContour(squarePart(30.0 * (i % 100), 30.0 * (i / 100) + 4000.0 * l, 20));
+    }
+    const double layers = double(mallinfo2().uordblks - before);
+    QStringList names = cdrLayers();
+    double copies = 0;
+    for (auto _ : state) {
+        const size_t held = mallinfo2().uordblks;
+        QVector<KImportPart *> *list = createPartList(&names, 0.0001, true);
+        benchmark::DoNotOptimize(list->size());
+        state.PauseTiming();
+        copies = double(mallinfo2().uordblks - held);
+        if (list->size() != 10 * perLayer)
+            state.SkipWithError("parts lost");
+        qDeleteAll(*list);
+        delete list;
+        state.ResumeTiming();
+    }
+    state.counters["layers_MB"] = layers / (1024 * 1024);
+    state.counters["list_MB"] = copies / (1024 * 1024);
+    state.counters["peak_MB"] = peakResidentKb() / 1024;
+    clearImportLayers();
+    qInstallMessageHandler(previous);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10 * perLayer);
+}
+BENCHMARK(BM_CreatePartListKeepOrder)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreatePartListKeepOrder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
