@@ -104,25 +104,41 @@ bool clipperMinkowskiSum(const Path64 &pattern, const Path64 &path, Paths64 &sol
     if (n == 0 || m == 0)
         return true;
     // The quadrilateral of path edge (i, i+1) and pattern edge (j, j+1), both closed, turned
-    // counter-clockwise so that the non-zero union covers every one.
+    // counter-clockwise so that the non-zero union covers every one. The quadrilaterals of one
+    // path edge overlap along it: each edge's are united first, then the sweeps, so that no
+    // union meets every crossing of every pair.
+    Paths64 sweeps;
     Paths64 quads;
-    quads.reserve(n * m);
-    for (size_t i = 0; i < n; ++i) {
-        const Point64 &p0 = path[i];
-        const Point64 &p1 = path[(i + 1) % n];
-        for (size_t j = 0; j < m; ++j) {
-            const Point64 &q0 = pattern[j];
-            const Point64 &q1 = pattern[(j + 1) % m];
-            Path64 quad{{p0.X + q0.X, p0.Y + q0.Y},
-                        {p1.X + q0.X, p1.Y + q0.Y},
-                        {p1.X + q1.X, p1.Y + q1.Y},
-                        {p0.X + q1.X, p0.Y + q1.Y}};
-            if (!ClipperLib::Orientation(quad))
-                ClipperLib::ReversePath(quad);
-            quads.push_back(std::move(quad));
+    quads.reserve(m);
+    try {
+        for (size_t i = 0; i < n; ++i) {
+            const Point64 &p0 = path[i];
+            const Point64 &p1 = path[(i + 1) % n];
+            quads.clear();
+            for (size_t j = 0; j < m; ++j) {
+                const Point64 &q0 = pattern[j];
+                const Point64 &q1 = pattern[(j + 1) % m];
+                Path64 quad{{p0.X + q0.X, p0.Y + q0.Y},
+                            {p1.X + q0.X, p1.Y + q0.Y},
+                            {p1.X + q1.X, p1.Y + q1.Y},
+                            {p0.X + q1.X, p0.Y + q1.Y}};
+                if (!ClipperLib::Orientation(quad))
+                    ClipperLib::ReversePath(quad);
+                quads.push_back(std::move(quad));
+            }
+            ClipperLib::Clipper clipper;
+            if (!clipper.AddPaths(quads, ClipperLib::ptSubject, true))
+                continue;
+            Paths64 sweep;
+            if (!clipper.Execute(ClipperLib::ctUnion, sweep, ClipperLib::pftNonZero,
+                                 ClipperLib::pftNonZero))
+                return false;
+            sweeps.insert(sweeps.end(), sweep.begin(), sweep.end());
         }
+    } catch (const std::exception &) {
+        return false;
     }
-    return runClipper(ClipperLib::ctUnion, quads, nullptr, solution);
+    return runClipper(ClipperLib::ctUnion, sweeps, nullptr, solution);
 }
 
 bool clipperUnion(const Paths64 &subjects, Paths64 &solution)

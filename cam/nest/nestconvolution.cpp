@@ -64,12 +64,21 @@ void convolve_two_point_sequences(NestPolygonSet32 &result, const std::vector<Ne
     };
     const std::vector<NestEdge32> edgesA = edgesOf(a);
     const std::vector<NestEdge32> edgesB = edgesOf(b);
+    // The figures of one edge of a are united first and go into the result as that union:
+    // they overlap along the edge, and the scanline of the whole result would otherwise meet
+    // every crossing of every pair of them.
     std::vector<NestPoint32> figure;
+    std::vector<NestPolygonWithHoles32> swept;
     for (const NestEdge32 &ea : edgesA) {
+        NestPolygonSet32 sweep;
         for (const NestEdge32 &eb : edgesB) {
             convolve_two_segments(figure, eb, ea);
-            result.insert(NestPolygon32(figure.begin(), figure.end()));
+            sweep.insert(NestPolygon32(figure.begin(), figure.end()));
         }
+        swept.clear();
+        sweep.get(swept);
+        for (const NestPolygonWithHoles32 &polygon : swept)
+            result.insert(polygon);
     }
 }
 

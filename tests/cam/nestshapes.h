@@ -5,6 +5,8 @@
 #include <cam/nest/npart.h>
 
 #include <QMetaType>
+#include <QPointF>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 
@@ -84,6 +86,15 @@ inline QStringList summaries(const Paths64 &paths)
     for (const Path64 &path : paths)
         all << summary(path);
     return all;
+}
+
+// The points in mm as doubles, moved by (dx, dy) mm.
+inline QVector<QPointF> loopInMm(const Path64 &path, double dx = 0, double dy = 0)
+{
+    QVector<QPointF> loop;
+    for (const Point64 &p : path)
+        loop.append(QPointF(double(p.X) / Mm + dx, double(p.Y) / Mm + dy));
+    return loop;
 }
 
 } // namespace nestshapes

@@ -22,14 +22,6 @@ namespace
 
 
 
-overlapcheck::Loop loopInMm(const Path64 &path)
-{
-    overlapcheck::Loop loop;
-    for (const Point64 &p : path)
-        loop.append(QPointF(double(p.X) / Mm, double(p.Y) / Mm));
-    return loop;
-}
-
 } // namespace
 
 
