@@ -1,10 +1,11 @@
 // The nesting geometry on one core: outer no-fit polygons of octagons and of jagged 50-gons,
 // the inner fit polygon of a 30-vertex part in a sheet of 3000 x 1500 mm, the union of 100
-// no-fit polygons as the placement forms its forbidden region, and the simplification of a
-// 1000-point outline. Coordinates in nesting units (1 mm = 1,000,000).
+// no-fit polygons as the placement forms its forbidden region, the simplification of a
+// 1000-point outline, the placement of 100 octagons on one sheet and its merged-edge measure. Coordinates in nesting units (1 mm = 1,000,000).
 #include <cam/clipperadapter.h>
 #include <cam/nest/nestgeometry.h>
 #include <cam/nest/nestnfp.h>
+#include <cam/nest/nestplacement.h>
 
 #include <benchmark/benchmark.h>
 
@@ -106,5 +107,67 @@ void BM_SimplifyPath1000(benchmark::State &state)
     state.counters["kept"] = double(kept);
 }
 BENCHMARK(BM_SimplifyPath1000)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace
+{
+
+// 100 octagons of radii 20 to 60 mm, each its own id, on a sheet of 3000 x 1500 mm, without
+// (/0) and with (/1) the merged-edge credit.
+QVector<NPart> octagonParts()
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> radius(20.0, 60.0);
+    QVector<NPart> parts;
+    for (int i = 0; i < 100; ++i) {
+        const double r = radius(random);
+        NPart part = polygon(8, 0, 0, r, r);
+        part.id = 1000 + i;
+        part.source = 1000 + i;
+        parts.append(part);
+    }
+    return parts;
+}
+
+void BM_PlaceParts100(benchmark::State &state)
+{
+    QVector<NPart> parts = octagonParts();
+    knest_config_t config;
+    config.mergeLines = state.range(0) != 0;
+    NPart sheet;
+    sheet.points = {{0, 0}, {0, qint64(1500 * Mm)}, {qint64(3000 * Mm), qint64(1500 * Mm)},
+                    {qint64(3000 * Mm), 0}};
+    sheet.id = 5000000;
+    int placed = 0;
+    for (auto _ : state) {
+        QVector<NPart> sheets{sheet};
+        int count = 0;
+        double fitness = 0;
+        const QVector<sheet_placements_t> result = placeParts(sheets, parts, config, count, fitness);
+        placed = result.isEmpty() ? 0 : result.front().positions.size();
+        benchmark::DoNotOptimize(fitness);
+    }
+    state.counters["placed"] = placed;
+}
+BENCHMARK(BM_PlaceParts100)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+namespace
+{
+
+// The merged-edge measure as the placement calls it for its last candidates: a jagged 16-gon
+// against 99 placed octagons on a grid of 120 mm.
+void BM_MergedLength99(benchmark::State &state)
+{
+    QVector<NPart> placed;
+    for (int i = 0; i < 99; ++i)
+        placed.append(polygon(8, 120.0 * (i % 25), 120.0 * (i / 25), 55, 55));
+    const NPart part = polygon(16, 60, 60, 40, 25);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mergedLength(placed, part, 36, 0.03));
+}
+BENCHMARK(BM_MergedLength99)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -9,6 +9,8 @@ bool compareByArea(const NPart &a, const NPart &b)
 
 bool comparePopulationByFitness(const nest_individual_t &a, const nest_individual_t &b)
 {
+    if (a.unplacedArea != b.unplacedArea)
+        return a.unplacedArea < b.unplacedArea;
     return a.fitness < b.fitness;
 }
 

@@ -13,7 +13,9 @@
 
 // Descending nesting area: true when a's area is above b's.
 bool compareByArea(const NPart &a, const NPart &b);
-// Best first: true when a's fitness is below b's.
+// Best first: true when a leaves less part area off the sheets than b, or as much with a lower
+// fitness. A candidate that places more always ranks before one that places less, whatever
+// their scores.
 bool comparePopulationByFitness(const nest_individual_t &a, const nest_individual_t &b);
 // |a - b| < tolerance.
 bool _almostEqual(double a, double b, double tolerance);

@@ -186,8 +186,11 @@ NPart getFrame(const NPart &sheet)
     return frame;
 }
 
-QVector<NPart> getInnerNfp(const NPart &a, const NPart &b, QVector<place_result_t> &records)
+QVector<NPart> getInnerNfp(const NPart &a, const NPart &b, QVector<place_result_t> &records,
+                           bool *fits)
 {
+    if (fits)
+        *fits = false;
     const NPart frame = getFrame(a);
     const QVector<NPart> n = getOuterNfp(frame, b, true, records);
     if (n.isEmpty())
@@ -201,6 +204,8 @@ QVector<NPart> getInnerNfp(const NPart &a, const NPart &b, QVector<place_result_
     QVector<NPart> holes;
     for (const NPart &hole : a.children)
         holes += getOuterNfp(hole, b, false, records);
+    if (fits)
+        *fits = true;
     if (holes.isEmpty())
         return first.children;
 
@@ -211,6 +216,8 @@ QVector<NPart> getInnerNfp(const NPart &a, const NPart &b, QVector<place_result_
     QVector<NPart> result;
     for (const Path64 &path : solution)
         result.append(toNestCoordinates(path, 1000000.0));
+    if (result.isEmpty() && fits)
+        *fits = false;
     if (a.source > 0 && b.source > 0)
         record(records, a, b, n);
     return result;

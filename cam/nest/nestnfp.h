@@ -27,5 +27,7 @@ QVector<NPart> getOuterNfp(const NPart &a, const NPart &b, bool inside,
 NPart getFrame(const NPart &sheet);
 // The inner fit polygons of part B in sheet A: where B's first point may lie so that B stays
 // inside A and off A's holes. When B fits nowhere inside the frame, the frame's no-fit polygons
-// themselves; an empty list when the frame gives none.
-QVector<NPart> getInnerNfp(const NPart &a, const NPart &b, QVector<place_result_t> &records);
+// themselves; an empty list when the frame gives none. `fits`, when given, tells whether the
+// list holds inner fit polygons (not the frame's, nor nothing).
+QVector<NPart> getInnerNfp(const NPart &a, const NPart &b, QVector<place_result_t> &records,
+                           bool *fits = nullptr);

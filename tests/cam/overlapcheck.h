@@ -36,14 +36,23 @@ inline double pointSegmentDistance(const QPointF &p, const QPointF &a, const QPo
     return std::hypot(p.x() - (a.x() + t * dx), p.y() - (a.y() + t * dy));
 }
 
-// The segments cross at one point inside both (end points strictly on opposite sides).
-inline bool segmentsCross(const QPointF &a, const QPointF &b, const QPointF &c, const QPointF &d)
+// The segments cross at one point inside both: the end points of each lie on opposite sides of
+// the other, each farther than `margin` from its line.
+inline bool segmentsCross(const QPointF &a, const QPointF &b, const QPointF &c, const QPointF &d,
+                          double margin = 0)
 {
-    const double d1 = cross(a, b, c);
-    const double d2 = cross(a, b, d);
-    const double d3 = cross(c, d, a);
-    const double d4 = cross(c, d, b);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+    const double ab = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const double cd = std::hypot(d.x() - c.x(), d.y() - c.y());
+    if (ab == 0 || cd == 0)
+        return false;
+    const double d1 = cross(a, b, c) / ab;
+    const double d2 = cross(a, b, d) / ab;
+    const double d3 = cross(c, d, a) / cd;
+    const double d4 = cross(c, d, b) / cd;
+    auto opposite = [margin](double p, double q) {
+        return (p > margin && q < -margin) || (p < -margin && q > margin);
+    };
+    return opposite(d1, d2) && opposite(d3, d4);
 }
 
 inline double segmentDistance(const QPointF &a, const QPointF &b, const QPointF &c,
@@ -101,8 +110,7 @@ inline bool inMaterial(const QPointF &p, const Shape &shape, double margin)
 }
 
 // The materials of a and b share area: an edge of one crosses an edge of the other, or a vertex
-// of one lies in the other's material farther than `margin` from its boundary. Touching is no
-// overlap.
+// of one lies in the other's material, by more than `margin`. Touching is no overlap.
 inline bool overlap(const Shape &a, const Shape &b, double margin)
 {
     const QVector<Loop> loopsA = loopsOf(a);
@@ -111,7 +119,7 @@ inline bool overlap(const Shape &a, const Shape &b, double margin)
         for (int i = 0, j = la.size() - 1; i < la.size(); j = i++) {
             for (const Loop &lb : loopsB) {
                 for (int k = 0, l = lb.size() - 1; k < lb.size(); l = k++) {
-                    if (segmentsCross(la[j], la[i], lb[l], lb[k]))
+                    if (segmentsCross(la[j], la[i], lb[l], lb[k], margin))
                         return true;
                 }
             }
