@@ -275,6 +275,20 @@ void TstNestPlacement::tiesGoToSmallerShift()
     QCOMPARE(wide.sheets[0].positions[1].x, qint64(0));
     QCOMPARE(wide.sheets[0].positions[1].y, 10 * Mm);
 
+    // Under an arch of 99 x 49 whose opening (20, 0) to (80, 39) faces down, a square of 10 has
+    // the free region (20, 0) to (70, 29) and lies within the arch's box at every corner of it:
+    // all four score 2 x 99 + 49. The smallest x and then the smallest y wins: (20, 0).
+    NPart arch = partOf({{0, 0}, {20 * Mm, 0}, {20 * Mm, 39 * Mm}, {80 * Mm, 39 * Mm}, {80 * Mm, 0},
+                         {99 * Mm, 0}, {99 * Mm, 49 * Mm}, {0, 49 * Mm}});
+    arch.id = 1001;
+    arch.source = 1001;
+    const Placement under = place({arch, rectPart(1002, 10 * Mm, 10 * Mm)}, sheetOf(100 * Mm, 50 * Mm),
+                                  gravity(false));
+    QCOMPARE(under.sheets[0].positions.size(), 2);
+    QCOMPARE(under.sheets[0].positions[1].x, 20 * Mm);
+    QCOMPARE(under.sheets[0].positions[1].y, qint64(0));
+    QCOMPARE(under.fitness, 99.0 * Mm / (100.0 * Mm * 50.0 * Mm) + 247.0 * Mm);
+
     // Beside a bar of the sheet's height less a unit, 10 x (50 mm - 1), a square of 10 scores
     // 2 x 20 + 50 mm - 1 at (10, 0) and at (10, 40 mm - 1): the equal x and the smaller y win.
     const Placement tall = place({rectPart(1001, 10 * Mm, 50 * Mm - 1), rectPart(1002, 10 * Mm, 10 * Mm)},
@@ -379,17 +393,21 @@ void TstNestPlacement::fullCandidateRanksFirst()
 
 void TstNestPlacement::partWithoutPointsIsCharged()
 {
-    // A part without points has no fit anywhere: skipped on the sheet, charged its area of 0,
-    // and the next part is placed as the first.
+    // A part without points, or a flat one (no area, so the convolution has nothing to sweep),
+    // has no fit anywhere: skipped on the sheet, charged its area of 0, and the next part is
+    // placed as the first.
     NPart empty;
     empty.id = 1001;
     empty.source = 1001;
-    const Placement result = place({empty, rectPart(1002, 10 * Mm, 10 * Mm)}, sheetOf(100 * Mm, 50 * Mm),
-                                   gravity(true));
+    NPart flat = partOf({{0, 0}, {10 * Mm, 0}, {20 * Mm, 0}});
+    flat.id = 1003;
+    flat.source = 1003;
+    const Placement result = place({empty, flat, rectPart(1002, 10 * Mm, 10 * Mm)},
+                                   sheetOf(100 * Mm, 50 * Mm), gravity(true));
     QCOMPARE(result.sheets.size(), 1);
     QCOMPARE(result.sheets[0].positions.size(), 1);
     QCOMPARE(result.sheets[0].positions[0].id, 1002);
-    QCOMPARE(result.control.unplaced.size(), 1);
+    QCOMPARE(result.control.unplaced.size(), 2);
     QCOMPARE(result.fitness, 0.0);
 
     // A sheet of no size holds nothing and divides by nothing.
