@@ -70,6 +70,10 @@ public:
     // True when the engine polyline is built and (x, y) lies outside its kept box, so outside
     // the loop; false without one. No lock: for the owning thread, as the cache's area.
     bool outsideBox(double x, double y) const;
+    // True when the engine polyline is built and the rectangle (x0, y0)-(x1, y1) lies wholly
+    // outside its kept box, so no point of the rectangle is inside the loop. No lock, as
+    // outsideBox.
+    bool boxMisses(double x0, double y0, double x1, double y1) const;
     // Distance from (x, y) to the contour; closestIndex (the vertex starting the nearest piece),
     // closestPoint and closestDistance take the result. 1e20 without vertices, closestIndex and
     // closestPoint then unchanged. Rebuilds a missing engine polyline; locks.

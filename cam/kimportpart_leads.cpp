@@ -139,9 +139,17 @@ bool KImportPart::leadInOPath(const lead_points_t *points)
 {
     if (OutContours.isEmpty())
         return false;
+    // Every point tested lies in the box of p0 and of the circle through p1 and p2 about
+    // their midpoint: a path whose kept box misses it is passed over without a point made.
+    double x0, y0, x1, y1;
+    leadOutlineBox(points, x0, y0, x1, y1);
     cavc_point p[17];
-    const int n = leadOutlinePoints(points, 7, M_PI / 20, true, p);
+    int n = -1;
     for (KContour *path : qAsConst(OutContours)) {
+        if (path->boxMisses(x0, y0, x1, y1))
+            continue;
+        if (n < 0)
+            n = leadOutlinePoints(points, 7, M_PI / 20, true, p);
         for (int i = 0; i < n; ++i) {
             // The kept box answers most points without the lock and the winding number.
             if (!path->outsideBox(p[i].x, p[i].y) && path->isInside(p[i].x, p[i].y))

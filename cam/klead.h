@@ -139,6 +139,11 @@ void fillLead(double x, double y, double angle, double r, lead_points_t *points,
 int leadOutlinePoints(const lead_points_t *points, int count, double step, bool bothWays,
                       cavc_point *out);
 
+// A box holding every point leadOutlinePoints gives of the outline: the box of p0 and of the
+// circle through p1 and p2 about their midpoint. The outline of a smaller radius at the same
+// contact point lies in the box of a larger one.
+void leadOutlineBox(const lead_points_t *points, double &x0, double &y0, double &x1, double &y1);
+
 // One trial of an external lead on the piece from `start` to `end`: C at its middle
 // (`middle`) or its start, given in x, y. Outlines of twice, once and 0.7 times the lead's
 // radius are tested: in internal mode against the parent part (the largest) and its holes (all

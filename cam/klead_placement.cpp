@@ -10,6 +10,7 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -44,6 +45,17 @@ void fillLead(double x, double y, double angle, double r, lead_points_t *points,
     points->p1 = along(x, y, 1.4142135623730951 * r, angle + 3 * M_PI / 4);
     points->p2 = type == 0 ? along(x, y, 1.4142135623730951 * r, angle + M_PI / 4)
                            : cavc_point{x, y};
+}
+
+void leadOutlineBox(const lead_points_t *points, double &x0, double &y0, double &x1, double &y1)
+{
+    const double mx = (points->p1.x + points->p2.x) / 2;
+    const double my = (points->p1.y + points->p2.y) / 2;
+    const double rho = std::hypot(points->p2.x - points->p1.x, points->p2.y - points->p1.y) / 2;
+    x0 = std::min(points->p0.x, mx - rho);
+    y0 = std::min(points->p0.y, my - rho);
+    x1 = std::max(points->p0.x, mx + rho);
+    y1 = std::max(points->p0.y, my + rho);
 }
 
 int leadOutlinePoints(const lead_points_t *points, int count, double step, bool bothWays,
@@ -110,8 +122,15 @@ bool testExtLead(KLead *lead, const cavc_vertex *start, const cavc_vertex *end, 
         return true;
     }
     if (KCamProject::Parts) {
+        // The largest outline's box holds the other two: a part whose cut paths all miss it
+        // is touched by none of them.
+        double x0, y0, x1, y1;
+        leadOutlineBox(&large, x0, y0, x1, y1);
         for (KImportPart *part : *KCamProject::Parts) {
-            if (touchesAny(part, outlines, 3))
+            const bool near = std::any_of(
+                part->OutContours.cbegin(), part->OutContours.cend(),
+                [&](const KContour *path) { return !path->boxMisses(x0, y0, x1, y1); });
+            if (near && touchesAny(part, outlines, 3))
                 return false;
         }
     }

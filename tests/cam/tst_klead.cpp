@@ -151,6 +151,8 @@ private slots:
     void internalModeAvoidsHoles();
     void externalPlacement();
     void externalSearchAborted();
+    void trialOutlines_data();
+    void trialOutlines();
     void degeneratePaths_data();
     void degeneratePaths();
     void remakeAfterMirror();
@@ -683,6 +685,50 @@ void TstKLead::externalSearchAborted()
     QVERIFY(logged("#####ERROR:::findInPath"));
 }
 
+void TstKLead::trialOutlines_data()
+{
+    QTest::addColumn<QPointF>("corner");
+    QTest::addColumn<bool>("free");
+    // The trial on the piece (0, 0)-(100, 0) with r = 4: C = (50, 0), l = (0, 1). The outline
+    // of 0.7 r ends at p2 = (52.8, 2.8), that of r at (54, 4), that of 2r starts at p0 =
+    // (42, 16). A square of side 0.4 about each is touched by that outline alone.
+    QTest::newRow("at the 0.7 r exit") << QPointF(52.6, 2.6) << false;
+    QTest::newRow("at the r exit") << QPointF(53.8, 3.8) << false;
+    QTest::newRow("at the 2r pierce") << QPointF(41.8, 15.8) << false;
+    QTest::newRow("between the outlines") << QPointF(47.8, 1.0) << true;
+    QTest::newRow("right side of the piece") << QPointF(49.8, -3) << true;
+}
+
+void TstKLead::trialOutlines()
+{
+    QFETCH(QPointF, corner);
+    QFETCH(bool, free);
+    LeadCore setup(0);
+    ProjectGuard project;
+    KImportPart part(1, QStringLiteral("0"));
+    const double x = corner.x();
+    const double y = corner.y();
+    part.OutContours.append(pathOf({{x, y}, {x + 0.4, y}, {x + 0.4, y + 0.4}, {x, y + 0.4}}));
+    // Far parts before and after it, which no outline reaches.
+    std::unique_ptr<KImportPart> before(rectOf(500, 500, 10, 10));
+    std::unique_ptr<KImportPart> after(rectOf(-500, 500, 10, 10));
+    before->updatePaths(1, true);
+    after->updatePaths(1, true);
+    KCamProject::append(before.get());
+    KCamProject::append(&part);
+    KCamProject::append(after.get());
+    KLead lead;
+    lead.radius0 = 4;
+    const cavc_vertex a{0, 0, 0};
+    const cavc_vertex b{100, 0, 0};
+    double cx = 0, cy = 0;
+    QCOMPARE(testExtLead(&lead, &a, &b, true, cx, cy, nullptr), free);
+    QVERIFY(at(cx, cy, 50, 0));
+    // Not at the middle: C at the start.
+    testExtLead(&lead, &a, &b, false, cx, cy, nullptr);
+    QVERIFY(at(cx, cy, 0, 0));
+}
+
 void TstKLead::degeneratePaths_data()
 {
     QTest::addColumn<int>("vertices");
@@ -897,6 +943,19 @@ void TstKLead::boxTestAgrees()
     fillLead(p.x, p.y, 0, 0, &none, 0);
     QCOMPARE(part.leadInOPath(&none), winding);
     QCOMPARE(path->isLeadIn(&none), winding);
+    // An outline of radius 0.3 there, both ways along X: the box test passes over no point the
+    // winding number counts.
+    for (double angle : {0.0, Pi}) {
+        lead_points_t outline;
+        fillLead(p.x, p.y, angle, 0.3, &outline, 0);
+        cavc_point points[17];
+        const int n = leadOutlinePoints(&outline, 7, Pi / 20, true, points);
+        QCOMPARE(n, 17);
+        bool any = false;
+        for (int i = 0; i < n; ++i)
+            any = any || windingInside(path, points[i]);
+        QCOMPARE(part.leadInOPath(&outline), any);
+    }
 }
 
 void TstKLead::pickNearestLead()
