@@ -216,9 +216,15 @@ void KImportPart::testBridge(const cavc_vertex *start, const cavc_vertex *end)
     int found = 0;
     for (KContour *path : qAsConst(OutContours)) {
         const QVector<cavc_vertex> &v = path->vertices;
-        for (int i = 0; i + 1 < v.size(); ++i) {
+        const int n = v.size();
+        // Every piece of the loop, the closing one too; the repeated start gives a piece of no
+        // length, which crosses nothing.
+        for (int i = 0; n > 1 && i < n; ++i) {
+            const cavc_vertex &w = v[(i + 1) % n];
+            if (isSameVertex(&v[i], &w, 1e-9))
+                continue;
             const cavc::PlineVertex u1(v[i].x, v[i].y, v[i].bulge);
-            const cavc::PlineVertex u2(v[i + 1].x, v[i + 1].y, v[i + 1].bulge);
+            const cavc::PlineVertex u2(w.x, w.y, w.bulge);
             if (cavc::intrPlineSegs(v1, v2, u1, u2).intrType != cavc::SegPairIntrType::Disjoint)
                 ++found;
         }

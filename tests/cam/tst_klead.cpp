@@ -76,15 +76,23 @@ KImportPart *rectOf(double x, double y, double w, double h)
     return polygonOf({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
 }
 
+// Builds the engine polyline of a contour as cut paths have it: from the loop, the start then
+// listed again at the end (the rebuild alone would merge the repeat into the first vertex).
+KContour *withRepeat(KContour *c)
+{
+    c->remake_pline();
+    c->vertices.append(c->vertices.first());
+    c->vertices.last().bulge = 0.0;
+    return c;
+}
+
 // A closed contour through the points, the start listed again at the end, all straight.
 KContour *pathOf(const QVector<QPointF> &points)
 {
     auto *c = new KContour(true);
     for (const QPointF &p : points)
         c->appendVertex({p.x(), p.y(), 0.0});
-    c->vertices.append({points.first().x(), points.first().y(), 0.0});
-    c->remake_pline();
-    return c;
+    return withRepeat(c);
 }
 
 // A counter-clockwise square path from (0, 0) with side a.
@@ -98,11 +106,9 @@ KContour *circlePath(double cx, double cy, double r)
 {
     auto *c = new KContour(true);
     const double b = std::tan(Pi / 8);
-    for (int i = 0; i <= 4; ++i)
-        c->vertices.append({cx + r * std::cos(i * Pi / 2), cy + r * std::sin(i * Pi / 2),
-                            i < 4 ? b : 0.0});
-    c->remake_pline();
-    return c;
+    for (int i = 0; i < 4; ++i)
+        c->vertices.append({cx + r * std::cos(i * Pi / 2), cy + r * std::sin(i * Pi / 2), b});
+    return withRepeat(c);
 }
 
 // The points of a placed lead that its cut passes through: P0, P1, Xc, P3 and points along
@@ -145,7 +151,11 @@ private slots:
     void externalArcFromCentre();
     void finishCollapses();
     void depthAndOpenParts();
+    void islandLeads();
     void lockedLeads();
+    void leadEdits();
+    void bridgeDiagnostic_data();
+    void bridgeDiagnostic();
     void internalPlacement_data();
     void internalPlacement();
     void internalModeAvoidsHoles();
@@ -500,6 +510,33 @@ void TstKLead::depthAndOpenParts()
     QVERIFY(open->leads.isEmpty());
 }
 
+void TstKLead::islandLeads()
+{
+    // A frame around a cavity that opens through a slot of 4: grown by the kerf 3 the slot
+    // closes and the cavity comes back as an island (x 23 to 77, y 22.2 to 77), which takes an
+    // internal lead after the frame's external one.
+    LeadCore setup(0);
+    ProjectGuard project;
+    std::unique_ptr<KImportPart> frame(slotFrame());
+    frame->updatePaths(3, true);
+    QCOMPARE(frame->OutIslands.size(), 1);
+    frame->updatePartLead(4, true, true, nullptr);
+    QCOMPARE(frame->leads.size(), 2);
+    const KLead *outer = frame->leads.at(0);
+    const KLead *island = frame->leads.at(1);
+    QVERIFY(outer->external);
+    QVERIFY(island->external);
+    QCOMPARE(outer->radius0, 4.0);
+    QVERIFY(island->radius0 > 0);
+    KContour *cavity = frame->OutIslands.first();
+    for (const cavc_point &p : leadPoints(island)) {
+        if (!at(p.x, p.y, island->x2, island->y2, 1e-9))
+            QVERIFY2(cavity->isInside(p.x, p.y), qPrintable(pointText(p.x, p.y)));
+    }
+    for (const cavc_point &p : leadPoints(outer))
+        QVERIFY2(!windingInside(frame->OutContours.first(), p), qPrintable(pointText(p.x, p.y)));
+}
+
 void TstKLead::lockedLeads()
 {
     LeadCore setup;
@@ -541,6 +578,69 @@ void TstKLead::lockedLeads()
     QVERIFY(!plate->leads.first()->locked);
     QVERIFY(!at(plate->leads.first()->x2, plate->leads.first()->y2, 7, 8));
     QCOMPARE(plate->leads.first()->radius0, 4.0);
+}
+
+void TstKLead::leadEdits()
+{
+    LeadCore setup(0);
+    KLead lead;
+    lead.radius0 = 1;
+    // The piece (2, 2)-(6, 2): C at its middle, or at its start; the direction along it.
+    lead.updateLead(2, 2, 6, 2, true);
+    QVERIFY(at(lead.x2, lead.y2, 4, 2));
+    QCOMPARE(lead.angle, 0.0);
+    QVERIFY(at(lead.x0, lead.y0, 3, 4));
+    lead.updateLead(2, 2, 2, 6, false);
+    QVERIFY(at(lead.x2, lead.y2, 2, 2));
+    QVERIFY(near(lead.angle, Pi / 2));
+
+    // A lead of no radius takes the whole lead size when its style is set; nothing is
+    // recomputed.
+    KLead none;
+    {
+        DebugCollector log;
+        none.setLeadStyle(2);
+        QVERIFY(logged("setLeadStyle(int l)::Radius0=0;"));
+    }
+    QCOMPARE(none.style, 2);
+    QCOMPARE(none.radius0, 8.0);
+    QCOMPARE(none.x0, 0.0);
+    KLead sized;
+    sized.radius0 = 3;
+    {
+        DebugCollector log;
+        sized.setLeadStyle(1);
+        QVERIFY(!logged("setLeadStyle"));
+    }
+    QCOMPARE(sized.radius0, 3.0);
+}
+
+void TstKLead::bridgeDiagnostic_data()
+{
+    QTest::addColumn<QPointF>("from");
+    QTest::addColumn<QPointF>("to");
+    QTest::addColumn<bool>("found");
+    // The square path (0, 0)-(10, 10).
+    QTest::newRow("across two sides") << QPointF(-5, 5) << QPointF(15, 5) << true;
+    QTest::newRow("through one side") << QPointF(5, 5) << QPointF(15, 5) << false;
+    QTest::newRow("outside") << QPointF(-5, -5) << QPointF(-5, 15) << false;
+}
+
+void TstKLead::bridgeDiagnostic()
+{
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(bool, found);
+    LeadCore setup;
+    KImportPart part(1, QStringLiteral("0"));
+    part.OutContours.append(squarePath(10));
+    const cavc_vertex a{from.x(), from.y(), 0};
+    const cavc_vertex b{to.x(), to.y(), 0};
+    DebugCollector log;
+    part.testBridge(&a, &b);
+    QCOMPARE(logged("FOUND INTERSECT"), found);
+    part.validateLeads();
+    part.addTubeLead();
 }
 
 void TstKLead::internalPlacement_data()
