@@ -721,7 +721,10 @@ void TstKLead::externalPlacement()
     // The 100 x 50 plate cut at kerf 1.
     std::unique_ptr<KImportPart> plate(rectOf(0, 0, 100, 50));
     plate->updatePaths(1, true);
+    QVERIFY(!KCamProject::Parts);
     KCamProject::append(plate.get());
+    QVERIFY(KCamProject::Parts);
+    QCOMPARE(*KCamProject::Parts, QVector<KImportPart *>{plate.get()});
     plate->updatePartLead(4, true, true, nullptr);
     QCOMPARE(plate->leads.size(), 1);
     KLead *lead = plate->leads.first();
