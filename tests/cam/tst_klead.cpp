@@ -340,6 +340,8 @@ void TstKLead::circleRecognition_data()
     QTest::addColumn<int>("shape");
     QTest::addColumn<bool>("circle");
     QTest::newRow("four quarter arcs") << 0 << true;
+    // A circle part of radius 1 about (3, 4) cut at kerf 1 outside: radius 2.
+    QTest::newRow("cut path of a circle") << 3 << true;
     QTest::newRow("rounded square") << 1 << false;
     QTest::newRow("arcs about two centres") << 2 << false;
 }
@@ -355,6 +357,11 @@ void TstKLead::circleRecognition()
     if (shape == 0) {
         own.reset(circlePath(3, 4, 2));
         path = own.get();
+    } else if (shape == 3) {
+        square.reset(circleOf(3, 4, 1));
+        square->updatePaths(1, true);
+        QCOMPARE(square->OutContours.size(), 1);
+        path = square->OutContours.first();
     } else if (shape == 1) {
         // A square grown by the kerf: lines and corner arcs of radius 1.
         square.reset(squareOf(0, 0, 10, true));
