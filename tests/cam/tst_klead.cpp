@@ -161,6 +161,7 @@ private slots:
     void internalModeAvoidsHoles();
     void externalPlacement();
     void externalSearchAborted();
+    void remakeMovedLead();
     void trialOutlines_data();
     void trialOutlines();
     void degeneratePaths_data();
@@ -793,6 +794,42 @@ void TstKLead::externalSearchAborted()
     QCOMPARE(plate->leads.first()->radius0, 0.0);
     QCOMPARE(plate->leads.first()->pointer, 0);
     QVERIFY(logged("#####ERROR:::findInPath"));
+}
+
+void TstKLead::remakeMovedLead()
+{
+    LeadCore setup(0);
+    ProjectGuard project;
+    std::unique_ptr<KImportPart> plate(rectOf(0, 0, 100, 50));
+    plate->updatePaths(1, true);
+    KCamProject::append(plate.get());
+    plate->updatePartLead(4, true, true, nullptr);
+    KLead *lead = plate->leads.first();
+    KContour *path = plate->OutContours.first();
+    const int pointer = lead->pointer;
+    // A part laid over the lead: the lead is placed anew, locked or not, on another piece
+    // and outside both.
+    const double x = std::min(lead->x0, lead->x3) - 1;
+    const double y = std::min(lead->y0, lead->y3) - 1;
+    std::unique_ptr<KImportPart> cover(rectOf(x, y, 30, 30));
+    cover->updatePaths(0, true);
+    KCamProject::append(cover.get());
+    lead->locked = true;
+    remakeExtLead(path, lead);
+    QVERIFY(lead->pointer != pointer);
+    QCOMPARE(lead->radius0, 4.0);
+    for (const cavc_point &p : leadPoints(lead)) {
+        QVERIFY2(!windingInside(path, p), qPrintable(pointText(p.x, p.y)));
+        QVERIFY2(!windingInside(cover->OutContours.first(), p), qPrintable(pointText(p.x, p.y)));
+    }
+    QVERIFY(near(path->distance2point(lead->x2, lead->y2), 0, 1e-9));
+
+    // A path of one vertex is left alone.
+    KContour point(true);
+    point.vertices.append({1, 1, 0});
+    const double x2 = lead->x2;
+    remakeExtLead(&point, lead);
+    QCOMPARE(lead->x2, x2);
 }
 
 void TstKLead::trialOutlines_data()
