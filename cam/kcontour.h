@@ -112,16 +112,16 @@ public:
     void checkLength();
 
     // Leads on this path (a cut path of `KImportPart`).
-    // Internal placement from the lead's pointer with size s: each piece but the closing one is
+    // Internal placement from the lead's pointer with size s: each segment but the closing one is
     // tried with an outline of radius s, accepted when it lies inside with a clearance above
     // s sqrt(5) / 3 and touches none of the neighbours (also at 1.3 s); each lap shrinks s by
     // 0.7. An arc from the centre is placed at the pointer's vertex at once. Once s is 0.005
     // or less the lead is zero-size (radius 0, pointer 0).
     void updateIntLead(KLead *lead, double size, QVector<KImportPart *> *neighbours);
     // The same for tubes: no neighbours, no arc-from-centre shortcut, C in the middle of a
-    // piece longer than s.
+    // segment longer than s.
     void updateTubeIntLead(KLead *lead, double size);
-    // A tube end lead at the vertex of the smallest X (fromMinimum) or the largest, on the piece
+    // A tube end lead at the vertex of the smallest X (fromMinimum) or the largest, on the segment
     // to the next vertex, without collision tests.
     void updateTubeEndLead(KLead *lead, double size, bool fromMinimum);
     // True for type 2; else p0, p1, p2 (not for type 1) and 7 points on the arc from p1 to p2

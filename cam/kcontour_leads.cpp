@@ -44,7 +44,7 @@ int settledVertexCount(KContour *contour)
 
 // Internal placement from the lead's pointer, shrinking s by 0.7 a lap: the part's own search
 // (an arc from the centre at the pointer's vertex at once, the neighbours kept clear) or the
-// tube's (no shortcut, no neighbours, is_middle set by the piece's length against s).
+// tube's (no shortcut, no neighbours, is_middle set by the segment's length against s).
 void placeInside(KContour *contour, KLead *lead, double size, QVector<KImportPart *> *neighbours,
                  bool tube)
 {

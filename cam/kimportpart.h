@@ -226,8 +226,8 @@ public:
     // (the points and 9 on the arc) the contour; true for type 2.
     bool leadInContour(const lead_points_t *points, KContour *contour);
     bool leadOutOfContour(const lead_points_t *points, KContour *contour);
-    // Logs "FOUND INTERSECT" with the count when the piece from start to end crosses more than
-    // one piece of the cut paths.
+    // Logs "FOUND INTERSECT" with the count when the segment from start to end crosses more than
+    // one segment of the cut paths.
     void testBridge(const cavc_vertex *start, const cavc_vertex *end);
     // Do nothing.
     void validateLeads();

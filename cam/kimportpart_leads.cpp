@@ -111,7 +111,7 @@ bool KImportPart::findPlaceOutContour(KContour *contour, KLead *lead, double &x,
                                       double &angle, KImportPart *parent)
 {
     lead->is_middle = false;
-    // A path whose vertices all lie on one point counts as one vertex: it has no piece a
+    // A path whose vertices all lie on one point counts as one vertex: it has no segment a
     // lead could be attached to.
     const QVector<cavc_vertex> &v = contour->vertices;
     if (std::all_of(v.cbegin(), v.cend(),
@@ -217,7 +217,7 @@ void KImportPart::testBridge(const cavc_vertex *start, const cavc_vertex *end)
     for (KContour *path : qAsConst(OutContours)) {
         const QVector<cavc_vertex> &v = path->vertices;
         const int n = v.size();
-        // Every piece of the loop, the closing one too; the repeated start gives a piece of no
+        // Every segment of the loop, the closing one too; the repeated start gives a segment of no
         // length, which crosses nothing.
         for (int i = 0; n > 1 && i < n; ++i) {
             const cavc_vertex &w = v[(i + 1) % n];

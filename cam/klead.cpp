@@ -116,7 +116,7 @@ cavc_point along(double x, double y, double length, double direction)
 }
 
 // Centre and radius of the arc from a to b with a's bulge, on copies (bulgeCenter straightens
-// the bulge of a degenerate piece).
+// the bulge of a degenerate segment).
 cavc_point arcCentre(cavc_vertex a, cavc_vertex b, double &radius)
 {
     return bulgeCenter(&a, &b, radius);
@@ -132,13 +132,13 @@ void KLead::checkParentContour(KContour *contour)
     const int n = v.size();
     if (n < 2)
         return;
-    // The pieces between listed vertices, and the closing piece unless the start is listed
+    // The segments between listed vertices, and the closing segment unless the start is listed
     // again at the end.
     const bool repeated =
         std::fabs(v.first().x - v.last().x) + std::fabs(v.first().y - v.last().y) < 1e-6;
-    const int pieces = repeated ? n - 1 : n;
+    const int segments = repeated ? n - 1 : n;
     cavc_point centre{0.0, 0.0};
-    for (int i = 0; i < pieces; ++i) {
+    for (int i = 0; i < segments; ++i) {
         if (std::fabs(v[i].bulge) < 0.0001)
             return;
         double radius = 0.0;

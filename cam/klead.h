@@ -20,7 +20,7 @@ struct lead_points_t {
 // KLead: the lead-in and lead-out of one cut path. The torch pierces at P0 (x0, y0), runs
 // straight to P1 (x1, y1), turns into the path at the contact point C (x2, y2) about the arc
 // centre Xc (xc, yc), cuts the path and leaves it along the lead-out to P3 (x3, y3). The lead
-// remembers the path piece it sits on (seg_start to seg_end, the vertex `pointer` of its path)
+// remembers the path segment it sits on (seg_start to seg_end, the vertex `pointer` of its path)
 // and, for a circle, the corners of the circle's bounding square. A plain record, copied field
 // by field; the part that holds it owns it.
 class KLead
@@ -35,11 +35,11 @@ public:
     KLead(const KLead &other) = default;
     KLead &operator=(const KLead &other) = default;
 
-    // Stores `index` as the vertex the lead is attached to; with a contour the piece from that
-    // vertex to the next (the last vertex's next is the first) becomes the lead's piece. An
+    // Stores `index` as the vertex the lead is attached to; with a contour the segment from that
+    // vertex to the next (the last vertex's next is the first) becomes the lead's segment. An
     // index outside the contour only stores the index.
     void setPointer(int index, KContour *contour);
-    // Circle recognition: a contour of at least two vertices whose pieces are all arcs (|bulge|
+    // Circle recognition: a contour of at least two vertices whose segments are all arcs (|bulge|
     // 0.0001 or more) about one centre (within 0.0001, |dx| + |dy|) is a circle. Its radius R
     // (centre to the last vertex) goes to radiusc and its bounding square to corner_lo and
     // corner_hi; an internal lead on a circle of R below 1 becomes an arc from the centre
@@ -49,8 +49,8 @@ public:
     // circle. Elsewhere such a style takes the line and arc of style 1, so that the pierce
     // never falls at the drawing's origin.
     bool arcFromCentre() const;
-    // Stores the piece from `start` to `end` as the lead's piece and gives in x, y, angle the
-    // contact point on it and the direction there; returns the piece's length. A line longer
+    // Stores the segment from `start` to `end` as the lead's segment and gives in x, y, angle the
+    // contact point on it and the direction there; returns the segment's length. A line longer
     // than a quarter of the lead radius (of radiusc for an arc from the centre) gets C at its
     // middle (is_middle set), a shorter one at its end vertex (is_middle cleared); an arc gets
     // C at half its sweep when is_middle is already set, else at its start.
@@ -66,7 +66,7 @@ public:
     // Unless locked: C = (x, y), the direction `angle` (kept for an arc from the centre), then
     // recomputes. Locked: logs "KLead::locked" and changes nothing.
     void updateLead(double x, double y, double angle);
-    // Unless locked: the direction from (x1, y1) to (x2, y2); C at that piece's middle when
+    // Unless locked: the direction from (x1, y1) to (x2, y2); C at that segment's middle when
     // `middle` is set, else at (x1, y1) (both kept for an arc from the centre); then
     // recomputes. Locked: logs "KLead::locked" and changes nothing.
     void updateLead(double x1, double y1, double x2, double y2, bool middle);
@@ -76,7 +76,7 @@ public:
     // Scales C by (sx, sy), then recomputes.
     void scale(double sx, double sy);
     // Reflect C about the Y axis (mirrorX, x to -x) or the X axis (mirrorY, y to -y) with the
-    // direction, exchange the reflected coordinate of the piece's ends and of the circle's
+    // direction, exchange the reflected coordinate of the segment's ends and of the circle's
     // corners (so corner_lo stays below corner_hi), then recompute.
     void mirrorX();
     void mirrorY();
@@ -91,7 +91,7 @@ public:
     void rotate(double a, double cx, double cy);
 
     bool external = false;                   // the lead lies outside its path
-    cavc_vertex seg_start = {0.0, 0.0, 0.0}; // the path piece the lead sits on
+    cavc_vertex seg_start = {0.0, 0.0, 0.0}; // the path segment the lead sits on
     cavc_vertex seg_end = {0.0, 0.0, 0.0};
     cavc_vertex corner_lo = {0.0, 0.0, 0.0}; // a circle's bounding square, else zero
     cavc_vertex corner_hi = {0.0, 0.0, 0.0};
@@ -100,12 +100,12 @@ public:
     double x0 = 0.0, y0 = 0.0;           // pierce point P0
     double x1 = 0.0, y1 = 0.0;           // bend point P1
     double x2 = 0.0, y2 = 0.0;           // contact point C
-    double overcut_start_angle = 0.0;    // of C about the centre of an arc piece
+    double overcut_start_angle = 0.0;    // of C about the centre of an arc segment
     double overcut_end_angle = 0.0;      // of the overcut's end about that centre
     cavc_point overcut_end = {0.0, 0.0}; // where the overcut stops
     cavc_point segment_center = {0.0, 0.0};
     cavc_point exit_center = {0.0, 0.0}; // of the quarter arc leaving after an overcut
-    double segment_radius = 0.0;         // of an arc piece; 0 for a line
+    double segment_radius = 0.0;         // of an arc segment; 0 for a line
     double x3 = 0.0, y3 = 0.0;           // exit point P3
     double xc = 0.0, yc = 0.0;           // lead arc centre Xc
     double radiusc = 0.0;                // arc-from-centre radius, or a circle's radius
@@ -114,14 +114,14 @@ public:
     double angle = 0.0;                  // direction of the path at C
     int spin = 1;                        // turn of the lead arcs: always left
     int pointer = 0;                     // the path vertex the lead is attached to
-    bool is_middle = false;              // C lies in the middle of its piece
+    bool is_middle = false;              // C lies in the middle of its segment
     int type = 0;                        // 0 in and out, 1 in only, 2 none
     int style = 1;                       // 1 line and arc, 2 line, 3 arc from the centre
     int idx = -1;                        // kept for the part file
     bool locked = false;                 // placed by the operator: automatic placement keeps it
 
 private:
-    // The reflected coordinate exchanged, negated, between the piece's ends and between the
+    // The reflected coordinate exchanged, negated, between the segment's ends and between the
     // circle's corners.
     void mirrorCoordinates(double cavc_vertex::*coordinate);
 };
@@ -144,15 +144,15 @@ int leadOutlinePoints(const lead_points_t *points, int count, double step, bool 
 // contact point lies in the box of a larger one.
 void leadOutlineBox(const lead_points_t *points, double &x0, double &y0, double &x1, double &y1);
 
-// One trial of an external lead on the piece from `start` to `end`: C at its middle
+// One trial of an external lead on the segment from `start` to `end`: C at its middle
 // (`middle`) or its start, given in x, y. Outlines of twice, once and 0.7 times the lead's
 // radius are tested: in internal mode against the parent part (the largest) and its holes (all
 // three), success without a parent; in external mode against every part of the CAM project.
 bool testExtLead(KLead *lead, const cavc_vertex *start, const cavc_vertex *end, bool middle,
                  double &x, double &y, KImportPart *parent);
-// One search for an external lead along `contour`: every piece but the closing one is tried,
+// One search for an external lead along `contour`: every segment but the closing one is tried,
 // first with the parent part, then, after the lead radius is halved (an arc from the centre
-// keeps its radius), without it. On success the lead's pointer is the piece's end vertex and
+// keeps its radius), without it. On success the lead's pointer is the segment's end vertex and
 // x, y, angle take the contact point and direction. Fails at once while the worker's abort
 // flag is set. `size` plays no part.
 bool find1OutContour(double size, KContour *contour, KLead *lead, double &x, double &y,

@@ -1,5 +1,5 @@
 // Leads: the lead geometry of every type and style with the overcut, the contact point on a
-// piece, circle recognition and the arc from the centre, collapsing, the lock, internal
+// segment, circle recognition and the arc from the centre, collapsing, the lock, internal
 // placement on shrinking sizes, external placement against the project's parts, the abort
 // flag, tube leads, the mirror, and the box test of the collision tests.
 #include "partbuilders.h"
@@ -202,7 +202,7 @@ void TstKLead::geometry_data()
                           << QPointF(50, 0) << QPointF(50, 0);
     QTest::newRow("none, overcut on") << 2 << 1 << 1 << 100.0 << QPointF(50, 0) << QPointF(50, 0)
                                       << QPointF(50, 0) << QPointF(50, 0);
-    // An arc from the centre on a piece that is no circle: the line and arc, not the origin.
+    // An arc from the centre on a segment that is no circle: the line and arc, not the origin.
     QTest::newRow("arc from centre, no circle") << 0 << 3 << 0 << 100.0 << QPointF(48, 4)
                                                 << QPointF(48, 2) << QPointF(50, 2)
                                                 << QPointF(52, 2);
@@ -215,7 +215,7 @@ void TstKLead::geometry_data()
                              << QPointF(50, 2) << QPointF(56, 2);
     QTest::newRow("overcut, in only") << 1 << 1 << 1 << 100.0 << QPointF(48, 4) << QPointF(48, 2)
                                       << QPointF(50, 2) << QPointF(56, 2);
-    // The piece ends 1 past C: the overcut stops there, E = (51, 0), P3 = (53, 2).
+    // The segment ends 1 past C: the overcut stops there, E = (51, 0), P3 = (53, 2).
     QTest::newRow("overcut near the end") << 0 << 1 << 1 << 51.0 << QPointF(48, 4)
                                           << QPointF(48, 2) << QPointF(50, 2) << QPointF(53, 2);
 }
@@ -593,7 +593,7 @@ void TstKLead::leadEdits()
     LeadCore setup(0);
     KLead lead;
     lead.radius0 = 1;
-    // The piece (2, 2)-(6, 2): C at its middle, or at its start; the direction along it.
+    // The segment (2, 2)-(6, 2): C at its middle, or at its start; the direction along it.
     lead.updateLead(2, 2, 6, 2, true);
     QVERIFY(at(lead.x2, lead.y2, 4, 2));
     QCOMPARE(lead.angle, 0.0);
@@ -807,7 +807,7 @@ void TstKLead::remakeMovedLead()
     KLead *lead = plate->leads.first();
     KContour *path = plate->OutContours.first();
     const int pointer = lead->pointer;
-    // A part laid over the lead: the lead is placed anew, locked or not, on another piece
+    // A part laid over the lead: the lead is placed anew, locked or not, on another segment
     // and outside both.
     const double x = std::min(lead->x0, lead->x3) - 1;
     const double y = std::min(lead->y0, lead->y3) - 1;
@@ -836,14 +836,14 @@ void TstKLead::trialOutlines_data()
 {
     QTest::addColumn<QPointF>("corner");
     QTest::addColumn<bool>("free");
-    // The trial on the piece (0, 0)-(100, 0) with r = 4: C = (50, 0), l = (0, 1). The outline
+    // The trial on the segment (0, 0)-(100, 0) with r = 4: C = (50, 0), l = (0, 1). The outline
     // of 0.7 r ends at p2 = (52.8, 2.8), that of r at (54, 4), that of 2r starts at p0 =
     // (42, 16). A square of side 0.4 about each is touched by that outline alone.
     QTest::newRow("at the 0.7 r exit") << QPointF(52.6, 2.6) << false;
     QTest::newRow("at the r exit") << QPointF(53.8, 3.8) << false;
     QTest::newRow("at the 2r pierce") << QPointF(41.8, 15.8) << false;
     QTest::newRow("between the outlines") << QPointF(47.8, 1.0) << true;
-    QTest::newRow("right side of the piece") << QPointF(49.8, -3) << true;
+    QTest::newRow("right side of the segment") << QPointF(49.8, -3) << true;
 }
 
 void TstKLead::trialOutlines()
@@ -884,12 +884,12 @@ void TstKLead::degeneratePaths_data()
     QTest::addColumn<bool>("diagnostic");
     QTest::newRow("one vertex, external") << 1 << true << 0.0 << false;
     QTest::newRow("one vertex, internal") << 1 << false << 0.0 << false;
-    // Two vertices on one point: no piece to attach to, no place outside.
+    // Two vertices on one point: no segment to attach to, no place outside.
     QTest::newRow("zero length, external") << 2 << true << 0.0 << true;
     QTest::newRow("zero length, internal") << 2 << false << 0.0 << false;
     // A square of side 0.001: nothing fits inside; outside, the lead of radius 4 does.
-    QTest::newRow("every piece too short, external") << 4 << true << 4.0 << false;
-    QTest::newRow("every piece too short, internal") << 4 << false << 0.0 << false;
+    QTest::newRow("every segment too short, external") << 4 << true << 4.0 << false;
+    QTest::newRow("every segment too short, internal") << 4 << false << 0.0 << false;
 }
 
 void TstKLead::degeneratePaths()
@@ -980,7 +980,7 @@ void TstKLead::tubeEndLead_data()
     QTest::addColumn<double>("angle");
     const QVector<QPointF> chain{{0, 0}, {10, 0}, {20, 5}};
     QTest::newRow("smallest X") << chain << true << 0 << QPointF(5, 0) << 0.0;
-    // The largest X is the last vertex: its piece runs back to the first.
+    // The largest X is the last vertex: its segment runs back to the first.
     QTest::newRow("largest X") << chain << false << 2 << QPointF(10, 2.5)
                                << std::atan2(-5.0, -20.0);
     // A later vertex smaller by no more than 0.001 does not win.
@@ -1010,7 +1010,7 @@ void TstKLead::tubeEndLead()
     QVERIFY2(at(lead.x2, lead.y2, contact.x(), contact.y(), 1e-12),
              qPrintable(pointText(lead.x2, lead.y2)));
     QVERIFY(near(lead.angle, angle, 1e-12));
-    // The lead of radius 2 left of the piece: P0 = C + 4 l - 2 f.
+    // The lead of radius 2 left of the segment: P0 = C + 4 l - 2 f.
     QVERIFY(at(lead.x0, lead.y0, contact.x() - 4 * std::sin(angle) - 2 * std::cos(angle),
                contact.y() + 4 * std::cos(angle) - 2 * std::sin(angle), 1e-9));
 }
