@@ -9,6 +9,7 @@
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1).
 #include <cam/contourpasses.h>
+#include <cam/kcamproject.h>
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
 #include <cam/importlayers.h>
@@ -16,6 +17,7 @@
 #include <cam/kimport2dpaths.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
+#include <cam/klead.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 
@@ -471,5 +473,86 @@ void BM_CreatePartListKeepOrder(benchmark::State &state)
 }
 BENCHMARK(BM_CreatePartListKeepOrder)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreatePartListKeepOrder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// A project of plates, each a regular 36-gon of radius 10 mm (clockwise) cut at kerf 1, on a
+// square grid 30 mm apart: 8 mm between the cut paths, less than the 16 mm that the largest
+// trial outline of a lead of radius 4 reaches, so a trial facing a neighbour fails and the
+// search moves on along the plate.
+struct LeadProject {
+    explicit LeadProject(int count)
+    {
+        const int side = int(std::ceil(std::sqrt(double(count))));
+        plates.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            auto *p = new KImportPart(0, QString());
+            const double cx = 30.0 * (i % side);
+            const double cy = 30.0 * (i / side);
+            for (int k = 0; k < 36; ++k) {
+                const double a0 = -2 * M_PI * k / 36;
+                const double a1 = -2 * M_PI * (k + 1) / 36;
+                auto *s = new KImport2D(KImport2D::Line);
+                s->initLine(cx + 10 * std::cos(a0), cy + 10 * std::sin(a0),
+                            cx + 10 * std::cos(a1), cy + 10 * std::sin(a1));
+                p->appendCmd(s);
+            }
+            p->closed = true;
+            p->updatePaths(1, true);
+            plates.append(p);
+        }
+        previous = KCamProject::Parts;
+        KCamProject::Parts = &plates;
+    }
+    ~LeadProject()
+    {
+        KCamProject::Parts = previous;
+        qDeleteAll(plates);
+    }
+    QVector<KImportPart *> plates;
+    QVector<KImportPart *> *previous = nullptr;
+};
+
+// updatePartLead (external, lead radius 4) of the first range(1) plates of a project of
+// range(0) plates, each a search tested against the whole project. The counter `trials` is
+// the number of outline trials (testExtLead) the placements made, counted by a second run.
+void BM_UpdatePartLeadExternal(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    LeadProject project(int(state.range(0)));
+    const int placed = int(state.range(1));
+    for (auto _ : state) {
+        for (int i = 0; i < placed; ++i)
+            project.plates[i]->updatePartLead(4, true, true, nullptr);
+    }
+    // The trials: each placed lead's segments tried, found again by replaying the searches.
+    int64_t trials = 0;
+    for (int i = 0; i < placed; ++i) {
+        KContour *path = project.plates[i]->OutContours.first();
+        KLead lead(path, true);
+        lead.radius0 = 4;
+        const int n = path->vertices.size();
+        bool found = false;
+        while (!found && lead.radius0 > 1e-3) {
+            for (int k = 0; k + 1 < n && !found; ++k) {
+                double x = 0, y = 0, a = 0;
+                lead.is_middle = true;
+                lead.fillLeadAngle(&path->vertices[k], &path->vertices[k + 1], x, y, a);
+                found = testExtLead(&lead, &path->vertices[k], &path->vertices[k + 1],
+                                    lead.is_middle, x, y, nullptr);
+                ++trials;
+            }
+            lead.radius0 /= 2;
+        }
+    }
+    state.counters["trials"] = double(trials);
+    state.counters["trials/s"] =
+        benchmark::Counter(double(trials) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(int64_t(state.iterations()) * placed);
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_UpdatePartLeadExternal)
+    ->Args({100, 100})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

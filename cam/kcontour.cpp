@@ -162,6 +162,11 @@ bool KContour::outsideBox(double x, double y) const
     return pline && (x < m_boxMinX || x > m_boxMaxX || y < m_boxMinY || y > m_boxMaxY);
 }
 
+bool KContour::boxMisses(double x0, double y0, double x1, double y1) const
+{
+    return pline && (x1 < m_boxMinX || x0 > m_boxMaxX || y1 < m_boxMinY || y0 > m_boxMaxY);
+}
+
 double KContour::distance2point(double x, double y)
 {
     QMutexLocker locker(&lock);

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+class KImportPart;
+class KLead;
+struct lead_points_t;
+
 // KContour: a polyline of the CAM geometry, open or closed: vertices (x, y, bulge) in drawing
 // units, the bulge tan(sweep / 4) of the piece from a vertex to the next (positive counter-
 // clockwise, 0 straight). The vertex after the last is the first for every operation that looks
@@ -66,6 +70,10 @@ public:
     // True when the engine polyline is built and (x, y) lies outside its kept box, so outside
     // the loop; false without one. No lock: for the owning thread, as the cache's area.
     bool outsideBox(double x, double y) const;
+    // True when the engine polyline is built and the rectangle (x0, y0)-(x1, y1) lies wholly
+    // outside its kept box, so no point of the rectangle is inside the loop. No lock, as
+    // outsideBox.
+    bool boxMisses(double x0, double y0, double x1, double y1) const;
     // Distance from (x, y) to the contour; closestIndex (the vertex starting the nearest piece),
     // closestPoint and closestDistance take the result. 1e20 without vertices, closestIndex and
     // closestPoint then unchanged. Rebuilds a missing engine polyline; locks.
@@ -102,6 +110,28 @@ public:
     static bool isLeft(const cavc_vertex *a, const cavc_vertex *b, const cavc_vertex *c);
     // Does nothing.
     void checkLength();
+
+    // Leads on this path (a cut path of `KImportPart`).
+    // Internal placement from the lead's pointer with size s: each segment but the closing one is
+    // tried with an outline of radius s, accepted when it lies inside with a clearance above
+    // s sqrt(5) / 3 and touches none of the neighbours (also at 1.3 s); each lap shrinks s by
+    // 0.7. An arc from the centre is placed at the pointer's vertex at once. Once s is 0.005
+    // or less the lead is zero-size (radius 0, pointer 0).
+    void updateIntLead(KLead *lead, double size, QVector<KImportPart *> *neighbours);
+    // The same for tubes: no neighbours, no arc-from-centre shortcut, C in the middle of a
+    // segment longer than s.
+    void updateTubeIntLead(KLead *lead, double size);
+    // A tube end lead at the vertex of the smallest X (fromMinimum) or the largest, on the segment
+    // to the next vertex, without collision tests.
+    void updateTubeEndLead(KLead *lead, double size, bool fromMinimum);
+    // True for type 2; else p0, p1, p2 (not for type 1) and 7 points on the arc from p1 to p2
+    // all lie inside (the box asked first, then the winding number under the lock). False when
+    // no engine polyline can be built.
+    bool isLeadIn(const lead_points_t *points);
+    // The distance of the outline's p0; distance2lead: 1e50 for type 2, the smaller of p0's and
+    // p2's for type 0.
+    double distance2tlead(const lead_points_t *points);
+    double distance2lead(const lead_points_t *points);
 
     // Bounding box of the vertices as extent() last set it.
     double xmin = 1e12;

@@ -516,14 +516,6 @@ void KImportPart::remake()
     updatePartLead(camCore().importLeadSize() / 2.0, external, false, nullptr);
 }
 
-void KImportPart::updatePartLead(double size, bool external, bool force, KImportPart *parent)
-{
-    Q_UNUSED(size);
-    Q_UNUSED(external);
-    Q_UNUSED(force);
-    Q_UNUSED(parent);
-}
-
 void KImportPart::printDebug() const
 {
     qDebug() << "KImportPart::printDebug()::" << import_2d->size();

@@ -2,6 +2,7 @@
 
 #include <cam/clipperadapter.h>
 #include <core/cavc_point.h>
+#include <core/cavc_vertex.h>
 #include <nc/x3point.h>
 
 #include <QList>
@@ -14,6 +15,7 @@ class KContour;
 class KImport2D;
 class KLead;
 class QRectF;
+struct lead_points_t;
 
 // KImportPart: one part of the CAM, a chain of segments in cutting order (typically one closed
 // outline or one open stroke) with what is derived from it: the geometric contour built from
@@ -189,9 +191,47 @@ public:
     // and neither the first with the second nor the last with the first is compared.
     void validateOverlapPoints();
     void validateOverlapPoints(KContour *contour);
-    // Rebuilds the leads of the part and its holes. Until lead placement is built it does
-    // nothing.
+
+    // Leads, one per cut path and island; `size` is the lead radius (half the lead size).
+    // Rebuilds the leads of the part and its holes (each hole with the other `external` and
+    // this part as parent): unless forced, a part whose leads are all locked keeps them and its
+    // holes are not visited. A closed part gets a lead on each cut path, placed outside
+    // (`external`) or inside, and, when external, an internal lead on each island; at depth 2
+    // or more the leads are zero-size (radius 0, pointer 0). An open part gets none.
     void updatePartLead(double size, bool external, bool force, KImportPart *parent);
+    void updateExtLead(double size, bool external, bool force);
+    // Places one lead on one path: outside or inside (with this part's holes as neighbours in
+    // internal mode). A path of one vertex, or a lead of type 2, gets a zero-size lead.
+    void updateLead4Contour(KContour *contour, KLead *lead, double size, bool external,
+                            KImportPart *parent);
+    // Places an external lead; where no place is found the lead is zero-size and
+    // "#####ERROR:::findInPath" is logged.
+    void updateExtLead4Contour(KContour *contour, KLead *lead, double size, KImportPart *parent);
+    // Searches the place of an external lead: one search, then (at depth 0 or 1) retries while
+    // a counter from the lead's radius, times 0.75 before each, stays above 0.03. Fails for a
+    // path of one vertex or less, at once when the worker is asked to stop.
+    bool findPlaceOutContour(KContour *contour, KLead *lead, double &x, double &y, double &angle,
+                             KImportPart *parent);
+    // True when the outline touches the inside of a cut path of this part: p0, p1, p2 (not for
+    // type 1) and 14 points on the arc from p1 to p2. Each path's box is asked first.
+    bool leadInOPath(const lead_points_t *points);
+    // The lead nearest to (x, y) by the squared distance to P0, P1, C and P3, searched in the
+    // holes first: `best` (squared) and `index` take it when it is nearer than `best`; the part
+    // that holds it, or null when none was nearer.
+    KImportPart *distance2lead(double x, double y, double &best, int &index);
+    // The smallest distance from p0, p1 (and p2 for type 0) to the contour; 1e21 for type 2.
+    double leadToContour(const lead_points_t *points, KContour *contour);
+    double pointToContour(cavc_point point, KContour *contour);
+    // The whole outline inside (p0, p1, p2 unless type 1, and 7 points on the arc) or outside
+    // (the points and 9 on the arc) the contour; true for type 2.
+    bool leadInContour(const lead_points_t *points, KContour *contour);
+    bool leadOutOfContour(const lead_points_t *points, KContour *contour);
+    // Logs "FOUND INTERSECT" with the count when the segment from start to end crosses more than
+    // one segment of the cut paths.
+    void testBridge(const cavc_vertex *start, const cavc_vertex *end);
+    // Do nothing.
+    void validateLeads();
+    void addTubeLead();
 
     // Diagnostics.
     void printDebug() const;

@@ -227,7 +227,8 @@ bool KImportPart::isInside(double x, double y)
 bool KImportPart::isInsideO(double x, double y)
 {
     for (KContour *c : OutContours) {
-        if (c->isInside(x, y))
+        // The kept box answers most points without the lock and the winding number.
+        if (!c->outsideBox(x, y) && c->isInside(x, y))
             return true;
     }
     return false;

@@ -68,6 +68,24 @@ inline KImportPart *squareOf(double x, double y, double a, bool counterClockwise
     return polygonOf(counterClockwise ? ccw : QVector<QPointF>{ccw[0], ccw[3], ccw[2], ccw[1]});
 }
 
+// A frame of 100 x 100 from (0, 0) around a cavity of 60 x 60 (x and y 20 to 80) that opens
+// downwards through a slot 4 wide (x 48 to 52).
+inline KImportPart *slotFrame()
+{
+    return polygonOf({{0, 0},
+                      {48, 0},
+                      {48, 20},
+                      {20, 20},
+                      {20, 80},
+                      {80, 80},
+                      {80, 20},
+                      {52, 20},
+                      {52, 0},
+                      {100, 0},
+                      {100, 100},
+                      {0, 100}});
+}
+
 // A line written to the debug log while the current DebugCollector lives holds the text.
 inline bool logged(const char *text)
 {

@@ -947,7 +947,13 @@ void TstKImportPart::transformsUnlockLeads()
         part.rotate_scale_shift(1, 1, 1, 1, Pi / 2);
         break; // (4, 3) -> (-3, 4) -> (-2, 5)
     }
-    QCOMPARE(lead->locked, !unlocked);
+    if (transform == 2 || transform == 3) {
+        // The mirror rebuilds the leads: a locked lead would have stayed; unlocked, it was
+        // replaced, and the open part gets none.
+        QVERIFY(part.leads.isEmpty());
+    } else {
+        QCOMPARE(lead->locked, !unlocked);
+    }
     for (const KImportPart *p :
          {static_cast<const KImportPart *>(&part), static_cast<const KImportPart *>(hole)}) {
         const KImport2D *line = p->import_2d->first();

@@ -534,18 +534,7 @@ void TstKImportPartPaths::islandOfClosedSlot()
     // wide (x 48 to 52). Grown by 3 the slot closes: the outside and the cavity come back as
     // two loops, and the cavity's (the cavity shrunk by 3 with the closed slot's notch, 7
     // vertices against the outside's 11) becomes the island.
-    std::unique_ptr<KImportPart> frame(polygonOf({{0, 0},
-                                                  {48, 0},
-                                                  {48, 20},
-                                                  {20, 20},
-                                                  {20, 80},
-                                                  {80, 80},
-                                                  {80, 20},
-                                                  {52, 20},
-                                                  {52, 0},
-                                                  {100, 0},
-                                                  {100, 100},
-                                                  {0, 100}}));
+    std::unique_ptr<KImportPart> frame(slotFrame());
     frame->updatePaths(3, true);
     QCOMPARE(frame->OutContours.size(), 1);
     QCOMPARE(frame->OutIslands.size(), 1);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QVector>
+
+#include <atomic>
+
+class KImportPart;
+
+// KCamProject: what the CAM engine knows of the project the CAM screen keeps. The screen owns
+// the parts; the engine reads the list (the external lead search tests trial leads against
+// every part of it) and the processing worker's flags.
+class KCamProject
+{
+public:
+    // The project's part list: null until the first part is added, then kept (possibly empty).
+    static QVector<KImportPart *> *Parts;
+    // Appends a part to the list, making the list first when there is none. The list does not
+    // own the part.
+    static void append(KImportPart *part);
+};
+
+// The project processing worker's state, shared across threads: non-zero while a worker runs;
+// non-zero when the screen asks the running worker to stop (read with acquire order, so what
+// was written before the request is seen); the number of the current worker run.
+extern std::atomic<int> kproject_processing;
+extern std::atomic<int> kproject_processing_abort_request;
+extern std::atomic<int> kprojectprocess_id;
