@@ -47,6 +47,7 @@ private slots:
     void showLoadsBackupOnlyWhenEmpty();
     void showResetsTools();
     void hideSavesBackup();
+    void drawingFreedOnce();
 };
 
 Q_DECLARE_METATYPE(QList<QList<KEntitySegment *>>)
@@ -544,6 +545,37 @@ void TstCADArea::hideSavesBackup()
     area.hide();
     QCOMPARE(area.pendingCalls.count(QStringLiteral("saveJBackup")), 1);
     QVERIFY(!area.hasMouseTracking());
+}
+
+void TstCADArea::drawingFreedOnce()
+{
+    // Run under AddressSanitizer: a double free or a leak fails it.
+    auto *area = new CADArea(nullptr);
+    KEntitySegment *shared = line(0, 0, 1, 0);
+    KEntityPolyline *first = addPolyline(*area, {shared, line(1, 0, 1, 1)});
+    addPolyline(*area, {shared});
+    area->selectedList = {shared};
+    area->copyList = {shared};
+    // A polyline kept by an undo record only, adopted with its segments.
+    auto *taken = new KEntityPolyline(area->entityName);
+    taken->segments = {line(5, 5, 6, 6), shared};
+    area->entities.adopt(taken);
+    QVERIFY(area->entities.owns(taken));
+    QVERIFY(area->entities.owns(shared));
+    // A tool frees its own polyline: once released it is not freed again.
+    auto *own = new KEntityPolyline(area->entityName);
+    area->entities.adopt(own);
+    area->entities.release(own);
+    QVERIFY(!area->entities.owns(own));
+    delete own;
+
+    area->freeDrawing();
+    QVERIFY(area->polylines.isEmpty());
+    QVERIFY(area->selectedList.isEmpty());
+    QVERIFY(!area->entities.owns(first));
+    // A new drawing after the old one went.
+    addPolyline(*area, {line(2, 2, 3, 3)});
+    delete area;
 }
 
 ZEL_TEST(TstCADArea)
