@@ -122,8 +122,7 @@ BENCHMARK(BM_PolylineOfWeightedSpline)->Unit(benchmark::kMillisecond);
 void fillPixelDrawing(CADArea &area, int count)
 {
     std::mt19937_64 random(2106);
-    std::uniform_real_distribution<double> across(0, 1280), down(0, 800), step(-20, 20),
-        unit(0, 1);
+    std::uniform_real_distribution<double> across(0, 1280), down(0, 800), step(-20, 20), unit(0, 1);
     for (int i = 0; i < count; ++i) {
         auto *s = new KEntitySegment;
         const KPoint a(across(random), down(random));

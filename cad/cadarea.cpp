@@ -9,7 +9,8 @@
 
 #include <QFont>
 
-namespace {
+namespace
+{
 
 // One value field of a property panel: the panel it sits on (false: the vertex panel), its
 // design position, the member that keeps it and the slot its edits reach.
@@ -134,6 +135,4 @@ KXmlItem *CADArea::makeBItem()
     return item;
 }
 
-void CADArea::timerEvent(QTimerEvent *)
-{
-}
+void CADArea::timerEvent(QTimerEvent *) {}

@@ -16,7 +16,8 @@
 // Painting of the drawing area: the layers of a repaint in order, the drawing as one black
 // path, and the primitives the overlays and previews draw with. No antialiasing, no brush.
 
-namespace {
+namespace
+{
 
 constexpr int BezierPieces = 30;
 // Arcs of a larger radius in pixels are not sampled.
@@ -240,8 +241,7 @@ void CADArea::renderBSpline(QPainterPath &path, BSpline *spline)
     }
 }
 
-void CADArea::drawArcX(QPainter &painter, KPoint *start, KPoint *end, KPoint *centre,
-                       int direction)
+void CADArea::drawArcX(QPainter &painter, KPoint *start, KPoint *end, KPoint *centre, int direction)
 {
     const double a0 = CalcAngle(start->x - centre->x, start->y - centre->y);
     const double sweep =
@@ -272,7 +272,8 @@ void CADArea::drawCircleX(QPainter &painter, KPoint centre, double radius)
     drawArcX(painter, &right, &left, &c, 1);
 }
 
-namespace {
+namespace
+{
 
 // The control legs (black, 1 pixel, whole pixels) and the red 6 x 6 markers on the control
 // points; the painter keeps the red pen.
@@ -283,8 +284,7 @@ void drawControls(QPainter &painter, const QVector<QPair<KPoint, KPoint>> &legs,
     pen.setWidthF(1);
     painter.setPen(pen);
     for (const auto &leg : legs)
-        painter.drawLine(int(leg.first.x), int(leg.first.y), int(leg.second.x),
-                         int(leg.second.y));
+        painter.drawLine(int(leg.first.x), int(leg.first.y), int(leg.second.x), int(leg.second.y));
     pen.setColor(namedColour("red"));
     pen.setWidthF(3);
     painter.setPen(pen);

@@ -12,7 +12,8 @@
 
 // The view of the drawing area: the fit, the zoom, the pan and the drawing's extents.
 
-namespace {
+namespace
+{
 
 bool usableRatio(double ratio)
 {

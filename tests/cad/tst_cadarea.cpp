@@ -48,6 +48,8 @@ private slots:
     void showResetsTools();
     void hideSavesBackup();
     void drawingFreedOnce();
+    void pixelsFiniteWithinCoordinateLimit_data();
+    void pixelsFiniteWithinCoordinateLimit();
 };
 
 Q_DECLARE_METATYPE(QList<QList<KEntitySegment *>>)
@@ -147,8 +149,7 @@ void TstCADArea::panelsAndValueFields()
     emit area.segmentBulgeLabel->dataChanged(QStringLiteral("0.5"));
     emit area.vertexDYLabel->dataChanged(QStringLiteral("1"));
     QCOMPARE(area.pendingCalls.mid(area.pendingCalls.size() - 2),
-             QStringList({QStringLiteral("updateSegmentBulge"),
-                          QStringLiteral("updateVertexDY")}));
+             QStringList({QStringLiteral("updateSegmentBulge"), QStringLiteral("updateVertexDY")}));
 }
 
 void TstCADArea::startState()
@@ -220,22 +221,21 @@ void TstCADArea::fillCADRect_data()
         << QList<QList<KEntitySegment *>>{{line(0, 0, 100, 0)}} << 0 << QRectF(0, 0, 105, 0);
     // Control points far outside, and an arc bulging below: only the ends count.
     QTest::newRow("bezier and arc by their ends")
-        << QList<QList<KEntitySegment *>>{
-               {segment(KEntitySegment::CubicBezier, {0, 0}, {10, 2}, {-50, 80}, {60, -90})},
-               {arc({10, 2}, {20, 2}, {15, 2}, -1, -1)}}
+        << QList<QList<KEntitySegment *>>{{segment(KEntitySegment::CubicBezier, {0, 0}, {10, 2},
+                                                   {-50, 80}, {60, -90})},
+                                          {arc({10, 2}, {20, 2}, {15, 2}, -1, -1)}}
         << 0 << QRectF(0, 0, 25, 2);
     QTest::newRow("quadratic by its ends")
-        << QList<QList<KEntitySegment *>>{
-               {segment(KEntitySegment::QuadraticBezier, {-4, -3}, {6, 7}, {40, -40})}}
+        << QList<QList<KEntitySegment *>>{{segment(KEntitySegment::QuadraticBezier, {-4, -3},
+                                                   {6, 7}, {40, -40})}}
         << 0 << QRectF(-4, -3, 15, 10);
     QTest::newRow("empty polylines count for nothing")
-        << QList<QList<KEntitySegment *>>{{}, {line(1, 2, 3, 8)}, {}} << 0
-        << QRectF(1, 2, 7, 6);
-    QTest::newRow("only empty polylines") << QList<QList<KEntitySegment *>>{{}, {}} << 0
-                                          << QRectF(0, 0, 5, 0);
+        << QList<QList<KEntitySegment *>>{{}, {line(1, 2, 3, 8)}, {}} << 0 << QRectF(1, 2, 7, 6);
+    QTest::newRow("only empty polylines")
+        << QList<QList<KEntitySegment *>>{{}, {}} << 0 << QRectF(0, 0, 5, 0);
     QTest::newRow("empty drawing") << QList<QList<KEntitySegment *>>{} << 0 << QRectF(0, 0, 5, 0);
-    QTest::newRow("empty drawing, inches") << QList<QList<KEntitySegment *>>{} << 1
-                                           << QRectF(0, 0, 0.2, 0);
+    QTest::newRow("empty drawing, inches")
+        << QList<QList<KEntitySegment *>>{} << 1 << QRectF(0, 0, 0.2, 0);
     QTest::newRow("unknown type counts for nothing")
         << QList<QList<KEntitySegment *>>{{segment(7, {-100, -100}, {100, 100})},
                                           {line(2, 3, 4, 3)}}
@@ -528,8 +528,7 @@ void TstCADArea::showResetsTools()
     QCOMPARE(area.currentRect.height, 0.0);
     QVERIFY(!area.currentRect.fix_width && !area.currentRect.fix_height);
     QVERIFY(!area.currentRect.fix_start_x && !area.currentRect.fix_start_y);
-    QVERIFY(!area.currentArc.fix_radius && !area.currentArc.start_set &&
-            !area.currentArc.end_set);
+    QVERIFY(!area.currentArc.fix_radius && !area.currentArc.start_set && !area.currentArc.end_set);
     QCOMPARE(area.drawStep, 0);
     QVERIFY(area.pendingCalls.contains(QStringLiteral("clearCurrentPolyline")));
     QVERIFY(area.pendingCalls.contains(QStringLiteral("clearCurrentCircle")));
@@ -576,6 +575,42 @@ void TstCADArea::drawingFreedOnce()
     // A new drawing after the old one went.
     addPolyline(*area, {line(2, 2, 3, 3)});
     delete area;
+}
+
+void TstCADArea::pixelsFiniteWithinCoordinateLimit_data()
+{
+    QTest::addColumn<QList<QList<KEntitySegment *>>>("drawing");
+    QTest::addColumn<double>("zoom");
+    // The project files keep coordinates within 1e9.
+    QTest::newRow("across the limit, zoomed in")
+        << QList<QList<KEntitySegment *>>{{line(-1e9, -1e9, 1e9, 1e9)}, {circle(0, 0, 1e-6)}}
+        << 1e6;
+    QTest::newRow("across the limit, zoomed out")
+        << QList<QList<KEntitySegment *>>{{line(-1e9, 1e9, 1e9, -1e9)}} << 1e-6;
+    QTest::newRow("one point, zoomed in")
+        << QList<QList<KEntitySegment *>>{{line(1e9, 1e9, 1e9, 1e9)}} << 1e6;
+    QTest::newRow("empty drawing, zoomed out") << QList<QList<KEntitySegment *>>{} << 1e-6;
+}
+
+void TstCADArea::pixelsFiniteWithinCoordinateLimit()
+{
+    QFETCH(QList<QList<KEntitySegment *>>, drawing);
+    QFETCH(double, zoom);
+    CADArea area(nullptr);
+    area.resize(478, 378);
+    for (const QList<KEntitySegment *> &segments : drawing)
+        addPolyline(area, segments);
+    area.fillCADRect();
+    area.fitToView();
+    area.setScale(zoom, false);
+    QVERIFY(std::isfinite(area.scale) && area.scale > 0);
+    for (double v : {-1e9, 0.0, 1e9}) {
+        QVERIFY(std::isfinite(area.pixelX(v)));
+        QVERIFY(std::isfinite(area.pixelY(v)));
+    }
+    // The painting of it too.
+    const QImage image = area.grab().toImage();
+    QCOMPARE(image.size(), QSize(478, 378));
 }
 
 ZEL_TEST(TstCADArea)

@@ -22,7 +22,8 @@ private slots:
     void fittedRectangle();
 };
 
-namespace {
+namespace
+{
 
 // Within 2 of the expected value on every channel.
 bool close(const QColor &actual, const QColor &expected)
@@ -37,10 +38,12 @@ QString describe(const QColor &c)
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-#define PROBE(image, x, y, expected)                                                             \
-    QVERIFY2(close((image).pixelColor((x), (y)), (expected)),                                    \
-             qPrintable(QStringLiteral("at (%1, %2): %3").arg(x).arg(y).arg(                     \
-                 describe((image).pixelColor((x), (y))))))
+#define PROBE(image, x, y, expected)                                                               \
+    QVERIFY2(close((image).pixelColor((x), (y)), (expected)),                                      \
+             qPrintable(QStringLiteral("at (%1, %2): %3")                                          \
+                            .arg(x)                                                                \
+                            .arg(y)                                                                \
+                            .arg(describe((image).pixelColor((x), (y))))))
 
 } // namespace
 

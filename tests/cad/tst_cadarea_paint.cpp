@@ -42,7 +42,8 @@ private slots:
     void paintOrder();
 };
 
-namespace {
+namespace
+{
 
 constexpr double H = 300;
 
@@ -116,8 +117,7 @@ void TstCADAreaPaint::circleSteps()
     QVERIFY(near(at(path, lines), left, 1e-6));
     for (int i = 0; i <= lines; ++i) {
         const QPointF p = at(path, i);
-        QVERIFY(std::fabs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - 10 * scale) <
-                1e-6);
+        QVERIFY(std::fabs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - 10 * scale) < 1e-6);
     }
     // The lower half first (pixel Y grows downwards).
     QVERIFY(at(path, lines / 4).y() > centre.y());
@@ -222,8 +222,7 @@ void TstCADAreaPaint::quadraticTypes()
     QFETCH(int, type);
     CADArea area(nullptr);
     prepare(area, 1);
-    KEntityPolyline *polyline =
-        addPolyline(area, {segment(type, {0, 0}, {20, 0}, {10, 20})});
+    KEntityPolyline *polyline = addPolyline(area, {segment(type, {0, 0}, {20, 0}, {10, 20})});
     QPainterPath path;
     area.polyline2path(polyline, path);
     QCOMPARE(path.elementCount(), 31);
@@ -262,9 +261,9 @@ void TstCADAreaPaint::unknownTypeAddsNothing()
     LogCapture log;
     CADArea area(nullptr);
     prepare(area, 1);
-    KEntityPolyline *polyline = addPolyline(
-        area, {line(0, 0, 10, 0), segment(7, {10, 0}, {20, 5}), segment(-1, {20, 5}, {25, 5}),
-               line(20, 5, 30, 0)});
+    KEntityPolyline *polyline =
+        addPolyline(area, {line(0, 0, 10, 0), segment(7, {10, 0}, {20, 5}),
+                           segment(-1, {20, 5}, {25, 5}), line(20, 5, 30, 0)});
     QPainterPath path;
     area.polyline2path(polyline, path);
     // The line after them starts where the path stood: (10, 0).
@@ -283,12 +282,12 @@ void TstCADAreaPaint::overlaysSkipped_data()
     QTest::addColumn<bool>("highlightLast");
     // Element kinds of the path: M a move, L a line.
     QTest::addColumn<QString>("elements");
-    QTest::newRow("select mode: the selection skipped") << 1 << true << false
-                                                        << QStringLiteral("MLML");
-    QTest::newRow("other mode: the selection drawn") << 3 << true << false
-                                                     << QStringLiteral("MLLL");
-    QTest::newRow("highlighted skipped outside select mode") << 0 << false << true
-                                                             << QStringLiteral("MLLM");
+    QTest::newRow("select mode: the selection skipped")
+        << 1 << true << false << QStringLiteral("MLML");
+    QTest::newRow("other mode: the selection drawn")
+        << 3 << true << false << QStringLiteral("MLLL");
+    QTest::newRow("highlighted skipped outside select mode")
+        << 0 << false << true << QStringLiteral("MLLM");
     // Two moves in a row are one.
     QTest::newRow("both in select mode") << 1 << true << true << QStringLiteral("MLM");
 }
@@ -403,8 +402,7 @@ void TstCADAreaPaint::drawBezierControls()
     QCOMPARE(engine->rects.at(1), QRectF(27, 276.8, 6, 6));
 
     // The quadratic shows its one control point, both legs towards it.
-    KEntitySegment *quadratic =
-        segment(KEntitySegment::QuadraticBezier, {0, 0}, {20, 0}, {10, 20});
+    KEntitySegment *quadratic = segment(KEntitySegment::QuadraticBezier, {0, 0}, {20, 0}, {10, 20});
     addPolyline(area, {quadratic});
     RecordingPaintDevice second;
     QPainter other(&second);
@@ -425,11 +423,12 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<QStringList>("last");
 
     const QString lines = QStringLiteral("paintXLine(line)");
-    QTest::newRow("no mode") << 0 << 0 << 0 << QStringList{QStringLiteral("drawCopySegments"), lines, lines};
-    QTest::newRow("select, extent") << 1 << 0 << 0
-                                    << QStringList{lines, QStringLiteral("fillSelectedExtent")};
-    QTest::newRow("select, rubber band") << 1 << 1 << 0
-                                         << QStringList{lines, QStringLiteral("drawSelectedExtent")};
+    QTest::newRow("no mode") << 0 << 0 << 0
+                             << QStringList{QStringLiteral("drawCopySegments"), lines, lines};
+    QTest::newRow("select, extent")
+        << 1 << 0 << 0 << QStringList{lines, QStringLiteral("fillSelectedExtent")};
+    QTest::newRow("select, rubber band")
+        << 1 << 1 << 0 << QStringList{lines, QStringLiteral("drawSelectedExtent")};
     QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{lines, QStringLiteral("drawRect")};
     QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{lines, QStringLiteral("drawPolyline")};
     QTest::newRow("circle") << 4 << 0 << 0 << QStringList{lines, QStringLiteral("drawCircle")};
@@ -439,14 +438,14 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::newRow("spline") << 13 << 0 << 0 << QStringList{lines, QStringLiteral("drawSpline")};
     QTest::newRow("ruler") << 15 << 0 << 0 << QStringList{lines, QStringLiteral("paintRuler")};
     QTest::newRow("guide line") << 16 << 0 << 0 << QStringList{lines, QStringLiteral("paintXLine")};
-    QTest::newRow("lengthen preview") << 0 << 0 << 11
-                                      << QStringList{QStringLiteral("drawHighlightedSegment"),
-                                                     QStringLiteral("drawLengthenSegment"),
-                                                     QStringLiteral("drawSelectedList")};
-    QTest::newRow("offset preview") << 0 << 0 << 12
-                                    << QStringList{QStringLiteral("drawHighlightedSegment"),
-                                                   QStringLiteral("drawOffsetSegments"),
-                                                   QStringLiteral("drawSelectedList")};
+    QTest::newRow("lengthen preview")
+        << 0 << 0 << 11
+        << QStringList{QStringLiteral("drawHighlightedSegment"),
+                       QStringLiteral("drawLengthenSegment"), QStringLiteral("drawSelectedList")};
+    QTest::newRow("offset preview")
+        << 0 << 0 << 12
+        << QStringList{QStringLiteral("drawHighlightedSegment"),
+                       QStringLiteral("drawOffsetSegments"), QStringLiteral("drawSelectedList")};
 }
 
 void TstCADAreaPaint::paintOrder()
@@ -470,9 +469,9 @@ void TstCADAreaPaint::paintOrder()
     const QStringList calls = area.pendingCalls;
     // The layers under the drawing first, then the overlays.
     QVERIFY(calls.size() >= 6);
-    QCOMPARE(calls.mid(0, 3), QStringList({QStringLiteral("drawHighlightedVertex"),
-                                           QStringLiteral("drawGrid"),
-                                           QStringLiteral("drawHighlightedSegment")}));
+    QCOMPARE(calls.mid(0, 3),
+             QStringList({QStringLiteral("drawHighlightedVertex"), QStringLiteral("drawGrid"),
+                          QStringLiteral("drawHighlightedSegment")}));
     QVERIFY(calls.indexOf(QStringLiteral("drawSelectedList")) <
             calls.indexOf(QStringLiteral("drawCopySegments")));
     QCOMPARE(calls.count(QStringLiteral("paintXLine(line)")), 2);

@@ -8,7 +8,8 @@
 
 // Segments built field by field for the drawing area's tests, and a polyline of them put into
 // a drawing area's drawing (the area frees both with itself).
-namespace cadsegments {
+namespace cadsegments
+{
 
 inline KEntitySegment *segment(int type, KPoint start, KPoint end, KPoint center = {},
                                KPoint knot2 = {})
@@ -34,8 +35,7 @@ inline KEntitySegment *circle(double cx, double cy, double r)
     return s;
 }
 
-inline KEntitySegment *arc(KPoint start, KPoint end, KPoint center, double direction,
-                           double bulge)
+inline KEntitySegment *arc(KPoint start, KPoint end, KPoint center, double direction, double bulge)
 {
     KEntitySegment *s = segment(KEntitySegment::Arc, start, end, center);
     s->direction = direction;

@@ -2,9 +2,7 @@
 
 #include <QTextItem>
 
-RecordingPaintEngine::RecordingPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures)
-{
-}
+RecordingPaintEngine::RecordingPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
 
 bool RecordingPaintEngine::begin(QPaintDevice *)
 {
@@ -56,9 +54,7 @@ void RecordingPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textI
     texts.append({p, textItem.text()});
 }
 
-void RecordingPaintEngine::drawPixmap(const QRectF &, const QPixmap &, const QRectF &)
-{
-}
+void RecordingPaintEngine::drawPixmap(const QRectF &, const QPixmap &, const QRectF &) {}
 
 RecordingPaintDevice::RecordingPaintDevice(int width, int height)
     : m_engine(new RecordingPaintEngine), m_width(width), m_height(height)
