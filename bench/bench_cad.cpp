@@ -1,13 +1,17 @@
 // The CAD editor's geometry on one core: distance2point from one pointer position to every
 // segment of a drawing of 100,000 (40 % lines, 40 % arcs, 20 % cubic Beziers), as the
 // highlight measures it on every pointer move; the interpolating spline's fillP12 over 10,000
-// points; the editor polyline of a weighted spline of 1,000 control points.
+// points; the editor polyline of a weighted spline of 1,000 control points; on the offscreen
+// platform, a repaint of the drawing area over 10,000 one-segment polylines at 1280 x 800 and
+// the drawing's extents over 100,000 segments.
+#include <cad/cadarea.h>
 #include <cad/kentitypolyline.h>
 #include <cam/cadspline.h>
 #include <cam/kentitysegment.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 
+#include <QImage>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -113,6 +117,66 @@ void BM_PolylineOfWeightedSpline(benchmark::State &state)
 }
 BENCHMARK(BM_PolylineOfWeightedSpline)->Unit(benchmark::kMillisecond);
 
-} // namespace
+// One-segment polylines in pixels (scale 1, no offset) over 1280 x 800: half lines up to 40
+// pixels long, half arcs of radius 1 to 100 pixels sweeping up to a half turn either way.
+void fillPixelDrawing(CADArea &area, int count)
+{
+    std::mt19937_64 random(2106);
+    std::uniform_real_distribution<double> across(0, 1280), down(0, 800), step(-20, 20), unit(0, 1);
+    for (int i = 0; i < count; ++i) {
+        auto *s = new KEntitySegment;
+        const KPoint a(across(random), down(random));
+        if (i % 2 == 0) {
+            s->type = KEntitySegment::Line;
+            s->setAB(a.x, a.y, a.x + step(random), a.y + step(random));
+        } else {
+            const double r = 1 + 99 * unit(random);
+            const double a0 = 2 * M_PI * unit(random), sweep = M_PI * (0.05 + 0.95 * unit(random));
+            s->type = KEntitySegment::Arc;
+            s->center = a;
+            s->direction = i % 4 == 1 ? 1 : -1;
+            s->bulge = s->direction * std::tan(sweep / 4);
+            const double a1 = a0 + s->direction * sweep;
+            s->setAB(a.x + r * std::cos(a0), a.y + r * std::sin(a0), a.x + r * std::cos(a1),
+                     a.y + r * std::sin(a1));
+        }
+        auto *polyline = new KEntityPolyline(area.entityName);
+        polyline->segments.append(s);
+        area.polylines.append(polyline);
+    }
+}
 
-BENCHMARK_MAIN();
+void BM_RepaintDrawing(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    area.resize(1280, 800);
+    fillPixelDrawing(area, 10000);
+    area.fitScale = 1;
+    area.zoom = 1;
+    area.viewOffset = KPoint(0, 0);
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        area.pendingCalls.clear();
+        area.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RepaintDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_FillCADRect(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    const std::vector<KEntitySegment> list = drawing();
+    for (const KEntitySegment &segment : list) {
+        auto *polyline = new KEntityPolyline(area.entityName);
+        polyline->segments.append(new KEntitySegment(&segment));
+        area.polylines.append(polyline);
+    }
+    for (auto _ : state) {
+        area.fillCADRect();
+        benchmark::DoNotOptimize(area.cadRect);
+    }
+}
+BENCHMARK(BM_FillCADRect)->Unit(benchmark::kMillisecond);
+
+} // namespace

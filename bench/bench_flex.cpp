@@ -6,7 +6,6 @@
 #include <core/kxmlitem.h>
 #include <screen/zelitemswidget.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -96,15 +95,3 @@ static void BM_PlaceFlex500FromItems(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * Children);
 }
 BENCHMARK(BM_PlaceFlex500FromItems)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

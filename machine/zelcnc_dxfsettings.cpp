@@ -1,4 +1,4 @@
-#include <machine/cad_data_t.h>
+#include <machine/cad_settings_t.h>
 #include <machine/dxf_config_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>

@@ -2,6 +2,7 @@
 
 #include <screen/kruler.h>
 #include <screen/ncviewbase.h>
+#include <screen/rulerframe.h>
 
 #include <QResizeEvent>
 
@@ -45,20 +46,13 @@ NCViewR::NCViewR(QWidget *parent, const QString &name) : ZelItemsWidget(parent, 
 
 void NCViewR::resizeEvent(QResizeEvent *event)
 {
-    const int W = event->size().width();
-    const int H = event->size().height();
-    const int t = RulerThickness;
-    if (view)
-        view->setGeometry(t, 0, W - t, H - t);
-    horizontalRuler->setGeometry(t, H - t, W - t, t);
-    verticalRuler->setGeometry(0, 0, t, H - t);
+    placeRulerFrame(view, horizontalRuler, verticalRuler, event->size(), RulerThickness);
 }
 
 void NCViewR::scaleChanged(double newScale)
 {
     scale = newScale;
-    verticalRuler->setScaleRuler(newScale);
-    horizontalRuler->setScaleRulerSlave(newScale, verticalRuler->stepIndex);
+    followRulerScale(horizontalRuler, verticalRuler, newScale);
 }
 
 void NCViewR::viewportChanged(double x, double y, double newScale)
@@ -66,12 +60,10 @@ void NCViewR::viewportChanged(double x, double y, double newScale)
     scale = newScale;
     offsetX = x;
     offsetY = y;
-    verticalRuler->setScaleOffset(newScale, -y);
-    horizontalRuler->setScaleOffsetSlave(newScale, x, verticalRuler->stepIndex);
+    followRulerView(horizontalRuler, verticalRuler, newScale, x, -y);
 }
 
 void NCViewR::mouseChanged(double x, double y)
 {
-    verticalRuler->moveRef(y);
-    horizontalRuler->moveRef(x);
+    moveRulerMarks(horizontalRuler, verticalRuler, x, y);
 }

@@ -1,6 +1,6 @@
 #include "readerrig.h"
 
-#include <machine/cad_data_t.h>
+#include <machine/cad_settings_t.h>
 #include <machine/dxf_config_t.h>
 #include <support/zeltestregistry.h>
 
@@ -39,7 +39,7 @@ private slots:
 void TstZelCNCDxfSettings::init()
 {
     dxf_config = dxf_config_t();
-    CADdata = cad_data_t();
+    CADdata = cad_settings_t();
 }
 
 void TstZelCNCDxfSettings::splineSegments_data()
@@ -150,7 +150,14 @@ void TstZelCNCDxfSettings::cadSettings()
     CADdata.font_size = 9;
     CADdata.tangent_mode = 9;
     CADdata.snap_vertex = 9;
+    // What the command bar hands the drawing area is not in the profile and stays.
+    CADdata.select_mode = 11;
+    CADdata.select_offset = 2.5;
+    CADdata.font_name = QStringLiteral("DejaVuSans.ttf");
     cnc.dxf_options_init();
+    QCOMPARE(CADdata.select_mode, 11);
+    QCOMPARE(CADdata.select_offset, 2.5);
+    QCOMPARE(CADdata.font_name, QStringLiteral("DejaVuSans.ttf"));
     QCOMPARE(CADdata.chamfer_size, 0.5);
     QCOMPARE(CADdata.fillet1, 0.1);
     QCOMPARE(CADdata.split_count, 4);

@@ -1,0 +1,297 @@
+#pragma once
+
+#include <cad/cad_guideline_t.h>
+#include <cad/draw_arc_t.h>
+#include <cad/draw_circle_t.h>
+#include <cad/draw_polyline_t.h>
+#include <cad/draw_rectangle_t.h>
+#include <cad/kentityowner.h>
+#include <cad/kfont.h>
+#include <nc/kpoint.h>
+
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+struct BSpline;
+class CADSpline;
+class KEntityPolyline;
+class KEntitySegment;
+class KImportPart;
+class KLabel;
+class KRuler;
+class KXmlItem;
+class QJsonObject;
+class QPainter;
+class QPainterPath;
+class ZelItemsWidget;
+
+// CADArea: the canvas of the 2D CAD editor. It holds the drawing (one-segment polylines named
+// `entityName` wherever possible), every piece of editor state, the view between drawing units
+// (Y up) and widget pixels (Y down), the two floating property panels in its lower right
+// corner and the two auto-backup timers. A drawing point (x, y) is shown at
+// ((x + viewOffset.x) * scale, H - (y + viewOffset.y) * scale), H the widget height;
+// scale = fitScale * zoom, fitScale fitting `cadRect` into the widget. The drawing, the
+// selection lists and the undo records share polylines and segments by plain pointer; the
+// member `entities` owns them. GUI thread only.
+class CADArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CADArea(QWidget *parent);
+    ~CADArea() override;
+
+    // The view (cadarea_view.cpp).
+    // fitScale, scale and viewOffset from cadRect, zoom and viewCenter; viewportChanged. No
+    // repaint; nothing on a widget without area.
+    void applyScale();
+    // zoom = value (times zoom when relative), kept within [1e-6, 1e6]; applyScale and a
+    // repaint unless the zoom stays within 1e-6.
+    void setScale(double value, bool relative);
+    // zoom 0.95 on the centre of cadRect, applyScale; no repaint, cadRect as it is.
+    void fitToView();
+    // cadRect from the drawing's extents, with the unit's margin added to the width.
+    void fillCADRect();
+    void moveScene(double dx, double dy);
+    // Widget pixels of a drawing point, and the drawing point of a widget pixel.
+    double pixelX(double x) const { return (x + viewOffset.x) * scale; }
+    double pixelY(double y) const { return height() - (y + viewOffset.y) * scale; }
+
+    // Selection (cadarea.cpp): the lists emptied, the transform states cleared, a repaint and
+    // signalEndSelection. The highlighted segment stays.
+    void clearSelection();
+    // A new configuration item of a value field ("kdisplay", "%1.3f", "_center"), kept in
+    // propertyItems.
+    KXmlItem *makeBItem();
+
+    // The drawing's polylines and segments, and those listed in the area's undo records, are
+    // handed to `entities`; freed at a new project, a load and with the area.
+    void adoptDrawing();
+    void freeDrawing();
+
+    // Painting (cadarea_paint.cpp). Points in drawing units unless said otherwise.
+    void drawEntities(QPainter &painter);
+    void polyline2path(KEntityPolyline *polyline, QPainterPath &path);
+    void arc2path(KPoint *start, KPoint *end, KPoint *centre, int direction, QPainterPath &path);
+    void circle2path(KEntitySegment *segment, QPainterPath &path);
+    void bspline2path(KPoint *start, KPoint *control1, KPoint *control2, KPoint *end,
+                      QPainterPath &path);
+    void bsplineq2path(KPoint *start, KPoint *end, KPoint *control, QPainterPath &path);
+    // Points of the record in widget pixels.
+    void renderBSpline(QPainterPath &path, BSpline *spline);
+    // Points in upward pixels: widget pixels on X, pixels up from the bottom edge on Y.
+    void drawArcX(QPainter &painter, KPoint *start, KPoint *end, KPoint *centre, int direction);
+    void drawCircleX(QPainter &painter, KPoint centre, double radius);
+    void drawBezier(QPainter &painter, KEntitySegment *segment);
+    void drawBezier2(QPainter &painter, KEntitySegment *segment);
+    // Points in widget pixels: the curve only.
+    void drawBezier(QPainter &painter, KPoint *start, KPoint *control1, KPoint *control2,
+                    KPoint *end);
+    void drawBezier2(QPainter &painter, KPoint *start, KPoint *control, KPoint *end);
+    void drawVertex(QPainter &painter, double x, double y);
+    void drawVertexRaw(QPainter &painter, double px, double py);
+    void drawVertexes(QPainter &painter, KEntityPolyline *polyline);
+    void drawAllVertexes(QPainter &painter);
+
+    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    void drawGrid(QPainter &painter);
+    void paintXLine(QPainter &painter, cad_guideline_t line);
+    void paintXLine(QPainter &painter);
+    void paintRuler(QPainter &painter);
+    void clearCurrentPolyline();
+    void clearCurrentCircle();
+    void drawRect(QPainter &painter);
+    void drawPolyline(QPainter &painter);
+    void drawCircle(QPainter &painter);
+    void drawArc(QPainter &painter);
+    void drawSpline(QPainter &painter);
+    void drawHighlightedVertex(QPainter &painter);
+    void drawHighlightedSegment(QPainter &painter);
+    void drawSelectedList(QPainter &painter);
+    void drawSelectedExtent(QPainter &painter);
+    void fillSelectedExtent(QPainter &painter);
+    void updateSegmentProperties();
+    void updateVertexProperties(bool clear);
+    void drawCopySegments(QPainter &painter);
+    void drawLengthenSegment(QPainter &painter);
+    void drawOffsetSegments(QPainter &painter);
+    void drawTextObject(QPainter &painter);
+    // The names of the stand-in members called, in call order.
+    QStringList pendingCalls;
+
+    // Drawing content.
+    QList<KEntityPolyline *> polylines;
+    QList<KEntityPolyline *> textPolylines;
+    QVector<cad_guideline_t> xlineList;
+    QString entityName;
+    QRectF cadRect;
+
+    // View.
+    double zoom = 0.9;
+    double fitScale = 1.0;
+    double scale = 0.9;
+    KPoint viewCenter;
+    KPoint viewOffset;
+    KRuler *horizontalRuler = nullptr;
+
+    // Pointer and keys.
+    KPoint mousePos;
+    KPoint pressPos;
+    KPoint snapInput;
+    KPoint cursor;
+    bool ctrlPressed = false;
+    bool altPressed = false;
+
+    // Mode and shape tools.
+    int mode = 0;
+    int drawStep = 0;
+    draw_rectangle_t currentRect;
+    draw_polyline_t currentPolyline;
+    draw_polyline_t currentSpline;
+    draw_arc_t currentArc;
+    draw_circle_t currentCircle;
+    CADSpline *splineHelper = nullptr;
+    KFont font;
+    KPoint textPos;
+    QString text;
+
+    // Grid, guide lines and measuring ruler.
+    double gridStep = 0.125;
+    int rulerPrevMode = -1;
+    int rulerAnchored = 0;
+    KPoint rulerStart;
+    KPoint rulerEnd;
+    int xlinePrevMode = -1;
+    int xlineStep = 0;
+    KPoint xlineStart;
+    KPoint xlineEnd;
+
+    // Selection and transforms.
+    QList<KEntitySegment *> selectedList;
+    QRectF selectedRect;
+    KEntitySegment *highlightedSegment = nullptr;
+    KPoint selectStart;
+    KPoint selectEnd;
+    int selectStarted = 0;
+    KPoint selectedVertex;
+    bool selectedVertexFound = false;
+    int moveStarted = 0;
+    int rotateStarted = 0;
+    KPoint moveStart;
+    KPoint moveCurrent;
+    int translateXSet = 0;
+    int translateYSet = 0;
+    double translateX = 0.0;
+    double translateY = 0.0;
+    double rotationAngle = 0.0;
+    int rotationByValue = 0;
+    double scaleFactor = 0.0;
+    QList<KEntitySegment *> copyList;
+    QList<KEntitySegment *> smoothBackup;
+
+    // Vertex editing and the property panels.
+    KPoint vertexPoint;
+    int vertexState = 0;
+    int movingVertex = 0;
+    ZelItemsWidget *propertiesPanel = nullptr;
+    ZelItemsWidget *vertexPanel = nullptr;
+    KLabel *vertexXLabel = nullptr;
+    KLabel *vertexYLabel = nullptr;
+    KLabel *vertexDXLabel = nullptr;
+    KLabel *vertexDYLabel = nullptr;
+    KLabel *segmentXLabel = nullptr;
+    KLabel *segmentYLabel = nullptr;
+    KLabel *segmentDXLabel = nullptr;
+    KLabel *segmentDYLabel = nullptr;
+    KLabel *segmentLengthLabel = nullptr;
+    KLabel *segmentBulgeLabel = nullptr;
+    KLabel *segmentAngleLabel = nullptr;
+    QList<KXmlItem *> propertyItems;
+
+    // Other tools.
+    KEntitySegment *tangentSegment1 = nullptr;
+    KEntitySegment *tangentSegment2 = nullptr;
+    int tangentFirstChosen = 0;
+    KPoint tangentPoint1;
+    KPoint tangentPoint2;
+    int tangentLineReady = 0;
+    KEntitySegment *lengthenSegment = nullptr;
+    KPoint lengthenPoint;
+    int lengthenAtEnd = 0;
+    QList<KEntitySegment *> offsetSegments;
+    QTimer backupIdleTimer;
+    QTimer backupMaxTimer;
+
+    // Owner of the drawing's and the undo records' polylines and segments.
+    KEntityOwner entities;
+
+signals:
+    // Declared for the frame, which connects it; never emitted (the rulers follow
+    // viewportChanged).
+    void scaleChanged(double scale);
+    void viewportChanged(double x, double y, double scale);
+    void mouseChanged(double x, double y);
+    void signalRectChange(draw_rectangle_t *rect);
+    void signalPolylineChange(draw_polyline_t *poly);
+    void signalSplineChange(draw_polyline_t *spline);
+    void signalCircleChange(draw_circle_t *circle);
+    void signalArcChange(draw_arc_t *circle);
+    void signalEndSelection();
+    void selectionRotationAngleChanged(double angle);
+    void selectionTranslateChanged();
+
+public slots:
+    void toggleRuler(int x);
+    void toggleXLine(int x);
+    void updateVertexX(QString data);
+    void updateVertexY(QString data);
+    void updateVertexDX(QString data);
+    void updateVertexDY(QString data);
+    void updateSegmentX(QString data);
+    void updateSegmentY(QString data);
+    void updateSegmentDX(QString data);
+    void updateSegmentDY(QString data);
+    void updateSegmentAngle(QString data);
+    void updateSegmentLength(QString data);
+    void updateSegmentBulge(QString data);
+    void loadJBackup();
+    void saveJBackup();
+    void saveJsonProject(QString name);
+    void loadJsonProject(QString name);
+    void loadJsonObject(QJsonObject &JParts, QString name);
+    void importParts(QVector<KImportPart *> parts);
+    void checkSelectionMode();
+    void updateTextLine();
+    void doSplit();
+    void changeModeSelect();
+    void changeModeRectangle();
+    void changeModePolyline();
+    void changeModeSpline();
+    void changeModeCircle();
+    void changeModeArc();
+    void changeModeDot();
+    void changeModeXline();
+    void changeModeFace();
+    void changeModeTangent();
+    void changeModeIntersection();
+    void changeModeSplit();
+    void changeModeCut();
+    void changeModeText();
+    void updateSelectionScale();
+    void updateSelectionRotation();
+    void updateSelectTranslateX();
+    void updateSelectTranslateY();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+};

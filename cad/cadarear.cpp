@@ -1,0 +1,54 @@
+#include <cad/cadarear.h>
+
+#include <cad/cadarea.h>
+#include <screen/kruler.h>
+#include <screen/rulerframe.h>
+
+#include <QResizeEvent>
+
+CADAreaR::CADAreaR(QWidget *parent, KXmlItem *item_)
+    : ZelItemsWidget(parent, QStringLiteral("UCAD-AREA-WITH-RULER"))
+{
+    item = item_;
+    setBgColor(QStringLiteral("#32a232"));
+    horizontalRuler = new KRuler(this, 0);
+    verticalRuler = new KRuler(this, 1);
+    cadArea = new CADArea(this);
+    cadArea->horizontalRuler = horizontalRuler;
+    connect(cadArea, &CADArea::scaleChanged, this, &CADAreaR::scaleChanged);
+    connect(cadArea, &CADArea::viewportChanged, this, &CADAreaR::viewportChanged);
+    connect(cadArea, &CADArea::mouseChanged, this, &CADAreaR::mouseChanged);
+    rulerWidth = 22;
+}
+
+void CADAreaR::setScale(double value, bool relative)
+{
+    viewScale = value;
+    cadArea->setScale(value, relative);
+}
+
+void CADAreaR::scaleChanged(double scale)
+{
+    viewScale = scale;
+    followRulerScale(horizontalRuler, verticalRuler, scale);
+}
+
+void CADAreaR::viewportChanged(double x, double y, double scale)
+{
+    viewOffsetX = x;
+    viewOffsetY = y;
+    viewScale = scale;
+    followRulerView(horizontalRuler, verticalRuler, scale, x, y);
+}
+
+void CADAreaR::mouseChanged(double x, double y)
+{
+    moveRulerMarks(horizontalRuler, verticalRuler, x, y);
+    // The command bar's share comes with the bar itself.
+}
+
+void CADAreaR::resizeEvent(QResizeEvent *event)
+{
+    ZelItemsWidget::resizeEvent(event);
+    placeRulerFrame(cadArea, horizontalRuler, verticalRuler, event->size(), rulerWidth);
+}

@@ -1,3 +1,0 @@
-#include <machine/cad_data_t.h>
-
-cad_data_t CADdata;

@@ -1,0 +1,490 @@
+#include <cad/cadarea.h>
+#include <machine/cad_settings_t.h>
+#include <support/cadsegments.h>
+#include <support/logcapture.h>
+#include <support/recordingpaintdevice.h>
+#include <support/zeltestregistry.h>
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtTest>
+#include <cmath>
+
+using namespace cadsegments;
+
+// The drawing area's painting: the layers of a repaint in order, the drawing as one black
+// path (arcs, circles and Bezier curves in line steps, the selection and the highlighted
+// segment left to their overlays, shrunken arcs and unknown types), and the primitives that
+// draw on a painter (arcs and circles in separate lines, a Bezier with its control points).
+class TstCADAreaPaint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void circleSteps_data();
+    void circleSteps();
+    void arcSteps_data();
+    void arcSteps();
+    void hugeArc();
+    void cubicBezierPieces();
+    void quadraticTypes_data();
+    void quadraticTypes();
+    void shrunkenArcBecomesLine();
+    void unknownTypeAddsNothing();
+    void overlaysSkipped_data();
+    void overlaysSkipped();
+    void drawEntitiesStrokesOnePath();
+    void drawCircleXLines();
+    void drawBezierControls();
+    void paintOrder_data();
+    void paintOrder();
+};
+
+namespace
+{
+
+constexpr double H = 300;
+
+// An area of 400 x 300 pixels with the given scale and no offset: drawing point (x, y) is
+// pixel (x * scale, 300 - y * scale).
+void prepare(CADArea &area, double scale)
+{
+    area.resize(400, int(H));
+    area.scale = scale;
+    area.viewOffset = KPoint(0, 0);
+}
+
+QPointF at(const QPainterPath &path, int i)
+{
+    const QPainterPath::Element e = path.elementAt(i);
+    return QPointF(e.x, e.y);
+}
+
+bool allLinesAfterMove(const QPainterPath &path)
+{
+    if (path.elementCount() == 0 || !path.elementAt(0).isMoveTo())
+        return false;
+    for (int i = 1; i < path.elementCount(); ++i)
+        if (!path.elementAt(i).isLineTo())
+            return false;
+    return true;
+}
+
+bool near(const QPointF &a, const QPointF &b, double tolerance = 1e-9)
+{
+    return std::fabs(a.x() - b.x()) < tolerance && std::fabs(a.y() - b.y()) < tolerance;
+}
+
+} // namespace
+
+void TstCADAreaPaint::initTestCase()
+{
+    Q_INIT_RESOURCE(zelcnc);
+}
+
+void TstCADAreaPaint::init()
+{
+    CADdata = cad_settings_t();
+}
+
+void TstCADAreaPaint::circleSteps_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("lines");
+    // 20 pixels: min(60, 90) / 2 = 30 a half; 50 pixels: 90 / 2 = 45 a half.
+    QTest::newRow("radius 20 pixels") << 2.0 << 60;
+    QTest::newRow("radius 50 pixels") << 5.0 << 90;
+    // 0.5 pixel: 1.5 / 2 rounds to 1, raised to 3 a half.
+    QTest::newRow("radius half a pixel") << 0.05 << 6;
+}
+
+void TstCADAreaPaint::circleSteps()
+{
+    QFETCH(double, scale);
+    QFETCH(int, lines);
+    CADArea area(nullptr);
+    prepare(area, scale);
+    KEntityPolyline *polyline = addPolyline(area, {circle(20, 15, 10)});
+    QPainterPath path;
+    area.polyline2path(polyline, path);
+    QCOMPARE(path.elementCount(), 1 + lines);
+    QVERIFY(allLinesAfterMove(path));
+    const QPointF centre(20 * scale, H - 15 * scale);
+    const QPointF left(10 * scale, H - 15 * scale);
+    QVERIFY(near(at(path, 0), left));
+    QVERIFY(near(at(path, lines), left, 1e-6));
+    for (int i = 0; i <= lines; ++i) {
+        const QPointF p = at(path, i);
+        QVERIFY(std::fabs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - 10 * scale) < 1e-6);
+    }
+    // The lower half first (pixel Y grows downwards).
+    QVERIFY(at(path, lines / 4).y() > centre.y());
+    QVERIFY(at(path, 3 * lines / 4).y() < centre.y());
+}
+
+void TstCADAreaPaint::arcSteps_data()
+{
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("steps");
+    // Start at angle 0, end at angle pi/2: a quarter counter-clockwise, three quarters
+    // clockwise.
+    QTest::newRow("quarter, 1 pixel") << 1.0 << 1 << 3;
+    QTest::newRow("quarter, 11 pixels: 8.25") << 11.0 << 1 << 8;
+    QTest::newRow("quarter, 11.5 pixels: 8.625 rounds up") << 11.5 << 1 << 9;
+    QTest::newRow("three quarters clockwise, 10 pixels: 22.5") << 10.0 << -1 << 23;
+    QTest::newRow("quarter, 200 pixels: 90 a turn") << 200.0 << 1 << 23;
+}
+
+void TstCADAreaPaint::arcSteps()
+{
+    QFETCH(double, radius);
+    QFETCH(int, direction);
+    QFETCH(int, steps);
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KPoint start(100 + radius, 100), end(100, 100 + radius), centre(100, 100);
+    QPainterPath path;
+    path.moveTo(100 + radius, H - 100);
+    area.arc2path(&start, &end, &centre, direction, path);
+    QCOMPARE(path.elementCount(), 1 + steps);
+    QVERIFY(allLinesAfterMove(path));
+    QVERIFY(near(at(path, steps), QPointF(100, H - 100 - radius), 1e-9));
+    // Counter-clockwise the first step goes up on the screen, clockwise down.
+    QVERIFY(direction > 0 ? at(path, 1).y() < H - 100 : at(path, 1).y() > H - 100);
+
+    // The same arc in upward pixels on a painter: as many separate lines, joined end to end.
+    RecordingPaintDevice device;
+    QPainter painter(&device);
+    area.drawArcX(painter, &start, &end, &centre, direction);
+    painter.end();
+    const auto &lines = device.engine()->lines;
+    QCOMPARE(lines.size(), steps);
+    QVERIFY(near(lines.first().line.p1(), QPointF(100 + radius, H - 100)));
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY(near(lines.at(i).line.p1(), lines.at(i - 1).line.p2()));
+    QVERIFY(near(lines.last().line.p2(), QPointF(100, H - 100 - radius), 1e-9));
+}
+
+void TstCADAreaPaint::hugeArc()
+{
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KPoint start(200001, 0), end(1, 200000), centre(1, 0);
+    QPainterPath path;
+    path.moveTo(200001, H);
+    area.arc2path(&start, &end, &centre, 1, path);
+    QCOMPARE(path.elementCount(), 2);
+    QVERIFY(near(at(path, 1), QPointF(1, H - 200000)));
+
+    RecordingPaintDevice device;
+    QPainter painter(&device);
+    area.drawArcX(painter, &start, &end, &centre, 1);
+    painter.end();
+    QVERIFY(device.engine()->lines.isEmpty());
+    // Nor on a painter that is not active.
+    KPoint s(11, 0), e(1, 10), c(1, 0);
+    QPainter idle;
+    area.drawArcX(idle, &s, &e, &c, 1);
+}
+
+void TstCADAreaPaint::cubicBezierPieces()
+{
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KEntityPolyline *polyline = addPolyline(
+        area, {segment(KEntitySegment::CubicBezier, {0, 0}, {40, 0}, {10, 20}, {30, 20})});
+    QPainterPath path;
+    area.polyline2path(polyline, path);
+    QCOMPARE(path.elementCount(), 31);
+    QVERIFY(allLinesAfterMove(path));
+    QCOMPARE(at(path, 0), QPointF(0, H));
+    QCOMPARE(at(path, 30), QPointF(40, H));
+    // t = 1/2: (3.75 + 11.25 + 5, 7.5 + 7.5) = (20, 15).
+    QVERIFY(near(at(path, 15), QPointF(20, H - 15)));
+    // t = 1/30: 3 (29/30)^2 (1/30) 10 + 3 (29/30) (1/30)^2 30 + (1/30)^3 40 across.
+    const double t = 1.0 / 30, u = 1 - t;
+    QVERIFY(near(at(path, 1), QPointF(3 * u * u * t * 10 + 3 * u * t * t * 30 + t * t * t * 40,
+                                      H - (3 * u * u * t * 20 + 3 * u * t * t * 20))));
+}
+
+void TstCADAreaPaint::quadraticTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("quadratic Bezier") << 3;
+    QTest::newRow("type 5") << 5;
+}
+
+void TstCADAreaPaint::quadraticTypes()
+{
+    QFETCH(int, type);
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KEntityPolyline *polyline = addPolyline(area, {segment(type, {0, 0}, {20, 0}, {10, 20})});
+    QPainterPath path;
+    area.polyline2path(polyline, path);
+    QCOMPARE(path.elementCount(), 31);
+    QVERIFY(allLinesAfterMove(path));
+    // t = 1/2: 0.5 * 10 + 0.25 * 20 = 10 across, 0.5 * 20 = 10 up.
+    QVERIFY(near(at(path, 15), QPointF(10, H - 10)));
+    QCOMPARE(at(path, 30), QPointF(20, H));
+}
+
+void TstCADAreaPaint::shrunkenArcBecomesLine()
+{
+    LogCapture log;
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KEntitySegment *shrunk = arc({10, 0}, {20, 0}, {15, -1e6}, 1, 5e-7);
+    KEntityPolyline *polyline = addPolyline(area, {line(0, 0, 10, 0), shrunk});
+    QPainterPath path;
+    area.polyline2path(polyline, path);
+    QCOMPARE(path.elementCount(), 3);
+    QVERIFY(allLinesAfterMove(path));
+    QCOMPARE(at(path, 2), QPointF(20, H));
+    QCOMPARE(shrunk->type, int(KEntitySegment::Line));
+    QVERIFY(log.contains(QStringLiteral("CAD==ARC==BULGE")));
+
+    // A real arc is stepped.
+    KEntitySegment *round = arc({0, 0}, {20, 0}, {10, 0}, 1, 1);
+    KEntityPolyline *second = addPolyline(area, {round});
+    QPainterPath arcPath;
+    area.polyline2path(second, arcPath);
+    QVERIFY(arcPath.elementCount() > 3);
+    QCOMPARE(round->type, int(KEntitySegment::Arc));
+}
+
+void TstCADAreaPaint::unknownTypeAddsNothing()
+{
+    LogCapture log;
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KEntityPolyline *polyline =
+        addPolyline(area, {line(0, 0, 10, 0), segment(7, {10, 0}, {20, 5}),
+                           segment(-1, {20, 5}, {25, 5}), line(20, 5, 30, 0)});
+    QPainterPath path;
+    area.polyline2path(polyline, path);
+    // The line after them starts where the path stood: (10, 0).
+    QCOMPARE(path.elementCount(), 3);
+    QVERIFY(allLinesAfterMove(path));
+    QCOMPARE(at(path, 1), QPointF(10, H));
+    QCOMPARE(at(path, 2), QPointF(30, H));
+    QVERIFY(log.contains(QStringLiteral("polyline2path::UNKNOWN SEGMENT TYPE:: 7")));
+    QVERIFY(log.contains(QStringLiteral("polyline2path::UNKNOWN SEGMENT TYPE:: -1")));
+}
+
+void TstCADAreaPaint::overlaysSkipped_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("selectMiddle");
+    QTest::addColumn<bool>("highlightLast");
+    // Element kinds of the path: M a move, L a line.
+    QTest::addColumn<QString>("elements");
+    QTest::newRow("select mode: the selection skipped")
+        << 1 << true << false << QStringLiteral("MLML");
+    QTest::newRow("other mode: the selection drawn")
+        << 3 << true << false << QStringLiteral("MLLL");
+    QTest::newRow("highlighted skipped outside select mode")
+        << 0 << false << true << QStringLiteral("MLLM");
+    // Two moves in a row are one.
+    QTest::newRow("both in select mode") << 1 << true << true << QStringLiteral("MLM");
+}
+
+void TstCADAreaPaint::overlaysSkipped()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, selectMiddle);
+    QFETCH(bool, highlightLast);
+    QFETCH(QString, elements);
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KEntitySegment *a = line(0, 0, 10, 0);
+    KEntitySegment *b = line(10, 0, 10, 10);
+    KEntitySegment *c = line(10, 10, 0, 10);
+    KEntityPolyline *polyline = addPolyline(area, {a, b, c});
+    area.mode = mode;
+    if (selectMiddle)
+        area.selectedList = {b};
+    if (highlightLast)
+        area.highlightedSegment = c;
+    QPainterPath path;
+    area.polyline2path(polyline, path);
+    QString kinds;
+    for (int i = 0; i < path.elementCount(); ++i)
+        kinds += path.elementAt(i).isMoveTo() ? QLatin1Char('M') : QLatin1Char('L');
+    QCOMPARE(kinds, elements);
+    // The path ends where the last segment ends, drawn or not.
+    QCOMPARE(at(path, path.elementCount() - 1), QPointF(0, H - 10));
+    if (path.elementCount() == 4)
+        QCOMPARE(at(path, 2), QPointF(10, H - 10));
+}
+
+void TstCADAreaPaint::drawEntitiesStrokesOnePath()
+{
+    CADArea area(nullptr);
+    prepare(area, 1);
+    addPolyline(area, {line(0, 0, 10, 0)});
+    addPolyline(area, {});
+    addPolyline(area, {line(20, 0, 30, 0), line(30, 0, 30, 10)});
+    RecordingPaintDevice device;
+    QPainter painter(&device);
+    area.drawEntities(painter);
+    painter.end();
+    const auto &paths = device.engine()->paths;
+    QCOMPARE(paths.size(), 1);
+    QCOMPARE(paths.first().path.elementCount(), 5);
+    QColor black(Qt::black);
+    black.setAlpha(250);
+    QCOMPARE(paths.first().pen.color(), black);
+    QCOMPARE(paths.first().pen.widthF(), 3.0);
+    QCOMPARE(paths.first().pen.style(), Qt::SolidLine);
+}
+
+void TstCADAreaPaint::drawCircleXLines()
+{
+    CADArea area(nullptr);
+    prepare(area, 2);
+    area.viewOffset = KPoint(5, -5);
+    RecordingPaintDevice device;
+    QPainter painter(&device);
+    QPen pen(Qt::blue);
+    painter.setPen(pen);
+    area.drawCircleX(painter, KPoint(20, 15), 10);
+    painter.end();
+    const auto &lines = device.engine()->lines;
+    QCOMPARE(lines.size(), 60);
+    // Centre in widget pixels: ((20 + 5) * 2, 300 - (15 - 5) * 2) = (50, 280).
+    const QPointF centre(50, 280);
+    QVERIFY(near(lines.first().line.p1(), QPointF(30, 280)));
+    QVERIFY(near(lines.last().line.p2(), QPointF(30, 280), 1e-6));
+    for (const auto &l : lines) {
+        QCOMPARE(l.pen.color(), QColor(Qt::blue));
+        const QPointF p = l.line.p2();
+        QVERIFY(std::fabs(std::hypot(p.x() - centre.x(), p.y() - centre.y()) - 20) < 1e-6);
+    }
+}
+
+void TstCADAreaPaint::drawBezierControls()
+{
+    CADArea area(nullptr);
+    prepare(area, 1);
+    KEntitySegment *cubic =
+        segment(KEntitySegment::CubicBezier, {0.5, 0}, {40, 0}, {10.7, 20}, {30, 20.2});
+    addPolyline(area, {cubic});
+    RecordingPaintDevice device;
+    QPainter painter(&device);
+    QPen pen(Qt::blue);
+    pen.setWidthF(2);
+    painter.setPen(pen);
+    area.drawBezier(painter, cubic);
+    QColor red(Qt::red);
+    red.setAlpha(250);
+    QCOMPARE(painter.pen().color(), red);
+    QCOMPARE(painter.pen().widthF(), 3.0);
+    painter.end();
+
+    const RecordingPaintEngine *engine = device.engine();
+    QCOMPARE(engine->paths.size(), 1);
+    QCOMPARE(engine->paths.first().pen.color(), QColor(Qt::blue));
+    QCOMPARE(engine->paths.first().path.elementCount(), 31);
+    // The legs in whole pixels: start (0.5, 300) to (10.7, 280), (30, 279.8) to end (40, 300).
+    QCOMPARE(engine->lines.size(), 2);
+    QCOMPARE(engine->lines.at(0).line, QLineF(0, 300, 10, 280));
+    QCOMPARE(engine->lines.at(1).line, QLineF(30, 279, 40, 300));
+    QColor black(Qt::black);
+    black.setAlpha(250);
+    QCOMPARE(engine->lines.at(0).pen.color(), black);
+    QCOMPARE(engine->lines.at(0).pen.widthF(), 1.0);
+    QCOMPARE(engine->rects.size(), 2);
+    QCOMPARE(engine->rects.at(0), QRectF(7.7, 277, 6, 6));
+    QCOMPARE(engine->rects.at(1), QRectF(27, 276.8, 6, 6));
+
+    // The quadratic shows its one control point, both legs towards it.
+    KEntitySegment *quadratic = segment(KEntitySegment::QuadraticBezier, {0, 0}, {20, 0}, {10, 20});
+    addPolyline(area, {quadratic});
+    RecordingPaintDevice second;
+    QPainter other(&second);
+    area.drawBezier2(other, quadratic);
+    QCOMPARE(other.pen().color(), red);
+    other.end();
+    QCOMPARE(second.engine()->lines.size(), 2);
+    QCOMPARE(second.engine()->lines.at(0).line, QLineF(0, 300, 10, 280));
+    QCOMPARE(second.engine()->lines.at(1).line, QLineF(20, 300, 10, 280));
+    QCOMPARE(second.engine()->rects.size(), 1);
+}
+
+void TstCADAreaPaint::paintOrder_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("selectStarted");
+    QTest::addColumn<int>("selectMode");
+    QTest::addColumn<QStringList>("last");
+
+    const QString lines = QStringLiteral("paintXLine(line)");
+    QTest::newRow("no mode") << 0 << 0 << 0
+                             << QStringList{QStringLiteral("drawCopySegments"), lines, lines};
+    QTest::newRow("select, extent")
+        << 1 << 0 << 0 << QStringList{lines, QStringLiteral("fillSelectedExtent")};
+    QTest::newRow("select, rubber band")
+        << 1 << 1 << 0 << QStringList{lines, QStringLiteral("drawSelectedExtent")};
+    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{lines, QStringLiteral("drawRect")};
+    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{lines, QStringLiteral("drawPolyline")};
+    QTest::newRow("circle") << 4 << 0 << 0 << QStringList{lines, QStringLiteral("drawCircle")};
+    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList{lines, lines};
+    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{lines, QStringLiteral("drawArc")};
+    QTest::newRow("text") << 12 << 0 << 0 << QStringList{lines, QStringLiteral("drawTextObject")};
+    QTest::newRow("spline") << 13 << 0 << 0 << QStringList{lines, QStringLiteral("drawSpline")};
+    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList{lines, QStringLiteral("paintRuler")};
+    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList{lines, QStringLiteral("paintXLine")};
+    QTest::newRow("lengthen preview")
+        << 0 << 0 << 11
+        << QStringList{QStringLiteral("drawHighlightedSegment"),
+                       QStringLiteral("drawLengthenSegment"), QStringLiteral("drawSelectedList")};
+    QTest::newRow("offset preview")
+        << 0 << 0 << 12
+        << QStringList{QStringLiteral("drawHighlightedSegment"),
+                       QStringLiteral("drawOffsetSegments"), QStringLiteral("drawSelectedList")};
+}
+
+void TstCADAreaPaint::paintOrder()
+{
+    QFETCH(int, mode);
+    QFETCH(int, selectStarted);
+    QFETCH(int, selectMode);
+    QFETCH(QStringList, last);
+    CADArea area(nullptr);
+    area.resize(200, 100);
+    area.mode = mode;
+    area.selectStarted = selectStarted;
+    CADdata.select_mode = selectMode;
+    area.xlineList = {cad_guideline_t{{0, 0}, {1, 1}}, cad_guideline_t{{0, 1}, {1, 0}}};
+    area.fitScale = 2;
+    area.zoom = 3;
+    area.scale = 0;
+    area.pendingCalls.clear();
+    area.grab();
+    QCOMPARE(area.scale, 6.0);
+    const QStringList calls = area.pendingCalls;
+    // The layers under the drawing first, then the overlays.
+    QVERIFY(calls.size() >= 6);
+    QCOMPARE(calls.mid(0, 3),
+             QStringList({QStringLiteral("drawHighlightedVertex"), QStringLiteral("drawGrid"),
+                          QStringLiteral("drawHighlightedSegment")}));
+    QVERIFY(calls.indexOf(QStringLiteral("drawSelectedList")) <
+            calls.indexOf(QStringLiteral("drawCopySegments")));
+    QCOMPARE(calls.count(QStringLiteral("paintXLine(line)")), 2);
+    QVERIFY(calls.indexOf(QStringLiteral("drawCopySegments")) <
+            calls.indexOf(QStringLiteral("paintXLine(line)")));
+    if (selectMode == 11 || selectMode == 12) {
+        QCOMPARE(calls.mid(2, 3), last);
+    } else {
+        QVERIFY(!calls.contains(QStringLiteral("drawLengthenSegment")));
+        QVERIFY(!calls.contains(QStringLiteral("drawOffsetSegments")));
+        QCOMPARE(calls.mid(calls.size() - last.size()), last);
+    }
+}
+
+ZEL_TEST(TstCADAreaPaint)
+#include "tst_cadarea_paint.moc"
