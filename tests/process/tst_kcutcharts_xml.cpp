@@ -2,6 +2,9 @@
 // working folder while a test runs, so that the file name "cc.xml" is found there.
 #include "cutchartimportrig.h"
 
+#include <core/cutchart_tables.h>
+#include <core/material_thickness_array.h>
+
 #include <support/debugcollector.h>
 #include <support/zeltestregistry.h>
 
@@ -52,6 +55,9 @@ private slots:
     void brokenFileKeepsEarlierRecords();
     void boxStepsOncePerToken();
     void failedStatementGoesOn();
+    void namesAreTheVocabulary_data();
+    void namesAreTheVocabulary();
+    void inchLabelBetweenNeighbours();
 
 private:
     QStringList importText(const QByteArray &xml);
@@ -416,6 +422,67 @@ void TstKCutchartsXml::failedStatementGoesOn()
     // The refused record's other rows are written all the same.
     QCOMPARE(rows(m_rig.file, "SELECT id, PreflowPlasma FROM PlasmaGasesManual ORDER BY id;"),
              (QStringList{"1|2.0", "2|0.0"}));
+}
+
+void TstKCutchartsXml::namesAreTheVocabulary_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("torch");
+    QTest::addColumn<QString>("gases");
+    // The names stand at the codes that the G59 process variables give.
+    QTest::newRow("HPR, O2/Air") << R"(Type="Straight" Plasma_Gas="O2" Shield_Gas="Air")"
+                                 << QString(TorchTypes[20]) << QString(PlasmaShieldGasesArray[1]);
+    QTest::newRow("HPR Bevel, N2/Air") << R"(Type="Bevel" Plasma_Gas="N2" Shield_Gas="Air")"
+                                       << QString(TorchTypes[30])
+                                       << QString(PlasmaShieldGasesArray[3]);
+    QTest::newRow("ArcWriter, Air/Air") << R"(Type="Marking" Plasma_Gas="Air" Shield_Gas="Air")"
+                                        << QString(TorchTypes[13])
+                                        << QString(PlasmaShieldGasesArray[0]);
+}
+
+void TstKCutchartsXml::namesAreTheVocabulary()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, torch);
+    QFETCH(QString, gases);
+    QCOMPARE(importText("<Tabelle><Row Thickness=\"1\" " + attributes.toUtf8() + "/></Tabelle>")
+                 .size(),
+             1);
+    QCOMPARE(rows(m_rig.file, "SELECT TorchType, PlasmaShieldGases FROM TableCutProcess;"),
+             QStringList{torch + "|" + gases});
+}
+
+// An inch label "W-N/D in." as the number it reads; -1 when it is no such label.
+static double inchLabelValue(const QString &label)
+{
+    if (!label.endsWith(QLatin1String(" in.")))
+        return -1;
+    const QString number = label.chopped(4);
+    const QString whole = number.section(QLatin1Char('-'), 0, 0);
+    const QString fraction = number.section(QLatin1Char('-'), 1);
+    bool wholeOk = false;
+    bool numeratorOk = false;
+    bool denominatorOk = false;
+    const int w = whole.toInt(&wholeOk);
+    const int n = fraction.section(QLatin1Char('/'), 0, 0).toInt(&numeratorOk);
+    const int d = fraction.section(QLatin1Char('/'), 1).toInt(&denominatorOk);
+    if (!wholeOk || !numeratorOk || !denominatorOk || d <= 0)
+        return -1;
+    return w + double(n) / d;
+}
+
+void TstKCutchartsXml::inchLabelBetweenNeighbours()
+{
+    // Row 80 pairs 135.0 mm with 5-1/4 in.: between 5-1/8 in. (5.125) and 5-1/2 in. (5.5).
+    QCOMPARE(QString(material_thickness_array[79].label), QString("5-1/8 in."));
+    QCOMPARE(QString(material_thickness_array[80].label), QString("5-1/4 in."));
+    QCOMPARE(QString(material_thickness_array[81].label), QString("5-1/2 in."));
+    QCOMPARE(inchLabelValue(material_thickness_array[79].label), 5.125);
+    QCOMPARE(inchLabelValue(material_thickness_array[80].label), 5.25);
+    QCOMPARE(inchLabelValue(material_thickness_array[81].label), 5.5);
+    // The labels do not ascend throughout: rows 63 and 64 read 2-9/32 in. and 2-1/4 in.
+    QVERIFY(inchLabelValue(material_thickness_array[64].label) <
+            inchLabelValue(material_thickness_array[63].label));
 }
 
 ZEL_TEST(TstKCutchartsXml)
