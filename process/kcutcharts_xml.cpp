@@ -127,11 +127,13 @@ int processIdOf(QSqlDatabase &db, const XmlHeader &header, const QString &torchT
     int id = -1;
     bool ownText = true;
     if (readFiniteNumber(thickness, x) && std::fabs(x - std::round(x)) <= 0.001) {
-        // Near a whole number: as that number ("3", compared as "3.0"), then in one decimal.
+        // Near a whole number: as that number ("3", compared as "3.0"), then in one decimal,
+        // unless that is the text the first lookup compared already (it nearly always is).
         const QString whole = QString::asprintf("%d", iround(x));
         id = lookup(whole);
-        if (id < 0)
-            id = lookup(QString::asprintf("%5.1f", x).simplified());
+        const QString oneDecimal = QString::asprintf("%5.1f", x).simplified();
+        if (id < 0 && oneDecimal != cutchartThicknessKey(whole))
+            id = lookup(oneDecimal);
         ownText = thickness != whole;
     }
     // A thickness that is no number, or no whole one, was added under its own text: a second
