@@ -2,15 +2,11 @@
 // of its own with 20 columns (identity, speeds, heights, consumables, gas flows), imported
 // into a fresh file database in a temporary folder (the schema made before the clock starts),
 // and imported again into the filled database, which updates the same processes.
+#include "cutchartbench.h"
 #include "quietbenchmarks.h"
 
-#include <machine/cutchartqueries.h>
-#include <process/kcutcharts.h>
-
 #include <QFile>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <memory>
 
 static const int Lines = 5000;
@@ -41,32 +37,13 @@ struct CsvBench {
         store->uiConfig().csv_filename = file.fileName();
     }
 
-    void freshDatabase()
-    {
-        QFile::remove(database);
-        store->setDatabasePath(database);
-        store->initDB();
-    }
+    void freshDatabase() { freshCutchartDatabase(*store, database); }
 };
 
 CsvBench &csvBench()
 {
     static CsvBench bench;
     return bench;
-}
-
-bool processCount(int expected)
-{
-    if (!kdb.open())
-        return false;
-    bool ok = false;
-    {
-        QSqlQuery query(kdb);
-        ok = query.exec("SELECT count(*) FROM TableCutProcess;") && query.next() &&
-             query.value(0).toInt() == expected;
-    }
-    kdb.close();
-    return ok;
 }
 
 } // namespace
@@ -80,7 +57,7 @@ static void BM_CutchartCsvImportFresh(benchmark::State &state)
         state.ResumeTiming();
         bench.store->importCSV();
     }
-    if (!processCount(Lines))
+    if (!cutchartProcessCount(Lines))
         state.SkipWithError("not every line became a process");
     state.SetItemsProcessed(state.iterations() * Lines);
 }
@@ -93,7 +70,7 @@ static void BM_CutchartCsvImportAgain(benchmark::State &state)
     bench.store->importCSV();
     for (auto _ : state)
         bench.store->importCSV();
-    if (!processCount(Lines))
+    if (!cutchartProcessCount(Lines))
         state.SkipWithError("a second import added processes");
     state.SetItemsProcessed(state.iterations() * Lines);
 }

@@ -399,8 +399,3 @@ QString KCutcharts::databasePath() const
     QMutexLocker lock(&m_pathLock);
     return m_databasePath;
 }
-
-void KCutcharts::importCutcharts()
-{
-    qDebug() << "KCutcharts::importCutcharts";
-}

@@ -114,9 +114,9 @@ public:
     // "Stainless Steel", "Aluminium" "Aluminum"); other names stay.
     static void aliasMaterial(QString &material);
 
-    // Whether a progress box (ZelDialogsBase::openProgressBox) is open for the next CSV import:
-    // whoever opens the box sets it; the import steps the box once a data line, closes it as
-    // rejected when it ends and clears this.
+    // Whether a progress box (ZelDialogsBase::openProgressBox) is open for the next import:
+    // whoever opens the box sets it; the CSV import steps the box once a data line, the XML
+    // import once an XML token; each closes it as rejected when it ends and clears this.
     bool progressBox = false;
 
     // Fills `record` from the values of one CSV data line under `titles`, position by position:
@@ -132,7 +132,17 @@ public:
     void importRecord(const QStringList &titles, QStringList &values);
 
 public slots:
-    // The XML import of cut charts.
+    // Imports the XML cut chart file named by `import_filename` (as given: a relative name is
+    // relative to the working folder). Start elements "Tabelle" set the vendor, technology and
+    // revision ("Vendor", "Technology", "FileRev") of the records after them; every start
+    // element after the document element whose name begins with "Row" is one record. Each
+    // record's process is found by its identity, or added, then its CutCharts,
+    // TableConsumables (only with a part number), PlasmaGasesManual and PlasmaGasesAuto rows are
+    // updated or inserted. A record whose thickness is no number, or not a whole one, is found
+    // again by its own text, so importing a file twice adds no process. One transaction for the
+    // run, committed also after an XML error, which ends the run with the records before it
+    // kept. Failures are debug lines. The progress box, when set, steps once a token and is
+    // closed at the end; `kdb` is closed after.
     void importCutcharts();
     // Imports the CSV file named by `csv_filename` (as given: a relative name is relative to
     // the working folder): the first line holds the ";"-separated titles, unless it holds a
@@ -147,7 +157,7 @@ private:
     // when `logError`.
     QStringList distinctValues(const QString &select, bool logError);
     // Closes the progress box as rejected when one is set, and clears the flag.
-    void endCsvProgress();
+    void endImportProgress();
     // Queues "Error Open Cutcharts database:", the file and the reason for the operator.
     static void reportDatabaseError(const QString &file, const QString &reason);
     // The load by id on the open connection `db` into the cleared `target`; the process

@@ -232,7 +232,7 @@ void KCutcharts::importRecord(const QStringList &titles, QStringList &values)
                            << query.lastError().text();
 }
 
-void KCutcharts::endCsvProgress()
+void KCutcharts::endImportProgress()
 {
     if (!progressBox)
         return;
@@ -247,7 +247,7 @@ bool KCutcharts::importCSV()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug().noquote() << "KCutcharts::importCSV: cannot read" << file.fileName()
                            << file.errorString();
-        endCsvProgress();
+        endImportProgress();
         return true;
     }
     int lineNumber = 0;
@@ -309,6 +309,6 @@ bool KCutcharts::importCSV()
     if (opened)
         kdb.close();
     file.close();
-    endCsvProgress();
+    endImportProgress();
     return true;
 }

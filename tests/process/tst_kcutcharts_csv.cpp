@@ -1,6 +1,6 @@
 // The CSV import of the cut chart store on a fresh database in a temporary folder, which is the
 // working folder while a test runs, so that the file name "cc.csv" is found there.
-#include "cutchartrig.h"
+#include "cutchartimportrig.h"
 
 #include <machine/zelguineighbours.h>
 #include <support/debugcollector.h>
@@ -57,56 +57,40 @@ private:
     QStringList importText(const QByteArray &csv);
     QStringList importFile(const QString &fixture);
 
-    std::unique_ptr<CutchartsStoreCore> m_core;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScopedHomeAndWorkingDir> m_workingDir;
-    QString m_file;
-    ProgressDialogs m_dialogs;
-    ZelGuiNeighbours m_previous;
+    CutchartImportRig m_rig;
 };
 
 void TstKCutchartsCsv::initTestCase()
 {
-    m_core = CutchartsStoreCore::make();
-    ZelGuiNeighbours neighbours;
-    neighbours.dialogs = &m_dialogs;
-    m_previous = setZelGuiNeighbours(neighbours);
+    m_rig.start();
 }
 
 void TstKCutchartsCsv::cleanupTestCase()
 {
-    setZelGuiNeighbours(m_previous);
-    m_core.reset();
+    m_rig.stop();
 }
 
 void TstKCutchartsCsv::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_workingDir = std::make_unique<ScopedHomeAndWorkingDir>(m_dir->path(), m_dir->path());
-    m_file = m_dir->filePath("cc.sqlite");
-    QCOMPARE(m_core->useNewDatabase(m_file), QString());
-    m_core->store()->uiConfig().csv_filename = QStringLiteral("cc.csv");
-    m_core->store()->progressBox = false;
-    m_dialogs.calls.clear();
+    QCOMPARE(m_rig.freshDatabase(), QString());
+    m_rig.store()->uiConfig().csv_filename = QStringLiteral("cc.csv");
 }
 
 void TstKCutchartsCsv::cleanup()
 {
-    kdb.close();
-    m_workingDir.reset();
-    m_dir.reset();
+    m_rig.clear();
 }
 
 // Writes `csv` as "cc.csv" in the working folder, imports it and returns the processes.
 QStringList TstKCutchartsCsv::importText(const QByteArray &csv)
 {
-    if (!writeTestFile(m_dir->filePath("cc.csv"), csv))
+    if (!writeTestFile(m_rig.dir->filePath("cc.csv"), csv))
         return {QStringLiteral("cannot write cc.csv")};
-    if (!m_core->store()->importCSV())
+    if (!m_rig.store()->importCSV())
         return {QStringLiteral("importCSV refused")};
     if (kdb.isOpen())
         return {QStringLiteral("the connection was left open")};
-    return rows(m_file, ProcessRows);
+    return rows(m_rig.file, ProcessRows);
 }
 
 QStringList TstKCutchartsCsv::importFile(const QString &fixture)
@@ -156,7 +140,7 @@ void TstKCutchartsCsv::nothingToImport()
 {
     QFETCH(QByteArray, csv);
     QCOMPARE(importText(csv), QStringList());
-    QCOMPARE(rows(m_file, "SELECT count(*) FROM CutCharts;"), QStringList{"0"});
+    QCOMPARE(rows(m_rig.file, "SELECT count(*) FROM CutCharts;"), QStringList{"0"});
 }
 
 void TstKCutchartsCsv::missingFileClosesTheBox_data()
@@ -170,12 +154,12 @@ void TstKCutchartsCsv::missingFileClosesTheBox()
 {
     QFETCH(bool, directory);
     if (directory)
-        QVERIFY(QDir(m_dir->path()).mkdir("cc.csv"));
-    m_core->store()->progressBox = true;
-    QVERIFY(m_core->store()->importCSV());
-    QCOMPARE(m_dialogs.calls, QStringList{"close"});
-    QVERIFY(!m_core->store()->progressBox);
-    QCOMPARE(rows(m_file, "SELECT count(*) FROM TableCutProcess;"), QStringList{"0"});
+        QVERIFY(QDir(m_rig.dir->path()).mkdir("cc.csv"));
+    m_rig.store()->progressBox = true;
+    QVERIFY(m_rig.store()->importCSV());
+    QCOMPARE(m_rig.dialogs.calls, QStringList{"close"});
+    QVERIFY(!m_rig.store()->progressBox);
+    QCOMPARE(rows(m_rig.file, "SELECT count(*) FROM TableCutProcess;"), QStringList{"0"});
     QVERIFY(!kdb.isOpen());
 }
 
@@ -214,7 +198,7 @@ void TstKCutchartsCsv::currentWithBlankStoredAsNumber()
 {
     QCOMPARE(importText("Vendor;ProcessCurrent;CutSpeed\nHyp;260 A;900\n"),
              QStringList{"Hyp||||260|900"});
-    QCOMPARE(rows(m_file, "SELECT typeof(ProcessCurrent) FROM TableCutProcess;"),
+    QCOMPARE(rows(m_rig.file, "SELECT typeof(ProcessCurrent) FROM TableCutProcess;"),
              QStringList{"integer"});
 }
 
@@ -240,7 +224,7 @@ void TstKCutchartsCsv::splitsWithoutQuoting()
 void TstKCutchartsCsv::oxyfuelPierceKeepsBothFields()
 {
     QCOMPARE(importFile(data("csv-oxyfuel.csv")), QStringList{"Koike|Oxyfuel|Mild Steel|20.0|0|"});
-    QCOMPARE(rows(m_file, "SELECT o.AGC_Pierce_OxyHeat, o.AGC_Pierce_OxyCut FROM OxyfuelGasesAuto "
+    QCOMPARE(rows(m_rig.file, "SELECT o.AGC_Pierce_OxyHeat, o.AGC_Pierce_OxyCut FROM OxyfuelGasesAuto "
                           "o JOIN TableCutProcess p ON p.id = o.id;"),
              QStringList{"3.1|4.2"});
 }
@@ -267,14 +251,14 @@ void TstKCutchartsCsv::unhandledTitlesAreLogged()
 
 void TstKCutchartsCsv::boxStepsOncePerDataLine()
 {
-    m_core->store()->progressBox = true;
+    m_rig.store()->progressBox = true;
     QCOMPARE(importText("Vendor;Thickness\nHyp;1\n\nHyp;2\n").size(), 2);
-    QCOMPARE(m_dialogs.calls, (QStringList{"inc", "inc", "inc", "close"}));
-    QVERIFY(!m_core->store()->progressBox);
+    QCOMPARE(m_rig.dialogs.calls, (QStringList{"inc", "inc", "inc", "close"}));
+    QVERIFY(!m_rig.store()->progressBox);
     // Without a box the import steps nothing.
-    m_dialogs.calls.clear();
+    m_rig.dialogs.calls.clear();
     QCOMPARE(importText("Vendor;Thickness\nHyp;3\n").size(), 3);
-    QCOMPARE(m_dialogs.calls, QStringList());
+    QCOMPARE(m_rig.dialogs.calls, QStringList());
 }
 
 void TstKCutchartsCsv::longLinesAreReadWhole()
@@ -284,7 +268,7 @@ void TstKCutchartsCsv::longLinesAreReadWhole()
     const QByteArray line = "Hyp;" + nozzle + ";T1234567890";
     QCOMPARE(line.size(), 1500);
     QCOMPARE(importText("Vendor;Nozzle;TorchType\n" + line + "\n"), QStringList{"Hyp|||||"});
-    QCOMPARE(rows(m_file, "SELECT p.TorchType, length(c.Nozzle) FROM TableCutProcess p "
+    QCOMPARE(rows(m_rig.file, "SELECT p.TorchType, length(c.Nozzle) FROM TableCutProcess p "
                           "JOIN TableConsumables c ON c.id = p.id;"),
              QStringList{"T1234567890|1484"});
 
@@ -311,7 +295,7 @@ void TstKCutchartsCsv::failedRecordIsUndoneAlone()
 {
     // The trigger's own ";" keeps it out of runSql, which splits statements there.
     QString error = "cannot open";
-    withDatabase(m_file, [&error](QSqlDatabase &db) {
+    withDatabase(m_rig.file, [&error](QSqlDatabase &db) {
         QSqlQuery query(db);
         error = query.exec("CREATE TRIGGER refuse BEFORE INSERT ON CutCharts WHEN "
                            "NEW.CutSpeed = '666' BEGIN SELECT RAISE(ABORT, 'refused'); END;")
@@ -325,12 +309,12 @@ void TstKCutchartsCsv::failedRecordIsUndoneAlone()
     // No row of the refused process stays in any table.
     for (const char *table : {"TableConsumables", "PlasmaGasesManual", "PlasmaGasesAuto",
                               "OxyfuelGasesAuto", "OxyfuelGasesManual"}) {
-        QCOMPARE(rows(m_file, QString("SELECT count(*) FROM %1 WHERE id NOT IN "
+        QCOMPARE(rows(m_rig.file, QString("SELECT count(*) FROM %1 WHERE id NOT IN "
                                       "(SELECT id FROM TableCutProcess);")
                                   .arg(table)),
                  QStringList{"0"});
     }
-    QCOMPARE(rows(m_file, "SELECT Nozzle FROM TableConsumables ORDER BY id;"),
+    QCOMPARE(rows(m_rig.file, "SELECT Nozzle FROM TableConsumables ORDER BY id;"),
              (QStringList{"n1", "n3"}));
 }
 

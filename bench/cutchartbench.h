@@ -1,0 +1,31 @@
+#pragma once
+
+#include <machine/cutchartqueries.h>
+#include <process/kcutcharts.h>
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QVariant>
+
+// Names `database` the store's file, first removed, and gives it the cut chart tables.
+inline void freshCutchartDatabase(KCutcharts &store, const QString &database)
+{
+    QFile::remove(database);
+    store.setDatabasePath(database);
+    store.initDB();
+}
+
+// Whether the store's database holds `expected` processes; `kdb` is closed after.
+inline bool cutchartProcessCount(int expected)
+{
+    if (!kdb.open())
+        return false;
+    bool ok = false;
+    {
+        QSqlQuery query(kdb);
+        ok = query.exec("SELECT count(*) FROM TableCutProcess;") && query.next() &&
+             query.value(0).toInt() == expected;
+    }
+    kdb.close();
+    return ok;
+}
