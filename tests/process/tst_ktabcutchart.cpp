@@ -55,6 +55,7 @@ private slots:
     void replacedBoxLeavesTheNextText();
     void boxShowsPlainText();
     void unopenableDatabase();
+    void tableWithoutAColumn();
 };
 
 void TstKTabCutchart::cleanup()
@@ -454,6 +455,32 @@ void TstKTabCutchart::unopenableDatabase()
              (QStringList{"Mild Steel", "Stainless Steel"}));
     QCOMPARE(CutchartListRig::items(page->nozzleList->list()), (QStringList{"N1", "N2", "HN60"}));
     QCOMPARE(page->ids, (QList<int>{57, 58, 59, 60}));
+}
+
+// A TableCutProcess without MaterialType: the filter values and the list cannot be read, so
+// the lists stay empty; the nozzles still come.
+void TstKTabCutchart::tableWithoutAColumn()
+{
+    CutchartListRig rig;
+    QCOMPARE(rig.fixtureError, QString());
+    QCOMPARE(rig.sql("DROP TABLE TableCutProcess;"
+                     "CREATE TABLE TableCutProcess (id integer primary key, Technology nchar, "
+                     "Process nchar, Vendor nchar, ProcessCurrent integer, "
+                     "MaterialThickness nchar, PlasmaShieldGases nchar);"
+                     "INSERT INTO TableCutProcess VALUES (57, 'Plasma', 'Standard', 'V', 130, "
+                     "'10', 'O2/Air');"),
+             QString());
+    rig.showAllFilters();
+    KTabCutchart *page = rig.showPage();
+    QCOMPARE(page->cutchartList->count(), 0);
+    QVERIFY(page->ids.isEmpty());
+    QCOMPARE(page->materialList->list()->count(), 0);
+    QCOMPARE(page->processList->list()->count(), 0);
+    QCOMPARE(CutchartListRig::items(page->nozzleList->list()), (QStringList{"N1", "N2", "HN60"}));
+    for (const QString &part : page->torchView->partNumbers)
+        QCOMPARE(part, QString());
+    emit static_cast<QAbstractButton *>(page->loadButton)->pressed();
+    QVERIFY(!KMessageBox::Content_CancelOk.currentBox);
 }
 
 ZEL_TEST(TstKTabCutchart)
