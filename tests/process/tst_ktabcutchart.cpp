@@ -9,6 +9,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <screen/kwidget.h>
+#include <support/itemattributes.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
@@ -131,6 +132,10 @@ void TstKTabCutchart::filters_data()
     QTest::newRow("quoted value is bound")
         << "" << "material" << true << QStringList{"x' OR '1'='1"}
         << QStringList{"x' OR '1'='1"} << QList<int>();
+    // Pasted into the IN list this one would close it and match every row.
+    QTest::newRow("quoted list value is bound")
+        << "" << "gases" << true << QStringList{"x') OR ('1'='1"}
+        << QStringList{"x') OR ('1'='1"} << QList<int>();
 }
 
 void TstKTabCutchart::filters()
@@ -154,6 +159,7 @@ void TstKTabCutchart::filters()
                       : list == "nozzle"    ? page->nozzleList.get()
                       : list == "thickness" ? page->thicknessList.get()
                       : list == "current"   ? page->currentList.get()
+                      : list == "gases"     ? page->gasesList.get()
                                             : nullptr;
     if (box) {
         QCOMPARE(box->list()->isHidden(), !shown);
@@ -273,6 +279,15 @@ void TstKTabCutchart::torchParts()
         QCOMPARE(part, QString());
     QCOMPARE(t->refreshCount, refreshed + 2);
     QVERIFY(page->firstPane->toPlainText().isEmpty());
+
+    // A torch view made from an item keeps its link; the page's own has none.
+    QCOMPARE(t->link, QString());
+    KXmlItem item;
+    setItemAttributes(item, {"type=torchview", "link=torch-a"});
+    item.parseAttributes();
+    KTorchView linked(nullptr, &item);
+    QCOMPARE(linked.link, QString("torch-a"));
+    QCOMPARE(linked.partNumber("Nozzle"), QString());
 }
 
 void TstKTabCutchart::emptyListAndLoadButton()
