@@ -20,7 +20,7 @@
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
 #include <settings/ktabconfig.h>
-#include <settings/ktabcutchart.h>
+#include <process/gui/ktabcutchart.h>
 #include <settings/ktabsupport.h>
 #include <views/nceditor.h>
 

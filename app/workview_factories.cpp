@@ -27,7 +27,7 @@
 #include <screen/thcscope.h>
 #include <screen/timewidget.h>
 #include <screen/zelscope.h>
-#include <settings/ktabcutchart.h>
+#include <process/gui/ktabcutchart.h>
 #include <settings/ktabsupport.h>
 #include <settings/ktoolsview.h>
 #include <tube/view3d.h>

@@ -8,6 +8,7 @@
 // the controller variables, the publication as the cut process variables), two records'
 // numbers taking turns.
 #include "factoryprofile.h"
+#include "processtablerows.h"
 #include "quietbenchmarks.h"
 
 #include <machine/ccutprocessdata.h>
@@ -55,28 +56,16 @@ struct LoadBench {
             return false;
         bool ok = true;
         {
-            const char *const statements[] = {
-                "INSERT INTO TableCutProcess VALUES(?,'Plasma','Standard','Hyp','R1','HPR',"
-                "'Mild Steel','S235',130,'10.0','O2/Air')",
-                "INSERT INTO CutCharts VALUES(?,'2540','2000','1800','1.7','0.5','0.05','0.2',"
-                "'50','3.2','4.5','5.6','128',130,'10','20','80')",
-                "INSERT INTO TableConsumables VALUES(?,'220001','220002','220003','220004',"
-                "'220005','220006','220007','220008','220009','220010','220011','220012',"
-                "'220013','220014')",
-                "INSERT INTO PlasmaGasesAuto VALUES(?,'20','21','22','23')",
-                "INSERT INTO PlasmaGasesManual VALUES(?,'30','31','32','33')",
-                "INSERT INTO OxyfuelGasesAuto VALUES(?,'1.0','2.0','1','2','3','4','5','6','7',"
-                "'8','9','10','11','12')",
-                "INSERT INTO OxyfuelGasesManual VALUES(?,'3.0','4.0','1','2','3','4','5')"};
-            for (const char *statement : statements) {
-                QSqlQuery q(kdb);
-                ok = ok && q.prepare(QLatin1String(statement));
-                for (int id = 1; ok && id <= Processes; ++id) {
-                    q.addBindValue(id);
-                    ok = q.exec();
-                }
+            QSqlQuery q(kdb);
+            ok = q.prepare(QStringLiteral("INSERT INTO TableCutProcess VALUES(?,'Plasma',"
+                                          "'Standard','Hyp','R1','HPR','Mild Steel','S235',130,"
+                                          "'10.0','O2/Air')"));
+            for (int id = 1; ok && id <= Processes; ++id) {
+                q.addBindValue(id);
+                ok = q.exec();
             }
         }
+        ok = ok && insertProcessTableRows(Processes);
         ok = kdb.commit() && ok;
         kdb.close();
         return ok;

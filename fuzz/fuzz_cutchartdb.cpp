@@ -26,14 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             refused = true;
     });
     const QString path = zelFuzzFolder() + QStringLiteral("/cutchart.sqlite");
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
     const QByteArray input = zelFuzzBytes(data, size);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size())
-            zelFuzzFail("the input file cannot be written", path);
-    }
+    zelFuzzWriteDatabase(path, input);
     store->setDatabasePath(path);
     refused = false;
     store->initDB();

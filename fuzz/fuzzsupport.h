@@ -3,6 +3,7 @@
 #include <core/kxmlitem.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QXmlStreamReader>
 #include <cstddef>
@@ -79,4 +80,14 @@ inline size_t zelFuzzCopy(void *to, const std::vector<unsigned char> &chunk,
     if (n > 0)
         std::memcpy(to, chunk.data(), n);
     return n;
+}
+
+// The database file `path` made anew with the bytes `input` (its old journal removed too).
+inline void zelFuzzWriteDatabase(const QString &path, const QByteArray &input)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size())
+        zelFuzzFail("the input file cannot be written", path);
 }

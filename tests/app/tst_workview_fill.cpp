@@ -8,6 +8,8 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <process/gui/kcutchartview.h>
+#include <process/gui/ktabcutchart.h>
 #include <process/gui/laserrampview.h>
 #include <process/gui/srampplotview.h>
 #include <screen/kdisplay.h>
@@ -16,6 +18,7 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
 #include <settings/ktoolsview.h>
+#include <support/itemattributes.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -36,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void controlsBoundToTheirItems();
+    void cutchartViewVersions();
 
 private:
     static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
@@ -153,6 +157,29 @@ void TstWorkViewFill::controlsBoundToTheirItems()
     int x = 0, y = 0, w = 0, h = 0;
     QVERIFY(ramps.first()->getFlexData(ramps.first()->powerPlot, x, y, w, h));
     QCOMPARE(QVector<int>({x, y, w, h}), QVector<int>({10, 20, 300, 150}));
+}
+
+// A cut chart view item of a non-zero integer version is the cut chart list page inside the
+// work screen; version 0 or a version that is no number the cut chart view.
+void TstWorkViewFill::cutchartViewVersions()
+{
+    ZelCNCApp window{QString()};
+    window.show();
+    window.init();
+    QTRY_VERIFY(window.mainView() && window.mainView()->isVisible());
+    ZelCNC *cnc = core();
+    QVERIFY(cnc);
+    QWidget parent;
+    const QStringList pages{"1", "2", "3"};
+    for (const QString &version : pages + QStringList{"0", "x"}) {
+        KXmlItem item;
+        setItemAttributes(item, {"type=cutchartview", "version=" + version});
+        item.parseAttributes();
+        QWidget *view = cnc->appendCutchartView(&parent, &item);
+        QVERIFY2(view, qPrintable(version));
+        QCOMPARE(bool(qobject_cast<KTabCutchart *>(view)), pages.contains(version));
+        QCOMPARE(bool(qobject_cast<KCutchartView *>(view)), !pages.contains(version));
+    }
 }
 
 ZEL_TEST(TstWorkViewFill)

@@ -101,7 +101,9 @@ void TstZelViewFactoriesCore::cutchartView_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("made");
+    QTest::newRow("1") << "1" << "cutcharts";
     QTest::newRow("2") << "2" << "cutcharts";
+    QTest::newRow("3") << "3" << "cutcharts";
     QTest::newRow("0") << "0" << "cutchart";
     QTest::newRow("x") << "x" << "cutchart";
     QTest::newRow("no item") << QString() << "cutchart";

@@ -1,3 +1,0 @@
-#include <settings/ktabcutchart.h>
-
-KTabCutchart::KTabCutchart(QWidget *parent, KXmlItem *) : QWidget(parent) {}
