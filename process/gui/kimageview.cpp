@@ -1,18 +1,38 @@
 #include <process/gui/kimageview.h>
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPainter>
 
 KImageView::KImageView(QWidget *parent) : QWidget(parent) {}
 
+QImage KImageView::decode(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels) {
+        qDebug().noquote() << "KImageView: a picture of" << size.width() << "x" << size.height()
+                           << "pixels refused, more than" << MaxPixels;
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (!image.isNull() && qint64(image.width()) * image.height() > MaxPixels)
+        return QImage();
+    return image;
+}
+
 void KImageView::loadImage(const QByteArray &bytes)
 {
     m_bytes = bytes;
-    m_image = QImage::fromData(m_bytes);
+    m_image = decode(m_bytes);
     update();
 }
 
@@ -40,7 +60,7 @@ bool KImageView::loadImage(const QString &path)
                            << MaxFileSize << "bytes";
         return false;
     }
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = decode(bytes);
     if (image.isNull()) {
         qDebug().noquote() << "KImageView::loadImage: refused" << path << "is no picture";
         return false;

@@ -15,11 +15,18 @@ class KImageView : public QWidget
 public:
     // Files larger than this are refused by loadImage(path): a memory bound far above a photo.
     static constexpr qint64 MaxFileSize = qint64(64) * 1024 * 1024;
+    // Pictures whose file declares more pixels than this are not decoded (256 MiB decoded), so
+    // that a small file claiming a huge size cannot take the memory.
+    static constexpr qint64 MaxPixels = qint64(64) * 1024 * 1024;
+
+    // The picture of `bytes` (format recognised from the data); null when they are no picture
+    // or declare more than MaxPixels.
+    static QImage decode(const QByteArray &bytes);
 
     explicit KImageView(QWidget *parent = nullptr);
 
-    // Keeps a copy of `bytes` and decodes them (the format recognised from the data); the
-    // picture is null when they are no picture. Repaints.
+    // Keeps a copy of `bytes` and decodes them; the picture is null when they are no picture.
+    // Repaints.
     void loadImage(const QByteArray &bytes);
     // Reads the file `path` whole and takes its bytes and picture when they decode. A file that
     // is missing, unreadable, larger than MaxFileSize or no picture is refused with a debug

@@ -1,6 +1,7 @@
 #include "torchimagerig.h"
 
 #include <machine/cutchartqueries.h>
+#include <support/debugcollector.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
@@ -58,6 +59,7 @@ private slots:
     void imageViewWithoutAPictureShowsNoImage();
     void imageViewScalesToItsHeight_data();
     void imageViewScalesToItsHeight();
+    void imageViewRefusesHugePictures();
 };
 
 void TstKTorchImageBrowser::vocabulariesInTheirStoredOrder()
@@ -471,6 +473,29 @@ void TstKTorchImageBrowser::imageViewScalesToItsHeight()
         QCOMPARE(qAlpha(shot.pixel(29, 25)), 0);
         QCOMPARE(qAlpha(shot.pixel(70, 25)), 0);
     }
+}
+
+void TstKTorchImageBrowser::imageViewRefusesHugePictures()
+{
+    // An XPM header claiming 10000 x 10000 pixels (more than 64 Mi) is refused before any
+    // decoding; one of 2 x 1 decodes.
+    const auto xpm = [](const char *size, const char *rows) {
+        return QByteArray("/* XPM */\nstatic const char *p[] = {\n\"") + size +
+               "\",\n\"a c #FF0000\",\n" + rows + "};\n";
+    };
+    KImageView view;
+    view.resize(40, 20);
+    {
+        DebugCollector log;
+        view.loadImage(xpm("10000 10000 1 1", "\"aa\"\n"));
+        QVERIFY(view.image().isNull());
+        QVERIFY2(log.lines().join('\n').contains("10000 x 10000 pixels refused"),
+                 qPrintable(log.lines().join('\n')));
+    }
+    QVERIFY(view.bytes().startsWith("/* XPM */"));
+    view.loadImage(xpm("2 1 1 1", "\"aa\"\n"));
+    QCOMPARE(view.image().size(), QSize(2, 1));
+    QCOMPARE(view.image().pixelColor(1, 0), QColor(Qt::red));
 }
 
 ZEL_TEST(TstKTorchImageBrowser)
