@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,6 +65,22 @@ bool isCutchartDatabase(QSqlDatabase &db)
         if (table.compare(QLatin1String("CutCharts"), Qt::CaseInsensitive) == 0 ||
             table.compare(QLatin1String("TableCutProcess"), Qt::CaseInsensitive) == 0)
             return true;
+    return false;
+}
+
+// Opens `db` unless it is open. A missing file is not opened, since SQLite would make an empty
+// one; `error` then says so, else it takes the driver's error.
+bool openExisting(QSqlDatabase &db, QString &error)
+{
+    if (db.isOpen())
+        return true;
+    if (!QFileInfo(db.databaseName()).isFile()) {
+        error = QStringLiteral("no database file");
+        return false;
+    }
+    if (db.open())
+        return true;
+    error = db.lastError().text();
     return false;
 }
 
@@ -267,9 +284,10 @@ void KTorchImageBrowser::updateFrames()
     }
     QSqlDatabase db = connect2db(QLatin1String(KCutcharts::ConnectionName));
     db.setDatabaseName(databaseFile());
-    if (!db.isOpen() && !db.open()) {
+    QString error;
+    if (!openExisting(db, error)) {
         qDebug().noquote() << "KTorchImageBrowser::updateFrames: cannot open"
-                           << db.databaseName() << db.lastError().text();
+                           << db.databaseName() << error;
         return;
     }
     {
@@ -302,9 +320,10 @@ void KTorchImageBrowser::appendRecord()
         qDebug().noquote() << "KTorchImageBrowser::appendRecord: no picture to store";
         return;
     }
-    if (!kdb.isOpen() && !kdb.open()) {
+    QString error;
+    if (!openExisting(kdb, error)) {
         qDebug().noquote() << "KTorchImageBrowser::appendRecord: cannot open"
-                           << kdb.databaseName() << kdb.lastError().text();
+                           << kdb.databaseName() << error;
         return;
     }
     // The statements run inside a block, so that the queries are gone when kdb closes.
@@ -387,8 +406,8 @@ void KTorchImageBrowser::removeRecord(int r)
 
     QSqlDatabase db = connect2db(QLatin1String(KCutcharts::ConnectionName));
     db.setDatabaseName(databaseFile());
-    if (!db.isOpen() && !db.open()) {
-        const QString error = db.lastError().text();
+    QString error;
+    if (!openExisting(db, error)) {
         qDebug().noquote() << "KTorchImageBrowser::removeRecord: cannot open" << db.databaseName()
                            << error;
         kmessage(tr("Torch image not deleted, cannot open the cut chart database:") + ' ' +
@@ -397,7 +416,6 @@ void KTorchImageBrowser::removeRecord(int r)
         return;
     }
     bool deleted = false;
-    QString error;
     {
         QSqlQuery query(db);
         const QString statement =

@@ -49,6 +49,7 @@ private slots:
     void refusedLoadKeepsThePicture_data();
     void refusedLoadKeepsThePicture();
     void additionWithoutAPictureStoresNothing();
+    void foreignDatabaseIsNeverWritten_data();
     void foreignDatabaseIsNeverWritten();
     void storedKeysOutsideTheListsShowEmptySelectors();
     void buttonIdsAreNeverReused();
@@ -278,18 +279,30 @@ void TstKTorchImageBrowser::additionWithoutAPictureStoresNothing()
     QVERIFY(rig.browser->newPictureFrame().imageView->bytes().isEmpty());
 }
 
+void TstKTorchImageBrowser::foreignDatabaseIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("another program's tables")
+        << "CREATE TABLE Accounts (id integer primary key, Name text);";
+    QTest::newRow("no tables") << "";
+    QTest::newRow("no file") << QString();
+}
+
 void TstKTorchImageBrowser::foreignDatabaseIsNeverWritten()
 {
+    QFETCH(QString, sql);
     TorchImageRig rig;
     QCOMPARE(rig.fixtureError, QString());
     const QString foreign = rig.path("foreign.sqlite");
-    QCOMPARE(runSql(foreign, "CREATE TABLE Accounts (id integer primary key, Name text);"),
-             QString());
+    if (!sql.isNull())
+        QCOMPARE(runSql(foreign, sql), QString());
+    const QByteArray before = readTestFile(foreign);
     rig.core->store()->setDatabasePath(foreign);
     rig.browser = std::make_unique<KTorchImageBrowser>();
     rig.selectKey(HprKey);
     rig.add(rig.writePng("a.png", 20, 10));
-    QCOMPARE(rows(foreign, "SELECT name FROM sqlite_master;"), QStringList{"Accounts"});
+    QCOMPARE(QFileInfo::exists(foreign), !sql.isNull());
+    QCOMPARE(readTestFile(foreign), before);
     QVERIFY(rig.browser->storedFrames().isEmpty());
     QVERIFY(!kdb.isOpen());
 }
