@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (view.bytes() != bytes)
         zelFuzzFail("the view changed the bytes it keeps");
     const QImage &image = view.image();
-    if (!image.isNull() &&
-        (image.width() <= 0 || image.height() <= 0 ||
-         qint64(image.width()) * image.height() > KImageView::MaxPixels))
+    if (!image.isNull() && (image.width() <= 0 || image.height() <= 0 ||
+                            qint64(image.width()) * image.height() > KImageView::MaxPixels))
         zelFuzzFail("the view holds a picture outside its bounds");
     QImage shot(view.size(), QImage::Format_ARGB32);
     shot.fill(Qt::transparent);

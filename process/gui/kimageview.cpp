@@ -56,8 +56,8 @@ bool KImageView::loadImage(const QString &path)
     const QByteArray bytes = file.read(MaxFileSize + 1);
     file.close();
     if (bytes.size() > MaxFileSize) {
-        qDebug().noquote() << "KImageView::loadImage: refused" << path << "grew past"
-                           << MaxFileSize << "bytes";
+        qDebug().noquote() << "KImageView::loadImage: refused" << path << "grew past" << MaxFileSize
+                           << "bytes";
         return false;
     }
     const QImage image = decode(bytes);

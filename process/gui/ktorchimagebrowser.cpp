@@ -29,10 +29,11 @@
 #include <QVBoxLayout>
 #include <iterator>
 
-namespace {
+namespace
+{
 
 // The entries of TorchTypes that the browser's torch type indexes 0 to 18 stand for.
-constexpr int TorchTypeEntries[] = {9, 11, 0, 20, 30, 33, 31, 32, 40, 41,
+constexpr int TorchTypeEntries[] = {9,  11, 0,  20, 30, 33, 31, 32, 40, 41,
                                     42, 49, 47, 48, 26, 50, 84, 85, 86};
 
 constexpr int ButtonSize = 40;
@@ -179,8 +180,7 @@ QFrame *KTorchImageBrowser::addFrame(torch_image_data_t &record, bool editable)
     record.layout->addLayout(record.grid, 0);
     record.layout->addWidget(record.imageView, 1);
 
-    const struct
-    {
+    const struct {
         QString label;
         QStringList entries;
         KomboBox **box;
@@ -211,8 +211,7 @@ QFrame *KTorchImageBrowser::addFrame(torch_image_data_t &record, bool editable)
     if (editable) {
         record.openButton = makeButton(record.frame, "_open");
         record.addButton = makeButton(record.frame, "_plus");
-        connect(record.openButton, &QAbstractButton::released, this,
-                &KTorchImageBrowser::openFile);
+        connect(record.openButton, &QAbstractButton::released, this, &KTorchImageBrowser::openFile);
         connect(record.addButton, &QAbstractButton::released, this,
                 &KTorchImageBrowser::appendRecord);
         buttons->addWidget(record.openButton);
@@ -271,9 +270,9 @@ QString KTorchImageBrowser::databaseFile()
 
 QList<int> KTorchImageBrowser::keyOf(const torch_image_data_t &record)
 {
-    return {record.torchType->currentIndex(),  record.materialType->currentIndex(),
+    return {record.torchType->currentIndex(),        record.materialType->currentIndex(),
             record.specificMaterial->currentIndex(), record.currentMin->currentIndex(),
-            record.currentMax->currentIndex(), record.gases->currentIndex()};
+            record.currentMax->currentIndex(),       record.gases->currentIndex()};
 }
 
 void KTorchImageBrowser::updateFrames()
@@ -286,8 +285,8 @@ void KTorchImageBrowser::updateFrames()
     db.setDatabaseName(databaseFile());
     QString error;
     if (!openExisting(db, error)) {
-        qDebug().noquote() << "KTorchImageBrowser::updateFrames: cannot open"
-                           << db.databaseName() << error;
+        qDebug().noquote() << "KTorchImageBrowser::updateFrames: cannot open" << db.databaseName()
+                           << error;
         return;
     }
     {
@@ -306,9 +305,9 @@ void KTorchImageBrowser::updateFrames()
 
 void KTorchImageBrowser::openFile()
 {
-    const QString path = chooseOpenFile(this, tr("Open Torch Consumables Hint Image"),
-                                        QDir::homePath(),
-                                        QStringLiteral("Images (*.png *.xpm *.jpg)"));
+    const QString path =
+        chooseOpenFile(this, tr("Open Torch Consumables Hint Image"), QDir::homePath(),
+                       QStringLiteral("Images (*.png *.xpm *.jpg)"));
     if (path.isEmpty())
         return;
     m_newFrame.imageView->loadImage(path);
@@ -322,8 +321,8 @@ void KTorchImageBrowser::appendRecord()
     }
     QString error;
     if (!openExisting(kdb, error)) {
-        qDebug().noquote() << "KTorchImageBrowser::appendRecord: cannot open"
-                           << kdb.databaseName() << error;
+        qDebug().noquote() << "KTorchImageBrowser::appendRecord: cannot open" << kdb.databaseName()
+                           << error;
         return;
     }
     // The statements run inside a block, so that the queries are gone when kdb closes.
@@ -341,8 +340,8 @@ void KTorchImageBrowser::appendRecord()
                 "ProcessCurrentMin integer, ProcessCurrentMax integer, "
                 "PlasmaShieldGases integer, Image BLOB);");
             if (!query.exec(create)) {
-                qDebug().noquote() << "KTorchImageBrowser::appendRecord:" << create
-                                   << query.lastError().text();
+                qDebug().noquote()
+                    << "KTorchImageBrowser::appendRecord:" << create << query.lastError().text();
                 return;
             }
             kdb.commit();

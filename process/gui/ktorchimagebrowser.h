@@ -20,8 +20,9 @@ class QVBoxLayout;
 // their order is part of the stored format.
 //
 // The database is the cut chart store's connection "db_cutcharts" on the store's absolute
-// file; each operation closes it when it ends, and none makes a missing file. The stored frames are read at construction and
-// afterwards only appended to (appendRecord) and deleted from (removeRecord). GUI thread.
+// file; each operation closes it when it ends, and none makes a missing file. The stored
+// frames are read at construction and afterwards only appended to (appendRecord) and deleted
+// from (removeRecord). GUI thread.
 class KTorchImageBrowser : public NWidget
 {
     Q_OBJECT

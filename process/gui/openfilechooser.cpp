@@ -3,7 +3,8 @@
 #include <QFileDialog>
 #include <utility>
 
-namespace {
+namespace
+{
 OpenFileChooser &installedChooser()
 {
     static OpenFileChooser chooser;

@@ -14,8 +14,7 @@ class SLabel;
 // One picture frame of the torch picture browser: its layouts, its widget, the six key
 // selectors, the row labels, the buttons it has (the others null), its image view and the id
 // of its delete button. The widgets belong to the frame widget; the browser deletes it.
-struct torch_image_data_t
-{
+struct torch_image_data_t {
     QHBoxLayout *layout = nullptr;
     QGridLayout *grid = nullptr;
     QFrame *frame = nullptr;

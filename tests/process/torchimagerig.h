@@ -24,9 +24,7 @@
 class TorchImageRig
 {
 public:
-    TorchImageRig()
-        : m_savedGlobal(kglobal),
-          m_folders(folder("home"), folder("elsewhere"))
+    TorchImageRig() : m_savedGlobal(kglobal), m_folders(folder("home"), folder("elsewhere"))
     {
         kglobal.profilesRoot = path("profiles");
         kglobal.currentProfile = QStringLiteral("P1");
@@ -135,9 +133,9 @@ public:
     QStringList texts(int n) const
     {
         const torch_image_data_t &f = browser->storedFrames().at(n);
-        return {f.torchType->currentText(),  f.materialType->currentText(),
+        return {f.torchType->currentText(),        f.materialType->currentText(),
                 f.specificMaterial->currentText(), f.currentMin->currentText(),
-                f.currentMax->currentText(), f.gases->currentText()};
+                f.currentMax->currentText(),       f.gases->currentText()};
     }
 
     QStringList rows(const QString &select) const

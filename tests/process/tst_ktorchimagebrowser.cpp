@@ -12,7 +12,8 @@
 
 using namespace CutchartFixture;
 
-namespace {
+namespace
+{
 
 const QList<int> HprKey{3, 0, 0, 23, 25, 1};
 
@@ -71,18 +72,16 @@ void TstKTorchImageBrowser::vocabulariesInTheirStoredOrder()
                           "TDC XT301", "Powermax45", "Powermax65", "Powermax85", "Powermax105",
                           "Victor MT 200", "Victor MT 300", "FineCut", "Low Speed FineCut",
                           "APR150K/APR150KM", "APR200", "APR400"}));
-    QCOMPARE(KTorchImageBrowser::materialNames(),
-             QStringList({"Mild Steel", "Stainless Steel", "Aluminium", "Other", "Brass",
-                          "Copper"}));
-    QCOMPARE(KTorchImageBrowser::specificMaterialNames(),
-             QStringList({"None", "Accurate Hole"}));
+    QCOMPARE(
+        KTorchImageBrowser::materialNames(),
+        QStringList({"Mild Steel", "Stainless Steel", "Aluminium", "Other", "Brass", "Copper"}));
+    QCOMPARE(KTorchImageBrowser::specificMaterialNames(), QStringList({"None", "Accurate Hole"}));
     const QStringList currents = KTorchImageBrowser::currentTexts();
-    QCOMPARE(currents,
-             QStringList({"5A",   "7A",   "8A",   "9A",   "10A",  "15A",  "18A",  "20A",  "22A",
-                          "25A",  "30A",  "35A",  "40A",  "45A",  "50A",  "55A",  "60A",  "65A",
-                          "70A",  "85A",  "100A", "105A", "125A", "130A", "150A", "200A", "260A",
-                          "275A", "300A", "340A", "400A", "500A", "600A", "760A", "800A",
-                          "1000A"}));
+    QCOMPARE(currents, QStringList({"5A",   "7A",   "8A",   "9A",   "10A",  "15A",  "18A",  "20A",
+                                    "22A",  "25A",  "30A",  "35A",  "40A",  "45A",  "50A",  "55A",
+                                    "60A",  "65A",  "70A",  "85A",  "100A", "105A", "125A", "130A",
+                                    "150A", "200A", "260A", "275A", "300A", "340A", "400A", "500A",
+                                    "600A", "760A", "800A", "1000A"}));
     const QStringList gases = KTorchImageBrowser::gasNames();
     QCOMPARE(gases.size(), 27);
     QCOMPARE(gases.at(0), QString("Air/Air"));
@@ -104,9 +103,8 @@ void TstKTorchImageBrowser::firstAdditionCreatesTheTable()
     rig.selectKey(HprKey);
     rig.add(png);
     QCOMPARE(rig.chooserCalls, 1);
-    QCOMPARE(rig.chooserArguments,
-             QStringList({"Open Torch Consumables Hint Image", QDir::homePath(),
-                          "Images (*.png *.xpm *.jpg)"}));
+    QCOMPARE(rig.chooserArguments, QStringList({"Open Torch Consumables Hint Image",
+                                                QDir::homePath(), "Images (*.png *.xpm *.jpg)"}));
     QCOMPARE(QDir::homePath(), rig.path("home"));
 
     QCOMPARE(rig.rows("SELECT TorchType, MaterialType, SpecificMaterial, ProcessCurrentMin, "
@@ -116,8 +114,7 @@ void TstKTorchImageBrowser::firstAdditionCreatesTheTable()
     QVERIFY(!kdb.isOpen());
 
     QCOMPARE(rig.browser->storedFrames().size(), 1);
-    QCOMPARE(rig.texts(0),
-             QStringList({"HPR", "Mild Steel", "None", "130A", "200A", "O2/Air"}));
+    QCOMPARE(rig.texts(0), QStringList({"HPR", "Mild Steel", "None", "130A", "200A", "O2/Air"}));
     const torch_image_data_t &frame = rig.browser->storedFrames().at(0);
     for (KomboBox *box : selectors(frame))
         QVERIFY(!box->isEnabled());
@@ -150,8 +147,7 @@ void TstKTorchImageBrowser::additionForAStoredKeyReplacesItsPicture()
     rig.browser->updateFrames();
     QCOMPARE(rig.browser->storedFrames().size(), 1);
     QCOMPARE(rig.browser->storedFrames().at(0).imageView->bytes(), readTestFile(second));
-    QCOMPARE(rig.texts(0),
-             QStringList({"HPR", "Mild Steel", "None", "130A", "200A", "O2/Air"}));
+    QCOMPARE(rig.texts(0), QStringList({"HPR", "Mild Steel", "None", "130A", "200A", "O2/Air"}));
 }
 
 void TstKTorchImageBrowser::deleteRemovesEveryRowOfTheKey()
@@ -335,8 +331,7 @@ void TstKTorchImageBrowser::buttonIdsAreNeverReused()
     const auto ids = [&rig] {
         QList<int> out;
         for (const torch_image_data_t &f : rig.browser->storedFrames())
-            out << (rig.browser->buttonGroup()->id(f.deleteButton) == f.buttonId ? f.buttonId
-                                                                                 : -1);
+            out << (rig.browser->buttonGroup()->id(f.deleteButton) == f.buttonId ? f.buttonId : -1);
         return out;
     };
     QCOMPARE(ids(), QList<int>({1, 2, 3}));
@@ -390,8 +385,8 @@ void TstKTorchImageBrowser::showEventSizesOnTheParent_data()
     QTest::addColumn<QSize>("parentSize");
     QTest::addColumn<int>("width");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("narrower than the parent") << QSize(1280, 800) << 1100
-                                              << QRect(90, 20, 1100, 760);
+    QTest::newRow("narrower than the parent")
+        << QSize(1280, 800) << 1100 << QRect(90, 20, 1100, 760);
     QTest::newRow("wider than the parent") << QSize(900, 800) << 1100 << QRect(0, 20, 900, 760);
     QTest::newRow("one pixel wider") << QSize(1099, 600) << 1100 << QRect(0, 20, 1100, 560);
 }
@@ -420,8 +415,8 @@ void TstKTorchImageBrowser::imageViewWithoutAPictureShowsNoImage()
     QFont font("Arial", 10);
     font.setBold(true);
     const QRect bounds = QFontMetrics(font).boundingRect("No image");
-    const QRect expected = bounds.translated((200 - bounds.width()) / 2,
-                                             (60 + bounds.height()) / 2);
+    const QRect expected =
+        bounds.translated((200 - bounds.width()) / 2, (60 + bounds.height()) / 2);
     for (int round = 0; round < 2; ++round) {
         const QImage shot = paintedView(view);
         QRect ink;
@@ -430,9 +425,11 @@ void TstKTorchImageBrowser::imageViewWithoutAPictureShowsNoImage()
                 if (qAlpha(shot.pixel(x, y)) > 128)
                     ink |= QRect(x, y, 1, 1);
         QVERIFY(!ink.isEmpty());
-        QVERIFY2(expected.adjusted(-1, -1, 1, 1).contains(ink),
-                 qPrintable(QString("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width())
-                                .arg(ink.height())));
+        QVERIFY2(expected.adjusted(-1, -1, 1, 1).contains(ink), qPrintable(QString("%1,%2 %3x%4")
+                                                                               .arg(ink.x())
+                                                                               .arg(ink.y())
+                                                                               .arg(ink.width())
+                                                                               .arg(ink.height())));
         // Centred across within the text's own bearing.
         QVERIFY(qAbs(ink.center().x() - 100) <= qAbs(bounds.x()) + 2);
         QCOMPARE(qAlpha(shot.pixel(0, 0)), 0);

@@ -65,7 +65,10 @@ void TstKTorchImageBrowserScreenshot::twoStoredFrames()
                      qPrintable(shown.shot.pixelColor(centre).name()));
         QVERIFY(isPicture(shown.shot.pixelColor(top), middle));
         QVERIFY2(isPicture(shown.shot.pixelColor(bottom), middle),
-                 qPrintable(QString("%1 at %2 of %3").arg(shown.shot.pixelColor(bottom).name()).arg(bottom.y()).arg(view.height())));
+                 qPrintable(QString("%1 at %2 of %3")
+                                .arg(shown.shot.pixelColor(bottom).name())
+                                .arg(bottom.y())
+                                .arg(view.height())));
         // The view is wider than the scaled picture: its left edge shows no picture.
         const QPoint left = view.mapTo(rig.browser.get(), QPoint(0, view.height() / 2));
         QVERIFY(!isPicture(shown.shot.pixelColor(left), 0));
