@@ -1,0 +1,3 @@
+#include <process/gui/torchimagemanagewidget.h>
+
+TorchImageManageWidget::TorchImageManageWidget(QWidget *parent) : NWidget(parent) {}
