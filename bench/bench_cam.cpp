@@ -5,9 +5,11 @@
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
 // the CAM part: its deep copy, and the nesting of its holes among themselves.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
-// text form (/0) and the binary form (/1).
+// text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
+// vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
+#include <cam/dxf/kdxflwpolyline.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
 #include <cam/kimportpart.h>
@@ -215,6 +217,13 @@ QByteArray dxfDrawing(bool binary)
     return bytes;
 }
 
+std::unique_ptr<dxfReader> dxfReaderOver(QBuffer *buffer, bool binary)
+{
+    if (binary)
+        return std::unique_ptr<dxfReader>(new dxfReaderBinary(buffer));
+    return std::unique_ptr<dxfReader>(new dxfReaderAscii(buffer));
+}
+
 void BM_DxfReadRec(benchmark::State &state)
 {
     const bool binary = state.range(0) != 0;
@@ -222,9 +231,7 @@ void BM_DxfReadRec(benchmark::State &state)
     for (auto _ : state) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        const std::unique_ptr<dxfReader> reader(
-            binary ? static_cast<dxfReader *>(new dxfReaderBinary(&buffer))
-                   : new dxfReaderAscii(&buffer));
+        const std::unique_ptr<dxfReader> reader = dxfReaderOver(&buffer, binary);
         int code = 0;
         int records = 0;
         double sum = 0;
@@ -239,6 +246,107 @@ void BM_DxfReadRec(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * DxfRecords);
 }
 BENCHMARK(BM_DxfReadRec)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int DxfPolylines = 100000;
+constexpr int DxfPolylineVertices = 10;
+// The name, layer, count, flags and width, then x, y and bulge of each vertex.
+constexpr int DxfPolylineRecords = DxfPolylines * (5 + 3 * DxfPolylineVertices);
+
+void appendGroup(QByteArray &bytes, bool binary, int code, const QByteArray &text)
+{
+    if (binary) {
+        appendBinary(bytes, quint64(code), 2);
+        bytes.append(text);
+        bytes.append('\0');
+    } else {
+        bytes.append(QByteArray::number(code).rightJustified(3, ' '));
+        bytes.append("\r\n");
+        bytes.append(text);
+        bytes.append("\r\n");
+    }
+}
+
+void appendGroup(QByteArray &bytes, bool binary, int code, double value)
+{
+    if (binary) {
+        quint64 raw = 0;
+        std::memcpy(&raw, &value, sizeof raw);
+        appendBinary(bytes, quint64(code), 2);
+        appendBinary(bytes, raw, 8);
+    } else {
+        appendGroup(bytes, false, code, QByteArray::number(value, 'f', 6));
+    }
+}
+
+// Closed polylines of 10 vertices, every other piece an arc, as a cut part's outlines.
+QByteArray dxfPolylines(bool binary)
+{
+    QByteArray bytes;
+    std::mt19937_64 random(1908);
+    std::uniform_real_distribution<double> coordinate(0, 3000);
+    for (int polyline = 0; polyline < DxfPolylines; ++polyline) {
+        appendGroup(bytes, binary, 0, "LWPOLYLINE");
+        appendGroup(bytes, binary, 8, "CUT");
+        if (binary) {
+            appendBinary(bytes, 90, 2);
+            appendBinary(bytes, DxfPolylineVertices, 4);
+            appendBinary(bytes, 70, 2);
+            appendBinary(bytes, 1, 2);
+        } else {
+            appendGroup(bytes, false, 90, QByteArray::number(DxfPolylineVertices));
+            appendGroup(bytes, false, 70, "1");
+        }
+        appendGroup(bytes, binary, 43, 0.0);
+        for (int v = 0; v < DxfPolylineVertices; ++v) {
+            appendGroup(bytes, binary, 10, coordinate(random));
+            appendGroup(bytes, binary, 20, coordinate(random));
+            appendGroup(bytes, binary, 42, v % 2 ? 0.0 : 0.4142);
+        }
+    }
+    return bytes;
+}
+
+void BM_DxfLWPolyline(benchmark::State &state)
+{
+    const bool binary = state.range(0) != 0;
+    const bool parse = state.range(1) != 0;
+    QByteArray bytes = dxfPolylines(binary);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::unique_ptr<dxfReader> reader = dxfReaderOver(&buffer, binary);
+        std::unique_ptr<KDxfLWPolyline> polyline;
+        int code = 0;
+        int records = 0;
+        size_t vertices = 0;
+        double sum = 0;
+        while (reader->readRec(&code)) {
+            ++records;
+            if (!parse) {
+                sum += reader->doubleValue();
+            } else if (code == 0) {
+                if (polyline)
+                    vertices += polyline->vertices.size();
+                polyline.reset(new KDxfLWPolyline);
+            } else if (polyline) {
+                polyline->parseCode(code, reader.get());
+            }
+        }
+        if (polyline)
+            vertices += polyline->vertices.size();
+        benchmark::DoNotOptimize(sum);
+        if (records != DxfPolylineRecords ||
+            (parse && vertices != size_t(DxfPolylines) * DxfPolylineVertices))
+            state.SkipWithError("the drawing did not read whole");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * DxfPolylineRecords);
+}
+BENCHMARK(BM_DxfLWPolyline)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A closed square part of side a from (x, y), clockwise.
 KImportPart *squarePart(double x, double y, double a)

@@ -4,17 +4,39 @@
 
 #include <cmath>
 
-KDxfVertex2D *KDxfLWPolyline::addVertex(double x)
-{
-    vertices.emplace_back();
-    m_current = int(vertices.size()) - 1;
-    vertices.back().x = x;
-    return &vertices.back();
-}
-
 bool KDxfLWPolyline::parseCode(int code, dxfReader *reader)
 {
+    // The vertex groups first: they are nearly all a polyline holds.
     switch (code) {
+    case 10:
+        addVertex(reader->doubleValue());
+        return true;
+    case 20:
+        if (!vertices.empty())
+            vertices.back().y = reader->doubleValue();
+        return true;
+    case 42:
+        if (!vertices.empty()) {
+            const double bulge = reader->doubleValue();
+            vertices.back().bulge = std::fabs(bulge) < MinBulge ? 0 : bulge;
+        }
+        return true;
+    default:
+        return parsePolylineCode(code, reader);
+    }
+}
+
+Q_NEVER_INLINE bool KDxfLWPolyline::parsePolylineCode(int code, dxfReader *reader)
+{
+    switch (code) {
+    case 40:
+        if (!vertices.empty())
+            vertices.back().startWidth = reader->doubleValue();
+        return true;
+    case 41:
+        if (!vertices.empty())
+            vertices.back().endWidth = reader->doubleValue();
+        return true;
     case 90:
         vertexCount = reader->intValue();
         reserveFromFile(&vertices, vertexCount);
@@ -30,25 +52,6 @@ bool KDxfLWPolyline::parseCode(int code, dxfReader *reader)
         return true;
     case 39:
         thickness = reader->doubleValue();
-        return true;
-    case 10:
-        addVertex(reader->doubleValue());
-        return true;
-    case 20:
-    case 40:
-    case 41:
-    case 42:
-        if (KDxfVertex2D *vertex = currentVertex()) {
-            const double value = reader->doubleValue();
-            if (code == 20)
-                vertex->y = value;
-            else if (code == 40)
-                vertex->startWidth = value;
-            else if (code == 41)
-                vertex->endWidth = value;
-            else
-                vertex->bulge = std::fabs(value) < MinBulge ? 0 : value;
-        }
         return true;
     default:
         break;

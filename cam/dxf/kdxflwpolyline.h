@@ -21,9 +21,15 @@ public:
     // turns each bulge round, so every arc keeps its side.
     void applyExtrusion() override;
 
-    // A vertex appended and made current: the one the vertex groups after it go to.
-    KDxfVertex2D *addVertex(double x);
-    KDxfVertex2D *currentVertex() { return m_current < 0 ? nullptr : &vertices[size_t(m_current)]; }
+    // A vertex appended: the one the vertex groups after it go to.
+    KDxfVertex2D *addVertex(double x)
+    {
+        vertices.emplace_back();
+        vertices.back().x = x;
+        return &vertices.back();
+    }
+    // The vertex begun last; null before the first.
+    KDxfVertex2D *currentVertex() { return vertices.empty() ? nullptr : &vertices.back(); }
 
     int vertexCount = 0;          // 90, as the file gives it
     int flags = 0;                // 70, bit 0 closed
@@ -34,5 +40,6 @@ public:
     std::vector<KDxfVertex2D> vertices;
 
 private:
-    int m_current = -1;
+    // The groups other than those of the vertices.
+    bool parsePolylineCode(int code, dxfReader *reader);
 };
