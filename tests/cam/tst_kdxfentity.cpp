@@ -17,6 +17,8 @@
 #include <cam/dxf/kdxfxline.h>
 #include <support/zeltestregistry.h>
 
+#include "dxfrecords.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QtTest>
@@ -26,92 +28,12 @@
 #include <memory>
 #include <vector>
 
+using namespace dxftest;
+
 namespace
 {
 
 constexpr double Pi = 3.14159265358979323846;
-
-// A record of the class its entity name calls for, and the parseCode of that class.
-struct Record {
-    std::unique_ptr<KDxfEntity> entity;
-    std::function<void(int, dxfReader *)> parse;
-
-    template <typename T> T *as() const { return dynamic_cast<T *>(entity.get()); }
-};
-
-template <typename T> Record makeRecord()
-{
-    auto *record = new T;
-    return {std::unique_ptr<KDxfEntity>(record),
-            [record](int code, dxfReader *reader) { record->parseCode(code, reader); }};
-}
-
-Record recordFor(const QString &name)
-{
-    static const std::map<QString, std::function<Record()>> classes = {
-        {"POINT", makeRecord<KDxfPoint>},
-        {"LINE", makeRecord<KDxfLine>},
-        {"XLINE", makeRecord<KDxfXline>},
-        {"TRACE", makeRecord<KDxfTrace>},
-        {"SOLID", makeRecord<KDxfSolid>},
-        {"3DFACE", makeRecord<KDxf3Dface>},
-        {"TEXT", makeRecord<KDxfText>},
-        {"MTEXT", makeRecord<KDxfMText>},
-        {"ELLIPSE", makeRecord<KDxfEllipse>},
-        {"IMAGE", makeRecord<KDxfImage>},
-        {"CIRCLE", makeRecord<KDxfCircle>},
-        {"ARC", makeRecord<KDxfArc>},
-        {"BLOCK", makeRecord<KDxfBlock>},
-        {"INSERT", makeRecord<KDxfInsert>},
-        {"POLYLINE", makeRecord<KDxfPolyline>},
-        {"VERTEX", makeRecord<KDxfVertex>},
-        {"HATCH", makeRecord<KDxfHatch>},
-        {"VIEWPORT", makeRecord<KDxfViewport>},
-        {"LWPOLYLINE", makeRecord<KDxfLWPolyline>},
-        {"SPLINE", makeRecord<KDxfSpline>},
-        {"LEADER", makeRecord<KDxfLeader>},
-    };
-    const auto found = classes.find(name);
-    if (found == classes.end())
-        qFatal("no record class for %s", qPrintable(name));
-    return found->second();
-}
-
-// The entities of a group stream, each group 0 beginning the record its name calls for and
-// every group after it, up to the next group 0, handed to that record.
-std::vector<Record> readEntities(const QByteArray &bytes, bool binary)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<dxfReader> reader;
-    if (binary)
-        reader.reset(new dxfReaderBinary(&buffer));
-    else
-        reader.reset(new dxfReaderAscii(&buffer));
-    std::vector<Record> records;
-    int code = 0;
-    while (reader->readRec(&code)) {
-        if (code == 0)
-            records.push_back(recordFor(reader->stringValue()));
-        else if (!records.empty())
-            records.back().parse(code, reader.get());
-    }
-    return records;
-}
-
-QByteArray fixture(const QString &name)
-{
-    QFile file(QStringLiteral(ZEL_TEST_DATA "/dxf/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture %s missing", qPrintable(name));
-    return file.readAll();
-}
-
-std::vector<Record> fixtureEntities(const QString &name)
-{
-    return readEntities(fixture(name), name.endsWith(QLatin1String(".dxfb")));
-}
 
 // The point of the ellipse of centre (cx, cy), half axes 10 (along +Y) and 5 at parameter t.
 QPointF uprightEllipsePoint(double cx, double cy, double t)
