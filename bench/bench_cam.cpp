@@ -7,11 +7,19 @@
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
+// The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
+// parts placed by 1,000 INSERTs.
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
+#include <cam/dxf/kdxfarc.h>
+#include <cam/dxf/kdxfblock.h>
+#include <cam/dxf/kdxfgenerator.h>
+#include <cam/dxf/kdxfinsert.h>
+#include <cam/dxf/kdxfline.h>
 #include <cam/dxf/kdxflwpolyline.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
+#include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
@@ -347,6 +355,113 @@ BENCHMARK(BM_DxfLWPolyline)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+
+constexpr int ConverterRecords = 100000;
+
+// Lines, quarter arcs and LWPOLYLINEs of 10 vertices (every other piece a bulge), each one
+// starting where the last one ended, on one layer.
+struct ConverterDrawing {
+    std::vector<std::unique_ptr<KDxfLine>> lines;
+    std::vector<std::unique_ptr<KDxfArc>> arcs;
+    std::vector<std::unique_ptr<KDxfLWPolyline>> polylines;
+};
+
+ConverterDrawing converterDrawing()
+{
+    ConverterDrawing drawing;
+    double x = 0;
+    double y = 0;
+    for (int i = 0; i < ConverterRecords; ++i) {
+        if (i % 3 == 0) {
+            auto *line = new KDxfLine;
+            line->layer = QStringLiteral("CUT");
+            line->basePoint = KDxfCoord(x, y, 0);
+            line->secondPoint = KDxfCoord(x + 5, y, 0);
+            drawing.lines.emplace_back(line);
+            x += 5;
+        } else if (i % 3 == 1) {
+            auto *arc = new KDxfArc;
+            arc->layer = QStringLiteral("CUT");
+            arc->basePoint = KDxfCoord(x, y + 5, 0);
+            arc->radius = 5;
+            arc->startAngle = -M_PI / 2;
+            arc->endAngle = 0;
+            drawing.arcs.emplace_back(arc);
+            x += 5;
+            y += 5;
+        } else {
+            auto *polyline = new KDxfLWPolyline;
+            polyline->layer = QStringLiteral("CUT");
+            for (int v = 0; v < 10; ++v)
+                polyline->addVertex(x + v)->y = y + 0.5 * v;
+            for (int v = 0; v < 10; v += 2)
+                polyline->vertices[size_t(v)].bulge = 0.2;
+            drawing.polylines.emplace_back(polyline);
+            x += 9;
+            y += 4.5;
+        }
+    }
+    return drawing;
+}
+
+void BM_DxfConvertChains(benchmark::State &state)
+{
+    const ConverterDrawing drawing = converterDrawing();
+    for (auto _ : state) {
+        KDxfGenerator generator;
+        generator.resetDXF();
+        size_t l = 0, a = 0, p = 0;
+        for (int i = 0; i < ConverterRecords; ++i) {
+            if (i % 3 == 0)
+                generator.drawLine(*drawing.lines[l++]);
+            else if (i % 3 == 1)
+                generator.drawArc(*drawing.arcs[a++]);
+            else
+                generator.drawLWPolyline(*drawing.polylines[p++]);
+        }
+        state.PauseTiming();
+        if (ImportLayers.size() != 1)
+            state.SkipWithError("the chains did not land in one layer");
+        clearImportLayers();
+        generator.resetDXF();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * ConverterRecords);
+}
+BENCHMARK(BM_DxfConvertChains)->Unit(benchmark::kMillisecond);
+
+void BM_DxfConvertInserts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        KDxfGenerator generator;
+        generator.resetDXF();
+        KDxfBlock block;
+        block.name = QStringLiteral("PART");
+        generator.startBlock(block);
+        for (int i = 0; i < 100; ++i) {
+            KDxfLine line;
+            line.basePoint = KDxfCoord(i, 0, 0);
+            line.secondPoint = KDxfCoord(i, 10, 0);
+            generator.drawLine(line);
+        }
+        generator.endBlock();
+        for (int i = 0; i < 1000; ++i) {
+            KDxfInsert insert;
+            insert.blockName = block.name;
+            insert.basePoint = KDxfCoord(200 * (i % 40), 20 * (i / 40), 0);
+            insert.angle = 0.1 * i;
+            generator.addInsert(insert);
+        }
+        generator.finishInserts();
+        state.PauseTiming();
+        if (ImportLayers.size() != 1 || ImportLayers[0]->parts.size() != 100000)
+            state.SkipWithError("not every copy was placed");
+        clearImportLayers();
+        generator.resetDXF();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DxfConvertInserts)->Unit(benchmark::kMillisecond);
 
 // A closed square part of side a from (x, y), clockwise.
 KImportPart *squarePart(double x, double y, double a)

@@ -11,6 +11,11 @@
 // light-weight polyline's bulge is 0 or at least 0.001 in size, a hatch's polyline loop holds
 // its one polyline and an edge loop only lines, arcs, ellipses and splines, and the ellipse's
 // polyline holds 1 to 64 vertices.
+// The records finished at a group 0 also go, by the name that began them, to the DXF
+// converter as the file walker hands them on (a POLYLINE with the VERTEX records up to its
+// SEQEND, BLOCK and ENDBLK around a block, the blocks placed at the end, with a lower bound on
+// the copies): every point of every part made must be finite and the copies stay within the
+// bound.
 #include "fuzzsupport.h"
 
 #include <cam/dxf/dxfreaderascii.h>
@@ -21,6 +26,7 @@
 #include <cam/dxf/kdxfblock.h>
 #include <cam/dxf/kdxfdimstyle.h>
 #include <cam/dxf/kdxfellipse.h>
+#include <cam/dxf/kdxfgenerator.h>
 #include <cam/dxf/kdxfhatch.h>
 #include <cam/dxf/kdxfheader.h>
 #include <cam/dxf/kdxfimage.h>
@@ -39,6 +45,9 @@
 #include <cam/dxf/kdxfviewport.h>
 #include <cam/dxf/kdxfvport.h>
 #include <cam/dxf/kdxfxline.h>
+#include <cam/kimportlayer.h>
+#include <cam/kimportpart.h>
+#include <nc/kimport2d.h>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -151,6 +160,41 @@ public:
         check();
     }
 
+    // The record begun by the group 0 of that name handed to the converter, as the walker
+    // hands it on.
+    void convert(const QString &name, KDxfGenerator &generator)
+    {
+        if (name == QLatin1String("LINE"))
+            generator.drawLine(*line);
+        else if (name == QLatin1String("CIRCLE"))
+            generator.drawCircle(*circle);
+        else if (name == QLatin1String("ARC"))
+            generator.drawArc(*arc);
+        else if (name == QLatin1String("LWPOLYLINE"))
+            generator.drawLWPolyline(*lwpolyline);
+        else if (name == QLatin1String("ELLIPSE"))
+            generator.drawEllipse(*ellipse);
+        else if (name == QLatin1String("BLOCK"))
+            generator.startBlock(*block);
+        else if (name == QLatin1String("ENDBLK"))
+            generator.endBlock();
+        else if (name == QLatin1String("INSERT"))
+            generator.addInsert(*insert);
+        else if (name == QLatin1String("POLYLINE")) {
+            pending.reset(new KDxfPolyline);
+            pending->flags = polyline->flags;
+            pending->layer = polyline->layer;
+        } else if (name == QLatin1String("VERTEX") && pending) {
+            auto *copy = new KDxfVertex;
+            copy->basePoint = vertex->basePoint;
+            copy->bulge = vertex->bulge;
+            pending->vertices.emplace_back(copy);
+        } else if (name == QLatin1String("SEQEND") && pending) {
+            generator.drawPolyline(*pending);
+            pending.reset();
+        }
+    }
+
     // The records finished: extrusion, the ellipse's polyline, the MTEXT angle.
     void finish()
     {
@@ -232,7 +276,30 @@ private:
     std::unique_ptr<KDxfLWPolyline> lwpolyline;
     std::unique_ptr<KDxfSpline> spline;
     std::unique_ptr<KDxfLeader> leader;
+    // The POLYLINE gathering its VERTEX records.
+    std::unique_ptr<KDxfPolyline> pending;
 };
+
+// The parts the converter made: finite points, and no more copies than the bound allows.
+void checkImport(int records)
+{
+    int parts = 0;
+    for (const KImportLayer *layer : ImportLayers) {
+        for (const KImportPart *part : layer->parts) {
+            ++parts;
+            for (const KImport2D *s : *part->import_2d) {
+                if (!std::isfinite(s->start.x) || !std::isfinite(s->start.y) ||
+                    !std::isfinite(s->end.x) || !std::isfinite(s->end.y) ||
+                    !std::isfinite(s->center.x) || !std::isfinite(s->center.y) ||
+                    !std::isfinite(s->rx))
+                    zelFuzzFail("a converted segment with a point that is not finite");
+            }
+        }
+    }
+    // Each record makes at most three parts (a closed polyline: start, continuation, empty).
+    if (parts > 3 * records + KDxfGenerator::maxPlacedParts)
+        zelFuzzFail("the converter made more parts than its bound", QString::number(parts));
+}
 
 void walk(const QByteArray &bytes, bool binary)
 {
@@ -252,6 +319,9 @@ void walk(const QByteArray &bytes, bool binary)
     KDxfAppId appId;
     KDxfImageDef imageDef;
     EntityRecords entities;
+    KDxfGenerator generator;
+    QString entityName;
+    int records = 0;
     int code = 0;
     while (reader->readRec(&code)) {
         const QString text = reader->stringValue();
@@ -276,7 +346,10 @@ void walk(const QByteArray &bytes, bool binary)
         if (!knownLineWeight(layer.lineWeight))
             zelFuzzFail("a layer line weight out of its classes",
                         QString::number(layer.lineWeight));
+        ++records;
         if (code == 0) {
+            entities.convert(entityName, generator);
+            entityName = text;
             entities.finish();
             ltype.update();
             if (ltype.elementCount != int(ltype.pattern.size()))
@@ -314,7 +387,12 @@ void walk(const QByteArray &bytes, bool binary)
                 zelFuzzFail("a reset entry keeps what it read");
         }
     }
+    entities.convert(entityName, generator);
     entities.finish();
+    generator.finishInserts();
+    checkImport(records);
+    generator.resetDXF();
+    clearImportLayers();
     if (reader->readRec(&code))
         zelFuzzFail("a record read after the end of the data");
 }
@@ -324,6 +402,8 @@ void walk(const QByteArray &bytes, bool binary)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     zelFuzzStart();
+    // Nested blocks multiply; a smaller bound than the program's keeps a run short.
+    KDxfGenerator::maxPlacedParts = 20000;
     if (size > MaxInputBytes)
         return 0;
     const QByteArray bytes = zelFuzzBytes(data, size);

@@ -34,8 +34,10 @@ public:
     }
     void place(X3Point *p) const { place(&p->x, &p->y); }
 
-    void place(KImportPart *part) const
+    // False when a point of the placed part is no longer finite (nested scales multiply).
+    bool place(KImportPart *part) const
     {
+        bool finite = true;
         const bool mirrored = m_item.xScale * m_item.yScale < 0;
         part->x3pmin = QPointF(1e20, 1e20);
         part->x3pmax = QPointF(-1e20, -1e20);
@@ -61,7 +63,12 @@ public:
                                           : KImport2D::ArcClockwise;
             }
             segment->updateBound(&part->x3pmin, &part->x3pmax);
+            finite = finite && std::isfinite(segment->start.x) && std::isfinite(segment->start.y) &&
+                     std::isfinite(segment->end.x) && std::isfinite(segment->end.y) &&
+                     std::isfinite(segment->center.x) && std::isfinite(segment->center.y) &&
+                     std::isfinite(segment->rx) && std::isfinite(segment->ry);
         }
+        return finite;
     }
 
 private:
@@ -149,7 +156,12 @@ void DxfInsertItem::insertBlock()
                 }
                 ++placedParts;
                 auto *copy = new KImportPart(source->parts.at(p));
-                placement.place(copy);
+                if (!placement.place(copy)) {
+                    qDebug() << "DxfInsertItem::insertBlock: a copy of block" << blockName
+                             << "placed beyond the finite numbers is dropped";
+                    delete copy;
+                    continue;
+                }
                 target->appendContour(copy);
             }
         }

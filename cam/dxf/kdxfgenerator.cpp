@@ -27,17 +27,22 @@ namespace
 
 constexpr double QuarterTurn = 1.5707963267948966;
 
+// Numbers beyond this size are no drawing's: their products would overflow.
+constexpr double LargestNumber = 1e100;
+
+// Every value finite and within LargestNumber.
 bool finite(std::initializer_list<double> values)
 {
     for (double v : values)
-        if (!std::isfinite(v))
+        if (!(std::fabs(v) <= LargestNumber))
             return false;
     return true;
 }
 
 void dropNotFinite(const char *kind)
 {
-    qDebug() << "KDxfGenerator: a" << kind << "with a number that is not finite is dropped";
+    qDebug() << "KDxfGenerator: a" << kind
+             << "with a number that is not finite (or beyond 1e100) is dropped";
 }
 
 KImport2D *arcPiece(int action, double cx, double cy, double r, double a, double b)
@@ -258,6 +263,9 @@ void KDxfGenerator::drawArc(const KDxfArc &arc)
         part = newPart(layer);
 
     double sweep = a1 - a0;
+    // Angles are directions: a difference of more than a turn counts as what is left of it.
+    if (std::fabs(sweep) > 2 * M_PI)
+        sweep = std::fmod(sweep, 2 * M_PI);
     if (sweep > 0 && arc.counterClockwise == 0)
         sweep -= 2 * M_PI;
     else if (sweep <= 0 && arc.counterClockwise != 0)

@@ -6,7 +6,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 int KDxfGenerator::maxPlacedParts = 1000000;
 
@@ -29,10 +31,12 @@ void KDxfGenerator::endBlock()
 
 void KDxfGenerator::addInsert(const KDxfInsert &insert)
 {
-    if (!std::isfinite(insert.basePoint.x) || !std::isfinite(insert.basePoint.y) ||
-        !std::isfinite(insert.xScale) || !std::isfinite(insert.yScale) ||
-        !std::isfinite(insert.angle)) {
-        qDebug() << "KDxfGenerator: an INSERT with a number that is not finite is dropped";
+    const double values[] = {insert.basePoint.x, insert.basePoint.y, insert.xScale, insert.yScale,
+                             insert.angle};
+    if (!std::all_of(std::begin(values), std::end(values),
+                     [](double v) { return std::fabs(v) <= 1e100; })) {
+        qDebug() << "KDxfGenerator: an INSERT with a number that is not finite (or beyond 1e100)"
+                 << "is dropped";
         return;
     }
     if (insert.columnCount > 1 || insert.rowCount > 1)

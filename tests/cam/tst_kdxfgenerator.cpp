@@ -160,6 +160,7 @@ private slots:
     void blockPlacingItself();
     void placedPartsBounded_data();
     void placedPartsBounded();
+    void hugeNumbers();
     void notFinite_data();
     void notFinite();
 
@@ -641,6 +642,32 @@ void TstKDxfGenerator::placedPartsBounded()
         QVERIFY2(placed <= limit, qPrintable(QString::number(placed)));
         QVERIFY(logged(QStringLiteral("parts to place")));
     }
+}
+
+// An arc whose angles lie turns apart sweeps what is left of the turns; a coordinate beyond
+// 1e100 is no drawing's, and products of it would overflow.
+void TstKDxfGenerator::hugeNumbers()
+{
+    KDxfGenerator &g = generator();
+    KDxfArc arc;
+    arc.radius = 10;
+    arc.endAngle = 4 * M_PI + M_PI / 2;
+    g.drawArc(arc);
+    const QList<KImportPart *> parts = drawnParts(QStringLiteral("0"));
+    QCOMPARE(parts.size(), 1);
+    QCOMPARE(parts[0]->import_2d->size(), 1);
+    QVERIFY(arcPiece(parts[0]->import_2d->at(0), KImport2D::ArcCounterClockwise, 0, 0, 10, 0, 90));
+    arc.endAngle = 1e260;
+    g.drawArc(arc);
+    QVERIFY(drawnParts(QStringLiteral("0")).last()->import_2d->size() <= 5);
+
+    clearImportLayers();
+    DebugCollector log;
+    KDxfLine line;
+    line.secondPoint.x = 1e200;
+    g.drawLine(line);
+    QVERIFY(ImportLayers.isEmpty());
+    QVERIFY(logged(QStringLiteral("beyond 1e100")));
 }
 
 void TstKDxfGenerator::notFinite_data()
