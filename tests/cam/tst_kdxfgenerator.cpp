@@ -137,6 +137,8 @@ private slots:
     void init();
     void cleanup();
     void circleThenLine();
+    void mirroredCircle();
+    void recordsWithoutGeometry();
     void arcPieces_data();
     void arcPieces();
     void clockwiseEqualAngles();
@@ -220,6 +222,54 @@ void TstKDxfGenerator::circleThenLine()
     QCOMPARE(line->import_2d->size(), 1);
     QVERIFY(at(line->import_2d->at(0)->start, 50, 15));
     QVERIFY(at(line->import_2d->at(0)->end, 70, 15));
+}
+
+// A circle with its Z axis away from the viewer has its centre's x turned round, the walker
+// applying no extrusion itself.
+void TstKDxfGenerator::mirroredCircle()
+{
+    KDxfCircle circle;
+    circle.basePoint = KDxfCoord(50, 25, 0);
+    circle.radius = 10;
+    circle.hasExtrusion = true;
+    circle.extrusion = KDxfCoord(0, 0, -1);
+    generator().drawCircle(circle);
+    const QList<KImportPart *> parts = drawnParts(QStringLiteral("0"));
+    QCOMPARE(parts.size(), 1);
+    QVERIFY(at(parts[0]->import_2d->at(0)->center, -50, 25));
+    QVERIFY(at(parts[0]->import_2d->at(0)->start, -50, 15));
+    QVERIFY(at(m_generator->lastPoint, -50, 15));
+}
+
+// POINT, TEXT, MTEXT, HATCH, SOLID and the tables add nothing; XLINE, TRACE, IMAGE and the
+// image link, RAY, the knot and a comment each write their debug line.
+void TstKDxfGenerator::recordsWithoutGeometry()
+{
+    KDxfGenerator &g = generator();
+    DebugCollector log;
+    g.darwPoint(KDxfPoint());
+    g.addText(KDxfText());
+    g.addMText(KDxfMText());
+    g.addHatch(KDxfHatch());
+    g.addSolid(KDxfSolid());
+    g.add3dFace(KDxf3Dface());
+    g.addLeader(KDxfLeader());
+    g.addViewport(KDxfViewport());
+    QVERIFY(DebugCollector::lines().isEmpty());
+    g.drawXline(KDxfXline());
+    g.addTrace(KDxfTrace());
+    g.addImage(KDxfImage());
+    g.drawRay(KDxfRay());
+    g.drawKnot(KDxfPoint());
+    g.addComment("note");
+    KDxfSpline spline;
+    g.drawSpline(&spline);
+    QVERIFY(ImportLayers.isEmpty());
+    for (const char *line :
+         {"Generator:::drawXline", "Generator:::addTrace", "Generator:::addImage",
+          "Generator:::drawRay", "Generator:::drawKnot", "Generator:::addComment"})
+        QVERIFY2(logged(QLatin1String(line)), line);
+    QVERIFY(logged(QStringLiteral("note")));
 }
 
 void TstKDxfGenerator::arcPieces_data()
@@ -379,6 +429,8 @@ void TstKDxfGenerator::noArcDroppedWithoutTolerance()
     const QList<KImportPart *> tiny = drawnParts(QStringLiteral("TINY"));
     QCOMPARE(tiny.size(), 1);
     QCOMPARE(tiny[0]->import_2d->size(), 1);
+    // The arc went into the layer's empty start part: no other part was made.
+    QCOMPARE(layerNamed(QStringLiteral("TINY"))->parts.size(), 1);
 }
 
 void TstKDxfGenerator::ellipseVertices_data()
