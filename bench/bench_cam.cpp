@@ -3,12 +3,15 @@
 // test) beside the plain interface's own calls on the same polyline and points. Contours of
 // lines (/0) and with every other piece a half circle bulging outwards (/1). Then the CAM
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
-// the CAM part: its deep copy, and the nesting of its holes among themselves.
+// the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
+// its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
+// from the import layers.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
 // The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
 // parts placed by 1,000 INSERTs.
+#include <cam/contourpasses.h>
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
 #include <cam/dxf/kdxfarc.h>
@@ -17,6 +20,7 @@
 #include <cam/dxf/kdxfinsert.h>
 #include <cam/dxf/kdxfline.h>
 #include <cam/dxf/kdxflwpolyline.h>
+#include <cam/importlayers.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
 #include <cam/kimportlayer.h>
@@ -26,11 +30,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -523,5 +532,166 @@ void BM_KImportPartCheckHoles(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_KImportPartCheckHoles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A closed circle of 36 arcs of 10 degrees, radius r about (cx, cy), counter-clockwise.
+KImportPart *roundPart(double cx, double cy, double r)
+{
+    auto *p = new KImportPart(0, QString());
+    const double bulge = std::tan(M_PI / 180 * 10 / 4);
+    for (int i = 0; i < 36; ++i) {
+        const double a0 = M_PI / 180 * 10 * i;
+        const double a1 = M_PI / 180 * 10 * (i + 1);
+        auto *s = new KImport2D;
+        s->initBulge(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1),
+                     cy + r * std::sin(a1), bulge);
+        p->appendCmd(s);
+    }
+    p->closed = true;
+    return p;
+}
+
+// updatePaths at kerf 1 of a plate of 1,230 x 780 with 1,000 round holes of diameter 20 (36
+// arcs each) on a 40 x 25 grid: every contour rebuilt from its chain, oriented and offset, the
+// small paths checked. The plate is made once; each run rebuilds all from the chains.
+void BM_KImportPartUpdatePaths(benchmark::State &state)
+{
+    KImportPart plate(0, QString());
+    const double corners[5][2] = {{0, 0}, {0, 780}, {1230, 780}, {1230, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        auto *s = new KImport2D(KImport2D::Line);
+        s->initLine(corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1]);
+        plate.appendCmd(s);
+    }
+    plate.closed = true;
+    for (int i = 0; i < 1000; ++i)
+        plate.appendPart(roundPart(30 + 30.0 * (i % 40), 30 + 30.0 * (i / 40), 10));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plate.updatePaths(1, true));
+    // Per hole.
+    state.SetItemsProcessed(int64_t(state.iterations()) * 1000);
+}
+BENCHMARK(BM_KImportPartUpdatePaths)->Unit(benchmark::kMillisecond);
+
+// checkContoursConnection2 on 10,000 open lines, the sides of 2,500 squares of side 20 on a
+// 50 x 50 grid, in a shuffled order (fixed seed), every other one drawn backwards: 7,500 joins,
+// each followed by a new scan (quadratic by design). A new list each run.
+void BM_CheckContoursConnection2(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<KImportPart *> list;
+        list.reserve(10000);
+        for (int i = 0; i < 2500; ++i) {
+            const double x = 30.0 * (i % 50);
+            const double y = 30.0 * (i / 50);
+            const double c[5][2] = {{x, y}, {x + 20, y}, {x + 20, y + 20}, {x, y + 20}, {x, y}};
+            for (int k = 0; k < 4; ++k) {
+                auto *p = new KImportPart(0, QString());
+                auto *s = new KImport2D(KImport2D::Line);
+                const int a = list.size() % 2 ? k + 1 : k;
+                const int b = list.size() % 2 ? k : k + 1;
+                s->initLine(c[a][0], c[a][1], c[b][0], c[b][1]);
+                p->appendCmd(s);
+                list.append(p);
+            }
+        }
+        std::shuffle(list.begin(), list.end(), std::mt19937(1905));
+        state.ResumeTiming();
+        checkContoursConnection2(&list);
+        benchmark::DoNotOptimize(list.size());
+        state.PauseTiming();
+        qDeleteAll(list);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+}
+BENCHMARK(BM_CheckContoursConnection2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// sortContours on 10,000 closed squares of side 20 on a 100 x 100 grid, 1,000 of them each
+// inside a square of side 28 about it (the other 9,000 alone): every pair tested both ways in
+// the nesting pass (quadratic by design), then the hole checks. A new list each run.
+void BM_SortContours(benchmark::State &state)
+{
+    // The nesting writes a debug line for every hole it makes; the program runs with the
+    // debug log off.
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<KImportPart *> list;
+        list.reserve(10000);
+        for (int i = 0; i < 9000; ++i)
+            list.append(squarePart(30.0 * (i % 100), 30.0 * (i / 100), 20));
+        for (int i = 0; i < 500; ++i) {
+            const double x = 30.0 * (i % 100);
+            const double y = 3000 + 40.0 * (i / 100);
+            list.append(squarePart(x + 4, y + 4, 20));
+            list.append(squarePart(x, y, 28));
+        }
+        state.ResumeTiming();
+        sortContours(&list);
+        benchmark::DoNotOptimize(list.size());
+        state.PauseTiming();
+        qDeleteAll(list);
+        state.ResumeTiming();
+    }
+    qInstallMessageHandler(previous);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+}
+BENCHMARK(BM_SortContours)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The peak resident set of this process in kB, from /proc/self/status.
+double peakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// createPartList with the order kept, as the import panel asks for it, of 10 layers of
+// range(0) closed squares of side 20 on a grid, the clean-up of the layers included (each
+// layer's parts all tried against each other for joins). The layers stay as the first call
+// cleaned them; every call copies them anew. Counters: the heap the layers take, the heap the
+// returned list takes and the peak resident set of the process, in MB.
+void BM_CreatePartListKeepOrder(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const int perLayer = int(state.range(0));
+    const size_t before = mallinfo2().uordblks;
+    for (int l = 0; l < 10; ++l) {
+        KImportLayer *layer = addImportLayer();
+        layer->parts.reserve(perLayer);
+        for (int i = 0; i < perLayer; ++i)
+            layer->appendContour(squarePart(30.0 * (i % 100), 30.0 * (i / 100) + 4000.0 * l, 20));
+    }
+    const double layers = double(mallinfo2().uordblks - before);
+    QStringList names = cdrLayers();
+    double copies = 0;
+    for (auto _ : state) {
+        const size_t held = mallinfo2().uordblks;
+        QVector<KImportPart *> *list = createPartList(&names, 0.0001, true);
+        benchmark::DoNotOptimize(list->size());
+        state.PauseTiming();
+        copies = double(mallinfo2().uordblks - held);
+        if (list->size() != 10 * perLayer)
+            state.SkipWithError("parts lost");
+        qDeleteAll(*list);
+        delete list;
+        state.ResumeTiming();
+    }
+    state.counters["layers_MB"] = layers / (1024 * 1024);
+    state.counters["list_MB"] = copies / (1024 * 1024);
+    state.counters["peak_MB"] = peakResidentKb() / 1024;
+    clearImportLayers();
+    qInstallMessageHandler(previous);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 10 * perLayer);
+}
+BENCHMARK(BM_CreatePartListKeepOrder)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreatePartListKeepOrder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

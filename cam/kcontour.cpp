@@ -157,6 +157,11 @@ bool KContour::isInside(double x, double y)
     return cavc_get_winding_number(pline.get(), cavc_point{x, y}) != 0;
 }
 
+bool KContour::outsideBox(double x, double y) const
+{
+    return pline && (x < m_boxMinX || x > m_boxMaxX || y < m_boxMinY || y > m_boxMaxY);
+}
+
 double KContour::distance2point(double x, double y)
 {
     QMutexLocker locker(&lock);

@@ -63,6 +63,9 @@ public:
     // True when the winding number of (x, y) about the closed loop is not 0; false without
     // vertices. Rebuilds a missing engine polyline; locks.
     bool isInside(double x, double y);
+    // True when the engine polyline is built and (x, y) lies outside its kept box, so outside
+    // the loop; false without one. No lock: for the owning thread, as the cache's area.
+    bool outsideBox(double x, double y) const;
     // Distance from (x, y) to the contour; closestIndex (the vertex starting the nearest piece),
     // closestPoint and closestDistance take the result. 1e20 without vertices, closestIndex and
     // closestPoint then unchanged. Rebuilds a missing engine polyline; locks.

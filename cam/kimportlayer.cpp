@@ -2,21 +2,26 @@
 
 #include <cam/kimportpart.h>
 
-QList<KImportLayer *> ImportLayers;
+KImportLayer::KImportLayer(const KImportLayer &source) : name(source.name)
+{
+    parts.reserve(source.parts.size());
+    for (KImportPart *part : source.parts)
+        parts.append(new KImportPart(part));
+}
 
 KImportLayer::~KImportLayer()
 {
-    while (!parts.isEmpty())
-        delete parts.takeFirst();
+    // Front to back, each part taken out of the list before it goes.
+    for (int i = 0; i < parts.size(); ++i) {
+        KImportPart *part = parts[i];
+        parts[i] = nullptr;
+        delete part;
+    }
+    parts.clear();
 }
 
-void KImportLayer::appendContour(KImportPart *part, int)
+void KImportLayer::appendContour(KImportPart *part, int unused)
 {
+    Q_UNUSED(unused);
     parts.append(part);
-}
-
-void clearImportLayers()
-{
-    while (!ImportLayers.isEmpty())
-        delete ImportLayers.takeFirst();
 }

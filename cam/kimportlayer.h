@@ -1,29 +1,27 @@
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <QVector>
 
 class KImportPart;
 
-// KImportLayer: one named layer of the last imported drawing and the parts read into it, in
-// reading order; the layer owns its parts.
+// KImportLayer: one named layer of the drawing last read, with its parts in reading order. The
+// name is the drawing's layer name, a colour or pen name, or the layer's 1-based number in
+// decimal when the reader gives none. The layer owns its parts. A plain class, held by
+// pointer in ImportLayers (cam/importlayers.h) or in a DXF block.
 class KImportLayer
 {
 public:
-    explicit KImportLayer(const QString &name = QString()) : name(name) {}
+    KImportLayer() = default;
+    // The name, and a deep copy of every part in order (KImportPart's copy).
+    KImportLayer(const KImportLayer &source);
+    // Takes the parts out from the front one at a time and destroys each.
     ~KImportLayer();
-    KImportLayer(const KImportLayer &) = delete;
     KImportLayer &operator=(const KImportLayer &) = delete;
 
-    // Appends the part, which the layer then owns; the number plays no part.
-    void appendContour(KImportPart *part, int number = 0);
+    // Appends the part, which the layer then owns; the number is not used.
+    void appendContour(KImportPart *part, int unused = 0);
 
     QString name;
-    QList<KImportPart *> parts;
+    QVector<KImportPart *> parts;
 };
-
-// The layers of the last imported drawing, in the order they were made; the list owns them.
-extern QList<KImportLayer *> ImportLayers;
-
-// Deletes every layer of ImportLayers with its parts, from the front.
-void clearImportLayers();

@@ -516,13 +516,6 @@ void KImportPart::remake()
     updatePartLead(camCore().importLeadSize() / 2.0, external, false, nullptr);
 }
 
-int KImportPart::updatePaths(double kerf_, bool external)
-{
-    Q_UNUSED(kerf_);
-    Q_UNUSED(external);
-    return 0;
-}
-
 void KImportPart::updatePartLead(double size, bool external, bool force, KImportPart *parent)
 {
     Q_UNUSED(size);

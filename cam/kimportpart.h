@@ -76,6 +76,10 @@ public:
     // whose start lies so of its last segment) by moving that segment's end point there.
     void checkClosedMerge();
     void simplifyContours(QList<KContour *> *contours);
+    // Cleans pairs of consecutive lines: two shorter than the merge tolerance that turn by at
+    // most 175 degrees become one; a spike (a line running straight back along the one before)
+    // is cut, unless both are at least the tolerance long and differ in length by as much.
+    void filterContours();
     static void adjustClock();
 
     // The hole tree.
@@ -160,9 +164,31 @@ public:
     // updateContoursShort builds the holes' too.
     void updateContours();
     void updateContoursShort();
-    // Rebuilds the cut paths with the kerf; the count of changes. Until the offset is built it
-    // changes nothing and gives 0.
+    // Clears the contours, makes every short arc a line, orients, builds the geometric contour
+    // and takes a copy of it as cut path, without kerf; recursively.
+    void updatePathsPreview();
+    // Rebuilds the contours and cut paths of the part and its holes with the kerf (a part on a
+    // layer takes its layer's: none for process 1); a disabled part or layer keeps its paths and
+    // gives 0. External parts keep one cut path, the other loops become islands. Gives how many
+    // cut-path and island counts changed in the subtree.
     int updatePaths(double kerf, bool external);
+    // The same for tube parts, with kerfA and kerfB alternating by depth (kerfA here when useA)
+    // and no enabled or layer checks.
+    int updatePathsK2(double kerfA, double kerfB, bool useA);
+    // Offsets the closed contour by the kerf to the left of its travel (scaled by 10,000 for the
+    // engine) and appends the loops to OutContours, each but those shorter than four kerfs and
+    // repeats of the first; a kerf of 1e-4 or less appends a copy. A contour with a coordinate
+    // that is not finite or lies beyond CamCoordinateLimit gets nothing.
+    void inflateOutContours(KContour *contour, double kerf);
+    // Destroys the cut paths and islands shorter than the minimum contour length, or shorter
+    // than five times it and of less than the minimum area; the first island stands in for a
+    // lost cut path. 1 when the part is left with neither, else 0 (the holes then done too).
+    int removeSmallHoles();
+    // Removes the vertices of the cut paths (recursively) that lie within 0.0015 of their
+    // successor, straightening those within 0.01; the first and the last vertex always stay,
+    // and neither the first with the second nor the last with the first is compared.
+    void validateOverlapPoints();
+    void validateOverlapPoints(KContour *contour);
     // Rebuilds the leads of the part and its holes. Until lead placement is built it does
     // nothing.
     void updatePartLead(double size, bool external, bool force, KImportPart *parent);
@@ -208,6 +234,9 @@ private:
     void mirror(void (KImport2D::*segmentMirror)(), void (KImportPart::*holeMirror)());
     // Joins other in by the first of the four meetings `meets(case)` accepts.
     template <typename Meets> bool join(KImportPart *other, Meets meets);
+    // The cut paths of this part alone with the given kerf: the contours rebuilt, the offset,
+    // the islands, the repeated start vertices and the engine polylines.
+    void rebuildPaths(double kerf);
 };
 
 // The distance within which segment ends meet: the core object's merge tolerance (0.005

@@ -1,6 +1,7 @@
 // KImportPart: the primitives the list passes join, order and compare chains with.
 #include <cam/kimportpart.h>
 
+#include <core/planegeometry.h>
 #include <nc/kimport2d.h>
 
 #include <QDebug>
@@ -19,6 +20,11 @@ double manhattan(const X3Point &a, const X3Point &b)
 double chebyshev(const X3Point &a, const X3Point &b)
 {
     return std::max(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
+}
+
+double distance3(const X3Point &a, const X3Point &b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 bool coincide(const X3Point &a, const X3Point &b)
@@ -74,11 +80,16 @@ bool KImportPart::checkConnected(KImportPart *other)
 bool KImportPart::checkMerge(KImportPart *other)
 {
     const double tol = mergeTolerance();
-    return join(other, [this, tol](int meeting, const X3Point &, const X3Point &theirs) {
+    return join(other, [this, tol](int meeting, const X3Point &mine, const X3Point &theirs) {
         const bool atStart = meeting == StartEnd || meeting == StartStart;
         const KImport2D *segment = atStart ? import_2d->first() : import_2d->last();
         const double d = segment->distance2point(theirs.x, theirs.y);
         if (!(d < tol))
+            return false;
+        // The end segment holds both ends of a short chain: a point by this chain's other end
+        // does not meet this one, or the snap would drag this end across the part.
+        const X3Point &opposite = atStart ? import_2d->last()->end : import_2d->first()->start;
+        if (distance3(theirs, opposite) < distance3(theirs, mine))
             return false;
         static const char *const found[] = {nullptr, "(0start)checkMerge(KImportPart* p)::FOUND::",
                                             "(0end)checkMerge(KImportPart* p)::FOUND::",
@@ -148,4 +159,82 @@ bool KImportPart::isDuplicate(KImportPart *other)
     if (import_2d->isEmpty() || !other || other->import_2d->isEmpty())
         return false;
     return import_2d->first()->isDuplicate(other->import_2d->first(), 1e-4);
+}
+
+namespace
+{
+
+// The difference of two directions (radians), in degrees within -180 to 180, made absolute.
+double turnDegrees(double from, double to)
+{
+    double d = (to - from) * 180.0 / M_PI;
+    while (d > 180.0)
+        d -= 360.0;
+    while (d < -180.0)
+        d += 360.0;
+    return std::fabs(d);
+}
+
+double direction(const X3Point &from, const X3Point &to)
+{
+    return CalcAngle(to.x - from.x, to.y - from.y);
+}
+
+} // namespace
+
+void KImportPart::filterContours()
+{
+    const double tol = mergeTolerance();
+    QVector<KImport2D *> &chain = *import_2d;
+    int i = 0;
+    while (i + 1 < chain.size()) {
+        KImport2D *r = chain[i];
+        KImport2D *s = chain[i + 1];
+        if (r->action != KImport2D::Line || s->action != KImport2D::Line) {
+            ++i;
+            continue;
+        }
+        const double along = direction(r->start, r->end);
+        const double turn = turnDegrees(along, direction(s->start, s->end));
+        const double lr = manhattan(r->start, r->end);
+        const double ls = manhattan(s->start, s->end);
+        if (turn <= 175.0) {
+            if (lr < tol && ls < tol) {
+                r->end = s->end;
+                delete chain.takeAt(i + 1);
+                continue;
+            }
+            ++i;
+            continue;
+        }
+        // A spike: s runs back along r. One whose end leaves r's line is no spike to cut.
+        const double back = turnDegrees(along, direction(r->start, s->end));
+        if (back >= 5.0 && back <= 175.0) {
+            ++i;
+            continue;
+        }
+        if (lr >= tol && ls >= tol && std::fabs(lr - ls) >= tol) {
+            qDebug() << "NO-FILTER;" << i << lr << ls << turn;
+            ++i;
+            continue;
+        }
+        if (ls <= lr) {
+            r->end = s->end;
+            delete chain.takeAt(i + 1);
+        } else {
+            // Before the first line of a closed chain comes its last; an open chain, or one of
+            // the two lines alone, has none, and s starts where r did.
+            const bool wraps = i == 0;
+            KImport2D *before = nullptr;
+            if (!wraps)
+                before = chain[i - 1];
+            else if (closed && chain.size() > 2)
+                before = chain.last();
+            if (before && !coincide(before->end, r->start))
+                qDebug() << (wraps ? "SHOW-GOES-WRONG(101)" : "SHOW-GOES-WRONG(100)") << i;
+            s->start = before ? before->end : r->start;
+            delete chain.takeAt(i);
+        }
+        i = std::max(0, i - 1);
+    }
 }

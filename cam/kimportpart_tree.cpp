@@ -87,6 +87,9 @@ bool KImportPart::isPartInside(KImportPart *other)
     if (!closed || !other)
         return false;
     const X3Point p = other->getStartPoint();
+    // The kept box answers most of the nesting's many questions without the contour's lock.
+    if (!ExtContours.isEmpty() && ExtContours.constFirst()->outsideBox(p.x, p.y))
+        return false;
     return isInside(p.x, p.y);
 }
 

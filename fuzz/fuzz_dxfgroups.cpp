@@ -45,6 +45,7 @@
 #include <cam/dxf/kdxfviewport.h>
 #include <cam/dxf/kdxfvport.h>
 #include <cam/dxf/kdxfxline.h>
+#include <cam/importlayers.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <nc/kimport2d.h>

@@ -7,6 +7,7 @@
 #include <cam/dxf/kdxfpolyline.h>
 #include <cam/dxf/kdxfspline.h>
 #include <cam/dxf/kimportblock.h>
+#include <cam/importlayers.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <core/numeric.h>
@@ -137,15 +138,16 @@ QString KDxfGenerator::getDxfColorName(int color)
 
 KImportLayer *KDxfGenerator::layerByName(const QString &name)
 {
-    QList<KImportLayer *> &layers = CurrentBlock ? CurrentBlock->layers : ImportLayers;
+    QVector<KImportLayer *> &layers = CurrentBlock ? CurrentBlock->layers : ImportLayers;
     for (KImportLayer *layer : layers) {
         if (layer->name == name) {
             ImportLayer = layer;
             return layer;
         }
     }
-    layers.append(new KImportLayer(name));
-    ImportLayer = layers.last();
+    ImportLayer = new KImportLayer;
+    ImportLayer->name = name;
+    layers.append(ImportLayer);
     return ImportLayer;
 }
 

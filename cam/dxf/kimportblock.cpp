@@ -4,7 +4,9 @@
 
 KImportBlock::KImportBlock(const QString &layerName, const QString &name) : name(name)
 {
-    layers.append(new KImportLayer(layerName));
+    KImportLayer *layer = new KImportLayer;
+    layer->name = layerName;
+    layers.append(layer);
 }
 
 KImportBlock::~KImportBlock()

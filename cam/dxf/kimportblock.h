@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QPointF>
 #include <QString>
+#include <QVector>
 
 class KImportLayer;
 
@@ -17,7 +17,7 @@ public:
     KImportBlock(const KImportBlock &) = delete;
     KImportBlock &operator=(const KImportBlock &) = delete;
 
-    QList<KImportLayer *> layers;
+    QVector<KImportLayer *> layers;
     QString name;
     QPointF basePoint;
     // Set once the INSERTs inside the block have been placed into its layers, so every later

@@ -205,12 +205,15 @@ void TstKContour::insideArcBeyondVertices_data()
     QTest::addColumn<double>("x");
     QTest::addColumn<double>("y");
     QTest::addColumn<bool>("inside");
+    QTest::addColumn<bool>("outsideBox"); // of the circle's box (0, -1)-(2, 1)
     // The circle of radius 1 about (1, 0) through its two vertices (0, 0) and (2, 0): every
     // point off the X axis lies beyond the vertices' box.
-    QTest::newRow("upper half") << 1.0 << 0.9 << true;
-    QTest::newRow("lower half") << 1.0 << -0.9 << true;
-    QTest::newRow("above the circle") << 1.0 << 1.1 << false;
-    QTest::newRow("beside the circle") << 2.1 << 0.0 << false;
+    QTest::newRow("upper half") << 1.0 << 0.9 << true << false;
+    QTest::newRow("lower half") << 1.0 << -0.9 << true << false;
+    QTest::newRow("above the circle") << 1.0 << 1.1 << false << true;
+    QTest::newRow("beside the circle") << 2.1 << 0.0 << false << true;
+    // Outside the circle, inside its box.
+    QTest::newRow("in the box's corner") << 1.9 << 0.9 << false << false;
 }
 
 void TstKContour::insideArcBeyondVertices()
@@ -218,9 +221,13 @@ void TstKContour::insideArcBeyondVertices()
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(bool, inside);
+    QFETCH(bool, outsideBox);
     KContour contour(true);
     fill(contour, Vertices{{0, 0, 1}, {2, 0, 1}});
+    // Nothing known before the engine polyline is built.
+    QVERIFY(!contour.outsideBox(x, y));
     QCOMPARE(contour.isInside(x, y), inside);
+    QCOMPARE(contour.outsideBox(x, y), outsideBox);
     // Asked again, through the kept cache and its box.
     QCOMPARE(contour.isInside(x, y), inside);
     QVERIFY(near(contour.getContourArea(), M_PI, 1e-9));

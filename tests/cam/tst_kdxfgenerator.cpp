@@ -2,6 +2,7 @@
 // walker hands them, the parts and layers read back from ImportLayers.
 #include <cam/dxf/kdxfgenerator.h>
 #include <cam/dxf/kimportblock.h>
+#include <cam/importlayers.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <nc/k3spline.h>

@@ -1,6 +1,8 @@
 // The CAM part: its chain with arcs split, copies, the hole tree and orientation by depth and
 // kerf side, bounds, the joining primitives, the paths moved out, splines made lines, the
 // integer point-in-polygon test, transforms with their leads, and the lead record.
+#include "partbuilders.h"
+
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
@@ -16,42 +18,6 @@
 
 namespace
 {
-
-constexpr double Pi = 3.14159265358979323846;
-
-KImport2D *lineOf(double x1, double y1, double x2, double y2)
-{
-    auto *s = new KImport2D(KImport2D::Line);
-    s->initLine(x1, y1, x2, y2);
-    return s;
-}
-
-// An arc of radius r about the origin from a0 to a1 degrees.
-KImport2D *arcOf(int kind, double r, double a0, double a1)
-{
-    auto *s = new KImport2D(kind);
-    s->start = X3Point(r * std::cos(a0 * Pi / 180), r * std::sin(a0 * Pi / 180), 0);
-    s->end = X3Point(r * std::cos(a1 * Pi / 180), r * std::sin(a1 * Pi / 180), 0);
-    s->rx = s->ry = r;
-    return s;
-}
-
-// A closed square part from (x, y) with side a, drawn counter-clockwise or clockwise.
-KImportPart *squareOf(double x, double y, double a, bool counterClockwise)
-{
-    auto *p = new KImportPart(1, QStringLiteral("0"));
-    const QVector<QPointF> ccw{{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}};
-    QVector<QPointF> c = ccw;
-    if (!counterClockwise)
-        c = {ccw[0], ccw[3], ccw[2], ccw[1]};
-    for (int i = 0; i < 4; ++i) {
-        const QPointF &f = c[i];
-        const QPointF &t = c[(i + 1) % 4];
-        p->appendCmd(lineOf(f.x(), f.y(), t.x(), t.y()));
-    }
-    p->closed = true;
-    return p;
-}
 
 // Start of each segment, then the last end.
 QVector<QPointF> chainPoints(const KImportPart &p)
@@ -100,11 +66,6 @@ double contourArea(KImportPart *p)
     return c->getContourArea();
 }
 
-bool logged(const char *text)
-{
-    return DebugCollector::lines().join('\n').contains(QLatin1String(text));
-}
-
 // The Bezier through four points 10 apart from (100, 0).
 KImport2D *bezierOf()
 {
@@ -135,6 +96,7 @@ private slots:
     void connected();
     void merge_data();
     void merge();
+    void mergeAtTheNearEnd();
     void closing_data();
     void closing();
     void chainDistances();
@@ -502,6 +464,31 @@ void TstKImportPart::merge()
         compareChain(part, {{0, 0}, {10, 0}, {10, 10}});
         QCOMPARE(other.import_2d->size(), 1);
     }
+}
+
+void TstKImportPart::mergeAtTheNearEnd()
+{
+    FakeCoreBase core; // merge tolerance 0.005
+    ScopedCoreObject scope(&core);
+    // A part of one quarter arc of radius 10 from 0.01 to 89.99 degrees, and another arc of
+    // the circle starting 0.003 past its end. Other's start lies within the tolerance of the
+    // part's one segment, which is its first as well as its last: it meets the end it lies by
+    // (the fourth way), and the part's start stays where it was.
+    const double gap = 0.003 / 10 * 180 / Pi;
+    KImportPart part(1, QString());
+    part.appendCmd(arcOf(KImport2D::ArcCounterClockwise, 10, 0.01, 90 - gap / 2));
+    KImportPart other(2, QString());
+    other.appendCmd(arcOf(KImport2D::ArcCounterClockwise, 10, 90 + gap / 2, 200));
+    const X3Point start = part.import_2d->first()->start;
+    const X3Point otherStart = other.import_2d->first()->start;
+    DebugCollector log;
+    QVERIFY(part.checkMerge(&other));
+    QVERIFY(logged("(1end)checkMerge(KImportPart* p)::FOUND::"));
+    QCOMPARE(part.import_2d->first()->start.x, start.x);
+    QCOMPARE(part.import_2d->first()->start.y, start.y);
+    QCOMPARE(part.import_2d->first()->end.x, otherStart.x);
+    QCOMPARE(part.import_2d->first()->end.y, otherStart.y);
+    QVERIFY(endToEnd(part));
 }
 
 void TstKImportPart::closing_data()
@@ -919,11 +906,14 @@ void TstKImportPart::transformsUnlockLeads_data()
     QTest::addColumn<int>("transform");
     QTest::addColumn<bool>("unlocked");
     QTest::addColumn<QPointF>("end"); // of the line (2, 1) -> (4, 3), hole and part alike
-    QTest::newRow("scale by 1.0005 keeps the lock") << 0 << false << QPointF(4.002, 3);
-    QTest::newRow("scale by 2") << 1 << true << QPointF(8, 3);
-    QTest::newRow("mirrorX negates X") << 2 << true << QPointF(-4, 3);
-    QTest::newRow("mirrorY negates Y") << 3 << true << QPointF(4, -3);
-    QTest::newRow("rotate, scale, shift") << 4 << true << QPointF(-2, 5);
+    // The rebuild after a mirror orients the chain anew: the mirrored line runs
+    // counter-clockwise about the origin, and an external part is turned to run clockwise.
+    QTest::addColumn<bool>("reoriented");
+    QTest::newRow("scale by 1.0005 keeps the lock") << 0 << false << QPointF(4.002, 3) << false;
+    QTest::newRow("scale by 2") << 1 << true << QPointF(8, 3) << false;
+    QTest::newRow("mirrorX negates X") << 2 << true << QPointF(-4, 3) << true;
+    QTest::newRow("mirrorY negates Y") << 3 << true << QPointF(4, -3) << true;
+    QTest::newRow("rotate, scale, shift") << 4 << true << QPointF(-2, 5) << false;
 }
 
 void TstKImportPart::transformsUnlockLeads()
@@ -931,6 +921,7 @@ void TstKImportPart::transformsUnlockLeads()
     QFETCH(int, transform);
     QFETCH(bool, unlocked);
     QFETCH(QPointF, end);
+    QFETCH(bool, reoriented);
     KImportPart part(1, QString());
     part.appendCmd(lineOf(2, 1, 4, 3));
     auto *hole = new KImportPart(2, QString());
@@ -959,7 +950,8 @@ void TstKImportPart::transformsUnlockLeads()
     QCOMPARE(lead->locked, !unlocked);
     for (const KImportPart *p :
          {static_cast<const KImportPart *>(&part), static_cast<const KImportPart *>(hole)}) {
-        const X3Point e = p->import_2d->first()->end;
+        const KImport2D *line = p->import_2d->first();
+        const X3Point e = reoriented ? line->start : line->end;
         QVERIFY2(near(QPointF(e.x, e.y), end, 1e-12),
                  qPrintable(QStringLiteral("%1, %2").arg(e.x).arg(e.y)));
     }
