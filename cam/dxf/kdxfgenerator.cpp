@@ -216,16 +216,13 @@ void KDxfGenerator::drawLine(const KDxfLine &line)
 
 void KDxfGenerator::drawCircle(const KDxfCircle &circle)
 {
-    double cx = circle.basePoint.x;
+    const double cx = circle.basePoint.x;
     const double cy = circle.basePoint.y;
     const double r = circle.radius;
     if (!finite({cx, cy, r}))
         return dropNotFinite("CIRCLE");
     bool changed = false;
     KImportLayer *layer = getLayer(circle.layer, circle.color, changed);
-    // Drawn with its Z axis away from the viewer: the walker applies no extrusion itself.
-    if (circle.hasExtrusion && circle.extrusion.z < 0)
-        cx = -cx;
     KImportPart *part = newPart(layer);
     const double corners[5][2] = {
         {cx, cy - r}, {cx - r, cy}, {cx, cy + r}, {cx + r, cy}, {cx, cy - r}};

@@ -225,8 +225,8 @@ void TstKDxfGenerator::circleThenLine()
     QVERIFY(at(line->import_2d->at(0)->end, 70, 15));
 }
 
-// A circle with its Z axis away from the viewer has its centre's x turned round, the walker
-// applying no extrusion itself.
+// A circle with its Z axis away from the viewer reaches the converter with its extrusion
+// applied (the centre's x turned round) and is mirrored no second time.
 void TstKDxfGenerator::mirroredCircle()
 {
     KDxfCircle circle;
@@ -234,6 +234,8 @@ void TstKDxfGenerator::mirroredCircle()
     circle.radius = 10;
     circle.hasExtrusion = true;
     circle.extrusion = KDxfCoord(0, 0, -1);
+    circle.applyExtrusion();
+    QCOMPARE(circle.basePoint.x, -50.0);
     generator().drawCircle(circle);
     const QList<KImportPart *> parts = drawnParts(QStringLiteral("0"));
     QCOMPARE(parts.size(), 1);
