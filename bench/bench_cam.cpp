@@ -10,10 +10,12 @@
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
 // The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
-// parts placed by 1,000 INSERTs.
+// parts placed by 1,000 INSERTs. The DXF file walker: a drawing file of 100,000 entities in
+// chains on 10 layers read, text and binary, and the part list of its layers.
 #include <cam/contourpasses.h>
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
+#include <cam/dxf/kdxf.h>
 #include <cam/dxf/kdxfarc.h>
 #include <cam/dxf/kdxfblock.h>
 #include <cam/dxf/kdxfgenerator.h>
@@ -30,6 +32,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -693,5 +697,180 @@ void BM_CreatePartListKeepOrder(benchmark::State &state)
 }
 BENCHMARK(BM_CreatePartListKeepOrder)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreatePartListKeepOrder)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+
+// A DXF drawing of 100,000 entities, text and binary at once: LINEs, ARCs, CIRCLEs and
+// LWPOLYLINEs by turns, each layer of 10 a continuous chain of 10,000 entities (a circle a
+// closed part beside it).
+struct DxfDrawingFiles {
+    QByteArray text;
+    QByteArray binary = QByteArray("AutoCAD Binary DXF\r\n\x1a", 22);
+
+    void code(int c)
+    {
+        text += QByteArray::number(c) + '\n';
+        binary += char(c & 0xff);
+        binary += char(c >> 8);
+    }
+    void str(int c, const QByteArray &v)
+    {
+        code(c);
+        text += v + '\n';
+        binary += v;
+        binary += '\0';
+    }
+    void dbl(int c, double v)
+    {
+        code(c);
+        text += QByteArray::number(v, 'g', 17) + '\n';
+        char bytes[8];
+        std::memcpy(bytes, &v, 8);
+        binary.append(bytes, 8);
+    }
+    void i16(int c, int v)
+    {
+        code(c);
+        text += QByteArray::number(v) + '\n';
+        binary += char(v & 0xff);
+        binary += char((v >> 8) & 0xff);
+    }
+    void i32(int c, int v)
+    {
+        code(c);
+        text += QByteArray::number(v) + '\n';
+        for (int i = 0; i < 4; ++i)
+            binary += char((v >> (8 * i)) & 0xff);
+    }
+};
+
+constexpr int WalkerEntities = 100000;
+
+const DxfDrawingFiles &walkerDrawing()
+{
+    static const DxfDrawingFiles drawing = [] {
+        DxfDrawingFiles d;
+        d.str(0, "SECTION");
+        d.str(2, "ENTITIES");
+        double x = 0, y = 0;
+        for (int i = 0; i < WalkerEntities; ++i) {
+            const QByteArray layer = "L" + QByteArray::number(i / (WalkerEntities / 10));
+            if (i % (WalkerEntities / 10) == 0) {
+                x = 0;
+                y = 1000.0 * (i / (WalkerEntities / 10));
+            }
+            switch (i % 4) {
+            case 0:
+                d.str(0, "LINE");
+                d.str(8, layer);
+                d.dbl(10, x);
+                d.dbl(20, y);
+                d.dbl(11, x + 1);
+                d.dbl(21, y);
+                x += 1;
+                break;
+            case 1: // a quarter from the bottom of its circle to its right
+                d.str(0, "ARC");
+                d.str(8, layer);
+                d.dbl(10, x);
+                d.dbl(20, y + 1);
+                d.dbl(40, 1);
+                d.dbl(50, 270);
+                d.dbl(51, 360);
+                x += 1;
+                y += 1;
+                break;
+            case 2:
+                d.str(0, "CIRCLE");
+                d.str(8, layer);
+                d.dbl(10, x);
+                d.dbl(20, y - 500);
+                d.dbl(40, 0.4);
+                break;
+            default:
+                d.str(0, "LWPOLYLINE");
+                d.str(8, layer);
+                d.i32(90, 3);
+                d.i16(70, 0);
+                d.dbl(10, x);
+                d.dbl(20, y);
+                d.dbl(42, 0.3);
+                d.dbl(10, x + 1);
+                d.dbl(20, y);
+                d.dbl(10, x + 2);
+                d.dbl(20, y - 1);
+                x += 2;
+                y -= 1;
+                break;
+            }
+        }
+        d.str(0, "ENDSEC");
+        d.str(0, "EOF");
+        return d;
+    }();
+    return drawing;
+}
+
+// The drawing written into a temporary file; the path, or empty when it cannot be written.
+QString writeWalkerDrawing(QTemporaryDir &dir, bool binary)
+{
+    const QString path = dir.filePath(binary ? QStringLiteral("d.dxfb") : QStringLiteral("d.dxf"));
+    QFile file(path);
+    const QByteArray &bytes = binary ? walkerDrawing().binary : walkerDrawing().text;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+// openDxf of the drawing, text (/0) and binary (/1), the file read from the page cache.
+void BM_DxfOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeWalkerDrawing(dir, state.range(0) == 1);
+    if (path.isEmpty()) {
+        state.SkipWithError("the drawing cannot be written");
+        return;
+    }
+    KDxf walker;
+    for (auto _ : state) {
+        const bool read = walker.openDxf(path);
+        state.PauseTiming();
+        if (!read || ImportLayers.size() != 10)
+            state.SkipWithError("the drawing was not read into its 10 layers");
+        clearImportLayers();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakResidentKb() / 1024;
+    state.SetItemsProcessed(int64_t(state.iterations()) * WalkerEntities);
+}
+BENCHMARK(BM_DxfOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// createPartList with the order kept of all layers of the drawing just read (text form), as
+// the import panel asks for it: the clean-up within each layer included.
+void BM_DxfPartList(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QTemporaryDir dir;
+    const QString path = writeWalkerDrawing(dir, false);
+    KDxf walker;
+    if (path.isEmpty() || !walker.openDxf(path)) {
+        state.SkipWithError("the drawing cannot be read");
+        qInstallMessageHandler(previous);
+        return;
+    }
+    QStringList names = cdrLayers();
+    for (auto _ : state) {
+        QVector<KImportPart *> *list = createPartList(&names, 0.001, true);
+        benchmark::DoNotOptimize(list->size());
+        state.PauseTiming();
+        state.counters["parts"] = double(list->size());
+        qDeleteAll(*list);
+        delete list;
+        state.ResumeTiming();
+    }
+    clearImportLayers();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_DxfPartList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
