@@ -15,8 +15,10 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 // Named, not anonymous: the test files of one executable may be compiled as one unit.
 namespace walktest
@@ -126,6 +128,7 @@ private slots:
     void badFilesGiveNothing();
     void binaryCutInsideDouble();
     void progressIdleAfterWalk();
+    void walkOnWorkerThread();
 
 private:
     // Writes the text into a file of the temporary folder and returns its path.
@@ -524,6 +527,41 @@ void TstKDxf::progressIdleAfterWalk()
     QCOMPARE(ImportProgress.load(), -1);
     QVERIFY(!m_walker.openDxf(m_dir->filePath(QStringLiteral("none.dxf"))));
     QCOMPARE(ImportProgress.load(), -1);
+}
+
+// A walk on a worker thread while this one watches ImportProgress: it never falls while the
+// walk runs, stays within 0 to 1000 per mille, and is -1 again afterwards.
+void TstKDxf::walkOnWorkerThread()
+{
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 20000; ++i)
+        text += "0\nLINE\n8\nW\n10\n" + QByteArray::number(i) + "\n20\n0\n11\n" +
+                QByteArray::number(i + 1) + "\n21\n0\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    const QString path = writeFile(text);
+    ImportProgress.store(-1);
+    std::atomic<bool> done{false};
+    bool read = false;
+    std::thread worker([&] {
+        read = m_walker.openDxf(path);
+        done.store(true);
+    });
+    int last = -1;
+    bool fell = false, outside = false;
+    while (!done.load()) {
+        const int now = ImportProgress.load();
+        if (now == -1)
+            continue; // not started yet, or just ended
+        outside = outside || now < 0 || now > 1000;
+        fell = fell || now < last;
+        last = now;
+    }
+    worker.join();
+    QVERIFY(read);
+    QVERIFY(!fell);
+    QVERIFY(!outside);
+    QCOMPARE(ImportProgress.load(), -1);
+    QCOMPARE(segmentsOf(QStringLiteral("W")).size(), 20000);
 }
 
 } // namespace walktest
