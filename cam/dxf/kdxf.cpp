@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace
 {
 // The start of a binary drawing: "AutoCAD Binary DXF", CR, LF, 0x1A and a zero byte.
