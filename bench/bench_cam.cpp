@@ -7,11 +7,22 @@
 // its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
 // from the import layers.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
-// text form (/0) and the binary form (/1).
+// text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
+// vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
+// The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
+// parts placed by 1,000 INSERTs. The DXF file walker: a drawing file of 100,000 entities in
+// chains on 10 layers read, text and binary, and the part list of its layers.
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/dxf/dxfreaderascii.h>
 #include <cam/dxf/dxfreaderbinary.h>
+#include <cam/dxf/kdxf.h>
+#include <cam/dxf/kdxfarc.h>
+#include <cam/dxf/kdxfblock.h>
+#include <cam/dxf/kdxfgenerator.h>
+#include <cam/dxf/kdxfinsert.h>
+#include <cam/dxf/kdxfline.h>
+#include <cam/dxf/kdxflwpolyline.h>
 #include <cam/importlayers.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
@@ -23,6 +34,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -227,6 +240,13 @@ QByteArray dxfDrawing(bool binary)
     return bytes;
 }
 
+std::unique_ptr<dxfReader> dxfReaderOver(QBuffer *buffer, bool binary)
+{
+    if (binary)
+        return std::unique_ptr<dxfReader>(new dxfReaderBinary(buffer));
+    return std::unique_ptr<dxfReader>(new dxfReaderAscii(buffer));
+}
+
 void BM_DxfReadRec(benchmark::State &state)
 {
     const bool binary = state.range(0) != 0;
@@ -234,9 +254,7 @@ void BM_DxfReadRec(benchmark::State &state)
     for (auto _ : state) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        const std::unique_ptr<dxfReader> reader(
-            binary ? static_cast<dxfReader *>(new dxfReaderBinary(&buffer))
-                   : new dxfReaderAscii(&buffer));
+        const std::unique_ptr<dxfReader> reader = dxfReaderOver(&buffer, binary);
         int code = 0;
         int records = 0;
         double sum = 0;
@@ -251,6 +269,214 @@ void BM_DxfReadRec(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * DxfRecords);
 }
 BENCHMARK(BM_DxfReadRec)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int DxfPolylines = 100000;
+constexpr int DxfPolylineVertices = 10;
+// The name, layer, count, flags and width, then x, y and bulge of each vertex.
+constexpr int DxfPolylineRecords = DxfPolylines * (5 + 3 * DxfPolylineVertices);
+
+void appendGroup(QByteArray &bytes, bool binary, int code, const QByteArray &text)
+{
+    if (binary) {
+        appendBinary(bytes, quint64(code), 2);
+        bytes.append(text);
+        bytes.append('\0');
+    } else {
+        bytes.append(QByteArray::number(code).rightJustified(3, ' '));
+        bytes.append("\r\n");
+        bytes.append(text);
+        bytes.append("\r\n");
+    }
+}
+
+void appendGroup(QByteArray &bytes, bool binary, int code, double value)
+{
+    if (binary) {
+        quint64 raw = 0;
+        std::memcpy(&raw, &value, sizeof raw);
+        appendBinary(bytes, quint64(code), 2);
+        appendBinary(bytes, raw, 8);
+    } else {
+        appendGroup(bytes, false, code, QByteArray::number(value, 'f', 6));
+    }
+}
+
+// Closed polylines of 10 vertices, every other piece an arc, as a cut part's outlines.
+QByteArray dxfPolylines(bool binary)
+{
+    QByteArray bytes;
+    std::mt19937_64 random(1908);
+    std::uniform_real_distribution<double> coordinate(0, 3000);
+    for (int polyline = 0; polyline < DxfPolylines; ++polyline) {
+        appendGroup(bytes, binary, 0, "LWPOLYLINE");
+        appendGroup(bytes, binary, 8, "CUT");
+        if (binary) {
+            appendBinary(bytes, 90, 2);
+            appendBinary(bytes, DxfPolylineVertices, 4);
+            appendBinary(bytes, 70, 2);
+            appendBinary(bytes, 1, 2);
+        } else {
+            appendGroup(bytes, false, 90, QByteArray::number(DxfPolylineVertices));
+            appendGroup(bytes, false, 70, "1");
+        }
+        appendGroup(bytes, binary, 43, 0.0);
+        for (int v = 0; v < DxfPolylineVertices; ++v) {
+            appendGroup(bytes, binary, 10, coordinate(random));
+            appendGroup(bytes, binary, 20, coordinate(random));
+            appendGroup(bytes, binary, 42, v % 2 ? 0.0 : 0.4142);
+        }
+    }
+    return bytes;
+}
+
+void BM_DxfLWPolyline(benchmark::State &state)
+{
+    const bool binary = state.range(0) != 0;
+    const bool parse = state.range(1) != 0;
+    QByteArray bytes = dxfPolylines(binary);
+    for (auto _ : state) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::unique_ptr<dxfReader> reader = dxfReaderOver(&buffer, binary);
+        std::unique_ptr<KDxfLWPolyline> polyline;
+        int code = 0;
+        int records = 0;
+        size_t vertices = 0;
+        double sum = 0;
+        while (reader->readRec(&code)) {
+            ++records;
+            if (!parse) {
+                sum += reader->doubleValue();
+            } else if (code == 0) {
+                if (polyline)
+                    vertices += polyline->vertices.size();
+                polyline.reset(new KDxfLWPolyline);
+            } else if (polyline) {
+                polyline->parseCode(code, reader.get());
+            }
+        }
+        if (polyline)
+            vertices += polyline->vertices.size();
+        benchmark::DoNotOptimize(sum);
+        if (records != DxfPolylineRecords ||
+            (parse && vertices != size_t(DxfPolylines) * DxfPolylineVertices))
+            state.SkipWithError("the drawing did not read whole");
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * DxfPolylineRecords);
+}
+BENCHMARK(BM_DxfLWPolyline)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+constexpr int ConverterRecords = 100000;
+
+// Lines, quarter arcs and LWPOLYLINEs of 10 vertices (every other piece a bulge), each one
+// starting where the last one ended, on one layer.
+struct ConverterDrawing {
+    std::vector<std::unique_ptr<KDxfLine>> lines;
+    std::vector<std::unique_ptr<KDxfArc>> arcs;
+    std::vector<std::unique_ptr<KDxfLWPolyline>> polylines;
+};
+
+ConverterDrawing converterDrawing()
+{
+    ConverterDrawing drawing;
+    double x = 0;
+    double y = 0;
+    for (int i = 0; i < ConverterRecords; ++i) {
+        if (i % 3 == 0) {
+            auto *line = new KDxfLine;
+            line->layer = QStringLiteral("CUT");
+            line->basePoint = KDxfCoord(x, y, 0);
+            line->secondPoint = KDxfCoord(x + 5, y, 0);
+            drawing.lines.emplace_back(line);
+            x += 5;
+        } else if (i % 3 == 1) {
+            auto *arc = new KDxfArc;
+            arc->layer = QStringLiteral("CUT");
+            arc->basePoint = KDxfCoord(x, y + 5, 0);
+            arc->radius = 5;
+            arc->startAngle = -M_PI / 2;
+            arc->endAngle = 0;
+            drawing.arcs.emplace_back(arc);
+            x += 5;
+            y += 5;
+        } else {
+            auto *polyline = new KDxfLWPolyline;
+            polyline->layer = QStringLiteral("CUT");
+            for (int v = 0; v < 10; ++v)
+                polyline->addVertex(x + v)->y = y + 0.5 * v;
+            for (int v = 0; v < 10; v += 2)
+                polyline->vertices[size_t(v)].bulge = 0.2;
+            drawing.polylines.emplace_back(polyline);
+            x += 9;
+            y += 4.5;
+        }
+    }
+    return drawing;
+}
+
+void BM_DxfConvertChains(benchmark::State &state)
+{
+    const ConverterDrawing drawing = converterDrawing();
+    for (auto _ : state) {
+        KDxfGenerator generator;
+        generator.resetDXF();
+        size_t l = 0, a = 0, p = 0;
+        for (int i = 0; i < ConverterRecords; ++i) {
+            if (i % 3 == 0)
+                generator.drawLine(*drawing.lines[l++]);
+            else if (i % 3 == 1)
+                generator.drawArc(*drawing.arcs[a++]);
+            else
+                generator.drawLWPolyline(*drawing.polylines[p++]);
+        }
+        state.PauseTiming();
+        if (ImportLayers.size() != 1)
+            state.SkipWithError("the chains did not land in one layer");
+        clearImportLayers();
+        generator.resetDXF();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * ConverterRecords);
+}
+BENCHMARK(BM_DxfConvertChains)->Unit(benchmark::kMillisecond);
+
+void BM_DxfConvertInserts(benchmark::State &state)
+{
+    for (auto _ : state) {
+        KDxfGenerator generator;
+        generator.resetDXF();
+        KDxfBlock block;
+        block.name = QStringLiteral("PART");
+        generator.startBlock(block);
+        for (int i = 0; i < 100; ++i) {
+            KDxfLine line;
+            line.basePoint = KDxfCoord(i, 0, 0);
+            line.secondPoint = KDxfCoord(i, 10, 0);
+            generator.drawLine(line);
+        }
+        generator.endBlock();
+        for (int i = 0; i < 1000; ++i) {
+            KDxfInsert insert;
+            insert.blockName = block.name;
+            insert.basePoint = KDxfCoord(200 * (i % 40), 20 * (i / 40), 0);
+            insert.angle = 0.1 * i;
+            generator.addInsert(insert);
+        }
+        generator.finishInserts();
+        state.PauseTiming();
+        if (ImportLayers.size() != 1 || ImportLayers[0]->parts.size() != 100000)
+            state.SkipWithError("not every copy was placed");
+        clearImportLayers();
+        generator.resetDXF();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DxfConvertInserts)->Unit(benchmark::kMillisecond);
 
 // A closed square part of side a from (x, y), clockwise.
 KImportPart *squarePart(double x, double y, double a)
@@ -554,5 +780,180 @@ BENCHMARK(BM_UpdatePartLeadExternal)
     ->Args({10000, 1000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+
+// A DXF drawing of 100,000 entities, text and binary at once: LINEs, ARCs, CIRCLEs and
+// LWPOLYLINEs by turns, each layer of 10 a continuous chain of 10,000 entities (a circle a
+// closed part beside it).
+struct DxfDrawingFiles {
+    QByteArray text;
+    QByteArray binary = QByteArray("AutoCAD Binary DXF\r\n\x1a", 22);
+
+    void code(int c)
+    {
+        text += QByteArray::number(c) + '\n';
+        binary += char(c & 0xff);
+        binary += char(c >> 8);
+    }
+    void str(int c, const QByteArray &v)
+    {
+        code(c);
+        text += v + '\n';
+        binary += v;
+        binary += '\0';
+    }
+    void dbl(int c, double v)
+    {
+        code(c);
+        text += QByteArray::number(v, 'g', 17) + '\n';
+        char bytes[8];
+        std::memcpy(bytes, &v, 8);
+        binary.append(bytes, 8);
+    }
+    void i16(int c, int v)
+    {
+        code(c);
+        text += QByteArray::number(v) + '\n';
+        binary += char(v & 0xff);
+        binary += char((v >> 8) & 0xff);
+    }
+    void i32(int c, int v)
+    {
+        code(c);
+        text += QByteArray::number(v) + '\n';
+        for (int i = 0; i < 4; ++i)
+            binary += char((v >> (8 * i)) & 0xff);
+    }
+};
+
+constexpr int WalkerEntities = 100000;
+
+const DxfDrawingFiles &walkerDrawing()
+{
+    static const DxfDrawingFiles drawing = [] {
+        DxfDrawingFiles d;
+        d.str(0, "SECTION");
+        d.str(2, "ENTITIES");
+        double x = 0, y = 0;
+        for (int i = 0; i < WalkerEntities; ++i) {
+            const QByteArray layer = "L" + QByteArray::number(i / (WalkerEntities / 10));
+            if (i % (WalkerEntities / 10) == 0) {
+                x = 0;
+                y = 1000.0 * (i / (WalkerEntities / 10));
+            }
+            switch (i % 4) {
+            case 0:
+                d.str(0, "LINE");
+                d.str(8, layer);
+                d.dbl(10, x);
+                d.dbl(20, y);
+                d.dbl(11, x + 1);
+                d.dbl(21, y);
+                x += 1;
+                break;
+            case 1: // a quarter from the bottom of its circle to its right
+                d.str(0, "ARC");
+                d.str(8, layer);
+                d.dbl(10, x);
+                d.dbl(20, y + 1);
+                d.dbl(40, 1);
+                d.dbl(50, 270);
+                d.dbl(51, 360);
+                x += 1;
+                y += 1;
+                break;
+            case 2:
+                d.str(0, "CIRCLE");
+                d.str(8, layer);
+                d.dbl(10, x);
+                d.dbl(20, y - 500);
+                d.dbl(40, 0.4);
+                break;
+            default:
+                d.str(0, "LWPOLYLINE");
+                d.str(8, layer);
+                d.i32(90, 3);
+                d.i16(70, 0);
+                d.dbl(10, x);
+                d.dbl(20, y);
+                d.dbl(42, 0.3);
+                d.dbl(10, x + 1);
+                d.dbl(20, y);
+                d.dbl(10, x + 2);
+                d.dbl(20, y - 1);
+                x += 2;
+                y -= 1;
+                break;
+            }
+        }
+        d.str(0, "ENDSEC");
+        d.str(0, "EOF");
+        return d;
+    }();
+    return drawing;
+}
+
+// The drawing written into a temporary file; the path, or empty when it cannot be written.
+QString writeWalkerDrawing(QTemporaryDir &dir, bool binary)
+{
+    const QString path = dir.filePath(binary ? QStringLiteral("d.dxfb") : QStringLiteral("d.dxf"));
+    QFile file(path);
+    const QByteArray &bytes = binary ? walkerDrawing().binary : walkerDrawing().text;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+// openDxf of the drawing, text (/0) and binary (/1), the file read from the page cache.
+void BM_DxfOpen(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = writeWalkerDrawing(dir, state.range(0) == 1);
+    if (path.isEmpty()) {
+        state.SkipWithError("the drawing cannot be written");
+        return;
+    }
+    KDxf walker;
+    for (auto _ : state) {
+        const bool read = walker.openDxf(path);
+        state.PauseTiming();
+        if (!read || ImportLayers.size() != 10)
+            state.SkipWithError("the drawing was not read into its 10 layers");
+        clearImportLayers();
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peakResidentKb() / 1024;
+    state.SetItemsProcessed(int64_t(state.iterations()) * WalkerEntities);
+}
+BENCHMARK(BM_DxfOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// createPartList with the order kept of all layers of the drawing just read (text form), as
+// the import panel asks for it: the clean-up within each layer included.
+void BM_DxfPartList(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QTemporaryDir dir;
+    const QString path = writeWalkerDrawing(dir, false);
+    KDxf walker;
+    if (path.isEmpty() || !walker.openDxf(path)) {
+        state.SkipWithError("the drawing cannot be read");
+        qInstallMessageHandler(previous);
+        return;
+    }
+    QStringList names = cdrLayers();
+    for (auto _ : state) {
+        QVector<KImportPart *> *list = createPartList(&names, 0.001, true);
+        benchmark::DoNotOptimize(list->size());
+        state.PauseTiming();
+        state.counters["parts"] = double(list->size());
+        qDeleteAll(*list);
+        delete list;
+        state.ResumeTiming();
+    }
+    clearImportLayers();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_DxfPartList)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

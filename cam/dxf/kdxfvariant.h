@@ -4,6 +4,11 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
+class dxfReader;
+
 // KDxfVariant: one tagged value of a DXF record (a header variable, an extended data item),
 // with the group code it came with. Setting a kind sets kind, code and value together; the
 // fields of the other kinds keep what they held.
@@ -25,6 +30,13 @@ public:
     // The y or z of a coordinate; nothing for a variant of another kind.
     void setCoordY(double value);
     void setCoordZ(double value);
+
+    // A group of extended data (1000-1071) appended to *list: strings 1000-1005, a point begun
+    // by 1010-1013 that becomes *point, its y by 1020-1023 and its z by 1030-1033 (which close
+    // it), doubles 1040-1042, integers 1070 and 1071. False for a code outside them.
+    static bool parseExtendedData(int code, dxfReader *reader,
+                                  std::vector<std::unique_ptr<KDxfVariant>> *list,
+                                  KDxfVariant **point);
 
     Kind kind() const { return m_kind; }
     int code() const { return m_code; }

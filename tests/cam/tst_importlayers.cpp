@@ -1,6 +1,7 @@
 // The import layers and what the screens take from them: layer names, part lists of copies
 // with the clean-up of the layers, nesting and order, the move list, the layers' bounds and
 // the progress of a part list built on a worker thread.
+#include "ownedlist.h"
 #include "partbuilders.h"
 
 #include <cam/importlayers.h>
@@ -45,21 +46,6 @@ KImportPart *zeroLengthPart()
     p->appendCmd(lineOf(5, 5, 5.00001, 5));
     return p;
 }
-
-// A part list the test owns, parts and list.
-struct OwnedList {
-    explicit OwnedList(QVector<KImportPart *> *l) : list(l) {}
-    ~OwnedList()
-    {
-        if (list)
-            qDeleteAll(*list);
-        delete list;
-    }
-    OwnedList(const OwnedList &) = delete;
-    OwnedList &operator=(const OwnedList &) = delete;
-    QVector<KImportPart *> *operator->() const { return list; }
-    QVector<KImportPart *> *list;
-};
 
 // Twice the signed area of the chain's polygon of segment ends: negative clockwise.
 double chainArea(const KImportPart *p)

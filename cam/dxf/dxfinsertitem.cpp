@@ -1,0 +1,170 @@
+#include <cam/dxf/dxfinsertitem.h>
+
+#include <cam/dxf/kdxfgenerator.h>
+#include <cam/dxf/kimportblock.h>
+#include <cam/kimportlayer.h>
+#include <cam/kimportpart.h>
+#include <nc/k3spline.h>
+#include <nc/kimport2d.h>
+
+#include <QDebug>
+#include <QStringList>
+
+#include <cmath>
+
+namespace
+{
+
+// Where a point of the block lands: its base point on the insertion point, scaled in the
+// block's axes, then turned.
+class Placement
+{
+public:
+    Placement(const DxfInsertItem &item, const QPointF &base)
+        : m_item(item), m_base(base), m_cos(std::cos(item.angle)), m_sin(std::sin(item.angle))
+    {
+    }
+
+    void place(double *x, double *y) const
+    {
+        const double sx = m_item.xScale * (*x - m_base.x());
+        const double sy = m_item.yScale * (*y - m_base.y());
+        *x = m_item.insertPoint.x() + m_cos * sx - m_sin * sy;
+        *y = m_item.insertPoint.y() + m_sin * sx + m_cos * sy;
+    }
+    void place(X3Point *p) const { place(&p->x, &p->y); }
+
+    // False when a point of the placed part is no longer finite (nested scales multiply).
+    bool place(KImportPart *part) const
+    {
+        bool finite = true;
+        const bool mirrored = m_item.xScale * m_item.yScale < 0;
+        part->x3pmin = QPointF(1e20, 1e20);
+        part->x3pmax = QPointF(-1e20, -1e20);
+        for (KImport2D *segment : *part->import_2d) {
+            place(&segment->start);
+            place(&segment->end);
+            place(&segment->center);
+            place(&segment->p1);
+            place(&segment->p2);
+            if (segment->spline) {
+                for (cavc_point &p : segment->spline->control_list)
+                    place(&p.x, &p.y);
+                for (cavc_point &p : segment->spline->fit_list)
+                    place(&p.x, &p.y);
+            }
+            if (segment->action == KImport2D::ArcClockwise ||
+                segment->action == KImport2D::ArcCounterClockwise) {
+                segment->rx *= std::fabs(m_item.xScale);
+                segment->ry *= std::fabs(m_item.yScale);
+                if (mirrored)
+                    segment->action = segment->action == KImport2D::ArcClockwise
+                                          ? KImport2D::ArcCounterClockwise
+                                          : KImport2D::ArcClockwise;
+            }
+            segment->updateBound(&part->x3pmin, &part->x3pmax);
+            finite = finite && std::isfinite(segment->start.x) && std::isfinite(segment->start.y) &&
+                     std::isfinite(segment->end.x) && std::isfinite(segment->end.y) &&
+                     std::isfinite(segment->center.x) && std::isfinite(segment->center.y) &&
+                     std::isfinite(segment->rx) && std::isfinite(segment->ry);
+        }
+        return finite;
+    }
+
+private:
+    const DxfInsertItem &m_item;
+    const QPointF m_base;
+    const double m_cos;
+    const double m_sin;
+};
+
+// The blocks being placed, outermost first: a block met again among them places itself.
+QStringList &blocksBeingPlaced()
+{
+    static QStringList names;
+    return names;
+}
+
+// The parts copied since startPlacing, and whether the limit was met.
+int placedParts = 0;
+bool limitMet = false;
+
+KImportBlock *firstBlockNamed(const QString &name)
+{
+    for (KImportBlock *block : DxfBlocks)
+        if (block->name == name)
+            return block;
+    return nullptr;
+}
+
+} // namespace
+
+void DxfInsertItem::startPlacing()
+{
+    placedParts = 0;
+    limitMet = false;
+}
+
+void DxfInsertItem::checkChild(const DxfInsertItem &child)
+{
+    for (DxfInsertItem &nested : nestedInserts)
+        nested.checkChild(child);
+    if (child.parentBlockName == blockName)
+        nestedInserts.push_back(child);
+}
+
+void DxfInsertItem::insertBlock()
+{
+    QStringList &placing = blocksBeingPlaced();
+    if (placing.contains(blockName))
+        qDebug() << "DxfInsertItem::insertBlock: block" << blockName
+                 << "places itself; its copy is placed once";
+    placing.append(blockName);
+
+    // The INSERTs inside the block go into it once, however often it is placed.
+    KImportBlock *placed = firstBlockNamed(blockName);
+    if (placed && placed->merged)
+        nestedInserts.clear();
+    while (!nestedInserts.empty()) {
+        DxfInsertItem nested = nestedInserts.front();
+        nestedInserts.erase(nestedInserts.begin());
+        nested.insertBlock();
+    }
+    if (placed)
+        placed->merged = true;
+
+    CurrentBlock = parentBlock;
+    for (KImportBlock *block : DxfBlocks) {
+        if (block->name != blockName)
+            continue;
+        const Placement placement(*this, block->basePoint);
+        // A block placed into itself gains layers and parts while they are copied: only those
+        // it held before are.
+        const int layerCount = block->layers.size();
+        for (int l = 0; l < layerCount; ++l) {
+            KImportLayer *source = block->layers.at(l);
+            KImportLayer *target = KDxfGenerator::layerByName(source->name);
+            const int partCount = source->parts.size();
+            for (int p = 0; p < partCount; ++p) {
+                if (placedParts >= KDxfGenerator::maxPlacedParts) {
+                    if (!limitMet)
+                        qDebug() << "DxfInsertItem::insertBlock: more than"
+                                 << KDxfGenerator::maxPlacedParts
+                                 << "parts to place; the rest of the blocks is left out";
+                    limitMet = true;
+                    break;
+                }
+                ++placedParts;
+                auto *copy = new KImportPart(source->parts.at(p));
+                if (!placement.place(copy)) {
+                    qDebug() << "DxfInsertItem::insertBlock: a copy of block" << blockName
+                             << "placed beyond the finite numbers is dropped";
+                    delete copy;
+                    continue;
+                }
+                target->appendContour(copy);
+            }
+        }
+    }
+    placing.removeLast();
+}

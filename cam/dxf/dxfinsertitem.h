@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+
+#include <vector>
+
+class KImportBlock;
+
+// DxfInsertItem: one INSERT waiting to be placed at the end of the drawing: the block it
+// places, where, scaled and turned how, the block it stands in (none in the ENTITIES section)
+// and the INSERTs of the block it places, nested below it. A value: copies copy the nested
+// items too.
+class DxfInsertItem
+{
+public:
+    // The nested items of this one, at any depth, that place the block `child` stands in get a
+    // copy of `child` among their nested items; so does this one.
+    void checkChild(const DxfInsertItem &child);
+    // Places the nested items first (depth first, in file order) into the block this one
+    // places, once for that block however often it is placed, then a copy of every part of the
+    // block into the layers of the block this one stands in, or of the drawing.
+    void insertBlock();
+    // Before the blocks of a file are placed: no part copied yet.
+    static void startPlacing();
+
+    QString parentBlockName;
+    QString blockName;
+    QString layer;
+    QPointF insertPoint;
+    double xScale = 1.0;
+    double yScale = 1.0;
+    double angle = 0; // radians
+    bool inBlock = false;
+    KImportBlock *parentBlock = nullptr;
+    std::vector<DxfInsertItem> nestedInserts;
+};
