@@ -29,6 +29,13 @@ QString ij(double i, double j)
     return printCoordinateS(QStringLiteral(" I"), i) + printCoordinateS(QStringLiteral(" J"), j);
 }
 
+// Appends the address and its number, as printCoordinateS writes it, to a line being built.
+void appendWord(QString &line, QLatin1String address, double value)
+{
+    line += address;
+    line += printCoordinate(value);
+}
+
 double chord(const cavc_vertex &a, const cavc_vertex &b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
@@ -270,6 +277,8 @@ void printContourForPlasma(KContour *path, KLead *lead, QStringList *list, QPoin
     const QVector<cavc_vertex> &v = path->vertices;
     const int count = v.size();
     const int steps = !path->closed ? count - 1 : count + (off ? 1 : 0);
+    const QString feedWord = printFeed(process.feed) + LineEnd;
+    const QString slowFeedWord = printFeed(process.slowFeed) + LineEnd;
     cavc_point prev = off ? c : cavc_point{v[n].x, v[n].y};
     bool slowed = slow.wholeCut;
     for (int j = 0; j < steps; ++j) {
@@ -285,7 +294,6 @@ void printContourForPlasma(KContour *path, KLead *lead, QStringList *list, QPoin
         if (u <= 0.001)
             continue;
         const double b = from.bulge;
-        QString line;
         bool straight = std::fabs(b) < 0.0005 || u < 0.01 || std::fabs(u * b) < flatBend;
         cavc_point s{0.0, 0.0};
         if (!straight) {
@@ -295,8 +303,10 @@ void printContourForPlasma(KContour *path, KLead *lead, QStringList *list, QPoin
             s = bulgeCenter(&a, &z, radius);
             straight = radius > maxRadius || a.bulge == 0.0;
         }
+        QString line;
+        line.reserve(64);
         if (straight) {
-            line = QStringLiteral("G1") + xy(target.x, target.y, origin);
+            line += QLatin1String("G1");
         } else {
             const double a0 = direction(s, prev.x, prev.y);
             const double a1 = direction(s, target.x, target.y);
@@ -305,10 +315,16 @@ void printContourForPlasma(KContour *path, KLead *lead, QStringList *list, QPoin
                 delta = b > 0 ? M_PI : -M_PI; // a half circle: the bulge says which way
             else if (delta >= M_PI)
                 delta = CalcDelta(a0, a1, -1, false);
-            line = (delta < 0 ? QStringLiteral("G2") : QStringLiteral("G3")) +
-                   xy(target.x, target.y, origin) + ij(s.x - prev.x, s.y - prev.y);
+            line += QLatin1String(delta < 0 ? "G2" : "G3");
         }
-        list->append(line + printFeed(slowed ? process.slowFeed : process.feed) + LineEnd);
+        appendWord(line, QLatin1String(" X"), target.x - origin.x());
+        appendWord(line, QLatin1String(" Y"), target.y - origin.y());
+        if (!straight) {
+            appendWord(line, QLatin1String(" I"), s.x - prev.x);
+            appendWord(line, QLatin1String(" J"), s.y - prev.y);
+        }
+        line += slowed ? slowFeedWord : feedWord;
+        list->append(line);
         prev = target;
     }
 
