@@ -4,6 +4,7 @@
 // path or part.
 #include "partbuilders.h"
 #include "plasmaprogram.h"
+#include "../nc/programrig.h"
 
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
@@ -15,6 +16,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -179,12 +181,14 @@ private slots:
     void leadTypes_data();
     void leadTypes();
     void leadStyles();
+    void overcutOnArc();
     void entriesOfParts();
     void entriesOfLayers();
     void updateEntry();
     void fitSavedEntry();
     void lostEntries();
     void remakeMovedLeads();
+    void programParses();
 };
 
 void TstKSequencePart::newEntry()
@@ -503,6 +507,33 @@ void TstKSequencePart::leadStyles()
     QVERIFY(logged(QStringLiteral("PRINT==LEAD==IN::Unknown Style::")));
 }
 
+void TstKSequencePart::overcutOnArc()
+{
+    // C at 45 degrees on the quarter arc (10, 0)-(0, 10) about (0, 0), R 10, travel 135 degrees;
+    // r 2 and 100 %: the overcut is min(7.654 to the arc's end, 4), so E lies at 45 degrees +
+    // 4 / 10 rad = (3.7593, 9.2665), the middle at 45 degrees + 0.2 rad = (5.5253, 8.3349).
+    // I and J run from the start of each half to the centre.
+    KLead lead;
+    lead.type = 1;
+    lead.style = 1;
+    lead.overcut = 1;
+    lead.overcut_size = 100;
+    lead.radius0 = 2;
+    lead.seg_start = {10, 0, std::tan(Pi / 8)};
+    lead.seg_end = {0, 10, 0};
+    lead.x2 = lead.y2 = 10 * std::cos(Pi / 4);
+    lead.angle = 3 * Pi / 4;
+    lead.updateLead();
+    QStringList out;
+    printLeadOut(&out, &lead, {}, 0, false);
+    const QStringList expected{
+        QStringLiteral("(Overcut)G90 G3 X5.5253 Y8.3349 I-7.0711 J-7.0711 F[#7605]\r\n"),
+        QStringLiteral("(PLASMA OFF)M65 P11\r\n"),
+        QStringLiteral("(Overcut)G90 G3 X3.7593 Y9.2665 I-5.5253 J-8.3349 F[#7605]\r\n"),
+        QStringLiteral("M74\r\n")};
+    QCOMPARE(out, expected);
+}
+
 void TstKSequencePart::entriesOfParts()
 {
     CamState state;
@@ -745,6 +776,51 @@ void TstKSequencePart::remakeMovedLeads()
     QVERIFY(plate->OutContours.first()->distance2point(lead->x2, lead->y2) < 1e-9);
     QCOMPARE(hole->leads.first()->x2, holeLead.x2);
     QCOMPARE(hole->leads.first()->y2, holeLead.y2);
+}
+
+void TstKSequencePart::programParses()
+{
+    // The program of the lead case and a circle of two half circles, run by the parser: every
+    // move where the text puts it, the lead arcs and the half circles as arcs.
+    const QByteArray lead = expectedProgram("square_lead.nc");
+    QStringList lines;
+    printContourForPlasma(
+        std::unique_ptr<KContour>(contourOf({{10, 0, 1}, {-10, 0, 1}})).get(), nullptr, &lines,
+        {}, part_process_t{});
+    const QString text = QString::fromLatin1(lead).replace(
+        QStringLiteral("M30(End Program)\r\n"), lines.join(QString()) + QStringLiteral("M30\r\n"));
+    ProgramRig rig;
+    QCOMPARE(rig.run(text.split(QRegularExpression(QStringLiteral("\r?\n")))), 0);
+    QVector<const QCmdRec *> moves;
+    for (const QCmdRec *r : qAsConst(rig.records)) {
+        if (r->code == QCmdRec::CodeRapid || r->code == QCmdRec::CodeLine ||
+            r->code == QCmdRec::CodeArc)
+            moves << r;
+    }
+    // Pierce rapid, (in1), (in2), five cut steps, the lead-out; the circle's rapid and halves.
+    const struct {
+        int code;
+        double x, y;
+    } expected[] = {{QCmdRec::CodeRapid, 52, -4}, {QCmdRec::CodeLine, 52, -2},
+                    {QCmdRec::CodeArc, 50, 0},    {QCmdRec::CodeLine, 0, 0},
+                    {QCmdRec::CodeLine, 0, 100},  {QCmdRec::CodeLine, 100, 100},
+                    {QCmdRec::CodeLine, 100, 0},  {QCmdRec::CodeLine, 50, 0},
+                    {QCmdRec::CodeArc, 48, -2},   {QCmdRec::CodeRapid, 10, 0},
+                    {QCmdRec::CodeArc, -10, 0},   {QCmdRec::CodeArc, 10, 0}};
+    QCOMPARE(moves.size(), int(std::size(expected)));
+    for (int i = 0; i < moves.size(); ++i) {
+        QCOMPARE(moves[i]->code, expected[i].code);
+        QVERIFY2(std::fabs(moves[i]->end.x - expected[i].x) < 1e-9 &&
+                     std::fabs(moves[i]->end.y - expected[i].y) < 1e-9,
+                 qPrintable(QStringLiteral("move %1 ends at (%2, %3)")
+                                .arg(i)
+                                .arg(moves[i]->end.x)
+                                .arg(moves[i]->end.y)));
+    }
+    // The lead arc about Xc (50, -2), the upper half circle about (0, 0) through (0, 10).
+    QVERIFY(std::fabs(moves[2]->center.x - 50) < 1e-9 && std::fabs(moves[2]->center.y + 2) < 1e-9);
+    QVERIFY(std::fabs(moves[10]->center.x) < 1e-9 && std::fabs(moves[10]->center.y) < 1e-9);
+    QCOMPARE(moves[10]->arcDir, moves[2]->arcDir);
 }
 
 ZEL_TEST(TstKSequencePart)
