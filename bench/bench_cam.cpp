@@ -6,6 +6,8 @@
 // the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
 // its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
 // from the import layers.
+// The plasma program of a cutting sequence of 10,000 paths of 100 vertices (every other piece an
+// arc), string building and joining included.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
@@ -29,6 +31,7 @@
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
+#include <cam/ksequencepart.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 
@@ -955,5 +958,54 @@ void BM_DxfPartList(benchmark::State &state)
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_DxfPartList)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The plasma program of a sequence of 10,000 closed paths of 100 vertices on layer 0, every other
+// piece a shallow arc, each path with a lead: the pierce, the lead lines, the cut and the
+// lead-out, built into one text as the program writer does.
+void BM_PrintPlasmaCodes(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    constexpr int Paths = 10000;
+    constexpr int PathVertices = 100;
+    std::vector<std::unique_ptr<KImportPart>> parts;
+    parts.reserve(Paths);
+    for (int p = 0; p < Paths; ++p) {
+        auto part = std::make_unique<KImportPart>(1, QStringLiteral("0"));
+        auto *path = new KContour(true);
+        const double cx = 100.0 * (p % 100), cy = 100.0 * (p / 100);
+        for (int i = 0; i < PathVertices; ++i) {
+            const double a = 2 * M_PI * i / PathVertices;
+            path->vertices.append({cx + 40 * std::cos(a), cy + 40 * std::sin(a), i % 2 ? 0.01 : 0.0});
+        }
+        auto *lead = new KLead;
+        lead->radius0 = 2;
+        lead->x2 = path->vertices[0].x;
+        lead->y2 = path->vertices[0].y;
+        lead->angle = M_PI / 2;
+        lead->updateLead();
+        part->OutContours.append(path);
+        part->leads.append(lead);
+        parts.push_back(std::move(part));
+    }
+    QVector<KImportPart *> list;
+    for (auto &part : parts)
+        list.append(part.get());
+    makeSequence(&list);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        QStringList lines;
+        KSequencePart::CurrentLayer = -1;
+        for (KSequencePart *entry : qAsConst(SequenceList))
+            entry->printPlasmaCodes(&lines, QPointF(0, 0));
+        const QByteArray text = lines.join(QString()).toLatin1();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.counters["bytes"] = double(bytes);
+    state.SetItemsProcessed(int64_t(state.iterations()) * Paths);
+    clearSequence();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_PrintPlasmaCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
 #include <cam/klead.h>
+#include <cam/ksequencepart.h>
 #include <core/planegeometry.h>
 #include <core/zelcncbase.h>
 #include <nc/k3spline.h>
@@ -87,6 +88,7 @@ KImportPart::KImportPart(KImportPart *source) : import_2d(new QVector<KImport2D 
 
 KImportPart::~KImportPart()
 {
+    forgetSequencePart(this);
     if (import_2d) {
         qDeleteAll(*import_2d);
         delete import_2d;

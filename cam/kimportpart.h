@@ -14,6 +14,7 @@ struct cavc_pline_list;
 class KContour;
 class KImport2D;
 class KLead;
+class KSequencePart;
 class QRectF;
 struct lead_points_t;
 
@@ -232,6 +233,21 @@ public:
     // Do nothing.
     void validateLeads();
     void addTubeLead();
+
+    // The cutting sequence.
+    // Appends the entries of the holes (recursively), then, unless the part or its layer is
+    // disabled, one entry per island path (type 3, lead i + 1) and one per cut path (type 2,
+    // the first lead), or without islands one per cut path (type 1, lead i). A layer whose
+    // process is not 0 gives entries without leads.
+    void addToSequenceList(QList<KSequencePart *> *list);
+    // Attaches the entry to the current path of its type and index and its lead: 0 done, -1
+    // the path is gone, -2 no index.
+    int updateSequencePart(KSequencePart *entry);
+    // Attaches an entry read from a project file to the path (of this part or a hole) whose
+    // first vertex is (pathX, pathY), and to its lead when the lead's contact point is
+    // (leadX, leadY); false when no path starts there.
+    bool checkSequenceFit(double leadX, double leadY, double pathX, double pathY,
+                          KSequencePart *entry);
 
     // Diagnostics.
     void printDebug() const;
