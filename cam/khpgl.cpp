@@ -366,11 +366,12 @@ void KHpgl::drawArc()
         auto *arc = new KImport2D(sweep > 0 ? KImport2D::ArcCounterClockwise : KImport2D::ArcClockwise,
                                   &from, &to, &center);
         // An arc about the pen position, or of no sweep, goes nowhere: it is not kept, so
-        // that no part holds a segment without a move.
-        if (arc->noMove())
+        // that no part holds a segment without a move, and the pen stays.
+        if (arc->noMove()) {
             delete arc;
-        else
-            appendSegment(part, arc);
+            continue;
+        }
+        appendSegment(part, arc);
         posX = to.x;
         posY = to.y;
     }
@@ -392,6 +393,7 @@ void KHpgl::drawCircle()
         qDebug() << "hpgl: invalid X parameter" << params.first();
         return;
     }
+    r = QString::number(radius, 'g', 17); // "+5" too reads back once a "-" stands before it
     const bool wasRelative = relative;
     relative = true;
     params = QStringList{QLatin1Char('-') + r, QStringLiteral("0"),

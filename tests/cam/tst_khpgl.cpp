@@ -126,6 +126,12 @@ private slots:
                                                              "A3(20,30)(10,20)c(20,20) | "
                                                              "L(20,20)(0,0)}")
                                            << QString();
+        QTest::newRow("CI with plus") << QByteArray("PU800,800;CI+400;PU;")
+                                      << QStringLiteral("default{A3(10,20)(20,10)c(20,20) "
+                                                        "A3(20,10)(30,20)c(20,20) "
+                                                        "A3(30,20)(20,30)c(20,20) "
+                                                        "A3(20,30)(10,20)c(20,20) | ()}")
+                                      << QString();
         QTest::newRow("CI without radius")
             << QByteArray("CI;") << QString()
             << QStringLiteral("hpgl: not enough parameters for circle");
