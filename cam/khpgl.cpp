@@ -19,6 +19,8 @@ namespace
 
 constexpr double PlotterUnit = 0.025; // mm
 constexpr double PartGap = 0.0001;    // mm: strokes closer than this form one part
+// The file is read whole and walked with int offsets.
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
 // A command, group 1 the mnemonic, group 2 the parameter text.
 const QRegularExpression &hpCmd()
@@ -105,6 +107,10 @@ bool KHpgl::openHPGL(const QString &path)
     }
     if (!info.isFile()) {
         m_lastError = QStringLiteral("HPGL file %1 is not a regular file").arg(path);
+        return false;
+    }
+    if (info.size() > MaxFileBytes) {
+        m_lastError = QStringLiteral("HPGL file %1 is too large").arg(path);
         return false;
     }
     QFile file(path);

@@ -24,8 +24,8 @@ public:
     KHpgl &operator=(const KHpgl &) = delete;
 
     // Empties ImportLayers, then reads the file into them. False, with lastError() naming the
-    // file, when the file is missing, not a regular readable file, or cannot be read; the
-    // layers then stay empty. ImportProgress follows the bytes read while it runs.
+    // file, when the file is missing, not a regular readable file, larger than 1 GiB, or cannot
+    // be read; the layers then stay empty. ImportProgress follows the bytes read while it runs.
     bool openHPGL(const QString &path);
     // Why the last openHPGL failed; empty after one that succeeded.
     QString lastError() const { return m_lastError; }
