@@ -36,11 +36,22 @@ const QRegularExpression &hpCmdBad()
     return re;
 }
 
-// The parameter separator.
-const QRegularExpression &hpglSep()
+// The parameters of a command: the text split at every space and comma ("[ ,]"), without
+// empty pieces. Split by hand: a split at a regular expression costs a match object a
+// separator, and a stroke has two separators a point.
+QStringList splitParameters(const QStringRef &text)
 {
-    static const QRegularExpression re(QStringLiteral("[ ,]"));
-    return re;
+    QStringList parts;
+    int from = 0;
+    const int size = text.size();
+    for (int i = 0; i <= size; ++i) {
+        if (i < size && text.at(i) != QLatin1Char(' ') && text.at(i) != QLatin1Char(','))
+            continue;
+        if (i > from)
+            parts << text.mid(from, i - from).toString();
+        from = i + 1;
+    }
+    return parts;
 }
 
 bool isBlank(char c)
@@ -181,7 +192,7 @@ void KHpgl::runChunk(const QByteArray &bytes)
                       QRegularExpression::AnchoredMatchOption);
     if (m.hasMatch()) {
         command = m.captured(1);
-        params = m.captured(2).split(hpglSep(), Qt::SkipEmptyParts);
+        params = splitParameters(m.capturedRef(2));
         AddCmd();
         return;
     }
