@@ -297,6 +297,22 @@ private slots:
         QCOMPARE(layersText(), QStringLiteral("default{L(0,0)(1,0)}"));
     }
 
+    // The progress follows the bytes read: each of ten commands of 3 bytes logs once it is cut
+    // from the file, at 100 per mille a command.
+    void progressFollowsTheBytes()
+    {
+        QList<int> seen;
+        LogCapture capture;
+        capture.onLine = [&seen](const QString &line) {
+            if (line.contains(QLatin1String("unknown command")))
+                seen << ImportProgress.load();
+        };
+        KHpgl reader;
+        QVERIFY(reader.openHPGL(writeDrawing(QByteArray("XY;").repeated(10))));
+        QCOMPARE(seen, (QList<int>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+        QCOMPARE(ImportProgress.load(), -1);
+    }
+
     // One pen-down stroke of 100,000 points is one part of as many lines.
     void longStroke()
     {
