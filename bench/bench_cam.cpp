@@ -5,7 +5,7 @@
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
 // the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
 // its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
-// from the import layers.
+// from the import layers; the HPGL reader on a file of 1,000,000 points.
 // The plasma program of a cutting sequence of 10,000 paths of 100 vertices (every other piece an
 // arc), string building and joining included.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
@@ -26,6 +26,7 @@
 #include <cam/dxf/kdxfline.h>
 #include <cam/dxf/kdxflwpolyline.h>
 #include <cam/importlayers.h>
+#include <cam/khpgl.h>
 #include <cam/kcontour.h>
 #include <cam/kimport2dpaths.h>
 #include <cam/kimportlayer.h>
@@ -36,6 +37,7 @@
 #include <nc/kimport2d.h>
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -1007,5 +1009,44 @@ void BM_PrintPlasmaCodes(benchmark::State &state)
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_PrintPlasmaCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// KHpgl::openHPGL of a plotter file written once to a temporary folder, a zigzag stroke of
+// 1 mm steps: /0 100,000 "PD" commands of 10 points each (goal: at most 1 s), /1 one "PD" of
+// 1,000,000 points (goal: at most 2 s). Both make one part of 1,000,000 lines; the time is the
+// read with the layers it fills, cleared before the next.
+void BM_HpglRead(benchmark::State &state)
+{
+    const bool oneStroke = state.range(0) == 1;
+    QByteArray drawing("IN;SP1;PU0,0;");
+    drawing.reserve(16 * 1000000);
+    int point = 0;
+    for (int command = 0; command < (oneStroke ? 1 : 100000); ++command) {
+        drawing += "PD";
+        for (int k = 0; k < (oneStroke ? 1000000 : 10); ++k) {
+            ++point;
+            drawing += QByteArray::number(40 * point) + (point % 2 ? ",0" : ",40");
+            drawing += ',';
+        }
+        drawing.chop(1);
+        drawing += ";\n";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drawing.plt"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        out.write(drawing.constData(), drawing.size());
+    }
+    KHpgl reader;
+    for (auto _ : state) {
+        if (!reader.openHPGL(path))
+            state.SkipWithError("cannot read the drawing");
+        benchmark::DoNotOptimize(ImportLayers.first()->parts.first()->import_2d->size());
+        state.PauseTiming();
+        clearImportLayers();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * drawing.size());
+}
+BENCHMARK(BM_HpglRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
