@@ -27,6 +27,8 @@ public:
         setVariable(7070, 0);
         setVariable(7074, 100);
     }
+    // The writer thread calls virtuals of this class: it ends before this part goes.
+    ~HotCore() override { stopCoreThreads(*this); }
     void directPLC(const QString &name, const QString &parameter, bool immediate) override
     {
         logged << QStringLiteral("directPLC %1 %2 %3").arg(name, parameter).arg(immediate);
