@@ -71,7 +71,7 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
         ZelCNCApp *window = mainWindow();
         CNCView *view = window ? window->mainView() : nullptr;
         if (!view || !view->isVisible() || window->windowTitle().isEmpty() ||
-            window->size() != QSize(1024, 768) || !window->windowHandle() ||
+            window->size() != QSize(1280, 1024) || !window->windowHandle() ||
             !window->windowHandle()->isExposed())
             return;
         if (!watching) {
@@ -104,7 +104,7 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     const int result = zelStart(options);
     QVERIFY(done);
     QCOMPARE(result, 0);
-    QCOMPARE(windowSize, QSize(1024, 768));
+    QCOMPARE(windowSize, QSize(1280, 1024));
     QVERIFY2(
         QRegularExpression(
             QStringLiteral(
