@@ -690,13 +690,26 @@ private:
     void applyPendantSetting(const QString &r, const QString &p);
     void applyGVariableStep(const QString &a, bool increment);
     void applyHotkeyVariable(const QString &a, int value);
+    // Whether `a` is a "cnc-gvariable-" switch, change, set, vset, clear or toggle text.
+    static bool isGVariableText(const QString &a);
     void applyShowWidget(const QString &r);
     void applyJogText(const QString &r);
     void applyToggleButton(const QString &r);
     void applyZelWidget(const QString &r, const QString &p);
+    // "mdi-play", "mdi-open", "pendant-play", "servo-pid-on", "servo-pid-off" and the
+    // "toggle-button-" texts; false for another text.
+    bool applyScreenWordAction(const QString &a);
     // "panel/A/B" of "cnc-password-widget-": panel shown when A is B plus the panel code
     // offset, hidden otherwise.
     void applyPanelCode(const QString &rest);
+    // The G-variable texts of an action list (all but "inc" and "dec").
+    void applyActionKVariable(const QString &a);
+
+public:
+    // One element of a screen item's action list (zelcnc_actionk.cpp): the item's pre-parsed
+    // press number (above 0) to applyNAction, else the text itself; `item` may be null. What
+    // does not read is written to the debug log.
+    virtual void applyActionK(const QString &text, KXmlItem *item);
 
 public:
     // Action `number` of the action vocabulary on press or on release, with its parameter
@@ -4576,7 +4589,7 @@ public:
     // `cmd` run through the command interpreter (/bin/sh -c) after the exit save (saveAll); a
     // failing command writes "SystemCmd:", the command, "  :Error:" and its exit code to the
     // debug log. An empty command runs nothing. Both kinds wait in waitForCommand.
-    void systemCmd(const QString &cmd);
+    virtual void systemCmd(const QString &cmd);
     // A program with its arguments, `cmd` split at blanks, started after saveAll without a
     // command interpreter; "#filename#" in an argument is the operating file name. The item
     // (may be null) says `detached` "yes": started detached from this process, its process id
@@ -4584,7 +4597,7 @@ public:
     // (up to its first zero byte, white space simplified) stored in string variable
     // `stdout-addr` when the item names one. A program still running after the wait keeps
     // running and joins startedProcesses.
-    void system2Cmd(const QString &cmd, KXmlItem *item);
+    virtual void system2Cmd(const QString &cmd, KXmlItem *item);
     // `cmd` split at blanks, the program first; "#filename#" in the arguments replaced by
     // `fileName`. The text of a program's output that a string variable takes: up to its
     // first zero byte, white space simplified.
@@ -4593,8 +4606,8 @@ public:
     // The item's `wcmdline` becomes the pending command (and, for the second kind, the item
     // the pending item); a confirmation box with the item's confirmation message runs it when
     // accepted.
-    void confirmSystemCmd(KXmlItem *item);
-    void confirmSystem2Cmd(KXmlItem *item);
+    virtual void confirmSystemCmd(KXmlItem *item);
+    virtual void confirmSystem2Cmd(KXmlItem *item);
     QString pendingCommand;
     KXmlItem *pendingCommandItem = nullptr;
     QList<qint64> startedProcesses;

@@ -116,13 +116,9 @@ void ZelCNC::runStringAction(const QString &a, const QString &p, int value, KXml
         applyGVariableStep(a, startsWith(a, "cnc-gvariable-inc-"));
         return;
     }
-    for (const char *prefix : {"cnc-gvariable-switch-", "cnc-gvariable-change-",
-                               "cnc-gvariable-set-", "cnc-gvariable-vset-",
-                               "cnc-gvariable-clear-", "cnc-gvariable-toggle-"}) {
-        if (startsWith(a, prefix)) {
-            applyHotkeyVariable(a, value);
-            return;
-        }
+    if (isGVariableText(a)) {
+        applyHotkeyVariable(a, value);
+        return;
     }
     if (startsWith(a, "show-widget-")) {
         applyShowWidget(without(a, "show-widget-"));
@@ -164,23 +160,42 @@ void ZelCNC::runStringAction(const QString &a, const QString &p, int value, KXml
         directRun(&lines);
         return;
     }
-    if (a == QLatin1String("mdi-play")) {
-        mdiPlay();
-    } else if (a == QLatin1String("mdi-open")) {
-        mdiPlay2();
-    } else if (a == QLatin1String("pendant-play")) {
-        showPendant();
-    } else if (a == QLatin1String("servo-pid-on")) {
-        slotServoON();
-    } else if (a == QLatin1String("servo-pid-off")) {
-        slotServoOFF();
-    } else if (startsWith(a, "toggle-button-")) {
-        applyToggleButton(without(a, "toggle-button-"));
-    } else if (startsWith(a, "zelwidget-")) {
+    if (applyScreenWordAction(a))
+        return;
+    if (startsWith(a, "zelwidget-"))
         applyZelWidget(without(a, "zelwidget-"), p);
-    } else {
+    else
         qDebug().noquote() << "ApplyAction:: Unknown hot-key:" << a << item << value << flag;
+}
+
+bool ZelCNC::applyScreenWordAction(const QString &a)
+{
+    if (a == QLatin1String("mdi-play"))
+        mdiPlay();
+    else if (a == QLatin1String("mdi-open"))
+        mdiPlay2();
+    else if (a == QLatin1String("pendant-play"))
+        showPendant();
+    else if (a == QLatin1String("servo-pid-on"))
+        slotServoON();
+    else if (a == QLatin1String("servo-pid-off"))
+        slotServoOFF();
+    else if (startsWith(a, "toggle-button-"))
+        applyToggleButton(without(a, "toggle-button-"));
+    else
+        return false;
+    return true;
+}
+
+bool ZelCNC::isGVariableText(const QString &a)
+{
+    for (const char *prefix : {"cnc-gvariable-switch-", "cnc-gvariable-change-",
+                               "cnc-gvariable-set-", "cnc-gvariable-vset-",
+                               "cnc-gvariable-clear-", "cnc-gvariable-toggle-"}) {
+        if (startsWith(a, prefix))
+            return true;
     }
+    return false;
 }
 
 void ZelCNC::applyPlayerText(const QString &r)
@@ -246,8 +261,10 @@ void ZelCNC::applyPendantSetting(const QString &r, const QString &p)
         return;
     }
     if (r == QLatin1String("mul")) {
-        if (ZelPendant *pendant = pendantHard(0))
+        if (ZelPendant *pendant = pendantHard(0)) {
+            qDebug().noquote() << "Pendant-Loop";
             pendant->loopMul();
+        }
         stepWirelessMultiplier();
     }
 }
@@ -350,12 +367,15 @@ void ZelCNC::applyShowWidget(const QString &r)
             return;
         }
     }
-    if (startsWith(r, "user:"))
-        emit showUser(without(r, "user:"));
-    else if (r == QLatin1String("centring"))
+    if (startsWith(r, "user:")) {
+        const QString name = without(r, "user:");
+        qDebug().noquote() << "emit showUser(name);" << name;
+        emit showUser(name);
+    } else if (r == QLatin1String("centring")) {
         showCentringView();
-    else if (r == QLatin1String("rotation"))
+    } else if (r == QLatin1String("rotation")) {
         showRotationView();
+    }
 }
 
 void ZelCNC::applyJogText(const QString &r)

@@ -61,6 +61,9 @@ public:
     virtual void toggleUser(const QString &name) { (void)name; }
     // The forced-homing dialog with the buttons its item allows.
     virtual void showForcedHomingDialog(KXmlItem *item) = 0;
+    // A screen item's web link (any text a person would type as an address) opened with the
+    // desktop's handler of its kind. Screens that cannot open one do nothing.
+    virtual void openLink(const QString &link) { (void)link; }
     // At the core object's end: deletes every operator popup and empties its slot; deletes one
     // popup the core object took off its modal stack; empties the global panel list (the
     // panels belong to the screens).

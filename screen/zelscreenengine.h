@@ -96,6 +96,7 @@ public:
     // The container's tools tab removed; nothing without a container.
     void removeToolsView() override;
     void showForcedHomingDialog(KXmlItem *) override {}
+    void openLink(const QString &link) override;
     // The work screen is the registered operate screen; its job progress widget, when it has
     // one, hidden (zelscreenengine_views.cpp).
     bool hasWorkScreen() const override { return m_work; }

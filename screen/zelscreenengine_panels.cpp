@@ -9,6 +9,8 @@
 #include <screen/zelitemswidget.h>
 
 #include <QDebug>
+#include <QDesktopServices>
+#include <QUrl>
 
 static const QString ToolsView = QStringLiteral("toolsview");
 
@@ -199,4 +201,10 @@ void ZelScreenEngine::deletePopupMessages()
 void ZelScreenEngine::deleteModalPopup(KWidget *popup)
 {
     delete popup;
+}
+
+void ZelScreenEngine::openLink(const QString &link)
+{
+    if (!QDesktopServices::openUrl(QUrl::fromUserInput(link)))
+        qDebug() << "ZelScreenEngine::openLink(): no handler opened" << link;
 }

@@ -19,6 +19,7 @@
 #include <support/profilearchivewriter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <views/nceditor.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -129,14 +130,15 @@ void TstCNCView::initBuildsTheContainer()
     QCOMPARE(m_screens->container(), static_cast<CNCViewBase *>(view));
     QVERIFY(Moving);
     QCOMPARE(Moving->masterMode, 0);
-    // The factory profile sets no page flags: the work tab alone, the settings page hidden
-    // and without a tab.
+    // The factory profile's pages: work, the program editor, the settings, the diagnose page,
+    // in the bar's order.
     QVERIFY(view->tabBar());
-    QCOMPARE(view->tabBar()->count(), 1);
+    QCOMPARE(view->tabBar()->count(), 4);
     QCOMPARE(view->tabBar()->page(0), static_cast<QWidget *>(view->workView));
-    QVERIFY(view->cfgView);
-    QVERIFY(view->cfgView->isHidden());
-    QCOMPARE(view->tabBar()->indexOf(view->cfgView), -1);
+    QVERIFY(view->editView && view->cfgView && view->diagView);
+    QCOMPARE(view->tabBar()->page(1), static_cast<QWidget *>(view->editView));
+    QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->cfgView));
+    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->diagView));
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
     // The bar on the left of the pages.
     QCOMPARE(view->barSide(), 2);
@@ -192,7 +194,8 @@ void TstCNCView::quickTabs()
     QVERIFY(startWindow(window));
     CNCView *view = window.mainView();
     const QString before = barItems(view->tabBar());
-    QCOMPARE(before.count(QLatin1Char('b')), 1);
+    // The factory profile's four page tabs.
+    QCOMPARE(before.count(QLatin1Char('b')), 4);
     for (int i = 0; i < stretches.size(); ++i)
         view->addQuickTab(new QVBoxLayout, QStringLiteral("user%1").arg(i), QString(),
                           stretches.at(i));

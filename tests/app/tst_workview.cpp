@@ -150,9 +150,9 @@ void TstWorkView::factoryLayout()
     ZelCNCApp window{QString()};
     QVERIFY(startWindow(window));
     WorkView *page = window.mainView()->workView;
-    // The frame with its 2D view, set up as the work screen's, left of a column of the line
-    // list above the log view: the factory layout is horizontal, the frame stretch 4, the
-    // column 1 with its two views 1 each.
+    // The frame with its 2D view, set up as the work screen's, above a row of the line list
+    // and the log view, left of a column of the operate panel (540 design units wide) and the
+    // preview; below them a row of the status bar and the clock.
     const QList<NCViewR *> frames = direct<NCViewR>(page);
     QCOMPARE(frames.size(), 1);
     auto *view = qobject_cast<RecordingToolpathView *>(frames.first()->view);
@@ -164,18 +164,34 @@ void TstWorkView::factoryLayout()
     QVERIFY(page->logView);
     auto *top = qobject_cast<QBoxLayout *>(page->layout());
     QVERIFY(top);
-    QCOMPARE(top->direction(), QBoxLayout::LeftToRight);
+    QCOMPARE(top->direction(), QBoxLayout::TopToBottom);
     QCOMPARE(top->count(), 2);
-    QCOMPARE(top->itemAt(0)->widget(), static_cast<QWidget *>(frames.first()));
-    QCOMPARE(top->stretch(0), 4);
-    auto *column = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
-    QVERIFY(column);
-    QCOMPARE(top->stretch(1), 1);
-    QCOMPARE(column->direction(), QBoxLayout::TopToBottom);
-    QCOMPARE(column->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
-    QCOMPARE(column->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
-    QCOMPARE(column->stretch(0), 1);
-    QCOMPARE(column->stretch(1), 1);
+    auto *main = qobject_cast<QBoxLayout *>(top->itemAt(0)->layout());
+    QVERIFY(main);
+    QCOMPARE(top->stretch(0), 1);
+    QCOMPARE(main->direction(), QBoxLayout::LeftToRight);
+    auto *left = qobject_cast<QBoxLayout *>(main->itemAt(0)->layout());
+    auto *right = qobject_cast<QBoxLayout *>(main->itemAt(1)->layout());
+    QVERIFY(left && right);
+    QCOMPARE(left->direction(), QBoxLayout::TopToBottom);
+    QCOMPARE(left->itemAt(0)->widget(), static_cast<QWidget *>(frames.first()));
+    QCOMPARE(left->stretch(0), 5);
+    auto *lists = qobject_cast<QBoxLayout *>(left->itemAt(1)->layout());
+    QVERIFY(lists);
+    QCOMPARE(left->stretch(1), 2);
+    QCOMPARE(lists->itemAt(0)->widget(), static_cast<QWidget *>(page->lineList.data()));
+    QCOMPARE(lists->itemAt(1)->widget(), static_cast<QWidget *>(page->logView.data()));
+    QCOMPARE(right->direction(), QBoxLayout::TopToBottom);
+    auto *panel = qobject_cast<ZelItemsWidget *>(right->itemAt(0)->widget());
+    QVERIFY(panel);
+    QCOMPARE(panel->name, QStringLiteral("operate"));
+    QCOMPARE(panel->baseWidth, 540);
+    QCOMPARE(panel->baseHeight, 570);
+    QCOMPARE(right->count(), 2);
+    auto *bottom = qobject_cast<QBoxLayout *>(top->itemAt(1)->layout());
+    QVERIFY(bottom);
+    QCOMPARE(bottom->count(), 2);
+    QVERIFY(qobject_cast<TimeWidget *>(bottom->itemAt(1)->widget()));
     // The list takes the current job and the resize gives it its narrowest width.
     QCOMPARE(page->lineList->job, KJob);
     QCOMPARE(page->lineList->minimumWidth(), 240);

@@ -6,18 +6,23 @@
 #include <machine/zelguineighbours.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
+#include <screen/kdisplay.h>
 #include <screen/klistwidget.h>
 #include <screen/kruler.h>
+#include <screen/ksvgbutton.h>
 #include <screen/kvisualisationcolor.h>
 #include <screen/messagewidget.h>
 #include <screen/ncviewr.h>
+#include <screen/zelitemswidget.h>
 #include <screen/zelscreenengine.h>
+#include <support/logcapture.h>
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 #include <views/nclistview.h>
 #include <views/ncview.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -25,7 +30,8 @@
 #include <QtTest>
 
 // The factory profile's work screen on a real X server (xvfb-run -a): where its layout puts the
-// 2D view frame, the line list and the log view, probed on the grabbed window.
+// 2D view frame, the line list, the log view and the operate panel with its controls, probed on
+// the grabbed window.
 class TstWorkViewGui : public QObject
 {
     Q_OBJECT
@@ -56,6 +62,9 @@ void TstWorkViewGui::factoryLayoutOnScreen()
     RulerBgColor = QColor(0, 0, 80);
     RulerColor = QColor(255, 200, 0);
 
+    // What the start writes to the debug log: the factory profile names no view, picture,
+    // action or panel that the program does not have.
+    LogCapture startLog;
     {
         ZelCNCApp window{QString()};
         window.show();
@@ -79,26 +88,89 @@ void TstWorkViewGui::factoryLayoutOnScreen()
             return shot;
         };
 
-        // The layout is horizontal: the frame left with stretch 4, a column of the line list
-        // above the log view right with stretch 1, the two halves of it. The column is at
-        // least the line list's narrowest width, 240.
+        // The frame at the page's top left; right of it the operate panel, 540 pixels wide;
+        // below it the line list and the log view side by side.
         const int w = page->width();
-        const int h = page->height();
-        const int column = qMax(w / 5, 240);
         const QRect frameRect = frame->geometry();
-        QVERIFY2(qAbs(frameRect.width() - (w - column)) <= 1,
-                 qPrintable(QString::number(frameRect.width())));
         QCOMPARE(frameRect.topLeft(), QPoint(0, 0));
-        QCOMPARE(frameRect.height(), h);
-        const QRect list = page->lineList->geometry();
-        const QRect log = page->logView->geometry();
-        QCOMPARE(list.topLeft(), QPoint(frameRect.right() + 1, 0));
-        QCOMPARE(list.right(), w - 1);
-        QCOMPARE(log.left(), list.left());
-        QCOMPARE(log.right(), w - 1);
-        QCOMPARE(log.top(), list.bottom() + 1);
-        QCOMPARE(log.bottom(), h - 1);
-        QVERIFY2(qAbs(list.height() - h / 2) <= 1, qPrintable(QString::number(list.height())));
+        ZelItemsWidget *panel = nullptr;
+        for (ZelItemsWidget *p : page->findChildren<ZelItemsWidget *>()) {
+            if (p->name == QLatin1String("operate"))
+                panel = p;
+        }
+        QVERIFY(panel);
+        const QRect panelRect(panel->mapTo(page, QPoint(0, 0)), panel->size());
+        QCOMPARE(panelRect.width(), 540);
+        QCOMPARE(panelRect.topLeft(), QPoint(frameRect.right() + 1, 0));
+        QCOMPARE(panelRect.right(), w - 1);
+        const QRect list(page->lineList->mapTo(page, QPoint(0, 0)), page->lineList->size());
+        const QRect log(page->logView->mapTo(page, QPoint(0, 0)), page->logView->size());
+        QCOMPARE(list.topLeft(), QPoint(0, frameRect.bottom() + 1));
+        QCOMPARE(log.top(), list.top());
+        QCOMPARE(log.left(), list.right() + 1);
+        QCOMPARE(log.right(), frameRect.right());
+        // The frame takes 5 parts of the column's height, the lists 2.
+        QVERIFY2(qAbs(frameRect.height() * 2 - list.height() * 5) <= 7,
+                 qPrintable(QStringLiteral("%1 %2").arg(frameRect.height()).arg(list.height())));
+
+        // The operate panel's controls as the profile writes them: every one shown, inside the
+        // panel and the window, none over another.
+        const QStringList titles = {"Zero X", "Zero Y",   "Zero Z",    "Zero all", "Go to zero",
+                                    "\u2212", "+",        "Open",      "Start",    "Pause",
+                                    "Stop",   "Step",     "From line", "MDI",      "Cont.",
+                                    "0.01",   "0.1",      "1",         "10",       "X \u2212",
+                                    "X +",    "Y \u2212", "Y +",       "Z \u2212", "Z +"};
+        const QStringList captions = {"Work", "Machine",  "X",    "Y",       "Z",         "Job",
+                                      "Line", "Run time", "Feed", "Spindle", "Override %"};
+        const auto buttons = [panel] {
+            return panel->findChildren<KSvgButton *>(QString(), Qt::FindDirectChildrenOnly);
+        };
+        const auto buttonTitles = [&] {
+            QStringList seen;
+            for (KSvgButton *button : buttons())
+                seen << button->title();
+            return seen;
+        };
+        // The panel fills itself on a timer, and lays its flexible layer out after that.
+        QTRY_COMPARE(buttonTitles(), titles);
+        QTRY_VERIFY(!buttons().first()->geometry().isEmpty() &&
+                    panel->rect().contains(buttons().last()->geometry()));
+        QList<QWidget *> controls;
+        for (KSvgButton *button : buttons())
+            controls << button;
+        QStringList seenCaptions;
+        for (QLabel *label : panel->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            seenCaptions << label->text();
+            controls << label;
+        }
+        QCOMPARE(seenCaptions, captions);
+        const QList<KDisplay *> displays =
+            panel->findChildren<KDisplay *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(displays.size(), 12);
+        for (KDisplay *display : displays)
+            controls << display;
+        const QRect windowRect = window.rect();
+        QList<QRect> places;
+        for (QWidget *control : controls) {
+            const QString what = control->objectName() + QLatin1Char(' ') +
+                                 QString::fromLatin1(control->metaObject()->className());
+            QVERIFY2(control->isVisible(), qPrintable(what));
+            const QRect inPanel = control->geometry();
+            QVERIFY2(panel->rect().contains(inPanel), qPrintable(what));
+            const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+            QVERIFY2(windowRect.contains(inWindow), qPrintable(what));
+            QVERIFY2(!inPanel.isEmpty(), qPrintable(what));
+            for (const QRect &other : qAsConst(places))
+                QVERIFY2(!other.intersects(inPanel), qPrintable(what));
+            places << inPanel;
+        }
+        const int h = frameRect.height();
+        for (const char *refusal :
+             {"Unknown Name:", "unknown view:", "No button's image", "No button's skin",
+              "Image is absent", "wrong position given", "wrong width format", "Unknown Action",
+              "Unknown ToggleButton", "zelwidget is not found", "KHotDispatcher:: Unknown action",
+              "Unknown hot-key"})
+            QVERIFY2(!startLog.contains(QLatin1String(refusal)), refusal);
 
         const auto at = [&](int x, int y) {
             return shot.pixelColor(page->mapTo(&window, QPoint(x, y)));
@@ -128,8 +200,8 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         QVERIFY2(nearBand(at(NCViewR::RulerThickness + 1, h / 3)),
                  qPrintable(at(NCViewR::RulerThickness + 1, h / 3).name()));
         QCOMPARE(at(fw / 2, viewBottom - 40), background);
-        // Right of the frame the lists' backgrounds, split where the layout split the column:
-        // the middle of the bottom of each viewport, below its lines.
+        // Below the frame the lists' backgrounds: the middle of the bottom of each viewport,
+        // below its lines.
         for (QWidget *viewport : {page->lineList->viewport(), page->logView->list()->viewport()}) {
             const QPoint corner =
                 viewport->mapTo(page, QPoint(viewport->width() / 2, viewport->height() - 4));

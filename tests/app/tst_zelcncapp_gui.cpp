@@ -10,7 +10,10 @@
 #include <machine/zelcnc.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
+#include <screen/kdisplay.h>
+#include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
+#include <screen/zelitemswidget.h>
 #include <screen/kvisualisationcolor.h>
 #include <screen/zeltabbar.h>
 #include <support/paintcounter.h>
@@ -34,6 +37,7 @@ class TstZelCNCAppGui : public QObject
 private slots:
     void startOpensTheWorkPage();
     void startShowsTheLoadedJob();
+    void operatorJogsAndSetsZero();
 };
 
 static ZelCNCApp *mainWindow()
@@ -71,7 +75,7 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
         ZelCNCApp *window = mainWindow();
         CNCView *view = window ? window->mainView() : nullptr;
         if (!view || !view->isVisible() || window->windowTitle().isEmpty() ||
-            window->size() != QSize(1024, 768) || !window->windowHandle() ||
+            window->size() != QSize(1280, 1024) || !window->windowHandle() ||
             !window->windowHandle()->isExposed())
             return;
         if (!watching) {
@@ -104,7 +108,7 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     const int result = zelStart(options);
     QVERIFY(done);
     QCOMPARE(result, 0);
-    QCOMPARE(windowSize, QSize(1024, 768));
+    QCOMPARE(windowSize, QSize(1280, 1024));
     QVERIFY2(
         QRegularExpression(
             QStringLiteral(
@@ -311,6 +315,84 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
                                          .arg(p.pixel.x())
                                          .arg(p.pixel.y())
                                          .arg(p.seen.name(), p.expected.name())));
+}
+
+// The factory profile's operate panel of a running start, by clicks on its keys on the
+// simulator: the step of 1 mm and X + move the machine 1.000 mm in X, which the work and the
+// machine positions show; Zero X then makes the work X 0.000.
+void TstZelCNCAppGui::operatorJogsAndSetsZero()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen.width() < 1280 || screen.height() < 1024)
+        QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
+    StartScope start;
+    QVERIFY(start.valid());
+    const zel_start_options_t &options = start.options;
+
+    int phase = 0;
+    QStringList seen;
+    const auto panelOf = [](WorkView *page) -> ZelItemsWidget * {
+        for (ZelItemsWidget *panel : page->findChildren<ZelItemsWidget *>()) {
+            if (panel->name == QLatin1String("operate"))
+                return panel;
+        }
+        return nullptr;
+    };
+    const auto key = [](ZelItemsWidget *panel, const QString &title) -> KSvgButton * {
+        for (KSvgButton *button : panel->findChildren<KSvgButton *>()) {
+            if (button->title() == title)
+                return button;
+        }
+        return nullptr;
+    };
+    const auto shown = [](ZelItemsWidget *panel, const QString &name) {
+        for (KDisplay *display : panel->findChildren<KDisplay *>()) {
+            if (display->item && display->item->attribute(QStringLiteral("name")) == name)
+                return display->ktext().trimmed();
+        }
+        return QString();
+    };
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        CNCView *view = window ? window->mainView() : nullptr;
+        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!view || !view->isVisible() || !cnc || cnc->notConfigured())
+            return;
+        ZelItemsWidget *panel = panelOf(view->workView);
+        KSvgButton *step = panel ? key(panel, QStringLiteral("1")) : nullptr;
+        KSvgButton *plus = panel ? key(panel, QStringLiteral("X +")) : nullptr;
+        KSvgButton *zero = panel ? key(panel, QStringLiteral("Zero X")) : nullptr;
+        if (!step || !plus || !zero || !step->isVisible())
+            return;
+        const QString machine = shown(panel, QStringLiteral("display-machine-pos-axis-0"));
+        const QString work = shown(panel, QStringLiteral("display-work-pos-axis-0"));
+        const QString now = machine + QLatin1Char(' ') + work;
+        if (seen.isEmpty() || seen.last() != now)
+            seen << now;
+        if (phase == 0 && machine == QLatin1String("0.000") && work == QLatin1String("0.000")) {
+            QTest::mouseClick(step, Qt::LeftButton);
+            QTest::mouseClick(plus, Qt::LeftButton);
+            phase = 1;
+        } else if (phase == 1 && machine == QLatin1String("1.000") &&
+                   work == QLatin1String("1.000")) {
+            QTest::mouseClick(zero, Qt::LeftButton);
+            phase = 2;
+        } else if (phase == 2 && work == QLatin1String("0.000")) {
+            phase = 3;
+            probe.stop();
+            quitApplication();
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(30000);
+    const int result = zelStart(options);
+    QVERIFY2(phase == 3, qPrintable(QString::number(phase) + QLatin1String(": ") +
+                                    seen.join(QLatin1String(" | "))));
+    QCOMPARE(result, 0);
 }
 
 ZEL_TEST(TstZelCNCAppGui)

@@ -162,22 +162,27 @@ void TstZelStart::factoryProfileLoads()
     ZelCNC fresh;
     ZelCNC cnc;
     cnc.loadXMLs();
-    QCOMPARE(cnc.xml_cfg.screen_width, 1024);
-    QCOMPARE(cnc.xml_cfg.screen_height, 768);
+    QCOMPARE(cnc.xml_cfg.screen_width, 1280);
+    QCOMPARE(cnc.xml_cfg.screen_height, 1024);
     // No network protocol of its own: the link is the command line's or the default.
     QCOMPARE(cnc.controllerProtocol, fresh.controllerProtocol);
 
-    // The work screen: the toolpath view left of a column of the line list above the log.
+    // The work screen: the toolpath view over a row of the line list and the log, left of
+    // the operate panel and the preview, above a row of the status bar and the clock.
     InstalledScreens screens;
     cnc.loadXmlLayouts();
-    QCOMPARE(screens.work.asked, QStringList({"ncview", "nclist", "logview"}));
-    auto *top = qobject_cast<QHBoxLayout *>(screens.work.page.layout());
+    QCOMPARE(screens.work.asked, QStringList({"ncview", "nclist", "logview", "zelitems", "glview",
+                                              "statusbar", "timewidget"}));
+    auto *top = qobject_cast<QVBoxLayout *>(screens.work.page.layout());
     QVERIFY(top);
     QCOMPARE(top->count(), 2);
-    QCOMPARE(top->itemAt(0)->widget()->objectName(), QStringLiteral("ncview"));
-    auto *column = qobject_cast<QVBoxLayout *>(top->itemAt(1)->layout());
-    QVERIFY(column);
-    QCOMPARE(column->count(), 2);
+    auto *main = qobject_cast<QHBoxLayout *>(top->itemAt(0)->layout());
+    QVERIFY(main);
+    QCOMPARE(main->count(), 2);
+    auto *left = qobject_cast<QVBoxLayout *>(main->itemAt(0)->layout());
+    QVERIFY(left);
+    QCOMPARE(left->itemAt(0)->widget()->objectName(), QStringLiteral("ncview"));
+    QVERIFY(qobject_cast<QHBoxLayout *>(top->itemAt(1)->layout()));
 }
 
 void TstZelStart::currentProfile_data()

@@ -6,7 +6,9 @@
 #include "jogaxesrig.h"
 #include "quietdialogs.h"
 #include "quietviews.h"
+#include "recordingdialogs.h"
 #include "scopedscreens.h"
+#include "wirelesspendant.h"
 
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
@@ -26,26 +28,7 @@
 namespace
 {
 
-// The panels, popups and the settings window the string actions reach, as text.
-class StringActionDialogs : public QuietDialogs
-{
-public:
-    void showPanel(int id) override { calls << QStringLiteral("showPanel %1").arg(id); }
-    void hidePanel(int id) override { calls << QStringLiteral("hidePanel %1").arg(id); }
-    void showZelWidget(const QString &name) override { calls << QStringLiteral("show ") + name; }
-    void hideZelWidget(const QString &name) override { calls << QStringLiteral("hide ") + name; }
-    void toggleZelWidget(const QString &name) override
-    {
-        calls << QStringLiteral("toggle ") + name;
-    }
-    bool runAdvancedConfig(bool) override
-    {
-        calls << QStringLiteral("runAdvancedConfig");
-        return true;
-    }
-    QStringList calls;
-};
-
+using StringActionDialogs = RecordingDialogs;
 using StringActionScreens = ScopedScreens<StringActionDialogs, QuietViews>;
 
 // The core object with the operations the string actions call recorded as text, on the
@@ -111,25 +94,6 @@ public:
         }
         return out + dialogs.calls;
     }
-    // The sign of every axis's jog speed, X to V.
-    std::array<int, 8> jogSigns() const
-    {
-        std::array<int, 8> signs{};
-        for (size_t axis = 0; axis < signs.size(); ++axis)
-            signs[axis] = jogVelocities[axis] > 0 ? 1 : jogVelocities[axis] < 0 ? -1 : 0;
-        return signs;
-    }
-    void startEveryJog()
-    {
-        xplusJogStart();
-        yplusJogStart();
-        zplusJogStart();
-        aplusJogStart();
-        bplusJogStart();
-        cplusJogStart();
-        uplusJogStart();
-        vplusJogStart();
-    }
     qint64 now = 0;
     QStringList logged;
 };
@@ -168,19 +132,6 @@ QStringList refusals(const QStringList &lines)
     }
     return out;
 }
-
-// The wireless pendant's state for the time of a test.
-struct WirelessPendantRecord {
-    explicit WirelessPendantRecord(int multiplier)
-    {
-        record.multiplier = multiplier;
-        previous = ::xhc;
-        ::xhc = &record;
-    }
-    ~WirelessPendantRecord() { ::xhc = previous; }
-    zel_xhc_t record;
-    zel_xhc_t *previous = nullptr;
-};
 
 // A screen switch: its toggle slot counts and emits toggled, as a check button's.
 class RegisteredSwitch : public QObject
@@ -425,12 +376,12 @@ void TstZelCNCApplyAction::jogTexts()
     StringActionScreens screens;
     StringActionCore cnc;
     if (allJogging) {
-        cnc.startEveryJog();
-        QCOMPARE(cnc.jogSigns(), (Signs{1, 1, 1, 1, 1, 1, 1, 1}));
+        startEveryJog(cnc);
+        QCOMPARE(jogSigns(cnc), (Signs{1, 1, 1, 1, 1, 1, 1, 1}));
     }
     DebugCollector debug;
     cnc.applyAction(text, -1, nullptr, false);
-    QCOMPARE(cnc.jogSigns(), signs);
+    QCOMPARE(jogSigns(cnc), signs);
     QCOMPARE(refusals(debug.lines()), refused);
     if (text == QLatin1String("jog-0-minus-2-plus"))
         QVERIFY(debug.lines().contains("Error: Unknown Jog direction: 0-minus-2-plus"));
@@ -676,17 +627,17 @@ void TstZelCNCApplyAction::showWidgetRowsEnd()
     QSignalSpy user(&cnc, SIGNAL(showUser(QString)));
     QSignalSpy tools(&cnc, &ZelCNC::showTools);
     QSignalSpy work(&cnc, &ZelCNC::showWork);
-    cnc.startEveryJog();
+    startEveryJog(cnc);
     cnc.applyAction(QStringLiteral("show-widget-user:jog-stop"), -1, nullptr, false);
     QCOMPARE(user.size(), 1);
     QCOMPARE(user.first().first().toString(), QStringLiteral("jog-stop"));
-    QCOMPARE(cnc.jogSigns(), (Signs{1, 1, 1, 1, 1, 1, 1, 1}));
+    QCOMPARE(jogSigns(cnc), (Signs{1, 1, 1, 1, 1, 1, 1, 1}));
     cnc.now += 32;
     cnc.applyAction(QStringLiteral("show-widget-tools"), -1, nullptr, false);
     QCOMPARE(tools.size(), 1);
     cnc.now += 32;
     cnc.applyAction(QStringLiteral("show-widget-jog-stop"), -1, nullptr, false);
-    QCOMPARE(cnc.jogSigns(), (Signs{1, 1, 1, 1, 1, 1, 1, 1}));
+    QCOMPARE(jogSigns(cnc), (Signs{1, 1, 1, 1, 1, 1, 1, 1}));
     QCOMPARE(user.size(), 1);
     QCOMPARE(tools.size(), 1);
     QCOMPARE(work.size(), 0);

@@ -72,7 +72,7 @@ void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts()
         QVERIFY(first.setItem(QStringLiteral("work-coordinates-1-x"), 11.5));
     } else if (change == "setItem of a text") {
         QVERIFY(first.setItem(QStringLiteral("cnc-interface-screen-geometry"),
-                              QStringLiteral("1280;1024")));
+                              QStringLiteral("1920;1080")));
     } else if (change == "addItem") {
         QVERIFY(first.addItem(QStringLiteral("zel-operator-note"), 3.25));
     } else if (change == "setItemAttribute") {
@@ -123,7 +123,7 @@ void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts()
         } else if (change == "setItem of a text") {
             QVERIFY(cnc.getItem("cnc-interface-screen-geometry"));
             QCOMPARE(cnc.getItem("cnc-interface-screen-geometry")->TextValue,
-                     QString("1280;1024"));
+                     QString("1920;1080"));
         } else if (change == "addItem") {
             QCOMPARE(itemValue(cnc, "zel-operator-note"), 3.25);
         } else if (change == "setItemAttribute") {

@@ -362,14 +362,16 @@ void TstZelItemsWidget::switchActions_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("data");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("plc-run") << "plc-run:x"
-                             << "" << QStringList{"action plc-run:x 0 1"};
+    // The dispatcher's switch runs the second alternative when switched on; one alternative
+    // runs nothing.
+    QTest::newRow("plc-run") << "plc-run:OFF/0:ON/1"
+                             << "" << QStringList{"plc ON 1"};
     QTest::newRow("direct-plc") << "direct-plc:M71"
-                                << "" << QStringList{"action direct-plc:M71 0 1"};
+                                << "" << QStringList{"dispatcher"};
     QTest::newRow("zeldev-var") << "zeldev-var:1/2/3"
-                                << "" << QStringList{"action zeldev-var:1/2/3 0 1"};
-    QTest::newRow("direct-run") << "direct-run:G0 X1"
-                                << "" << QStringList{"action direct-run:G0 X1 0 1"};
+                                << "" << QStringList{"dispatcher"};
+    QTest::newRow("direct-run") << "direct-run:G0 X1:G0 X2;M5"
+                                << "" << QStringList{"run G0 X2|M5"};
     QTest::newRow("multidev") << "multidev-plc-run:a/b"
                               << "a/b" << QStringList{"multidev a/b/1"};
     QTest::newRow("cnc-variable number") << "cnc-variable-5"
@@ -397,10 +399,13 @@ void TstZelItemsWidget::switchActions()
     KSvgToggleSwitch *button = switchesOf(panel).value(0);
     QVERIFY(button);
     QCOMPARE(button->switchData, data);
-    const bool dispatched = !calls.isEmpty() && calls[0].startsWith("action");
+    // "dispatcher": the item's dispatcher is made, and the switch runs nothing through it.
+    const bool dispatched = !calls.isEmpty() && !calls[0].startsWith("multidev");
     QCOMPARE(m_f->cnc->hotDispatchers.size(), dispatched ? 1 : 0);
     if (dispatched)
         QCOMPARE(m_f->cnc->hotDispatchers[0]->item, &item);
+    if (calls == QStringList{"dispatcher"})
+        calls.clear();
     button->toggle();
     QCOMPARE(m_f->cnc->calls, calls);
 }

@@ -1077,8 +1077,10 @@ void TstZelItemsWidgetActions::valueItemImages()
     QVERIFY(dec->autoRepeat());
     QVERIFY(inc->autoRepeat());
     QCOMPARE(f.cnc->hotDispatchers.size(), 2);
-    QCOMPARE(f.cnc->hotDispatchers.at(0)->action, QStringLiteral("zelitem-value-dec"));
-    QCOMPARE(f.cnc->hotDispatchers.at(1)->name, QStringLiteral("speed"));
+    QCOMPARE(f.cnc->hotDispatchers.at(0)->kind, int(KHotDispatcher::hot_item_dec));
+    QCOMPARE(f.cnc->hotDispatchers.at(0)->arguments, QStringList{"speed"});
+    QCOMPARE(f.cnc->hotDispatchers.at(1)->kind, int(KHotDispatcher::hot_item_inc));
+    QCOMPARE(f.cnc->hotDispatchers.at(1)->arguments, QStringList{"speed"});
     QVERIFY(QObject::disconnect(inc, SIGNAL(pressed()), f.cnc->hotDispatchers.at(1),
                                 SLOT(dispatch())));
 
@@ -1087,7 +1089,7 @@ void TstZelItemsWidgetActions::valueItemImages()
     auto *one = new ProbeButton(&panel, &single);
     QVERIFY(panel.parseAction(one, &single, "zelitem-value-dec", "x", nullptr));
     QVERIFY2(one->getSkin().endsWith("player-play-back"), qPrintable(one->getSkin()));
-    QCOMPARE(f.cnc->hotDispatchers.last()->name, QStringLiteral("feed"));
+    QCOMPARE(f.cnc->hotDispatchers.last()->arguments, QStringList{"feed"});
 }
 
 void TstZelItemsWidgetActions::stretchAndFake()
@@ -1123,9 +1125,8 @@ void TstZelItemsWidgetActions::dispatcherRunsTheActionOnce()
     QVERIFY(panel.parseAction(button, &item, "direct-run:G0X1", QString(), nullptr));
     f.cnc->calls.clear();
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(f.cnc->calls.filter(QStringLiteral("action ")).size(), 1);
-    QVERIFY(f.cnc->calls.filter(QStringLiteral("action ")).first().startsWith(
-        QStringLiteral("action direct-run:G0X1")));
+    // The dispatcher runs the line once, as a direct run.
+    QCOMPARE(f.cnc->calls.filter(QStringLiteral("run ")), QStringList{"run G0X1"});
 }
 
 ZEL_TEST(TstZelItemsWidgetActions)
