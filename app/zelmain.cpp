@@ -22,6 +22,7 @@
 #include <plc/kplcbuilder.h>
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
+#include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
 #include <process/kcutcharts.h>
 #include <process/khyperthermcom.h>
@@ -240,6 +241,12 @@ void setPanelViewFactories(bool installed)
             return new KToolsView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("toolsview"), tools);
+    ZelViewFactories::Factory torch;
+    if (installed)
+        torch = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new KTorchView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("torchview"), torch);
     ZelViewFactories::Factory laserRamp;
     if (installed)
         laserRamp = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {

@@ -2,6 +2,7 @@
 // file's bytes; the page is shown on it with every filter list, then each filter list is
 // narrowed to its first item, and every listed row is shown in the panes. The page leaves the
 // connection closed, keeps one id a row, and each row ends in two blanks and its id.
+#include "fuzzcutchartscore.h"
 #include "fuzzwidgets.h"
 
 #include <core/kmessage.h>
@@ -39,14 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > MaxInputBytes)
         return 0;
     zelFuzzStart();
-    static ZelCNC *core = [] {
-        ZelHelperFactories factories;
-        factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
-        const ZelHelperFactories previous = setZelHelperFactories(factories);
-        auto *made = new ZelCNC;
-        setZelHelperFactories(previous);
-        return made;
-    }();
+    ZelCNC *core = zelFuzzCutchartsCore();
     setKMessageSink([](const QString &, int, bool) {});
     const QString path = zelFuzzFolder() + QStringLiteral("/cutchartlist.sqlite");
     zelFuzzWriteDatabase(path, zelFuzzBytes(data, size));

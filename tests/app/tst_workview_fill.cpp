@@ -10,6 +10,7 @@
 #include <machine/zelcnc.h>
 #include <process/gui/kcutchartview.h>
 #include <process/gui/ktabcutchart.h>
+#include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
 #include <process/gui/srampplotview.h>
 #include <screen/kdisplay.h>
@@ -17,6 +18,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
+#include <screen/zelviewfactories.h>
 #include <settings/ktoolsview.h>
 #include <support/itemattributes.h>
 #include <support/testfiles.h>
@@ -76,6 +78,7 @@ void TstWorkViewFill::init()
         "<value name=\"tools\" type=\"toolsview\" widget-name=\"fixture\" width=\"90\"/>\n"
         "<value name=\"ramp\" type=\"laserrampview\" widget-name=\"fixture\" "
         "power=\"10;20;300;150\"/>\n"
+        "<value name=\"torch\" type=\"torchview\" widget-name=\"fixture\" link=\"torch-a\"/>\n"
         "</zelcnc-config>\n";
     QVERIFY(writeTestFile(folder + QStringLiteral("/cnc-config.xml"), config));
     kglobal.currentProfile = QStringLiteral("fill");
@@ -157,6 +160,15 @@ void TstWorkViewFill::controlsBoundToTheirItems()
     int x = 0, y = 0, w = 0, h = 0;
     QVERIFY(ramps.first()->getFlexData(ramps.first()->powerPlot, x, y, w, h));
     QCOMPARE(QVector<int>({x, y, w, h}), QVector<int>({10, 20, 300, 150}));
+
+    // The torch view of the "torchview" item, which keeps the item's link; the maker is gone
+    // once the factories are removed.
+    const QList<KTorchView *> torches = panel->findChildren<KTorchView *>();
+    QCOMPARE(torches.size(), 1);
+    QCOMPARE(torches.first()->link, QStringLiteral("torch-a"));
+    QVERIFY(ZelViewFactories::has(QStringLiteral("torchview")));
+    setPanelViewFactories(false);
+    QVERIFY(!ZelViewFactories::has(QStringLiteral("torchview")));
 }
 
 // A cut chart view item of a non-zero integer version is the cut chart list page inside the

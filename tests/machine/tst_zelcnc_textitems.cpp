@@ -545,7 +545,7 @@ void TstZelCNCTextItems::listsAndInterfaceItems()
     applyText(cnc, QStringLiteral("cutchart-image-1"), QStringLiteral(";45A;;O2;"),
               {"file=torch.png"});
     QCOMPARE(cnc.cutchart_images.size(), 1);
-    QCOMPARE(cnc.cutchart_images.at(0).keys, (QList<QString>{"45A", "O2"}));
+    QCOMPARE(cnc.cutchart_images.at(0).parts, (QList<QString>{"45A", "O2"}));
     QCOMPARE(cnc.cutchart_images.at(0).file, QStringLiteral("torch.png"));
 
     applyText(cnc, QStringLiteral("cnc-dnc-folder"), QStringLiteral("jobs"),

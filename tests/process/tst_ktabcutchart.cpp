@@ -3,6 +3,8 @@
 // opened; on the loading core over tests/process/data/cutchartlist.sql, offscreen.
 #include "cutchartlistrig.h"
 
+#include <machine/cutchartcolumns.h>
+#include <machine/zelcnc.h>
 #include <process/gui/loadcutchartmessagebox.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
@@ -16,8 +18,15 @@
 #include <QFile>
 #include <QtTest>
 
-namespace
+namespace {
+// The view's part numbers in the order of the TableConsumables columns.
+QStringList allParts(const KTorchView &view)
 {
+    QStringList parts;
+    for (const CutchartColumn &column : ConsumableColumns)
+        parts << view.partNumber(column.column);
+    return parts;
+}
 
 const QStringList AllRows{"Plasma-V-Mild Steel-130-10-O2/Air  57",
                           "Plasma-V-Stainless Steel-80-6-N2/N2  58",
@@ -255,6 +264,11 @@ void TstKTabCutchart::torchParts()
 {
     CutchartListRig rig;
     QCOMPARE(rig.fixtureError, QString());
+    // A picture (absent from every folder, so only its caption shows) for the nozzle of the
+    // first row and the electrode of the second.
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    cnc->cutchart_images = {{{"N1", "E58"}, "absent-torch-part.png"}};
     KTabCutchart *page = rig.showPage();
     const KTorchView *t = page->torchView;
     const char *const columns[] = {"ShieldRetainingCap", "Shield",      "NozzleRetainingCap",
@@ -267,17 +281,19 @@ void TstKTabCutchart::torchParts()
         parts << t->partNumber(column);
     QCOMPARE(parts, (QStringList{"C01", "C02", "C03", "N1", "C05", "C06", "C07", "C08", "C09",
                                  "C10", "C11", "C12", "C13", "C14"}));
-    const int refreshed = t->refreshCount;
-    QVERIFY(refreshed >= 1);
+    QCOMPARE(t->captions[0], QString("N1"));
+    QVERIFY(t->pictures[0]);
+    QCOMPARE(t->captions[1], QString());
     page->cutchartList->setCurrentRow(1);
     QCOMPARE(t->partNumber("Electrode"), QString("E58"));
     QCOMPARE(t->partNumber("Shield"), QString());
-    QCOMPARE(t->refreshCount, refreshed + 1);
+    QCOMPARE(t->captions[0], QString("E58"));
     // A text without an id after a blank leaves the view without parts.
     page->updateTorch("Plasma-V-Mild Steel-130-10-O2/Air");
-    for (const QString &part : t->partNumbers)
-        QCOMPARE(part, QString());
-    QCOMPARE(t->refreshCount, refreshed + 2);
+    for (const char *column : columns)
+        QCOMPARE(t->partNumber(column), QString());
+    QCOMPARE(t->captions[0], QString());
+    QVERIFY(!t->pictures[0]);
     QVERIFY(page->firstPane->toPlainText().isEmpty());
 
     // A torch view made from an item keeps its link; the page's own has none.
@@ -296,17 +312,20 @@ void TstKTabCutchart::emptyListAndLoadButton()
     QCOMPARE(rig.fixtureError, QString());
     rig.showAllFilters();
     KTabCutchart *page = rig.showPage();
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    cnc->cutchart_images = {{{"N1"}, "absent-torch-part.png"}};
+    page->torchView->refreshView();
     QCOMPARE(page->torchView->partNumber("Nozzle"), QString("N1"));
-    const int refreshed = page->torchView->refreshCount;
+    QCOMPARE(page->torchView->captions[0], QString("N1"));
     page->nozzleList->list()->addItem("N9");
     selectOnly(page->nozzleList->list(), {"N9"});
     QCOMPARE(page->cutchartList->count(), 0);
     QVERIFY(page->ids.isEmpty());
     for (QTextBrowser *pane : {page->firstPane, page->secondPane, page->thirdPane})
         QVERIFY(pane->toPlainText().isEmpty());
-    for (const QString &part : page->torchView->partNumbers)
-        QCOMPARE(part, QString());
-    QVERIFY(page->torchView->refreshCount > refreshed);
+    QCOMPARE(allParts(*page->torchView), QVector<QString>(14).toList());
+    QCOMPARE(page->torchView->captions[0], QString());
 
     flushDeletions();
     QVERIFY(!KMessageBox::Content_CancelOk.currentBox);
@@ -492,8 +511,7 @@ void TstKTabCutchart::tableWithoutAColumn()
     QCOMPARE(page->materialList->list()->count(), 0);
     QCOMPARE(page->processList->list()->count(), 0);
     QCOMPARE(CutchartListRig::items(page->nozzleList->list()), (QStringList{"N1", "N2", "HN60"}));
-    for (const QString &part : page->torchView->partNumbers)
-        QCOMPARE(part, QString());
+    QCOMPARE(allParts(*page->torchView), QVector<QString>(14).toList());
     emit static_cast<QAbstractButton *>(page->loadButton)->pressed();
     QVERIFY(!KMessageBox::Content_CancelOk.currentBox);
 }
