@@ -6,7 +6,25 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
+#include <iostream>
 #include <memory>
+#include <sstream>
+
+namespace
+{
+
+// What `write` puts on standard output.
+template<typename Write>
+QString standardOutput(Write write)
+{
+    std::ostringstream text;
+    std::streambuf *previous = std::cout.rdbuf(text.rdbuf());
+    write();
+    std::cout.rdbuf(previous);
+    return QString::fromStdString(text.str());
+}
+
+} // namespace
 
 class TstCADSplineVectors : public QObject
 {
@@ -27,6 +45,8 @@ private slots:
     void bracket3();
     void sortZeroMinMax();
     void print();
+    void printTridiagonal();
+    void timestamp();
     void test15();
     void test15TooFewPoints();
 };
@@ -42,6 +62,11 @@ void TstCADSplineVectors::uniform()
     // 16807 x 282475249 mod 2^31 - 1 = 1622650073, by Schrage's split without overflow.
     QCOMPARE(r8_uniform_01(&seed), 1622650073 * 4.656612875e-10);
     QCOMPARE(seed, 1622650073);
+    // Schrage's split of 127773 goes below 0 (16807 x 0 - 1 x 2836) and gets 2^31 - 1 added:
+    // 16807 x 127773 = 2147480811.
+    seed = 127773;
+    QCOMPARE(r8_uniform_01(&seed), 2147480811 * 4.656612875e-10);
+    QCOMPARE(seed, 2147480811);
     int again = 1;
     const std::unique_ptr<double[]> v(CADSpline::r8vec_uniform_new(2, 10, 20, &again));
     QVERIFY(v);
@@ -205,6 +230,31 @@ void TstCADSplineVectors::print()
              qPrintable(lines[title + 1]));
     QVERIFY2(QRegularExpression("^ +2  +-7$").match(lines[title + 2]).hasMatch(),
              qPrintable(lines[title + 2]));
+}
+
+void TstCADSplineVectors::printTridiagonal()
+{
+    // (2 1 0; 5 3 1; 0 4 6): below the diagonal from band[3j + 2], above it from band[3j].
+    const double band[9] = {0, 2, 5, 1, 3, 4, 1, 6, 0};
+    const QString text = standardOutput([&] { CADSpline::d3_print_some(3, band, 1, 1, 3, 3); });
+    const QString blank(14, ' ');
+    auto entry = [](int v) { return QString("%1  ").arg(v, 12); };
+    const QString expected = "\n  Col: " + QString("%1       ").arg(1, 7) + QString("%1       ").arg(2, 7)
+                             + QString("%1       ").arg(3, 7) + "\n  Row\n  ---\n"
+                             + QString("%1  ").arg(1, 6) + entry(2) + entry(1) + blank + "\n"
+                             + QString("%1  ").arg(2, 6) + entry(5) + entry(3) + entry(1) + "\n"
+                             + QString("%1  ").arg(3, 6) + blank + entry(4) + entry(6) + "\n";
+    QCOMPARE(text, expected);
+    // Rows 2 to 3 of column 1: row 3 lies outside the band's rows of that column.
+    const QString some = standardOutput([&] { CADSpline::d3_print_some(3, band, 2, 1, 3, 1); });
+    QVERIFY2(some.endsWith("  ---\n" + QString("%1  ").arg(2, 6) + entry(5) + "\n"), qPrintable(some));
+}
+
+void TstCADSplineVectors::timestamp()
+{
+    const QString text = standardOutput([] { CADSpline::timestamp(); });
+    QVERIFY2(QRegularExpression("^\\d\\d \\S+ \\d{4} \\d\\d:\\d\\d:\\d\\d ?\\S*\n$").match(text).hasMatch(),
+             qPrintable(text));
 }
 
 void TstCADSplineVectors::test15()
