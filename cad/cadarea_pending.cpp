@@ -112,16 +112,6 @@ void CADArea::updateSegmentProperties()
     pendingCalls.append(QStringLiteral("updateSegmentProperties"));
 }
 
-void CADArea::loadJBackup()
-{
-    pendingCalls.append(QStringLiteral("loadJBackup"));
-}
-
-void CADArea::saveJBackup()
-{
-    pendingCalls.append(QStringLiteral("saveJBackup"));
-}
-
 void CADArea::checkSelectionMode()
 {
     pendingCalls.append(QStringLiteral("checkSelectionMode"));
@@ -299,24 +289,4 @@ void CADArea::updateVertexProperties(bool clear)
         vertexState = 0;
         movingVertex = 0;
     }
-}
-
-void CADArea::saveJsonProject(QString)
-{
-    pendingCalls.append(QStringLiteral("saveJsonProject"));
-}
-
-void CADArea::loadJsonProject(QString)
-{
-    pendingCalls.append(QStringLiteral("loadJsonProject"));
-}
-
-void CADArea::loadJsonObject(QJsonObject &, QString)
-{
-    pendingCalls.append(QStringLiteral("loadJsonObject"));
-}
-
-void CADArea::importParts(QVector<KImportPart *>)
-{
-    pendingCalls.append(QStringLiteral("importParts"));
 }
