@@ -1,10 +1,9 @@
 #include <cad/cadarea.h>
 
-#include <QJsonObject>
 #include <QPainter>
 
-// Members of the drawing area whose bodies come with the tools, the selection, the property
-// panels, the backup and the project file: each only notes its call in pendingCalls, so that
+// Members of the drawing area whose bodies come with the tools, the selection and the property
+// panels: each only notes its call in pendingCalls, so that
 // what calls it can be seen to. The file goes once the last of them has its body.
 
 void CADArea::drawGrid(QPainter &)

@@ -56,6 +56,7 @@ private slots:
     void backupOverDirectoryFails();
     void importListIsOneStep();
     void importPartsAddsUnrecorded();
+    void loadJsonObjectAppends();
     void cleanEntitiesDropsEmptyPolylines();
     void addSegmentsUndoneBringsTheDrawingBack();
     void progressBoxSteppedAndClosed();
@@ -623,6 +624,27 @@ void TstCADUndo::importPartsAddsUnrecorded()
     QCOMPARE(area.cadRect.top(), 0.0);
     QCOMPARE(area.cadRect.bottom(), 5.0);
     qDeleteAll(parts);
+}
+
+void TstCADUndo::loadJsonObjectAppends()
+{
+    CADArea area(nullptr);
+    KEntityPolyline *kept = addPolyline(area, {line(0, 0, 1, 0)});
+    area.xlineList = {{{1, 1}, {2, 2}}};
+    QJsonObject object = QJsonDocument::fromJson("{\"shape\": [" + lineRecord(2, 0, 2, 4) +
+                                                 ", true, " + lineRecord(2, 4, 0, 0) + "]}")
+                             .object();
+    area.loadJsonObject(object, QStringLiteral("shape"));
+    QCOMPARE(area.polylines.size(), 3);
+    QCOMPARE(area.polylines.at(0), kept);
+    QVERIFY(sameLine(area.polylines.at(2)->segments.at(0), 2, 4, 0, 0));
+    QCOMPARE(area.xlineList.size(), 1);
+    QVERIFY(CadUndoList.isEmpty());
+    QCOMPARE(area.cadRect.top(), 0.0);
+    QCOMPARE(area.cadRect.bottom(), 4.0);
+    // Another key adds nothing.
+    area.loadJsonObject(object, QStringLiteral("other"));
+    QCOMPARE(area.polylines.size(), 3);
 }
 
 void TstCADUndo::cleanEntitiesDropsEmptyPolylines()
