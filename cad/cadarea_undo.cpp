@@ -121,6 +121,12 @@ void CADArea::saveJBackup()
     backupMaxTimer.stop();
     if (polylines.isEmpty())
         return;
+    // Without a profile there is no profile folder: the path would name the profiles root or
+    // the file system's root.
+    if (kglobal.profilesRoot.isEmpty() || kglobal.currentProfile.isEmpty()) {
+        qCDebug(lcCad) << "CADArea::saveJBackup(): no active profile, no backup written";
+        return;
+    }
     saveJsonProject(backupFileName());
 }
 

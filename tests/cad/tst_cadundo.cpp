@@ -38,6 +38,7 @@ private slots:
     void timersArmedByAddUndo();
     void backupWritesTheDrawing();
     void emptyDrawingKeepsTheBackup();
+    void noBackupWithoutProfile();
     void showLoadsTheBackup();
     void showWithoutBackupStaysEmpty();
     void removeMiddleSegment();
@@ -286,6 +287,17 @@ void TstCADUndo::emptyDrawingKeepsTheBackup()
     CADArea area(nullptr);
     area.saveJBackup();
     QCOMPARE(readFile(backupPath()), QByteArray("kept"));
+}
+
+void TstCADUndo::noBackupWithoutProfile()
+{
+    CADArea area(nullptr);
+    addPolyline(area, {line(0, 0, 1, 0)});
+    kglobal.currentProfile.clear();
+    area.saveJBackup();
+    kglobal.currentProfile = QStringLiteral("p");
+    QVERIFY(!QFile::exists(m_root.path() + QStringLiteral("/ucad-backup.dat")));
+    QVERIFY(!QFile::exists(backupPath()));
 }
 
 void TstCADUndo::showLoadsTheBackup()
