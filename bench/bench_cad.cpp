@@ -3,8 +3,10 @@
 // highlight measures it on every pointer move; the interpolating spline's fillP12 over 10,000
 // points; the editor polyline of a weighted spline of 1,000 control points; on the offscreen
 // platform, a repaint of the drawing area over 10,000 one-segment polylines at 1280 x 800 and
-// the drawing's extents over 100,000 segments.
+// the drawing's extents over 100,000 segments; the project file's save and load of 100,000
+// one-segment polylines and the undo of an importList of 10,000 in a drawing of 10,000.
 #include <cad/cadarea.h>
+#include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
 #include <cam/cadspline.h>
 #include <cam/kentitysegment.h>
@@ -12,6 +14,7 @@
 #include <nc/kimport2d.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -178,5 +181,60 @@ void BM_FillCADRect(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FillCADRect)->Unit(benchmark::kMillisecond);
+
+// The drawing above as one-segment polylines of the area.
+void fillDrawing(CADArea &area, int count)
+{
+    const std::vector<KEntitySegment> list = drawing();
+    for (int i = 0; i < count; ++i) {
+        auto *polyline = new KEntityPolyline(area.entityName);
+        polyline->segments.append(new KEntitySegment(&list[size_t(i)]));
+        area.polylines.append(polyline);
+    }
+}
+
+void BM_SaveProject(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    CADArea area(nullptr);
+    fillDrawing(area, Segments);
+    const QString name = dir.filePath(QStringLiteral("drawing.ucad"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(area.saveJsonProject(name));
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+void BM_LoadProject(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("drawing.ucad"));
+    {
+        CADArea area(nullptr);
+        fillDrawing(area, Segments);
+        area.saveJsonProject(name);
+    }
+    CADArea area(nullptr);
+    area.resize(1280, 800);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(area.loadJsonProject(name));
+}
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
+
+void BM_UndoImportList(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    fillDrawing(area, 10000);
+    CADArea source(nullptr);
+    fillDrawing(source, 10000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        area.importList(&source.polylines);
+        state.ResumeTiming();
+        area.doUndo();
+    }
+    clearUndoRecords(CadUndoList);
+    clearUndoRecords(CadRedoList);
+}
+BENCHMARK(BM_UndoImportList)->Unit(benchmark::kMillisecond);
 
 } // namespace

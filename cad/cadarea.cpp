@@ -85,6 +85,7 @@ CADArea::CADArea(QWidget *parent) : QWidget(parent)
 
 CADArea::~CADArea()
 {
+    dropUndoRecords();
     freeDrawing();
     qDeleteAll(propertyItems);
     propertyItems.clear();
@@ -135,4 +136,3 @@ KXmlItem *CADArea::makeBItem()
     return item;
 }
 
-void CADArea::timerEvent(QTimerEvent *) {}

@@ -21,10 +21,12 @@ struct BSpline;
 class CADSpline;
 class KEntityPolyline;
 class KEntitySegment;
+class KCadUndoRecord;
 class KImportPart;
 class KLabel;
 class KRuler;
 class KXmlItem;
+class QJsonArray;
 class QJsonObject;
 class QPainter;
 class QPainterPath;
@@ -58,6 +60,9 @@ public:
     // cadRect from the drawing's extents, with the unit's margin added to the width.
     void fillCADRect();
     void moveScene(double dx, double dy);
+    // The rectangle tool at rest: its start corner at its moving corner, no size, no fixed
+    // value.
+    void resetCurrentRect();
     // Widget pixels of a drawing point, and the drawing point of a widget pixel.
     double pixelX(double x) const { return (x + viewOffset.x) * scale; }
     double pixelY(double y) const { return height() - (y + viewOffset.y) * scale; }
@@ -73,6 +78,54 @@ public:
     // handed to `entities`; freed at a new project, a load and with the area.
     void adoptDrawing();
     void freeDrawing();
+
+    // Undo and redo (cadarea_undo.cpp). addUndo opens a step: the idle backup timer restarted
+    // at 15000 ms, the max timer started at 60000 ms when idle, a record of this area on
+    // CadUndoList (the redo list emptied), returned for the caller to fill.
+    KCadUndoRecord *addUndo(int action);
+    void appendUndoADD(KEntityPolyline *polyline, int action);
+    // Act only on a last record of this area.
+    void doUndo();
+    void doRedo();
+    // This area's records taken off both lists and destroyed.
+    void dropUndoRecords();
+    // The file "ucad-backup.dat" in the active profile's folder.
+    QString backupFileName() const;
+
+    // The hand-over of segments between the drawing and an undo record (cadarea_handover.cpp);
+    // `record` may be null.
+    void removeSegment(KCadUndoRecord *record, int polylineIndex, int segmentIndex);
+    void removeSegment(KEntitySegment *segment, KCadUndoRecord *record);
+    void deleteSegment(KEntitySegment *segment, KCadUndoRecord *record);
+    void splitRestSegments(KEntityPolyline *polyline, int index, KCadUndoRecord *record);
+    void splitAllSegments(KEntityPolyline *polyline, KCadUndoRecord *record,
+                          KEntitySegment *except);
+    void addSegment(KEntitySegment *segment, KCadUndoRecord *record);
+    // A new polyline named entityName holding `segment`, at the end of the drawing and in the
+    // record's addList.
+    void addSegmentPolyline(KEntitySegment *segment, KCadUndoRecord *record);
+
+    // The project file and the imports (cadarea_project.cpp).
+    void newProject();
+    // The polylines taken out of the drawing (freed with the area's geometry), the selection
+    // lists and the pointers into the drawing reset.
+    void clearList();
+    // Polylines without segments taken out of the drawing.
+    void cleanEntities();
+    void importList(QList<KEntityPolyline *> *list);
+    void addSegments(QList<KEntityPolyline *> list);
+    void printEntityList();
+    // Each object of `records` within the coordinate limit a "cad" polyline at the end of the
+    // drawing; the number added. The progress box stepped when asked.
+    int appendSegmentRecords(const QJsonArray &records, bool stepProgress);
+    // fillCADRect, fitToView and a repaint.
+    void fitDrawing();
+    // Set by the screen that opened the progress box: loadJsonProject, saveJsonProject,
+    // importParts and importList step it every 1,000 records; their end closes it and clears
+    // the state.
+    bool progressBoxSet = false;
+    void progressStep(int done);
+    void progressEnd();
 
     // Painting (cadarea_paint.cpp). Points in drawing units unless said otherwise.
     void drawEntities(QPainter &painter);
@@ -261,8 +314,10 @@ public slots:
     void updateSegmentBulge(QString data);
     void loadJBackup();
     void saveJBackup();
-    void saveJsonProject(QString name);
-    void loadJsonProject(QString name);
+    // Whether the file was committed; a failure leaves what was there.
+    bool saveJsonProject(QString name);
+    // False, the drawing unchanged, for a file that cannot be read or is not a JSON object.
+    bool loadJsonProject(QString name);
     void loadJsonObject(QJsonObject &JParts, QString name);
     void importParts(QVector<KImportPart *> parts);
     void checkSelectionMode();

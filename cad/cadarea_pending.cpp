@@ -1,10 +1,9 @@
 #include <cad/cadarea.h>
 
-#include <QJsonObject>
 #include <QPainter>
 
-// Members of the drawing area whose bodies come with the tools, the selection, the property
-// panels, the backup and the project file: each only notes its call in pendingCalls, so that
+// Members of the drawing area whose bodies come with the tools, the selection and the property
+// panels: each only notes its call in pendingCalls, so that
 // what calls it can be seen to. The file goes once the last of them has its body.
 
 void CADArea::drawGrid(QPainter &)
@@ -110,16 +109,6 @@ void CADArea::clearCurrentCircle()
 void CADArea::updateSegmentProperties()
 {
     pendingCalls.append(QStringLiteral("updateSegmentProperties"));
-}
-
-void CADArea::loadJBackup()
-{
-    pendingCalls.append(QStringLiteral("loadJBackup"));
-}
-
-void CADArea::saveJBackup()
-{
-    pendingCalls.append(QStringLiteral("saveJBackup"));
 }
 
 void CADArea::checkSelectionMode()
@@ -299,24 +288,4 @@ void CADArea::updateVertexProperties(bool clear)
         vertexState = 0;
         movingVertex = 0;
     }
-}
-
-void CADArea::saveJsonProject(QString)
-{
-    pendingCalls.append(QStringLiteral("saveJsonProject"));
-}
-
-void CADArea::loadJsonProject(QString)
-{
-    pendingCalls.append(QStringLiteral("loadJsonProject"));
-}
-
-void CADArea::loadJsonObject(QJsonObject &, QString)
-{
-    pendingCalls.append(QStringLiteral("loadJsonObject"));
-}
-
-void CADArea::importParts(QVector<KImportPart *>)
-{
-    pendingCalls.append(QStringLiteral("importParts"));
 }

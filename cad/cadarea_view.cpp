@@ -152,12 +152,7 @@ void CADArea::showEvent(QShowEvent *)
 {
     setMouseTracking(true);
     clearCurrentPolyline();
-    currentRect.first_x = currentRect.second_x;
-    currentRect.first_y = currentRect.second_y;
-    currentRect.width = 0;
-    currentRect.height = 0;
-    currentRect.fix_width = currentRect.fix_height = false;
-    currentRect.fix_start_x = currentRect.fix_start_y = false;
+    resetCurrentRect();
     currentArc.fix_radius = currentArc.start_set = currentArc.end_set = false;
     drawStep = 0;
     clearCurrentCircle();
@@ -172,4 +167,14 @@ void CADArea::hideEvent(QHideEvent *)
     releaseKeyboard();
     setMouseTracking(false);
     saveJBackup();
+}
+
+void CADArea::resetCurrentRect()
+{
+    currentRect.first_x = currentRect.second_x;
+    currentRect.first_y = currentRect.second_y;
+    currentRect.width = 0;
+    currentRect.height = 0;
+    currentRect.fix_width = currentRect.fix_height = false;
+    currentRect.fix_start_x = currentRect.fix_start_y = false;
 }

@@ -1,5 +1,6 @@
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/cad_settings_t.h>
 #include <screen/klabel.h>
@@ -50,6 +51,9 @@ private slots:
     void drawingFreedOnce();
     void pixelsFiniteWithinCoordinateLimit_data();
     void pixelsFiniteWithinCoordinateLimit();
+
+private:
+    QTemporaryDir m_profiles;
 };
 
 Q_DECLARE_METATYPE(QList<QList<KEntitySegment *>>)
@@ -57,6 +61,10 @@ Q_DECLARE_METATYPE(QList<QList<KEntitySegment *>>)
 void TstCADArea::initTestCase()
 {
     Q_INIT_RESOURCE(zelcnc);
+    // The backup of a hidden drawing goes into a folder of the test's own.
+    QVERIFY(m_profiles.isValid());
+    kglobal.profilesRoot = m_profiles.path();
+    kglobal.currentProfile = QStringLiteral("p");
 }
 
 void TstCADArea::init()
@@ -197,14 +205,16 @@ void TstCADArea::startState()
 
 void TstCADArea::backupTimersReachSaveJBackup()
 {
+    // saveJBackup stops both repeating timers, whichever fired.
     CADArea area(nullptr);
+    area.backupMaxTimer.start(600000);
     area.backupIdleTimer.start(0);
-    QTRY_VERIFY(area.pendingCalls.contains(QStringLiteral("saveJBackup")));
-    area.backupIdleTimer.stop();
-    area.pendingCalls.clear();
+    QTRY_VERIFY(!area.backupIdleTimer.isActive());
+    QVERIFY(!area.backupMaxTimer.isActive());
+    area.backupIdleTimer.start(600000);
     area.backupMaxTimer.start(0);
-    QTRY_VERIFY(area.pendingCalls.contains(QStringLiteral("saveJBackup")));
-    area.backupMaxTimer.stop();
+    QTRY_VERIFY(!area.backupMaxTimer.isActive());
+    QVERIFY(!area.backupIdleTimer.isActive());
 }
 
 void TstCADArea::fillCADRect_data()
@@ -492,7 +502,7 @@ void TstCADArea::showLoadsBackupOnlyWhenEmpty()
         QSignalSpy viewport(&area, &CADArea::viewportChanged);
         area.show();
         QVERIFY(QTest::qWaitForWindowExposed(&area));
-        QCOMPARE(area.pendingCalls.count(QStringLiteral("loadJBackup")), 1);
+        QVERIFY(area.polylines.isEmpty());
         QVERIFY(area.hasMouseTracking());
         // The view is recomputed for the shown size.
         QVERIFY(viewport.count() >= 1);
@@ -503,7 +513,6 @@ void TstCADArea::showLoadsBackupOnlyWhenEmpty()
     addPolyline(area, {line(0, 0, 1, 1)});
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    QVERIFY(!area.pendingCalls.contains(QStringLiteral("loadJBackup")));
     QCOMPARE(area.polylines.size(), 1);
 }
 
@@ -540,9 +549,11 @@ void TstCADArea::hideSavesBackup()
     area.resize(400, 300);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    QVERIFY(!area.pendingCalls.contains(QStringLiteral("saveJBackup")));
+    area.backupIdleTimer.start(600000);
+    area.backupMaxTimer.start(600000);
     area.hide();
-    QCOMPARE(area.pendingCalls.count(QStringLiteral("saveJBackup")), 1);
+    QVERIFY(!area.backupIdleTimer.isActive());
+    QVERIFY(!area.backupMaxTimer.isActive());
     QVERIFY(!area.hasMouseTracking());
 }
 

@@ -1,11 +1,13 @@
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
 #include <screen/kruler.h>
 #include <support/cadsegments.h>
 #include <support/zeltestregistry.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 
@@ -18,9 +20,21 @@ class TstCADAreaGui : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(zelcnc); }
+    void initTestCase();
     void fittedRectangle();
+
+private:
+    QTemporaryDir m_profiles;
 };
+
+void TstCADAreaGui::initTestCase()
+{
+    Q_INIT_RESOURCE(zelcnc);
+    // The backup of the drawing hidden with its frame goes into a folder of the test's own.
+    QVERIFY(m_profiles.isValid());
+    kglobal.profilesRoot = m_profiles.path();
+    kglobal.currentProfile = QStringLiteral("p");
+}
 
 namespace
 {

@@ -1,0 +1,293 @@
+#include <cad/cadarea.h>
+
+#include <cad/cadlogging.h>
+#include <cad/kcadundorecord.h>
+#include <cad/kentitypolyline.h>
+#include <cam/camcore.h>
+#include <cam/kentitysegment.h>
+#include <cam/kimportpart.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <cmath>
+
+namespace
+{
+
+bool withinLimit(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= CamCoordinateLimit;
+}
+
+bool segmentWithinLimit(const KEntitySegment &s)
+{
+    return withinLimit(s.start.x) && withinLimit(s.start.y) && withinLimit(s.end.x) &&
+           withinLimit(s.end.y) && withinLimit(s.center.x) && withinLimit(s.center.y) &&
+           withinLimit(s.knot2.x) && withinLimit(s.knot2.y) && withinLimit(s.radius) &&
+           std::isfinite(s.bulge) && std::isfinite(s.direction);
+}
+
+double guideValue(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isDouble() ? value.toDouble() : 0.0;
+}
+
+} // namespace
+
+void CADArea::progressStep(int done)
+{
+    if (!progressBoxSet || done <= 0 || done % 1000 != 0)
+        return;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->incProgress();
+}
+
+void CADArea::progressEnd()
+{
+    if (!progressBoxSet)
+        return;
+    progressBoxSet = false;
+    if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+        dialogs->closeProgressBox();
+}
+
+int CADArea::appendSegmentRecords(const QJsonArray &records, bool stepProgress)
+{
+    int added = 0;
+    for (int i = 0; i < records.size(); ++i) {
+        if (stepProgress)
+            progressStep(i + 1);
+        const QJsonValue value = records.at(i);
+        if (!value.isObject())
+            continue;
+        auto *segment = new KEntitySegment;
+        segment->readFromJson(value.toObject());
+        if (!segmentWithinLimit(*segment)) {
+            qCDebug(lcCad) << "CADArea: segment record" << i
+                           << "skipped: a value beyond the coordinate limit";
+            delete segment;
+            continue;
+        }
+        auto *polyline = new KEntityPolyline(entityName);
+        polyline->segments.append(segment);
+        polylines.append(polyline);
+        ++added;
+    }
+    return added;
+}
+
+void CADArea::fitDrawing()
+{
+    fillCADRect();
+    fitToView();
+    update();
+}
+
+bool CADArea::saveJsonProject(QString name)
+{
+    qCDebug(lcCad) << "CADArea::saveJProject()" << name;
+    QJsonArray parts;
+    for (const KEntityPolyline *polyline : qAsConst(polylines)) {
+        for (const KEntitySegment *segment : polyline->segments) {
+            segment->jsonSave(parts);
+            progressStep(parts.size());
+        }
+    }
+    QJsonArray xlines;
+    for (const cad_guideline_t &line : qAsConst(xlineList)) {
+        QJsonObject object;
+        object.insert(QStringLiteral("start_x"), line.start.x);
+        object.insert(QStringLiteral("start_y"), line.start.y);
+        object.insert(QStringLiteral("end_x"), line.end.x);
+        object.insert(QStringLiteral("end_y"), line.end.y);
+        xlines.append(object);
+    }
+    QJsonObject root;
+    root.insert(QStringLiteral("parts_list"), parts);
+    root.insert(QStringLiteral("xline_list"), xlines);
+
+    QSaveFile file(name);
+    bool saved = file.open(QIODevice::WriteOnly);
+    if (saved) {
+        file.write(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        saved = file.commit();
+    }
+    if (!saved)
+        qCDebug(lcCad) << "Couldn't open save file:" << name << file.errorString();
+    progressEnd();
+    return saved;
+}
+
+bool CADArea::loadJsonProject(QString name)
+{
+    qCDebug(lcCad) << "CADArea::loadJProject()" << name;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCad) << "Couldn't open project file.";
+        progressEnd();
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (!document.isObject()) {
+        qCDebug(lcCad) << "CADArea::loadJProject(): not a project file:" << name
+                       << error.errorString();
+        progressEnd();
+        return false;
+    }
+    const QJsonObject root = document.object();
+
+    clearUndoRecords(CadUndoList);
+    clearUndoRecords(CadRedoList);
+    clearList();
+    freeDrawing();
+    xlineList.clear();
+
+    const QJsonValue parts = root.value(QStringLiteral("parts_list"));
+    if (parts.isArray())
+        appendSegmentRecords(parts.toArray(), true);
+    const QJsonValue xlines = root.value(QStringLiteral("xline_list"));
+    if (xlines.isArray()) {
+        const QJsonArray array = xlines.toArray();
+        for (int i = 0; i < array.size(); ++i) {
+            if (!array.at(i).isObject())
+                continue;
+            const QJsonObject object = array.at(i).toObject();
+            cad_guideline_t line;
+            line.start.x = guideValue(object, "start_x");
+            line.start.y = guideValue(object, "start_y");
+            line.end.x = guideValue(object, "end_x");
+            line.end.y = guideValue(object, "end_y");
+            if (!withinLimit(line.start.x) || !withinLimit(line.start.y) ||
+                !withinLimit(line.end.x) || !withinLimit(line.end.y)) {
+                qCDebug(lcCad) << "CADArea: guide line" << i
+                               << "skipped: a value beyond the coordinate limit";
+                continue;
+            }
+            xlineList.append(line);
+        }
+    }
+    fitDrawing();
+    progressEnd();
+    return true;
+}
+
+void CADArea::loadJsonObject(QJsonObject &object, QString key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isArray())
+        appendSegmentRecords(value.toArray(), false);
+    fitDrawing();
+}
+
+void CADArea::newProject()
+{
+    clearUndoRecords(CadUndoList);
+    clearUndoRecords(CadRedoList);
+    clearList();
+    freeDrawing();
+    xlineList.clear();
+    update();
+}
+
+void CADArea::clearList()
+{
+    // The polylines stay owned by `entities` until no record can reach them.
+    while (!polylines.isEmpty())
+        entities.adopt(polylines.takeFirst());
+    copyList.clear();
+    selectedList.clear();
+    smoothBackup.clear();
+    highlightedSegment = nullptr;
+    tangentSegment1 = tangentSegment2 = nullptr;
+    updateSegmentProperties();
+}
+
+void CADArea::cleanEntities()
+{
+    QList<KEntityPolyline *> kept;
+    kept.reserve(polylines.size());
+    for (KEntityPolyline *polyline : qAsConst(polylines)) {
+        if (polyline->segments.isEmpty())
+            entities.adopt(polyline);
+        else
+            kept.append(polyline);
+    }
+    polylines.swap(kept);
+}
+
+void CADArea::importParts(QVector<KImportPart *> parts)
+{
+    qCDebug(lcCad) << "CADArea::importParts(QVector<KImportPart*> parts)" << parts.size();
+    int done = 0;
+    for (const KImportPart *part : qAsConst(parts)) {
+        if (!part || !part->import_2d)
+            continue;
+        for (const KImport2D *cam : qAsConst(*part->import_2d)) {
+            auto *polyline = new KEntityPolyline(entityName);
+            polyline->segments.append(new KEntitySegment(cam));
+            polylines.append(polyline);
+            progressStep(++done);
+        }
+    }
+    fitDrawing();
+    progressEnd();
+}
+
+void CADArea::importList(QList<KEntityPolyline *> *list)
+{
+    KCadUndoRecord *record = addUndo(11);
+    int done = 0;
+    for (const KEntityPolyline *polyline : qAsConst(*list)) {
+        KEntityPolyline copy(polyline);
+        splitAllSegments(&copy, record, nullptr);
+        progressStep(++done);
+    }
+    progressEnd();
+    if (std::fabs(zoom - 0.95) >= 1e-6) {
+        zoom = 0.95;
+        applyScale();
+        update();
+    }
+}
+
+void CADArea::addSegments(QList<KEntityPolyline *> list)
+{
+    clearSelection();
+    // Every polyline of the drawing goes into the deletion step, so that undo brings the
+    // drawing back.
+    KCadUndoRecord *deletion = addUndo(8);
+    while (!polylines.isEmpty()) {
+        KEntityPolyline *polyline = polylines.takeFirst();
+        entities.adopt(polyline);
+        deletion->delList.append(polyline);
+    }
+    for (KEntityPolyline *polyline : qAsConst(list))
+        splitAllSegments(polyline, addUndo(11), nullptr);
+
+    drawStep = 0;
+    resetCurrentRect();
+    updateVertexProperties(true);
+    updateSegmentProperties();
+    fillCADRect();
+    viewCenter.x = cadRect.x() + cadRect.width() / 2;
+    viewCenter.y = cadRect.y() + cadRect.height() / 2;
+    zoom = 0.95;
+    applyScale();
+    update();
+}
+
+void CADArea::printEntityList()
+{
+    for (int i = 0; i < polylines.size(); ++i)
+        qCDebug(lcCad) << i << "ENTITY-LIST of (" << polylines.size() << ")"
+                       << polylines.at(i)->segments.size();
+}
