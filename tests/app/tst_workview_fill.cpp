@@ -8,6 +8,7 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <process/gui/k2tabcutcharts.h>
 #include <process/gui/laserrampview.h>
 #include <process/gui/srampplotview.h>
 #include <screen/kdisplay.h>
@@ -15,6 +16,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
+#include <settings/ktabconfig.h>
 #include <settings/ktoolsview.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -36,6 +38,7 @@ private slots:
     void init();
     void cleanup();
     void controlsBoundToTheirItems();
+    void settingsTabShowsTheCutchartsPage();
 
 private:
     static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
@@ -153,6 +156,27 @@ void TstWorkViewFill::controlsBoundToTheirItems()
     int x = 0, y = 0, w = 0, h = 0;
     QVERIFY(ramps.first()->getFlexData(ramps.first()->powerPlot, x, y, w, h));
     QCOMPARE(QVector<int>({x, y, w, h}), QVector<int>({10, 20, 300, 150}));
+}
+
+// The settings tab holds the cut chart settings page through the factory the start installs;
+// without it, the log tab alone.
+void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
+{
+    {
+        KTabConfig tab;
+        QCOMPARE(tab.count(), 2);
+        QCOMPARE(tab.tabText(1), QString("Cutcharts"));
+        auto *page = qobject_cast<K2TabCutcharts *>(tab.widget(1));
+        QVERIFY(page);
+        QVERIFY(!page->built);
+        tab.show();
+        tab.setCurrentIndex(1);
+        QTRY_VERIFY(page->built);
+    }
+    setPanelViewFactories(false);
+    KTabConfig bare;
+    QCOMPARE(bare.count(), 1);
+    QCOMPARE(bare.widget(0), static_cast<QWidget *>(bare.logView()));
 }
 
 ZEL_TEST(TstWorkViewFill)
