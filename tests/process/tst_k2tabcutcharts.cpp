@@ -165,6 +165,7 @@ private slots:
     void databaseFile();
     void selection();
     void invisiblePageStoresNothing();
+    void missingFolderAndDatabase();
     void imports_data();
     void imports();
     void sizing_data();
@@ -481,6 +482,20 @@ void TstK2TabCutcharts::invisiblePageStoresNothing()
     QVERIFY(!rig.core->getItem("cnc-cutcharts-ui-cfg"));
     QVERIFY(!rig.core->getItem("cnc-cutcharts-cfg"));
     QVERIFY(!rig.core->getItem("cnc-interface-tab-cutcharts"));
+}
+
+void TstK2TabCutcharts::missingFolderAndDatabase()
+{
+    PageRig rig;
+    rig.core->store()->config().vendor = QStringLiteral("Acme");
+    // A database path under a regular file cannot be opened; the profile has no folder.
+    rig.core->store()->setDatabasePath(rig.cutcharts("notes.txt") + "/cc.sqlite");
+    kglobal.currentProfile = QStringLiteral("P2");
+    rig.show();
+    QCOMPARE(PageRig::entries(rig.at<KomboBox>(1, 1)), QStringList{"A.sqlite"});
+    for (int row = 5; row <= 8; ++row)
+        QCOMPARE(PageRig::entries(rig.at<KomboBox>(row, 1)), QStringList{"*"});
+    QCOMPARE(rig.at<KomboBox>(7, 1)->currentIndex(), -1);
 }
 
 void TstK2TabCutcharts::imports_data()
