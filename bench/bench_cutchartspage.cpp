@@ -9,12 +9,15 @@
 #include <machine/zelcnc.h>
 #include <machine/zelhelperfactories.h>
 #include <process/gui/k2tabcutcharts.h>
+#include <screen/kombobox.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -35,7 +38,7 @@ bool fillDatabase()
     {
         QSqlQuery query(kdb);
         ok = ok && query.prepare("INSERT INTO TableCutProcess (id, Vendor, TorchType, Process, "
-                                 "Technology, Material, Thickness) VALUES (?, ?, ?, ?, ?, ?, ?);");
+                                 "Technology, MaterialType, MaterialThickness) VALUES (?, ?, ?, ?, ?, ?, ?);");
         for (int i = 1; ok && i <= 5000; ++i) {
             query.addBindValue(i);
             query.addBindValue(QStringLiteral("Vendor %1").arg(i % 4));
@@ -46,10 +49,21 @@ bool fillDatabase()
             query.addBindValue(QString::number(i % 50 + 1));
             ok = query.exec();
         }
+        if (!ok)
+            std::fprintf(stderr, "%s\n", qPrintable(query.lastError().text()));
     }
     ok = kdb.commit() && ok;
     kdb.close();
     return ok;
+}
+
+// Whether the page's vendor list holds the four vendors with the configured one current.
+bool vendorsFilled(const K2TabCutcharts &page)
+{
+    for (const KomboBox *box : page.findChildren<KomboBox *>())
+        if (box->count() == 5 && box->currentText() == QLatin1String("Vendor 2"))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,8 +74,9 @@ static void BM_CutchartsPageFirstShow(benchmark::State &state)
         K2TabCutcharts page;
         page.resize(1000, 700);
         page.show();
-        benchmark::DoNotOptimize(page.built);
         state.PauseTiming();
+        if (!vendorsFilled(page))
+            state.SkipWithError("the vendor list was not filled");
         page.hide();
         state.ResumeTiming();
     }
@@ -79,6 +94,8 @@ static void BM_CutchartsPageShowAgain(benchmark::State &state)
         state.ResumeTiming();
         page.show();
     }
+    if (!vendorsFilled(page))
+        state.SkipWithError("the vendor list was not filled");
 }
 BENCHMARK(BM_CutchartsPageShowAgain)->Unit(benchmark::kMillisecond);
 
@@ -105,8 +122,10 @@ int main(int argc, char **argv)
     g_cnc = cnc.get();
     freshCutchartDatabase(*store(), folder + QStringLiteral("/cutchart.sqlite"));
     store()->uiConfig().db_filename = QStringLiteral("Cutcharts/cutchart.sqlite");
-    if (!fillDatabase() || !cutchartProcessCount(5000))
+    if (!fillDatabase() || !cutchartProcessCount(5000)) {
+        std::fprintf(stderr, "the 5,000 processes were not written\n");
         return 1;
+    }
     cnc->addItem(QStringLiteral("cnc-cutcharts-ui-cfg"), 0)
         ->setAttribute(QStringLiteral("db_filename"), QStringLiteral("Cutcharts/cutchart.sqlite"));
     cnc->addItem(QStringLiteral("cnc-cutcharts-cfg"), 0)
