@@ -20,7 +20,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 ZelCNC *g_cnc = nullptr;
 
@@ -37,8 +38,10 @@ bool fillDatabase()
     bool ok = kdb.transaction();
     {
         QSqlQuery query(kdb);
-        ok = ok && query.prepare("INSERT INTO TableCutProcess (id, Vendor, TorchType, Process, "
-                                 "Technology, MaterialType, MaterialThickness) VALUES (?, ?, ?, ?, ?, ?, ?);");
+        ok =
+            ok && query.prepare(
+                      "INSERT INTO TableCutProcess (id, Vendor, TorchType, Process, "
+                      "Technology, MaterialType, MaterialThickness) VALUES (?, ?, ?, ?, ?, ?, ?);");
         for (int i = 1; ok && i <= 5000; ++i) {
             query.addBindValue(i);
             query.addBindValue(QStringLiteral("Vendor %1").arg(i % 4));

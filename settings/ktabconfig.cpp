@@ -11,8 +11,9 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     m_log = new MessageWidget(this, 10, nullptr);
     addTab(m_log, tr("Log"));
     QXmlStreamAttributes none;
-    if (QWidget *page = ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
-        addTab(page, tr(CutchartsPageName));
+    if (QWidget *page =
+            ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
+        addTab(page, tr("Cutcharts"));
 }
 
 void KTabConfig::selectCnc()

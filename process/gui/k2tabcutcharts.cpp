@@ -20,7 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 const QString CutchartsFolder = QStringLiteral("Cutcharts/");
 
@@ -222,8 +223,8 @@ void K2TabCutcharts::fillDBNames()
     if (!cnc || !charts || !built)
         return;
     const QDir folder(QDir(cnc->profileDir()).filePath(QStringLiteral("Cutcharts")));
-    QStringList names = folder.entryList({QStringLiteral("*.sqlite")}, QDir::Files,
-                                         QDir::Name | QDir::IgnoreCase);
+    QStringList names =
+        folder.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QString configured = charts->uiConfig().db_filename;
     configured.remove(CutchartsFolder, Qt::CaseSensitive);
     if (!names.contains(configured, Qt::CaseSensitive))
@@ -260,7 +261,8 @@ void K2TabCutcharts::accept()
             cnc->absoluteCutchartsPath(path);
             cnc->loadPlasmaCutcharts();
         }
-        ui.import_filename = leImport->text().isEmpty() ? QStringLiteral("cc.xml") : leImport->text();
+        ui.import_filename =
+            leImport->text().isEmpty() ? QStringLiteral("cc.xml") : leImport->text();
         item->setAttribute(QStringLiteral("import_filename"), ui.import_filename);
         ui.csv_filename =
             leImportCSV->text().isEmpty() ? QStringLiteral("cc.csv") : leImportCSV->text();
@@ -314,10 +316,10 @@ void K2TabCutcharts::startImport(bool csv)
     // the file again under the same box.
     if (!charts || charts->progressBox)
         return;
-    const QString message = QLatin1Char('\n') +
-                            (csv ? tr("Import Cutcharts from CSV...")
-                                 : tr("Import Cutcharts from XML process...")) +
-                            QLatin1Char('\n');
+    const QString message =
+        QLatin1Char('\n') +
+        (csv ? tr("Import Cutcharts from CSV...") : tr("Import Cutcharts from XML process...")) +
+        QLatin1Char('\n');
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
     if (dialogs)
         dialogs->openProgressBox(message);

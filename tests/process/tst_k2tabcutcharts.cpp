@@ -21,7 +21,8 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // The store with its database renames recorded.
 class RecordingCutcharts : public KCutcharts
@@ -197,10 +198,14 @@ void TstK2TabCutcharts::building()
     QCOMPARE(grid->columnStretch(1), 1);
     QCOMPARE(grid->columnStretch(4), 1);
 
-    const QStringList left = {"Show Cutcharts Tab Widget",    "Cutcharts Database Filename",
-                              "Torch Image Height",           "Show Torch Image Load Button",
-                              "Allow Delete Cut Process",     "Cutcharts Technology",
-                              "Process",                      "Cutcharts Vendor",
+    const QStringList left = {"Show Cutcharts Tab Widget",
+                              "Cutcharts Database Filename",
+                              "Torch Image Height",
+                              "Show Torch Image Load Button",
+                              "Allow Delete Cut Process",
+                              "Cutcharts Technology",
+                              "Process",
+                              "Cutcharts Vendor",
                               "Torch type"};
     for (int row = 0; row < left.size(); ++row) {
         auto *label = rig.at<SLabel>(row, 0);
@@ -210,8 +215,9 @@ void TstK2TabCutcharts::building()
         QCOMPARE(label->maximumWidth(), 250);
         QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     }
-    const QStringList right = {"Filter Cutcharts by", "Process", "Material", "Thickness",
-                               "Current",             "Gases",   "Nozzle",   "Torch Widget Background"};
+    const QStringList right = {
+        "Filter Cutcharts by",    "Process", "Material", "Thickness", "Current", "Gases", "Nozzle",
+        "Torch Widget Background"};
     for (int row = 0; row < right.size(); ++row) {
         auto *label = rig.at<SLabel>(row, 2);
         QVERIFY2(label, qPrintable(right[row]));
@@ -282,9 +288,10 @@ void TstK2TabCutcharts::showRefills()
     rig.at<QLineEdit>(9, 1)->setText("typed.xml");
     database->setEditText("b.sqlite");
     rig.core->store()->config().vendor = QString();
-    QCOMPARE(CutchartFixture::runSql(rig.cutcharts("A.sqlite"),
-                                     "INSERT INTO TableCutProcess (id, Vendor) VALUES (2, 'Best');"),
-             QString());
+    QCOMPARE(
+        CutchartFixture::runSql(rig.cutcharts("A.sqlite"),
+                                "INSERT INTO TableCutProcess (id, Vendor) VALUES (2, 'Best');"),
+        QString());
     writeTestFile(rig.cutcharts("a2.sqlite"), QByteArray());
     rig.page->hide();
     rig.page->show();
@@ -404,9 +411,12 @@ void TstK2TabCutcharts::databaseFile_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("reload");
-    QTest::newRow("empty") << "" << "Cutcharts/cutchart.sqlite" << true;
-    QTest::newRow("unchanged") << "A.sqlite" << "Cutcharts/A.sqlite" << false;
-    QTest::newRow("another file") << "b.sqlite" << "Cutcharts/b.sqlite" << true;
+    QTest::newRow("empty") << ""
+                           << "Cutcharts/cutchart.sqlite" << true;
+    QTest::newRow("unchanged") << "A.sqlite"
+                               << "Cutcharts/A.sqlite" << false;
+    QTest::newRow("another file") << "b.sqlite"
+                                  << "Cutcharts/b.sqlite" << true;
     QTest::newRow("typed with its folder") << "Cutcharts/x.sqlite"
                                            << "Cutcharts/Cutcharts/x.sqlite" << true;
 }
@@ -505,9 +515,11 @@ void TstK2TabCutcharts::imports_data()
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<QString>("file");
     QTest::newRow("xml") << 9 << "\nImport Cutcharts from XML process...\n"
-                         << "import_filename" << "cc.xml";
+                         << "import_filename"
+                         << "cc.xml";
     QTest::newRow("csv") << 10 << "\nImport Cutcharts from CSV...\n"
-                         << "csv_filename" << "cc.csv";
+                         << "csv_filename"
+                         << "cc.csv";
 }
 
 void TstK2TabCutcharts::imports()
