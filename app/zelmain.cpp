@@ -22,6 +22,7 @@
 #include <plc/kplcbuilder.h>
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
+#include <process/gui/k2tabcutcharts.h>
 #include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
 #include <process/kcutcharts.h>
@@ -29,6 +30,7 @@
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
+#include <settings/ktabconfig.h>
 #include <settings/ktoolsview.h>
 #include <settings/zelconnectionitem.h>
 #include <views/guiturnbudget.h>
@@ -253,6 +255,12 @@ void setPanelViewFactories(bool installed)
             return new LaserRampView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("laserrampview"), laserRamp);
+    ZelViewFactories::Factory cutchartsPage;
+    if (installed)
+        cutchartsPage = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+            return new K2TabCutcharts(parent);
+        };
+    ZelViewFactories::setFactory(QLatin1String(KTabConfig::CutchartsPageName), cutchartsPage);
 }
 
 void registerFileDialogs()

@@ -58,8 +58,9 @@ void registerFileDialogs();
 void unregisterFileDialogs();
 
 // The views of the later folders that the screen panels build from items by name (the tool
-// table of "toolsview" items, the laser ramp editor of "laserrampview" items), registered with ZelViewFactories, or with `installed` false
-// removed again.
+// table of "toolsview" items, the laser ramp editor of "laserrampview" items) and the settings
+// pages of KTabConfig (the cut chart page "Cutcharts"), registered with ZelViewFactories, or
+// with `installed` false removed again.
 void setPanelViewFactories(bool installed);
 
 // What main does in its application object once the options are applied: the message queue,

@@ -2602,6 +2602,14 @@ public:
     void tabplasma_init();
     void tabgascutting_init();
     void tabcutcharts_init();
+    // The cut chart items "cnc-cutcharts-ui-cfg" and "cnc-cutcharts-cfg" read into the store's
+    // screen and selection settings, the rules shared by the profile load and the cut chart
+    // settings page: "yes" alone is true, empty file names give "cc.xml" and "cc.csv", the
+    // image height reads in C notation (150 when it does not), the torch background in
+    // decimal (0 when it does not). "db_filename" goes to absoluteCutchartsPath; no cut chart
+    // is loaded. A missing item leaves its settings as they are. True when the screen item
+    // exists.
+    bool readCutchartSettings();
     void tab3dvisualisation_init();
     void tabxhc_init();
     void tabscreen_init();

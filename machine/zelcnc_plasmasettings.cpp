@@ -54,28 +54,36 @@ void ZelCNC::tabgascutting_init()
 
 void ZelCNC::tabcutcharts_init()
 {
+    if (readCutchartSettings())
+        loadPlasmaCutcharts();
+}
+
+bool ZelCNC::readCutchartSettings()
+{
     R reader(*this);
     KCutchartsBase *store = cutcharts();
-    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-ui-cfg"))) {
-        auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
+    const KXmlItem *uiItem = reader.item(QStringLiteral("cnc-cutcharts-ui-cfg"));
+    if (uiItem) {
+        auto attribute = [uiItem](const char *name) {
+            return uiItem->attribute(QLatin1String(name));
+        };
         if (store) {
             store->uiConfig().torch_image_load = R::yesFlag(attribute("torch_image_load"));
             store->uiConfig().delete_cut_process = R::yesFlag(attribute("delete_cut_process"));
         }
         absoluteCutchartsPath(attribute("db_filename"));
-        loadPlasmaCutcharts();
         if (store) {
             cutcharts_ui_cfg_t &cfg = store->uiConfig();
-            cfg.import_filename = attributeOr(item, QStringLiteral("import_filename"), "cc.xml");
-            cfg.csv_filename = attributeOr(item, QStringLiteral("csv_filename"), "cc.csv");
+            cfg.import_filename = attributeOr(uiItem, QStringLiteral("import_filename"), "cc.xml");
+            cfg.csv_filename = attributeOr(uiItem, QStringLiteral("csv_filename"), "cc.csv");
             cfg.image_height = 150;
             R::autoBase(attribute("image_height"), cfg.image_height);
-            cfg.torch_widget_bg = R::decimalAttribute(item, "torch_widget_bg", 0);
+            cfg.torch_widget_bg = R::decimalAttribute(uiItem, "torch_widget_bg", 0);
         }
     }
     const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-cfg"));
     if (!item || !store)
-        return;
+        return uiItem != nullptr;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
     cutcharts_cfg_t &cfg = store->config();
     cfg.vendor = attribute("vendor");
@@ -89,6 +97,7 @@ void ZelCNC::tabcutcharts_init()
     cfg.filter_current = R::yesFlag(attribute("filter-current"));
     cfg.filter_gases = R::yesFlag(attribute("filter-gases"));
     cfg.filter_nozzle = R::yesFlag(attribute("filter-nozzle"));
+    return uiItem != nullptr;
 }
 
 // The first controller's kind from board variable 0xa2 (0 leaves it to the "control"

@@ -2,6 +2,7 @@
 
 #include <machine/zelcnc.h>
 #include <screen/messagewidget.h>
+#include <screen/zelviewfactories.h>
 
 #include <QKeyEvent>
 
@@ -9,6 +10,10 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
 {
     m_log = new MessageWidget(this, 10, nullptr);
     addTab(m_log, tr("Log"));
+    QXmlStreamAttributes none;
+    if (QWidget *page =
+            ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
+        addTab(page, tr("Cutcharts"));
 }
 
 void KTabConfig::selectCnc()

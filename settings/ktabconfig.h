@@ -4,14 +4,19 @@
 
 class MessageWidget;
 
-// KTabConfig: the settings page of the screen container. So far it holds only its log tab, a
-// MessageWidget; selectCnc and selectPlc have no tab of their own yet and show the first tab.
-// GUI thread.
+// KTabConfig: the settings page of the screen container. So far it holds its log tab, a
+// MessageWidget, and the settings pages that later folders register with ZelViewFactories:
+// "Cutcharts" (of the group "Technology", after "Gas/Oxyfuel"). selectCnc and selectPlc have
+// no tab of their own yet and show the first tab. GUI thread.
 class KTabConfig : public QTabWidget
 {
     Q_OBJECT
 
 public:
+    // The factory name of the cut chart settings page, also its tab's title.
+    static constexpr const char *CutchartsPageName = "Cutcharts";
+
+    // The log tab, then a tab for each registered settings page.
     explicit KTabConfig(QWidget *parent = nullptr);
 
     MessageWidget *logView() const { return m_log; }

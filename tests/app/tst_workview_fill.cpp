@@ -8,6 +8,7 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <process/gui/k2tabcutcharts.h>
 #include <process/gui/kcutchartview.h>
 #include <process/gui/ktabcutchart.h>
 #include <process/gui/ktorchview.h>
@@ -19,6 +20,7 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelviewfactories.h>
+#include <settings/ktabconfig.h>
 #include <settings/ktoolsview.h>
 #include <support/itemattributes.h>
 #include <support/testfiles.h>
@@ -42,6 +44,7 @@ private slots:
     void cleanup();
     void controlsBoundToTheirItems();
     void cutchartViewVersions();
+    void settingsTabShowsTheCutchartsPage();
 
 private:
     static ZelCNC *core() { return dynamic_cast<ZelCNC *>(zelcnc); }
@@ -192,6 +195,27 @@ void TstWorkViewFill::cutchartViewVersions()
         QCOMPARE(bool(qobject_cast<KTabCutchart *>(view)), pages.contains(version));
         QCOMPARE(bool(qobject_cast<KCutchartView *>(view)), !pages.contains(version));
     }
+}
+
+// The settings tab holds the cut chart settings page through the factory the start installs;
+// without it, the log tab alone.
+void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
+{
+    {
+        KTabConfig tab;
+        QCOMPARE(tab.count(), 2);
+        QCOMPARE(tab.tabText(1), QString("Cutcharts"));
+        auto *page = qobject_cast<K2TabCutcharts *>(tab.widget(1));
+        QVERIFY(page);
+        QVERIFY(!page->built);
+        tab.show();
+        tab.setCurrentIndex(1);
+        QTRY_VERIFY(page->built);
+    }
+    setPanelViewFactories(false);
+    KTabConfig bare;
+    QCOMPARE(bare.count(), 1);
+    QCOMPARE(bare.widget(0), static_cast<QWidget *>(bare.logView()));
 }
 
 ZEL_TEST(TstWorkViewFill)
