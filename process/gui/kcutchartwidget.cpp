@@ -112,9 +112,8 @@ KCutchartWidget::KCutchartWidget(QWidget *parent) : QWidget(parent)
 
     if (ZelCNC *c = core())
         m_store = dynamic_cast<KCutcharts *>(c->cutcharts());
-    m_useGroup = new QButtonGroup(this);
-    m_deleteGroup = new QButtonGroup(this);
     buildLayout();
+    clearList();
     QTimer::singleShot(InitDelayMs, this, &KCutchartWidget::initDelayed);
 }
 
@@ -282,9 +281,7 @@ void KCutchartWidget::buildLayout()
 
     // The list frame.
     QFrame *list = panelFrame(inner, PanelWidth);
-    auto *listLayout = new QVBoxLayout(list);
-    m_listGrid = frameGrid(nullptr);
-    listLayout->addLayout(m_listGrid);
+    m_listLayout = new QVBoxLayout(list);
 
     const Qt::Alignment leftTop = Qt::AlignLeft | Qt::AlignTop;
     grid->addWidget(picture, 0, 0, 1, 2, leftTop);
@@ -600,15 +597,38 @@ void KCutchartWidget::deleteLine(cut_process_line_t &line)
     }
 }
 
+// The rows stand in a widget of their own, replaced whole: a layout finds each widget it
+// removes by a search through its items, so taking thousands of rows out one by one would take
+// a time growing with the square of their number. The groups are made anew for the same
+// reason. The old rows go once the running event (perhaps a press of one of their buttons) has
+// been handled.
+void KCutchartWidget::clearList()
+{
+    m_lines.clear();
+    if (m_listRows) {
+        m_listRows->hide();
+        m_listLayout->removeWidget(m_listRows);
+        m_listRows->deleteLater();
+    }
+    if (m_useGroup) {
+        m_useGroup->deleteLater();
+        m_deleteGroup->deleteLater();
+    }
+    m_useGroup = new QButtonGroup(this);
+    m_deleteGroup = new QButtonGroup(this);
+    m_listRows = new QWidget(m_frames.at(5));
+    m_listGrid = frameGrid(nullptr);
+    m_listRows->setLayout(m_listGrid);
+    m_listLayout->addWidget(m_listRows);
+}
+
 void KCutchartWidget::fillListFrame()
 {
     if (m_foldDepth > 0) {
         m_refreshPending = true;
         return;
     }
-    for (cut_process_line_t &line : m_lines)
-        deleteLine(line);
-    m_lines.clear();
+    clearList();
 
     QSqlDatabase db = connect2db(QString::fromLatin1(KCutcharts::ConnectionName));
     if (openStoreConnection(db, m_store)) {
@@ -659,7 +679,7 @@ void KCutchartWidget::fillListFrame()
             if (!ok) {
                 qDebug().noquote() << "SQL-ERR:" << query.lastError().text() << m_listStatement;
             } else {
-                QWidget *parent = m_frames.at(5);
+                QWidget *parent = m_listRows;
                 const bool deletable = m_store && m_store->uiConfig().delete_cut_process;
                 int row = 0;
                 while (query.next()) {
@@ -697,10 +717,8 @@ void KCutchartWidget::fillListFrame()
         m_useGroup->addButton(line.use_button, line.id);
         m_deleteGroup->addButton(line.delete_button, line.id);
     }
-    connect(m_useGroup, &QButtonGroup::idPressed, this, &KCutchartWidget::useCutchart,
-            Qt::UniqueConnection);
-    connect(m_deleteGroup, &QButtonGroup::idPressed, this, &KCutchartWidget::removeCutchart,
-            Qt::UniqueConnection);
+    connect(m_useGroup, &QButtonGroup::idPressed, this, &KCutchartWidget::useCutchart);
+    connect(m_deleteGroup, &QButtonGroup::idPressed, this, &KCutchartWidget::removeCutchart);
 }
 
 void KCutchartWidget::updateSelection()

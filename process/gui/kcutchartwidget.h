@@ -19,6 +19,7 @@ class QLineEdit;
 class QScrollArea;
 class QSpinBox;
 class QSqlDatabase;
+class QVBoxLayout;
 class SLabel;
 
 // One row of the cut chart editor's process list: its seven labels, its two buttons and the
@@ -166,6 +167,8 @@ private:
     void fillGasEdits();
     void moveBox(int step);
     void deleteLine(cut_process_line_t &line);
+    // Empties the list: a new rows widget and new button groups.
+    void clearList();
     // Selects the entry of `text` in `box`; no change when none has it.
     static void selectText(KomboBox *box, const QString &text);
 
@@ -195,6 +198,8 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     QList<QFrame *> m_frames;
     QList<SLabel *> m_titles;
+    QVBoxLayout *m_listLayout = nullptr;
+    QWidget *m_listRows = nullptr;
     QGridLayout *m_listGrid = nullptr;
     KSvgButton *m_torchImageButton = nullptr;
     KImageView *m_imageView = nullptr;

@@ -25,7 +25,7 @@ const QStringList Process4Values{"3300", "1.1", "0.1", "0.0", "0.0", "60",
 
 int gridRow(QWidget *widget)
 {
-    auto *grid = qobject_cast<QGridLayout *>(widget->parentWidget()->layout()->itemAt(0)->layout());
+    auto *grid = qobject_cast<QGridLayout *>(widget->parentWidget()->layout());
     int row = -1, column, rowSpan, columnSpan;
     grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
     return row;
