@@ -43,6 +43,7 @@ class TstKCutchartWidget : public QObject
 private slots:
     void storedSelectionShowsItsProcessAfterTheDelay();
     void nonNumericSelectionAttributesLeaveTheSelectors();
+    void showTakesAChangedStoredSelectionWhole();
     void checkedBoxesListEveryChartedProcess();
     void specificMaterialNoneAddsNoTerm();
     void gaugeAndThicknessFollowEachOther_data();
@@ -107,6 +108,30 @@ void TstKCutchartWidget::nonNumericSelectionAttributesLeaveTheSelectors()
                         {"thickness", "24"}});
     QVERIFY(rig.start());
     QCOMPARE(rig.selection(), QStringList({"PAC186", "Stainless Steel", "5", "Air/Air", "6.0"}));
+}
+
+void TstKCutchartWidget::showTakesAChangedStoredSelectionWhole()
+{
+    CutchartWidgetRig rig;
+    rig.storeHprSelection();
+    QVERIFY(rig.start());
+    QCOMPARE(rig.widget->processId(), 2);
+    // MAX200, Stainless Steel, 45 A, Air/Air, 1.5 mm: five selectors change in one show.
+    KXmlItem *item = rig.core->getItem(QStringLiteral("cnc-plasma-cut-process"));
+    QVERIFY(item);
+    for (const auto &a : QList<QPair<QString, QString>>{{"torch", "2"},
+                                                        {"material", "1"},
+                                                        {"process-current", "13"},
+                                                        {"gases", "0"},
+                                                        {"thickness", "9"}})
+        item->setAttribute(a.first, a.second);
+    rig.widget->show();
+    QCOMPARE(rig.selection(), QStringList({"MAX200", "Stainless Steel", "45", "Air/Air", "1.5"}));
+    QCOMPARE(rig.widget->gaugeSelector()->currentText(), QString("16 GA"));
+    QCOMPARE(rig.widget->processId(), 4);
+    QCOMPARE(rig.databaseValues(), Process4Values);
+    QCOMPARE(rig.listedIds(), QList<int>({4}));
+    QCOMPARE(rig.widget->gasAuto(0)->text(), QString());
 }
 
 void TstKCutchartWidget::checkedBoxesListEveryChartedProcess()
