@@ -2,6 +2,8 @@
 // over 200 stored pictures of about 100 KiB each (a PNG of noise from a fixed seed), offscreen:
 // the frames deleted, the connection opened, "SELECT * FROM TorchImages;" read, 200 frames
 // built with their selectors and each picture decoded, the connection closed.
+#include "cutchartbench.h"
+
 #include <machine/cutchartqueries.h>
 #include <machine/zelcnc.h>
 #include <machine/zelhelperfactories.h>
@@ -39,14 +41,7 @@ QByteArray noisePng()
 void BM_TorchImagesUpdateFrames(benchmark::State &state)
 {
     QTemporaryDir dir;
-    ZelHelperFactories factories;
-    factories.cutcharts = [](ZelCNC *) -> KCutchartsBase * { return new KCutcharts; };
-    const ZelHelperFactories previous = setZelHelperFactories(factories);
-    auto core = std::make_unique<ZelCNC>();
-    setZelHelperFactories(previous);
-    KCutchartsBase *store = core->cutcharts();
-    store->setDatabasePath(dir.filePath("torch.sqlite"));
-    store->initDB();
+    auto core = cutchartsCore(dir.filePath("torch.sqlite"));
 
     const QByteArray png = noisePng();
     if (!kdb.open() || !kdb.transaction()) {

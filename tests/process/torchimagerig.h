@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cutchartrig.h"
+#include "cutchartprofilerig.h"
 
 #include <core/kglobal.h>
 #include <process/gui/kimageview.h>
@@ -21,17 +21,11 @@
 // database "Cutcharts/torch.sqlite" (named relative to the profile) was made by initDB and
 // then lost its TorchImages table; the working folder and HOME point elsewhere. The file
 // chooser returns `chosen` and counts its calls.
-class TorchImageRig
+class TorchImageRig : public CutchartProfileRig
 {
 public:
-    TorchImageRig() : m_savedGlobal(kglobal), m_folders(folder("home"), folder("elsewhere"))
+    TorchImageRig() : CutchartProfileRig(QStringLiteral("Cutcharts/torch.sqlite"))
     {
-        kglobal.profilesRoot = path("profiles");
-        kglobal.currentProfile = QStringLiteral("P1");
-        QDir().mkpath(path("profiles/P1/Cutcharts"));
-        core = CutchartsStoreCore::make();
-        databaseFile = core->absoluteCutchartsPath(QStringLiteral("Cutcharts/torch.sqlite"));
-        core->store()->initDB();
         fixtureError = CutchartFixture::runSql(databaseFile, "DROP TABLE TorchImages;");
         m_previousChooser = setOpenFileChooser(
             [this](QWidget *, const QString &title, const QString &folder, const QString &filter) {
@@ -44,39 +38,8 @@ public:
     {
         browser.reset();
         setOpenFileChooser(m_previousChooser);
-        core.reset();
-        kglobal = m_savedGlobal;
     }
 
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    // The folder `name` in the temporary folder, made when missing.
-    QString folder(const QString &name) const
-    {
-        QDir().mkpath(path(name));
-        return path(name);
-    }
-
-    // Adds a TorchImages row (the table made when missing) on the fixture connection: the six
-    // key values as given and the bytes. Empty when it went well, else the error.
-    QString insertRow(const QVariantList &key, const QByteArray &bytes)
-    {
-        QString error = QStringLiteral("cannot open");
-        CutchartFixture::withDatabase(databaseFile, [&](QSqlDatabase &db) {
-            QSqlQuery query(db);
-            query.exec("CREATE TABLE IF NOT EXISTS TorchImages (id integer primary key, "
-                       "TorchType integer, MaterialType integer, SpecificMaterial integer, "
-                       "ProcessCurrentMin integer, ProcessCurrentMax integer, "
-                       "PlasmaShieldGases integer, Image BLOB);");
-            query.prepare("INSERT INTO TorchImages (TorchType, MaterialType, SpecificMaterial, "
-                          "ProcessCurrentMin, ProcessCurrentMax, PlasmaShieldGases, Image) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?);");
-            for (const QVariant &value : key)
-                query.addBindValue(value);
-            query.addBindValue(bytes);
-            error = query.exec() ? QString() : query.lastError().text();
-        });
-        return error;
-    }
     // The Image column of the rows of TorchImages, by id.
     QList<QByteArray> storedImages() const
     {
@@ -138,22 +101,11 @@ public:
                 f.currentMax->currentText(),       f.gases->currentText()};
     }
 
-    QStringList rows(const QString &select) const
-    {
-        return CutchartFixture::rows(databaseFile, select);
-    }
-
-    std::unique_ptr<CutchartsStoreCore> core;
     std::unique_ptr<KTorchImageBrowser> browser;
-    QString databaseFile;
-    QString fixtureError;
     QString chosen;
     int chooserCalls = 0;
     QStringList chooserArguments;
 
 private:
-    QTemporaryDir m_dir;
-    kglobal_t m_savedGlobal;
-    ScopedHomeAndWorkingDir m_folders;
     OpenFileChooser m_previousChooser;
 };
