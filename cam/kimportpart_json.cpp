@@ -348,6 +348,8 @@ int KImportPart::readFromJson(QJsonObject &obj)
     const QJsonValue layerName = obj.value(QLatin1String("layer"));
     if (layerName.isString())
         layer = layerName.toString();
+    else if (layerName.isDouble()) // never written so: no name can be taken from it
+        layer.clear();
     readInt(obj, "layer_id", layer_id);
     readInt(obj, "external_count", external_count);
     readInt(obj, "cloclwise", clockwise);

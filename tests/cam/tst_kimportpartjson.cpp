@@ -784,8 +784,8 @@ void TstKImportPartJson::wrongTypesKeepFields()
     part.readFromJson(obj);
     QCOMPARE(part.path_id, 4);
     QCOMPARE(part.closed, false);
-    // A number for the layer leaves the name as the constructor gave it.
-    QCOMPARE(part.layer, QStringLiteral("layer"));
+    // A number for the layer leaves the name empty.
+    QVERIFY(part.layer.isEmpty());
     QCOMPARE(part.layer_id, 0);
     QCOMPARE(part.external_count, 0);
     QCOMPARE(part.clockwise, 0);
@@ -796,10 +796,11 @@ void TstKImportPartJson::wrongTypesKeepFields()
     QVERIFY(part.leads.isEmpty());
     QVERIFY(part.import_2d->isEmpty());
 
-    // The project reader's part has the layer "layer"; one made with no name keeps it empty.
-    KImportPart unnamed(0, QString());
-    unnamed.readFromJson(obj);
-    QVERIFY(unnamed.layer.isEmpty());
+    // Any other type keeps the name the part had.
+    QJsonObject boolLayer = objectOf("{\"layer\": true}");
+    KImportPart named(0, QStringLiteral("layer"));
+    named.readFromJson(boolLayer);
+    QCOMPARE(named.layer, QStringLiteral("layer"));
 
     // A lead key of the wrong type keeps what KLead() gave; "is_middle" counts only as a
     // boolean.
