@@ -14,6 +14,11 @@
 // The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
 // parts placed by 1,000 INSERTs. The DXF file walker: a drawing file of 100,000 entities in
 // chains on 10 layers read, text and binary, and the part list of its layers.
+// The parts of a CAM project file: /N parts of 10 holes each, a cut path of 100 vertices on
+// every one (1,100 vertex objects a part), written to binary JSON and read back with the holes
+// attached to their parts. Qt 5 keeps a JSON array in its binary representation, which holds
+// at most 128 MiB: a project of 1,000 such parts (1,100,000 vertex objects) does not fit, its
+// run stops with an error.
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/dxf/dxfreaderascii.h>
@@ -35,10 +40,14 @@
 #include <cam/ksequencepart.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
+#include <core/zelcncbase.h>
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -1048,5 +1057,149 @@ void BM_HpglRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * drawing.size());
 }
 BENCHMARK(BM_HpglRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A core object for the part writer, which writes nothing without one: G-variables 0.
+class BenchCore : public ZelCNCBase
+{
+public:
+    double getFVariable(int) override { return 0.0; }
+    int getIVariable(int) override { return 0; }
+    void setGVariable(int, double) override {}
+    void setVariable(int, double) override {}
+};
+
+// A square part of side `a` at (x, y) with a cut path of 100 vertices on its outline.
+KImportPart *projectPart(double x, double y, double a, bool counterClockwise)
+{
+    auto *part = new KImportPart(1, QStringLiteral("0"));
+    const QPointF corners[] = {{x, y}, {x, y + a}, {x + a, y + a}, {x + a, y}};
+    for (int i = 0; i < 4; ++i) {
+        const QPointF f = corners[counterClockwise ? (4 - i) % 4 : i];
+        const QPointF t = corners[counterClockwise ? (3 - i) % 4 : (i + 1) % 4];
+        auto *s = new KImport2D(KImport2D::Line);
+        s->initLine(f.x(), f.y(), t.x(), t.y());
+        part->appendCmd(s);
+    }
+    part->closed = true;
+    auto *path = new KContour(true);
+    for (int k = 0; k < 100; ++k) {
+        const double t = 2 * M_PI * k / 100;
+        path->vertices.append({x + a / 2 + a / 2 * std::cos(t), y + a / 2 + a / 2 * std::sin(t),
+                               k % 2 ? 0.0 : 0.01});
+    }
+    part->OutContours.append(path);
+    return part;
+}
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+QByteArray binaryProject(const QJsonArray &parts)
+{
+    QJsonObject root;
+    root.insert("parts_list", parts);
+    return QJsonDocument(root).toBinaryData();
+}
+QJsonDocument projectDocument(const QByteArray &bytes)
+{
+    return QJsonDocument::fromBinaryData(bytes, QJsonDocument::Validate);
+}
+QT_WARNING_POP
+
+struct BenchProject {
+    explicit BenchProject(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            KImportPart *part = projectPart(200.0 * i, 0, 150, false);
+            for (int h = 0; h < 10; ++h)
+                part->appendPart(projectPart(200.0 * i + 10, 10 + 13.0 * h, 10, true));
+            parts.append(part);
+        }
+    }
+    ~BenchProject() { qDeleteAll(parts); }
+    QVector<KImportPart *> parts;
+};
+
+
+// KImportPart::jsonSave of every part from id 1000000 and the document in binary JSON (goal:
+// at most 2 s for 1,000 parts).
+void BM_PartJsonSave(benchmark::State &state)
+{
+    BenchCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    const int count = int(state.range(0));
+    BenchProject project(count);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        QJsonArray list;
+        int nextId = 1000000;
+        for (KImportPart *part : qAsConst(project.parts))
+            part->jsonSave(list, nextId, 0);
+        const QByteArray file = binaryProject(list);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.constData());
+        if (list.size() != 11 * count || file.isEmpty()) {
+            state.SkipWithError("the project does not fit Qt's binary JSON");
+            break;
+        }
+    }
+    state.counters["ns_per_vertex"] = benchmark::Counter(
+        1100.0 * count * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+    state.counters["bytes"] = double(bytes);
+    zelcnc = previous;
+}
+BENCHMARK(BM_PartJsonSave)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The validated binary document read back: KImportPart::readFromJson on a fresh part for every
+// object, holes attached to the top-level part their "parent_id" names (goal: at most 2 s for
+// 1,000 parts).
+void BM_PartJsonLoad(benchmark::State &state)
+{
+    BenchCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    const int count = int(state.range(0));
+    QByteArray file;
+    {
+        BenchProject project(count);
+        QJsonArray list;
+        int nextId = 1000000;
+        for (KImportPart *part : qAsConst(project.parts))
+            part->jsonSave(list, nextId, 0);
+        file = binaryProject(list);
+    }
+    for (auto _ : state) {
+        const QJsonDocument doc = projectDocument(file);
+        const QJsonArray list = doc.object().value("parts_list").toArray();
+        QVector<KImportPart *> parts;
+        QHash<int, KImportPart *> byId;
+        for (const QJsonValue &value : list) {
+            QJsonObject obj = value.toObject();
+            auto *part = new KImportPart(0, QStringLiteral("layer"));
+            const int parentId = part->readFromJson(obj);
+            if (KImportPart *parent = parentId > 0 ? byId.value(parentId) : nullptr) {
+                parent->appendPart(part);
+            } else {
+                parts.append(part);
+                byId.insert(part->part_id, part);
+            }
+        }
+        benchmark::DoNotOptimize(parts.size());
+        state.PauseTiming();
+        const bool whole = parts.size() == count;
+        qDeleteAll(parts);
+        if (!whole) {
+            state.SkipWithError("the parts did not read back");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_vertex"] = benchmark::Counter(
+        1100.0 * count * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                    benchmark::Counter::kInvert);
+    zelcnc = previous;
+}
+BENCHMARK(BM_PartJsonLoad)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

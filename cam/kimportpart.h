@@ -15,6 +15,8 @@ class KContour;
 class KImport2D;
 class KLead;
 class KSequencePart;
+class QJsonArray;
+class QJsonObject;
 class QRectF;
 struct lead_points_t;
 
@@ -248,6 +250,21 @@ public:
     // (leadX, leadY); false when no path starts there.
     bool checkSequenceFit(double leadX, double leadY, double pathX, double pathY,
                           KSequencePart *entry);
+
+    // The project file record.
+    // Appends this part's object and then, in pre-order, those of its holes: each takes
+    // nextId as "part_id" and advances it, the part's holes name it as "parent_id". Writes
+    // nothing without a core object.
+    void jsonSave(QJsonArray &out, int &nextId, int parentId);
+    // Fills this part from one object (each key only with its JSON type; the rest keeps its
+    // value), its contours, leads and segments replaced, and returns the "parent_id" (0 when
+    // missing). The holes are not touched.
+    int readFromJson(QJsonObject &obj);
+    // Log how far each spline's ends lie from its first and last control point.
+    void validateSplines();
+    void validateSpline();
+    // The middle segment's start, or a spline's first control point (z 0); (0, 0, 0) for none.
+    X3Point getMidPoint() const;
 
     // Diagnostics.
     void printDebug() const;
