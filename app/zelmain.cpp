@@ -23,6 +23,8 @@
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
 #include <process/gui/k2tabcutcharts.h>
+#include <process/gui/ktabhyperthermcom.h>
+#include <process/gui/ktabhyperthermdiagnose.h>
 #include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
 #include <process/kcutcharts.h>
@@ -261,6 +263,19 @@ void setPanelViewFactories(bool installed)
             return new K2TabCutcharts(parent);
         };
     ZelViewFactories::setFactory(QLatin1String(KTabConfig::CutchartsPageName), cutchartsPage);
+    ZelViewFactories::Factory supplyCom;
+    ZelViewFactories::Factory supplyDiagnose;
+    if (installed) {
+        supplyCom = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+            return new KTabHyperthermCom(parent);
+        };
+        supplyDiagnose = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+            return new KTabHyperthermDiagnose(parent);
+        };
+    }
+    ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermComPageName), supplyCom);
+    ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermDiagnosePageName),
+                                 supplyDiagnose);
 }
 
 void registerFileDialogs()

@@ -14,6 +14,9 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     if (QWidget *page =
             ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
         addTab(page, tr("Cutcharts"));
+    for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName})
+        if (QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr))
+            addTab(page, tr(name));
 }
 
 void KTabConfig::selectCnc()

@@ -9,6 +9,8 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <process/gui/k2tabcutcharts.h>
+#include <process/gui/ktabhyperthermcom.h>
+#include <process/gui/ktabhyperthermdiagnose.h>
 #include <process/gui/kcutchartview.h>
 #include <process/gui/ktabcutchart.h>
 #include <process/gui/ktorchview.h>
@@ -197,13 +199,13 @@ void TstWorkViewFill::cutchartViewVersions()
     }
 }
 
-// The settings tab holds the cut chart settings page through the factory the start installs;
-// without it, the log tab alone.
+// The settings tab holds the cut chart settings page and the two power-supply pages through
+// the factories the start installs; without them, the log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 2);
+        QCOMPARE(tab.count(), 4);
         QCOMPARE(tab.tabText(1), QString("Cutcharts"));
         auto *page = qobject_cast<K2TabCutcharts *>(tab.widget(1));
         QVERIFY(page);
@@ -211,6 +213,19 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         tab.show();
         tab.setCurrentIndex(1);
         QTRY_VERIFY(page->built);
+        QCOMPARE(tab.tabText(2), QString("Hypertherm Communication"));
+        auto *com = qobject_cast<KTabHyperthermCom *>(tab.widget(2));
+        QVERIFY(com);
+        QCOMPARE(tab.tabText(3), QString("Hypertherm Diagnostics"));
+        auto *diagnose = qobject_cast<KTabHyperthermDiagnose *>(tab.widget(3));
+        QVERIFY(diagnose);
+        tab.setCurrentIndex(3);
+        QTRY_VERIFY(diagnose->built);
+        QVERIFY(diagnose->refreshTimer() != 0);
+        QVERIFY(!com->built);
+        tab.setCurrentIndex(2);
+        QTRY_VERIFY(com->built);
+        QCOMPARE(diagnose->refreshTimer(), 0);
     }
     setPanelViewFactories(false);
     KTabConfig bare;

@@ -1,4 +1,6 @@
 #include <machine/zelcnc.h>
+#include <screen/messagewidget.h>
+#include <screen/zelviewfactories.h>
 #include <settings/ktabconfig.h>
 #include <support/zeltestregistry.h>
 
@@ -29,6 +31,7 @@ class TstKTabConfig : public QObject
 
 private slots:
     void keysReachTheHotKeys();
+    void registeredPagesGetTabs();
 };
 
 void TstKTabConfig::keysReachTheHotKeys()
@@ -57,6 +60,42 @@ void TstKTabConfig::keysReachTheHotKeys()
         QVERIFY(!f6.isAccepted());
     }
     qputenv("HOME", savedHome);
+}
+
+// Each settings page a later folder registers gets a tab of its name, in a fixed order after the
+// log; a name nobody registered gets none.
+void TstKTabConfig::registeredPagesGetTabs()
+{
+    const QStringList names{KTabConfig::CutchartsPageName, KTabConfig::HyperthermComPageName,
+                            KTabConfig::HyperthermDiagnosePageName};
+    QCOMPARE(names, (QStringList{"Cutcharts", "Hypertherm Communication",
+                                 "Hypertherm Diagnostics"}));
+    for (const QString &name : names) {
+        QVERIFY(!ZelViewFactories::has(name));
+        ZelViewFactories::setFactory(
+            name, [name](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+                auto *page = new QWidget(parent);
+                page->setObjectName(name);
+                return page;
+            });
+    }
+    {
+        KTabConfig tab;
+        QCOMPARE(tab.count(), 4);
+        QCOMPARE(tab.widget(0), tab.logView());
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(tab.tabText(1 + i), names.at(i));
+            QCOMPARE(tab.widget(1 + i)->objectName(), names.at(i));
+        }
+    }
+    ZelViewFactories::setFactory(names.at(1), nullptr);
+    {
+        KTabConfig tab;
+        QCOMPARE(tab.count(), 3);
+        QCOMPARE(tab.tabText(2), names.at(2));
+    }
+    for (const QString &name : names)
+        ZelViewFactories::setFactory(name, nullptr);
 }
 
 ZEL_TEST(TstKTabConfig)

@@ -1,0 +1,21 @@
+#include <screen/swidget.h>
+
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SWidget::SWidget(QWidget *parent) : NWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scrollArea = new QScrollArea(this);
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    outer->addWidget(scrollArea);
+    page = new NWidget(scrollArea);
+    pageLayout = new QVBoxLayout(page);
+    grid = new QGridLayout;
+    pageLayout->addLayout(grid);
+    pageLayout->addStretch(1);
+    scrollArea->setWidget(page);
+}
