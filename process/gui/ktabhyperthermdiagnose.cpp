@@ -397,7 +397,7 @@ void KTabHyperthermDiagnose::showPSInfo(const QString &reply)
 QString KTabHyperthermDiagnose::replayFile()
 {
     QString folder = qEnvironmentVariable(DevDirVariable);
-#ifndef NDEBUG
+#ifndef QT_NO_DEBUG
     if (folder.isEmpty())
         folder = QDir::homePath() + QStringLiteral("/zelcnc-dev");
 #endif
@@ -413,7 +413,8 @@ void KTabHyperthermDiagnose::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    if (event->key() == Qt::Key_Space) {
+    // Without a replay file (a release build without the developer folder) Space does nothing.
+    if (event->key() == Qt::Key_Space && !replayFile().isEmpty()) {
         qDebug() << "KTabHeperthermDiagnose::keyPressEvent()::SPACE";
         test000();
     }

@@ -77,6 +77,7 @@ private slots:
     void testButtons();
     void spaceReplaysTheRecordedOutput_data();
     void spaceReplaysTheRecordedOutput();
+    void replayFolderWithoutTheSetting();
     void hiddenPagePassesKeysOn();
 };
 
@@ -431,6 +432,35 @@ void TstKTabHyperthermDiagnose::spaceReplaysTheRecordedOutput()
     if (saved.isNull())
         qunsetenv(KTabHyperthermDiagnose::DevDirVariable);
     else
+        qputenv(KTabHyperthermDiagnose::DevDirVariable, saved);
+}
+
+// Without the developer setting a debug build replays from ~/zelcnc-dev; a release build has no
+// replay file, and Space does nothing there.
+void TstKTabHyperthermDiagnose::replayFolderWithoutTheSetting()
+{
+    const QByteArray saved = qgetenv(KTabHyperthermDiagnose::DevDirVariable);
+    qunsetenv(KTabHyperthermDiagnose::DevDirVariable);
+    {
+        SupplyPagesRig rig;
+        KTabHyperthermDiagnose page;
+        page.show();
+        LogCapture log;
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        space.ignore();
+        QCoreApplication::sendEvent(&page, &space);
+        QVERIFY(space.isAccepted());
+#ifndef QT_NO_DEBUG
+        QCOMPARE(KTabHyperthermDiagnose::replayFile(),
+                 QDir::homePath() + "/zelcnc-dev/hpr-data/hpr-to.txt");
+        QVERIFY(log.contains("HPR file not found, return."));
+#else
+        QCOMPARE(KTabHyperthermDiagnose::replayFile(), QString());
+        QVERIFY(!log.contains("SPACE"));
+        QVERIFY(!log.contains("HPR file"));
+#endif
+    }
+    if (!saved.isNull())
         qputenv(KTabHyperthermDiagnose::DevDirVariable, saved);
 }
 
