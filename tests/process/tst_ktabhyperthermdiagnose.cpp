@@ -59,6 +59,15 @@ SLabel *field(KTabHyperthermDiagnose &page, const QString &name)
     return fields.value(name);
 }
 
+// Presses `key` on `page`; whether the page took the press.
+bool pressKey(QWidget &page, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    press.ignore();
+    QCoreApplication::sendEvent(&page, &press);
+    return press.isAccepted();
+}
+
 } // namespace
 
 class TstKTabHyperthermDiagnose : public QObject
@@ -407,10 +416,7 @@ void TstKTabHyperthermDiagnose::spaceReplaysTheRecordedOutput()
         KTabHyperthermDiagnose page;
         page.show();
         LogCapture log;
-        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-        space.ignore();
-        QCoreApplication::sendEvent(&page, &space);
-        QVERIFY(space.isAccepted());
+        QVERIFY(pressKey(page, Qt::Key_Space, " "));
         QVERIFY(log.contains("KTabHeperthermDiagnose::keyPressEvent()::SPACE"));
         if (debug.isEmpty()) {
             QCOMPARE(rig.link().replyLog(), (QStringList{">0027C9<", ">0981 628<", ">0975005<"}));
@@ -424,10 +430,7 @@ void TstKTabHyperthermDiagnose::spaceReplaysTheRecordedOutput()
             QVERIFY(rig.link().replyLog().isEmpty());
         }
         // Other keys are taken and do nothing.
-        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-        a.ignore();
-        QCoreApplication::sendEvent(&page, &a);
-        QVERIFY(a.isAccepted());
+        QVERIFY(pressKey(page, Qt::Key_A, "a"));
     }
     if (saved.isNull())
         qunsetenv(KTabHyperthermDiagnose::DevDirVariable);
@@ -446,10 +449,7 @@ void TstKTabHyperthermDiagnose::replayFolderWithoutTheSetting()
         KTabHyperthermDiagnose page;
         page.show();
         LogCapture log;
-        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-        space.ignore();
-        QCoreApplication::sendEvent(&page, &space);
-        QVERIFY(space.isAccepted());
+        QVERIFY(pressKey(page, Qt::Key_Space, " "));
 #ifndef QT_NO_DEBUG
         QCOMPARE(KTabHyperthermDiagnose::replayFile(),
                  QDir::homePath() + "/zelcnc-dev/hpr-data/hpr-to.txt");
@@ -471,9 +471,7 @@ void TstKTabHyperthermDiagnose::hiddenPagePassesKeysOn()
     page.show();
     page.hide();
     LogCapture log;
-    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
-    QCoreApplication::sendEvent(&page, &space);
-    QVERIFY(!space.isAccepted());
+    QVERIFY(!pressKey(page, Qt::Key_Space, " "));
     QVERIFY(!log.contains("SPACE"));
 }
 
