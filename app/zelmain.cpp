@@ -23,6 +23,7 @@
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
 #include <process/gui/k2tabcutcharts.h>
+#include <process/gui/kmateriallistview.h>
 #include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
 #include <process/kcutcharts.h>
@@ -261,6 +262,12 @@ void setPanelViewFactories(bool installed)
             return new K2TabCutcharts(parent);
         };
     ZelViewFactories::setFactory(QLatin1String(KTabConfig::CutchartsPageName), cutchartsPage);
+    ZelViewFactories::Factory materialList;
+    if (installed)
+        materialList = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new KMaterialListView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("listmaterial"), materialList);
 }
 
 void registerFileDialogs()
