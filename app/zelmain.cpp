@@ -26,6 +26,7 @@
 #include <process/gui/kmateriallistview.h>
 #include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
+#include <process/gui/lasersettingsview.h>
 #include <process/kcutcharts.h>
 #include <process/khyperthermcom.h>
 #include <screen/dirviewdialogbase.h>
@@ -42,6 +43,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -268,6 +270,20 @@ void setPanelViewFactories(bool installed)
             return new KMaterialListView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("listmaterial"), materialList);
+    // The laser settings views' one save timer lives from start to exit, the views in between.
+    if (installed) {
+        if (!LaserSettingsView::saveTimer())
+            LaserSettingsView::setSaveTimer(new QTimer);
+    } else {
+        delete LaserSettingsView::saveTimer();
+        LaserSettingsView::setSaveTimer(nullptr);
+    }
+    ZelViewFactories::Factory laserSettings;
+    if (installed)
+        laserSettings = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new LaserSettingsView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("lasersettingsview"), laserSettings);
 }
 
 void registerFileDialogs()
