@@ -53,6 +53,7 @@ private slots:
     void hiddenOnlyForOne();
     void listsTheModesAndLoadsTheChosenOne();
     void pressWithoutRowOnlyHides();
+    void dieBoardLoadsTheMaterialsCutchart();
 };
 
 void TstKMaterialListView::places_data()
@@ -171,6 +172,29 @@ void TstKMaterialListView::pressWithoutRowOnlyHides()
     QVERIFY(!view->isVisible());
     QCOMPARE(rig.core->getSVariable(7681), QString("none"));
     QCOMPARE(rig.core->getOrCreateLaserMode(2)->speed, 5.0);
+}
+
+void TstKMaterialListView::dieBoardLoadsTheMaterialsCutchart()
+{
+    MaterialRig rig;
+    rig.core->laser_die_board = 1;
+    const QString json = rig.path("profiles/P1/Cutcharts/JSON/");
+    QVERIFY(writeTestFile(json + "Alu 3.json",
+                          "{\"ModeName\": \"Alu 3\", \"cutchart_modes\": "
+                          "[{\"speed\": 11}, {\"speed\": 22}]}"));
+    QVERIFY(writeTestFile(json + "Steel 2.json", "{\"ModeName\": \"Steel 2\"}"));
+    QWidget parent;
+    auto *view = new KMaterialListView(
+        &parent, rig.item({{"list", "10;20;200;300"}, {"button", "220;20;40;40;_ok"}}));
+    parent.show();
+    // The die-board layout lists the JSON folder, not the modes folder.
+    QCOMPARE(view->names(), QStringList({"Alu 3", "Steel 2"}));
+    view->list()->setCurrentRow(0);
+    emit static_cast<QAbstractButton *>(view->button())->pressed();
+    QCOMPARE(rig.core->getSVariable(7681), QString("Alu 3"));
+    QCOMPARE(rig.core->getOrCreateLaserMode(0)->speed, 11.0);
+    QCOMPARE(rig.core->getOrCreateLaserMode(1)->speed, 22.0);
+    QVERIFY(!view->isVisible());
 }
 
 ZEL_TEST(TstKMaterialListView)
