@@ -84,6 +84,7 @@ private slots:
     void currentModeKeptOffZeroAndLoadsPushedOnce();
     void hideWritesBackAndAppliesTheMode();
     void oneTimeoutSavesOncePerView();
+    void laterPanelOfANameWinsAndResizeKeepsPlaces();
 };
 
 void TstLaserSettingsView::pierceTypeShowsTheSubPanels_data()
@@ -216,6 +217,21 @@ void TstLaserSettingsView::oneTimeoutSavesOncePerView()
     QVERIFY(QMetaObject::invokeMethod(&saveTimer, "timeout", Qt::DirectConnection));
     QCOMPARE(log.count(SaveLine), 4);
     QVERIFY(unconnected);
+}
+
+void TstLaserSettingsView::laterPanelOfANameWinsAndResizeKeepsPlaces()
+{
+    SettingsRig rig;
+    LaserSettingsView *view = rig.makeView();
+    auto *later = new ZelItemsWidget(view, QStringLiteral("laser-pierce1"));
+    view->putFlexWidget(later, 300, 10, 100, 40, false);
+    view->resize(view->baseWidth, view->baseHeight);
+    view->show();
+    QCOMPARE(view->piercePanel(0), later);
+    const QRect placed = later->geometry();
+    view->resize(view->baseWidth * 2, view->baseHeight * 2);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(later->geometry(), placed);
 }
 
 ZEL_TEST(TstLaserSettingsView)
