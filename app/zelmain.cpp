@@ -23,10 +23,12 @@
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
 #include <process/gui/k2tabcutcharts.h>
+#include <process/gui/kmateriallistview.h>
 #include <process/gui/ktabhyperthermcom.h>
 #include <process/gui/ktabhyperthermdiagnose.h>
 #include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
+#include <process/gui/lasersettingsview.h>
 #include <process/kcutcharts.h>
 #include <process/khyperthermcom.h>
 #include <screen/dirviewdialogbase.h>
@@ -43,6 +45,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -276,6 +279,26 @@ void setPanelViewFactories(bool installed)
     ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermComPageName), supplyCom);
     ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermDiagnosePageName),
                                  supplyDiagnose);
+    ZelViewFactories::Factory materialList;
+    if (installed)
+        materialList = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new KMaterialListView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("listmaterial"), materialList);
+    // The laser settings views' one save timer lives from start to exit, the views in between.
+    if (installed) {
+        if (!LaserSettingsView::saveTimer())
+            LaserSettingsView::setSaveTimer(new QTimer);
+    } else {
+        delete LaserSettingsView::saveTimer();
+        LaserSettingsView::setSaveTimer(nullptr);
+    }
+    ZelViewFactories::Factory laserSettings;
+    if (installed)
+        laserSettings = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new LaserSettingsView(parent, item);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("lasersettingsview"), laserSettings);
 }
 
 void registerFileDialogs()

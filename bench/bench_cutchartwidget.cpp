@@ -1,7 +1,10 @@
 // The cut chart editor panel's process list rebuild (`KCutchartWidget::fillListFrame`),
 // offscreen, over a database whose processes all have a CutCharts row, every check box set so
 // that the list shows them all: the rows of the last fill deleted, the connection opened, the
-// join read and nine widgets built a row, the connection closed.
+// join read and nine widgets built a row, the connection closed. And its save
+// (`KCutchartWidget::saveProcess`) of the machine values as the process of the selection over
+// the same database: the process found by its identity and its rows updated in one
+// transaction, then the saved values shown and the list of the selection rebuilt.
 #include "cutchartbench.h"
 
 #include <machine/cutchartqueries.h>
@@ -9,9 +12,11 @@
 #include <machine/zelhelperfactories.h>
 #include <process/gui/kcutchartwidget.h>
 #include <process/kcutcharts.h>
+#include <screen/kombobox.h>
 
 #include <QCoreApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -45,21 +50,41 @@ bool fillProcesses(int count)
     return ok;
 }
 
+// The log silenced (the buttons' skins are not installed here: their warnings would be timed
+// too), a core object whose database, in a temporary folder, holds `count` processes, and the
+// panel on it, started; no panel when the database could not be filled.
+struct EditorBench {
+    explicit EditorBench(int count)
+        : previousHandler(qInstallMessageHandler(
+              [](QtMsgType, const QMessageLogContext &, const QString &) {})),
+          core(cutchartsCore(dir.filePath("editor.sqlite")))
+    {
+        if (!fillProcesses(count))
+            return;
+        widget = std::make_unique<KCutchartWidget>();
+        widget->initDelayed();
+    }
+    ~EditorBench()
+    {
+        widget.reset();
+        qInstallMessageHandler(previousHandler);
+    }
+
+    QtMessageHandler previousHandler;
+    QTemporaryDir dir;
+    std::unique_ptr<ZelCNC> core;
+    std::unique_ptr<KCutchartWidget> widget;
+};
+
 void BM_CutchartWidgetFillList(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    // The buttons' skins are not installed here: their warnings would be timed too.
-    const QtMessageHandler previousHandler =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QTemporaryDir dir;
-    auto core = cutchartsCore(dir.filePath("editor.sqlite"));
-    if (!fillProcesses(count)) {
+    EditorBench bench(count);
+    if (!bench.widget) {
         state.SkipWithError("the database could not be filled");
         return;
     }
-
-    KCutchartWidget widget;
-    widget.initDelayed();
+    KCutchartWidget &widget = *bench.widget;
     for (int row = 0; row < KCutchartWidget::SelectionRows; ++row)
         widget.checkBox(row)->setChecked(true);
     QCoreApplication::sendPostedEvents();
@@ -74,8 +99,44 @@ void BM_CutchartWidgetFillList(benchmark::State &state)
         benchmark::DoNotOptimize(widget.listLines().size());
     }
     state.counters["rows"] = count;
-    qInstallMessageHandler(previousHandler);
 }
 BENCHMARK(BM_CutchartWidgetFillList)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_CutchartWidgetSaveProcess(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EditorBench bench(count);
+    if (!bench.widget) {
+        state.SkipWithError("the database could not be filled");
+        return;
+    }
+    KCutchartWidget &widget = *bench.widget;
+    const QPair<int, const char *> selection[] = {{KCutchartWidget::TorchRow, "HPR"},
+                                                  {KCutchartWidget::CurrentRow, "130"},
+                                                  {KCutchartWidget::GasesRow, "O2/Air"},
+                                                  {KCutchartWidget::ThicknessRow, "6.0"}};
+    for (const auto &s : selection) {
+        KomboBox *box = widget.selector(s.first);
+        box->setCurrentIndex(box->findText(QLatin1String(s.second)));
+    }
+    for (int row = 0; row < KCutchartWidget::ValueRows; ++row)
+        if (QLineEdit *edit = widget.machineValue(row))
+            edit->setText(QString::number(row + 1.5));
+    // The first save adds the process; the timed ones update it.
+    widget.saveProcess();
+    QCoreApplication::sendPostedEvents();
+    if (!cutchartProcessCount(count + 1)) {
+        state.SkipWithError("the save did not add the process");
+        return;
+    }
+    for (auto _ : state) {
+        widget.saveProcess();
+        QCoreApplication::sendPostedEvents();
+    }
+    if (!cutchartProcessCount(count + 1))
+        state.SkipWithError("a timed save added a process");
+    state.counters["processes"] = count;
+}
+BENCHMARK(BM_CutchartWidgetSaveProcess)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace

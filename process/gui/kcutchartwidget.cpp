@@ -112,6 +112,7 @@ KCutchartWidget::KCutchartWidget(QWidget *parent) : QWidget(parent)
 
     if (ZelCNC *c = core())
         m_store = dynamic_cast<KCutcharts *>(c->cutcharts());
+    saveRecordHook = [](CCutprocessData &record) { record.saveRecord(); };
     buildLayout();
     clearList();
     QTimer::singleShot(InitDelayMs, this, &KCutchartWidget::initDelayed);
@@ -332,7 +333,10 @@ void KCutchartWidget::initDelayed()
             &KCutchartWidget::boxPlus);
     connect(button(QStringLiteral("_minus")), &QAbstractButton::pressed, this,
             &KCutchartWidget::boxMinus);
-    // The load and save confirmations come with the editor's loading and saving.
+    connect(button(QStringLiteral("cutcharts/cutcharts-load")), &QAbstractButton::released, this,
+            &KCutchartWidget::confirmLoadProcess);
+    connect(button(QStringLiteral("cutcharts/cutcharts-save")), &QAbstractButton::released, this,
+            &KCutchartWidget::confirmSaveProcess);
     KomboBox *torch = m_rowBoxes.at(TorchRow);
     connect(torch, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KCutchartWidget::showCutChart);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <screen/kmessagebox.h>
+
 #include <QList>
 #include <QPalette>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class CCutprocessData;
 class KCutcharts;
 class KImageView;
-class KMessageBox;
 class KSvgButton;
 class KTorchImageBrowser;
 class KomboBox;
@@ -107,6 +112,13 @@ public:
     // Shows the stored picture of the selection: cleared when none is stored, kept when the
     // database cannot be read.
     void updateTorchImage();
+    // Stores the selection in "cnc-plasma-cut-process" while the panel is visible: the value
+    // is the current selector's index, the attributes "torch", "material", "spec",
+    // "process-current", "gases" and "thickness" the indexes of their selectors.
+    void accept();
+
+    // Writes the record the save made; the default is the record's own saveRecord.
+    std::function<void(CCutprocessData &)> saveRecordHook;
 
     // Whether initDelayed has run.
     bool isInitialised() const { return m_initialised; }
@@ -130,6 +142,11 @@ public:
     QFrame *frame(int n) const { return m_frames.at(n); }
     QList<SLabel *> titleLabels() const { return m_titles; }
     KTorchImageBrowser *torchBrowser() const { return m_torchBrowser; }
+    // The last confirmation shown (null once it went or a save started) and the technology
+    // and vendor texts the save confirmation showed.
+    KMessageBox *confirmBox() const { return m_confirmBox; }
+    const QString &technologyText() const { return m_technology; }
+    const QString &vendorText() const { return m_vendor; }
     // The statement of the last list fill.
     const QString &listStatement() const { return m_listStatement; }
     const QPalette &highlightPalette() const { return m_highlightPalette; }
@@ -140,6 +157,18 @@ public slots:
     void fillListFrame();
     // Keeps the thickness and the gauge selector on the same entry.
     void thicknessChanged(int n);
+    // The load and save buttons: a Cancel/OK box asking for the operator's consent, none while
+    // a modal popup is open. The load asks nothing when no database process matches the
+    // selection.
+    void confirmLoadProcess();
+    void confirmSaveProcess();
+    // After the consent: the shown database values into the machine values, then the process
+    // loaded into the store's current record and applied to the machine; nothing without a
+    // database process.
+    void loadProcess();
+    // After the consent: the selection stored, the machine values saved as the database
+    // process of the selection (found by its identity, else added), the result shown.
+    void saveProcess();
     // Shows the process of the selectors: its values, its picture and the list.
     void showCutChart(int);
     // Shows the values of the process of torch row `t` and the other selectors, the process id
@@ -166,6 +195,10 @@ private:
     void buildLayout();
     void fillGasEdits();
     void moveBox(int step);
+    // "name: " and the text of selector `row`.
+    QString nameLine(const QString &name, int row) const;
+    // A Cancel/OK box of `lines`, left-aligned, kept as the confirmation box; OK runs `answer`.
+    void openConfirmation(const QStringList &lines, void (KCutchartWidget::*answer)());
     void deleteLine(cut_process_line_t &line);
     // Empties the list: a new rows widget and new button groups.
     void clearList();
@@ -184,7 +217,8 @@ private:
     QList<cut_process_line_t> m_lines;
     QString m_technology;
     QString m_vendor;
-    KMessageBox *m_confirmBox = nullptr;
+    // The box deletes itself once answered or replaced.
+    QPointer<KMessageBox> m_confirmBox;
     KTorchImageBrowser *m_torchBrowser = nullptr;
     QPalette m_highlightPalette;
     QPalette m_normalPalette;

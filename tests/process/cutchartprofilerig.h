@@ -11,17 +11,19 @@
 
 // A profile "P1" in a temporary folder with a core object whose cut chart database is the file
 // `databaseName` (named relative to the profile, made by initDB); the working folder and HOME
-// point elsewhere.
+// point elsewhere. `makeCore` makes the core object (a CutchartsStoreCore when null).
 class CutchartProfileRig
 {
 public:
-    explicit CutchartProfileRig(const QString &databaseName)
+    using CoreMaker = std::unique_ptr<CutchartsStoreCore> (*)();
+
+    explicit CutchartProfileRig(const QString &databaseName, CoreMaker makeCore = nullptr)
         : m_savedGlobal(kglobal), m_folders(folder("home"), folder("elsewhere"))
     {
         kglobal.profilesRoot = path("profiles");
         kglobal.currentProfile = QStringLiteral("P1");
         QDir().mkpath(path("profiles/P1/Cutcharts"));
-        core = CutchartsStoreCore::make();
+        core = makeCore ? makeCore() : CutchartsStoreCore::make();
         databaseFile = core->absoluteCutchartsPath(databaseName);
         core->store()->initDB();
     }

@@ -15,11 +15,13 @@
 
 // The cut chart editor's fixture: a profile "P1" in a temporary folder whose cut chart database
 // "Cutcharts/editor.sqlite" (named relative to the profile) was made by initDB and holds the
-// processes of cutchartwidget.sql; the working folder and HOME point elsewhere.
+// processes of cutchartwidget.sql; the working folder and HOME point elsewhere. `makeCore`
+// makes the core object (a CutchartsStoreCore when null).
 class CutchartWidgetRig : public CutchartProfileRig
 {
 public:
-    CutchartWidgetRig() : CutchartProfileRig(QStringLiteral("Cutcharts/editor.sqlite"))
+    explicit CutchartWidgetRig(CoreMaker makeCore = nullptr)
+        : CutchartProfileRig(QStringLiteral("Cutcharts/editor.sqlite"), makeCore)
     {
         fixtureError =
             CutchartFixture::runSqlFile(databaseFile, ZEL_TEST_DATA "/cutchartwidget.sql");
