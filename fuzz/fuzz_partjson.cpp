@@ -4,9 +4,11 @@
 // reader takes the writer gives back unchanged. The part then gets its cut paths, is written
 // again and measured. Whatever the objects hold (keys of the wrong type, elements that are no
 // objects, huge or negative path numbers, numbers near the double's range): no crash, hang or
-// undefined behaviour.
+// undefined behaviour. Every document read is also written by BinaryJsonWriter, whose bytes
+// Qt must read back, validated, as the same document that writes the same bytes again.
 #include "fuzzsupport.h"
 
+#include <cam/binaryjsonwriter.h>
 #include <cam/kimportpart.h>
 #include <support/fakecorebase.h>
 
@@ -33,6 +35,18 @@ QT_WARNING_POP
 QByteArray recordText(const QJsonArray &records)
 {
     return QJsonDocument(records).toJson(QJsonDocument::Compact);
+}
+
+// `equal`: the document holds no number that differs from itself (text never holds one).
+void writeBack(const QJsonDocument &doc, bool equal)
+{
+    if (doc.isNull())
+        return;
+    const QByteArray bytes = BinaryJsonWriter::write(doc);
+    const QJsonDocument back = binaryDocument(bytes);
+    if (back.isNull() || (equal && back != doc) || BinaryJsonWriter::write(back) != bytes)
+        zelFuzzFail("a document written in binary JSON reads back otherwise",
+                    QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
 }
 
 void readParts(const QJsonDocument &doc)
@@ -80,7 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static FakeCoreBase core;
     ScopedCoreObject scope(&core);
     const QByteArray bytes = zelFuzzBytes(data, size);
-    readParts(QJsonDocument::fromJson(bytes));
-    readParts(binaryDocument(bytes));
+    const QJsonDocument text = QJsonDocument::fromJson(bytes);
+    const QJsonDocument binary = binaryDocument(bytes);
+    writeBack(text, true);
+    writeBack(binary, false);
+    readParts(text);
+    readParts(binary);
     return 0;
 }
