@@ -31,6 +31,7 @@ private slots:
     void bytes();
     void readsBack_data();
     void readsBack();
+    void keysHoldingNul();
     void sizeLimit_data();
     void sizeLimit();
 };
@@ -104,6 +105,23 @@ void TstBinaryJsonWriter::readsBack()
     const QJsonDocument back = readBack(BinaryJsonWriter::write(doc));
     QVERIFY(!back.isNull());
     QCOMPARE(back, doc);
+}
+
+void TstBinaryJsonWriter::keysHoldingNul()
+{
+    // Keys holding NUL bytes in the text: Qt's object holds them in an order other than that
+    // of their UTF-16 units, which the representation needs ("a\0\0c" before "a\0b").
+    static const char text[] = "{\"a\0\0c\": 1, \"a\0b\": [2], \"z\": 3}";
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text, sizeof text - 1));
+    QVERIFY(doc.isObject());
+    QCOMPARE(doc.object().size(), 3);
+    const QJsonDocument back = readBack(BinaryJsonWriter::write(doc));
+    QVERIFY(back.isObject());
+    QStringList keys = back.object().keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{QStringLiteral("a") + QChar(0) + QChar(0) + QStringLiteral("c"),
+                                QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                                QStringLiteral("z")}));
 }
 
 void TstBinaryJsonWriter::sizeLimit_data()
