@@ -16,9 +16,10 @@
 // chains on 10 layers read, text and binary, and the part list of its layers.
 // The parts of a CAM project file: /N parts of 10 holes each, a cut path of 100 vertices on
 // every one (1,100 vertex objects a part), written to binary JSON and read back with the holes
-// attached to their parts. Qt 5 keeps a JSON array in its binary representation, which holds
-// at most 128 MiB: a project of 1,000 such parts (1,100,000 vertex objects) does not fit, its
+// attached to their parts. Qt's binary JSON representation holds at most 128 MiB: a project of
+// 1,000 such parts (1,100,000 vertex objects) does not fit, BinaryJsonWriter refuses it and the
 // run stops with an error.
+#include <cam/binaryjsonwriter.h>
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/dxf/dxfreaderascii.h>
@@ -1091,14 +1092,15 @@ KImportPart *projectPart(double x, double y, double a, bool counterClockwise)
     return part;
 }
 
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
+// The project file's bytes, empty when the project does not fit binary JSON.
 QByteArray binaryProject(const QJsonArray &parts)
 {
     QJsonObject root;
     root.insert("parts_list", parts);
-    return QJsonDocument(root).toBinaryData();
+    return BinaryJsonWriter::write(QJsonDocument(root));
 }
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
 QJsonDocument projectDocument(const QByteArray &bytes)
 {
     return QJsonDocument::fromBinaryData(bytes, QJsonDocument::Validate);
@@ -1149,7 +1151,7 @@ void BM_PartJsonSave(benchmark::State &state)
     state.counters["bytes"] = double(bytes);
     zelcnc = previous;
 }
-BENCHMARK(BM_PartJsonSave)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PartJsonSave)->Arg(100)->Arg(500)->Arg(900)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The validated binary document read back: KImportPart::readFromJson on a fresh part for every
 // object, holes attached to the top-level part their "parent_id" names (goal: at most 2 s for
@@ -1169,6 +1171,8 @@ void BM_PartJsonLoad(benchmark::State &state)
             part->jsonSave(list, nextId, 0);
         file = binaryProject(list);
     }
+    if (file.isEmpty())
+        state.SkipWithError("the project does not fit Qt's binary JSON");
     for (auto _ : state) {
         const QJsonDocument doc = projectDocument(file);
         const QJsonArray list = doc.object().value("parts_list").toArray();
@@ -1200,6 +1204,6 @@ void BM_PartJsonLoad(benchmark::State &state)
                                     benchmark::Counter::kInvert);
     zelcnc = previous;
 }
-BENCHMARK(BM_PartJsonLoad)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PartJsonLoad)->Arg(100)->Arg(500)->Arg(900)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

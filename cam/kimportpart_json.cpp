@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -40,13 +41,24 @@ void readBool(const QJsonObject &obj, const char *key, bool &value)
         value = v.toBool();
 }
 
+// An object holding `keys`, each with 0. The writers below copy one and set its values: a
+// value set under a key the object holds costs far less than a key inserted.
+QJsonObject keyedObject(std::initializer_list<const char *> keys)
+{
+    QJsonObject obj;
+    for (const char *key : keys)
+        obj.insert(QLatin1String(key), 0);
+    return obj;
+}
+
 QJsonArray pointArray(const QVector<cavc_point> &points)
 {
+    static const QJsonObject blank = keyedObject({"x", "y"});
     QJsonArray list;
     for (const cavc_point &p : points) {
-        QJsonObject obj;
-        obj.insert("x", p.x);
-        obj.insert("y", p.y);
+        QJsonObject obj(blank);
+        obj[QStringLiteral("x")] = p.x;
+        obj[QStringLiteral("y")] = p.y;
         list.append(obj);
     }
     return list;
@@ -78,17 +90,18 @@ bool readPoint(const QJsonObject &obj, const char *diagnostic, cavc_point &p)
 // written, so that a path without vertices leaves no gap in the numbers.
 QJsonArray pathArray(const QList<KContour *> &paths)
 {
+    static const QJsonObject blank = keyedObject({"x", "y", "bulge", "num"});
     QJsonArray list;
     int num = 0;
     for (const KContour *path : paths) {
         if (!path || path->vertices.isEmpty())
             continue;
         for (const cavc_vertex &v : path->vertices) {
-            QJsonObject obj;
-            obj.insert("x", v.x);
-            obj.insert("y", v.y);
-            obj.insert("bulge", v.bulge);
-            obj.insert("num", num);
+            QJsonObject obj(blank);
+            obj[QStringLiteral("x")] = v.x;
+            obj[QStringLiteral("y")] = v.y;
+            obj[QStringLiteral("bulge")] = v.bulge;
+            obj[QStringLiteral("num")] = num;
             list.append(obj);
         }
         ++num;
@@ -131,27 +144,30 @@ void readPaths(const QJsonObject &part, const char *key, const char *diagnostic,
 
 QJsonObject leadObject(const KLead *lead)
 {
-    QJsonObject obj;
-    obj.insert("x0", lead->x0);
-    obj.insert("y0", lead->y0);
-    obj.insert("x1", lead->x1);
-    obj.insert("y1", lead->y1);
-    obj.insert("x2", lead->x2);
-    obj.insert("y2", lead->y2);
-    obj.insert("x3", lead->x3);
-    obj.insert("y3", lead->y3);
-    obj.insert("xc", lead->xc);
-    obj.insert("yc", lead->yc);
-    obj.insert("idx", lead->idx);
-    obj.insert("radius0", lead->radius0);
-    obj.insert("radiusc", lead->radiusc);
-    obj.insert("radius2", lead->radius2);
-    obj.insert("angle", lead->angle);
-    obj.insert("spin", lead->spin);
-    obj.insert("pointer", lead->pointer);
-    obj.insert("is_middle", lead->is_middle);
-    obj.insert("type", lead->type);
-    obj.insert("locked", true);
+    static const QJsonObject blank =
+        keyedObject({"x0", "y0", "x1", "y1", "x2", "y2", "x3", "y3", "xc", "yc", "idx", "radius0",
+                     "radiusc", "radius2", "angle", "spin", "pointer", "is_middle", "type", "locked"});
+    QJsonObject obj(blank);
+    obj[QStringLiteral("x0")] = lead->x0;
+    obj[QStringLiteral("y0")] = lead->y0;
+    obj[QStringLiteral("x1")] = lead->x1;
+    obj[QStringLiteral("y1")] = lead->y1;
+    obj[QStringLiteral("x2")] = lead->x2;
+    obj[QStringLiteral("y2")] = lead->y2;
+    obj[QStringLiteral("x3")] = lead->x3;
+    obj[QStringLiteral("y3")] = lead->y3;
+    obj[QStringLiteral("xc")] = lead->xc;
+    obj[QStringLiteral("yc")] = lead->yc;
+    obj[QStringLiteral("idx")] = lead->idx;
+    obj[QStringLiteral("radius0")] = lead->radius0;
+    obj[QStringLiteral("radiusc")] = lead->radiusc;
+    obj[QStringLiteral("radius2")] = lead->radius2;
+    obj[QStringLiteral("angle")] = lead->angle;
+    obj[QStringLiteral("spin")] = lead->spin;
+    obj[QStringLiteral("pointer")] = lead->pointer;
+    obj[QStringLiteral("is_middle")] = lead->is_middle;
+    obj[QStringLiteral("type")] = lead->type;
+    obj[QStringLiteral("locked")] = true;
     return obj;
 }
 
@@ -183,8 +199,8 @@ void readLead(const QJsonObject &obj, KLead *lead)
 
 void insertPoint(QJsonObject &obj, const char *x, const char *y, const X3Point &p)
 {
-    obj.insert(QLatin1String(x), p.x);
-    obj.insert(QLatin1String(y), p.y);
+    obj[QLatin1String(x)] = p.x;
+    obj[QLatin1String(y)] = p.y;
 }
 
 void readPointXY(const QJsonObject &obj, const char *x, const char *y, X3Point &p)
@@ -195,20 +211,23 @@ void readPointXY(const QJsonObject &obj, const char *x, const char *y, X3Point &
 
 QJsonObject segmentObject(const KImport2D *s)
 {
-    QJsonObject obj;
-    obj.insert("action", s->action);
-    obj.insert("numline", s->numline);
+    static const QJsonObject blank = keyedObject(
+        {"action", "numline", "start_x", "start_y", "end_x", "end_y", "center_x", "center_y",
+         "p1_x", "p1_y", "p2_x", "p2_y", "rx", "ry", "large_arc", "sweep", "angle_rotate", "spline"});
+    QJsonObject obj(blank);
+    obj[QStringLiteral("action")] = s->action;
+    obj[QStringLiteral("numline")] = s->numline;
     insertPoint(obj, "start_x", "start_y", s->start);
     insertPoint(obj, "end_x", "end_y", s->end);
     insertPoint(obj, "center_x", "center_y", s->center);
     insertPoint(obj, "p1_x", "p1_y", s->p1);
     insertPoint(obj, "p2_x", "p2_y", s->p2);
-    obj.insert("rx", s->rx);
-    obj.insert("ry", s->ry);
-    obj.insert("large_arc", s->large_arc);
-    obj.insert("sweep", s->sweep);
-    obj.insert("angle_rotate", s->angle_rotate);
-    obj.insert("spline", s->spline != nullptr);
+    obj[QStringLiteral("rx")] = s->rx;
+    obj[QStringLiteral("ry")] = s->ry;
+    obj[QStringLiteral("large_arc")] = s->large_arc;
+    obj[QStringLiteral("sweep")] = s->sweep;
+    obj[QStringLiteral("angle_rotate")] = s->angle_rotate;
+    obj[QStringLiteral("spline")] = s->spline != nullptr;
     if (const K3Spline *spline = s->spline) {
         obj.insert("spline_degree", spline->degree);
         obj.insert("spline_nknots", spline->nknots);

@@ -4,9 +4,12 @@
 // reader takes the writer gives back unchanged. The part then gets its cut paths, is written
 // again and measured. Whatever the objects hold (keys of the wrong type, elements that are no
 // objects, huge or negative path numbers, numbers near the double's range): no crash, hang or
-// undefined behaviour.
+// undefined behaviour. Every document read is also written by BinaryJsonWriter, whose bytes
+// Qt must read back, validated, as a document that writes the same bytes again and, for one
+// read from text, as the document Qt's own writer gives.
 #include "fuzzsupport.h"
 
+#include <cam/binaryjsonwriter.h>
 #include <cam/kimportpart.h>
 #include <support/fakecorebase.h>
 
@@ -28,11 +31,35 @@ QJsonDocument binaryDocument(const QByteArray &bytes)
 {
     return QJsonDocument::fromBinaryData(bytes, QJsonDocument::Validate);
 }
-QT_WARNING_POP
 
 QByteArray recordText(const QJsonArray &records)
 {
     return QJsonDocument(records).toJson(QJsonDocument::Compact);
+}
+
+QByteArray qtBinary(const QJsonDocument &doc)
+{
+    return doc.toBinaryData();
+}
+QT_WARNING_POP
+
+// `equal`: the document holds no number that differs from itself (text never holds one). The
+// document read back is compared with the one Qt's own writer gives, not with `doc`: for keys
+// holding a NUL Qt keeps an object's keys in an order of its own, which neither writer keeps.
+void writeBack(const QJsonDocument &doc, bool equal)
+{
+    if (doc.isNull())
+        return;
+    const QByteArray bytes = BinaryJsonWriter::write(doc);
+    const QJsonDocument back = binaryDocument(bytes);
+    if (back.isNull() || BinaryJsonWriter::write(back) != bytes)
+        zelFuzzFail("a document written in binary JSON does not read back",
+                    QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
+    // Qt writes no bytes for an empty document.
+    const QJsonDocument viaQt = binaryDocument(qtBinary(doc));
+    if (equal && !viaQt.isNull() && back != viaQt)
+        zelFuzzFail("a document written in binary JSON reads back otherwise than Qt's",
+                    QString::fromUtf8(doc.toJson(QJsonDocument::Compact)));
 }
 
 void readParts(const QJsonDocument &doc)
@@ -80,7 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static FakeCoreBase core;
     ScopedCoreObject scope(&core);
     const QByteArray bytes = zelFuzzBytes(data, size);
-    readParts(QJsonDocument::fromJson(bytes));
-    readParts(binaryDocument(bytes));
+    const QJsonDocument text = QJsonDocument::fromJson(bytes);
+    const QJsonDocument binary = binaryDocument(bytes);
+    writeBack(text, true);
+    writeBack(binary, false);
+    readParts(text);
+    readParts(binary);
     return 0;
 }

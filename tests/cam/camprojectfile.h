@@ -2,6 +2,7 @@
 
 // The CAM project's parts in a project file, the way the CAM screen writes and reads them: the
 // parts under "parts_list" with their cutting sequence, in Qt's binary JSON representation.
+#include <cam/binaryjsonwriter.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
@@ -12,15 +13,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QSaveFile>
+#include <QString>
 #include <QVector>
 
-// Project files keep Qt's binary JSON representation, which Qt 5.15 marks deprecated.
+// Project files keep Qt's binary JSON representation: BinaryJsonWriter writes it, refusing a
+// document that does not fit; Qt reads it (a call Qt 5.15 marks deprecated).
+inline QByteArray projectFileBytes(const QJsonDocument &doc, QString *error = nullptr)
+{
+    return BinaryJsonWriter::write(doc, error);
+}
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
-inline QByteArray projectFileBytes(const QJsonDocument &doc)
-{
-    return doc.toBinaryData();
-}
 // The document, or a null one when the bytes are not valid binary JSON.
 inline QJsonDocument projectFileDocument(const QByteArray &bytes)
 {
@@ -46,9 +50,10 @@ struct CamProjectFile {
 };
 
 // Numbers the leads of the sequence from 2000001 in sequence order, writes the top-level
-// parts with ids from 1000000 and the sequence entries.
+// parts with ids from 1000000 and the sequence entries. Empty bytes, and the reason in
+// `error`, when the project does not fit the file's representation.
 inline QByteArray saveCamProject(const QVector<KImportPart *> &parts,
-                                 const QList<KSequencePart *> &sequence)
+                                 const QList<KSequencePart *> &sequence, QString *error = nullptr)
 {
     for (int i = 0; i < sequence.size(); ++i) {
         if (sequence[i]->lead)
@@ -75,17 +80,44 @@ inline QByteArray saveCamProject(const QVector<KImportPart *> &parts,
     QJsonObject root;
     root.insert("parts_list", list);
     root.insert("sequence", entries);
-    return projectFileBytes(QJsonDocument(root));
+    return projectFileBytes(QJsonDocument(root), error);
 }
 
-// Reads a file saveCamProject wrote into `out`; false, and `out` untouched, when the bytes are
-// not a valid binary JSON document. A part whose parent is a top-level part read before
-// becomes its hole; every other part is a top-level part.
-inline bool loadCamProject(const QByteArray &bytes, CamProjectFile &out)
+// saveCamProject into the file `path`, which is replaced only once the whole project is
+// written: a project that does not fit, or a file that cannot be written, leaves what was
+// there and gives false with the reason in `error`.
+inline bool saveCamProjectFile(const QString &path, const QVector<KImportPart *> &parts,
+                               const QList<KSequencePart *> &sequence, QString *error = nullptr)
+{
+    QString reason;
+    const QByteArray bytes = saveCamProject(parts, sequence, &reason);
+    if (bytes.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The project is not saved to %1: %2").arg(path, reason);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) {
+            *error = QStringLiteral("The project is not saved to %1: %2")
+                         .arg(path, file.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+// Reads a file saveCamProject wrote into `out`; false, `out` untouched and the reason in
+// `error`, when the bytes are not a valid binary JSON document. A part whose parent is a
+// top-level part read before becomes its hole; every other part is a top-level part.
+inline bool loadCamProject(const QByteArray &bytes, CamProjectFile &out, QString *error = nullptr)
 {
     const QJsonDocument doc = projectFileDocument(bytes);
-    if (doc.isNull() || !doc.isObject())
+    if (doc.isNull() || !doc.isObject()) {
+        if (error)
+            *error = QStringLiteral("The file is not a project file in binary JSON");
         return false;
+    }
     const QJsonObject root = doc.object();
     const QJsonArray list = root.value("parts_list").toArray();
     for (const QJsonValue &value : list) {

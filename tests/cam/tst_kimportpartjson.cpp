@@ -16,9 +16,12 @@
 #include <support/zeltestregistry.h>
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -293,6 +296,8 @@ private slots:
     void emptyPathBetweenOthers();
     void rationalSpline();
     void malformedProjectReadsNothing();
+    void saveFailureKeepsTheFile_data();
+    void saveFailureKeepsTheFile();
     void diagnostics();
 
 private:
@@ -942,10 +947,85 @@ void TstKImportPartJson::malformedProjectReadsNothing()
     QByteArray broken = bytes;
     for (int i = 8; i < 16 && i < broken.size(); ++i)
         broken[i] = char(0xff);
-    QVERIFY(!loadCamProject(broken, file));
+    QString error;
+    QVERIFY(!loadCamProject(broken, file, &error));
+    QCOMPARE(error, QStringLiteral("The file is not a project file in binary JSON"));
     QVERIFY(!loadCamProject(QByteArray("{\"parts_list\": []}"), file));
     QCOMPARE(file.parts.size(), 1);
     QCOMPARE(file.saved.size(), sequence.size());
+    qDeleteAll(sequence);
+    qDeleteAll(parts);
+}
+
+void TstKImportPartJson::saveFailureKeepsTheFile_data()
+{
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("reason");
+    // A layer name of 2^26 characters takes 2^27 bytes as UTF-16 (too long for Latin-1), past
+    // the 2^27 - 1 the representation holds; Qt's own writer drops such a value and returns
+    // the rest of the document.
+    QTest::newRow("too large over a good file") << true << "file" << "at most 128 MiB";
+    QTest::newRow("a directory in place of the file") << false << "directory" << "";
+    QTest::newRow("a path under a regular file") << false << "under file" << "";
+}
+
+void TstKImportPartJson::saveFailureKeepsTheFile()
+{
+    QFETCH(bool, tooLarge);
+    QFETCH(QString, place);
+    QFETCH(QString, reason);
+    ScopedCoreObject scope(&m_core);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVector<KImportPart *> parts{projectPart("A")};
+    QList<KSequencePart *> sequence;
+    parts[0]->addToSequenceList(&sequence);
+
+    QString path = dir.filePath(QStringLiteral("project.dat"));
+    QByteArray before;
+    if (place == "file") {
+        QString error;
+        QVERIFY2(saveCamProjectFile(path, parts, sequence, &error), qPrintable(error));
+        QFile good(path);
+        QVERIFY(good.open(QIODevice::ReadOnly));
+        before = good.readAll();
+        QVERIFY(!before.isEmpty());
+    } else if (place == "directory") {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("project.dat")));
+    } else {
+        QFile plain(path);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        path += QStringLiteral("/project.dat");
+    }
+
+    if (tooLarge) {
+        parts[0]->layer = QString(1 << 26, QLatin1Char('L'));
+        QString error;
+        QVERIFY(saveCamProject(parts, sequence, &error).isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+    QString error;
+    QVERIFY(!saveCamProjectFile(path, parts, sequence, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("The project is not saved to ") + path + ": "),
+             qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+
+    if (place == "file") {
+        // The good file is whole and still reads back as the project it was.
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), before);
+        CamProjectFile file;
+        QVERIFY(loadCamProject(before, file));
+        QCOMPARE(file.parts.size(), 1);
+        QCOMPARE(file.parts[0]->layer, QStringLiteral("A"));
+    } else if (place == "directory") {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("project.dat")});
     qDeleteAll(sequence);
     qDeleteAll(parts);
 }
