@@ -151,11 +151,70 @@ public:
     void drawVertexes(QPainter &painter, KEntityPolyline *polyline);
     void drawAllVertexes(QPainter &painter);
 
-    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    // The grid, the guide lines and the measuring ruler (cadarea_grid.cpp). The grid is left
+    // out while its spacing is below 2 pixels.
+    void setGrid(double step);
     void drawGrid(QPainter &painter);
+    // One stored guide line across the whole area, dash-dot.
     void paintXLine(QPainter &painter, cad_guideline_t line);
+    // The guide line being placed (mode 16).
     void paintXLine(QPainter &painter);
     void paintRuler(QPainter &painter);
+
+    // Snapping (cadarea_snap.cpp). In: widget pixels; out: drawing units, attracted by the
+    // tangent, a segment end, a guide-line crossing, a guide line or the grid (each with its
+    // switch on, in this order, within gridStep); `cursor` takes the result unless the mode
+    // does not snap.
+    void snapPosition(double &x, double &y);
+    // The nearest crossing of two guide lines, 1e20 when none crosses.
+    double distance2xlineIntersection(double x, double y, Vec2 &out);
+    // Distance to the infinite line.
+    double distance2line(cad_guideline_t &line, double x, double y);
+
+    // Modes and input (cadarea_input.cpp).
+    void changeModePreview();
+    void escapeEvent();
+
+    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    void adjustSnap(double &x, double &y);
+    bool snapTangent(double &x, double &y);
+    void initCurrentRect(double x, double y);
+    void updateCurrentRect(double x, double y);
+    void saveCurrentRect(double x, double y);
+    void updateCurrentPolyline(double x, double y);
+    void appendCurrentPolyline();
+    void saveCurrentPolyline();
+    void updateCurrentSpline(double x, double y);
+    void appendCurrentSpline();
+    void saveCurrentSpline();
+    void updateCurrentCircle(double x, double y);
+    void saveCurrentCircle(double x, double y);
+    void updateCurrentArc(double x, double y);
+    void doCurrentArc(double x, double y);
+    void mousePressSelectHandler(double x, double y, int shift);
+    void mouseMoveSelectHandler(double x, double y, int buttons);
+    void appendSelection();
+    void selectSegment();
+    void selectRectSegments(bool shift);
+    void selectContourSegments(bool shift);
+    // Least: drawStep := 0 and a repaint.
+    void changeSelection();
+    void enterSelectEvent();
+    void selectPrevSegment();
+    void selectNextSegment();
+    void highlightSegment(double x, double y);
+    void highlightVertex(double x, double y);
+    void endMoveVertex(double x, double y);
+    void deleteHighlightedEntity();
+    void deleteSelectedEntities();
+    void doIntersectionSegment();
+    void doFace(double x, double y);
+    void mousePressTangentHandler(double x, double y, int shift);
+    void highlightTangentSegment(double x, double y);
+    void buildTangentLine(double x, double y);
+    void addCenterlines();
+    void addTextLine();
+    void updateSmoothBackup();
     void clearCurrentPolyline();
     void clearCurrentCircle();
     void drawRect(QPainter &painter);
@@ -344,9 +403,18 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 };
+
+// The crossing `out` of the infinite lines through a1, a2 and through b1, b2; false, `out`
+// untouched, for parallel lines, the same line or a line without a direction.
+bool intersectSegments(const Vec2 &a1, const Vec2 &a2, const Vec2 &b1, const Vec2 &b2, Vec2 &out);

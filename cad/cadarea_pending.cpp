@@ -6,14 +6,197 @@
 // panels: each only notes its call in pendingCalls, so that
 // what calls it can be seen to. The file goes once the last of them has its body.
 
-void CADArea::drawGrid(QPainter &)
+void CADArea::adjustSnap(double &, double &)
 {
-    pendingCalls.append(QStringLiteral("drawGrid"));
+    pendingCalls.append(QStringLiteral("adjustSnap"));
 }
 
-void CADArea::paintRuler(QPainter &)
+bool CADArea::snapTangent(double &, double &)
 {
-    pendingCalls.append(QStringLiteral("paintRuler"));
+    pendingCalls.append(QStringLiteral("snapTangent"));
+    return false;
+}
+
+void CADArea::initCurrentRect(double, double)
+{
+    pendingCalls.append(QStringLiteral("initCurrentRect"));
+}
+
+void CADArea::updateCurrentRect(double, double)
+{
+    pendingCalls.append(QStringLiteral("updateCurrentRect"));
+}
+
+void CADArea::saveCurrentRect(double, double)
+{
+    pendingCalls.append(QStringLiteral("saveCurrentRect"));
+}
+
+void CADArea::updateCurrentPolyline(double, double)
+{
+    pendingCalls.append(QStringLiteral("updateCurrentPolyline"));
+}
+
+void CADArea::updateCurrentSpline(double, double)
+{
+    pendingCalls.append(QStringLiteral("updateCurrentSpline"));
+}
+
+void CADArea::updateCurrentCircle(double, double)
+{
+    pendingCalls.append(QStringLiteral("updateCurrentCircle"));
+}
+
+void CADArea::saveCurrentCircle(double, double)
+{
+    pendingCalls.append(QStringLiteral("saveCurrentCircle"));
+}
+
+void CADArea::updateCurrentArc(double, double)
+{
+    pendingCalls.append(QStringLiteral("updateCurrentArc"));
+}
+
+void CADArea::doCurrentArc(double, double)
+{
+    pendingCalls.append(QStringLiteral("doCurrentArc"));
+}
+
+void CADArea::highlightSegment(double, double)
+{
+    pendingCalls.append(QStringLiteral("highlightSegment"));
+}
+
+void CADArea::highlightVertex(double, double)
+{
+    pendingCalls.append(QStringLiteral("highlightVertex"));
+}
+
+void CADArea::endMoveVertex(double, double)
+{
+    pendingCalls.append(QStringLiteral("endMoveVertex"));
+}
+
+void CADArea::doFace(double, double)
+{
+    pendingCalls.append(QStringLiteral("doFace"));
+}
+
+void CADArea::highlightTangentSegment(double, double)
+{
+    pendingCalls.append(QStringLiteral("highlightTangentSegment"));
+}
+
+void CADArea::buildTangentLine(double, double)
+{
+    pendingCalls.append(QStringLiteral("buildTangentLine"));
+}
+
+void CADArea::appendCurrentPolyline()
+{
+    pendingCalls.append(QStringLiteral("appendCurrentPolyline"));
+}
+
+void CADArea::saveCurrentPolyline()
+{
+    pendingCalls.append(QStringLiteral("saveCurrentPolyline"));
+}
+
+void CADArea::appendCurrentSpline()
+{
+    pendingCalls.append(QStringLiteral("appendCurrentSpline"));
+}
+
+void CADArea::saveCurrentSpline()
+{
+    pendingCalls.append(QStringLiteral("saveCurrentSpline"));
+}
+
+void CADArea::appendSelection()
+{
+    pendingCalls.append(QStringLiteral("appendSelection"));
+}
+
+void CADArea::selectSegment()
+{
+    pendingCalls.append(QStringLiteral("selectSegment"));
+}
+
+void CADArea::enterSelectEvent()
+{
+    pendingCalls.append(QStringLiteral("enterSelectEvent"));
+}
+
+void CADArea::selectPrevSegment()
+{
+    pendingCalls.append(QStringLiteral("selectPrevSegment"));
+}
+
+void CADArea::selectNextSegment()
+{
+    pendingCalls.append(QStringLiteral("selectNextSegment"));
+}
+
+void CADArea::deleteHighlightedEntity()
+{
+    pendingCalls.append(QStringLiteral("deleteHighlightedEntity"));
+}
+
+void CADArea::deleteSelectedEntities()
+{
+    pendingCalls.append(QStringLiteral("deleteSelectedEntities"));
+}
+
+void CADArea::doIntersectionSegment()
+{
+    pendingCalls.append(QStringLiteral("doIntersectionSegment"));
+}
+
+void CADArea::addCenterlines()
+{
+    pendingCalls.append(QStringLiteral("addCenterlines"));
+}
+
+void CADArea::addTextLine()
+{
+    pendingCalls.append(QStringLiteral("addTextLine"));
+}
+
+void CADArea::updateSmoothBackup()
+{
+    pendingCalls.append(QStringLiteral("updateSmoothBackup"));
+}
+
+void CADArea::mousePressSelectHandler(double, double, int shift)
+{
+    pendingCalls.append(QStringLiteral("mousePressSelectHandler(%1)").arg(shift));
+}
+
+void CADArea::mouseMoveSelectHandler(double, double, int)
+{
+    pendingCalls.append(QStringLiteral("mouseMoveSelectHandler"));
+}
+
+void CADArea::mousePressTangentHandler(double, double, int shift)
+{
+    pendingCalls.append(QStringLiteral("mousePressTangentHandler(%1)").arg(shift));
+}
+
+void CADArea::selectRectSegments(bool shift)
+{
+    pendingCalls.append(QStringLiteral("selectRectSegments(%1)").arg(int(shift)));
+}
+
+void CADArea::selectContourSegments(bool shift)
+{
+    pendingCalls.append(QStringLiteral("selectContourSegments(%1)").arg(int(shift)));
+}
+
+void CADArea::changeSelection()
+{
+    pendingCalls.append(QStringLiteral("changeSelection"));
+    drawStep = 0;
+    update();
 }
 
 void CADArea::drawRect(QPainter &)
@@ -86,16 +269,6 @@ void CADArea::drawTextObject(QPainter &)
     pendingCalls.append(QStringLiteral("drawTextObject"));
 }
 
-void CADArea::paintXLine(QPainter &, cad_guideline_t)
-{
-    pendingCalls.append(QStringLiteral("paintXLine(line)"));
-}
-
-void CADArea::paintXLine(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("paintXLine"));
-}
-
 void CADArea::clearCurrentPolyline()
 {
     pendingCalls.append(QStringLiteral("clearCurrentPolyline"));
@@ -124,76 +297,6 @@ void CADArea::updateTextLine()
 void CADArea::doSplit()
 {
     pendingCalls.append(QStringLiteral("doSplit"));
-}
-
-void CADArea::changeModeSelect()
-{
-    pendingCalls.append(QStringLiteral("changeModeSelect"));
-}
-
-void CADArea::changeModeRectangle()
-{
-    pendingCalls.append(QStringLiteral("changeModeRectangle"));
-}
-
-void CADArea::changeModePolyline()
-{
-    pendingCalls.append(QStringLiteral("changeModePolyline"));
-}
-
-void CADArea::changeModeSpline()
-{
-    pendingCalls.append(QStringLiteral("changeModeSpline"));
-}
-
-void CADArea::changeModeCircle()
-{
-    pendingCalls.append(QStringLiteral("changeModeCircle"));
-}
-
-void CADArea::changeModeArc()
-{
-    pendingCalls.append(QStringLiteral("changeModeArc"));
-}
-
-void CADArea::changeModeDot()
-{
-    pendingCalls.append(QStringLiteral("changeModeDot"));
-}
-
-void CADArea::changeModeXline()
-{
-    pendingCalls.append(QStringLiteral("changeModeXline"));
-}
-
-void CADArea::changeModeFace()
-{
-    pendingCalls.append(QStringLiteral("changeModeFace"));
-}
-
-void CADArea::changeModeTangent()
-{
-    pendingCalls.append(QStringLiteral("changeModeTangent"));
-}
-
-void CADArea::changeModeIntersection()
-{
-    pendingCalls.append(QStringLiteral("changeModeIntersection"));
-}
-
-void CADArea::changeModeSplit()
-{
-    pendingCalls.append(QStringLiteral("changeModeSplit"));
-}
-
-void CADArea::changeModeCut()
-{
-    pendingCalls.append(QStringLiteral("changeModeCut"));
-}
-
-void CADArea::changeModeText()
-{
-    pendingCalls.append(QStringLiteral("changeModeText"));
 }
 
 void CADArea::updateSelectionScale()
@@ -269,16 +372,6 @@ void CADArea::updateSegmentLength(QString)
 void CADArea::updateSegmentBulge(QString)
 {
     pendingCalls.append(QStringLiteral("updateSegmentBulge"));
-}
-
-void CADArea::toggleRuler(int)
-{
-    pendingCalls.append(QStringLiteral("toggleRuler"));
-}
-
-void CADArea::toggleXLine(int)
-{
-    pendingCalls.append(QStringLiteral("toggleXLine"));
 }
 
 void CADArea::updateVertexProperties(bool clear)
