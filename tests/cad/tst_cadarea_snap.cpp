@@ -33,6 +33,8 @@ private slots:
     void modesThatDoNotSnap_data();
     void modesThatDoNotSnap();
     void circleOffersItsStartAndEnd();
+    void tangentAskedFirstInPolylineMode_data();
+    void tangentAskedFirstInPolylineMode();
     void guideLineGeometry();
     void gridNodesAndLines();
     void gridLeftOutBelowTwoPixels_data();
@@ -229,6 +231,34 @@ void TstCADAreaSnap::circleOffersItsStartAndEnd()
     y = 150;
     area.snapPosition(x, y);
     QVERIFY(near(x, 5.1) && near(y, 5));
+}
+
+void TstCADAreaSnap::tangentAskedFirstInPolylineMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("tangent");
+    QTest::addColumn<QStringList>("calls");
+    const QStringList asked{QStringLiteral("snapTangent"), QStringLiteral("adjustSnap")};
+    QTest::newRow("polyline, tangent snap on") << 3 << 1 << asked;
+    QTest::newRow("polyline, tangent snap off") << 3 << 0 << QStringList{"adjustSnap"};
+    QTest::newRow("rectangle, tangent snap on") << 2 << 1 << QStringList{"adjustSnap"};
+}
+
+void TstCADAreaSnap::tangentAskedFirstInPolylineMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, tangent);
+    QFETCH(QStringList, calls);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = mode;
+    CADdata.snap_tangent = tangent;
+    CADdata.snap_grid = 1;
+    double x = 104, y = 194;
+    area.snapPosition(x, y);
+    QCOMPARE(area.pendingCalls, calls);
+    // No tangent found: the grid still applies.
+    QVERIFY(near(x, 0.375) && near(y, 0.625));
 }
 
 void TstCADAreaSnap::guideLineGeometry()
