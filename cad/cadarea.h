@@ -175,22 +175,57 @@ public:
     void changeModePreview();
     void escapeEvent();
 
-    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
-    void adjustSnap(double &x, double &y);
-    bool snapTangent(double &x, double &y);
+    // The shape drawing tools (cadarea_shapes.cpp): the pointer steps the mode handlers call
+    // with the snapped position, the values typed into the command bar (each for the shape
+    // being drawn, without a click; a value that is not finite changes nothing), and the
+    // rubber bands. A finished shape goes into the drawing as one-segment polylines in one
+    // undo step.
     void initCurrentRect(double x, double y);
     void updateCurrentRect(double x, double y);
     void saveCurrentRect(double x, double y);
+    void clearCurrentRect();
     void updateCurrentPolyline(double x, double y);
     void appendCurrentPolyline();
     void saveCurrentPolyline();
+    void initCurrentPolyline();
     void updateCurrentSpline(double x, double y);
     void appendCurrentSpline();
     void saveCurrentSpline();
+    void clearCurrentSpline();
+    void initCurrentSpline();
     void updateCurrentCircle(double x, double y);
     void saveCurrentCircle(double x, double y);
+    void initCurrentCircle(double x, double y);
     void updateCurrentArc(double x, double y);
     void doCurrentArc(double x, double y);
+    void clearCurrentArc();
+    void changeRectWidth(double value);
+    void changeRectHeight(double value);
+    void changeRectStartX(double value);
+    void changeRectStartY(double value);
+    void changePolylineAngle(double degrees);
+    void changePolylineLength(double value);
+    void changePolylineDx(double value);
+    void changePolylineDy(double value);
+    void changePolylineStartX(double value);
+    void changePolylineStartY(double value);
+    void changeCircleRadius(double value);
+    void changeCircleCenterX(double value);
+    void changeCircleCenterY(double value);
+    void changeArcRadius(double value);
+    // The typed values' hold on the snapped pointer: the polyline's start, length and angle,
+    // the circle's fixed centre coordinates before its centre is placed.
+    void adjustSnap(double &x, double &y);
+    void clearCurrentPolyline();
+    void clearCurrentCircle();
+    void drawRect(QPainter &painter);
+    void drawPolyline(QPainter &painter);
+    void drawCircle(QPainter &painter);
+    void drawArc(QPainter &painter);
+    void drawSpline(QPainter &painter);
+
+    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    bool snapTangent(double &x, double &y);
     void mousePressSelectHandler(double x, double y, int shift);
     void mouseMoveSelectHandler(double x, double y, int buttons);
     void appendSelection();
@@ -215,13 +250,6 @@ public:
     void addCenterlines();
     void addTextLine();
     void updateSmoothBackup();
-    void clearCurrentPolyline();
-    void clearCurrentCircle();
-    void drawRect(QPainter &painter);
-    void drawPolyline(QPainter &painter);
-    void drawCircle(QPainter &painter);
-    void drawArc(QPainter &painter);
-    void drawSpline(QPainter &painter);
     void drawHighlightedVertex(QPainter &painter);
     void drawHighlightedSegment(QPainter &painter);
     void drawSelectedList(QPainter &painter);
@@ -413,6 +441,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    // The shape tools' shared steps (cadarea_shapes.cpp).
+    void handOverShape(KEntityPolyline *polyline);
+    void drawMarker(QPainter &painter, double x, double y);
+    void recomputeRect();
+    void changeRectValue(double &field, bool &fixed, double value);
+    void updateRecord(draw_polyline_t &record, double x, double y);
+    void appendRecord(draw_polyline_t &record);
+    void drawRecordSegment(QPainter &painter, const draw_polyline_t &record);
+    void resnapPolyline();
+    void changeSegmentValue(double &field, bool &fixed, double value);
+    void placePolylineVertex(double &x, double &y);
+    void constrainPolyline(double &x, double &y);
+    void changeCircleCenter(double &field, bool &fixed, bool otherFixed, double value);
+    // Whether the arc through three points (or of the typed radius) has a centre.
+    bool arcCentreFound = false;
+    // The polyline's typed X and Y extents (the record shows the pointer's own).
+    double typedDx = 0.0;
+    double typedDy = 0.0;
 };
 
 // The crossing `out` of the infinite lines through a1, a2 and through b1, b2; false, `out`

@@ -163,19 +163,16 @@ void TstCADAreaInput::leftPress_data()
     QTest::newRow("select") << 1 << 0 << QStringList{"mousePressSelectHandler(0)"} << false;
     QTest::newRow("select, Shift")
         << 1 << int(Qt::ShiftModifier) << QStringList{"mousePressSelectHandler(1)"} << false;
-    QTest::newRow("polyline") << 3 << 0
-                              << QStringList{"updateCurrentPolyline", "appendCurrentPolyline"}
-                              << false;
+    QTest::newRow("polyline") << 3 << 0 << QStringList() << false;
     QTest::newRow("dot") << 5 << 0 << QStringList() << false;
-    QTest::newRow("arc") << 6 << 0 << QStringList{"doCurrentArc"} << false;
+    QTest::newRow("arc") << 6 << 0 << QStringList() << false;
     QTest::newRow("tangent, Shift")
         << 7 << int(Qt::ShiftModifier) << QStringList{"mousePressTangentHandler(1)"} << false;
     QTest::newRow("face") << 8 << 0 << QStringList{"doFace"} << false;
     QTest::newRow("intersection") << 9 << 0 << QStringList{"doIntersectionSegment"} << false;
     QTest::newRow("split, nothing highlighted") << 10 << 0 << QStringList() << false;
     QTest::newRow("cut, nothing highlighted or selected") << 11 << 0 << QStringList() << false;
-    QTest::newRow("spline") << 13 << 0 << QStringList{"updateCurrentSpline", "appendCurrentSpline"}
-                            << false;
+    QTest::newRow("spline") << 13 << 0 << QStringList() << false;
     QTest::newRow("preview") << 14 << 0 << QStringList() << true;
     QTest::newRow("above the table") << 17 << 0 << QStringList() << true;
 }
@@ -196,6 +193,17 @@ void TstCADAreaInput::leftPress()
     QCOMPARE(area.pressPos.y, 181.0);
     QCOMPARE(toolCalls(area), calls);
     QCOMPARE(log.contains(QStringLiteral("MOUSE-PRESS::Unknown MODE:")), unknown);
+    // The drawing tools placed their first point: (135, 181) is (3.5, 1.9).
+    if (mode == 3 || mode == 13) {
+        const draw_polyline_t &record = mode == 3 ? area.currentPolyline : area.currentSpline;
+        QCOMPARE(record.points.size(), 1);
+        QVERIFY(std::fabs(record.points.first().x - 3.5) < 1e-9);
+        QCOMPARE(area.drawStep, 1);
+    }
+    if (mode == 6) {
+        QVERIFY(area.currentArc.start_set);
+        QCOMPARE(area.drawStep, 1);
+    }
 }
 
 void TstCADAreaInput::twoCornersOfRectangle()
@@ -207,7 +215,8 @@ void TstCADAreaInput::twoCornersOfRectangle()
     QCOMPARE(area.drawStep, 1);
     press(area, QPointF(150, 150));
     QCOMPARE(area.drawStep, 0);
-    QCOMPARE(toolCalls(area), QStringList({"initCurrentRect", "saveCurrentRect"}));
+    // (2, 2) to (5, 5): four sides.
+    QCOMPARE(area.polylines.size(), 4);
     // The text tool takes the snapped point as its insertion point.
     area.mode = 12;
     press(area, QPointF(150, 150));
@@ -225,14 +234,19 @@ void TstCADAreaInput::circleCentreThenRadius()
     QCOMPARE(area.currentCircle.center_y, 5.0);
     QVERIFY(area.currentCircle.fix_center_x && area.currentCircle.fix_center_y);
     QCOMPARE(area.drawStep, 1);
-    QVERIFY(toolCalls(area).isEmpty());
+    QVERIFY(area.polylines.isEmpty());
     press(area, QPointF(170, 150));
-    QCOMPARE(toolCalls(area), QStringList({"saveCurrentCircle"}));
+    QCOMPARE(area.polylines.size(), 1);
+    QCOMPARE(area.polylines.first()->segments.first()->radius, 2.0);
     QCOMPARE(area.drawStep, 0);
     // A fixed radius: one click saves.
     area.currentCircle.fix_radius = true;
+    area.currentCircle.radius = 1;
+    // Before the centre the circle follows the pointer.
+    move(area, QPointF(110, 150));
     press(area, QPointF(110, 150));
-    QCOMPARE(toolCalls(area), QStringList({"saveCurrentCircle", "saveCurrentCircle"}));
+    QCOMPARE(area.polylines.size(), 2);
+    QCOMPARE(area.polylines.last()->segments.first()->center.x, 1.0);
 }
 
 void TstCADAreaInput::altPressAddsNothing()
@@ -572,7 +586,7 @@ void TstCADAreaInput::vertexDragRelease()
     area.selectStarted = 1;
     release(area, QPointF(104, 194));
     // The drag ends at the snapped release point and asks for no segment properties.
-    QCOMPARE(area.pendingCalls, QStringList({"adjustSnap", "endMoveVertex"}));
+    QCOMPARE(area.pendingCalls, QStringList({"endMoveVertex"}));
     QCOMPARE(area.cursor.x, 0.375);
     QCOMPARE(area.cursor.y, 0.625);
     QCOMPARE(area.movingVertex, 1);
@@ -594,11 +608,11 @@ void TstCADAreaInput::escapeByMode_data()
     QTest::newRow("select, vertex chosen")
         << 1 << 0x10 << QStringList{"updateVertexProperties"} << false;
     QTest::newRow("rectangle") << 2 << 0 << QStringList{props} << false;
-    QTest::newRow("polyline") << 3 << 0 << QStringList{"saveCurrentPolyline", props} << false;
-    QTest::newRow("circle") << 4 << 0 << QStringList{"clearCurrentCircle", props} << false;
+    QTest::newRow("polyline") << 3 << 0 << QStringList{props} << false;
+    QTest::newRow("circle") << 4 << 0 << QStringList{props} << false;
     QTest::newRow("arc") << 6 << 0 << QStringList{props} << false;
     QTest::newRow("tangent") << 7 << 0 << QStringList{props} << false;
-    QTest::newRow("spline") << 13 << 0 << QStringList{"saveCurrentSpline", props} << false;
+    QTest::newRow("spline") << 13 << 0 << QStringList{props} << false;
     QTest::newRow("ruler") << 15 << 0 << QStringList{props} << false;
     QTest::newRow("above the table") << 20 << 0 << QStringList{props} << false;
 }
@@ -626,7 +640,8 @@ void TstCADAreaInput::escapeByMode()
     if (mode == 1 && vertexState)
         QCOMPARE(area.movingVertex, 0);
     // Clearing the selection resets the point counter too.
-    const bool cancels = mode == 2 || mode == 4 || mode == 6 || (mode == 1 && !vertexState);
+    const bool cancels = mode == 2 || mode == 3 || mode == 4 || mode == 6 || mode == 13 ||
+                         (mode == 1 && !vertexState);
     QCOMPARE(area.drawStep, cancels ? 0 : 1);
     QCOMPARE(area.currentArc.start_set, mode != 6);
     QCOMPARE(area.currentRect.fix_width, mode != 2);
@@ -638,9 +653,9 @@ void TstCADAreaInput::rightPressByMode_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("select") << 1 << QStringList();
-    QTest::newRow("polyline") << 3 << QStringList{"saveCurrentPolyline"};
-    QTest::newRow("circle") << 4 << QStringList{"clearCurrentCircle"};
-    QTest::newRow("spline") << 13 << QStringList{"saveCurrentSpline"};
+    QTest::newRow("polyline") << 3 << QStringList();
+    QTest::newRow("circle") << 4 << QStringList();
+    QTest::newRow("spline") << 13 << QStringList();
     QTest::newRow("none") << 0 << QStringList();
 }
 
@@ -656,7 +671,7 @@ void TstCADAreaInput::rightPressByMode()
     press(area, QPointF(120, 120), Qt::RightButton);
     QCOMPARE(area.pendingCalls, calls);
     QCOMPARE(ended.count(), mode == 1 ? 1 : 0);
-    QCOMPARE(area.drawStep, mode == 4 || mode == 1 ? 0 : 1);
+    QCOMPARE(area.drawStep, mode == 0 ? 1 : 0);
     QCOMPARE(area.pressPos.x, 120.0);
 }
 

@@ -422,9 +422,9 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<int>("selectMode");
     QTest::addColumn<QStringList>("last");
 
-    // The grid, the guide lines, the measuring ruler and the guide line being placed draw for
-    // real (their order is judged on pixels in tst_cadarea_gui); the other layers still note
-    // their calls.
+    // The grid, the guide lines, the measuring ruler, the guide line being placed and the
+    // shape tools' rubber bands draw for real (the order of the first four is judged on pixels
+    // in tst_cadarea_gui); the other layers still note their calls.
     const QString copies = QStringLiteral("drawCopySegments");
     QTest::newRow("no mode") << 0 << 0 << 0
                              << QStringList{QStringLiteral("drawSelectedList"), copies};
@@ -432,14 +432,18 @@ void TstCADAreaPaint::paintOrder_data()
         << 1 << 0 << 0 << QStringList{copies, QStringLiteral("fillSelectedExtent")};
     QTest::newRow("select, rubber band")
         << 1 << 1 << 0 << QStringList{copies, QStringLiteral("drawSelectedExtent")};
-    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{copies, QStringLiteral("drawRect")};
-    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{copies, QStringLiteral("drawPolyline")};
-    QTest::newRow("circle") << 4 << 0 << 0 << QStringList{copies, QStringLiteral("drawCircle")};
+    QTest::newRow("rectangle") << 2 << 0 << 0
+                               << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("polyline") << 3 << 0 << 0
+                              << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("circle") << 4 << 0 << 0
+                            << QStringList{QStringLiteral("drawSelectedList"), copies};
     QTest::newRow("dot adds nothing")
         << 5 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{copies, QStringLiteral("drawArc")};
+    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
     QTest::newRow("text") << 12 << 0 << 0 << QStringList{copies, QStringLiteral("drawTextObject")};
-    QTest::newRow("spline") << 13 << 0 << 0 << QStringList{copies, QStringLiteral("drawSpline")};
+    QTest::newRow("spline") << 13 << 0 << 0
+                            << QStringList{QStringLiteral("drawSelectedList"), copies};
     QTest::newRow("ruler") << 15 << 0 << 0
                            << QStringList{QStringLiteral("drawSelectedList"), copies};
     QTest::newRow("guide line") << 16 << 0 << 0

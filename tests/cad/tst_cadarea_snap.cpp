@@ -50,11 +50,6 @@ private slots:
 namespace
 {
 
-bool near(double a, double b)
-{
-    return std::fabs(a - b) < 1e-9;
-}
-
 enum GuideLines { Crossing, Parallel, CrossingNearSegmentEnd };
 
 // The guide lines x = 2.03 and y = 3.02, crossing at (2.03, 3.02); the parallels y = 1 and
@@ -98,8 +93,8 @@ void TstCADAreaSnap::conversion()
     QVERIFY(showView(area));
     double x = pixel.x(), y = pixel.y();
     area.snapPosition(x, y);
-    QVERIFY(near(x, point.x()) && near(y, point.y()));
-    QVERIFY(near(area.cursor.x, point.x()) && near(area.cursor.y, point.y()));
+    QVERIFY(nearValue(x, point.x()) && nearValue(y, point.y()));
+    QVERIFY(nearValue(area.cursor.x, point.x()) && nearValue(area.cursor.y, point.y()));
     QCOMPARE(area.snapInput.x, pixel.x());
     QCOMPARE(area.snapInput.y, pixel.y());
 }
@@ -160,9 +155,9 @@ void TstCADAreaSnap::snapPriorities()
     CADdata.snap_xline = xline;
     double x = pixel.x(), y = pixel.y();
     area.snapPosition(x, y);
-    QVERIFY2(near(x, point.x()) && near(y, point.y()),
+    QVERIFY2(nearValue(x, point.x()) && nearValue(y, point.y()),
              qPrintable(QStringLiteral("(%1, %2)").arg(x, 0, 'g', 12).arg(y, 0, 'g', 12)));
-    QVERIFY(near(area.cursor.x, point.x()) && near(area.cursor.y, point.y()));
+    QVERIFY(nearValue(area.cursor.x, point.x()) && nearValue(area.cursor.y, point.y()));
 }
 
 void TstCADAreaSnap::modesThatDoNotSnap_data()
@@ -201,10 +196,10 @@ void TstCADAreaSnap::modesThatDoNotSnap()
     double x = 104, y = 194;
     area.snapPosition(x, y);
     if (snaps) {
-        QVERIFY(near(x, 0.375) && near(y, 0.625));
-        QVERIFY(near(area.cursor.x, 0.375) && near(area.cursor.y, 0.625));
+        QVERIFY(nearValue(x, 0.375) && nearValue(y, 0.625));
+        QVERIFY(nearValue(area.cursor.x, 0.375) && nearValue(area.cursor.y, 0.625));
     } else {
-        QVERIFY(near(x, 0.4) && near(y, 0.6));
+        QVERIFY(nearValue(x, 0.4) && nearValue(y, 0.6));
         QCOMPARE(area.cursor.x, -99.0);
         QCOMPARE(area.cursor.y, -99.0);
     }
@@ -225,12 +220,12 @@ void TstCADAreaSnap::circleOffersItsStartAndEnd()
     // (100, 199) is (0, 0.1): 0.1 from the circle's start and end at the origin.
     double x = 100, y = 199;
     area.snapPosition(x, y);
-    QVERIFY(near(x, 0) && near(y, 0));
+    QVERIFY(nearValue(x, 0) && nearValue(y, 0));
     // Its centre is no vertex: (151, 150) is (5.1, 5), left alone.
     x = 151;
     y = 150;
     area.snapPosition(x, y);
-    QVERIFY(near(x, 5.1) && near(y, 5));
+    QVERIFY(nearValue(x, 5.1) && nearValue(y, 5));
 }
 
 void TstCADAreaSnap::tangentAskedFirstInPolylineMode_data()
@@ -238,10 +233,10 @@ void TstCADAreaSnap::tangentAskedFirstInPolylineMode_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("tangent");
     QTest::addColumn<QStringList>("calls");
-    const QStringList asked{QStringLiteral("snapTangent"), QStringLiteral("adjustSnap")};
+    const QStringList asked{QStringLiteral("snapTangent")};
     QTest::newRow("polyline, tangent snap on") << 3 << 1 << asked;
-    QTest::newRow("polyline, tangent snap off") << 3 << 0 << QStringList{"adjustSnap"};
-    QTest::newRow("rectangle, tangent snap on") << 2 << 1 << QStringList{"adjustSnap"};
+    QTest::newRow("polyline, tangent snap off") << 3 << 0 << QStringList();
+    QTest::newRow("rectangle, tangent snap on") << 2 << 1 << QStringList();
 }
 
 void TstCADAreaSnap::tangentAskedFirstInPolylineMode()
@@ -258,7 +253,7 @@ void TstCADAreaSnap::tangentAskedFirstInPolylineMode()
     area.snapPosition(x, y);
     QCOMPARE(area.pendingCalls, calls);
     // No tangent found: the grid still applies.
-    QVERIFY(near(x, 0.375) && near(y, 0.625));
+    QVERIFY(nearValue(x, 0.375) && nearValue(y, 0.625));
 }
 
 void TstCADAreaSnap::guideLineGeometry()
@@ -273,15 +268,15 @@ void TstCADAreaSnap::guideLineGeometry()
     // The lines are infinite: y = 0 and x = 5 cross at (5, 0), beyond both pairs of points
     // (d = 1, t = 5).
     QVERIFY(intersectSegments({0, 0}, {1, 0}, {5, 1}, {5, 2}, out));
-    QVERIFY(near(out.x, 5) && near(out.y, 0));
+    QVERIFY(nearValue(out.x, 5) && nearValue(out.y, 0));
 
     CADArea area(nullptr);
     // A line through two equal points is measured to their vertical x = 3.
     cad_guideline_t point{{3, 4}, {3, 4}};
-    QVERIFY(near(area.distance2line(point, 6, 10), 3));
+    QVERIFY(nearValue(area.distance2line(point, 6, 10), 3));
     // The diagonal y = x, from (0, 2): sqrt 2.
     cad_guideline_t diagonal{{0, 0}, {1, 1}};
-    QVERIFY(near(area.distance2line(diagonal, 0, 2), std::sqrt(2.0)));
+    QVERIFY(nearValue(area.distance2line(diagonal, 0, 2), std::sqrt(2.0)));
 
     area.xlineList = guideLines(true);
     Vec2 crossing{7, 7};
@@ -289,8 +284,8 @@ void TstCADAreaSnap::guideLineGeometry()
     QCOMPARE(crossing.x, 7.0);
     // Of three lines the nearest crossing: x = 2.03 with y = 1 at (2.03, 1), 0.03 from (2, 1).
     area.xlineList.append(cad_guideline_t{{2.03, -5}, {2.03, 5}});
-    QVERIFY(near(area.distance2xlineIntersection(2, 1, crossing), 0.03));
-    QVERIFY(near(crossing.x, 2.03) && near(crossing.y, 1));
+    QVERIFY(nearValue(area.distance2xlineIntersection(2, 1, crossing), 0.03));
+    QVERIFY(nearValue(crossing.x, 2.03) && nearValue(crossing.y, 1));
 }
 
 namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QRectF>
 #include <QtTest>
+#include <cmath>
 
 // The drawing area of the input and snapping tests: shown at 400 x 300 pixels, 10 pixels a
 // drawing unit, the drawing's origin at pixel (100, 200). Pointer and key events are sent by
@@ -56,6 +57,12 @@ inline void move(CADArea &area, QPointF pixel, Qt::MouseButtons buttons = Qt::No
                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     mouse(area, QEvent::MouseMove, pixel, Qt::NoButton, buttons, modifiers);
+}
+
+// Drawing values equal but for rounding.
+inline bool nearValue(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
 }
 
 // Whether the area took the key.
