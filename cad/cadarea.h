@@ -250,6 +250,8 @@ public:
     void addCenterlines();
     void addTextLine();
     void updateSmoothBackup();
+    // Smoothing of the selected contour by `step` (0 and 100 the ends, +1 and -1 a step).
+    void buttonSmooth(int step);
     void drawHighlightedVertex(QPainter &painter);
     void drawHighlightedSegment(QPainter &painter);
     void drawSelectedList(QPainter &painter);

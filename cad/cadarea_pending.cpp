@@ -129,6 +129,11 @@ void CADArea::changeSelection()
     update();
 }
 
+void CADArea::buttonSmooth(int step)
+{
+    pendingCalls.append(QStringLiteral("buttonSmooth(%1)").arg(step));
+}
+
 void CADArea::drawHighlightedVertex(QPainter &)
 {
     pendingCalls.append(QStringLiteral("drawHighlightedVertex"));

@@ -1,9 +1,13 @@
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <cad/cadleftbar.h>
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
 #include <screen/kruler.h>
+#include <screen/kxbutton.h>
 #include <support/cadsegments.h>
+#include <support/cadview.h>
+#include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
 
 #include <QImage>
@@ -23,6 +27,7 @@ private slots:
     void initTestCase();
     void fittedRectangle();
     void gridGuideLinesAndRuler();
+    void leftBarAndFirstRectangle();
 
 private:
     QTemporaryDir m_profiles;
@@ -222,6 +227,47 @@ void TstCADAreaGui::gridGuideLinesAndRuler()
     PROBE(image, 22 + 314, 245, QColor(Qt::white));
     // The measured line from S to E, along row 200.
     PROBE(image, 22 + 100, 200, guide);
+}
+
+void TstCADAreaGui::leftBarAndFirstRectangle()
+{
+    CADdata = cad_settings_t();
+    FramedCADScreen s;
+    QVERIFY(s.build());
+    CADArea *area = s.area;
+    CADLeftBar *bar = s.bar;
+    QTest::mouseClick(bar->rectangleButton, Qt::LeftButton);
+    QCOMPARE(area->mode, 2);
+    for (const QPointF &p : {QPointF(100, 578), QPointF(200, 528)}) {
+        cadview::move(*area, p);
+        cadview::press(*area, p);
+        cadview::release(*area, p);
+    }
+    QCOMPARE(area->polylines.size(), 4);
+
+    QImage image;
+    // Screen pixel of area pixel (x, y): (50 + 22 + x, y).
+    QTRY_VERIFY(closeWithin((image = s.screen.grab().toImage()).pixelColor(72 + 150, 578),
+                            QColor(5, 5, 5), 2));
+    const QColor edge(5, 5, 5);
+    PROBE(image, 72 + 150, 528, edge);
+    PROBE(image, 72 + 100, 553, edge);
+    PROBE(image, 72 + 200, 553, edge);
+
+    // The bar at its design size, 44 x 590: the buttons 40 x 40 at (2, 2 + 42 k), their
+    // pictures' grounds near the lower-left corner, the rectangle button (k = 3) lit; the bar's
+    // ground around and between them.
+    const QColor ground(0x32, 0x32, 0x32), unlit(0x46, 0x46, 0x46), lit(0x1f, 0x6f, 0xb2);
+    for (int k = 0; k < 14; ++k) {
+        const int top = 2 + 42 * k;
+        PROBE(image, 2 + 4, top + 36, k == 3 ? lit : unlit);
+        PROBE(image, 2 + 34, top + 36, k == 3 ? lit : unlit);
+        PROBE(image, 20, top + 40, ground);
+        PROBE(image, 20, top + 41, ground);
+        PROBE(image, 0, top + 20, ground);
+        PROBE(image, 43, top + 20, ground);
+    }
+    PROBE(image, 20, 1, ground);
 }
 
 ZEL_TEST(TstCADAreaGui)
