@@ -232,7 +232,8 @@ public:
     void selectSegment();
     void selectRectSegments(bool shift);
     void selectContourSegments(bool shift);
-    // Least: drawStep := 0 and a repaint.
+    // Least: the unfinished shape of the drawing tool being left dropped, drawStep := 0 and a
+    // repaint.
     void changeSelection();
     void enterSelectEvent();
     void selectPrevSegment();

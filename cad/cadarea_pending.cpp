@@ -125,6 +125,24 @@ void CADArea::selectContourSegments(bool shift)
 void CADArea::changeSelection()
 {
     pendingCalls.append(QStringLiteral("changeSelection"));
+    // The unfinished shape of the drawing tool being left goes.
+    switch (mode) {
+    case 2:
+        resetCurrentRect();
+        break;
+    case 3:
+        clearCurrentPolyline();
+        break;
+    case 4:
+        drawStep = 0;
+        clearCurrentCircle();
+        break;
+    case 13:
+        clearCurrentSpline();
+        break;
+    default:
+        break;
+    }
     drawStep = 0;
     update();
 }

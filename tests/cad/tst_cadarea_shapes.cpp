@@ -51,6 +51,7 @@ private slots:
     void arcTypedRadius_data();
     void arcTypedRadius();
     void rubberBands();
+    void leavingToolDropsShape();
 
 private:
     QTemporaryDir m_profiles;
@@ -528,6 +529,34 @@ void TstCADAreaShapes::rubberBands()
     device.reset(paint(&CADArea::drawArc));
     QCOMPARE(device->engine()->lines.size(), 1);
     QCOMPARE(device->engine()->lines.first().line, QLineF(100, 200, 125, 190));
+}
+
+void TstCADAreaShapes::leavingToolDropsShape()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModePolyline();
+    clickAt(area, 1, 1);
+    area.changeModeRectangle();
+    QVERIFY(area.currentPolyline.points.isEmpty());
+    area.changeModePolyline();
+    clickAt(area, 2, 2);
+    QCOMPARE(area.currentPolyline.points.size(), 1);
+    QCOMPARE(area.currentPolyline.points.first().x, 2.0);
+
+    area.changeModeCircle();
+    area.changeCircleRadius(3);
+    clickAt(area, 0, 0);
+    QCOMPARE(area.polylines.size(), 1);
+    area.changeModeSpline();
+    QVERIFY(!area.currentCircle.fix_radius);
+    clickAt(area, 0, 0);
+    area.changeModeRectangle();
+    QVERIFY(area.currentSpline.points.isEmpty());
+    clickAt(area, 0, 0);
+    area.changeModeArc();
+    QCOMPARE(area.drawStep, 0);
+    QVERIFY(area.polylines.size() == 1 && CadUndoList.size() == 1);
 }
 
 ZEL_TEST(TstCADAreaShapes)
