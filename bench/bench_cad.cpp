@@ -4,16 +4,21 @@
 // points; the editor polyline of a weighted spline of 1,000 control points; on the offscreen
 // platform, a repaint of the drawing area over 10,000 one-segment polylines at 1280 x 800 and
 // the drawing's extents over 100,000 segments; the project file's save and load of 100,000
-// one-segment polylines and the undo of an importList of 10,000 in a drawing of 10,000.
+// one-segment polylines and the undo of an importList of 10,000 in a drawing of 10,000; the
+// pointer's snap to the nearest of 100,000 segments' ends and to the nearest crossing of 200
+// guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots).
 #include <cad/cadarea.h>
 #include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
 #include <cam/cadspline.h>
 #include <cam/kentitysegment.h>
+#include <machine/cad_settings_t.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
+#include <screen/kruler.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -236,5 +241,76 @@ void BM_UndoImportList(benchmark::State &state)
     clearUndoRecords(CadRedoList);
 }
 BENCHMARK(BM_UndoImportList)->Unit(benchmark::kMillisecond);
+
+// The drawing of 1000 x 1000 mm shown at 1 pixel a millimetre in 1280 x 800.
+void showDrawingAtOnePixel(CADArea &area)
+{
+    area.resize(1280, 800);
+    area.fitScale = 1;
+    area.zoom = 1;
+    area.scale = 1;
+    area.viewOffset = KPoint(0, 0);
+}
+
+void BM_SnapVertex(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    fillDrawing(area, Segments);
+    showDrawingAtOnePixel(area);
+    CADdata = cad_settings_t();
+    CADdata.snap_vertex = 1;
+    std::mt19937_64 random(109);
+    std::uniform_real_distribution<double> across(0, 1280), down(0, 800);
+    for (auto _ : state) {
+        double x = across(random), y = down(random);
+        area.snapPosition(x, y);
+        benchmark::DoNotOptimize(x);
+    }
+    state.SetItemsProcessed(state.iterations() * Segments * 2);
+}
+BENCHMARK(BM_SnapVertex)->Unit(benchmark::kMillisecond);
+
+void BM_SnapGuideLineCrossing(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    showDrawingAtOnePixel(area);
+    std::mt19937_64 random(1092);
+    std::uniform_real_distribution<double> place(0, 1000);
+    for (int i = 0; i < 200; ++i)
+        area.xlineList.append(
+            cad_guideline_t{{place(random), place(random)}, {place(random), place(random)}});
+    CADdata = cad_settings_t();
+    CADdata.snap_xline = 1;
+    for (auto _ : state) {
+        double x = place(random), y = place(random) * 0.8;
+        area.snapPosition(x, y);
+        benchmark::DoNotOptimize(x);
+    }
+    state.SetItemsProcessed(state.iterations() * 200 * 201 / 2);
+}
+BENCHMARK(BM_SnapGuideLineCrossing)->Unit(benchmark::kMillisecond);
+
+// Ruler step 10, grid step 0.125 doubled to 0.5, at 4 pixels a unit: 2 pixels apart, 640 x 400
+// nodes and 1,040 fine lines.
+void BM_DrawGridAtFloor(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    area.resize(1280, 800);
+    KRuler ruler(nullptr, 0);
+    ruler.stepIndex = 9;
+    area.horizontalRuler = &ruler;
+    area.fitScale = 4;
+    area.zoom = 1;
+    area.viewOffset = KPoint(0.1, 0.1);
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        area.drawGrid(painter);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_DrawGridAtFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace

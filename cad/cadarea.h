@@ -151,11 +151,71 @@ public:
     void drawVertexes(QPainter &painter, KEntityPolyline *polyline);
     void drawAllVertexes(QPainter &painter);
 
-    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    // The grid, the guide lines and the measuring ruler (cadarea_grid.cpp). The grid is left
+    // out while its spacing is below 2 pixels.
+    void setGrid(double step);
     void drawGrid(QPainter &painter);
+    // One stored guide line across the whole area, dash-dot.
     void paintXLine(QPainter &painter, cad_guideline_t line);
+    // The guide line being placed (mode 16).
     void paintXLine(QPainter &painter);
     void paintRuler(QPainter &painter);
+
+    // Snapping (cadarea_snap.cpp). In: widget pixels; out: drawing units, attracted by the
+    // tangent, a segment end, a guide-line crossing, a guide line or the grid (each with its
+    // switch on, in this order, within gridStep); `cursor` takes the result unless the mode
+    // does not snap.
+    void snapPosition(double &x, double &y);
+    // The nearest crossing of two guide lines, 1e20 when none crosses.
+    double distance2xlineIntersection(double x, double y, Vec2 &out);
+    // Distance to the infinite line.
+    double distance2line(cad_guideline_t &line, double x, double y);
+
+    // Modes and input (cadarea_input.cpp).
+    void changeModePreview();
+    void escapeEvent();
+
+    // The shape drawing tools (cadarea_shapes.cpp): the pointer steps the mode handlers call
+    // with the snapped position, the values typed into the command bar (each for the shape
+    // being drawn, without a click; a value that is not finite changes nothing), and the
+    // rubber bands. A finished shape goes into the drawing as one-segment polylines in one
+    // undo step.
+    void initCurrentRect(double x, double y);
+    void updateCurrentRect(double x, double y);
+    void saveCurrentRect(double x, double y);
+    void clearCurrentRect();
+    void updateCurrentPolyline(double x, double y);
+    void appendCurrentPolyline();
+    void saveCurrentPolyline();
+    void initCurrentPolyline();
+    void updateCurrentSpline(double x, double y);
+    void appendCurrentSpline();
+    void saveCurrentSpline();
+    void clearCurrentSpline();
+    void initCurrentSpline();
+    void updateCurrentCircle(double x, double y);
+    void saveCurrentCircle(double x, double y);
+    void initCurrentCircle(double x, double y);
+    void updateCurrentArc(double x, double y);
+    void doCurrentArc(double x, double y);
+    void clearCurrentArc();
+    void changeRectWidth(double value);
+    void changeRectHeight(double value);
+    void changeRectStartX(double value);
+    void changeRectStartY(double value);
+    void changePolylineAngle(double degrees);
+    void changePolylineLength(double value);
+    void changePolylineDx(double value);
+    void changePolylineDy(double value);
+    void changePolylineStartX(double value);
+    void changePolylineStartY(double value);
+    void changeCircleRadius(double value);
+    void changeCircleCenterX(double value);
+    void changeCircleCenterY(double value);
+    void changeArcRadius(double value);
+    // The typed values' hold on the snapped pointer: the polyline's start, length and angle,
+    // the circle's fixed centre coordinates before its centre is placed.
+    void adjustSnap(double &x, double &y);
     void clearCurrentPolyline();
     void clearCurrentCircle();
     void drawRect(QPainter &painter);
@@ -163,6 +223,36 @@ public:
     void drawCircle(QPainter &painter);
     void drawArc(QPainter &painter);
     void drawSpline(QPainter &painter);
+
+    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    bool snapTangent(double &x, double &y);
+    void mousePressSelectHandler(double x, double y, int shift);
+    void mouseMoveSelectHandler(double x, double y, int buttons);
+    void appendSelection();
+    void selectSegment();
+    void selectRectSegments(bool shift);
+    void selectContourSegments(bool shift);
+    // Least: the unfinished shape of the drawing tool being left dropped, drawStep := 0 and a
+    // repaint.
+    void changeSelection();
+    void enterSelectEvent();
+    void selectPrevSegment();
+    void selectNextSegment();
+    void highlightSegment(double x, double y);
+    void highlightVertex(double x, double y);
+    void endMoveVertex(double x, double y);
+    void deleteHighlightedEntity();
+    void deleteSelectedEntities();
+    void doIntersectionSegment();
+    void doFace(double x, double y);
+    void mousePressTangentHandler(double x, double y, int shift);
+    void highlightTangentSegment(double x, double y);
+    void buildTangentLine(double x, double y);
+    void addCenterlines();
+    void addTextLine();
+    void updateSmoothBackup();
+    // Smoothing of the selected contour by `step` (0 and 100 the ends, +1 and -1 a step).
+    void buttonSmooth(int step);
     void drawHighlightedVertex(QPainter &painter);
     void drawHighlightedSegment(QPainter &painter);
     void drawSelectedList(QPainter &painter);
@@ -344,9 +434,38 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+
+private:
+    // The shape tools' shared steps (cadarea_shapes.cpp).
+    void handOverShape(KEntityPolyline *polyline);
+    void drawMarker(QPainter &painter, double x, double y);
+    void recomputeRect();
+    void changeRectValue(double &field, bool &fixed, double value);
+    void updateRecord(draw_polyline_t &record, double x, double y);
+    void appendRecord(draw_polyline_t &record);
+    void drawRecordSegment(QPainter &painter, const draw_polyline_t &record);
+    void resnapPolyline();
+    void changeSegmentValue(double &field, bool &fixed, double value);
+    void placePolylineVertex(double &x, double &y);
+    void constrainPolyline(double &x, double &y);
+    void changeCircleCenter(double &field, bool &fixed, bool otherFixed, double value);
+    // Whether the arc through three points (or of the typed radius) has a centre.
+    bool arcCentreFound = false;
+    // The polyline's typed X and Y extents (the record shows the pointer's own).
+    double typedDx = 0.0;
+    double typedDy = 0.0;
 };
+
+// The crossing `out` of the infinite lines through a1, a2 and through b1, b2; false, `out`
+// untouched, for parallel lines, the same line or a line without a direction.
+bool intersectSegments(const Vec2 &a1, const Vec2 &a2, const Vec2 &b1, const Vec2 &b2, Vec2 &out);

@@ -6,39 +6,150 @@
 // panels: each only notes its call in pendingCalls, so that
 // what calls it can be seen to. The file goes once the last of them has its body.
 
-void CADArea::drawGrid(QPainter &)
+bool CADArea::snapTangent(double &, double &)
 {
-    pendingCalls.append(QStringLiteral("drawGrid"));
+    pendingCalls.append(QStringLiteral("snapTangent"));
+    return false;
 }
 
-void CADArea::paintRuler(QPainter &)
+void CADArea::highlightSegment(double, double)
 {
-    pendingCalls.append(QStringLiteral("paintRuler"));
+    pendingCalls.append(QStringLiteral("highlightSegment"));
 }
 
-void CADArea::drawRect(QPainter &)
+void CADArea::highlightVertex(double, double)
 {
-    pendingCalls.append(QStringLiteral("drawRect"));
+    pendingCalls.append(QStringLiteral("highlightVertex"));
 }
 
-void CADArea::drawPolyline(QPainter &)
+void CADArea::endMoveVertex(double, double)
 {
-    pendingCalls.append(QStringLiteral("drawPolyline"));
+    pendingCalls.append(QStringLiteral("endMoveVertex"));
 }
 
-void CADArea::drawCircle(QPainter &)
+void CADArea::doFace(double, double)
 {
-    pendingCalls.append(QStringLiteral("drawCircle"));
+    pendingCalls.append(QStringLiteral("doFace"));
 }
 
-void CADArea::drawArc(QPainter &)
+void CADArea::highlightTangentSegment(double, double)
 {
-    pendingCalls.append(QStringLiteral("drawArc"));
+    pendingCalls.append(QStringLiteral("highlightTangentSegment"));
 }
 
-void CADArea::drawSpline(QPainter &)
+void CADArea::buildTangentLine(double, double)
 {
-    pendingCalls.append(QStringLiteral("drawSpline"));
+    pendingCalls.append(QStringLiteral("buildTangentLine"));
+}
+
+void CADArea::appendSelection()
+{
+    pendingCalls.append(QStringLiteral("appendSelection"));
+}
+
+void CADArea::selectSegment()
+{
+    pendingCalls.append(QStringLiteral("selectSegment"));
+}
+
+void CADArea::enterSelectEvent()
+{
+    pendingCalls.append(QStringLiteral("enterSelectEvent"));
+}
+
+void CADArea::selectPrevSegment()
+{
+    pendingCalls.append(QStringLiteral("selectPrevSegment"));
+}
+
+void CADArea::selectNextSegment()
+{
+    pendingCalls.append(QStringLiteral("selectNextSegment"));
+}
+
+void CADArea::deleteHighlightedEntity()
+{
+    pendingCalls.append(QStringLiteral("deleteHighlightedEntity"));
+}
+
+void CADArea::deleteSelectedEntities()
+{
+    pendingCalls.append(QStringLiteral("deleteSelectedEntities"));
+}
+
+void CADArea::doIntersectionSegment()
+{
+    pendingCalls.append(QStringLiteral("doIntersectionSegment"));
+}
+
+void CADArea::addCenterlines()
+{
+    pendingCalls.append(QStringLiteral("addCenterlines"));
+}
+
+void CADArea::addTextLine()
+{
+    pendingCalls.append(QStringLiteral("addTextLine"));
+}
+
+void CADArea::updateSmoothBackup()
+{
+    pendingCalls.append(QStringLiteral("updateSmoothBackup"));
+}
+
+void CADArea::mousePressSelectHandler(double, double, int shift)
+{
+    pendingCalls.append(QStringLiteral("mousePressSelectHandler(%1)").arg(shift));
+}
+
+void CADArea::mouseMoveSelectHandler(double, double, int)
+{
+    pendingCalls.append(QStringLiteral("mouseMoveSelectHandler"));
+}
+
+void CADArea::mousePressTangentHandler(double, double, int shift)
+{
+    pendingCalls.append(QStringLiteral("mousePressTangentHandler(%1)").arg(shift));
+}
+
+void CADArea::selectRectSegments(bool shift)
+{
+    pendingCalls.append(QStringLiteral("selectRectSegments(%1)").arg(int(shift)));
+}
+
+void CADArea::selectContourSegments(bool shift)
+{
+    pendingCalls.append(QStringLiteral("selectContourSegments(%1)").arg(int(shift)));
+}
+
+void CADArea::changeSelection()
+{
+    pendingCalls.append(QStringLiteral("changeSelection"));
+    // The unfinished shape of the drawing tool being left goes.
+    switch (mode) {
+    case 2:
+        resetCurrentRect();
+        break;
+    case 3:
+        clearCurrentPolyline();
+        break;
+    case 4:
+        drawStep = 0;
+        clearCurrentCircle();
+        break;
+    case 13:
+        clearCurrentSpline();
+        break;
+    default:
+        break;
+    }
+    drawStep = 0;
+    update();
+}
+
+void CADArea::buttonSmooth(int step)
+{
+    pendingCalls.append(QStringLiteral("buttonSmooth(%1)").arg(step));
 }
 
 void CADArea::drawHighlightedVertex(QPainter &)
@@ -86,26 +197,6 @@ void CADArea::drawTextObject(QPainter &)
     pendingCalls.append(QStringLiteral("drawTextObject"));
 }
 
-void CADArea::paintXLine(QPainter &, cad_guideline_t)
-{
-    pendingCalls.append(QStringLiteral("paintXLine(line)"));
-}
-
-void CADArea::paintXLine(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("paintXLine"));
-}
-
-void CADArea::clearCurrentPolyline()
-{
-    pendingCalls.append(QStringLiteral("clearCurrentPolyline"));
-}
-
-void CADArea::clearCurrentCircle()
-{
-    pendingCalls.append(QStringLiteral("clearCurrentCircle"));
-}
-
 void CADArea::updateSegmentProperties()
 {
     pendingCalls.append(QStringLiteral("updateSegmentProperties"));
@@ -124,76 +215,6 @@ void CADArea::updateTextLine()
 void CADArea::doSplit()
 {
     pendingCalls.append(QStringLiteral("doSplit"));
-}
-
-void CADArea::changeModeSelect()
-{
-    pendingCalls.append(QStringLiteral("changeModeSelect"));
-}
-
-void CADArea::changeModeRectangle()
-{
-    pendingCalls.append(QStringLiteral("changeModeRectangle"));
-}
-
-void CADArea::changeModePolyline()
-{
-    pendingCalls.append(QStringLiteral("changeModePolyline"));
-}
-
-void CADArea::changeModeSpline()
-{
-    pendingCalls.append(QStringLiteral("changeModeSpline"));
-}
-
-void CADArea::changeModeCircle()
-{
-    pendingCalls.append(QStringLiteral("changeModeCircle"));
-}
-
-void CADArea::changeModeArc()
-{
-    pendingCalls.append(QStringLiteral("changeModeArc"));
-}
-
-void CADArea::changeModeDot()
-{
-    pendingCalls.append(QStringLiteral("changeModeDot"));
-}
-
-void CADArea::changeModeXline()
-{
-    pendingCalls.append(QStringLiteral("changeModeXline"));
-}
-
-void CADArea::changeModeFace()
-{
-    pendingCalls.append(QStringLiteral("changeModeFace"));
-}
-
-void CADArea::changeModeTangent()
-{
-    pendingCalls.append(QStringLiteral("changeModeTangent"));
-}
-
-void CADArea::changeModeIntersection()
-{
-    pendingCalls.append(QStringLiteral("changeModeIntersection"));
-}
-
-void CADArea::changeModeSplit()
-{
-    pendingCalls.append(QStringLiteral("changeModeSplit"));
-}
-
-void CADArea::changeModeCut()
-{
-    pendingCalls.append(QStringLiteral("changeModeCut"));
-}
-
-void CADArea::changeModeText()
-{
-    pendingCalls.append(QStringLiteral("changeModeText"));
 }
 
 void CADArea::updateSelectionScale()
@@ -269,16 +290,6 @@ void CADArea::updateSegmentLength(QString)
 void CADArea::updateSegmentBulge(QString)
 {
     pendingCalls.append(QStringLiteral("updateSegmentBulge"));
-}
-
-void CADArea::toggleRuler(int)
-{
-    pendingCalls.append(QStringLiteral("toggleRuler"));
-}
-
-void CADArea::toggleXLine(int)
-{
-    pendingCalls.append(QStringLiteral("toggleXLine"));
 }
 
 void CADArea::updateVertexProperties(bool clear)

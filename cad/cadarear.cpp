@@ -1,6 +1,7 @@
 #include <cad/cadarear.h>
 
 #include <cad/cadarea.h>
+#include <cad/cadleftbar.h>
 #include <screen/kruler.h>
 #include <screen/rulerframe.h>
 
@@ -19,6 +20,31 @@ CADAreaR::CADAreaR(QWidget *parent, KXmlItem *item_)
     connect(cadArea, &CADArea::viewportChanged, this, &CADAreaR::viewportChanged);
     connect(cadArea, &CADArea::mouseChanged, this, &CADAreaR::mouseChanged);
     rulerWidth = 22;
+}
+
+void CADAreaR::setLeftBar(CADLeftBar *bar)
+{
+    leftBar = bar;
+    if (!bar)
+        return;
+    QWidget *screen = parentWidget();
+    if (screen) {
+        connect(bar, SIGNAL(gotoSelectMode()), screen, SLOT(changeModeSelect()));
+        connect(bar, SIGNAL(gotoRectangleMode()), screen, SLOT(changeModeRectangle()));
+        connect(bar, SIGNAL(gotoPolylineMode()), screen, SLOT(changeModePolyline()));
+        connect(bar, SIGNAL(gotoSplineMode()), screen, SLOT(changeModeSpline()));
+        connect(bar, SIGNAL(gotoCircleMode()), screen, SLOT(changeModeCircle()));
+        connect(bar, SIGNAL(gotoDotMode()), screen, SLOT(changeModeDot()));
+        connect(bar, SIGNAL(gotoFaceMode()), screen, SLOT(changeModeFace()));
+        connect(bar, SIGNAL(gotoArcMode()), screen, SLOT(changeModeArc()));
+        connect(bar, SIGNAL(gotoIntersectionMode()), screen, SLOT(changeModeIntersection()));
+        connect(bar, SIGNAL(gotoSplitMode()), screen, SLOT(changeModeSplit()));
+        connect(bar, SIGNAL(gotoCutMode()), screen, SLOT(changeModeCut()));
+        connect(bar, SIGNAL(gotoTangentMode()), screen, SLOT(changeModeTangent()));
+        connect(bar, SIGNAL(gotoTextMode()), screen, SLOT(changeModeText()));
+        connect(bar, SIGNAL(signalXline()), screen, SLOT(changeModeXline()));
+    }
+    connect(bar, &CADLeftBar::signalToggleRuler, cadArea, &CADArea::toggleRuler);
 }
 
 void CADAreaR::setScale(double value, bool relative)

@@ -22,6 +22,10 @@ public:
 
     // viewScale = value, and the area's setScale.
     void setScale(double value, bool relative);
+    // Keeps the bar and connects its mode signals and signalXline() by name to the slots of
+    // the same mode on the frame's parent (the CAD screen), its ruler switch straight to the
+    // area's toggleRuler(int).
+    void setLeftBar(CADLeftBar *bar);
 
     CADArea *cadArea = nullptr;
     KRuler *horizontalRuler = nullptr;

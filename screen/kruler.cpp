@@ -10,10 +10,10 @@
 QColor RulerBgColor;
 QColor RulerColor;
 
-const double KRuler::MetricSteps[StepCount] = {10000, 5000, 2000, 1000, 500, 200, 100,  50,  20,
-                                               10,    5,    2,    1,    0.5, 0.1, 0.05, 0.01};
-const double KRuler::InchSteps[StepCount] = {10000, 5000, 2000, 1000, 500, 200,  100,   50,    20,
-                                             10,    5,    2,    1,    0.5, 0.25, 0.125, 0.0625};
+const double KRuler::Ruler_Steps_MM[StepCount] = {
+    10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.1, 0.05, 0.01, 0, 0, 0};
+const double KRuler::Ruler_Steps_IN[StepCount] = {
+    10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.25, 0.125, 0.0625, 0, 0, 0};
 
 namespace
 {
@@ -22,7 +22,7 @@ constexpr double MaxLength = 100000000.0;
 
 int clampedIndex(int index)
 {
-    return index < 0 ? 0 : (index >= KRuler::StepCount ? KRuler::StepCount - 1 : index);
+    return index < 0 ? 0 : (index > KRuler::LastStepIndex ? KRuler::LastStepIndex : index);
 }
 
 } // namespace
@@ -33,16 +33,16 @@ double KRuler::stepAt(int index)
 {
     const bool inch = zelcnc && zelcnc->inchDisplay() != 0;
     const int i = clampedIndex(index);
-    return inch ? InchSteps[i] : MetricSteps[i];
+    return inch ? Ruler_Steps_IN[i] : Ruler_Steps_MM[i];
 }
 
 int KRuler::leadingStepIndex(double length)
 {
-    for (int i = 0; i < StepCount - 1; ++i) {
+    for (int i = 0; i < LastStepIndex; ++i) {
         if (length / stepAt(i) >= 4)
             return i;
     }
-    return StepCount - 1;
+    return LastStepIndex;
 }
 
 void KRuler::takeScale(double newScale)

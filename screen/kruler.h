@@ -19,13 +19,17 @@ class KRuler : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int StepCount = 17;
-    static const double MetricSteps[StepCount];
-    static const double InchSteps[StepCount];
+    // The tick steps from large to small in millimetres and in inches, shared by the ruler,
+    // the CAD grid and the CAD measuring ruler. Of the 20 entries only 0 to LastStepIndex are
+    // ever used; the trailing ones are 0.
+    static constexpr int StepCount = 20;
+    static constexpr int LastStepIndex = 16;
+    static const double Ruler_Steps_MM[StepCount];
+    static const double Ruler_Steps_IN[StepCount];
 
     KRuler(QWidget *parent, int vertical);
 
-    // The step at `index` (clamped to the table) of the core object's unit system.
+    // The step at `index` (clamped to 0..LastStepIndex) of the core object's unit system.
     static double stepAt(int index);
     // The first index of 0 to 15 whose step fits at least four times into `length`, else 16.
     static int leadingStepIndex(double length);

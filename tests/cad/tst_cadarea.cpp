@@ -528,6 +528,10 @@ void TstCADArea::showResetsTools()
     area.currentRect.fix_width = area.currentRect.fix_height = true;
     area.currentRect.fix_start_x = area.currentRect.fix_start_y = true;
     area.currentArc.fix_radius = area.currentArc.start_set = area.currentArc.end_set = true;
+    area.currentPolyline.points = {KPoint(1, 1), KPoint(2, 2)};
+    area.currentPolyline.fix_length = true;
+    area.currentCircle.fix_center_x = area.currentCircle.fix_radius = true;
+    area.currentCircle.radius = 4;
     area.drawStep = 2;
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
@@ -539,8 +543,10 @@ void TstCADArea::showResetsTools()
     QVERIFY(!area.currentRect.fix_start_x && !area.currentRect.fix_start_y);
     QVERIFY(!area.currentArc.fix_radius && !area.currentArc.start_set && !area.currentArc.end_set);
     QCOMPARE(area.drawStep, 0);
-    QVERIFY(area.pendingCalls.contains(QStringLiteral("clearCurrentPolyline")));
-    QVERIFY(area.pendingCalls.contains(QStringLiteral("clearCurrentCircle")));
+    // The polyline and the circle cleared: with no point placed, the typed radius too.
+    QVERIFY(area.currentPolyline.points.isEmpty() && !area.currentPolyline.fix_length);
+    QVERIFY(!area.currentCircle.fix_center_x && !area.currentCircle.fix_radius);
+    QCOMPARE(area.currentCircle.radius, 0.0);
 }
 
 void TstCADArea::hideSavesBackup()

@@ -1,9 +1,13 @@
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <cad/cadleftbar.h>
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
 #include <screen/kruler.h>
+#include <screen/kxbutton.h>
 #include <support/cadsegments.h>
+#include <support/cadview.h>
+#include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
 
 #include <QImage>
@@ -22,6 +26,8 @@ class TstCADAreaGui : public QObject
 private slots:
     void initTestCase();
     void fittedRectangle();
+    void gridGuideLinesAndRuler();
+    void leftBarAndFirstRectangle();
 
 private:
     QTemporaryDir m_profiles;
@@ -39,12 +45,12 @@ void TstCADAreaGui::initTestCase()
 namespace
 {
 
-// Within 2 of the expected value on every channel.
-bool close(const QColor &actual, const QColor &expected)
+// Within `tolerance` of the expected value on every channel.
+bool closeWithin(const QColor &actual, const QColor &expected, int tolerance)
 {
-    return std::abs(actual.red() - expected.red()) <= 2 &&
-           std::abs(actual.green() - expected.green()) <= 2 &&
-           std::abs(actual.blue() - expected.blue()) <= 2;
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 QString describe(const QColor &c)
@@ -52,12 +58,13 @@ QString describe(const QColor &c)
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-#define PROBE(image, x, y, expected)                                                               \
-    QVERIFY2(close((image).pixelColor((x), (y)), (expected)),                                      \
+#define PROBE_WITHIN(image, x, y, expected, tolerance)                                             \
+    QVERIFY2(closeWithin((image).pixelColor((x), (y)), (expected), (tolerance)),                   \
              qPrintable(QStringLiteral("at (%1, %2): %3")                                          \
                             .arg(x)                                                                \
                             .arg(y)                                                                \
                             .arg(describe((image).pixelColor((x), (y))))))
+#define PROBE(image, x, y, expected) PROBE_WITHIN(image, x, y, expected, 2)
 
 } // namespace
 
@@ -69,6 +76,9 @@ void TstCADAreaGui::fittedRectangle()
     CADAreaR frame(nullptr, nullptr);
     frame.resize(500, 400);
     CADArea *area = frame.cadArea;
+    // A grid of 1000 units keeps only its lines through the origin, under the left and bottom
+    // edges, so that white is the background of every probe.
+    area->gridStep = 1000;
     addPolyline(*area, {line(0, 0, 10, 0)});
     addPolyline(*area, {line(10, 0, 10, 5)});
     addPolyline(*area, {line(10, 5, 0, 5)});
@@ -132,6 +142,132 @@ void TstCADAreaGui::fittedRectangle()
     PROBE(image, 22 + left + 30, 378, RulerColor);
     PROBE(image, 22 + left + 30, 379, RulerBgColor);
     PROBE(image, 22 + left + 30, 377, white);
+}
+
+void TstCADAreaGui::gridGuideLinesAndRuler()
+{
+    CADdata = cad_settings_t();
+    CADAreaR frame(nullptr, nullptr);
+    frame.resize(500, 400);
+    CADArea *area = frame.cadArea;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QTRY_COMPARE(area->size(), QSize(478, 378));
+    // 10 pixels a unit, the drawing's origin at area pixel (100, 278): cadRect 47.8 x 37.8
+    // fits at 10, the centre (13.9, 8.9) gives the offset (23.9 - 13.9, 18.9 - 8.9).
+    area->cadRect = QRectF(0, 0, 47.8, 37.8);
+    area->zoom = 1;
+    area->viewCenter = KPoint(13.9, 8.9);
+    area->applyScale();
+    QCOMPARE(area->scale, 10.0);
+    QVERIFY(std::fabs(area->viewOffset.x - 10) < 1e-9 && std::fabs(area->viewOffset.y - 10) < 1e-9);
+    // The rulers' step is at most 20, so a grid step of 1 stays 1: nodes every 10 pixels at
+    // area columns 10, 20, ... and rows 378 - 10 j.
+    QVERIFY(KRuler::stepAt(area->horizontalRuler->stepIndex) <= 20);
+    area->gridStep = 1;
+    // A black line along y = -3 (row 308) from x = -8 to 24 (columns 20 to 340).
+    addPolyline(*area, {line(-8, -3, 24, -3)});
+    // Guide lines at x = 22.55 (pixel 325.5, drawn at 325 across columns 324 and 325) and at
+    // y = 15.45 (pixel 123.5, drawn at row 123 across rows 122 and 123).
+    area->xlineList = {cad_guideline_t{{22.55, 0}, {22.55, 1}},
+                       cad_guideline_t{{0, 15.45}, {1, 15.45}}};
+    // The measuring ruler held from area pixel (50, 200) to E = (150, 200).
+    area->mode = 15;
+    area->rulerAnchored = 1;
+    area->rulerStart = KPoint(-5, 7.8);
+    area->rulerEnd = KPoint(5, 7.8);
+    area->update();
+
+    const QColor guide(0x00, 0x30, 0xA0);
+    QImage image;
+    // Area pixel (x, y) is frame pixel (22 + x, y).
+    QTRY_VERIFY(closeWithin((image = frame.grab().toImage()).pixelColor(22 + 230, 200), guide, 2));
+
+    // The grid: a node under both fine lines, the fine lines between nodes, white between
+    // them.
+    const QColor node(170, 170, 170), fine(241, 241, 241);
+    for (const QPoint &p : {QPoint(100, 278), QPoint(60, 238), QPoint(400, 48)})
+        PROBE(image, 22 + p.x(), p.y(), node);
+    PROBE(image, 22 + 105, 278, fine);
+    PROBE(image, 22 + 100, 273, fine);
+    PROBE(image, 22 + 105, 273, QColor(Qt::white));
+    // The drawing over the grid: a node under the black line is black at alpha 250.
+    PROBE(image, 22 + 50, 308, QColor(5, 5, 5));
+
+    // The vertical guide line, half a pixel on each of columns 324 and 325, on the first
+    // pixels of every dash (dash-dot repeats every 9 pixels), off the grid's rows and the
+    // values box's rows (its text may run past the box in a fallback font).
+    const QColor halfGuide(128, 152, 208);
+    int probed = 0;
+    for (int y = 1; y < 378; y += 9) {
+        if ((378 - y) % 10 == 0 || (y >= 120 && y <= 126) || (y >= 195 && y <= 295) ||
+            (y >= 306 && y <= 310))
+            continue;
+        PROBE_WITHIN(image, 22 + 324, y, halfGuide, 3);
+        PROBE_WITHIN(image, 22 + 325, y, halfGuide, 3);
+        ++probed;
+    }
+    QVERIFY(probed >= 20);
+    // Over the drawing: half the guide's colour over black.
+    PROBE_WITHIN(image, 22 + 324, 308, QColor(3, 27, 83), 3);
+    // The horizontal one likewise on rows 122 and 123, off the grid's columns.
+    for (int x = 1; x < 300; x += 9) {
+        if (x % 10 == 0)
+            continue;
+        PROBE_WITHIN(image, 22 + x, 122, halfGuide, 3);
+        PROBE_WITHIN(image, 22 + x, 123, halfGuide, 3);
+    }
+
+    // The values box: its frame, 3 pixels of the guide colour, from E + (15, 0) to
+    // E + (160, 90), white beside it.
+    PROBE(image, 22 + 230, 200, guide);
+    PROBE(image, 22 + 230, 290, guide);
+    PROBE(image, 22 + 165, 245, guide);
+    PROBE(image, 22 + 310, 245, guide);
+    PROBE(image, 22 + 314, 245, QColor(Qt::white));
+    // The measured line from S to E, along row 200.
+    PROBE(image, 22 + 100, 200, guide);
+}
+
+void TstCADAreaGui::leftBarAndFirstRectangle()
+{
+    CADdata = cad_settings_t();
+    FramedCADScreen s;
+    QVERIFY(s.build());
+    CADArea *area = s.area;
+    CADLeftBar *bar = s.bar;
+    QTest::mouseClick(bar->rectangleButton, Qt::LeftButton);
+    QCOMPARE(area->mode, 2);
+    for (const QPointF &p : {QPointF(100, 578), QPointF(200, 528)}) {
+        cadview::move(*area, p);
+        cadview::press(*area, p);
+        cadview::release(*area, p);
+    }
+    QCOMPARE(area->polylines.size(), 4);
+
+    QImage image;
+    // Screen pixel of area pixel (x, y): (50 + 22 + x, y).
+    QTRY_VERIFY(closeWithin((image = s.screen.grab().toImage()).pixelColor(72 + 150, 578),
+                            QColor(5, 5, 5), 2));
+    const QColor edge(5, 5, 5);
+    PROBE(image, 72 + 150, 528, edge);
+    PROBE(image, 72 + 100, 553, edge);
+    PROBE(image, 72 + 200, 553, edge);
+
+    // The bar at its design size, 44 x 590: the buttons 40 x 40 at (2, 2 + 42 k), their
+    // pictures' grounds near the lower-left corner, the rectangle button (k = 3) lit; the bar's
+    // ground around and between them.
+    const QColor ground(0x32, 0x32, 0x32), unlit(0x46, 0x46, 0x46), lit(0x1f, 0x6f, 0xb2);
+    for (int k = 0; k < 14; ++k) {
+        const int top = 2 + 42 * k;
+        PROBE(image, 2 + 4, top + 36, k == 3 ? lit : unlit);
+        PROBE(image, 2 + 34, top + 36, k == 3 ? lit : unlit);
+        PROBE(image, 20, top + 40, ground);
+        PROBE(image, 20, top + 41, ground);
+        PROBE(image, 0, top + 20, ground);
+        PROBE(image, 43, top + 20, ground);
+    }
+    PROBE(image, 20, 1, ground);
 }
 
 ZEL_TEST(TstCADAreaGui)

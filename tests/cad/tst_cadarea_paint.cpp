@@ -422,22 +422,32 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<int>("selectMode");
     QTest::addColumn<QStringList>("last");
 
-    const QString lines = QStringLiteral("paintXLine(line)");
+    // The grid, the guide lines, the measuring ruler, the guide line being placed and the
+    // shape tools' rubber bands draw for real (the order of the first four is judged on pixels
+    // in tst_cadarea_gui); the other layers still note their calls.
+    const QString copies = QStringLiteral("drawCopySegments");
     QTest::newRow("no mode") << 0 << 0 << 0
-                             << QStringList{QStringLiteral("drawCopySegments"), lines, lines};
+                             << QStringList{QStringLiteral("drawSelectedList"), copies};
     QTest::newRow("select, extent")
-        << 1 << 0 << 0 << QStringList{lines, QStringLiteral("fillSelectedExtent")};
+        << 1 << 0 << 0 << QStringList{copies, QStringLiteral("fillSelectedExtent")};
     QTest::newRow("select, rubber band")
-        << 1 << 1 << 0 << QStringList{lines, QStringLiteral("drawSelectedExtent")};
-    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{lines, QStringLiteral("drawRect")};
-    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{lines, QStringLiteral("drawPolyline")};
-    QTest::newRow("circle") << 4 << 0 << 0 << QStringList{lines, QStringLiteral("drawCircle")};
-    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList{lines, lines};
-    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{lines, QStringLiteral("drawArc")};
-    QTest::newRow("text") << 12 << 0 << 0 << QStringList{lines, QStringLiteral("drawTextObject")};
-    QTest::newRow("spline") << 13 << 0 << 0 << QStringList{lines, QStringLiteral("drawSpline")};
-    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList{lines, QStringLiteral("paintRuler")};
-    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList{lines, QStringLiteral("paintXLine")};
+        << 1 << 1 << 0 << QStringList{copies, QStringLiteral("drawSelectedExtent")};
+    QTest::newRow("rectangle") << 2 << 0 << 0
+                               << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("polyline") << 3 << 0 << 0
+                              << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("circle") << 4 << 0 << 0
+                            << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("dot adds nothing")
+        << 5 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("text") << 12 << 0 << 0 << QStringList{copies, QStringLiteral("drawTextObject")};
+    QTest::newRow("spline") << 13 << 0 << 0
+                            << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("ruler") << 15 << 0 << 0
+                           << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("guide line") << 16 << 0 << 0
+                                << QStringList{QStringLiteral("drawSelectedList"), copies};
     QTest::newRow("lengthen preview")
         << 0 << 0 << 11
         << QStringList{QStringLiteral("drawHighlightedSegment"),
@@ -468,17 +478,13 @@ void TstCADAreaPaint::paintOrder()
     QCOMPARE(area.scale, 6.0);
     const QStringList calls = area.pendingCalls;
     // The layers under the drawing first, then the overlays.
-    QVERIFY(calls.size() >= 6);
-    QCOMPARE(calls.mid(0, 3),
-             QStringList({QStringLiteral("drawHighlightedVertex"), QStringLiteral("drawGrid"),
-                          QStringLiteral("drawHighlightedSegment")}));
+    QVERIFY(calls.size() >= 4);
+    QCOMPARE(calls.mid(0, 2), QStringList({QStringLiteral("drawHighlightedVertex"),
+                                           QStringLiteral("drawHighlightedSegment")}));
     QVERIFY(calls.indexOf(QStringLiteral("drawSelectedList")) <
             calls.indexOf(QStringLiteral("drawCopySegments")));
-    QCOMPARE(calls.count(QStringLiteral("paintXLine(line)")), 2);
-    QVERIFY(calls.indexOf(QStringLiteral("drawCopySegments")) <
-            calls.indexOf(QStringLiteral("paintXLine(line)")));
     if (selectMode == 11 || selectMode == 12) {
-        QCOMPARE(calls.mid(2, 3), last);
+        QCOMPARE(calls.mid(1, 3), last);
     } else {
         QVERIFY(!calls.contains(QStringLiteral("drawLengthenSegment")));
         QVERIFY(!calls.contains(QStringLiteral("drawOffsetSegments")));

@@ -19,6 +19,7 @@ private slots:
     void followerIndexClamped_data();
     void followerIndexClamped();
     void inchTable();
+    void stepTablesNeverReachTheirZeros();
     void frameOnly_data();
     void frameOnly();
     void denseFollowerDrawsBand();
@@ -132,6 +133,8 @@ void TstKRuler::followerIndexClamped_data()
     QTest::addColumn<int>("given");
     QTest::addColumn<int>("taken");
     QTest::newRow("above the table") << 20 << 16;
+    QTest::newRow("the last entry, a zero") << 19 << 16;
+    QTest::newRow("the first zero") << 17 << 16;
     QTest::newRow("below the table") << -3 << 0;
     QTest::newRow("inside") << 9 << 9;
 }
@@ -178,6 +181,30 @@ void TstKRuler::inchTable()
     QCOMPARE(image.pixelColor(25, 2), Ticks);
     QCOMPARE(image.pixelColor(50, 2), Ticks);
     QCOMPARE(image.pixelColor(38, 2), Ground);
+}
+
+void TstKRuler::stepTablesNeverReachTheirZeros()
+{
+    QCOMPARE(KRuler::StepCount, 20);
+    QCOMPARE(KRuler::LastStepIndex, 16);
+    for (int i = 17; i < 20; ++i) {
+        QCOMPARE(KRuler::Ruler_Steps_MM[i], 0.0);
+        QCOMPARE(KRuler::Ruler_Steps_IN[i], 0.0);
+    }
+    QCOMPARE(KRuler::Ruler_Steps_MM[14], 0.1);
+    QCOMPARE(KRuler::Ruler_Steps_IN[14], 0.25);
+    QCOMPARE(KRuler::Ruler_Steps_MM[0], 10000.0);
+    QCOMPARE(KRuler::Ruler_Steps_IN[16], 0.0625);
+    // Indices past 16 give the finest step, never a zero.
+    QCOMPARE(KRuler::stepAt(19), 0.01);
+    QCOMPARE(KRuler::stepAt(17), 0.01);
+    QCOMPARE(KRuler::leadingStepIndex(1e-9), 16);
+    QCOMPARE(KRuler::leadingStepIndex(0), 16);
+    FakeCoreBase core;
+    ScopedCoreObject scoped(&core);
+    core.inch = 1;
+    QCOMPARE(KRuler::stepAt(14), 0.25);
+    QCOMPARE(KRuler::stepAt(19), 0.0625);
 }
 
 void TstKRuler::frameOnly_data()

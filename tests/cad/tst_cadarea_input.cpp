@@ -1,0 +1,700 @@
+#include <cad/cadarea.h>
+#include <cad/kcadundorecord.h>
+#include <cad/kentitypolyline.h>
+#include <cam/kentitysegment.h>
+#include <core/kglobal.h>
+#include <machine/cad_settings_t.h>
+#include <support/cadsegments.h>
+#include <support/cadview.h>
+#include <support/logcapture.h>
+#include <support/zeltestregistry.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace cadsegments;
+using namespace cadview;
+
+// The editor modes of the drawing area and its input: the mode slots, the press, move and
+// release handlers by the mode table, the pan, the keys and the text typed in text mode, the
+// Escape action, the placing of guide lines and the measuring ruler.
+class TstCADAreaInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void modeSlots_data();
+    void modeSlots();
+    void changeModeXlineRemembersMode();
+    void leftPress_data();
+    void leftPress();
+    void twoCornersOfRectangle();
+    void circleCentreThenRadius();
+    void altPressAddsNothing();
+    void altDragPans();
+    void moveInDotModeReportsOnly();
+    void guideLinePlacing();
+    void measuringRuler();
+    void keysWhileHiddenOrRepeated();
+    void altZeroFits();
+    void undoRedoKeys();
+    void letterKeysOutsideText_data();
+    void letterKeysOutsideText();
+    void deleteKey();
+    void returnOnlyInSelectMode();
+    void textEntry();
+    void selectRelease_data();
+    void selectRelease();
+    void vertexDragRelease();
+    void escapeByMode_data();
+    void escapeByMode();
+    void rightPressByMode_data();
+    void rightPressByMode();
+    void eventsInAnyOrder();
+
+private:
+    QTemporaryDir m_profiles;
+};
+
+void TstCADAreaInput::initTestCase()
+{
+    Q_INIT_RESOURCE(zelcnc);
+    QVERIFY(m_profiles.isValid());
+    kglobal.profilesRoot = m_profiles.path();
+    kglobal.currentProfile = QStringLiteral("p");
+}
+
+void TstCADAreaInput::init()
+{
+    CADdata = cad_settings_t();
+}
+
+void TstCADAreaInput::cleanup()
+{
+    clearUndoRecords(CadUndoList);
+    clearUndoRecords(CadRedoList);
+}
+
+void TstCADAreaInput::modeSlots_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<int>("code");
+    QTest::newRow("select") << "changeModeSelect" << 1;
+    QTest::newRow("rectangle") << "changeModeRectangle" << 2;
+    QTest::newRow("polyline") << "changeModePolyline" << 3;
+    QTest::newRow("circle") << "changeModeCircle" << 4;
+    QTest::newRow("dot") << "changeModeDot" << 5;
+    QTest::newRow("arc") << "changeModeArc" << 6;
+    QTest::newRow("tangent") << "changeModeTangent" << 7;
+    QTest::newRow("face") << "changeModeFace" << 8;
+    QTest::newRow("intersection") << "changeModeIntersection" << 9;
+    QTest::newRow("split") << "changeModeSplit" << 10;
+    QTest::newRow("cut") << "changeModeCut" << 11;
+    QTest::newRow("text") << "changeModeText" << 12;
+    QTest::newRow("spline") << "changeModeSpline" << 13;
+    QTest::newRow("preview") << "changeModePreview" << 14;
+}
+
+void TstCADAreaInput::modeSlots()
+{
+    QFETCH(QString, slot);
+    QFETCH(int, code);
+    CADArea area(nullptr);
+    area.mode = 2;
+    area.drawStep = 1;
+    area.tangentFirstChosen = 1;
+    LogCapture log;
+    if (code == 14)
+        area.changeModePreview();
+    else
+        QVERIFY(QMetaObject::invokeMethod(&area, slot.toLatin1().constData()));
+    QCOMPARE(area.mode, code);
+    QCOMPARE(area.pendingCalls, QStringList({QStringLiteral("changeSelection")}));
+    QCOMPARE(area.drawStep, 0);
+    if (code == 4 || code == 6)
+        QVERIFY(log.contains(QStringLiteral("CADArea::%1()").arg(slot)));
+    if (code == 7)
+        QCOMPARE(area.tangentFirstChosen, 0);
+    // The remembered modes of the ruler and the guide lines stay.
+    QCOMPARE(area.xlinePrevMode, -1);
+    QCOMPARE(area.rulerPrevMode, -1);
+}
+
+void TstCADAreaInput::changeModeXlineRemembersMode()
+{
+    CADArea area(nullptr);
+    area.mode = 3;
+    area.xlineStep = 1;
+    LogCapture log;
+    area.changeModeXline();
+    QCOMPARE(area.mode, 16);
+    QCOMPARE(area.xlinePrevMode, 3);
+    QCOMPARE(area.xlineStep, 0);
+    QVERIFY(area.pendingCalls.isEmpty());
+    // Again in mode 16: the remembered mode stays.
+    area.changeModeXline();
+    QCOMPARE(area.xlinePrevMode, 3);
+    area.toggleXLine(0);
+    QCOMPARE(area.mode, 3);
+    QCOMPARE(area.xlinePrevMode, -1);
+    QVERIFY(log.contains(QStringLiteral("CADArea::toggleXLine(0)")));
+    // toggleXLine(1) enters it too, and toggleXLine(0) outside mode 16 changes no mode.
+    area.toggleXLine(1);
+    QCOMPARE(area.mode, 16);
+    QCOMPARE(area.xlinePrevMode, 3);
+    area.changeModeRectangle();
+    area.toggleXLine(0);
+    QCOMPARE(area.mode, 2);
+    QCOMPARE(area.xlinePrevMode, 3);
+}
+
+void TstCADAreaInput::leftPress_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("unknown");
+    QTest::newRow("none") << 0 << 0 << QStringList() << true;
+    QTest::newRow("select") << 1 << 0 << QStringList{"mousePressSelectHandler(0)"} << false;
+    QTest::newRow("select, Shift")
+        << 1 << int(Qt::ShiftModifier) << QStringList{"mousePressSelectHandler(1)"} << false;
+    QTest::newRow("polyline") << 3 << 0 << QStringList() << false;
+    QTest::newRow("dot") << 5 << 0 << QStringList() << false;
+    QTest::newRow("arc") << 6 << 0 << QStringList() << false;
+    QTest::newRow("tangent, Shift")
+        << 7 << int(Qt::ShiftModifier) << QStringList{"mousePressTangentHandler(1)"} << false;
+    QTest::newRow("face") << 8 << 0 << QStringList{"doFace"} << false;
+    QTest::newRow("intersection") << 9 << 0 << QStringList{"doIntersectionSegment"} << false;
+    QTest::newRow("split, nothing highlighted") << 10 << 0 << QStringList() << false;
+    QTest::newRow("cut, nothing highlighted or selected") << 11 << 0 << QStringList() << false;
+    QTest::newRow("spline") << 13 << 0 << QStringList() << false;
+    QTest::newRow("preview") << 14 << 0 << QStringList() << true;
+    QTest::newRow("above the table") << 17 << 0 << QStringList() << true;
+}
+
+void TstCADAreaInput::leftPress()
+{
+    QFETCH(int, mode);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, unknown);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = mode;
+    LogCapture log;
+    press(area, QPointF(135.4, 180.5), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
+    // Whole pixels, halves away from zero.
+    QCOMPARE(area.pressPos.x, 135.0);
+    QCOMPARE(area.pressPos.y, 181.0);
+    QCOMPARE(toolCalls(area), calls);
+    QCOMPARE(log.contains(QStringLiteral("MOUSE-PRESS::Unknown MODE:")), unknown);
+    // The drawing tools placed their first point: (135, 181) is (3.5, 1.9).
+    if (mode == 3 || mode == 13) {
+        const draw_polyline_t &record = mode == 3 ? area.currentPolyline : area.currentSpline;
+        QCOMPARE(record.points.size(), 1);
+        QVERIFY(std::fabs(record.points.first().x - 3.5) < 1e-9);
+        QCOMPARE(area.drawStep, 1);
+    }
+    if (mode == 6) {
+        QVERIFY(area.currentArc.start_set);
+        QCOMPARE(area.drawStep, 1);
+    }
+}
+
+void TstCADAreaInput::twoCornersOfRectangle()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 2;
+    press(area, QPointF(120, 180));
+    QCOMPARE(area.drawStep, 1);
+    press(area, QPointF(150, 150));
+    QCOMPARE(area.drawStep, 0);
+    // (2, 2) to (5, 5): four sides.
+    QCOMPARE(area.polylines.size(), 4);
+    // The text tool takes the snapped point as its insertion point.
+    area.mode = 12;
+    press(area, QPointF(150, 150));
+    QCOMPARE(area.textPos.x, 5.0);
+    QCOMPARE(area.textPos.y, 5.0);
+}
+
+void TstCADAreaInput::circleCentreThenRadius()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 4;
+    press(area, QPointF(150, 150));
+    QCOMPARE(area.currentCircle.center_x, 5.0);
+    QCOMPARE(area.currentCircle.center_y, 5.0);
+    QVERIFY(area.currentCircle.fix_center_x && area.currentCircle.fix_center_y);
+    QCOMPARE(area.drawStep, 1);
+    QVERIFY(area.polylines.isEmpty());
+    press(area, QPointF(170, 150));
+    QCOMPARE(area.polylines.size(), 1);
+    QCOMPARE(area.polylines.first()->segments.first()->radius, 2.0);
+    QCOMPARE(area.drawStep, 0);
+    // A fixed radius: one click saves.
+    area.currentCircle.fix_radius = true;
+    area.currentCircle.radius = 1;
+    // Before the centre the circle follows the pointer.
+    move(area, QPointF(110, 150));
+    press(area, QPointF(110, 150));
+    QCOMPARE(area.polylines.size(), 2);
+    QCOMPARE(area.polylines.last()->segments.first()->center.x, 1.0);
+}
+
+void TstCADAreaInput::altPressAddsNothing()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 3;
+    area.currentPolyline.fix_length = true;
+    press(area, QPointF(120, 180), Qt::LeftButton, Qt::AltModifier);
+    QVERIFY(toolCalls(area).isEmpty());
+    QCOMPARE(area.drawStep, 0);
+    QVERIFY(area.currentPolyline.fix_length);
+    // A plain press clears the typed values of the first segment.
+    press(area, QPointF(120, 180));
+    QVERIFY(!area.currentPolyline.fix_length);
+    QCOMPARE(area.drawStep, 1);
+}
+
+void TstCADAreaInput::altDragPans()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 3;
+    QSignalSpy viewport(&area, &CADArea::viewportChanged);
+    QSignalSpy pointer(&area, &CADArea::mouseChanged);
+    press(area, QPointF(200, 150), Qt::LeftButton, Qt::AltModifier);
+    move(area, QPointF(210, 160), Qt::LeftButton, Qt::AltModifier);
+    // Ten pixels right and down at 10 pixels a unit: the centre 1 left and 1 up.
+    QCOMPARE(area.viewCenter.x, 9.0);
+    QCOMPARE(area.viewCenter.y, 6.0);
+    QCOMPARE(viewport.count(), 1);
+    QCOMPARE(pointer.count(), 0);
+    QCOMPARE(area.pressPos.x, 210.0);
+    QVERIFY(toolCalls(area).isEmpty());
+}
+
+void TstCADAreaInput::moveInDotModeReportsOnly()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 5;
+    CADdata.snap_grid = 1;
+    QSignalSpy viewport(&area, &CADArea::viewportChanged);
+    QSignalSpy pointer(&area, &CADArea::mouseChanged);
+    move(area, QPointF(104.4, 193.6));
+    QCOMPARE(area.mousePos.x, 104.0);
+    QCOMPARE(area.mousePos.y, 194.0);
+    QCOMPARE(pointer.count(), 1);
+    // (0.4, 0.6) on the grid of 0.125.
+    QCOMPARE(pointer.first().at(0).toDouble(), 0.375);
+    QCOMPARE(pointer.first().at(1).toDouble(), 0.625);
+    QCOMPARE(viewport.count(), 0);
+    QVERIFY(toolCalls(area).isEmpty());
+}
+
+void TstCADAreaInput::guideLinePlacing()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 2;
+    area.changeModeXline();
+    // Before the first click both points follow the pointer.
+    move(area, QPointF(120, 180));
+    QCOMPARE(area.xlineStart.x, 2.0);
+    QCOMPARE(area.xlineEnd.y, 2.0);
+    press(area, QPointF(120, 180));
+    release(area, QPointF(120, 180));
+    QCOMPARE(area.xlineStep, 1);
+    move(area, QPointF(150, 150));
+    QCOMPARE(area.xlineStart.x, 2.0);
+    QCOMPARE(area.xlineEnd.x, 5.0);
+    press(area, QPointF(150, 150));
+    QCOMPARE(area.xlineList.size(), 1);
+    QCOMPARE(area.xlineList.first().start.x, 2.0);
+    QCOMPARE(area.xlineList.first().start.y, 2.0);
+    QCOMPARE(area.xlineList.first().end.x, 5.0);
+    QCOMPARE(area.xlineList.first().end.y, 5.0);
+    QCOMPARE(area.xlineStep, 0);
+
+    // A right click abandons the line being placed.
+    press(area, QPointF(130, 130));
+    QCOMPARE(area.xlineStep, 1);
+    press(area, QPointF(140, 140), Qt::RightButton);
+    QCOMPARE(area.xlineStep, 0);
+    QCOMPARE(area.xlineList.size(), 1);
+
+    // Escape leaves the mode as it is.
+    QVERIFY(key(area, Qt::Key_Escape, QStringLiteral("\x1b")));
+    QCOMPARE(area.mode, 16);
+    area.toggleXLine(0);
+    QCOMPARE(area.mode, 2);
+}
+
+void TstCADAreaInput::measuringRuler()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 3;
+    area.rulerAnchored = 1;
+    area.toggleRuler(1);
+    QCOMPARE(area.mode, 15);
+    QCOMPARE(area.rulerPrevMode, 3);
+    QCOMPARE(area.rulerAnchored, 0);
+    move(area, QPointF(120, 180));
+    QCOMPARE(area.rulerStart.x, 2.0);
+    press(area, QPointF(120, 180));
+    QCOMPARE(area.rulerAnchored, 1);
+    move(area, QPointF(150, 150), Qt::LeftButton);
+    QCOMPARE(area.rulerStart.x, 2.0);
+    QCOMPARE(area.rulerEnd.x, 5.0);
+    release(area, QPointF(150, 150));
+    QCOMPARE(area.rulerAnchored, 0);
+    // The release in ruler mode asks for no segment properties.
+    QVERIFY(!area.pendingCalls.contains(QStringLiteral("updateSegmentProperties")));
+    // The right button frees it too.
+    press(area, QPointF(150, 150));
+    press(area, QPointF(150, 150), Qt::RightButton);
+    QCOMPARE(area.rulerAnchored, 0);
+    area.toggleRuler(0);
+    QCOMPARE(area.mode, 3);
+    QCOMPARE(area.rulerPrevMode, -1);
+    // Outside ruler mode toggleRuler(0) only frees the anchor.
+    area.rulerAnchored = 1;
+    area.toggleRuler(0);
+    QCOMPARE(area.mode, 3);
+    QCOMPARE(area.rulerAnchored, 0);
+}
+
+void TstCADAreaInput::keysWhileHiddenOrRepeated()
+{
+    CADArea area(nullptr);
+    area.resize(Width, Height);
+    addPolyline(area, {line(0, 0, 1, 0)});
+    area.addUndo(11)->addList.append(area.polylines.first());
+    QVERIFY(!area.isVisible());
+    QVERIFY(!key(area, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier));
+    QCOMPARE(area.polylines.size(), 1);
+    QVERIFY(!area.ctrlPressed);
+    QVERIFY(showView(area));
+    QVERIFY(key(area, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier, true));
+    QCOMPARE(area.polylines.size(), 1);
+    QVERIFY(area.ctrlPressed);
+    QVERIFY(key(area, Qt::Key_X, QStringLiteral("x"), Qt::NoModifier, true));
+    QVERIFY(area.pendingCalls.isEmpty());
+}
+
+void TstCADAreaInput::altZeroFits()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    addPolyline(area, {line(0, 0, 10, 20)});
+    area.zoom = 3;
+    LogCapture log;
+    QVERIFY(key(area, Qt::Key_0, QStringLiteral("0"), Qt::AltModifier));
+    QCOMPARE(area.zoom, 0.95);
+    // The extents (0, 0, 10 + 5, 20), centred.
+    QCOMPARE(area.cadRect, QRectF(0, 0, 15, 20));
+    QCOMPARE(area.viewCenter.x, 7.5);
+    QCOMPARE(area.viewCenter.y, 10.0);
+    QVERIFY(log.contains(QStringLiteral("Qt::Key_0:: fill&fitToView")));
+    QVERIFY(log.contains(QStringLiteral("++CadRect::")));
+    // Without Alt the key does nothing.
+    area.zoom = 3;
+    key(area, Qt::Key_0, QStringLiteral("0"));
+    QCOMPARE(area.zoom, 3.0);
+}
+
+void TstCADAreaInput::undoRedoKeys()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    KEntityPolyline *kept = addPolyline(area, {line(5, 5, 6, 6)});
+    KCadUndoRecord *step = area.addUndo(11);
+    KEntityPolyline *added = addPolyline(area, {line(0, 0, 1, 0)});
+    step->addList.append(added);
+    // Z alone does nothing.
+    key(area, Qt::Key_Z, QStringLiteral("z"));
+    QCOMPARE(area.polylines.size(), 2);
+    key(area, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+    QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept}));
+    key(area, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept, added}));
+    QVERIFY(!area.pendingCalls.contains(QStringLiteral("addCenterlines")));
+}
+
+void TstCADAreaInput::letterKeysOutsideText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList{"addCenterlines"};
+    QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList{"addCenterlines"};
+    QTest::newRow("v") << int(Qt::Key_V) << "v" << QStringList{"doIntersectionSegment"};
+    QTest::newRow("a") << int(Qt::Key_A) << "a" << QStringList();
+    QTest::newRow("left arrow, no Shift") << int(Qt::Key_Left) << "" << QStringList();
+}
+
+void TstCADAreaInput::letterKeysOutsideText()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QFETCH(QStringList, calls);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 2;
+    QVERIFY(key(area, code, text));
+    QCOMPARE(area.pendingCalls, calls);
+    QVERIFY(area.text.isEmpty());
+    key(area, Qt::Key_Left, QString(), Qt::ShiftModifier);
+    key(area, Qt::Key_Right, QString(), Qt::ShiftModifier);
+    QCOMPARE(area.pendingCalls.mid(calls.size()),
+             QStringList({"selectPrevSegment", "selectNextSegment"}));
+}
+
+void TstCADAreaInput::deleteKey()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    addPolyline(area, {line(0, 0, 1, 0), line(1, 0, 2, 0)});
+    area.highlightedSegment = area.polylines.first()->segments.at(0);
+    area.selectedList = {area.polylines.first()->segments.at(1)};
+    LogCapture log;
+    key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
+    QCOMPARE(area.pendingCalls, QStringList({"deleteHighlightedEntity"}));
+    QVERIFY(log.contains(QStringLiteral("Qt::Key_Delete:")));
+    area.highlightedSegment = nullptr;
+    key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
+    QCOMPARE(area.pendingCalls, QStringList({"deleteHighlightedEntity", "deleteSelectedEntities"}));
+    area.selectedList.clear();
+    key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
+    QCOMPARE(area.pendingCalls.size(), 2);
+}
+
+void TstCADAreaInput::returnOnlyInSelectMode()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 2;
+    key(area, Qt::Key_Return, QStringLiteral("\r"));
+    key(area, Qt::Key_Enter, QStringLiteral("\r"));
+    QVERIFY(area.pendingCalls.isEmpty());
+    area.mode = 1;
+    key(area, Qt::Key_Return, QStringLiteral("\r"));
+    key(area, Qt::Key_Enter, QStringLiteral("\r"));
+    QCOMPARE(area.pendingCalls, QStringList({"enterSelectEvent", "enterSelectEvent"}));
+}
+
+void TstCADAreaInput::textEntry()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    KCadUndoRecord *step = area.addUndo(11);
+    KEntityPolyline *added = addPolyline(area, {line(0, 0, 1, 0)});
+    step->addList.append(added);
+    area.doUndo();
+    QVERIFY(area.polylines.isEmpty());
+    area.mode = 12;
+    area.pendingCalls.clear();
+    key(area, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
+    key(area, Qt::Key_B, QStringLiteral("b"));
+    key(area, Qt::Key_Backspace, QStringLiteral("\b"));
+    // X and V type in text mode: no centre lines, no cut at a stale highlighted segment.
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    key(area, Qt::Key_V, QStringLiteral("v"));
+    QCOMPARE(area.text, QStringLiteral("Axv"));
+    QVERIFY(area.pendingCalls.isEmpty());
+    QVERIFY(area.xlineList.isEmpty());
+    // Control with X still redoes and types nothing; Escape types nothing either.
+    key(area, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    QCOMPARE(area.polylines, QList<KEntityPolyline *>({added}));
+    key(area, Qt::Key_Escape, QStringLiteral("\x1b"));
+    QCOMPARE(area.text, QStringLiteral("Axv"));
+    key(area, Qt::Key_Return, QStringLiteral("\r"));
+    QCOMPARE(area.pendingCalls, QStringList({"updateSegmentProperties", "addTextLine"}));
+    // Backspace on an empty text.
+    area.text.clear();
+    key(area, Qt::Key_Backspace, QStringLiteral("\b"));
+    QVERIFY(area.text.isEmpty());
+    // A right press discards the typed text.
+    area.text = QStringLiteral("abc");
+    press(area, QPointF(120, 120), Qt::RightButton);
+    QVERIFY(area.text.isEmpty());
+}
+
+void TstCADAreaInput::selectRelease_data()
+{
+    QTest::addColumn<int>("selectMode");
+    QTest::addColumn<QPointF>("bandEnd");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("calls");
+    // The band starts at (2, 2); the grid step is 0.125.
+    QTest::newRow("click") << 1 << QPointF(2.1, 1.9) << 0 << QStringList{"selectSegment"};
+    QTest::newRow("click with Shift")
+        << 1 << QPointF(2.1, 2.1) << int(Qt::ShiftModifier) << QStringList{"appendSelection"};
+    QTest::newRow("dragged right: window")
+        << 1 << QPointF(5, 1) << 0 << QStringList{"selectRectSegments(0)"};
+    QTest::newRow("dragged right with Shift")
+        << 1 << QPointF(5, 5) << int(Qt::ShiftModifier) << QStringList{"selectRectSegments(1)"};
+    QTest::newRow("dragged left: contour")
+        << 1 << QPointF(1, 5) << 0 << QStringList{"selectContourSegments(0)"};
+    // Only the vertical extent above a step: no click.
+    QTest::newRow("dragged up") << 1 << QPointF(2.05, 3) << 0
+                                << QStringList{"selectRectSegments(0)"};
+    QTest::newRow("smoothing selection")
+        << 13 << QPointF(5, 1) << 0 << QStringList{"selectRectSegments(0)", "updateSmoothBackup"};
+    QTest::newRow("another sub-mode") << 2 << QPointF(5, 1) << 0 << QStringList();
+}
+
+void TstCADAreaInput::selectRelease()
+{
+    QFETCH(int, selectMode);
+    QFETCH(QPointF, bandEnd);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, calls);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    CADdata.select_mode = selectMode;
+    area.selectStarted = 1;
+    area.selectStart = KPoint(2, 2);
+    area.selectEnd = KPoint(bandEnd.x(), bandEnd.y());
+    LogCapture log;
+    release(area, QPointF(150, 150), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(area.pendingCalls, calls + QStringList{"updateSegmentProperties"});
+    QCOMPARE(area.selectStarted, selectMode == 2 ? 1 : 0);
+    QVERIFY(log.contains(QStringLiteral("MOUSE-RELEASE")));
+}
+
+void TstCADAreaInput::vertexDragRelease()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    CADdata.select_mode = 1;
+    CADdata.snap_grid = 1;
+    area.movingVertex = 1;
+    area.selectStarted = 1;
+    release(area, QPointF(104, 194));
+    // The drag ends at the snapped release point and asks for no segment properties.
+    QCOMPARE(area.pendingCalls, QStringList({"endMoveVertex"}));
+    QCOMPARE(area.cursor.x, 0.375);
+    QCOMPARE(area.cursor.y, 0.625);
+    QCOMPARE(area.movingVertex, 1);
+    QCOMPARE(area.selectStarted, 1);
+    // A right release only asks for the segment properties.
+    area.pendingCalls.clear();
+    release(area, QPointF(104, 194), Qt::RightButton);
+    QCOMPARE(area.pendingCalls, QStringList({"updateSegmentProperties"}));
+}
+
+void TstCADAreaInput::escapeByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("vertexState");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("endsSelection");
+    const QString props = QStringLiteral("updateSegmentProperties");
+    QTest::newRow("select") << 1 << 0 << QStringList{props} << true;
+    QTest::newRow("select, vertex chosen")
+        << 1 << 0x10 << QStringList{"updateVertexProperties"} << false;
+    QTest::newRow("rectangle") << 2 << 0 << QStringList{props} << false;
+    QTest::newRow("polyline") << 3 << 0 << QStringList{props} << false;
+    QTest::newRow("circle") << 4 << 0 << QStringList{props} << false;
+    QTest::newRow("arc") << 6 << 0 << QStringList{props} << false;
+    QTest::newRow("tangent") << 7 << 0 << QStringList{props} << false;
+    QTest::newRow("spline") << 13 << 0 << QStringList{props} << false;
+    QTest::newRow("ruler") << 15 << 0 << QStringList{props} << false;
+    QTest::newRow("above the table") << 20 << 0 << QStringList{props} << false;
+}
+
+void TstCADAreaInput::escapeByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(int, vertexState);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, endsSelection);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = mode;
+    area.vertexState = vertexState;
+    area.movingVertex = 1;
+    area.drawStep = 1;
+    area.currentArc.start_set = true;
+    area.currentRect.fix_width = true;
+    area.tangentFirstChosen = 1;
+    QSignalSpy ended(&area, &CADArea::signalEndSelection);
+    QVERIFY(key(area, Qt::Key_Escape, QStringLiteral("\x1b")));
+    QCOMPARE(area.pendingCalls, calls);
+    QCOMPARE(ended.count(), endsSelection ? 1 : 0);
+    QCOMPARE(area.mode, mode);
+    if (mode == 1 && vertexState)
+        QCOMPARE(area.movingVertex, 0);
+    // Clearing the selection resets the point counter too.
+    const bool cancels = mode == 2 || mode == 3 || mode == 4 || mode == 6 || mode == 13 ||
+                         (mode == 1 && !vertexState);
+    QCOMPARE(area.drawStep, cancels ? 0 : 1);
+    QCOMPARE(area.currentArc.start_set, mode != 6);
+    QCOMPARE(area.currentRect.fix_width, mode != 2);
+    QCOMPARE(area.tangentFirstChosen, mode == 7 ? 0 : 1);
+}
+
+void TstCADAreaInput::rightPressByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("select") << 1 << QStringList();
+    QTest::newRow("polyline") << 3 << QStringList();
+    QTest::newRow("circle") << 4 << QStringList();
+    QTest::newRow("spline") << 13 << QStringList();
+    QTest::newRow("none") << 0 << QStringList();
+}
+
+void TstCADAreaInput::rightPressByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, calls);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = mode;
+    area.drawStep = 1;
+    QSignalSpy ended(&area, &CADArea::signalEndSelection);
+    press(area, QPointF(120, 120), Qt::RightButton);
+    QCOMPARE(area.pendingCalls, calls);
+    QCOMPARE(ended.count(), mode == 1 ? 1 : 0);
+    QCOMPARE(area.drawStep, mode == 0 ? 1 : 0);
+    QCOMPARE(area.pressPos.x, 120.0);
+}
+
+void TstCADAreaInput::eventsInAnyOrder()
+{
+    // Releases without presses, moves with buttons held, keys in every mode, modes beyond the
+    // table: nothing breaks and no mode changes by itself.
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    addPolyline(area, {line(0, 0, 1, 0)});
+    for (int mode = -1; mode <= 18; ++mode) {
+        area.mode = mode;
+        release(area, QPointF(10, 10));
+        move(area, QPointF(20, 20), Qt::LeftButton | Qt::RightButton);
+        release(area, QPointF(30, 30), Qt::MiddleButton);
+        press(area, QPointF(40, 40), Qt::MiddleButton);
+        for (int code : {int(Qt::Key_Escape), int(Qt::Key_Return), int(Qt::Key_Delete)})
+            key(area, code, QString());
+        key(area, Qt::Key_Q, QStringLiteral("q"));
+        QCOMPARE(area.mode, mode);
+    }
+    QCOMPARE(area.polylines.size(), 1);
+}
+
+ZEL_TEST(TstCADAreaInput)
+#include "tst_cadarea_input.moc"
