@@ -2,6 +2,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/ccutprocessdata.h>
+#include <machine/cutchartqueries.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/zelcnc.h>
 #include <process/gui/ktorchview.h>
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QHideEvent>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTimerEvent>
 #include <cstring>
@@ -24,6 +26,7 @@ const QString MaterialItem = QStringLiteral("cnc-plasma-cutchart-material-type")
 const QString ThicknessItem = QStringLiteral("cnc-plasma-cutchart-material-thickness");
 const QString CurrentItem = QStringLiteral("cnc-plasma-cutchart-process-current");
 const QString ModeListItem = QStringLiteral("cnc-plasma-cutchart-mode-list");
+const QString TorchTypeItem = QStringLiteral("cnc-plasma-cutchart-torch-type");
 const QString CustomOrigin = QStringLiteral("CUSTOM");
 
 const int ProcessVariable = 7684;
@@ -753,33 +756,132 @@ QString KCutchartView::selectedModeLine() const
     return row ? row->text() : QString();
 }
 
-// The database mode and the record editing, so far each a debug line.
-void KCutchartView::updateRecord(int index)
+KCutchartView::Selectors KCutchartView::selectorTexts(bool forSaving) const
 {
-    qDebug() << "KCutchartView::updateRecord(int)" << index;
+    Selectors texts;
+    // Backwards, so that the first box of a name is the one read.
+    for (auto it = comboBoxes.crbegin(); it != comboBoxes.crend(); ++it) {
+        const KComboBox *box = *it;
+        if (!box || !box->item)
+            continue;
+        const QString itemName = box->item->attribute(QStringLiteral("name"));
+        QString *field = itemName == ThicknessItem   ? &texts.thickness
+                         : itemName == ProcessItem   ? &texts.process
+                         : itemName == CurrentItem   ? &texts.current
+                         : itemName == TorchTypeItem ? &texts.torchType
+                         : itemName == MaterialItem  ? &texts.material
+                                                     : nullptr;
+        if (field)
+            *field = box->currentText();
+    }
+    const QString none = QStringLiteral("None");
+    if (!forSaving && texts.thickness == none)
+        texts.thickness.clear();
+    if (texts.process == none)
+        texts.process.clear();
+    if (texts.current.endsWith(QLatin1Char('A')))
+        texts.current.remove(QLatin1Char('A'));
+    return texts;
 }
 
-void KCutchartView::updateRecord2(int index)
+KCutchartView::Selectors KCutchartView::validatedSelectors(ZelCNC &cnc) const
 {
-    qDebug() << "KCutchartView::updateRecord2(int)" << index;
+    Selectors texts = selectorTexts(false);
+    cnc.validateCutchartProcess(texts.process);
+    cnc.setSVariable(ProcessVariable, texts.process);
+    return texts;
 }
 
-void KCutchartView::updateRecord3(int index)
+void KCutchartView::updateRecord(int)
 {
-    qDebug() << "KCutchartView::updateRecord3(int)" << index;
+    ZelCNC *cnc = core();
+    if (!cnc || databaseLookupRunning)
+        return;
+    const QScopedValueRollback<bool> running(databaseLookupRunning, true);
+    Selectors texts = validatedSelectors(*cnc);
+    updateLists(texts.process, texts.material, texts.thickness);
+    refreshCurrent(texts.process, texts.material, texts.thickness, texts.current);
+    updateJsonMode();
+    showParameters();
+}
+
+void KCutchartView::updateRecord2(int)
+{
+    lookUpRecord("KCutchartView::updateRecord2(int)");
+}
+
+void KCutchartView::updateRecord3(int)
+{
+    lookUpRecord("KCutchartView::updateRecord3(int)");
+}
+
+void KCutchartView::lookUpRecord(const char *label)
+{
+    qDebug() << label;
+    ZelCNC *cnc = core();
+    if (!cnc || databaseLookupRunning)
+        return;
+    const QScopedValueRollback<bool> running(databaseLookupRunning, true);
+    Selectors texts = validatedSelectors(*cnc);
+    refreshCurrent(texts.process, texts.material, texts.thickness, texts.current);
+    updateJsonMode();
+    qDebug() << "material_thickness" << texts.thickness << "torch_type" << texts.torchType
+             << "material_type" << texts.material << "process" << texts.process << "process_current"
+             << texts.current;
+    if (!kdb.isOpen() && !kdb.open())
+        return;
+    const int id =
+        texts.process.isEmpty()
+            ? getCutchartProcessId(texts.torchType, texts.material, QString(), texts.current,
+                                   texts.thickness, QString(), &kdb)
+            : getCutchartProcessId_wproc(texts.process, texts.torchType, texts.material, QString(),
+                                         texts.current, texts.thickness, QString(), &kdb);
+    qDebug() << "KCV:::getCutchartProcessId:" << id << "process(" << texts.process << ")"
+             << texts.torchType << texts.material << texts.current << texts.thickness;
+    if (id >= 0) {
+        CCutprocessData record;
+        record.loadRecord(id, &kdb);
+        record.copy2vars(PreviewBase);
+        showParameters();
+    } else {
+        int found = 0;
+        std::optional<CCutprocessData> record = cnc->getJsonPlasmaCutchart(
+            found, texts.process, texts.material, texts.thickness, texts.current);
+        if (record) {
+            record->copy2vars(PreviewBase);
+            showParameters();
+        } else {
+            hideParameters();
+        }
+    }
+    kdb.close();
 }
 
 void KCutchartView::saveRecord()
 {
-    qDebug() << "KCutchartView::saveRecord()";
+    const Selectors texts = selectorTexts(true);
+    CCutprocessData record;
+    record.snapshot();
+    record.materialThickness = texts.thickness;
+    record.processCurrent = texts.current;
+    record.torchType = texts.torchType;
+    record.materialType = texts.material;
+    record.saveRecord();
+    updateRecord(0);
 }
 
 bool KCutchartView::isCustomRecord()
 {
-    return false;
+    return selectedModeLine().contains(CustomOrigin);
 }
 
 void KCutchartView::deleteCustomRecord()
 {
-    qDebug() << "KCutchartView::deleteCustomRecord()";
+    const QString row = selectedModeLine();
+    if (!modeList || !modeList->currentItem())
+        return;
+    if (row.contains(CustomOrigin))
+        if (ZelCNC *cnc = core())
+            cnc->removeLineCustomCutchart(row);
+    updateRecordEdit();
 }

@@ -138,6 +138,27 @@ private:
         QString current;
     };
     Choice machineChoice() const;
+    // The texts of the combo boxes by item name (the first box of a name; boxes without an
+    // item skipped): thickness and process "None" read as empty (the thickness not when
+    // saving), a current ending in "A" loses every "A".
+    struct Selectors {
+        QString thickness;
+        QString process;
+        QString current;
+        QString torchType;
+        QString material;
+    };
+    Selectors selectorTexts(bool forSaving) const;
+    // The texts for a lookup, the process validated and stored in string variable 7684.
+    Selectors validatedSelectors(ZelCNC &cnc) const;
+    // updateRecord2 and updateRecord3, told apart by their first debug line: the process
+    // validated into string variable 7684, the current list refreshed, the mode previewed;
+    // then the process looked up in the database (`kdb`, closed after) and previewed, else the
+    // first matching loaded record, else the preview hidden.
+    void lookUpRecord(const char *label);
+    // Set while a database-mode slot runs: the refills it makes emit the boxes' signals, which
+    // would run the slots again inside it, without end.
+    bool databaseLookupRunning = false;
     // Wires one combo box child by its item's name and `json`.
     void wireComboBox(KComboBox *box);
     // The listed modes become these records; the mode list is refilled, row 0 current.

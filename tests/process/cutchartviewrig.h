@@ -141,6 +141,33 @@ public:
         return *view;
     }
 
+    // The panel "dbv" with a combo box of database mode (`json` "no") for each (item name,
+    // `list`) pair, in that order, the mode list, a value display and a torch view; filled at
+    // once, not shown.
+    KCutchartView &databasePanel(const QList<QPair<QString, QString>> &boxes)
+    {
+        int y = 10;
+        for (const auto &box : boxes) {
+            addItem({"type=kcombobox", "widget-name=dbv", "name=" + box.first, "list=" + box.second,
+                     "json=no", QStringLiteral("position=10;%1").arg(y), "width=200", "height=24"});
+            y += 30;
+        }
+        addItem({"type=klistbox", "widget-name=dbv", "name=cnc-plasma-cutchart-mode-list",
+                 "position=10;190", "width=200", "height=120"});
+        addItem({"type=kdisplay", "widget-name=dbv", "name=display-cnc-gvariable-7705",
+                 "position=220;10", "width=100", "height=24"});
+        addItem({"type=torchview", "widget-name=dbv", "name=dbv-torch", "position=220;40",
+                 "width=200", "height=100"});
+        viewItem = std::make_unique<KXmlItem>();
+        setItemAttributes(*viewItem,
+                          {"type=cutchartview", "name=dbv", "basewidth=500", "baseheight=400"});
+        viewItem->parseAttributes();
+        view = std::make_unique<KCutchartView>(nullptr, viewItem.get());
+        view->fillTimer()->stop();
+        view->fill();
+        return *view;
+    }
+
     // The tube screen's view on `parent`, after init300.
     KCutchartView &tubeView(QWidget *parent)
     {

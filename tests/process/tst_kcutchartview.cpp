@@ -66,6 +66,12 @@ private slots:
     void missingSelectorsAreSkipped();
     void reloadShowsTheNewTexts();
     void coreReachesTheView();
+    void databaseLookup_data();
+    void databaseLookup();
+    void unopenableDatabaseEndsAfterTheLog();
+    void saveRecordStoresTheMachineValues();
+    void customRecords_data();
+    void customRecords();
 };
 
 void TstKCutchartView::modeRows_data()
@@ -131,12 +137,15 @@ void TstKCutchartView::wiring()
     QCOMPARE(view.refreshTimer.isActive(), refreshes);
     if (!logged.isEmpty())
         QVERIFY(log.contains("KCutchartView::" + logged));
+    // updateRecord stores the validated process: the database's first for an empty box.
+    f.core().setSVariable(7684, QString());
     view.comboBoxes.first()->setCurrentIndex(1);
-    QVERIFY(log.contains("KCutchartView::updateRecord(int)"));
+    QCOMPARE(f.core().getSVariable(7684), QString("Plasma"));
 
     // The current list follows its selection in either mode.
     view.materialBox->setCurrentIndex(0);
     view.thicknessBox->clear();
+    view.currentList->clear();
     view.currentList->addItems({"130", "200"});
     view.currentList->item(1)->setSelected(true);
     QCOMPARE(CutchartViewRig::rows(view.modeList), QStringList{"008-10.0-200A-3000"});
@@ -663,6 +672,216 @@ void TstKCutchartView::coreReachesTheView()
     // The view goes: the core object finds none.
     f.view.reset();
     QVERIFY(!f.core().cutchartViewBase());
+}
+
+namespace
+{
+
+const QString ThicknessName = QStringLiteral("cnc-plasma-cutchart-material-thickness");
+const QString ProcessName = QStringLiteral("cnc-plasma-cutchart-process");
+const QString CurrentName = QStringLiteral("cnc-plasma-cutchart-process-current");
+const QString TorchName = QStringLiteral("cnc-plasma-cutchart-torch-type");
+const QString MaterialName = QStringLiteral("cnc-plasma-cutchart-material-type");
+
+bool displaysShown(KCutchartView &view)
+{
+    for (const FlexItem &placed : view.flexList())
+        if (QByteArray(placed.widget->metaObject()->className()) == "KDisplay" &&
+            placed.widget->isHidden())
+            return false;
+    return view.torchView && !view.torchView->isHidden();
+}
+
+} // namespace
+
+void TstKCutchartView::databaseLookup_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("process");
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QString>("thickness");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<double>("id");
+    QTest::addColumn<double>("speed");
+    // The database has speed 2700 for process 7, the loaded record 2500. No match leaves
+    // G7700 at 0 and hides the preview.
+    QTest::newRow("130A queries 130") << 3 << ""
+                                      << "Plasma"
+                                      << "Mild Steel"
+                                      << "10.0"
+                                      << "130A" << 7.0 << 2700.0;
+    QTest::newRow("updateRecord2 the same") << 2 << ""
+                                            << "Plasma"
+                                            << "Mild Steel"
+                                            << "10.0"
+                                            << "130A" << 7.0 << 2700.0;
+    QTest::newRow("thickness None: no thickness condition") << 3 << ""
+                                                            << "Plasma"
+                                                            << "Mild Steel"
+                                                            << "None"
+                                                            << "200A" << 8.0 << 3000.0;
+    QTest::newRow("the chosen process") << 3 << ""
+                                        << "Fine"
+                                        << "Stainless Steel"
+                                        << "10.0"
+                                        << "45A" << 10.0 << 900.0;
+    QTest::newRow("no database match: the loaded custom record") << 3 << "custom"
+                                                                 << "Plasma"
+                                                                 << "Mild Steel"
+                                                                 << "10.0"
+                                                                 << "260A" << 13.0 << 1234.0;
+    QTest::newRow("neither: hidden") << 3 << ""
+                                     << "Plasma"
+                                     << "Mild Steel"
+                                     << "10.0"
+                                     << "999A" << 0.0 << 0.0;
+    QTest::newRow("no process: the settings' process, none set") << 3 << "unnamed"
+                                                                 << "None"
+                                                                 << "Mild Steel"
+                                                                 << "10.0"
+                                                                 << "130A" << 7.0 << 2700.0;
+    QTest::newRow("no process: the settings' process, not in the database")
+        << 2 << "unnamed Plasma"
+        << "None"
+        << "Mild Steel"
+        << "10.0"
+        << "130A" << 7.0 << 2500.0;
+}
+
+void TstKCutchartView::databaseLookup()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, setup);
+    QFETCH(QString, process);
+    QFETCH(QString, material);
+    QFETCH(QString, thickness);
+    QFETCH(QString, current);
+    QFETCH(double, id);
+    QFETCH(double, speed);
+    CutchartViewRig f;
+    QCOMPARE(f.rig.sql("UPDATE CutCharts SET CutSpeed='2700' WHERE id=7;"), QString());
+    if (setup == "custom") {
+        auto *custom = new CCutprocessData;
+        custom->origin = "CUSTOM";
+        custom->process = "Plasma";
+        custom->materialType = "Mild Steel";
+        custom->materialThickness = "10.0";
+        custom->processCurrent = "260";
+        custom->cutSpeed = "1234";
+        f.core().appendUniqueCustomMode(custom);
+    }
+    if (setup.startsWith("unnamed")) {
+        QCOMPARE(f.rig.sql("UPDATE TableCutProcess SET Process='';"), QString());
+        f.core().store()->config().process = setup.section(' ', 1);
+    }
+    KCutchartView &view = f.databasePanel({{ProcessName, process},
+                                           {MaterialName, material},
+                                           {ThicknessName, thickness},
+                                           {CurrentName, current}});
+    f.core().setGVariable(7700, 0);
+    f.core().setGVariable(7705, 0);
+    view.hideParameters();
+    LogCapture log;
+    if (slot == 2)
+        view.updateRecord2(0);
+    else
+        view.updateRecord3(0);
+    QVERIFY(log.contains(QStringLiteral("KCutchartView::updateRecord%1(int)").arg(slot)));
+    QVERIFY(log.contains("KCV:::getCutchartProcessId:"));
+    QVERIFY(!kdb.isOpen());
+    QCOMPARE(f.core().getFVariable(7700), id);
+    QCOMPARE(f.core().getFVariable(7705), speed);
+    QCOMPARE(displaysShown(view), id != 0);
+}
+
+void TstKCutchartView::unopenableDatabaseEndsAfterTheLog()
+{
+    CutchartViewRig f;
+    KCutchartView &view = f.databasePanel({{ProcessName, "Plasma"},
+                                           {MaterialName, "Mild Steel"},
+                                           {ThicknessName, "10.0"},
+                                           {CurrentName, "130A"}});
+    // A database under a regular file cannot be opened.
+    QFile blocker(f.rig.path("blocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    kdb.close();
+    kdb.setDatabaseName(f.rig.path("blocker/cc.sqlite"));
+    f.core().setGVariable(7700, 0);
+    LogCapture log;
+    view.updateRecord3(0);
+    QVERIFY(log.contains("process_current"));
+    QVERIFY(!log.contains("KCV:::getCutchartProcessId:"));
+    QVERIFY(!kdb.isOpen());
+    QCOMPARE(f.core().getFVariable(7700), 0.0);
+}
+
+void TstKCutchartView::saveRecordStoresTheMachineValues()
+{
+    CutchartViewRig f;
+    KCutchartView &view = f.databasePanel({{ThicknessName, "6.0"},
+                                           {CurrentName, "130A"},
+                                           {TorchName, "HPR"},
+                                           {MaterialName, "Mild Steel"}});
+    f.core().addItem("cnc-gvariable-7605", 2222);
+    f.core().addItem("tool-diameter-1", 0);
+    f.core().setItem(QStringLiteral("tool-diameter-1"), 1.6);
+    f.core().setSVariable(7684, "Plasma");
+    f.core().setSVariable(7633, "220180");
+    const QString database = f.rig.database();
+    const QString identity = "SELECT id, Process, TorchType, MaterialType, ProcessCurrent, "
+                             "MaterialThickness FROM TableCutProcess WHERE TorchType='HPR'";
+    view.saveRecord();
+    QVERIFY(!kdb.isOpen());
+    const QStringList saved = CutchartFixture::rows(database, identity);
+    QCOMPARE(saved.size(), 1);
+    const QString id = saved.first().section('|', 0, 0);
+    QCOMPARE(saved.first().section('|', 1), QString("Plasma|HPR|Mild Steel|130|6.0"));
+    const QString values = "SELECT c.CutSpeed, c.Kerf, t.Nozzle FROM CutCharts c JOIN "
+                           "TableConsumables t ON t.id = c.id WHERE c.id=" +
+                           id;
+    QCOMPARE(CutchartFixture::rows(database, values), QStringList{"2222|1.6|220180"});
+
+    // Saved again with another speed: the same rows are updated.
+    f.core().addItem("cnc-gvariable-7605", 2333);
+    view.saveRecord();
+    QCOMPARE(CutchartFixture::rows(database, identity), saved);
+    QCOMPARE(CutchartFixture::rows(database, values), QStringList{"2333|1.6|220180"});
+}
+
+void TstKCutchartView::customRecords_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<bool>("custom");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QStringList>("after");
+    const QStringList refreshed{"007-10-130A-2500", "012-10-130A-1800-CUSTOM"};
+    QTest::newRow("empty list") << QStringList{} << -1 << false << false << QStringList{};
+    QTest::newRow("a database row")
+        << QStringList{"007-10-130A-2500"} << 0 << false << false << refreshed;
+    QTest::newRow("a custom row") << QStringList{"012-10-130A-1800-CUSTOM"} << 0 << true << true
+                                  << QStringList{"007-10-130A-2500"};
+    QTest::newRow("no current row") << QStringList{"012-10-130A-1800-CUSTOM"} << -1 << false
+                                    << false << QStringList{"012-10-130A-1800-CUSTOM"};
+}
+
+void TstKCutchartView::customRecords()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, current);
+    QFETCH(bool, custom);
+    QFETCH(bool, removed);
+    QFETCH(QStringList, after);
+    CutchartViewRig f(QStringLiteral("10"));
+    KCutchartView &view = f.workPanel();
+    view.modeList->addItems(rows);
+    view.modeList->setCurrentRow(current);
+    QCOMPARE(view.isCustomRecord(), custom);
+    view.deleteCustomRecord();
+    QCOMPARE(!f.core().getJsonPlasmaCutchartById(12).has_value(), removed);
+    QCOMPARE(CutchartViewRig::rows(view.modeList), after);
 }
 
 ZEL_TEST(TstKCutchartView)
