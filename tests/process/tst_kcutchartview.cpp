@@ -70,6 +70,7 @@ private slots:
     void databaseLookup();
     void unopenableDatabaseEndsAfterTheLog();
     void saveRecordStoresTheMachineValues();
+    void textsAreBoundAsWritten();
     void customRecords_data();
     void customRecords();
 };
@@ -425,6 +426,7 @@ void TstKCutchartView::firstShowChecksTheSchema()
     QVERIFY(!CutchartFixture::columns(database, "OxyfuelGasesManual").isEmpty());
 
     view.hide();
+    QCOMPARE(view.pollTimerId, 0);
     QCOMPARE(f.rig.sql("DROP TABLE OxyfuelGasesManual;"), QString());
     view.show();
     QVERIFY(CutchartFixture::columns(database, "OxyfuelGasesManual").isEmpty());
@@ -848,6 +850,29 @@ void TstKCutchartView::saveRecordStoresTheMachineValues()
     view.saveRecord();
     QCOMPARE(CutchartFixture::rows(database, identity), saved);
     QCOMPARE(CutchartFixture::rows(database, values), QStringList{"2333|1.6|220180"});
+}
+
+void TstKCutchartView::textsAreBoundAsWritten()
+{
+    CutchartViewRig f;
+    // No ";" in it: the box's list is split there.
+    const QString material = "Mild' Steel\" OR 1=1) DROP TABLE CutCharts --";
+    KCutchartView &view = f.databasePanel({{ProcessName, "Plasma"},
+                                           {ThicknessName, "6.0"},
+                                           {CurrentName, "130A"},
+                                           {TorchName, "HPR"},
+                                           {MaterialName, material}});
+    f.core().setSVariable(7684, "Plasma");
+    view.saveRecord();
+    const QStringList saved = CutchartFixture::rows(
+        f.rig.database(), "SELECT id, MaterialType FROM TableCutProcess WHERE TorchType='HPR'");
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved.first().section('|', 1), material);
+    QVERIFY(!CutchartFixture::columns(f.rig.database(), "CutCharts").isEmpty());
+    // The database-mode lookup finds it by the same texts.
+    f.core().setGVariable(7700, 0);
+    view.updateRecord3(0);
+    QCOMPARE(f.core().getFVariable(7700), saved.first().section('|', 0, 0).toDouble());
 }
 
 void TstKCutchartView::customRecords_data()
