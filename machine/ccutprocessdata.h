@@ -38,6 +38,15 @@ public:
     bool writeRecord(QSqlDatabase *db);
     // Publishes the record as the cut process variables from 7600 + `offset`.
     void copy2vars(int offset);
+    // Fills the cut values from the machine's present settings (ccutprocessdata_snapshot.cpp):
+    // the cut speeds, kerf, torch height control times and heights, creep time and percentage,
+    // arc voltage, G-variable 7156 as the current, the process identity texts and consumables
+    // of string variables 7684 to 7687 and 7625 to 7638. Numbers are written with six
+    // significant digits; a field whose setting does not exist keeps its text. PLC values are
+    // divided by their item's numeric, non-zero "KX", the factor applying a record multiplies
+    // by (else the pierce time in ms, the heights in 1/100 or, with axis-plus0, 1/1000). The
+    // thickness, torch type, material, gases, origin and id are not touched. GUI thread.
+    void snapshot();
 
     QString materialThickness;
     QString origin;

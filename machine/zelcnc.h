@@ -4159,6 +4159,8 @@ public:
     virtual void loadPlasmaCutcharts();
     // Copies of the list's records, in order.
     std::vector<CCutprocessData> plasmaCutchartRecords() const;
+    // The number of records in the list.
+    int plasmaCutchartCount() const;
     // The first record with `id`; none when there is none. Any thread.
     std::optional<CCutprocessData> getJsonPlasmaCutchartById(int id) const;
     // The first record matching the four selectors; `id` receives its id, and is left as it

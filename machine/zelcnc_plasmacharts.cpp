@@ -186,6 +186,12 @@ std::vector<CCutprocessData> ZelCNC::plasmaCutchartRecords() const
     return records;
 }
 
+int ZelCNC::plasmaCutchartCount() const
+{
+    QMutexLocker lock(&m_plasmaCutchartsLock);
+    return int(m_plasmaCutcharts.size());
+}
+
 std::optional<CCutprocessData> ZelCNC::getJsonPlasmaCutchartById(int id) const
 {
     QMutexLocker lock(&m_plasmaCutchartsLock);
