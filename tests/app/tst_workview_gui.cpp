@@ -22,6 +22,8 @@
 #include <views/nclistview.h>
 #include <views/ncview.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -38,26 +40,70 @@ class TstWorkViewGui : public QObject
 
 private slots:
     void factoryLayoutOnScreen();
+    void badScreenItemOpensTheRest_data();
+    void badScreenItemOpensTheRest();
 };
+
+// The start's surroundings for a main window on the factory profile: HOME and the working
+// folder in temporary folders (the profiles folder made in HOME), the simulator on a free
+// port, the screen engine and the 2D view factory installed; all put back at the end.
+struct FactoryScreenScope {
+    FactoryScreenScope() : scope(home.path(), work.path()), saved(kglobal)
+    {
+        registerResources();
+        clearStartGlobals();
+        checkProfilesFolder(false);
+        kglobal.currentProfile = QStringLiteral("default");
+        kglobal.linkMode = 0;
+        setDisplayMode(QString());
+        CPrivodSimulator::SimulatorPort = 0;
+        CRUDP_Master::MasterPort = 0;
+        previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+        NCView::registerFactory();
+    }
+    ~FactoryScreenScope()
+    {
+        NCViewBase::setFactory(nullptr);
+        setZelGuiNeighbours(previous);
+        CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+        kglobal = saved;
+    }
+    QString screenFile() const
+    {
+        return QDir::homePath() + QStringLiteral("/zelCNC/profiles/default/cnc-screen.xml");
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir work;
+    ScopedHomeAndWorkingDir scope;
+    const kglobal_t saved;
+    ZelScreenEngine screens;
+    ZelGuiNeighbours previous;
+};
+
+// The main window shown and initialised as the start does, its work page up and exposed.
+static bool showWindow(ZelCNCApp &window)
+{
+    window.show();
+    window.init();
+    return QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); },
+                           5000) &&
+           QTest::qWaitForWindowExposed(&window);
+}
+
+static ZelItemsWidget *operatePanel(WorkView *page)
+{
+    for (ZelItemsWidget *p : page->findChildren<ZelItemsWidget *>()) {
+        if (p->name == QLatin1String("operate"))
+            return p;
+    }
+    return nullptr;
+}
 
 void TstWorkViewGui::factoryLayoutOnScreen()
 {
-    registerResources();
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QVERIFY(home.isValid() && work.isValid());
-    ScopedHomeAndWorkingDir scope(home.path(), work.path());
-    const kglobal_t saved = kglobal;
-    clearStartGlobals();
-    checkProfilesFolder(false);
-    kglobal.currentProfile = QStringLiteral("default");
-    kglobal.linkMode = 0;
-    setDisplayMode(QString());
-    CPrivodSimulator::SimulatorPort = 0;
-    CRUDP_Master::MasterPort = 0;
-    ZelScreenEngine screens;
-    const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
-    NCView::registerFactory();
+    FactoryScreenScope start;
+    QVERIFY(start.home.isValid() && start.work.isValid());
     // Ruler colours the visualisation settings would give.
     RulerBgColor = QColor(0, 0, 80);
     RulerColor = QColor(255, 200, 0);
@@ -67,11 +113,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
     LogCapture startLog;
     {
         ZelCNCApp window{QString()};
-        window.show();
-        window.init();
-        QVERIFY(QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); },
-                                5000));
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showWindow(window));
         WorkView *page = window.mainView()->workView;
         auto *frame = qobject_cast<NCViewR *>(page->ncViewR.data());
         QVERIFY(frame && frame->view);
@@ -93,11 +135,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         const int w = page->width();
         const QRect frameRect = frame->geometry();
         QCOMPARE(frameRect.topLeft(), QPoint(0, 0));
-        ZelItemsWidget *panel = nullptr;
-        for (ZelItemsWidget *p : page->findChildren<ZelItemsWidget *>()) {
-            if (p->name == QLatin1String("operate"))
-                panel = p;
-        }
+        ZelItemsWidget *panel = operatePanel(page);
         QVERIFY(panel);
         const QRect panelRect(panel->mapTo(page, QPoint(0, 0)), panel->size());
         QCOMPARE(panelRect.width(), 540);
@@ -213,10 +251,68 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 
     RulerBgColor = QColor();
     RulerColor = QColor();
-    NCViewBase::setFactory(nullptr);
-    setZelGuiNeighbours(previous);
-    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
-    kglobal = saved;
+}
+
+void TstWorkViewGui::badScreenItemOpensTheRest_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("logViewShown");
+    // The work layout's log view named as a view the program does not have.
+    QTest::newRow("unknown widget") << "<widget stretch=\"1\">logview</widget>"
+                                    << "<widget stretch=\"1\">nosuchview</widget>"
+                                    << "nosuchview" << false;
+    // The Start key's picture named as one no resource or folder holds.
+    QTest::newRow("missing image")
+        << "action=\"player-play\" title=\"Start\" image=\"key\""
+        << "action=\"player-play\" title=\"Start\" image=\"nosuchimage\"" << "nosuchimage"
+        << true;
+}
+
+// A profile whose screen names an unknown view or a missing picture: the window still opens
+// with the 2D view, the line list and the operate panel with all its keys, and the debug log
+// names what was not found.
+void TstWorkViewGui::badScreenItemOpensTheRest()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, logged);
+    QFETCH(bool, logViewShown);
+    FactoryScreenScope start;
+    QVERIFY(start.home.isValid() && start.work.isValid());
+    QFile screen(start.screenFile());
+    QVERIFY(screen.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(screen.readAll());
+    screen.close();
+    const int at = text.indexOf(from);
+    QVERIFY(at >= 0);
+    text.replace(at, from.size(), to);
+    screen.setPermissions(screen.permissions() | QFileDevice::WriteOwner);
+    QVERIFY(screen.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    screen.write(text.toUtf8());
+    screen.close();
+
+    LogCapture startLog;
+    ZelCNCApp window{QString()};
+    QVERIFY(showWindow(window));
+    WorkView *page = window.mainView()->workView;
+    auto *frame = qobject_cast<NCViewR *>(page->ncViewR.data());
+    QVERIFY(frame && frame->view && frame->view->isVisible());
+    QVERIFY(page->lineList && page->lineList->isVisible());
+    QCOMPARE(page->logView && page->logView->isVisible(), logViewShown);
+    ZelItemsWidget *panel = operatePanel(page);
+    QVERIFY(panel);
+    const auto visibleKeys = [panel] {
+        int n = 0;
+        for (KSvgButton *button :
+             panel->findChildren<KSvgButton *>(QString(), Qt::FindDirectChildrenOnly))
+            n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
+        return n;
+    };
+    // The profile's 25 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 25);
+    QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 
 ZEL_TEST(TstWorkViewGui)
