@@ -17,6 +17,7 @@
 #include <screen/zelitemswidget.h>
 #include <screen/kvisualisationcolor.h>
 #include <screen/zeltabbar.h>
+#include <support/logcapture.h>
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -138,7 +139,22 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
     guard.start(20000);
+    // The start's end marker in the debug log, once, with the screen container shown on the
+    // exposed window.
+    LogCapture startLog;
+    bool exposedAtMarker = false;
+    startLog.onLine = [&](const QString &line) {
+        if (line == QLatin1String("ZelCNCApp: first frame shown")) {
+            ZelCNCApp *window = mainWindow();
+            exposedAtMarker = window && window->windowHandle() &&
+                              window->windowHandle()->isExposed() && window->mainView() &&
+                              window->mainView()->isVisible();
+        }
+    };
     const int result = zelStart(options);
+    startLog.onLine = nullptr;
+    QCOMPARE(startLog.count(QStringLiteral("ZelCNCApp: first frame shown")), 1);
+    QVERIFY(exposedAtMarker);
     QVERIFY(done);
     QCOMPARE(result, 0);
     QCOMPARE(windowSize, QSize(1280, 1024));
