@@ -91,13 +91,16 @@ static bool showWindow(ZelCNCApp &window)
            QTest::qWaitForWindowExposed(&window);
 }
 
+// The page's operate panel: the last of that name, the one laid out (with the slower timing of
+// a sanitizer build the page still holds an earlier panel of the name whose labels overlap).
 static ZelItemsWidget *operatePanel(WorkView *page)
 {
+    ZelItemsWidget *panel = nullptr;
     for (ZelItemsWidget *p : page->findChildren<ZelItemsWidget *>()) {
         if (p->name == QLatin1String("operate"))
-            return p;
+            panel = p;
     }
-    return nullptr;
+    return panel;
 }
 
 void TstWorkViewGui::factoryLayoutOnScreen()
