@@ -191,20 +191,31 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         for (KDisplay *display : displays)
             controls << display;
         const QRect windowRect = window.rect();
-        QList<QRect> places;
-        for (QWidget *control : controls) {
-            const QString what = control->objectName() + QLatin1Char(' ') +
-                                 QString::fromLatin1(control->metaObject()->className());
-            QVERIFY2(control->isVisible(), qPrintable(what));
-            const QRect inPanel = control->geometry();
-            QVERIFY2(panel->rect().contains(inPanel), qPrintable(what));
-            const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
-            QVERIFY2(windowRect.contains(inWindow), qPrintable(what));
-            QVERIFY2(!inPanel.isEmpty(), qPrintable(what));
-            for (const QRect &other : qAsConst(places))
-                QVERIFY2(!other.intersects(inPanel), qPrintable(what));
-            places << inPanel;
-        }
+        // The first control out of place, with what is wrong with it; empty when all are shown,
+        // inside the panel and the window and none over another. The panel lays its layer out
+        // on a timer of its own, under load after the keys are seen: the check is waited on.
+        const auto misplaced = [&]() -> QString {
+            QList<QRect> places;
+            for (QWidget *control : controls) {
+                const QString what = control->objectName() + QLatin1Char(' ') +
+                                     QString::fromLatin1(control->metaObject()->className()) +
+                                     QLatin1Char(' ');
+                const QRect inPanel = control->geometry();
+                const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+                if (!control->isVisible())
+                    return what + QLatin1String("hidden");
+                if (!panel->rect().contains(inPanel) || !windowRect.contains(inWindow))
+                    return what + QLatin1String("outside");
+                if (inPanel.isEmpty())
+                    return what + QLatin1String("empty");
+                for (const QRect &other : qAsConst(places))
+                    if (other.intersects(inPanel))
+                        return what + QLatin1String("over another");
+                places << inPanel;
+            }
+            return QString();
+        };
+        QTRY_COMPARE(misplaced(), QString());
         const int h = frameRect.height();
         for (const char *refusal :
              {"Unknown Name:", "unknown view:", "No button's image", "No button's skin",
@@ -267,10 +278,9 @@ void TstWorkViewGui::badScreenItemOpensTheRest_data()
                                     << "<widget stretch=\"1\">nosuchview</widget>"
                                     << "nosuchview" << false;
     // The Start key's picture named as one no resource or folder holds.
-    QTest::newRow("missing image")
-        << "action=\"player-play\" title=\"Start\" image=\"key\""
-        << "action=\"player-play\" title=\"Start\" image=\"nosuchimage\"" << "nosuchimage"
-        << true;
+    QTest::newRow("missing image") << "action=\"player-play\" title=\"Start\" image=\"key\""
+                                   << "action=\"player-play\" title=\"Start\" image=\"nosuchimage\""
+                                   << "nosuchimage" << true;
 }
 
 // A profile whose screen names an unknown view or a missing picture: the window still opens

@@ -6,22 +6,22 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/fileopendialog.h>
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <motion/cprivodsimulator.h>
-#include <motion/devdrive.h>
 #include <motion/crudp_master.h>
+#include <motion/devdrive.h>
 #include <screen/kdisplay.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
-#include <screen/zelitemswidget.h>
 #include <screen/kvisualisationcolor.h>
+#include <screen/zelitemswidget.h>
 #include <screen/zeltabbar.h>
 #include <support/logcapture.h>
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
-#include <cam/gui/fileopendialog.h>
 #include <views/nclistview.h>
 #include <views/ncview.h>
 
@@ -471,9 +471,9 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
     // left and bottom edges lie where the view shows the soft-limit bands (the machine stands
     // on its lower limits). Left of the square, between the start and X 5, the background.
     const double r45 = 40 + 5 * std::sqrt(0.5);
-    QList<Probe> probes{{{25, 45}, Path, {}},    {{45, 22.5}, Path, {}},  {{r45, r45}, Path, {}},
-                        {{25, 35}, Path, {}},    {{15, 25}, Path, {}},    {{44.6, 44.6}, Extent, {}},
-                        {{25, 25}, Extent, {}},  {{30, 40}, Extent, {}}, {{2.5, 44}, Ground, {}}};
+    QList<Probe> probes{{{25, 45}, Path, {}},   {{45, 22.5}, Path, {}}, {{r45, r45}, Path, {}},
+                        {{25, 35}, Path, {}},   {{15, 25}, Path, {}},   {{44.6, 44.6}, Extent, {}},
+                        {{25, 25}, Extent, {}}, {{30, 40}, Extent, {}}, {{2.5, 44}, Ground, {}}};
     QColor feed;
     QColor background;
     QColor highlight;
@@ -599,11 +599,10 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         case 5: {
             if (cnc->workStatus() != 0)
                 return;
-            const QString end = shown(panel, QStringLiteral("display-work-pos-axis-0")) +
-                                QLatin1Char(' ') +
-                                shown(panel, QStringLiteral("display-work-pos-axis-1")) +
-                                QLatin1Char(' ') +
-                                shown(panel, QStringLiteral("display-work-pos-axis-2"));
+            const QString end =
+                shown(panel, QStringLiteral("display-work-pos-axis-0")) + QLatin1Char(' ') +
+                shown(panel, QStringLiteral("display-work-pos-axis-1")) + QLatin1Char(' ') +
+                shown(panel, QStringLiteral("display-work-pos-axis-2"));
             if (trail.isEmpty() || trail.last() != end)
                 trail << end;
             if (end != QLatin1String("5.000 5.000 0.000"))
@@ -654,8 +653,7 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
             phase = 8;
             return;
         case 8:
-            if (shown(panel, QStringLiteral("display-work-pos-axis-0")) !=
-                QLatin1String("0.000"))
+            if (shown(panel, QStringLiteral("display-work-pos-axis-0")) != QLatin1String("0.000"))
                 return;
             offsetX = cnc->getFVariable(5221);
             phase = 9;
@@ -676,11 +674,12 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
                                     trail.join(QLatin1String(" | "))));
     QCOMPARE(result, 0);
     for (const Probe &p : qAsConst(probes))
-        QVERIFY2(p.shown, qPrintable(QStringLiteral("(%1, %2): %3, the path %4, the extent %5, the ground %6")
-                                         .arg(p.point.x())
-                                         .arg(p.point.y())
-                                         .arg(p.seen.name(), feed.name(), highlight.name(),
-                                              background.name())));
+        QVERIFY2(
+            p.shown,
+            qPrintable(QStringLiteral("(%1, %2): %3, the path %4, the extent %5, the ground %6")
+                           .arg(p.point.x())
+                           .arg(p.point.y())
+                           .arg(p.seen.name(), feed.name(), highlight.name(), background.name())));
     QCOMPARE(jobShown, QStringLiteral("square.nc"));
     QCOMPARE(endShown, QStringLiteral("5.000 5.000 0.000"));
     // Stopped on the first edge, at rest: X past half way, short of the corner, Y on 5.
@@ -699,6 +698,9 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
     start.options = applyOptions();
     QString lastJob;
     double offsetRead = 0;
+    // The profile's machine values as the first start's quit left the files: 200 steps per mm
+    // on X, Y and Z; X up to 1250, Y up to 2500, Z from -150 to 0.
+    QVector<double> machineValues;
     QString workShown;
     QString machineShown;
     phase = 0;
@@ -718,9 +720,11 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         machineShown = shown(panel, QStringLiteral("display-machine-pos-axis-0"));
         offsetRead = cnc->getFVariable(5221);
         const double machineX = cnc->devDrive()->machinePosition().x;
-        if (lastJob.isEmpty() ||
-            workShown != QString::asprintf("%.3f", machineX - offsetRead))
+        if (lastJob.isEmpty() || workShown != QString::asprintf("%.3f", machineX - offsetRead))
             return;
+        machineValues = {cnc->pulsesPerUnit(0), cnc->pulsesPerUnit(1), cnc->pulsesPerUnit(2),
+                         cnc->softLimitMax(0),  cnc->softLimitMax(1),  cnc->softLimitMin(2),
+                         cnc->softLimitMax(2)};
         phase = 1;
         second.stop();
         quitApplication();
@@ -729,10 +733,10 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
     guard.start(30000);
     result = zelStart(start.options);
     QVERIFY2(phase == 1, qPrintable(lastJob + QLatin1Char(' ') + workShown + QLatin1Char(' ') +
-                                    machineShown + QLatin1Char(' ') +
-                                    QString::number(offsetRead)));
+                                    machineShown + QLatin1Char(' ') + QString::number(offsetRead)));
     QCOMPARE(result, 0);
     QCOMPARE(lastJob, QStringLiteral("square.nc"));
+    QCOMPARE(machineValues, (QVector<double>{200, 200, 200, 1250, 2500, -150, 0}));
     QVERIFY2(qAbs(offsetRead - offsetX) <= 1e-6,
              qPrintable(QString::number(offsetRead) + QLatin1Char(' ') + QString::number(offsetX)));
 }

@@ -212,9 +212,8 @@ void TstZelCNCOperator::settingTheWorkPositionKeepsTheMachine()
 
     QStringList set{line};
     QVERIFY(cnc.directRun(&set));
-    QTRY_VERIFY_WITH_TIMEOUT(cnc.workStatus() == 0 &&
-                                 qAbs(cnc.getFVariable(5221) - offsetX) <= Tolerance,
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cnc.workStatus() == 0 && qAbs(cnc.getFVariable(5221) - offsetX) <= Tolerance, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->workPosition().x - workX) <= Tolerance, 10000);
     QVERIFY2(qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= Tolerance,
              qPrintable(QString::number(cnc.devDrive()->machinePosition().x)));
