@@ -36,6 +36,8 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QTime>
+#include <QTimer>
+#include <QWindow>
 
 QTimer ResizeTimer;
 QString Title_ZelCNC;
@@ -105,6 +107,8 @@ void ZelCNCApp::buildMainView()
 {
     m_view = new CNCView(this);
     setCentralWidget(m_view);
+    if (!m_firstFrameLogged)
+        m_view->installEventFilter(this);
     m_view->setFocus(Qt::OtherFocusReason);
     m_view->go2work();
     if (ZelCNC *cnc = coreObject()) {
@@ -178,6 +182,19 @@ void ZelCNCApp::moveScreen()
     ZelCNC *cnc = coreObject();
     if (cnc && cnc->xml_cfg.screen_position_enabled)
         move(cnc->xml_cfg.screen_x, cnc->xml_cfg.screen_y);
+}
+
+bool ZelCNCApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // The screen container's first paint on the exposed window: the paint is flushed to the
+    // window before the loop's next turn.
+    if (!m_firstFrameLogged && watched == m_view && event->type() == QEvent::Paint &&
+        windowHandle() && windowHandle()->isExposed()) {
+        m_firstFrameLogged = true;
+        m_view->removeEventFilter(this);
+        QTimer::singleShot(0, this, [] { qDebug() << "ZelCNCApp: first frame shown"; });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ZelCNCApp::showAndResize()

@@ -67,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A new screen container as the central widget, focused, on its work page, its core
@@ -81,4 +82,6 @@ private:
     QAction *m_maximize = nullptr;
     QAction *m_quit = nullptr;
     int m_clock = 0;
+    // The first frame of the screen container shown: logged once, the start's end marker.
+    bool m_firstFrameLogged = false;
 };

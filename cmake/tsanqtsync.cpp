@@ -69,7 +69,7 @@ void mutexLocked(QMutex *mutex)
 }
 
 // The functor of an invokeMethod call, wrapped: made and released on the calling thread, acquired
-// where it runs and where it goes.
+// where it runs and where it goes, and released again where it ran.
 class AnnotatedSlot : public QtPrivate::QSlotObjectBase
 {
 public:
@@ -98,6 +98,9 @@ private:
         default:
             break;
         }
+        // What ran here comes before the release of the last reference, on whichever thread.
+        if (which != Destroy)
+            __tsan_release(slot);
     }
 
     QtPrivate::QSlotObjectBase *m_inner;

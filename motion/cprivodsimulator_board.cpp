@@ -227,6 +227,22 @@ void CPrivodSimulator::TakeGTech(const unsigned char *block)
         }
         if (p == model->currentSystem())
             queueWorkOffsets();
+    } else if (l == 70 && given[9] && p != 0) {
+        // G10 L70 of a work system (G92 too): the model has made the present position read
+        // the values by moving the system's offset, not the axes. A board reports the new
+        // offsets of its active system, or the program would take the position shown for
+        // the machine's.
+        const int n = p == 1 ? model->currentSystem() : p - 16;
+        if (n < 1 || n >= Systems)
+            return;
+        for (int axis = 0; axis < 8; ++axis) {
+            if (given[axis]) {
+                workOffset[n][axis] = model->coordSystem(n).Get(quint8(axis));
+                workOffsetKnown[n] |= 1u << axis;
+            }
+        }
+        if (n == model->currentSystem())
+            queueWorkOffsets();
     } else if ((l == 80 || l == 81) && p == SelectedToolVariable && given[10]) {
         selectedTool = value[10];
         if (toolChangePending) {

@@ -22,6 +22,8 @@
 #include <views/nclistview.h>
 #include <views/ncview.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
@@ -38,26 +40,73 @@ class TstWorkViewGui : public QObject
 
 private slots:
     void factoryLayoutOnScreen();
+    void badScreenItemOpensTheRest_data();
+    void badScreenItemOpensTheRest();
 };
+
+// The start's surroundings for a main window on the factory profile: HOME and the working
+// folder in temporary folders (the profiles folder made in HOME), the simulator on a free
+// port, the screen engine and the 2D view factory installed; all put back at the end.
+struct FactoryScreenScope {
+    FactoryScreenScope() : scope(home.path(), work.path()), saved(kglobal)
+    {
+        registerResources();
+        clearStartGlobals();
+        checkProfilesFolder(false);
+        kglobal.currentProfile = QStringLiteral("default");
+        kglobal.linkMode = 0;
+        setDisplayMode(QString());
+        CPrivodSimulator::SimulatorPort = 0;
+        CRUDP_Master::MasterPort = 0;
+        previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+        NCView::registerFactory();
+    }
+    ~FactoryScreenScope()
+    {
+        NCViewBase::setFactory(nullptr);
+        setZelGuiNeighbours(previous);
+        CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
+        kglobal = saved;
+    }
+    QString screenFile() const
+    {
+        return QDir::homePath() + QStringLiteral("/zelCNC/profiles/default/cnc-screen.xml");
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir work;
+    ScopedHomeAndWorkingDir scope;
+    const kglobal_t saved;
+    ZelScreenEngine screens;
+    ZelGuiNeighbours previous;
+};
+
+// The main window shown and initialised as the start does, its work page up and exposed.
+static bool showWindow(ZelCNCApp &window)
+{
+    window.show();
+    window.init();
+    return QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); },
+                           5000) &&
+           QTest::qWaitForWindowExposed(&window);
+}
+
+// The page's operate panel: the last of that name, the one laid out (with the slower timing of
+// a sanitizer build the page still holds an earlier panel of the name whose labels overlap).
+static ZelItemsWidget *operatePanel(WorkView *page)
+{
+    ZelItemsWidget *panel = nullptr;
+    for (ZelItemsWidget *p : page->findChildren<ZelItemsWidget *>()) {
+        if (p->name == QLatin1String("operate"))
+            panel = p;
+    }
+    return panel;
+}
 
 void TstWorkViewGui::factoryLayoutOnScreen()
 {
-    registerResources();
-    QTemporaryDir home;
-    QTemporaryDir work;
-    QVERIFY(home.isValid() && work.isValid());
-    ScopedHomeAndWorkingDir scope(home.path(), work.path());
-    const kglobal_t saved = kglobal;
-    clearStartGlobals();
-    checkProfilesFolder(false);
-    kglobal.currentProfile = QStringLiteral("default");
-    kglobal.linkMode = 0;
-    setDisplayMode(QString());
-    CPrivodSimulator::SimulatorPort = 0;
-    CRUDP_Master::MasterPort = 0;
-    ZelScreenEngine screens;
-    const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
-    NCView::registerFactory();
+    FactoryScreenScope start;
+    QVERIFY(start.home.isValid() && start.work.isValid());
     // Ruler colours the visualisation settings would give.
     RulerBgColor = QColor(0, 0, 80);
     RulerColor = QColor(255, 200, 0);
@@ -67,11 +116,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
     LogCapture startLog;
     {
         ZelCNCApp window{QString()};
-        window.show();
-        window.init();
-        QVERIFY(QTest::qWaitFor([&] { return window.mainView() && window.mainView()->isVisible(); },
-                                5000));
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showWindow(window));
         WorkView *page = window.mainView()->workView;
         auto *frame = qobject_cast<NCViewR *>(page->ncViewR.data());
         QVERIFY(frame && frame->view);
@@ -93,11 +138,7 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         const int w = page->width();
         const QRect frameRect = frame->geometry();
         QCOMPARE(frameRect.topLeft(), QPoint(0, 0));
-        ZelItemsWidget *panel = nullptr;
-        for (ZelItemsWidget *p : page->findChildren<ZelItemsWidget *>()) {
-            if (p->name == QLatin1String("operate"))
-                panel = p;
-        }
+        ZelItemsWidget *panel = operatePanel(page);
         QVERIFY(panel);
         const QRect panelRect(panel->mapTo(page, QPoint(0, 0)), panel->size());
         QCOMPARE(panelRect.width(), 540);
@@ -150,20 +191,31 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         for (KDisplay *display : displays)
             controls << display;
         const QRect windowRect = window.rect();
-        QList<QRect> places;
-        for (QWidget *control : controls) {
-            const QString what = control->objectName() + QLatin1Char(' ') +
-                                 QString::fromLatin1(control->metaObject()->className());
-            QVERIFY2(control->isVisible(), qPrintable(what));
-            const QRect inPanel = control->geometry();
-            QVERIFY2(panel->rect().contains(inPanel), qPrintable(what));
-            const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
-            QVERIFY2(windowRect.contains(inWindow), qPrintable(what));
-            QVERIFY2(!inPanel.isEmpty(), qPrintable(what));
-            for (const QRect &other : qAsConst(places))
-                QVERIFY2(!other.intersects(inPanel), qPrintable(what));
-            places << inPanel;
-        }
+        // The first control out of place, with what is wrong with it; empty when all are shown,
+        // inside the panel and the window and none over another. The panel lays its layer out
+        // on a timer of its own, under load after the keys are seen: the check is waited on.
+        const auto misplaced = [&]() -> QString {
+            QList<QRect> places;
+            for (QWidget *control : controls) {
+                const QString what = control->objectName() + QLatin1Char(' ') +
+                                     QString::fromLatin1(control->metaObject()->className()) +
+                                     QLatin1Char(' ');
+                const QRect inPanel = control->geometry();
+                const QRect inWindow(control->mapTo(&window, QPoint(0, 0)), control->size());
+                if (!control->isVisible())
+                    return what + QLatin1String("hidden");
+                if (!panel->rect().contains(inPanel) || !windowRect.contains(inWindow))
+                    return what + QLatin1String("outside");
+                if (inPanel.isEmpty())
+                    return what + QLatin1String("empty");
+                for (const QRect &other : qAsConst(places))
+                    if (other.intersects(inPanel))
+                        return what + QLatin1String("over another");
+                places << inPanel;
+            }
+            return QString();
+        };
+        QTRY_COMPARE(misplaced(), QString());
         const int h = frameRect.height();
         for (const char *refusal :
              {"Unknown Name:", "unknown view:", "No button's image", "No button's skin",
@@ -213,10 +265,67 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 
     RulerBgColor = QColor();
     RulerColor = QColor();
-    NCViewBase::setFactory(nullptr);
-    setZelGuiNeighbours(previous);
-    CPrivodSimulator::SimulatorPort = CPrivodSimulator::DefaultPort;
-    kglobal = saved;
+}
+
+void TstWorkViewGui::badScreenItemOpensTheRest_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("logViewShown");
+    // The work layout's log view named as a view the program does not have.
+    QTest::newRow("unknown widget") << "<widget stretch=\"1\">logview</widget>"
+                                    << "<widget stretch=\"1\">nosuchview</widget>"
+                                    << "nosuchview" << false;
+    // The Start key's picture named as one no resource or folder holds.
+    QTest::newRow("missing image") << "action=\"player-play\" title=\"Start\" image=\"key\""
+                                   << "action=\"player-play\" title=\"Start\" image=\"nosuchimage\""
+                                   << "nosuchimage" << true;
+}
+
+// A profile whose screen names an unknown view or a missing picture: the window still opens
+// with the 2D view, the line list and the operate panel with all its keys, and the debug log
+// names what was not found.
+void TstWorkViewGui::badScreenItemOpensTheRest()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, logged);
+    QFETCH(bool, logViewShown);
+    FactoryScreenScope start;
+    QVERIFY(start.home.isValid() && start.work.isValid());
+    QFile screen(start.screenFile());
+    QVERIFY(screen.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(screen.readAll());
+    screen.close();
+    const int at = text.indexOf(from);
+    QVERIFY(at >= 0);
+    text.replace(at, from.size(), to);
+    screen.setPermissions(screen.permissions() | QFileDevice::WriteOwner);
+    QVERIFY(screen.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    screen.write(text.toUtf8());
+    screen.close();
+
+    LogCapture startLog;
+    ZelCNCApp window{QString()};
+    QVERIFY(showWindow(window));
+    WorkView *page = window.mainView()->workView;
+    auto *frame = qobject_cast<NCViewR *>(page->ncViewR.data());
+    QVERIFY(frame && frame->view && frame->view->isVisible());
+    QVERIFY(page->lineList && page->lineList->isVisible());
+    QCOMPARE(page->logView && page->logView->isVisible(), logViewShown);
+    ZelItemsWidget *panel = operatePanel(page);
+    QVERIFY(panel);
+    const auto visibleKeys = [panel] {
+        int n = 0;
+        for (KSvgButton *button :
+             panel->findChildren<KSvgButton *>(QString(), Qt::FindDirectChildrenOnly))
+            n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
+        return n;
+    };
+    // The profile's 25 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 25);
+    QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 
 ZEL_TEST(TstWorkViewGui)

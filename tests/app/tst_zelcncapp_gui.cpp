@@ -6,19 +6,23 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/fileopendialog.h>
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
+#include <motion/devdrive.h>
 #include <screen/kdisplay.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
-#include <screen/zelitemswidget.h>
 #include <screen/kvisualisationcolor.h>
+#include <screen/zelitemswidget.h>
 #include <screen/zeltabbar.h>
+#include <support/logcapture.h>
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <views/nclistview.h>
 #include <views/ncview.h>
 
 #include <QApplication>
@@ -38,6 +42,7 @@ private slots:
     void startOpensTheWorkPage();
     void startShowsTheLoadedJob();
     void operatorJogsAndSetsZero();
+    void operatorOpensRunsAndStopsAJob();
 };
 
 static ZelCNCApp *mainWindow()
@@ -46,6 +51,35 @@ static ZelCNCApp *mainWindow()
         if (auto *window = qobject_cast<ZelCNCApp *>(widget))
             return window;
     return nullptr;
+}
+
+// The factory profile's operate panel of the work page, its keys by their titles and its
+// displays by their item names.
+static ZelItemsWidget *panelOf(WorkView *page)
+{
+    for (ZelItemsWidget *panel : page->findChildren<ZelItemsWidget *>()) {
+        if (panel->name == QLatin1String("operate"))
+            return panel;
+    }
+    return nullptr;
+}
+
+static KSvgButton *key(ZelItemsWidget *panel, const QString &title)
+{
+    for (KSvgButton *button : panel->findChildren<KSvgButton *>()) {
+        if (button->title() == title)
+            return button;
+    }
+    return nullptr;
+}
+
+static QString shown(ZelItemsWidget *panel, const QString &name)
+{
+    for (KDisplay *display : panel->findChildren<KDisplay *>()) {
+        if (display->item && display->item->attribute(QStringLiteral("name")) == name)
+            return display->ktext().trimmed();
+    }
+    return QString();
 }
 
 void TstZelCNCAppGui::startOpensTheWorkPage()
@@ -105,7 +139,22 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
     guard.start(20000);
+    // The start's end marker in the debug log, once, with the screen container shown on the
+    // exposed window.
+    LogCapture startLog;
+    bool exposedAtMarker = false;
+    startLog.onLine = [&](const QString &line) {
+        if (line == QLatin1String("ZelCNCApp: first frame shown")) {
+            ZelCNCApp *window = mainWindow();
+            exposedAtMarker = window && window->windowHandle() &&
+                              window->windowHandle()->isExposed() && window->mainView() &&
+                              window->mainView()->isVisible();
+        }
+    };
     const int result = zelStart(options);
+    startLog.onLine = nullptr;
+    QCOMPARE(startLog.count(QStringLiteral("ZelCNCApp: first frame shown")), 1);
+    QVERIFY(exposedAtMarker);
     QVERIFY(done);
     QCOMPARE(result, 0);
     QCOMPARE(windowSize, QSize(1280, 1024));
@@ -331,27 +380,6 @@ void TstZelCNCAppGui::operatorJogsAndSetsZero()
 
     int phase = 0;
     QStringList seen;
-    const auto panelOf = [](WorkView *page) -> ZelItemsWidget * {
-        for (ZelItemsWidget *panel : page->findChildren<ZelItemsWidget *>()) {
-            if (panel->name == QLatin1String("operate"))
-                return panel;
-        }
-        return nullptr;
-    };
-    const auto key = [](ZelItemsWidget *panel, const QString &title) -> KSvgButton * {
-        for (KSvgButton *button : panel->findChildren<KSvgButton *>()) {
-            if (button->title() == title)
-                return button;
-        }
-        return nullptr;
-    };
-    const auto shown = [](ZelItemsWidget *panel, const QString &name) {
-        for (KDisplay *display : panel->findChildren<KDisplay *>()) {
-            if (display->item && display->item->attribute(QStringLiteral("name")) == name)
-                return display->ktext().trimmed();
-        }
-        return QString();
-    };
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
         ZelCNCApp *window = mainWindow();
@@ -393,6 +421,324 @@ void TstZelCNCAppGui::operatorJogsAndSetsZero()
     QVERIFY2(phase == 3, qPrintable(QString::number(phase) + QLatin1String(": ") +
                                     seen.join(QLatin1String(" | "))));
     QCOMPARE(result, 0);
+}
+
+// The job of a 40 x 40 square from (5, 5) to (45, 45) whose top right corner is rounded with
+// radius 5 and a circle of radius 10 around (25, 25), ending at (5, 5, 0): its extent is the
+// square and the start, clear of the soft limits at X 0 and Y 0.
+static const char SquareAndCircle[] = "G90 G21\n"
+                                      "G0 X5 Y5 Z0\n"
+                                      "G1 X45 F3000\n"
+                                      "G1 Y40\n"
+                                      "G3 X40 Y45 R5\n"
+                                      "G1 X5\n"
+                                      "G1 Y5\n"
+                                      "G0 X35 Y25\n"
+                                      "G2 X35 Y25 I-10 J0\n"
+                                      "G0 X5 Y5\n"
+                                      "M30\n";
+
+// A start on a fresh HOME, by clicks and keys on the operate panel as the operator works: Open
+// and the job chosen in the chooser's list (the chooser lists the home folder: the profile's
+// job folder "dnc" does not exist), its path in the 2D view at the fitted scale, Start on the
+// simulator to the end point (5, 5, 0), a second Start stopped on the first edge, Zero X where
+// it stopped. A second start on the same HOME shows the last job and the work offset kept.
+void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen.width() < 1280 || screen.height() < 1024)
+        QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
+    StartScope start;
+    QVERIFY(start.valid());
+    const QString job = QDir(start.home.path()).filePath(QStringLiteral("square.nc"));
+    {
+        QFile file(job);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SquareAndCircle);
+    }
+
+    // What a probe should show: the path, the job's extent (the square, in VisColorBgHighlight)
+    // or the view's background outside it.
+    enum Shows { Path, Extent, Ground };
+    struct Probe {
+        QPointF point;
+        Shows path;
+        QColor seen;
+        bool shown = false;
+    };
+    // On the path: the top and right edges, the rounded corner at 45 degrees, the circle's
+    // top and left; off it: the sharp corner the rounding cuts off, the circle's centre. The
+    // left and bottom edges lie where the view shows the soft-limit bands (the machine stands
+    // on its lower limits). Left of the square, between the start and X 5, the background.
+    const double r45 = 40 + 5 * std::sqrt(0.5);
+    QList<Probe> probes{{{25, 45}, Path, {}},   {{45, 22.5}, Path, {}}, {{r45, r45}, Path, {}},
+                        {{25, 35}, Path, {}},   {{15, 25}, Path, {}},   {{44.6, 44.6}, Extent, {}},
+                        {{25, 25}, Extent, {}}, {{30, 40}, Extent, {}}, {{2.5, 44}, Ground, {}}};
+    QColor feed;
+    QColor background;
+    QColor highlight;
+    double fitted = 0;
+    double expectedScale = 0;
+    QString jobShown;
+    QString endShown;
+    QString stoppedLine;
+    QString runLine;
+    double stoppedX = 0;
+    double stoppedY = 0;
+    bool movedAtRest = false;
+    double offsetX = 0;
+    int phase = 0;
+    int paints = 0;
+    int restReports = 0;
+    double restX = 0;
+    double restY = 0;
+    PaintCounter counter(&paints);
+    QStringList trail;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        CNCView *view = window ? window->mainView() : nullptr;
+        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
+            !window->windowHandle() || !window->windowHandle()->isExposed())
+            return;
+        ZelItemsWidget *panel = panelOf(view->workView);
+        auto *ncView = view->workView->findChild<NCView *>();
+        if (!panel || !ncView || !ncView->isVisible())
+            return;
+        const ZelXPoint position = cnc->devDrive()->machinePosition();
+        const QPointF machine(position.x, position.y);
+        const auto click = [&](const char *title) {
+            KSvgButton *button = key(panel, QString::fromUtf8(title));
+            if (button)
+                QTest::mouseClick(button, Qt::LeftButton);
+            return button != nullptr;
+        };
+        // The job chosen in the chooser's list by a click on its row and the Return key.
+        const auto choose = [](WorkView *page) {
+            auto *chooser = page->findChild<FileOpenDialog *>();
+            QListWidget *list = chooser ? chooser->findChild<QListWidget *>() : nullptr;
+            if (!chooser || !chooser->isVisible() || !list)
+                return false;
+            const QList<QListWidgetItem *> items =
+                list->findItems(QStringLiteral("square.nc"), Qt::MatchExactly);
+            if (items.isEmpty())
+                return false;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(items.first()).center());
+            QTest::keyClick(list, Qt::Key_Return);
+            return true;
+        };
+        switch (phase) {
+        case 0:
+            if (!cnc->workOffsetsReceived || !click("Open"))
+                return;
+            connect(ncView, &NCView::scaleChanged, ncView, [&](double scale) { fitted = scale; });
+            phase = 1;
+            return;
+        case 1:
+            if (choose(view->workView))
+                phase = 2;
+            return;
+        case 2: {
+            // The program fitted: its extent runs from its start, the machine at (0, 0), to the
+            // square's corner (45, 45), so scale = 0.95 min(W / 45, H / 45) around (22.5, 22.5).
+            expectedScale = 0.95 * qMin(ncView->width(), ncView->height()) / 45.0;
+            if (!ncView->programDrawn() || qAbs(fitted - expectedScale) > 1e-9) {
+                const QString scales = QStringLiteral("scale %1 for %2 in %3 x %4")
+                                           .arg(fitted)
+                                           .arg(expectedScale)
+                                           .arg(ncView->width())
+                                           .arg(ncView->height());
+                if (trail.isEmpty() || trail.last() != scales)
+                    trail << scales;
+                return;
+            }
+            background = VisColorBg;
+            highlight = VisColorBgHighlight;
+            double width = 1;
+            feed = *getColor2D(1, width);
+            ncView->installEventFilter(&counter);
+            paints = 0;
+            ncView->update();
+            phase = 3;
+            return;
+        }
+        case 3: {
+            if (paints == 0)
+                return;
+            const QImage shot =
+                window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
+            const double w = ncView->width();
+            const double h = ncView->height();
+            for (Probe &p : probes) {
+                const QPoint pixel(int(w / 2 + (p.point.x() - 22.5) * expectedScale),
+                                   int(h / 2 - (p.point.y() - 22.5) * expectedScale));
+                const QPoint at = ncView->mapTo(window, pixel);
+                p.seen = shot.pixelColor(at);
+                // A one-pixel line may fall on either side of its pixel.
+                const int reach = p.path == Path ? 1 : 0;
+                bool any = false;
+                for (int dx = -reach; dx <= reach; ++dx)
+                    for (int dy = -reach; dy <= reach; ++dy)
+                        any = any || shot.pixelColor(at + QPoint(dx, dy)) == feed;
+                p.shown = p.path == Path     ? any
+                          : p.path == Extent ? p.seen == highlight
+                                             : p.seen == background;
+            }
+            jobShown = shown(panel, QStringLiteral("display-nc-2filename"));
+            if (!click("Start"))
+                return;
+            phase = 4;
+            return;
+        }
+        case 4:
+            if (cnc->workStatus() != 0)
+                phase = 5;
+            return;
+        case 5: {
+            if (cnc->workStatus() != 0)
+                return;
+            const QString end =
+                shown(panel, QStringLiteral("display-work-pos-axis-0")) + QLatin1Char(' ') +
+                shown(panel, QStringLiteral("display-work-pos-axis-1")) + QLatin1Char(' ') +
+                shown(panel, QStringLiteral("display-work-pos-axis-2"));
+            if (trail.isEmpty() || trail.last() != end)
+                trail << end;
+            if (end != QLatin1String("5.000 5.000 0.000"))
+                return;
+            endShown = end;
+            // An ended job starts again from its top once opened again.
+            click("Open");
+            phase = 10;
+            return;
+        }
+        case 10:
+            if (choose(view->workView))
+                phase = 11;
+            return;
+        case 11:
+            if (view->workView->findChild<FileOpenDialog *>() || !ncView->programDrawn() ||
+                !click("Start"))
+                return;
+            phase = 6;
+            return;
+        case 6:
+            // On the first edge, from (5, 5) to (45, 5): stopped past half way.
+            if (cnc->workStatus() == 0 || machine.x() < 25 || qAbs(machine.y() - 5) > 0.001)
+                return;
+            click("Stop");
+            phase = 7;
+            return;
+        case 7:
+            if (cnc->workStatus() != 0)
+                return;
+            // At rest: five position reports in a row without a change.
+            if (restReports == 0 || machine.x() != restX || machine.y() != restY) {
+                movedAtRest = restReports > 1;
+                restX = machine.x();
+                restY = machine.y();
+                restReports = 1;
+                return;
+            }
+            if (++restReports < 5)
+                return;
+            {
+                auto *list = view->workView->findChild<NCListView *>();
+                stoppedLine = list && list->currentItem() ? list->currentItem()->text() : QString();
+            }
+            stoppedX = machine.x();
+            stoppedY = machine.y();
+            click("Zero X");
+            phase = 8;
+            return;
+        case 8:
+            if (shown(panel, QStringLiteral("display-work-pos-axis-0")) != QLatin1String("0.000"))
+                return;
+            offsetX = cnc->getFVariable(5221);
+            phase = 9;
+            probe.stop();
+            quitApplication();
+            return;
+        default:
+            return;
+        }
+    });
+    probe.start(20);
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(60000);
+    int result = zelStart(start.options);
+    QVERIFY2(phase == 9, qPrintable(QString::number(phase) + QLatin1String(": ") +
+                                    trail.join(QLatin1String(" | "))));
+    QCOMPARE(result, 0);
+    for (const Probe &p : qAsConst(probes))
+        QVERIFY2(
+            p.shown,
+            qPrintable(QStringLiteral("(%1, %2): %3, the path %4, the extent %5, the ground %6")
+                           .arg(p.point.x())
+                           .arg(p.point.y())
+                           .arg(p.seen.name(), feed.name(), highlight.name(), background.name())));
+    QCOMPARE(jobShown, QStringLiteral("square.nc"));
+    QCOMPARE(endShown, QStringLiteral("5.000 5.000 0.000"));
+    // Stopped on the first edge, at rest: X past half way, short of the corner, Y on 5.
+    QVERIFY2(stoppedX >= 25 && stoppedX < 45, qPrintable(QString::number(stoppedX)));
+    QVERIFY2(qAbs(stoppedY - 5) <= 0.001, qPrintable(QString::number(stoppedY)));
+    QVERIFY(!movedAtRest);
+    // The list numbers the lines from 1: the job's third line.
+    QCOMPARE(stoppedLine.trimmed(), QStringLiteral("3: G1 X45 F3000"));
+    // Zero X where it stopped: the offset is the machine X there.
+    QVERIFY2(qAbs(offsetX - stoppedX) <= 0.005,
+             qPrintable(QString::number(offsetX) + QLatin1Char(' ') + QString::number(stoppedX)));
+
+    // The second start on the same HOME.
+    clearStartGlobals();
+    parseStartArguments({"-s", "-p", "default"});
+    start.options = applyOptions();
+    QString lastJob;
+    double offsetRead = 0;
+    // The profile's machine values as the first start's quit left the files: 200 steps per mm
+    // on X, Y and Z; X up to 1250, Y up to 2500, Z from -150 to 0.
+    QVector<double> machineValues;
+    QString workShown;
+    QString machineShown;
+    phase = 0;
+    QTimer second;
+    connect(&second, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        CNCView *view = window ? window->mainView() : nullptr;
+        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
+            !cnc->workOffsetsReceived)
+            return;
+        ZelItemsWidget *panel = panelOf(view->workView);
+        if (!panel)
+            return;
+        lastJob = shown(panel, QStringLiteral("display-nc-2filename"));
+        workShown = shown(panel, QStringLiteral("display-work-pos-axis-0"));
+        machineShown = shown(panel, QStringLiteral("display-machine-pos-axis-0"));
+        offsetRead = cnc->getFVariable(5221);
+        const double machineX = cnc->devDrive()->machinePosition().x;
+        if (lastJob.isEmpty() || workShown != QString::asprintf("%.3f", machineX - offsetRead))
+            return;
+        machineValues = {cnc->pulsesPerUnit(0), cnc->pulsesPerUnit(1), cnc->pulsesPerUnit(2),
+                         cnc->softLimitMax(0),  cnc->softLimitMax(1),  cnc->softLimitMin(2),
+                         cnc->softLimitMax(2)};
+        phase = 1;
+        second.stop();
+        quitApplication();
+    });
+    second.start(50);
+    guard.start(30000);
+    result = zelStart(start.options);
+    QVERIFY2(phase == 1, qPrintable(lastJob + QLatin1Char(' ') + workShown + QLatin1Char(' ') +
+                                    machineShown + QLatin1Char(' ') + QString::number(offsetRead)));
+    QCOMPARE(result, 0);
+    QCOMPARE(lastJob, QStringLiteral("square.nc"));
+    QCOMPARE(machineValues, (QVector<double>{200, 200, 200, 1250, 2500, -150, 0}));
+    QVERIFY2(qAbs(offsetRead - offsetX) <= 1e-6,
+             qPrintable(QString::number(offsetRead) + QLatin1Char(' ') + QString::number(offsetX)));
 }
 
 ZEL_TEST(TstZelCNCAppGui)

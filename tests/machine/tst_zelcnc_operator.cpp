@@ -27,6 +27,8 @@ private slots:
     void overrideScalesTheFeed();
     void mdiBeyondTheSoftLimitStopsAtIt();
     void toolFollowsM6AndG10ComesBack();
+    void settingTheWorkPositionKeepsTheMachine_data();
+    void settingTheWorkPositionKeepsTheMachine();
 
 private:
     // The link up and the board's firmware reported (the override needs it).
@@ -176,6 +178,48 @@ void TstZelCNCOperator::toolFollowsM6AndG10ComesBack()
     QCOMPARE(cnc.getFVariable(5221), 12.5);
     QCOMPARE(cnc.getFVariable(5222), 3.0);
     QCOMPARE(cnc.getFVariable(5223), 0.0);
+}
+
+void TstZelCNCOperator::settingTheWorkPositionKeepsTheMachine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("offsetX");
+    QTest::addColumn<double>("workX");
+    // The machine at X 10, Y 4 in G54 without offsets: the line makes the present X read its
+    // value, so the offset is 10 less that value; Y keeps its offset 0.
+    QTest::newRow("zero X of the active system") << "G90G10L70P#5220 X0" << 10.0 << 0.0;
+    QTest::newRow("G92 X2.5") << "G92 X2.5" << 7.5 << 2.5;
+}
+
+// A G10 L70 of the active system or a G92 moves no axis: the machine position stays, the board
+// reports the new offset of the active system, and the work position reads the value written.
+void TstZelCNCOperator::settingTheWorkPositionKeepsTheMachine()
+{
+    QFETCH(QString, line);
+    QFETCH(double, offsetX);
+    QFETCH(double, workX);
+    JobRig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
+    JobCore &cnc = rig.cnc;
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.workOffsetsReceived, 10000);
+    QCOMPARE(cnc.getIVariable(5220), 1);
+    QCOMPARE(cnc.getFVariable(5221), 0.0);
+    QStringList move{QStringLiteral("G90 G0 X10 Y4")};
+    QVERIFY(cnc.directRun(&move));
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.workStatus() == 0 &&
+                                 qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= Tolerance,
+                             60000);
+
+    QStringList set{line};
+    QVERIFY(cnc.directRun(&set));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        cnc.workStatus() == 0 && qAbs(cnc.getFVariable(5221) - offsetX) <= Tolerance, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->workPosition().x - workX) <= Tolerance, 10000);
+    QVERIFY2(qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= Tolerance,
+             qPrintable(QString::number(cnc.devDrive()->machinePosition().x)));
+    QVERIFY(qAbs(cnc.getFVariable(MachineX) - 10.0) <= Tolerance);
+    QVERIFY(qAbs(cnc.devDrive()->machinePosition().y - 4.0) <= Tolerance);
+    QCOMPARE(cnc.getFVariable(5222), 0.0);
 }
 
 ZEL_TEST(TstZelCNCOperator)
