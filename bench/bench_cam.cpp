@@ -12,8 +12,9 @@
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
 // The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
-// parts placed by 1,000 INSERTs. The DXF file walker: a drawing file of 100,000 entities in
-// chains on 10 layers read, text and binary, and the part list of its layers.
+// parts placed by 1,000 INSERTs, and a SPLINE of 10,000 control points made Bezier spans. The
+// DXF file walker: a drawing file of 100,000 entities in chains on 10 layers read, text and
+// binary, and the part list of its layers.
 // The parts of a CAM project file: /N parts of 10 holes each, a cut path of 100 vertices on
 // every one (1,100 vertex objects a part), written to binary JSON and read back with the holes
 // attached to their parts. Qt 5 keeps a JSON array in its binary representation, which holds
@@ -30,6 +31,7 @@
 #include <cam/dxf/kdxfinsert.h>
 #include <cam/dxf/kdxfline.h>
 #include <cam/dxf/kdxflwpolyline.h>
+#include <cam/dxf/kdxfspline.h>
 #include <cam/importlayers.h>
 #include <cam/khpgl.h>
 #include <cam/kcontour.h>
@@ -491,6 +493,43 @@ void BM_DxfConvertInserts(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DxfConvertInserts)->Unit(benchmark::kMillisecond);
+
+// drawSpline of one cubic SPLINE of 10,000 control points along a wave, clamped uniform knots
+// and a controlCount of 10,000: sampled at n / 8 = 1,250 points and fitted with CADSpline into
+// 1,250 Bezier spans. The layers' clearing is not timed.
+void BM_DxfConvertSpline(benchmark::State &state)
+{
+    constexpr int Points = 10000;
+    KDxfSpline spline;
+    spline.layer = QStringLiteral("0");
+    spline.degree = 3;
+    spline.controlCount = Points;
+    for (int i = 0; i < Points; ++i)
+        spline.controlPoints.push_back(KDxfCoord(i, 20 * std::sin(i / 3.0), 0));
+    for (int i = 0; i < 4; ++i)
+        spline.knots.push_back(0);
+    for (int i = 1; i < Points - 3; ++i)
+        spline.knots.push_back(i);
+    for (int i = 0; i < 4; ++i)
+        spline.knots.push_back(Points - 3);
+    spline.knotCount = int(spline.knots.size());
+    for (auto _ : state) {
+        KDxfGenerator generator;
+        generator.resetDXF();
+        // The knots are normalised in place; normalised once they stay as they are.
+        generator.drawSpline(&spline);
+        state.PauseTiming();
+        const int spans = ImportLayers.isEmpty() || ImportLayers.first()->parts.isEmpty()
+                              ? 0
+                              : ImportLayers.first()->parts.last()->import_2d->size();
+        if (spans != Points / 8)
+            state.SkipWithError("the spline did not give 1,250 spans");
+        clearImportLayers();
+        generator.resetDXF();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DxfConvertSpline)->Unit(benchmark::kMillisecond);
 
 // A closed square part of side a from (x, y), clockwise.
 KImportPart *squarePart(double x, double y, double a)
