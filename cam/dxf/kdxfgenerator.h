@@ -65,9 +65,9 @@ void insertKnot(QVector<KPoint> &points, QVector<double> &knots, double u, int d
 // KDxfGenerator: turns the records of a DXF drawing, handed on in file order, into CAM parts
 // of lines, arcs and splines in the named layers of ImportLayers (or of the block being
 // read). A part holds what follows on from one entity to the next on the same layer, each
-// starting where the last one ended within the merge tolerance. Blocks are held back and placed at the end
-// for every INSERT. The drawing's units are taken as they stand. An entity with a number that
-// is not finite adds nothing (a debug line names its kind).
+// starting where the last one ended within the merge tolerance. Blocks are held back and
+// placed at the end for every INSERT. The drawing's units are taken as they stand. An entity
+// with a number that is not finite adds nothing (a debug line names its kind).
 class KDxfGenerator
 {
 public:

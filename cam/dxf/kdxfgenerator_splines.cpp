@@ -186,8 +186,8 @@ void KDxfGenerator::convertSimpleSplineToBezier(KDxfSpline *spline, KImportPart 
     const int spans = std::max(0, (points.size() - 1) / spline->degree);
     int drawn = 0;
     for (int j = 0; j < spans && 3 * j + 3 < points.size(); ++j, ++drawn)
-        part->appendCmd(bezierSegment(points[3 * j], points[3 * j + 1], points[3 * j + 2],
-                                      points[3 * j + 3]));
+        part->appendCmd(
+            bezierSegment(points[3 * j], points[3 * j + 1], points[3 * j + 2], points[3 * j + 3]));
     if (drawn > 0) {
         lastPoint.x = points[3 * drawn].x;
         lastPoint.y = points[3 * drawn].y;

@@ -296,8 +296,8 @@ void TstKDxfGeneratorSplines::wholeSplineSegment_data()
     QTest::newRow("cubic Bezier knots, 4 points")
         << 3 << Points{{0, 0}, {10, 20}, {20, 20}, {30, 0}} << Knots{0, 0, 0, 0, 1, 1, 1, 1} << 4
         << 8 << 7;
-    QTest::newRow("quadratic, 3 points") << 2 << Points{{0, 0}, {5, 5}, {10, 0}}
-                                         << Knots{0, 0, 0, 1, 1, 1} << 3 << 6 << 5;
+    QTest::newRow("quadratic, 3 points")
+        << 2 << Points{{0, 0}, {5, 5}, {10, 0}} << Knots{0, 0, 0, 1, 1, 1} << 3 << 6 << 5;
     // More points than the order, interior knots not of Bezier form, controlCount 10: the
     // copy with all the control points, its counts the sizes.
     QTest::newRow("cubic, 10 points")
@@ -360,9 +360,9 @@ void TstKDxfGeneratorSplines::bezierFormSpans()
         for (int j = 0; j < 2; ++j) {
             QVERIFY(isBezierSpan(s[j]));
             for (int i = 0; i < 4; ++i)
-                QVERIFY(near(QPointF(s[j]->spline->control_list[i].x,
-                                     s[j]->spline->control_list[i].y),
-                             points[3 * j + i], 0));
+                QVERIFY(
+                    near(QPointF(s[j]->spline->control_list[i].x, s[j]->spline->control_list[i].y),
+                         points[3 * j + i], 0));
             QVERIFY(near(s[j]->start, points[3 * j]) && near(s[j]->end, points[3 * j + 3]));
         }
         QVERIFY(near(m_generator->lastPoint, points[6]));
@@ -374,15 +374,15 @@ void TstKDxfGeneratorSplines::knotsNormalised_data()
     QTest::addColumn<int>("degree");
     QTest::addColumn<Knots>("knots");
     QTest::addColumn<Knots>("normalised");
-    QTest::newRow("shifted and divided") << 3 << Knots{2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4}
-                                         << Knots{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
+    QTest::newRow("shifted and divided")
+        << 3 << Knots{2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4} << Knots{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
     QTest::newRow("divided only") << 3 << Knots{0, 0, 0, 0, 0.5, 0.5, 0.5, 1, 1, 1, 1}
                                   << Knots{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 2};
-    QTest::newRow("quadratic: by knot 3") << 2 << Knots{1, 1, 1, 3, 5, 7, 9, 9, 9, 9}
-                                          << Knots{0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
+    QTest::newRow("quadratic: by knot 3")
+        << 2 << Knots{1, 1, 1, 3, 5, 7, 9, 9, 9, 9} << Knots{0, 0, 0, 1, 2, 3, 4, 4, 4, 4};
     QTest::newRow("no knot p + 1: shifted only") << 3 << Knots{5, 5, 6} << Knots{0, 0, 1};
-    QTest::newRow("knot p + 1 at 0: not divided") << 1 << Knots{0, 0, 0, 4, 4, 4, 4, 4}
-                                                  << Knots{0, 0, 0, 4, 4, 4, 4, 4};
+    QTest::newRow("knot p + 1 at 0: not divided")
+        << 1 << Knots{0, 0, 0, 4, 4, 4, 4, 4} << Knots{0, 0, 0, 4, 4, 4, 4, 4};
     QTest::newRow("first knot within 1e-9: not shifted")
         << 3 << Knots{1e-10, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2}
         << Knots{0.5e-10, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
@@ -455,9 +455,10 @@ void TstKDxfGeneratorSplines::largeSplineSpans()
         if (i >= 4 && i + 4 < spans) {
             const QPointF quarter = bezier(c, 0.25);
             const QPointF onCurve = deBoor(p, k, 3, K * (i + 0.25) / spans);
-            QVERIFY2(near(quarter, onCurve, 0.05),
-                     qPrintable(QString("span %1: %2 against %3").arg(i).arg(text(quarter),
-                                                                              text(onCurve))));
+            QVERIFY2(
+                near(quarter, onCurve, 0.05),
+                qPrintable(
+                    QString("span %1: %2 against %3").arg(i).arg(text(quarter), text(onCurve))));
         }
     }
     QVERIFY(near(s.first()->start, p.first()) && near(s.last()->end, p.last()));
@@ -542,8 +543,8 @@ void TstKDxfGeneratorSplines::unclampedStartClamped_data()
     QTest::newRow("copy of the points, cubic: four knots")
         << 3 << wave(6) << Knots{0, 0.5, 0.5, 0.5, 1, 2, 3, 3, 3, 3}
         << Knots{0, 0, 0, 0, 1, 2, 3, 3, 3, 3} << true;
-    QTest::newRow("clamped already") << 2 << wave(5) << Knots{0, 0, 0, 1, 2, 3, 3, 3}
-                                     << Knots{0, 0, 0, 1, 2, 3, 3, 3} << false;
+    QTest::newRow("clamped already")
+        << 2 << wave(5) << Knots{0, 0, 0, 1, 2, 3, 3, 3} << Knots{0, 0, 0, 1, 2, 3, 3, 3} << false;
 }
 
 // A knot vector that does not start with repeated zeros after the normalisation is clamped
@@ -748,8 +749,8 @@ void TstKDxfGeneratorSplines::evaluator_data()
     // Weights 1, 2, 1 at t = 0.5: (0.25 P0 + P1 + 0.25 P2) / 1.5.
     QTest::newRow("rational middle")
         << 2 << arch << quadratic << Knots{1, 2, 1} << 0.5 << QPointF(1, 4.0 / 3);
-    QTest::newRow("fewer weights: none") << 2 << arch << quadratic << Knots{1, 2} << 0.5
-                                         << QPointF(1, 1);
+    QTest::newRow("fewer weights: none")
+        << 2 << arch << quadratic << Knots{1, 2} << 0.5 << QPointF(1, 1);
     // Knots 0 0 0 0 1 1 1 2 2 2 2, t = 0.25: u = 0.5 in the first span, the Bezier of
     // P0 .. P3 at 0.5, (P0 + 3 P1 + 3 P2 + P3) / 8.
     QTest::newRow("two cubic spans")
@@ -783,8 +784,8 @@ void TstKDxfGeneratorSplines::insertKnotKeepsCurve_data()
     const Points p{{0, 0}, {3, 9}, {6, -3}, {9, 6}};
     // u = 0.5: a = 0.5 for the three blended points.
     QTest::newRow("middle") << 0.5
-                            << Points{p[0], (p[0] + p[1]) / 2, (p[1] + p[2]) / 2,
-                                      (p[2] + p[3]) / 2, p[3]}
+                            << Points{p[0], (p[0] + p[1]) / 2, (p[1] + p[2]) / 2, (p[2] + p[3]) / 2,
+                                      p[3]}
                             << Knots{0, 0, 0, 0, 0.5, 1, 1, 1, 1};
     // At the ends a = 0 (start) or 1 (end): an end point doubled.
     QTest::newRow("start") << 0.0 << Points{p[0], p[0], p[1], p[2], p[3]}
@@ -849,8 +850,8 @@ void TstKDxfGeneratorSplines::simpleSplineKeepsCurve()
     QVector<KPoint> points = kpoints(p);
     QVERIFY(generator().isSimpleSpline(spline.get(), points));
     const Knots knots(spline->knots.begin(), spline->knots.end());
-    QCOMPARE(knots, (Knots{0, 0, 0, 0, 0.25, 0.25, 0.25, 0.25, 0.5, 0.5, 0.5, 0.5, 1, 1, 1, 1, 2,
-                           2, 2, 2}));
+    QCOMPARE(knots, (Knots{0,   0,   0, 0, 0.25, 0.25, 0.25, 0.25, 0.5, 0.5,
+                           0.5, 0.5, 1, 1, 1,    1,    2,    2,    2,   2}));
     QCOMPARE(points.size(), 16);
     const Points got = qpoints(points);
     for (int i = 0; i <= 8; ++i) {
@@ -907,10 +908,8 @@ void TstKDxfGeneratorSplines::walkerSplineForms()
     QCOMPARE(parts.size(), 4);
     const int sizes[4] = {1, 2, 10, 1};
     const int knots[4] = {8, 0, 0, 14};
-    const QPointF ends[4][2] = {{{0, 0}, {30, 0}},
-                                {{0, 100}, {60, 100}},
-                                {{0, 200}, {40, 200}},
-                                {{0, 300}, {90, 320}}};
+    const QPointF ends[4][2] = {
+        {{0, 0}, {30, 0}}, {{0, 100}, {60, 100}}, {{0, 200}, {40, 200}}, {{0, 300}, {90, 320}}};
     for (int i = 0; i < 4; ++i) {
         const QVector<KImport2D *> &s = *parts[i]->import_2d;
         QCOMPARE(s.size(), sizes[i]);
@@ -929,8 +928,8 @@ void TstKDxfGeneratorSplines::walkerSplineForms()
 void TstKDxfGeneratorSplines::walkerClosedBezierOutline()
 {
     const double k = 27.614;
-    const Points p{{150, 100},     {150, 100 + k}, {100 + k, 150}, {100, 150}, {100 - k, 150},
-                   {50, 100 + k},  {50, 100},      {50, 100 - k},  {100 - k, 50}, {100, 50},
+    const Points p{{150, 100},    {150, 100 + k}, {100 + k, 150}, {100, 150},    {100 - k, 150},
+                   {50, 100 + k}, {50, 100},      {50, 100 - k},  {100 - k, 50}, {100, 50},
                    {100 + k, 50}, {150, 100 - k}, {150, 100}};
     const double expected = closedBezierArea(p);
     // Near the circle's 7853.98: the formula itself is sound.
