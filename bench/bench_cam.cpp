@@ -5,7 +5,8 @@
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
 // the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
 // its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
-// from the import layers; the HPGL reader on a file of 1,000,000 points.
+// from the import layers; the HPGL reader on a file of 1,000,000 points; the CorelDRAW reader's
+// drawPath of 100,000 lines and cubics.
 // The plasma program of a cutting sequence of 10,000 paths of 100 vertices (every other piece an
 // arc), string building and joining included.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
@@ -20,6 +21,7 @@
 // attached to their parts. Qt 5 keeps a JSON array in its binary representation, which holds
 // at most 128 MiB: a project of 1,000 such parts (1,100,000 vertex objects) does not fit, its
 // run stops with an error.
+#include <cam/cdr/kcdrgenerator.h>
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/dxf/dxfreaderascii.h>
@@ -1096,6 +1098,54 @@ void BM_HpglRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * drawing.size());
 }
 BENCHMARK(BM_HpglRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The CorelDRAW reader's drawPath of one path of 100,000 elements in millimetres after its M:
+// lines and cubics by turns, each 1 mm further along X, the cubics' handles 0.3 mm up (a
+// control polygon 1 mm in X: 51 steps of 0.02 mm, flattened, not an arc). The layers' clearing
+// is not timed.
+void BM_CdrDrawPath(benchmark::State &state)
+{
+    constexpr int Elements = 100000;
+    librevenge::RVNGPropertyListVector path;
+    const auto element = [&path](const char *action, std::initializer_list<double> values) {
+        static const char *const keys[] = {"svg:x1", "svg:y1", "svg:x2", "svg:y2"};
+        librevenge::RVNGPropertyList e;
+        e.insert("librevenge:path-action", action);
+        const double *v = values.begin();
+        e.insert("svg:x", v[0], librevenge::RVNG_PERCENT);
+        e.insert("svg:y", v[1], librevenge::RVNG_PERCENT);
+        for (size_t k = 2; k < values.size(); ++k)
+            e.insert(keys[k - 2], v[k], librevenge::RVNG_PERCENT);
+        path.append(e);
+    };
+    element("M", {0, 0});
+    for (int i = 1; i <= Elements; ++i) {
+        if (i % 2)
+            element("L", {double(i), 0});
+        else
+            element("C", {double(i), 0, i - 1 + 1.0 / 3, -0.3, i - 1 + 2.0 / 3, -0.3});
+    }
+    librevenge::RVNGPropertyList list;
+    list.insert("svg:d", path);
+    int segments = 0;
+    for (auto _ : state) {
+        librevenge::KCdrGenerator generator;
+        generator.startDocument(librevenge::RVNGPropertyList());
+        generator.startLayer(librevenge::RVNGPropertyList());
+        generator.drawPath(list);
+        state.PauseTiming();
+        segments = 0;
+        for (KImportLayer *layer : ImportLayers)
+            for (KImportPart *part : layer->parts)
+                segments += part->import_2d->size();
+        clearImportLayers();
+        state.ResumeTiming();
+    }
+    state.counters["segments"] = segments;
+    state.counters["lines_per_cubic"] = double(segments - Elements / 2) / (Elements / 2);
+    state.counters["peak_MB"] = peakResidentKb() / 1024;
+}
+BENCHMARK(BM_CdrDrawPath)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A core object for the part writer, which writes nothing without one: G-variables 0.
 class BenchCore : public ZelCNCBase
