@@ -142,7 +142,7 @@ private slots:
     void wholeCallbackOrder();
     void badElementsSkipped_data();
     void badElementsSkipped();
-    void millionElements();
+    void longPath();
     void openCdrRefuses_data();
     void openCdrRefuses();
 
@@ -477,9 +477,10 @@ void TstKCdrGenerator::badElementsSkipped()
     QCOMPARE(m_generator->pathCount, 1);
 }
 
-// A path of a million elements, nine in ten of an action that is not imported: every tenth,
-// an L, lands in order.
-void TstKCdrGenerator::millionElements()
+// A path of 50,000 elements, nine in ten of an action that is not imported (and without a
+// point): every tenth, an L, lands in order. (librevenge's property lists take about 1 kB and
+// several allocations an element: a million would hold over 1 GB.)
+void TstKCdrGenerator::longPath()
 {
     librevenge::RVNGPropertyListVector path;
     librevenge::RVNGPropertyList move;
@@ -487,11 +488,13 @@ void TstKCdrGenerator::millionElements()
     move.insert("svg:x", 0.0, librevenge::RVNG_PERCENT);
     move.insert("svg:y", 0.0, librevenge::RVNG_PERCENT);
     path.append(move);
-    for (int i = 1; i <= 1000000; ++i) {
+    for (int i = 1; i <= 50000; ++i) {
         librevenge::RVNGPropertyList e;
         e.insert("librevenge:path-action", i % 10 == 0 ? "L" : "X");
-        e.insert("svg:x", double(i), librevenge::RVNG_PERCENT);
-        e.insert("svg:y", 0.0, librevenge::RVNG_PERCENT);
+        if (i % 10 == 0) {
+            e.insert("svg:x", double(i), librevenge::RVNG_PERCENT);
+            e.insert("svg:y", 0.0, librevenge::RVNG_PERCENT);
+        }
         path.append(e);
     }
     librevenge::RVNGPropertyList list;
@@ -502,9 +505,9 @@ void TstKCdrGenerator::millionElements()
     const QVector<KImportPart *> parts = allParts();
     QCOMPARE(parts.size(), 1);
     const QVector<KImport2D *> &s = *parts[0]->import_2d;
-    QCOMPARE(s.size(), 100000);
+    QCOMPARE(s.size(), 5000);
     QVERIFY(chained(s));
-    QVERIFY(at(s[0]->end, 10, 0) && at(s.last()->end, 1000000, 0));
+    QVERIFY(at(s[0]->end, 10, 0) && at(s.last()->end, 50000, 0));
 }
 
 void TstKCdrGenerator::openCdrRefuses_data()
