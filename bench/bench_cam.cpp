@@ -5,21 +5,24 @@
 // segment's approximations: a spline appended to a contour, an arc flattened into a path. Last
 // the CAM part: its deep copy, the nesting of its holes among themselves, and the rebuild of
 // its cut paths; the joining of loose lines and the nesting of a part list; a part list taken
-// from the import layers; the HPGL reader on a file of 1,000,000 points.
+// from the import layers; the HPGL reader on a file of 1,000,000 points; the CorelDRAW reader's
+// drawPath of 100,000 lines and cubics.
 // The plasma program of a cutting sequence of 10,000 paths of 100 vertices (every other piece an
 // arc), string building and joining included.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
 // The DXF converter: 100,000 records in continuous chains made CAM parts, and a block of 100
-// parts placed by 1,000 INSERTs. The DXF file walker: a drawing file of 100,000 entities in
-// chains on 10 layers read, text and binary, and the part list of its layers.
+// parts placed by 1,000 INSERTs, and a SPLINE of 10,000 control points made Bezier spans. The
+// DXF file walker: a drawing file of 100,000 entities in chains on 10 layers read, text and
+// binary, and the part list of its layers.
 // The parts of a CAM project file: /N parts of 10 holes each, a cut path of 100 vertices on
 // every one (1,100 vertex objects a part), written to binary JSON and read back with the holes
 // attached to their parts. Qt's binary JSON representation holds at most 128 MiB: a project of
 // 1,000 such parts (1,100,000 vertex objects) does not fit, BinaryJsonWriter refuses it and the
 // run stops with an error.
 #include <cam/binaryjsonwriter.h>
+#include <cam/cdr/kcdrgenerator.h>
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/dxf/dxfreaderascii.h>
@@ -31,6 +34,7 @@
 #include <cam/dxf/kdxfinsert.h>
 #include <cam/dxf/kdxfline.h>
 #include <cam/dxf/kdxflwpolyline.h>
+#include <cam/dxf/kdxfspline.h>
 #include <cam/importlayers.h>
 #include <cam/khpgl.h>
 #include <cam/kcontour.h>
@@ -492,6 +496,43 @@ void BM_DxfConvertInserts(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DxfConvertInserts)->Unit(benchmark::kMillisecond);
+
+// drawSpline of one cubic SPLINE of 10,000 control points along a wave, clamped uniform knots
+// and a controlCount of 10,000: sampled at n / 8 = 1,250 points and fitted with CADSpline into
+// 1,250 Bezier spans. The layers' clearing is not timed.
+void BM_DxfConvertSpline(benchmark::State &state)
+{
+    constexpr int Points = 10000;
+    KDxfSpline spline;
+    spline.layer = QStringLiteral("0");
+    spline.degree = 3;
+    spline.controlCount = Points;
+    for (int i = 0; i < Points; ++i)
+        spline.controlPoints.push_back(KDxfCoord(i, 20 * std::sin(i / 3.0), 0));
+    for (int i = 0; i < 4; ++i)
+        spline.knots.push_back(0);
+    for (int i = 1; i < Points - 3; ++i)
+        spline.knots.push_back(i);
+    for (int i = 0; i < 4; ++i)
+        spline.knots.push_back(Points - 3);
+    spline.knotCount = int(spline.knots.size());
+    for (auto _ : state) {
+        KDxfGenerator generator;
+        generator.resetDXF();
+        // The knots are normalised in place; normalised once they stay as they are.
+        generator.drawSpline(&spline);
+        state.PauseTiming();
+        const int spans = ImportLayers.isEmpty() || ImportLayers.first()->parts.isEmpty()
+                              ? 0
+                              : ImportLayers.first()->parts.last()->import_2d->size();
+        if (spans != Points / 8)
+            state.SkipWithError("the spline did not give 1,250 spans");
+        clearImportLayers();
+        generator.resetDXF();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DxfConvertSpline)->Unit(benchmark::kMillisecond);
 
 // A closed square part of side a from (x, y), clockwise.
 KImportPart *squarePart(double x, double y, double a)
@@ -1058,6 +1099,54 @@ void BM_HpglRead(benchmark::State &state)
     state.SetBytesProcessed(int64_t(state.iterations()) * drawing.size());
 }
 BENCHMARK(BM_HpglRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The CorelDRAW reader's drawPath of one path of 100,000 elements in millimetres after its M:
+// lines and cubics by turns, each 1 mm further along X, the cubics' handles 0.3 mm up (a
+// control polygon 1 mm in X: 51 steps of 0.02 mm, flattened, not an arc). The layers' clearing
+// is not timed.
+void BM_CdrDrawPath(benchmark::State &state)
+{
+    constexpr int Elements = 100000;
+    librevenge::RVNGPropertyListVector path;
+    const auto element = [&path](const char *action, std::initializer_list<double> values) {
+        static const char *const keys[] = {"svg:x1", "svg:y1", "svg:x2", "svg:y2"};
+        librevenge::RVNGPropertyList e;
+        e.insert("librevenge:path-action", action);
+        const double *v = values.begin();
+        e.insert("svg:x", v[0], librevenge::RVNG_PERCENT);
+        e.insert("svg:y", v[1], librevenge::RVNG_PERCENT);
+        for (size_t k = 2; k < values.size(); ++k)
+            e.insert(keys[k - 2], v[k], librevenge::RVNG_PERCENT);
+        path.append(e);
+    };
+    element("M", {0, 0});
+    for (int i = 1; i <= Elements; ++i) {
+        if (i % 2)
+            element("L", {double(i), 0});
+        else
+            element("C", {double(i), 0, i - 1 + 1.0 / 3, -0.3, i - 1 + 2.0 / 3, -0.3});
+    }
+    librevenge::RVNGPropertyList list;
+    list.insert("svg:d", path);
+    int segments = 0;
+    for (auto _ : state) {
+        librevenge::KCdrGenerator generator;
+        generator.startDocument(librevenge::RVNGPropertyList());
+        generator.startLayer(librevenge::RVNGPropertyList());
+        generator.drawPath(list);
+        state.PauseTiming();
+        segments = 0;
+        for (KImportLayer *layer : ImportLayers)
+            for (KImportPart *part : layer->parts)
+                segments += part->import_2d->size();
+        clearImportLayers();
+        state.ResumeTiming();
+    }
+    state.counters["segments"] = segments;
+    state.counters["lines_per_cubic"] = double(segments - Elements / 2) / (Elements / 2);
+    state.counters["peak_MB"] = peakResidentKb() / 1024;
+}
+BENCHMARK(BM_CdrDrawPath)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A core object for the part writer, which writes nothing without one: G-variables 0.
 class BenchCore : public ZelCNCBase

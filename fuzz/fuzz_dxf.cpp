@@ -1,13 +1,15 @@
 // Fuzz target: a DXF drawing file, text or binary form, read end to end by one walker kept
 // from input to input, then the part list of all its layers nested and ordered. A walk that
 // gives false leaves a text and no layers; one that gives true leaves no block being read, and
-// every point and radius of every listed part and hole is finite.
+// every point and radius of every listed part and hole, and every control point of its
+// splines, is finite.
 #include "fuzzsupport.h"
 
 #include <cam/dxf/kdxf.h>
 #include <cam/dxf/kdxfgenerator.h>
 #include <cam/importlayers.h>
 #include <cam/kimportpart.h>
+#include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 
 #include <QFile>
@@ -35,6 +37,12 @@ void checkPart(const KImportPart *part, int depth)
             if (!finitePoint(s->start) || !finitePoint(s->end) || !finitePoint(s->center) ||
                 !std::isfinite(s->rx) || !std::isfinite(s->ry))
                 zelFuzzFail("a listed segment that is not finite");
+    if (part->import_2d)
+        for (const KImport2D *s : *part->import_2d)
+            if (s->spline)
+                for (const cavc_point &p : s->spline->control_list)
+                    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                        zelFuzzFail("a listed spline with a control point that is not finite");
     if (part->children)
         for (const KImportPart *hole : *part->children)
             checkPart(hole, depth + 1);

@@ -274,6 +274,13 @@ QVector<cavc_point> K3Spline::samples(Form form, int count) const
     return out;
 }
 
+QVector<cavc_point> K3Spline::curveSamples(int count) const
+{
+    if (control_list.size() < 2)
+        return {};
+    return samples(sampleForm(true), count);
+}
+
 double K3Spline::polygonLength() const
 {
     double length = 0.0;

@@ -63,6 +63,11 @@ public:
     void splineToList(QVector<KImport2D *> *list, int perSpan) const;
     // Grows min and max by the points of the contour approximation with 16 pieces per span.
     void fillBounds(QPointF *min, QPointF *max) const;
+    // The curve's inner points j = 1 .. count - 1 at s = j / count, taken as the contour
+    // approximation takes them: the cubic Bezier of 4 control points and degree 3 without
+    // weights, the (rational) B-spline over [k(p), k(n)], or the inner control points when the
+    // knots are unusable.
+    QVector<cavc_point> curveSamples(int count) const;
 
     int degree = 0;
     int nknots = 0;

@@ -13,7 +13,9 @@
 #include <core/numeric.h>
 #include <core/planegeometry.h>
 #include <core/zelcncbase.h>
+#include <nc/k3spline.h>
 #include <nc/kimport2d.h>
+#include <nc/kpoint.h>
 
 #include <QDebug>
 
@@ -419,9 +421,89 @@ void KDxfGenerator::drawEllipse(KDxfEllipse &ellipse)
     drawPolyline(temp);
 }
 
-void KDxfGenerator::drawSpline(KDxfSpline *)
+void KDxfGenerator::drawSpline(KDxfSpline *spline)
 {
-    qDebug() << "KDxfGenerator::drawSpline: splines are not converted yet";
+    if (!spline || spline->controlPoints.empty())
+        return;
+    for (const auto *points : {&spline->controlPoints, &spline->fitPoints})
+        for (const KDxfCoord &c : *points)
+            if (!finite({c.x, c.y}))
+                return dropNotFinite("SPLINE");
+    for (const auto *values : {&spline->knots, &spline->weights})
+        for (double v : *values)
+            if (!finite({v}))
+                return dropNotFinite("SPLINE");
+
+    bool changed = false;
+    KImportLayer *layer = getLayer(spline->layer, spline->color, changed);
+    getContour(0, 0, layer, changed);
+
+    std::vector<double> &k = spline->knots;
+    const int p = spline->degree;
+    if (!k.empty() && std::fabs(k[0]) > 1e-9) {
+        const double first = k[0];
+        for (double &v : k)
+            v -= first;
+    }
+    if (p >= 0 && size_t(p) + 1 < k.size() && std::fabs(k[size_t(p) + 1]) > 1e-9) {
+        const double unit = k[size_t(p) + 1];
+        for (double &v : k)
+            v /= unit;
+    }
+
+    const std::vector<KDxfCoord> &cp = spline->controlPoints;
+    const size_t n = cp.size();
+    KImportPart *part = newPart(layer);
+    lastPoint = X3Point(cp[0].x, cp[0].y, 0);
+
+    // The curve needs knots 0 to n + p: without them it is its control polygon.
+    if (p < 1 || qint64(k.size()) < qint64(n) + p + 1) {
+        qDebug() << "KDxfGenerator::drawSpline: the SPLINE on layer" << layer->name << "of degree"
+                 << p << "with" << k.size() << "knots for" << n
+                 << "control points is drawn as its control polygon";
+        for (size_t i = 1; i < n; ++i)
+            drawPolylineSegment(part, cp[i - 1].x, cp[i - 1].y, cp[i].x, cp[i].y, 0);
+        lastPoint = X3Point(cp[n - 1].x, cp[n - 1].y, 0);
+        return;
+    }
+
+    QVector<KPoint> points;
+    points.reserve(int(n));
+    for (const KDxfCoord &c : cp)
+        points.append(KPoint(c.x, c.y));
+    QVector<double> knots(k.begin(), k.end());
+    if (size_t(p) + 1 >= n) {
+        auto *segment = new KImport2D(KImport2D::Spline);
+        segment->spline = spline->cloneSpline();
+        const cavc_point first = segment->spline->control_list.first();
+        const cavc_point last = segment->spline->control_list.last();
+        segment->start = X3Point(first.x, first.y, 0);
+        segment->end = X3Point(last.x, last.y, 0);
+        part->appendCmd(segment);
+        lastPoint = X3Point(last.x, last.y, 0);
+    } else if (p == 3 && is_bezier_spline(&knots)) {
+        const int spans = int((n - 1) / 3);
+        for (int j = 0; j < spans; ++j) {
+            auto *segment = new KImport2D(KImport2D::Spline);
+            segment->initBezier3(points[3 * j], points[3 * j + 1], points[3 * j + 2],
+                                 points[3 * j + 3]);
+            part->appendCmd(segment);
+        }
+        lastPoint.x = points[3 * spans].x;
+        lastPoint.y = points[3 * spans].y;
+    } else if (spline->controlCount > 99) {
+        splineToBezier(spline, part);
+        lastPoint.x = cp[n - 1].x;
+        lastPoint.y = cp[n - 1].y;
+    } else {
+        auto *segment = new KImport2D(KImport2D::Spline);
+        segment->start = X3Point(cp[0].x, cp[0].y, 0);
+        segment->end = X3Point(cp[n - 1].x, cp[n - 1].y, 0);
+        segment->spline = spline->cloneSpline(points);
+        part->appendCmd(segment);
+        lastPoint.x = cp[n - 1].x;
+        lastPoint.y = cp[n - 1].y;
+    }
 }
 
 void KDxfGenerator::drawXline(const KDxfXline &)

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <vector>
 
@@ -41,6 +42,7 @@ class KDxfXline;
 class KImportBlock;
 class KImportLayer;
 class KImportPart;
+struct KPoint;
 
 // The block definitions of the drawing being read, in file order; the list owns them.
 extern QList<KImportBlock *> DxfBlocks;
@@ -50,12 +52,22 @@ extern KImportBlock *CurrentBlock;
 // The layer the last layer lookup gave; null before the first of a file or of a block.
 extern KImportLayer *ImportLayer;
 
+// A knot vector of the piecewise cubic Bezier form: at least 4 knots, the first within 1e-6 of
+// 0, and every complete triple after it, (k(1), k(2), k(3)), (k(4), k(5), k(6)), ..., the j-th
+// (from 0) within 1e-6 of j.
+bool is_bezier_spline(QVector<double> *knots);
+// One insertion of u into the B-spline of degree `degree` (Boehm's algorithm) in place: one
+// control point and one knot more, the curve unchanged. Nothing changes, with a debug line,
+// for a degree below 1, fewer knots than points + degree + 1, or u outside the curve's range
+// [k(degree), k(n)].
+void insertKnot(QVector<KPoint> &points, QVector<double> &knots, double u, int degree);
+
 // KDxfGenerator: turns the records of a DXF drawing, handed on in file order, into CAM parts
-// of lines and arcs in the named layers of ImportLayers (or of the block being read). A part
-// holds what follows on from one entity to the next on the same layer, each starting where
-// the last one ended within the merge tolerance. Blocks are held back and placed at the end
-// for every INSERT. The drawing's units are taken as they stand. An entity with a number that
-// is not finite adds nothing (a debug line names its kind).
+// of lines, arcs and splines in the named layers of ImportLayers (or of the block being
+// read). A part holds what follows on from one entity to the next on the same layer, each
+// starting where the last one ended within the merge tolerance. Blocks are held back and
+// placed at the end for every INSERT. The drawing's units are taken as they stand. An entity
+// with a number that is not finite adds nothing (a debug line names its kind).
 class KDxfGenerator
 {
 public:
@@ -76,8 +88,33 @@ public:
     void drawEllipse(KDxfEllipse &ellipse);
     void drawLWPolyline(const KDxfLWPolyline &polyline);
     void drawPolyline(const KDxfPolyline &polyline);
-    // Splines are not converted yet: a debug line, nothing drawn.
+    // A SPLINE with control points becomes a part of its own (a following entity that starts
+    // at its end continues it). Its knots are normalised in the record: shifted to start at 0
+    // and divided by knot degree + 1 (each when above 1e-9). Then, in this order: no more
+    // control points than the order gives one spline segment carrying the whole spline; a
+    // cubic with a Bezier-form knot vector gives its cubic Bezier spans (control points past
+    // the last whole span left out); a controlCount above 99 gives splineToBezier's spans;
+    // anything else one spline segment from the first to the last control point. A degree
+    // below 1 or fewer knots than control points + degree + 1 gives the control polygon as
+    // lines, with a debug line naming the layer. lastPoint is left at the end drawn; a SPLINE
+    // without control points adds nothing.
     void drawSpline(KDxfSpline *spline);
+    // Appends to part the cubic Bezier spans of the interpolating spline through the first
+    // control point, S - 1 samples of the curve without weights at equal steps of its
+    // parameter, and the last control point (the curve taken as clamped); S is 2n for the
+    // n control points up to 63, n up to 511, n / 2 up to 2047, n / 4 up to 8191, n / 8 beyond.
+    void splineToBezier(KDxfSpline *spline, KImportPart *part);
+    // Knot insertion towards Bezier form, on the record's knots and the given control points:
+    // every group of four knots from index 0 raised to four equal values, the knots scaled so
+    // the last is a quarter of their number, whole-number groups inserted where a group does
+    // not start at its index / 4, and (k(0) + k(4)) / 2 inserted four times until the control
+    // points less one are a multiple of 3. Debug lines give the knots after each step. True.
+    bool isSimpleSpline(KDxfSpline *spline, QVector<KPoint> &points);
+    // Appends the cubic Bezier spans of the points read three apart, floor((count - 1) /
+    // degree) of them as far as the points reach (none for degree 0 or below); lastPoint is the
+    // end of the last.
+    void convertSimpleSplineToBezier(KDxfSpline *spline, KImportPart *part,
+                                     QVector<KPoint> &points);
 
     void addInsert(const KDxfInsert &insert);
     // Places every block for its INSERTs; once, at the end of the walk.
