@@ -7,6 +7,7 @@
 #include <cam/kentitysegment.h>
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
+#include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 #include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
@@ -124,9 +125,11 @@ private slots:
     void refusedFilesChangeNothing();
     void previewRecordsNothing();
     void acceptingEmitsInOrder();
+    void acceptingStoresSwitches();
     void fakeScreenImportsAndCloses();
     void keysWhileShownAndHidden();
     void importPressWhileDialogOpen();
+    void dialogStartsInFirstJobFolder();
     void imageViewCoversAndCrops();
     void matToImage();
     void pointInVector();
@@ -439,6 +442,50 @@ void TstCADImage::acceptingEmitsInOrder()
     QCOMPARE(order, QStringList({"add", "hide"}));
 }
 
+// The core object with HOME in a temporary folder while the test runs.
+struct CoreWithHome {
+    QTemporaryDir home;
+    QByteArray previous = qgetenv("HOME");
+    std::unique_ptr<ZelCNC> cnc;
+    CoreWithHome()
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        cnc = std::make_unique<ZelCNC>();
+    }
+    ~CoreWithHome()
+    {
+        cnc.reset();
+        qputenv("HOME", previous);
+    }
+};
+
+void TstCADImage::acceptingStoresSwitches()
+{
+    CoreWithHome core;
+    QVERIFY(!core.cnc->getItem(QStringLiteral("cnc-cad-settings1")));
+    auto panel = shownPanel();
+    QVERIFY(panel);
+    panel->buttonSketch();
+    panel->buttonContour();
+    panel->buttonContour();
+    panel->buttonInverse();
+    QCOMPARE(CADdata.image_sketch, 1);
+    QCOMPARE(CADdata.image_contour, 0);
+    QCOMPARE(CADdata.image_inverse, 1);
+    panel->loadImageProject();
+    KXmlItem *settings = core.cnc->getItem(QStringLiteral("cnc-cad-settings1"));
+    QVERIFY(settings);
+    QCOMPARE(settings->attribute(QStringLiteral("image-sketch")), QStringLiteral("1"));
+    QCOMPARE(settings->attribute(QStringLiteral("image-inverse")), QStringLiteral("1"));
+    QCOMPARE(settings->attribute(QStringLiteral("image-contour")), QStringLiteral("0"));
+
+    // Accepted again, the same item takes the new switches.
+    panel->buttonSketch();
+    panel->loadImageProject();
+    QCOMPARE(core.cnc->getItem(QStringLiteral("cnc-cad-settings1")), settings);
+    QCOMPARE(settings->attribute(QStringLiteral("image-sketch")), QStringLiteral("0"));
+}
+
 void TstCADImage::fakeScreenImportsAndCloses()
 {
     FramedCADScreen editor;
@@ -492,6 +539,20 @@ void TstCADImage::importPressWhileDialogOpen()
     QCOMPARE(panel->findChildren<QFileDialog *>().size(), 1);
     dialog->reject();
     QVERIFY(!panel->fileDialog);
+}
+
+void TstCADImage::dialogStartsInFirstJobFolder()
+{
+    CoreWithHome core;
+    QVERIFY(QDir().mkpath(core.home.path() + QStringLiteral("/jobs")));
+    core.cnc->xml_cfg.dnc_folder = QStringLiteral(";~/jobs;/tmp");
+    auto panel = shownPanel();
+    QVERIFY(panel);
+    panel->slotLoadImage();
+    QVERIFY(panel->fileDialog);
+    QCOMPARE(QDir(panel->fileDialog->directory()).canonicalPath(),
+             QDir(core.home.path() + QStringLiteral("/jobs")).canonicalPath());
+    panel->fileDialog->reject();
 }
 
 void TstCADImage::imageViewCoversAndCrops()
