@@ -188,6 +188,9 @@ CADImage::CADImage(QWidget *parent, KXmlItem *item_)
 
 CADImage::~CADImage()
 {
+    // The buttons read their items while they go.
+    delete topBar;
+    topBar = nullptr;
     qDeleteAll(buttonItems);
 }
 
