@@ -7,7 +7,11 @@
 // one-segment polylines and the undo of an importList of 10,000 in a drawing of 10,000; the
 // pointer's snap to the nearest of 100,000 segments' ends and to the nearest crossing of 200
 // guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots).
+// The image tracing panel's trace of a 2000 x 1500 picture in contour mode, and in edge mode
+// of pictures whose trace comes near the panel's segment bound, imported and repainted.
 #include <cad/cadarea.h>
+#include <cad/cadarear.h>
+#include <cad/cadimage.h>
 #include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
 #include <cam/cadspline.h>
@@ -314,3 +318,88 @@ void BM_DrawGridAtFloor(benchmark::State &state)
 BENCHMARK(BM_DrawGridAtFloor)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace
+{
+
+// A 2000 x 1500 grey picture like a photographed sheet: a soft diagonal shading, 60 bright
+// parts (rectangles and discs) and a little noise, from a fixed seed.
+QImage tracePicture(int parts, bool noise)
+{
+    QImage image(2000, 1500, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int v = (x + y) * 90 / 3500;
+            line[x] = qRgb(v, v, v);
+        }
+    }
+    std::mt19937 random(2014);
+    std::uniform_int_distribution<int> px(20, 1900), py(20, 1400), side(20, 80), grain(0, 15);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < parts; ++i) {
+        const QRect r(px(random), py(random), side(random), side(random));
+        if (i % 2)
+            painter.drawEllipse(r);
+        else
+            painter.drawRect(r);
+    }
+    painter.end();
+    if (noise) {
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int v = std::min(255, qRed(line[x]) + grain(random));
+                line[x] = qRgb(v, v, v);
+            }
+        }
+    }
+    return image;
+}
+
+struct TracePanel {
+    QTemporaryDir dir;
+    CADImage panel{nullptr, nullptr};
+    explicit TracePanel(const QImage &picture, int sketch)
+    {
+        CADdata.image_sketch = sketch;
+        CADdata.image_inverse = 0;
+        CADdata.image_contour = 0;
+        panel.fileName = dir.filePath(QStringLiteral("picture.png"));
+        picture.save(panel.fileName);
+        panel.resize(1366, 738);
+    }
+    ~TracePanel() { CADdata.image_sketch = 0; }
+};
+
+} // namespace
+
+// The noisy picture in contour mode (0) and in edge mode (1) at the default bound.
+void BM_ImageTracePhoto(benchmark::State &state)
+{
+    TracePanel trace(tracePicture(60, true), int(state.range(0)));
+    for (auto _ : state)
+        trace.panel.updateImage2();
+    state.counters["polylines"] = trace.panel.previewArea->cadArea->polylines.size();
+}
+BENCHMARK(BM_ImageTracePhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Edge mode with the bound lifted, the trace imported and the preview repainted, for pictures
+// of more and more parts: the polylines counter is the trace's size.
+void BM_ImageEdgeTraceAtBound(benchmark::State &state)
+{
+    TracePanel trace(tracePicture(int(state.range(0)), false), 1);
+    trace.panel.maxTraceSegments = 100000000;
+    CADArea *area = trace.panel.previewArea->cadArea;
+    area->resize(675, 578);
+    QImage image(675, 578, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        trace.panel.updateImage2();
+        area->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["polylines"] = area->polylines.size();
+}
+BENCHMARK(BM_ImageEdgeTraceAtBound)->Arg(100)->Arg(200)->Arg(400)->Arg(440)->Unit(benchmark::kMillisecond);

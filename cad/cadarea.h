@@ -16,8 +16,17 @@
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
+#include <vector>
 
 struct BSpline;
+namespace cv {
+template <typename T> class Point_;
+typedef Point_<int> Point2i;
+typedef Point2i Point;
+template <typename T> class Rect_;
+typedef Rect_<int> Rect2i;
+typedef Rect2i Rect;
+} // namespace cv
 class CADSpline;
 class KEntityPolyline;
 class KEntitySegment;
@@ -173,6 +182,14 @@ public:
 
     // Modes and input (cadarea_input.cpp).
     void changeModePreview();
+    // Set by changeModePreview: the area records no undo step (addUndo returns null and arms
+    // no backup timer) and neither loads nor saves the backup file.
+    bool previewMode = false;
+    // The traced pixel contours as the drawing (cadarea_trace.cpp): the old drawing destroyed,
+    // cadRect = rect times 0.05, each contour of two or more points closed and exploded into
+    // one-segment polylines at 0.05 unit a pixel with Y up about rect's height, zoom 0.95.
+    void importCVContours(std::vector<std::vector<cv::Point>> *contours, cv::Rect rect);
+    void importContours(QVector<QVector<KPoint>> *contours, cv::Rect rect);
     void escapeEvent();
 
     // The shape drawing tools (cadarea_shapes.cpp): the pointer steps the mode handlers call

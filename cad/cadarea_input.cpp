@@ -119,6 +119,7 @@ void CADArea::changeModePreview()
 {
     changeSelection();
     mode = 14;
+    previewMode = true;
 }
 
 void CADArea::changeModeXline()

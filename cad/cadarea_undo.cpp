@@ -32,6 +32,8 @@ void removeAll(QList<KEntityPolyline *> &drawing, const QList<KEntityPolyline *>
 
 KCadUndoRecord *CADArea::addUndo(int action)
 {
+    if (previewMode)
+        return nullptr;
     backupIdleTimer.start(15000);
     if (!backupMaxTimer.isActive())
         backupMaxTimer.start(60000);
@@ -42,7 +44,8 @@ KCadUndoRecord *CADArea::addUndo(int action)
 
 void CADArea::appendUndoADD(KEntityPolyline *polyline, int action)
 {
-    addUndo(action)->addList.append(polyline);
+    if (KCadUndoRecord *record = addUndo(action))
+        record->addList.append(polyline);
 }
 
 void CADArea::dropUndoRecords()

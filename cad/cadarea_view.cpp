@@ -156,7 +156,7 @@ void CADArea::showEvent(QShowEvent *)
     currentArc.fix_radius = currentArc.start_set = currentArc.end_set = false;
     drawStep = 0;
     clearCurrentCircle();
-    if (polylines.isEmpty())
+    if (polylines.isEmpty() && !previewMode)
         loadJBackup();
     applyScale();
     update();
@@ -166,7 +166,8 @@ void CADArea::hideEvent(QHideEvent *)
 {
     releaseKeyboard();
     setMouseTracking(false);
-    saveJBackup();
+    if (!previewMode)
+        saveJBackup();
 }
 
 void CADArea::resetCurrentRect()
