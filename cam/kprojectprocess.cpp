@@ -144,12 +144,12 @@ void KProjectProcess::add()
         }
         reportProgress(0, i + 1, imported);
     }
+    stepDone(6);
 
     checkContoursConnection2(&work);
     markClosedParts(&work);
     checkContoursDuplicated2(&work);
-    if (stepHook)
-        stepHook(7);
+    stepDone(7);
     if (abortRequested()) {
         abortRun(work, true);
         return;
@@ -160,6 +160,7 @@ void KProjectProcess::add()
     sortContours(&work);
     fixContoursDirection(&work);
     sortCuttingSequence(&work);
+    stepDone(9);
 
     const double dy = projectMin->y() - newMin.y();
     const double dx = projectMax->x() < 0.01
@@ -192,6 +193,7 @@ void KProjectProcess::add()
         part->updatePaths(kerf, part->external_());
         reportProgress(1, i + 1, count);
     }
+    stepDone(14);
     emit partsDone();
 
     for (int i = 0; i < count; ++i) {
@@ -204,14 +206,18 @@ void KProjectProcess::add()
         }
     }
 
+    stepDone(15);
     emit partsUpdated();
     makeSequence(projectParts);
     remakeExtLeads();
     qDebug() << "==REMAKE==EXTLEADS==DONE==";
+    stepDone(16);
     reportProgress(2, 1, 1);
+    // The flag is cleared before the last signals (the working list is empty by now), so that
+    // the refresh they cause reads the finished project, ordered after all the worker wrote.
+    kproject_processing.store(0);
     emit partsDone();
     emit finished();
-    kproject_processing.store(0);
 }
 
 void KProjectProcess::abortRun(QVector<KImportPart *> &work, bool ownsParts)
@@ -221,6 +227,12 @@ void KProjectProcess::abortRun(QVector<KImportPart *> &work, bool ownsParts)
         qDeleteAll(work);
     work.clear();
     emit finished();
+}
+
+void KProjectProcess::stepDone(int step)
+{
+    if (stepHook)
+        stepHook(step);
 }
 
 void KProjectProcess::reportProgress(int phase, int done, int total)

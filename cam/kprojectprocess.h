@@ -55,8 +55,10 @@ public:
     QPointF *boundsMax = nullptr;
     int mode = 0; // 0 add the imported parts, 10 re-process the project's parts
 
-    // A seam for the tests: when set, called on the worker's thread with the number of the
-    // step just done where a run may be asked to stop (7: the copies joined and cleaned).
+    // A seam for the tests and benchmarks: when set, called on the worker's thread, in an
+    // adding run, with the number of the step just done: 6 the copies made, 7 joined and
+    // cleaned, 9 closed, nested, oriented and ordered, 14 the cut paths, 15 the leads of every
+    // new part, 16 the sequence and its external leads.
     std::function<void(int step)> stepHook;
 
 public slots:
@@ -77,6 +79,7 @@ private:
     // Ends an aborted run: the flag cleared, the working list released (with its parts when
     // `ownsParts`, before they joined the project), finished() alone.
     void abortRun(QVector<KImportPart *> &work, bool ownsParts);
+    void stepDone(int step);
     // Emits progress for `done` of `total` units of the phase (0 copies, 1 paths, 2 leads).
     void reportProgress(int phase, int done, int total);
 

@@ -5,7 +5,8 @@
 // finished to quit and deleteLater, the thread's finished to its deleteLater, partsUpdated and
 // partsDone to the view refresh). The view refresh reads every project part's leads, but
 // returns at once while kproject_processing is set; finished() refreshes. The worker's signals
-// are relayed on the window thread, where the tests' spies wait on them.
+// are relayed on the window thread, where the tests' spies wait on them. The flag is read
+// with the atomic's order, so what the worker wrote before clearing it is seen after.
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
@@ -39,6 +40,10 @@ public:
         if (prepare)
             prepare(*worker);
         worker->moveToThread(thread);
+        // Ahead of the thread's own deleteLater: the thread's end is waited for while the
+        // thread object still exists.
+        m_ended = false;
+        connect(thread, &QThread::finished, this, &ProjectView::threadEnded);
         connect(thread, &QThread::started, worker, &KProjectProcess::process);
         connect(worker, &KProjectProcess::finished, thread, &QThread::quit);
         connect(worker, &KProjectProcess::finished, worker, &QObject::deleteLater);
@@ -66,7 +71,7 @@ public:
     // True once the last worker's thread has ended and been released.
     bool waitIdle()
     {
-        return QTest::qWaitFor([this] { return m_thread.isNull(); }, 60000);
+        return QTest::qWaitFor([this] { return m_ended && m_thread.isNull(); }, 60000);
     }
 
     // What the last refresh read: every lead's points summed, and the leads counted.
@@ -89,9 +94,17 @@ signals:
     void progress(int percent);
 
 private slots:
+    // The thread said it finished: waiting for its end orders all it did before what follows.
+    void threadEnded()
+    {
+        if (auto *thread = qobject_cast<QThread *>(sender()))
+            thread->wait();
+        m_ended = true;
+    }
+    // Every run has cleared kproject_processing when it says finished(): the refresh reads.
     void finishRun()
     {
-        readLeads();
+        refresh();
         emit finished();
     }
 
@@ -121,4 +134,5 @@ private:
 
     QVector<KImportPart *> *m_parts = nullptr;
     QPointer<QThread> m_thread;
+    bool m_ended = true;
 };
