@@ -343,6 +343,10 @@ void KNest::checkEnd()
 void KNest::endProcess()
 {
     m_ended = true;
+    // Every thread has said it finished: the waits return at once and order all the workers
+    // did before what follows.
+    for (QThread *thread : qAsConst(m_threads))
+        thread->wait();
     if (m_timerId != 0) {
         killTimer(m_timerId);
         m_timerId = 0;

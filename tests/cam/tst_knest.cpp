@@ -17,6 +17,7 @@
 #include <cam/nest/knestingprocess.h>
 #include <nc/kimport2d.h>
 #include <support/fakecorebase.h>
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QThread>
@@ -468,9 +469,12 @@ void TstKNest::screenRunsOneAtATime()
     QVERIFY(!screen.startNest(config, nullptr, 1));
     QSignalSpy done(&screen, &NestScreen::nestFinished);
     QVERIFY(screen.startNest(config, &nest.parts, 1));
-    DebugCollector log;
-    QVERIFY(!screen.startNest(config, &nest.parts, 1));
-    QVERIFY(logged("Nesting is running, exit"));
+    {
+        // The workers log meanwhile: a capture for every thread.
+        LogCapture log;
+        QVERIFY(!screen.startNest(config, &nest.parts, 1));
+        QVERIFY(log.lines().contains(QStringLiteral("Nesting is running, exit")));
+    }
     QVERIFY(done.wait(120000));
     QVERIFY(QTest::qWaitFor([&screen] { return screen.run() == nullptr; }, 60000));
     QCOMPARE(screen.finishes, 1);
