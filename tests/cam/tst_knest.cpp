@@ -131,6 +131,8 @@ private slots:
     void progressCountsPlaced_data();
     void progressCountsPlaced();
     void finishesOnce();
+    void badInputFinishes_data();
+    void badInputFinishes();
     void smallSheetRaisedTo40();
     void outOfBoundsPartNotPlaced();
     void stopEndsWorkers();
@@ -379,6 +381,42 @@ void TstKNest::finishesOnce()
     QCOMPARE(done.size(), 1);
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().first().toInt(), 100);
+}
+
+void TstKNest::badInputFinishes_data()
+{
+    QTest::addColumn<int>("parts"); // -1 no list
+    QTest::addColumn<int>("empty"); // parts without segments among them
+    QTest::newRow("no part list") << -1 << 0;
+    QTest::newRow("empty part list") << 0 << 0;
+    QTest::newRow("parts without segments") << 2 << 2;
+    QTest::newRow("one part without segments") << 3 << 1;
+}
+
+// Nothing to place, or parts without outline: the run still ends with one finished(), every
+// worker thread ended, and a part without segments is neither moved nor placed.
+void TstKNest::badInputFinishes()
+{
+    QFETCH(int, parts);
+    QFETCH(int, empty);
+    NestCase nest(100, 50, 0.2);
+    for (int i = 0; i < parts; ++i)
+        nest.parts.append(i < empty ? new KImportPart(1, QStringLiteral("0"))
+                                    : rectPart(0, 0, 10, 5));
+    knest_config_t config;
+    config.mergeLines = false;
+    std::unique_ptr<KNest> run(new KNest(config, parts < 0 ? nullptr : &nest.parts, 10));
+    QSignalSpy done(run.get(), &KNest::finished);
+    QVERIFY(done.wait(120000));
+    for (QThread *thread : run->threads())
+        QVERIFY(thread->isFinished());
+    QCOMPARE(done.size(), 1);
+    for (int i = 0; i < empty; ++i)
+        QVERIFY(nest.parts[i]->import_2d->isEmpty());
+    if (!run->population().first().sheets.isEmpty()) {
+        for (const nest_position_t &position : run->population().first().sheets.first().positions)
+            QVERIFY2(position.id - 1000 >= empty, qPrintable(QString::number(position.id)));
+    }
 }
 
 // A sheet side below 1 becomes 40 in the core object; the other stays.
