@@ -21,6 +21,8 @@
 // attached to their parts. Qt's binary JSON representation holds at most 128 MiB: a project of
 // 1,000 such parts (1,100,000 vertex objects) does not fit, BinaryJsonWriter refuses it and the
 // run stops with an error.
+// The project processing worker adding a drawing of 10,000 closed parts to an empty project, with
+// the time of each of its passes.
 #include <cam/binaryjsonwriter.h>
 #include <cam/cdr/kcdrgenerator.h>
 #include <cam/contourpasses.h>
@@ -42,7 +44,9 @@
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
+#include <cam/kprojectprocess.h>
 #include <cam/ksequencepart.h>
+#include <cam/kundorecord.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 #include <core/zelcncbase.h>
@@ -56,6 +60,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdlib>
@@ -1294,5 +1299,126 @@ void BM_PartJsonLoad(benchmark::State &state)
     zelcnc = previous;
 }
 BENCHMARK(BM_PartJsonLoad)->Arg(100)->Arg(500)->Arg(900)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The project processing worker adding a drawing of 100,000 entities, 10,000 closed parts of 10
+// each (a rounded square of side 6 on a 10 mm grid, 100 x 100: six LINEs and four quarter ARCs),
+// read by the DXF walker and taken with createPartList (order kept), to an empty project, kerf
+// 1, lead size 8, kerf side external: the worker's time from process() to finished() on the
+// benchmark's thread (goal: at most 60 s on one core), and each pass's time: the copies, the
+// joining and cleaning, the closing, nesting, orienting and ordering, the cut paths, the leads,
+// the sequence with its external leads.
+class WorkerCore : public BenchCore
+{
+public:
+    double importKerf() const override { return 1.0; }
+    double importLeadSize() const override { return 8.0; }
+    double nestingDistance() const override { return 0.2; }
+};
+
+QByteArray roundedSquaresDrawing()
+{
+    DxfDrawingFiles d;
+    d.str(0, "SECTION");
+    d.str(2, "ENTITIES");
+    auto line = [&d](double x1, double y1, double x2, double y2) {
+        d.str(0, "LINE");
+        d.str(8, "0");
+        d.dbl(10, x1);
+        d.dbl(20, y1);
+        d.dbl(11, x2);
+        d.dbl(21, y2);
+    };
+    auto arc = [&d](double cx, double cy, double a0, double a1) {
+        d.str(0, "ARC");
+        d.str(8, "0");
+        d.dbl(10, cx);
+        d.dbl(20, cy);
+        d.dbl(40, 1);
+        d.dbl(50, a0);
+        d.dbl(51, a1);
+    };
+    for (int i = 0; i < 10000; ++i) {
+        const double x = 10.0 * (i % 100), y = 10.0 * (i / 100);
+        line(x + 1, y, x + 3, y);
+        line(x + 3, y, x + 5, y);
+        arc(x + 5, y + 1, 270, 360);
+        line(x + 6, y + 1, x + 6, y + 5);
+        arc(x + 5, y + 5, 0, 90);
+        line(x + 5, y + 6, x + 3, y + 6);
+        line(x + 3, y + 6, x + 1, y + 6);
+        arc(x + 1, y + 5, 90, 180);
+        line(x, y + 5, x, y + 1);
+        arc(x + 1, y + 1, 180, 270);
+    }
+    d.str(0, "ENDSEC");
+    d.str(0, "EOF");
+    return d.text;
+}
+
+void BM_ProjectProcessAdd(benchmark::State &state)
+{
+    const QtMessageHandler previousHandler =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    WorkerCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("squares.dxf"));
+    QFile file(path);
+    const QByteArray bytes = roundedSquaresDrawing();
+    KDxf walker;
+    QStringList names;
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        (file.close(), !walker.openDxf(path))) {
+        state.SkipWithError("the drawing cannot be read");
+    } else {
+        names = cdrLayers();
+    }
+    QVector<KImportPart *> *imported = names.isEmpty() ? nullptr : createPartList(&names, 0.0001, true);
+    clearImportLayers();
+    if (imported && imported->size() != 10000)
+        state.SkipWithError("the drawing did not give 10,000 parts");
+    const int steps[] = {6, 7, 9, 14, 15, 16};
+    const char *names6[] = {"copies_s", "joining_s", "nesting_s", "paths_s", "leads_s",
+                            "sequence_s"};
+    double passes[6] = {0, 0, 0, 0, 0, 0};
+    for (auto _ : state) {
+        if (!imported)
+            break;
+        auto *project = new QVector<KImportPart *>;
+        KCamProject::Parts = project;
+        QPointF min(0, 0), max(0, 0);
+        KProjectProcess worker;
+        worker.processSetup(1.0, project, imported, &min, &max);
+        auto last = std::chrono::steady_clock::now();
+        worker.stepHook = [&](int step) {
+            const auto now = std::chrono::steady_clock::now();
+            for (int k = 0; k < 6; ++k) {
+                if (steps[k] == step)
+                    passes[k] += std::chrono::duration<double>(now - last).count();
+            }
+            last = now;
+        };
+        worker.process();
+        state.PauseTiming();
+        if (project->size() != 10000 || SequenceList.size() != 10000)
+            state.SkipWithError("the parts were not all added");
+        clearSequence();
+        qDeleteAll(UndoList);
+        UndoList.clear();
+        qDeleteAll(*project);
+        delete project;
+        KCamProject::Parts = nullptr;
+        state.ResumeTiming();
+    }
+    for (int k = 0; k < 6; ++k)
+        state.counters[names6[k]] = passes[k] / std::max<double>(1, state.iterations());
+    if (imported)
+        qDeleteAll(*imported);
+    delete imported;
+    zelcnc = previous;
+    qInstallMessageHandler(previousHandler);
+}
+BENCHMARK(BM_ProjectProcessAdd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -2,7 +2,15 @@
 // the inner fit polygon of a 30-vertex part in a sheet of 3000 x 1500 mm, the union of 100
 // no-fit polygons as the placement forms its forbidden region, the simplification of a
 // 1000-point outline, the placement of 100 octagons on one sheet and its merged-edge measure. Coordinates in nesting units (1 mm = 1,000,000).
+// The genetic nesting driver's whole run: 100 CAM parts onto one sheet by ten workers.
 #include <cam/clipperadapter.h>
+#include <cam/kimportpart.h>
+#include <cam/nest/knest.h>
+#include <core/zelcncbase.h>
+#include <nc/kimport2d.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <cam/nest/nestgeometry.h>
 #include <cam/nest/nestnfp.h>
 #include <cam/nest/nestplacement.h>
@@ -169,5 +177,126 @@ void BM_MergedLength99(benchmark::State &state)
         benchmark::DoNotOptimize(mergedLength(placed, part, 36, 0.03));
 }
 BENCHMARK(BM_MergedLength99)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace
+{
+
+// The core object a nesting run reads: the sheet of 3000 x 1500 mm and the distance 0.2.
+class NestCore : public ZelCNCBase
+{
+public:
+    double getFVariable(int) override { return 0.0; }
+    int getIVariable(int) override { return 0; }
+    void setGVariable(int, double) override {}
+    void setVariable(int, double) override {}
+    double nestingSheetWidth() const override { return 3000.0; }
+    double nestingSheetHeight() const override { return 1500.0; }
+    double nestingDistance() const override { return 0.2; }
+};
+
+KImportPart *polygonPart(const QVector<QPointF> &points)
+{
+    auto *part = new KImportPart(1, QStringLiteral("0"));
+    for (int i = 0; i < points.size(); ++i) {
+        auto *s = new KImport2D(KImport2D::Line);
+        const QPointF &a = points[i];
+        const QPointF &b = points[(i + 1) % points.size()];
+        s->initLine(a.x(), a.y(), b.x(), b.y());
+        part->appendCmd(s);
+    }
+    part->closed = true;
+    return part;
+}
+
+// A disc of radius r as 36 arcs of 10 degrees, clockwise.
+KImportPart *discPart(double r)
+{
+    auto *part = new KImportPart(1, QStringLiteral("0"));
+    for (int i = 0; i < 36; ++i) {
+        auto *s = new KImport2D(KImport2D::ArcClockwise);
+        const double a0 = -i * M_PI / 18, a1 = -(i + 1) * M_PI / 18;
+        s->start = X3Point(r * std::cos(a0), r * std::sin(a0), 0);
+        s->end = X3Point(r * std::cos(a1), r * std::sin(a1), 0);
+        s->center = X3Point(0, 0, 0);
+        s->rx = s->ry = r;
+        part->appendCmd(s);
+    }
+    part->closed = true;
+    return part;
+}
+
+// 100 parts by turns: rectangles, L-shapes and discs of 20 to 150 mm (seed 17).
+QVector<KImportPart *> mixedParts()
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> size(20.0, 150.0);
+    QVector<KImportPart *> parts;
+    for (int i = 0; i < 100; ++i) {
+        const double a = size(random), b = size(random);
+        switch (i % 3) {
+        case 0:
+            parts.append(polygonPart({{0, 0}, {0, b}, {a, b}, {a, 0}}));
+            break;
+        case 1:
+            parts.append(polygonPart(
+                {{0, 0}, {0, b}, {a / 3, b}, {a / 3, b / 3}, {a, b / 3}, {a, 0}}));
+            break;
+        default:
+            parts.append(discPart(a / 2));
+            break;
+        }
+    }
+    return parts;
+}
+
+// One whole run, from the constructor to finished(), in wall time: without (/0) and with (/1)
+// the merged-edge credit. Run it under taskset with 1, 2 and 4 processors for the speed-up.
+// The usage is the area of the placed copies (grown by the gap) over the sheet's.
+void BM_KNestRun(benchmark::State &state)
+{
+    static int argc = 1;
+    static char name[] = "bench_nest";
+    static char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    NestCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    const QtMessageHandler previousHandler =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    knest_config_t config;
+    config.mergeLines = state.range(0) != 0;
+    double usage = 0;
+    int placed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<KImportPart *> parts = mixedParts();
+        state.ResumeTiming();
+        QEventLoop loop;
+        KNest run(config, &parts, 29);
+        QObject::connect(&run, &KNest::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.PauseTiming();
+        const nest_individual_t &best = run.population().first();
+        placed = best.sheets.isEmpty() ? 0 : best.sheets.first().positions.size();
+        usage = 0;
+        for (const NPart &part : run.nestParts()) {
+            for (const nest_position_t &position :
+                 best.sheets.isEmpty() ? QVector<nest_position_t>() : best.sheets.first().positions) {
+                if (position.id == part.id)
+                    usage += std::abs(polygonArea(part.points));
+            }
+        }
+        usage /= 3000.0 * Mm * 1500.0 * Mm;
+        qDeleteAll(parts);
+        state.ResumeTiming();
+    }
+    state.counters["placed"] = placed;
+    state.counters["usage_percent"] = 100 * usage;
+    qInstallMessageHandler(previousHandler);
+    zelcnc = previous;
+}
+BENCHMARK(BM_KNestRun)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <cam/kcamproject.h>
 
 QVector<KImportPart *> *KCamProject::Parts = nullptr;
+std::atomic<bool> KCamProject::Changed{false};
 
 std::atomic<int> kproject_processing{0};
 std::atomic<int> kproject_processing_abort_request{0};

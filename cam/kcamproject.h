@@ -17,6 +17,9 @@ public:
     // Appends a part to the list, making the list first when there is none. The list does not
     // own the part.
     static void append(KImportPart *part);
+    // Set when the project changed since it was last saved or loaded (every undo record made
+    // sets it); written by the processing worker too, hence atomic.
+    static std::atomic<bool> Changed;
 };
 
 // The project processing worker's state, shared across threads: non-zero while a worker runs;

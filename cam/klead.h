@@ -157,6 +157,10 @@ bool testExtLead(KLead *lead, const cavc_vertex *start, const cavc_vertex *end, 
 // flag is set. `size` plays no part.
 bool find1OutContour(double size, KContour *contour, KLead *lead, double &x, double &y,
                      double &angle, KImportPart *parent);
+// A seam for the tests: when set, find1OutContour calls it with the searched path on the
+// searching thread before each trial, ahead of its look at the abort flag. Set it only while
+// no search runs; null in the program.
+extern void (*LeadSearchTrialHook)(const KContour *path);
 // Places an external lead anew after its part moved: one search along `contour` without a
 // parent part, finished where it succeeds; the lock is ignored.
 void remakeExtLead(KContour *contour, KLead *lead);

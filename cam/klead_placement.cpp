@@ -137,6 +137,8 @@ bool testExtLead(KLead *lead, const cavc_vertex *start, const cavc_vertex *end, 
     return true;
 }
 
+void (*LeadSearchTrialHook)(const KContour *path) = nullptr;
+
 bool find1OutContour(double size, KContour *contour, KLead *lead, double &x, double &y,
                      double &angle, KImportPart *parent)
 {
@@ -147,6 +149,8 @@ bool find1OutContour(double size, KContour *contour, KLead *lead, double &x, dou
     const int n = vertices.size();
     for (KImportPart *searched : {parent, static_cast<KImportPart *>(nullptr)}) {
         for (int i = 0; i + 1 < n; ++i) {
+            if (LeadSearchTrialHook)
+                LeadSearchTrialHook(contour);
             if (kproject_processing_abort_request.load(std::memory_order_acquire) != 0)
                 return false;
             const cavc_vertex *start = &vertices[i];

@@ -59,10 +59,12 @@ void KNestingProcess::process()
         individual->sheets = placements;
         individual->fitness = fitness;
         individual->unplacedArea = control.unplacedArea;
+        // Read before the flag clears: from then on the individual is the driver's again.
+        const int index = individual->index;
         // The results are stored before the flag clears: a reader that sees it clear sees them.
         individual->busy.store(false, std::memory_order_release);
         emit placementDone();
-        qDebug() << "KNestingProcess::placement::" << individual->index;
+        qDebug() << "KNestingProcess::placement::" << index;
     }
     emit finished();
 }

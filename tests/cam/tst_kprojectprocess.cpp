@@ -1,0 +1,673 @@
+// The project processing worker, run on its own thread as the CAM screen runs it: the early
+// exits, the placement beside the project, the undo record, re-processing with its lead and
+// sequence rules, the aborts, the progress, the view refresh while it runs, and the road from
+// a DXF drawing to the plasma program.
+#include "ownedlist.h"
+#include "partbuilders.h"
+#include "plasmaprogram.h"
+#include "projectrun.h"
+
+#include <cam/dxf/kdxf.h>
+#include <cam/importlayers.h>
+#include <cam/kcamproject.h>
+#include <cam/kcontour.h>
+#include <cam/kimportpart.h>
+#include <cam/klead.h>
+#include <cam/kprojectprocess.h>
+#include <cam/ksequencepart.h>
+#include <cam/kundorecord.h>
+#include <support/fakecorebase.h>
+#include <support/zeltestregistry.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+// The project, its box, the undo lists, the sequence and the worker's flags and seams, made
+// fresh for one test and released after, with the core object the CAM reads.
+class Project
+{
+public:
+    Project()
+    {
+        m_parts = KCamProject::Parts;
+        KCamProject::Parts = parts;
+        KCamProject::Changed.store(false);
+        core.variables[8750] = 0;
+        core.variables[8751] = 0;
+        core.camImportKerf = 1;
+        core.camImportLeadSize = 8;
+        core.nestDistance = 0.2;
+    }
+    ~Project()
+    {
+        LeadSearchTrialHook = nullptr;
+        kproject_processing_abort_request.store(0);
+        clearSequence();
+        qDeleteAll(UndoList);
+        UndoList.clear();
+        qDeleteAll(RedoList);
+        RedoList.clear();
+        qDeleteAll(*parts);
+        delete parts;
+        KCamProject::Parts = m_parts;
+    }
+    Project(const Project &) = delete;
+    Project &operator=(const Project &) = delete;
+
+    // Adds the parts (the worker copies them; they are released here) at scale 1.
+    bool add(QVector<KImportPart *> imported,
+             const std::function<void(KProjectProcess &)> &prepare = {})
+    {
+        const bool done = view.run(1.0, parts, &imported, &min, &max, prepare);
+        qDeleteAll(imported);
+        return done;
+    }
+    // Re-processes the project (mode 10).
+    bool reprocess()
+    {
+        return view.run(1.0, parts, nullptr, &min, &max,
+                        [](KProjectProcess &worker) { worker.mode = 10; });
+    }
+
+    FakeCoreBase core;
+    ScopedCoreObject scope{&core};
+    QVector<KImportPart *> *parts = new QVector<KImportPart *>;
+    QPointF min{0, 0};
+    QPointF max{0, 0};
+    ProjectView view;
+
+private:
+    QVector<KImportPart *> *m_parts;
+};
+
+bool near(double a, double b, double tol = 1e-9)
+{
+    return std::abs(a - b) <= tol;
+}
+
+// The distance from p to the arc about c from a to b (counter-clockwise when ccw).
+double distanceToArc(QPointF p, QPointF c, QPointF a, QPointF b, bool ccw)
+{
+    const double r = std::hypot(a.x() - c.x(), a.y() - c.y());
+    const double a0 = std::atan2(a.y() - c.y(), a.x() - c.x());
+    double sweep = std::atan2(b.y() - c.y(), b.x() - c.x()) - a0;
+    if (ccw && sweep <= 0)
+        sweep += 2 * Pi;
+    if (!ccw && sweep >= 0)
+        sweep -= 2 * Pi;
+    double at = std::atan2(p.y() - c.y(), p.x() - c.x()) - a0;
+    if (ccw && at < 0)
+        at += 2 * Pi;
+    if (!ccw && at > 0)
+        at -= 2 * Pi;
+    if (std::abs(at) <= std::abs(sweep))
+        return std::abs(std::hypot(p.x() - c.x(), p.y() - c.y()) - r);
+    return std::min(std::hypot(p.x() - a.x(), p.y() - a.y()),
+                    std::hypot(p.x() - b.x(), p.y() - b.y()));
+}
+
+double distanceToLine(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF d = b - a;
+    const double len2 = d.x() * d.x() + d.y() * d.y();
+    double t = len2 > 0 ? ((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2 : 0.0;
+    t = std::max(0.0, std::min(1.0, t));
+    const QPointF f = a + t * d;
+    return std::hypot(p.x() - f.x(), p.y() - f.y());
+}
+
+// The distance from p to a closed path of lines and bulge arcs.
+double distanceToPath(QPointF p, const KContour *path)
+{
+    double best = std::numeric_limits<double>::infinity();
+    const int n = path->vertices.size();
+    for (int i = 0; i < n; ++i) {
+        const cavc_vertex &v = path->vertices[i];
+        const cavc_vertex &w = path->vertices[(i + 1) % n];
+        const QPointF a(v.x, v.y), b(w.x, w.y);
+        if (std::abs(v.bulge) < 1e-9) {
+            best = std::min(best, distanceToLine(p, a, b));
+            continue;
+        }
+        // The centre lies left of the chord for a positive bulge, at (1 - b^2) / 4b chords.
+        const QPointF m = (a + b) / 2;
+        const QPointF left(-(b.y() - a.y()), b.x() - a.x());
+        const QPointF c = m + left * ((1 - v.bulge * v.bulge) / (4 * v.bulge));
+        best = std::min(best, distanceToArc(p, c, a, b, v.bulge > 0));
+    }
+    return best;
+}
+
+// The distance from p to a lead: the line P0-P1, the arc from P1 to C about Xc and, for a lead
+// with a lead-out, the arc from C to P3; all turn left.
+double distanceToLead(QPointF p, const KLead *lead)
+{
+    const QPointF p0(lead->x0, lead->y0), p1(lead->x1, lead->y1), c(lead->x2, lead->y2);
+    const QPointF xc(lead->xc, lead->yc), p3(lead->x3, lead->y3);
+    double best = std::min(distanceToLine(p, p0, p1), distanceToArc(p, xc, p1, c, true));
+    if (lead->type == 0)
+        best = std::min(best, distanceToArc(p, xc, c, p3, true));
+    return best;
+}
+
+// The distance from p to the rectangle's outline.
+double distanceToRect(QPointF p, const QRectF &r)
+{
+    const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+    double best = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 4; ++i)
+        best = std::min(best, distanceToLine(p, corners[i], corners[(i + 1) % 4]));
+    return best;
+}
+
+// One cutting move of a program: its end point, and for an arc its midpoint; the entry it
+// belongs to (counted by the torch-on codes before it).
+struct Move {
+    int entry;
+    QPointF point;
+    QString line;
+};
+
+// The end points of every G1, G2 and G3 move, and the midpoint of every arc from its start,
+// I, J and its direction.
+QVector<Move> cuttingMoves(const QByteArray &program)
+{
+    static const QRegularExpression word(QStringLiteral("([GXYIJ])(-?[0-9.]+)"));
+    QVector<Move> moves;
+    QPointF at(0, 0);
+    int entry = -1;
+    for (const QString &raw : QString::fromLatin1(program).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line == QLatin1String("M71")) {
+            ++entry;
+            continue;
+        }
+        int motion = -1;
+        double x = at.x(), y = at.y(), i = 0, j = 0;
+        auto it = word.globalMatch(line);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const double v = m.captured(2).toDouble();
+            const QChar letter = m.captured(1).at(0);
+            if (letter == QLatin1Char('G') && v >= 0 && v <= 3)
+                motion = int(v);
+            else if (letter == QLatin1Char('X'))
+                x = v;
+            else if (letter == QLatin1Char('Y'))
+                y = v;
+            else if (letter == QLatin1Char('I'))
+                i = v;
+            else if (letter == QLatin1Char('J'))
+                j = v;
+        }
+        const QPointF end(x, y);
+        if (motion >= 1) {
+            moves.append({entry, end, line});
+            if (motion >= 2) {
+                const QPointF c = at + QPointF(i, j);
+                const double r = std::hypot(i, j);
+                const double a0 = std::atan2(at.y() - c.y(), at.x() - c.x());
+                double sweep = std::atan2(end.y() - c.y(), end.x() - c.x()) - a0;
+                if (motion == 3 && sweep <= 1e-12)
+                    sweep += 2 * Pi;
+                if (motion == 2 && sweep >= -1e-12)
+                    sweep -= 2 * Pi;
+                const double mid = a0 + sweep / 2;
+                moves.append({entry, c + r * QPointF(std::cos(mid), std::sin(mid)),
+                              line + QStringLiteral(" (midpoint)")});
+            }
+        }
+        if (motion >= 0)
+            at = end;
+    }
+    return moves;
+}
+
+QString pointText(QPointF p)
+{
+    return QString::asprintf("(%.6f, %.6f)", p.x(), p.y());
+}
+
+QVector<KImportPart *> *g_abortParts = nullptr;
+
+// Asks the worker to stop at the first trial on the second project part's paths.
+void abortOnSecondPart(const KContour *path)
+{
+    if (!g_abortParts || g_abortParts->size() < 2)
+        return;
+    if (g_abortParts->at(1)->OutContours.contains(const_cast<KContour *>(path)))
+        kproject_processing_abort_request.store(1, std::memory_order_release);
+}
+
+} // namespace
+
+class TstKProjectProcess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void earlyExitChangesNothing_data();
+    void earlyExitChangesNothing();
+    void emptyImportsAddNothing_data();
+    void emptyImportsAddNothing();
+    void degeneratePartsEndCleanly();
+    void placesBesideProject_data();
+    void placesBesideProject();
+    void recordsUndoStep();
+    void kerfChangeRebuildsLockedLeads_data();
+    void kerfChangeRebuildsLockedLeads();
+    void reprocessKeepsMatchingSequence();
+    void reprocessRebuildsBrokenSequence();
+    void abortBeforePlacementKeepsProject();
+    void abortDuringLeadsKeepsNewParts();
+    void progressRisesToHundred();
+    void viewSkipsSignalsWhileRunning();
+    void plateBecomesProgram();
+    void plateGivesSameProgramTwice();
+
+private:
+    QByteArray plateProgram(Project &project);
+};
+
+void TstKProjectProcess::earlyExitChangesNothing_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("withList");
+    QTest::newRow("scale below 1e-6") << 9e-7 << true;
+    QTest::newRow("no project list") << 1.0 << false;
+}
+
+// Before any work: partsDone() and finished(), no run counted, the project as it was.
+void TstKProjectProcess::earlyExitChangesNothing()
+{
+    QFETCH(double, scale);
+    QFETCH(bool, withList);
+    Project project;
+    project.parts->append(squareOf(0, 0, 10, true));
+    const int run = kprojectprocess_id.load();
+    QSignalSpy done(&project.view, &ProjectView::partsDone);
+    QSignalSpy updated(&project.view, &ProjectView::partsUpdated);
+    QVector<KImportPart *> imported{squareOf(50, 50, 10, true)};
+    QVERIFY(project.view.run(scale, withList ? project.parts : nullptr, &imported, &project.min,
+                             &project.max));
+    qDeleteAll(imported);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(updated.size(), 0);
+    QCOMPARE(kprojectprocess_id.load(), run);
+    QCOMPARE(project.parts->size(), 1);
+    QVERIFY(project.parts->first()->OutContours.isEmpty());
+    QVERIFY(UndoList.isEmpty());
+    QCOMPARE(project.max, QPointF(0, 0));
+}
+
+void TstKProjectProcess::emptyImportsAddNothing_data()
+{
+    QTest::addColumn<int>("imports"); // -1 no list, else that many parts without segments
+    QTest::addColumn<int>("undoRecords");
+    QTest::newRow("no import list") << -1 << 0;
+    QTest::newRow("empty import list") << 0 << 0;
+    QTest::newRow("parts without segments") << 3 << 1;
+}
+
+// Nothing joins the project; an import of parts that all lose their copies still records its
+// (empty) undo step, as the worker gets that far.
+void TstKProjectProcess::emptyImportsAddNothing()
+{
+    QFETCH(int, imports);
+    QFETCH(int, undoRecords);
+    Project project;
+    KImportPart *kept = squareOf(0, 0, 10, true);
+    project.parts->append(kept);
+    QVector<KImportPart *> imported;
+    for (int i = 0; i < imports; ++i)
+        imported.append(new KImportPart(1, QStringLiteral("0")));
+    QVERIFY(project.view.run(1.0, project.parts, imports < 0 ? nullptr : &imported,
+                             &project.min, &project.max));
+    qDeleteAll(imported);
+    QCOMPARE(*project.parts, QVector<KImportPart *>{kept});
+    QCOMPARE(UndoList.size(), undoRecords);
+    if (undoRecords > 0) {
+        QCOMPARE(UndoList.first()->type, 6);
+        QVERIFY(UndoList.first()->parts.isEmpty());
+    }
+}
+
+// An open stroke, a closed part of no area and a part without segments beside a square: the
+// run ends, the project's own part stays, and every project part is listed once.
+void TstKProjectProcess::degeneratePartsEndCleanly()
+{
+    Project project;
+    KImportPart *kept = squareOf(0, 0, 10, true);
+    project.parts->append(kept);
+    auto *open = new KImportPart(1, QStringLiteral("0"));
+    open->appendCmd(lineOf(0, 0, 5, 0));
+    open->appendCmd(lineOf(5, 0, 5, 5));
+    auto *flat = new KImportPart(1, QStringLiteral("0"));
+    flat->appendCmd(lineOf(0, 0, 5, 0));
+    flat->appendCmd(lineOf(5, 0, 0, 0));
+    flat->closed = true;
+    QVERIFY(project.add({open, flat, new KImportPart(1, QStringLiteral("0")),
+                         squareOf(20, 0, 10, false)}));
+    QVERIFY(project.parts->contains(kept));
+    QVector<KImportPart *> sorted = *project.parts;
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+    QVERIFY(project.parts->size() >= 2);
+}
+
+void TstKProjectProcess::placesBesideProject_data()
+{
+    QTest::addColumn<bool>("withProjectPart");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<double>("bottom");
+    // An empty project at the origin: the left edge at its right edge 0, no gap.
+    QTest::newRow("empty project") << false << 0.0 << 0.0;
+    // Right edge 100, bottom 0: 100 + 2 x kerf 1 + distance 0.2.
+    QTest::newRow("right edge at 100") << true << 102.2 << 0.0;
+}
+
+void TstKProjectProcess::placesBesideProject()
+{
+    QFETCH(bool, withProjectPart);
+    QFETCH(double, left);
+    QFETCH(double, bottom);
+    Project project;
+    if (withProjectPart)
+        project.parts->append(polygonOf({{0, 0}, {0, 40}, {100, 40}, {100, 0}}));
+    QVERIFY(project.add({squareOf(500, -30, 20, true), squareOf(530, -30, 10, true)}));
+    QCOMPARE(project.parts->size(), withProjectPart ? 3 : 2);
+    QPointF lo(1e20, 1e20), hi(-1e20, -1e20);
+    for (int i = withProjectPart ? 1 : 0; i < project.parts->size(); ++i)
+        project.parts->at(i)->fillBound(&lo, &hi);
+    QVERIFY2(near(lo.x(), left) && near(lo.y(), bottom), qPrintable(pointText(lo)));
+    // The new parts keep their places among themselves: 40 wide, 20 high.
+    QVERIFY2(near(hi.x(), left + 40) && near(hi.y(), bottom + 20), qPrintable(pointText(hi)));
+    // The project's box takes them in.
+    QVERIFY2(near(project.max.x(), left + 40), qPrintable(pointText(project.max)));
+    QVERIFY2(near(project.min.x(), 0) && near(project.min.y(), 0),
+             qPrintable(pointText(project.min)));
+}
+
+// One record of type 6 naming the added parts in their project order; the redo steps are
+// released; the project is marked changed; the added-parts list gets the same parts.
+void TstKProjectProcess::recordsUndoStep()
+{
+    Project project;
+    auto *earlier = new KUndoRecord;
+    UndoList.append(earlier);
+    RedoList.append(new KUndoRecord);
+    RedoList.append(new KUndoRecord);
+    KCamProject::Changed.store(false);
+    QVector<KImportPart *> added;
+    QVERIFY(project.add({squareOf(0, 0, 10, true), squareOf(20, 0, 10, true)},
+                        [&added](KProjectProcess &worker) { worker.addedParts = &added; }));
+    QVERIFY(RedoList.isEmpty());
+    QCOMPARE(UndoList.size(), 2);
+    QCOMPARE(UndoList.first(), earlier);
+    const KUndoRecord *record = UndoList.last();
+    QCOMPARE(record->type, 6);
+    QCOMPARE(record->parts.toVector(), *project.parts);
+    QCOMPARE(added, *project.parts);
+    QVERIFY(KCamProject::Changed.load());
+}
+
+void TstKProjectProcess::kerfChangeRebuildsLockedLeads_data()
+{
+    QTest::addColumn<double>("kerf");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::newRow("kerf 1.002") << 1.002 << true;
+    QTest::newRow("kerf 0.998") << 0.998 << true;
+    QTest::newRow("kerf 1.0005") << 1.0005 << false;
+}
+
+// A kerf moved by more than 0.001 rebuilds the operator's locked leads; a smaller move keeps
+// them (and their marks) while the cut paths follow the new kerf.
+void TstKProjectProcess::kerfChangeRebuildsLockedLeads()
+{
+    QFETCH(double, kerf);
+    QFETCH(bool, rebuilt);
+    Project project;
+    QVERIFY(project.add({squareOf(0, 0, 40, true)}));
+    KImportPart *part = project.parts->first();
+    QCOMPARE(part->leads.size(), 1);
+    part->leads.first()->locked = true;
+    part->leads.first()->idx = 77;
+    project.core.camImportKerf = kerf;
+    QVERIFY(project.reprocess());
+    QCOMPARE(project.parts->size(), 1);
+    QCOMPARE(part->leads.size(), 1);
+    QCOMPARE(part->leads.first()->locked, !rebuilt);
+    QCOMPARE(part->leads.first()->idx, rebuilt ? -1 : 77);
+    QCOMPARE(part->kerf, kerf);
+    // The cut path lies the new kerf outside the square.
+    for (const cavc_vertex &v : part->OutContours.first()->vertices)
+        QVERIFY2(near(distanceToRect({v.x, v.y}, QRectF(0, 0, 40, 40)), kerf, 1e-6),
+                 qPrintable(pointText({v.x, v.y})));
+}
+
+// Every entry still matches its path: the operator's order (here reversed) stays.
+void TstKProjectProcess::reprocessKeepsMatchingSequence()
+{
+    Project project;
+    QVERIFY(project.add({squareOf(0, 0, 10, true), squareOf(20, 0, 10, true)}));
+    QCOMPARE(SequenceList.size(), 2);
+    std::reverse(SequenceList.begin(), SequenceList.end());
+    const QList<KSequencePart *> order = SequenceList;
+    QVERIFY(project.reprocess());
+    QCOMPARE(SequenceList, order);
+    QCOMPARE(SequenceList.at(0)->part, project.parts->at(1));
+    QCOMPARE(SequenceList.at(1)->part, project.parts->at(0));
+    QCOMPARE(SequenceList.at(0)->path, project.parts->at(1)->OutContours.first());
+}
+
+// The second entry names a path its part no longer has: the whole sequence is made again in
+// part order, the first entry included.
+void TstKProjectProcess::reprocessRebuildsBrokenSequence()
+{
+    Project project;
+    QVERIFY(project.add({squareOf(0, 0, 10, true), squareOf(20, 0, 10, true)}));
+    std::reverse(SequenceList.begin(), SequenceList.end());
+    SequenceList.at(1)->path_id = 5;
+    QVERIFY(project.reprocess());
+    QCOMPARE(SequenceList.size(), 2);
+    QCOMPARE(SequenceList.at(0)->part, project.parts->at(0));
+    QCOMPARE(SequenceList.at(1)->part, project.parts->at(1));
+    QCOMPARE(SequenceList.at(1)->path_id, 0);
+}
+
+// Asked to stop once the copies are joined: finished() alone, the copies released (the
+// sanitizer builds see a leak or a double release), the project, its box and the undo list
+// as they were.
+void TstKProjectProcess::abortBeforePlacementKeepsProject()
+{
+    Project project;
+    KImportPart *kept = squareOf(0, 0, 10, true);
+    project.parts->append(kept);
+    QSignalSpy done(&project.view, &ProjectView::partsDone);
+    QSignalSpy updated(&project.view, &ProjectView::partsUpdated);
+    QVERIFY(project.add({squareOf(0, 0, 5, true), squareOf(10, 0, 5, true)},
+                        [](KProjectProcess &worker) {
+                            worker.stepHook = [](int step) {
+                                if (step == 7)
+                                    kproject_processing_abort_request.store(1);
+                            };
+                        }));
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(updated.size(), 0);
+    QCOMPARE(*project.parts, QVector<KImportPart *>{kept});
+    QVERIFY(kept->OutContours.isEmpty());
+    QVERIFY(UndoList.isEmpty());
+    QVERIFY(SequenceList.isEmpty());
+    QCOMPARE(kproject_processing.load(), 0);
+}
+
+// Asked to stop while the second part's lead is searched: finished() without partsUpdated(),
+// the three new parts stay in the project with their cut paths; the first has its lead, the
+// second the zero-size lead of the failed search, the third, not reached, none; the sequence
+// is not made.
+void TstKProjectProcess::abortDuringLeadsKeepsNewParts()
+{
+    Project project;
+    g_abortParts = project.parts;
+    LeadSearchTrialHook = abortOnSecondPart;
+    QSignalSpy done(&project.view, &ProjectView::partsDone);
+    QSignalSpy updated(&project.view, &ProjectView::partsUpdated);
+    QVERIFY(project.add(
+        {squareOf(0, 0, 20, true), squareOf(40, 0, 20, true), squareOf(80, 0, 20, true)}));
+    LeadSearchTrialHook = nullptr;
+    g_abortParts = nullptr;
+    QCOMPARE(done.size(), 1); // the cut paths' partsDone()
+    QCOMPARE(updated.size(), 0);
+    QCOMPARE(project.parts->size(), 3);
+    for (KImportPart *part : qAsConst(*project.parts))
+        QCOMPARE(part->OutContours.size(), 1);
+    QCOMPARE(project.parts->at(0)->leads.size(), 1);
+    QCOMPARE(project.parts->at(0)->leads.first()->radius0, 4.0);
+    QCOMPARE(project.parts->at(1)->leads.size(), 1);
+    QCOMPARE(project.parts->at(1)->leads.first()->radius0, 0.0);
+    QVERIFY(project.parts->at(2)->leads.isEmpty());
+    QCOMPARE(UndoList.size(), 1);
+    QCOMPARE(UndoList.first()->parts.size(), 3);
+    QVERIFY(SequenceList.isEmpty());
+    QCOMPARE(kproject_processing.load(), 0);
+}
+
+// Over 50 parts the progress starts at 0, ends at 100 and never falls.
+void TstKProjectProcess::progressRisesToHundred()
+{
+    Project project;
+    QVector<KImportPart *> imported;
+    for (int i = 0; i < 50; ++i)
+        imported.append(squareOf(15 * (i % 10), 15 * (i / 10), 10, true));
+    QSignalSpy progress(&project.view, &ProjectView::progress);
+    QVERIFY(project.add(imported));
+    QVERIFY(progress.size() >= 2);
+    QCOMPARE(progress.first().first().toInt(), 0);
+    QCOMPARE(progress.last().first().toInt(), 100);
+    for (int i = 1; i < progress.size(); ++i)
+        QVERIFY(progress.at(i).first().toInt() >= progress.at(i - 1).first().toInt());
+}
+
+// The view reads every lead on each signal, but not while the worker runs: the run is clean
+// under the thread sanitizer, and what the view read at finished() is the final state.
+void TstKProjectProcess::viewSkipsSignalsWhileRunning()
+{
+    Project project;
+    QVector<KImportPart *> imported;
+    for (int i = 0; i < 20; ++i) {
+        imported.append(squareOf(60 * i, 0, 50, false));
+        imported.append(circleOf(60 * i + 25, 25, 10));
+    }
+    QVERIFY(project.add(imported));
+    double sum = 0.0;
+    int count = 0;
+    for (KImportPart *part : qAsConst(*project.parts)) {
+        QCOMPARE(part->children ? part->children->size() : 0, 1);
+        for (KImportPart *p : {part, part->children->first()}) {
+            for (const KLead *lead : qAsConst(p->leads)) {
+                sum += lead->x0 + lead->y0 + lead->x1 + lead->y1 + lead->x2 + lead->y2 +
+                       lead->x3 + lead->y3 + lead->radius0;
+                ++count;
+            }
+        }
+    }
+    QCOMPARE(count, 40);
+    QCOMPARE(project.view.leadCount, count);
+    QCOMPARE(project.view.leadSum, sum);
+}
+
+QByteArray TstKProjectProcess::plateProgram(Project &project)
+{
+    KDxf walker;
+    if (!walker.openDxf(QStringLiteral(ZEL_TEST_DATA "/dxf/plate.dxf")))
+        return QByteArray();
+    QStringList layers = cdrLayers();
+    OwnedList list(createPartList(&layers, 0.0001, true));
+    if (!project.add(*list.list))
+        return QByteArray();
+    list.list->clear(); // released by add
+    return plasmaProgram(SequenceList, QPointF(0, 0));
+}
+
+// The drawing of a 100 x 50 plate with a hole of radius 10 at (50, 25), kerf 1, lead size 8,
+// the kerf side external: the hole is cut first on a circle of radius 9 with its lead inside,
+// then the outline 1 outside the plate with its lead outside; every cutting move lies on the
+// entry's path or lead; the program is the one derived by hand in plasma/plate.md.
+void TstKProjectProcess::plateBecomesProgram()
+{
+    Project project;
+    const QByteArray program = plateProgram(project);
+    QVERIFY(!program.isEmpty());
+    QCOMPARE(SequenceList.size(), 2);
+    const KSequencePart *hole = SequenceList.at(0);
+    const KSequencePart *outline = SequenceList.at(1);
+    QVERIFY(hole->part && outline->part);
+    QCOMPARE(hole->part->external_count, 1);
+    QCOMPARE(outline->part->external_count, 0);
+    QVERIFY(outline->part->children && outline->part->children->contains(hole->part));
+
+    for (const cavc_vertex &v : hole->path->vertices)
+        QVERIFY2(near(std::hypot(v.x - 50, v.y - 25), 9, 1e-3), qPrintable(pointText({v.x, v.y})));
+    QVERIFY(hole->lead);
+    for (QPointF p : {QPointF(hole->lead->x0, hole->lead->y0),
+                      QPointF(hole->lead->x1, hole->lead->y1)})
+        QVERIFY2(std::hypot(p.x() - 50, p.y() - 25) < 9, qPrintable(pointText(p)));
+
+    const QRectF plate(0, 0, 100, 50);
+    for (const cavc_vertex &v : outline->path->vertices)
+        QVERIFY2(near(distanceToRect({v.x, v.y}, plate), 1, 1e-3) && !plate.contains(v.x, v.y),
+                 qPrintable(pointText({v.x, v.y})));
+    QVERIFY(outline->lead);
+    for (QPointF p : {QPointF(outline->lead->x0, outline->lead->y0),
+                      QPointF(outline->lead->x1, outline->lead->y1)})
+        QVERIFY2(distanceToRect(p, plate) > 1 && !plate.contains(p), qPrintable(pointText(p)));
+
+    const QString text = QString::fromLatin1(program);
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^M71\r$"),
+                                           QRegularExpression::MultilineOption)),
+             2);
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^M74\r$"),
+                                           QRegularExpression::MultilineOption)),
+             2);
+    const QVector<Move> moves = cuttingMoves(program);
+    QVERIFY(!moves.isEmpty());
+    for (const Move &move : moves) {
+        QVERIFY2(move.entry == 0 || move.entry == 1, qPrintable(move.line));
+        const KSequencePart *entry = SequenceList.at(move.entry);
+        const double d = std::min(distanceToPath(move.point, entry->path),
+                                  distanceToLead(move.point, entry->lead));
+        QVERIFY2(d <= 1e-3, qPrintable(move.line + QStringLiteral(" at ") +
+                                       pointText(move.point) + QString::asprintf(" off %g", d)));
+    }
+
+    QFile expected(QStringLiteral(ZEL_TEST_DATA "/plasma/plate.nc"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(program, expected.readAll());
+}
+
+// Each time into a fresh project: the same program.
+void TstKProjectProcess::plateGivesSameProgramTwice()
+{
+    QByteArray first, second;
+    {
+        Project project;
+        first = plateProgram(project);
+    }
+    {
+        Project project;
+        second = plateProgram(project);
+    }
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(second, first);
+}
+
+ZEL_TEST(TstKProjectProcess)
+#include "tst_kprojectprocess.moc"
