@@ -175,6 +175,53 @@ public:
     void changeModePreview();
     void escapeEvent();
 
+    // Selection (cadarea_select.cpp), with the handlers, selections and drawings declared
+    // among the stand-ins below. selectSegment(segment) appends one segment not yet selected;
+    // the extent follows each addition (updateSelectedListRect) or is made anew.
+    void selectSegment(KEntitySegment *segment);
+    void updateSelectedListRect(KEntitySegment *segment);
+    void refreshSelectedListRect();
+    // Has no effect.
+    void setSelectionMode(int mode);
+    // A drawing point in upward pixels (widget pixels on X, up from the bottom edge on Y).
+    KPoint upwardPixels(const KPoint &p) const;
+    // The segment's own geometry in the current pen; false, nothing drawn, for an unknown
+    // type. A quadratic Bezier as its curve alone when asked, else with its control legs.
+    bool drawSegmentShape(QPainter &painter, KEntitySegment *segment, bool quadraticInPixels);
+
+    // Vertex and segment editing of the one selected segment (cadarea_properties.cpp), with
+    // the panel refresh, the label slots and highlightVertex declared elsewhere here. Nothing
+    // is recorded for undo.
+    void highlightEditVertex(double x, double y, KEntitySegment *segment);
+    // The kind (1 start, 4 end, 2 first and 3 second control point) of the vertex strictly
+    // nearer to (x, y) than best, best and point updated; 0 for none.
+    int getHVertexFound(KEntitySegment *segment, double x, double y, double &best,
+                        KPoint &point);
+    void takeHighlightedVertex(double best, const KPoint &point, int kind);
+    void startMoveVertex(double x, double y);
+    void moveVertex(double x, double y);
+    void moveVertexConnection(double oldX, double oldY, double newX, double newY);
+    void move2Vertex(KEntitySegment *segment, double x, double y);
+    void moveSegmentVertex(KEntitySegment *segment, bool atEnd, double x, double y);
+    bool findTypedVertex();
+    void typeVertex(const QString &data, bool alongY, bool offset);
+    void translateSegment(KEntitySegment *segment, double dx, double dy);
+    void typeSegmentPosition(const QString &data, bool alongY, bool offset);
+
+    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
+    void clearCurrentSpline();
+    void updateLengthenSegment(double x, double y, bool changed);
+    void updateOffsetSegments(double x, double y, bool changed);
+    void moveFinished(double x, double y);
+    void highlightSelectedVertex(double x, double y);
+    void rotateSelection(double x, double y);
+    void doLengthen();
+    void doOffset();
+    void isolateAndCopy(QList<KEntitySegment *> &list);
+    void reflectSelectionX();
+    void reflectSelectionY();
+    void applySmooth();
+
     // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
     void adjustSnap(double &x, double &y);
     bool snapTangent(double &x, double &y);
@@ -418,3 +465,6 @@ protected:
 // The crossing `out` of the infinite lines through a1, a2 and through b1, b2; false, `out`
 // untouched, for parallel lines, the same line or a line without a direction.
 bool intersectSegments(const Vec2 &a1, const Vec2 &a2, const Vec2 &b1, const Vec2 &b2, Vec2 &out);
+
+// Grows rect to take in point.
+void expandQRectF(QRectF &rect, KPoint point);

@@ -62,21 +62,6 @@ void CADArea::doCurrentArc(double, double)
     pendingCalls.append(QStringLiteral("doCurrentArc"));
 }
 
-void CADArea::highlightSegment(double, double)
-{
-    pendingCalls.append(QStringLiteral("highlightSegment"));
-}
-
-void CADArea::highlightVertex(double, double)
-{
-    pendingCalls.append(QStringLiteral("highlightVertex"));
-}
-
-void CADArea::endMoveVertex(double, double)
-{
-    pendingCalls.append(QStringLiteral("endMoveVertex"));
-}
-
 void CADArea::doFace(double, double)
 {
     pendingCalls.append(QStringLiteral("doFace"));
@@ -112,31 +97,6 @@ void CADArea::saveCurrentSpline()
     pendingCalls.append(QStringLiteral("saveCurrentSpline"));
 }
 
-void CADArea::appendSelection()
-{
-    pendingCalls.append(QStringLiteral("appendSelection"));
-}
-
-void CADArea::selectSegment()
-{
-    pendingCalls.append(QStringLiteral("selectSegment"));
-}
-
-void CADArea::enterSelectEvent()
-{
-    pendingCalls.append(QStringLiteral("enterSelectEvent"));
-}
-
-void CADArea::selectPrevSegment()
-{
-    pendingCalls.append(QStringLiteral("selectPrevSegment"));
-}
-
-void CADArea::selectNextSegment()
-{
-    pendingCalls.append(QStringLiteral("selectNextSegment"));
-}
-
 void CADArea::deleteHighlightedEntity()
 {
     pendingCalls.append(QStringLiteral("deleteHighlightedEntity"));
@@ -167,36 +127,9 @@ void CADArea::updateSmoothBackup()
     pendingCalls.append(QStringLiteral("updateSmoothBackup"));
 }
 
-void CADArea::mousePressSelectHandler(double, double, int shift)
-{
-    pendingCalls.append(QStringLiteral("mousePressSelectHandler(%1)").arg(shift));
-}
-
-void CADArea::mouseMoveSelectHandler(double, double, int)
-{
-    pendingCalls.append(QStringLiteral("mouseMoveSelectHandler"));
-}
-
 void CADArea::mousePressTangentHandler(double, double, int shift)
 {
     pendingCalls.append(QStringLiteral("mousePressTangentHandler(%1)").arg(shift));
-}
-
-void CADArea::selectRectSegments(bool shift)
-{
-    pendingCalls.append(QStringLiteral("selectRectSegments(%1)").arg(int(shift)));
-}
-
-void CADArea::selectContourSegments(bool shift)
-{
-    pendingCalls.append(QStringLiteral("selectContourSegments(%1)").arg(int(shift)));
-}
-
-void CADArea::changeSelection()
-{
-    pendingCalls.append(QStringLiteral("changeSelection"));
-    drawStep = 0;
-    update();
 }
 
 void CADArea::drawRect(QPainter &)
@@ -222,31 +155,6 @@ void CADArea::drawArc(QPainter &)
 void CADArea::drawSpline(QPainter &)
 {
     pendingCalls.append(QStringLiteral("drawSpline"));
-}
-
-void CADArea::drawHighlightedVertex(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawHighlightedVertex"));
-}
-
-void CADArea::drawHighlightedSegment(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawHighlightedSegment"));
-}
-
-void CADArea::drawSelectedList(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawSelectedList"));
-}
-
-void CADArea::drawSelectedExtent(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawSelectedExtent"));
-}
-
-void CADArea::fillSelectedExtent(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("fillSelectedExtent"));
 }
 
 void CADArea::drawCopySegments(QPainter &)
@@ -279,16 +187,6 @@ void CADArea::clearCurrentCircle()
     pendingCalls.append(QStringLiteral("clearCurrentCircle"));
 }
 
-void CADArea::updateSegmentProperties()
-{
-    pendingCalls.append(QStringLiteral("updateSegmentProperties"));
-}
-
-void CADArea::checkSelectionMode()
-{
-    pendingCalls.append(QStringLiteral("checkSelectionMode"));
-}
-
 void CADArea::updateTextLine()
 {
     pendingCalls.append(QStringLiteral("updateTextLine"));
@@ -319,66 +217,64 @@ void CADArea::updateSelectTranslateY()
     pendingCalls.append(QStringLiteral("updateSelectTranslateY"));
 }
 
-void CADArea::updateVertexX(QString)
+// Stand-ins called by the selection: the transforms, lengthen and offset, the smoothing and the
+// spline tool's reset.
+void CADArea::clearCurrentSpline()
 {
-    pendingCalls.append(QStringLiteral("updateVertexX"));
+    pendingCalls.append(QStringLiteral("clearCurrentSpline"));
 }
 
-void CADArea::updateVertexY(QString)
+void CADArea::updateLengthenSegment(double, double, bool changed)
 {
-    pendingCalls.append(QStringLiteral("updateVertexY"));
+    pendingCalls.append(QStringLiteral("updateLengthenSegment(%1)").arg(int(changed)));
 }
 
-void CADArea::updateVertexDX(QString)
+void CADArea::updateOffsetSegments(double, double, bool changed)
 {
-    pendingCalls.append(QStringLiteral("updateVertexDX"));
+    pendingCalls.append(QStringLiteral("updateOffsetSegments(%1)").arg(int(changed)));
 }
 
-void CADArea::updateVertexDY(QString)
+void CADArea::moveFinished(double, double)
 {
-    pendingCalls.append(QStringLiteral("updateVertexDY"));
+    pendingCalls.append(QStringLiteral("moveFinished"));
 }
 
-void CADArea::updateSegmentX(QString)
+void CADArea::highlightSelectedVertex(double, double)
 {
-    pendingCalls.append(QStringLiteral("updateSegmentX"));
+    pendingCalls.append(QStringLiteral("highlightSelectedVertex"));
 }
 
-void CADArea::updateSegmentY(QString)
+void CADArea::rotateSelection(double, double)
 {
-    pendingCalls.append(QStringLiteral("updateSegmentY"));
+    pendingCalls.append(QStringLiteral("rotateSelection"));
 }
 
-void CADArea::updateSegmentDX(QString)
+void CADArea::doLengthen()
 {
-    pendingCalls.append(QStringLiteral("updateSegmentDX"));
+    pendingCalls.append(QStringLiteral("doLengthen"));
 }
 
-void CADArea::updateSegmentDY(QString)
+void CADArea::doOffset()
 {
-    pendingCalls.append(QStringLiteral("updateSegmentDY"));
+    pendingCalls.append(QStringLiteral("doOffset"));
 }
 
-void CADArea::updateSegmentAngle(QString)
+void CADArea::isolateAndCopy(QList<KEntitySegment *> &)
 {
-    pendingCalls.append(QStringLiteral("updateSegmentAngle"));
+    pendingCalls.append(QStringLiteral("isolateAndCopy"));
 }
 
-void CADArea::updateSegmentLength(QString)
+void CADArea::reflectSelectionX()
 {
-    pendingCalls.append(QStringLiteral("updateSegmentLength"));
+    pendingCalls.append(QStringLiteral("reflectSelectionX"));
 }
 
-void CADArea::updateSegmentBulge(QString)
+void CADArea::reflectSelectionY()
 {
-    pendingCalls.append(QStringLiteral("updateSegmentBulge"));
+    pendingCalls.append(QStringLiteral("reflectSelectionY"));
 }
 
-void CADArea::updateVertexProperties(bool clear)
+void CADArea::applySmooth()
 {
-    pendingCalls.append(QStringLiteral("updateVertexProperties"));
-    if (clear) {
-        vertexState = 0;
-        movingVertex = 0;
-    }
+    pendingCalls.append(QStringLiteral("applySmooth"));
 }

@@ -422,36 +422,26 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<int>("selectMode");
     QTest::addColumn<QStringList>("last");
 
-    // The grid, the guide lines, the measuring ruler and the guide line being placed draw for
-    // real (their order is judged on pixels in tst_cadarea_gui); the other layers still note
-    // their calls.
+    // The grid, the guide lines, the measuring ruler, the guide line being placed, the
+    // highlight, the selection and its extent draw for real (their order is judged on pixels
+    // in tst_cadarea_gui); the other layers still note their calls.
     const QString copies = QStringLiteral("drawCopySegments");
-    QTest::newRow("no mode") << 0 << 0 << 0
-                             << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("select, extent")
-        << 1 << 0 << 0 << QStringList{copies, QStringLiteral("fillSelectedExtent")};
-    QTest::newRow("select, rubber band")
-        << 1 << 1 << 0 << QStringList{copies, QStringLiteral("drawSelectedExtent")};
+    QTest::newRow("no mode") << 0 << 0 << 0 << QStringList{copies};
+    QTest::newRow("select, extent") << 1 << 0 << 0 << QStringList{copies};
+    QTest::newRow("select, rubber band") << 1 << 1 << 0 << QStringList{copies};
     QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{copies, QStringLiteral("drawRect")};
     QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{copies, QStringLiteral("drawPolyline")};
     QTest::newRow("circle") << 4 << 0 << 0 << QStringList{copies, QStringLiteral("drawCircle")};
-    QTest::newRow("dot adds nothing")
-        << 5 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList{copies};
     QTest::newRow("arc") << 6 << 0 << 0 << QStringList{copies, QStringLiteral("drawArc")};
     QTest::newRow("text") << 12 << 0 << 0 << QStringList{copies, QStringLiteral("drawTextObject")};
     QTest::newRow("spline") << 13 << 0 << 0 << QStringList{copies, QStringLiteral("drawSpline")};
-    QTest::newRow("ruler") << 15 << 0 << 0
-                           << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("guide line") << 16 << 0 << 0
-                                << QStringList{QStringLiteral("drawSelectedList"), copies};
+    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList{copies};
+    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList{copies};
     QTest::newRow("lengthen preview")
-        << 0 << 0 << 11
-        << QStringList{QStringLiteral("drawHighlightedSegment"),
-                       QStringLiteral("drawLengthenSegment"), QStringLiteral("drawSelectedList")};
+        << 0 << 0 << 11 << QStringList{QStringLiteral("drawLengthenSegment"), copies};
     QTest::newRow("offset preview")
-        << 0 << 0 << 12
-        << QStringList{QStringLiteral("drawHighlightedSegment"),
-                       QStringLiteral("drawOffsetSegments"), QStringLiteral("drawSelectedList")};
+        << 0 << 0 << 12 << QStringList{QStringLiteral("drawOffsetSegments"), copies};
 }
 
 void TstCADAreaPaint::paintOrder()
@@ -473,14 +463,9 @@ void TstCADAreaPaint::paintOrder()
     area.grab();
     QCOMPARE(area.scale, 6.0);
     const QStringList calls = area.pendingCalls;
-    // The layers under the drawing first, then the overlays.
-    QVERIFY(calls.size() >= 4);
-    QCOMPARE(calls.mid(0, 2), QStringList({QStringLiteral("drawHighlightedVertex"),
-                                           QStringLiteral("drawHighlightedSegment")}));
-    QVERIFY(calls.indexOf(QStringLiteral("drawSelectedList")) <
-            calls.indexOf(QStringLiteral("drawCopySegments")));
+    // The previews of lengthen and offset before the copies, the mode's layer last.
     if (selectMode == 11 || selectMode == 12) {
-        QCOMPARE(calls.mid(1, 3), last);
+        QCOMPARE(calls, last);
     } else {
         QVERIFY(!calls.contains(QStringLiteral("drawLengthenSegment")));
         QVERIFY(!calls.contains(QStringLiteral("drawOffsetSegments")));
