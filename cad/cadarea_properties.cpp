@@ -173,15 +173,17 @@ void CADArea::moveVertex(double x, double y)
     update();
 }
 
+// The drag ends with its release: the release handler returns right after this call, so the
+// drag flag is cleared here.
 void CADArea::endMoveVertex(double, double)
 {
     if (selectStarted) {
         vertexState = 0;
-        movingVertex = 0;
     } else if (vertexState != 0) {
         qCDebug(lcCad) << "HANDLE=VERTEX::HVertexFound" << vertexState << "to 10";
         vertexState |= 0x10;
     }
+    movingVertex = 0;
     updateVertexProperties(false);
     update();
 }
