@@ -87,6 +87,8 @@ CADArea::~CADArea()
 {
     dropUndoRecords();
     freeDrawing();
+    freeLengthenPreview();
+    freeOffsetPreview();
     qDeleteAll(propertyItems);
     propertyItems.clear();
     delete splineHelper;

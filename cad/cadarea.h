@@ -208,15 +208,22 @@ public:
     void translateSegment(KEntitySegment *segment, double dx, double dy);
     void typeSegmentPosition(const QString &data, bool alongY, bool offset);
 
-    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
-    void clearCurrentSpline();
+    // Lengthen and offset of the highlighted line or arc (cadarea_lengthen.cpp), with the two
+    // previews declared among the stand-ins; the previews lengthenSegment and offsetSegments
+    // are the area's own.
     void updateLengthenSegment(double x, double y, bool changed);
     void updateOffsetSegments(double x, double y, bool changed);
+    void doLengthen();
+    void doOffset();
+    void freeLengthenPreview();
+    void freeOffsetPreview();
+    void drawPreviewSegment(QPainter &painter, KEntitySegment *segment, Qt::PenStyle style);
+
+    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
+    void clearCurrentSpline();
     void moveFinished(double x, double y);
     void highlightSelectedVertex(double x, double y);
     void rotateSelection(double x, double y);
-    void doLengthen();
-    void doOffset();
     void isolateAndCopy(QList<KEntitySegment *> &list);
     void reflectSelectionX();
     void reflectSelectionY();

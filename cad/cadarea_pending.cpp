@@ -162,16 +162,6 @@ void CADArea::drawCopySegments(QPainter &)
     pendingCalls.append(QStringLiteral("drawCopySegments"));
 }
 
-void CADArea::drawLengthenSegment(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawLengthenSegment"));
-}
-
-void CADArea::drawOffsetSegments(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawOffsetSegments"));
-}
-
 void CADArea::drawTextObject(QPainter &)
 {
     pendingCalls.append(QStringLiteral("drawTextObject"));
@@ -217,21 +207,10 @@ void CADArea::updateSelectTranslateY()
     pendingCalls.append(QStringLiteral("updateSelectTranslateY"));
 }
 
-// Stand-ins called by the selection: the transforms, lengthen and offset, the smoothing and the
-// spline tool's reset.
+// Stand-ins called by the selection: the transforms, the smoothing and the spline tool's reset.
 void CADArea::clearCurrentSpline()
 {
     pendingCalls.append(QStringLiteral("clearCurrentSpline"));
-}
-
-void CADArea::updateLengthenSegment(double, double, bool changed)
-{
-    pendingCalls.append(QStringLiteral("updateLengthenSegment(%1)").arg(int(changed)));
-}
-
-void CADArea::updateOffsetSegments(double, double, bool changed)
-{
-    pendingCalls.append(QStringLiteral("updateOffsetSegments(%1)").arg(int(changed)));
 }
 
 void CADArea::moveFinished(double, double)
@@ -247,16 +226,6 @@ void CADArea::highlightSelectedVertex(double, double)
 void CADArea::rotateSelection(double, double)
 {
     pendingCalls.append(QStringLiteral("rotateSelection"));
-}
-
-void CADArea::doLengthen()
-{
-    pendingCalls.append(QStringLiteral("doLengthen"));
-}
-
-void CADArea::doOffset()
-{
-    pendingCalls.append(QStringLiteral("doOffset"));
 }
 
 void CADArea::isolateAndCopy(QList<KEntitySegment *> &)

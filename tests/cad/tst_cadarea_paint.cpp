@@ -423,7 +423,7 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<QStringList>("last");
 
     // The grid, the guide lines, the measuring ruler, the guide line being placed, the
-    // highlight, the selection and its extent draw for real (their order is judged on pixels
+    // highlight, the selection and its extent, the lengthen and offset previews draw for real (their order is judged on pixels
     // in tst_cadarea_gui); the other layers still note their calls.
     const QString copies = QStringLiteral("drawCopySegments");
     QTest::newRow("no mode") << 0 << 0 << 0 << QStringList{copies};
@@ -438,10 +438,8 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::newRow("spline") << 13 << 0 << 0 << QStringList{copies, QStringLiteral("drawSpline")};
     QTest::newRow("ruler") << 15 << 0 << 0 << QStringList{copies};
     QTest::newRow("guide line") << 16 << 0 << 0 << QStringList{copies};
-    QTest::newRow("lengthen preview")
-        << 0 << 0 << 11 << QStringList{QStringLiteral("drawLengthenSegment"), copies};
-    QTest::newRow("offset preview")
-        << 0 << 0 << 12 << QStringList{QStringLiteral("drawOffsetSegments"), copies};
+    QTest::newRow("lengthen preview") << 0 << 0 << 11 << QStringList{copies};
+    QTest::newRow("offset preview") << 0 << 0 << 12 << QStringList{copies};
 }
 
 void TstCADAreaPaint::paintOrder()

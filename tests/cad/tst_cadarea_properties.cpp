@@ -47,11 +47,6 @@ private:
 namespace
 {
 
-QPointF pixel(double x, double y)
-{
-    return QPointF(100 + 10 * x, 200 - 10 * y);
-}
-
 bool nearPoint(const KPoint &p, double x, double y, double tolerance = 1e-12)
 {
     return std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance;
@@ -96,18 +91,18 @@ void TstCADAreaProperties::dragSharedCorner()
     for (KEntitySegment *s : {bottom, right, top, left})
         addPolyline(area, {s});
     // Click the bottom side, hover its end, drag it to (7, 1).
-    move(area, pixel(3, 0));
-    press(area, pixel(3, 0));
-    release(area, pixel(3, 0));
+    move(area, pixelOf(3, 0));
+    press(area, pixelOf(3, 0));
+    release(area, pixelOf(3, 0));
     QCOMPARE(area.selectedList, QList<KEntitySegment *>({bottom}));
-    move(area, pixel(6, 0.1));
+    move(area, pixelOf(6, 0.1));
     QCOMPARE(area.vertexState, 4);
     QCOMPARE_POINT(area.vertexPoint, 6, 0);
-    press(area, pixel(6, 0.1));
+    press(area, pixelOf(6, 0.1));
     QCOMPARE(area.movingVertex, 1);
     QCOMPARE(area.selectStarted, 0);
-    move(area, pixel(7, 1), Qt::LeftButton);
-    release(area, pixel(7, 1));
+    move(area, pixelOf(7, 1), Qt::LeftButton);
+    release(area, pixelOf(7, 1));
     QCOMPARE_POINT(bottom->end, 7, 1);
     QCOMPARE_POINT(bottom->center, 3.5, 0.5);
     QCOMPARE_POINT(right->start, 7, 1);
@@ -124,14 +119,14 @@ void TstCADAreaProperties::dragSharedCorner()
     QCOMPARE(area.vertexXLabel->value, 7.0);
     QCOMPARE(area.vertexYLabel->value, 1.0);
     // Now a press anywhere drags that vertex.
-    press(area, pixel(2, 3));
-    move(area, pixel(8, 2), Qt::LeftButton);
-    release(area, pixel(8, 2));
+    press(area, pixelOf(2, 3));
+    move(area, pixelOf(8, 2), Qt::LeftButton);
+    release(area, pixelOf(8, 2));
     QCOMPARE_POINT(bottom->end, 8, 2);
     QCOMPARE_POINT(right->start, 8, 2);
     QCOMPARE(area.selectStarted, 0);
     // The right button ends the vertex edit and keeps the selection.
-    press(area, pixel(2, 3), Qt::RightButton);
+    press(area, pixelOf(2, 3), Qt::RightButton);
     QCOMPARE(area.vertexState, 0);
     QVERIFY(area.vertexPanel->isHidden());
     QCOMPARE(area.selectedList, QList<KEntitySegment *>({bottom}));
@@ -149,11 +144,11 @@ void TstCADAreaProperties::dragArcEndKeepsBulge()
     QCOMPARE_POINT(a->center, 2, 1.5);
     addPolyline(area, {a});
     selectOnly(area, a);
-    move(area, pixel(4, 0));
+    move(area, pixelOf(4, 0));
     QCOMPARE(area.vertexState, 4);
-    press(area, pixel(4, 0));
-    move(area, pixel(4, 2), Qt::LeftButton);
-    release(area, pixel(4, 2));
+    press(area, pixelOf(4, 0));
+    move(area, pixelOf(4, 2), Qt::LeftButton);
+    release(area, pixelOf(4, 2));
     // Chord (0, 0)-(4, 2): half 5^0.5, radius 5^0.5 / 0.8, the centre 0.6 of it left of the
     // chord's midpoint (2, 1) along (-1, 2) / 5^0.5: (2 - 0.75, 1 + 1.5).
     QCOMPARE(a->type, int(KEntitySegment::Arc));
@@ -175,11 +170,11 @@ void TstCADAreaProperties::dragCubicSecondControlPoint()
     addPolyline(area, {onEnd});
     addPolyline(area, {onControl});
     selectOnly(area, cubic);
-    move(area, pixel(3, 2));
+    move(area, pixelOf(3, 2));
     QCOMPARE(area.vertexState, 3);
-    press(area, pixel(3, 2));
-    move(area, pixel(3, 3), Qt::LeftButton);
-    release(area, pixel(3, 3));
+    press(area, pixelOf(3, 2));
+    move(area, pixelOf(3, 3), Qt::LeftButton);
+    release(area, pixelOf(3, 3));
     QCOMPARE_POINT(cubic->knot2, 3, 3);
     QCOMPARE_POINT(cubic->start, 0, 0);
     QCOMPARE_POINT(cubic->center, 1, 2);

@@ -54,24 +54,19 @@ private:
 namespace
 {
 
-QPointF at(double x, double y)
-{
-    return QPointF(100 + 10 * x, 200 - 10 * y);
-}
-
 // A press, a move with the button held and the release, all at drawing points.
 void drag(CADArea &area, KPoint from, KPoint to,
           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    press(area, at(from.x, from.y), Qt::LeftButton, modifiers);
-    move(area, at(to.x, to.y), Qt::LeftButton, modifiers);
-    release(area, at(to.x, to.y), Qt::LeftButton, modifiers);
+    press(area, pixelOf(from.x, from.y), Qt::LeftButton, modifiers);
+    move(area, pixelOf(to.x, to.y), Qt::LeftButton, modifiers);
+    release(area, pixelOf(to.x, to.y), Qt::LeftButton, modifiers);
 }
 
 // A hover, then a click in place.
 void clickOn(CADArea &area, KPoint p, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    move(area, at(p.x, p.y));
+    move(area, pixelOf(p.x, p.y));
     drag(area, p, p, modifiers);
 }
 
@@ -134,7 +129,7 @@ void TstCADAreaSelect::highlight()
     // A highlight left from before is replaced, or dropped.
     KEntitySegment stale;
     area.highlightedSegment = &stale;
-    move(area, at(5, 0));
+    move(area, pixelOf(5, 0));
     QCOMPARE(area.highlightedSegment, highlighted < 0 ? nullptr : segments.at(highlighted));
     QVERIFY(area.pendingCalls.isEmpty());
 }
@@ -151,21 +146,21 @@ void TstCADAreaSelect::repaintsOnlyWhenTheHighlightChanges()
     QCoreApplication::processEvents();
     // Far from everything: no highlight before or after, no repaint.
     int before = counter.paints;
-    move(area, at(5, 5));
+    move(area, pixelOf(5, 5));
     QCoreApplication::processEvents();
     QCOMPARE(counter.paints, before);
     // Onto the line: a repaint.
-    move(area, at(4, 0));
+    move(area, pixelOf(4, 0));
     QCOMPARE(area.highlightedSegment, s);
     QTRY_VERIFY(counter.paints > before);
     // Along the same line: the highlight stays, no repaint.
     before = counter.paints;
-    move(area, at(6, 0.1));
+    move(area, pixelOf(6, 0.1));
     QCoreApplication::processEvents();
     QCOMPARE(area.highlightedSegment, s);
     QCOMPARE(counter.paints, before);
     // Away again: a repaint.
-    move(area, at(6, 3));
+    move(area, pixelOf(6, 3));
     QVERIFY(!area.highlightedSegment);
     QTRY_VERIFY(counter.paints > before);
 }
@@ -191,7 +186,7 @@ void TstCADAreaSelect::clickOrBand()
     area.mode = 1;
     KEntitySegment *s = line(0, 0, 4, 0);
     addPolyline(area, {s});
-    move(area, at(2, 0));
+    move(area, pixelOf(2, 0));
     QCOMPARE(area.highlightedSegment, s);
     drag(area, KPoint(2, 0), KPoint(releaseAt.x(), releaseAt.y()));
     QCOMPARE(area.selectedList, selected ? QList<KEntitySegment *>{s} : QList<KEntitySegment *>{});
@@ -373,13 +368,13 @@ void TstCADAreaSelect::greyExtentWithTwoOrMore()
     // arrowheads.
     const QImage image = area.grab().toImage();
     // "#aaaaaa" at alpha 100 over white: 170 * 100 / 255 + 255 * 155 / 255 = 221.7.
-    const QColor c = image.pixelColor(at(5, 3).toPoint());
+    const QColor c = image.pixelColor(pixelOf(5, 3).toPoint());
     const int expected = grey ? 222 : 255;
     QVERIFY2(std::abs(c.red() - expected) <= 1 && std::abs(c.green() - expected) <= 1 &&
                  std::abs(c.blue() - expected) <= 1,
              qPrintable(c.name()));
     // Outside the extent it stays white.
-    QCOMPARE(image.pixelColor(at(-5, 3).toPoint()), QColor(Qt::white));
+    QCOMPARE(image.pixelColor(pixelOf(-5, 3).toPoint()), QColor(Qt::white));
 }
 
 void TstCADAreaSelect::checkSelectionMode_data()
