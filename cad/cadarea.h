@@ -17,6 +17,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 struct BSpline;
 class CADSpline;
 class KEntityPolyline;
@@ -219,14 +221,29 @@ public:
     void freeOffsetPreview();
     void drawPreviewSegment(QPainter &painter, KEntitySegment *segment, Qt::PenStyle style);
 
-    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
-    void clearCurrentSpline();
-    void moveFinished(double x, double y);
-    void highlightSelectedVertex(double x, double y);
-    void rotateSelection(double x, double y);
+    // Move, copy, mirror, rotation, scaling and deletion of the selection
+    // (cadarea_transform.cpp), with the slots and the deletions declared elsewhere here. Each
+    // transform replaces the selected one-segment polylines by transformed copies (a copy
+    // keeps them) in one step of code 1 and selects the new segments; copyList then lists
+    // them too. Segments of longer polylines are left alone.
+    void transformSelection(bool copy, const std::function<void(KEntitySegment *)> &step);
+    // Copies of `list` appended to copyList, owned by ownedCopies.
     void isolateAndCopy(QList<KEntitySegment *> &list);
+    // copyList emptied, the copies it owned freed.
+    void clearCopySelection();
+    void moveFinished(double x, double y);
+    void moveCopySelection(bool copy);
+    void reflectSelection(bool acrossX);
     void reflectSelectionX();
     void reflectSelectionY();
+    void rotateSelection(double x, double y);
+    void scaleSelection();
+    void translateList(QList<KEntityPolyline *> *list, double dx, double dy);
+    void highlightSelectedVertex(double x, double y);
+    QList<KEntitySegment *> ownedCopies;
+
+    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
+    void clearCurrentSpline();
     void applySmooth();
 
     // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).

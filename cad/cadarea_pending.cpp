@@ -97,16 +97,6 @@ void CADArea::saveCurrentSpline()
     pendingCalls.append(QStringLiteral("saveCurrentSpline"));
 }
 
-void CADArea::deleteHighlightedEntity()
-{
-    pendingCalls.append(QStringLiteral("deleteHighlightedEntity"));
-}
-
-void CADArea::deleteSelectedEntities()
-{
-    pendingCalls.append(QStringLiteral("deleteSelectedEntities"));
-}
-
 void CADArea::doIntersectionSegment()
 {
     pendingCalls.append(QStringLiteral("doIntersectionSegment"));
@@ -187,60 +177,10 @@ void CADArea::doSplit()
     pendingCalls.append(QStringLiteral("doSplit"));
 }
 
-void CADArea::updateSelectionScale()
-{
-    pendingCalls.append(QStringLiteral("updateSelectionScale"));
-}
-
-void CADArea::updateSelectionRotation()
-{
-    pendingCalls.append(QStringLiteral("updateSelectionRotation"));
-}
-
-void CADArea::updateSelectTranslateX()
-{
-    pendingCalls.append(QStringLiteral("updateSelectTranslateX"));
-}
-
-void CADArea::updateSelectTranslateY()
-{
-    pendingCalls.append(QStringLiteral("updateSelectTranslateY"));
-}
-
-// Stand-ins called by the selection: the transforms, the smoothing and the spline tool's reset.
+// Stand-ins called by the selection: the smoothing and the spline tool's reset.
 void CADArea::clearCurrentSpline()
 {
     pendingCalls.append(QStringLiteral("clearCurrentSpline"));
-}
-
-void CADArea::moveFinished(double, double)
-{
-    pendingCalls.append(QStringLiteral("moveFinished"));
-}
-
-void CADArea::highlightSelectedVertex(double, double)
-{
-    pendingCalls.append(QStringLiteral("highlightSelectedVertex"));
-}
-
-void CADArea::rotateSelection(double, double)
-{
-    pendingCalls.append(QStringLiteral("rotateSelection"));
-}
-
-void CADArea::isolateAndCopy(QList<KEntitySegment *> &)
-{
-    pendingCalls.append(QStringLiteral("isolateAndCopy"));
-}
-
-void CADArea::reflectSelectionX()
-{
-    pendingCalls.append(QStringLiteral("reflectSelectionX"));
-}
-
-void CADArea::reflectSelectionY()
-{
-    pendingCalls.append(QStringLiteral("reflectSelectionY"));
 }
 
 void CADArea::applySmooth()

@@ -1,6 +1,7 @@
 #include <cad/cadarea.h>
 
 #include <cad/cadlogging.h>
+#include <cad/pointcell.h>
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
 #include <core/planegeometry.h>
@@ -84,19 +85,8 @@ public:
     }
 
 private:
-    using Cell = QPair<qint64, qint64>;
-    static qint64 cellIndex(double v)
-    {
-        // Far and non-finite points share the outermost cells and are told apart by isEqual.
-        constexpr double Limit = 4e18;
-        const double c = std::floor(v / 1e-4);
-        if (!(c > -Limit))
-            return qint64(-Limit);
-        if (!(c < Limit))
-            return qint64(Limit);
-        return qint64(c);
-    }
-    static Cell cellOf(const KPoint &p) { return Cell(cellIndex(p.x), cellIndex(p.y)); }
+    using Cell = PointCell;
+    static Cell cellOf(const KPoint &p) { return pointCell(p); }
 
     QVector<KPoint> points;
     QHash<Cell, QVector<int>> cells;

@@ -465,19 +465,37 @@ void TstCADAreaInput::deleteKey()
 {
     CADArea area(nullptr);
     QVERIFY(showView(area));
-    addPolyline(area, {line(0, 0, 1, 0), line(1, 0, 2, 0)});
-    area.highlightedSegment = area.polylines.first()->segments.at(0);
-    area.selectedList = {area.polylines.first()->segments.at(1)};
+    KEntitySegment *first = line(0, 0, 1, 0);
+    KEntitySegment *second = line(1, 0, 2, 0);
+    addPolyline(area, {first, second});
+    area.highlightedSegment = first;
+    area.selectedList = {second};
+    auto drawn = [&area]() {
+        QList<KEntitySegment *> all;
+        for (KEntityPolyline *p : qAsConst(area.polylines))
+            all += p->segments;
+        return all;
+    };
+    const int records = CadUndoList.size();
     LogCapture log;
+    // The highlighted segment first, in a step of its own.
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(area.pendingCalls, QStringList({"deleteHighlightedEntity"}));
+    // What is left of the polyline comes back as a polyline of its own.
+    QCOMPARE(drawn().size(), 1);
+    QVERIFY(drawn().first()->isEqual(*second));
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QCOMPARE(CadUndoList.last()->action, 8);
+    QVERIFY(!area.highlightedSegment);
     QVERIFY(log.contains(QStringLiteral("Qt::Key_Delete:")));
-    area.highlightedSegment = nullptr;
+    // Then the selection.
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(area.pendingCalls, QStringList({"deleteHighlightedEntity", "deleteSelectedEntities"}));
-    area.selectedList.clear();
+    QVERIFY(drawn().isEmpty());
+    QVERIFY(area.selectedList.isEmpty());
+    QCOMPARE(CadUndoList.size(), records + 2);
+    // Nothing highlighted or selected: nothing.
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(area.pendingCalls.size(), 2);
+    QCOMPARE(CadUndoList.size(), records + 2);
+    QVERIFY(area.pendingCalls.isEmpty());
 }
 
 void TstCADAreaInput::returnOnlyInSelectMode()

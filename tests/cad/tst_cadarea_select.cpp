@@ -1,4 +1,5 @@
 #include <cad/cadarea.h>
+#include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
 #include <core/kglobal.h>
@@ -387,24 +388,31 @@ void TstCADAreaSelect::checkSelectionMode_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<int>("ends");
     QTest::addColumn<bool>("unknown");
-    // Before: moveStarted and rotateStarted 1, smooth_segment 0.0005.
-    QTest::newRow("1 select") << 1 << true << 0 << 1 << 0.0005 << QStringList() << 0 << false;
-    QTest::newRow("2 move") << 2 << true << 0 << 1 << 0.0005 << QStringList{"isolateAndCopy"}
-                            << 0 << false;
-    QTest::newRow("4 mirror") << 4 << true << 1 << 1 << 0.0005
-                              << QStringList{"reflectSelectionX"} << 0 << false;
-    QTest::newRow("15 mirror") << 15 << true << 1 << 1 << 0.0005
-                               << QStringList{"reflectSelectionY"} << 0 << false;
-    QTest::newRow("6 rotate") << 6 << true << 1 << 0 << 0.0005 << QStringList() << 0 << false;
-    QTest::newRow("16 rotate a copy")
-        << 16 << true << 1 << 0 << 0.0005 << QStringList{"isolateAndCopy"} << 0 << false;
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("recordCode");
+    // Before: moveStarted and rotateStarted 1, smooth_segment 0.0005. copies: the size of
+    // copyList after; recordCode: the code of the step recorded, 0 for none.
+    QTest::newRow("1 select") << 1 << true << 0 << 1 << 0.0005 << QStringList() << 0 << false
+                              << 0 << 0;
+    QTest::newRow("2 move: a copy to place") << 2 << true << 0 << 1 << 0.0005 << QStringList()
+                                             << 0 << false << 1 << 0;
+    QTest::newRow("4 mirror at once") << 4 << true << 1 << 1 << 0.0005 << QStringList() << 0
+                                      << false << 1 << 1;
+    QTest::newRow("15 mirror at once") << 15 << true << 1 << 1 << 0.0005 << QStringList() << 0
+                                       << false << 1 << 1;
+    QTest::newRow("6 rotate") << 6 << true << 1 << 0 << 0.0005 << QStringList() << 0 << false
+                              << 0 << 0;
+    QTest::newRow("16 rotate a copy") << 16 << true << 1 << 0 << 0.0005 << QStringList() << 0
+                                      << false << 1 << 0;
     QTest::newRow("13 smooth") << 13 << true << 1 << 0 << 0.01
-                               << QStringList{"updateSmoothBackup"} << 0 << false;
-    QTest::newRow("20 delete") << 20 << true << 0 << 0 << 0.0005
-                               << QStringList{"deleteSelectedEntities"} << 1 << false;
+                               << QStringList{"updateSmoothBackup"} << 0 << false << 0 << 0;
+    // The deletion clears the selection, then the sub-mode clears it again.
+    QTest::newRow("20 delete") << 20 << true << 0 << 0 << 0.0005 << QStringList() << 2 << false
+                               << 0 << 8;
     QTest::newRow("20 on an empty selection only clears")
-        << 20 << false << 0 << 0 << 0.0005 << QStringList() << 1 << false;
-    QTest::newRow("8 unknown") << 8 << true << 1 << 1 << 0.0005 << QStringList() << 0 << true;
+        << 20 << false << 0 << 0 << 0.0005 << QStringList() << 1 << false << 0 << 0;
+    QTest::newRow("8 unknown") << 8 << true << 1 << 1 << 0.0005 << QStringList() << 0 << true
+                               << 0 << 0;
 }
 
 void TstCADAreaSelect::checkSelectionMode()
@@ -417,6 +425,8 @@ void TstCADAreaSelect::checkSelectionMode()
     QFETCH(QStringList, calls);
     QFETCH(int, ends);
     QFETCH(bool, unknown);
+    QFETCH(int, copies);
+    QFETCH(int, recordCode);
     CADArea area(nullptr);
     area.mode = 1;
     KEntitySegment *s = line(0, 0, 1, 0);
@@ -434,8 +444,13 @@ void TstCADAreaSelect::checkSelectionMode()
     area.pendingCalls.clear();
     QSignalSpy ended(&area, &CADArea::signalEndSelection);
     LogCapture log;
+    const int records = CadUndoList.size();
     area.checkSelectionMode();
     QCOMPARE(area.pendingCalls, calls);
+    QCOMPARE(area.copyList.size(), copies);
+    QCOMPARE(CadUndoList.size(), records + (recordCode ? 1 : 0));
+    if (recordCode)
+        QCOMPARE(CadUndoList.last()->action, recordCode);
     QCOMPARE(area.moveStarted, moveStarted);
     QCOMPARE(area.rotateStarted, rotateStarted);
     QCOMPARE(CADdata.smooth_segment, smoothSegment);
