@@ -28,6 +28,7 @@ class KImportPart;
 class KLabel;
 class KRuler;
 class KXmlItem;
+class QColor;
 class QJsonArray;
 class QJsonObject;
 class QPainter;
@@ -240,6 +241,9 @@ public:
     void scaleSelection();
     void translateList(QList<KEntityPolyline *> *list, double dx, double dy);
     void highlightSelectedVertex(double x, double y);
+    // The base-point hint, and the circles at moveStart and moveCurrent.
+    void drawSelectedVertex(QPainter &painter, QColor colour);
+    void drawMoveRotationVertexes(QPainter &painter, QColor colour);
     QList<KEntitySegment *> ownedCopies;
 
     // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).

@@ -147,11 +147,6 @@ void CADArea::drawSpline(QPainter &)
     pendingCalls.append(QStringLiteral("drawSpline"));
 }
 
-void CADArea::drawCopySegments(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawCopySegments"));
-}
-
 void CADArea::drawTextObject(QPainter &)
 {
     pendingCalls.append(QStringLiteral("drawTextObject"));

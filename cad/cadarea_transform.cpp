@@ -9,7 +9,10 @@
 #include <core/planegeometry.h>
 #include <machine/cad_settings_t.h>
 
+#include <QColor>
 #include <QHash>
+#include <QPainter>
+#include <QPen>
 #include <QVector>
 #include <cmath>
 #include <functional>
@@ -310,4 +313,121 @@ void CADArea::highlightSelectedVertex(double x, double y)
         selectedVertexFound = false;
         update();
     }
+}
+
+namespace
+{
+
+QColor opaque(QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+} // namespace
+
+void CADArea::drawCopySegments(QPainter &painter)
+{
+    const QColor blue(QStringLiteral("#0080ff"));
+    const QPen dotted(opaque(blue, 250), 3, Qt::DotLine);
+    if (mode == 7) {
+        if (!tangentSegment1)
+            return;
+        painter.setPen(dotted);
+        drawCircleX(painter, tangentSegment1->center, tangentSegment1->radius);
+        if (!tangentSegment2)
+            return;
+        drawCircleX(painter, tangentSegment2->center, tangentSegment2->radius);
+        if (tangentLineReady) {
+            const QPointF a(pixelX(tangentPoint1.x), pixelY(tangentPoint1.y));
+            const QPointF b(pixelX(tangentPoint2.x), pixelY(tangentPoint2.y));
+            qCDebug(lcCad) << "PAINT::(CurrentTangent.TangentReady)" << a.x() << a.y() << b.x()
+                           << b.y();
+            painter.drawLine(a, b);
+        }
+        return;
+    }
+    if (mode != 1)
+        return;
+    const bool placing = moveStarted || rotateStarted;
+    double dx = 0, dy = 0;
+    if (placing) {
+        if (translateXSet) {
+            dx = CADdata.select_translate_x;
+        } else {
+            dx = moveCurrent.x - moveStart.x;
+            CADdata.select_translate_x = dx;
+            emit selectionTranslateChanged();
+        }
+        if (translateYSet) {
+            dy = CADdata.select_translate_y;
+        } else {
+            dy = moveCurrent.y - moveStart.y;
+            CADdata.select_translate_y = dy;
+            emit selectionTranslateChanged();
+        }
+    }
+    painter.setPen(dotted);
+    if (placing && std::fabs(dx) + std::fabs(dy) > gridStep)
+        painter.drawLine(QPointF(pixelX(moveStart.x), pixelY(moveStart.y)),
+                         QPointF(pixelX(moveStart.x + dx), pixelY(moveStart.y + dy)));
+    const int sub = CADdata.select_mode;
+    if (sub == 2 || sub == 3 || sub == 6 || sub == 16) {
+        drawSelectedVertex(painter, blue);
+        drawMoveRotationVertexes(painter, blue);
+        painter.setPen(dotted);
+    }
+    if (rotateStarted && std::fabs(moveStart.x - moveCurrent.x) +
+                                 std::fabs(moveStart.y - moveCurrent.y) >
+                             5 * gridStep) {
+        const double angle = CalcAngle(moveCurrent.x - moveStart.x, moveCurrent.y - moveStart.y);
+        if (!rotationByValue) {
+            CADdata.select_rotate_angle = angle;
+            emit selectionRotationAngleChanged(angle);
+        }
+        for (KEntitySegment *s : qAsConst(selectedList)) {
+            KEntitySegment turned(s);
+            turned.rotate(moveStart.x, moveStart.y, angle);
+            if (!drawSegmentShape(painter, &turned, true))
+                continue;
+            if (turned.type == KEntitySegment::Line || turned.type == KEntitySegment::Arc) {
+                drawVertex(painter, turned.start.x, turned.start.y);
+                drawVertex(painter, turned.end.x, turned.end.y);
+            } else {
+                qCDebug(lcCad) << "ERROR::drawCopySegments::UNKNOWN_SEGMENT_TYPE" << turned.type;
+            }
+        }
+    }
+    if (moveStarted && !copyList.isEmpty()) {
+        for (KEntitySegment *s : qAsConst(copyList)) {
+            KEntitySegment moved(s);
+            moved.translate(dx, dy);
+            if (!drawSegmentShape(painter, &moved, true))
+                qCDebug(lcCad) << "**ERROR::drawCopySegments::UNKNOWN_SEGMENT_TYPE" << moved.type;
+        }
+        for (KEntitySegment *s : qAsConst(copyList)) {
+            if (s->type == KEntitySegment::Circle || s->type > KEntitySegment::CubicBezier)
+                continue;
+            drawVertex(painter, s->start.x, s->start.y);
+            drawVertex(painter, s->end.x, s->end.y);
+        }
+    }
+}
+
+void CADArea::drawSelectedVertex(QPainter &painter, QColor colour)
+{
+    if (!selectedVertexFound)
+        return;
+    painter.setPen(QPen(opaque(colour, 255), 6, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(int(pixelX(selectedVertex.x) - 10), int(pixelY(selectedVertex.y) - 10),
+                        20, 20);
+}
+
+void CADArea::drawMoveRotationVertexes(QPainter &painter, QColor colour)
+{
+    painter.setPen(QPen(opaque(colour, 255), 4, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    for (const KPoint &p : {moveStart, moveCurrent})
+        painter.drawEllipse(int(pixelX(p.x) - 5), int(pixelY(p.y) - 5), 10, 10);
 }

@@ -423,23 +423,23 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<QStringList>("last");
 
     // The grid, the guide lines, the measuring ruler, the guide line being placed, the
-    // highlight, the selection and its extent, the lengthen and offset previews draw for real (their order is judged on pixels
+    // highlight, the selection and its extent, the lengthen, offset, move and rotation previews
+    // draw for real (their order is judged on pixels
     // in tst_cadarea_gui); the other layers still note their calls.
-    const QString copies = QStringLiteral("drawCopySegments");
-    QTest::newRow("no mode") << 0 << 0 << 0 << QStringList{copies};
-    QTest::newRow("select, extent") << 1 << 0 << 0 << QStringList{copies};
-    QTest::newRow("select, rubber band") << 1 << 1 << 0 << QStringList{copies};
-    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{copies, QStringLiteral("drawRect")};
-    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{copies, QStringLiteral("drawPolyline")};
-    QTest::newRow("circle") << 4 << 0 << 0 << QStringList{copies, QStringLiteral("drawCircle")};
-    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList{copies};
-    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{copies, QStringLiteral("drawArc")};
-    QTest::newRow("text") << 12 << 0 << 0 << QStringList{copies, QStringLiteral("drawTextObject")};
-    QTest::newRow("spline") << 13 << 0 << 0 << QStringList{copies, QStringLiteral("drawSpline")};
-    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList{copies};
-    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList{copies};
-    QTest::newRow("lengthen preview") << 0 << 0 << 11 << QStringList{copies};
-    QTest::newRow("offset preview") << 0 << 0 << 12 << QStringList{copies};
+    QTest::newRow("no mode") << 0 << 0 << 0 << QStringList();
+    QTest::newRow("select, extent") << 1 << 0 << 0 << QStringList();
+    QTest::newRow("select, rubber band") << 1 << 1 << 0 << QStringList();
+    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList{QStringLiteral("drawRect")};
+    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList{QStringLiteral("drawPolyline")};
+    QTest::newRow("circle") << 4 << 0 << 0 << QStringList{QStringLiteral("drawCircle")};
+    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList();
+    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{QStringLiteral("drawArc")};
+    QTest::newRow("text") << 12 << 0 << 0 << QStringList{QStringLiteral("drawTextObject")};
+    QTest::newRow("spline") << 13 << 0 << 0 << QStringList{QStringLiteral("drawSpline")};
+    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList();
+    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList();
+    QTest::newRow("lengthen preview") << 0 << 0 << 11 << QStringList();
+    QTest::newRow("offset preview") << 0 << 0 << 12 << QStringList();
 }
 
 void TstCADAreaPaint::paintOrder()
@@ -461,7 +461,7 @@ void TstCADAreaPaint::paintOrder()
     area.grab();
     QCOMPARE(area.scale, 6.0);
     const QStringList calls = area.pendingCalls;
-    // The previews of lengthen and offset before the copies, the mode's layer last.
+    // The mode's layer last.
     if (selectMode == 11 || selectMode == 12) {
         QCOMPARE(calls, last);
     } else {

@@ -8,6 +8,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -16,7 +17,8 @@ using namespace cadsegments;
 using namespace cadview;
 
 // The selection on screen: a selected line and arc with their dotted red paths, arrowheads
-// and vertex marks, a highlighted third segment in cyan and the grey extent of the two.
+// and vertex marks, a highlighted third segment in cyan and the grey extent of the two; the
+// preview of a move being placed.
 class TstCADSelectGui : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ class TstCADSelectGui : public QObject
 private slots:
     void initTestCase();
     void selectionAndHighlight();
+    void movePreview();
 
 private:
     QTemporaryDir m_profiles;
@@ -51,6 +54,21 @@ bool redNear(const QImage &image, QPointF p)
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if (isRed(image.pixelColor(c.x() + dx, c.y() + dy)))
+                return true;
+    return false;
+}
+
+// "#0080ff" at alpha 250 or 255 over white.
+bool isBlue(const QColor &c)
+{
+    return c.red() < 40 && c.green() > 100 && c.green() < 160 && c.blue() > 230;
+}
+
+bool blueNear(const QImage &image, QPoint p)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (isBlue(image.pixelColor(p.x() + dx, p.y() + dy)))
                 return true;
     return false;
 }
@@ -139,6 +157,47 @@ void TstCADSelectGui::selectionAndHighlight()
                  std::abs(grey.blue() - 222) <= 1,
              qPrintable(describe(grey)));
     QCOMPARE(image.pixelColor(60, 150), QColor(Qt::white));
+}
+
+void TstCADSelectGui::movePreview()
+{
+    CADdata = cad_settings_t();
+    CADdata.select_mode = 1;
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    KEntitySegment *l = line(2, 2, 12, 2);
+    addPolyline(area, {l});
+    area.selectSegment(l);
+    CADdata.select_mode = 2;
+    area.checkSelectionMode();
+    QSignalSpy shown(&area, &CADArea::selectionTranslateChanged);
+    // The first press at the line's start (pixel (120, 180)), the pointer at (4, 6), pixel
+    // (140, 140): the copy is shown moved by (2, 4).
+    press(area, pixelOf(2, 2));
+    QVERIFY(area.selectedVertexFound);
+    move(area, pixelOf(4, 6), Qt::LeftButton);
+    const QImage image = area.grab().toImage();
+    QVERIFY(shown.count() > 0);
+    QCOMPARE(CADdata.select_translate_x, 2.0);
+    QCOMPARE(CADdata.select_translate_y, 4.0);
+    // The dotted blue copy along (4, 6)-(14, 6), pixels y 140, x 140 to 240 (the segment
+    // panel covers x from 200).
+    int blue = 0, gaps = 0;
+    for (int x = 150; x < 198; ++x)
+        (isBlue(image.pixelColor(x, 140)) ? blue : gaps) += 1;
+    QVERIFY2(blue >= 10 && gaps >= 10,
+             qPrintable(QStringLiteral("%1 blue, %2 not").arg(blue).arg(gaps)));
+    // Nothing blue where the copy would be without the offset, between the line's marks.
+    QVERIFY(!isBlue(image.pixelColor(170, 176)));
+    // The 10 x 10 circles at moveStart and moveCurrent, the 20 x 20 base-point circle.
+    QVERIFY(blueNear(image, QPoint(140, 135)));
+    QVERIFY(blueNear(image, QPoint(145, 140)));
+    QVERIFY(blueNear(image, QPoint(120, 170)));
+    QVERIFY(blueNear(image, QPoint(110, 180)));
+    QVERIFY(blueNear(image, QPoint(125, 180)));
+    // Just outside the base-point circle's ring (radius 10, 6 pixels wide): white.
+    QCOMPARE(image.pixelColor(120, 195), QColor(Qt::white));
 }
 
 ZEL_TEST(TstCADSelectGui)
