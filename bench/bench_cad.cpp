@@ -8,7 +8,8 @@
 // pointer's snap to the nearest of 100,000 segments' ends and to the nearest crossing of 200
 // guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots);
 // the highlight under the pointer over 100,000 segments and the contour selection of a closed
-// chain of 1,000 lines in drawing order and reversed.
+// chain of 1,000 lines in drawing order and reversed; a move of 1,000 and of 10,000 selected
+// segments in drawings of twice as many.
 #include <cad/cadarea.h>
 #include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
@@ -361,5 +362,26 @@ void BM_SelectContourChain(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SelectContourChain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A typed move of n selected one-segment polylines, every other one of a drawing of 2 n; the
+// selection is found in the drawing through the grid of its end points.
+void BM_MoveSelection(benchmark::State &state)
+{
+    const int selected = int(state.range(0));
+    CADArea area(nullptr);
+    fillDrawing(area, 2 * selected);
+    for (int i = 0; i < 2 * selected; i += 2)
+        area.selectedList.append(area.polylines.at(i)->segments.first());
+    CADdata.select_mode = 2;
+    for (auto _ : state) {
+        area.translateXSet = area.translateYSet = 1;
+        area.translateX = 0.5;
+        area.translateY = 0.25;
+        area.moveCopySelection(false);
+        if (area.selectedList.size() != selected)
+            state.SkipWithError("the selection was not moved whole");
+    }
+}
+BENCHMARK(BM_MoveSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
