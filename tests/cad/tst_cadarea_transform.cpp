@@ -30,6 +30,7 @@ private slots:
     void typedXWithSecondPress();
     void mirror();
     void mirrorEmptySelection();
+    void rotateByPress_data();
     void rotateByPress();
     void typedRotationAboutThePointer();
     void scale_data();
@@ -192,15 +193,23 @@ void TstCADAreaTransform::mirrorEmptySelection()
     QCOMPARE_XY(s->start, 0, 0);
 }
 
+void TstCADAreaTransform::rotateByPress_data()
+{
+    QTest::addColumn<int>("selectMode");
+    QTest::newRow("6") << 6;
+    QTest::newRow("16 like 6") << 16;
+}
+
 void TstCADAreaTransform::rotateByPress()
 {
+    QFETCH(int, selectMode);
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = 1;
     KEntitySegment *s = line(1, 1, 2, 2);
     addPolyline(area, {s});
     area.selectSegment(s);
-    chooseSubMode(area, 6);
+    chooseSubMode(area, selectMode);
     press(area, pixelOf(0, 0));
     QCOMPARE(area.rotateStarted, 1);
     // Within gridStep of the centre: nothing, still armed.
