@@ -102,6 +102,7 @@ void CADArea::transformSelection(bool copy, const std::function<void(KEntitySegm
         if (!copy) {
             polylines.removeAt(i);
             record->delList.append(p);
+            entities.adopt(p);
         }
         auto *n = new KEntityPolyline(p);
         pending.take(found);
