@@ -6,7 +6,10 @@
 // the drawing's extents over 100,000 segments; the project file's save and load of 100,000
 // one-segment polylines and the undo of an importList of 10,000 in a drawing of 10,000; the
 // pointer's snap to the nearest of 100,000 segments' ends and to the nearest crossing of 200
-// guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots).
+// guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots);
+// the highlight under the pointer over 100,000 segments and the contour selection of a closed
+// chain of 1,000 lines in drawing order and reversed; a move of 1,000 and of 10,000 selected
+// segments in drawings of twice as many.
 // The image tracing panel's trace of a 2000 x 1500 picture in contour mode, and in edge mode
 // of pictures whose trace comes near the panel's segment bound, imported and repainted.
 #include <cad/cadarea.h>
@@ -24,6 +27,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <random>
@@ -316,6 +320,73 @@ void BM_DrawGridAtFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawGridAtFloor)->Unit(benchmark::kMillisecond);
+
+// highlightSegment over the 100,000 one-segment polylines of the drawing, one pointer move.
+void BM_HighlightSegment(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    fillDrawing(area, Segments);
+    CADdata.select_mode = 1;
+    for (auto _ : state) {
+        area.highlightSegment(500, 500);
+        benchmark::DoNotOptimize(area.highlightedSegment);
+    }
+}
+BENCHMARK(BM_HighlightSegment)->Unit(benchmark::kMillisecond);
+
+// A closed chain of 1,000 one-segment lines round a regular polygon of radius 1000, in
+// drawing order or reversed, selected by a contour band about the middle line alone: the
+// contour grows both ways, and every restart of the scan passes some hundreds of candidates
+// (about the first line, the growth backwards would always find the next line first).
+void BM_SelectContourChain(benchmark::State &state)
+{
+    constexpr int Links = 1000;
+    const bool reversed = state.range(0) != 0;
+    CADArea area(nullptr);
+    auto corner = [](int i) {
+        const double a = 2 * M_PI * i / Links;
+        return KPoint(1000 * std::cos(a), 1000 * std::sin(a));
+    };
+    for (int k = 0; k < Links; ++k) {
+        const int i = reversed ? Links - 1 - k : k;
+        auto *s = new KEntitySegment;
+        const KPoint a = corner(i), b = corner(i + 1);
+        s->setAB(a.x, a.y, b.x, b.y);
+        auto *polyline = new KEntityPolyline(area.entityName);
+        polyline->segments.append(s);
+        area.polylines.append(polyline);
+    }
+    const KPoint a = corner(Links / 2), b = corner(Links / 2 + 1);
+    for (auto _ : state) {
+        area.selectStart = KPoint(std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+        area.selectEnd = KPoint(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1);
+        area.selectContourSegments(false);
+        if (area.selectedList.size() != Links)
+            state.SkipWithError("the chain was not selected whole");
+    }
+}
+BENCHMARK(BM_SelectContourChain)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A typed move of n selected one-segment polylines, every other one of a drawing of 2 n; the
+// selection is found in the drawing through the grid of its end points.
+void BM_MoveSelection(benchmark::State &state)
+{
+    const int selected = int(state.range(0));
+    CADArea area(nullptr);
+    fillDrawing(area, 2 * selected);
+    for (int i = 0; i < 2 * selected; i += 2)
+        area.selectedList.append(area.polylines.at(i)->segments.first());
+    CADdata.select_mode = 2;
+    for (auto _ : state) {
+        area.translateXSet = area.translateYSet = 1;
+        area.translateX = 0.5;
+        area.translateY = 0.25;
+        area.moveCopySelection(false);
+        if (area.selectedList.size() != selected)
+            state.SkipWithError("the selection was not moved whole");
+    }
+}
+BENCHMARK(BM_MoveSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

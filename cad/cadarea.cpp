@@ -85,8 +85,11 @@ CADArea::CADArea(QWidget *parent) : QWidget(parent)
 
 CADArea::~CADArea()
 {
+    clearCopySelection();
     dropUndoRecords();
     freeDrawing();
+    freeLengthenPreview();
+    freeOffsetPreview();
     qDeleteAll(propertyItems);
     propertyItems.clear();
     delete splineHelper;
@@ -103,7 +106,7 @@ void CADArea::freeDrawing()
     adoptDrawing();
     polylines.clear();
     selectedList.clear();
-    copyList.clear();
+    clearCopySelection();
     smoothBackup.clear();
     highlightedSegment = nullptr;
     tangentSegment1 = tangentSegment2 = nullptr;
@@ -114,7 +117,7 @@ void CADArea::clearSelection()
 {
     smoothBackup.clear();
     selectedList.clear();
-    copyList.clear();
+    clearCopySelection();
     selectStarted = 0;
     drawStep = 0;
     update();

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <vector>
 
+#include <functional>
+
 struct BSpline;
 namespace cv {
 template <typename T> class Point_;
@@ -35,6 +37,7 @@ class KImportPart;
 class KLabel;
 class KRuler;
 class KXmlItem;
+class QColor;
 class QJsonArray;
 class QJsonObject;
 class QPainter;
@@ -191,6 +194,77 @@ public:
     void importCVContours(std::vector<std::vector<cv::Point>> *contours, cv::Rect rect);
     void importContours(QVector<QVector<KPoint>> *contours, cv::Rect rect);
     void escapeEvent();
+
+    // Selection (cadarea_select.cpp), with the handlers, selections and drawings declared
+    // among the stand-ins below. selectSegment(segment) appends one segment not yet selected;
+    // the extent follows each addition (updateSelectedListRect) or is made anew.
+    void selectSegment(KEntitySegment *segment);
+    void updateSelectedListRect(KEntitySegment *segment);
+    void refreshSelectedListRect();
+    // Has no effect.
+    void setSelectionMode(int mode);
+    // A drawing point in upward pixels (widget pixels on X, up from the bottom edge on Y).
+    KPoint upwardPixels(const KPoint &p) const;
+    // The segment's own geometry in the current pen; false, nothing drawn, for an unknown
+    // type. A quadratic Bezier as its curve alone when asked, else with its control legs.
+    bool drawSegmentShape(QPainter &painter, KEntitySegment *segment, bool quadraticInPixels);
+
+    // Vertex and segment editing of the one selected segment (cadarea_properties.cpp), with
+    // the panel refresh, the label slots and highlightVertex declared elsewhere here. Nothing
+    // is recorded for undo.
+    void highlightEditVertex(double x, double y, KEntitySegment *segment);
+    // The kind (1 start, 4 end, 2 first and 3 second control point) of the vertex strictly
+    // nearer to (x, y) than best, best and point updated; 0 for none.
+    int getHVertexFound(KEntitySegment *segment, double x, double y, double &best,
+                        KPoint &point);
+    void takeHighlightedVertex(double best, const KPoint &point, int kind);
+    void startMoveVertex(double x, double y);
+    void moveVertex(double x, double y);
+    void moveVertexConnection(double oldX, double oldY, double newX, double newY);
+    void move2Vertex(KEntitySegment *segment, double x, double y);
+    void moveSegmentVertex(KEntitySegment *segment, bool atEnd, double x, double y);
+    bool findTypedVertex();
+    void typeVertex(const QString &data, bool alongY, bool offset);
+    void translateSegment(KEntitySegment *segment, double dx, double dy);
+    void typeSegmentPosition(const QString &data, bool alongY, bool offset);
+
+    // Lengthen and offset of the highlighted line or arc (cadarea_lengthen.cpp), with the two
+    // previews declared among the stand-ins; the previews lengthenSegment and offsetSegments
+    // are the area's own.
+    void updateLengthenSegment(double x, double y, bool changed);
+    void updateOffsetSegments(double x, double y, bool changed);
+    void doLengthen();
+    void doOffset();
+    void freeLengthenPreview();
+    void freeOffsetPreview();
+    void drawPreviewSegment(QPainter &painter, KEntitySegment *segment, Qt::PenStyle style);
+
+    // Move, copy, mirror, rotation, scaling and deletion of the selection
+    // (cadarea_transform.cpp), with the slots and the deletions declared elsewhere here. Each
+    // transform replaces the selected one-segment polylines by transformed copies (a copy
+    // keeps them) in one step of code 1 and selects the new segments; copyList then lists
+    // them too. Segments of longer polylines are left alone.
+    void transformSelection(bool copy, const std::function<void(KEntitySegment *)> &step);
+    // Copies of `list` appended to copyList, owned by ownedCopies.
+    void isolateAndCopy(QList<KEntitySegment *> &list);
+    // copyList emptied, the copies it owned freed.
+    void clearCopySelection();
+    void moveFinished(double x, double y);
+    void moveCopySelection(bool copy);
+    void reflectSelection(bool acrossX);
+    void reflectSelectionX();
+    void reflectSelectionY();
+    void rotateSelection(double x, double y);
+    void scaleSelection();
+    void translateList(QList<KEntityPolyline *> *list, double dx, double dy);
+    void highlightSelectedVertex(double x, double y);
+    // The base-point hint, and the circles at moveStart and moveCurrent.
+    void drawSelectedVertex(QPainter &painter, QColor colour);
+    void drawMoveRotationVertexes(QPainter &painter, QColor colour);
+    QList<KEntitySegment *> ownedCopies;
+
+    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
+    void applySmooth();
 
     // The shape drawing tools (cadarea_shapes.cpp): the pointer steps the mode handlers call
     // with the snapped position, the values typed into the command bar (each for the shape
@@ -486,3 +560,6 @@ private:
 // The crossing `out` of the infinite lines through a1, a2 and through b1, b2; false, `out`
 // untouched, for parallel lines, the same line or a line without a direction.
 bool intersectSegments(const Vec2 &a1, const Vec2 &a2, const Vec2 &b1, const Vec2 &b2, Vec2 &out);
+
+// Grows rect to take in point.
+void expandQRectF(QRectF &rect, KPoint point);

@@ -203,7 +203,7 @@ void CADArea::clearList()
     // The polylines stay owned by `entities` until no record can reach them.
     while (!polylines.isEmpty())
         entities.adopt(polylines.takeFirst());
-    copyList.clear();
+    clearCopySelection();
     selectedList.clear();
     smoothBackup.clear();
     highlightedSegment = nullptr;

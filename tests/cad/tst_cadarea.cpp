@@ -153,11 +153,20 @@ void TstCADArea::panelsAndValueFields()
         QCOMPARE(item->attribute(QStringLiteral("format")), QStringLiteral("%1.3f"));
         QCOMPARE(item->attribute(QStringLiteral("displayAlignment")), QStringLiteral("_center"));
     }
-    // An accepted edit reaches the field's own slot.
+    // An accepted edit reaches the field's own slot: on the one selected line the bulge makes
+    // an arc, the vertex offset moves the vertex at the panel's point.
+    KEntitySegment *s = line(0, 0, 4, 0);
+    addPolyline(area, {s});
+    area.selectedList = {s};
+    area.vertexPoint = KPoint(4, 0);
+    area.pendingCalls.clear();
     emit area.segmentBulgeLabel->dataChanged(QStringLiteral("0.5"));
+    QCOMPARE(s->type, int(KEntitySegment::Arc));
+    QCOMPARE(s->bulge, 0.5);
     emit area.vertexDYLabel->dataChanged(QStringLiteral("1"));
-    QCOMPARE(area.pendingCalls.mid(area.pendingCalls.size() - 2),
-             QStringList({QStringLiteral("updateSegmentBulge"), QStringLiteral("updateVertexDY")}));
+    QCOMPARE(s->end.x, 4.0);
+    QCOMPARE(s->end.y, 1.0);
+    QVERIFY(area.pendingCalls.isEmpty());
 }
 
 void TstCADArea::startState()

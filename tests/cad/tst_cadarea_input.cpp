@@ -108,13 +108,18 @@ void TstCADAreaInput::modeSlots()
     area.mode = 2;
     area.drawStep = 1;
     area.tangentFirstChosen = 1;
+    area.currentRect.fix_width = true;
+    area.vertexState = 0x11;
     LogCapture log;
     if (code == 14)
         area.changeModePreview();
     else
         QVERIFY(QMetaObject::invokeMethod(&area, slot.toLatin1().constData()));
     QCOMPARE(area.mode, code);
-    QCOMPARE(area.pendingCalls, QStringList({QStringLiteral("changeSelection")}));
+    // The rectangle tool being left is reset and the edited vertex dropped.
+    QVERIFY(area.pendingCalls.isEmpty());
+    QVERIFY(!area.currentRect.fix_width);
+    QCOMPARE(area.vertexState, 0);
     QCOMPARE(area.drawStep, 0);
     if (code == 4 || code == 6)
         QVERIFY(log.contains(QStringLiteral("CADArea::%1()").arg(slot)));
@@ -160,9 +165,8 @@ void TstCADAreaInput::leftPress_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("unknown");
     QTest::newRow("none") << 0 << 0 << QStringList() << true;
-    QTest::newRow("select") << 1 << 0 << QStringList{"mousePressSelectHandler(0)"} << false;
-    QTest::newRow("select, Shift")
-        << 1 << int(Qt::ShiftModifier) << QStringList{"mousePressSelectHandler(1)"} << false;
+    QTest::newRow("select") << 1 << 0 << QStringList() << false;
+    QTest::newRow("select, Shift") << 1 << int(Qt::ShiftModifier) << QStringList() << false;
     QTest::newRow("polyline") << 3 << 0 << QStringList() << false;
     QTest::newRow("dot") << 5 << 0 << QStringList() << false;
     QTest::newRow("arc") << 6 << 0 << QStringList() << false;
@@ -186,6 +190,7 @@ void TstCADAreaInput::leftPress()
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = mode;
+    CADdata.select_mode = 1;
     LogCapture log;
     press(area, QPointF(135.4, 180.5), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
     // Whole pixels, halves away from zero.
@@ -203,6 +208,13 @@ void TstCADAreaInput::leftPress()
     if (mode == 6) {
         QVERIFY(area.currentArc.start_set);
         QCOMPARE(area.drawStep, 1);
+    }
+    // The select mode starts a rubber band at the pointer, (135 / 10 - 10, 119 / 10 - 10),
+    // Shift or not.
+    QCOMPARE(area.selectStarted, mode == 1 ? 1 : 0);
+    if (mode == 1) {
+        QCOMPARE(area.selectStart.x, 3.5);
+        QCOMPARE(area.selectStart.y, 1.9);
     }
 }
 
@@ -455,29 +467,49 @@ void TstCADAreaInput::letterKeysOutsideText()
     QVERIFY(key(area, code, text));
     QCOMPARE(area.pendingCalls, calls);
     QVERIFY(area.text.isEmpty());
+    LogCapture log;
     key(area, Qt::Key_Left, QString(), Qt::ShiftModifier);
     key(area, Qt::Key_Right, QString(), Qt::ShiftModifier);
-    QCOMPARE(area.pendingCalls.mid(calls.size()),
-             QStringList({"selectPrevSegment", "selectNextSegment"}));
+    QCOMPARE(area.pendingCalls, calls);
+    QVERIFY(log.contains(QStringLiteral("CADArea::selectPrevSegment()")));
+    QVERIFY(log.contains(QStringLiteral("CADArea::selectNextSegment()")));
 }
 
 void TstCADAreaInput::deleteKey()
 {
     CADArea area(nullptr);
     QVERIFY(showView(area));
-    addPolyline(area, {line(0, 0, 1, 0), line(1, 0, 2, 0)});
-    area.highlightedSegment = area.polylines.first()->segments.at(0);
-    area.selectedList = {area.polylines.first()->segments.at(1)};
+    KEntitySegment *first = line(0, 0, 1, 0);
+    KEntitySegment *second = line(1, 0, 2, 0);
+    addPolyline(area, {first, second});
+    area.highlightedSegment = first;
+    area.selectedList = {second};
+    auto drawn = [&area]() {
+        QList<KEntitySegment *> all;
+        for (KEntityPolyline *p : qAsConst(area.polylines))
+            all += p->segments;
+        return all;
+    };
+    const int records = CadUndoList.size();
     LogCapture log;
+    // The highlighted segment first, in a step of its own.
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(area.pendingCalls, QStringList({"deleteHighlightedEntity"}));
+    // What is left of the polyline comes back as a polyline of its own.
+    QCOMPARE(drawn().size(), 1);
+    QVERIFY(drawn().first()->isEqual(*second));
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QCOMPARE(CadUndoList.last()->action, 8);
+    QVERIFY(!area.highlightedSegment);
     QVERIFY(log.contains(QStringLiteral("Qt::Key_Delete:")));
-    area.highlightedSegment = nullptr;
+    // Then the selection.
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(area.pendingCalls, QStringList({"deleteHighlightedEntity", "deleteSelectedEntities"}));
-    area.selectedList.clear();
+    QVERIFY(drawn().isEmpty());
+    QVERIFY(area.selectedList.isEmpty());
+    QCOMPARE(CadUndoList.size(), records + 2);
+    // Nothing highlighted or selected: nothing.
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(area.pendingCalls.size(), 2);
+    QCOMPARE(CadUndoList.size(), records + 2);
+    QVERIFY(area.pendingCalls.isEmpty());
 }
 
 void TstCADAreaInput::returnOnlyInSelectMode()
@@ -485,13 +517,14 @@ void TstCADAreaInput::returnOnlyInSelectMode()
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = 2;
+    LogCapture log;
     key(area, Qt::Key_Return, QStringLiteral("\r"));
     key(area, Qt::Key_Enter, QStringLiteral("\r"));
-    QVERIFY(area.pendingCalls.isEmpty());
+    QCOMPARE(log.count(QStringLiteral("CADArea::enterSelectEvent()")), 0);
     area.mode = 1;
     key(area, Qt::Key_Return, QStringLiteral("\r"));
     key(area, Qt::Key_Enter, QStringLiteral("\r"));
-    QCOMPARE(area.pendingCalls, QStringList({"enterSelectEvent", "enterSelectEvent"}));
+    QCOMPARE(log.count(QStringLiteral("CADArea::enterSelectEvent()")), 2);
 }
 
 void TstCADAreaInput::textEntry()
@@ -520,7 +553,7 @@ void TstCADAreaInput::textEntry()
     key(area, Qt::Key_Escape, QStringLiteral("\x1b"));
     QCOMPARE(area.text, QStringLiteral("Axv"));
     key(area, Qt::Key_Return, QStringLiteral("\r"));
-    QCOMPARE(area.pendingCalls, QStringList({"updateSegmentProperties", "addTextLine"}));
+    QCOMPARE(area.pendingCalls, QStringList({"addTextLine"}));
     // Backspace on an empty text.
     area.text.clear();
     key(area, Qt::Key_Backspace, QStringLiteral("\b"));
@@ -537,22 +570,27 @@ void TstCADAreaInput::selectRelease_data()
     QTest::addColumn<QPointF>("bandEnd");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QStringList>("calls");
-    // The band starts at (2, 2); the grid step is 0.125.
-    QTest::newRow("click") << 1 << QPointF(2.1, 1.9) << 0 << QStringList{"selectSegment"};
-    QTest::newRow("click with Shift")
-        << 1 << QPointF(2.1, 2.1) << int(Qt::ShiftModifier) << QStringList{"appendSelection"};
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("contour");
+    // The band starts at (2, 2); the grid step is 0.125. The drawing: "inner" (3, 1.5)-(4, 1.5)
+    // and "outer" (4, 1.5)-(6, 3) joined to it; "outer" is selected and highlighted.
+    QTest::newRow("click: the highlighted one alone")
+        << 1 << QPointF(2.1, 1.9) << 0 << QStringList() << "outer" << false;
+    QTest::newRow("click with Shift: toggled off")
+        << 1 << QPointF(2.1, 2.1) << int(Qt::ShiftModifier) << QStringList() << "" << false;
     QTest::newRow("dragged right: window")
-        << 1 << QPointF(5, 1) << 0 << QStringList{"selectRectSegments(0)"};
-    QTest::newRow("dragged right with Shift")
-        << 1 << QPointF(5, 5) << int(Qt::ShiftModifier) << QStringList{"selectRectSegments(1)"};
+        << 1 << QPointF(5, 1) << 0 << QStringList() << "inner" << false;
+    QTest::newRow("dragged right with Shift: added to")
+        << 1 << QPointF(5, 1) << int(Qt::ShiftModifier) << QStringList() << "outer inner"
+        << false;
     QTest::newRow("dragged left: contour")
-        << 1 << QPointF(1, 5) << 0 << QStringList{"selectContourSegments(0)"};
+        << 1 << QPointF(1, 5) << 0 << QStringList() << "" << true;
     // Only the vertical extent above a step: no click.
-    QTest::newRow("dragged up") << 1 << QPointF(2.05, 3) << 0
-                                << QStringList{"selectRectSegments(0)"};
+    QTest::newRow("dragged up") << 1 << QPointF(2.05, 3) << 0 << QStringList() << "" << false;
     QTest::newRow("smoothing selection")
-        << 13 << QPointF(5, 1) << 0 << QStringList{"selectRectSegments(0)", "updateSmoothBackup"};
-    QTest::newRow("another sub-mode") << 2 << QPointF(5, 1) << 0 << QStringList();
+        << 13 << QPointF(5, 1) << 0 << QStringList{"updateSmoothBackup"} << "inner" << false;
+    QTest::newRow("another sub-mode")
+        << 2 << QPointF(5, 1) << 0 << QStringList() << "outer" << false;
 }
 
 void TstCADAreaInput::selectRelease()
@@ -561,16 +599,29 @@ void TstCADAreaInput::selectRelease()
     QFETCH(QPointF, bandEnd);
     QFETCH(int, modifiers);
     QFETCH(QStringList, calls);
+    QFETCH(QString, selected);
+    QFETCH(bool, contour);
     CADArea area(nullptr);
     QVERIFY(showView(area));
+    KEntitySegment *inner = line(3, 1.5, 4, 1.5);
+    KEntitySegment *outer = line(4, 1.5, 6, 3);
+    addPolyline(area, {inner});
+    addPolyline(area, {outer});
     area.mode = 1;
     CADdata.select_mode = selectMode;
+    area.selectedList = {outer};
+    area.highlightedSegment = outer;
     area.selectStarted = 1;
     area.selectStart = KPoint(2, 2);
     area.selectEnd = KPoint(bandEnd.x(), bandEnd.y());
     LogCapture log;
     release(area, QPointF(150, 150), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(area.pendingCalls, calls + QStringList{"updateSegmentProperties"});
+    QCOMPARE(area.pendingCalls, calls);
+    QStringList names;
+    for (KEntitySegment *s : qAsConst(area.selectedList))
+        names.append(s == inner ? QStringLiteral("inner") : QStringLiteral("outer"));
+    QCOMPARE(names.join(QLatin1Char(' ')), selected);
+    QCOMPARE(log.contains(QStringLiteral("::selectContourSegments(bool shift)")), contour);
     QCOMPARE(area.selectStarted, selectMode == 2 ? 1 : 0);
     QVERIFY(log.contains(QStringLiteral("MOUSE-RELEASE")));
 }
@@ -584,17 +635,24 @@ void TstCADAreaInput::vertexDragRelease()
     CADdata.snap_grid = 1;
     area.movingVertex = 1;
     area.selectStarted = 1;
+    area.vertexState = 4;
+    LogCapture log;
     release(area, QPointF(104, 194));
-    // The drag ends at the snapped release point and asks for no segment properties.
-    QCOMPARE(area.pendingCalls, QStringList({"endMoveVertex"}));
+    // The drag ends at the snapped release point; with a rubber band in progress the vertex
+    // is dropped, and the band stays.
+    QCOMPARE(area.pendingCalls, QStringList());
     QCOMPARE(area.cursor.x, 0.375);
     QCOMPARE(area.cursor.y, 0.625);
-    QCOMPARE(area.movingVertex, 1);
+    QCOMPARE(area.movingVertex, 0);
+    QCOMPARE(area.vertexState, 0);
     QCOMPARE(area.selectStarted, 1);
+    // The release did not go on to the segment panel.
+    QCOMPARE(log.count(QStringLiteral("CADArea::updateSegmentProperties()")), 0);
     // A right release only asks for the segment properties.
     area.pendingCalls.clear();
     release(area, QPointF(104, 194), Qt::RightButton);
-    QCOMPARE(area.pendingCalls, QStringList({"updateSegmentProperties"}));
+    QVERIFY(area.pendingCalls.isEmpty());
+    QCOMPARE(log.count(QStringLiteral("CADArea::updateSegmentProperties()")), 1);
 }
 
 void TstCADAreaInput::escapeByMode_data()
@@ -603,18 +661,16 @@ void TstCADAreaInput::escapeByMode_data()
     QTest::addColumn<int>("vertexState");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("endsSelection");
-    const QString props = QStringLiteral("updateSegmentProperties");
-    QTest::newRow("select") << 1 << 0 << QStringList{props} << true;
-    QTest::newRow("select, vertex chosen")
-        << 1 << 0x10 << QStringList{"updateVertexProperties"} << false;
-    QTest::newRow("rectangle") << 2 << 0 << QStringList{props} << false;
-    QTest::newRow("polyline") << 3 << 0 << QStringList{props} << false;
-    QTest::newRow("circle") << 4 << 0 << QStringList{props} << false;
-    QTest::newRow("arc") << 6 << 0 << QStringList{props} << false;
-    QTest::newRow("tangent") << 7 << 0 << QStringList{props} << false;
-    QTest::newRow("spline") << 13 << 0 << QStringList{props} << false;
-    QTest::newRow("ruler") << 15 << 0 << QStringList{props} << false;
-    QTest::newRow("above the table") << 20 << 0 << QStringList{props} << false;
+    QTest::newRow("select") << 1 << 0 << QStringList() << true;
+    QTest::newRow("select, vertex chosen") << 1 << 0x11 << QStringList() << false;
+    QTest::newRow("rectangle") << 2 << 0 << QStringList() << false;
+    QTest::newRow("polyline") << 3 << 0 << QStringList() << false;
+    QTest::newRow("circle") << 4 << 0 << QStringList() << false;
+    QTest::newRow("arc") << 6 << 0 << QStringList() << false;
+    QTest::newRow("tangent") << 7 << 0 << QStringList() << false;
+    QTest::newRow("spline") << 13 << 0 << QStringList() << false;
+    QTest::newRow("ruler") << 15 << 0 << QStringList() << false;
+    QTest::newRow("above the table") << 20 << 0 << QStringList() << false;
 }
 
 void TstCADAreaInput::escapeByMode()
@@ -633,8 +689,14 @@ void TstCADAreaInput::escapeByMode()
     area.currentRect.fix_width = true;
     area.tangentFirstChosen = 1;
     QSignalSpy ended(&area, &CADArea::signalEndSelection);
+    LogCapture log;
     QVERIFY(key(area, Qt::Key_Escape, QStringLiteral("\x1b")));
     QCOMPARE(area.pendingCalls, calls);
+    // Every Escape but the one ending a vertex edit refreshes the segment panel.
+    QCOMPARE(log.count(QStringLiteral("CADArea::updateSegmentProperties()")),
+             mode == 1 && vertexState ? 0 : 1);
+    if (mode == 1 && vertexState)
+        QCOMPARE(area.vertexState, 0);
     QCOMPARE(ended.count(), endsSelection ? 1 : 0);
     QCOMPARE(area.mode, mode);
     if (mode == 1 && vertexState)

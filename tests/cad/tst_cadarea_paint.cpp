@@ -422,40 +422,24 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<int>("selectMode");
     QTest::addColumn<QStringList>("last");
 
-    // The grid, the guide lines, the measuring ruler, the guide line being placed and the
-    // shape tools' rubber bands draw for real (the order of the first four is judged on pixels
-    // in tst_cadarea_gui); the other layers still note their calls.
-    const QString copies = QStringLiteral("drawCopySegments");
-    QTest::newRow("no mode") << 0 << 0 << 0
-                             << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("select, extent")
-        << 1 << 0 << 0 << QStringList{copies, QStringLiteral("fillSelectedExtent")};
-    QTest::newRow("select, rubber band")
-        << 1 << 1 << 0 << QStringList{copies, QStringLiteral("drawSelectedExtent")};
-    QTest::newRow("rectangle") << 2 << 0 << 0
-                               << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("polyline") << 3 << 0 << 0
-                              << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("circle") << 4 << 0 << 0
-                            << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("dot adds nothing")
-        << 5 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("arc") << 6 << 0 << 0 << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("text") << 12 << 0 << 0 << QStringList{copies, QStringLiteral("drawTextObject")};
-    QTest::newRow("spline") << 13 << 0 << 0
-                            << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("ruler") << 15 << 0 << 0
-                           << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("guide line") << 16 << 0 << 0
-                                << QStringList{QStringLiteral("drawSelectedList"), copies};
-    QTest::newRow("lengthen preview")
-        << 0 << 0 << 11
-        << QStringList{QStringLiteral("drawHighlightedSegment"),
-                       QStringLiteral("drawLengthenSegment"), QStringLiteral("drawSelectedList")};
-    QTest::newRow("offset preview")
-        << 0 << 0 << 12
-        << QStringList{QStringLiteral("drawHighlightedSegment"),
-                       QStringLiteral("drawOffsetSegments"), QStringLiteral("drawSelectedList")};
+    // The grid, the guide lines, the measuring ruler, the guide line being placed, the shape
+    // tools' rubber bands, the highlight, the selection and its extent, the lengthen, offset,
+    // move and rotation previews draw for real (their order is judged on pixels in
+    // tst_cadarea_gui); the other layers still note their calls.
+    QTest::newRow("no mode") << 0 << 0 << 0 << QStringList();
+    QTest::newRow("select, extent") << 1 << 0 << 0 << QStringList();
+    QTest::newRow("select, rubber band") << 1 << 1 << 0 << QStringList();
+    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList();
+    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList();
+    QTest::newRow("circle") << 4 << 0 << 0 << QStringList();
+    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList();
+    QTest::newRow("arc") << 6 << 0 << 0 << QStringList();
+    QTest::newRow("text") << 12 << 0 << 0 << QStringList{QStringLiteral("drawTextObject")};
+    QTest::newRow("spline") << 13 << 0 << 0 << QStringList();
+    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList();
+    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList();
+    QTest::newRow("lengthen preview") << 0 << 0 << 11 << QStringList();
+    QTest::newRow("offset preview") << 0 << 0 << 12 << QStringList();
 }
 
 void TstCADAreaPaint::paintOrder()
@@ -477,14 +461,9 @@ void TstCADAreaPaint::paintOrder()
     area.grab();
     QCOMPARE(area.scale, 6.0);
     const QStringList calls = area.pendingCalls;
-    // The layers under the drawing first, then the overlays.
-    QVERIFY(calls.size() >= 4);
-    QCOMPARE(calls.mid(0, 2), QStringList({QStringLiteral("drawHighlightedVertex"),
-                                           QStringLiteral("drawHighlightedSegment")}));
-    QVERIFY(calls.indexOf(QStringLiteral("drawSelectedList")) <
-            calls.indexOf(QStringLiteral("drawCopySegments")));
+    // The mode's layer last.
     if (selectMode == 11 || selectMode == 12) {
-        QCOMPARE(calls.mid(1, 3), last);
+        QCOMPARE(calls, last);
     } else {
         QVERIFY(!calls.contains(QStringLiteral("drawLengthenSegment")));
         QVERIFY(!calls.contains(QStringLiteral("drawOffsetSegments")));

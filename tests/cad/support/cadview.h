@@ -83,4 +83,10 @@ inline QStringList toolCalls(const CADArea &area)
     return calls;
 }
 
+// The pixel of the drawing point (x, y) on the view of showView.
+inline QPointF pixelOf(double x, double y)
+{
+    return QPointF(100 + 10 * x, 200 - 10 * y);
+}
+
 } // namespace cadview

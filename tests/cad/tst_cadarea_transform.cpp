@@ -1,0 +1,355 @@
+#include <cad/cadarea.h>
+#include <cad/kcadundorecord.h>
+#include <cad/kentitypolyline.h>
+#include <cam/kentitysegment.h>
+#include <core/kglobal.h>
+#include <machine/cad_settings_t.h>
+#include <support/cadsegments.h>
+#include <support/cadview.h>
+#include <support/logcapture.h>
+#include <support/zeltestregistry.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace cadsegments;
+using namespace cadview;
+
+// Move, copy, mirror, rotation, scaling and deletion of the selection, through the select
+// mode's presses, the sub-mode reaction and the command bar's slots, with CADdata set as the
+// command bar sets it.
+class TstCADAreaTransform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void copyByTypedDistances();
+    void typedXWithSecondPress();
+    void mirror();
+    void mirrorEmptySelection();
+    void rotateByPress_data();
+    void rotateByPress();
+    void typedRotationAboutThePointer();
+    void scale_data();
+    void scale();
+    void firstEqualSegmentIsTaken();
+    void faceCornerStays();
+    void deleteHoveredThenTheRest();
+
+private:
+    QTemporaryDir m_profiles;
+};
+
+namespace
+{
+
+bool at(const KPoint &p, double x, double y, double tolerance = 1e-9)
+{
+    return std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance;
+}
+
+#define QCOMPARE_XY(P, X, Y)                                                                       \
+    QVERIFY2(at((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
+
+QList<KEntitySegment *> drawn(const CADArea &area)
+{
+    QList<KEntitySegment *> all;
+    for (KEntityPolyline *p : area.polylines)
+        all += p->segments;
+    return all;
+}
+
+void chooseSubMode(CADArea &area, int selectMode)
+{
+    CADdata.select_mode = selectMode;
+    area.checkSelectionMode();
+}
+
+} // namespace
+
+void TstCADAreaTransform::initTestCase()
+{
+    Q_INIT_RESOURCE(zelcnc);
+    QVERIFY(m_profiles.isValid());
+    kglobal.profilesRoot = m_profiles.path();
+    kglobal.currentProfile = QStringLiteral("p");
+}
+
+void TstCADAreaTransform::init()
+{
+    CADdata = cad_settings_t();
+    CADdata.select_mode = 1;
+}
+
+void TstCADAreaTransform::copyByTypedDistances()
+{
+    CADArea area(nullptr);
+    area.mode = 1;
+    KEntitySegment *s = line(0, 0, 1, 0);
+    addPolyline(area, {s});
+    area.selectSegment(s);
+    chooseSubMode(area, 3);
+    const int records = CadUndoList.size();
+    CADdata.select_translate_x = 5;
+    area.updateSelectTranslateX();
+    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    QCOMPARE(CadUndoList.size(), records);
+    CADdata.select_translate_y = 0;
+    area.updateSelectTranslateY();
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QCOMPARE(CadUndoList.last()->action, 1);
+    const QList<KEntitySegment *> all = drawn(area);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.first(), s);
+    QCOMPARE_XY(s->start, 0, 0);
+    QCOMPARE_XY(all.last()->start, 5, 0);
+    QCOMPARE_XY(all.last()->end, 6, 0);
+    QCOMPARE(area.selectedList, QList<KEntitySegment *>({all.last()}));
+    QCOMPARE(area.translateXSet + area.translateYSet, 0);
+    // One undo takes the copy alone away.
+    area.doUndo();
+    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+}
+
+void TstCADAreaTransform::typedXWithSecondPress()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    KEntitySegment *s = line(0, 0, 1, 0);
+    addPolyline(area, {s});
+    area.selectSegment(s);
+    chooseSubMode(area, 2);
+    press(area, pixelOf(1, 1));
+    QCOMPARE(area.moveStarted, 1);
+    CADdata.select_translate_x = 3;
+    area.updateSelectTranslateX();
+    move(area, pixelOf(2, 4), Qt::LeftButton);
+    press(area, pixelOf(2, 4));
+    // X as typed, Y from the pointer: (3, 4 - 1).
+    const KEntitySegment *moved = drawn(area).first();
+    QCOMPARE_XY(moved->start, 3, 3);
+    QCOMPARE_XY(moved->end, 4, 3);
+    QCOMPARE(area.polylines.size(), 1);
+    QCOMPARE(area.moveStarted, 0);
+}
+
+void TstCADAreaTransform::mirror()
+{
+    CADArea area(nullptr);
+    area.mode = 1;
+    // The arc from (0, 0) to (4, 0) with bulge 0.5 about (2, 1.5); the extent (0, 0)-(4, 0).
+    KEntitySegment *a = line(0, 0, 4, 0);
+    a->adjustBulge(0.5);
+    addPolyline(area, {a});
+    area.selectSegment(a);
+    chooseSubMode(area, 5);
+    QCOMPARE(area.selectedList.size(), 1);
+    KEntitySegment *m = area.selectedList.first();
+    QVERIFY(m != a);
+    QCOMPARE_XY(m->center, 2, -1.5);
+    QCOMPARE(m->bulge, -0.5);
+    QCOMPARE(m->direction, -a->direction);
+    QCOMPARE(CadUndoList.last()->action, 1);
+    // Dragging its end keeps it on the mirrored side: the centre stays below the chord.
+    area.vertexState = 4;
+    area.moveVertex(5, 0);
+    QCOMPARE_XY(m->end, 5, 0);
+    QVERIFY(m->center.y < 0);
+    QCOMPARE(m->bulge, -0.5);
+    // Twice across the same line gives the geometry back.
+    KEntitySegment *b = line(0, 0, 4, 2);
+    b->adjustBulge(0.3);
+    const KEntitySegment before(b);
+    addPolyline(area, {b});
+    area.selectedList.clear();
+    area.selectSegment(b);
+    chooseSubMode(area, 4);
+    chooseSubMode(area, 14);
+    KEntitySegment *back = area.selectedList.first();
+    QCOMPARE_XY(back->start, before.start.x, before.start.y);
+    QCOMPARE_XY(back->end, before.end.x, before.end.y);
+    QCOMPARE_XY(back->center, before.center.x, before.center.y);
+    QCOMPARE(back->bulge, before.bulge);
+    QCOMPARE(back->direction, before.direction);
+}
+
+void TstCADAreaTransform::mirrorEmptySelection()
+{
+    CADArea area(nullptr);
+    area.mode = 1;
+    KEntitySegment *s = line(0, 0, 1, 0);
+    addPolyline(area, {s});
+    const int records = CadUndoList.size();
+    chooseSubMode(area, 4);
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QCOMPARE(CadUndoList.last()->action, 1);
+    QVERIFY(CadUndoList.last()->addList.isEmpty());
+    QVERIFY(CadUndoList.last()->delList.isEmpty());
+    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    QCOMPARE_XY(s->start, 0, 0);
+}
+
+void TstCADAreaTransform::rotateByPress_data()
+{
+    QTest::addColumn<int>("selectMode");
+    QTest::newRow("6") << 6;
+    QTest::newRow("16 like 6") << 16;
+}
+
+void TstCADAreaTransform::rotateByPress()
+{
+    QFETCH(int, selectMode);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    KEntitySegment *s = line(1, 1, 2, 2);
+    addPolyline(area, {s});
+    area.selectSegment(s);
+    chooseSubMode(area, selectMode);
+    press(area, pixelOf(0, 0));
+    QCOMPARE(area.rotateStarted, 1);
+    // Within gridStep of the centre: nothing, still armed.
+    press(area, pixelOf(0.1, 0));
+    QCOMPARE(area.rotateStarted, 1);
+    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    // Straight above the centre: +90 degrees, whatever the line's own direction.
+    press(area, pixelOf(0, 3));
+    QCOMPARE(area.rotateStarted, 0);
+    const KEntitySegment *r = drawn(area).first();
+    QCOMPARE_XY(r->start, -1, 1);
+    QCOMPARE_XY(r->end, -2, 2);
+    QCOMPARE(area.selectedList.first(), r);
+}
+
+void TstCADAreaTransform::typedRotationAboutThePointer()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    KEntitySegment *s = line(6, 5, 7, 5);
+    addPolyline(area, {s});
+    area.selectSegment(s);
+    chooseSubMode(area, 6);
+    move(area, pixelOf(5, 5));
+    CADdata.select_rotate_angle = 90;
+    area.updateSelectionRotation();
+    const KEntitySegment *r = drawn(area).first();
+    QCOMPARE_XY(r->start, 5, 6);
+    QCOMPARE_XY(r->end, 5, 7);
+    QCOMPARE(area.rotationByValue, 0);
+}
+
+void TstCADAreaTransform::scale_data()
+{
+    QTest::addColumn<int>("selectMode");
+    QTest::newRow("7") << 7;
+    QTest::newRow("17 like 7") << 17;
+}
+
+void TstCADAreaTransform::scale()
+{
+    QFETCH(int, selectMode);
+    CADArea area(nullptr);
+    area.mode = 1;
+    // The extent (0, 0)-(2, 2), its centre (1, 1).
+    addPolyline(area, {line(0, 0, 2, 0)});
+    addPolyline(area, {line(0, 2, 2, 2)});
+    for (KEntitySegment *s : drawn(area))
+        area.selectSegment(s);
+    chooseSubMode(area, selectMode);
+    CADdata.select_scale = 2;
+    area.updateSelectionScale();
+    const QList<KEntitySegment *> all = drawn(area);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE_XY(all.at(0)->start, -1, -1);
+    QCOMPARE_XY(all.at(0)->end, 3, -1);
+    QCOMPARE_XY(all.at(1)->start, -1, 3);
+    QCOMPARE_XY(all.at(1)->end, 3, 3);
+    QCOMPARE(area.selectedRect, QRectF(-1, -1, 4, 4));
+    // A circle alone scales about its centre.
+    area.selectedList.clear();
+    KEntitySegment *c = circle(5, 5, 1);
+    addPolyline(area, {c});
+    area.selectSegment(c);
+    area.updateSelectionScale();
+    const KEntitySegment *scaled = drawn(area).last();
+    QCOMPARE(scaled->type, int(KEntitySegment::Circle));
+    QCOMPARE_XY(scaled->center, 5, 5);
+    QCOMPARE(scaled->radius, 2.0);
+}
+
+void TstCADAreaTransform::firstEqualSegmentIsTaken()
+{
+    CADArea area(nullptr);
+    area.mode = 1;
+    KEntitySegment *first = line(0, 0, 1, 0);
+    KEntitySegment *selected = line(0, 0, 1, 0);
+    addPolyline(area, {first});
+    addPolyline(area, {selected});
+    area.selectSegment(selected);
+    CADdata.select_translate_x = 0;
+    CADdata.select_translate_y = 2;
+    chooseSubMode(area, 2);
+    area.updateSelectTranslateX();
+    area.updateSelectTranslateY();
+    const QList<KEntitySegment *> all = drawn(area);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.first(), selected);
+    QCOMPARE_XY(selected->start, 0, 0);
+    QCOMPARE_XY(all.last()->start, 0, 2);
+    QCOMPARE(CadUndoList.last()->delList.first()->segments.first(), first);
+}
+
+void TstCADAreaTransform::faceCornerStays()
+{
+    CADArea area(nullptr);
+    area.mode = 1;
+    KEntitySegment *corner = line(0, 0, 1, 0);
+    addPolyline(area, {line(-1, 0, 0, 0), corner, line(1, 0, 1, 1)});
+    area.selectSegment(corner);
+    LogCapture log;
+    CADdata.select_translate_x = 4;
+    CADdata.select_translate_y = 4;
+    chooseSubMode(area, 2);
+    area.updateSelectTranslateX();
+    area.updateSelectTranslateY();
+    QVERIFY(log.contains(QStringLiteral("POLYLINE SUPPOSED  1-SEGMENT 3")));
+    QCOMPARE_XY(corner->start, 0, 0);
+    QCOMPARE(area.polylines.size(), 1);
+    QVERIFY(area.selectedList.isEmpty());
+}
+
+void TstCADAreaTransform::deleteHoveredThenTheRest()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    KEntitySegment *a = line(0, 0, 4, 0);
+    KEntitySegment *b = line(0, 2, 4, 2);
+    KEntitySegment *c = line(0, 4, 4, 4);
+    for (KEntitySegment *s : {a, b, c})
+        addPolyline(area, {s});
+    area.selectSegment(a);
+    area.selectSegment(b);
+    const int records = CadUndoList.size();
+    move(area, pixelOf(2, 2));
+    QCOMPARE(area.highlightedSegment, b);
+    key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
+    QCOMPARE(drawn(area), QList<KEntitySegment *>({a, c}));
+    QCOMPARE(area.selectedList, QList<KEntitySegment *>({a}));
+    QCOMPARE(area.selectedRect, QRectF(0, 0, 4, 0));
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QCOMPARE(CadUndoList.last()->action, 8);
+    key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
+    QCOMPARE(drawn(area), QList<KEntitySegment *>({c}));
+    QVERIFY(area.selectedList.isEmpty());
+    QCOMPARE(CadUndoList.size(), records + 2);
+    QCOMPARE(CadUndoList.last()->action, 8);
+}
+
+ZEL_TEST(TstCADAreaTransform)
+#include "tst_cadarea_transform.moc"
