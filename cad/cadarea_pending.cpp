@@ -73,11 +73,6 @@ void CADArea::doSplit()
 }
 
 // Stand-ins called by the selection: the smoothing and the spline tool's reset.
-void CADArea::clearCurrentSpline()
-{
-    pendingCalls.append(QStringLiteral("clearCurrentSpline"));
-}
-
 void CADArea::applySmooth()
 {
     pendingCalls.append(QStringLiteral("applySmooth"));
