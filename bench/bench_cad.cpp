@@ -6,8 +6,11 @@
 // the drawing's extents over 100,000 segments; the project file's save and load of 100,000
 // one-segment polylines and the undo of an importList of 10,000 in a drawing of 10,000; the
 // pointer's snap to the nearest of 100,000 segments' ends and to the nearest crossing of 200
-// guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots).
+// guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots);
+// the command bar's share of a pointer move on its rectangle page, with nothing to show anew and
+// with all four rectangle fields and the pointer changed.
 #include <cad/cadarea.h>
+#include <cad/cadcommandbar.h>
 #include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
 #include <cam/cadspline.h>
@@ -312,5 +315,47 @@ void BM_DrawGridAtFloor(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawGridAtFloor)->Unit(benchmark::kMillisecond);
+
+// One pointer move as the bar sees it: mouseChanged and changeRect with the values shown last.
+void BM_CommandBarStillPointer(benchmark::State &state)
+{
+    CADCommandBar bar(nullptr, nullptr, false);
+    bar.resize(1316, 66);
+    bar.show();
+    bar.switchCommandMode(2);
+    draw_rectangle_t rect;
+    rect.start_x = 10;
+    rect.start_y = 20;
+    rect.width = 30;
+    rect.height = 40;
+    bar.mouseChanged(40, 60);
+    bar.changeRect(&rect);
+    for (auto _ : state) {
+        bar.mouseChanged(40.00005, 60.00005);
+        bar.changeRect(&rect);
+    }
+}
+BENCHMARK(BM_CommandBarStillPointer)->Unit(benchmark::kMicrosecond);
+
+// One pointer move that changes both coordinates and all four rectangle fields.
+void BM_CommandBarMovingRect(benchmark::State &state)
+{
+    CADCommandBar bar(nullptr, nullptr, false);
+    bar.resize(1316, 66);
+    bar.show();
+    bar.switchCommandMode(2);
+    draw_rectangle_t rect;
+    double step = 0;
+    for (auto _ : state) {
+        step += 0.25;
+        rect.start_x = 10 + step;
+        rect.start_y = 20 - step;
+        rect.width = 30 + step;
+        rect.height = 40 + step;
+        bar.mouseChanged(rect.start_x, rect.start_y);
+        bar.changeRect(&rect);
+    }
+}
+BENCHMARK(BM_CommandBarMovingRect)->Unit(benchmark::kMicrosecond);
 
 } // namespace

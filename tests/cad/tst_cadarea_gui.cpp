@@ -1,5 +1,6 @@
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <cad/cadcommandbar.h>
 #include <cad/cadleftbar.h>
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
@@ -28,6 +29,7 @@ private slots:
     void fittedRectangle();
     void gridGuideLinesAndRuler();
     void leftBarAndFirstRectangle();
+    void commandBarOnRectanglePage();
 
 private:
     QTemporaryDir m_profiles;
@@ -268,6 +270,50 @@ void TstCADAreaGui::leftBarAndFirstRectangle()
         PROBE(image, 43, top + 20, ground);
     }
     PROBE(image, 20, 1, ground);
+}
+
+void TstCADAreaGui::commandBarOnRectanglePage()
+{
+    CADdata = cad_settings_t();
+    FakeCADScreen screen;
+    screen.resize(1316, 66);
+    auto *bar = new CADCommandBar(&screen, nullptr, false);
+    bar->setGeometry(0, 0, 1316, 66);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    bar->switchCommandMode(2);
+    bar->mouseChanged(12.3456, -7.5);
+
+    // At its design size of 1316 x 66 the bar's pixels are design units. The page skins: a
+    // ground of #22303c inside a border 2 wide.
+    const QColor ground(0x11, 0x11, 0x11), skin(0x22, 0x30, 0x3c);
+    QImage image;
+    QTRY_VERIFY(closeWithin((image = bar->grab().toImage()).pixelColor(450, 32), skin, 2));
+    QCOMPARE(image.size(), QSize(1316, 66));
+    // The rectangle page at (150, 2, 500, 60), its empty right half probed.
+    PROBE(image, 148, 32, ground);
+    PROBE(image, 153, 32, skin);
+    PROBE(image, 645, 32, skin);
+    PROBE(image, 652, 32, ground);
+    PROBE(image, 400, 5, skin);
+    PROBE(image, 400, 59, skin);
+    PROBE(image, 400, 64, ground);
+    // Between the pointer display and the page, and right of the snap page.
+    PROBE(image, 130, 32, ground);
+    PROBE(image, 1310, 32, ground);
+    // The snap page at (1106, 2, 200, 60), its buttons from x = 1111.
+    PROBE(image, 1104, 32, ground);
+    PROBE(image, 1109, 32, skin);
+    PROBE(image, 1206, 10, skin);
+    // The pointer's X in cyan inside mouseXField's rectangle (40, 15, 70, 22).
+    int cyan = 0;
+    for (int y = 15; y < 37; ++y)
+        for (int x = 40; x < 110; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 100 && c.green() > 200 && c.blue() > 200)
+                ++cyan;
+        }
+    QVERIFY2(cyan > 0, "no cyan text in the pointer display");
 }
 
 ZEL_TEST(TstCADAreaGui)
