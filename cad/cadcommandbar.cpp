@@ -77,6 +77,9 @@ CADCommandBar::CADCommandBar(QWidget *parent, KXmlItem *item_, bool cutoutEditor
     snapBar = addPage(1106, 200, QStringLiteral("ucad/skin-bar-snap"));
 
     buildDrawingPages();
+    buildTextPage();
+    buildFacePage();
+    buildTangentPage();
     buildSelectPage();
     buildSnapPage();
     hideBars();
@@ -291,9 +294,4 @@ void CADCommandBar::buildSnapPage()
     snapTangentButton =
         snap(95, QStringLiteral("ucad/snap-tangent"), &CADCommandBar::buttonSnapTangent);
     snapXLineButton = snap(140, QStringLiteral("ucad/text-xline"), &CADCommandBar::buttonSnapXLine);
-}
-
-void CADCommandBar::resizeEvent(QResizeEvent *event)
-{
-    ZelItemsWidget::resizeEvent(event);
 }

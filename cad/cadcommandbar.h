@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 class KLabel;
+class KomboBox;
 class KSvgButton;
 class KXButton;
 class KXmlItem;
@@ -36,9 +37,15 @@ public:
     void switchCommandMode(int mode);
     // Hides the twelve mode pages; snapBar stays.
     void hideBars();
-    // Lights the button of the current face kind; the face page's buttons come with the face
-    // tool.
+    // Lights the button of the current face kind (chamfer_type 0, 1, 2); another kind changes
+    // no light.
     void updateFaceState();
+    // Refills the font list from the folder "fonts" of the working directory ("*.ttf" files,
+    // by name ignoring case; the first becomes current) and lights the placement button of
+    // font_mode.
+    void updateFontList();
+    // The four text fields show their settings; font_name follows the list's current entry.
+    void updateTextBar();
 
     bool cutoutEditor = false;
     QFont barFont;
@@ -127,6 +134,37 @@ public:
     KLabel *offsetLabel = nullptr;
     KLabel *offsetField = nullptr;
 
+    KXButton *chamferButton = nullptr;
+    KLabel *chamferSizeField = nullptr;
+    KXButton *filletButton = nullptr;
+    KLabel *filletRadius1Field = nullptr;
+    KXButton *fillet1Button = nullptr;
+    KLabel *filletRadius2Field = nullptr;
+
+    KXButton *tangent1Button = nullptr;
+    KXButton *tangent2Button = nullptr;
+    KXButton *tangent3Button = nullptr;
+
+    KLabel *fontLabel = nullptr;
+    KomboBox *fontList = nullptr;
+    KXButton *textLineButton = nullptr;
+    KXButton *textArc1Button = nullptr;
+    KXButton *textArc2Button = nullptr;
+    KLabel *fontAngleLabel = nullptr;
+    KLabel *fontAngleField = nullptr;
+    KSvgButton *fontAngleMinusButton = nullptr;
+    KSvgButton *fontAnglePlusButton = nullptr;
+    KLabel *fontRadiusLabel = nullptr;
+    KLabel *fontRadiusField = nullptr;
+    KSvgButton *fontRadiusMinusButton = nullptr;
+    KSvgButton *fontRadiusPlusButton = nullptr;
+    KLabel *fontSpaceField = nullptr;
+    KSvgButton *fontSpaceMinusButton = nullptr;
+    KSvgButton *fontSpacePlusButton = nullptr;
+    KLabel *fontSizeField = nullptr;
+    KSvgButton *fontSizeMinusButton = nullptr;
+    KSvgButton *fontSizePlusButton = nullptr;
+
     // Every static text label the bar made, in the order of creation.
     QList<KLabel *> textLabels;
 
@@ -138,6 +176,8 @@ signals:
     void updateSelectRotation();
     void updateSelectTranslateX();
     void updateSelectTranslateY();
+    void tangentChanged();
+    void fontChanged();
 
 public slots:
     void mouseChanged(double x, double y);
@@ -182,11 +222,46 @@ public slots:
     void selectionRotationAngleChanged(double angle);
     void selectionTranslateChanged();
 
+    void buttonChamfer();
+    void buttonFillet();
+    void buttonFillet1();
+    void changeChamfer(QString text);
+    void changeFilletRadius1(QString text);
+    void changeFilletRadius2(QString text);
+
+    void buttonTangent1();
+    void buttonTangent2();
+    void buttonTangent3();
+
+    void slotFontChanged(QString name);
+    void changeFontSize(QString text);
+    void changeFontSpace(QString text);
+    void changeFontAngle(QString text);
+    void changeFontRadius(QString text);
+    void slotFontSizePlus();
+    void slotFoontSizeMinus();
+    void slotFontSpacePlus();
+    void slotFontSpaceMinus();
+    void slotFontAnglePlus();
+    void slotFontAngleMinus();
+    void slotFontRadisuPlus();
+    void slotFontRadiusMinus();
+    void buttonCadTextLine();
+    void buttonCadTextArc1();
+    void buttonCadTextArc2();
+
     // A trace line only; nothing connects it.
     void updateRect(QString text);
 
 protected:
+    // Lays the text page out for the parent's aspect (portrait when its height is not below
+    // its width), then re-places every widget.
     void resizeEvent(QResizeEvent *event) override;
+    // Refreshes the face, split, snap, text and tangent controls from CADdata.
+    void showEvent(QShowEvent *event) override;
+    // Stores the settings into the editor's profile item ("cnc-cad-settings1", or
+    // "cnc-cad3d-cad-settings1" for the cutout editor) when the profile has it.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     ZelItemsWidget *addPage(int x, int width, const QString &skin);
@@ -201,9 +276,26 @@ private:
     void buildDrawingPages();
     void buildSelectPage();
     void buildSnapPage();
+    void buildFacePage();
+    void buildTangentPage();
+    void buildTextPage();
+    // The text page's widgets at their landscape or portrait rectangles.
+    void layoutTextBar(bool landscape);
+    KSvgButton *addImageButton(ZelItemsWidget *page, const QString &picture,
+                               void (CADCommandBar::*slot)());
+    // `lit` alone of the three lit.
+    void lightOne(KXButton *lit, std::initializer_list<KXButton *> group);
+    // setting := value, `button` alone of the group lit, then the signal.
+    void chooseOne(int &setting, int value, KXButton *button,
+                   std::initializer_list<KXButton *> group, void (CADCommandBar::*signal)());
+    // A typed text setting: stored and shown when it reads; fontChanged() in every case.
+    void typedFont(const char *trace, const QString &text, double &setting, KLabel *field);
+    void stepFont(double &setting, double step, KLabel *field);
     // offSelect, `button` lit (none when null), the parameter widgets shown, `select_mode`
     // := mode, selectModeChanged().
     void chooseTool(KXButton *button, std::initializer_list<QWidget *> fields, int mode);
+    // The text read as a decimal number; false, `value` 0, when it is not one.
+    static bool readNumber(const QString &text, double &value);
     // A typed number stored into `setting` and the signal emitted; text that is not a number
     // changes nothing.
     void storeTyped(const QString &text, double &setting, void (CADCommandBar::*signal)());

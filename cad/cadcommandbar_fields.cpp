@@ -87,11 +87,6 @@ void CADCommandBar::hideBars()
         page->hide();
 }
 
-void CADCommandBar::updateFaceState()
-{
-    // The face page's kind buttons come with the face tool; until then there is none to light.
-}
-
 void CADCommandBar::mouseChanged(double x, double y)
 {
     if (std::fabs(x - lastMouseX) > 0.0001) {
@@ -155,9 +150,8 @@ void CADCommandBar::changeArc(draw_arc_t *arc)
 
 void CADCommandBar::changeCircleRadius(QString text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
+    double value = 0;
+    if (!readNumber(text, value))
         return;
     const int size = iround(circleSizeButton->value);
     qCDebug(lcCad) << "CADCommandBar::changeCircleRadius(QString text)" << text << size;
@@ -166,9 +160,8 @@ void CADCommandBar::changeCircleRadius(QString text)
 
 void CADCommandBar::changeArcRadius(QString text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
+    double value = 0;
+    if (!readNumber(text, value))
         return;
     const int size = iround(arcSizeButton->value);
     const double r = size > 0 ? value / 2 : value;

@@ -7,18 +7,12 @@
 
 #include <cmath>
 
-namespace
-{
-
-// The text read as a decimal number; false when it is not one.
-bool readNumber(const QString &text, double &value)
+bool CADCommandBar::readNumber(const QString &text, double &value)
 {
     bool ok = false;
     value = text.toDouble(&ok);
     return ok;
 }
-
-} // namespace
 
 void CADCommandBar::buildSelectPage()
 {

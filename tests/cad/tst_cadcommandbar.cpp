@@ -91,9 +91,17 @@ QList<ZelItemsWidget *> visiblePages(const CADCommandBar &bar)
     return shown;
 }
 
+// The bar's switches but those of the face, tangent and text pages, which the show lights
+// from CADdata.
 QList<KXButton *> allButtons(const CADCommandBar &bar)
 {
-    return bar.findChildren<KXButton *>();
+    QList<KXButton *> buttons;
+    for (KXButton *button : bar.findChildren<KXButton *>()) {
+        const QWidget *page = button->parentWidget();
+        if (page != bar.faceBar && page != bar.tangentBar && page != bar.textBar)
+            buttons.append(button);
+    }
+    return buttons;
 }
 
 QList<KXButton *> lit(const CADCommandBar &bar)
@@ -182,12 +190,13 @@ void TstCADCommandBar::constructionShowsPointerAndSnapOnly()
     QVERIFY(!allButtons(bar).isEmpty());
     QVERIFY(lit(bar).isEmpty());
 
-    // The pages' rectangles in the bar, in the order of the page table.
+    // The pages' rectangles in the bar, in the order of the page table; the text page laid out
+    // for the landscape screen (built at 110, 2 with no screen to look at, below).
     const QList<QPair<ZelItemsWidget *, QRect>> rects = {
         {bar.smoothBar, QRect(950, 2, 200, 60)},   {bar.rectangleBar, QRect(150, 2, 500, 60)},
         {bar.circleBar, QRect(150, 2, 500, 60)},   {bar.selectBar, QRect(150, 2, 800, 60)},
         {bar.polylineBar, QRect(150, 2, 500, 60)}, {bar.arcBar, QRect(150, 2, 500, 60)},
-        {bar.faceBar, QRect(150, 2, 500, 60)},     {bar.textBar, QRect(110, 2, 700, 60)},
+        {bar.faceBar, QRect(150, 2, 500, 60)},     {bar.textBar, QRect(150, 2, 700, 60)},
         {bar.tangentBar, QRect(150, 2, 500, 60)},  {bar.splitBar, QRect(150, 2, 500, 60)},
         {bar.splineBar, QRect(150, 2, 500, 60)},   {bar.xlineBar, QRect(150, 2, 500, 60)},
         {bar.snapBar, QRect(1106, 2, 200, 60)}};
@@ -198,6 +207,9 @@ void TstCADCommandBar::constructionShowsPointerAndSnapOnly()
     }
     CADCommandBar cutout(nullptr, nullptr, true);
     QVERIFY(cutout.cutoutEditor);
+    int x = -1, y = -1, w = -1, h = -1;
+    QVERIFY(cutout.getFlexData(cutout.textBar, x, y, w, h));
+    QCOMPARE(QRect(x, y, w, h), QRect(110, 2, 700, 60));
 }
 
 void TstCADCommandBar::commandModeShowsItsPage_data()
