@@ -8,7 +8,7 @@
 // pointer's snap to the nearest of 100,000 segments' ends and to the nearest crossing of 200
 // guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots);
 // the command bar's share of a pointer move on its rectangle page, with nothing to show anew and
-// with all four rectangle fields and the pointer changed.
+// with all four rectangle fields and the pointer changed; its font list from 500 font files.
 #include <cad/cadarea.h>
 #include <cad/cadcommandbar.h>
 #include <cad/kcadundorecord.h>
@@ -20,6 +20,8 @@
 #include <nc/kimport2d.h>
 #include <screen/kruler.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -357,5 +359,24 @@ void BM_CommandBarMovingRect(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CommandBarMovingRect)->Unit(benchmark::kMicrosecond);
+
+// The font list the bar rebuilds at every show, from a "fonts" folder of 500 files.
+void BM_CommandBarFontList(benchmark::State &state)
+{
+    QTemporaryDir work;
+    QDir(work.path()).mkdir(QStringLiteral("fonts"));
+    for (int i = 0; i < 500; ++i) {
+        QFile font(
+            work.filePath(QStringLiteral("fonts/Font%1.ttf").arg(i, 3, 10, QLatin1Char('0'))));
+        font.open(QIODevice::WriteOnly);
+    }
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    CADCommandBar bar(nullptr, nullptr, false);
+    for (auto _ : state)
+        bar.updateFontList();
+    QDir::setCurrent(old);
+}
+BENCHMARK(BM_CommandBarFontList)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -786,6 +786,11 @@ void TstCADCommandBar::typedValuesReachTheArea()
     QCOMPARE(s.area->pendingCalls.mid(2),
              QStringList({"updateSelectionScale", "updateSelectionRotation"}));
 
+    // A text setting redraws the text being placed.
+    s.area->pendingCalls.clear();
+    emit bar.fontSizeField->dataChanged(QStringLiteral("3"));
+    QCOMPARE(s.area->pendingCalls, QStringList({"updateTextLine"}));
+
     // The smoothing buttons.
     pressButton(bar.smoothButton);
     QVERIFY(bar.smoothBar->isVisible());

@@ -111,6 +111,7 @@ inline void connectCommandBar(CADArea *area, CADCommandBar *bar)
                      &CADArea::updateSelectTranslateX);
     QObject::connect(bar, &CADCommandBar::updateSelectTranslateY, area,
                      &CADArea::updateSelectTranslateY);
+    QObject::connect(bar, &CADCommandBar::fontChanged, area, &CADArea::updateTextLine);
 }
 
 // A screen of 1316 x 766 holding the left bar (44 x 590 at the left), the frame beside it,
