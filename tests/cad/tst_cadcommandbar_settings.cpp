@@ -9,12 +9,13 @@
 #include <screen/kxbutton.h>
 #include <support/zeltestregistry.h>
 
+#include "../machine/profilerig.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QtTest>
 #include <memory>
 
@@ -96,17 +97,29 @@ struct BarScreen {
     CADCommandBar *bar = nullptr;
 };
 
-// A core object holding the profile items of `body` in its variables document.
-std::unique_ptr<ZelCNC> coreWith(const QString &body)
-{
-    auto cnc = std::make_unique<ZelCNC>();
-    QXmlStreamReader reader(QStringLiteral("<zelcnc-variables version=\"1.0\">") + body +
-                            QStringLiteral("</zelcnc-variables>"));
-    reader.readNextStartElement();
-    cnc->parseSettings(reader, cnc->registry().variablesDocument(),
-                       QStringLiteral("cnc-variables.xml"), &cnc->configItems);
-    return cnc;
-}
+// The fixture profile copied into a temporary home with `items` added to its variables file,
+// loaded by a core object as the program loads it. The working directory is the test's own
+// again afterwards (the rig points it into the home).
+struct LoadedProfile {
+    explicit LoadedProfile(const QByteArray &items)
+    {
+        const QString work = QDir::currentPath();
+        rig = std::make_unique<ProfileRig>();
+        QByteArray vars = ProfileRig::variables(QStringLiteral("main"));
+        vars.insert(vars.lastIndexOf("</"), items);
+        writeTestFile(rig->path(QStringLiteral("cnc-variables.xml")), vars);
+        core = std::make_unique<TestCore>();
+        core->loadXMLs();
+        QDir::setCurrent(work);
+    }
+    ~LoadedProfile()
+    {
+        core.reset();
+        rig.reset();
+    }
+    std::unique_ptr<ProfileRig> rig;
+    std::unique_ptr<TestCore> core;
+};
 
 } // namespace
 
@@ -379,8 +392,9 @@ void TstCADCommandBarSettings::showRefreshesFromSettings()
 
 void TstCADCommandBarSettings::hideStoresSettings()
 {
-    auto cnc = coreWith(QStringLiteral("<value name=\"cnc-cad-settings1\" font-space=\"9\" "
-                                       "extra=\"kept\">0</value>"));
+    LoadedProfile profile(
+        "<value name=\"cnc-cad-settings1\" font-space=\"9\" extra=\"kept\">0</value>\n");
+    ZelCNC *cnc = profile.core.get();
     KXmlItem *item = cnc->getItem(QStringLiteral("cnc-cad-settings1"));
     QVERIFY(item);
     BarScreen s;
@@ -457,9 +471,9 @@ void TstCADCommandBarSettings::hideStoresSettings()
 
 void TstCADCommandBarSettings::cutoutBarStoresItsOwnItem()
 {
-    auto cnc =
-        coreWith(QStringLiteral("<value name=\"cnc-cad-settings1\" font-space=\"9\">0</value>"
-                                "<value name=\"cnc-cad3d-cad-settings1\">0</value>"));
+    LoadedProfile profile("<value name=\"cnc-cad-settings1\" font-space=\"9\">0</value>\n"
+                          "<value name=\"cnc-cad3d-cad-settings1\">0</value>\n");
+    ZelCNC *cnc = profile.core.get();
     BarScreen s(true);
     QVERIFY(s.show());
     CADdata.font_space = 1.05;
@@ -475,7 +489,8 @@ void TstCADCommandBarSettings::cutoutBarStoresItsOwnItem()
 void TstCADCommandBarSettings::hideWithoutItemOrCore()
 {
     {
-        auto cnc = coreWith(QStringLiteral("<value name=\"other\">0</value>"));
+        LoadedProfile profile("<value name=\"other\">0</value>\n");
+        ZelCNC *cnc = profile.core.get();
         BarScreen s;
         QVERIFY(s.show());
         s.screen.hide();
