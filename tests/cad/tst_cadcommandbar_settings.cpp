@@ -404,12 +404,12 @@ void TstCADCommandBarSettings::hideStoresSettings()
     CADdata.fillet1 = 0.1;
     CADdata.fillet2 = 0.125;
     CADdata.snap_grid = 1;
-    CADdata.snap_vertex = 0;
+    CADdata.snap_vertex = 1;
     CADdata.snap_tangent = 1;
     CADdata.snap_xline = 0;
     CADdata.split_count = 7;
     CADdata.image_sketch = 1;
-    CADdata.image_inverse = 0;
+    CADdata.image_inverse = 1;
     CADdata.image_contour = 1;
     CADdata.font_angle = -45;
     CADdata.font_radius = 12.5;
@@ -426,6 +426,9 @@ void TstCADCommandBarSettings::hideStoresSettings()
                                  "image-inverse", "image-contour", "font-angle",   "font-radius",
                                  "font-size",     "font-space",    "font-mode",    "tangent-mode",
                                  "smooth-segment"}));
+    // name, extra; chamfer kind and size, the fillets; the four snaps, the split count; the
+    // three image switches; angle, radius, size and spacing of the text, its placement; the
+    // tangent kind and the smoothing length.
     const QStringList values = {"cnc-cad-settings1",
                                 "kept",
                                 "2",
@@ -433,12 +436,12 @@ void TstCADCommandBarSettings::hideStoresSettings()
                                 "0.1",
                                 "0.125",
                                 "1",
-                                "0",
+                                "1",
                                 "1",
                                 "0",
                                 "7",
                                 "1",
-                                "0",
+                                "1",
                                 "1",
                                 "-45",
                                 "12.5",
@@ -456,10 +459,16 @@ void TstCADCommandBarSettings::hideStoresSettings()
     cnc->dxf_options_init();
     QCOMPARE(CADdata.chamfer_type, stored.chamfer_type);
     QCOMPARE(CADdata.chamfer_size, stored.chamfer_size);
+    QCOMPARE(CADdata.fillet1, stored.fillet1);
     QCOMPARE(CADdata.fillet2, stored.fillet2);
     QCOMPARE(CADdata.snap_grid, stored.snap_grid);
+    QCOMPARE(CADdata.snap_vertex, stored.snap_vertex);
     QCOMPARE(CADdata.snap_tangent, stored.snap_tangent);
+    QCOMPARE(CADdata.snap_xline, stored.snap_xline);
     QCOMPARE(CADdata.split_count, stored.split_count);
+    QCOMPARE(CADdata.image_sketch, stored.image_sketch);
+    QCOMPARE(CADdata.image_inverse, stored.image_inverse);
+    QCOMPARE(CADdata.image_contour, stored.image_contour);
     QCOMPARE(CADdata.font_angle, stored.font_angle);
     QCOMPARE(CADdata.font_radius, stored.font_radius);
     QCOMPARE(CADdata.font_size, stored.font_size);
