@@ -171,8 +171,8 @@ void CADCommandBar::updateFaceState()
     const int kind = CADdata.chamfer_type;
     if (kind < 0 || kind > 2)
         return;
-    const KXButton *lit[] = {chamferButton, filletButton, fillet1Button};
-    lightOne(const_cast<KXButton *>(lit[kind]), {chamferButton, filletButton, fillet1Button});
+    KXButton *const kinds[] = {chamferButton, filletButton, fillet1Button};
+    lightOne(kinds[kind], {chamferButton, filletButton, fillet1Button});
 }
 
 void CADCommandBar::buttonChamfer()
