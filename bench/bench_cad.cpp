@@ -9,11 +9,14 @@
 // guide lines (20,100 pairs), and the grid at 1280 x 800 at its 2-pixel floor (256,000 dots);
 // the highlight under the pointer over 100,000 segments and the contour selection of a closed
 // chain of 1,000 lines in drawing order and reversed; a move of 1,000 and of 10,000 selected
-// segments in drawings of twice as many.
+// segments in drawings of twice as many; the command bar's share of a pointer move on its
+// rectangle page, with nothing to show anew and with all four rectangle fields and the pointer
+// changed; its font list from 500 font files.
 // The image tracing panel's trace of a 2000 x 1500 picture in contour mode, and in edge mode
 // of pictures whose trace comes near the panel's segment bound, imported and repainted.
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <cad/cadcommandbar.h>
 #include <cad/cadimage.h>
 #include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
@@ -24,6 +27,8 @@
 #include <nc/kimport2d.h>
 #include <screen/kruler.h>
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -387,6 +392,66 @@ void BM_MoveSelection(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MoveSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// One pointer move as the bar sees it: mouseChanged and changeRect with the values shown last.
+void BM_CommandBarStillPointer(benchmark::State &state)
+{
+    CADCommandBar bar(nullptr, nullptr, false);
+    bar.resize(1316, 66);
+    bar.show();
+    bar.switchCommandMode(2);
+    draw_rectangle_t rect;
+    rect.start_x = 10;
+    rect.start_y = 20;
+    rect.width = 30;
+    rect.height = 40;
+    bar.mouseChanged(40, 60);
+    bar.changeRect(&rect);
+    for (auto _ : state) {
+        bar.mouseChanged(40.00005, 60.00005);
+        bar.changeRect(&rect);
+    }
+}
+BENCHMARK(BM_CommandBarStillPointer)->Unit(benchmark::kMicrosecond);
+
+// One pointer move that changes both coordinates and all four rectangle fields.
+void BM_CommandBarMovingRect(benchmark::State &state)
+{
+    CADCommandBar bar(nullptr, nullptr, false);
+    bar.resize(1316, 66);
+    bar.show();
+    bar.switchCommandMode(2);
+    draw_rectangle_t rect;
+    double step = 0;
+    for (auto _ : state) {
+        step += 0.25;
+        rect.start_x = 10 + step;
+        rect.start_y = 20 - step;
+        rect.width = 30 + step;
+        rect.height = 40 + step;
+        bar.mouseChanged(rect.start_x, rect.start_y);
+        bar.changeRect(&rect);
+    }
+}
+BENCHMARK(BM_CommandBarMovingRect)->Unit(benchmark::kMicrosecond);
+
+// The font list the bar rebuilds at every show, from a "fonts" folder of 500 files.
+void BM_CommandBarFontList(benchmark::State &state)
+{
+    QTemporaryDir work;
+    QDir(work.path()).mkdir(QStringLiteral("fonts"));
+    for (int i = 0; i < 500; ++i) {
+        QFile font(
+            work.filePath(QStringLiteral("fonts/Font%1.ttf").arg(i, 3, 10, QLatin1Char('0'))));
+        font.open(QIODevice::WriteOnly);
+    }
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    CADCommandBar bar(nullptr, nullptr, false);
+    for (auto _ : state)
+        bar.updateFontList();
+    QDir::setCurrent(old);
+}
+BENCHMARK(BM_CommandBarFontList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include <cad/cadarear.h>
 
 #include <cad/cadarea.h>
+#include <cad/cadcommandbar.h>
 #include <cad/cadleftbar.h>
 #include <screen/kruler.h>
 #include <screen/rulerframe.h>
@@ -47,6 +48,11 @@ void CADAreaR::setLeftBar(CADLeftBar *bar)
     connect(bar, &CADLeftBar::signalToggleRuler, cadArea, &CADArea::toggleRuler);
 }
 
+void CADAreaR::setCommandBar(CADCommandBar *bar)
+{
+    commandBar = bar;
+}
+
 void CADAreaR::setScale(double value, bool relative)
 {
     viewScale = value;
@@ -70,7 +76,8 @@ void CADAreaR::viewportChanged(double x, double y, double scale)
 void CADAreaR::mouseChanged(double x, double y)
 {
     moveRulerMarks(horizontalRuler, verticalRuler, x, y);
-    // The command bar's share comes with the bar itself.
+    if (commandBar)
+        commandBar->mouseChanged(x, y);
 }
 
 void CADAreaR::resizeEvent(QResizeEvent *event)

@@ -12,7 +12,7 @@ class KXmlItem;
 // horizontal ruler along its bottom edge and a vertical one along its left edge, both
 // `rulerWidth` thick, and the frame's background in the square between them. It forwards the
 // area's view to the rulers (the vertical ruler chooses the tick step, the horizontal one
-// follows it) and the pointer position to the rulers' marks. GUI thread.
+// follows it) and the pointer position to the rulers' marks and to the command bar. GUI thread.
 class CADAreaR : public ZelItemsWidget
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     // the same mode on the frame's parent (the CAD screen), its ruler switch straight to the
     // area's toggleRuler(int).
     void setLeftBar(CADLeftBar *bar);
+    // Keeps the bar; from then on every pointer position goes to its mouseChanged.
+    void setCommandBar(CADCommandBar *bar);
 
     CADArea *cadArea = nullptr;
     KRuler *horizontalRuler = nullptr;

@@ -1,5 +1,6 @@
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <cad/cadcommandbar.h>
 #include <cad/cadleftbar.h>
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
@@ -28,6 +29,9 @@ private slots:
     void fittedRectangle();
     void gridGuideLinesAndRuler();
     void leftBarAndFirstRectangle();
+    void commandBarOnRectanglePage();
+    void commandBarTextPage_data();
+    void commandBarTextPage();
 
 private:
     QTemporaryDir m_profiles;
@@ -268,6 +272,108 @@ void TstCADAreaGui::leftBarAndFirstRectangle()
         PROBE(image, 43, top + 20, ground);
     }
     PROBE(image, 20, 1, ground);
+}
+
+void TstCADAreaGui::commandBarOnRectanglePage()
+{
+    CADdata = cad_settings_t();
+    FakeCADScreen screen;
+    screen.resize(1316, 66);
+    auto *bar = new CADCommandBar(&screen, nullptr, false);
+    bar->setGeometry(0, 0, 1316, 66);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    bar->switchCommandMode(2);
+    bar->mouseChanged(12.3456, -7.5);
+
+    // At its design size of 1316 x 66 the bar's pixels are design units. The page skins: a
+    // ground of #22303c inside a border 2 wide.
+    const QColor ground(0x11, 0x11, 0x11), skin(0x22, 0x30, 0x3c);
+    QImage image;
+    QTRY_VERIFY(closeWithin((image = bar->grab().toImage()).pixelColor(450, 32), skin, 2));
+    QCOMPARE(image.size(), QSize(1316, 66));
+    // The rectangle page at (150, 2, 500, 60), its empty right half probed.
+    PROBE(image, 148, 32, ground);
+    PROBE(image, 153, 32, skin);
+    PROBE(image, 645, 32, skin);
+    PROBE(image, 652, 32, ground);
+    PROBE(image, 400, 5, skin);
+    PROBE(image, 400, 59, skin);
+    PROBE(image, 400, 64, ground);
+    // Between the pointer display and the page, and right of the snap page.
+    PROBE(image, 130, 32, ground);
+    PROBE(image, 1310, 32, ground);
+    // The snap page at (1106, 2, 200, 60), its buttons from x = 1111.
+    PROBE(image, 1104, 32, ground);
+    PROBE(image, 1109, 32, skin);
+    PROBE(image, 1206, 10, skin);
+    // The pointer's X in cyan inside mouseXField's rectangle (40, 15, 70, 22).
+    int cyan = 0;
+    for (int y = 15; y < 37; ++y)
+        for (int x = 40; x < 110; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() < 100 && c.green() > 200 && c.blue() > 200)
+                ++cyan;
+        }
+    QVERIFY2(cyan > 0, "no cyan text in the pointer display");
+}
+
+void TstCADAreaGui::commandBarTextPage_data()
+{
+    QTest::addColumn<QSize>("parent");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("landscape 1366 x 768") << QSize(1366, 768) << true;
+    QTest::newRow("portrait 718 x 1000") << QSize(718, 1000) << false;
+}
+
+void TstCADAreaGui::commandBarTextPage()
+{
+    QFETCH(QSize, parent);
+    QFETCH(bool, landscape);
+    CADdata = cad_settings_t();
+    QWidget screen;
+    screen.resize(parent);
+    auto *bar = new CADCommandBar(&screen, nullptr, false);
+    // The bar at its design size, 1316 x 66 on a landscape screen and 718 x 66 on a portrait
+    // one (where the text page runs past its right edge): its pixels are design units.
+    const int width = landscape ? 1316 : 718;
+    bar->baseWidth = width;
+    bar->setGeometry(0, 0, width, 66);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    bar->switchCommandMode(10);
+    const int left = landscape ? 150 : 110;
+    QTRY_COMPARE(bar->textBar->geometry(), QRect(left, 2, 700, 60));
+    QImage image;
+    const QColor ground(0x11, 0x11, 0x11), skin(0x22, 0x30, 0x3c), black(0, 0, 0);
+    // Screen pixel of page point (x, y): (x, y + 2) plus the page's left edge.
+    QTRY_VERIFY(
+        closeWithin((image = screen.grab().toImage()).pixelColor(left + 200, 2 + 4), skin, 2));
+    // The skin's rectangle.
+    PROBE(image, left - 2, 32, ground);
+    PROBE(image, left + 4, 32, skin);
+    // The portrait skin's dark box from page x 600, between the angle and radius rows.
+    PROBE(image, left + 605, 2 + 34, landscape ? skin : QColor(0x1a, 0x25, 0x2f));
+    if (landscape)
+        PROBE(image, left + 702, 32, ground);
+    // The four black value fields at their rectangles: space, size, angle and radius.
+    const QList<QRect> fields =
+        landscape ? QList<QRect>{{50, 37, 60, 21},
+                                 {230, 37, 60, 21},
+                                 {580, 12, 60, 21},
+                                 {580, 37, 60, 21}}
+                  : QList<QRect>{
+                        {50, 37, 50, 21}, {185, 37, 50, 21}, {480, 12, 50, 21}, {480, 37, 50, 21}};
+    for (const QRect &f : fields) {
+        PROBE(image, left + f.left() + 2, 2 + f.top() + 2, black);
+        PROBE(image, left + f.right() - 2, 2 + f.bottom() - 2, black);
+        PROBE(image, left + f.left() - 2, 2 + f.top() + 10, skin);
+    }
+    // The font list's rectangle: its frame differs from the skin inside, the skin beside it.
+    const QRect list = landscape ? QRect(50, 12, 295, 21) : QRect(50, 12, 235, 21);
+    QVERIFY(
+        !closeWithin(image.pixelColor(left + list.center().x(), 2 + list.center().y()), skin, 2));
+    PROBE(image, left + list.right() + 3, 2 + list.center().y(), skin);
 }
 
 ZEL_TEST(TstCADAreaGui)

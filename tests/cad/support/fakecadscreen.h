@@ -2,6 +2,7 @@
 
 #include <cad/cadarea.h>
 #include <cad/cadarear.h>
+#include <cad/cadcommandbar.h>
 #include <cad/cadleftbar.h>
 #include <machine/cad_settings_t.h>
 
@@ -10,10 +11,11 @@
 #include <QtTest>
 #include <cmath>
 
-// A stand-in for the CAD screen that the drawing area's frame and left bar talk to by slot
-// name: every mode slot calls the area's slot of the same name and remembers the command bar
-// page it would show; the typed-value slots read the simplified text as a number and call the
-// area's setter only when it reads; the smoothing buttons call buttonSmooth.
+// A stand-in for the CAD screen that the drawing area's frame, the left bar and the command bar
+// talk to by slot name: every mode slot calls the area's slot of the same name, remembers the
+// command bar page and switches the command bar (when there is one) to it; the typed-value slots
+// read the simplified text as a number and call the area's setter only when it reads; the smoothing
+// buttons call buttonSmooth.
 class FakeCADScreen : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 
     // The area the slots act on, set once the frame is built.
     CADArea *area = nullptr;
+    // The command bar the mode slots switch, once built.
+    CADCommandBar *commandBar = nullptr;
     // The command bar page of the last mode slot; -1 before any.
     int page = -1;
     QStringList calls;
@@ -74,6 +78,8 @@ private:
     {
         (area->*slot)();
         page = code;
+        if (commandBar)
+            commandBar->switchCommandMode(code);
     }
     void typed(const QString &text, void (CADArea::*setter)(double))
     {
@@ -84,25 +90,55 @@ private:
     }
 };
 
-// A screen of 1000 x 700 holding the bar (44 x 590 at the left) and the frame beside it,
-// 900 x 700: the area 878 x 678 at 10 pixels a unit with the drawing's origin at area pixel
-// (100, 578).
+// The connections the CAD screen makes between the drawing area and the command bar.
+inline void connectCommandBar(CADArea *area, CADCommandBar *bar)
+{
+    QObject::connect(area, &CADArea::signalRectChange, bar, &CADCommandBar::changeRect);
+    QObject::connect(area, &CADArea::signalPolylineChange, bar, &CADCommandBar::changePolyline);
+    QObject::connect(area, &CADArea::signalSplineChange, bar, &CADCommandBar::changeSpline);
+    QObject::connect(area, &CADArea::signalCircleChange, bar, &CADCommandBar::changeCircle);
+    QObject::connect(area, &CADArea::signalArcChange, bar, &CADCommandBar::changeArc);
+    QObject::connect(area, &CADArea::selectionRotationAngleChanged, bar,
+                     &CADCommandBar::selectionRotationAngleChanged);
+    QObject::connect(area, &CADArea::selectionTranslateChanged, bar,
+                     &CADCommandBar::selectionTranslateChanged);
+    QObject::connect(area, &CADArea::signalEndSelection, bar, &CADCommandBar::endSelect);
+    QObject::connect(bar, &CADCommandBar::selectModeChanged, area, &CADArea::checkSelectionMode);
+    QObject::connect(bar, &CADCommandBar::updateSelectScale, area, &CADArea::updateSelectionScale);
+    QObject::connect(bar, &CADCommandBar::updateSelectRotation, area,
+                     &CADArea::updateSelectionRotation);
+    QObject::connect(bar, &CADCommandBar::updateSelectTranslateX, area,
+                     &CADArea::updateSelectTranslateX);
+    QObject::connect(bar, &CADCommandBar::updateSelectTranslateY, area,
+                     &CADArea::updateSelectTranslateY);
+    QObject::connect(bar, &CADCommandBar::fontChanged, area, &CADArea::updateTextLine);
+}
+
+// A screen of 1316 x 766 holding the left bar (44 x 590 at the left), the frame beside it,
+// 900 x 700, and the command bar below them, 1316 x 66 at (0, 700): the area 878 x 678 at 10
+// pixels a unit with the drawing's origin at area pixel (100, 578).
 struct FramedCADScreen {
     FakeCADScreen screen;
     CADAreaR *frame = nullptr;
     CADLeftBar *bar = nullptr;
+    CADCommandBar *commandBar = nullptr;
     CADArea *area = nullptr;
 
     bool build()
     {
-        screen.resize(1000, 700);
+        screen.resize(1316, 766);
         frame = new CADAreaR(&screen, nullptr);
         frame->setGeometry(50, 0, 900, 700);
         bar = new CADLeftBar(&screen, nullptr);
         bar->setGeometry(0, 0, 44, 590);
+        commandBar = new CADCommandBar(&screen, nullptr, false);
+        commandBar->setGeometry(0, 700, 1316, 66);
         area = frame->cadArea;
         screen.area = area;
+        screen.commandBar = commandBar;
         frame->setLeftBar(bar);
+        frame->setCommandBar(commandBar);
+        connectCommandBar(area, commandBar);
         screen.show();
         if (!QTest::qWaitForWindowExposed(&screen))
             return false;
