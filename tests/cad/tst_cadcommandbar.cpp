@@ -275,9 +275,11 @@ void TstCADCommandBar::selectModeClearsToolsEveryTime()
     bar.switchCommandMode(1);
     QCOMPARE(CADdata.select_mode, 1);
     QCOMPARE(changed.count(), 2);
-    // Through the screen's connection the area checks its selection mode each time: the
-    // first mode 1, the rotate tool and the two since.
-    QCOMPARE(s.area->pendingCalls.count(QStringLiteral("checkSelectionMode")), 4);
+    // Through the screen's connection the area checks its selection mode each time, which
+    // forgets a half-typed translation.
+    s.area->translateXSet = 1;
+    bar.switchCommandMode(1);
+    QCOMPARE(s.area->translateXSet, 0);
 }
 
 void TstCADCommandBar::pointerDisplayMovesBeyondAStep()
@@ -573,8 +575,15 @@ void TstCADCommandBar::selectionToolLightsAndShows()
         if (fields.contains(widgets.key(widget)))
             expected.append(widget);
     QCOMPARE(visibleParams(bar), expected);
-    QCOMPARE(CADdata.select_mode, mode);
-    QCOMPARE(changed.count(), 1);
+    if (mode == 20) {
+        // The area deletes the selection at once and ends it, which returns the bar to the
+        // plain select tool.
+        QCOMPARE(CADdata.select_mode, 1);
+        QCOMPARE(changed.count(), 2);
+    } else {
+        QCOMPARE(CADdata.select_mode, mode);
+        QCOMPARE(changed.count(), 1);
+    }
     QCOMPARE(bar.smoothBar->isVisible(), smoothing);
     QVERIFY(bar.selectBar->isVisible());
 }
@@ -779,12 +788,12 @@ void TstCADCommandBar::typedValuesReachTheArea()
     QCOMPARE(CADdata.select_mode, 2);
     QCOMPARE(CADdata.select_translate_x, 5.0);
     QCOMPARE(CADdata.select_translate_y, 0.0);
-    QCOMPARE(s.area->pendingCalls,
-             QStringList({"updateSelectTranslateX", "updateSelectTranslateY"}));
+    QCOMPARE(s.area->translateX, 5.0);
+    QCOMPARE(s.area->translateY, 0.0);
     type(bar.scaleField, "2");
     type(bar.rotateAngleField, "30");
-    QCOMPARE(s.area->pendingCalls.mid(2),
-             QStringList({"updateSelectionScale", "updateSelectionRotation"}));
+    QCOMPARE(s.area->scaleFactor, 2.0);
+    QCOMPARE(s.area->rotationAngle, 30.0);
 
     // A text setting redraws the text being placed.
     s.area->pendingCalls.clear();
