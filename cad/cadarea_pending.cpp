@@ -97,11 +97,6 @@ void CADArea::saveCurrentSpline()
     pendingCalls.append(QStringLiteral("saveCurrentSpline"));
 }
 
-void CADArea::doIntersectionSegment()
-{
-    pendingCalls.append(QStringLiteral("doIntersectionSegment"));
-}
-
 void CADArea::addCenterlines()
 {
     pendingCalls.append(QStringLiteral("addCenterlines"));
@@ -165,11 +160,6 @@ void CADArea::clearCurrentCircle()
 void CADArea::updateTextLine()
 {
     pendingCalls.append(QStringLiteral("updateTextLine"));
-}
-
-void CADArea::doSplit()
-{
-    pendingCalls.append(QStringLiteral("doSplit"));
 }
 
 // Stand-ins called by the selection: the smoothing and the spline tool's reset.

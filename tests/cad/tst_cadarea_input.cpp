@@ -175,7 +175,8 @@ void TstCADAreaInput::leftPress_data()
     QTest::newRow("tangent, Shift")
         << 7 << int(Qt::ShiftModifier) << QStringList{"mousePressTangentHandler(1)"} << false;
     QTest::newRow("face") << 8 << 0 << QStringList{"doFace"} << false;
-    QTest::newRow("intersection") << 9 << 0 << QStringList{"doIntersectionSegment"} << false;
+    // Nothing highlighted: the intersection does nothing (tst_cadarea_split drives it).
+    QTest::newRow("intersection") << 9 << 0 << QStringList() << false;
     QTest::newRow("split, nothing highlighted") << 10 << 0 << QStringList() << false;
     QTest::newRow("cut, nothing highlighted or selected") << 11 << 0 << QStringList() << false;
     QTest::newRow("spline") << 13 << 0 << QStringList{"updateCurrentSpline", "appendCurrentSpline"}
@@ -437,7 +438,8 @@ void TstCADAreaInput::letterKeysOutsideText_data()
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList{"addCenterlines"};
     QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList{"addCenterlines"};
-    QTest::newRow("v") << int(Qt::Key_V) << "v" << QStringList{"doIntersectionSegment"};
+    // Nothing highlighted: V cuts nothing (tst_cadarea_split drives it).
+    QTest::newRow("v") << int(Qt::Key_V) << "v" << QStringList();
     QTest::newRow("a") << int(Qt::Key_A) << "a" << QStringList();
     QTest::newRow("left arrow, no Shift") << int(Qt::Key_Left) << "" << QStringList();
 }
