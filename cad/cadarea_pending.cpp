@@ -97,11 +97,6 @@ void CADArea::saveCurrentSpline()
     pendingCalls.append(QStringLiteral("saveCurrentSpline"));
 }
 
-void CADArea::addCenterlines()
-{
-    pendingCalls.append(QStringLiteral("addCenterlines"));
-}
-
 void CADArea::addTextLine()
 {
     pendingCalls.append(QStringLiteral("addTextLine"));

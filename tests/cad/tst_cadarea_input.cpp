@@ -421,6 +421,7 @@ void TstCADAreaInput::undoRedoKeys()
     KCadUndoRecord *step = area.addUndo(11);
     KEntityPolyline *added = addPolyline(area, {line(0, 0, 1, 0)});
     step->addList.append(added);
+    LogCapture log;
     // Z alone does nothing.
     key(area, Qt::Key_Z, QStringLiteral("z"));
     QCOMPARE(area.polylines.size(), 2);
@@ -428,7 +429,7 @@ void TstCADAreaInput::undoRedoKeys()
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept}));
     key(area, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept, added}));
-    QVERIFY(!area.pendingCalls.contains(QStringLiteral("addCenterlines")));
+    QVERIFY(!log.contains(QStringLiteral("CADArea::addCenterlines()")));
 }
 
 void TstCADAreaInput::letterKeysOutsideText_data()
@@ -436,8 +437,9 @@ void TstCADAreaInput::letterKeysOutsideText_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList{"addCenterlines"};
-    QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList{"addCenterlines"};
+    // X adds centre lines (nothing is highlighted or selected here: none).
+    QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList();
+    QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList();
     // Nothing highlighted: V cuts nothing (tst_cadarea_split drives it).
     QTest::newRow("v") << int(Qt::Key_V) << "v" << QStringList();
     QTest::newRow("a") << int(Qt::Key_A) << "a" << QStringList();
@@ -452,10 +454,11 @@ void TstCADAreaInput::letterKeysOutsideText()
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = 2;
+    LogCapture log;
     QVERIFY(key(area, code, text));
     QCOMPARE(area.pendingCalls, calls);
     QVERIFY(area.text.isEmpty());
-    LogCapture log;
+    QCOMPARE(log.contains(QStringLiteral("CADArea::addCenterlines()")), code == Qt::Key_X);
     key(area, Qt::Key_Left, QString(), Qt::ShiftModifier);
     key(area, Qt::Key_Right, QString(), Qt::ShiftModifier);
     QCOMPARE(area.pendingCalls, calls);

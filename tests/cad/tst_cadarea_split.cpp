@@ -35,6 +35,7 @@ private slots:
     void arcOutsideItsSweep();
     void cutMode();
     void bubbleSortIsStable();
+    void centreLines();
 
 private:
     QTemporaryDir m_profiles;
@@ -292,6 +293,44 @@ void TstCADAreaSplit::bubbleSortIsStable()
     list = {&a, &b, &c};
     bubbleSortA(list);
     QCOMPARE(list, QVector<point_angle_t *>({&c, &a, &b}));
+}
+
+void TstCADAreaSplit::centreLines()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeSelect();
+    KEntitySegment *c = circle(3, 4, 1);
+    KEntitySegment *flat = line(0, 0, 4, 0);
+    KEntitySegment *slanted = line(0, 0, 4, 2);
+    for (KEntitySegment *s : {c, flat, slanted})
+        addPolyline(area, {s});
+    // One highlighted circle, nothing selected: vertical, then horizontal through (3, 4).
+    area.highlightedSegment = c;
+    const int records = CadUndoList.size();
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    QCOMPARE(area.xlineList.size(), 2);
+    QCOMPARE(area.xlineList.at(0).start.x, 3.0);
+    QCOMPARE(area.xlineList.at(0).start.y, 4.0);
+    QCOMPARE(area.xlineList.at(0).end.x, 3.0);
+    QCOMPARE(area.xlineList.at(0).end.y, 5.0);
+    QCOMPARE(area.xlineList.at(1).end.x, 4.0);
+    QCOMPARE(area.xlineList.at(1).end.y, 4.0);
+    QCOMPARE(CadUndoList.size(), records);
+    // A single selected horizontal line: its box has no height, no guide line.
+    area.selectSegment(flat);
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    QCOMPARE(area.xlineList.size(), 2);
+    // A slanted one: the middle of its box (2, 1), horizontal first.
+    area.selectSegment(slanted);
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    QCOMPARE(area.xlineList.size(), 4);
+    QCOMPARE(area.xlineList.at(2).start.x, 2.0);
+    QCOMPARE(area.xlineList.at(2).start.y, 1.0);
+    QCOMPARE(area.xlineList.at(2).end.x, 3.0);
+    QCOMPARE(area.xlineList.at(2).end.y, 1.0);
+    QCOMPARE(area.xlineList.at(3).end.x, 2.0);
+    QCOMPARE(area.xlineList.at(3).end.y, 2.0);
 }
 
 ZEL_TEST(TstCADAreaSplit)
