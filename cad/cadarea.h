@@ -29,6 +29,7 @@ template <typename T> class Rect_;
 typedef Rect_<int> Rect2i;
 typedef Rect2i Rect;
 } // namespace cv
+struct point_angle_t;
 class CADSpline;
 class KEntityPolyline;
 class KEntitySegment;
@@ -262,6 +263,18 @@ public:
     void drawSelectedVertex(QPainter &painter, QColor colour);
     void drawMoveRotationVertexes(QPainter &painter, QColor colour);
     QList<KEntitySegment *> ownedCopies;
+
+    // Cutting segments (cadarea_split.cpp), with doIntersectionSegment and doSplit declared
+    // elsewhere here. splitSegment takes `segment` (not in the drawing) and puts every piece
+    // into a polyline of its own; points off the segment or on its ends cut nothing.
+    void splitHSegment(QVector<KPoint> points, KCadUndoRecord *record);
+    void splitSegment(KEntitySegment *segment, QVector<KPoint> points, KCadUndoRecord *record);
+    void splitLineSegment(KEntitySegment *segment, QVector<point_angle_t *> &points,
+                          KCadUndoRecord *record);
+    void splitArcSegment(KEntitySegment *segment, QVector<point_angle_t *> &points,
+                         KCadUndoRecord *record);
+    void splitCircleSegment(KEntitySegment *segment, QVector<point_angle_t *> &points,
+                            KCadUndoRecord *record);
 
     // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
     void applySmooth();

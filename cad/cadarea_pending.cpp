@@ -27,16 +27,6 @@ void CADArea::buildTangentLine(double, double)
     pendingCalls.append(QStringLiteral("buildTangentLine"));
 }
 
-void CADArea::doIntersectionSegment()
-{
-    pendingCalls.append(QStringLiteral("doIntersectionSegment"));
-}
-
-void CADArea::addCenterlines()
-{
-    pendingCalls.append(QStringLiteral("addCenterlines"));
-}
-
 void CADArea::addTextLine()
 {
     pendingCalls.append(QStringLiteral("addTextLine"));
@@ -65,11 +55,6 @@ void CADArea::drawTextObject(QPainter &)
 void CADArea::updateTextLine()
 {
     pendingCalls.append(QStringLiteral("updateTextLine"));
-}
-
-void CADArea::doSplit()
-{
-    pendingCalls.append(QStringLiteral("doSplit"));
 }
 
 // Stand-ins called by the selection: the smoothing and the spline tool's reset.

@@ -173,7 +173,8 @@ void TstCADAreaInput::leftPress_data()
     QTest::newRow("tangent, Shift")
         << 7 << int(Qt::ShiftModifier) << QStringList{"mousePressTangentHandler(1)"} << false;
     QTest::newRow("face") << 8 << 0 << QStringList{"doFace"} << false;
-    QTest::newRow("intersection") << 9 << 0 << QStringList{"doIntersectionSegment"} << false;
+    // Nothing highlighted: the intersection does nothing (tst_cadarea_split drives it).
+    QTest::newRow("intersection") << 9 << 0 << QStringList() << false;
     QTest::newRow("split, nothing highlighted") << 10 << 0 << QStringList() << false;
     QTest::newRow("cut, nothing highlighted or selected") << 11 << 0 << QStringList() << false;
     QTest::newRow("spline") << 13 << 0 << QStringList() << false;
@@ -434,6 +435,7 @@ void TstCADAreaInput::undoRedoKeys()
     KCadUndoRecord *step = area.addUndo(11);
     KEntityPolyline *added = addPolyline(area, {line(0, 0, 1, 0)});
     step->addList.append(added);
+    LogCapture log;
     // Z alone does nothing.
     key(area, Qt::Key_Z, QStringLiteral("z"));
     QCOMPARE(area.polylines.size(), 2);
@@ -441,7 +443,7 @@ void TstCADAreaInput::undoRedoKeys()
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept}));
     key(area, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept, added}));
-    QVERIFY(!area.pendingCalls.contains(QStringLiteral("addCenterlines")));
+    QVERIFY(!log.contains(QStringLiteral("CADArea::addCenterlines()")));
 }
 
 void TstCADAreaInput::letterKeysOutsideText_data()
@@ -449,9 +451,11 @@ void TstCADAreaInput::letterKeysOutsideText_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList{"addCenterlines"};
-    QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList{"addCenterlines"};
-    QTest::newRow("v") << int(Qt::Key_V) << "v" << QStringList{"doIntersectionSegment"};
+    // X adds centre lines (nothing is highlighted or selected here: none).
+    QTest::newRow("x") << int(Qt::Key_X) << "x" << QStringList();
+    QTest::newRow("X") << int(Qt::Key_X) << "X" << QStringList();
+    // Nothing highlighted: V cuts nothing (tst_cadarea_split drives it).
+    QTest::newRow("v") << int(Qt::Key_V) << "v" << QStringList();
     QTest::newRow("a") << int(Qt::Key_A) << "a" << QStringList();
     QTest::newRow("left arrow, no Shift") << int(Qt::Key_Left) << "" << QStringList();
 }
@@ -464,10 +468,11 @@ void TstCADAreaInput::letterKeysOutsideText()
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = 2;
+    LogCapture log;
     QVERIFY(key(area, code, text));
     QCOMPARE(area.pendingCalls, calls);
     QVERIFY(area.text.isEmpty());
-    LogCapture log;
+    QCOMPARE(log.contains(QStringLiteral("CADArea::addCenterlines()")), code == Qt::Key_X);
     key(area, Qt::Key_Left, QString(), Qt::ShiftModifier);
     key(area, Qt::Key_Right, QString(), Qt::ShiftModifier);
     QCOMPARE(area.pendingCalls, calls);

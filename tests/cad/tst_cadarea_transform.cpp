@@ -54,14 +54,6 @@ bool at(const KPoint &p, double x, double y, double tolerance = 1e-9)
 #define QCOMPARE_XY(P, X, Y)                                                                       \
     QVERIFY2(at((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
 
-QList<KEntitySegment *> drawn(const CADArea &area)
-{
-    QList<KEntitySegment *> all;
-    for (KEntityPolyline *p : area.polylines)
-        all += p->segments;
-    return all;
-}
-
 void chooseSubMode(CADArea &area, int selectMode)
 {
     CADdata.select_mode = selectMode;
@@ -95,13 +87,13 @@ void TstCADAreaTransform::copyByTypedDistances()
     const int records = CadUndoList.size();
     CADdata.select_translate_x = 5;
     area.updateSelectTranslateX();
-    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({s}));
     QCOMPARE(CadUndoList.size(), records);
     CADdata.select_translate_y = 0;
     area.updateSelectTranslateY();
     QCOMPARE(CadUndoList.size(), records + 1);
     QCOMPARE(CadUndoList.last()->action, 1);
-    const QList<KEntitySegment *> all = drawn(area);
+    const QList<KEntitySegment *> all = drawnSegments(area);
     QCOMPARE(all.size(), 2);
     QCOMPARE(all.first(), s);
     QCOMPARE_XY(s->start, 0, 0);
@@ -111,7 +103,7 @@ void TstCADAreaTransform::copyByTypedDistances()
     QCOMPARE(area.translateXSet + area.translateYSet, 0);
     // One undo takes the copy alone away.
     area.doUndo();
-    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({s}));
 }
 
 void TstCADAreaTransform::typedXWithSecondPress()
@@ -130,7 +122,7 @@ void TstCADAreaTransform::typedXWithSecondPress()
     move(area, pixelOf(2, 4), Qt::LeftButton);
     press(area, pixelOf(2, 4));
     // X as typed, Y from the pointer: (3, 4 - 1).
-    const KEntitySegment *moved = drawn(area).first();
+    const KEntitySegment *moved = drawnSegments(area).first();
     QCOMPARE_XY(moved->start, 3, 3);
     QCOMPARE_XY(moved->end, 4, 3);
     QCOMPARE(area.polylines.size(), 1);
@@ -189,7 +181,7 @@ void TstCADAreaTransform::mirrorEmptySelection()
     QCOMPARE(CadUndoList.last()->action, 1);
     QVERIFY(CadUndoList.last()->addList.isEmpty());
     QVERIFY(CadUndoList.last()->delList.isEmpty());
-    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({s}));
     QCOMPARE_XY(s->start, 0, 0);
 }
 
@@ -215,11 +207,11 @@ void TstCADAreaTransform::rotateByPress()
     // Within gridStep of the centre: nothing, still armed.
     press(area, pixelOf(0.1, 0));
     QCOMPARE(area.rotateStarted, 1);
-    QCOMPARE(drawn(area), QList<KEntitySegment *>({s}));
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({s}));
     // Straight above the centre: +90 degrees, whatever the line's own direction.
     press(area, pixelOf(0, 3));
     QCOMPARE(area.rotateStarted, 0);
-    const KEntitySegment *r = drawn(area).first();
+    const KEntitySegment *r = drawnSegments(area).first();
     QCOMPARE_XY(r->start, -1, 1);
     QCOMPARE_XY(r->end, -2, 2);
     QCOMPARE(area.selectedList.first(), r);
@@ -237,7 +229,7 @@ void TstCADAreaTransform::typedRotationAboutThePointer()
     move(area, pixelOf(5, 5));
     CADdata.select_rotate_angle = 90;
     area.updateSelectionRotation();
-    const KEntitySegment *r = drawn(area).first();
+    const KEntitySegment *r = drawnSegments(area).first();
     QCOMPARE_XY(r->start, 5, 6);
     QCOMPARE_XY(r->end, 5, 7);
     QCOMPARE(area.rotationByValue, 0);
@@ -258,12 +250,12 @@ void TstCADAreaTransform::scale()
     // The extent (0, 0)-(2, 2), its centre (1, 1).
     addPolyline(area, {line(0, 0, 2, 0)});
     addPolyline(area, {line(0, 2, 2, 2)});
-    for (KEntitySegment *s : drawn(area))
+    for (KEntitySegment *s : drawnSegments(area))
         area.selectSegment(s);
     chooseSubMode(area, selectMode);
     CADdata.select_scale = 2;
     area.updateSelectionScale();
-    const QList<KEntitySegment *> all = drawn(area);
+    const QList<KEntitySegment *> all = drawnSegments(area);
     QCOMPARE(all.size(), 2);
     QCOMPARE_XY(all.at(0)->start, -1, -1);
     QCOMPARE_XY(all.at(0)->end, 3, -1);
@@ -276,7 +268,7 @@ void TstCADAreaTransform::scale()
     addPolyline(area, {c});
     area.selectSegment(c);
     area.updateSelectionScale();
-    const KEntitySegment *scaled = drawn(area).last();
+    const KEntitySegment *scaled = drawnSegments(area).last();
     QCOMPARE(scaled->type, int(KEntitySegment::Circle));
     QCOMPARE_XY(scaled->center, 5, 5);
     QCOMPARE(scaled->radius, 2.0);
@@ -296,7 +288,7 @@ void TstCADAreaTransform::firstEqualSegmentIsTaken()
     chooseSubMode(area, 2);
     area.updateSelectTranslateX();
     area.updateSelectTranslateY();
-    const QList<KEntitySegment *> all = drawn(area);
+    const QList<KEntitySegment *> all = drawnSegments(area);
     QCOMPARE(all.size(), 2);
     QCOMPARE(all.first(), selected);
     QCOMPARE_XY(selected->start, 0, 0);
@@ -339,13 +331,13 @@ void TstCADAreaTransform::deleteHoveredThenTheRest()
     move(area, pixelOf(2, 2));
     QCOMPARE(area.highlightedSegment, b);
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(drawn(area), QList<KEntitySegment *>({a, c}));
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({a, c}));
     QCOMPARE(area.selectedList, QList<KEntitySegment *>({a}));
     QCOMPARE(area.selectedRect, QRectF(0, 0, 4, 0));
     QCOMPARE(CadUndoList.size(), records + 1);
     QCOMPARE(CadUndoList.last()->action, 8);
     key(area, Qt::Key_Delete, QStringLiteral("\x7f"));
-    QCOMPARE(drawn(area), QList<KEntitySegment *>({c}));
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({c}));
     QVERIFY(area.selectedList.isEmpty());
     QCOMPARE(CadUndoList.size(), records + 2);
     QCOMPARE(CadUndoList.last()->action, 8);

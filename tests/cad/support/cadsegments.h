@@ -51,4 +51,13 @@ inline KEntityPolyline *addPolyline(CADArea &area, const QList<KEntitySegment *>
     return polyline;
 }
 
+// Every segment of the area's drawing, in drawing order.
+inline QList<KEntitySegment *> drawnSegments(const CADArea &area)
+{
+    QList<KEntitySegment *> all;
+    for (KEntityPolyline *p : area.polylines)
+        all += p->segments;
+    return all;
+}
+
 } // namespace cadsegments

@@ -1,0 +1,337 @@
+#include <cad/cadarea.h>
+#include <cad/kcadundorecord.h>
+#include <cad/kentitypolyline.h>
+#include <cad/point_angle_t.h>
+#include <cam/kentitysegment.h>
+#include <core/kglobal.h>
+#include <machine/cad_settings_t.h>
+#include <support/cadsegments.h>
+#include <support/cadview.h>
+#include <support/zeltestregistry.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+
+using namespace cadsegments;
+using namespace cadview;
+
+// Cutting segments: the intersection mode and the V key, the split of a circle into equal
+// arcs, the cut of one segment at points, and the sorts of the cut points.
+class TstCADAreaSplit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void splitCircleIntoFour();
+    void splitCountOneMarksTheTop();
+    void splitLeavesLinesAndArcs_data();
+    void splitLeavesLinesAndArcs();
+    void crossingLines();
+    void touchingLinesComeBackWhole();
+    void lineCutAtThreePoints();
+    void arcOutsideItsSweep();
+    void cutMode();
+    void bubbleSortIsStable();
+    void centreLines();
+
+private:
+    QTemporaryDir m_profiles;
+};
+
+namespace
+{
+
+bool closeTo(const KPoint &p, double x, double y, double tolerance = 1e-9)
+{
+    return std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance;
+}
+
+#define QCOMPARE_CUT(P, X, Y)                                                                       \
+    QVERIFY2(closeTo((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
+
+} // namespace
+
+void TstCADAreaSplit::initTestCase()
+{
+    Q_INIT_RESOURCE(zelcnc);
+    QVERIFY(m_profiles.isValid());
+    kglobal.profilesRoot = m_profiles.path();
+    kglobal.currentProfile = QStringLiteral("p");
+}
+
+void TstCADAreaSplit::init()
+{
+    CADdata = cad_settings_t();
+}
+
+void TstCADAreaSplit::splitCircleIntoFour()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeSplit();
+    CADdata.split_count = 4;
+    KEntitySegment *c = circle(5, 5, 2);
+    addPolyline(area, {c});
+    move(area, pixelOf(7, 5));
+    QCOMPARE(area.highlightedSegment, c);
+    press(area, pixelOf(7, 5));
+    QCOMPARE(CadUndoList.last()->action, 9);
+    QCOMPARE(CadUndoList.last()->delList.size(), 1);
+    QCOMPARE(CadUndoList.last()->addList.size(), 4);
+    const QList<KEntitySegment *> arcs = drawnSegments(area);
+    QCOMPARE(arcs.size(), 4);
+    // Counter-clockwise quarters from the point right of the centre.
+    const double expected[5][2] = {{7, 5}, {5, 7}, {3, 5}, {5, 3}, {7, 5}};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(arcs.at(i)->type, int(KEntitySegment::Arc));
+        QCOMPARE_CUT(arcs.at(i)->start, expected[i][0], expected[i][1]);
+        QCOMPARE_CUT(arcs.at(i)->end, expected[i + 1][0], expected[i + 1][1]);
+        QCOMPARE_CUT(arcs.at(i)->center, 5, 5);
+        QVERIFY(arcs.at(i)->bulge > 0);
+    }
+}
+
+void TstCADAreaSplit::splitCountOneMarksTheTop()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeSplit();
+    CADdata.split_count = 1;
+    KEntitySegment *c = circle(5, 5, 2);
+    c->start = c->end = KPoint(0, 0);
+    addPolyline(area, {c});
+    move(area, pixelOf(7, 5));
+    press(area, pixelOf(7, 5));
+    QCOMPARE(drawnSegments(area).size(), 1);
+    KEntitySegment *marked = drawnSegments(area).first();
+    QCOMPARE(marked->type, int(KEntitySegment::Circle));
+    QCOMPARE_CUT(marked->start, 5, 7);
+    QCOMPARE_CUT(marked->end, 5, 7);
+    QCOMPARE(marked->lineB, 1.0);
+    // One point elsewhere: two arcs meeting at the mark and at the point.
+    area.splitSegment(new KEntitySegment(marked), {KPoint(5, 3)}, nullptr);
+    const QList<KEntitySegment *> all = drawnSegments(area);
+    QCOMPARE(all.size(), 3);
+    const KEntitySegment *a = all.at(1);
+    const KEntitySegment *b = all.at(2);
+    QCOMPARE(a->type, int(KEntitySegment::Arc));
+    QCOMPARE(b->type, int(KEntitySegment::Arc));
+    QCOMPARE_CUT(a->start, 5, 7);
+    QCOMPARE_CUT(a->end, 5, 3);
+    QCOMPARE_CUT(b->start, 5, 3);
+    QCOMPARE_CUT(b->end, 5, 7);
+}
+
+void TstCADAreaSplit::splitLeavesLinesAndArcs_data()
+{
+    QTest::addColumn<bool>("isArc");
+    QTest::newRow("line") << false;
+    QTest::newRow("arc") << true;
+}
+
+void TstCADAreaSplit::splitLeavesLinesAndArcs()
+{
+    QFETCH(bool, isArc);
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeSplit();
+    CADdata.split_count = 4;
+    KEntitySegment *s = line(0, 0, 4, 0);
+    if (isArc)
+        s->adjustBulge(0.2);
+    addPolyline(area, {s});
+    area.highlightedSegment = s;
+    const int records = CadUndoList.size();
+    press(area, pixelOf(2, 0));
+    QCOMPARE(CadUndoList.size(), records);
+    QCOMPARE(drawnSegments(area), QList<KEntitySegment *>({s}));
+}
+
+void TstCADAreaSplit::crossingLines()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeIntersection();
+    KEntitySegment *a = line(0, 0, 4, 4);
+    KEntitySegment *b = line(0, 4, 4, 0);
+    KEntityPolyline *pa = addPolyline(area, {a});
+    KEntityPolyline *pb = addPolyline(area, {b});
+    move(area, pixelOf(1, 1));
+    QCOMPARE(area.highlightedSegment, a);
+    press(area, pixelOf(1, 1));
+    QCOMPARE(CadUndoList.last()->action, 10);
+    const QList<KEntitySegment *> all = drawnSegments(area);
+    QCOMPARE(all.size(), 4);
+    QCOMPARE(area.polylines.size(), 4);
+    for (const KEntitySegment *s : all)
+        QVERIFY(closeTo(s->start, 2, 2) || closeTo(s->end, 2, 2));
+    area.doUndo();
+    QCOMPARE(area.polylines.size(), 2);
+    QVERIFY(area.polylines.contains(pa) && area.polylines.contains(pb));
+    QCOMPARE(drawnSegments(area).size(), 2);
+    // V does the same on the highlighted segment.
+    area.changeModeSelect();
+    area.highlightedSegment = a;
+    key(area, Qt::Key_V, QStringLiteral("v"));
+    QCOMPARE(drawnSegments(area).size(), 4);
+    // Again without a move: the old highlight is in no polyline, the step stays empty.
+    const int records = CadUndoList.size();
+    key(area, Qt::Key_V, QStringLiteral("v"));
+    QCOMPARE(drawnSegments(area).size(), 4);
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QVERIFY(CadUndoList.last()->addList.isEmpty());
+    QVERIFY(CadUndoList.last()->delList.isEmpty());
+}
+
+void TstCADAreaSplit::touchingLinesComeBackWhole()
+{
+    CADArea area(nullptr);
+    KEntitySegment *a = line(0, 0, 2, 0);
+    // Its end is not right of its start: it comes back swapped.
+    KEntitySegment *b = line(2, 3, 2, 0);
+    addPolyline(area, {a});
+    addPolyline(area, {b});
+    area.highlightedSegment = a;
+    area.doIntersectionSegment();
+    const QList<KEntitySegment *> all = drawnSegments(area);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE_CUT(all.at(0)->start, 2, 0);
+    QCOMPARE_CUT(all.at(0)->end, 2, 3);
+    QVERIFY(all.at(0) != b);
+    QCOMPARE_CUT(all.at(1)->start, 0, 0);
+    QCOMPARE_CUT(all.at(1)->end, 2, 0);
+}
+
+void TstCADAreaSplit::lineCutAtThreePoints()
+{
+    CADArea area(nullptr);
+    area.splitSegment(line(0, 0, 8, 0), {KPoint(4, 0), KPoint(2, 0), KPoint(6, 0)}, nullptr);
+    const QList<KEntitySegment *> all = drawnSegments(area);
+    QCOMPARE(all.size(), 4);
+    const double pieces[4][2] = {{0, 2}, {6, 8}, {4, 6}, {2, 4}};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE_CUT(all.at(i)->start, pieces[i][0], 0);
+        QCOMPARE_CUT(all.at(i)->end, pieces[i][1], 0);
+    }
+    // A line whose end is left of its start comes back swapped, points off it dropped.
+    area.splitSegment(line(8, 1, 0, 1), {KPoint(4, 5)}, nullptr);
+    QCOMPARE_CUT(drawnSegments(area).last()->start, 0, 1);
+    QCOMPARE_CUT(drawnSegments(area).last()->end, 8, 1);
+}
+
+void TstCADAreaSplit::arcOutsideItsSweep()
+{
+    CADArea area(nullptr);
+    // The counter-clockwise quarter from (10, 0) to (0, 10) about the origin.
+    const double b = std::tan(M_PI / 8);
+    area.splitSegment(arc({10, 0}, {0, 10}, {0, 0}, 1, b), {KPoint(-10, 0), KPoint(10, 0)},
+                      nullptr);
+    QCOMPARE(drawnSegments(area).size(), 1);
+    QCOMPARE_CUT(drawnSegments(area).first()->end, 0, 10);
+    // Inside the sweep: two pieces at 45 degrees.
+    const double h = 10 * std::sqrt(0.5);
+    area.splitSegment(arc({10, 0}, {0, 10}, {0, 0}, 1, b), {KPoint(h, h)}, nullptr);
+    QCOMPARE(drawnSegments(area).size(), 3);
+    QCOMPARE_CUT(drawnSegments(area).at(1)->end, h, h);
+    QCOMPARE_CUT(drawnSegments(area).at(2)->start, h, h);
+    QCOMPARE_CUT(drawnSegments(area).at(2)->end, 0, 10);
+    // Clockwise, the same quarter the other way round, cut at its middle.
+    area.splitSegment(arc({0, 10}, {10, 0}, {0, 0}, -1, -b), {KPoint(h, h)}, nullptr);
+    QCOMPARE(drawnSegments(area).size(), 5);
+    QCOMPARE_CUT(drawnSegments(area).at(3)->end, h, h);
+}
+
+void TstCADAreaSplit::cutMode()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeCut();
+    KEntitySegment *first = line(0, 0, 2, 0);
+    KEntitySegment *middle = line(2, 0, 2, 2);
+    KEntitySegment *third = line(2, 2, 4, 2);
+    auto *corner = new KEntityPolyline(QStringLiteral("corner"));
+    corner->segments = {first, middle, third};
+    area.polylines.append(corner);
+    KEntitySegment *alone = line(0, 5, 4, 5);
+    addPolyline(area, {alone});
+    move(area, pixelOf(2, 1));
+    QCOMPARE(area.highlightedSegment, middle);
+    press(area, pixelOf(2, 1));
+    QCOMPARE(CadUndoList.last()->action, 8);
+    QCOMPARE(area.polylines.size(), 3);
+    // The rest after the cut comes first, then the head under the old name.
+    const KEntityPolyline *tail = area.polylines.at(1);
+    const KEntityPolyline *head = area.polylines.at(2);
+    QCOMPARE(head->name, QStringLiteral("corner"));
+    QCOMPARE(head->segments.size(), 1);
+    QVERIFY(head->segments.first()->isEqual(*first));
+    QCOMPARE(tail->segments.size(), 1);
+    QVERIFY(tail->segments.first()->isEqual(*third));
+    move(area, pixelOf(2, 5));
+    QCOMPARE(area.highlightedSegment, alone);
+    press(area, pixelOf(2, 5));
+    QCOMPARE(area.polylines.size(), 2);
+    QVERIFY(!drawnSegments(area).contains(alone));
+}
+
+void TstCADAreaSplit::bubbleSortIsStable()
+{
+    point_angle_t a, b, c, d;
+    a.point = KPoint(3, 0);
+    b.point = KPoint(1, 0);
+    c.point = KPoint(3, 1);
+    d.point = KPoint(2, 0);
+    QVector<point_angle_t *> list{&a, &b, &c, &d};
+    bubbleSort(list);
+    QCOMPARE(list, QVector<point_angle_t *>({&b, &d, &a, &c}));
+    a.sweep = 2;
+    b.sweep = 2;
+    c.sweep = 1;
+    list = {&a, &b, &c};
+    bubbleSortA(list);
+    QCOMPARE(list, QVector<point_angle_t *>({&c, &a, &b}));
+}
+
+void TstCADAreaSplit::centreLines()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.changeModeSelect();
+    KEntitySegment *c = circle(3, 4, 1);
+    KEntitySegment *flat = line(0, 0, 4, 0);
+    KEntitySegment *slanted = line(0, 0, 4, 2);
+    for (KEntitySegment *s : {c, flat, slanted})
+        addPolyline(area, {s});
+    // One highlighted circle, nothing selected: vertical, then horizontal through (3, 4).
+    area.highlightedSegment = c;
+    const int records = CadUndoList.size();
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    QCOMPARE(area.xlineList.size(), 2);
+    QCOMPARE(area.xlineList.at(0).start.x, 3.0);
+    QCOMPARE(area.xlineList.at(0).start.y, 4.0);
+    QCOMPARE(area.xlineList.at(0).end.x, 3.0);
+    QCOMPARE(area.xlineList.at(0).end.y, 5.0);
+    QCOMPARE(area.xlineList.at(1).end.x, 4.0);
+    QCOMPARE(area.xlineList.at(1).end.y, 4.0);
+    QCOMPARE(CadUndoList.size(), records);
+    // A single selected horizontal line: its box has no height, no guide line.
+    area.selectSegment(flat);
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    QCOMPARE(area.xlineList.size(), 2);
+    // A slanted one: the middle of its box (2, 1), horizontal first.
+    area.selectSegment(slanted);
+    key(area, Qt::Key_X, QStringLiteral("x"));
+    QCOMPARE(area.xlineList.size(), 4);
+    QCOMPARE(area.xlineList.at(2).start.x, 2.0);
+    QCOMPARE(area.xlineList.at(2).start.y, 1.0);
+    QCOMPARE(area.xlineList.at(2).end.x, 3.0);
+    QCOMPARE(area.xlineList.at(2).end.y, 1.0);
+    QCOMPARE(area.xlineList.at(3).end.x, 2.0);
+    QCOMPARE(area.xlineList.at(3).end.y, 2.0);
+}
+
+ZEL_TEST(TstCADAreaSplit)
+#include "tst_cadarea_split.moc"
