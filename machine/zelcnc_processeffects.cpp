@@ -9,6 +9,7 @@
 #include <core/kmessage.h>
 #include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
+#include <machine/plcitemscale.h>
 
 #include <QDebug>
 #include <QFile>
@@ -43,6 +44,17 @@ template <typename Slot> static void arm(ZelCNC *cnc, QTimer &timer, int ms, Slo
         QObject::connect(&timer, &QTimer::timeout, cnc, slot);
     }
     timer.start(ms);
+}
+
+double plcItemScale(ZelCNC &core, const KXmlItem *item, double fallback)
+{
+    QString attribute;
+    {
+        QMutexLocker lock(core.registry().documentLock());
+        attribute = item->attribute(QStringLiteral("KX"));
+    }
+    double k = 0;
+    return readFiniteNumber(attribute, k) ? k : fallback;
 }
 
 bool ZelCNC::divideByKv(int n, double value, double &out)
@@ -335,13 +347,18 @@ void ZelCNC::cutchartPreset(int preset)
 
 void ZelCNC::plcTimingEffect(int n, double x)
 {
-    // Heights go to the PLC in 1/1000 on the extra height-control axis, else in 1/100.
+    // Heights go to the PLC in 1/1000 on the extra height-control axis, else in 1/100; an item
+    // with a numeric "KX" takes that factor instead, as the cut chart apply writes it, so
+    // publishing an applied process leaves its PLC values as they are.
     const double heightScale = thc_axis_plus0 ? 1000 : 100;
-    auto setFirst = [this](const char *first, const char *second, double value) {
-        if (KXmlItem *item = getPItem(QLatin1String(first)))
-            setPItem(item, value);
+    auto setFirst = [this](const char *first, const char *second, double x, double scale) {
+        KXmlItem *item = getPItem(QLatin1String(first));
+        if (!item)
+            item = getPItem(QLatin1String(second));
+        if (item)
+            setPItem(item, x * plcItemScale(*this, item, scale));
         else
-            setPItem(QLatin1String(second), value);
+            qDebug() << "ZelCNC::setPItem: item not found:" << second;
     };
     switch (n) {
     case 7603:
@@ -351,16 +368,16 @@ void ZelCNC::plcTimingEffect(int n, double x)
         setPItem(QStringLiteral("plc-var-soft-start-time"), 1000 * x);
         break;
     case 7640:
-        setFirst("plc-var-ihc-pierce-time", "plc-var-pierce-time", 1000 * x);
+        setFirst("plc-var-ihc-pierce-time", "plc-var-pierce-time", x, 1000);
         break;
     case 7641:
-        setFirst("plc-var-ihc-ignition-height", "plc-var-ignition-height", heightScale * x);
+        setFirst("plc-var-ihc-ignition-height", "plc-var-ignition-height", x, heightScale);
         break;
     case 7642:
-        setFirst("plc-var-ihc-pierce-height", "plc-var-pierce-height", heightScale * x);
+        setFirst("plc-var-ihc-pierce-height", "plc-var-pierce-height", x, heightScale);
         break;
     case 7643:
-        setFirst("plc-var-ihc-cutting-height", "plc-var-cutting-height", heightScale * x);
+        setFirst("plc-var-ihc-cutting-height", "plc-var-cutting-height", x, heightScale);
         break;
     case 7645:
         setGVariable(7011, x);

@@ -7,6 +7,7 @@
 #include <core/numeric.h>
 #include <machine/cutchartcolumns.h>
 #include <machine/khyperthermcombase.h>
+#include <machine/plcitemscale.h>
 #include <machine/zelcnc.h>
 
 #include <QDebug>
@@ -64,13 +65,7 @@ public:
         double x = 0;
         if (!item || !readFiniteNumber(text, x))
             return;
-        double k = 0;
-        QString attribute;
-        {
-            QMutexLocker lock(m_core.registry().documentLock());
-            attribute = item->attribute(QStringLiteral("KX"));
-        }
-        write(item, x * (readFiniteNumber(attribute, k) ? k : scale));
+        write(item, x * plcItemScale(m_core, item, scale));
     }
     QString attribute(const char *name, const char *attribute)
     {

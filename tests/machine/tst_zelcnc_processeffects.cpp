@@ -291,21 +291,30 @@ void TstZelCNCProcessEffects::plcHeights_data()
 {
     QTest::addColumn<bool>("extraAxis");
     QTest::addColumn<bool>("ihc");
+    QTest::addColumn<QString>("kx");
     QTest::addColumn<double>("expected");
-    QTest::newRow("extra axis") << true << false << 2500.0;
-    QTest::newRow("board axis") << false << false << 250.0;
-    QTest::newRow("ihc item first") << false << true << 250.0;
+    QTest::newRow("extra axis") << true << false << "" << 2500.0;
+    QTest::newRow("board axis") << false << false << "" << 250.0;
+    QTest::newRow("ihc item first") << false << true << "" << 250.0;
+    QTest::newRow("KX 10 in place of 1/100") << false << true << "10" << 25.0;
+    QTest::newRow("KX 40 in place of 1/1000") << true << false << "40" << 100.0;
+    QTest::newRow("KX that is no number") << false << true << "mm" << 250.0;
 }
 
 void TstZelCNCProcessEffects::plcHeights()
 {
     QFETCH(bool, extraAxis);
     QFETCH(bool, ihc);
+    QFETCH(QString, kx);
     QFETCH(double, expected);
     ProcessCore cnc;
     cnc.thc_axis_plus0 = extraAxis ? 1 : 0;
     KXmlItem *plain = cnc.addPItem("plc-var-ignition-height", 0);
     KXmlItem *first = ihc ? cnc.addPItem("plc-var-ihc-ignition-height", 0) : nullptr;
+    if (!kx.isEmpty()) {
+        QMutexLocker lock(cnc.registry().documentLock());
+        (ihc ? first : plain)->setAttribute(QStringLiteral("KX"), kx);
+    }
     cnc.setGVariable(7641, 2.5);
     QCOMPARE((ihc ? first : plain)->Value, expected);
     if (ihc)

@@ -122,6 +122,27 @@ public:
     QString fixtureError;
 };
 
+// Applies `record` by the full load (as the store's current record) or as a given record.
+inline void applyRecord(LoadingCore &core, const CCutprocessData &record, bool full)
+{
+    if (full) {
+        core.store()->currentRecord() = record;
+        core.store()->loadCutchartProcess2();
+    } else {
+        CCutprocessData given = record;
+        core.store()->loadCutchartProcess3(&given);
+    }
+}
+
+// The values for a failure message, headed by the way they were applied.
+inline QByteArray shownValues(bool full, const QList<double> &values)
+{
+    QStringList shown{QLatin1String(full ? "full load:" : "given record:")};
+    for (double v : values)
+        shown << QString::number(v);
+    return shown.join(QLatin1Char(' ')).toUtf8();
+}
+
 // Process 5's cut values, gas flows, oxy-fuel fields and consumables as the fixture holds them
 // (the manual oxy-fuel row's times replace the automatic row's).
 inline void fillFixtureProcess5(CCutprocessData &r)

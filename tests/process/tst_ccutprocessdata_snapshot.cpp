@@ -253,21 +253,26 @@ void TstCCutprocessDataSnapshot::savedAndAppliedGivesTheValuesBack()
         rig.database(), "SELECT id FROM TableCutProcess WHERE Process='Roundtrip'");
     QCOMPARE(ids.size(), 1);
 
-    // The machine moves on; the saved process, loaded and applied, gives it back.
-    for (const char *pname : {"plc-var-ihc-pierce-time", "plc-var-ihc-cutting-height",
-                              "plc-var-ihc-ignition-height", "plc-var-ihc-pierce-height"})
-        cnc.setPItem(QLatin1String(pname), 7);
-    cnc.setItem(QStringLiteral("motion-creep-speed-percentage"), 7.0);
+    // The machine moves on; the saved process, loaded and applied, gives it back, applied as
+    // a given record and by the full load of the current record alike.
     CCutprocessData loaded;
     loaded.loadRecord(ids.first().toInt());
     kdb.close();
     QCOMPARE(loaded.pierceTime, QString("0.5"));
-    cnc.store()->loadCutchartProcess3(&loaded);
-    QCOMPARE(rig.plcValue("plc-var-ihc-pierce-time"), 50.0);
-    QCOMPARE(rig.plcValue("plc-var-ihc-cutting-height"), 350.0);
-    QCOMPARE(rig.plcValue("plc-var-ihc-ignition-height"), 400.0);
-    QCOMPARE(rig.plcValue("plc-var-ihc-pierce-height"), 550.0);
-    QCOMPARE(rig.value("motion-creep-speed-percentage"), 50.0);
+    for (const bool full : {false, true}) {
+        for (const char *pname : {"plc-var-ihc-pierce-time", "plc-var-ihc-cutting-height",
+                                  "plc-var-ihc-ignition-height", "plc-var-ihc-pierce-height"})
+            cnc.setPItem(QLatin1String(pname), 7);
+        cnc.setItem(QStringLiteral("motion-creep-speed-percentage"), 7.0);
+        applyRecord(cnc, loaded, full);
+        const QList<double> values{rig.plcValue("plc-var-ihc-pierce-time"),
+                                   rig.plcValue("plc-var-ihc-cutting-height"),
+                                   rig.plcValue("plc-var-ihc-ignition-height"),
+                                   rig.plcValue("plc-var-ihc-pierce-height"),
+                                   rig.value("motion-creep-speed-percentage")};
+        QVERIFY2((values == QList<double>{50, 350, 400, 550, 50}),
+                 shownValues(full, values).constData());
+    }
 }
 
 ZEL_TEST(TstCCutprocessDataSnapshot)

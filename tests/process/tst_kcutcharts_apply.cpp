@@ -121,12 +121,18 @@ void TstKCutchartsApply::scaledPlcItems()
         setKX(pname, heightKX);
     cnc.thc_axis_plus0 = axisPlus0;
 
-    CCutprocessData record = process5();
-    cnc.store()->loadCutchartProcess3(&record);
-    QCOMPARE(rig.plcValue(PierceTime), pierce);
-    QCOMPARE(rig.plcValue(heightItem), cut);
-    QCOMPARE(rig.plcValue(IgnitionHeight), ignition);
-    QCOMPARE(rig.plcValue(PierceHeight), pierceHeight);
+    // The given record's apply and the full load of the current record (which also publishes
+    // the process as G-variables 7640 to 7643) leave the same PLC values.
+    const QList<double> expected{pierce, cut, ignition, pierceHeight};
+    const CCutprocessData record = process5();
+    for (const bool full : {false, true}) {
+        for (const QString &pname : {PierceTime, heightItem, IgnitionHeight, PierceHeight})
+            cnc.setPItem(pname, 7);
+        applyRecord(cnc, record, full);
+        const QList<double> values{rig.plcValue(PierceTime), rig.plcValue(heightItem),
+                                   rig.plcValue(IgnitionHeight), rig.plcValue(PierceHeight)};
+        QVERIFY2(values == expected, shownValues(full, values).constData());
+    }
 }
 
 void TstKCutchartsApply::arcVoltage_data()
@@ -355,10 +361,13 @@ void TstKCutchartsApply::controllerReport_data()
     QTest::addColumn<int>("process");
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QList<double>>("delays");
+    // Pierce time under "KX" 100, cut height under "KX" 10.
+    QTest::addColumn<double>("pierce");
+    QTest::addColumn<double>("cut");
     QTest::newRow("process 5, corner reduction 80")
-        << 5 << ">095125 80 1 5 23 21 24 22 96<" << QList<double>{0.05};
+        << 5 << ">095125 80 1 5 23 21 24 22 96<" << QList<double>{0.05} << 50.0 << 35.0;
     QTest::newRow("process 6, no corner reduction, no identity")
-        << 6 << ">09545 100 0 0 13 11 14 12 86<" << QList<double>{0.4};
+        << 6 << ">09545 100 0 0 13 11 14 12 86<" << QList<double>{0.4} << 20.0 << 25.0;
 }
 
 void TstKCutchartsApply::controllerReport()
@@ -366,10 +375,17 @@ void TstKCutchartsApply::controllerReport()
     QFETCH(int, process);
     QFETCH(QString, frame);
     QFETCH(QList<double>, delays);
+    QFETCH(double, pierce);
+    QFETCH(double, cut);
     LoadingRig rig;
     QCOMPARE(rig.fixtureError, QString());
     LoadingCore &cnc = *rig.core;
     addProcessItems(rig);
+    {
+        QMutexLocker lock(cnc.registry().documentLock());
+        cnc.getPItem(PierceTime)->setAttribute(QStringLiteral("KX"), QStringLiteral("100"));
+        cnc.getPItem(CuttingHeight)->setAttribute(QStringLiteral("KX"), QStringLiteral("10"));
+    }
     cnc.thc_on_delay = 2;
     CCutprocessData selection;
     selection.id = 57;
@@ -383,6 +399,9 @@ void TstKCutchartsApply::controllerReport()
     QCOMPARE(cnc.delays, delays);
     QCOMPARE(cnc.published, QList<int>{0});
     QCOMPARE(cnc.getFVariable(7600), double(process));
+    // Published after the apply, the process keeps the PLC values the apply scaled.
+    QCOMPARE(rig.plcValue(PierceTime), pierce);
+    QCOMPARE(rig.plcValue(CuttingHeight), cut);
     QCOMPARE(recordDifferences(cnc.cutProcess, selection), QStringList());
     QCOMPARE(cnc.plcFunctions, 0);
 }
