@@ -1,6 +1,7 @@
 // What an operator does first on the controller simulator, from the core object to the board
 // and back over real UDP on 127.0.0.1: a pause held and played on, the feed override, a move
-// beyond the soft limit, a tool change and a work offset written by the job.
+// beyond the soft limit, a job along the lower soft limits, a tool change and a work offset
+// written by the job.
 #include "jobrig.h"
 
 #include <machine/zelcnc.h>
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 // Within two steps of 1000 steps/mm.
@@ -26,6 +28,8 @@ private slots:
     void pauseHoldsThePathAndPlayGoesOn();
     void overrideScalesTheFeed();
     void mdiBeyondTheSoftLimitStopsAtIt();
+    void jobOnTheLowerSoftLimitRuns_data();
+    void jobOnTheLowerSoftLimitRuns();
     void toolFollowsM6AndG10ComesBack();
     void settingTheWorkPositionKeepsTheMachine_data();
     void settingTheWorkPositionKeepsTheMachine();
@@ -159,6 +163,71 @@ void TstZelCNCOperator::mdiBeyondTheSoftLimitStopsAtIt()
     QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
     QVERIFY2(!rig.messages.texts().contains(QStringLiteral("Soft Limits Stop")),
              qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+}
+
+void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns_data()
+{
+    QTest::addColumn<double>("stepsPerMm");
+    QTest::addColumn<QByteArray>("program");
+    // Every path reaches X 0 or Y 0, the lower limits, and none passes them: the arcs end on
+    // the limit where their tangent runs along it (X 5 Y 10 about X 5 Y 15 counter-clockwise to
+    // X 0 Y 15 is three quarters ending at the circle's leftmost point).
+    const QByteArray arcToX0("G90 G21\nG0 X10 Y10\nG1 X5 F3000\n"
+                                           "G3 X0 Y15 I0 J5\nG1 X0 Y40\nG1 Y0\nG1 X10\nM30\n");
+    // Clockwise from X 10 Y 5 about X 5 Y 5 to X 5 Y 0: a quarter down to the lowest point.
+    const QByteArray arcToY0("G90 G21\nG0 X10 Y5\nG2 X5 Y0 I-5 J0 F3000\n"
+                                           "G1 X20 Y0\nG1 X0\nG1 Y20\nM30\n");
+    // A half circle passing X 0 at its middle: X 5 Y 10 about X 5 Y 15 clockwise to X 5 Y 20.
+    const QByteArray arcPassingX0("G90 G21\nG0 X5 Y10\n"
+                                                "G2 X5 Y20 I0 J5 F3000\nG1 X0\nG1 Y0\nM30\n");
+    QTest::newRow("G3 ending on X 0, 200 steps/mm") << 200.0 << arcToX0;
+    QTest::newRow("G3 ending on X 0, 1000 steps/mm") << 1000.0 << arcToX0;
+    QTest::newRow("G2 ending on Y 0, 200 steps/mm") << 200.0 << arcToY0;
+    QTest::newRow("G2 passing X 0, 200 steps/mm") << 200.0 << arcPassingX0;
+}
+
+// A position on a soft limit is the last one allowed: a job running along X 0 or Y 0 with the
+// lower limits there runs to its end with no stop, and the board never reports a step below 0.
+void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns()
+{
+    QFETCH(double, stepsPerMm);
+    QFETCH(QByteArray, program);
+    ScopedMainJob job;
+    QVERIFY(job.load(program));
+    JobRig rig;
+    JobCore &cnc = rig.cnc;
+    for (int axis = 0; axis < 8; ++axis) {
+        cnc.axisPulsesPerUnit[axis] = stepsPerMm;
+        cnc.setVariable(5530 + axis, stepsPerMm);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
+    CPrivodSimulator *board = rig.link->moving->simulator;
+    QVERIFY(board);
+    cnc.soft_limit_control = 1;
+    cnc.setSoftLimit(0, 0, 0.0);
+    cnc.setSoftLimit(0, 1, 0.0);
+    cnc.configureSoftLimits();
+    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[0][0] && board->softLimitSet[1][0], 10000);
+    QCOMPARE(board->softLimit[0][0], 0);
+    QCOMPARE(board->softLimit[1][0], 0);
+    qint32 lowest[2] = {INT_MAX, INT_MAX};
+    connect(&board->tickTimer, &QTimer::timeout, this, [&] {
+        unsigned positions[CPrivodSimulator::Axes];
+        board->model->GetAllCoord(positions);
+        for (int axis = 0; axis < 2; ++axis)
+            lowest[axis] = qMin(lowest[axis], qint32(positions[axis]));
+    });
+
+    QVERIFY(rig.start());
+    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc) || rig.messages.texts().contains(
+                                                  QStringLiteral("Soft Limits Stop")),
+                             60000);
+    QVERIFY2(!rig.messages.texts().contains(QStringLiteral("Soft Limits Stop")),
+             qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc), 60000);
+    QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
+    QCOMPARE(lowest[0], 0);
+    QCOMPARE(lowest[1], 0);
 }
 
 void TstZelCNCOperator::toolFollowsM6AndG10ComesBack()
