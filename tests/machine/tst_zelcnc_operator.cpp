@@ -180,10 +180,14 @@ void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns_data()
     // A half circle passing X 0 at its middle: X 5 Y 10 about X 5 Y 15 clockwise to X 5 Y 20.
     const QByteArray arcPassingX0("G90 G21\nG0 X5 Y10\n"
                                                 "G2 X5 Y20 I0 J5 F3000\nG1 X0\nG1 Y0\nM30\n");
+    // Rapids back to the corner and along X 0.
+    const QByteArray rapidsToTheCorner("G90 G21\nG0 X10 Y10\nG0 X0 Y0\nG0 X0 Y30\nG0 Y0\n"
+                                       "G1 X0 Y5 F3000\nM30\n");
     QTest::newRow("G3 ending on X 0, 200 steps/mm") << 200.0 << arcToX0;
     QTest::newRow("G3 ending on X 0, 1000 steps/mm") << 1000.0 << arcToX0;
     QTest::newRow("G2 ending on Y 0, 200 steps/mm") << 200.0 << arcToY0;
     QTest::newRow("G2 passing X 0, 200 steps/mm") << 200.0 << arcPassingX0;
+    QTest::newRow("G0 to X 0 Y 0, 200 steps/mm") << 200.0 << rapidsToTheCorner;
 }
 
 // A position on a soft limit is the last one allowed: a job running along X 0 or Y 0 with the
