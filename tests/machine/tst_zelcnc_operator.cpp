@@ -30,6 +30,8 @@ private slots:
     void mdiBeyondTheSoftLimitStopsAtIt();
     void jobOnTheLowerSoftLimitRuns_data();
     void jobOnTheLowerSoftLimitRuns();
+    void limitsBoundTheMachineNotTheWorkPosition_data();
+    void limitsBoundTheMachineNotTheWorkPosition();
     void toolFollowsM6AndG10ComesBack();
     void settingTheWorkPositionKeepsTheMachine_data();
     void settingTheWorkPositionKeepsTheMachine();
@@ -232,6 +234,62 @@ void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns()
     QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
     QCOMPARE(lowest[0], 0);
     QCOMPARE(lowest[1], 0);
+}
+
+void TstZelCNCOperator::limitsBoundTheMachineNotTheWorkPosition_data()
+{
+    QTest::addColumn<double>("workX");
+    QTest::addColumn<double>("machineX");
+    // Zero X at machine X 10 makes G54's X offset 10: work X is machine X less 10.
+    QTest::newRow("work -5, machine 5") << -5.0 << 5.0;
+    QTest::newRow("work -10, machine 0 on the limit") << -10.0 << 0.0;
+}
+
+// The soft limits bound the machine's travel: with a work offset the board compares the
+// machine position with them, not the work position it reports, and a job at negative work X
+// inside the travel runs to its end.
+void TstZelCNCOperator::limitsBoundTheMachineNotTheWorkPosition()
+{
+    QFETCH(double, workX);
+    QFETCH(double, machineX);
+    const double stepsPerMm = 200.0;
+    const QByteArray program =
+        QStringLiteral("G90 G0 X%1 Y10\nG1 Y20 F3000\nM30\n").arg(workX).toLatin1();
+    ScopedMainJob job;
+    QVERIFY(job.load(program));
+    JobRig rig;
+    JobCore &cnc = rig.cnc;
+    for (int axis = 0; axis < 8; ++axis) {
+        cnc.axisPulsesPerUnit[axis] = stepsPerMm;
+        cnc.setVariable(5530 + axis, stepsPerMm);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
+    CPrivodSimulator *board = rig.link->moving->simulator;
+    QVERIFY(board);
+    cnc.soft_limit_control = 1;
+    cnc.setSoftLimit(0, 0, 0.0);
+    cnc.setSoftLimit(0, 1, 0.0);
+    cnc.configureSoftLimits();
+    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[0][0] && board->softLimitSet[1][0], 10000);
+
+    QStringList go{QStringLiteral("G90 G0 X10 Y10")};
+    QVERIFY(cnc.directRun(&go));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= 0.01, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QStringList zero{QStringLiteral("G90G10L70P#5220 X0")};
+    QVERIFY(cnc.directRun(&zero));
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.getFVariable(5221), 10.0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+
+    QVERIFY(job.load(program));
+    rig.messages.clear();
+    QVERIFY(rig.start());
+    const QString stop = QStringLiteral("Soft Limits Stop");
+    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc) || rig.messages.texts().contains(stop), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QVERIFY2(!rig.messages.texts().contains(stop),
+             qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->machinePosition().x - machineX) <= 0.01, 10000);
 }
 
 void TstZelCNCOperator::toolFollowsM6AndG10ComesBack()
