@@ -39,6 +39,27 @@ private slots:
 private:
     // The link up and the board's firmware reported (the override needs it).
     static bool ready(JobRig &rig) { return rig.linkUp() && rig.cnc.firmwareVersion() >= 1.0; }
+    // The rig at `stepsPerMm` on every axis with the lower X and Y soft limits at 0 on the
+    // board; the board, or null when the link or the limits did not come.
+    static CPrivodSimulator *limitsAtZero(JobRig &rig, double stepsPerMm)
+    {
+        for (int axis = 0; axis < 8; ++axis) {
+            rig.cnc.axisPulsesPerUnit[axis] = stepsPerMm;
+            rig.cnc.setVariable(5530 + axis, stepsPerMm);
+        }
+        if (!QTest::qWaitFor([&] { return ready(rig); }, 20000))
+            return nullptr;
+        CPrivodSimulator *board = rig.link->moving->simulator;
+        if (!board)
+            return nullptr;
+        rig.cnc.soft_limit_control = 1;
+        rig.cnc.setSoftLimit(0, 0, 0.0);
+        rig.cnc.setSoftLimit(0, 1, 0.0);
+        rig.cnc.configureSoftLimits();
+        const bool set = QTest::qWaitFor(
+            [&] { return board->softLimitSet[0][0] && board->softLimitSet[1][0]; }, 10000);
+        return set ? board : nullptr;
+    }
     static bool finished(JobCore &cnc)
     {
         return cnc.ends().contains(QStringLiteral("stopProgram(28)")) && cnc.workStatus() == 0;
@@ -202,18 +223,8 @@ void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns()
     QVERIFY(job.load(program));
     JobRig rig;
     JobCore &cnc = rig.cnc;
-    for (int axis = 0; axis < 8; ++axis) {
-        cnc.axisPulsesPerUnit[axis] = stepsPerMm;
-        cnc.setVariable(5530 + axis, stepsPerMm);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
-    CPrivodSimulator *board = rig.link->moving->simulator;
+    CPrivodSimulator *board = limitsAtZero(rig, stepsPerMm);
     QVERIFY(board);
-    cnc.soft_limit_control = 1;
-    cnc.setSoftLimit(0, 0, 0.0);
-    cnc.setSoftLimit(0, 1, 0.0);
-    cnc.configureSoftLimits();
-    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[0][0] && board->softLimitSet[1][0], 10000);
     QCOMPARE(board->softLimit[0][0], 0);
     QCOMPARE(board->softLimit[1][0], 0);
     qint32 lowest[2] = {INT_MAX, INT_MAX};
@@ -259,18 +270,8 @@ void TstZelCNCOperator::limitsBoundTheMachineNotTheWorkPosition()
     QVERIFY(job.load(program));
     JobRig rig;
     JobCore &cnc = rig.cnc;
-    for (int axis = 0; axis < 8; ++axis) {
-        cnc.axisPulsesPerUnit[axis] = stepsPerMm;
-        cnc.setVariable(5530 + axis, stepsPerMm);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
-    CPrivodSimulator *board = rig.link->moving->simulator;
+    CPrivodSimulator *board = limitsAtZero(rig, stepsPerMm);
     QVERIFY(board);
-    cnc.soft_limit_control = 1;
-    cnc.setSoftLimit(0, 0, 0.0);
-    cnc.setSoftLimit(0, 1, 0.0);
-    cnc.configureSoftLimits();
-    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[0][0] && board->softLimitSet[1][0], 10000);
 
     QStringList go{QStringLiteral("G90 G0 X10 Y10")};
     QVERIFY(cnc.directRun(&go));
