@@ -179,7 +179,7 @@ public:
     double feedPercent = 100.0;
     // The fraction of a model step the override left over from the last tick.
     double stepCarry = 0.0;
-    // Soft limits in steps of the reported position: [axis][0] minimum, [axis][1] maximum.
+    // Soft limits in steps of the machine position: [axis][0] minimum, [axis][1] maximum.
     qint32 softLimit[Axes][2] = {};
     bool softLimitSet[Axes][2] = {};
     int selectedTool = 0;

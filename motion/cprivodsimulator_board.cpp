@@ -273,8 +273,12 @@ bool CPrivodSimulator::CheckSoftLimits()
     model->GetAllCoord(positions);
     bool beyond = false;
     for (int axis = 0; axis < Axes; ++axis) {
-        const qint32 position = qint32(positions[axis]);
-        qint32 limit = position;
+        // The limits bound the machine's travel: the reported position plus the tool and the
+        // system offsets.
+        const qint64 offsets = qint64(model->toolOffset(axis)) +
+                               model->coordSystem(model->currentSystem()).Get(quint8(axis));
+        const qint64 position = qint64(qint32(positions[axis])) + offsets;
+        qint64 limit = position;
         if (softLimitSet[axis][0] && position < softLimit[axis][0])
             limit = softLimit[axis][0];
         else if (softLimitSet[axis][1] && position > softLimit[axis][1])
@@ -282,10 +286,7 @@ bool CPrivodSimulator::CheckSoftLimits()
         if (limit == position)
             continue;
         beyond = true;
-        // The reported position is the model's less the tool and the system offsets.
-        const qint64 offsets = qint64(model->toolOffset(axis)) +
-                               model->coordSystem(model->currentSystem()).Get(quint8(axis));
-        model->SetCoordByIndex(axis, int(qint64(limit) + offsets));
+        model->SetCoordByIndex(axis, int(limit));
         qWarning() << "Simulator: soft limit of axis" << axis << "at" << limit;
     }
     if (!beyond)

@@ -1,6 +1,7 @@
 // What an operator does first on the controller simulator, from the core object to the board
 // and back over real UDP on 127.0.0.1: a pause held and played on, the feed override, a move
-// beyond the soft limit, a tool change and a work offset written by the job.
+// beyond the soft limit, a job along the lower soft limits, a tool change and a work offset
+// written by the job.
 #include "jobrig.h"
 
 #include <machine/zelcnc.h>
@@ -9,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 // Within two steps of 1000 steps/mm.
@@ -26,6 +28,10 @@ private slots:
     void pauseHoldsThePathAndPlayGoesOn();
     void overrideScalesTheFeed();
     void mdiBeyondTheSoftLimitStopsAtIt();
+    void jobOnTheLowerSoftLimitRuns_data();
+    void jobOnTheLowerSoftLimitRuns();
+    void limitsBoundTheMachineNotTheWorkPosition_data();
+    void limitsBoundTheMachineNotTheWorkPosition();
     void toolFollowsM6AndG10ComesBack();
     void settingTheWorkPositionKeepsTheMachine_data();
     void settingTheWorkPositionKeepsTheMachine();
@@ -33,6 +39,27 @@ private slots:
 private:
     // The link up and the board's firmware reported (the override needs it).
     static bool ready(JobRig &rig) { return rig.linkUp() && rig.cnc.firmwareVersion() >= 1.0; }
+    // The rig at `stepsPerMm` on every axis with the lower X and Y soft limits at 0 on the
+    // board; the board, or null when the link or the limits did not come.
+    static CPrivodSimulator *limitsAtZero(JobRig &rig, double stepsPerMm)
+    {
+        for (int axis = 0; axis < 8; ++axis) {
+            rig.cnc.axisPulsesPerUnit[axis] = stepsPerMm;
+            rig.cnc.setVariable(5530 + axis, stepsPerMm);
+        }
+        if (!QTest::qWaitFor([&] { return ready(rig); }, 20000))
+            return nullptr;
+        CPrivodSimulator *board = rig.link->moving->simulator;
+        if (!board)
+            return nullptr;
+        rig.cnc.soft_limit_control = 1;
+        rig.cnc.setSoftLimit(0, 0, 0.0);
+        rig.cnc.setSoftLimit(0, 1, 0.0);
+        rig.cnc.configureSoftLimits();
+        const bool set = QTest::qWaitFor(
+            [&] { return board->softLimitSet[0][0] && board->softLimitSet[1][0]; }, 10000);
+        return set ? board : nullptr;
+    }
     static bool finished(JobCore &cnc)
     {
         return cnc.ends().contains(QStringLiteral("stopProgram(28)")) && cnc.workStatus() == 0;
@@ -159,6 +186,111 @@ void TstZelCNCOperator::mdiBeyondTheSoftLimitStopsAtIt()
     QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
     QVERIFY2(!rig.messages.texts().contains(QStringLiteral("Soft Limits Stop")),
              qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+}
+
+void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns_data()
+{
+    QTest::addColumn<double>("stepsPerMm");
+    QTest::addColumn<QByteArray>("program");
+    // Every path reaches X 0 or Y 0, the lower limits, and none passes them: the arcs end on
+    // the limit where their tangent runs along it (X 5 Y 10 about X 5 Y 15 counter-clockwise to
+    // X 0 Y 15 is three quarters ending at the circle's leftmost point).
+    const QByteArray arcToX0("G90 G21\nG0 X10 Y10\nG1 X5 F3000\n"
+                                           "G3 X0 Y15 I0 J5\nG1 X0 Y40\nG1 Y0\nG1 X10\nM30\n");
+    // Clockwise from X 10 Y 5 about X 5 Y 5 to X 5 Y 0: a quarter down to the lowest point.
+    const QByteArray arcToY0("G90 G21\nG0 X10 Y5\nG2 X5 Y0 I-5 J0 F3000\n"
+                                           "G1 X20 Y0\nG1 X0\nG1 Y20\nM30\n");
+    // A half circle passing X 0 at its middle: X 5 Y 10 about X 5 Y 15 clockwise to X 5 Y 20.
+    const QByteArray arcPassingX0("G90 G21\nG0 X5 Y10\n"
+                                                "G2 X5 Y20 I0 J5 F3000\nG1 X0\nG1 Y0\nM30\n");
+    // Rapids back to the corner and along X 0.
+    const QByteArray rapidsToTheCorner("G90 G21\nG0 X10 Y10\nG0 X0 Y0\nG0 X0 Y30\nG0 Y0\n"
+                                       "G1 X0 Y5 F3000\nM30\n");
+    QTest::newRow("G3 ending on X 0, 200 steps/mm") << 200.0 << arcToX0;
+    QTest::newRow("G3 ending on X 0, 1000 steps/mm") << 1000.0 << arcToX0;
+    QTest::newRow("G2 ending on Y 0, 200 steps/mm") << 200.0 << arcToY0;
+    QTest::newRow("G2 passing X 0, 200 steps/mm") << 200.0 << arcPassingX0;
+    QTest::newRow("G0 to X 0 Y 0, 200 steps/mm") << 200.0 << rapidsToTheCorner;
+}
+
+// A position on a soft limit is the last one allowed: a job running along X 0 or Y 0 with the
+// lower limits there runs to its end with no stop, and the board never reports a step below 0.
+void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns()
+{
+    QFETCH(double, stepsPerMm);
+    QFETCH(QByteArray, program);
+    ScopedMainJob job;
+    QVERIFY(job.load(program));
+    JobRig rig;
+    JobCore &cnc = rig.cnc;
+    CPrivodSimulator *board = limitsAtZero(rig, stepsPerMm);
+    QVERIFY(board);
+    QCOMPARE(board->softLimit[0][0], 0);
+    QCOMPARE(board->softLimit[1][0], 0);
+    qint32 lowest[2] = {INT_MAX, INT_MAX};
+    connect(&board->tickTimer, &QTimer::timeout, this, [&] {
+        unsigned positions[CPrivodSimulator::Axes];
+        board->model->GetAllCoord(positions);
+        for (int axis = 0; axis < 2; ++axis)
+            lowest[axis] = qMin(lowest[axis], qint32(positions[axis]));
+    });
+
+    QVERIFY(rig.start());
+    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc) || rig.messages.texts().contains(
+                                                  QStringLiteral("Soft Limits Stop")),
+                             60000);
+    QVERIFY2(!rig.messages.texts().contains(QStringLiteral("Soft Limits Stop")),
+             qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc), 60000);
+    QCOMPARE(cnc.ends(), (QStringList{"saveCurrentPoint(1)", "stopProgram(28)"}));
+    QCOMPARE(lowest[0], 0);
+    QCOMPARE(lowest[1], 0);
+}
+
+void TstZelCNCOperator::limitsBoundTheMachineNotTheWorkPosition_data()
+{
+    QTest::addColumn<double>("workX");
+    QTest::addColumn<double>("machineX");
+    // Zero X at machine X 10 makes G54's X offset 10: work X is machine X less 10.
+    QTest::newRow("work -5, machine 5") << -5.0 << 5.0;
+    QTest::newRow("work -10, machine 0 on the limit") << -10.0 << 0.0;
+}
+
+// The soft limits bound the machine's travel: with a work offset the board compares the
+// machine position with them, not the work position it reports, and a job at negative work X
+// inside the travel runs to its end.
+void TstZelCNCOperator::limitsBoundTheMachineNotTheWorkPosition()
+{
+    QFETCH(double, workX);
+    QFETCH(double, machineX);
+    const double stepsPerMm = 200.0;
+    const QByteArray program =
+        QStringLiteral("G90 G0 X%1 Y10\nG1 Y20 F3000\nM30\n").arg(workX).toLatin1();
+    ScopedMainJob job;
+    QVERIFY(job.load(program));
+    JobRig rig;
+    JobCore &cnc = rig.cnc;
+    CPrivodSimulator *board = limitsAtZero(rig, stepsPerMm);
+    QVERIFY(board);
+
+    QStringList go{QStringLiteral("G90 G0 X10 Y10")};
+    QVERIFY(cnc.directRun(&go));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->machinePosition().x - 10.0) <= 0.01, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QStringList zero{QStringLiteral("G90G10L70P#5220 X0")};
+    QVERIFY(cnc.directRun(&zero));
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.getFVariable(5221), 10.0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+
+    QVERIFY(job.load(program));
+    rig.messages.clear();
+    QVERIFY(rig.start());
+    const QString stop = QStringLiteral("Soft Limits Stop");
+    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc) || rig.messages.texts().contains(stop), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QVERIFY2(!rig.messages.texts().contains(stop),
+             qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->machinePosition().x - machineX) <= 0.01, 10000);
 }
 
 void TstZelCNCOperator::toolFollowsM6AndG10ComesBack()
