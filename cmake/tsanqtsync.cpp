@@ -222,6 +222,17 @@ void QThread::start(Priority priority)
         setProperty(Connected, true);
         QObject::connect(this, &QThread::finished, [this] { __tsan_release(threadEnd(this)); });
     }
+    // Qt tells a thread finished (and not running) as soon as its run has returned, before it
+    // emits `finished`; a start() then waits for the rest of that finish before it runs the
+    // thread again. The wait is made here, and the end acquired, so that the new run follows
+    // the last one even when the caller saw the end before `finished`.
+    static const auto finished =
+        qtFunction<bool (*)(const QThread *)>("_ZNK7QThread10isFinishedEv");
+    static const auto waitFor =
+        qtFunction<bool (*)(QThread *, QDeadlineTimer)>("_ZN7QThread4waitE14QDeadlineTimer");
+    if (QThread::currentThread() != this && finished(this) &&
+        waitFor(this, QDeadlineTimer(QDeadlineTimer::Forever)))
+        __tsan_acquire(threadEnd(this));
     real(this, priority);
 }
 

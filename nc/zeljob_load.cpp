@@ -133,12 +133,15 @@ void ZelJob::readLines(int generation, bool clearFirst)
     QMutexLocker reader(&m_readerLock);
     if (m_readGeneration != generation)
         return; // a later load has taken over
-    if (clearFirst) {
+    {
+        // The extents counter belongs to the parse, which counts under the job's lock: a
+        // reader's parse on demand may run on another thread meanwhile.
         QMutexLocker locker(&jobLock);
-        clearLines();
+        if (clearFirst)
+            clearLines();
+        extentCount = 0;
     }
     setCoreVariable(SoftLimitPassVariable, 0);
-    extentCount = 0;
     // The request flag is cleared by whoever asked for the read (the thread's loop, the
     // synchronous loader) before the read begins: cleared here, it could swallow a new request
     // made in between.
@@ -302,14 +305,15 @@ void ZelJob::readLines(int generation, bool clearFirst)
 
 void ZelJob::loadFileNow(QString name)
 {
-    extentCount = 0;
     ++m_readGeneration;
     QMutexLocker reader(&m_readerLock);
     bool newFile = false;
     {
         QMutexLocker locker(&jobLock);
-        // A parse of the job's thread stops at its next slice (clearJob ends it).
+        // A parse of the job's thread stops at its next slice (clearJob ends it); until then
+        // it counts extents under this lock.
         clearJob();
+        extentCount = 0;
         if (name != fileName) {
             fileName = name;
             newFile = true;

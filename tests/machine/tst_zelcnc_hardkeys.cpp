@@ -25,6 +25,8 @@ using HardKeyScreens = ScopedScreens<QuietDialogs, QuietViews>;
 class HardKeyCore : public RecordingCore
 {
 public:
+    // The checker's pass a play began calls this object's overrides.
+    ~HardKeyCore() override { stopCoreThreads(*this); }
     HardKeyCore()
     {
         setUpLinearJogAxes(*this);

@@ -147,6 +147,7 @@ private slots:
     void bigFileLoadsOnTheJobThread();
     void badFilesGiveAnEmptyJob_data();
     void badFilesGiveAnEmptyJob();
+    void coreGoesWhileTheJobThreadParses();
 };
 
 void TstZelCNCJobLoad::loadPublishesTheJob()
@@ -758,6 +759,26 @@ void TstZelCNCJobLoad::badFilesGiveAnEmptyJob()
     QCOMPARE(cnc.filenameOperate(), bad);
     QCOMPARE(cnc.getSVariable(8021), bad);
     QCOMPARE(countOf(messages.messages(), message + bad, 1), 1);
+}
+
+// The core object goes while the job thread parses the job it loaded: the thread, which calls
+// the object's operations, ends before any part of the object does.
+void TstZelCNCJobLoad::coreGoesWhileTheJobThreadParses()
+{
+    JobLoadScreens screens;
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "G1 X" + QByteArray::number(i % 40) + " Y2 F100\n";
+    for (int round = 0; round < 10; ++round) {
+        ScopedJob job;
+        {
+            LoadingCore cnc;
+            QVERIFY(!loadNew(cnc, screens, "long.nc", text).isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(job.job.parseProgress.load() > 0.0, 30000);
+        }
+        QVERIFY(job.job.exitRequested.load());
+        QVERIFY(!job.job.thread.isRunning());
+    }
 }
 
 ZEL_TEST(TstZelCNCJobLoad)

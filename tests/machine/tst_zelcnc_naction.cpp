@@ -68,7 +68,12 @@ public:
         shift_jog_enabled = true;
         shift_jog_speed = 150;
     }
-    ~ActionCore() override { modalPopups.clear(); }
+    ~ActionCore() override
+    {
+        // The checker's pass a play began calls this object's overrides.
+        stopCoreThreads(*this);
+        modalPopups.clear();
+    }
     bool actionToModal(int action, bool released, bool reportOnly) override
     {
         logged << QStringLiteral("actionToModal %1 %2 %3").arg(action).arg(released).arg(

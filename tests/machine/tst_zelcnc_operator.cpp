@@ -132,6 +132,10 @@ void TstZelCNCOperator::overrideScalesTheFeed()
         return fastest;
     };
 
+    // A pass of the checker that the link's set-up began reads the main job: it ends before
+    // the main job is replaced.
+    if (CSoftLimitsChecker *checker = cnc.softLimitsChecker())
+        QVERIFY(checker->wait(5000));
     ScopedMainJob job;
     QVERIFY(job.load("G90 G1 X120 F3000\nM30\n"));
     ticks.clear();

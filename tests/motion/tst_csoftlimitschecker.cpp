@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QtTest>
 #include <cmath>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace
@@ -113,6 +115,7 @@ private slots:
     void remainingTime();
     void progressOverAPass();
     void besideALoadingJobAndARunningInterpreter();
+    void passesOneAfterAnother();
 
 private:
     // The program of the extents tests: parsed by the job from these lines.
@@ -402,6 +405,50 @@ void TstCSoftLimitsChecker::progressOverAPass()
     QCOMPARE(checker.prgProgress(), 1.0);
     // It set and cleared the same flags as the first pass.
     QTRY_COMPARE(m_core->passFlags(), onePass + onePass);
+}
+
+// A pass asked for as soon as the one before has ended, again and again, as loads in quick
+// succession ask for them: each request finds the thread ended and starts it once more. Without
+// a main job each pass ends at once. A slot of `finished` holds every thread in its finish until
+// the test's thread has seen the end; the flags between them are relaxed, so that only the
+// checker's own steps order one pass after the other.
+void TstCSoftLimitsChecker::passesOneAfterAnother()
+{
+    QVERIFY(!KJob);
+    CSoftLimitsChecker checker(nullptr);
+    std::atomic<int> ends{0};
+    std::atomic<int> seen{0};
+    // Spins: a poll with a pause would let every finish end unseen.
+    const auto spinUntil = [](const std::function<bool()> &condition) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > 10000)
+                return false;
+            QThread::yieldCurrentThread();
+        }
+        return true;
+    };
+    connect(
+        &checker, &QThread::finished, &checker,
+        [&] {
+            const int end = ends.fetch_add(1, std::memory_order_relaxed) + 1;
+            spinUntil([&seen, end] { return seen.load(std::memory_order_relaxed) >= end; });
+        },
+        Qt::DirectConnection);
+    const int rounds = 500;
+    for (int round = 1; round <= rounds; ++round) {
+        QCOMPARE(checker.test(1), 1);
+        QVERIFY(spinUntil([&ends, round] { return ends.load(std::memory_order_relaxed) >= round; }));
+        // The pass has returned: Qt tells the end already.
+        QVERIFY(!checker.isRunning());
+        seen.store(round, std::memory_order_relaxed);
+    }
+    QVERIFY(checker.wait(10000));
+    // Every pass began (5714 set to 0) and, with no job to check, gave no results.
+    QCOMPARE(m_core->passFlags(), QVector<double>(rounds, 0.0).toList());
+    QVERIFY(!checker.checkDone);
+    QCOMPARE(m_core->getFVariable(7369), 0.0);
 }
 
 void TstCSoftLimitsChecker::besideALoadingJobAndARunningInterpreter()

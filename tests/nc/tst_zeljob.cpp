@@ -113,6 +113,7 @@ private slots:
     void staticBodyStartsAtItsOLine();
     void exitWithoutThread();
     void synchronousLoadsLeaveTheJobReady();
+    void synchronousLoadDuringTheThreadsParse();
     void compensatedJobIsReadFromTheKerfOutput();
     void startPoints();
     void pickedPoint_data();
@@ -622,6 +623,31 @@ void TstZelJob::staticBodyStartsAtItsOLine()
     QCOMPARE(job.parseError(), 0);
     QCOMPARE(job.getFVariable(100), 1.0);
     QCOMPARE(job.getFVariable(101), 0.0);
+}
+
+// A synchronous load while the job thread parses a long file: the thread's parse counts its
+// extents until the load stops it, and the load's own extents are those of its moves alone.
+void TstZelJob::synchronousLoadDuringTheThreadsParse()
+{
+    QByteArray text = "G90 G1 F1000\n";
+    for (int i = 1; i <= 20000; ++i)
+        text += "X" + QByteArray::number(100 + i % 50) + " Y" + QByteArray::number(i % 7) + "\n";
+    const QString big = writeJobFile(*m_dir, "big.nc", text);
+    const QString small =
+        writeJobFile(*m_dir, "small.nc", "G90 G1 X5 Y1 F100\nX-2 Y7\nX3 Y4\n");
+    ZelJob job(nullptr, false);
+    for (int round = 0; round < 8; ++round) {
+        job.loadFile(big, false);
+        QTRY_VERIFY_WITH_TIMEOUT(job.parseProgress.load() > 0.0, 60000);
+        job.loadFileNow(small);
+        QCOMPARE(job.jCountList(), 3);
+        QVERIFY(job.jReady());
+        // The moves' ends: X 5, -2, 3 and Y 1, 7, 4.
+        QCOMPARE(job.xMin, -2.0);
+        QCOMPARE(job.xMax, 5.0);
+        QCOMPARE(job.yMin, 1.0);
+        QCOMPARE(job.yMax, 7.0);
+    }
 }
 
 void TstZelJob::exitWithoutThread()

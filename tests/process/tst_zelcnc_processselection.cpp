@@ -294,8 +294,6 @@ void TstZelCNCProcessSelection::g59ListOnTwoThreads()
     while (!worker->isFinished() && loads < 500) {
         NCList list;
         list.load(&program);
-        // The soft-limit pass each load starts is not what this test watches.
-        cnc.setSoftLimitCheckSkip(true);
         cnc.loadJobList(&list, "one line");
         cnc.getG59Var(1);
         ++loads;
