@@ -78,7 +78,8 @@ void joinAtCorner(CADArea &area, KEntitySegment *a, KEntitySegment *b, KCadUndoR
 bool joinIfShort(CADArea &area, KEntitySegment *a, KEntitySegment *b, KCadUndoRecord *record,
                  const Corner &c, double size, double length)
 {
-    if (length > c.len1 || length > c.len2 || size < 0.01) {
+    // Written so that a size that is not a number counts as too small.
+    if (!(length <= c.len1 && length <= c.len2 && size >= 0.01)) {
         qCDebug(lcCad) << "Too Short Lines for Chamfer (or Chamfer too small)" << size;
         joinAtCorner(area, a, b, record, c);
         return true;

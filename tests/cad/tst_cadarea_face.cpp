@@ -124,6 +124,11 @@ void TstCADAreaFace::corner_data()
     QTest::newRow("chamfer 9") << 0 << 9.0 << true << false << joined << QPointF() << 0.0 << 0;
     QTest::newRow("chamfer below 0.01")
         << 0 << 0.005 << true << false << joined << QPointF() << 0.0 << 0;
+    // A size that is not a number makes no point that is not one.
+    QTest::newRow("chamfer not a number")
+        << 0 << qQNaN() << true << false << joined << QPointF() << 0.0 << 0;
+    QTest::newRow("fillet not a number")
+        << 1 << qQNaN() << true << false << joined << QPointF() << 0.0 << 0;
     // Radius 2: the sides moved inwards by 2 cross at (8, 2); the arc from (8, 0) to (10, 2),
     // counter-clockwise.
     QTest::newRow("fillet, left turn")
