@@ -240,6 +240,20 @@ public:
     void freeOffsetPreview();
     void drawPreviewSegment(QPainter &painter, KEntitySegment *segment, Qt::PenStyle style);
 
+    // The face tool (cadarea_face.cpp), with doFace declared elsewhere here: the two lines `a`
+    // and `b` meeting at vertexPoint, taken out of the drawing, joined into one new polyline
+    // with a chamfer, a rounded fillet or an arc about the corner; too short a corner, or a
+    // fillet that cannot touch both lines, only joins them at the corner.
+    void doLinesChamfer(KEntitySegment *a, KEntitySegment *b, KCadUndoRecord *record);
+    void doLinesFillet1(KEntitySegment *a, KEntitySegment *b, KCadUndoRecord *record);
+    void doLinesFillet2(KEntitySegment *a, KEntitySegment *b, KCadUndoRecord *record);
+    // One polyline [a, between..., b] at the end of the drawing and in the record's addList.
+    void joinCornerLines(KEntitySegment *a, KEntitySegment *b, KCadUndoRecord *record,
+                         const QList<KEntitySegment *> &between);
+    // The tangent tool's pointer move (cadarea_tangent.cpp), with its other steps and the
+    // tangent snap declared elsewhere here.
+    void mouseMoveTangentHandler(double x, double y, int buttons);
+
     // Move, copy, mirror, rotation, scaling and deletion of the selection
     // (cadarea_transform.cpp), with the slots and the deletions declared elsewhere here. Each
     // transform replaces the selected one-segment polylines by transformed copies (a copy

@@ -317,13 +317,7 @@ void CADArea::mouseMoveEvent(QMouseEvent *event)
         updateCurrentArc(x, y);
         break;
     case 7:
-        if (tangentFirstChosen) {
-            highlightTangentSegment(x, y);
-            if (tangentSegment2)
-                buildTangentLine(x, y);
-        } else if (noButton) {
-            highlightTangentSegment(x, y);
-        }
+        mouseMoveTangentHandler(x, y, int(buttons));
         break;
     case 8:
         if (noButton)

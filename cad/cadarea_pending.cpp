@@ -6,27 +6,6 @@
 // panels: each only notes its call in pendingCalls, so that
 // what calls it can be seen to. The file goes once the last of them has its body.
 
-bool CADArea::snapTangent(double &, double &)
-{
-    pendingCalls.append(QStringLiteral("snapTangent"));
-    return false;
-}
-
-void CADArea::doFace(double, double)
-{
-    pendingCalls.append(QStringLiteral("doFace"));
-}
-
-void CADArea::highlightTangentSegment(double, double)
-{
-    pendingCalls.append(QStringLiteral("highlightTangentSegment"));
-}
-
-void CADArea::buildTangentLine(double, double)
-{
-    pendingCalls.append(QStringLiteral("buildTangentLine"));
-}
-
 void CADArea::addTextLine()
 {
     pendingCalls.append(QStringLiteral("addTextLine"));
@@ -35,11 +14,6 @@ void CADArea::addTextLine()
 void CADArea::updateSmoothBackup()
 {
     pendingCalls.append(QStringLiteral("updateSmoothBackup"));
-}
-
-void CADArea::mousePressTangentHandler(double, double, int shift)
-{
-    pendingCalls.append(QStringLiteral("mousePressTangentHandler(%1)").arg(shift));
 }
 
 void CADArea::buttonSmooth(int step)

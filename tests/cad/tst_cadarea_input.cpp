@@ -164,22 +164,26 @@ void TstCADAreaInput::leftPress_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("unknown");
-    QTest::newRow("none") << 0 << 0 << QStringList() << true;
-    QTest::newRow("select") << 1 << 0 << QStringList() << false;
-    QTest::newRow("select, Shift") << 1 << int(Qt::ShiftModifier) << QStringList() << false;
-    QTest::newRow("polyline") << 3 << 0 << QStringList() << false;
-    QTest::newRow("dot") << 5 << 0 << QStringList() << false;
-    QTest::newRow("arc") << 6 << 0 << QStringList() << false;
+    // The debug line of the tool the press reached.
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("none") << 0 << 0 << QStringList() << true << QString();
+    QTest::newRow("select") << 1 << 0 << QStringList() << false << QString();
+    QTest::newRow("select, Shift")
+        << 1 << int(Qt::ShiftModifier) << QStringList() << false << QString();
+    QTest::newRow("polyline") << 3 << 0 << QStringList() << false << QString();
+    QTest::newRow("dot") << 5 << 0 << QStringList() << false << QString();
+    QTest::newRow("arc") << 6 << 0 << QStringList() << false << QString();
     QTest::newRow("tangent, Shift")
-        << 7 << int(Qt::ShiftModifier) << QStringList{"mousePressTangentHandler(1)"} << false;
-    QTest::newRow("face") << 8 << 0 << QStringList{"doFace"} << false;
+        << 7 << int(Qt::ShiftModifier) << QStringList() << false << "mousePressTangentHandler() 0";
+    QTest::newRow("face") << 8 << 0 << QStringList() << false << "CADArea::doFace() 0";
     // Nothing highlighted: the intersection does nothing (tst_cadarea_split drives it).
-    QTest::newRow("intersection") << 9 << 0 << QStringList() << false;
-    QTest::newRow("split, nothing highlighted") << 10 << 0 << QStringList() << false;
-    QTest::newRow("cut, nothing highlighted or selected") << 11 << 0 << QStringList() << false;
-    QTest::newRow("spline") << 13 << 0 << QStringList() << false;
-    QTest::newRow("preview") << 14 << 0 << QStringList() << true;
-    QTest::newRow("above the table") << 17 << 0 << QStringList() << true;
+    QTest::newRow("intersection") << 9 << 0 << QStringList() << false << QString();
+    QTest::newRow("split, nothing highlighted") << 10 << 0 << QStringList() << false << QString();
+    QTest::newRow("cut, nothing highlighted or selected")
+        << 11 << 0 << QStringList() << false << QString();
+    QTest::newRow("spline") << 13 << 0 << QStringList() << false << QString();
+    QTest::newRow("preview") << 14 << 0 << QStringList() << true << QString();
+    QTest::newRow("above the table") << 17 << 0 << QStringList() << true << QString();
 }
 
 void TstCADAreaInput::leftPress()
@@ -188,6 +192,7 @@ void TstCADAreaInput::leftPress()
     QFETCH(int, modifiers);
     QFETCH(QStringList, calls);
     QFETCH(bool, unknown);
+    QFETCH(QString, logged);
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = mode;
@@ -199,6 +204,8 @@ void TstCADAreaInput::leftPress()
     QCOMPARE(area.pressPos.y, 181.0);
     QCOMPARE(toolCalls(area), calls);
     QCOMPARE(log.contains(QStringLiteral("MOUSE-PRESS::Unknown MODE:")), unknown);
+    if (!logged.isEmpty())
+        QVERIFY2(log.contains(logged), qPrintable(logged));
     // The drawing tools placed their first point: (135, 181) is (3.5, 1.9).
     if (mode == 3 || mode == 13) {
         const draw_polyline_t &record = mode == 3 ? area.currentPolyline : area.currentSpline;

@@ -232,28 +232,60 @@ void TstCADAreaSnap::tangentAskedFirstInPolylineMode_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("tangent");
-    QTest::addColumn<QStringList>("calls");
-    const QStringList asked{QStringLiteral("snapTangent")};
-    QTest::newRow("polyline, tangent snap on") << 3 << 1 << asked;
-    QTest::newRow("polyline, tangent snap off") << 3 << 0 << QStringList();
-    QTest::newRow("rectangle, tangent snap on") << 2 << 1 << QStringList();
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QPointF>("penStart");
+    QTest::addColumn<bool>("snapped");
+    // The circle about (2.4, 0.5) of radius 2 touches the vertical through the pen start
+    // (0.4, -4.5) at (0.4, 0.5); the pointer at (0.4, 0.6) is 0.0025 from the circle.
+    const QPointF below(0.4, -4.5);
+    QTest::newRow("polyline, tangent snap on")
+        << 3 << 1 << int(KEntitySegment::Circle) << below << true;
+    // An arc counts by its whole circle, its stored radius.
+    QTest::newRow("polyline, tangent snap on, arc")
+        << 3 << 1 << int(KEntitySegment::Arc) << below << true;
+    QTest::newRow("polyline, tangent snap off")
+        << 3 << 0 << int(KEntitySegment::Circle) << below << false;
+    QTest::newRow("rectangle, tangent snap on")
+        << 2 << 1 << int(KEntitySegment::Circle) << below << false;
+    // The pen starts at the centre: no tangent.
+    QTest::newRow("polyline, pen start inside")
+        << 3 << 1 << int(KEntitySegment::Circle) << QPointF(2.4, 0.5) << false;
+    // A line is no curve to touch.
+    QTest::newRow("polyline, a line near") << 3 << 1 << int(KEntitySegment::Line) << below << false;
 }
 
 void TstCADAreaSnap::tangentAskedFirstInPolylineMode()
 {
     QFETCH(int, mode);
     QFETCH(int, tangent);
-    QFETCH(QStringList, calls);
+    QFETCH(int, type);
+    QFETCH(QPointF, penStart);
+    QFETCH(bool, snapped);
     CADArea area(nullptr);
     QVERIFY(showView(area));
+    // Start and end marks away from the touch point, so that no vertex snap could explain it.
+    KEntitySegment *curve = type == KEntitySegment::Line
+                                ? line(0.41, -3, 0.41, 3)
+                                : segment(type, {2.4, 2.5}, {4.4, 0.5}, {2.4, 0.5});
+    curve->radius = 2;
+    curve->direction = 1;
+    addPolyline(area, {curve});
     area.mode = mode;
+    area.currentPolyline.start_x = penStart.x();
+    area.currentPolyline.start_y = penStart.y();
     CADdata.snap_tangent = tangent;
     CADdata.snap_grid = 1;
+    area.cursor = KPoint(-99, -99);
     double x = 104, y = 194;
     area.snapPosition(x, y);
-    QCOMPARE(area.pendingCalls, calls);
-    // No tangent found: the grid still applies.
-    QVERIFY(nearValue(x, 0.375) && nearValue(y, 0.625));
+    if (snapped) {
+        QVERIFY2(nearValue(x, 0.4) && nearValue(y, 0.5),
+                 qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        QVERIFY(nearValue(area.cursor.x, 0.4) && nearValue(area.cursor.y, 0.5));
+    } else {
+        // No tangent: the grid still applies.
+        QVERIFY(nearValue(x, 0.375) && nearValue(y, 0.625));
+    }
 }
 
 void TstCADAreaSnap::guideLineGeometry()
