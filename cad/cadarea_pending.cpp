@@ -32,19 +32,9 @@ void CADArea::addTextLine()
     pendingCalls.append(QStringLiteral("addTextLine"));
 }
 
-void CADArea::updateSmoothBackup()
-{
-    pendingCalls.append(QStringLiteral("updateSmoothBackup"));
-}
-
 void CADArea::mousePressTangentHandler(double, double, int shift)
 {
     pendingCalls.append(QStringLiteral("mousePressTangentHandler(%1)").arg(shift));
-}
-
-void CADArea::buttonSmooth(int step)
-{
-    pendingCalls.append(QStringLiteral("buttonSmooth(%1)").arg(step));
 }
 
 void CADArea::drawTextObject(QPainter &)
@@ -55,10 +45,4 @@ void CADArea::drawTextObject(QPainter &)
 void CADArea::updateTextLine()
 {
     pendingCalls.append(QStringLiteral("updateTextLine"));
-}
-
-// Stand-ins called by the selection: the smoothing and the spline tool's reset.
-void CADArea::applySmooth()
-{
-    pendingCalls.append(QStringLiteral("applySmooth"));
 }
