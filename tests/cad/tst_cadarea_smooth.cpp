@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
+#include <random>
 
 using namespace cadsegments;
 
@@ -48,6 +49,7 @@ private slots:
     void applyReplacesTheChainAsOneStep();
     void enterWithoutPreviewChangesNothing();
     void clearingTheSelectionDropsTheChain();
+    void mixedSelectionsLeaveTheDrawingUntilEnter();
 
 private:
     QTemporaryDir m_profiles;
@@ -550,6 +552,61 @@ void TstCADAreaSmooth::clearingTheSelectionDropsTheChain()
     // Nothing to smooth: the buttons leave the selection empty.
     area.buttonSmooth(1);
     QVERIFY(area.selectedList.isEmpty());
+}
+
+void TstCADAreaSmooth::mixedSelectionsLeaveTheDrawingUntilEnter()
+{
+    // Fixed seeds: selections of lines, arcs, circles, Beziers and zero-length segments on a
+    // coarse grid, so that some join, some run against each other and some stand apart.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        auto coordinate = [&random] { return double(random() % 4); };
+        CADArea area(nullptr);
+        area.mode = 1;
+        QList<KEntitySegment *> drawn;
+        QList<KEntitySegment> before;
+        const int count = 1 + int(random() % 8);
+        for (int i = 0; i < count; ++i) {
+            const KPoint start(coordinate(), coordinate());
+            const KPoint end = random() % 5 == 0 ? start : KPoint(coordinate(), coordinate());
+            const int type = int(random() % 5);
+            KEntitySegment *s = segment(type, start, end, {coordinate(), coordinate()},
+                                        {coordinate(), coordinate()});
+            s->direction = random() % 2 ? 1 : -1;
+            s->bulge = 0.5 * s->direction;
+            s->radius = 1;
+            drawn.append(s);
+            before.append(*s);
+            addPolyline(area, {s});
+            if (random() % 4 != 0)
+                area.selectedList.append(s);
+        }
+        CADdata.smooth_segment = 0.25;
+        area.checkSelectionMode();
+        for (int button : {100, 1, -1, 0, 100, -1})
+            area.buttonSmooth(button);
+        QCOMPARE(drawnSegments(area), drawn);
+        for (int i = 0; i < drawn.size(); ++i) {
+            const KEntitySegment *s = drawn.at(i);
+            const KEntitySegment &b = before.at(i);
+            QVERIFY2(s->type == b.type && s->start.x == b.start.x && s->start.y == b.start.y
+                         && s->end.x == b.end.x && s->end.y == b.end.y
+                         && s->center.x == b.center.x && s->center.y == b.center.y
+                         && s->knot2.x == b.knot2.x && s->bulge == b.bulge
+                         && s->direction == b.direction,
+                     qPrintable(QStringLiteral("seed %1, segment %2").arg(seed).arg(i)));
+        }
+        // Enter puts the preview in and undo takes it out again.
+        const bool shown = !area.selectedList.isEmpty() && !drawn.contains(area.selectedList.first());
+        const int records = CadUndoList.size();
+        area.enterSelectEvent();
+        QCOMPARE(CadUndoList.size(), records + (shown ? 1 : 0));
+        if (shown) {
+            area.doUndo();
+            for (KEntitySegment *s : qAsConst(drawn))
+                QVERIFY(drawnSegments(area).contains(s));
+        }
+    }
 }
 
 ZEL_TEST(TstCADAreaSmooth)
