@@ -188,8 +188,8 @@ void CADArea::updateSmoothBackup()
             ++i;
         }
     }
-    qCDebug(lcCad) << "End of list && not_found/// several contours" << i << "list:"
-                   << rest.size() << smoothBackup.size();
+    qCDebug(lcCad) << "End of list && not_found/// several contours" << i << "list:" << rest.size()
+                   << smoothBackup.size();
     if (!rest.isEmpty())
         qCDebug(lcCad) << rest.first()->start.x << rest.first()->start.y << rest.first()->end.x
                        << rest.first()->end.y;
@@ -279,8 +279,8 @@ void CADArea::applySmooth()
     qCDebug(lcCad) << "void CADArea::applySmooth()";
     // Only a shown preview is applied: the chain itself as the selection would be put into new
     // polylines and then taken out of them with the chain, leaving the drawing without it.
-    if (!smoothPreview || smoothBackup.isEmpty() || selectedList.isEmpty()
-        || selectedList != smoothPreview->segments) {
+    if (!smoothPreview || smoothBackup.isEmpty() || selectedList.isEmpty() ||
+        selectedList != smoothPreview->segments) {
         qCDebug(lcCad) << "CADArea::applySmooth(): no preview shown";
         return;
     }

@@ -59,8 +59,7 @@ namespace
 {
 
 // Line segments for the free functions, freed with the list.
-struct Lines
-{
+struct Lines {
     explicit Lines(const QList<QLineF> &lines)
     {
         for (const QLineF &l : lines) {
@@ -87,8 +86,8 @@ bool samePoints(const std::vector<KPoint> &actual, const QVector<QPointF> &expec
         return false;
     }
     for (int i = 0; i < expected.size(); ++i) {
-        if (std::fabs(actual[i].x - expected[i].x()) > 1e-9
-            || std::fabs(actual[i].y - expected[i].y()) > 1e-9) {
+        if (std::fabs(actual[i].x - expected[i].x()) > 1e-9 ||
+            std::fabs(actual[i].y - expected[i].y()) > 1e-9) {
             qWarning() << "point" << i << actual[i].x << actual[i].y << "expected" << expected[i];
             return false;
         }
@@ -97,8 +96,7 @@ bool samePoints(const std::vector<KPoint> &actual, const QVector<QPointF> &expec
 }
 
 // The unit chain of selectUnitChain.
-struct UnitChain
-{
+struct UnitChain {
     explicit UnitChain(CADArea &area)
     {
         const QList<KEntitySegment *> chain = selectUnitChain(area);
@@ -133,29 +131,27 @@ void TstCADAreaSmooth::makeContourPoints_data()
     QTest::addColumn<bool>("notClosed");
     // At 0.5 a unit line gets iround(2) = 2 inner points at thirds, then its end; the last
     // point comes twice.
-    const QVector<QPointF> thirds{{0, 0},     {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0}, {4.0 / 3, 0},
-                                  {5.0 / 3, 0}, {2, 0},       {2, 0}};
+    const QVector<QPointF> thirds{{0, 0},       {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0},
+                                  {4.0 / 3, 0}, {5.0 / 3, 0}, {2, 0},       {2, 0}};
     QTest::newRow("two lines in a row")
         << QList<QLineF>{{0, 0, 1, 0}, {1, 0, 2, 0}} << 0.5 << thirds << false;
     QTest::newRow("the second reversed")
         << QList<QLineF>{{0, 0, 1, 0}, {2, 0, 1, 0}} << 0.5 << thirds << false;
     QTest::newRow("the second listed first of the rest that connects")
         << QList<QLineF>{{0, 0, 1, 0}, {5, 5, 6, 5}, {1, 0, 2, 0}} << 0.5
-        << QVector<QPointF>{{0, 0}, {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0}, {4.0 / 3, 0},
-                            {5.0 / 3, 0}, {2, 0}}
+        << QVector<QPointF>{{0, 0},       {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0},
+                            {4.0 / 3, 0}, {5.0 / 3, 0}, {2, 0}}
         << true;
     QTest::newRow("a zero-length segment adds no point")
-        << QList<QLineF>{{0, 0, 1, 0}, {1, 0, 1, 0.00002}, {1, 0.00002, 1, 0.00002}}
-        << 0.5 << QVector<QPointF>{{0, 0}, {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0}, {1, 0.00002}}
-        << false;
+        << QList<QLineF>{{0, 0, 1, 0}, {1, 0, 1, 0.00002}, {1, 0.00002, 1, 0.00002}} << 0.5
+        << QVector<QPointF>{{0, 0}, {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0}, {1, 0.00002}} << false;
     QTest::newRow("a gap: the points before it")
         << QList<QLineF>{{0, 0, 1, 0}, {3, 0, 4, 0}} << 0.5
         << QVector<QPointF>{{0, 0}, {1.0 / 3, 0}, {2.0 / 3, 0}, {1, 0}} << true;
     // 2.5 at 1 is rounded away from zero to 3 inner points at quarters.
     QTest::newRow("a half rounds up")
         << QList<QLineF>{{0, 0, 0, 2.5}} << 1.0
-        << QVector<QPointF>{{0, 0}, {0, 0.625}, {0, 1.25}, {0, 1.875}, {0, 2.5}, {0, 2.5}}
-        << false;
+        << QVector<QPointF>{{0, 0}, {0, 0.625}, {0, 1.25}, {0, 1.875}, {0, 2.5}, {0, 2.5}} << false;
     QTest::newRow("no segment") << QList<QLineF>() << 0.5 << QVector<QPointF>() << false;
 }
 
@@ -186,9 +182,9 @@ void TstCADAreaSmooth::bezierSmoothing_data()
                               << QVector<QPointF>{{0, 0}, {0.75, 0.25}, {1, 1}};
     // On y = 2x + 1 at x = 0, 1, 3, 6; the cubic at 1/3 weighs 8, 12, 6, 1 (/27): x = 36 / 27,
     // at 2/3 1, 6, 12, 8: x = 90 / 27.
-    QTest::newRow("on a line")
-        << QVector<QPointF>{{0, 1}, {1, 3}, {3, 7}, {6, 13}}
-        << QVector<QPointF>{{0, 1}, {4.0 / 3, 11.0 / 3}, {10.0 / 3, 23.0 / 3}, {6, 13}};
+    QTest::newRow("on a line") << QVector<QPointF>{{0, 1}, {1, 3}, {3, 7}, {6, 13}}
+                               << QVector<QPointF>{
+                                      {0, 1}, {4.0 / 3, 11.0 / 3}, {10.0 / 3, 23.0 / 3}, {6, 13}};
     QTest::newRow("two points") << QVector<QPointF>{{1, 2}, {3, 5}}
                                 << QVector<QPointF>{{1, 2}, {3, 5}};
     QTest::newRow("one point") << QVector<QPointF>{{3, 4}} << QVector<QPointF>{{3, 4}};
@@ -225,8 +221,8 @@ void TstCADAreaSmooth::bernsteinBasis_data()
     // 0.75^3, 3 x 0.25 x 0.75^2, 3 x 0.25^2 x 0.75, 0.25^3.
     QTest::newRow("degree 3 at a quarter")
         << 3 << 0.0 << 1.0 << 0.25 << QVector<double>{0.421875, 0.421875, 0.140625, 0.015625};
-    QTest::newRow("degree 3 at the start") << 3 << -1.0 << 1.0 << -1.0
-                                           << QVector<double>{1, 0, 0, 0};
+    QTest::newRow("degree 3 at the start")
+        << 3 << -1.0 << 1.0 << -1.0 << QVector<double>{1, 0, 0, 0};
 }
 
 void TstCADAreaSmooth::bernsteinBasis()
@@ -398,8 +394,8 @@ void TstCADAreaSmooth::buttons()
     LogCapture log;
     area.buttonSmooth(button);
     QCOMPARE(CADdata.smooth_segment, after);
-    QVERIFY(log.contains(QStringLiteral("CADArea::buttonSmooth(int s) %1 2 2 smooth_len:")
-                             .arg(button)));
+    QVERIFY(log.contains(
+        QStringLiteral("CADArea::buttonSmooth(int s) %1 2 2 smooth_len:").arg(button)));
     QCOMPARE(area.smoothBackup, QList<KEntitySegment *>({chain.a, chain.b}));
     if (!previewSegments) {
         QCOMPARE(area.selectedList, QList<KEntitySegment *>({chain.a, chain.b}));
@@ -589,15 +585,15 @@ void TstCADAreaSmooth::mixedSelectionsLeaveTheDrawingUntilEnter()
         for (int i = 0; i < drawn.size(); ++i) {
             const KEntitySegment *s = drawn.at(i);
             const KEntitySegment &b = before.at(i);
-            QVERIFY2(s->type == b.type && s->start.x == b.start.x && s->start.y == b.start.y
-                         && s->end.x == b.end.x && s->end.y == b.end.y
-                         && s->center.x == b.center.x && s->center.y == b.center.y
-                         && s->knot2.x == b.knot2.x && s->bulge == b.bulge
-                         && s->direction == b.direction,
+            QVERIFY2(s->type == b.type && s->start.x == b.start.x && s->start.y == b.start.y &&
+                         s->end.x == b.end.x && s->end.y == b.end.y && s->center.x == b.center.x &&
+                         s->center.y == b.center.y && s->knot2.x == b.knot2.x &&
+                         s->bulge == b.bulge && s->direction == b.direction,
                      qPrintable(QStringLiteral("seed %1, segment %2").arg(seed).arg(i)));
         }
         // Enter puts the preview in and undo takes it out again.
-        const bool shown = !area.selectedList.isEmpty() && !drawn.contains(area.selectedList.first());
+        const bool shown =
+            !area.selectedList.isEmpty() && !drawn.contains(area.selectedList.first());
         const int records = CadUndoList.size();
         area.enterSelectEvent();
         QCOMPARE(CadUndoList.size(), records + (shown ? 1 : 0));
