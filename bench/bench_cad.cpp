@@ -539,3 +539,29 @@ void BM_ImageEdgeTraceAtBound(benchmark::State &state)
     state.counters["polylines"] = area->polylines.size();
 }
 BENCHMARK(BM_ImageEdgeTraceAtBound)->Arg(100)->Arg(200)->Arg(400)->Arg(440)->Unit(benchmark::kMillisecond);
+
+// The smoothing preview of a zig-zag chain of lines of length 10 at a step of 1: each line
+// gives 11 points, so 9, 23 and 45 lines resample to 101, 255 and 497 points (the preview's
+// cap is 500); the curve's degree is the point count less one.
+void BM_SmoothSelectedContour(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    const int lines = int(state.range(0));
+    for (int i = 0; i < lines; ++i) {
+        auto *s = new KEntitySegment;
+        s->start = KPoint(6.0 * i, (i % 2) * 8.0);
+        s->end = KPoint(6.0 * (i + 1), ((i + 1) % 2) * 8.0);
+        auto *polyline = new KEntityPolyline(area.entityName);
+        polyline->segments.append(s);
+        area.polylines.append(polyline);
+        area.selectedList.append(s);
+    }
+    CADdata.smooth_segment = 1.0;
+    area.updateSmoothBackup();
+    for (auto _ : state) {
+        area.smoothSelectedContour();
+        benchmark::DoNotOptimize(area.selectedList.size());
+    }
+    state.counters["points"] = area.selectedList.size() + 1;
+}
+BENCHMARK(BM_SmoothSelectedContour)->Arg(9)->Arg(23)->Arg(45)->Unit(benchmark::kMillisecond);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <functional>
+#include <memory>
 
 struct BSpline;
 namespace cv {
@@ -290,9 +291,6 @@ public:
     void splitCircleSegment(KEntitySegment *segment, QVector<point_angle_t *> &points,
                             KCadUndoRecord *record);
 
-    // Stand-ins recording their calls in pendingCalls (cadarea_pending.cpp).
-    void applySmooth();
-
     // The shape drawing tools (cadarea_shapes.cpp): the pointer steps the mode handlers call
     // with the snapped position, the values typed into the command bar (each for the shape
     // being drawn, without a click; a value that is not finite changes nothing), and the
@@ -342,6 +340,27 @@ public:
     void drawArc(QPainter &painter);
     void drawSpline(QPainter &painter);
 
+    // Contour smoothing (cadarea_smooth.cpp). updateSmoothBackup builds smoothBackup from the
+    // selection when it is empty: the chain connected to the first selected segment, in chain
+    // order, the segments it runs against in smoothReversed (the drawing's segments are never
+    // turned). smoothSelectedContour resamples the chain at CADdata.smooth_segment, smooths
+    // the points with test12 and shows the result (smoothPreview, not in the drawing) as the
+    // selection; past smoothMaxPoints resampled points it shows nothing and says so.
+    // buttonSmooth: 0 the chain selected again, 100 the chain built and smoothed, 1 the
+    // length doubled (0.01 below 0.008), -1 halved (above 0.015, else nothing). applySmooth
+    // puts a shown preview into the drawing in place of the chain as one step (code 11).
+    void updateSmoothBackup();
+    void buttonSmooth(int s);
+    void smoothSelectedContour();
+    void applySmooth();
+    // The preview's segments dropped (those the drawing adopted meanwhile stay).
+    void freeSmoothPreview();
+    static constexpr int smoothMaxPoints = 500;
+    QList<const KEntitySegment *> smoothReversed;
+    std::unique_ptr<KEntityPolyline> smoothPreview;
+    // Owns the preview's segments until they are applied or replaced.
+    std::vector<std::unique_ptr<KEntitySegment>> smoothPreviewSegments;
+
     // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
     bool snapTangent(double &x, double &y);
     void mousePressSelectHandler(double x, double y, int shift);
@@ -368,9 +387,6 @@ public:
     void buildTangentLine(double x, double y);
     void addCenterlines();
     void addTextLine();
-    void updateSmoothBackup();
-    // Smoothing of the selected contour by `step` (0 and 100 the ends, +1 and -1 a step).
-    void buttonSmooth(int step);
     void drawHighlightedVertex(QPainter &painter);
     void drawHighlightedSegment(QPainter &painter);
     void drawSelectedList(QPainter &painter);

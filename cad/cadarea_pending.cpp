@@ -11,16 +11,6 @@ void CADArea::addTextLine()
     pendingCalls.append(QStringLiteral("addTextLine"));
 }
 
-void CADArea::updateSmoothBackup()
-{
-    pendingCalls.append(QStringLiteral("updateSmoothBackup"));
-}
-
-void CADArea::buttonSmooth(int step)
-{
-    pendingCalls.append(QStringLiteral("buttonSmooth(%1)").arg(step));
-}
-
 void CADArea::drawTextObject(QPainter &)
 {
     pendingCalls.append(QStringLiteral("drawTextObject"));
@@ -29,10 +19,4 @@ void CADArea::drawTextObject(QPainter &)
 void CADArea::updateTextLine()
 {
     pendingCalls.append(QStringLiteral("updateTextLine"));
-}
-
-// Stand-ins called by the selection: the smoothing and the spline tool's reset.
-void CADArea::applySmooth()
-{
-    pendingCalls.append(QStringLiteral("applySmooth"));
 }

@@ -600,7 +600,7 @@ void TstCADAreaInput::selectRelease_data()
     // Only the vertical extent above a step: no click.
     QTest::newRow("dragged up") << 1 << QPointF(2.05, 3) << 0 << QStringList() << "" << false;
     QTest::newRow("smoothing selection")
-        << 13 << QPointF(5, 1) << 0 << QStringList{"updateSmoothBackup"} << "inner" << false;
+        << 13 << QPointF(5, 1) << 0 << QStringList() << "inner" << false;
     QTest::newRow("another sub-mode")
         << 2 << QPointF(5, 1) << 0 << QStringList() << "outer" << false;
 }
@@ -626,9 +626,13 @@ void TstCADAreaInput::selectRelease()
     area.selectStarted = 1;
     area.selectStart = KPoint(2, 2);
     area.selectEnd = KPoint(bandEnd.x(), bandEnd.y());
+    // A chain held from before: a smoothing selection builds it anew from the new selection.
+    area.smoothBackup = {outer};
     LogCapture log;
     release(area, QPointF(150, 150), Qt::LeftButton, Qt::KeyboardModifiers(modifiers));
     QCOMPARE(area.pendingCalls, calls);
+    if (selectMode == 13)
+        QCOMPARE(area.smoothBackup, QList<KEntitySegment *>({inner}));
     QStringList names;
     for (KEntitySegment *s : qAsConst(area.selectedList))
         names.append(s == inner ? QStringLiteral("inner") : QStringLiteral("outer"));

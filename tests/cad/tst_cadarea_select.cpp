@@ -404,8 +404,8 @@ void TstCADAreaSelect::checkSelectionMode_data()
                               << 0 << 0;
     QTest::newRow("16 rotate a copy") << 16 << true << 1 << 0 << 0.0005 << QStringList() << 0
                                       << false << 1 << 0;
-    QTest::newRow("13 smooth") << 13 << true << 1 << 0 << 0.01
-                               << QStringList{"updateSmoothBackup"} << 0 << false << 0 << 0;
+    QTest::newRow("13 smooth") << 13 << true << 1 << 0 << 0.01 << QStringList() << 0 << false
+                               << 0 << 0;
     // The deletion clears the selection, then the sub-mode clears it again.
     QTest::newRow("20 delete") << 20 << true << 0 << 0 << 0.0005 << QStringList() << 2 << false
                                << 0 << 8;
@@ -438,7 +438,11 @@ void TstCADAreaSelect::checkSelectionMode()
     area.translateXSet = area.translateYSet = 1;
     area.moveStart = KPoint(3, 4);
     area.moveCurrent = KPoint(5, 6);
-    area.smoothBackup = {s};
+    // A chain held from before, not selected: smoothing builds the chain anew from the
+    // selection, the deletion clears it, every other sub-mode keeps it.
+    KEntitySegment *held = line(5, 5, 6, 5);
+    addPolyline(area, {held});
+    area.smoothBackup = {held};
     CADdata.smooth_segment = 0.0005;
     CADdata.select_mode = selectMode;
     area.pendingCalls.clear();
@@ -459,7 +463,12 @@ void TstCADAreaSelect::checkSelectionMode()
     QCOMPARE(area.translateXSet + area.translateYSet, 0);
     QCOMPARE(area.moveCurrent.x, 3.0);
     QCOMPARE(area.moveCurrent.y, 4.0);
-    QCOMPARE(area.smoothBackup.isEmpty(), selectMode == 13 || selectMode == 20);
+    QList<KEntitySegment *> chain{held};
+    if (selectMode == 20 || (selectMode == 13 && !withSelection))
+        chain.clear();
+    else if (selectMode == 13)
+        chain = {s};
+    QCOMPARE(area.smoothBackup, chain);
     QCOMPARE(area.selectedList.isEmpty(), !withSelection || selectMode == 20);
 }
 

@@ -7,6 +7,7 @@
 #include <machine/cad_settings_t.h>
 #include <screen/klabel.h>
 #include <screen/kxbutton.h>
+#include <support/cadsegments.h>
 #include <support/cadview.h>
 #include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
@@ -800,15 +801,24 @@ void TstCADCommandBar::typedValuesReachTheArea()
     emit bar.fontSizeField->dataChanged(QStringLiteral("3"));
     QCOMPARE(s.area->pendingCalls, QStringList({"updateTextLine"}));
 
-    // The smoothing buttons.
+    // The smoothing buttons, over two unit lines in a row selected at 0.16: the preview has
+    // 1 + 7 + 7 + 1 = 16 points (iround(1 / 0.16) = 6 inner points a line), 15 segments; at
+    // 0.32 (iround(3.125) = 3) 1 + 4 + 4 + 1 = 10 points, 9 segments.
+    const QList<KEntitySegment *> chain = cadsegments::selectUnitChain(*s.area);
+    CADdata.smooth_segment = 0.16;
     pressButton(bar.smoothButton);
     QVERIFY(bar.smoothBar->isVisible());
-    s.area->pendingCalls.clear();
-    for (KXButton *button :
-         {bar.smoothNoneButton, bar.smoothOnButton, bar.smoothPlusButton, bar.smoothMinusButton})
-        pressButton(button);
-    QCOMPARE(s.area->pendingCalls, QStringList({"buttonSmooth(0)", "buttonSmooth(100)",
-                                                "buttonSmooth(1)", "buttonSmooth(-1)"}));
+    QCOMPARE(s.area->smoothBackup, chain);
+    pressButton(bar.smoothOnButton);
+    QCOMPARE(s.area->selectedList.size(), 15);
+    pressButton(bar.smoothPlusButton);
+    QCOMPARE(CADdata.smooth_segment, 0.32);
+    QCOMPARE(s.area->selectedList.size(), 9);
+    pressButton(bar.smoothMinusButton);
+    QCOMPARE(CADdata.smooth_segment, 0.16);
+    QCOMPARE(s.area->selectedList.size(), 15);
+    pressButton(bar.smoothNoneButton);
+    QCOMPARE(s.area->selectedList, chain);
 }
 
 ZEL_TEST(TstCADCommandBar)

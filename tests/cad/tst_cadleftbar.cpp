@@ -7,6 +7,7 @@
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
 #include <screen/kxbutton.h>
+#include <support/cadsegments.h>
 #include <support/cadview.h>
 #include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
@@ -194,13 +195,22 @@ void TstCADLeftBar::screenRelaysTypedValues()
     QCOMPARE(CADdata.split_count, 12);
     s.screen.changeSplitCount(QStringLiteral("twelve"));
     QCOMPARE(CADdata.split_count, 0);
-    s.area->pendingCalls.clear();
-    s.screen.buttonSmooth0();
+    // The smoothing slots, over two unit lines in a row at 0.16: iround(1 / 0.16) = 6 inner
+    // points a line give 1 + 7 + 7 + 1 = 16 points, 15 segments; at 0.32 iround(3.125) = 3
+    // give 1 + 4 + 4 + 1 = 10 points, 9 segments.
+    const QList<KEntitySegment *> chain = cadsegments::selectUnitChain(*s.area);
+    CADdata.smooth_segment = 0.16;
     s.screen.buttonSmooth1();
+    QCOMPARE(s.area->smoothBackup, chain);
+    QCOMPARE(s.area->selectedList.size(), 15);
     s.screen.buttonSmoothPlus();
+    QCOMPARE(CADdata.smooth_segment, 0.32);
+    QCOMPARE(s.area->selectedList.size(), 9);
     s.screen.buttonSmoothMinus();
-    QCOMPARE(s.area->pendingCalls, QStringList({"buttonSmooth(0)", "buttonSmooth(100)",
-                                                "buttonSmooth(1)", "buttonSmooth(-1)"}));
+    QCOMPARE(CADdata.smooth_segment, 0.16);
+    QCOMPARE(s.area->selectedList.size(), 15);
+    s.screen.buttonSmooth0();
+    QCOMPARE(s.area->selectedList, chain);
 }
 
 void TstCADLeftBar::firstRectangleFromTheBar()

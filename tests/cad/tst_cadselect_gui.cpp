@@ -27,6 +27,7 @@ private slots:
     void initTestCase();
     void selectionAndHighlight();
     void movePreview();
+    void smoothingPreview();
 
 private:
     QTemporaryDir m_profiles;
@@ -198,6 +199,61 @@ void TstCADSelectGui::movePreview()
     QVERIFY(blueNear(image, QPoint(125, 180)));
     // Just outside the base-point circle's ring (radius 10, 6 pixels wide): white.
     QCOMPARE(image.pixelColor(120, 195), QColor(Qt::white));
+}
+
+void TstCADSelectGui::smoothingPreview()
+{
+    CADdata = cad_settings_t();
+    CADdata.select_mode = 13;
+    CADdata.smooth_segment = 1;
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    area.mode = 1;
+    // A zig-zag (0, 2)-(3, 12)-(6, 2)-(9, 12), left of the segment panel (pixels x from 200):
+    // lines of length 10.4 give 10 inner points each, 35 points in all, 34 preview segments.
+    const QList<QPointF> corners{{0, 2}, {3, 12}, {6, 2}, {9, 12}};
+    QList<KEntitySegment *> chain;
+    for (int i = 0; i + 1 < corners.size(); ++i) {
+        chain.append(line(corners[i].x(), corners[i].y(), corners[i + 1].x(), corners[i + 1].y()));
+        addPolyline(area, {chain.last()});
+    }
+    area.selectedList = chain;
+    area.buttonSmooth(100);
+    const QList<KEntitySegment *> preview = area.selectedList;
+    QCOMPARE(preview.size(), 34);
+    QVERIFY(area.smoothBackup == chain);
+    const QImage image = area.grab().toImage();
+
+    // The red dotted selection walked along the smoothed polyline, a pixel at a time: red
+    // within a pixel nearly everywhere.
+    int samples = 0, nearRed = 0;
+    for (const KEntitySegment *s : preview) {
+        const QPointF from = pixelOf(s->start.x, s->start.y);
+        const QPointF to = pixelOf(s->end.x, s->end.y);
+        const int steps = int(QLineF(from, to).length());
+        for (int k = 0; k < steps; ++k) {
+            const QPointF p = from + (to - from) * (double(k) / steps);
+            ++samples;
+            nearRed += redNear(image, p) ? 1 : 0;
+        }
+    }
+    QVERIFY2(samples > 200 && nearRed >= samples * 9 / 10,
+             qPrintable(QStringLiteral("%1 samples, %2 red near").arg(samples).arg(nearRed)));
+
+    // Where the curve leaves the chain, at its top corner (3, 12), pixel (130, 80): the chain
+    // still drawn black, (5, 5, 5), and no red there since the curve passes more than one and
+    // a half units below.
+    const QPointF probe(3, 12);
+    double nearest = 1e9;
+    for (const KEntitySegment *s : preview)
+        nearest = std::min(nearest, QLineF(s->end.x, s->end.y, probe.x(), probe.y()).length());
+    QVERIFY2(nearest > 1.5, qPrintable(QString::number(nearest)));
+    bool black = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            black |= image.pixelColor(130 + dx, 81 + dy) == QColor(5, 5, 5);
+    QVERIFY2(black, qPrintable(describe(image.pixelColor(130, 81))));
+    QVERIFY(!redNear(image, pixelOf(probe.x(), probe.y())));
 }
 
 ZEL_TEST(TstCADSelectGui)

@@ -60,4 +60,16 @@ inline QList<KEntitySegment *> drawnSegments(const CADArea &area)
     return all;
 }
 
+// Two lines of length 1 along X, (0, 0)-(1, 0) and (1, 0)-(2, 0), each in a polyline of the
+// area's drawing, selected in that order; returned as selected.
+inline QList<KEntitySegment *> selectUnitChain(CADArea &area)
+{
+    KEntitySegment *a = line(0, 0, 1, 0);
+    KEntitySegment *b = line(1, 0, 2, 0);
+    addPolyline(area, {a});
+    addPolyline(area, {b});
+    area.selectedList = {a, b};
+    return area.selectedList;
+}
+
 } // namespace cadsegments
