@@ -406,6 +406,11 @@ public:
     KFont font;
     KPoint textPos;
     QString text;
+    // The text mode (cadarea_text.cpp): the text emptied; the insertion point set and a repaint;
+    // the preview's outlines freed.
+    void clearCurrentText();
+    void mousePressTextHandler(double x, double y);
+    void freeTextPreview();
 
     // Grid, guide lines and measuring ruler.
     double gridStep = 0.125;

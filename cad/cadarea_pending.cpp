@@ -27,11 +27,6 @@ void CADArea::buildTangentLine(double, double)
     pendingCalls.append(QStringLiteral("buildTangentLine"));
 }
 
-void CADArea::addTextLine()
-{
-    pendingCalls.append(QStringLiteral("addTextLine"));
-}
-
 void CADArea::updateSmoothBackup()
 {
     pendingCalls.append(QStringLiteral("updateSmoothBackup"));
@@ -45,16 +40,6 @@ void CADArea::mousePressTangentHandler(double, double, int shift)
 void CADArea::buttonSmooth(int step)
 {
     pendingCalls.append(QStringLiteral("buttonSmooth(%1)").arg(step));
-}
-
-void CADArea::drawTextObject(QPainter &)
-{
-    pendingCalls.append(QStringLiteral("drawTextObject"));
-}
-
-void CADArea::updateTextLine()
-{
-    pendingCalls.append(QStringLiteral("updateTextLine"));
 }
 
 // Stand-ins called by the selection: the smoothing and the spline tool's reset.

@@ -7,6 +7,7 @@
 #include <machine/cad_settings_t.h>
 #include <screen/klabel.h>
 #include <screen/kxbutton.h>
+#include <support/logcapture.h>
 #include <support/cadview.h>
 #include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
@@ -796,9 +797,11 @@ void TstCADCommandBar::typedValuesReachTheArea()
     QCOMPARE(s.area->rotationAngle, 30.0);
 
     // A text setting redraws the text being placed.
-    s.area->pendingCalls.clear();
-    emit bar.fontSizeField->dataChanged(QStringLiteral("3"));
-    QCOMPARE(s.area->pendingCalls, QStringList({"updateTextLine"}));
+    {
+        LogCapture log;
+        emit bar.fontSizeField->dataChanged(QStringLiteral("3"));
+        QCOMPARE(log.count(QStringLiteral("CADArea::updateTextLine()")), 1);
+    }
 
     // The smoothing buttons.
     pressButton(bar.smoothButton);
