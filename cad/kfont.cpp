@@ -361,10 +361,18 @@ bool KFont::loadFont(const QString &path, double newSize, double newSpacing)
 
 void KFont::renderText(const QString &text, QList<KEntityPolyline *> &out, int layout)
 {
-    if (!loaded || !(size > 0))
+    if (!loaded)
         return;
+    // The letters of the last text go even when nothing is drawn, so that arc1 and arc2 never
+    // move outlines the caller has freed since.
     qDeleteAll(letters);
     letters.clear();
+    if (!(size > 0))
+        return;
+    // The reader's state is shared: another font loaded since points it elsewhere.
+    const auto *bytesStart = reinterpret_cast<const unsigned char *>(fontData.constData());
+    if (TTFont.data != bytesStart && !stbtt_InitFont(&TTFont, bytesStart, 0))
+        return;
     int fontAscent = 0, fontDescent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&TTFont, &fontAscent, &fontDescent, &lineGap);
     ascent = fontAscent;

@@ -33,6 +33,7 @@ private slots:
     void damagedFonts_data();
     void damagedFonts();
     void damagedComposite();
+    void twoFonts();
 };
 
 namespace
@@ -444,6 +445,38 @@ void TstKFont::damagedComposite()
     QVERIFY(font.letters[0]->width > 0);
     font.renderText(QStringLiteral("e"), out.list, 0);
     QCOMPARE(out.list.size(), 2);
+}
+
+// The reader's state is one for the program: a font renders its own glyphs even after another
+// font was loaded, and the letters of a text drawn at size 0 are gone.
+void TstKFont::twoFonts()
+{
+    KFont reference;
+    QVERIFY(reference.loadFont(systemFont(), 2, 1));
+    OwnedOutline expected;
+    reference.renderText(QStringLiteral("A"), expected.list, 0);
+    KFont sans;
+    QVERIFY(sans.loadFont(systemFont(), 2, 1));
+    {
+        KFont serif;
+        QVERIFY(serif.loadFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"),
+                               2, 1));
+        OwnedOutline other;
+        serif.renderText(QStringLiteral("A"), other.list, 0);
+        QVERIFY(ends(other.list.toVector()).size() != ends(expected.list.toVector()).size() ||
+                !samePoint(ends(other.list.toVector())[0], ends(expected.list.toVector())[0]));
+    }
+    OwnedOutline out;
+    sans.renderText(QStringLiteral("A"), out.list, 0);
+    const QVector<KPoint> a = ends(out.list.toVector()), b = ends(expected.list.toVector());
+    QCOMPARE(a.size(), b.size());
+    for (int i = 0; i < a.size(); ++i)
+        QVERIFY(samePoint(a[i], b[i]));
+    // Size 0 after a text: no letters left for the arcs to move.
+    sans.size = 0;
+    sans.renderText(QStringLiteral("HH"), out.list, 1);
+    QVERIFY(sans.letters.isEmpty());
+    sans.arc1(10, 0, 1);
 }
 
 ZEL_TEST(TstKFont)
