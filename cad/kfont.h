@@ -29,8 +29,9 @@ public:
     ~KFont();
 
     // Reads the TrueType file at `path` whole. A file that cannot be opened, whose tables do not
-    // lie within its bytes (the checks of fontfits) or that the reader rejects leaves the font
-    // not loaded and gives false; a failed load also disables a font loaded before.
+    // lie within its bytes (the table directory, the tables read, the cmap lookups of codes 0
+    // to 255, the long metrics) or that the reader rejects leaves the font not loaded and gives
+    // false; a failed load also disables a font loaded before.
     bool loadFont(const QString &path, double size, double spacing);
     // Appends the text's closed outlines ("cad" polylines of lines, quadratic and cubic Bezier
     // segments) to `out`, which the caller owns. Layout 0 sets the characters along the
@@ -42,11 +43,6 @@ public:
     // counter-clockwise. A radius below 1e-9 moves nothing.
     void arc1(double radius, double angle, double spacing);
     void arc2(double radius, double angle, double spacing);
-
-private:
-    void placeOnArc(double radius, double angle, double spacing, int side);
-
-public:
 
     // Box of the last character rendered, text coordinates (drawing units, y up).
     KPoint bboxMin;
@@ -64,4 +60,7 @@ public:
     // A font file was read and accepted.
     bool loaded = false;
     QByteArray fontData;
+
+private:
+    void placeOnArc(double radius, double angle, double spacing, int side);
 };
