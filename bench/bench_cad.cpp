@@ -565,3 +565,30 @@ void BM_SmoothSelectedContour(benchmark::State &state)
     state.counters["points"] = area.selectedList.size() + 1;
 }
 BENCHMARK(BM_SmoothSelectedContour)->Arg(9)->Arg(23)->Arg(45)->Unit(benchmark::kMillisecond);
+
+// One text preview of a 40-character text in DejaVuSans: the font file read and checked, the
+// outline rendered and laid out on the line, the painter path built and drawn.
+void BM_DrawTextObject(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString previous = QDir::currentPath();
+    QDir(dir.path()).mkdir(QStringLiteral("fonts"));
+    QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                dir.path() + QStringLiteral("/fonts/DejaVuSans.ttf"));
+    QDir::setCurrent(dir.path());
+    CADdata.font_name = QStringLiteral("DejaVuSans.ttf");
+    CADdata.font_size = 2;
+    CADdata.font_mode = 0;
+    CADArea area(nullptr);
+    area.resize(1280, 800);
+    area.mode = 12;
+    area.text = QStringLiteral("The quick brown fox jumps over a lazy do");
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        area.drawTextObject(painter);
+    }
+    state.counters["polylines"] = area.textPolylines.size();
+    QDir::setCurrent(previous);
+}
+BENCHMARK(BM_DrawTextObject)->Unit(benchmark::kMillisecond);

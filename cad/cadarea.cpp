@@ -90,6 +90,7 @@ CADArea::~CADArea()
     freeDrawing();
     freeLengthenPreview();
     freeOffsetPreview();
+    freeTextPreview();
     qDeleteAll(propertyItems);
     propertyItems.clear();
     delete splineHelper;

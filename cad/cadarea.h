@@ -198,7 +198,7 @@ public:
     void escapeEvent();
 
     // Selection (cadarea_select.cpp), with the handlers, selections and drawings declared
-    // among the stand-ins below. selectSegment(segment) appends one segment not yet selected;
+    // with the other members below. selectSegment(segment) appends one segment not yet selected;
     // the extent follows each addition (updateSelectedListRect) or is made anew.
     void selectSegment(KEntitySegment *segment);
     void updateSelectedListRect(KEntitySegment *segment);
@@ -231,7 +231,7 @@ public:
     void typeSegmentPosition(const QString &data, bool alongY, bool offset);
 
     // Lengthen and offset of the highlighted line or arc (cadarea_lengthen.cpp), with the two
-    // previews declared among the stand-ins; the previews lengthenSegment and offsetSegments
+    // previews declared with the other members below; the previews lengthenSegment and offsetSegments
     // are the area's own.
     void updateLengthenSegment(double x, double y, bool changed);
     void updateOffsetSegments(double x, double y, bool changed);
@@ -361,7 +361,9 @@ public:
     // Owns the preview's segments until they are applied or replaced.
     std::vector<std::unique_ptr<KEntitySegment>> smoothPreviewSegments;
 
-    // Members whose bodies are still stand-ins recording their calls (cadarea_pending.cpp).
+    // The snap, selection, highlight, editing, face, tangent, text and drawing members, built in
+    // cadarea_snap.cpp, cadarea_select.cpp, cadarea_properties.cpp, cadarea_transform.cpp,
+    // cadarea_split.cpp, cadarea_face.cpp, cadarea_tangent.cpp and cadarea_text.cpp.
     bool snapTangent(double &x, double &y);
     void mousePressSelectHandler(double x, double y, int shift);
     void mouseMoveSelectHandler(double x, double y, int buttons);
@@ -369,8 +371,6 @@ public:
     void selectSegment();
     void selectRectSegments(bool shift);
     void selectContourSegments(bool shift);
-    // Least: the unfinished shape of the drawing tool being left dropped, drawStep := 0 and a
-    // repaint.
     void changeSelection();
     void enterSelectEvent();
     void selectPrevSegment();
@@ -398,7 +398,7 @@ public:
     void drawLengthenSegment(QPainter &painter);
     void drawOffsetSegments(QPainter &painter);
     void drawTextObject(QPainter &painter);
-    // The names of the stand-in members called, in call order.
+    // Calls the area notes for its tests; every member is built now, so nothing adds to it.
     QStringList pendingCalls;
 
     // Drawing content.
@@ -436,6 +436,11 @@ public:
     KFont font;
     KPoint textPos;
     QString text;
+    // The text mode (cadarea_text.cpp): the text emptied; the insertion point set and a repaint;
+    // the preview's outlines freed.
+    void clearCurrentText();
+    void mousePressTextHandler(double x, double y);
+    void freeTextPreview();
 
     // Grid, guide lines and measuring ruler.
     double gridStep = 0.125;

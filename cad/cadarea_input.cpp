@@ -103,12 +103,6 @@ void CADArea::changeModeCut()
     mode = 11;
 }
 
-void CADArea::changeModeText()
-{
-    changeSelection();
-    mode = 12;
-}
-
 void CADArea::changeModeSpline()
 {
     changeSelection();
@@ -256,7 +250,7 @@ void CADArea::mousePressEvent(QMouseEvent *event)
             deleteSelectedEntities();
         break;
     case 12:
-        textPos = KPoint(x, y);
+        mousePressTextHandler(x, y);
         break;
     case 15:
         rulerAnchored = 1;

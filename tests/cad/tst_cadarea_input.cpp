@@ -564,8 +564,12 @@ void TstCADAreaInput::textEntry()
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({added}));
     key(area, Qt::Key_Escape, QStringLiteral("\x1b"));
     QCOMPARE(area.text, QStringLiteral("Axv"));
+    const int records = CadUndoList.size();
     key(area, Qt::Key_Return, QStringLiteral("\r"));
-    QCOMPARE(area.pendingCalls, QStringList({"addTextLine"}));
+    // Return adds the text: a new-entity step, the text emptied.
+    QCOMPARE(CadUndoList.size(), records + 1);
+    QCOMPARE(CadUndoList.last()->action, 11);
+    QVERIFY(area.text.isEmpty());
     // Backspace on an empty text.
     area.text.clear();
     key(area, Qt::Key_Backspace, QStringLiteral("\b"));

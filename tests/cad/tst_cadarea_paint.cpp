@@ -434,7 +434,7 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::newRow("circle") << 4 << 0 << 0 << QStringList();
     QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList();
     QTest::newRow("arc") << 6 << 0 << 0 << QStringList();
-    QTest::newRow("text") << 12 << 0 << 0 << QStringList{QStringLiteral("drawTextObject")};
+    QTest::newRow("text") << 12 << 0 << 0 << QStringList();
     QTest::newRow("spline") << 13 << 0 << 0 << QStringList();
     QTest::newRow("ruler") << 15 << 0 << 0 << QStringList();
     QTest::newRow("guide line") << 16 << 0 << 0 << QStringList();

@@ -8,6 +8,7 @@
 #include <screen/klabel.h>
 #include <screen/kxbutton.h>
 #include <support/cadsegments.h>
+#include <support/logcapture.h>
 #include <support/cadview.h>
 #include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
@@ -797,9 +798,11 @@ void TstCADCommandBar::typedValuesReachTheArea()
     QCOMPARE(s.area->rotationAngle, 30.0);
 
     // A text setting redraws the text being placed.
-    s.area->pendingCalls.clear();
-    emit bar.fontSizeField->dataChanged(QStringLiteral("3"));
-    QCOMPARE(s.area->pendingCalls, QStringList({"updateTextLine"}));
+    {
+        LogCapture log;
+        emit bar.fontSizeField->dataChanged(QStringLiteral("3"));
+        QCOMPARE(log.count(QStringLiteral("CADArea::updateTextLine()")), 1);
+    }
 
     // The smoothing buttons, over two unit lines in a row selected at 0.16: the preview has
     // 1 + 7 + 7 + 1 = 16 points (iround(1 / 0.16) = 6 inner points a line), 15 segments; at
