@@ -167,14 +167,20 @@ void fillPixelDrawing(CADArea &area, int count)
     }
 }
 
-void BM_RepaintDrawing(benchmark::State &state)
+// The area at 1280 x 800 over 10,000 polylines of the drawing above, one pixel a unit.
+void preparePixelArea(CADArea &area)
 {
-    CADArea area(nullptr);
     area.resize(1280, 800);
     fillPixelDrawing(area, 10000);
     area.fitScale = 1;
     area.zoom = 1;
     area.viewOffset = KPoint(0, 0);
+}
+
+void BM_RepaintDrawing(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    preparePixelArea(area);
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         area.pendingCalls.clear();
@@ -183,6 +189,24 @@ void BM_RepaintDrawing(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RepaintDrawing)->Unit(benchmark::kMillisecond);
+
+// The repaint of the pointer moving over the drawing above: each one highlights another
+// segment, so the drawing is stroked anew every time.
+void BM_RepaintDrawingHover(benchmark::State &state)
+{
+    CADArea area(nullptr);
+    preparePixelArea(area);
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    int next = 0;
+    for (auto _ : state) {
+        area.highlightedSegment = area.polylines[next]->segments.first();
+        next = (next + 1) % area.polylines.size();
+        area.pendingCalls.clear();
+        area.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_RepaintDrawingHover)->Unit(benchmark::kMillisecond);
 
 void BM_FillCADRect(benchmark::State &state)
 {

@@ -7,11 +7,13 @@
 #include <core/planegeometry.h>
 #include <machine/cad_settings_t.h>
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Painting of the drawing area: the layers of a repaint in order, the drawing as one black
 // path, and the primitives the overlays and previews draw with. No antialiasing, no brush.
@@ -130,14 +132,111 @@ void CADArea::paintEvent(QPaintEvent *event)
     event->accept();
 }
 
+namespace
+{
+
+void appendKey(std::vector<quint64> &key, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    key.push_back(bits);
+}
+
+void appendKey(std::vector<quint64> &key, const void *pointer)
+{
+    key.push_back(quint64(quintptr(pointer)));
+}
+
+void appendKey(std::vector<quint64> &key, const KPoint &point)
+{
+    appendKey(key, point.x);
+    appendKey(key, point.y);
+}
+
+// Composing a transparent image that holds the stroke over the layers below gives the pixels
+// of stroking them directly (the same source-over blend of one colour, each pixel once) where
+// the painter is a plain raster one: one device pixel per pixel, a whole-pixel offset at most.
+bool composesLikeStroke(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const QTransform transform = painter.deviceTransform();
+    return device && painter.paintEngine() &&
+           painter.paintEngine()->type() == QPaintEngine::Raster &&
+           device->devicePixelRatioF() == 1 && painter.worldTransform().isIdentity() &&
+           transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy()) && painter.opacity() == 1 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter.testRenderHint(QPainter::Antialiasing);
+}
+
+} // namespace
+
 void CADArea::drawEntities(QPainter &painter)
 {
-    QPainterPath path;
-    for (KEntityPolyline *polyline : qAsConst(polylines))
-        polyline2path(polyline, path);
     QPen pen(namedColour("black"));
     pen.setWidthF(3);
-    painter.strokePath(path, pen);
+    auto drawingPath = [this] {
+        QPainterPath path;
+        for (KEntityPolyline *polyline : qAsConst(polylines))
+            polyline2path(polyline, path);
+        return path;
+    };
+    if (!composesLikeStroke(painter)) {
+        painter.strokePath(drawingPath(), pen);
+        return;
+    }
+    if (polylines.isEmpty())
+        return;
+    // Everything the stroke depends on, compared exactly: the stroked image is redrawn only
+    // when the view, the size, the skipped segments or a segment of the drawing changed.
+    std::vector<quint64> key;
+    auto fillKey = [this, &key] {
+        key.clear();
+        key.reserve(size_t(drawingImageKey.size()));
+        key.push_back(quint64(width()));
+        key.push_back(quint64(height()));
+        appendKey(key, scale);
+        appendKey(key, viewOffset);
+        appendKey(key, highlightedSegment);
+        key.push_back(quint64(mode == 1 ? selectedList.size() : -1));
+        if (mode == 1) {
+            for (const KEntitySegment *segment : qAsConst(selectedList))
+                appendKey(key, segment);
+        }
+        key.push_back(quint64(polylines.size()));
+        for (const KEntityPolyline *polyline : qAsConst(polylines)) {
+            appendKey(key, polyline);
+            if (!polyline)
+                continue;
+            key.push_back(quint64(polyline->segments.size()));
+            for (const KEntitySegment *segment : polyline->segments) {
+                appendKey(key, segment);
+                key.push_back(quint64(segment->type));
+                appendKey(key, segment->start);
+                appendKey(key, segment->end);
+                appendKey(key, segment->center);
+                appendKey(key, segment->knot2);
+                appendKey(key, segment->bulge);
+                appendKey(key, segment->direction);
+                appendKey(key, segment->radius);
+            }
+        }
+    };
+    fillKey();
+    if (key != drawingImageKey || drawingImage.size() != size()) {
+        const QPainterPath path = drawingPath();
+        if (drawingImage.size() != size())
+            drawingImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        drawingImage.fill(Qt::transparent);
+        QPainter imagePainter(&drawingImage);
+        imagePainter.strokePath(path, pen);
+        imagePainter.end();
+        // Taken again: polyline2path turns an arc of vanishing bulge into a line.
+        fillKey();
+        drawingImageKey.swap(key);
+    }
+    painter.drawImage(0, 0, drawingImage);
 }
 
 void CADArea::polyline2path(KEntityPolyline *polyline, QPainterPath &path)
