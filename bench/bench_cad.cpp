@@ -177,36 +177,42 @@ void preparePixelArea(CADArea &area)
     area.viewOffset = KPoint(0, 0);
 }
 
-void BM_RepaintDrawing(benchmark::State &state)
+// Repaints the area into an image, `change` made before each repaint.
+template <typename Change> void repaintEach(benchmark::State &state, Change change)
 {
     CADArea area(nullptr);
     preparePixelArea(area);
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
     for (auto _ : state) {
+        change(area, n++);
         area.pendingCalls.clear();
         area.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
+}
+
+void BM_RepaintDrawing(benchmark::State &state)
+{
+    repaintEach(state, [](CADArea &, int) {});
 }
 BENCHMARK(BM_RepaintDrawing)->Unit(benchmark::kMillisecond);
 
-// The repaint of the pointer moving over the drawing above: each one highlights another
-// segment, so the drawing is stroked anew every time.
+// The pointer moving over the drawing: each repaint highlights another segment.
 void BM_RepaintDrawingHover(benchmark::State &state)
 {
-    CADArea area(nullptr);
-    preparePixelArea(area);
-    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-    int next = 0;
-    for (auto _ : state) {
-        area.highlightedSegment = area.polylines[next]->segments.first();
-        next = (next + 1) % area.polylines.size();
-        area.pendingCalls.clear();
-        area.render(&image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    repaintEach(state, [](CADArea &area, int n) {
+        area.highlightedSegment = area.polylines[n % area.polylines.size()]->segments.first();
+    });
 }
 BENCHMARK(BM_RepaintDrawingHover)->Unit(benchmark::kMillisecond);
+
+// The view moved by a pixel and back: every repaint strokes the whole drawing.
+void BM_RepaintDrawingPanned(benchmark::State &state)
+{
+    repaintEach(state, [](CADArea &area, int n) { area.viewOffset.x = n % 2; });
+}
+BENCHMARK(BM_RepaintDrawingPanned)->Unit(benchmark::kMillisecond);
 
 void BM_FillCADRect(benchmark::State &state)
 {

@@ -569,6 +569,10 @@ private:
     // The stroked drawing kept between repaints (cadarea_paint.cpp) and what it was drawn from.
     QImage drawingImage;
     std::vector<quint64> drawingImageKey;
+    // Where each polyline's part of the key starts, and the pixels its stroke may cover.
+    std::vector<size_t> drawingImageStarts;
+    std::vector<QRectF> drawingImageBounds;
+    QImage drawingImageScratch;
     // The polyline's typed X and Y extents (the record shows the pointer's own).
     double typedDx = 0.0;
     double typedDy = 0.0;

@@ -45,6 +45,7 @@ private slots:
     void paintOrder();
     void repaintFollowsChanges_data();
     void repaintFollowsChanges();
+    void repaintedDrawingMatchesStroke_data();
     void repaintedDrawingMatchesStroke();
 };
 
@@ -546,41 +547,96 @@ void TstCADAreaPaint::repaintFollowsChanges()
     QCOMPARE(image.pixelColor(cleared), QColor(Qt::white));
 }
 
+void TstCADAreaPaint::repaintedDrawingMatchesStroke_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("unchanged") << "none";
+    QTest::newRow("segment highlighted") << "highlight";
+    QTest::newRow("segment moved") << "move";
+    QTest::newRow("arc shrunk under the pen") << "shrink";
+    QTest::newRow("selection in select mode") << "select";
+    QTest::newRow("many segments moved") << "move many";
+    QTest::newRow("polyline removed") << "remove";
+}
+
 void TstCADAreaPaint::repaintedDrawingMatchesStroke()
 {
-    // Crossing lines and arcs: a repaint into an image must give the pixels of the one path
-    // stroked straight on the image (crossings blended once), which is what a recorded
-    // picture replays; a second repaint, the drawing unchanged, the same again.
+    // Crossing lines and arcs, some arcs narrower than the pen: after a first repaint and a
+    // change in place, the drawing painted on an image must give the pixels of its one path
+    // stroked straight on the image (crossings blended once, the outline's windings summed
+    // over all polylines).
+    QFETCH(QString, change);
     CADArea area(nullptr);
     area.resize(300, 200);
     area.fitScale = 1;
     area.zoom = 1;
     area.viewOffset = KPoint(0, 0);
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> across(0, 300), down(0, 200), radius(1, 60);
+    std::uniform_real_distribution<double> across(0, 300), down(0, 200), radius(0.5, 60);
     for (int i = 0; i < 200; ++i) {
         const KPoint a(across(random), down(random));
         if (i % 2 == 0) {
             addPolyline(area, {line(a.x, a.y, across(random), down(random))});
         } else {
-            const double r = radius(random);
+            const double r = i % 10 == 1 ? 1.2 : radius(random);
             addPolyline(area, {arc(KPoint(a.x + r, a.y), KPoint(a.x - r, a.y), a, 1, 1)});
         }
     }
-    QPicture picture;
-    area.render(&picture);
-    QImage stroked(300, 200, QImage::Format_ARGB32_Premultiplied);
-    stroked.fill(Qt::white);
-    {
-        QPainter painter(&stroked);
+    area.scale = 1;
+    // The drawing on white through a raster painter, and recorded in a picture replayed on
+    // white (a picture's painter takes the path itself).
+    auto repaint = [&area] {
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        area.drawEntities(painter);
+        return image;
+    };
+    auto stroke = [&area] {
+        QPicture picture;
+        QPainter recorder(&picture);
+        area.drawEntities(recorder);
+        recorder.end();
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
         painter.drawPicture(0, 0, picture);
+        return image;
+    };
+    QVERIFY(repaint() == stroke());
+    auto shift = [](KEntitySegment *s, double dx, double dy) {
+        for (KPoint *p : {&s->start, &s->end, &s->center}) {
+            p->x += dx;
+            p->y += dy;
+        }
+    };
+    std::unique_ptr<KEntityPolyline> removed;
+    if (change == QLatin1String("highlight")) {
+        area.highlightedSegment = area.polylines[10]->segments.first();
+    } else if (change == QLatin1String("move")) {
+        shift(area.polylines[20]->segments.first(), 7.3, -4.1);
+        shift(area.polylines[41]->segments.first(), -12.5, 3);
+    } else if (change == QLatin1String("shrink")) {
+        // The arc about its centre c from c + (r, 0) to c - (r, 0), now of radius 1.
+        KEntitySegment *s = area.polylines[23]->segments.first();
+        s->start = KPoint(s->center.x + 1, s->center.y);
+        s->end = KPoint(s->center.x - 1, s->center.y);
+    } else if (change == QLatin1String("select")) {
+        area.mode = 1;
+        area.selectedList = {area.polylines[4]->segments.first(),
+                             area.polylines[5]->segments.first()};
+    } else if (change == QLatin1String("move many")) {
+        for (int i = 0; i < 100; ++i)
+            shift(area.polylines[i]->segments.first(), 2.5, 1.5);
+    } else if (change == QLatin1String("remove")) {
+        removed.reset(area.polylines.takeAt(33));
+        qDeleteAll(removed->segments);
     }
-    QImage repainted(300, 200, QImage::Format_ARGB32_Premultiplied);
-    area.render(&repainted);
-    QVERIFY(repainted == stroked);
-    repainted.fill(Qt::red);
-    area.render(&repainted);
-    QVERIFY(repainted == stroked);
+    const QImage stroked = stroke();
+    QVERIFY(repaint() == stroked);
+    // Once more, nothing changed.
+    QVERIFY(repaint() == stroked);
 }
 
 ZEL_TEST(TstCADAreaPaint)
