@@ -167,22 +167,52 @@ void fillPixelDrawing(CADArea &area, int count)
     }
 }
 
-void BM_RepaintDrawing(benchmark::State &state)
+// The area at 1280 x 800 over 10,000 polylines of the drawing above, one pixel a unit.
+void preparePixelArea(CADArea &area)
 {
-    CADArea area(nullptr);
     area.resize(1280, 800);
     fillPixelDrawing(area, 10000);
     area.fitScale = 1;
     area.zoom = 1;
     area.viewOffset = KPoint(0, 0);
+}
+
+// Repaints the area into an image, `change` made before each repaint.
+template <typename Change> void repaintEach(benchmark::State &state, Change change)
+{
+    CADArea area(nullptr);
+    preparePixelArea(area);
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
     for (auto _ : state) {
+        change(area, n++);
         area.pendingCalls.clear();
         area.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
+
+void BM_RepaintDrawing(benchmark::State &state)
+{
+    repaintEach(state, [](CADArea &, int) {});
+}
 BENCHMARK(BM_RepaintDrawing)->Unit(benchmark::kMillisecond);
+
+// The pointer moving over the drawing: each repaint highlights another segment.
+void BM_RepaintDrawingHover(benchmark::State &state)
+{
+    repaintEach(state, [](CADArea &area, int n) {
+        area.highlightedSegment = area.polylines[n % area.polylines.size()]->segments.first();
+    });
+}
+BENCHMARK(BM_RepaintDrawingHover)->Unit(benchmark::kMillisecond);
+
+// The view moved by a pixel and back: every repaint strokes the whole drawing.
+void BM_RepaintDrawingPanned(benchmark::State &state)
+{
+    repaintEach(state, [](CADArea &area, int n) { area.viewOffset.x = n % 2; });
+}
+BENCHMARK(BM_RepaintDrawingPanned)->Unit(benchmark::kMillisecond);
 
 void BM_FillCADRect(benchmark::State &state)
 {

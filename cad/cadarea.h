@@ -9,6 +9,7 @@
 #include <cad/kfont.h>
 #include <nc/kpoint.h>
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -600,6 +601,13 @@ private:
     void changeCircleCenter(double &field, bool &fixed, bool otherFixed, double value);
     // Whether the arc through three points (or of the typed radius) has a centre.
     bool arcCentreFound = false;
+    // The stroked drawing kept between repaints (cadarea_paint.cpp) and what it was drawn from.
+    QImage drawingImage;
+    std::vector<quint64> drawingImageKey;
+    // Where each polyline's part of the key starts, and the pixels its stroke may cover.
+    std::vector<size_t> drawingImageStarts;
+    std::vector<QRectF> drawingImageBounds;
+    QImage drawingImageScratch;
     // The polyline's typed X and Y extents (the record shows the pointer's own).
     double typedDx = 0.0;
     double typedDy = 0.0;

@@ -7,11 +7,14 @@
 #include <core/planegeometry.h>
 #include <machine/cad_settings_t.h>
 
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 // Painting of the drawing area: the layers of a repaint in order, the drawing as one black
 // path, and the primitives the overlays and previews draw with. No antialiasing, no brush.
@@ -130,14 +133,197 @@ void CADArea::paintEvent(QPaintEvent *event)
     event->accept();
 }
 
+namespace
+{
+
+void appendKey(std::vector<quint64> &key, double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    key.push_back(bits);
+}
+
+void appendKey(std::vector<quint64> &key, const void *pointer)
+{
+    key.push_back(quint64(quintptr(pointer)));
+}
+
+void appendKey(std::vector<quint64> &key, const KPoint &point)
+{
+    appendKey(key, point.x);
+    appendKey(key, point.y);
+}
+
+// Composing a transparent image that holds the stroke over the layers below gives the pixels
+// of stroking them directly (the same source-over blend of one colour, each pixel once) where
+// the painter is a plain raster one: one device pixel per pixel, a whole-pixel offset at most.
+bool composesLikeStroke(const QPainter &painter)
+{
+    const QPaintDevice *device = painter.device();
+    const QTransform transform = painter.deviceTransform();
+    return device && painter.paintEngine() &&
+           painter.paintEngine()->type() == QPaintEngine::Raster &&
+           device->devicePixelRatioF() == 1 && painter.worldTransform().isIdentity() &&
+           transform.type() <= QTransform::TxTranslate &&
+           transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy()) && painter.opacity() == 1 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+           !painter.testRenderHint(QPainter::Antialiasing);
+}
+
+} // namespace
+
 void CADArea::drawEntities(QPainter &painter)
 {
-    QPainterPath path;
-    for (KEntityPolyline *polyline : qAsConst(polylines))
-        polyline2path(polyline, path);
     QPen pen(namedColour("black"));
     pen.setWidthF(3);
-    painter.strokePath(path, pen);
+    if (!composesLikeStroke(painter)) {
+        QPainterPath path;
+        for (KEntityPolyline *polyline : qAsConst(polylines))
+            polyline2path(polyline, path);
+        painter.strokePath(path, pen);
+        return;
+    }
+    if (polylines.isEmpty())
+        return;
+    // Everything the stroke depends on, compared exactly: the view and size first, then a
+    // part for each polyline with its segments, whether each is skipped, their types and
+    // points.
+    std::vector<quint64> key;
+    std::vector<size_t> starts;
+    auto fillKey = [this, &key, &starts] {
+        key.clear();
+        key.reserve(drawingImageKey.size());
+        starts.clear();
+        starts.reserve(size_t(polylines.size()) + 1);
+        key.push_back(quint64(width()));
+        key.push_back(quint64(height()));
+        appendKey(key, scale);
+        appendKey(key, viewOffset);
+        key.push_back(quint64(polylines.size()));
+        QSet<const KEntitySegment *> selected;
+        if (mode == 1) {
+            for (const KEntitySegment *segment : qAsConst(selectedList))
+                selected.insert(segment);
+        }
+        for (const KEntityPolyline *polyline : qAsConst(polylines)) {
+            starts.push_back(key.size());
+            appendKey(key, polyline);
+            if (!polyline)
+                continue;
+            key.push_back(quint64(polyline->segments.size()));
+            for (const KEntitySegment *segment : polyline->segments) {
+                appendKey(key, segment);
+                key.push_back(segment == highlightedSegment || selected.contains(segment));
+                key.push_back(quint64(segment->type));
+                appendKey(key, segment->start);
+                appendKey(key, segment->end);
+                appendKey(key, segment->center);
+                appendKey(key, segment->knot2);
+                appendKey(key, segment->bulge);
+                appendKey(key, segment->direction);
+                appendKey(key, segment->radius);
+            }
+        }
+        starts.push_back(key.size());
+    };
+    // Appends a polyline to the path; gives the pixels its stroke may cover: its points'
+    // extent grown by more than the pen's half width across the square caps' corners.
+    const QRectF everywhere(-1e9, -1e9, 2e9, 2e9);
+    auto append = [this, &everywhere](KEntityPolyline *polyline, QPainterPath &path) {
+        const int first = path.elementCount();
+        polyline2path(polyline, path);
+        if (path.elementCount() == first)
+            return QRectF();
+        double left = path.elementAt(first).x, right = left;
+        double top = path.elementAt(first).y, bottom = top;
+        for (int i = first + 1; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            left = std::min(left, e.x);
+            right = std::max(right, e.x);
+            top = std::min(top, e.y);
+            bottom = std::max(bottom, e.y);
+        }
+        if (!std::isfinite(left + right + top + bottom))
+            return everywhere;
+        return QRectF(left - 3, top - 3, right - left + 6, bottom - top + 6);
+    };
+    fillKey();
+    const size_t head = starts.front();
+    const bool sameFrame =
+        drawingImage.size() == size() && drawingImageKey.size() >= head &&
+        std::equal(key.begin(), key.begin() + long(head), drawingImageKey.begin());
+    // The polylines whose part of the key changed.
+    std::vector<int> changed;
+    if (sameFrame) {
+        for (int i = 0; i < polylines.size(); ++i) {
+            const size_t from = starts[size_t(i)], to = starts[size_t(i) + 1];
+            const size_t oldFrom = drawingImageStarts[size_t(i)];
+            const size_t oldTo = drawingImageStarts[size_t(i) + 1];
+            if (to - from != oldTo - oldFrom ||
+                !std::equal(key.begin() + long(from), key.begin() + long(to),
+                            drawingImageKey.begin() + long(oldFrom))) {
+                changed.push_back(i);
+                if (changed.size() > 64)
+                    break;
+            }
+        }
+        if (changed.empty()) {
+            painter.drawImage(0, 0, drawingImage);
+            return;
+        }
+    }
+    if (!sameFrame || changed.size() > 64) {
+        if (drawingImage.size() != size())
+            drawingImage = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        drawingImage.fill(Qt::transparent);
+        drawingImageBounds.assign(size_t(polylines.size()), QRectF());
+        QPainterPath path;
+        for (int i = 0; i < polylines.size(); ++i)
+            drawingImageBounds[size_t(i)] = append(polylines[i], path);
+        QPainter imagePainter(&drawingImage);
+        imagePainter.strokePath(path, pen);
+    } else {
+        // Only around the changed polylines, where they were and where they are now: the
+        // pixels there are stroked again from every polyline that may cover them. Any other
+        // polyline's outline winds round no pixel outside its extent, so it changes none
+        // there, and the pixels equal those of the one path's stroke.
+        QRectF dirty;
+        for (int i : changed) {
+            QPainterPath scratch;
+            const QRectF now = append(polylines[i], scratch);
+            dirty = dirty.united(drawingImageBounds[size_t(i)]).united(now);
+            drawingImageBounds[size_t(i)] = now;
+        }
+        const QRect area = dirty.intersected(QRectF(rect())).toAlignedRect();
+        if (!area.isEmpty()) {
+            QPainterPath path;
+            QRectF covered;
+            for (int i = 0; i < polylines.size(); ++i) {
+                if (drawingImageBounds[size_t(i)].intersects(area)) {
+                    append(polylines[i], path);
+                    covered = covered.united(drawingImageBounds[size_t(i)]);
+                }
+            }
+            if (drawingImageScratch.size() != size())
+                drawingImageScratch = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+            QPainter scratchPainter(&drawingImageScratch);
+            scratchPainter.setCompositionMode(QPainter::CompositionMode_Source);
+            scratchPainter.fillRect(
+                covered.intersected(QRectF(rect())).toAlignedRect().united(area), Qt::transparent);
+            scratchPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            scratchPainter.strokePath(path, pen);
+            scratchPainter.end();
+            QPainter imagePainter(&drawingImage);
+            imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
+            imagePainter.drawImage(area, drawingImageScratch, area);
+        }
+    }
+    // Taken again: polyline2path turns an arc of vanishing bulge into a line.
+    fillKey();
+    drawingImageKey.swap(key);
+    drawingImageStarts.swap(starts);
+    painter.drawImage(0, 0, drawingImage);
 }
 
 void CADArea::polyline2path(KEntityPolyline *polyline, QPainterPath &path)

@@ -7,8 +7,11 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QtTest>
 #include <cmath>
+#include <memory>
+#include <random>
 
 using namespace cadsegments;
 
@@ -40,6 +43,10 @@ private slots:
     void drawBezierControls();
     void paintOrder_data();
     void paintOrder();
+    void repaintFollowsChanges_data();
+    void repaintFollowsChanges();
+    void repaintedDrawingMatchesStroke_data();
+    void repaintedDrawingMatchesStroke();
 };
 
 namespace
@@ -469,6 +476,167 @@ void TstCADAreaPaint::paintOrder()
         QVERIFY(!calls.contains(QStringLiteral("drawOffsetSegments")));
         QCOMPARE(calls.mid(calls.size() - last.size()), last);
     }
+}
+
+void TstCADAreaPaint::repaintFollowsChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QPoint>("drawn");
+    QTest::addColumn<QPoint>("cleared");
+
+    // The line (100, 100)-(200, 100) at scale 1 in a 400 x 300 area lies on pixel row 200;
+    // the 3-pixel pen covers rows 198.5 to 201.5, so row 199 is black at alpha 250 on white.
+    // Each change is made in place after a first repaint; the second repaint must show it.
+    QTest::newRow("unchanged") << "none" << QPoint(150, 199) << QPoint(150, 149);
+    // Both ends moved up 50 units: row 150, so row 149 is drawn and row 199 is white.
+    QTest::newRow("segment moved") << "move" << QPoint(150, 149) << QPoint(150, 199);
+    // Offset y 50: pixel row 300 - 150 = 150.
+    QTest::newRow("view offset") << "offset" << QPoint(150, 149) << QPoint(150, 199);
+    // Zoom 2: x from 200 to 400, row 300 - 200 = 100.
+    QTest::newRow("zoom") << "zoom" << QPoint(300, 99) << QPoint(150, 199);
+    // 100 pixels taller: row 400 - 100 = 300.
+    QTest::newRow("taller") << "resize" << QPoint(150, 299) << QPoint(150, 199);
+    // An arc about (150, 100) of radius 50 from (200, 100) counter-clockwise to (100, 100):
+    // its top at (150, 150) is pixel row 150, the chord's row 200 is white in the middle.
+    QTest::newRow("line became arc") << "arc" << QPoint(150, 149) << QPoint(150, 199);
+    QTest::newRow("polyline removed") << "remove" << QPoint(-1, -1) << QPoint(150, 199);
+}
+
+void TstCADAreaPaint::repaintFollowsChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QPoint, drawn);
+    QFETCH(QPoint, cleared);
+    CADArea area(nullptr);
+    area.resize(400, int(H));
+    area.fitScale = 1;
+    area.zoom = 1;
+    area.viewOffset = KPoint(0, 0);
+    KEntitySegment *s = line(100, 100, 200, 100);
+    addPolyline(area, {s});
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    area.render(&image);
+    QCOMPARE(image.pixelColor(150, 199), QColor(5, 5, 5));
+    if (change == QLatin1String("move")) {
+        s->start.y = 150;
+        s->end.y = 150;
+    } else if (change == QLatin1String("offset")) {
+        area.viewOffset = KPoint(0, 50);
+    } else if (change == QLatin1String("zoom")) {
+        area.zoom = 2;
+    } else if (change == QLatin1String("resize")) {
+        area.resize(400, 400);
+    } else if (change == QLatin1String("arc")) {
+        s->type = KEntitySegment::Arc;
+        s->center = KPoint(150, 100);
+        s->direction = 1;
+        s->bulge = 1;
+        s->start = KPoint(200, 100);
+        s->end = KPoint(100, 100);
+    }
+    // A polyline taken out of the drawing is the caller's to free.
+    std::unique_ptr<KEntityPolyline> removed;
+    if (change == QLatin1String("remove")) {
+        removed.reset(area.polylines.takeFirst());
+        qDeleteAll(removed->segments);
+    }
+    image.fill(Qt::red);
+    area.render(&image);
+    if (drawn.x() >= 0)
+        QCOMPARE(image.pixelColor(drawn), QColor(5, 5, 5));
+    QCOMPARE(image.pixelColor(cleared), QColor(Qt::white));
+}
+
+void TstCADAreaPaint::repaintedDrawingMatchesStroke_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("unchanged") << "none";
+    QTest::newRow("segment highlighted") << "highlight";
+    QTest::newRow("segment moved") << "move";
+    QTest::newRow("arc shrunk under the pen") << "shrink";
+    QTest::newRow("selection in select mode") << "select";
+    QTest::newRow("many segments moved") << "move many";
+    QTest::newRow("polyline removed") << "remove";
+}
+
+void TstCADAreaPaint::repaintedDrawingMatchesStroke()
+{
+    // Crossing lines and arcs, some arcs narrower than the pen: after a first repaint and a
+    // change in place, the drawing painted on an image must give the pixels of its one path
+    // stroked straight on the image (crossings blended once, the outline's windings summed
+    // over all polylines).
+    QFETCH(QString, change);
+    CADArea area(nullptr);
+    area.resize(300, 200);
+    area.fitScale = 1;
+    area.zoom = 1;
+    area.viewOffset = KPoint(0, 0);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> across(0, 300), down(0, 200), radius(0.5, 60);
+    for (int i = 0; i < 200; ++i) {
+        const KPoint a(across(random), down(random));
+        if (i % 2 == 0) {
+            addPolyline(area, {line(a.x, a.y, across(random), down(random))});
+        } else {
+            const double r = i % 10 == 1 ? 1.2 : radius(random);
+            addPolyline(area, {arc(KPoint(a.x + r, a.y), KPoint(a.x - r, a.y), a, 1, 1)});
+        }
+    }
+    area.scale = 1;
+    // The drawing on white through a raster painter, and recorded in a picture replayed on
+    // white (a picture's painter takes the path itself).
+    auto repaint = [&area] {
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        area.drawEntities(painter);
+        return image;
+    };
+    auto stroke = [&area] {
+        QPicture picture;
+        QPainter recorder(&picture);
+        area.drawEntities(recorder);
+        recorder.end();
+        QImage image(300, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawPicture(0, 0, picture);
+        return image;
+    };
+    QVERIFY(repaint() == stroke());
+    auto shift = [](KEntitySegment *s, double dx, double dy) {
+        for (KPoint *p : {&s->start, &s->end, &s->center}) {
+            p->x += dx;
+            p->y += dy;
+        }
+    };
+    std::unique_ptr<KEntityPolyline> removed;
+    if (change == QLatin1String("highlight")) {
+        area.highlightedSegment = area.polylines[10]->segments.first();
+    } else if (change == QLatin1String("move")) {
+        shift(area.polylines[20]->segments.first(), 7.3, -4.1);
+        shift(area.polylines[41]->segments.first(), -12.5, 3);
+    } else if (change == QLatin1String("shrink")) {
+        // The arc about its centre c from c + (r, 0) to c - (r, 0), now of radius 1.
+        KEntitySegment *s = area.polylines[23]->segments.first();
+        s->start = KPoint(s->center.x + 1, s->center.y);
+        s->end = KPoint(s->center.x - 1, s->center.y);
+    } else if (change == QLatin1String("select")) {
+        area.mode = 1;
+        area.selectedList = {area.polylines[4]->segments.first(),
+                             area.polylines[5]->segments.first()};
+    } else if (change == QLatin1String("move many")) {
+        for (int i = 0; i < 100; ++i)
+            shift(area.polylines[i]->segments.first(), 2.5, 1.5);
+    } else if (change == QLatin1String("remove")) {
+        removed.reset(area.polylines.takeAt(33));
+        qDeleteAll(removed->segments);
+    }
+    const QImage stroked = stroke();
+    QVERIFY(repaint() == stroked);
+    // Once more, nothing changed.
+    QVERIFY(repaint() == stroked);
 }
 
 ZEL_TEST(TstCADAreaPaint)
