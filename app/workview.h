@@ -278,6 +278,9 @@ protected:
     bool hotKeys(QKeyEvent *event);
 
 private:
+    // Replaces the preview (deleting the old one) under the screen engine's work view lock:
+    // the soft-limit checker reaches the preview from its own thread.
+    void setPreview(QWidget *widget);
     // workview_views.cpp.
     QWidget *appendPanel(QXmlStreamAttributes &attributes);
     QWidget *appendTabWidget(QXmlStreamAttributes &attributes);

@@ -13,6 +13,7 @@
 #include <core/numeric.h>
 #include <devices/rollbacklist.h>
 #include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
 #include <measure/cameraview.h>
 #include <measure/centringwizard.h>
 #include <measure/cvcapture.h>
@@ -27,6 +28,7 @@
 #include <screen/thcscope.h>
 #include <screen/timewidget.h>
 #include <screen/zelscope.h>
+#include <screen/zelscreenengine.h>
 #include <process/gui/ktabcutchart.h>
 #include <settings/ktabsupport.h>
 #include <settings/ktoolsview.h>
@@ -105,14 +107,25 @@ QWidget *WorkView::appendNCView(QWidget *parent, KXmlItem *item)
     return frame;
 }
 
+void WorkView::setPreview(QWidget *widget)
+{
+    QWidget *old = preview.data();
+    if (auto *engine = dynamic_cast<ZelScreenEngine *>(zelGuiNeighbours().screens)) {
+        QMutexLocker locker(&engine->workViewLock());
+        preview = widget;
+    } else {
+        preview = widget;
+    }
+    delete old;
+}
+
 QWidget *WorkView::appendGLView(QWidget *parent, KXmlItem *item)
 {
-    delete preview.data();
-    preview = nullptr;
+    setPreview(nullptr);
     ZelCNC *cnc = core();
     if (cnc && cnc->disable_visualisation)
         return nullptr;
-    preview = newModelWidget(parent);
+    setPreview(newModelWidget(parent));
     if (ModelWidgetBase *model = modelView()) {
         if (zelcnc && zelcnc->machineType() == 1)
             model->setModeLathe(true);

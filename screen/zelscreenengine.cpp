@@ -22,7 +22,10 @@ static ZelCNC *core()
 
 void ZelScreenEngine::setWorkView(WorkViewBase *page)
 {
-    m_work = page;
+    {
+        QMutexLocker locker(&m_workLock);
+        m_work = page;
+    }
     if (ZelCNC *cnc = core())
         cnc->workview = page;
 }

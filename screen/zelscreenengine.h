@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QList>
+#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -31,12 +32,16 @@ public:
     ZelScreenEngine(const ZelScreenEngine &) = delete;
     ZelScreenEngine &operator=(const ZelScreenEngine &) = delete;
 
-    // The pages; null removes one.
+    // The pages; null removes one. The work page is set under workViewLock(), which
+    // isModelRendering takes too: the soft-limit checker asks it from its own thread.
     void setWorkView(WorkViewBase *page);
     void setDiagnoseView(WorkViewBase *page);
     void setEditor(NCEditorBase *page);
     void setContainer(CNCViewBase *container);
     WorkViewBase *workView() const { return m_work; }
+    // Held while the work page or its 3D view is replaced, so that a reader on another
+    // thread finds either the old view alive or the new one.
+    QMutex &workViewLock() const { return m_workLock; }
     WorkViewBase *diagnoseView() const { return m_diagnose; }
     NCEditorBase *editor() const { return m_editor; }
     CNCViewBase *container() const { return m_container; }
@@ -208,6 +213,7 @@ private:
     void reportMissingLayouts(const Parse &parse);
 
     WorkViewBase *m_work = nullptr;
+    mutable QMutex m_workLock;
     WorkViewBase *m_diagnose = nullptr;
     NCEditorBase *m_editor = nullptr;
     CNCViewBase *m_container = nullptr;

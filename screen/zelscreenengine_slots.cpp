@@ -168,6 +168,9 @@ bool ZelScreenEngine::hasModelView() const
 
 bool ZelScreenEngine::isModelRendering() const
 {
+    // Asked from the soft-limit checker's thread: the page and its 3D view are reached under
+    // the lock their replacement takes, and the view's flag is one the GUI thread publishes.
+    QMutexLocker locker(&m_workLock);
     ModelWidgetBase *model = modelView();
     return model && model->isRendering();
 }

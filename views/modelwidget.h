@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -107,7 +108,7 @@ public:
     void changeProgramL();
     // A complete render from record 0.
     void RenderPrg();
-    bool isRendering() const override { return rendering; }
+    bool isRendering() const override { return rendering.load(); }
 
     // Placement of the program and the cursors (machine units; rotary values of points in
     // radians, of the program point handed to setCurrentProgramPoint in degrees).
@@ -248,7 +249,8 @@ public:
     int renderPasses = 0;
     // Since the render began; its clock is the seam of the render time limit.
     Stopwatch renderStart;
-    bool rendering = false;
+    // Written on the GUI thread; the soft-limit checker reads it from its own.
+    std::atomic<bool> rendering{false};
     bool renderUntilDone = false;
     bool firstPointDone = false;
     bool arcMode = false;

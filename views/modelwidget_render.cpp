@@ -98,9 +98,8 @@ int ModelWidget::readJobCount()
     ZelJob *j = job();
     if (!j)
         return -1;
-    // A job parsed to the end gains no records: its count is read as it stands.
-    if (j->loadProgress.load() >= StillLoading && j->parseProgress.load() >= 1.0)
-        return j->recordBase + j->jobRecords->size();
+    // Read under the job's lock even when it is parsed to the end: a re-parse (a work offset
+    // change) empties the lists on the interpreter's thread at any time.
     if (!j->tryLockForReading(JobLockMs))
         return -1;
     const int count = j->recordBase + j->jobRecords->size();

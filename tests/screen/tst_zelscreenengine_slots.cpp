@@ -23,6 +23,9 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 
@@ -93,8 +96,8 @@ public:
                 .arg(p.w));
     }
     void setModeLathe(bool on) override { add(QStringLiteral("setModeLathe %1").arg(on)); }
-    bool isRendering() const override { return rendering; }
-    bool rendering = false;
+    bool isRendering() const override { return rendering.load(); }
+    std::atomic<bool> rendering{false};
 
 private:
     static void add(const QString &call) { calls() << "model: " + call; }
@@ -343,6 +346,7 @@ private slots:
     void fileDialogsForgotten();
     void applicationSlots();
     void the3DView();
+    void modelRenderingFromAnotherThread();
 };
 
 void TstZelScreenEngineSlots::forwarding_data()
@@ -627,6 +631,34 @@ void TstZelScreenEngineSlots::applicationSlots()
     QVERIFY(scope.isVisible());
     rig.cnc.hideECATScopeView();
     QVERIFY(!scope.isVisible());
+}
+
+void TstZelScreenEngineSlots::modelRenderingFromAnotherThread()
+{
+    // The soft-limit checker asks from its own thread while the GUI thread replaces the work
+    // page: each answer is the flag of a page that is alive, never a torn pointer.
+    SlotsRig rig;
+    RecordingWork drawing;
+    drawing.model.rendering = true;
+    std::atomic<bool> stop{false}, sawDrawing{false}, sawIdle{false};
+    std::thread checker([&] {
+        while (!stop.load()) {
+            if (rig.cnc.isModelRendering())
+                sawDrawing = true;
+            else
+                sawIdle = true;
+        }
+    });
+    QDeadlineTimer deadline(20000);
+    for (int n = 0; !(sawDrawing.load() && sawIdle.load()) && !deadline.hasExpired(); ++n) {
+        rig.engine.setWorkView(n % 3 == 0 ? nullptr : n % 3 == 1 ? &drawing : &rig.work);
+        QCoreApplication::processEvents();
+    }
+    stop = true;
+    checker.join();
+    QVERIFY(sawDrawing.load());
+    QVERIFY(sawIdle.load());
+    rig.engine.setWorkView(&rig.work);
 }
 
 void TstZelScreenEngineSlots::the3DView()

@@ -12,8 +12,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace
@@ -680,6 +682,51 @@ private slots:
             rig.preview.renderBlock();
         QVERIFY(!rig.preview.renderStartTimer.isActive());
         QCOMPARE(rig.xs(), (QVector<double>{100, 110, 110}));
+    }
+
+    void jobCountWhileTheJobIsParsedAgain()
+    {
+        // "Zero X" parses the job again on the interpreter's thread while the preview starts
+        // its renders: each count it reads is the job's as it stands under the job's lock
+        // (-1 while the lock is busy), and the whole job's once the parses have ended.
+        RenderRig rig;
+        QStringList lines;
+        for (int i = 0; i < 300; ++i)
+            lines << QStringLiteral("G1 X%1 Y0").arg(i + 1);
+        rig.job.loadStringList(lines);
+        // Parsed to the end on the job's thread, as a file load leaves it.
+        rig.job.reParseFile();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.job.parseComplete(), 60000);
+        rig.preview.changeProgramL();
+        rig.preview.renderPrgStart();
+        const int whole = rig.preview.jobCount;
+        QVERIFY(whole >= 300);
+
+        std::atomic<bool> stop{false};
+        std::atomic<int> parses{0};
+        std::thread interpreter([&] {
+            while (!stop.load()) {
+                rig.job.reParseFile();
+                rig.job.waitForParsed();
+                ++parses;
+            }
+        });
+        QVector<int> wrong;
+        QDeadlineTimer deadline(60000);
+        while (parses.load() < 20 && !deadline.hasExpired()) {
+            rig.preview.changeProgramL();
+            rig.preview.renderPrgStart();
+            if (rig.preview.jobCount < -1 || rig.preview.jobCount > whole)
+                wrong << rig.preview.jobCount;
+        }
+        stop = true;
+        interpreter.join();
+        QVERIFY(parses.load() >= 20);
+        QCOMPARE(wrong, QVector<int>{});
+        QTRY_VERIFY_WITH_TIMEOUT(rig.job.parseComplete(), 60000);
+        rig.preview.changeProgramL();
+        rig.preview.renderPrgStart();
+        QCOMPARE(rig.preview.jobCount, whole);
     }
 
     void busyJobIsPolled()
