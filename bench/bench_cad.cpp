@@ -20,6 +20,7 @@
 #include <cad/cadimage.h>
 #include <cad/kcadundorecord.h>
 #include <cad/kentitypolyline.h>
+#include <cad/point_angle_t.h>
 #include <cam/cadspline.h>
 #include <cam/kentitysegment.h>
 #include <machine/cad_settings_t.h>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -422,6 +424,63 @@ void BM_MoveSelection(benchmark::State &state)
     }
 }
 BENCHMARK(BM_MoveSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// doIntersectionSegment of one highlighted line of 100 mm across the middle of the drawing of
+// 100,000 segments, cutting it and every segment it crosses; the drawing is made anew, untimed,
+// before each run.
+void BM_DoIntersectionSegment(benchmark::State &state)
+{
+    int pieces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto area = std::make_unique<CADArea>(nullptr);
+        fillDrawing(*area, Segments);
+        auto *line = new KEntitySegment;
+        line->type = KEntitySegment::Line;
+        line->setAB(450, 500.5, 550, 500.5);
+        auto *polyline = new KEntityPolyline(area->entityName);
+        polyline->segments.append(line);
+        area->polylines.append(polyline);
+        area->highlightedSegment = line;
+        state.ResumeTiming();
+        area->doIntersectionSegment();
+        state.PauseTiming();
+        pieces = area->polylines.size() - Segments - 1;
+        area.reset();
+        state.ResumeTiming();
+    }
+    state.counters["added_polylines"] = pieces;
+}
+BENCHMARK(BM_DoIntersectionSegment)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// splitLineSegment of a line of 1,000 mm at 1,000 points along it in random order, sorted by
+// the stable bubble sort first; the line and the points made anew, untimed, before each run.
+void BM_SplitLineSegment(benchmark::State &state)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> along(1, 999);
+    CADArea area(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *line = new KEntitySegment;
+        line->type = KEntitySegment::Line;
+        line->setAB(0, 0, 1000, 0);
+        QVector<point_angle_t *> points;
+        for (int i = 0; i < 1000; ++i) {
+            auto *p = new point_angle_t;
+            p->point = KPoint(along(random), 0);
+            points.append(p);
+        }
+        KCadUndoRecord *record = area.addUndo(10);
+        state.ResumeTiming();
+        area.splitLineSegment(line, points, record);
+        state.PauseTiming();
+        qDeleteAll(points);
+        area.doUndo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SplitLineSegment)->Unit(benchmark::kMillisecond);
 // One pointer move as the bar sees it: mouseChanged and changeRect with the values shown last.
 void BM_CommandBarStillPointer(benchmark::State &state)
 {
