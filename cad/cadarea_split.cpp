@@ -9,6 +9,9 @@
 #include <core/planegeometry.h>
 #include <machine/cad_settings_t.h>
 
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -67,6 +70,57 @@ double fullTurn(double a)
     return a < 0 ? a + 2 * M_PI : a;
 }
 
+// The box that holds every crossing the segment can have, widened by a margin for rounding:
+// a line's end points, an arc's or circle's centre +- radius (radius as the crossing code
+// takes it), a Bezier's control points. `slack` widens an arc or circle further.
+struct Extent {
+    double x0, y0, x1, y1;
+};
+
+Extent extentOf(const KEntitySegment *s, double slack)
+{
+    Extent e{s->start.x, s->start.y, s->start.x, s->start.y};
+    const auto take = [&e](const KPoint &p) {
+        e.x0 = std::min(e.x0, p.x);
+        e.y0 = std::min(e.y0, p.y);
+        e.x1 = std::max(e.x1, p.x);
+        e.y1 = std::max(e.y1, p.y);
+    };
+    if (s->type == KEntitySegment::Arc || s->type == KEntitySegment::Circle) {
+        const KPoint &c = s->center;
+        const double r = s->type == KEntitySegment::Circle
+                             ? std::fabs(s->radius)
+                             : std::hypot(s->start.x - c.x, s->start.y - c.y);
+        const double w = r + 1e-9 + slack;
+        e = Extent{c.x - w, c.y - w, c.x + w, c.y + w};
+    } else {
+        take(s->end);
+        if (s->type == KEntitySegment::QuadraticBezier || s->type == KEntitySegment::CubicBezier)
+            take(s->center);
+        if (s->type == KEntitySegment::CubicBezier)
+            take(s->knot2);
+    }
+    // The crossing code accepts points up to 1e-8 outside a line's box; rounding grows with
+    // the size of the coordinates.
+    const double scale =
+        std::max({std::fabs(e.x0), std::fabs(e.y0), std::fabs(e.x1), std::fabs(e.y1)});
+    const double m = 1e-6 + 1e-9 * scale;
+    return Extent{e.x0 - m, e.y0 - m, e.x1 + m, e.y1 + m};
+}
+
+bool meet(const Extent &a, const Extent &b)
+{
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// A line meets a circle where its distance from the centre is within sqrt(5e-9) of the radius
+// times its length, so a short line finds a touching point a little beyond the radius.
+double touchSlack(const KEntitySegment *line)
+{
+    const double l = std::hypot(line->end.x - line->start.x, line->end.y - line->start.y);
+    return l > 0 ? 7.1e-5 / l : 0.0;
+}
+
 } // namespace
 
 void bubbleSort(QVector<point_angle_t *> &points)
@@ -95,27 +149,48 @@ void CADArea::doIntersectionSegment()
         qCDebug(lcCad) << "(1)SegmentNotFound!!";
         return;
     }
+    // Only segments whose box meets the highlighted one's can cross it. Every line the
+    // crossing code meets is put into line form (makeLine); one passed over gets the same, so
+    // the drawing ends as it did when every segment went through the crossing code.
+    const bool hLine = h->type == KEntitySegment::Line;
+    const bool hCurve = h->type == KEntitySegment::Arc || h->type == KEntitySegment::Circle;
+    const Extent hBox = extentOf(h, 0.0);
+    const double hSlack = hLine ? touchSlack(h) : 0.0;
     QVector<intersection_t> results;
     QVector<KPoint> collected;
+    QSet<KEntityPolyline *> named{holder};
+    QSet<KEntitySegment *> cut;
     for (KEntityPolyline *p : qAsConst(polylines)) {
         for (KEntitySegment *s : qAsConst(p->segments)) {
+            const bool sLine = s->type == KEntitySegment::Line;
+            bool near;
+            if (h->type == KEntitySegment::Circle && sLine)
+                near = meet(extentOf(h, touchSlack(s)), extentOf(s, 0.0));
+            else if (hLine && s->type == KEntitySegment::Circle)
+                near = meet(hBox, extentOf(s, hSlack));
+            else
+                near = meet(hBox, extentOf(s, 0.0));
+            if (!near) {
+                if (sLine && (hLine || hCurve))
+                    s->makeLine();
+                continue;
+            }
             QVector<KPoint> points;
             if (h->intersection(s, &points) > 0 && !points.isEmpty()) {
                 results.append(intersection_t{points, s, p});
                 collected += points;
+                named.insert(p);
+                cut.insert(s);
             }
         }
     }
     QList<KEntityPolyline *> removed;
-    for (KEntityPolyline *p : qAsConst(polylines)) {
-        bool named = p == holder;
-        for (const intersection_t &r : qAsConst(results))
-            named = named || r.polyline == p;
-        if (named)
-            removed.append(p);
-    }
+    QList<KEntityPolyline *> kept;
+    kept.reserve(polylines.size());
+    for (KEntityPolyline *p : qAsConst(polylines))
+        (named.contains(p) ? removed : kept).append(p);
+    polylines = kept;
     for (KEntityPolyline *p : qAsConst(removed)) {
-        polylines.removeOne(p);
         entities.adopt(p);
         record->delList.append(p);
     }
@@ -124,10 +199,7 @@ void CADArea::doIntersectionSegment()
     splitSegment(new KEntitySegment(h), collected, record);
     for (KEntityPolyline *p : qAsConst(removed)) {
         for (KEntitySegment *s : qAsConst(p->segments)) {
-            bool named = s == h;
-            for (const intersection_t &r : qAsConst(results))
-                named = named || r.segment == s;
-            if (!named)
+            if (s != h && !cut.contains(s))
                 addSegmentPolyline(new KEntitySegment(s), record);
         }
     }

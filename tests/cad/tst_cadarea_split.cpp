@@ -31,6 +31,9 @@ private slots:
     void splitLeavesLinesAndArcs();
     void crossingLines();
     void touchingLinesComeBackWhole();
+    void crossingOnTheEdgeOfABox_data();
+    void crossingOnTheEdgeOfABox();
+    void crossedPolylinesComeApart();
     void lineCutAtThreePoints();
     void arcOutsideItsSweep();
     void cutMode();
@@ -203,6 +206,86 @@ void TstCADAreaSplit::touchingLinesComeBackWhole()
     QVERIFY(all.at(0) != b);
     QCOMPARE_CUT(all.at(1)->start, 0, 0);
     QCOMPARE_CUT(all.at(1)->end, 2, 0);
+}
+
+void TstCADAreaSplit::crossingOnTheEdgeOfABox_data()
+{
+    // other: 0 the line (4, -2)-(4, 2) against the line (0, 0)-(4, 0), meeting at (4, 0), the
+    // first line's end; 1 the circle about the origin of radius 5 and 2 the counter-clockwise
+    // half from (0, -5) through (5, 0) to (0, 5), each against the line (5, 0)-(8, 3), which
+    // meets them at (5, 0) only, the rightmost point of their centre +- radius box.
+    QTest::addColumn<int>("other");
+    QTest::addColumn<bool>("highlightOther");
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<int>("touching");
+    // The crossing at the highlighted line's end: that line comes back whole, the other in
+    // two.
+    QTest::newRow("line at the end of a line") << 0 << false << 3 << 3;
+    QTest::newRow("line highlighted, crossed at its middle") << 0 << true << 3 << 3;
+    // The crossing code takes the circle 1e-9 larger: the points come out within 1e-7.
+    // A circle cut at one point comes back whole with its start mark moved to that point.
+    QTest::newRow("line from a circle") << 1 << false << 2 << 2;
+    QTest::newRow("circle highlighted") << 1 << true << 2 << 2;
+    QTest::newRow("line from an arc") << 2 << false << 3 << 3;
+    QTest::newRow("arc highlighted") << 2 << true << 3 << 3;
+}
+
+void TstCADAreaSplit::crossingOnTheEdgeOfABox()
+{
+    QFETCH(int, other);
+    QFETCH(bool, highlightOther);
+    QFETCH(int, pieces);
+    QFETCH(int, touching);
+    CADArea area(nullptr);
+    const KPoint at = other == 0 ? KPoint(4, 0) : KPoint(5, 0);
+    KEntitySegment *a = other == 0 ? line(0, 0, 4, 0) : line(5, 0, 8, 3);
+    KEntitySegment *b = other == 0   ? line(4, -2, 4, 2)
+                        : other == 1 ? circle(0, 0, 5)
+                                     : arc({0, -5}, {0, 5}, {0, 0}, 1, 1);
+    addPolyline(area, {a});
+    addPolyline(area, {b});
+    area.highlightedSegment = highlightOther ? b : a;
+    area.doIntersectionSegment();
+    const QList<KEntitySegment *> all = drawnSegments(area);
+    QCOMPARE(all.size(), pieces);
+    QCOMPARE(area.polylines.size(), pieces);
+    int ends = 0;
+    for (const KEntitySegment *s : all) {
+        QVERIFY(s != a && s != b);
+        ends += closeTo(s->start, at.x, at.y, 1e-7) || closeTo(s->end, at.x, at.y, 1e-7);
+    }
+    QCOMPARE(ends, touching);
+}
+
+void TstCADAreaSplit::crossedPolylinesComeApart()
+{
+    CADArea area(nullptr);
+    KEntitySegment *h = line(0, 0, 4, 0);
+    KEntitySegment *crossed = line(2, -2, 2, 2);
+    KEntitySegment *far = line(20, 20, 21, 21);
+    KEntityPolyline *ph = addPolyline(area, {h, line(-1, 5, -1, 8)});
+    KEntityPolyline *pf = addPolyline(area, {far});
+    KEntityPolyline *pc = addPolyline(area, {crossed, line(2, 2, 3, 3)});
+    area.highlightedSegment = h;
+    area.doIntersectionSegment();
+    // The far polyline stays as it was and first; then the crossed line in two (from its
+    // right end, as its ends have one X), the highlighted line in two, and the other segments
+    // of both polylines, each on its own.
+    QCOMPARE(area.polylines.first(), pf);
+    QCOMPARE(pf->segments, QList<KEntitySegment *>({far}));
+    const QList<KEntitySegment *> all = drawnSegments(area);
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(area.polylines.size(), 7);
+    const double expected[6][4] = {{2, 2, 2, 0}, {2, 0, 2, -2},  {0, 0, 2, 0},
+                                   {2, 0, 4, 0}, {-1, 5, -1, 8}, {2, 2, 3, 3}};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE_CUT(all.at(i + 1)->start, expected[i][0], expected[i][1]);
+        QCOMPARE_CUT(all.at(i + 1)->end, expected[i][2], expected[i][3]);
+    }
+    area.doUndo();
+    QCOMPARE(area.polylines.size(), 3);
+    for (KEntityPolyline *p : {ph, pf, pc})
+        QVERIFY(area.polylines.contains(p));
 }
 
 void TstCADAreaSplit::lineCutAtThreePoints()
