@@ -113,8 +113,9 @@ bool meet(const Extent &a, const Extent &b)
     return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-// A line meets a circle where its distance from the centre is within sqrt(5e-9) of the radius
-// times its length, so a short line finds a touching point a little beyond the radius.
+// The crossing code takes a line as touching a circle while its squared distance from the
+// centre exceeds the squared radius by up to 5e-9 over its squared length: the touching point
+// lies up to sqrt(5e-9) / length beyond the radius.
 double touchSlack(const KEntitySegment *line)
 {
     const double l = std::hypot(line->end.x - line->start.x, line->end.y - line->start.y);
