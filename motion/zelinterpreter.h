@@ -217,6 +217,9 @@ public:
     // Where an arc changes its speed, the change along the path and the centripetal pull
     // across it add up on the plane axes: each takes this share of the acceleration.
     static constexpr double ArcRampShare = M_SQRT1_2;
+    // Relative difference between an arc's feed planned from either end (its radius differs at
+    // the ends by the rounding of its end points) below which it runs at one speed.
+    static constexpr double ArcFeedNoise = 1e-3;
     // Longest duration of one piece: 60000 controller cycles.
     static double longestPieceTime();
     // Cuts `arc` at `fraction` of its sweep; `second` gets the rest.

@@ -305,7 +305,12 @@ int ZelInterpreter::SplitLine(int &index)
     if (arc && a < UnlimitedAcceleration) {
         const double r = std::min(std::fabs(rS), std::fabs(rE));
         const double arcFactor = std::max(1.0, zelcnc->arcOverrideRatio());
-        if (r > 0.0 && (vStart < vFeed * (1 - 1e-9) || vEnd < vFeed * (1 - 1e-9))) {
+        const double slowest = std::min(vStart, vEnd);
+        if (r > 0.0 && slowest < vFeed * (1 - 1e-9) && slowest >= vFeed * (1 - ArcFeedNoise)) {
+            // The ends differ from the feed only as the radius at either end does: the arc
+            // keeps its speed rather than ramping down to its share and back up to an end.
+            vFeed = std::min(vFeed, std::max(vStart, vEnd));
+        } else if (r > 0.0 && slowest < vFeed * (1 - 1e-9)) {
             a *= ArcRampShare;
             vFeed = std::min(vFeed, std::sqrt(a * r / arcFactor));
             vEnd = std::min(vEnd, vFeed);
