@@ -223,6 +223,11 @@ void TstWorkViewGui::factoryLayoutOnScreen()
               "Unknown ToggleButton", "zelwidget is not found", "KHotDispatcher:: Unknown action",
               "Unknown hot-key"})
             QVERIFY2(!startLog.contains(QLatin1String(refusal)), refusal);
+        // Nor does it lack a file that the profile load reads: the PLC message texts and the
+        // PLC configuration of the plc/hard folder come with it.
+        for (const char *missing :
+             {"Cannot read the profile file", "No readable PLC configuration"})
+            QVERIFY2(!startLog.contains(QLatin1String(missing)), missing);
 
         const auto at = [&](int x, int y) {
             return shot.pixelColor(page->mapTo(&window, QPoint(x, y)));

@@ -131,9 +131,11 @@ void TstZelStart::builtInFactoryProfiles()
     QCOMPARE(listTree(root),
              QStringList({"default/", "default/cnc-config.xml", "default/cnc-screen.xml",
                           "default/cnc-tools.xml", "default/cnc-variables.xml.reserved",
-                          "default/x.style"}));
-    for (const char *name : {"cnc-config.xml", "cnc-screen.xml", "cnc-tools.xml",
-                             "cnc-variables.xml.reserved", "x.style"}) {
+                          "default/plc-messages.xml", "default/plc/", "default/plc/hard/",
+                          "default/plc/hard/plc-config.xml", "default/x.style"}));
+    for (const char *name :
+         {"cnc-config.xml", "cnc-screen.xml", "cnc-tools.xml", "cnc-variables.xml.reserved",
+          "plc-messages.xml", "plc/hard/plc-config.xml", "x.style"}) {
         const QString copy = root + "/default/" + QLatin1String(name);
         QCOMPARE(readTestFile(copy),
                  readTestFile(QStringLiteral(ZEL_SOURCE_DIR "/resources/profiles/default/") +
@@ -157,7 +159,7 @@ void TstZelStart::factoryProfileLoads()
 {
     checkProfilesFolder(false);
     kglobal.currentProfile = QStringLiteral("default");
-    // The profile has no PLC files: the loader's reports of them stay out of the log.
+    // The loader's reports stay out of the log.
     MessageCollector messages;
     ZelCNC fresh;
     ZelCNC cnc;
