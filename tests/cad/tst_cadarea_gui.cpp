@@ -11,6 +11,8 @@
 #include <support/fakecadscreen.h>
 #include <support/zeltestregistry.h>
 
+#include "../screen/windowshot.h"
+
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,21 +51,13 @@ void TstCADAreaGui::initTestCase()
 namespace
 {
 
-// Within `tolerance` of the expected value on every channel.
-bool closeWithin(const QColor &actual, const QColor &expected, int tolerance)
-{
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
-
 QString describe(const QColor &c)
 {
     return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
 #define PROBE_WITHIN(image, x, y, expected, tolerance)                                             \
-    QVERIFY2(closeWithin((image).pixelColor((x), (y)), (expected), (tolerance)),                   \
+    QVERIFY2(near((image).pixelColor((x), (y)), (expected), (tolerance)),                   \
              qPrintable(QStringLiteral("at (%1, %2): %3")                                          \
                             .arg(x)                                                                \
                             .arg(y)                                                                \
@@ -185,7 +179,7 @@ void TstCADAreaGui::gridGuideLinesAndRuler()
     const QColor guide(0x00, 0x30, 0xA0);
     QImage image;
     // Area pixel (x, y) is frame pixel (22 + x, y).
-    QTRY_VERIFY(closeWithin((image = frame.grab().toImage()).pixelColor(22 + 230, 200), guide, 2));
+    QTRY_VERIFY(near((image = frame.grab().toImage()).pixelColor(22 + 230, 200), guide, 2));
 
     // The grid: a node under both fine lines, the fine lines between nodes, white between
     // them.
@@ -251,7 +245,7 @@ void TstCADAreaGui::leftBarAndFirstRectangle()
 
     QImage image;
     // Screen pixel of area pixel (x, y): (50 + 22 + x, y).
-    QTRY_VERIFY(closeWithin((image = s.screen.grab().toImage()).pixelColor(72 + 150, 578),
+    QTRY_VERIFY(near((image = s.screen.grab().toImage()).pixelColor(72 + 150, 578),
                             QColor(5, 5, 5), 2));
     const QColor edge(5, 5, 5);
     PROBE(image, 72 + 150, 528, edge);
@@ -290,7 +284,7 @@ void TstCADAreaGui::commandBarOnRectanglePage()
     // ground of #22303c inside a border 2 wide.
     const QColor ground(0x11, 0x11, 0x11), skin(0x22, 0x30, 0x3c);
     QImage image;
-    QTRY_VERIFY(closeWithin((image = bar->grab().toImage()).pixelColor(450, 32), skin, 2));
+    QTRY_VERIFY(near((image = bar->grab().toImage()).pixelColor(450, 32), skin, 2));
     QCOMPARE(image.size(), QSize(1316, 66));
     // The rectangle page at (150, 2, 500, 60), its empty right half probed.
     PROBE(image, 148, 32, ground);
@@ -348,7 +342,7 @@ void TstCADAreaGui::commandBarTextPage()
     const QColor ground(0x11, 0x11, 0x11), skin(0x22, 0x30, 0x3c), black(0, 0, 0);
     // Screen pixel of page point (x, y): (x, y + 2) plus the page's left edge.
     QTRY_VERIFY(
-        closeWithin((image = screen.grab().toImage()).pixelColor(left + 200, 2 + 4), skin, 2));
+        near((image = screen.grab().toImage()).pixelColor(left + 200, 2 + 4), skin, 2));
     // The skin's rectangle.
     PROBE(image, left - 2, 32, ground);
     PROBE(image, left + 4, 32, skin);
@@ -372,7 +366,7 @@ void TstCADAreaGui::commandBarTextPage()
     // The font list's rectangle: its frame differs from the skin inside, the skin beside it.
     const QRect list = landscape ? QRect(50, 12, 295, 21) : QRect(50, 12, 235, 21);
     QVERIFY(
-        !closeWithin(image.pixelColor(left + list.center().x(), 2 + list.center().y()), skin, 2));
+        !near(image.pixelColor(left + list.center().x(), 2 + list.center().y()), skin, 2));
     PROBE(image, left + list.right() + 3, 2 + list.center().y(), skin);
 }
 

@@ -6,6 +6,8 @@
 #include <machine/cad_settings_t.h>
 #include <support/zeltestregistry.h>
 
+#include "../screen/windowshot.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -38,15 +40,8 @@ void TstCADImageGui::initTestCase()
 namespace
 {
 
-bool closeWithin(const QColor &actual, const QColor &expected, int tolerance)
-{
-    return std::abs(actual.red() - expected.red()) <= tolerance &&
-           std::abs(actual.green() - expected.green()) <= tolerance &&
-           std::abs(actual.blue() - expected.blue()) <= tolerance;
-}
-
 #define PROBE(image, x, y, expected)                                                               \
-    QVERIFY2(closeWithin((image).pixelColor((x), (y)), (expected), 8),                             \
+    QVERIFY2(near((image).pixelColor((x), (y)), (expected), 8),                             \
              qPrintable(QStringLiteral("at (%1, %2): %3")                                          \
                             .arg(x)                                                                \
                             .arg(y)                                                                \
@@ -120,8 +115,8 @@ void TstCADImageGui::tracedRectangle()
         PROBE(image, x, midY, edge);
     for (int y : {ay + top, ay + bottom})
         PROBE(image, midX, y, edge);
-    QVERIFY(!closeWithin(image.pixelColor(midX, midY), edge, 60));
-    QVERIFY(!closeWithin(image.pixelColor(ax + left + 5, midY), edge, 60));
+    QVERIFY(!near(image.pixelColor(midX, midY), edge, 60));
+    QVERIFY(!near(image.pixelColor(ax + left + 5, midY), edge, 60));
 }
 
 ZEL_TEST(TstCADImageGui)
