@@ -607,7 +607,6 @@ private:
     // Where each polyline's part of the key starts, and the pixels its stroke may cover.
     std::vector<size_t> drawingImageStarts;
     std::vector<QRectF> drawingImageBounds;
-    QImage drawingImageScratch;
     // The polyline's typed X and Y extents (the record shows the pointer's own).
     double typedDx = 0.0;
     double typedDy = 0.0;

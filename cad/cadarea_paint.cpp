@@ -2,6 +2,7 @@
 
 #include <cad/bspline.h>
 #include <cad/cadlogging.h>
+#include <cad/cadpenraster.h>
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
 #include <core/planegeometry.h>
@@ -154,9 +155,10 @@ void appendKey(std::vector<quint64> &key, const KPoint &point)
     appendKey(key, point.y);
 }
 
-// Composing a transparent image that holds the stroke over the layers below gives the pixels
-// of stroking them directly (the same source-over blend of one colour, each pixel once) where
-// the painter is a plain raster one: one device pixel per pixel, a whole-pixel offset at most.
+// A plain raster painter (one device pixel per pixel, a whole-pixel offset at most) gets the
+// drawing as a transparent image stroked by CADPenRaster, which samples pixels as this painter
+// does, composed over the layers below: the same source-over blend of one colour, each pixel
+// once, as stroking it there. Any other painter strokes the path itself.
 bool composesLikeStroke(const QPainter &painter)
 {
     const QPaintDevice *device = painter.device();
@@ -281,13 +283,12 @@ void CADArea::drawEntities(QPainter &painter)
         QPainterPath path;
         for (int i = 0; i < polylines.size(); ++i)
             drawingImageBounds[size_t(i)] = append(polylines[i], path);
-        QPainter imagePainter(&drawingImage);
-        imagePainter.strokePath(path, pen);
+        CADPenRaster raster(&drawingImage, pen.widthF(), qPremultiply(pen.color().rgba()));
+        raster.stroke(path);
     } else {
         // Only around the changed polylines, where they were and where they are now: the
-        // pixels there are stroked again from every polyline that may cover them. Any other
-        // polyline's outline winds round no pixel outside its extent, so it changes none
-        // there, and the pixels equal those of the one path's stroke.
+        // pixels there are cleared and stroked again, clipped to them, from every polyline
+        // that may cover them.
         QRectF dirty;
         for (int i : changed) {
             QPainterPath scratch;
@@ -298,25 +299,17 @@ void CADArea::drawEntities(QPainter &painter)
         const QRect area = dirty.intersected(QRectF(rect())).toAlignedRect();
         if (!area.isEmpty()) {
             QPainterPath path;
-            QRectF covered;
             for (int i = 0; i < polylines.size(); ++i) {
-                if (drawingImageBounds[size_t(i)].intersects(area)) {
+                if (drawingImageBounds[size_t(i)].intersects(area))
                     append(polylines[i], path);
-                    covered = covered.united(drawingImageBounds[size_t(i)]);
-                }
             }
-            if (drawingImageScratch.size() != size())
-                drawingImageScratch = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-            QPainter scratchPainter(&drawingImageScratch);
-            scratchPainter.setCompositionMode(QPainter::CompositionMode_Source);
-            scratchPainter.fillRect(
-                covered.intersected(QRectF(rect())).toAlignedRect().united(area), Qt::transparent);
-            scratchPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            scratchPainter.strokePath(path, pen);
-            scratchPainter.end();
-            QPainter imagePainter(&drawingImage);
-            imagePainter.setCompositionMode(QPainter::CompositionMode_Source);
-            imagePainter.drawImage(area, drawingImageScratch, area);
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(drawingImage.scanLine(y));
+                std::fill(line + area.left(), line + area.right() + 1, QRgb(0));
+            }
+            CADPenRaster raster(&drawingImage, pen.widthF(), qPremultiply(pen.color().rgba()));
+            raster.setClip(area);
+            raster.stroke(path);
         }
     }
     // Taken again: polyline2path turns an arc of vanishing bulge into a line.
