@@ -228,6 +228,8 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         for (const char *missing :
              {"Cannot read the profile file", "No readable PLC configuration"})
             QVERIFY2(!startLog.contains(QLatin1String(missing)), missing);
+        // Its machine type is one the core object's setter names.
+        QVERIFY(!startLog.contains(QLatin1String("ERROR::setCncProfile")));
 
         const auto at = [&](int x, int y) {
             return shot.pixelColor(page->mapTo(&window, QPoint(x, y)));
