@@ -560,6 +560,7 @@ void TstCADAreaPaint::paintOrder()
     area.moveStart = KPoint(0, 0);
     area.moveCurrent = KPoint(2, 2);
     area.copyList = {new KEntitySegment(first)};
+    area.ownedCopies = area.copyList;
     area.xlineList = {cad_guideline_t{{0, 0}, {1, 1}}, cad_guideline_t{{0, 1}, {1, 0}}};
     area.selectStart = KPoint(1, 1);
     area.selectEnd = KPoint(12, 9);
