@@ -188,7 +188,6 @@ template <typename Change> void repaintEach(benchmark::State &state, Change chan
     int n = 0;
     for (auto _ : state) {
         change(area, n++);
-        area.pendingCalls.clear();
         area.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }

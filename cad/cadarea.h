@@ -399,8 +399,6 @@ public:
     void drawLengthenSegment(QPainter &painter);
     void drawOffsetSegments(QPainter &painter);
     void drawTextObject(QPainter &painter);
-    // Calls the area notes for its tests; every member is built now, so nothing adds to it.
-    QStringList pendingCalls;
 
     // Drawing content.
     QList<KEntityPolyline *> polylines;

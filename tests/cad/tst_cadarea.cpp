@@ -159,14 +159,12 @@ void TstCADArea::panelsAndValueFields()
     addPolyline(area, {s});
     area.selectedList = {s};
     area.vertexPoint = KPoint(4, 0);
-    area.pendingCalls.clear();
     emit area.segmentBulgeLabel->dataChanged(QStringLiteral("0.5"));
     QCOMPARE(s->type, int(KEntitySegment::Arc));
     QCOMPARE(s->bulge, 0.5);
     emit area.vertexDYLabel->dataChanged(QStringLiteral("1"));
     QCOMPARE(s->end.x, 4.0);
     QCOMPARE(s->end.y, 1.0);
-    QVERIFY(area.pendingCalls.isEmpty());
 }
 
 void TstCADArea::startState()

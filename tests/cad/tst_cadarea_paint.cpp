@@ -1,5 +1,6 @@
 #include <cad/cadarea.h>
 #include <machine/cad_settings_t.h>
+#include <screen/kruler.h>
 #include <support/cadsegments.h>
 #include <support/logcapture.h>
 #include <support/recordingpaintdevice.h>
@@ -82,6 +83,61 @@ bool allLinesAfterMove(const QPainterPath &path)
 bool near(const QPointF &a, const QPointF &b, double tolerance = 1e-9)
 {
     return std::fabs(a.x() - b.x()) < tolerance && std::fabs(a.y() - b.y()) < tolerance;
+}
+
+// The layer of a repaint a drawing step belongs to, told by the pen and brush each layer
+// takes: the background fill, the highlighted vertex "#ffaa00", the grid "#808080", the
+// drawing black 3 pixels wide, the highlighted segment and the lengthen and offset previews
+// "cyan" (solid, dashed, dotted), the selection "#ff0000" 2 pixels wide and its rubber band, a
+// closed polygon in the same pen, the move and tangent preview "#0080ff", the guide lines
+// "#0030A0" 1 pixel wide, the measuring ruler 3 pixels wide, the marker of a guide line being
+// placed, the extent "#aaaaaa", the rectangle black and the other shape tools "red" dash-dotted,
+// the text cross "blue". The point markers of the tools, squares in the pen the painter holds,
+// belong to no layer of their own: none.
+QString layerOf(const RecordingPaintEngine::Step &step, const QSizeF &size)
+{
+    using Step = RecordingPaintEngine::Step;
+    const QString colour = step.pen.color().name();
+    const Qt::PenStyle style = step.pen.style();
+    const double width = step.pen.widthF();
+    if (step.kind == Step::Rect) {
+        if (step.brush.style() == Qt::SolidPattern && step.brush.color() == QColor(Qt::white) &&
+            step.bounds == QRectF(QPointF(0, 0), size))
+            return QStringLiteral("background");
+        if (step.brush.style() == Qt::SolidPattern &&
+            step.brush.color() == QColor(0xaa, 0xaa, 0xaa, 100))
+            return QStringLiteral("selection extent");
+        if (style != Qt::NoPen && colour == QLatin1String("#0030a0"))
+            return QStringLiteral("guide line being placed");
+        return QString();
+    }
+    if (colour == QLatin1String("#ffaa00"))
+        return QStringLiteral("highlighted vertex");
+    if (colour == QLatin1String("#808080"))
+        return QStringLiteral("grid");
+    if (colour == QLatin1String("#000000") && style == Qt::SolidLine && width == 3 &&
+        step.kind == Step::Path)
+        return QStringLiteral("drawing");
+    if (colour == QLatin1String("#000000") && style == Qt::DashDotLine)
+        return QStringLiteral("rectangle preview");
+    if (colour == QLatin1String("#00ffff") && style == Qt::SolidLine)
+        return QStringLiteral("highlighted segment");
+    if (colour == QLatin1String("#00ffff") && style == Qt::DashLine)
+        return QStringLiteral("lengthen preview");
+    if (colour == QLatin1String("#00ffff") && style == Qt::DotLine)
+        return QStringLiteral("offset preview");
+    if (colour == QLatin1String("#ff0000") && style == Qt::DashDotLine)
+        return QStringLiteral("shape preview");
+    if (colour == QLatin1String("#ff0000") && width == 2)
+        return step.kind == Step::Polygon ? QStringLiteral("rubber band")
+                                          : QStringLiteral("selection");
+    if (colour == QLatin1String("#0080ff"))
+        return QStringLiteral("copy preview");
+    if (colour == QLatin1String("#0030a0"))
+        return width == 1 ? QStringLiteral("guide lines") : QStringLiteral("measuring ruler");
+    if (colour == QLatin1String("#0000ff"))
+        return QStringLiteral("text preview");
+    return QStringLiteral("unknown: %1 %2 %3").arg(colour).arg(int(style)).arg(width);
 }
 
 } // namespace
@@ -427,26 +483,41 @@ void TstCADAreaPaint::paintOrder_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("selectStarted");
     QTest::addColumn<int>("selectMode");
-    QTest::addColumn<QStringList>("last");
+    QTest::addColumn<QStringList>("layers");
 
-    // The grid, the guide lines, the measuring ruler, the guide line being placed, the shape
-    // tools' rubber bands, the highlight, the selection and its extent, the lengthen, offset,
-    // move and rotation previews draw for real (their order is judged on pixels in
-    // tst_cadarea_gui); the other layers still note their calls.
-    QTest::newRow("no mode") << 0 << 0 << 0 << QStringList();
-    QTest::newRow("select, extent") << 1 << 0 << 0 << QStringList();
-    QTest::newRow("select, rubber band") << 1 << 1 << 0 << QStringList();
-    QTest::newRow("rectangle") << 2 << 0 << 0 << QStringList();
-    QTest::newRow("polyline") << 3 << 0 << 0 << QStringList();
-    QTest::newRow("circle") << 4 << 0 << 0 << QStringList();
-    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << QStringList();
-    QTest::newRow("arc") << 6 << 0 << 0 << QStringList();
-    QTest::newRow("text") << 12 << 0 << 0 << QStringList();
-    QTest::newRow("spline") << 13 << 0 << 0 << QStringList();
-    QTest::newRow("ruler") << 15 << 0 << 0 << QStringList();
-    QTest::newRow("guide line") << 16 << 0 << 0 << QStringList();
-    QTest::newRow("lengthen preview") << 0 << 0 << 11 << QStringList();
-    QTest::newRow("offset preview") << 0 << 0 << 12 << QStringList();
+    // Every layer has something to draw; each row lists the layers in the order a repaint
+    // draws them. The selection and the move preview draw in select mode only, the chosen
+    // circle of the tangent tool in tangent mode; the mode's own layer comes last.
+    const QStringList under{"background", "highlighted vertex", "grid", "drawing",
+                            "highlighted segment"};
+    QTest::newRow("no mode") << 0 << 0 << 0 << under + QStringList{"guide lines"};
+    QTest::newRow("select, extent")
+        << 1 << 0 << 0
+        << under + QStringList{"selection", "copy preview", "guide lines", "selection extent"};
+    QTest::newRow("select, rubber band")
+        << 1 << 1 << 0
+        << under + QStringList{"selection", "copy preview", "guide lines", "rubber band"};
+    QTest::newRow("select, lengthen preview under the selection")
+        << 1 << 0 << 11
+        << under + QStringList{"lengthen preview", "selection", "copy preview", "guide lines",
+                               "selection extent"};
+    QTest::newRow("rectangle") << 2 << 0 << 0
+                               << under + QStringList{"guide lines", "rectangle preview"};
+    QTest::newRow("polyline") << 3 << 0 << 0 << under + QStringList{"guide lines", "shape preview"};
+    QTest::newRow("circle") << 4 << 0 << 0 << under + QStringList{"guide lines", "shape preview"};
+    QTest::newRow("dot adds nothing") << 5 << 0 << 0 << under + QStringList{"guide lines"};
+    QTest::newRow("arc") << 6 << 0 << 0 << under + QStringList{"guide lines", "shape preview"};
+    QTest::newRow("tangent: the chosen circle")
+        << 7 << 0 << 0 << under + QStringList{"copy preview", "guide lines"};
+    QTest::newRow("text") << 12 << 0 << 0 << under + QStringList{"guide lines", "text preview"};
+    QTest::newRow("spline") << 13 << 0 << 0 << under + QStringList{"guide lines", "shape preview"};
+    QTest::newRow("ruler") << 15 << 0 << 0 << under + QStringList{"guide lines", "measuring ruler"};
+    QTest::newRow("guide line") << 16 << 0 << 0
+                                << under + QStringList{"guide lines", "guide line being placed"};
+    QTest::newRow("lengthen preview")
+        << 0 << 0 << 11 << under + QStringList{"lengthen preview", "guide lines"};
+    QTest::newRow("offset preview")
+        << 0 << 0 << 12 << under + QStringList{"offset preview", "guide lines"};
 }
 
 void TstCADAreaPaint::paintOrder()
@@ -454,28 +525,74 @@ void TstCADAreaPaint::paintOrder()
     QFETCH(int, mode);
     QFETCH(int, selectStarted);
     QFETCH(int, selectMode);
-    QFETCH(QStringList, last);
+    QFETCH(QStringList, layers);
     CADArea area(nullptr);
     area.resize(200, 100);
     area.mode = mode;
     area.selectStarted = selectStarted;
     CADdata.select_mode = selectMode;
-    area.xlineList = {cad_guideline_t{{0, 0}, {1, 1}}, cad_guideline_t{{0, 1}, {1, 0}}};
+    // A grid of 1 unit at 6 pixels a unit.
+    KRuler ruler(nullptr, 0);
+    ruler.stepIndex = 9;
+    area.horizontalRuler = &ruler;
+    area.gridStep = 1;
     area.fitScale = 2;
     area.zoom = 3;
     area.scale = 0;
-    area.pendingCalls.clear();
-    area.grab();
-    QCOMPARE(area.scale, 6.0);
-    const QStringList calls = area.pendingCalls;
-    // The mode's layer last.
-    if (selectMode == 11 || selectMode == 12) {
-        QCOMPARE(calls, last);
-    } else {
-        QVERIFY(!calls.contains(QStringLiteral("drawLengthenSegment")));
-        QVERIFY(!calls.contains(QStringLiteral("drawOffsetSegments")));
-        QCOMPARE(calls.mid(calls.size() - last.size()), last);
+    addPolyline(area, {line(1, 1, 10, 1)});
+    KEntitySegment *highlighted = line(1, 3, 10, 3);
+    addPolyline(area, {highlighted});
+    area.highlightedSegment = highlighted;
+    KEntitySegment *first = line(1, 5, 10, 5);
+    KEntitySegment *second = line(1, 7, 10, 7);
+    addPolyline(area, {first});
+    addPolyline(area, {second});
+    area.selectSegment(first);
+    area.selectSegment(second);
+    KEntitySegment *chosen = circle(25, 8, 2);
+    addPolyline(area, {chosen});
+    area.tangentSegment1 = chosen;
+    area.vertexState = 1;
+    area.vertexPoint = KPoint(20, 10);
+    area.lengthenSegment = new KEntitySegment(highlighted);
+    area.offsetSegments = {new KEntitySegment(highlighted)};
+    area.moveStarted = 1;
+    area.moveStart = KPoint(0, 0);
+    area.moveCurrent = KPoint(2, 2);
+    area.copyList = {new KEntitySegment(first)};
+    area.ownedCopies = area.copyList;
+    area.xlineList = {cad_guideline_t{{0, 0}, {1, 1}}, cad_guideline_t{{0, 1}, {1, 0}}};
+    area.selectStart = KPoint(1, 1);
+    area.selectEnd = KPoint(12, 9);
+    area.drawStep = 1;
+    area.currentRect.start_x = area.currentRect.start_y = 1;
+    area.currentRect.width = 3;
+    area.currentRect.height = 2;
+    for (draw_polyline_t *record : {&area.currentPolyline, &area.currentSpline}) {
+        record->points = {KPoint(1, 1)};
+        record->start_x = record->start_y = 1;
+        record->end_x = record->end_y = 4;
     }
+    area.currentCircle.center_x = 10;
+    area.currentCircle.center_y = 8;
+    area.currentCircle.radius = 3;
+    area.currentArc.start = KPoint(1, 1);
+    area.currentArc.end = KPoint(4, 4);
+    area.textPos = KPoint(10, 8);
+    area.rulerStart = area.xlineStart = KPoint(10, 8);
+
+    RecordingPaintDevice device(200, 100);
+    QPainter painter(&device);
+    area.render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+    painter.end();
+    QCOMPARE(area.scale, 6.0);
+    QStringList painted;
+    for (const RecordingPaintEngine::Step &step : qAsConst(device.engine()->steps)) {
+        const QString layer = layerOf(step, QSizeF(200, 100));
+        if (!layer.isEmpty() && (painted.isEmpty() || painted.last() != layer))
+            painted.append(layer);
+    }
+    QCOMPARE(painted, layers);
 }
 
 void TstCADAreaPaint::repaintFollowsChanges_data()

@@ -56,8 +56,7 @@ namespace
 {
 
 // A press, a move with the button held and the release, all at drawing points.
-void drag(CADArea &area, KPoint from, KPoint to,
-          Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void drag(CADArea &area, KPoint from, KPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     press(area, pixelOf(from.x, from.y), Qt::LeftButton, modifiers);
     move(area, pixelOf(to.x, to.y), Qt::LeftButton, modifiers);
@@ -122,6 +121,10 @@ void TstCADAreaSelect::highlight()
     QVERIFY(showView(area));
     area.mode = 1;
     area.gridStep = 0.25;
+    // A lengthen and an offset distance at hand: only their own sub-modes build previews.
+    CADdata.select_lengthen = 1;
+    CADdata.select_offset = 1;
+    CADdata.select_offset_count = 1;
     QList<KEntitySegment *> segments;
     for (double h : lineHeights) {
         segments.append(line(0, h, 10, h));
@@ -132,7 +135,11 @@ void TstCADAreaSelect::highlight()
     area.highlightedSegment = &stale;
     move(area, pixelOf(5, 0));
     QCOMPARE(area.highlightedSegment, highlighted < 0 ? nullptr : segments.at(highlighted));
-    QVERIFY(area.pendingCalls.isEmpty());
+    // In the plain select sub-mode the highlight builds no lengthen or offset preview, and
+    // with nothing selected no vertex is highlighted for editing.
+    QVERIFY(!area.lengthenSegment);
+    QVERIFY(area.offsetSegments.isEmpty());
+    QCOMPARE(area.vertexState, 0);
 }
 
 void TstCADAreaSelect::repaintsOnlyWhenTheHighlightChanges()
@@ -385,34 +392,32 @@ void TstCADAreaSelect::checkSelectionMode_data()
     QTest::addColumn<int>("moveStarted");
     QTest::addColumn<int>("rotateStarted");
     QTest::addColumn<double>("smoothSegment");
-    QTest::addColumn<QStringList>("calls");
     QTest::addColumn<int>("ends");
     QTest::addColumn<bool>("unknown");
     QTest::addColumn<int>("copies");
     QTest::addColumn<int>("recordCode");
-    // Before: moveStarted and rotateStarted 1, smooth_segment 0.0005. copies: the size of
-    // copyList after; recordCode: the code of the step recorded, 0 for none.
-    QTest::newRow("1 select") << 1 << true << 0 << 1 << 0.0005 << QStringList() << 0 << false
-                              << 0 << 0;
-    QTest::newRow("2 move: a copy to place") << 2 << true << 0 << 1 << 0.0005 << QStringList()
-                                             << 0 << false << 1 << 0;
-    QTest::newRow("4 mirror at once") << 4 << true << 1 << 1 << 0.0005 << QStringList() << 0
-                                      << false << 1 << 1;
-    QTest::newRow("15 mirror at once") << 15 << true << 1 << 1 << 0.0005 << QStringList() << 0
-                                       << false << 1 << 1;
-    QTest::newRow("6 rotate") << 6 << true << 1 << 0 << 0.0005 << QStringList() << 0 << false
-                              << 0 << 0;
-    QTest::newRow("16 rotate a copy") << 16 << true << 1 << 0 << 0.0005 << QStringList() << 0
-                                      << false << 1 << 0;
-    QTest::newRow("13 smooth") << 13 << true << 1 << 0 << 0.01 << QStringList() << 0 << false
-                               << 0 << 0;
+    QTest::addColumn<QPointF>("start");
+    // Before: moveStarted and rotateStarted 1, smooth_segment 0.0005, the line (0, 0)-(1, 2)
+    // selected (its extent (0, 0, 1, 2)). copies: the size of copyList after; recordCode: the
+    // code of the step recorded, 0 for none; start: where the selected line starts after, its
+    // mirror across x = 0.5 starting at (1, 0), across y = 1 at (0, 2).
+    const QPointF kept(0, 0);
+    QTest::newRow("1 select") << 1 << true << 0 << 1 << 0.0005 << 0 << false << 0 << 0 << kept;
+    QTest::newRow("2 move: a copy to place")
+        << 2 << true << 0 << 1 << 0.0005 << 0 << false << 1 << 0 << kept;
+    QTest::newRow("4 mirror at once: across the vertical")
+        << 4 << true << 1 << 1 << 0.0005 << 0 << false << 1 << 1 << QPointF(1, 0);
+    QTest::newRow("15 mirror at once: across the horizontal")
+        << 15 << true << 1 << 1 << 0.0005 << 0 << false << 1 << 1 << QPointF(0, 2);
+    QTest::newRow("6 rotate") << 6 << true << 1 << 0 << 0.0005 << 0 << false << 0 << 0 << kept;
+    QTest::newRow("16 rotate a copy")
+        << 16 << true << 1 << 0 << 0.0005 << 0 << false << 1 << 0 << kept;
+    QTest::newRow("13 smooth") << 13 << true << 1 << 0 << 0.01 << 0 << false << 0 << 0 << kept;
     // The deletion clears the selection, then the sub-mode clears it again.
-    QTest::newRow("20 delete") << 20 << true << 0 << 0 << 0.0005 << QStringList() << 2 << false
-                               << 0 << 8;
+    QTest::newRow("20 delete") << 20 << true << 0 << 0 << 0.0005 << 2 << false << 0 << 8 << kept;
     QTest::newRow("20 on an empty selection only clears")
-        << 20 << false << 0 << 0 << 0.0005 << QStringList() << 1 << false << 0 << 0;
-    QTest::newRow("8 unknown") << 8 << true << 1 << 1 << 0.0005 << QStringList() << 0 << true
-                               << 0 << 0;
+        << 20 << false << 0 << 0 << 0.0005 << 1 << false << 0 << 0 << kept;
+    QTest::newRow("8 unknown") << 8 << true << 1 << 1 << 0.0005 << 0 << true << 0 << 0 << kept;
 }
 
 void TstCADAreaSelect::checkSelectionMode()
@@ -422,14 +427,14 @@ void TstCADAreaSelect::checkSelectionMode()
     QFETCH(int, moveStarted);
     QFETCH(int, rotateStarted);
     QFETCH(double, smoothSegment);
-    QFETCH(QStringList, calls);
     QFETCH(int, ends);
     QFETCH(bool, unknown);
     QFETCH(int, copies);
     QFETCH(int, recordCode);
+    QFETCH(QPointF, start);
     CADArea area(nullptr);
     area.mode = 1;
-    KEntitySegment *s = line(0, 0, 1, 0);
+    KEntitySegment *s = line(0, 0, 1, 2);
     addPolyline(area, {s});
     if (withSelection)
         area.selectSegment(s);
@@ -445,12 +450,10 @@ void TstCADAreaSelect::checkSelectionMode()
     area.smoothBackup = {held};
     CADdata.smooth_segment = 0.0005;
     CADdata.select_mode = selectMode;
-    area.pendingCalls.clear();
     QSignalSpy ended(&area, &CADArea::signalEndSelection);
     LogCapture log;
     const int records = CadUndoList.size();
     area.checkSelectionMode();
-    QCOMPARE(area.pendingCalls, calls);
     QCOMPARE(area.copyList.size(), copies);
     QCOMPARE(CadUndoList.size(), records + (recordCode ? 1 : 0));
     if (recordCode)
@@ -470,6 +473,10 @@ void TstCADAreaSelect::checkSelectionMode()
         chain = {s};
     QCOMPARE(area.smoothBackup, chain);
     QCOMPARE(area.selectedList.isEmpty(), !withSelection || selectMode == 20);
+    if (!area.selectedList.isEmpty()) {
+        QCOMPARE(area.selectedList.first()->start.x, start.x());
+        QCOMPARE(area.selectedList.first()->start.y, start.y());
+    }
 }
 
 void TstCADAreaSelect::shiftArrowsChangeNothing()

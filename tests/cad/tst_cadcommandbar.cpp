@@ -784,7 +784,6 @@ void TstCADCommandBar::typedValuesReachTheArea()
     // The move tool: the typed translation is stored and the area told of each.
     s.screen.changeModeSelect();
     pressButton(bar.moveButton);
-    s.area->pendingCalls.clear();
     type(bar.translateXField, "5");
     type(bar.translateYField, "0");
     QCOMPARE(CADdata.select_mode, 2);

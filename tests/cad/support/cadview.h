@@ -30,7 +30,6 @@ inline bool showView(CADArea &area)
     area.zoom = 1;
     area.viewCenter = KPoint(10, 5);
     area.applyScale();
-    area.pendingCalls.clear();
     return area.scale == 10 && area.viewOffset.x == 10 && area.viewOffset.y == 10;
 }
 
@@ -73,14 +72,6 @@ inline bool key(CADArea &area, int code, const QString &text = QString(),
     event.ignore();
     QCoreApplication::sendEvent(&area, &event);
     return event.isAccepted();
-}
-
-// The stand-in calls other than the snap's own adjustment, which every snapped position makes.
-inline QStringList toolCalls(const CADArea &area)
-{
-    QStringList calls = area.pendingCalls;
-    calls.removeAll(QStringLiteral("adjustSnap"));
-    return calls;
 }
 
 // The pixel of the drawing point (x, y) on the view of showView.

@@ -1,5 +1,6 @@
 #include "recordingpaintdevice.h"
 
+#include <QPolygonF>
 #include <QTextItem>
 
 RecordingPaintEngine::RecordingPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -18,40 +19,58 @@ void RecordingPaintEngine::updateState(const QPaintEngineState &state)
 {
     if (state.state() & QPaintEngine::DirtyPen)
         pen = state.pen();
+    if (state.state() & QPaintEngine::DirtyBrush)
+        brush = state.brush();
 }
 
 void RecordingPaintEngine::drawLines(const QLineF *given, int lineCount)
 {
-    for (int i = 0; i < lineCount; ++i)
+    for (int i = 0; i < lineCount; ++i) {
         lines.append({given[i], pen});
+        steps.append({Step::Line, pen, brush, QRectF(given[i].p1(), given[i].p2()).normalized()});
+    }
 }
 
 void RecordingPaintEngine::drawLines(const QLine *given, int lineCount)
 {
+    QVector<QLineF> exact;
     for (int i = 0; i < lineCount; ++i)
-        lines.append({QLineF(given[i]), pen});
+        exact.append(QLineF(given[i]));
+    drawLines(exact.constData(), exact.size());
 }
 
 void RecordingPaintEngine::drawPath(const QPainterPath &path)
 {
     paths.append({path, pen});
+    steps.append({Step::Path, pen, brush, path.boundingRect()});
+}
+
+void RecordingPaintEngine::drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode)
+{
+    steps.append({Step::Polygon, pen, brush,
+                  QPolygonF(QVector<QPointF>(points, points + pointCount)).boundingRect()});
 }
 
 void RecordingPaintEngine::drawRects(const QRectF *given, int rectCount)
 {
-    for (int i = 0; i < rectCount; ++i)
+    for (int i = 0; i < rectCount; ++i) {
         rects.append(given[i]);
+        steps.append({Step::Rect, pen, brush, given[i]});
+    }
 }
 
 void RecordingPaintEngine::drawRects(const QRect *given, int rectCount)
 {
+    QVector<QRectF> exact;
     for (int i = 0; i < rectCount; ++i)
-        rects.append(QRectF(given[i]));
+        exact.append(QRectF(given[i]));
+    drawRects(exact.constData(), exact.size());
 }
 
 void RecordingPaintEngine::drawTextItem(const QPointF &p, const QTextItem &textItem)
 {
     texts.append({p, textItem.text()});
+    steps.append({Step::Text, pen, brush, QRectF(p, p)});
 }
 
 void RecordingPaintEngine::drawPixmap(const QRectF &, const QPixmap &, const QRectF &) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBrush>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -10,7 +11,8 @@
 
 // A paint device that draws nothing and keeps what a painter gave its engine: every line
 // with the pen it was drawn with, every path with its pen, every rectangle and every text
-// item. The painting primitives of the drawing area are judged on these records.
+// item; and, in the order they came, every drawing step with its pen, brush and bounds. The
+// painting primitives of the drawing area are judged on these records.
 class RecordingPaintEngine : public QPaintEngine
 {
 public:
@@ -26,6 +28,14 @@ public:
         QPointF position;
         QString text;
     };
+    // One drawing step: a line, a path, a polygon, a rectangle or a text item.
+    struct Step {
+        enum Kind { Line, Path, Polygon, Rect, Text };
+        Kind kind;
+        QPen pen;
+        QBrush brush;
+        QRectF bounds;
+    };
 
     RecordingPaintEngine();
 
@@ -35,6 +45,7 @@ public:
     void drawLines(const QLineF *lines, int lineCount) override;
     void drawLines(const QLine *lines, int lineCount) override;
     void drawPath(const QPainterPath &path) override;
+    void drawPolygon(const QPointF *points, int pointCount, PolygonDrawMode mode) override;
     void drawRects(const QRectF *rects, int rectCount) override;
     void drawRects(const QRect *rects, int rectCount) override;
     void drawTextItem(const QPointF &p, const QTextItem &textItem) override;
@@ -45,7 +56,9 @@ public:
     QVector<Path> paths;
     QVector<QRectF> rects;
     QVector<Text> texts;
+    QVector<Step> steps;
     QPen pen;
+    QBrush brush;
 };
 
 class RecordingPaintDevice : public QPaintDevice
