@@ -15,6 +15,7 @@
 #include <motion/romimage.h>
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <cmath>
 
 static const int StageMs = 30;
@@ -299,7 +300,10 @@ void ZelCNC::configure12_1()
         unsigned short zeros[16] = {};
         setZelSlaveVariables(MainBoardSlave, 120, 0xFFFF, zeros);
     }
-    // The items of the document that getItem searches first.
+    // The items of the document that getItem searches first. The writer's thread adds and
+    // removes items of it under the document lock while it refreshes it: the walk, and the
+    // displays shown from it, hold the lock too.
+    QMutexLocker lock(m_registry.documentLock());
     KXmlConfig *doc = m_registry.variablesDocument();
     if (!doc->Root)
         return;

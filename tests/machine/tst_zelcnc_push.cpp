@@ -10,7 +10,9 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -121,6 +123,7 @@ private slots:
     void etherCatStage();
     void basicSetUp();
     void displaysAndHandWheels();
+    void displaysWhileTheWriterChangesItems();
     void firmwareRangeFlag_data();
     void firmwareRangeFlag();
     void unknownFirmwareAsksForTheVersion();
@@ -474,6 +477,47 @@ void TstZelCNCPush::displaysAndHandWheels()
     QCOMPARE(w[1].first, 120);
     QCOMPARE(w[1].mask, 0xFFFFu);
     QCOMPARE(w[1].values, QVector<quint16>(16, 0));
+}
+
+// The configuration writer's thread adds and removes items of the variables document while it
+// refreshes it (a G-variable the soft PLC stored, a string variable); the push may show the
+// document's displays at the same time. Each walk sees the document whole: the one item with a
+// "pname", never an item half made or already gone.
+void TstZelCNCPush::displaysWhileTheWriterChangesItems()
+{
+    PushProfile profile;
+    PushCore cnc;
+    cnc.addItem(QStringLiteral("with-pname"), 1.0)
+        ->setAttribute(QStringLiteral("pname"), QStringLiteral("P1"));
+    std::atomic<bool> walked{false};
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        while (!walked.load())
+            std::this_thread::yield();
+        for (int i = 0; i < 400; ++i) {
+            const QString name = QStringLiteral("cnc-gvariable-%1").arg(20000 + i);
+            cnc.addItem(name, double(i));
+            if (i % 2 == 1)
+                cnc.removeItem(QStringLiteral("cnc-gvariable-%1").arg(20000 + i - 1));
+        }
+        written = true;
+    });
+    int walks = 0;
+    QStringList wrong;
+    while (!written.load() || walks < 2) {
+        cnc.clearTrace();
+        cnc.configure12_1();
+        if (cnc.notes != QStringList{"updateDisplay with-pname"})
+            wrong << cnc.notes.join(QLatin1Char(','));
+        ++walks;
+        walked = true;
+    }
+    writer.join();
+    QCOMPARE(wrong, QStringList());
+    // What the writer left: the odd items, each with its own value.
+    QCOMPARE(cnc.getItem(QStringLiteral("cnc-gvariable-20398")), nullptr);
+    QVERIFY(cnc.getItem(QStringLiteral("cnc-gvariable-20399")));
+    QCOMPARE(cnc.getItemValue(QStringLiteral("cnc-gvariable-20399")), 399.0);
 }
 
 void TstZelCNCPush::firmwareRangeFlag_data()
