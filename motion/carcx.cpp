@@ -187,6 +187,32 @@ double CArcX::boundedAngularAcceleration(double bound)
     return b;
 }
 
+qint64 CArcX::velocityWord(double scale, double acceleration, qint64 accelerationWord) const
+{
+    // The acceleration word is rounded to its last bit, and the angle takes that rounding
+    // L (L + 1) / 2 times: on a block of 10000 steps half a bit of 2^-16 units is 380 angle
+    // units, a micrometre on a radius of 30. The velocity word, taken L times, makes it up, so
+    // that the block sweeps its angle to within L half bits; the start speed moves by at most
+    // (L + 1) / 4 bits of the velocity word, a few hundredths of an angle unit per step.
+    const double L = nstep;
+    const double T = double(qint64(nstep) * (qint64(nstep) + 1) / 2);
+    const double left = (acceleration * scale - double(accelerationWord)) * T;
+    return std::llround(angularVelocity / TwoPow16 * scale + left / L);
+}
+
+int CArcX::radiusVelocityWord(double k, int accelerationWord) const
+{
+    if (dr == 0.0)
+        return iround(radiusVelocity * k);
+    // The acceleration word (8 fraction bits, taken L (L + 1) / 2 times) rounds a small
+    // accelerated share of the radius change to nothing on a long block: the velocity word
+    // carries what it leaves, so that the radius still changes by dr over the block.
+    const double L = nstep;
+    const double T = double(qint64(nstep) * (qint64(nstep) + 1) / 2);
+    const double byAcceleration = double(accelerationWord) * T / 256.0;
+    return iround((k * dr - byAcceleration) * TwoPow16 / L);
+}
+
 int CArcX::fillFurtherAxes(linear_t *records, int maxAxes, quint8 *mask, int baseLength)
 {
     const int further = entryMask & EntryAxes & ~((1 << axisA) | (1 << axisB));
@@ -216,11 +242,11 @@ int CArcX::Compile()
     if (!planArc())
         return 0;
     encodeCommon(&m_bytes);
-    const qint64 w = std::llround(angularVelocity);
+    const double b = boundedAngularAcceleration(AngularAccelerationBound);
+    m_bytes.angleAcceleration = qint32(std::llround(b * TwoPow16));
+    const qint64 w = velocityWord(TwoPow16, b, m_bytes.angleAcceleration);
     m_bytes.angleVelocityLow = quint8(w & 0xff);
     m_bytes.angleVelocityHigh = qint32(w >> 8);
-    m_bytes.angleAcceleration =
-        qint32(std::llround(boundedAngularAcceleration(AngularAccelerationBound) * TwoPow16));
     return 0;
 }
 
@@ -233,10 +259,10 @@ template <class Arc> void CArcX::encodeCommon(Arc *bytes)
     const double kb = WorkMode.stepsPerUnit[axisB];
     bytes->radiusA = iround(ka * R0);
     bytes->radiusB = iround(R0 * kb);
-    bytes->radiusAVelocity = iround(radiusVelocity * ka);
-    bytes->radiusBVelocity = iround(radiusVelocity * kb);
     bytes->radiusAAcceleration = radiusWord(ka * radiusAcceleration, nodeNumber);
     bytes->radiusBAcceleration = radiusWord(radiusAcceleration * kb, nodeNumber);
+    bytes->radiusAVelocity = radiusVelocityWord(ka, bytes->radiusAAcceleration);
+    bytes->radiusBVelocity = radiusVelocityWord(kb, bytes->radiusBAcceleration);
     bytes->header.length =
         quint8(fillFurtherAxes(bytes->axis, Arc::MaxAxes, &bytes->linearMask, Arc::length(0)));
 }

@@ -63,6 +63,14 @@ protected:
     // The angular acceleration (angle units per step per step), bounded to +-bound with the
     // warning of an arc whose speeds do not fit its angle.
     double boundedAngularAcceleration(double bound);
+    // The angular velocity word at `scale` (2^fraction bits of the layout) that, with the
+    // acceleration as its word holds it, sweeps the block's angle: the velocity of the start
+    // speed plus what the acceleration's rounding leaves over the block.
+    qint64 velocityWord(double scale, double acceleration, qint64 accelerationWord) const;
+    // The radius velocity word (16 fraction bits) of a plane axis of `k` steps per unit whose
+    // radius accelerates by `accelerationWord`: the radius change, less what the acceleration
+    // word holds of it, over the block.
+    int radiusVelocityWord(double k, int accelerationWord) const;
     // The further axes (entryMask without the plane axes) into `records`; their mask byte, and
     // the length of the block with them over `baseLength`.
     int fillFurtherAxes(linear_t *records, int maxAxes, quint8 *mask, int baseLength);

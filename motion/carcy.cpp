@@ -4,8 +4,6 @@
 #include <QDebug>
 #include <cmath>
 
-// The 16 fraction bits of CArcX's angular velocity become the 24 of the wide layout.
-static const double WideFraction = 256.0;
 static const double TwoPow24 = 16777216.0;
 static const double AngularAccelerationBound = 1000000000.0;
 
@@ -21,10 +19,10 @@ int CArcY::Compile()
     if (!planArc())
         return 0;
     encodeCommon(&m_bytes);
-    writeBigEndian(m_bytes.angleVelocity, 6, quint64(std::llround(angularVelocity * WideFraction)));
-    writeBigEndian(
-        m_bytes.angleAcceleration, 6,
-        quint64(std::llround(boundedAngularAcceleration(AngularAccelerationBound) * TwoPow24)));
+    const double b = boundedAngularAcceleration(AngularAccelerationBound);
+    const qint64 acceleration = std::llround(b * TwoPow24);
+    writeBigEndian(m_bytes.angleVelocity, 6, quint64(velocityWord(TwoPow24, b, acceleration)));
+    writeBigEndian(m_bytes.angleAcceleration, 6, quint64(acceleration));
     return 0;
 }
 

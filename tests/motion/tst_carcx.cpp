@@ -67,10 +67,12 @@ void TstCArcX::quarterCircleByHand()
     arc.Compile();
     QCOMPARE(criticalCompilerStop(), 0);
     // R0 = R1 = 1: dr = 0. U = 2^-10 x 1608 x 1 / 1 = 1.5703125 rad.
-    // w = round(U / L x 65536 x 2^25 / pi) = round(2^31 / pi) = round(683565275.58) = 683565276
-    //   = 0x28BE60DC: byte 37 = DC, bytes 33..36 = 0x0028BE60.
     // rest = pi / 2 - U = 0.000483826794896558; B = rest / T x 2^25 / pi = 0.00399464,
-    //   x 65536 = 261.79: 262 = 0x106.
+    //   x 65536 = 261.7928: 262 = 0x106.
+    // U / L x 65536 x 2^25 / pi = 2^31 / pi = 683565275.5764, less what the rounding of B
+    //   adds over the block, (262 - 261.7928) x T / L = 166.656: w = round(683565108.92) =
+    //   683565109 = 0x28BE6035: byte 37 = 35, bytes 33..36 = 0x0028BE60. (B's rounding alone
+    //   would sweep 4.1 angle units too far.)
     // Radii 1024 steps; start angle 0; no further axes: byte 42 = 0, length 43.
     const QByteArray expected("\x00\x2b\x13\x07\x00\x00\x00"
                               "\x48\x06"
@@ -82,7 +84,7 @@ void TstCArcX::quarterCircleByHand()
                               "\x00\x00"
                               "\x00\x00\x00\x00"
                               "\x60\xbe\x28\x00"
-                              "\xdc"
+                              "\x35"
                               "\x06\x01\x00\x00"
                               "\x00",
                               43);
@@ -171,10 +173,12 @@ void TstCArcX::startSpeedOfWrongSign()
     QVERIFY(log.contains("Sign on cadr:"));
     QCOMPARE(arc.startArcSpeed, -1.0);
     // The negated speed enters U: the angle runs clockwise at 1 rad/s, -2^31 / pi x 2^-16
-    // units per step with 16 fraction bits: w = -683565276.
+    // units per step with 16 fraction bits, -683565275.58; B rounds from -261.7928 to -262,
+    // which the velocity gives back over the block, 0.2072 x T / L = 166.656 (see
+    // quarterCircleByHand): w = -683565109. A start speed kept positive would give w > 0.
     const qint64 w =
         qint64(arcBytes(arc)->angleVelocityHigh) * 256 + arcBytes(arc)->angleVelocityLow;
-    QCOMPARE(w, qint64(-683565276));
+    QCOMPARE(w, qint64(-683565109));
 
     // A speed of the right sign gives no warning.
     LogCapture quiet;
@@ -460,6 +464,16 @@ void TstCArcX::runOnModel_data()
     QTest::newRow("helix XZ") << 18 << 10.0 << 10.0 << 0.0 << HalfPi << 100.0 << 100.0 << -3.0
                               << 0.0;
     QTest::newRow("arc YZ") << 19 << 10.0 << 10.0 << 0.0 << -HalfPi << 100.0 << 100.0 << 0.0 << 0.0;
+    // 4763 steps slowing from 20 to 13 mm/s on R33.5: B = -0.037967 units per step per step,
+    // -2488.21 with 16 fraction bits; its rounding to -2488, over T = 11345466, is 36.8 angle
+    // units, 0.12 steps on the radius of 33500 steps.
+    QTest::newRow("long arc slowing, R33.5")
+        << 17 << 33.5 << 33.5 << 0.3 << 0.19 << 20.0 << 13.0 << 0.0 << 0.0;
+    // An arc compiled from a start two steps off its circle: the radius grows by 1.95 steps
+    // over 2117 steps while the speed falls from 30 to 5 mm/s; 0.574 steps of the growth are
+    // accelerated, which the acceleration word (8 fraction bits, over T = 2241903) rounds to 0.
+    QTest::newRow("slowing, radius growing by 1.95 steps")
+        << 17 << 6.0 << 6.00195 << 0.0 << 0.5 << 30.0 << 5.0 << 0.0 << 0.0;
 }
 
 void TstCArcX::runOnModel()
@@ -504,6 +518,28 @@ void TstCArcX::runOnModel()
     arc.TryCompile(actual, true);
     QCOMPARE(criticalCompilerStop(), 0);
     const S_cavintx_t *bytes = arcBytes(arc);
+
+    // The words sweep the arc's angle, df x 2^25 / pi units, over the block: w x L + B x T
+    // (both with 16 fraction bits), to within the velocity word's rounding, half its last bit
+    // on each of the L steps.
+    const double L = arc.nstep;
+    const double T = L * (L + 1) / 2;
+    const double w = double(qint64(bytes->angleVelocityHigh) * 256 + bytes->angleVelocityLow);
+    const double sweep = (w * L + double(bytes->angleAcceleration) * T) / 65536.0;
+    const double wanted = arc.df * 33554432.0 / M_PI;
+    QVERIFY2(std::fabs(sweep - wanted) <= 0.5 * L / 65536.0 + 1e-6,
+             qPrintable(QStringLiteral("sweeps %1 angle units of %2")
+                            .arg(sweep, 0, 'f', 3)
+                            .arg(wanted, 0, 'f', 3)));
+
+    // The words change the radius by dr over the block: velocity x L + acceleration x T (16
+    // and 8 fraction bits), to within half the velocity word's last bit on each step.
+    const double change =
+        (bytes->radiusAVelocity * L / 65536.0 + bytes->radiusAAcceleration * T / 256.0) / RunRig::K;
+    QVERIFY2(
+        std::fabs(change - arc.dr) <= (0.5 * L / 65536.0 + 1e-6) / RunRig::K,
+        qPrintable(QStringLiteral("the radius changes by %1, not %2").arg(change).arg(arc.dr)));
+
     rig.model.AvintXInit(bytes);
     rig.model.AvintNStep(arc.nstep);
     rig.model.LineXNStep(arc.nstep);
