@@ -532,11 +532,17 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     if (vRec <= 0.0 || vNext <= 0.0)
         return asLine;
     // An arc's axis speeds are already within their maxima at the arc's speed.
+    const double vRecAsked = vRec, vNextAsked = vNext;
     if (!recArc)
         checkMaxSpeedP(dRec, l1 / vRec, vRec);
     if (!nextArc)
         checkMaxSpeedP(dNext, l2 / vNext, vNext);
     speed = std::min(vRec, vNext);
+    // One path speed passes the junction: where the axis maxima of one side lower it, the
+    // other side runs at the lowered speed too, not at its own maximum.
+    const double lowered = std::min(vRec / vRecAsked, vNext / vNextAsked);
+    vRec = vRecAsked * lowered;
+    vNext = vNextAsked * lowered;
 
     // Each axis changes its speed across the junction within the shortest acceleration time,
     // over which the motor smoothing spreads the jump. Within that time the same axis also

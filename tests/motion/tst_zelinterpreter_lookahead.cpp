@@ -157,6 +157,12 @@ void TstZelInterpreterLookahead::cornerSpeed_data()
     // helix with the ramp share: v / L = (50 - 50 / sqrt 2 / L / 2) T.
     const double L = std::sqrt(std::pow(5 * M_PI, 2) + 1);
     QTest::newRow("helix into a line") << "helix" << 0.0 << (50 - 50 * M_SQRT1_2 / L / 2) * T * L;
+    // X at most 30 and Y at 1000: the first line, along X, runs at 30; the second, 9 degrees
+    // off it, could run at 30 / cos t, but one path speed v passes the junction, so X slows by
+    // v (1 - cos t) while the first line brakes X with its whole acceleration. Half that jump
+    // keeps the 5 % of X's acceleration left beside it: v (1 - cos t) / 2 = 0.05 x 50 T.
+    QTest::newRow("two lines at 9 degrees, X at its maximum")
+        << "X at its maximum" << 9.0 << 5 * T / (1 - std::cos(9 * rad));
 }
 
 void TstZelInterpreterLookahead::cornerSpeed()
@@ -167,6 +173,12 @@ void TstZelInterpreterLookahead::cornerSpeed()
     PlannerRig rig(50.0);
     rig.core.smoothLevel = 8;
     rig.core.cycleTime = 0.0207 / 256;
+    if (kind == QLatin1String("X at its maximum")) {
+        rig.core.maxSpeeds[0] = 30.0;
+        rig.core.setAcceleration(1, 1000.0);
+        QCOMPARE(rig.core.maxSpeed(0), 30.0);
+        kind = QStringLiteral("line");
+    }
     const double t = degrees * M_PI / 180;
     Rec rec, next;
     if (kind == QLatin1String("helix")) {
