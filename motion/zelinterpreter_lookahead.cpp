@@ -548,7 +548,7 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     // over which the motor smoothing spreads the jump. Within that time the same axis also
     // feels the moves beside the junction: braking before it, speeding up after it, and the
     // centripetal acceleration of an arc on either side. The jump takes what they leave of the
-    // axis's acceleration, counted where the smoothing sees both sides by half.
+    // axis's acceleration, counted where the smoothing sees one side more than the other.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
     const double a1 = zelcnc->cmdAcceleration(rec) * (recArc ? ArcRampShare : 1.0);
@@ -574,10 +574,14 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             const double bendAfter = std::max(0.0, side * c2[j]);
             const double d = std::fabs(jump);
             // The largest k such that at the speed scaled by k (the jump k d, the bends k^2
-            // times theirs) the share of the jump the smoothing sees fits beside the rest: the
-            // whole jump with half of either side where both sides count, half of it beside
-            // the whole of one side. As a jump within 5 % over its allowance passes below, a
-            // jump of 5 % of the axis's acceleration passes beside moves that take all of it.
+            // times theirs) the share of the jump the smoothing sees fits beside the rest: half
+            // of it beside the whole of one side, as the jump starts to pass, and the whole
+            // jump beside three quarters of one side and a quarter of the other. The axis
+            // feels its acceleration over some 10 ms, about half the smoothing time: over
+            // that, the whole jump is seen while most of the side it leaves still is, not
+            // only the half of either side seen in the middle. As a jump within 5 % over its
+            // allowance passes below, a jump of 5 % of the axis's acceleration passes beside
+            // moves that take all of it.
             auto fit = [a, u](double jumpShare, double ramps, double bends) {
                 const double room = std::max(JumpShareBesideRamps * a, a - ramps) * u;
                 return bends > 0.0
@@ -585,8 +589,10 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
                                  (2 * bends * u)
                            : room / jumpShare;
             };
+            auto leaning = [](double most, double least) { return 0.75 * most + 0.25 * least; };
             const double k =
-                std::min({fit(d, (rampBefore + rampAfter) / 2, (bendBefore + bendAfter) / 2),
+                std::min({fit(d, leaning(rampBefore, rampAfter), leaning(bendBefore, bendAfter)),
+                          fit(d, leaning(rampAfter, rampBefore), leaning(bendAfter, bendBefore)),
                           fit(d / 2, rampBefore, bendBefore), fit(d / 2, rampAfter, bendAfter)});
             const double r = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
             if (r > worst) {
