@@ -462,6 +462,13 @@ static double cornerLength(QCmdRec *r, bool isArc)
 // moves around it.
 static const double JumpShareBesideRamps = 0.05;
 
+// The share of the side a jump leans toward and of the side it leans from, as the axis feels
+// them together with the whole jump.
+static double leaning(double most, double least)
+{
+    return 0.75 * most + 0.25 * least;
+}
+
 // The centripetal acceleration over axes 0 to 7 that an arc at the point p on it asks of its
 // plane axes at the path speed v; nothing for a line or an arc run as its chord.
 static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double *c)
@@ -589,7 +596,6 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
                                  (2 * bends * u)
                            : room / jumpShare;
             };
-            auto leaning = [](double most, double least) { return 0.75 * most + 0.25 * least; };
             const double k =
                 std::min({fit(d, leaning(rampBefore, rampAfter), leaning(bendBefore, bendAfter)),
                           fit(d, leaning(rampAfter, rampBefore), leaning(bendAfter, bendBefore)),
@@ -637,6 +643,9 @@ void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *c
         !moveDirection(rec, recArc, rec->end, lRec, d, r1) ||
         !moveDirection(next, nextArc, next->start, lNext, d, n))
         return;
+    // Beside the two jumps, the move before brakes into rec and the move after speeds up.
+    const double aPrev = zelcnc->cmdAcceleration(prev) * (prevArc ? ArcRampShare : 1.0);
+    const double aNext = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
     double in = carried;
     for (int j = 0; j < 8; ++j) {
         const double a = zelcnc->acceleration(j);
@@ -645,8 +654,18 @@ void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *c
         // Jumps of opposite signs do not add up.
         if (a <= 0.0 || first * second <= 0.0)
             continue;
-        // Within 5 % over the allowance, as a single jump.
-        const double room = 1.05 * a * u;
+        // The two jumps take what the ramps beside leave of the axis's acceleration, as a
+        // junction's jump does: the whole of them beside three quarters of one ramp and a
+        // quarter of the other, half of them beside the whole of either; within 5 % over
+        // that allowance, as a single jump.
+        const double side = first > 0 ? 1.0 : -1.0;
+        const double rampBefore = std::max(0.0, -side * aPrev * p[j]);
+        const double rampAfter = std::max(0.0, side * aNext * n[j]);
+        auto left = [a](double ramps) { return std::max(JumpShareBesideRamps * a, a - ramps); };
+        const double room =
+            1.05 * u *
+            std::min({left(leaning(rampBefore, rampAfter)), left(leaning(rampAfter, rampBefore)),
+                      2 * left(rampBefore), 2 * left(rampAfter)});
         const double jump = std::fabs(in * first);
         const double keep = jump < room ? (room - jump) / std::fabs(second) : 0.0;
         if (speed <= keep)
