@@ -462,6 +462,13 @@ static double cornerLength(QCmdRec *r, bool isArc)
 // moves around it.
 static const double JumpShareBesideRamps = 0.05;
 
+// The share of the side a jump leans toward and of the side it leans from, as the axis feels
+// them together with the whole jump.
+static double leaning(double most, double least)
+{
+    return 0.75 * most + 0.25 * least;
+}
+
 // The centripetal acceleration over axes 0 to 7 that an arc at the point p on it asks of its
 // plane axes at the path speed v; nothing for a line or an arc run as its chord.
 static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double *c)
@@ -532,17 +539,23 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     if (vRec <= 0.0 || vNext <= 0.0)
         return asLine;
     // An arc's axis speeds are already within their maxima at the arc's speed.
+    const double vRecAsked = vRec, vNextAsked = vNext;
     if (!recArc)
         checkMaxSpeedP(dRec, l1 / vRec, vRec);
     if (!nextArc)
         checkMaxSpeedP(dNext, l2 / vNext, vNext);
     speed = std::min(vRec, vNext);
+    // One path speed passes the junction: where the axis maxima of one side lower it, the
+    // other side runs at the lowered speed too, not at its own maximum.
+    const double lowered = std::min(vRec / vRecAsked, vNext / vNextAsked);
+    vRec = vRecAsked * lowered;
+    vNext = vNextAsked * lowered;
 
     // Each axis changes its speed across the junction within the shortest acceleration time,
     // over which the motor smoothing spreads the jump. Within that time the same axis also
     // feels the moves beside the junction: braking before it, speeding up after it, and the
     // centripetal acceleration of an arc on either side. The jump takes what they leave of the
-    // axis's acceleration, counted where the smoothing sees both sides by half.
+    // axis's acceleration, counted where the smoothing sees one side more than the other.
     const double t1 = l1 / vRec, t2 = l2 / vNext;
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
     const double a1 = zelcnc->cmdAcceleration(rec) * (recArc ? ArcRampShare : 1.0);
@@ -568,10 +581,14 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             const double bendAfter = std::max(0.0, side * c2[j]);
             const double d = std::fabs(jump);
             // The largest k such that at the speed scaled by k (the jump k d, the bends k^2
-            // times theirs) the share of the jump the smoothing sees fits beside the rest: the
-            // whole jump with half of either side where both sides count, half of it beside
-            // the whole of one side. As a jump within 5 % over its allowance passes below, a
-            // jump of 5 % of the axis's acceleration passes beside moves that take all of it.
+            // times theirs) the share of the jump the smoothing sees fits beside the rest: half
+            // of it beside the whole of one side, as the jump starts to pass, and the whole
+            // jump beside three quarters of one side and a quarter of the other. The axis
+            // feels its acceleration over some 10 ms, about half the smoothing time: over
+            // that, the whole jump is seen while most of the side it leaves still is, not
+            // only the half of either side seen in the middle. As a jump within 5 % over its
+            // allowance passes below, a jump of 5 % of the axis's acceleration passes beside
+            // moves that take all of it.
             auto fit = [a, u](double jumpShare, double ramps, double bends) {
                 const double room = std::max(JumpShareBesideRamps * a, a - ramps) * u;
                 return bends > 0.0
@@ -580,7 +597,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
                            : room / jumpShare;
             };
             const double k =
-                std::min({fit(d, (rampBefore + rampAfter) / 2, (bendBefore + bendAfter) / 2),
+                std::min({fit(d, leaning(rampBefore, rampAfter), leaning(bendBefore, bendAfter)),
+                          fit(d, leaning(rampAfter, rampBefore), leaning(bendAfter, bendBefore)),
                           fit(d / 2, rampBefore, bendBefore), fit(d / 2, rampAfter, bendAfter)});
             const double r = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
             if (r > worst) {
@@ -625,6 +643,9 @@ void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *c
         !moveDirection(rec, recArc, rec->end, lRec, d, r1) ||
         !moveDirection(next, nextArc, next->start, lNext, d, n))
         return;
+    // Beside the two jumps, the move before brakes into rec and the move after speeds up.
+    const double aPrev = zelcnc->cmdAcceleration(prev) * (prevArc ? ArcRampShare : 1.0);
+    const double aNext = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
     double in = carried;
     for (int j = 0; j < 8; ++j) {
         const double a = zelcnc->acceleration(j);
@@ -633,8 +654,18 @@ void ZelInterpreter::checkShortMoveJumps(QCmdRec *rec, QCmdRec *next, QCmdRec *c
         // Jumps of opposite signs do not add up.
         if (a <= 0.0 || first * second <= 0.0)
             continue;
-        // Within 5 % over the allowance, as a single jump.
-        const double room = 1.05 * a * u;
+        // The two jumps take what the ramps beside leave of the axis's acceleration, as a
+        // junction's jump does: the whole of them beside three quarters of one ramp and a
+        // quarter of the other, half of them beside the whole of either; within 5 % over
+        // that allowance, as a single jump.
+        const double side = first > 0 ? 1.0 : -1.0;
+        const double rampBefore = std::max(0.0, -side * aPrev * p[j]);
+        const double rampAfter = std::max(0.0, side * aNext * n[j]);
+        auto left = [a](double ramps) { return std::max(JumpShareBesideRamps * a, a - ramps); };
+        const double room =
+            1.05 * u *
+            std::min({left(leaning(rampBefore, rampAfter)), left(leaning(rampAfter, rampBefore)),
+                      2 * left(rampBefore), 2 * left(rampAfter)});
         const double jump = std::fabs(in * first);
         const double keep = jump < room ? (room - jump) / std::fabs(second) : 0.0;
         if (speed <= keep)

@@ -132,31 +132,38 @@ void TstZelInterpreterLookahead::cornerSpeed_data()
 
     // Feed 50, a = 50 on every axis, shortest acceleration time T = 2^8 cycles = 20.7 ms, over
     // which the motor smoothing spreads the speed jump of a junction. Within T the axis also
-    // feels the moves beside it, each counted by half: braking into the junction, speeding up
-    // out of it, and an arc's centripetal acceleration. Turning from X by t, Y jumps by v sin t
-    // while the next line speeds up at 50 along its direction, 50 sin t in Y:
-    // v sin t = (50 - 50 sin t / 2) T.
+    // feels the moves beside it: braking into the junction, speeding up out of it, and an arc's
+    // centripetal acceleration; the whole jump takes what three quarters of one side and a
+    // quarter of the other leave. Turning from X by t, Y jumps by v sin t while the next line
+    // speeds up at 50 along its direction, 50 sin t in Y: v sin t = (50 - 3/4 50 sin t) T.
     const double T = 0.0207;
     const double rad = M_PI / 180;
-    auto lines = [T](double t) { return 50 * T * (1 - std::sin(t) / 2) / std::sin(t); };
+    auto lines = [T](double t) { return 50 * T * (1 - 0.75 * std::sin(t)) / std::sin(t); };
     QTest::newRow("two lines at 5 degrees") << "line" << 5.0 << lines(5 * rad);
     QTest::newRow("two lines at 9 degrees") << "line" << 9.0 << lines(9 * rad);
     // An arc of R 100 (its own limit sqrt(50 x 100) = 70.7) leaving 9 degrees off the line: it
     // speeds up with its ramp share 50 / sqrt 2 along its tangent, and its centripetal
     // acceleration v^2 / 100 points cos t into Y:
-    // v sin t = (50 - 50 / sqrt 2 x sin t / 2 - v^2 cos t / 200) T.
+    // v sin t = (50 - 3/4 (50 / sqrt 2 x sin t + v^2 cos t / 100)) T.
     {
         const double t = 9 * rad;
-        const double qa = std::cos(t) / 200 * T, qb = std::sin(t),
-                     qc = (50 - 50 * M_SQRT1_2 * std::sin(t) / 2) * T;
+        const double qa = 0.75 * std::cos(t) / 100 * T, qb = std::sin(t),
+                     qc = (50 - 0.75 * 50 * M_SQRT1_2 * std::sin(t)) * T;
         QTest::newRow("line into an arc 9 degrees off its tangent")
             << "arc" << 9.0 << (std::sqrt(qb * qb + 4 * qa * qc) - qb) / (2 * qa);
     }
     // A quarter helix of R 10 dropping 1 into a line along its end tangent: Z runs at 1 / L of
     // the path speed on the helix (L = sqrt((5 pi)^2 + 1)), stops on the line, and brakes on the
-    // helix with the ramp share: v / L = (50 - 50 / sqrt 2 / L / 2) T.
+    // helix with the ramp share: v / L = (50 - 3/4 50 / sqrt 2 / L) T.
     const double L = std::sqrt(std::pow(5 * M_PI, 2) + 1);
-    QTest::newRow("helix into a line") << "helix" << 0.0 << (50 - 50 * M_SQRT1_2 / L / 2) * T * L;
+    QTest::newRow("helix into a line")
+        << "helix" << 0.0 << (50 - 0.75 * 50 * M_SQRT1_2 / L) * T * L;
+    // X at most 30 and Y at 1000: the first line, along X, runs at 30; the second, 9 degrees
+    // off it, could run at 30 / cos t, but one path speed v passes the junction, so X slows by
+    // v (1 - cos t) while the first line brakes X with its whole acceleration. Half that jump
+    // keeps the 5 % of X's acceleration left beside it: v (1 - cos t) / 2 = 0.05 x 50 T.
+    QTest::newRow("two lines at 9 degrees, X at its maximum")
+        << "X at its maximum" << 9.0 << 5 * T / (1 - std::cos(9 * rad));
 }
 
 void TstZelInterpreterLookahead::cornerSpeed()
@@ -167,6 +174,12 @@ void TstZelInterpreterLookahead::cornerSpeed()
     PlannerRig rig(50.0);
     rig.core.smoothLevel = 8;
     rig.core.cycleTime = 0.0207 / 256;
+    if (kind == QLatin1String("X at its maximum")) {
+        rig.core.maxSpeeds[0] = 30.0;
+        rig.core.setAcceleration(1, 1000.0);
+        QCOMPARE(rig.core.maxSpeed(0), 30.0);
+        kind = QStringLiteral("line");
+    }
     const double t = degrees * M_PI / 180;
     Rec rec, next;
     if (kind == QLatin1String("helix")) {
