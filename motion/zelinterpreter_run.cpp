@@ -595,8 +595,9 @@ void ZelInterpreter::brakeByListEnd(int count)
 
 int ZelInterpreter::splitAt(int &index)
 {
-    // The record becomes the first of its pieces.
-    QCmdRec *first = workList.value(index);
+    // The record's pieces take its place: a long move cut into blocks puts them before the
+    // record, which becomes its last part. The records before the move stay where they are.
+    const int before = index - 1;
     loweredStartSpeed = -1.0;
     const int mode = SplitLine(index);
     const bool lowered = mode != 12 && loweredStartSpeed >= 0.0;
@@ -609,7 +610,7 @@ int ZelInterpreter::splitAt(int &index)
     if (lowered)
         lastSplitSpeed = loweredStartSpeed;
     splitDirection = -1;
-    for (int i = findRef(first) - 1; i >= 0; --i) {
+    for (int i = before; i >= 0; --i) {
         int cursor = i;
         const int back = SplitLine(cursor);
         if (back == 12 || back == 1)

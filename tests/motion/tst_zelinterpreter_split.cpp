@@ -28,6 +28,7 @@ private slots:
     void shortMoveIsNeverSplit();
     void overspeedIsReplannedBackward();
     void backwardReplanningSubdividesLongPieces();
+    void slowerRecordSlowsTheOneBeforeIt_data();
     void slowerRecordSlowsTheOneBeforeIt();
     void rasterLineAlongY();
     void cruiseShorterThanAPointGivesTwoPieces();
@@ -210,18 +211,35 @@ void TstZelInterpreterSplit::overspeedIsReplannedBackward()
     in.clearWorkList();
 }
 
+void TstZelInterpreterSplit::slowerRecordSlowsTheOneBeforeIt_data()
+{
+    QTest::addColumn<double>("length");
+    QTest::addColumn<bool>("cut");
+    // At 50 a line of 100 lasts 2 s, one block. Lines of 1000 and 2000 cruise for some 20 s
+    // and 40 s, past the longest block of 15 s: they are cut into two and three blocks placed
+    // before the record, and the line before them still slows down, not only the blocks.
+    QTest::newRow("one block") << 100.0 << false;
+    QTest::newRow("two blocks") << 1000.0 << true;
+    QTest::newRow("three blocks") << 2000.0 << true;
+}
+
 void TstZelInterpreterSplit::slowerRecordSlowsTheOneBeforeIt()
 {
+    QFETCH(double, length);
+    QFETCH(bool, cut);
     PlannerRig rig;
     rig.core.maxSpeeds[1] = 50;
     ZelInterpreter &in = *rig.interpreter;
     // A line along X planned to hand 100 on to a line along Y whose axis allows only 50: the
     // second starts at 50 and the first slows down to it, with no jump at the junction.
-    QCmdRec *second = queueJunctionAt100(in, ZelXPoint(100, 100, 0));
+    QCmdRec *second = queueJunctionAt100(in, ZelXPoint(100, length, 0));
     for (int index = 0; index < in.workList.size(); ++index)
         in.splitAt(index);
     QCOMPARE(in.splitDirection, 1);
     QVERIFY(std::fabs(second->startSpeeds[0] - 50.0) < 1e-9);
+    const int at = in.workList.indexOf(second);
+    QVERIFY(at > 0);
+    QCOMPARE(in.workList[at - 1]->start.x == 100.0, cut);
     QCOMPARE(in.workList.last()->endSpeeds[0], 0.0);
     for (int i = 0; i + 1 < in.workList.size(); ++i) {
         const QCmdRec *p = in.workList[i];
