@@ -469,11 +469,15 @@ static double leaning(double most, double least)
     return 0.75 * most + 0.25 * least;
 }
 
-// The centripetal acceleration over axes 0 to 7 that an arc at the point p on it asks of its
-// plane axes at the path speed v; nothing for a line or an arc run as its chord.
-static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double *c)
+// The centripetal acceleration over axes 0 to 7 that an arc near the point p on it asks of its
+// plane axes at the path speed v, the largest along each axis (up) and against it (down) while
+// the direction to the centre turns by up to `turn` either way from p; nothing for a line or an
+// arc run as its chord.
+static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double turn,
+                        double *up, double *down)
 {
-    std::fill(c, c + 8, 0.0);
+    std::fill(up, up + 8, 0.0);
+    std::fill(down, down + 8, 0.0);
     if (!isArc)
         return;
     const PlaneAxes ax = planeAxes(rec->state.plane);
@@ -483,8 +487,31 @@ static void centripetal(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, 
     if (!(r2 > 1e-18))
         return;
     const double w = v * rec->planeShare();
-    c[ax.first] = w * w * da / r2;
-    c[ax.second] = w * w * db / r2;
+    const double m = w * w / std::sqrt(r2);
+    const double toCentre = std::atan2(db, da);
+    // The largest share of m toward the direction `to` within the turn.
+    auto toward = [m, toCentre, turn](double to) {
+        const double off = std::fabs(std::remainder(toCentre - to, 2 * M_PI));
+        return std::max(0.0, m * std::cos(std::max(0.0, off - turn)));
+    };
+    up[ax.first] = toward(0.0);
+    down[ax.first] = toward(M_PI);
+    up[ax.second] = toward(M_PI / 2);
+    down[ax.second] = toward(-M_PI / 2);
+}
+
+// The angle an arc's direction to its centre turns through while it runs `time` at the path
+// speed v, within its sweep.
+static double bendTurn(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, double time)
+{
+    if (!isArc)
+        return 0.0;
+    const PlaneAxes ax = planeAxes(rec->state.plane);
+    const double r = std::hypot(rec->center.get(ax.first) - p.get(ax.first),
+                                rec->center.get(ax.second) - p.get(ax.second));
+    if (!(r > 1e-9))
+        return 0.0;
+    return std::min({v * rec->planeShare() * time / r, std::fabs(rec->getDeltaAn()), M_PI});
 }
 
 bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
@@ -560,9 +587,22 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
     const double u = std::min(minAccelerationTime(), (t1 + t2) / 2);
     const double a1 = zelcnc->cmdAcceleration(rec) * (recArc ? ArcRampShare : 1.0);
     const double a2 = zelcnc->cmdAcceleration(next) * (nextArc ? ArcRampShare : 1.0);
-    double c1[8], c2[8];
-    centripetal(rec, recArc, forward ? rec->end : rec->start, vRec, c1);
-    centripetal(next, nextArc, forward ? next->start : next->end, vNext, c2);
+    // Over half the smoothing time either side of the junction an arc's direction to its
+    // centre turns, and its centripetal acceleration with it: a small arc turns it toward an
+    // axis that feels little of it at the junction itself.
+    const ZelXPoint &recPoint = forward ? rec->end : rec->start;
+    const ZelXPoint &nextPoint = forward ? next->start : next->end;
+    double c1Up[8], c1Down[8], c2Up[8], c2Down[8];
+    centripetal(rec, recArc, recPoint, vRec, bendTurn(rec, recArc, recPoint, vRec, u / 2), c1Up,
+                c1Down);
+    centripetal(next, nextArc, nextPoint, vNext, bendTurn(next, nextArc, nextPoint, vNext, u / 2),
+                c2Up, c2Down);
+    // An arc that ramps away from the junction (braking into it, speeding up out of it) is
+    // faster within the smoothing time than at the junction, and its centripetal acceleration
+    // grows with the square of its speed: its bend counts at the speed it has half that time
+    // away, its ramp share over u / 2 above the junction's speed (as a share of that speed).
+    const double awayBefore = (recArc && !(sides & RecSpeedsUp)) ? a1 * u / 2 / vRec : 0.0;
+    const double awayAfter = (nextArc && !(sides & NextBrakes)) ? a2 * u / 2 / vNext : 0.0;
     double worst = 1.0;
     int worstAxis = -1;
     if (u > 0.0) {
@@ -577,8 +617,8 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             const double after = (sides & NextBrakes) ? -a2 * u2[j] : a2 * u2[j];
             const double rampBefore = std::max(0.0, side * before);
             const double rampAfter = std::max(0.0, side * after);
-            const double bendBefore = std::max(0.0, side * c1[j]);
-            const double bendAfter = std::max(0.0, side * c2[j]);
+            const double bendBefore = side > 0 ? c1Up[j] : c1Down[j];
+            const double bendAfter = side > 0 ? c2Up[j] : c2Down[j];
             const double d = std::fabs(jump);
             // The largest k such that at the speed scaled by k (the jump k d, the bends k^2
             // times theirs) the share of the jump the smoothing sees fits beside the rest: half
@@ -589,17 +629,26 @@ bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle,
             // only the half of either side seen in the middle. As a jump within 5 % over its
             // allowance passes below, a jump of 5 % of the axis's acceleration passes beside
             // moves that take all of it.
-            auto fit = [a, u](double jumpShare, double ramps, double bends) {
+            // A side's bend counts at the speed k v plus what it ramps away by (see above).
+            auto fit = [a, u, awayBefore, awayAfter](double jumpShare, double ramps, double wBefore,
+                                                     double bBefore, double wAfter, double bAfter) {
+                // jumpShare k + u (wBefore bBefore (k + awayBefore)^2 + wAfter bAfter (k +
+                // awayAfter)^2) = room, for its larger root.
                 const double room = std::max(JumpShareBesideRamps * a, a - ramps) * u;
-                return bends > 0.0
-                           ? (std::sqrt(jumpShare * jumpShare + 4 * bends * u * room) - jumpShare) /
-                                 (2 * bends * u)
-                           : room / jumpShare;
+                const double before = wBefore * bBefore, after = wAfter * bAfter;
+                const double qa = u * (before + after);
+                const double qb = jumpShare + 2 * u * (before * awayBefore + after * awayAfter);
+                const double qc =
+                    u * (before * awayBefore * awayBefore + after * awayAfter * awayAfter) - room;
+                if (qc >= 0.0)
+                    return 0.0;
+                return qa > 0.0 ? (std::sqrt(qb * qb - 4 * qa * qc) - qb) / (2 * qa) : -qc / qb;
             };
             const double k =
-                std::min({fit(d, leaning(rampBefore, rampAfter), leaning(bendBefore, bendAfter)),
-                          fit(d, leaning(rampAfter, rampBefore), leaning(bendAfter, bendBefore)),
-                          fit(d / 2, rampBefore, bendBefore), fit(d / 2, rampAfter, bendAfter)});
+                std::min({fit(d, leaning(rampBefore, rampAfter), 0.75, bendBefore, 0.25, bendAfter),
+                          fit(d, leaning(rampAfter, rampBefore), 0.25, bendBefore, 0.75, bendAfter),
+                          fit(d / 2, rampBefore, 1.0, bendBefore, 0.0, 0.0),
+                          fit(d / 2, rampAfter, 0.0, 0.0, 1.0, bendAfter)});
             const double r = k > 0.0 ? 1.0 / k : std::numeric_limits<double>::infinity();
             if (r > worst) {
                 worst = r;

@@ -425,7 +425,8 @@ const unsigned FixedSeeds[] = {1,           2,           3,           5,        
                                2816546043u, 3526066134u, 3946603728u, 1157940107u, 671414092u,
                                441946132u,  3716529050u, 852707689u,  3525647111u, 603251352u,
                                2404539976u, 2474908686u, 4029461490u, 2051134183u, 3258594876u,
-                               4007998704u, 633573078u,  2546898665u, 877921132u};
+                               4007998704u, 633573078u,  2546898665u, 877921132u,  2466768904u,
+                               12120044u,   2633391431u};
 
 // Runs the program on the path rig and checks every axis against its limits where the machine
 // feels them: the mean speed over 5 ms at most 1 % over the axis maximum, the acceleration over

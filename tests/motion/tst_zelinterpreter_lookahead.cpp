@@ -143,12 +143,17 @@ void TstZelInterpreterLookahead::cornerSpeed_data()
     QTest::newRow("two lines at 9 degrees") << "line" << 9.0 << lines(9 * rad);
     // An arc of R 100 (its own limit sqrt(50 x 100) = 70.7) leaving 9 degrees off the line: it
     // speeds up with its ramp share 50 / sqrt 2 along its tangent, and its centripetal
-    // acceleration v^2 / 100 points cos t into Y:
-    // v sin t = (50 - 3/4 (50 / sqrt 2 x sin t + v^2 cos t / 100)) T.
+    // acceleration points cos t into Y. Speeding up, the arc runs w = 50 / sqrt 2 x T / 2 over
+    // v half the smoothing time after the junction, and its centripetal acceleration counts at
+    // that speed; its direction to the centre turns toward Y meanwhile, by s = 50 x T / 2 / 100
+    // at the feed asked of the junction:
+    // v sin t = (50 - 3/4 (50 / sqrt 2 x sin t + (v + w)^2 cos(t - s) / 100)) T.
     {
         const double t = 9 * rad;
-        const double qa = 0.75 * std::cos(t) / 100 * T, qb = std::sin(t),
-                     qc = (50 - 0.75 * 50 * M_SQRT1_2 * std::sin(t)) * T;
+        const double w = 50 * M_SQRT1_2 * T / 2;
+        const double s = 50 * T / 2 / 100;
+        const double qa = 0.75 * std::cos(t - s) / 100 * T, qb = std::sin(t) + 2 * qa * w,
+                     qc = (50 - 0.75 * 50 * M_SQRT1_2 * std::sin(t)) * T - qa * w * w;
         QTest::newRow("line into an arc 9 degrees off its tangent")
             << "arc" << 9.0 << (std::sqrt(qb * qb + 4 * qa * qc) - qb) / (2 * qa);
     }
