@@ -13,7 +13,6 @@
 #include <QList>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>

@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPicture>
 #include <QtTest>
 #include <cmath>
 #include <memory>
