@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -20,17 +21,22 @@ namespace
 class Placement
 {
 public:
-    Placement(const DxfInsertItem &item, const QPointF &base)
+    // The copy in column `column` and row `row` of the item's array.
+    Placement(const DxfInsertItem &item, const QPointF &base, int column = 0, int row = 0)
         : m_item(item), m_base(base), m_cos(std::cos(item.angle)), m_sin(std::sin(item.angle))
     {
+        const double ax = column * item.columnSpacing;
+        const double ay = row * item.rowSpacing;
+        m_at = QPointF(item.insertPoint.x() + m_cos * ax - m_sin * ay,
+                       item.insertPoint.y() + m_sin * ax + m_cos * ay);
     }
 
     void place(double *x, double *y) const
     {
         const double sx = m_item.xScale * (*x - m_base.x());
         const double sy = m_item.yScale * (*y - m_base.y());
-        *x = m_item.insertPoint.x() + m_cos * sx - m_sin * sy;
-        *y = m_item.insertPoint.y() + m_sin * sx + m_cos * sy;
+        *x = m_at.x() + m_cos * sx - m_sin * sy;
+        *y = m_at.y() + m_sin * sx + m_cos * sy;
     }
     void place(X3Point *p) const { place(&p->x, &p->y); }
 
@@ -76,6 +82,7 @@ private:
     const QPointF m_base;
     const double m_cos;
     const double m_sin;
+    QPointF m_at; // where the block's base point lands
 };
 
 // The blocks being placed, outermost first: a block met again among them places itself.
@@ -85,9 +92,26 @@ QStringList &blocksBeingPlaced()
     return names;
 }
 
-// The parts copied since startPlacing, and whether the limit was met.
+// The parts copied since startPlacing into the drawing and into blocks (the nested INSERTs
+// merged into the blocks they stand in), and whether a limit was met.
 int placedParts = 0;
+int mergedParts = 0;
 bool limitMet = false;
+
+// A part the converter opened that holds no segment is no part to place.
+bool drawn(const KImportPart *part)
+{
+    return part->import_2d && !part->import_2d->isEmpty();
+}
+
+int partCount(const KImportBlock *block)
+{
+    int count = 0;
+    for (const KImportLayer *layer : block->layers)
+        for (const KImportPart *part : layer->parts)
+            count += drawn(part) ? 1 : 0;
+    return count;
+}
 
 KImportBlock *firstBlockNamed(const QString &name)
 {
@@ -102,7 +126,18 @@ KImportBlock *firstBlockNamed(const QString &name)
 void DxfInsertItem::startPlacing()
 {
     placedParts = 0;
+    mergedParts = 0;
     limitMet = false;
+}
+
+int DxfInsertItem::placedCount()
+{
+    return placedParts;
+}
+
+bool DxfInsertItem::limitReached()
+{
+    return limitMet;
 }
 
 void DxfInsertItem::checkChild(const DxfInsertItem &child)
@@ -134,35 +169,50 @@ void DxfInsertItem::insertBlock()
         placed->merged = true;
 
     CurrentBlock = parentBlock;
+    // Copies into the drawing count against the parts placed, copies into a block against
+    // the parts merged into blocks.
+    int &copied = parentBlock ? mergedParts : placedParts;
+    const int limit = parentBlock ? KDxfGenerator::maxMergedParts : KDxfGenerator::maxPlacedParts;
+    const int columns = std::max(columnCount, 1);
+    const int rows = std::max(rowCount, 1);
     for (KImportBlock *block : DxfBlocks) {
         if (block->name != blockName)
             continue;
-        const Placement placement(*this, block->basePoint);
         // A block placed into itself gains layers and parts while they are copied: only those
         // it held before are.
         const int layerCount = block->layers.size();
-        for (int l = 0; l < layerCount; ++l) {
-            KImportLayer *source = block->layers.at(l);
-            KImportLayer *target = KDxfGenerator::layerByName(source->name);
-            const int partCount = source->parts.size();
-            for (int p = 0; p < partCount; ++p) {
-                if (placedParts >= KDxfGenerator::maxPlacedParts) {
-                    if (!limitMet)
-                        qDebug() << "DxfInsertItem::insertBlock: more than"
-                                 << KDxfGenerator::maxPlacedParts
-                                 << "parts to place; the rest of the blocks is left out";
-                    limitMet = true;
-                    break;
+        if (partCount(block) == 0)
+            continue;
+        for (int row = 0; row < rows && copied < limit; ++row) {
+            for (int column = 0; column < columns && copied < limit; ++column) {
+                const Placement placement(*this, block->basePoint, column, row);
+                for (int l = 0; l < layerCount && copied < limit; ++l) {
+                    KImportLayer *source = block->layers.at(l);
+                    KImportLayer *target = KDxfGenerator::layerByName(source->name);
+                    const int partCount = source->parts.size();
+                    for (int p = 0; p < partCount; ++p) {
+                        if (!drawn(source->parts.at(p)))
+                            continue;
+                        if (copied >= limit) {
+                            if (!limitMet)
+                                qDebug() << "DxfInsertItem::insertBlock: more than" << limit
+                                         << (parentBlock ? "parts to merge into blocks"
+                                                         : "parts to place")
+                                         << "; the rest of the blocks is left out";
+                            limitMet = true;
+                            break;
+                        }
+                        ++copied;
+                        auto *copy = new KImportPart(source->parts.at(p));
+                        if (!placement.place(copy)) {
+                            qDebug() << "DxfInsertItem::insertBlock: a copy of block"
+                                     << blockName << "placed beyond the finite numbers is dropped";
+                            delete copy;
+                            continue;
+                        }
+                        target->appendContour(copy);
+                    }
                 }
-                ++placedParts;
-                auto *copy = new KImportPart(source->parts.at(p));
-                if (!placement.place(copy)) {
-                    qDebug() << "DxfInsertItem::insertBlock: a copy of block" << blockName
-                             << "placed beyond the finite numbers is dropped";
-                    delete copy;
-                    continue;
-                }
-                target->appendContour(copy);
             }
         }
     }

@@ -8,7 +8,7 @@
 class KImportBlock;
 
 // DxfInsertItem: one INSERT waiting to be placed at the end of the drawing: the block it
-// places, where, scaled and turned how, the block it stands in (none in the ENTITIES section)
+// places, where, scaled and turned how, in how many columns and rows, the block it stands in (none in the ENTITIES section)
 // and the INSERTs of the block it places, nested below it. A value: copies copy the nested
 // items too.
 class DxfInsertItem
@@ -23,6 +23,10 @@ public:
     void insertBlock();
     // Before the blocks of a file are placed: no part copied yet.
     static void startPlacing();
+    // The parts placed into the drawing since startPlacing, and whether a limit of
+    // KDxfGenerator (maxPlacedParts, maxMergedParts) left copies out.
+    static int placedCount();
+    static bool limitReached();
 
     QString parentBlockName;
     QString blockName;
@@ -31,6 +35,12 @@ public:
     double xScale = 1.0;
     double yScale = 1.0;
     double angle = 0; // radians
+    // An INSERT array (MINSERT): columns along the block's turned X axis, rows along its Y
+    // axis, at the spacings in drawing units; one copy when both counts are 1.
+    int columnCount = 1;
+    int rowCount = 1;
+    double columnSpacing = 0;
+    double rowSpacing = 0;
     bool inBlock = false;
     KImportBlock *parentBlock = nullptr;
     std::vector<DxfInsertItem> nestedInserts;

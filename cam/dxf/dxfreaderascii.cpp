@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <climits>
+#include <limits>
 
 namespace
 {
@@ -151,8 +152,10 @@ bool dxfReaderAscii::readDouble()
     } else {
         m_double = QString::fromUtf8(data, size).simplified().toDouble(&ok);
     }
+    // A number that does not parse or lies beyond a double ("1e400") is no value: the
+    // record that takes it sees a number that is not finite and drops its entity.
     if (!ok)
-        m_double = 0;
+        m_double = std::numeric_limits<double>::quiet_NaN();
     return true;
 }
 

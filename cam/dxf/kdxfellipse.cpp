@@ -76,13 +76,6 @@ void KDxfEllipse::ellipseToPolyline(KDxfPolyline *out, int parts)
         return;
     if (startParam > endParam)
         endParam += FullTurn;
-    const double ux = secondPoint.x;
-    const double uy = secondPoint.y;
-    const double major = std::hypot(ux, uy);
-    const double minor = major * ratio;
-    const double rotation = std::atan2(uy, ux);
-    const double cosR = std::cos(rotation);
-    const double sinR = std::sin(rotation);
     const double step = FullTurn / parts;
 
     KDxfEntity::reserveFromFile(&out->vertices, parts);
@@ -93,11 +86,11 @@ void KDxfEllipse::ellipseToPolyline(KDxfPolyline *out, int parts)
             t = endParam;
             i = parts + 2;
         }
-        const double c = std::cos(t);
-        const double s = std::sin(t);
         auto *vertex = new KDxfVertex;
-        vertex->basePoint = KDxfCoord(basePoint.x + c * cosR * major - s * sinR * minor,
-                                      basePoint.y + c * sinR * major + s * cosR * minor, 0);
+        double x = 0;
+        double y = 0;
+        pointAt(t, &x, &y);
+        vertex->basePoint = KDxfCoord(x, y, 0);
         out->vertices.emplace_back(vertex);
         ++i;
         t += step;
@@ -110,4 +103,35 @@ void KDxfEllipse::ellipseToPolyline(KDxfPolyline *out, int parts)
     out->color = color;
     out->lineWeight = lineWeight;
     out->extrusion = extrusion;
+}
+
+void KDxfEllipse::pointAt(double t, double *x, double *y) const
+{
+    const double ux = secondPoint.x;
+    const double uy = secondPoint.y;
+    const double major = std::hypot(ux, uy);
+    const double minor = major * ratio;
+    const double rotation = std::atan2(uy, ux);
+    const double cosR = std::cos(rotation);
+    const double sinR = std::sin(rotation);
+    const double c = std::cos(t);
+    const double s = std::sin(t);
+    *x = basePoint.x + c * cosR * major - s * sinR * minor;
+    *y = basePoint.y + c * sinR * major + s * cosR * minor;
+}
+
+bool KDxfEllipse::closeNearlyFull(double tolerance)
+{
+    double end = endParam;
+    if (startParam > end)
+        end += FullTurn;
+    if (spansFullTurn(startParam, end) || end - startParam <= M_PI)
+        return false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    pointAt(startParam, &x0, &y0);
+    pointAt(end, &x1, &y1);
+    if (!(std::fabs(x1 - x0) < tolerance && std::fabs(y1 - y0) < tolerance))
+        return false;
+    endParam = startParam + FullTurn;
+    return true;
 }

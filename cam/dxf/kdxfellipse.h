@@ -23,6 +23,12 @@ public:
     // parameter advanced by a part of the full turn at a time, then the end; a full ellipse
     // closed. The end parameter below the start is first moved up by a full turn.
     void ellipseToPolyline(KDxfPolyline *out, int parts);
+    // The point of the ellipse at parameter t.
+    void pointAt(double t, double *x, double *y) const;
+    // An arc of more than half a turn whose end lies within `tolerance` (in X and in Y) of its
+    // start is the whole ellipse written with few decimals: its end parameter becomes a full
+    // turn past the start (true). A full turn stays as it is (false).
+    bool closeNearlyFull(double tolerance);
 
     double ratio = 0;      // 40
     double startParam = 0; // 41

@@ -416,6 +416,9 @@ void KDxfGenerator::drawEllipse(KDxfEllipse &ellipse)
     // A perimeter beyond what an int holds still gets the most vertices.
     const double perUnit = camCore().inchDisplay() ? 50 : 2;
     const int n = perimeter * perUnit >= 1024 ? 1024 : std::max(64, iround(perimeter * perUnit));
+    if (ellipse.closeNearlyFull(mergeTol))
+        qDebug() << "KDxfGenerator: an ELLIPSE ending within the merge tolerance of its start"
+                 << "is closed";
     KDxfPolyline temp;
     ellipse.ellipseToPolyline(&temp, n);
     drawPolyline(temp);

@@ -165,9 +165,12 @@ public:
     static KImportLayer *layerByName(const QString &name);
 
     // The most parts the placing of the blocks may copy for one file: blocks nested in blocks
-    // multiply, and a small file could ask for more copies than memory holds. The placements
-    // past it are left out, with a debug line.
+    // multiply, and a small file could ask for more copies than memory holds. maxPlacedParts
+    // bounds the copies placed into the drawing, maxMergedParts the copies of nested INSERTs
+    // merged into the blocks they stand in on the way. The copies past either are left out,
+    // with a debug line, and finishInserts tells the operator.
     static int maxPlacedParts;
+    static int maxMergedParts;
 
     int pathCount = 0;
     X3Point lastPoint;

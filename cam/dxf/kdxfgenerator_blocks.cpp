@@ -4,6 +4,8 @@
 #include <cam/dxf/kdxfinsert.h>
 #include <cam/dxf/kimportblock.h>
 
+#include <core/kmessage.h>
+
 #include <QDebug>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <iterator>
 
 int KDxfGenerator::maxPlacedParts = 1000000;
+int KDxfGenerator::maxMergedParts = 4000000;
 
 void KDxfGenerator::startBlock(const KDxfBlock &block)
 {
@@ -31,17 +34,15 @@ void KDxfGenerator::endBlock()
 
 void KDxfGenerator::addInsert(const KDxfInsert &insert)
 {
-    const double values[] = {insert.basePoint.x, insert.basePoint.y, insert.xScale, insert.yScale,
-                             insert.angle};
+    const double values[] = {insert.basePoint.x,    insert.basePoint.y, insert.xScale,
+                             insert.yScale,         insert.angle,       insert.columnSpacing,
+                             insert.rowSpacing};
     if (!std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::fabs(v) <= 1e100; })) {
         qDebug() << "KDxfGenerator: an INSERT with a number that is not finite (or beyond 1e100)"
                  << "is dropped";
         return;
     }
-    if (insert.columnCount > 1 || insert.rowCount > 1)
-        qDebug() << "KDxfGenerator::addInsert: block" << insert.blockName << "in"
-                 << insert.columnCount << "columns and" << insert.rowCount << "rows is placed once";
     DxfInsertItem item;
     item.blockName = insert.blockName;
     item.layer = insert.layer;
@@ -49,6 +50,10 @@ void KDxfGenerator::addInsert(const KDxfInsert &insert)
     item.xScale = insert.xScale;
     item.yScale = insert.yScale;
     item.angle = insert.angle;
+    item.columnCount = insert.columnCount;
+    item.rowCount = insert.rowCount;
+    item.columnSpacing = insert.columnSpacing;
+    item.rowSpacing = insert.rowSpacing;
     item.inBlock = inBlock;
     if (inBlock && CurrentBlock) {
         item.parentBlockName = CurrentBlock->name;
@@ -77,4 +82,9 @@ void KDxfGenerator::finishInserts()
         item.insertBlock();
     }
     CurrentBlock = nullptr;
+    if (DxfInsertItem::limitReached())
+        kmessage(QStringLiteral("The drawing's blocks give more parts than an import takes; %1 "
+                                "parts were placed, the rest is left out.")
+                     .arg(DxfInsertItem::placedCount()),
+                 1);
 }

@@ -157,7 +157,8 @@ void TstDxfReader::crlfReadsAsLf()
 }
 
 // "  8" is code 8; an empty code line is code 0 and the line after it a string. The text
-// integer "3.0" stores 0, "1,5" as a double stores 0, and group 1072 is read as a string. The
+// integer "3.0" stores 0, "1,5" as a double stores no number (NaN, so that the entity taking it
+// is dropped), and group 1072 is read as a string. The
 // last line ends with the data and is still read.
 void TstDxfReader::codeLines()
 {
@@ -172,7 +173,7 @@ void TstDxfReader::codeLines()
     QCOMPARE(r[2].integer, 0);
     QCOMPARE(r[3].integer, -17);
     QCOMPARE(r[4].type, dxfReader::Double);
-    QCOMPARE(r[4].real, 0.0);
+    QVERIFY(std::isnan(r[4].real));
     QCOMPARE(r[5].type, dxfReader::String);
     QCOMPARE(r[5].string, QStringLiteral("not a number"));
     QCOMPARE(r[6].string, QStringLiteral("EOF"));

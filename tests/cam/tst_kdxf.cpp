@@ -15,6 +15,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -129,6 +130,7 @@ private slots:
     void binaryCutInsideDouble();
     void progressIdleAfterWalk();
     void walkOnWorkerThread();
+    void minsertAndSixDecimalEllipse();
 
 private:
     // Writes the text into a file of the temporary folder and returns its path.
@@ -403,6 +405,17 @@ void TstKDxf::walkerCases_data()
         << QStringList{QStringLiteral("A:1")};
     QTest::newRow("sections closed, no EOF") << entities + lineA + "0\nENDSEC\n"
                                              << QStringList{QStringLiteral("A:1")};
+    // A number that does not parse or overflows drops its entity; it does not become 0 and
+    // move the arc to the origin.
+    QTest::newRow("arc centre 1e400")
+        << entities + "0\nARC\n8\nR\n10\n1e400\n20\n0\n40\n5\n50\n0\n51\n90\n" + lineA + end
+        << QStringList{QStringLiteral("A:1")};
+    QTest::newRow("arc radius not a number")
+        << entities + "0\nARC\n8\nR\n10\n0\n20\n0\n40\n5,5\n50\n0\n51\n90\n" + lineA + end
+        << QStringList{QStringLiteral("A:1")};
+    QTest::newRow("line end -1e999")
+        << entities + "0\nLINE\n8\nR\n10\n0\n20\n0\n11\n-1e999\n21\n0\n" + lineA + end
+        << QStringList{QStringLiteral("A:1")};
     QTest::newRow("CRLF lines") << QByteArray(entities + lineA + end).replace("\n", "\r\n")
                                 << QStringList{QStringLiteral("A:1")};
 }
@@ -567,5 +580,43 @@ void TstKDxf::walkOnWorkerThread()
 } // namespace walktest
 
 using walktest::TstKDxf;
+// A drawing as a drafting program writes it: a full ellipse of half axes 40 and 20 about
+// (60, 40) whose end parameter has six decimals ("6.283185", 6.5e-7 short of a turn), and an
+// array of block TAB (a 20 x 10 rectangle) in 3 columns and 2 rows at spacings 30 and 20 from
+// (130, 10). All seven parts come out closed: the ellipse and six rectangles at x 130, 160,
+// 190 and y 10, 30.
+void TstKDxf::minsertAndSixDecimalEllipse()
+{
+    QVERIFY2(m_walker.openDxf(fixture("minsert-ellipse.dxf")), qPrintable(m_walker.lastError()));
+    QStringList names = cdrLayers();
+    OwnedList list(createPartList(&names, 0.0001, true));
+    QVERIFY(list.list);
+    QCOMPARE(list.list->size(), 7);
+    int ellipses = 0;
+    QVector<QPointF> corners;
+    for (KImportPart *part : *list.list) {
+        QVERIFY(part->closed);
+        const double w = part->x3pmax.x() - part->x3pmin.x();
+        const double h = part->x3pmax.y() - part->x3pmin.y();
+        if (near(w, 80, 1e-3)) {
+            ++ellipses;
+            QVERIFY2(near(h, 40, 1e-3) && near(part->x3pmin.x(), 20, 1e-3) &&
+                         near(part->x3pmin.y(), 20, 1e-3),
+                     qPrintable(QString::asprintf("%g x %g", w, h)));
+            continue;
+        }
+        QVERIFY2(near(w, 20) && near(h, 10), qPrintable(QString::asprintf("%g x %g", w, h)));
+        corners.append(part->x3pmin);
+    }
+    QCOMPARE(ellipses, 1);
+    QCOMPARE(corners.size(), 6);
+    for (int k = 0; k < 6; ++k) {
+        const QPointF c(130 + 30 * (k % 3), 10 + 20 * (k / 3));
+        QVERIFY2(std::any_of(corners.begin(), corners.end(),
+                             [c](QPointF p) { return near(p.x(), c.x()) && near(p.y(), c.y()); }),
+                 qPrintable(QString::asprintf("no rectangle at (%g, %g)", c.x(), c.y())));
+    }
+}
+
 ZEL_TEST(TstKDxf)
 #include "tst_kdxf.moc"

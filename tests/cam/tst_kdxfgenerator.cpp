@@ -9,6 +9,7 @@
 #include <nc/kimport2d.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include "dxfrecords.h"
@@ -590,25 +591,25 @@ void TstKDxfGenerator::splineInBlockPlaced()
 }
 
 // Scale (-1, 1): the quarter arc from (5, 0) to (0, 5) about the origin lands from (-5, 0) to
-// (0, 5), clockwise, radius 5. An array of 3 by 2 gives one copy and a debug line.
+// (0, 5), clockwise, radius 5. An array of 3 columns by 2 rows at spacings 20 and 20 from
+// (50, 0) gives six copies, row by row: centres (50, 0), (70, 0), (90, 0), (50, 20), (70, 20),
+// (90, 20).
 void TstKDxfGenerator::mirroredInsertAndArray()
 {
-    DebugCollector log;
     walk(generator(), fixtureEntities(QStringLiteral("generator-mirror.dxf")));
     const QList<KImportPart *> parts = drawnParts(QStringLiteral("0"));
-    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.size(), 7);
     const KImport2D *mirrored = parts[0]->import_2d->at(0);
     QVERIFY2(mirrored->action == KImport2D::ArcClockwise && at(mirrored->start, -5, 0) &&
                  at(mirrored->end, 0, 5) && at(mirrored->center, 0, 0) && mirrored->rx == 5 &&
                  mirrored->ry == 5,
              qPrintable(describe(mirrored)));
-    const KImport2D *array = parts[1]->import_2d->at(0);
-    QVERIFY(arcPiece(array, KImport2D::ArcCounterClockwise, 50, 0, 5, 0, 90));
-    bool named = false;
-    for (const QString &line : DebugCollector::lines())
-        named = named || (line.contains(QLatin1String("\"M\"")) &&
-                          line.contains(QLatin1String("3")) && line.contains(QLatin1String("2")));
-    QVERIFY(named);
+    for (int k = 0; k < 6; ++k) {
+        const KImport2D *copy = parts[1 + k]->import_2d->at(0);
+        QVERIFY2(arcPiece(copy, KImport2D::ArcCounterClockwise, 50 + 20 * (k % 3), 20 * (k / 3),
+                          5, 0, 90),
+                 qPrintable(describe(copy)));
+    }
 }
 
 // A walk that stopped before finishInserts: its INSERTs are not placed with the next file.
@@ -649,33 +650,64 @@ void TstKDxfGenerator::blockPlacingItself()
 
 void TstKDxfGenerator::placedPartsBounded_data()
 {
-    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("placeLimit");
+    QTest::addColumn<int>("mergeLimit");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("insertsPerBlock");
+    QTest::addColumn<bool>("ownLine");
+    QTest::addColumn<int>("columns");
     QTest::addColumn<int>("parts");
+    QTest::addColumn<bool>("cut");
     // Block 0 holds a line, block k two INSERTs of block k - 1; one INSERT of block 8 shows
     // 2^8 lines.
-    QTest::newRow("default limit") << KDxfGenerator::maxPlacedParts << 256;
-    // Copies into the blocks count as well: 50 in all, the last of them at the top.
-    QTest::newRow("limit 50") << 50 << -1;
+    QTest::newRow("default limit") << KDxfGenerator::maxPlacedParts
+                                   << KDxfGenerator::maxMergedParts << 8 << 2 << false << 1
+                                   << 256 << false;
+    // Only the copies into the drawing count against the parts placed: 50 of the 256.
+    QTest::newRow("place limit 50") << 50 << KDxfGenerator::maxMergedParts << 8 << 2 << false
+                                    << 1 << 50 << true;
+    // Block k holds a line of its own and one INSERT of block k - 1: block 60 holds 61 lines,
+    // after 1,830 copies into the blocks on the way; all 61 are placed under a place limit
+    // of 100.
+    QTest::newRow("chain 60 deep") << 100 << KDxfGenerator::maxMergedParts << 60 << 1 << true
+                                   << 1 << 61 << false;
+    // The copies into the blocks have their own bound: at most 1,000 of the 1,830 are
+    // made, so block 60 holds fewer lines than it would.
+    QTest::newRow("chain, merge limit 1000") << 100 << 1000 << 60 << 1 << true << 1 << -1
+                                             << true;
+    // An array of 1000 columns of block 8 (256 lines each) is cut at the place limit.
+    QTest::newRow("array past the limit") << 5000 << KDxfGenerator::maxMergedParts << 8 << 2
+                                          << false << 1000 << 5000 << true;
 }
 
-// Blocks nested in blocks multiply: the copies stop at the limit, with a debug line.
+// Blocks nested in blocks multiply: the copies stop at the limits, with a debug line, and the
+// operator is told once how many parts the import placed.
 void TstKDxfGenerator::placedPartsBounded()
 {
-    QFETCH(int, limit);
+    QFETCH(int, placeLimit);
+    QFETCH(int, mergeLimit);
+    QFETCH(int, depth);
+    QFETCH(int, insertsPerBlock);
+    QFETCH(bool, ownLine);
+    QFETCH(int, columns);
     QFETCH(int, parts);
-    const int saved = KDxfGenerator::maxPlacedParts;
-    KDxfGenerator::maxPlacedParts = limit;
+    QFETCH(bool, cut);
+    const int savedPlace = KDxfGenerator::maxPlacedParts;
+    const int savedMerge = KDxfGenerator::maxMergedParts;
+    KDxfGenerator::maxPlacedParts = placeLimit;
+    KDxfGenerator::maxMergedParts = mergeLimit;
     KDxfGenerator &g = generator();
-    for (int k = 0; k <= 8; ++k) {
+    for (int k = 0; k <= depth; ++k) {
         KDxfBlock block;
         block.name = QString::number(k);
         g.startBlock(block);
-        if (k == 0) {
+        if (k == 0 || ownLine) {
             KDxfLine line;
-            line.secondPoint = KDxfCoord(1, 0, 0);
+            line.basePoint = KDxfCoord(0, k, 0);
+            line.secondPoint = KDxfCoord(1, k, 0);
             g.drawLine(line);
         }
-        for (int i = 0; k > 0 && i < 2; ++i) {
+        for (int i = 0; k > 0 && i < insertsPerBlock; ++i) {
             KDxfInsert insert;
             insert.blockName = QString::number(k - 1);
             insert.basePoint = KDxfCoord(0, 2 * i, 0);
@@ -684,18 +716,31 @@ void TstKDxfGenerator::placedPartsBounded()
         g.endBlock();
     }
     KDxfInsert top;
-    top.blockName = QStringLiteral("8");
+    top.blockName = QString::number(depth);
+    top.columnCount = columns;
+    top.columnSpacing = 10;
     g.addInsert(top);
     DebugCollector log;
+    MessageCollector messages;
     g.finishInserts();
-    KDxfGenerator::maxPlacedParts = saved;
+    KDxfGenerator::maxPlacedParts = savedPlace;
+    KDxfGenerator::maxMergedParts = savedMerge;
     const int placed = drawnParts(QStringLiteral("0")).size();
-    if (parts >= 0) {
+    if (parts >= 0)
         QCOMPARE(placed, parts);
-        QVERIFY(!logged(QStringLiteral("parts to place")));
+    else
+        QVERIFY2(placed > 0 && placed < depth + 1, qPrintable(QString::number(placed)));
+    QCOMPARE(logged(QStringLiteral("left out")), cut);
+    const QList<MessageCollector::Message> posted = messages.messages();
+    if (cut) {
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().level, 1);
+        QCOMPARE(posted.first().text,
+                 QStringLiteral("The drawing's blocks give more parts than an import takes; %1 "
+                                "parts were placed, the rest is left out.")
+                     .arg(placed));
     } else {
-        QVERIFY2(placed <= limit, qPrintable(QString::number(placed)));
-        QVERIFY(logged(QStringLiteral("parts to place")));
+        QVERIFY(posted.isEmpty());
     }
 }
 
