@@ -118,6 +118,10 @@ public:
     // Grows the box by the segments' end points only (and the first start, splines' points).
     void fillBound_old(QPointF *min, QPointF *max) const;
     void updateSizeRect(QRectF *rect) const;
+    // Whether everything the plasma program would cut of the part and its holes, its cut
+    // paths, islands and leads (arcs by their extremes), lies within the rectangle (within
+    // 1e-6). A part without cut paths lies within it.
+    bool liesWithin(const QRectF &sheet) const;
 
     // Transforms; all but translateLead reach the holes.
     void translatePart(double dx, double dy);

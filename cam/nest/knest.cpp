@@ -5,6 +5,7 @@
 #include <cam/nest/knestingprocess.h>
 #include <cam/nest/nestgeometry.h>
 #include <cam/nest/nesthelpers.h>
+#include <core/kmessage.h>
 #include <core/planegeometry.h>
 #include <core/zelcncbase.h>
 #include <nc/kimport2d.h>
@@ -352,15 +353,20 @@ void KNest::endProcess()
         m_timerId = 0;
     }
     std::stable_sort(m_population.begin(), m_population.end(), comparePopulationByFitness);
+    QVector<bool> placed(m_parts ? m_parts->size() : 0, false);
     if (!m_population.isEmpty() && !m_population.first().sheets.isEmpty() && m_parts) {
         for (const nest_position_t &position : m_population.first().sheets.first().positions) {
             const int k = position.id - PartIdBase;
             if (k < 0 || k >= m_parts->size())
                 continue;
+            placed[k] = true;
             KImportPart *part = m_parts->at(k);
             part->rotatePart(M_PI / 180 * position.rotation, 0, 0);
             part->translatePart(position.x / NestScale, position.y / NestScale);
         }
     }
+    m_unplaced = int(std::count(placed.begin(), placed.end(), false));
+    if (m_unplaced > 0)
+        kmessage(QStringLiteral("%1 parts did not fit on the sheet").arg(m_unplaced), 1);
     emit finished();
 }

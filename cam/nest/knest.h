@@ -73,6 +73,10 @@ public:
     // the destructor does so. The run then never finishes.
     void stop();
 
+    // How many of the parts the finished run could not place on the sheet: they stay in the
+    // row below it. 0 before the run finished.
+    int unplacedParts() const { return m_unplaced; }
+
     const knest_config_t &settings() const { return m_config; }
     const QVector<nest_individual_t> &population() const { return m_population; }
     const QVector<NPart> &nestParts() const { return m_nestParts; }
@@ -95,7 +99,8 @@ protected:
 private:
     // Hands the individuals to ten workers on ten threads and starts the poll timer.
     void startProcess();
-    // Applies the best first-sheet placement to the real parts and emits finished().
+    // Applies the best first-sheet placement to the real parts, counts and reports those left
+    // in the row below the sheet, and emits finished().
     void endProcess();
     // Ends the run when no individual is busy and every worker thread has ended.
     void checkEnd();
@@ -112,5 +117,6 @@ private:
     QVector<NPart> m_nestParts;
     std::mt19937 m_random;
     int m_threadsEnded = 0;
+    int m_unplaced = 0;
     bool m_ended = false;
 };

@@ -4,6 +4,7 @@
 // a DXF drawing to the plasma program.
 #include "ownedlist.h"
 #include "partbuilders.h"
+#include "nestrun.h"
 #include "plasmaprogram.h"
 #include "projectrun.h"
 
@@ -17,6 +18,7 @@
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
 #include <support/fakecorebase.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QFile>
@@ -231,6 +233,55 @@ QVector<Move> cuttingMoves(const QByteArray &program)
     return moves;
 }
 
+// Every point the program moves the torch to, rapids included (pierce points), and the
+// midpoints of its arcs.
+QVector<QPointF> programPoints(const QByteArray &program)
+{
+    static const QRegularExpression word(QStringLiteral("([GXYIJ])(-?[0-9.]+)"));
+    QVector<QPointF> points;
+    QPointF at(0, 0);
+    int motion = -1;
+    for (const QString &raw : QString::fromLatin1(program).split(QLatin1Char('\n'))) {
+        double x = at.x(), y = at.y(), i = 0, j = 0;
+        bool moved = false;
+        auto it = word.globalMatch(raw);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const double v = m.captured(2).toDouble();
+            const QChar letter = m.captured(1).at(0);
+            if (letter == QLatin1Char('G') && v >= 0 && v <= 3 && v == int(v))
+                motion = int(v);
+            else if (letter == QLatin1Char('X'))
+                x = v, moved = true;
+            else if (letter == QLatin1Char('Y'))
+                y = v, moved = true;
+            else if (letter == QLatin1Char('I'))
+                i = v;
+            else if (letter == QLatin1Char('J'))
+                j = v;
+        }
+        if (!moved || motion < 0)
+            continue;
+        const QPointF end(x, y);
+        points.append(end);
+        if (motion >= 2) {
+            const QPointF c = at + QPointF(i, j);
+            const double r = std::hypot(i, j);
+            const double a0 = std::atan2(at.y() - c.y(), at.x() - c.x());
+            double sweep = std::atan2(end.y() - c.y(), end.x() - c.x()) - a0;
+            if (motion == 3 && sweep <= 1e-12)
+                sweep += 2 * Pi;
+            if (motion == 2 && sweep >= -1e-12)
+                sweep -= 2 * Pi;
+            for (int k = 1; k < 8; ++k)
+                points.append(c + r * QPointF(std::cos(a0 + k * sweep / 8),
+                                              std::sin(a0 + k * sweep / 8)));
+        }
+        at = end;
+    }
+    return points;
+}
+
 QString pointText(QPointF p)
 {
     return QString::asprintf("(%.6f, %.6f)", p.x(), p.y());
@@ -272,6 +323,7 @@ private slots:
     void viewSkipsSignalsWhileRunning();
     void plateBecomesProgram();
     void plateGivesSameProgramTwice();
+    void partsOffSheetLeftOutOfProgram();
 
 private:
     QByteArray plateProgram(Project &project);
@@ -667,6 +719,66 @@ void TstKProjectProcess::plateGivesSameProgramTwice()
     }
     QVERIFY(!first.isEmpty());
     QCOMPARE(second, first);
+}
+
+// 31 plates (100 x 50 with a hole of radius 10; kerf 1, lead size 8) nested on a 600 x 300
+// sheet: the run reports those it could not place, which stay in the row below the sheet, in
+// a level-1 message, and the program written afterwards leaves out every part not on the sheet
+// (saying how many), so that every point it moves to lies on the sheet; the parts stay in the
+// project.
+void TstKProjectProcess::partsOffSheetLeftOutOfProgram()
+{
+    Project project;
+    project.core.nestSheetWidth = 600;
+    project.core.nestSheetHeight = 300;
+    KDxf walker;
+    QVERIFY(walker.openDxf(QStringLiteral(ZEL_TEST_DATA "/dxf/plate.dxf")));
+    QStringList layers = cdrLayers();
+    for (int i = 0; i < 31; ++i) {
+        OwnedList list(createPartList(&layers, 0.0001, true));
+        QVERIFY(project.add(*list.list));
+        list.list->clear(); // released by add
+    }
+    QCOMPARE(project.parts->size(), 31);
+    MessageCollector messages;
+    knest_config_t config;
+    config.mergeLines = false;
+    NestScreen screen;
+    int unplaced = -1;
+    connect(&screen, &NestScreen::nestFinished, this,
+            [&screen, &unplaced] { unplaced = screen.run()->unplacedParts(); });
+    QVERIFY(screen.nest(config, project.parts, 7));
+    int below = 0;
+    for (const KImportPart *part : qAsConst(*project.parts)) {
+        QPointF lo(1e20, 1e20), hi(-1e20, -1e20);
+        part->fillBound(&lo, &hi);
+        if (hi.y() < 0)
+            ++below;
+    }
+    QVERIFY2(below > 0, "the sheet holds every plate: the case shows nothing");
+    QCOMPARE(unplaced, below);
+    QCOMPARE(messages.texts().count(QStringLiteral("%1 parts did not fit on the sheet").arg(below)),
+             1);
+
+    messages.clear();
+    const QByteArray program = plasmaProgram(SequenceList, QPointF(0, 0));
+    const QRectF sheet(0, 0, 600, 300);
+    int off = 0;
+    for (const KImportPart *part : qAsConst(*project.parts))
+        off += part->liesWithin(sheet) ? 0 : 1;
+    QVERIFY(off >= below);
+    qDebug() << "off" << off << "below" << below;
+    QCOMPARE(messages.texts(), QStringList{partsOffSheetMessage(off)});
+    QCOMPARE(project.parts->size(), 31);
+    const QVector<QPointF> points = programPoints(program);
+    QVERIFY(!points.isEmpty());
+    for (const QPointF &p : points)
+        QVERIFY2(p.x() >= -1e-3 && p.y() >= -1e-3 && p.x() <= 600 + 1e-3 && p.y() <= 300 + 1e-3,
+                 qPrintable(pointText(p)));
+    const QString text = QString::fromLatin1(program);
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^M71\r$"),
+                                           QRegularExpression::MultilineOption)),
+             2 * (31 - off));
 }
 
 ZEL_TEST(TstKProjectProcess)
