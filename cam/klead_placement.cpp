@@ -31,6 +31,31 @@ bool touchesAny(KImportPart *part, const lead_points_t *const *outlines, int cou
     return false;
 }
 
+// Where the core object sets a nesting sheet (from the origin): whether the lead of radius r
+// at (x, y) in the direction `angle`, its outline's points and the circle of its arcs, lies
+// on it. Without a sheet every lead does.
+bool onSheet(const lead_points_t &outline, double x, double y, double angle, double r)
+{
+    const double width = camCore().nestingSheetWidth();
+    const double height = camCore().nestingSheetHeight();
+    if (!(width > 0 && height > 0))
+        return true;
+    constexpr double Tolerance = 1e-6;
+    auto inside = [&](double px, double py) {
+        return px >= -Tolerance && py >= -Tolerance && px <= width + Tolerance &&
+               py <= height + Tolerance;
+    };
+    if (!inside(outline.p0.x, outline.p0.y) || !inside(outline.p1.x, outline.p1.y) ||
+        !inside(outline.p2.x, outline.p2.y))
+        return false;
+    if (outline.type == 2)
+        return true;
+    // The arcs turn about the centre r to the left of the contact point.
+    const double cx = x - r * std::sin(angle);
+    const double cy = y + r * std::cos(angle);
+    return inside(cx - r, cy - r) && inside(cx + r, cy + r);
+}
+
 } // namespace
 
 void fillLead(double x, double y, double angle, double r, lead_points_t *points, int type)
@@ -108,6 +133,8 @@ bool testExtLead(KLead *lead, const cavc_vertex *start, const cavc_vertex *end, 
     fillLead(x, y, direction, rho, &plain, lead->type);
     fillLead(x, y, direction, 0.7 * rho, &small, lead->type);
     const lead_points_t *const outlines[] = {&large, &plain, &small};
+    if (!onSheet(plain, x, y, direction, rho))
+        return false;
     if (camCore().internalMode() != 0) {
         if (!parent)
             return true;
@@ -178,8 +205,24 @@ void remakeExtLead(KContour *contour, KLead *lead)
     double x = lead->x2;
     double y = lead->y2;
     double angle = lead->angle;
-    if (find1OutContour(0.0, contour, lead, x, y, angle, nullptr))
+    if (find1OutContour(0.0, contour, lead, x, y, angle, nullptr)) {
         lead->finishLead(x, y, angle);
+        return;
+    }
+    // The lead moved with its part and found no new place: where it now leaves the sheet it
+    // shrinks to nothing, and the torch pierces on the path.
+    lead_points_t kept;
+    kept.p0 = {lead->x0, lead->y0};
+    kept.p1 = {lead->x1, lead->y1};
+    kept.p2 = {lead->x3, lead->y3};
+    kept.type = lead->type;
+    if (lead->radius0 > 0.001 &&
+        !onSheet(kept, lead->x2, lead->y2, lead->angle, lead->radius0)) {
+        qDebug() << "remakeExtLead: no place for the lead on the sheet; it pierces on the path";
+        lead->pointer = 0;
+        lead->radiusc = 0;
+        lead->radius0 = 0;
+    }
 }
 
 bool isSameVertex(const cavc_vertex *first, const cavc_vertex *second, double tolerance)

@@ -8,6 +8,8 @@
 #include <core/zelcncbase.h>
 
 #include <QDebug>
+
+#include <algorithm>
 #include <QHash>
 #include <QPair>
 
@@ -162,10 +164,15 @@ void KProjectProcess::add()
     sortCuttingSequence(&work);
     stepDone(9);
 
-    const double dy = projectMin->y() - newMin.y();
-    const double dx = projectMax->x() < 0.01
-                          ? projectMax->x() - newMin.x()
-                          : 2 * kerf + core.nestingDistance() + projectMax->x() - newMin.x();
+    // On a sheet the first drawing keeps the kerf and the longest lead (the lead size) from
+    // its edges, so that its cut paths and leads lie on it; the later ones align with it.
+    const bool first = projectMax->x() < 0.01;
+    const double margin = first && core.nestingSheetWidth() > 0 && core.nestingSheetHeight() > 0
+                              ? std::max(kerf, 0.0) + std::max(leadSize, 0.0)
+                              : 0.0;
+    const double dy = margin + projectMin->y() - newMin.y();
+    const double dx = first ? margin + projectMax->x() - newMin.x()
+                            : 2 * kerf + core.nestingDistance() + projectMax->x() - newMin.x();
     for (KImportPart *part : qAsConst(work)) {
         part->translatePart(dx, dy);
         projectParts->append(part);

@@ -162,6 +162,7 @@ private slots:
     void externalPlacement();
     void externalSearchAborted();
     void remakeMovedLead();
+    void externalLeadStaysOnSheet();
     void trialOutlines_data();
     void trialOutlines();
     void degeneratePaths_data();
@@ -794,6 +795,40 @@ void TstKLead::externalSearchAborted()
     QCOMPARE(plate->leads.first()->radius0, 0.0);
     QCOMPARE(plate->leads.first()->pointer, 0);
     QVERIFY(logged("#####ERROR:::findInPath"));
+}
+
+// Where a nesting sheet is set, the external lead search refuses trials that leave it: a
+// 100 x 50 plate at (2, 2) on a 200 x 100 sheet, cut at kerf 1 (its path 1 from the sheet's
+// left and lower edges), gets its lead of radius 4 (reaching 8 beyond the path) on the upper
+// or right side. Moved where no side has room (a sheet of 104 x 54 around the path), the
+// lead it keeps would leave the sheet and finds no new place: it shrinks to nothing.
+void TstKLead::externalLeadStaysOnSheet()
+{
+    LeadCore setup(0);
+    setup.core.nestSheetWidth = 200;
+    setup.core.nestSheetHeight = 100;
+    ProjectGuard project;
+    std::unique_ptr<KImportPart> plate(rectOf(2, 2, 100, 50));
+    plate->updatePaths(1, true);
+    KCamProject::append(plate.get());
+    plate->updatePartLead(4, true, true, nullptr);
+    KLead *lead = plate->leads.first();
+    QCOMPARE(lead->radius0, 4.0);
+    std::vector<cavc_point> points = leadPoints(lead);
+    const double a2 = std::atan2(lead->y2 - lead->yc, lead->x2 - lead->xc);
+    for (int i = 1; i < 9; ++i)
+        points.push_back({lead->xc + 4 * std::cos(a2 + i * (Pi / 2) / 9),
+                          lead->yc + 4 * std::sin(a2 + i * (Pi / 2) / 9)});
+    for (const cavc_point &p : points)
+        QVERIFY2(p.x >= 0 && p.y >= 0 && p.x <= 200 && p.y <= 100,
+                 qPrintable(pointText(p.x, p.y)));
+
+    setup.core.nestSheetWidth = 104;
+    setup.core.nestSheetHeight = 54;
+    plate->translatePart(-1, -1);
+    remakeExtLead(plate->OutContours.first(), lead);
+    QCOMPARE(lead->radius0, 0.0);
+    QCOMPARE(lead->pointer, 0);
 }
 
 void TstKLead::remakeMovedLead()

@@ -418,20 +418,31 @@ void TstKProjectProcess::degeneratePartsEndCleanly()
 void TstKProjectProcess::placesBesideProject_data()
 {
     QTest::addColumn<bool>("withProjectPart");
+    QTest::addColumn<bool>("onSheet");
     QTest::addColumn<double>("left");
     QTest::addColumn<double>("bottom");
     // An empty project at the origin: the left edge at its right edge 0, no gap.
-    QTest::newRow("empty project") << false << 0.0 << 0.0;
+    QTest::newRow("empty project") << false << false << 0.0 << 0.0;
     // Right edge 100, bottom 0: 100 + 2 x kerf 1 + distance 0.2.
-    QTest::newRow("right edge at 100") << true << 102.2 << 0.0;
+    QTest::newRow("right edge at 100") << true << false << 102.2 << 0.0;
+    // On a sheet the first drawing keeps kerf 1 + lead size 8 from its left and lower edges,
+    // room for its cut paths and leads.
+    QTest::newRow("empty project on a sheet") << false << true << 9.0 << 9.0;
+    // Later drawings go beside the project as before.
+    QTest::newRow("right edge at 100 on a sheet") << true << true << 102.2 << 0.0;
 }
 
 void TstKProjectProcess::placesBesideProject()
 {
     QFETCH(bool, withProjectPart);
+    QFETCH(bool, onSheet);
     QFETCH(double, left);
     QFETCH(double, bottom);
     Project project;
+    if (onSheet) {
+        project.core.nestSheetWidth = 3000;
+        project.core.nestSheetHeight = 1500;
+    }
     if (withProjectPart)
         project.parts->append(polygonOf({{0, 0}, {0, 40}, {100, 40}, {100, 0}}));
     QVERIFY(project.add({squareOf(500, -30, 20, true), squareOf(530, -30, 10, true)}));
@@ -444,7 +455,8 @@ void TstKProjectProcess::placesBesideProject()
     QVERIFY2(near(hi.x(), left + 40) && near(hi.y(), bottom + 20), qPrintable(pointText(hi)));
     // The project's box takes them in.
     QVERIFY2(near(project.max.x(), left + 40), qPrintable(pointText(project.max)));
-    QVERIFY2(near(project.min.x(), 0) && near(project.min.y(), 0),
+    const QPointF min = withProjectPart ? QPointF(0, 0) : QPointF(left, bottom);
+    QVERIFY2(near(project.min.x(), min.x()) && near(project.min.y(), min.y()),
              qPrintable(pointText(project.min)));
 }
 
@@ -766,8 +778,8 @@ void TstKProjectProcess::partsOffSheetLeftOutOfProgram()
     int off = 0;
     for (const KImportPart *part : qAsConst(*project.parts))
         off += part->liesWithin(sheet) ? 0 : 1;
-    QVERIFY(off >= below);
-    qDebug() << "off" << off << "below" << below;
+    // The placed parts' leads found room on the sheet: only the parts below it are left out.
+    QCOMPARE(off, below);
     QCOMPARE(messages.texts(), QStringList{partsOffSheetMessage(off)});
     QCOMPARE(project.parts->size(), 31);
     const QVector<QPointF> points = programPoints(program);
