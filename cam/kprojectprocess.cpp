@@ -5,6 +5,7 @@
 #include <cam/kprojectprocess.h>
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
+#include <core/kmessage.h>
 #include <core/zelcncbase.h>
 
 #include <QDebug>
@@ -50,6 +51,35 @@ PathCounts pathCounts(const QVector<KImportPart *> &parts)
     for (const KImportPart *part : parts)
         addPathCounts(part, counts);
     return counts;
+}
+
+// The holes below the part, at any depth, that their cut paths left without any: too short
+// for four kerfs or the smallest contour (removeSmallHoles), or gone in the offset.
+int uncutHoles(const KImportPart *part)
+{
+    int count = 0;
+    if (!part->children)
+        return 0;
+    for (const KImportPart *hole : qAsConst(*part->children)) {
+        if (hole->enabled && hole->closed && hole->OutContours.isEmpty() &&
+            hole->OutIslands.isEmpty())
+            ++count;
+        count += uncutHoles(hole);
+    }
+    return count;
+}
+
+// Tells the operator once a run how many holes are not cut, and why.
+void reportUncutHoles(const QVector<KImportPart *> &parts)
+{
+    int count = 0;
+    for (const KImportPart *part : parts)
+        count += uncutHoles(part);
+    if (count > 0)
+        kmessage(QStringLiteral("%1 holes are not cut: their cut paths would be shorter than "
+                                "four kerfs or than the smallest contour")
+                     .arg(count),
+                 1);
 }
 
 } // namespace
@@ -200,6 +230,7 @@ void KProjectProcess::add()
         part->updatePaths(kerf, part->external_());
         reportProgress(1, i + 1, count);
     }
+    reportUncutHoles(work);
     stepDone(14);
     emit partsDone();
 
@@ -269,6 +300,7 @@ bool KProjectProcess::updateParts()
         if (part->updatePaths(kerf, external) != 0)
             changed = true;
     }
+    reportUncutHoles(*projectParts);
     for (KImportPart *part : qAsConst(*projectParts))
         part->updatePartLead(leadSize / 2, external, kerfChanged, nullptr);
     return changed;

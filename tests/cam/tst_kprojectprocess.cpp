@@ -324,6 +324,7 @@ private slots:
     void plateBecomesProgram();
     void plateGivesSameProgramTwice();
     void partsOffSheetLeftOutOfProgram();
+    void smallHolesNamedOnce();
 
 private:
     QByteArray plateProgram(Project &project);
@@ -791,6 +792,29 @@ void TstKProjectProcess::partsOffSheetLeftOutOfProgram()
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("^M71\r$"),
                                            QRegularExpression::MultilineOption)),
              2 * (31 - off));
+}
+
+// A 100 x 50 plate with two holes of diameter 3 and one of diameter 20, kerf 1: the small
+// holes' cut paths (about 3.14 long) are below four kerfs, so they are not cut; one level-1
+// message a run says how many and why, when the drawing is added and when it is processed
+// again. The big hole and the outline are cut.
+void TstKProjectProcess::smallHolesNamedOnce()
+{
+    Project project;
+    const QString text = QStringLiteral("2 holes are not cut: their cut paths would be shorter "
+                                        "than four kerfs or than the smallest contour");
+    MessageCollector messages;
+    QVERIFY(project.add({polygonOf({{0, 0}, {0, 50}, {100, 50}, {100, 0}}),
+                         circleOf(20, 25, 1.5), circleOf(40, 25, 1.5), circleOf(70, 25, 10)}));
+    QCOMPARE(project.parts->size(), 1);
+    QCOMPARE(SequenceList.size(), 2);
+    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.messages().first().text, text);
+    QCOMPARE(messages.messages().first().level, 1);
+    messages.clear();
+    QVERIFY(project.reprocess());
+    QCOMPARE(messages.texts(), QStringList{text});
+    QCOMPARE(SequenceList.size(), 2);
 }
 
 ZEL_TEST(TstKProjectProcess)
