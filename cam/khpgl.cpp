@@ -3,6 +3,7 @@
 #include <cam/importlayers.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
+#include <core/kmessage.h>
 #include <core/numeric.h>
 #include <nc/kimport2d.h>
 
@@ -52,6 +53,17 @@ QStringList splitParameters(const QStringRef &text)
         from = i + 1;
     }
     return parts;
+}
+
+// Commands that change the size or shape of what the strokes draw: the scaling points and
+// scale, polygon mode, rectangles and wedges are not applied, nor the clipping window.
+bool changesShape(const QString &command)
+{
+    static const QStringList commands{QStringLiteral("IP"), QStringLiteral("SC"),
+                                      QStringLiteral("PM"), QStringLiteral("RA"),
+                                      QStringLiteral("RR"), QStringLiteral("EA"),
+                                      QStringLiteral("ER"), QStringLiteral("IW")};
+    return commands.contains(command);
 }
 
 bool isBlank(char c)
@@ -109,6 +121,7 @@ bool KHpgl::openHPGL(const QString &path)
     relative = false;
     posX = posY = posZ = 0;
     m_lastError.clear();
+    m_notRead.clear();
 
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -179,6 +192,11 @@ bool KHpgl::openHPGL(const QString &path)
         if (!chunk.isEmpty())
             runChunk(chunk);
     }
+    if (!m_notRead.isEmpty())
+        kmessage(QStringLiteral("This plotter file uses commands that are not read: %1; its "
+                                "drawing may be wrong.")
+                     .arg(m_notRead.join(QStringLiteral(", "))),
+                 1);
     return true;
 }
 
@@ -235,6 +253,10 @@ void KHpgl::AddCmd()
                command == QLatin1String("PW") || command == QLatin1String("LT") ||
                command == QLatin1String("NR")) {
         // nothing to draw
+    } else if (changesShape(command)) {
+        qWarning() << "hpgl: command not read" << command << line;
+        if (!m_notRead.contains(command))
+            m_notRead.append(command);
     } else {
         qWarning() << "hpgl: unknown command" << command << line;
     }

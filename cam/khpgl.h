@@ -29,6 +29,10 @@ public:
     bool openHPGL(const QString &path);
     // Why the last openHPGL failed; empty after one that succeeded.
     QString lastError() const { return m_lastError; }
+    // The commands of the last file that change the drawing's size or shape and that the
+    // reader does not apply (scaling, polygons, rectangles, the window), in the order met;
+    // openHPGL names them to the operator in one level-1 message.
+    QStringList commandsNotRead() const { return m_notRead; }
 
     // Makes the layer called `name` current, appending it to ImportLayers when there is none;
     // `changed` is set when the current layer was another one (or none).
@@ -72,4 +76,5 @@ private:
     static void appendSegment(KImportPart *part, class KImport2D *segment);
 
     QString m_lastError;
+    QStringList m_notRead;
 };

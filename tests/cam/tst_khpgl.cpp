@@ -7,6 +7,7 @@
 #include <cam/kimportpart.h>
 #include <nc/kimport2d.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
@@ -233,6 +234,54 @@ private slots:
         QVERIFY(reader.openHPGL(QStringLiteral(ZEL_TEST_DATA "/hpgl/") + file));
         QVERIFY(reader.lastError().isEmpty());
         QCOMPARE(layersText(), layers);
+    }
+
+    void commandsNotReadNamed_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("drawing");
+        QTest::addColumn<QStringList>("commands");
+        QTest::newRow("scale and polygon")
+            << QString() << QByteArray("SP1;SC0,100,0,100;PU0,0;PM0;PD40,0,40,40;PM2;EP;SC;")
+            << QStringList{QStringLiteral("SC"), QStringLiteral("PM")};
+        QTest::newRow("scaled shapes") << QStringLiteral("scaled-shapes.plt") << QByteArray()
+                                       << QStringList{QStringLiteral("IP"), QStringLiteral("SC"),
+                                                      QStringLiteral("PM"), QStringLiteral("RA"),
+                                                      QStringLiteral("RR")};
+        QTest::newRow("window and wedges")
+            << QString() << QByteArray("IW0,0,400,400;PU0,0;EA40,40;ER10,10;PD40,0;")
+            << QStringList{QStringLiteral("IW"), QStringLiteral("EA"), QStringLiteral("ER")};
+        QTest::newRow("plain strokes") << QStringLiteral("square.plt") << QByteArray()
+                                       << QStringList();
+    }
+
+    // The commands that would change the drawing's size or shape and are not applied are named
+    // once a file, in the order met, in one level-1 message: the operator is not handed a
+    // wrong drawing as a good one. The next file starts afresh.
+    void commandsNotReadNamed()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, drawing);
+        QFETCH(QStringList, commands);
+        MessageCollector messages;
+        KHpgl reader;
+        QVERIFY(reader.openHPGL(file.isEmpty() ? writeDrawing(drawing)
+                                               : QStringLiteral(ZEL_TEST_DATA "/hpgl/") + file));
+        QCOMPARE(reader.commandsNotRead(), commands);
+        if (commands.isEmpty()) {
+            QVERIFY(messages.messages().isEmpty());
+        } else {
+            QCOMPARE(messages.messages().size(), 1);
+            QCOMPARE(messages.messages().first().level, 1);
+            QCOMPARE(messages.messages().first().text,
+                     QStringLiteral("This plotter file uses commands that are not read: %1; its "
+                                    "drawing may be wrong.")
+                         .arg(commands.join(QStringLiteral(", "))));
+        }
+        messages.clear();
+        QVERIFY(reader.openHPGL(QStringLiteral(ZEL_TEST_DATA "/hpgl/square.plt")));
+        QVERIFY(reader.commandsNotRead().isEmpty());
+        QVERIFY(messages.messages().isEmpty());
     }
 
     // Parts of the layers carry their path number and layer name, and bounds that hold their
