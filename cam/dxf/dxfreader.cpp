@@ -1,6 +1,7 @@
 #include <cam/dxf/dxfreader.h>
 
 #include <QIODevice>
+#include <QTextCodec>
 
 #include <array>
 #include <cstring>
@@ -169,4 +170,9 @@ bool dxfReader::readUntil(char end, bool needEnd, const char **data, int *size)
             return found || !needEnd;
         }
     }
+}
+
+QString dxfReader::decode(const char *data, int size) const
+{
+    return m_codec ? m_codec->toUnicode(data, size) : QString::fromUtf8(data, size);
 }

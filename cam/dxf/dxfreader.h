@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class QIODevice;
+class QTextCodec;
 
 // dxfReader: reads the group records of a DXF drawing one at a time, a group code and the
 // value its code range calls for, from a byte stream the caller opened (and closes). The value
@@ -12,7 +13,8 @@ class QIODevice;
 // they were, and a consumer reads the field that matches the code it handles.
 //
 // End of data or a read error makes the current and every later readRec false. A malformed
-// number is no failure: it stores 0 and the record still counts as read.
+// number is no failure: a text integer stores 0, a text double NaN (no number), and the record
+// still counts as read. Strings are UTF-8 unless the walker sets the drawing's code page.
 class dxfReader
 {
 public:
@@ -33,6 +35,10 @@ public:
     quint64 int64Value() const { return m_int64; }
     bool boolValue() const { return m_int != 0; }
     TYPE valueType() const { return m_type; }
+
+    // The code page the strings read from now on are decoded with; null for UTF-8.
+    void setCodec(QTextCodec *codec) { m_codec = codec; }
+    QTextCodec *codec() const { return m_codec; }
 
     // The reads of one item each; true when the stream is good after it.
     virtual bool readCode(int *code) = 0;
@@ -60,6 +66,8 @@ protected:
     // *size, valid until the next read; at the end of the data the rest. False when not a byte
     // was left, or when `needEnd` and the data ended before the byte.
     bool readUntil(char end, bool needEnd, const char **data, int *size);
+    // The bytes of a string value as text, in the code page set.
+    QString decode(const char *data, int size) const;
 
     TYPE m_type = Invalid;
     QString m_string;
@@ -68,6 +76,7 @@ protected:
     quint64 m_int64 = 0;
     const bool m_skipUnrecognised;
     int m_lastCode = 0;
+    QTextCodec *m_codec = nullptr; // not owned: Qt keeps its codecs
 
     QByteArray m_buffer;
     int m_pos = 0;

@@ -88,7 +88,7 @@ bool dxfReaderAscii::readString(QString *text)
     int size = 0;
     if (!readUntil('\n', false, &data, &size))
         return false;
-    text->append(QString::fromUtf8(data, size));
+    text->append(decode(data, size));
     *text = text->simplified();
     return true;
 }

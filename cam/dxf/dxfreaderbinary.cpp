@@ -50,7 +50,7 @@ bool dxfReaderBinary::readString(QString *text)
     int size = 0;
     if (!readUntil('\0', true, &data, &size))
         return false;
-    text->append(QString::fromUtf8(data, size));
+    text->append(decode(data, size));
     return true;
 }
 
@@ -60,7 +60,7 @@ bool dxfReaderBinary::readString()
     const char *data = nullptr;
     int size = 0;
     const bool ok = readUntil('\0', true, &data, &size);
-    m_string = QString::fromUtf8(data, ok ? size : 0);
+    m_string = decode(data, ok ? size : 0);
     return ok;
 }
 

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -172,15 +173,40 @@ bool KDxf::processDxf()
 void KDxf::processHeader()
 {
     int code = 0;
+    // The format and code page this file names (the store keeps those of earlier files).
+    QString variable, version, codePage;
     while (readRecord(&code)) {
+        if (code == 9) {
+            variable = m_reader->stringValue();
+        } else if ((code == 1 || code == 3) && variable == QLatin1String("$ACADVER")) {
+            version = m_reader->stringValue();
+        } else if (code == 3 && variable == QLatin1String("$DWGCODEPAGE")) {
+            codePage = m_reader->stringValue();
+        }
         if (code != 0) {
             header.parseCode(code, m_reader.get());
         } else if (m_reader->stringValue() == QLatin1String("ENDSEC")) {
+            m_reader->setCodec(stringCodec(version, codePage));
             m_generator->readHeader(header);
             closeSection();
             return;
         }
     }
+}
+
+QTextCodec *KDxf::stringCodec(const QString &version, const QString &codePage)
+{
+    // AC1021 (2007) and later write UTF-8; so do files that name no format.
+    if (version.isEmpty() || version.compare(QLatin1String("AC1021"), Qt::CaseInsensitive) >= 0)
+        return nullptr;
+    const QString page = codePage.trimmed().toUpper();
+    if (page.startsWith(QLatin1String("ANSI_"))) {
+        const QByteArray number = page.mid(5).toLatin1();
+        for (const QByteArray &name : {QByteArray("windows-") + number, QByteArray("cp") + number})
+            if (QTextCodec *codec = QTextCodec::codecForName(name))
+                return codec;
+    }
+    return QTextCodec::codecForName("ISO-8859-1");
 }
 
 void KDxf::processTables()

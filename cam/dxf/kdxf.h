@@ -10,6 +10,7 @@
 class KDxfGenerator;
 class KDxfPolyline;
 class QIODevice;
+class QTextCodec;
 
 // KDxf: reads one DXF drawing, text or binary form, from its file name and walks its sections:
 // the header variables into `header`, the tables, blocks, entities and objects into records
@@ -39,6 +40,11 @@ public:
     QString lastError() const { return m_lastError; }
     // The converter, made by the first openDxf; null before.
     KDxfGenerator *generator() const { return m_generator.get(); }
+    // The code page the strings of a file of that format ($ACADVER) and code page
+    // ($DWGCODEPAGE) are decoded with: null (UTF-8) for AC1021 and later and for a file that
+    // names no format; before AC1021 the ANSI page named ("ANSI_1252": windows-1252), or
+    // Latin-1 where Qt knows no such page.
+    static QTextCodec *stringCodec(const QString &version, const QString &codePage);
 
     KDxfHeader header;
     // The name of the last group 0 read: the entity, entry or object that follows.

@@ -13,6 +13,7 @@
 
 #include "ownedlist.h"
 
+#include <QTextCodec>
 #include <QtTest>
 
 #include <algorithm>
@@ -131,6 +132,10 @@ private slots:
     void progressIdleAfterWalk();
     void walkOnWorkerThread();
     void minsertAndSixDecimalEllipse();
+    void codePageLayerNames_data();
+    void codePageLayerNames();
+    void stringCodec_data();
+    void stringCodec();
 
 private:
     // Writes the text into a file of the temporary folder and returns its path.
@@ -616,6 +621,66 @@ void TstKDxf::minsertAndSixDecimalEllipse()
                              [c](QPointF p) { return near(p.x(), c.x()) && near(p.y(), c.y()); }),
                  qPrintable(QString::asprintf("no rectangle at (%g, %g)", c.x(), c.y())));
     }
+}
+
+void TstKDxf::codePageLayerNames_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QStringList>("layers");
+    const QStringList named{QStringLiteral("Schnitt_\u00c4"), QStringLiteral("Schnitt_\u00d6"),
+                            QStringLiteral("Gravur_\u20ac")};
+    QTest::newRow("AC1015, ANSI_1252") << QByteArray("AC1015") << named;
+    // The same bytes in a file of AC1021 or later are UTF-8: not valid there, they become
+    // replacement characters and the two cut layers one.
+    QTest::newRow("AC1021 stays UTF-8")
+        << QByteArray("AC1021")
+        << QStringList{QStringLiteral("Schnitt_\ufffd"), QStringLiteral("Gravur_\ufffd")};
+}
+
+// Layer names of a drawing before AC1021 written in its code page ($DWGCODEPAGE ANSI_1252:
+// "Schnitt_\xc4", "Schnitt_\xd6", "Gravur_\x80") keep their letters, so the parts stay on
+// their three layers.
+void TstKDxf::codePageLayerNames()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QStringList, layers);
+    QByteArray bytes = fixtureBytes("latin1-layers.dxf");
+    bytes.replace("AC1015", version);
+    QVERIFY2(m_walker.openDxf(writeFile(bytes)), qPrintable(m_walker.lastError()));
+    QStringList withParts;
+    for (KImportLayer *layer : ImportLayers)
+        if (!drawnParts(layer->name).isEmpty() && !withParts.contains(layer->name))
+            withParts << layer->name;
+    QCOMPARE(withParts, layers);
+}
+
+void TstKDxf::stringCodec_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("2000, ANSI_1252") << "AC1015" << "ANSI_1252" << QByteArray("windows-1252");
+    QTest::newRow("R12, ANSI_1250") << "AC1009" << "ANSI_1250" << QByteArray("windows-1250");
+    QTest::newRow("2004, ansi_1251") << "AC1018" << "ansi_1251" << QByteArray("windows-1251");
+    QTest::newRow("2000, no page") << "AC1015" << "" << QByteArray("ISO-8859-1");
+    QTest::newRow("2000, DOS page") << "AC1015" << "DOS850" << QByteArray("ISO-8859-1");
+    QTest::newRow("2000, unknown ANSI page") << "AC1015" << "ANSI_99999" << QByteArray("ISO-8859-1");
+    QTest::newRow("2007") << "AC1021" << "ANSI_1252" << QByteArray();
+    QTest::newRow("2018") << "AC1032" << "ANSI_1252" << QByteArray();
+    QTest::newRow("no format") << "" << "ANSI_1252" << QByteArray();
+}
+
+void TstKDxf::stringCodec()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, page);
+    QFETCH(QByteArray, codec);
+    QTextCodec *chosen = KDxf::stringCodec(version, page);
+    if (codec.isEmpty())
+        QVERIFY(!chosen);
+    else
+        QVERIFY2(chosen && chosen == QTextCodec::codecForName(codec),
+                 chosen ? chosen->name().constData() : "none");
 }
 
 ZEL_TEST(TstKDxf)
