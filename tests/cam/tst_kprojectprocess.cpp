@@ -9,6 +9,7 @@
 #include "projectrun.h"
 
 #include <cam/dxf/kdxf.h>
+#include <cam/khpgl.h>
 #include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
@@ -325,6 +326,8 @@ private slots:
     void plateGivesSameProgramTwice();
     void partsOffSheetLeftOutOfProgram();
     void smallHolesNamedOnce();
+    void drawingsCutOnSheet_data();
+    void drawingsCutOnSheet();
 
 private:
     QByteArray plateProgram(Project &project);
@@ -815,6 +818,70 @@ void TstKProjectProcess::smallHolesNamedOnce()
     QVERIFY(project.reprocess());
     QCOMPARE(messages.texts(), QStringList{text});
     QCOMPARE(SequenceList.size(), 2);
+}
+
+void TstKProjectProcess::drawingsCutOnSheet_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("paths");
+    // The full ellipse with six decimals and the 3 x 2 array of a 20 x 10 tab: seven parts.
+    QTest::newRow("MINSERT and ellipse") << "dxf/minsert-ellipse.dxf" << 7 << 7;
+    // Three layers named in code page 1252: two rectangles and a circle.
+    QTest::newRow("code page layers") << "dxf/latin1-layers.dxf" << 3 << 3;
+    // The plate with its hole.
+    QTest::newRow("plate") << "dxf/plate.dxf" << 1 << 2;
+    // A plotter file with scaling, a polygon and rectangles: the plate, its round hole and the
+    // polygon's strokes as a triangular hole (the rectangles give nothing).
+    QTest::newRow("plotter file") << "hpgl/scaled-shapes.plt" << 1 << 3;
+}
+
+// Real drawings through the worker to the plasma program on a 3000 x 1500 sheet, kerf 1,
+// lead size 8: every part closed with its cut paths and a lead on each (radius 4 on the
+// outlines), nothing
+// left out, and every point the program moves to on the sheet.
+void TstKProjectProcess::drawingsCutOnSheet()
+{
+    QFETCH(QString, file);
+    QFETCH(int, parts);
+    QFETCH(int, paths);
+    Project project;
+    project.core.nestSheetWidth = 3000;
+    project.core.nestSheetHeight = 1500;
+    const QString path = QStringLiteral(ZEL_TEST_DATA "/") + file;
+    KDxf walker;
+    KHpgl plotter;
+    QVERIFY(file.endsWith(QLatin1String(".plt")) ? plotter.openHPGL(path) : walker.openDxf(path));
+    QStringList layers = cdrLayers();
+    OwnedList list(createPartList(&layers, 0.0001, true));
+    QVERIFY(project.add(*list.list));
+    list.list->clear(); // released by add
+    QCOMPARE(project.parts->size(), parts);
+    QCOMPARE(SequenceList.size(), paths);
+    for (const KSequencePart *entry : qAsConst(SequenceList)) {
+        QVERIFY(entry->part && entry->part->closed);
+        QVERIFY(entry->path && entry->path->vertices.size() > 2);
+        QVERIFY(entry->lead);
+        // Outlines get the whole radius; a hole's lead may shrink to fit (by 0.7 a pass).
+        if (entry->part->external_count == 0)
+            QCOMPARE(entry->lead->radius0, 4.0);
+        else
+            QVERIFY(entry->lead->radius0 > 1);
+    }
+    MessageCollector messages;
+    const QByteArray program = plasmaProgram(SequenceList, QPointF(0, 0));
+    QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QString text = QString::fromLatin1(program);
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("^M71\r$"),
+                                           QRegularExpression::MultilineOption)),
+             paths);
+    const QVector<QPointF> points = programPoints(program);
+    QVERIFY(!points.isEmpty());
+    for (const QPointF &p : points)
+        QVERIFY2(p.x() >= -1e-3 && p.y() >= -1e-3 && p.x() <= 3000 + 1e-3 &&
+                     p.y() <= 1500 + 1e-3,
+                 qPrintable(pointText(p)));
+    clearImportLayers();
 }
 
 ZEL_TEST(TstKProjectProcess)
