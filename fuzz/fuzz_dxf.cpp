@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zelFuzzStart();
     // Nested blocks multiply; a smaller bound than the program's keeps a run short.
     KDxfGenerator::maxPlacedParts = 20000;
+    KDxfGenerator::maxMergedParts = 20000;
     if (size > MaxInputBytes)
         return 0;
     static KDxf walker;

@@ -405,6 +405,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zelFuzzStart();
     // Nested blocks multiply; a smaller bound than the program's keeps a run short.
     KDxfGenerator::maxPlacedParts = 20000;
+    KDxfGenerator::maxMergedParts = 20000;
     if (size > MaxInputBytes)
         return 0;
     const QByteArray bytes = zelFuzzBytes(data, size);
