@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QStringList>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -181,27 +182,33 @@ void DxfInsertItem::insertBlock()
         // A block placed into itself gains layers and parts while they are copied: only those
         // it held before are.
         const int layerCount = block->layers.size();
+        QVector<int> held(layerCount);
+        for (int l = 0; l < layerCount; ++l)
+            held[l] = block->layers.at(l)->parts.size();
         if (partCount(block) == 0)
             continue;
-        for (int row = 0; row < rows && copied < limit; ++row) {
-            for (int column = 0; column < columns && copied < limit; ++column) {
+        // True, with a debug line the first time, once the limit stops a copy that is left.
+        auto full = [&]() {
+            if (copied < limit)
+                return false;
+            if (!limitMet)
+                qDebug() << "DxfInsertItem::insertBlock: more than" << limit
+                         << (parentBlock ? "parts to merge into blocks" : "parts to place")
+                         << "; the rest of the blocks is left out";
+            limitMet = true;
+            return true;
+        };
+        for (int row = 0; row < rows && !full(); ++row) {
+            for (int column = 0; column < columns && !full(); ++column) {
                 const Placement placement(*this, block->basePoint, column, row);
-                for (int l = 0; l < layerCount && copied < limit; ++l) {
+                for (int l = 0; l < layerCount; ++l) {
                     KImportLayer *source = block->layers.at(l);
                     KImportLayer *target = KDxfGenerator::layerByName(source->name);
-                    const int partCount = source->parts.size();
-                    for (int p = 0; p < partCount; ++p) {
+                    for (int p = 0; p < held[l]; ++p) {
                         if (!drawn(source->parts.at(p)))
                             continue;
-                        if (copied >= limit) {
-                            if (!limitMet)
-                                qDebug() << "DxfInsertItem::insertBlock: more than" << limit
-                                         << (parentBlock ? "parts to merge into blocks"
-                                                         : "parts to place")
-                                         << "; the rest of the blocks is left out";
-                            limitMet = true;
+                        if (full())
                             break;
-                        }
                         ++copied;
                         auto *copy = new KImportPart(source->parts.at(p));
                         if (!placement.place(copy)) {

@@ -678,6 +678,11 @@ void TstKDxfGenerator::placedPartsBounded_data()
     // An array of 1000 columns of block 8 (256 lines each) is cut at the place limit.
     QTest::newRow("array past the limit") << 5000 << KDxfGenerator::maxMergedParts << 8 << 2
                                           << false << 1000 << 5000 << true;
+    // The limit met at the end of a copy: two copies fit whole, a third is cut.
+    QTest::newRow("array filling the limit") << 512 << KDxfGenerator::maxMergedParts << 8 << 2
+                                             << false << 2 << 512 << false;
+    QTest::newRow("array one copy past the limit") << 512 << KDxfGenerator::maxMergedParts << 8
+                                                   << 2 << false << 3 << 512 << true;
 }
 
 // Blocks nested in blocks multiply: the copies stop at the limits, with a debug line, and the

@@ -112,16 +112,20 @@ KContour *circlePath(double cx, double cy, double r)
 }
 
 // The points of a placed lead that its cut passes through: P0, P1, Xc, P3 and points along
-// the lead-in's quarter arc about Xc from P1 to C.
-std::vector<cavc_point> leadPoints(const KLead *lead)
+// the lead-in's quarter arc about Xc from P1 to C (and the lead-out's from C to P3).
+std::vector<cavc_point> leadPoints(const KLead *lead, bool withLeadOut = false)
 {
     std::vector<cavc_point> points{{lead->x0, lead->y0}, {lead->x1, lead->y1},
                                    {lead->xc, lead->yc}, {lead->x3, lead->y3}};
     const double r = lead->radius0;
+    // The lead-in's quarter arc from P1, and the lead-out's from C.
     const double a1 = std::atan2(lead->y1 - lead->yc, lead->x1 - lead->xc);
-    for (int i = 1; i < 9; ++i) {
-        const double a = a1 + i * (Pi / 2) / 9;
-        points.push_back({lead->xc + r * std::cos(a), lead->yc + r * std::sin(a)});
+    const double a2 = std::atan2(lead->y2 - lead->yc, lead->x2 - lead->xc);
+    for (const double from : withLeadOut ? std::vector<double>{a1, a2} : std::vector<double>{a1}) {
+        for (int i = 1; i < 9; ++i) {
+            const double a = from + i * (Pi / 2) / 9;
+            points.push_back({lead->xc + r * std::cos(a), lead->yc + r * std::sin(a)});
+        }
     }
     return points;
 }
@@ -814,12 +818,7 @@ void TstKLead::externalLeadStaysOnSheet()
     plate->updatePartLead(4, true, true, nullptr);
     KLead *lead = plate->leads.first();
     QCOMPARE(lead->radius0, 4.0);
-    std::vector<cavc_point> points = leadPoints(lead);
-    const double a2 = std::atan2(lead->y2 - lead->yc, lead->x2 - lead->xc);
-    for (int i = 1; i < 9; ++i)
-        points.push_back({lead->xc + 4 * std::cos(a2 + i * (Pi / 2) / 9),
-                          lead->yc + 4 * std::sin(a2 + i * (Pi / 2) / 9)});
-    for (const cavc_point &p : points)
+    for (const cavc_point &p : leadPoints(lead, true))
         QVERIFY2(p.x >= 0 && p.y >= 0 && p.x <= 200 && p.y <= 100,
                  qPrintable(pointText(p.x, p.y)));
 

@@ -179,9 +179,10 @@ struct Move {
     QString line;
 };
 
-// The end points of every G1, G2 and G3 move, and the midpoint of every arc from its start,
+// The end points of every G1, G2 and G3 move (and of every G0 with `rapids`), and
+// `arcSamples` points spread evenly along every arc (the midpoint by default), from its start,
 // I, J and its direction.
-QVector<Move> cuttingMoves(const QByteArray &program)
+QVector<Move> cuttingMoves(const QByteArray &program, bool rapids = false, int arcSamples = 1)
 {
     static const QRegularExpression word(QStringLiteral("([GXYIJ])(-?[0-9.]+)"));
     QVector<Move> moves;
@@ -212,7 +213,7 @@ QVector<Move> cuttingMoves(const QByteArray &program)
                 j = v;
         }
         const QPointF end(x, y);
-        if (motion >= 1) {
+        if (motion >= 1 || (rapids && motion == 0)) {
             moves.append({entry, end, line});
             if (motion >= 2) {
                 const QPointF c = at + QPointF(i, j);
@@ -223,9 +224,11 @@ QVector<Move> cuttingMoves(const QByteArray &program)
                     sweep += 2 * Pi;
                 if (motion == 2 && sweep >= -1e-12)
                     sweep -= 2 * Pi;
-                const double mid = a0 + sweep / 2;
-                moves.append({entry, c + r * QPointF(std::cos(mid), std::sin(mid)),
-                              line + QStringLiteral(" (midpoint)")});
+                for (int k = 1; k <= arcSamples; ++k) {
+                    const double along = a0 + k * sweep / (arcSamples + 1);
+                    moves.append({entry, c + r * QPointF(std::cos(along), std::sin(along)),
+                                  line + QStringLiteral(" (on the arc)")});
+                }
             }
         }
         if (motion >= 0)
@@ -234,52 +237,13 @@ QVector<Move> cuttingMoves(const QByteArray &program)
     return moves;
 }
 
-// Every point the program moves the torch to, rapids included (pierce points), and the
-// midpoints of its arcs.
+// Every point the program moves the torch to, rapids included (pierce points), and seven
+// points along each arc.
 QVector<QPointF> programPoints(const QByteArray &program)
 {
-    static const QRegularExpression word(QStringLiteral("([GXYIJ])(-?[0-9.]+)"));
     QVector<QPointF> points;
-    QPointF at(0, 0);
-    int motion = -1;
-    for (const QString &raw : QString::fromLatin1(program).split(QLatin1Char('\n'))) {
-        double x = at.x(), y = at.y(), i = 0, j = 0;
-        bool moved = false;
-        auto it = word.globalMatch(raw);
-        while (it.hasNext()) {
-            const auto m = it.next();
-            const double v = m.captured(2).toDouble();
-            const QChar letter = m.captured(1).at(0);
-            if (letter == QLatin1Char('G') && v >= 0 && v <= 3 && v == int(v))
-                motion = int(v);
-            else if (letter == QLatin1Char('X'))
-                x = v, moved = true;
-            else if (letter == QLatin1Char('Y'))
-                y = v, moved = true;
-            else if (letter == QLatin1Char('I'))
-                i = v;
-            else if (letter == QLatin1Char('J'))
-                j = v;
-        }
-        if (!moved || motion < 0)
-            continue;
-        const QPointF end(x, y);
-        points.append(end);
-        if (motion >= 2) {
-            const QPointF c = at + QPointF(i, j);
-            const double r = std::hypot(i, j);
-            const double a0 = std::atan2(at.y() - c.y(), at.x() - c.x());
-            double sweep = std::atan2(end.y() - c.y(), end.x() - c.x()) - a0;
-            if (motion == 3 && sweep <= 1e-12)
-                sweep += 2 * Pi;
-            if (motion == 2 && sweep >= -1e-12)
-                sweep -= 2 * Pi;
-            for (int k = 1; k < 8; ++k)
-                points.append(c + r * QPointF(std::cos(a0 + k * sweep / 8),
-                                              std::sin(a0 + k * sweep / 8)));
-        }
-        at = end;
-    }
+    for (const Move &move : cuttingMoves(program, true, 7))
+        points.append(move.point);
     return points;
 }
 
