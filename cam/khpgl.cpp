@@ -59,10 +59,9 @@ QStringList splitParameters(const QStringRef &text)
 // scale, polygon mode, rectangles and wedges are not applied, nor the clipping window.
 bool changesShape(const QString &command)
 {
-    static const QStringList commands{QStringLiteral("IP"), QStringLiteral("SC"),
-                                      QStringLiteral("PM"), QStringLiteral("RA"),
-                                      QStringLiteral("RR"), QStringLiteral("EA"),
-                                      QStringLiteral("ER"), QStringLiteral("IW")};
+    static const QStringList commands{
+        QStringLiteral("IP"), QStringLiteral("SC"), QStringLiteral("PM"), QStringLiteral("RA"),
+        QStringLiteral("RR"), QStringLiteral("EA"), QStringLiteral("ER"), QStringLiteral("IW")};
     return commands.contains(command);
 }
 

@@ -216,8 +216,7 @@ void remakeExtLead(KContour *contour, KLead *lead)
     kept.p1 = {lead->x1, lead->y1};
     kept.p2 = {lead->x3, lead->y3};
     kept.type = lead->type;
-    if (lead->radius0 > 0.001 &&
-        !onSheet(kept, lead->x2, lead->y2, lead->angle, lead->radius0)) {
+    if (lead->radius0 > 0.001 && !onSheet(kept, lead->x2, lead->y2, lead->angle, lead->radius0)) {
         qDebug() << "remakeExtLead: no place for the lead on the sheet; it pierces on the path";
         lead->pointer = 0;
         lead->radiusc = 0;

@@ -9,11 +9,10 @@
 #include <core/zelcncbase.h>
 
 #include <QDebug>
-
-#include <algorithm>
 #include <QHash>
 #include <QPair>
 
+#include <algorithm>
 #include <cmath>
 
 namespace

@@ -212,8 +212,8 @@ void DxfInsertItem::insertBlock()
                         ++copied;
                         auto *copy = new KImportPart(source->parts.at(p));
                         if (!placement.place(copy)) {
-                            qDebug() << "DxfInsertItem::insertBlock: a copy of block"
-                                     << blockName << "placed beyond the finite numbers is dropped";
+                            qDebug() << "DxfInsertItem::insertBlock: a copy of block" << blockName
+                                     << "placed beyond the finite numbers is dropped";
                             delete copy;
                             continue;
                         }

@@ -8,9 +8,9 @@
 class KImportBlock;
 
 // DxfInsertItem: one INSERT waiting to be placed at the end of the drawing: the block it
-// places, where, scaled and turned how, in how many columns and rows, the block it stands in (none in the ENTITIES section)
-// and the INSERTs of the block it places, nested below it. A value: copies copy the nested
-// items too.
+// places, where, scaled and turned how, in how many columns and rows, the block it stands in (none
+// in the ENTITIES section) and the INSERTs of the block it places, nested below it. A value: copies
+// copy the nested items too.
 class DxfInsertItem
 {
 public:

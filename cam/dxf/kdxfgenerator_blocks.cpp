@@ -13,7 +13,7 @@
 #include <iterator>
 
 int KDxfGenerator::maxPlacedParts = 1000000;
-int KDxfGenerator::maxMergedParts = 4000000;
+int KDxfGenerator::maxMergedParts = 2000000;
 
 void KDxfGenerator::startBlock(const KDxfBlock &block)
 {
@@ -34,8 +34,8 @@ void KDxfGenerator::endBlock()
 
 void KDxfGenerator::addInsert(const KDxfInsert &insert)
 {
-    const double values[] = {insert.basePoint.x,    insert.basePoint.y, insert.xScale,
-                             insert.yScale,         insert.angle,       insert.columnSpacing,
+    const double values[] = {insert.basePoint.x, insert.basePoint.y, insert.xScale,
+                             insert.yScale,      insert.angle,       insert.columnSpacing,
                              insert.rowSpacing};
     if (!std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::fabs(v) <= 1e100; })) {

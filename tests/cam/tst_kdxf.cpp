@@ -659,15 +659,23 @@ void TstKDxf::stringCodec_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("page");
     QTest::addColumn<QByteArray>("codec");
-    QTest::newRow("2000, ANSI_1252") << "AC1015" << "ANSI_1252" << QByteArray("windows-1252");
-    QTest::newRow("R12, ANSI_1250") << "AC1009" << "ANSI_1250" << QByteArray("windows-1250");
-    QTest::newRow("2004, ansi_1251") << "AC1018" << "ansi_1251" << QByteArray("windows-1251");
-    QTest::newRow("2000, no page") << "AC1015" << "" << QByteArray("ISO-8859-1");
-    QTest::newRow("2000, DOS page") << "AC1015" << "DOS850" << QByteArray("ISO-8859-1");
-    QTest::newRow("2000, unknown ANSI page") << "AC1015" << "ANSI_99999" << QByteArray("ISO-8859-1");
-    QTest::newRow("2007") << "AC1021" << "ANSI_1252" << QByteArray();
-    QTest::newRow("2018") << "AC1032" << "ANSI_1252" << QByteArray();
-    QTest::newRow("no format") << "" << "ANSI_1252" << QByteArray();
+    QTest::newRow("2000, ANSI_1252")
+        << QStringLiteral("AC1015") << QStringLiteral("ANSI_1252") << QByteArray("windows-1252");
+    QTest::newRow("R12, ANSI_1250")
+        << QStringLiteral("AC1009") << QStringLiteral("ANSI_1250") << QByteArray("windows-1250");
+    QTest::newRow("2004, ansi_1251")
+        << QStringLiteral("AC1018") << QStringLiteral("ansi_1251") << QByteArray("windows-1251");
+    QTest::newRow("2000, no page")
+        << QStringLiteral("AC1015") << QStringLiteral("") << QByteArray("ISO-8859-1");
+    QTest::newRow("2000, DOS page")
+        << QStringLiteral("AC1015") << QStringLiteral("DOS850") << QByteArray("ISO-8859-1");
+    QTest::newRow("2000, unknown ANSI page")
+        << QStringLiteral("AC1015") << QStringLiteral("ANSI_99999") << QByteArray("ISO-8859-1");
+    QTest::newRow("2007") << QStringLiteral("AC1021") << QStringLiteral("ANSI_1252")
+                          << QByteArray();
+    QTest::newRow("2018") << QStringLiteral("AC1032") << QStringLiteral("ANSI_1252")
+                          << QByteArray();
+    QTest::newRow("no format") << QStringLiteral("") << QStringLiteral("ANSI_1252") << QByteArray();
 }
 
 void TstKDxf::stringCodec()

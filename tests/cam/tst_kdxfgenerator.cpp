@@ -606,8 +606,8 @@ void TstKDxfGenerator::mirroredInsertAndArray()
              qPrintable(describe(mirrored)));
     for (int k = 0; k < 6; ++k) {
         const KImport2D *copy = parts[1 + k]->import_2d->at(0);
-        QVERIFY2(arcPiece(copy, KImport2D::ArcCounterClockwise, 50 + 20 * (k % 3), 20 * (k / 3),
-                          5, 0, 90),
+        QVERIFY2(arcPiece(copy, KImport2D::ArcCounterClockwise, 50 + 20 * (k % 3), 20 * (k / 3), 5,
+                          0, 90),
                  qPrintable(describe(copy)));
     }
 }
@@ -660,29 +660,27 @@ void TstKDxfGenerator::placedPartsBounded_data()
     QTest::addColumn<bool>("cut");
     // Block 0 holds a line, block k two INSERTs of block k - 1; one INSERT of block 8 shows
     // 2^8 lines.
-    QTest::newRow("default limit") << KDxfGenerator::maxPlacedParts
-                                   << KDxfGenerator::maxMergedParts << 8 << 2 << false << 1
-                                   << 256 << false;
+    QTest::newRow("default limit") << KDxfGenerator::maxPlacedParts << KDxfGenerator::maxMergedParts
+                                   << 8 << 2 << false << 1 << 256 << false;
     // Only the copies into the drawing count against the parts placed: 50 of the 256.
-    QTest::newRow("place limit 50") << 50 << KDxfGenerator::maxMergedParts << 8 << 2 << false
-                                    << 1 << 50 << true;
+    QTest::newRow("place limit 50")
+        << 50 << KDxfGenerator::maxMergedParts << 8 << 2 << false << 1 << 50 << true;
     // Block k holds a line of its own and one INSERT of block k - 1: block 60 holds 61 lines,
     // after 1,830 copies into the blocks on the way; all 61 are placed under a place limit
     // of 100.
-    QTest::newRow("chain 60 deep") << 100 << KDxfGenerator::maxMergedParts << 60 << 1 << true
-                                   << 1 << 61 << false;
+    QTest::newRow("chain 60 deep")
+        << 100 << KDxfGenerator::maxMergedParts << 60 << 1 << true << 1 << 61 << false;
     // The copies into the blocks have their own bound: at most 1,000 of the 1,830 are
     // made, so block 60 holds fewer lines than it would.
-    QTest::newRow("chain, merge limit 1000") << 100 << 1000 << 60 << 1 << true << 1 << -1
-                                             << true;
+    QTest::newRow("chain, merge limit 1000") << 100 << 1000 << 60 << 1 << true << 1 << -1 << true;
     // An array of 1000 columns of block 8 (256 lines each) is cut at the place limit.
-    QTest::newRow("array past the limit") << 5000 << KDxfGenerator::maxMergedParts << 8 << 2
-                                          << false << 1000 << 5000 << true;
+    QTest::newRow("array past the limit")
+        << 5000 << KDxfGenerator::maxMergedParts << 8 << 2 << false << 1000 << 5000 << true;
     // The limit met at the end of a copy: two copies fit whole, a third is cut.
-    QTest::newRow("array filling the limit") << 512 << KDxfGenerator::maxMergedParts << 8 << 2
-                                             << false << 2 << 512 << false;
-    QTest::newRow("array one copy past the limit") << 512 << KDxfGenerator::maxMergedParts << 8
-                                                   << 2 << false << 3 << 512 << true;
+    QTest::newRow("array filling the limit")
+        << 512 << KDxfGenerator::maxMergedParts << 8 << 2 << false << 2 << 512 << false;
+    QTest::newRow("array one copy past the limit")
+        << 512 << KDxfGenerator::maxMergedParts << 8 << 2 << false << 3 << 512 << true;
 }
 
 // Blocks nested in blocks multiply: the copies stop at the limits, with a debug line, and the

@@ -244,15 +244,15 @@ private slots:
         QTest::newRow("scale and polygon")
             << QString() << QByteArray("SP1;SC0,100,0,100;PU0,0;PM0;PD40,0,40,40;PM2;EP;SC;")
             << QStringList{QStringLiteral("SC"), QStringLiteral("PM")};
-        QTest::newRow("scaled shapes") << QStringLiteral("scaled-shapes.plt") << QByteArray()
-                                       << QStringList{QStringLiteral("IP"), QStringLiteral("SC"),
-                                                      QStringLiteral("PM"), QStringLiteral("RA"),
-                                                      QStringLiteral("RR")};
+        QTest::newRow("scaled shapes")
+            << QStringLiteral("scaled-shapes.plt") << QByteArray()
+            << QStringList{QStringLiteral("IP"), QStringLiteral("SC"), QStringLiteral("PM"),
+                           QStringLiteral("RA"), QStringLiteral("RR")};
         QTest::newRow("window and wedges")
             << QString() << QByteArray("IW0,0,400,400;PU0,0;EA40,40;ER10,10;PD40,0;")
             << QStringList{QStringLiteral("IW"), QStringLiteral("EA"), QStringLiteral("ER")};
-        QTest::newRow("plain strokes") << QStringLiteral("square.plt") << QByteArray()
-                                       << QStringList();
+        QTest::newRow("plain strokes")
+            << QStringLiteral("square.plt") << QByteArray() << QStringList();
     }
 
     // The commands that would change the drawing's size or shape and are not applied are named

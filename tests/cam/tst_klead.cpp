@@ -819,8 +819,7 @@ void TstKLead::externalLeadStaysOnSheet()
     KLead *lead = plate->leads.first();
     QCOMPARE(lead->radius0, 4.0);
     for (const cavc_point &p : leadPoints(lead, true))
-        QVERIFY2(p.x >= 0 && p.y >= 0 && p.x <= 200 && p.y <= 100,
-                 qPrintable(pointText(p.x, p.y)));
+        QVERIFY2(p.x >= 0 && p.y >= 0 && p.x <= 200 && p.y <= 100, qPrintable(pointText(p.x, p.y)));
 
     setup.core.nestSheetWidth = 104;
     setup.core.nestSheetHeight = 54;

@@ -2,17 +2,17 @@
 // exits, the placement beside the project, the undo record, re-processing with its lead and
 // sequence rules, the aborts, the progress, the view refresh while it runs, and the road from
 // a DXF drawing to the plasma program.
+#include "nestrun.h"
 #include "ownedlist.h"
 #include "partbuilders.h"
-#include "nestrun.h"
 #include "plasmaprogram.h"
 #include "projectrun.h"
 
 #include <cam/dxf/kdxf.h>
-#include <cam/khpgl.h>
 #include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
+#include <cam/khpgl.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
 #include <cam/kprojectprocess.h>
@@ -771,8 +771,8 @@ void TstKProjectProcess::smallHolesNamedOnce()
     const QString text = QStringLiteral("2 holes are not cut: their cut paths would be shorter "
                                         "than four kerfs or than the smallest contour");
     MessageCollector messages;
-    QVERIFY(project.add({polygonOf({{0, 0}, {0, 50}, {100, 50}, {100, 0}}),
-                         circleOf(20, 25, 1.5), circleOf(40, 25, 1.5), circleOf(70, 25, 10)}));
+    QVERIFY(project.add({polygonOf({{0, 0}, {0, 50}, {100, 50}, {100, 0}}), circleOf(20, 25, 1.5),
+                         circleOf(40, 25, 1.5), circleOf(70, 25, 10)}));
     QCOMPARE(project.parts->size(), 1);
     QCOMPARE(SequenceList.size(), 2);
     QCOMPARE(messages.messages().size(), 1);
@@ -842,8 +842,7 @@ void TstKProjectProcess::drawingsCutOnSheet()
     const QVector<QPointF> points = programPoints(program);
     QVERIFY(!points.isEmpty());
     for (const QPointF &p : points)
-        QVERIFY2(p.x() >= -1e-3 && p.y() >= -1e-3 && p.x() <= 3000 + 1e-3 &&
-                     p.y() <= 1500 + 1e-3,
+        QVERIFY2(p.x() >= -1e-3 && p.y() >= -1e-3 && p.x() <= 3000 + 1e-3 && p.y() <= 1500 + 1e-3,
                  qPrintable(pointText(p)));
     clearImportLayers();
 }
