@@ -9,6 +9,7 @@
 #include "projectrun.h"
 
 #include <cam/dxf/kdxf.h>
+#include <cam/dxf/kdxfgenerator.h>
 #include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
@@ -844,6 +845,8 @@ void TstKProjectProcess::drawingsCutOnSheet()
     for (const QPointF &p : points)
         QVERIFY2(p.x() >= -1e-3 && p.y() >= -1e-3 && p.x() <= 3000 + 1e-3 && p.y() <= 1500 + 1e-3,
                  qPrintable(pointText(p)));
+    if (walker.generator())
+        walker.generator()->resetDXF(); // the block definitions
     clearImportLayers();
 }
 
