@@ -257,9 +257,9 @@ public:
 
     // Move, copy, mirror, rotation, scaling and deletion of the selection
     // (cadarea_transform.cpp), with the slots and the deletions declared elsewhere here. Each
-    // transform replaces the selected one-segment polylines by transformed copies (a copy
-    // keeps them) in one step of code 1 and selects the new segments; copyList then lists
-    // them too. Segments of longer polylines are left alone.
+    // transform replaces every polyline holding a selected segment, whole, by a transformed
+    // copy (a copy keeps it) in one step of code 1 and selects all the new segments; copyList
+    // then lists them too.
     void transformSelection(bool copy, const std::function<void(KEntitySegment *)> &step);
     // Copies of `list` appended to copyList, owned by ownedCopies.
     void isolateAndCopy(QList<KEntitySegment *> &list);
