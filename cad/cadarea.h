@@ -235,6 +235,8 @@ public:
     // are the area's own.
     void updateLengthenSegment(double x, double y, bool changed);
     void updateOffsetSegments(double x, double y, bool changed);
+    // Applies the lengthen preview as one step; one that would take an end onto or past the
+    // other end changes nothing and records nothing.
     void doLengthen();
     void doOffset();
     void freeLengthenPreview();
