@@ -132,6 +132,8 @@ public:
     // Each object of `records` within the coordinate limit a "cad" polyline at the end of the
     // drawing; the number added. The progress box stepped when asked.
     int appendSegmentRecords(const QJsonArray &records, bool stepProgress);
+    // The largest project file loadJsonProject reads.
+    static constexpr qint64 MaxProjectFileBytes = qint64(512) * 1024 * 1024;
     // fillCADRect, fitToView and a repaint.
     void fitDrawing();
     // Set by the screen that opened the progress box: loadJsonProject, saveJsonProject,
@@ -545,7 +547,10 @@ public slots:
     void saveJBackup();
     // Whether the file was committed; a failure leaves what was there.
     bool saveJsonProject(QString name);
-    // False, the drawing unchanged, for a file that cannot be read or is not a JSON object.
+    // False, the drawing and the undo lists unchanged, for a file that cannot be opened, and
+    // with the level-1 message "The file %1 is not a CAD project." for one that is not a
+    // regular file, is above MaxProjectFileBytes, or is not a JSON object with the array
+    // "parts_list".
     bool loadJsonProject(QString name);
     void loadJsonObject(QJsonObject &JParts, QString name);
     void importParts(QVector<KImportPart *> parts);
