@@ -265,7 +265,8 @@ public:
     // copy (a copy keeps it) in one step of code 1 and selects all the new segments; copyList
     // then lists them too.
     void transformSelection(bool copy, const std::function<void(KEntitySegment *)> &step);
-    // Copies of `list` appended to copyList, owned by ownedCopies.
+    // Copies of every segment of the polylines holding a segment of `list`, and of those of
+    // `list` in no polyline, appended to copyList, owned by ownedCopies.
     void isolateAndCopy(QList<KEntitySegment *> &list);
     // copyList emptied, the copies it owned freed.
     void clearCopySelection();

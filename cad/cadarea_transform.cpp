@@ -13,7 +13,9 @@
 #include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -123,7 +125,22 @@ void CADArea::transformSelection(bool copy, const std::function<void(KEntitySegm
 
 void CADArea::isolateAndCopy(QList<KEntitySegment *> &segments)
 {
-    for (KEntitySegment *s : qAsConst(segments)) {
+    // The preview shows what a transform moves: every segment of a polyline holding one of
+    // `segments`, then those in no polyline, each once.
+    QSet<KEntitySegment *> listed(segments.cbegin(), segments.cend());
+    QList<KEntitySegment *> shown;
+    for (KEntityPolyline *p : qAsConst(polylines)) {
+        const bool holds = std::any_of(p->segments.cbegin(), p->segments.cend(),
+                                       [&listed](KEntitySegment *s) { return listed.contains(s); });
+        if (holds)
+            shown += p->segments;
+    }
+    for (KEntitySegment *s : qAsConst(shown))
+        listed.remove(s);
+    for (KEntitySegment *s : qAsConst(segments))
+        if (listed.remove(s))
+            shown.append(s);
+    for (KEntitySegment *s : qAsConst(shown)) {
         auto *c = new KEntitySegment(s);
         ownedCopies.append(c);
         copyList.append(c);

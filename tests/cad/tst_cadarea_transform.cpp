@@ -335,6 +335,14 @@ void TstCADAreaTransform::wholePolylineIsTransformed()
     const int records = CadUndoList.size();
 
     chooseSubMode(area, operation);
+    if (operation == 2 || operation == 3) {
+        // The preview while the move is placed: copies of the whole rectangle.
+        QCOMPARE(area.copyList.size(), 5);
+        for (int k = 0; k < 5; ++k) {
+            QVERIFY(area.copyList.at(k) != original.at(k));
+            QCOMPARE_XY(area.copyList.at(k)->start, before.at(k).start.x, before.at(k).start.y);
+        }
+    }
     std::function<KPoint(KPoint)> map;
     switch (operation) {
     case 2:
