@@ -493,9 +493,10 @@ void TstCADUndo::unparsableFileChangesNothing()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, kind);
-    QString name = m_root.path() + QStringLiteral("/bad.ucad");
-    QFile::remove(name);
-    QDir(name).removeRecursively();
+    // Every file the test makes or takes away lies in a folder of its own.
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    QString name = own.filePath(QStringLiteral("bad.ucad"));
     if (kind == QLatin1String("file")) {
         writeFile(name, bytes);
     } else if (kind == QLatin1String("fifo")) {
@@ -521,8 +522,6 @@ void TstCADUndo::unparsableFileChangesNothing()
     step->addList.append(kept);
     QVERIFY(!area.loadJsonProject(name));
     setKMessageSink(previous);
-    QFile::remove(name);
-    QDir(name).removeRecursively();
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept}));
     QCOMPARE(area.xlineList.size(), 1);
     QCOMPARE(CadUndoList, QList<KCadUndoRecord *>({step}));
