@@ -275,15 +275,27 @@ void TstCADAreaGui::leftBarAndFirstRectangle()
     PROBE(image, 20, 1, ground);
 }
 
-void TstCADAreaGui::commandBarOnRectanglePage()
+namespace
 {
-    CADdata = cad_settings_t();
-    FakeCADScreen screen;
+
+// A command bar filling the test screen at its design size of 1316 x 66, shown.
+CADCommandBar *showBarAtDesignSize(FakeCADScreen &screen)
+{
     screen.resize(1316, 66);
     auto *bar = new CADCommandBar(&screen, nullptr, false);
     bar->setGeometry(0, 0, 1316, 66);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    return QTest::qWaitForWindowExposed(&screen) ? bar : nullptr;
+}
+
+} // namespace
+
+void TstCADAreaGui::commandBarOnRectanglePage()
+{
+    CADdata = cad_settings_t();
+    FakeCADScreen screen;
+    CADCommandBar *bar = showBarAtDesignSize(screen);
+    QVERIFY(bar);
     bar->switchCommandMode(2);
     bar->mouseChanged(12.3456, -7.5);
 
@@ -433,11 +445,8 @@ void TstCADAreaGui::commandBarTextFits()
     QFETCH(QString, tool);
     CADdata = cad_settings_t();
     FakeCADScreen screen;
-    screen.resize(1316, 66);
-    auto *bar = new CADCommandBar(&screen, nullptr, false);
-    bar->setGeometry(0, 0, 1316, 66);
-    screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    CADCommandBar *bar = showBarAtDesignSize(screen);
+    QVERIFY(bar);
     bar->switchCommandMode(mode);
     if (!tool.isEmpty())
         QVERIFY(QMetaObject::invokeMethod(bar, tool.toLatin1().constData()));
@@ -473,14 +482,15 @@ void TstCADAreaGui::commandBarTextFits()
                     }
             const QString text = label->text();
             const int wanted = inkWidth(label->font(), text);
-            const QString where = QStringLiteral("\"%1\" in (%2, %3, %4 wide): ink %5 to %6, %7 wanted")
-                                      .arg(text)
-                                      .arg(r.x())
-                                      .arg(r.y())
-                                      .arg(r.width())
-                                      .arg(first)
-                                      .arg(last)
-                                      .arg(wanted);
+            const QString where =
+                QStringLiteral("\"%1\" in (%2, %3, %4 wide): ink %5 to %6, %7 wanted")
+                    .arg(text)
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(first)
+                    .arg(last)
+                    .arg(wanted);
             QVERIFY2(first >= r.left() && last <= r.right(), qPrintable(where));
             QVERIFY2(last - first + 1 >= wanted - 1, qPrintable(where));
         }

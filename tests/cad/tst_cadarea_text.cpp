@@ -3,11 +3,11 @@
 #include <cad/kentitypolyline.h>
 #include <cad/kfont.h>
 #include <cam/kentitysegment.h>
-#include <core/kmessage.h>
 #include <machine/cad_settings_t.h>
 #include <support/cadview.h>
 #include <support/fontfolder.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 
@@ -326,14 +326,12 @@ void TstCADAreaText::failures()
     CADdata.font_size = size;
     area.text = QStringLiteral("AB");
     LogCapture log;
-    int posted = 0;
-    const KMessageSink previous = setKMessageSink([&posted](const QString &, int level, bool) {
-        posted += level == 1 ? 1 : 100;
-    });
+    MessageCollector posted;
     const QImage image = area.grab().toImage();
     area.grab();
-    setKMessageSink(previous);
-    QCOMPARE(posted, messages);
+    QCOMPARE(posted.texts().size(), messages);
+    for (const MessageCollector::Message &m : posted.messages())
+        QCOMPARE(m.level, 1);
     QCOMPARE(log.contains(QStringLiteral("ERROR::CADFont::load_font fonts/") + fontName), logged);
     if (logged)
         QVERIFY(!area.font.loaded);

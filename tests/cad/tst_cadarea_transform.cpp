@@ -366,7 +366,8 @@ void TstCADAreaTransform::wholePolylineIsTransformed()
         CADdata.select_scale = 2;
         area.updateSelectionScale();
         map = [allSelected](KPoint p) {
-            return allSelected ? KPoint(2 * p.x - 5, 2 * p.y - 5) : KPoint(2 * p.x - 1, 2 * p.y - 9);
+            return allSelected ? KPoint(2 * p.x - 5, 2 * p.y - 5)
+                               : KPoint(2 * p.x - 1, 2 * p.y - 9);
         };
         break;
     }

@@ -6,11 +6,11 @@
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
 #include <core/kglobal.h>
-#include <core/kmessage.h>
 #include <machine/cad_settings_t.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 #include <support/fakecadscreen.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <opencv2/core/types.hpp>
@@ -407,13 +407,9 @@ void TstCADImage::refusedFilesClearThePanel()
     } else if (kind == QLatin1String("directory")) {
         QVERIFY(QDir().mkpath(bad));
     }
-    QStringList messages;
-    const KMessageSink previous = setKMessageSink([&messages](const QString &text, int level, bool) {
-        messages << QStringLiteral("%1 %2").arg(level).arg(text);
-    });
+    MessageCollector messages;
     LogCapture log;
     panel->loadImage(bad);
-    setKMessageSink(previous);
     QDir(bad).removeRecursively();
     QVERIFY(!log.captured.filter(QStringLiteral("ImageEmpty()")).isEmpty());
     // Nothing of the good picture stays to be taken for the refused one.
@@ -423,13 +419,14 @@ void TstCADImage::refusedFilesClearThePanel()
     QCOMPARE(panel->sourceView->image, &panel->sourceImage);
     QCOMPARE(panel->resultView->image, &panel->resultImage);
     QVERIFY(panel->fileName.isEmpty());
-    QCOMPARE(messages, QStringList(QStringLiteral("1 The picture %1 %2").arg(bad, why)));
+    QCOMPARE(messages.texts(), QStringList(QStringLiteral("The picture %1 %2").arg(bad, why)));
+    QCOMPARE(messages.messages().first().level, 1);
     // Shown again, the panel reads nothing and says nothing more.
     messages.clear();
     panel->hide();
     panel->show();
     panel->updateImage2();
-    QVERIFY(messages.isEmpty());
+    QVERIFY(messages.texts().isEmpty());
     QVERIFY(drawing(panel->previewArea->cadArea).isEmpty());
 }
 

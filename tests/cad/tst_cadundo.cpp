@@ -4,10 +4,10 @@
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
 #include <core/kglobal.h>
-#include <core/kmessage.h>
 #include <machine/zelguineighbours.h>
 #include <nc/kimport2d.h>
 #include <support/cadsegments.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <tests/machine/quietdialogs.h>
 
@@ -511,21 +511,19 @@ void TstCADUndo::unparsableFileChangesNothing()
         QVERIFY(huge.open(QIODevice::WriteOnly));
         QVERIFY(huge.resize(CADArea::MaxProjectFileBytes + 1));
     }
-    QStringList messages;
-    const KMessageSink previous = setKMessageSink([&messages](const QString &text, int level, bool) {
-        messages << QStringLiteral("%1 %2").arg(level).arg(text);
-    });
+    MessageCollector messages;
     CADArea area(nullptr);
     KEntityPolyline *kept = addPolyline(area, {line(0, 0, 1, 0)});
     area.xlineList = {{{1, 1}, {2, 2}}};
     KCadUndoRecord *step = area.addUndo(11);
     step->addList.append(kept);
     QVERIFY(!area.loadJsonProject(name));
-    setKMessageSink(previous);
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept}));
     QCOMPARE(area.xlineList.size(), 1);
     QCOMPARE(CadUndoList, QList<KCadUndoRecord *>({step}));
-    QCOMPARE(messages, QStringList(QStringLiteral("1 The file %1 is not a CAD project.").arg(name)));
+    QCOMPARE(messages.texts(),
+             QStringList(QStringLiteral("The file %1 is not a CAD project.").arg(name)));
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 void TstCADUndo::badRecordsAreSkipped()

@@ -1,8 +1,8 @@
 #include <cad/kentitypolyline.h>
 #include <cad/kfont.h>
 #include <cam/kentitysegment.h>
-#include <core/kmessage.h>
 #include <support/fontfolder.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QDateTime>
@@ -434,7 +434,8 @@ void TstKFont::refusedOnceUntilChanged_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("why");
-    QTest::newRow("damaged") << QStringLiteral("damaged") << QStringLiteral("is damaged and is not used.");
+    QTest::newRow("damaged") << QStringLiteral("damaged")
+                             << QStringLiteral("is damaged and is not used.");
     QTest::newRow("above 50 MB") << QStringLiteral("huge")
                                  << QStringLiteral("is larger than 50 MB and is not read.");
     QTest::newRow("a FIFO") << QStringLiteral("fifo")
@@ -463,17 +464,15 @@ void TstKFont::refusedOnceUntilChanged()
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
     const QDateTime written = QFileInfo(path).lastModified();
-    QStringList messages;
-    const KMessageSink previous = setKMessageSink([&messages](const QString &text, int level, bool) {
-        messages << QStringLiteral("%1 %2").arg(level).arg(text);
-    });
+    MessageCollector messages;
     KFont font;
     QVERIFY(font.loadFont(folder.font(), 2, 1));
     for (int repaint = 0; repaint < 3; ++repaint) {
         QVERIFY(!font.loadFont(QStringLiteral("fonts/bad.ttf"), 2, 1));
         QVERIFY(!font.loaded);
     }
-    QCOMPARE(messages, QStringList(QStringLiteral("1 The font file %1 %2").arg(path, why)));
+    QCOMPARE(messages.texts(), QStringList(QStringLiteral("The font file %1 %2").arg(path, why)));
+    QCOMPARE(messages.messages().first().level, 1);
     messages.clear();
     if (kind == QLatin1String("damaged")) {
         // Good bytes of the same size with the old time: not read, so still refused.
@@ -496,8 +495,7 @@ void TstKFont::refusedOnceUntilChanged()
     OwnedOutline out;
     font.renderText(QStringLiteral("A"), out.list, 0);
     QCOMPARE(out.list.size(), 2);
-    setKMessageSink(previous);
-    QVERIFY(messages.isEmpty());
+    QVERIFY(messages.texts().isEmpty());
 }
 
 // A composite glyph naming itself gives no outline; the font and its other glyphs stay.
