@@ -31,6 +31,7 @@
 #include <process/gui/lasersettingsview.h>
 #include <process/kcutcharts.h>
 #include <process/khyperthermcom.h>
+#include <screen/builtinfonts.h>
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
@@ -212,10 +213,11 @@ QString chooseCurrentProfile(const zel_start_options_t &options)
 
 void registerResources()
 {
-    // The translations, the factory profiles, and the button and icon pictures.
+    // The translations, the factory profiles, the button and icon pictures and the fonts.
     Q_INIT_RESOURCE(src);
     Q_INIT_RESOURCE(profiles);
     Q_INIT_RESOURCE(zelcnc);
+    installBuiltInFonts();
 }
 
 bool askCurrentProfile(const QString &notice)

@@ -132,6 +132,8 @@ public:
     // Each object of `records` within the coordinate limit a "cad" polyline at the end of the
     // drawing; the number added. The progress box stepped when asked.
     int appendSegmentRecords(const QJsonArray &records, bool stepProgress);
+    // The largest project file loadJsonProject reads.
+    static constexpr qint64 MaxProjectFileBytes = qint64(512) * 1024 * 1024;
     // fillCADRect, fitToView and a repaint.
     void fitDrawing();
     // Set by the screen that opened the progress box: loadJsonProject, saveJsonProject,
@@ -235,6 +237,8 @@ public:
     // are the area's own.
     void updateLengthenSegment(double x, double y, bool changed);
     void updateOffsetSegments(double x, double y, bool changed);
+    // Applies the lengthen preview as one step; one that would take an end onto or past the
+    // other end changes nothing and records nothing.
     void doLengthen();
     void doOffset();
     void freeLengthenPreview();
@@ -257,11 +261,12 @@ public:
 
     // Move, copy, mirror, rotation, scaling and deletion of the selection
     // (cadarea_transform.cpp), with the slots and the deletions declared elsewhere here. Each
-    // transform replaces the selected one-segment polylines by transformed copies (a copy
-    // keeps them) in one step of code 1 and selects the new segments; copyList then lists
-    // them too. Segments of longer polylines are left alone.
+    // transform replaces every polyline holding a selected segment, whole, by a transformed
+    // copy (a copy keeps it) in one step of code 1 and selects all the new segments; copyList
+    // then lists them too.
     void transformSelection(bool copy, const std::function<void(KEntitySegment *)> &step);
-    // Copies of `list` appended to copyList, owned by ownedCopies.
+    // Copies of every segment of the polylines holding a segment of `list`, and of those of
+    // `list` in no polyline, appended to copyList, owned by ownedCopies.
     void isolateAndCopy(QList<KEntitySegment *> &list);
     // copyList emptied, the copies it owned freed.
     void clearCopySelection();
@@ -543,7 +548,10 @@ public slots:
     void saveJBackup();
     // Whether the file was committed; a failure leaves what was there.
     bool saveJsonProject(QString name);
-    // False, the drawing unchanged, for a file that cannot be read or is not a JSON object.
+    // False, the drawing and the undo lists unchanged, for a file that cannot be opened, and
+    // with the level-1 message "The file %1 is not a CAD project." for one that is not a
+    // regular file, is above MaxProjectFileBytes, or is not a JSON object with the array
+    // "parts_list".
     bool loadJsonProject(QString name);
     void loadJsonObject(QJsonObject &JParts, QString name);
     void importParts(QVector<KImportPart *> parts);

@@ -103,34 +103,36 @@ void CADArea::doLengthen()
     if (!highlightedSegment || !lengthenSegment)
         return;
     const double length = CADdata.select_lengthen;
-    // A line shortened by its length or more would come out reversed beyond its other end.
-    if (highlightedSegment->type == KEntitySegment::Line && length < 0 &&
-        -length > highlightedSegment->length()) {
-        qCDebug(lcCad) << "doLengthen(): the line is shorter than" << -length;
+    KEntitySegment changed(highlightedSegment);
+    const KPoint p = lengthenSegment->end;
+    if (lengthenAtEnd)
+        changed.end = p;
+    else
+        changed.start = p;
+    // A change that would carry the end onto or past the other end (a line shortened by its
+    // length or more, an arc shortened by its sweep or lengthened round to its start) changes
+    // nothing: a line would come out reversed, an arc as a full circle or as none at all.
+    bool refused = changed.isEmpty();
+    if (changed.type == KEntitySegment::Line) {
+        refused = refused || highlightedSegment->length() + length <= 0;
+    } else if (changed.type == KEntitySegment::Arc) {
+        const KEntitySegment *h = highlightedSegment;
+        const double radius = std::hypot(h->start.x - h->center.x, h->start.y - h->center.y);
+        const double sweep = std::fabs(CalcDelta(direction(h->start, h->center),
+                                                 direction(h->end, h->center),
+                                                 iround(h->direction), false));
+        const double reached = sweep + length / radius;
+        refused = refused || !(reached > 0 && reached < 2 * M_PI);
+    }
+    if (refused) {
+        qCDebug(lcCad) << "doLengthen(): the segment's end would pass its other end" << length;
         return;
     }
     KCadUndoRecord *record = addUndo(1);
-    auto *s = new KEntitySegment(highlightedSegment);
+    auto *s = new KEntitySegment(&changed);
     deleteSegment(highlightedSegment, record);
     highlightedSegment = s;
     addSegmentPolyline(s, record);
-    const KPoint p = lengthenSegment->end;
-    bool pastTheOtherEnd = false;
-    if (s->type == KEntitySegment::Arc) {
-        const int dir = iround(s->direction);
-        const double a0 = direction(s->start, s->center), a1 = direction(s->end, s->center);
-        const double ap = direction(p, s->center);
-        const double sweep = std::fabs(CalcDelta(a0, a1, dir, false));
-        const double reached =
-            lengthenAtEnd ? CalcDelta(a0, ap, dir, false) : CalcDelta(ap, a1, dir, false);
-        pastTheOtherEnd = sign(length) * (std::fabs(reached) - sweep) < 0;
-    }
-    if (pastTheOtherEnd)
-        s->end = s->start;
-    else if (lengthenAtEnd)
-        s->end = p;
-    else
-        s->start = p;
     freeLengthenPreview();
     highlightedSegment = nullptr;
     update();

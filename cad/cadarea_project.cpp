@@ -6,10 +6,12 @@
 #include <cam/camcore.h>
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
+#include <core/kmessage.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,19 +129,40 @@ bool CADArea::saveJsonProject(QString name)
 bool CADArea::loadJsonProject(QString name)
 {
     qCDebug(lcCad) << "CADArea::loadJProject()" << name;
+    const QString notAProject = QStringLiteral("The file %1 is not a CAD project.").arg(name);
+    const QFileInfo info(name);
+    if (!info.exists()) {
+        qCWarning(lcCad) << "Couldn't open project file.";
+        progressEnd();
+        return false;
+    }
+    // A pipe, a device or a folder would block or never end; a file above the limit is not
+    // one the editor wrote. Either is refused before a byte is read.
+    if (!info.isFile() || info.size() > MaxProjectFileBytes) {
+        qCDebug(lcCad) << "CADArea::loadJProject(): not a regular file or too large:" << name
+                       << info.size();
+        kmessage(notAProject, 1);
+        progressEnd();
+        return false;
+    }
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcCad) << "Couldn't open project file.";
         progressEnd();
         return false;
     }
-    const QByteArray text = file.readAll();
+    const QByteArray text = file.read(MaxProjectFileBytes + 1);
     file.close();
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (!document.isObject()) {
+    const QJsonDocument document = text.size() > MaxProjectFileBytes
+                                       ? QJsonDocument()
+                                       : QJsonDocument::fromJson(text, &error);
+    // A project always holds the segment list, empty for an empty drawing: any other JSON
+    // (a settings file, a part) would only empty the drawing and its history.
+    if (!document.isObject() || !document.object().value(QStringLiteral("parts_list")).isArray()) {
         qCDebug(lcCad) << "CADArea::loadJProject(): not a project file:" << name
                        << error.errorString();
+        kmessage(notAProject, 1);
         progressEnd();
         return false;
     }

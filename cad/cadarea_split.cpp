@@ -380,7 +380,15 @@ void CADArea::splitCircleSegment(KEntitySegment *segment, QVector<point_angle_t 
         }
     }
     for (KEntitySegment *piece : qAsConst(pieces)) {
+        // fillBulge describes the shorter arc; a piece over half a turn keeps its own sweep,
+        // counter-clockwise from its start, in a bulge above 1.
+        const double sweep = CalcDelta(angleOf(piece->start, c), angleOf(piece->end, c), 1, false);
         piece->fillBulge();
+        if (sweep > M_PI) {
+            piece->type = KEntitySegment::Arc;
+            piece->direction = 1;
+            piece->bulge = std::tan(sweep / 4);
+        }
         addSegmentPolyline(piece, record);
     }
 }

@@ -13,14 +13,16 @@
 #include <QHash>
 #include <QPainter>
 #include <QPen>
+#include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 
 // Move, copy, mirror, rotation, scaling and deletion of the selection: each replaces the
-// selected one-segment polylines by transformed copies (a copy keeps them) in one recorded
-// step, and keeps the new segments selected.
+// polylines holding a selected segment by transformed copies (a copy keeps them) in one
+// recorded step, and keeps the new segments selected.
 
 namespace
 {
@@ -86,16 +88,20 @@ void CADArea::transformSelection(bool copy, const std::function<void(KEntitySegm
     PendingSegments pending(selectedList);
     selectedList.clear();
     clearCopySelection();
+    // A polyline goes whole: when one of its segments is selected, every segment of it is
+    // transformed and selected, so that a contour of several segments is never torn apart.
     int i = 0;
     while (i < polylines.size()) {
         KEntityPolyline *p = polylines.at(i);
-        if (p->segments.size() != 1) {
-            qCDebug(lcCad) << "POLYLINE SUPPOSED  1-SEGMENT" << p->segments.size();
-            ++i;
-            continue;
+        bool selected = false;
+        for (KEntitySegment *s : qAsConst(p->segments)) {
+            const int found = pending.find(s);
+            if (found >= 0) {
+                pending.take(found);
+                selected = true;
+            }
         }
-        const int found = pending.find(p->segments.first());
-        if (found < 0) {
+        if (!selected) {
             ++i;
             continue;
         }
@@ -105,10 +111,11 @@ void CADArea::transformSelection(bool copy, const std::function<void(KEntitySegm
             entities.adopt(p);
         }
         auto *n = new KEntityPolyline(p);
-        pending.take(found);
-        step(n->segments.first());
-        selectedList.append(n->segments.first());
-        copyList.append(n->segments.first());
+        for (KEntitySegment *s : qAsConst(n->segments)) {
+            step(s);
+            selectedList.append(s);
+            copyList.append(s);
+        }
         record->addList.append(n);
         polylines.append(n);
         entities.adopt(n);
@@ -118,7 +125,22 @@ void CADArea::transformSelection(bool copy, const std::function<void(KEntitySegm
 
 void CADArea::isolateAndCopy(QList<KEntitySegment *> &segments)
 {
-    for (KEntitySegment *s : qAsConst(segments)) {
+    // The preview shows what a transform moves: every segment of a polyline holding one of
+    // `segments`, then those in no polyline, each once.
+    QSet<KEntitySegment *> listed(segments.cbegin(), segments.cend());
+    QList<KEntitySegment *> shown;
+    for (KEntityPolyline *p : qAsConst(polylines)) {
+        const bool holds = std::any_of(p->segments.cbegin(), p->segments.cend(),
+                                       [&listed](KEntitySegment *s) { return listed.contains(s); });
+        if (holds)
+            shown += p->segments;
+    }
+    for (KEntitySegment *s : qAsConst(shown))
+        listed.remove(s);
+    for (KEntitySegment *s : qAsConst(segments))
+        if (listed.remove(s))
+            shown.append(s);
+    for (KEntitySegment *s : qAsConst(shown)) {
         auto *c = new KEntitySegment(s);
         ownedCopies.append(c);
         copyList.append(c);

@@ -5,6 +5,7 @@
 #include <cad/cadimageview.h>
 #include <cad/cadlogging.h>
 #include <core/gui/czelcolorcode.h>
+#include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <machine/cad_settings_t.h>
 #include <machine/zelcnc.h>
@@ -40,14 +41,29 @@ KXmlItem *buttonItem(const QString &xattr, const QString &images, const QString 
     return item;
 }
 
-// The size the file declares, read without decoding it; an unknown size or one above the
-// limit refuses the file before anything allocates its pixels.
-bool declaredSizeAllowed(const QString &file)
+// Why the panel does not read `file`, empty when it may: not a regular file, a size it does not
+// declare (not a picture, or one too damaged to say), or one above the limit. The size is
+// read without decoding, so nothing allocates the pixels of a refused picture.
+QString refusal(const QString &file)
 {
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("The picture %1 cannot be read: it is not a file.").arg(file);
     QImageReader reader(file);
     const QSize size = reader.size();
-    return size.isValid() && size.width() > 0 && size.height() > 0 &&
-           qint64(size.width()) * size.height() <= CADImage::maxImagePixels;
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+        return QStringLiteral("The picture %1 cannot be read: it is not a JPEG, PNG or BMP "
+                              "picture, or its header is damaged.")
+            .arg(file);
+    if (qint64(size.width()) * size.height() > CADImage::maxImagePixels)
+        return QStringLiteral("The picture %1 is not traced: it has more than %2 megapixels.")
+            .arg(file)
+            .arg(CADImage::maxImagePixels / 1000000);
+    return QString();
+}
+
+QString damaged(const QString &file)
+{
+    return QStringLiteral("The picture %1 cannot be read: it is damaged.").arg(file);
 }
 
 // Segments the traced contours would give: a contour of n > 1 points closed back to its first
@@ -239,25 +255,46 @@ void CADImage::fileDialogRejected()
 void CADImage::loadImage(QString name)
 {
     fileDialog = nullptr;
-    if (!QFileInfo(name).isFile()) {
+    if (!QFileInfo(name).isFile())
         qCDebug(lcCad) << "ERROR: Cannot open image file";
-        return;
-    }
     fileName = name;
-    readSourceImage();
-    updateImage2();
+    if (readSourceImage())
+        updateImage2();
 }
 
 bool CADImage::readSourceImage()
 {
-    if (!declaredSizeAllowed(fileName))
+    const QString why = refusal(fileName);
+    if (!why.isEmpty()) {
+        refusePicture(why);
         return false;
+    }
     QImage image(fileName);
-    if (image.isNull())
+    if (image.isNull()) {
+        refusePicture(damaged(fileName));
         return false;
+    }
     sourceImage = image;
     sourceView->setImage(&sourceImage);
     return true;
+}
+
+void CADImage::refusePicture(const QString &why)
+{
+    qCDebug(lcCad) << "ImageEmpty()" << why;
+    fileName.clear();
+    sourceImage = QImage();
+    resultImage = QImage();
+    sourceView->setImage(&sourceImage);
+    resultView->setImage(&resultImage);
+    // The preview records nothing: its drawing goes at once.
+    CADArea *area = previewArea->cadArea;
+    if (area->previewMode)
+        area->freeDrawing();
+    else
+        area->clearList();
+    area->update();
+    kmessage(why, 1);
 }
 
 void CADImage::updateImage1()
@@ -270,8 +307,8 @@ void CADImage::showEvent(QShowEvent *event)
     ZelItemsWidget::showEvent(event);
     if (fileName.isEmpty())
         return;
-    readSourceImage();
-    updateImage2();
+    if (readSourceImage())
+        updateImage2();
 }
 
 void CADImage::slotThresholdChanged(int)
@@ -321,15 +358,21 @@ int CADImage::kernelSize(int sigma)
 
 void CADImage::updateImage2()
 {
-    if (fileName.isEmpty() || !declaredSizeAllowed(fileName)) {
+    if (fileName.isEmpty()) {
         qCDebug(lcCad) << "ImageEmpty()";
+        return;
+    }
+    // The file may have changed since it was read.
+    const QString why = refusal(fileName);
+    if (!why.isEmpty()) {
+        refusePicture(why);
         return;
     }
     CADArea *area = previewArea->cadArea;
     try {
         const cv::Mat grey = cv::imread(fileName.toLocal8Bit().toStdString(), cv::IMREAD_GRAYSCALE);
         if (grey.empty()) {
-            qCDebug(lcCad) << "ImageEmpty()";
+            refusePicture(damaged(fileName));
             return;
         }
         const int k = kernelSize(sigma);
@@ -367,6 +410,7 @@ void CADImage::updateImage2()
         resultView->setImage(&resultImage);
     } catch (const cv::Exception &e) {
         qCDebug(lcCad) << "ImageEmpty()" << e.what();
+        refusePicture(damaged(fileName));
     }
 }
 

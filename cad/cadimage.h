@@ -97,8 +97,13 @@ protected:
 
 private:
     KXButton *makeSwitch(const QString &picture, int x, int y, void (CADImage::*slot)());
-    // sourceImage from fileName when its declared size is known and allowed.
+    // sourceImage from fileName when its declared size is known and allowed and it decodes;
+    // otherwise the picture is refused (refusePicture) and false.
     bool readSourceImage();
+    // A picture that is not read: the file name, both pictures and the preview's trace are
+    // dropped, so that nothing of an earlier picture can be taken for it, and `why` goes to
+    // the operator as a level-1 message.
+    void refusePicture(const QString &why);
     void showSwitch(KXButton *button, int value);
     void closePanel();
 };

@@ -3,8 +3,11 @@
 #include <cad/cadlogging.h>
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
+#include <core/kmessage.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <stb/stb_truetype.h>
 
@@ -342,17 +345,43 @@ KFont::~KFont()
 bool KFont::loadFont(const QString &path, double newSize, double newSpacing)
 {
     loaded = false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QString key = info.absoluteFilePath();
+    const FileStamp stamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
+    // A file refused before is not read again while it stays as it was.
+    const auto known = refusedFiles.constFind(key);
+    if (known != refusedFiles.constEnd() && known.value() == stamp)
+        return false;
+    refusedFiles.remove(key);
+    auto refuse = [this, &key, &stamp](const QString &why) {
+        qCDebug(lcCad) << "KFont::loadFont:" << why;
+        refusedFiles.insert(key, stamp);
+        fontData.clear();
+        kmessage(why, 1);
+        return false;
+    };
+    // A pipe or a device would block or never end.
+    if (!info.isFile())
+        return refuse(QStringLiteral("The font file %1 is not a regular file and is not read.")
+                          .arg(key));
+    if (info.size() > MaxFontFileBytes)
+        return refuse(QStringLiteral("The font file %1 is larger than %2 MB and is not read.")
+                          .arg(key)
+                          .arg(MaxFontFileBytes / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    fontData = file.readAll();
-    if (!fontFits(FontBytes(fontData))) {
+    fontData = file.read(MaxFontFileBytes + 1);
+    const QString damaged = QStringLiteral("The font file %1 is damaged and is not used.").arg(key);
+    if (fontData.size() > MaxFontFileBytes || !fontFits(FontBytes(fontData))) {
         qCDebug(lcCad) << "KFont::loadFont: the tables do not lie within the file" << path;
-        return false;
+        return refuse(damaged);
     }
     if (!stbtt_InitFont(&TTFont, reinterpret_cast<const unsigned char *>(fontData.constData()),
                         0))
-        return false;
+        return refuse(damaged);
     size = newSize;
     spacing = newSpacing;
     loaded = true;

@@ -4,6 +4,8 @@
 #include <nc/kpoint.h>
 
 #include <QByteArray>
+#include <QHash>
+#include <QPair>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -31,8 +33,11 @@ public:
     // Reads the TrueType file at `path` whole. A file that cannot be opened, whose tables do not
     // lie within its bytes (the table directory, the tables read, the cmap lookups of codes 0
     // to 255, the long metrics) or that the reader rejects leaves the font not loaded and gives
-    // false; a failed load also disables a font loaded before.
+    // false; a failed load also disables a font loaded before. A file that is not a regular
+    // file, is above MaxFontFileBytes or is damaged is refused with one level-1 message and
+    // not read again until its size or modification time changes.
     bool loadFont(const QString &path, double size, double spacing);
+    static constexpr qint64 MaxFontFileBytes = qint64(50) * 1024 * 1024;
     // Appends the text's closed outlines ("cad" polylines of lines, quadratic and cubic Bezier
     // segments) to `out`, which the caller owns. Layout 0 sets the characters along the
     // baseline, any other value every character at the origin for arc1 or arc2. Nothing while
@@ -63,4 +68,8 @@ public:
 
 private:
     void placeOnArc(double radius, double angle, double spacing, int side);
+
+    // Size and modification time (ms) of a refused file, by its absolute path.
+    using FileStamp = QPair<qint64, qint64>;
+    QHash<QString, FileStamp> refusedFiles;
 };

@@ -4,6 +4,8 @@
 #include <cad/cadleftbar.h>
 #include <core/kglobal.h>
 #include <machine/cad_settings_t.h>
+#include <screen/builtinfonts.h>
+#include <screen/klabel.h>
 #include <screen/kruler.h>
 #include <screen/kxbutton.h>
 #include <support/cadsegments.h>
@@ -13,6 +15,7 @@
 
 #include "../screen/windowshot.h"
 
+#include <QPainter>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +37,8 @@ private slots:
     void commandBarOnRectanglePage();
     void commandBarTextPage_data();
     void commandBarTextPage();
+    void commandBarTextFits_data();
+    void commandBarTextFits();
 
 private:
     QTemporaryDir m_profiles;
@@ -42,6 +47,8 @@ private:
 void TstCADAreaGui::initTestCase()
 {
     Q_INIT_RESOURCE(zelcnc);
+    // The bar's font comes with the program, regular and bold.
+    QCOMPARE(installBuiltInFonts(), 2);
     // The backup of the drawing hidden with its frame goes into a folder of the test's own.
     QVERIFY(m_profiles.isValid());
     kglobal.profilesRoot = m_profiles.path();
@@ -268,15 +275,27 @@ void TstCADAreaGui::leftBarAndFirstRectangle()
     PROBE(image, 20, 1, ground);
 }
 
-void TstCADAreaGui::commandBarOnRectanglePage()
+namespace
 {
-    CADdata = cad_settings_t();
-    FakeCADScreen screen;
+
+// A command bar filling the test screen at its design size of 1316 x 66, shown.
+CADCommandBar *showBarAtDesignSize(FakeCADScreen &screen)
+{
     screen.resize(1316, 66);
     auto *bar = new CADCommandBar(&screen, nullptr, false);
     bar->setGeometry(0, 0, 1316, 66);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    return QTest::qWaitForWindowExposed(&screen) ? bar : nullptr;
+}
+
+} // namespace
+
+void TstCADAreaGui::commandBarOnRectanglePage()
+{
+    CADdata = cad_settings_t();
+    FakeCADScreen screen;
+    CADCommandBar *bar = showBarAtDesignSize(screen);
+    QVERIFY(bar);
     bar->switchCommandMode(2);
     bar->mouseChanged(12.3456, -7.5);
 
@@ -368,6 +387,114 @@ void TstCADAreaGui::commandBarTextPage()
     QVERIFY(
         !near(image.pixelColor(left + list.center().x(), 2 + list.center().y()), skin, 2));
     PROBE(image, left + list.right() + 3, 2 + list.center().y(), skin);
+}
+
+namespace
+{
+
+// The columns `text` covers drawn alone in `font`, white on black, as the bar's labels draw it.
+int inkWidth(const QFont &font, const QString &text)
+{
+    QImage image(400, 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, 0, 400, 40), Qt::AlignCenter, text);
+    }
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) > 110) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+// Every text of a page against its own rectangle, at the bar's design size (pixels are design
+// units): the white labels and the cyan value fields, these showing "100.0000" and then
+// "131.4858". A text that is cut loses columns: its ink must be as wide as the same text drawn
+// alone in the same font (a column of antialiasing either way).
+void TstCADAreaGui::commandBarTextFits_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("rectangle") << 2 << QString();
+    QTest::newRow("polyline") << 3 << QString();
+    QTest::newRow("circle") << 4 << QString();
+    QTest::newRow("arc") << 5 << QString();
+    QTest::newRow("split") << 9 << QString();
+    QTest::newRow("spline") << 12 << QString();
+    QTest::newRow("guide line") << 14 << QString();
+    QTest::newRow("move") << 1 << QStringLiteral("buttonTranslate");
+    QTest::newRow("rotate") << 1 << QStringLiteral("buttonRotate");
+    QTest::newRow("scale") << 1 << QStringLiteral("buttonScale");
+    QTest::newRow("lengthen") << 1 << QStringLiteral("buttonCadLengthen");
+    QTest::newRow("offset") << 1 << QStringLiteral("buttonCadOffset");
+}
+
+void TstCADAreaGui::commandBarTextFits()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, tool);
+    CADdata = cad_settings_t();
+    FakeCADScreen screen;
+    CADCommandBar *bar = showBarAtDesignSize(screen);
+    QVERIFY(bar);
+    bar->switchCommandMode(mode);
+    if (!tool.isEmpty())
+        QVERIFY(QMetaObject::invokeMethod(bar, tool.toLatin1().constData()));
+    QCOMPARE(QFontInfo(bar->barFont).family(), QStringLiteral("Titillium Web"));
+
+    QList<KLabel *> shown;
+    for (KLabel *label : bar->findChildren<KLabel *>())
+        if (label->isVisibleTo(bar) && label->width() > 0)
+            shown.append(label);
+    QVERIFY(shown.size() >= 3);
+    for (const QString &value : {QStringLiteral("100.0000"), QStringLiteral("131.4858")}) {
+        for (KLabel *label : qAsConst(shown))
+            if (!bar->textLabels.contains(label))
+                label->setKText(value);
+        QImage image;
+        QTRY_VERIFY(!(image = bar->grab().toImage()).isNull());
+        for (KLabel *label : qAsConst(shown)) {
+            const bool field = !bar->textLabels.contains(label);
+            const QRect r(label->mapTo(bar, QPoint(0, 0)), label->size());
+            // Cyan ink for a field, white for a label; the grounds are dark.
+            auto ink = [field](const QColor &c) {
+                return field ? c.green() > 110 && c.blue() > 110 && c.red() < c.green() - 60
+                             : c.red() > 110 && c.green() > 110 && c.blue() > 110;
+            };
+            int first = -1, last = -1;
+            for (int x = r.left(); x <= r.right(); ++x)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    if (ink(image.pixelColor(x, y))) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+            const QString text = label->text();
+            const int wanted = inkWidth(label->font(), text);
+            const QString where =
+                QStringLiteral("\"%1\" in (%2, %3, %4 wide): ink %5 to %6, %7 wanted")
+                    .arg(text)
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(first)
+                    .arg(last)
+                    .arg(wanted);
+            QVERIFY2(first >= r.left() && last <= r.right(), qPrintable(where));
+            QVERIFY2(last - first + 1 >= wanted - 1, qPrintable(where));
+        }
+    }
 }
 
 ZEL_TEST(TstCADAreaGui)

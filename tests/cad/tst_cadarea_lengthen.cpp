@@ -77,8 +77,10 @@ void TstCADAreaLengthen::lengthenLine_data()
                                       << QPointF(-5, 0) << QPointF(10, 0) << true;
     QTest::newRow("-3 near the end") << -3.0 << QPointF(9.5, 0) << QPointF(7, 0)
                                      << QPointF(0, 0) << QPointF(7, 0) << true;
-    QTest::newRow("-10, the whole length") << -10.0 << QPointF(9.5, 0) << QPointF(0, 0)
-                                           << QPointF(0, 0) << QPointF(0, 0) << true;
+    QTest::newRow("-10, the whole length: nothing") << -10.0 << QPointF(9.5, 0) << QPointF(0, 0)
+                                                    << QPointF(0, 0) << QPointF(10, 0) << false;
+    QTest::newRow("-10 near the start: nothing") << -10.0 << QPointF(0.5, 0) << QPointF(10, 0)
+                                                 << QPointF(0, 0) << QPointF(10, 0) << false;
     QTest::newRow("-12, more than the length: nothing")
         << -12.0 << QPointF(9.5, 0) << QPointF(-2, 0) << QPointF(0, 0) << QPointF(10, 0)
         << false;
@@ -127,37 +129,62 @@ void TstCADAreaLengthen::lengthenLine()
 
 void TstCADAreaLengthen::lengthenArc_data()
 {
+    QTest::addColumn<double>("direction");
     QTest::addColumn<double>("length");
     QTest::addColumn<QPointF>("end");
-    // The counter-clockwise quarter of radius 10 from (10, 0) to (0, 10) about the origin.
-    QTest::newRow("by 10 pi / 2: a half circle") << 10 * M_PI / 2 << QPointF(-10, 0);
-    QTest::newRow("past the rest of the turn: the end onto the start")
-        << 10 * 3 * M_PI / 2 + 0.5 << QPointF(10, 0);
-    QTest::newRow("shortened by half") << -10 * M_PI / 4
-                                       << QPointF(10 * std::sqrt(0.5), 10 * std::sqrt(0.5));
+    QTest::addColumn<bool>("recorded");
+    // The counter-clockwise quarter of radius 10 from (10, 0) to (0, 10) about the origin, and
+    // the clockwise quarter from (-10, 0) to (0, 10): both end at (0, 10).
+    const double quarter = 10 * M_PI / 2;
+    QTest::newRow("ccw by 10 pi / 2: a half circle") << 1.0 << quarter << QPointF(-10, 0) << true;
+    QTest::newRow("ccw shortened by half")
+        << 1.0 << -quarter / 2 << QPointF(10 * std::sqrt(0.5), 10 * std::sqrt(0.5)) << true;
+    QTest::newRow("ccw round to its start: nothing") << 1.0 << 3 * quarter << QPointF(0, 10)
+                                                     << false;
+    QTest::newRow("ccw past its start: nothing") << 1.0 << 3 * quarter + 0.5 << QPointF(0, 10)
+                                                 << false;
+    QTest::newRow("ccw shortened by its sweep: nothing") << 1.0 << -quarter << QPointF(0, 10)
+                                                         << false;
+    QTest::newRow("ccw shortened by more: nothing") << 1.0 << -quarter - 1 << QPointF(0, 10)
+                                                    << false;
+    QTest::newRow("cw by 10 pi / 2: a half circle") << -1.0 << quarter << QPointF(10, 0) << true;
+    QTest::newRow("cw shortened by half")
+        << -1.0 << -quarter / 2 << QPointF(-10 * std::sqrt(0.5), 10 * std::sqrt(0.5)) << true;
+    QTest::newRow("cw past its start: nothing") << -1.0 << 3 * quarter + 0.5 << QPointF(0, 10)
+                                                << false;
+    QTest::newRow("cw shortened by more: nothing") << -1.0 << -quarter - 1 << QPointF(0, 10)
+                                                   << false;
 }
 
 void TstCADAreaLengthen::lengthenArc()
 {
+    QFETCH(double, direction);
     QFETCH(double, length);
     QFETCH(QPointF, end);
+    QFETCH(bool, recorded);
     CADArea area(nullptr);
     QVERIFY(showView(area));
     area.mode = 1;
     CADdata.select_mode = 11;
     CADdata.select_lengthen = length;
-    KEntitySegment *a = arc({10, 0}, {0, 10}, {0, 0}, 1, std::tan(M_PI / 8));
+    const KPoint start(10 * direction, 0);
+    KEntitySegment *a = arc(start, {0, 10}, {0, 0}, direction, direction * std::tan(M_PI / 8));
     addPolyline(area, {a});
-    // Near the end: the pixel of (0.9, 10), 0.04 off the arc.
-    move(area, pixelOf(0.9, 10));
+    const int records = CadUndoList.size();
+    // Near the end: the pixel of (0.9 * direction, 10), 0.04 off the arc.
+    move(area, pixelOf(0.9 * direction, 10));
     QCOMPARE(area.highlightedSegment, a);
     QCOMPARE(area.lengthenAtEnd, 1);
-    press(area, pixelOf(0.9, 10));
+    press(area, pixelOf(0.9 * direction, 10));
+    QCOMPARE(area.polylines.size(), 1);
     const KEntitySegment *result = area.polylines.first()->segments.first();
     QCOMPARE(result->type, int(KEntitySegment::Arc));
-    QCOMPARE_AT(result->start, QPointF(10, 0));
+    QCOMPARE_AT(result->start, QPointF(start.x, start.y));
     QCOMPARE_AT(result->end, end);
     QCOMPARE_AT(result->center, QPointF(0, 0));
+    QCOMPARE(result->direction, direction);
+    QCOMPARE(CadUndoList.size(), records + (recorded ? 1 : 0));
+    QCOMPARE(result == a, !recorded);
 }
 
 void TstCADAreaLengthen::tinyLengthDropsThePreview()

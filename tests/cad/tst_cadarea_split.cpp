@@ -30,6 +30,7 @@ private slots:
     void splitLeavesLinesAndArcs_data();
     void splitLeavesLinesAndArcs();
     void crossingLines();
+    void longCirclePieceKeepsItsSweep();
     void touchingLinesComeBackWhole();
     void crossingOnTheEdgeOfABox_data();
     void crossingOnTheEdgeOfABox();
@@ -187,6 +188,68 @@ void TstCADAreaSplit::crossingLines()
     QCOMPARE(CadUndoList.size(), records + 1);
     QVERIFY(CadUndoList.last()->addList.isEmpty());
     QVERIFY(CadUndoList.last()->delList.isEmpty());
+}
+
+// The circle of radius 5 about the origin cut by the line y = 4.9: the crossings
+// (±sqrt(0.99), 4.9) leave a piece of 2·asin(sqrt(0.99) / 5) ≈ 22.96° above the line and one
+// of ≈ 337.04° below it, both counter-clockwise. Their bulges are tan(sweep / 4): ≈ 0.1005 and
+// ≈ 9.9499; dragging an end onto itself, saving and loading keep the centre at the origin.
+void TstCADAreaSplit::longCirclePieceKeepsItsSweep()
+{
+    CADArea area(nullptr);
+    QVERIFY(showView(area));
+    addPolyline(area, {circle(0, 0, 5)});
+    KEntitySegment *cut = line(-10, 4.9, 10, 4.9);
+    addPolyline(area, {cut});
+    area.highlightedSegment = cut;
+    area.doIntersectionSegment();
+    const double shortSweep = 2 * std::asin(std::sqrt(0.99) / 5);
+    const double longSweep = 2 * M_PI - shortSweep;
+    KEntitySegment *longPiece = nullptr;
+    int arcs = 0;
+    for (KEntitySegment *s : drawnSegments(area)) {
+        if (s->type != KEntitySegment::Arc)
+            continue;
+        ++arcs;
+        QCOMPARE(s->direction, 1.0);
+        QCOMPARE_CUT(s->center, 0, 0);
+        if (s->start.x > 0) { // from (sqrt(0.99), 4.9) counter-clockwise over the top
+            QVERIFY(std::fabs(s->bulge - std::tan(shortSweep / 4)) < 1e-9);
+        } else {
+            QVERIFY2(std::fabs(s->bulge - std::tan(longSweep / 4)) < 1e-7,
+                     qPrintable(QString::number(s->bulge)));
+            longPiece = s;
+        }
+    }
+    QCOMPARE(arcs, 2);
+    QVERIFY(longPiece);
+    QVERIFY(std::fabs(longPiece->bulge - 9.9499) < 1e-4);
+
+    // Its end dragged onto itself: the arc stays where it was.
+    area.selectedList = {longPiece};
+    area.vertexState = 4;
+    area.moveVertex(longPiece->end.x, longPiece->end.y);
+    QCOMPARE_CUT(longPiece->center, 0, 0);
+    QCOMPARE(longPiece->direction, 1.0);
+
+    // Saved and read back: the same sweep, and the same drag keeps it.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("circle.json"));
+    QVERIFY(area.saveJsonProject(file));
+    CADArea loaded(nullptr);
+    QVERIFY(loaded.loadJsonProject(file));
+    KEntitySegment *back = nullptr;
+    for (KEntitySegment *s : drawnSegments(loaded))
+        if (s->type == KEntitySegment::Arc && s->start.x < 0)
+            back = s;
+    QVERIFY(back);
+    QVERIFY(std::fabs(back->bulge - std::tan(longSweep / 4)) < 1e-7);
+    QCOMPARE(back->direction, 1.0);
+    loaded.selectedList = {back};
+    loaded.vertexState = 4;
+    loaded.moveVertex(back->end.x, back->end.y);
+    QCOMPARE_CUT(back->center, 0, 0);
 }
 
 void TstCADAreaSplit::touchingLinesComeBackWhole()

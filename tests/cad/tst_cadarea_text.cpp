@@ -7,6 +7,7 @@
 #include <support/cadview.h>
 #include <support/fontfolder.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 
@@ -294,11 +295,13 @@ void TstCADAreaText::failures_data()
     QTest::addColumn<QString>("fontName");
     QTest::addColumn<double>("size");
     QTest::addColumn<bool>("logged");
-    QTest::newRow("missing font") << QStringLiteral("missing.ttf") << 2.0 << true;
-    QTest::newRow("a folder for the font") << QStringLiteral("folder.ttf") << 2.0 << true;
-    QTest::newRow("not a font") << QStringLiteral("text.ttf") << 2.0 << true;
-    QTest::newRow("size 0") << QStringLiteral("DejaVuSans.ttf") << 0.0 << false;
-    QTest::newRow("negative size") << QStringLiteral("DejaVuSans.ttf") << -0.01 << false;
+    // Operator messages over two repaints: a refused file is named once.
+    QTest::addColumn<int>("messages");
+    QTest::newRow("missing font") << QStringLiteral("missing.ttf") << 2.0 << true << 0;
+    QTest::newRow("a folder for the font") << QStringLiteral("folder.ttf") << 2.0 << true << 1;
+    QTest::newRow("not a font") << QStringLiteral("text.ttf") << 2.0 << true << 1;
+    QTest::newRow("size 0") << QStringLiteral("DejaVuSans.ttf") << 0.0 << false << 0;
+    QTest::newRow("negative size") << QStringLiteral("DejaVuSans.ttf") << -0.01 << false << 0;
 }
 
 // Nothing but the cross, and Return adds an empty step.
@@ -307,6 +310,7 @@ void TstCADAreaText::failures()
     QFETCH(QString, fontName);
     QFETCH(double, size);
     QFETCH(bool, logged);
+    QFETCH(int, messages);
     Folder folder;
     QVERIFY(folder.ok);
     QVERIFY(QDir(folder.dir.path()).mkpath(QStringLiteral("fonts/folder.ttf")));
@@ -322,7 +326,12 @@ void TstCADAreaText::failures()
     CADdata.font_size = size;
     area.text = QStringLiteral("AB");
     LogCapture log;
+    MessageCollector posted;
     const QImage image = area.grab().toImage();
+    area.grab();
+    QCOMPARE(posted.texts().size(), messages);
+    for (const MessageCollector::Message &m : posted.messages())
+        QCOMPARE(m.level, 1);
     QCOMPARE(log.contains(QStringLiteral("ERROR::CADFont::load_font fonts/") + fontName), logged);
     if (logged)
         QVERIFY(!area.font.loaded);

@@ -6,12 +6,12 @@
 #include <machine/cad_settings_t.h>
 #include <support/cadsegments.h>
 #include <support/cadview.h>
-#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 using namespace cadsegments;
 using namespace cadview;
@@ -36,7 +36,8 @@ private slots:
     void scale_data();
     void scale();
     void firstEqualSegmentIsTaken();
-    void faceCornerStays();
+    void wholePolylineIsTransformed_data();
+    void wholePolylineIsTransformed();
     void deleteHoveredThenTheRest();
 
 private:
@@ -296,23 +297,120 @@ void TstCADAreaTransform::firstEqualSegmentIsTaken()
     QCOMPARE(CadUndoList.last()->delList.first()->segments.first(), first);
 }
 
-void TstCADAreaTransform::faceCornerStays()
+// A 10 x 10 rectangle whose top left corner is rounded with radius 2, as one polyline of five
+// segments; the operations and where they take a point, worked by hand.
+void TstCADAreaTransform::wholePolylineIsTransformed_data()
 {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("allSelected");
+    // 2 move by (20, 0); 3 copy by (20, 0); 4 mirror across the middle of the selection's
+    // extent (x = 5 for all, x = 1 for the fillet); 6 typed 90 degrees about (0, 0); 7 scale by
+    // 2 about the middle of the extent ((5, 5) for all, (1, 9) for the fillet).
+    for (int op : {2, 3, 4, 6, 7}) {
+        QTest::addRow("%d, all selected", op) << op << true;
+        QTest::addRow("%d, the fillet selected", op) << op << false;
+    }
+}
+
+void TstCADAreaTransform::wholePolylineIsTransformed()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, allSelected);
     CADArea area(nullptr);
     area.mode = 1;
-    KEntitySegment *corner = line(0, 0, 1, 0);
-    addPolyline(area, {line(-1, 0, 0, 0), corner, line(1, 0, 1, 1)});
-    area.selectSegment(corner);
-    LogCapture log;
-    CADdata.select_translate_x = 4;
-    CADdata.select_translate_y = 4;
-    chooseSubMode(area, 2);
-    area.updateSelectTranslateX();
-    area.updateSelectTranslateY();
-    QVERIFY(log.contains(QStringLiteral("POLYLINE SUPPOSED  1-SEGMENT 3")));
-    QCOMPARE_XY(corner->start, 0, 0);
-    QCOMPARE(area.polylines.size(), 1);
-    QVERIFY(area.selectedList.isEmpty());
+    KEntitySegment *fillet = arc({2, 10}, {0, 8}, {2, 8}, 1, std::tan(M_PI / 8));
+    const QList<KEntitySegment *> original = {line(0, 0, 10, 0), line(10, 0, 10, 10),
+                                              line(10, 10, 2, 10), fillet, line(0, 8, 0, 0)};
+    KEntityPolyline *rectangle = addPolyline(area, original);
+    addPolyline(area, {line(30, 30, 40, 30)}); // not selected: stays
+    if (allSelected) {
+        for (KEntitySegment *s : original)
+            area.selectSegment(s);
+    } else {
+        area.selectSegment(fillet);
+    }
+    QVector<KEntitySegment> before;
+    for (KEntitySegment *s : original)
+        before.append(KEntitySegment(s));
+    const int records = CadUndoList.size();
+
+    chooseSubMode(area, operation);
+    if (operation == 2 || operation == 3) {
+        // The preview while the move is placed: copies of the whole rectangle.
+        QCOMPARE(area.copyList.size(), 5);
+        for (int k = 0; k < 5; ++k) {
+            QVERIFY(area.copyList.at(k) != original.at(k));
+            QCOMPARE_XY(area.copyList.at(k)->start, before.at(k).start.x, before.at(k).start.y);
+        }
+    }
+    std::function<KPoint(KPoint)> map;
+    switch (operation) {
+    case 2:
+    case 3:
+        CADdata.select_translate_x = 20;
+        CADdata.select_translate_y = 0;
+        area.updateSelectTranslateX();
+        area.updateSelectTranslateY();
+        map = [](KPoint p) { return KPoint(p.x + 20, p.y); };
+        break;
+    case 4:
+        map = [allSelected](KPoint p) { return KPoint((allSelected ? 10 : 2) - p.x, p.y); };
+        break;
+    case 6:
+        area.moveStart = area.moveCurrent = KPoint(0, 0);
+        CADdata.select_rotate_angle = 90;
+        area.updateSelectionRotation();
+        map = [](KPoint p) { return KPoint(-p.y, p.x); };
+        break;
+    case 7:
+        CADdata.select_scale = 2;
+        area.updateSelectionScale();
+        map = [allSelected](KPoint p) {
+            return allSelected ? KPoint(2 * p.x - 5, 2 * p.y - 5)
+                               : KPoint(2 * p.x - 1, 2 * p.y - 9);
+        };
+        break;
+    }
+
+    QCOMPARE(CadUndoList.size(), records + 1);
+    KCadUndoRecord *record = CadUndoList.last();
+    QCOMPARE(record->addList.size(), 1);
+    QCOMPARE(record->delList.size(), operation == 3 ? 0 : 1);
+    QCOMPARE(area.polylines.size(), operation == 3 ? 3 : 2);
+    QCOMPARE(area.polylines.contains(rectangle), operation == 3);
+    KEntityPolyline *moved = record->addList.first();
+    QVERIFY(area.polylines.contains(moved));
+    QCOMPARE(moved->segments.size(), 5);
+    QCOMPARE(area.selectedList, moved->segments);
+    for (int k = 0; k < 5; ++k) {
+        const KEntitySegment *s = moved->segments.at(k);
+        const KPoint start = map(before.at(k).start);
+        const KPoint end = map(before.at(k).end);
+        QCOMPARE_XY(s->start, start.x, start.y);
+        QCOMPARE_XY(s->end, end.x, end.y);
+        // Still one closed contour.
+        QCOMPARE_XY(s->end, moved->segments.at((k + 1) % 5)->start.x,
+                    moved->segments.at((k + 1) % 5)->start.y);
+    }
+    const KEntitySegment *a = moved->segments.at(3);
+    const KPoint centre = map(KPoint(2, 8));
+    QCOMPARE_XY(a->center, centre.x, centre.y);
+    QCOMPARE(a->direction, operation == 4 ? -1.0 : 1.0);
+    // The fillet still bulges away from the rectangle: its middle lies outside the chord.
+    const KPoint middle = map(KPoint(2 - 2 * M_SQRT1_2, 8 + 2 * M_SQRT1_2));
+    const double r = std::hypot(a->start.x - a->center.x, a->start.y - a->center.y);
+    QVERIFY(std::fabs(std::hypot(middle.x - a->center.x, middle.y - a->center.y) - r) < 1e-9);
+    QVERIFY(a->isPointInsideArc(middle.x, middle.y));
+    // The polyline that was not selected did not move.
+    QCOMPARE_XY(area.polylines.at(operation == 3 ? 1 : 0)->segments.first()->start, 30, 30);
+
+    // One undo gives the rectangle back as it was.
+    area.doUndo();
+    QCOMPARE(area.polylines.size(), 2);
+    QVERIFY(area.polylines.contains(rectangle));
+    QCOMPARE(rectangle->segments, original);
+    for (int k = 0; k < 5; ++k)
+        QCOMPARE_XY(original.at(k)->start, before.at(k).start.x, before.at(k).start.y);
 }
 
 void TstCADAreaTransform::deleteHoveredThenTheRest()

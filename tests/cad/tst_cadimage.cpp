@@ -10,6 +10,7 @@
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
 #include <support/fakecadscreen.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <opencv2/core/types.hpp>
@@ -121,8 +122,8 @@ private slots:
     void fullImageGivesRectInUnits();
     void traceBound_data();
     void traceBound();
-    void refusedFilesChangeNothing_data();
-    void refusedFilesChangeNothing();
+    void refusedFilesClearThePanel_data();
+    void refusedFilesClearThePanel();
     void previewRecordsNothing();
     void acceptingEmitsInOrder();
     void acceptingStoresSwitches();
@@ -336,15 +337,21 @@ void TstCADImage::traceBound()
              polylines == 0);
 }
 
-void TstCADImage::refusedFilesChangeNothing_data()
+void TstCADImage::refusedFilesClearThePanel_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    const QString file = QStringLiteral("file");
+    const QString notAPicture =
+        QStringLiteral("it is not a JPEG, PNG or BMP picture, or its header is damaged.");
     // A PNG signature and header chunk declaring 50,000 x 50,000 grey pixels, its CRC-32 at the
     // end, and nothing more.
-    QTest::newRow("50000 x 50000 PNG") << QByteArray(
-        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\xc3\x50\x00\x00"
-        "\xc3\x50\x08\x00\x00\x00\x00\x6e\xc4\x62\x16",
-        33);
+    QTest::newRow("50000 x 50000 PNG")
+        << QByteArray("\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00"
+                      "\xc3\x50\x00\x00\xc3\x50\x08\x00\x00\x00\x00\x6e\xc4\x62\x16",
+                      33)
+        << file << QStringLiteral("cannot be read: ") + notAPicture;
     // 8000 x 6000 = 48 megapixels, above the 40 allowed: a valid black picture the decoders
     // would read whole.
     QImage large(8000, 6000, QImage::Format_Grayscale8);
@@ -353,41 +360,74 @@ void TstCADImage::refusedFilesChangeNothing_data()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     large.save(&buffer, "PNG");
-    QTest::newRow("48 megapixel PNG") << png;
-    QTest::newRow("not an image") << QByteArray("G0 X10 Y10\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("48 megapixel PNG")
+        << png << file << QStringLiteral("is not traced: it has more than 40 megapixels.");
+    QTest::newRow("not an image") << QByteArray("G0 X10 Y10\n") << file
+                                  << QStringLiteral("cannot be read: ") + notAPicture;
+    QTest::newRow("empty") << QByteArray() << file
+                           << QStringLiteral("cannot be read: ") + notAPicture;
+    // A good 40 x 30 PNG cut after its header chunk.
+    QByteArray good;
+    QBuffer goodBuffer(&good);
+    goodBuffer.open(QIODevice::WriteOnly);
+    blackWith(40, 30, QRect(10, 5, 20, 15)).save(&goodBuffer, "PNG");
+    QTest::newRow("cut after its header") << good.left(40) << file
+                                          << QStringLiteral("cannot be read: ") + notAPicture;
+    // Its pixels' data spoilt: the size reads, the pixels do not.
+    QByteArray spoilt = good;
+    const int data = spoilt.indexOf("IDAT") + 4;
+    for (int i = data; i < spoilt.size() - 16; ++i)
+        spoilt[i] = char(0xa5);
+    QTest::newRow("pixels spoilt") << spoilt << file
+                                   << QStringLiteral("cannot be read: it is damaged.");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("missing")
+                             << QStringLiteral("cannot be read: it is not a file.");
+    QTest::newRow("a directory") << QByteArray() << QStringLiteral("directory")
+                                 << QStringLiteral("cannot be read: it is not a file.");
 }
 
-void TstCADImage::refusedFilesChangeNothing()
+void TstCADImage::refusedFilesClearThePanel()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
     auto panel = shownPanel();
     QVERIFY(panel);
     panel->loadImage(save(blackWith(40, 30, QRect(10, 5, 20, 15)), QStringLiteral("good.png")));
-    const QStringList before = drawing(panel->previewArea->cadArea);
-    QCOMPARE(before.size(), 4);
-    const QImage source = panel->sourceImage;
-    const QImage result = panel->resultImage;
+    QCOMPARE(drawing(panel->previewArea->cadArea).size(), 4);
+    QVERIFY(!panel->sourceImage.isNull() && !panel->resultImage.isNull());
 
     const QString bad = m_dir.filePath(QStringLiteral("bad.png"));
-    QFile file(bad);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    QFile::remove(bad);
+    QDir(bad).removeRecursively();
+    if (kind == QLatin1String("file")) {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(bad));
+    }
+    MessageCollector messages;
     LogCapture log;
     panel->loadImage(bad);
-    QVERIFY(log.captured.contains(QStringLiteral("ImageEmpty()")));
-    QCOMPARE(drawing(panel->previewArea->cadArea), before);
-    QCOMPARE(panel->sourceImage, source);
-    QCOMPARE(panel->resultImage, result);
+    QDir(bad).removeRecursively();
+    QVERIFY(!log.captured.filter(QStringLiteral("ImageEmpty()")).isEmpty());
+    // Nothing of the good picture stays to be taken for the refused one.
+    QVERIFY(drawing(panel->previewArea->cadArea).isEmpty());
+    QVERIFY(panel->sourceImage.isNull());
+    QVERIFY(panel->resultImage.isNull());
     QCOMPARE(panel->sourceView->image, &panel->sourceImage);
     QCOMPARE(panel->resultView->image, &panel->resultImage);
-
-    // A missing file: its own line, and the file name stays.
-    log.captured.clear();
-    panel->loadImage(m_dir.filePath(QStringLiteral("none.png")));
-    QVERIFY(log.captured.contains(QStringLiteral("ERROR: Cannot open image file")));
-    QCOMPARE(panel->fileName, bad);
+    QVERIFY(panel->fileName.isEmpty());
+    QCOMPARE(messages.texts(), QStringList(QStringLiteral("The picture %1 %2").arg(bad, why)));
+    QCOMPARE(messages.messages().first().level, 1);
+    // Shown again, the panel reads nothing and says nothing more.
+    messages.clear();
+    panel->hide();
+    panel->show();
+    panel->updateImage2();
+    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(drawing(panel->previewArea->cadArea).isEmpty());
 }
 
 void TstCADImage::previewRecordsNothing()

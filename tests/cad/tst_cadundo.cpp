@@ -7,6 +7,7 @@
 #include <machine/zelguineighbours.h>
 #include <nc/kimport2d.h>
 #include <support/cadsegments.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <tests/machine/quietdialogs.h>
 
@@ -18,6 +19,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace cadsegments;
 
@@ -471,27 +473,57 @@ void TstCADUndo::missingFileChangesNothing()
 void TstCADUndo::unparsableFileChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("empty file") << QByteArray();
-    QTest::newRow("cut short") << QByteArray("{\"parts_list\": [");
-    QTest::newRow("an array") << QByteArray("[{\"parts_list\": []}]");
-    QTest::newRow("a number") << QByteArray("12");
+    QTest::addColumn<QString>("kind");
+    const QString file = QStringLiteral("file");
+    QTest::newRow("empty file") << QByteArray() << file;
+    QTest::newRow("cut short") << QByteArray("{\"parts_list\": [") << file;
+    QTest::newRow("an array") << QByteArray("[{\"parts_list\": []}]") << file;
+    QTest::newRow("a number") << QByteArray("12") << file;
+    QTest::newRow("an object without parts_list") << QByteArray("{\"version\": 3}") << file;
+    QTest::newRow("only guide lines") << QByteArray("{\"xline_list\": []}") << file;
+    QTest::newRow("parts_list not an array") << QByteArray("{\"parts_list\": {}}") << file;
+    // Refused before reading: a read of these would block, never end or fill the memory.
+    QTest::newRow("a FIFO") << QByteArray() << QStringLiteral("fifo");
+    QTest::newRow("/dev/zero") << QByteArray() << QStringLiteral("device");
+    QTest::newRow("a directory") << QByteArray() << QStringLiteral("directory");
+    QTest::newRow("above 512 MiB") << QByteArray() << QStringLiteral("huge");
 }
 
 void TstCADUndo::unparsableFileChangesNothing()
 {
     QFETCH(QByteArray, bytes);
-    const QString name = m_root.path() + QStringLiteral("/bad.ucad");
-    writeFile(name, bytes);
+    QFETCH(QString, kind);
+    // Every file the test makes or takes away lies in a folder of its own.
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    QString name = own.filePath(QStringLiteral("bad.ucad"));
+    if (kind == QLatin1String("file")) {
+        writeFile(name, bytes);
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        name = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(name));
+    } else {
+        // Sparse: no disk used, and never read.
+        QFile huge(name);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(CADArea::MaxProjectFileBytes + 1));
+    }
+    MessageCollector messages;
     CADArea area(nullptr);
     KEntityPolyline *kept = addPolyline(area, {line(0, 0, 1, 0)});
     area.xlineList = {{{1, 1}, {2, 2}}};
     KCadUndoRecord *step = area.addUndo(11);
     step->addList.append(kept);
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("not a project file"));
     QVERIFY(!area.loadJsonProject(name));
     QCOMPARE(area.polylines, QList<KEntityPolyline *>({kept}));
     QCOMPARE(area.xlineList.size(), 1);
     QCOMPARE(CadUndoList, QList<KCadUndoRecord *>({step}));
+    QCOMPARE(messages.texts(),
+             QStringList(QStringLiteral("The file %1 is not a CAD project.").arg(name)));
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 void TstCADUndo::badRecordsAreSkipped()

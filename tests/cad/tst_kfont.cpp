@@ -2,9 +2,13 @@
 #include <cad/kfont.h>
 #include <cam/kentitysegment.h>
 #include <support/fontfolder.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QtTest>
+#include <sys/stat.h>
 
 #include <stb/stb_truetype.h>
 
@@ -33,6 +37,8 @@ private slots:
     void damagedFonts_data();
     void damagedFonts();
     void damagedComposite();
+    void refusedOnceUntilChanged_data();
+    void refusedOnceUntilChanged();
     void twoFonts();
 };
 
@@ -419,6 +425,77 @@ void TstKFont::damagedFonts()
     OwnedOutline out;
     font.renderText(QStringLiteral("AéB"), out.list, 0);
     QVERIFY(out.list.isEmpty());
+}
+
+// A damaged font, one above 50 MB and a FIFO in "fonts": each refused with one level-1 message,
+// then refused without being read while it stays as it was (a good font written over the
+// damaged one with its size and time kept still is refused), and read again once it changes.
+void TstKFont::refusedOnceUntilChanged_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("damaged") << QStringLiteral("damaged")
+                             << QStringLiteral("is damaged and is not used.");
+    QTest::newRow("above 50 MB") << QStringLiteral("huge")
+                                 << QStringLiteral("is larger than 50 MB and is not read.");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo")
+                            << QStringLiteral("is not a regular file and is not read.");
+}
+
+void TstKFont::refusedOnceUntilChanged()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    Folder folder;
+    QVERIFY(folder.ok);
+    const QByteArray good = fontBytes();
+    const QString path = folder.dir.path() + QStringLiteral("/fonts/bad.ttf");
+    if (kind == QLatin1String("damaged")) {
+        // The same size as the good font: 'glyf' placed past the end.
+        QByteArray b = good;
+        put32(b, tableEntry(b, "glyf") + 8, quint32(b.size()) - 16);
+        folder.write(QStringLiteral("bad.ttf"), b);
+    } else if (kind == QLatin1String("huge")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(good);
+        QVERIFY(file.resize(KFont::MaxFontFileBytes + 1)); // sparse past the font
+    } else {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    const QDateTime written = QFileInfo(path).lastModified();
+    MessageCollector messages;
+    KFont font;
+    QVERIFY(font.loadFont(folder.font(), 2, 1));
+    for (int repaint = 0; repaint < 3; ++repaint) {
+        QVERIFY(!font.loadFont(QStringLiteral("fonts/bad.ttf"), 2, 1));
+        QVERIFY(!font.loaded);
+    }
+    QCOMPARE(messages.texts(), QStringList(QStringLiteral("The font file %1 %2").arg(path, why)));
+    QCOMPARE(messages.messages().first().level, 1);
+    messages.clear();
+    if (kind == QLatin1String("damaged")) {
+        // Good bytes of the same size with the old time: not read, so still refused.
+        folder.write(QStringLiteral("bad.ttf"), good);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(!font.loadFont(QStringLiteral("fonts/bad.ttf"), 2, 1));
+        // A new time: read again, and good now.
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written.addSecs(5), QFileDevice::FileModificationTime));
+        file.close();
+    } else {
+        QVERIFY(QFile::remove(path));
+        folder.write(QStringLiteral("bad.ttf"), good);
+    }
+    QVERIFY(font.loadFont(QStringLiteral("fonts/bad.ttf"), 2, 1));
+    QVERIFY(font.loaded);
+    OwnedOutline out;
+    font.renderText(QStringLiteral("A"), out.list, 0);
+    QCOMPARE(out.list.size(), 2);
+    QVERIFY(messages.texts().isEmpty());
 }
 
 // A composite glyph naming itself gives no outline; the font and its other glyphs stay.
