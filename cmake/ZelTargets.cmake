@@ -11,18 +11,6 @@ if(ZEL_LLD_TESTS)
     check_linker_flag(CXX -fuse-ld=lld ZEL_HAVE_LLD)
 endif()
 
-# zel_test_debug_info(target): in RelWithDebInfo a test or fuzz file carries line tables only
-# (-g1: functions and lines, no variables or types), which saves a fifth of its compile time.
-# GCC generates the same code at every debug level, so the product code a test file compiles
-# into its program (the inline functions and templates of the product's headers) is the same;
-# the product libraries keep their full debug information. A target that reuses a precompiled
-# set needs the set's owner compiled alike (a set is only valid at one debug level).
-function(zel_test_debug_info target)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
-    endif()
-endfunction()
-
 # zel_test_linker(target): a test or fuzz program links with lld when there is one.
 function(zel_test_linker target)
     if(ZEL_LLD_TESTS AND ZEL_HAVE_LLD)
@@ -131,7 +119,6 @@ function(zel_add_test name)
     target_link_libraries(${name} PRIVATE zel_test_support ${ARG_LIBS} Qt5::Test)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})
-    zel_test_debug_info(${name})
     zel_test_linker(${name})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
