@@ -465,6 +465,18 @@ void TstCNCView::hotKeysOfTheWindow()
     QVERIFY(work);
     QTest::keyClick(work, Qt::Key_F11);
     QCOMPARE(cnc->getFVariable(7001), 2.0);
+    // A key the window's own keys know (A resets the program state) goes no further once a
+    // hot key took it.
+    KXmlItem reset;
+    reset.setAttribute(QStringLiteral("name"), QStringLiteral("count-a"));
+    reset.setAttribute(QStringLiteral("hotkey"), QStringLiteral("a"));
+    reset.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
+    cnc->configItems.append(reset);
+    cnc->parseHotKeys();
+    cnc->setVariable(6063, 5);
+    QTest::keyClick(&window, Qt::Key_A);
+    QCOMPARE(cnc->getFVariable(7001), 3.0);
+    QCOMPARE(cnc->getIVariable(6063), 5);
 }
 
 void TstCNCView::profileChange()
