@@ -405,16 +405,33 @@ void TstKTabPlcBuilder::sendChecksFirmwareForCalls()
     QVERIFY(page->functionCallSeen());
     QVERIFY(rig.cnc->deviceCommands().isEmpty());
 
-    // The flag stays: an image without calls is checked as well.
+    // A build-all of an image without calls clears the flag: the image flashes on 15.036.
     QVERIFY(rig.write("plc/hard/M10.plc", GoodProgram));
     page->hide();
     page->show();
     page->buildAll();
+    QVERIFY(!page->functionCallSeen());
+    page->sendPLC();
+    QCOMPARE(page->pageBox()->style(), 4);
+    QCOMPARE(boxText(4), FlashingText);
+    QCOMPARE(romWrites(rig.cnc->deviceCommands()).size(), 1);
+    while (page->burnTimer()->isActive() || page->burnEndTimer()->isActive()) {
+        if (!fireTimer(page->burnTimer()))
+            fireTimer(page->burnEndTimer());
+    }
+    rig.cnc->clearTrace();
+
+    // With calls again the flag is set at the build, whatever a build elsewhere left in the
+    // compiler's counter; 15.037 runs them.
+    QVERIFY(rig.write("plc/hard/M10.plc", CallProgram));
+    page->hide();
+    page->show();
+    page->buildAll();
+    QVERIFY(page->functionCallSeen());
+    KPLCBuilder::setCompilerOptions(false, false, false, false, false);
     page->sendPLC();
     QCOMPARE(boxText(1), CallsText);
     QVERIFY(rig.cnc->deviceCommands().isEmpty());
-
-    // 15.037 runs calls.
     rig.cnc->boardFirmwareVersion = 15.037;
     page->sendPLC();
     QCOMPARE(page->pageBox()->style(), 4);
