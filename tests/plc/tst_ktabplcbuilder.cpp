@@ -77,6 +77,7 @@ private slots:
     void aliasesAreSavedAndShown();
     void loadedFileKeepsItsName();
     void unwritableFileIsReported();
+    void saveMakesTheMissingFolder();
     void addBoxNames_data();
     void addBoxNames();
     void buildCurrentSource();
@@ -210,6 +211,29 @@ void TstKTabPlcBuilder::unwritableFileIsReported()
     QVERIFY(QFileInfo(path).isDir());
     // The edit stays in memory.
     QCOMPARE(rig.builder()->sources().last()->name, QStringLiteral("M10"));
+}
+
+// A profile without "plc/soft" (the factory profile): the soft-PLC page makes the folder when
+// it saves, so the program is on disk and a page made after a restart finds it.
+void TstKTabPlcBuilder::saveMakesTheMissingFolder()
+{
+    PlcPageRig rig;
+    QVERIFY(!QFileInfo::exists(rig.path("plc/soft")));
+    {
+        auto page = shownPage(KTabPlcBuilder::SoftPlc);
+        page->addSource();
+        answerInputBox(*page, "follow");
+        page->editor->setPlainText(
+            QStringLiteral("main()\n{\n gvarset(7001, gvarget(7000));\n};\n"));
+        MessageCollector messages;
+        page->saveSources();
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(" | ")));
+    }
+    QCOMPARE(rig.read("plc/soft/FOLLOW.plc"),
+             QByteArray("main()\n{\n gvarset(7001, gvarget(7000));\n};\n"));
+    auto again = shownPage(KTabPlcBuilder::SoftPlc);
+    QCOMPARE(again->sourceList->count(), 1);
+    QCOMPARE(again->sourceList->item(0)->text(), QStringLiteral("FOLLOW"));
 }
 
 void TstKTabPlcBuilder::addBoxNames_data()
