@@ -445,11 +445,14 @@ void TstCNCView::hotKeysOfTheWindow()
     QVERIFY(startWindow(window));
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     QVERIFY(cnc);
-    KXmlItem item;
-    item.setAttribute(QStringLiteral("name"), QStringLiteral("count-f11"));
-    item.setAttribute(QStringLiteral("hotkey"), QStringLiteral("F11"));
-    item.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
-    cnc->configItems.append(item);
+    // F11, and A (which the window's own keys reset the program state with), count 7001.
+    for (const char *key : {"F11", "a"}) {
+        KXmlItem item;
+        item.setAttribute(QStringLiteral("name"), QStringLiteral("count-") + QLatin1String(key));
+        item.setAttribute(QStringLiteral("hotkey"), QLatin1String(key));
+        item.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
+        cnc->configItems.append(item);
+    }
     cnc->parseHotKeys();
     cnc->setVariable(7001, 0);
     // The hot keys wait for a configured board; the presses below run without the event loop.
@@ -467,14 +470,7 @@ void TstCNCView::hotKeysOfTheWindow()
     QVERIFY(work);
     QTest::keyClick(work, Qt::Key_F11);
     QCOMPARE(cnc->getFVariable(7001), 2.0);
-    // A key the window's own keys know (A resets the program state) goes no further once a
-    // hot key took it.
-    KXmlItem reset;
-    reset.setAttribute(QStringLiteral("name"), QStringLiteral("count-a"));
-    reset.setAttribute(QStringLiteral("hotkey"), QStringLiteral("a"));
-    reset.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
-    cnc->configItems.append(reset);
-    cnc->parseHotKeys();
+    // A key the window's own keys know goes no further once a hot key took it.
     cnc->setVariable(6063, 5);
     QTest::keyClick(&window, Qt::Key_A);
     QCOMPARE(cnc->getFVariable(7001), 3.0);
