@@ -53,7 +53,10 @@ bool WorkView::hotKeys(QKeyEvent *event)
     ZelCNC *cnc = core();
     if (!cnc)
         return false;
-    cnc->checkHotKeys(event);
+    // A press the profile's hot keys took goes no further: Right bound to X+ would jog twice,
+    // G bound to "player-stop" would start the job it has just stopped.
+    if (cnc->checkHotKeys(event))
+        return true;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_F10 &&
         !(mods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))

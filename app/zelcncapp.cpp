@@ -11,9 +11,9 @@
 #include <core/profilearchive.h>
 #include <core/version.h>
 #include <machine/interface_state_t.h>
+#include <machine/zelcnc.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
-#include <machine/zelcnc.h>
 #include <motion/csoftlimitschecker.h>
 #include <process/kcutcharts.h>
 #include <screen/kmessagebox.h>
@@ -402,10 +402,14 @@ bool ZelCNCApp::commonKeyRelease(QKeyEvent *event)
 void ZelCNCApp::keyPressEvent(QKeyEvent *event)
 {
     qDebug() << "void ZelCNCApp::keyPressEvent()" << event->key();
-    // The hot keys first, as the work screen and the settings tab do. A key that reached the
-    // work screen never gets here: the screen container takes every key its pages leave.
-    if (ZelCNC *cnc = coreObject())
-        cnc->checkHotKeys(event);
+    // The hot keys first, as the work screen and the settings tab do; a press they take goes
+    // no further. A key that reached the work screen never gets here: the screen container
+    // takes every key its pages leave.
+    ZelCNC *cnc = coreObject();
+    if (cnc && cnc->checkHotKeys(event)) {
+        event->accept();
+        return;
+    }
     if (m_view && !commonKeyPress(event))
         QCoreApplication::sendEvent(m_view, event);
     event->accept();

@@ -19,6 +19,8 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <motion/cmoving.h>
+#include <plc/gui/kimporthardplcwidget.h>
+#include <plc/gui/ktabplcbuilder.h>
 #include <plc/kplcbuilder.h>
 #include <plc/softplcmachine.h>
 #include <plc/zelplccompiler.h>
@@ -35,7 +37,10 @@
 #include <screen/dirviewdialogbase.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k2tabadcjog.h>
+#include <settings/k2tabgamepad.h>
 #include <settings/ktabconfig.h>
+#include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
 #include <settings/zelconnectionitem.h>
 #include <views/guiturnbudget.h>
@@ -242,6 +247,48 @@ bool askCurrentProfile(const QString &notice)
     }
 }
 
+// The settings pages of the jog, the PLC and the panels, as a settings window makes them.
+static void setSettingsPageFactories(bool installed)
+{
+    using Maker = QWidget *(*)(QWidget *);
+    const std::pair<const char *, Maker> pages[] = {
+        {KTabConfig::AdcJogPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabADCJog(parent); }},
+        {KTabConfig::HardPlcPageName,
+         [](QWidget *parent) -> QWidget * {
+             return new KTabPlcBuilder(parent, KTabPlcBuilder::HardPlc);
+         }},
+        {KTabConfig::HardPlcTemplatesPageName,
+         [](QWidget *parent) -> QWidget * {
+             // The templates load into the hard-PLC page the same window made before.
+             const QList<KTabPlcBuilder *> builders =
+                 parent ? parent->findChildren<KTabPlcBuilder *>() : QList<KTabPlcBuilder *>();
+             for (KTabPlcBuilder *builder : builders)
+                 if (builder->kind() == KTabPlcBuilder::HardPlc)
+                     return new KImportHardPLCWidget(parent, builder);
+             return nullptr;
+         }},
+        {KTabConfig::SoftPlcPageName,
+         [](QWidget *parent) -> QWidget * {
+             return new KTabPlcBuilder(parent, KTabPlcBuilder::SoftPlc);
+         }},
+        {KTabConfig::KeyPanelPageName,
+         [](QWidget *parent) -> QWidget * { return new KTabKeyPanel(parent); }},
+        {KTabConfig::GamepadPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
+    };
+    for (const auto &page : pages) {
+        ZelViewFactories::Factory factory;
+        if (installed) {
+            const Maker make = page.second;
+            factory = [make](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) {
+                return make(parent);
+            };
+        }
+        ZelViewFactories::setFactory(QLatin1String(page.first), factory);
+    }
+}
+
 void setPanelViewFactories(bool installed)
 {
     ZelViewFactories::Factory tools;
@@ -281,6 +328,7 @@ void setPanelViewFactories(bool installed)
     ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermComPageName), supplyCom);
     ZelViewFactories::setFactory(QLatin1String(KTabConfig::HyperthermDiagnosePageName),
                                  supplyDiagnose);
+    setSettingsPageFactories(installed);
     ZelViewFactories::Factory materialList;
     if (installed)
         materialList = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {

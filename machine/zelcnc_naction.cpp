@@ -14,7 +14,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 const int GVarShiftIndicator = 7388;
 const int GVarCtrlIndicator = 7389;
@@ -26,12 +27,11 @@ const char AxisLetters[] = "XYZABCUVW";
 // release of their own (jogs, simulations) and the unknown ones are not press-only.
 bool pressOnly(int action)
 {
-    return (action >= 100 && action <= 117) || (action >= 120 && action <= 133)
-        || action == 235 || action == 236 || action == 356 || action == 357
-        || (action >= 400 && action <= 403) || (action >= 407 && action <= 422)
-        || (action >= 500 && action <= 505 && action != 502) || (action >= 550 && action <= 552)
-        || action == 651 || (action >= 660 && action <= 665) || (action >= 700 && action <= 702)
-        || action == 860 || action == 861;
+    return (action >= 100 && action <= 117) || (action >= 120 && action <= 133) || action == 235 ||
+           action == 236 || action == 356 || action == 357 || (action >= 400 && action <= 403) ||
+           (action >= 407 && action <= 422) || (action >= 500 && action <= 505 && action != 502) ||
+           (action >= 550 && action <= 552) || action == 651 || (action >= 660 && action <= 665) ||
+           (action >= 700 && action <= 702) || action == 860 || action == 861;
 }
 
 bool hasText(const QString *parameter)
@@ -42,11 +42,10 @@ bool hasText(const QString *parameter)
 // The message suffix of the G-variable actions 800 to 808.
 const char *gvariableSuffix(int action)
 {
-    static const char *const Suffixes[] = {" GVARIABLE_SWITCH", " GVARIABLE_TOGGLE",
-                                           " GVARIABLE_CHANGE", " GVARIABLE_CLEAR",
-                                           " GVARIABLE_SET",    " GVARIABLE_VSET",
-                                           " GVARIABLE_VSET",   " GVARIABLE_INC",
-                                           " GVARIABLE_DEC"};
+    static const char *const Suffixes[] = {
+        " GVARIABLE_SWITCH", " GVARIABLE_TOGGLE", " GVARIABLE_CHANGE",
+        " GVARIABLE_CLEAR",  " GVARIABLE_SET",    " GVARIABLE_VSET",
+        " GVARIABLE_VSET",   " GVARIABLE_INC",    " GVARIABLE_DEC"};
     return Suffixes[action - NACTION_GVARIABLE_SWITCH];
 }
 
@@ -55,8 +54,11 @@ const char *gvariableSuffix(int action)
 void ZelCNC::runAdvancedConfig()
 {
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
-    if (!dialogs || !dialogs->runAdvancedConfig(false))
-        qDebug().noquote() << "NAction 121: no settings window";
+    if (dialogs && dialogs->runAdvancedConfig(false))
+        return;
+    // Without the settings window its pages are the settings tab's: the tab is shown.
+    qDebug().noquote() << "NAction 121: no settings window, the settings tab shown";
+    emit showCfg();
 }
 
 bool ZelCNC::toggleRegisteredControl(const char *name)
@@ -404,13 +406,14 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
         return;
     case NACTION_PENDANT_MUL_INC:
         qDebug().noquote() << "case NACTION_PENDANT_MUL_INC:";
-        if (::xhc && (::xhc->multiplier == 1 || ::xhc->multiplier == 10 || ::xhc->multiplier == 100))
+        if (::xhc &&
+            (::xhc->multiplier == 1 || ::xhc->multiplier == 10 || ::xhc->multiplier == 100))
             ::xhc->multiplier *= 10;
         return;
     case NACTION_PENDANT_MUL_DEC:
         qDebug().noquote() << "case NACTION_PENDANT_MUL_DEC:";
-        if (::xhc
-            && (::xhc->multiplier == 10 || ::xhc->multiplier == 100 || ::xhc->multiplier == 1000))
+        if (::xhc &&
+            (::xhc->multiplier == 10 || ::xhc->multiplier == 100 || ::xhc->multiplier == 1000))
             ::xhc->multiplier /= 10;
         return;
     case NACTION_PENDANT_AXIS_LOOP:
@@ -529,9 +532,9 @@ void ZelCNC::applyNAction(int action, bool released, const QString *parameter, b
     case NACTION_RUN_NUMPAD:
         if (!given)
             return;
-        if (text.startsWith(QLatin1String("direct-run:"))
-            || text.startsWith(QLatin1String("direct-plc:"))
-            || text.startsWith(QLatin1String("cnc-gvariable-")))
+        if (text.startsWith(QLatin1String("direct-run:")) ||
+            text.startsWith(QLatin1String("direct-plc:")) ||
+            text.startsWith(QLatin1String("cnc-gvariable-")))
             numpadBox(text);
         else
             qDebug().noquote() << ">>>NACTION-RUN-NUMPAD:" << text;
@@ -782,8 +785,8 @@ void ZelCNC::applyGVariableAction(int action, const QString *parameter)
     const auto wrong = [&]() { kmessage(tr("Error:Wrong Parameter for") + suffix, 1); };
 
     // The actions that take "number/value".
-    if (action == NACTION_GVARIABLE_SWITCH || action == NACTION_GVARIABLE_CHANGE
-        || action == NACTION_GVARIABLE_VSET || action == NACTION_GVARIABLE_VBOX) {
+    if (action == NACTION_GVARIABLE_SWITCH || action == NACTION_GVARIABLE_CHANGE ||
+        action == NACTION_GVARIABLE_VSET || action == NACTION_GVARIABLE_VBOX) {
         if (action == NACTION_GVARIABLE_VBOX)
             qDebug().noquote() << "case NACTION_GVARIABLE_VBOX:" << text;
         const QStringList parts = text.split(QLatin1Char('/'));

@@ -483,7 +483,9 @@ int ZelCNC::burnRomFS()
     const int size = romBlockSize();
     if (!m_romFile.isOpen()) {
         m_romSector = quint16(RomFlashOffset / size);
-        if (!RomImage::open(m_romFile, romImagePath()))
+        // An image the flash cannot hold, or with a short last block, is refused whole before
+        // its first block: the board would keep half an image.
+        if (!RomImage::open(m_romFile, romImagePath(), size))
             return 0;
     }
     const QByteArray data = m_romFile.read(size);

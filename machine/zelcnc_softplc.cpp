@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <algorithm>
 #include <cstring>
@@ -52,10 +53,9 @@ plc_soft_record_t *ZelCNC::findSoftPLC(const QString &name) const
 void ZelCNC::addSoftPLCRecord(const QByteArray &code, const QString &name)
 {
     if (code.size() > plc_soft_record_t::ProgramSize) {
-        kmessage(tr("Soft PLC program too long: %1 (%2 bytes, at most 2048)")
-                     .arg(name)
-                     .arg(code.size()),
-                 1);
+        kmessage(
+            tr("Soft PLC program too long: %1 (%2 bytes, at most 2048)").arg(name).arg(code.size()),
+            1);
         return;
     }
     const bool handler = name.startsWith(QLatin1String(EventPrefix));
@@ -213,6 +213,10 @@ void ZelCNC::addPLCTemplate(const QString &name)
         return;
     }
     if (QFile::exists(path))
+        return;
+    // A profile without the folder runs no soft PLC: its handlers are simply missing, which is
+    // no error (every job start and end would log one).
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
         return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {

@@ -25,6 +25,8 @@ enum : int {
     CmdEndOfProgram = 16,
     CmdGlue = 32,
     CmdAxisShift = 40,
+    // The step move of the boards from firmware 15.035 on: a 40-bit speed word.
+    CmdWideAxisShift = 44,
     CmdPause = 47,
     CmdSetPosition = 80,
     CmdFeedOverride = 83,
@@ -311,10 +313,13 @@ void CPrivodSimulator::dispatchFrame(const CPrivodCmd &frame, int payloadLength)
         ParseBlock(payload, payloadLength);
         SendCmdData();
         break;
-    case CmdAxisShift: {
-        const int axis = payload[9];
+    case CmdAxisShift:
+    case CmdWideAxisShift: {
+        // Speed and acceleration words, the axis, the distance in steps.
+        const int at = code == CmdWideAxisShift ? 10 : 9;
+        const int axis = payload[at];
         if (axis < Axes)
-            model->ShiftAxis(axis, qint64(int32At(payload + 10)) * (qint64(1) << 24));
+            model->ShiftAxis(axis, qint64(int32At(payload + at + 1)) * (qint64(1) << 24));
         else
             qWarning() << "PrivodSimulator: axis shift of no axis" << axis;
         FillCoord();

@@ -51,9 +51,11 @@ public:
         NameSize = 32,
         StatusLength = 15 + 4 * Axes,
         AckLength = 12,
-        // The firmware the version answer reports: 15.030.
-        FirmwareMajor = 15,
-        FirmwareMinor = 30,
+        // The firmware the version answer reports: 17.101, that of the newest boards the
+        // program speaks to (their fast flashing and every PLC instruction included), so that
+        // what works on the simulator works on them.
+        FirmwareMajor = 17,
+        FirmwareMinor = 101,
         // The state byte of the status while the path is held.
         StatePaused = 22,
         Systems = 10,

@@ -8,16 +8,32 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool RomImage::open(QFile &file, const QString &path)
+bool RomImage::open(QFile &file, const QString &path, int blockSize)
 {
     file.setFileName(path);
+    const QFileInfo info(path);
     QString error;
-    if (!QFileInfo::exists(path))
+    if (!info.exists()) {
         error = QCoreApplication::translate("RomImage", "Error:File does not exist");
-    else if (!file.open(QIODevice::ReadOnly))
+    } else if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        // Only a regular file is opened: the open of a FIFO waits for a writer.
         error = QCoreApplication::translate("RomImage", "Error opening File");
+    } else if (file.size() > MaxBytes) {
+        error = QCoreApplication::translate(
+                    "RomImage", "Error:PLC disk image larger than the board's flash (%1 bytes, "
+                                "at most %2)")
+                    .arg(file.size())
+                    .arg(MaxBytes);
+    } else if (blockSize > 0 && file.size() % blockSize != 0) {
+        error = QCoreApplication::translate(
+                    "RomImage", "Error:PLC disk image not a whole number of %1-byte blocks "
+                                "(%2 bytes)")
+                    .arg(blockSize)
+                    .arg(file.size());
+    }
     if (error.isEmpty())
         return true;
+    file.close();
     const QString text = error + QStringLiteral(": ") + path;
     kmessage(text, 1);
     qDebug().noquote() << text;

@@ -14,9 +14,16 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     if (QWidget *page =
             ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
         addTab(page, tr("Cutcharts"));
-    for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName})
-        if (QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr))
-            addTab(page, tr(name));
+    for (const char *name :
+         {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName, HardPlcPageName,
+          HardPlcTemplatesPageName, SoftPlcPageName, KeyPanelPageName, GamepadPageName}) {
+        QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
+        if (!page)
+            continue;
+        addTab(page, tr(name));
+        if (name == HardPlcPageName)
+            m_plcPage = page;
+    }
 }
 
 void KTabConfig::selectCnc()
@@ -26,7 +33,10 @@ void KTabConfig::selectCnc()
 
 void KTabConfig::selectPlc()
 {
-    setCurrentIndex(0);
+    if (m_plcPage)
+        setCurrentWidget(m_plcPage);
+    else
+        setCurrentIndex(0);
 }
 
 void KTabConfig::selectLog()

@@ -5,10 +5,13 @@
 class MessageWidget;
 
 // KTabConfig: the settings page of the screen container. So far it holds its log tab, a
-// MessageWidget, and the settings pages that later folders register with ZelViewFactories:
-// "Cutcharts" (of the group "Technology", after "Gas/Oxyfuel"), "Hypertherm Communication" and
-// "Hypertherm Diagnostics", each on a tab of its name. selectCnc and selectPlc have
-// no tab of their own yet and show the first tab. GUI thread.
+// MessageWidget, and the settings pages that this folder and later ones register with
+// ZelViewFactories, each made once on a tab of its name, in this order: "Cutcharts" (of the
+// group "Technology", after "Gas/Oxyfuel"), "Hypertherm Communication", "Hypertherm
+// Diagnostics", then "Jog through ADC inputs", the PLC pages "Hardware PLC", "Hardware PLC
+// Templates" (made after the page it loads into) and "Software PLC", and the panel pages
+// "Operator Panel" and "Gamepad". selectPlc shows the hard-PLC builder page; selectCnc has no
+// tab of its own yet and shows the first tab. GUI thread.
 class KTabConfig : public QTabWidget
 {
     Q_OBJECT
@@ -19,6 +22,13 @@ public:
     // The factory names and tab titles of the power-supply pages.
     static constexpr const char *HyperthermComPageName = "Hypertherm Communication";
     static constexpr const char *HyperthermDiagnosePageName = "Hypertherm Diagnostics";
+    // The factory names and tab titles of the jog, PLC and panel pages.
+    static constexpr const char *AdcJogPageName = "Jog through ADC inputs";
+    static constexpr const char *HardPlcPageName = "Hardware PLC";
+    static constexpr const char *HardPlcTemplatesPageName = "Hardware PLC Templates";
+    static constexpr const char *SoftPlcPageName = "Software PLC";
+    static constexpr const char *KeyPanelPageName = "Operator Panel";
+    static constexpr const char *GamepadPageName = "Gamepad";
 
     // The log tab, then a tab for each registered settings page.
     explicit KTabConfig(QWidget *parent = nullptr);
@@ -37,4 +47,6 @@ protected:
 
 private:
     MessageWidget *m_log = nullptr;
+    // The hard-PLC builder page, when one was made.
+    QWidget *m_plcPage = nullptr;
 };

@@ -63,6 +63,9 @@ public:
     QList<QPushButton *> nameButtons;
     QList<ZelLabel *> titleLabels;
 
+    // The hard-PLC builder page the templates load into.
+    KTabPlcBuilder *builderPage() const { return m_builderPage; }
+
 public slots:
     void selectSource(int index);
     void loadFiles();

@@ -215,6 +215,9 @@ private:
     void stopFlash(const QString &message);
     // Saves the image of a successful build-all; false when it could not be written.
     bool saveImage();
+    // After a build-all that made the image: the function-call flag set when the image holds
+    // call instructions, cleared when it holds none.
+    void noteFunctionCalls();
 
     static ZelCNC *core();
     static KPLCBuilder *builder();

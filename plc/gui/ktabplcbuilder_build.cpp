@@ -200,6 +200,13 @@ void KTabPlcBuilder::buildCurrentSource()
     build(m_selected, false);
 }
 
+void KTabPlcBuilder::noteFunctionCalls()
+{
+    // The image just built decides, not an earlier one: once its sources have no calls left,
+    // a board older than the call instructions takes it again.
+    m_functionCall = PLC_Compiler && PLC_Compiler->functionCounter() != 0;
+}
+
 bool KTabPlcBuilder::saveImage()
 {
     KPLCBuilder *plcBuilder = builder();
@@ -246,6 +253,7 @@ void KTabPlcBuilder::buildAll()
     if (image && !saveImage())
         return;
     m_romImageBuilt = true;
+    noteFunctionCalls();
 }
 
 void KTabPlcBuilder::buildAllShadow()
@@ -277,6 +285,7 @@ void KTabPlcBuilder::buildAllShadow()
     if (!saveImage())
         return;
     m_romImageBuilt = true;
+    noteFunctionCalls();
     qDebug().noquote() << "Shadow-Build::All OK";
     openBox(QStringLiteral("\n") + tr("PLC disk image reflashing process...") +
                 QStringLiteral("\n"),

@@ -13,7 +13,9 @@
 #include <screen/slabel.h>
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -279,6 +281,9 @@ void KTabPlcBuilder::showSelected(QListWidget *list, int row)
 bool KTabPlcBuilder::writeFile(const QString &path, const QString &text, const char *debugTag,
                                bool textMode)
 {
+    // The kind's folder may be missing (the factory profile has no "plc/soft"): it is made, or
+    // the edit would be lost.
+    QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
     if (textMode)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the main window, its tab bar and the panels' default player buttons
-into art/, and lists them in zelcnc.qrc between the picture markers. Run from resources/:
+"""Writes the pictures of the main window, its tab bar, the panels' default player buttons and
+the buttons of the PLC and key panel settings pages into art/, and lists them in zelcnc.qrc between the picture markers. Run from resources/:
 python3 tools/make-pictures.py
 
 The button pictures are 40 x 40 drawings in the line colour placeholder "#abcdef", which the
@@ -124,6 +124,40 @@ svg("player-step", fill("M11 10 L25 20 L11 30 Z") + rect(26, 10, 4, 20))
 svg("player-step_back", fill("M29 10 L15 20 L29 30 Z") + rect(10, 10, 4, 20))
 svg("player-nc-reset", arc_arrow(20, 21, 11, 60, 330, 6) + rect(18.5, 16, 3, 10))
 
+
+# The PLC builder pages, the template page and the key panel: save, build, add, remove, save
+# all, build all, send the image, undo, add a row and remove a row.
+def floppy(x, y, w, h):
+    """A floppy disk outlined at (x, y), w by h, its shutter and its label."""
+    return (stroke(f"M{x} {y} L{x + w - 5} {y} L{x + w} {y + 5} L{x + w} {y + h} L{x} {y + h} Z") +
+            rect(x + 5, y, w - 11, h * 0.28) +
+            stroke(f"M{x + 4} {y + h} L{x + 4} {y + h * 0.58} L{x + w - 4} {y + h * 0.58} "
+                   f"L{x + w - 4} {y + h}", 2))
+
+
+def hammer(dx, dy, scale=1.0):
+    """A hammer, its head up right, its handle down left."""
+    def p(x, y):
+        return f"{dx + x * scale:.2f} {dy + y * scale:.2f}"
+    return (fill(f"M{p(18, 11)} L{p(26, 3)} L{p(35, 12)} L{p(27, 20)} Z") +
+            stroke(f"M{p(24, 15)} L{p(7, 32)}", 4.5 * scale))
+
+
+svg("plc/save", floppy(8, 7, 24, 26))
+svg("plc/save-all", stroke("M14 4 L31 4 L36 9 L36 26", 2.2) + floppy(5, 11, 24, 25))
+svg("plc/build", hammer(0, 2))
+svg("plc/build-all", hammer(8, -1, 0.8) + rect(5, 28, 30, 2.5) + rect(5, 33, 30, 2.5) +
+    rect(5, 23, 12, 2.5))
+svg("plc/send",  # the image going down into the board's chip
+    stroke("M20 3 L20 14", 3) + fill("M13.5 11 L20 18.5 L26.5 11 Z") + rect(10, 21, 20, 12, 2) +
+    "".join(rect(12.5 + 6 * i, 34, 2.5, 4) for i in range(3)))
+svg("plc/_plus", stroke("M10 5 L24 5 L30 11 L30 35 L10 35 Z") + stroke("M24 5 L24 11 L30 11", 2) +
+    stroke("M20 16 L20 29 M13.5 22.5 L26.5 22.5", 3))
+svg("recycle/_delete", stroke("M8 11 L32 11") + stroke("M16 11 L16 6.5 L24 6.5 L24 11", 2.2) +
+    stroke("M11 11 L13 34 L27 34 L29 11") + stroke("M17 16 L17 29 M23 16 L23 29", 2))
+svg("edit/undo", arc_arrow(21, 22, 11, -40, 170, 6))
+svg("_plus", stroke("M20 8 L20 32 M8 20 L32 20", 4))
+svg("check/cancel", stroke("M10 10 L30 30 M30 10 L10 30", 4))
 
 # The window icon: a dark tile with the cutting head and its path.
 def icon_pixel(x, y):

@@ -11,6 +11,7 @@
 #include <motion/cmoving.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
+#include <plc/gui/ktabplcbuilder.h>
 #include <screen/hmistyle.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
@@ -60,6 +61,7 @@ private slots:
     void jogKeyAutoRepeat();
     void keyboardKeys();
     void hotKeysOfTheWindow();
+    void settingsKeysShowTheSettingsTab();
     void profileChange();
     void profileRestore();
     void widthCutToTheScreen();
@@ -443,11 +445,14 @@ void TstCNCView::hotKeysOfTheWindow()
     QVERIFY(startWindow(window));
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
     QVERIFY(cnc);
-    KXmlItem item;
-    item.setAttribute(QStringLiteral("name"), QStringLiteral("count-f11"));
-    item.setAttribute(QStringLiteral("hotkey"), QStringLiteral("F11"));
-    item.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
-    cnc->configItems.append(item);
+    // F11, and A (which the window's own keys reset the program state with), count 7001.
+    for (const char *key : {"F11", "a"}) {
+        KXmlItem item;
+        item.setAttribute(QStringLiteral("name"), QStringLiteral("count-") + QLatin1String(key));
+        item.setAttribute(QStringLiteral("hotkey"), QLatin1String(key));
+        item.setAttribute(QStringLiteral("action"), QStringLiteral("cnc-gvariable-inc-7001"));
+        cnc->configItems.append(item);
+    }
     cnc->parseHotKeys();
     cnc->setVariable(7001, 0);
     // The hot keys wait for a configured board; the presses below run without the event loop.
@@ -465,6 +470,39 @@ void TstCNCView::hotKeysOfTheWindow()
     QVERIFY(work);
     QTest::keyClick(work, Qt::Key_F11);
     QCOMPARE(cnc->getFVariable(7001), 2.0);
+    // A key the window's own keys know goes no further once a hot key took it.
+    cnc->setVariable(6063, 5);
+    QTest::keyClick(&window, Qt::Key_A);
+    QCOMPARE(cnc->getFVariable(7001), 3.0);
+    QCOMPARE(cnc->getIVariable(6063), 5);
+}
+
+// Alt+F9 on the work screen shows the settings tab, whose pages the start's factories make;
+// the PLC selection shows the hard-PLC builder page on it.
+void TstCNCView::settingsKeysShowTheSettingsTab()
+{
+    setPanelViewFactories(true);
+    {
+        ZelCNCApp window{QString()};
+        QVERIFY(startWindow(window));
+        CNCView *view = window.mainView();
+        QVERIFY(view->cfgView);
+        QWidget *work = nullptr;
+        for (WorkView *page : view->findChildren<WorkView *>())
+            if (page->isVisible())
+                work = page;
+        QVERIFY(work);
+        QVERIFY(view->currentPage() != view->cfgView);
+        QTest::keyClick(work, Qt::Key_F9, Qt::AltModifier);
+        QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+        view->go2work();
+        window.selectPlc();
+        QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->cfgView));
+        auto *plc = qobject_cast<KTabPlcBuilder *>(view->cfgView->currentWidget());
+        QVERIFY(plc);
+        QCOMPARE(plc->kind(), int(KTabPlcBuilder::HardPlc));
+    }
+    setPanelViewFactories(false);
 }
 
 void TstCNCView::profileChange()

@@ -8,11 +8,13 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <plc/gui/kimporthardplcwidget.h>
+#include <plc/gui/ktabplcbuilder.h>
 #include <process/gui/k2tabcutcharts.h>
-#include <process/gui/ktabhyperthermcom.h>
-#include <process/gui/ktabhyperthermdiagnose.h>
 #include <process/gui/kcutchartview.h>
 #include <process/gui/ktabcutchart.h>
+#include <process/gui/ktabhyperthermcom.h>
+#include <process/gui/ktabhyperthermdiagnose.h>
 #include <process/gui/ktorchview.h>
 #include <process/gui/laserrampview.h>
 #include <process/gui/srampplotview.h>
@@ -22,7 +24,10 @@
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelviewfactories.h>
+#include <settings/k2tabadcjog.h>
+#include <settings/k2tabgamepad.h>
 #include <settings/ktabconfig.h>
+#include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
 #include <support/itemattributes.h>
 #include <support/testfiles.h>
@@ -199,13 +204,29 @@ void TstWorkViewFill::cutchartViewVersions()
     }
 }
 
-// The settings tab holds the cut chart settings page and the two power-supply pages through
-// the factories the start installs; without them, the log tab alone.
+// The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
+// page, the PLC pages and the panel pages through the factories the start installs, each once;
+// without them, the log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 4);
+        QCOMPARE(tab.count(), 10);
+        QVERIFY(qobject_cast<K2TabADCJog *>(tab.widget(4)));
+        auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
+        QVERIFY(hard);
+        QCOMPARE(hard->kind(), int(KTabPlcBuilder::HardPlc));
+        auto *templates = qobject_cast<KImportHardPLCWidget *>(tab.widget(6));
+        QVERIFY(templates);
+        QCOMPARE(templates->builderPage(), hard);
+        auto *soft = qobject_cast<KTabPlcBuilder *>(tab.widget(7));
+        QVERIFY(soft);
+        QCOMPARE(soft->kind(), int(KTabPlcBuilder::SoftPlc));
+        QVERIFY(qobject_cast<KTabKeyPanel *>(tab.widget(8)));
+        QVERIFY(qobject_cast<K2TabGamepad *>(tab.widget(9)));
+        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 2);
+        tab.selectPlc();
+        QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));
         QCOMPARE(tab.tabText(1), QString("Cutcharts"));
         auto *page = qobject_cast<K2TabCutcharts *>(tab.widget(1));
         QVERIFY(page);

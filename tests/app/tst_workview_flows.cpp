@@ -30,8 +30,8 @@
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
-#include <views/ncview.h>
 #include <views/nclistview.h>
+#include <views/ncview.h>
 
 #include <QDir>
 #include <QLineEdit>
@@ -70,6 +70,8 @@ private slots:
     void viewKeys_data();
     void viewKeys();
     void jogAndFakeMoving();
+    void hotKeyJogsOneStep();
+    void hotKeyStopStartsNothing();
     void resetKey();
     void typingKeepsKeys_data();
     void typingKeepsKeys();
@@ -89,6 +91,11 @@ private:
     QString writeJob(const QString &name, const QByteArray &text);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
     static void release(QWidget *page, int key);
+    // The profile's hot keys Right (X+, its release the X stop) and G ("player-stop") on the
+    // started window, the board the built-in simulator and configured; 10 mm jog steps.
+    bool bindHotKeys();
+    // Until the machine stands still (ten position reports alike) with no job running.
+    static bool resting();
 
     QScopedPointer<WorkViewTestScope> m_rig;
     QScopedPointer<QTemporaryDir> m_jobs;
@@ -636,6 +643,88 @@ void TstWorkViewFlows::jogAndFakeMoving()
     QCOMPARE(cnc->jogHotStarts, starts + 2);
 }
 
+bool TstWorkViewFlows::bindHotKeys()
+{
+    if (!start())
+        return false;
+    ZelCNC *cnc = core();
+    const auto bind = [cnc](const char *name, const char *key, const char *action,
+                            const char *release) {
+        KXmlItem item;
+        item.setAttribute(QStringLiteral("name"), QLatin1String(name));
+        item.setAttribute(QStringLiteral("hotkey"), QLatin1String(key));
+        item.setAttribute(QStringLiteral("action"), QLatin1String(action));
+        if (release)
+            item.setAttribute(QStringLiteral("action2"), QLatin1String(release));
+        cnc->configItems.append(item);
+    };
+    bind("jog-x-plus-key", "right", "jog-0-plus", "jog-0-stop");
+    bind("stop-key", "g", "player-stop", nullptr);
+    cnc->parseHotKeys();
+    // The built-in Right jogs X+ as well: each would move a step of its own.
+    cnc->jog_key_right = 2;
+    if (!QTest::qWaitFor([cnc] { return !cnc->notConfigured(); }, 20000))
+        return false;
+    cnc->setJogSize(10);
+    return resting();
+}
+
+bool TstWorkViewFlows::resting()
+{
+    ZelCNC *cnc = core();
+    double last = cnc->devDrive()->machinePosition().x;
+    int same = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const double x = cnc->devDrive()->machinePosition().x;
+            same = x == last ? same + 1 : 0;
+            last = x;
+            return same >= 10 && cnc->workStatus() == 0;
+        },
+        20000);
+}
+
+// A profile hot key on the real work screen takes the press: Right bound to X+ moves the
+// machine one step of 10 mm, not one for the hot key and one for the built-in Right.
+void TstWorkViewFlows::hotKeyJogsOneStep()
+{
+    QVERIFY(bindHotKeys());
+    ZelCNC *cnc = core();
+    const double start = cnc->devDrive()->machinePosition().x;
+    const int builtInJogs = cnc->jogHotStarts;
+    press(m_page.data(), Qt::Key_Right, Qt::NoModifier);
+    release(m_page.data(), Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(cnc->devDrive()->machinePosition().x > start + 5, 20000);
+    QVERIFY(resting());
+    // One step, within a motor step of 1/200 mm.
+    const double moved = cnc->devDrive()->machinePosition().x - start;
+    QVERIFY2(qAbs(moved - 10) <= 0.006, qPrintable(QString::number(moved)));
+    QCOMPARE(cnc->jogHotStarts, builtInJogs);
+}
+
+// G bound to "player-stop" stops the running job, and the built-in G does not start it again.
+void TstWorkViewFlows::hotKeyStopStartsNothing()
+{
+    QVERIFY(bindHotKeys());
+    ZelCNC *cnc = core();
+    const QString path = writeJob("long.nc", "G1 X500 F1000\nG1 X0\n");
+    cnc->loadJobFile(path, true, false, false);
+    QTRY_VERIFY(KJob->jReady());
+    cnc->goProgram(0);
+    QVERIFY(cnc->startAccepted());
+    QTRY_VERIFY_WITH_TIMEOUT(cnc->devDrive()->machinePosition().x > 2, 20000);
+    cnc->clearStartAccepted();
+    MessageCollector messages;
+    const int stops = cnc->stopRequests();
+    press(m_page.data(), Qt::Key_G, Qt::NoModifier);
+    QVERIFY(cnc->stopRequests() > stops);
+    QVERIFY(resting());
+    QVERIFY(!cnc->startAccepted());
+    const QString busy = QStringLiteral("Controller is busy. Start program is blocked.");
+    QVERIFY2(!messages.texts().contains(busy), qPrintable(messages.texts().join(" | ")));
+    QVERIFY(cnc->devDrive()->machinePosition().x < 400);
+}
+
 void TstWorkViewFlows::resetKey()
 {
     QVERIFY(start());
@@ -792,8 +881,8 @@ void TstWorkViewFlows::openingAJobKeepsTheScreenLive_data()
     // 200,000 lines in under 2,999,999 bytes: a file of a size that was parsed on the caller.
     QByteArray lines = "G1 F1000\n";
     for (int i = 1; i < 200000; ++i)
-        lines += "X" + QByteArray::number(i % 1000 + 1) + " Y" + QByteArray::number(i / 1000) +
-                 "\n";
+        lines +=
+            "X" + QByteArray::number(i % 1000 + 1) + " Y" + QByteArray::number(i / 1000) + "\n";
     QTest::newRow("200,000 lines") << "large.nc" << lines << 200000 << 0 << false;
     // The fuzz corpus's 101-byte ESSI body repeated two thousand million times: it ends with
     // the record bound's fault.
@@ -803,8 +892,8 @@ void TstWorkViewFlows::openingAJobKeepsTheScreenLive_data()
                                        << int(CProgram::MaxProgramSize) << true;
     // A loop that moves on every pass until the parse's line bound stops it: the path so far
     // is drawn.
-    QTest::newRow("moving loop") << "loop.nc" << QByteArray("G91 G1 F1000\nN2 X1\nGOTO 2\n")
-                                 << -1 << int(CProgram::ParseRunaway) << false;
+    QTest::newRow("moving loop") << "loop.nc" << QByteArray("G91 G1 F1000\nN2 X1\nGOTO 2\n") << -1
+                                 << int(CProgram::ParseRunaway) << false;
 }
 
 void TstWorkViewFlows::openingAJobKeepsTheScreenLive()

@@ -191,6 +191,13 @@ private:
 
 // The current profile in a temporary folder, with "plc/hard/eeprom.rom" holding `image`, and
 // the link mode; both restored when it goes.
+// "123456789" padded with zeros to one block of 128 bytes: an image the flasher takes, whose
+// one block carries the same bytes as the nine-byte image padded.
+inline QByteArray wholeBlockImage()
+{
+    return QByteArrayLiteral("123456789") + QByteArray(128 - 9, '\0');
+}
+
 class PushProfile
 {
 public:

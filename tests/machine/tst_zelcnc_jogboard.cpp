@@ -1,5 +1,6 @@
 // Jogging on the controller simulator over UDP on 127.0.0.1: a held jog of X and its stop,
-// and a step move. The simulator reports no firmware version, so step moves are command 40.
+// and a step move. The simulator reports the newest boards' firmware, so step moves are the wide
+// command 44.
 #include "jobrig.h"
 
 #include <support/zeltestregistry.h>

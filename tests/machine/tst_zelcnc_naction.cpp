@@ -16,7 +16,8 @@
 #include <QtTest>
 #include <functional>
 
-namespace {
+namespace
+{
 
 // The popups and boxes the executor opens, as text.
 class RecordingDialogs : public QuietDialogs
@@ -76,8 +77,8 @@ public:
     }
     bool actionToModal(int action, bool released, bool reportOnly) override
     {
-        logged << QStringLiteral("actionToModal %1 %2 %3").arg(action).arg(released).arg(
-            reportOnly);
+        logged
+            << QStringLiteral("actionToModal %1 %2 %3").arg(action).arg(released).arg(reportOnly);
         return true;
     }
     void resetProgramState(bool reload) override
@@ -141,9 +142,9 @@ QStringList actionLines(const QStringList &lines)
 {
     QStringList out;
     for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("Unknown NAction:"))
-            || line.startsWith(QLatin1String("case NACTION_"))
-            || line.startsWith(QLatin1String("NAction 121")))
+        if (line.startsWith(QLatin1String("Unknown NAction:")) ||
+            line.startsWith(QLatin1String("case NACTION_")) ||
+            line.startsWith(QLatin1String("NAction 121")))
             out << line;
     }
     return out;
@@ -251,7 +252,6 @@ void TstZelCNCNAction::stopAllStopsEveryAxis()
     }
 }
 
-
 void TstZelCNCNAction::stopAllStopsInAxisOrder()
 {
     // Each stop sends a frame for its axis and every axis still jogging: with all eight
@@ -260,9 +260,9 @@ void TstZelCNCNAction::stopAllStopsInAxisOrder()
     for (const bool released : {false, true}) {
         ActionScreens screens;
         ActionCore cnc;
-        for (const int start : {NACTION_JOG_0_PLUS, NACTION_JOG_1_PLUS, NACTION_JOG_2_PLUS,
-                                NACTION_JOG_3_PLUS, NACTION_JOG_4_PLUS, NACTION_JOG_5_PLUS,
-                                NACTION_JOG_6_PLUS, NACTION_JOG_7_PLUS})
+        for (const int start :
+             {NACTION_JOG_0_PLUS, NACTION_JOG_1_PLUS, NACTION_JOG_2_PLUS, NACTION_JOG_3_PLUS,
+              NACTION_JOG_4_PLUS, NACTION_JOG_5_PLUS, NACTION_JOG_6_PLUS, NACTION_JOG_7_PLUS})
             cnc.applyNAction(start, false, nullptr, false);
         cnc.clear();
         cnc.applyNAction(NACTION_JOG_STOP, released, nullptr, false);
@@ -297,7 +297,6 @@ void TstZelCNCNAction::shiftToggleInvertsOnPressOnly()
     QVERIFY(!cnc.jogShiftMode);
     QVERIFY(cnc.jogVelocities[0] > 0 && cnc.jogVelocities[0] < fast);
 }
-
 
 void TstZelCNCNAction::shiftReleaseSendsTheHeldJogAgain()
 {
@@ -428,24 +427,30 @@ void TstZelCNCNAction::jogModeToggledOnce()
 
 void TstZelCNCNAction::advancedConfig()
 {
+    // Without a settings window the settings tab is shown instead.
+    const QString line = QStringLiteral("NAction 121: no settings window, the settings tab shown");
     ActionScreens screens;
     ActionCore cnc;
+    QSignalSpy tab(&cnc, &ZelCNC::showCfg);
     {
         DebugCollector debug;
         cnc.applyNAction(NACTION_ADVANCED_CONFIG, false, nullptr, false);
-        QCOMPARE(actionLines(debug.lines()), QStringList{"NAction 121: no settings window"});
+        QCOMPARE(actionLines(debug.lines()), QStringList{line});
         QCOMPARE(screens.dialogs.calls, QStringList{"runAdvancedConfig 0"});
+        QCOMPARE(tab.count(), 1);
     }
     screens.dialogs.settingsWindow = true;
     DebugCollector debug;
     cnc.applyNAction(NACTION_ADVANCED_CONFIG, false, nullptr, false);
     QVERIFY(actionLines(debug.lines()).isEmpty());
+    QCOMPARE(tab.count(), 1);
     // With the default dialogs there is no settings window either.
     QuietDialogs quiet;
     const ZelGuiNeighbours previous = setZelGuiNeighbours({nullptr, &quiet, nullptr, nullptr});
     cnc.applyNAction(NACTION_ADVANCED_CONFIG, false, nullptr, false);
     setZelGuiNeighbours(previous);
-    QCOMPARE(actionLines(debug.lines()), QStringList{"NAction 121: no settings window"});
+    QCOMPARE(actionLines(debug.lines()), QStringList{line});
+    QCOMPARE(tab.count(), 2);
 }
 
 void TstZelCNCNAction::workScreenViews()
@@ -455,9 +460,8 @@ void TstZelCNCNAction::workScreenViews()
     cnc.applyNAction(NACTION_SHOW_WIDGET_CENTRING, false, nullptr, false);
     cnc.applyNAction(NACTION_SHOW_WIDGET_ROTATION, false, nullptr, false);
     cnc.applyNAction(NACTION_SHOW_WIDGET_ROTATION, true, nullptr, false);
-    QCOMPARE(screens.views.commands,
-             QList<ZelViewCommand>(
-                 {ZelViewCommand::ShowCentringView, ZelViewCommand::ShowRotationView}));
+    QCOMPARE(screens.views.commands, QList<ZelViewCommand>({ZelViewCommand::ShowCentringView,
+                                                            ZelViewCommand::ShowRotationView}));
     QSignalSpy log(&cnc, &ZelCNC::showLog);
     QSignalSpy support(&cnc, &ZelCNC::showSupport);
     cnc.applyNAction(NACTION_SHOW_WIDGET_LOG, false, nullptr, false);
@@ -476,14 +480,12 @@ void TstZelCNCNAction::gvariables_data()
     QTest::addColumn<double>("after");
     QTest::addColumn<QString>("message");
     const QString none;
-    QTest::newRow("switch near 1") << 800 << "7000/0;1;2" << 7000 << 1.0000005 << 1.0f << 2.0
-                                   << none;
-    QTest::newRow("switch last wraps") << 800 << "7000/0;1;2" << 7000 << 2.0 << 1.0f << 0.0
-                                       << none;
-    QTest::newRow("switch none near") << 800 << "7000/0;1;2" << 7000 << 5.0 << 1.0f << 0.0
-                                      << none;
-    QTest::newRow("switch skips bad entries") << 800 << "7000/;x;3;4" << 7000 << 3.0 << 1.0f
-                                              << 4.0 << none;
+    QTest::newRow("switch near 1")
+        << 800 << "7000/0;1;2" << 7000 << 1.0000005 << 1.0f << 2.0 << none;
+    QTest::newRow("switch last wraps") << 800 << "7000/0;1;2" << 7000 << 2.0 << 1.0f << 0.0 << none;
+    QTest::newRow("switch none near") << 800 << "7000/0;1;2" << 7000 << 5.0 << 1.0f << 0.0 << none;
+    QTest::newRow("switch skips bad entries")
+        << 800 << "7000/;x;3;4" << 7000 << 3.0 << 1.0f << 4.0 << none;
     QTest::newRow("switch without list") << 800 << "7000" << 7000 << 5.0 << 1.0f << 5.0 << none;
     QTest::newRow("switch empty list") << 800 << "7000/" << 7000 << 5.0 << 1.0f << 5.0 << none;
     QTest::newRow("toggle bad") << 801 << "x" << 7000 << 5.0 << 1.0f << 5.0
@@ -498,8 +500,8 @@ void TstZelCNCNAction::gvariables_data()
     QTest::newRow("set") << 804 << "7000" << 7000 << 4.0 << 1.0f << 1.0 << none;
     QTest::newRow("vset") << 805 << "7000/-3" << 7000 << 4.0 << 1.0f << -3.0 << none;
     QTest::newRow("vbox") << 806 << "7000/8" << 7000 << 4.0 << 1.0f << 8.0 << none;
-    QTest::newRow("vset bad number") << 805 << "z/8" << 7000 << 4.0 << 1.0f << 4.0
-                                     << "Error:Wrong Parameter for GVARIABLE_VSET";
+    QTest::newRow("vset bad number")
+        << 805 << "z/8" << 7000 << 4.0 << 1.0f << 4.0 << "Error:Wrong Parameter for GVARIABLE_VSET";
     QTest::newRow("inc") << 807 << "7000" << 7000 << 4.0 << 1.0f << 5.0 << none;
     QTest::newRow("inc by step") << 807 << "7000" << 7000 << 4.0 << 0.5f << 4.5 << none;
     QTest::newRow("dec") << 808 << "7000" << 7000 << 4.0 << 1.0f << 3.0 << none;
@@ -671,27 +673,27 @@ void TstZelCNCNAction::plcActions_data()
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QStringList>("dialogs");
-    QTest::newRow("plc with parameter") << 609 << "M07/5" << QStringList{"directPLC M07 5"}
-                                        << QStringList();
+    QTest::newRow("plc with parameter")
+        << 609 << "M07/5" << QStringList{"directPLC M07 5"} << QStringList();
     QTest::newRow("plc alone") << 609 << "M07" << QStringList{"directPLC M07 0"} << QStringList();
-    QTest::newRow("plc three parts") << 609 << "M07/1/2" << QStringList{"directPLC M07 0"}
-                                     << QStringList();
+    QTest::newRow("plc three parts")
+        << 609 << "M07/1/2" << QStringList{"directPLC M07 0"} << QStringList();
     QTest::newRow("plc empty") << 609 << "" << QStringList() << QStringList();
-    QTest::newRow("soft plc value") << 610 << "PUMP/7" << QStringList{"startSoftPLC PUMP 7"}
-                                    << QStringList();
-    QTest::newRow("soft plc bad value") << 610 << "PUMP/x" << QStringList{"startSoftPLC PUMP"}
-                                        << QStringList();
-    QTest::newRow("soft plc alone") << 610 << "PUMP" << QStringList{"startSoftPLC PUMP"}
-                                    << QStringList();
+    QTest::newRow("soft plc value")
+        << 610 << "PUMP/7" << QStringList{"startSoftPLC PUMP 7"} << QStringList();
+    QTest::newRow("soft plc bad value")
+        << 610 << "PUMP/x" << QStringList{"startSoftPLC PUMP"} << QStringList();
+    QTest::newRow("soft plc alone")
+        << 610 << "PUMP" << QStringList{"startSoftPLC PUMP"} << QStringList();
     QTest::newRow("soft plc no name") << 610 << "/a/b" << QStringList() << QStringList();
-    QTest::newRow("soft plc confirm") << 611 << "Sure?$PUMP" << QStringList()
-                                      << QStringList{"askConfirmation Sure?"};
+    QTest::newRow("soft plc confirm")
+        << 611 << "Sure?$PUMP" << QStringList() << QStringList{"askConfirmation Sure?"};
     QTest::newRow("gcodes") << 612 << "G0X0;;G0Y0" << QStringList{"directRun G0X0;;G0Y0"}
                             << QStringList();
     QTest::newRow("gcodes empty") << 612 << "" << QStringList() << QStringList();
     QTest::newRow("soft plc confirm empty") << 611 << "" << QStringList() << QStringList();
-    QTest::newRow("gcodes confirm") << 613 << "Q$G0X0;G0Y0" << QStringList()
-                                    << QStringList{"askConfirmation Q"};
+    QTest::newRow("gcodes confirm")
+        << 613 << "Q$G0X0;G0Y0" << QStringList() << QStringList{"askConfirmation Q"};
 }
 
 void TstZelCNCNAction::plcActions()
@@ -796,9 +798,9 @@ void TstZelCNCNAction::unknownAndEmptyNumbers()
         MessageCollector messages;
         QString parameter = QStringLiteral("7000/1");
         cnc.applyNAction(action, released, &parameter, false);
-        const QStringList expected = unknown
-            ? QStringList{QStringLiteral("Unknown NAction: %1").arg(action)}
-            : QStringList();
+        const QStringList expected =
+            unknown ? QStringList{QStringLiteral("Unknown NAction: %1").arg(action)}
+                    : QStringList();
         QCOMPARE(debug.lines(), expected);
         QVERIFY(messages.texts().isEmpty());
         QVERIFY(cnc.all().isEmpty());

@@ -25,6 +25,7 @@ class TstZelCNCOperator : public QObject
     Q_OBJECT
 
 private slots:
+    void simulatorReportsTheNewestFirmware();
     void pauseHoldsThePathAndPlayGoesOn();
     void overrideScalesTheFeed();
     void mdiBeyondTheSoftLimitStopsAtIt();
@@ -65,6 +66,20 @@ private:
         return cnc.ends().contains(QStringLiteral("stopProgram(28)")) && cnc.workStatus() == 0;
     }
 };
+
+// The simulator answers the version request as the newest boards do, above 17.100 (where
+// the image's blocks go every 10 ms): so the PLC's call instructions (from 15.037) and long
+// procedures (from 15.056) reach it, and the wide step moves (from 15.0345) move it.
+void TstZelCNCOperator::simulatorReportsTheNewestFirmware()
+{
+    JobRig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(ready(rig), 20000);
+    QCOMPARE(rig.cnc.firmwareVersion(), 17.101);
+    const double start = rig.cnc.devDrive()->machinePosition().x;
+    rig.cnc.cmdPendantMove(1, 0.5, false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        qAbs(rig.cnc.devDrive()->machinePosition().x - (start + 0.5)) <= Tolerance, 20000);
+}
 
 void TstZelCNCOperator::pauseHoldsThePathAndPlayGoesOn()
 {
@@ -200,13 +215,13 @@ void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns_data()
     // the limit where their tangent runs along it (X 5 Y 10 about X 5 Y 15 counter-clockwise to
     // X 0 Y 15 is three quarters ending at the circle's leftmost point).
     const QByteArray arcToX0("G90 G21\nG0 X10 Y10\nG1 X5 F3000\n"
-                                           "G3 X0 Y15 I0 J5\nG1 X0 Y40\nG1 Y0\nG1 X10\nM30\n");
+                             "G3 X0 Y15 I0 J5\nG1 X0 Y40\nG1 Y0\nG1 X10\nM30\n");
     // Clockwise from X 10 Y 5 about X 5 Y 5 to X 5 Y 0: a quarter down to the lowest point.
     const QByteArray arcToY0("G90 G21\nG0 X10 Y5\nG2 X5 Y0 I-5 J0 F3000\n"
-                                           "G1 X20 Y0\nG1 X0\nG1 Y20\nM30\n");
+                             "G1 X20 Y0\nG1 X0\nG1 Y20\nM30\n");
     // A half circle passing X 0 at its middle: X 5 Y 10 about X 5 Y 15 clockwise to X 5 Y 20.
     const QByteArray arcPassingX0("G90 G21\nG0 X5 Y10\n"
-                                                "G2 X5 Y20 I0 J5 F3000\nG1 X0\nG1 Y0\nM30\n");
+                                  "G2 X5 Y20 I0 J5 F3000\nG1 X0\nG1 Y0\nM30\n");
     // Rapids back to the corner and along X 0.
     const QByteArray rapidsToTheCorner("G90 G21\nG0 X10 Y10\nG0 X0 Y0\nG0 X0 Y30\nG0 Y0\n"
                                        "G1 X0 Y5 F3000\nM30\n");
@@ -240,9 +255,8 @@ void TstZelCNCOperator::jobOnTheLowerSoftLimitRuns()
     });
 
     QVERIFY(rig.start());
-    QTRY_VERIFY_WITH_TIMEOUT(finished(cnc) || rig.messages.texts().contains(
-                                                  QStringLiteral("Soft Limits Stop")),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        finished(cnc) || rig.messages.texts().contains(QStringLiteral("Soft Limits Stop")), 60000);
     QVERIFY2(!rig.messages.texts().contains(QStringLiteral("Soft Limits Stop")),
              qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
     QTRY_VERIFY_WITH_TIMEOUT(finished(cnc), 60000);

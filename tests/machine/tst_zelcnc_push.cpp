@@ -167,13 +167,13 @@ void TstZelCNCPush::equalCrcSkipsTheFlashing()
 
 void TstZelCNCPush::differentCrcFlashesTheImage()
 {
-    PushProfile profile;
+    PushProfile profile(6, wholeBlockImage());
     PushCore cnc;
     setUpPush(cnc);
     runToStage3(cnc, 0x1234);
     QCOMPARE(cnc.configureStage(), 1);
     cnc.clearTrace();
-    // One 128-byte block at sector 8192 / 128 = 64, the image padded with zeros.
+    // One 128-byte block at sector 8192 / 128 = 64.
     cnc.doConfigureStage();
     QCOMPARE(cnc.configureStage(), 1);
     QByteArray block = payloadBytes({64, 0, 128, 0}) + QByteArray("123456789");
@@ -186,7 +186,7 @@ void TstZelCNCPush::differentCrcFlashesTheImage()
     cnc.doConfigureStage();
     QVERIFY(cnc.deviceCommands().isEmpty());
     QCOMPARE(cnc.configureStage(), 2);
-    QCOMPARE(cnc.romImageSize(), 9);
+    QCOMPARE(cnc.romImageSize(), 128);
     cnc.doConfigureStage();
     QCOMPARE(cnc.deviceCommands().size(), 1);
     QCOMPARE(cnc.deviceCommands()[0].command, 62);
@@ -196,7 +196,7 @@ void TstZelCNCPush::differentCrcFlashesTheImage()
 
 void TstZelCNCPush::withoutSkipTheImageIsAlwaysFlashed()
 {
-    PushProfile profile;
+    PushProfile profile(6, wholeBlockImage());
     PushCore cnc;
     setUpPush(cnc, 17.005, 0);
     cnc.configure();
@@ -583,7 +583,7 @@ void TstZelCNCPush::simulatorEndsOnTheFirstTick()
 
 void TstZelCNCPush::progressBoxOnTheBoardLink()
 {
-    PushProfile profile(6);
+    PushProfile profile(6, wholeBlockImage());
     DialogsRecorder dialogs;
     PushCore cnc;
     setUpPush(cnc, 17.005, 0);
@@ -626,7 +626,7 @@ void TstZelCNCPush::shortSequence()
 // the timers that drive them tick at that interval from the start to the end.
 void TstZelCNCPush::stagesThirtyMsApart()
 {
-    PushProfile profile(6);
+    PushProfile profile(6, wholeBlockImage());
     PushCore cnc;
     setUpPush(cnc, 17.005, 0);
     cnc.configure();

@@ -120,7 +120,7 @@ void TstZelCNCRestart::secondRestartKeepsThePendingPush()
 // not start over.
 void TstZelCNCRestart::waitingBoardRestartsOnce()
 {
-    PushProfile profile;
+    PushProfile profile(6, wholeBlockImage());
     MessageCollector messages;
     PushCore cnc;
     setUpPush(cnc, 17.005, 0);

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -134,6 +136,9 @@ private slots:
     void checksumOfTheImage();
     void inquiryNamesTheImageSize();
     void missingImage();
+    void imageTheFlashCannotTake_data();
+    void imageTheFlashCannotTake();
+    void imageAtTheFlashLimit();
     void stoppedFlashStartsAtBlockZero();
     void secondRebuildIsRefused();
     void pushTakesTheFlashOver();
@@ -347,6 +352,80 @@ void TstZelCNCRomFlash::missingImage()
     QCOMPARE(writes.size(), 1);
     QVERIFY(writes.first().isEnd());
     QCOMPARE(dialogs.calls.last(), QStringLiteral("closeProgress"));
+}
+
+void TstZelCNCRomFlash::imageTheFlashCannotTake_data()
+{
+    // The file in the image's place: its size (or -1 for a FIFO) and the message after which
+    // ": " and the path follow.
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("error");
+    // 9 MB would take 73,728 blocks: the 16-bit sector number would wrap to 0 after 65,472
+    // and write again from flash address 0.
+    QTest::newRow("9 MB") << 9 * 1024 * 1024
+                          << "Error:PLC disk image larger than the board's flash (9437184 "
+                             "bytes, at most 60160)";
+    QTest::newRow("one block past the limit")
+        << 60160 + 128
+        << "Error:PLC disk image larger than the board's flash (60288 bytes, at most 60160)";
+    QTest::newRow("a short last block")
+        << 200 << "Error:PLC disk image not a whole number of 128-byte blocks (200 bytes)";
+    QTest::newRow("a FIFO") << -1 << "Error opening File";
+}
+
+// Refused whole before the first block, at level 1: the loop goes straight to the end marker;
+// neither the checksum inquiry nor the comparison reads it (a FIFO would block the GUI thread).
+void TstZelCNCRomFlash::imageTheFlashCannotTake()
+{
+    QFETCH(int, size);
+    QFETCH(QString, error);
+    PushProfile profile(6, size >= 0 ? flashPattern(size) : QByteArray());
+    if (size < 0)
+        QCOMPARE(::mkfifo(QFile::encodeName(profile.romPath()).constData(), 0600), 0);
+    MessageCollector messages;
+    DialogsRecorder dialogs;
+    PushCore cnc;
+    FakePLCBuilder builder;
+    setUpFlash(cnc);
+    cnc.buildHardPLCShadow();
+    QVERIFY(cnc.deviceCommands().isEmpty());
+    const QString text = error + QStringLiteral(": ") + profile.romPath();
+    QCOMPARE(messages.texts(), QStringList{text});
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(!cnc.romFlashTimer()->isActive());
+    QVERIFY(fireTimer(cnc.romFlashEndTimer()));
+    const QList<RomWrite> writes = romWrites(cnc.deviceCommands());
+    QCOMPARE(writes.size(), 1);
+    QVERIFY(writes.first().isEnd());
+    QCOMPARE(dialogs.calls.last(), QStringLiteral("closeProgress"));
+
+    // The checksum paths read no image the flash cannot hold either; the short image is no
+    // matter to them.
+    if (size != 200) {
+        messages.clear();
+        QCOMPARE(cnc.askRomFsCRC(), 0);
+        QVERIFY(cnc.mailbox().isEmpty());
+        QCOMPARE(int(cnc.crcRomFs(0x1234)), 0);
+        QCOMPARE(messages.texts(), (QStringList{text, text}));
+    }
+}
+
+// An image of exactly the builder's largest size flashes whole: 470 blocks from sector 64.
+void TstZelCNCRomFlash::imageAtTheFlashLimit()
+{
+    const QByteArray image = flashPattern(60160);
+    PushProfile profile(6, image);
+    MessageCollector messages;
+    DialogsRecorder dialogs;
+    PushCore cnc;
+    FakePLCBuilder builder;
+    setUpFlash(cnc);
+    cnc.buildHardPLCShadow();
+    runFlashLoop(cnc);
+    const QList<RomWrite> writes = romWrites(cnc.deviceCommands());
+    QVERIFY2(sameWrites(writes, wholeFlash(image, 128)), qPrintable(describe(writes)));
+    QCOMPARE(writes.at(writes.size() - 2).sector, 64 + 469);
+    QVERIFY(messages.texts().isEmpty());
 }
 
 // A push that stopped after two blocks leaves the image half-read; the next push sends block 0

@@ -20,7 +20,8 @@
 #include <functional>
 #include <memory>
 
-namespace {
+namespace
+{
 
 const int EParam = 12;
 
@@ -56,10 +57,7 @@ public:
             running = false;
         return result;
     }
-    QByteArray program() const
-    {
-        return QByteArray(reinterpret_cast<const char *>(code), length);
-    }
+    QByteArray program() const { return QByteArray(reinterpret_cast<const char *>(code), length); }
 
     const unsigned char *code = nullptr;
     int length = 0;
@@ -203,6 +201,7 @@ private slots:
     void missingInitHandlerGetsItsSourceOnce();
     void handlerSources_data();
     void handlerSources();
+    void missingFolderIsNoError();
     void unwritableSourceIsLogged();
     void handlerNameNeverLeavesTheFolder_data();
     void handlerNameNeverLeavesTheFolder();
@@ -288,8 +287,9 @@ void TstZelCNCSoftPlc::missingInitHandlerGetsItsSourceOnce()
     QCOMPARE(QFileInfo(path).lastModified(), stamped);
     QCOMPARE(QFileInfo(path).size(), qint64(sizeof ServoOnSource - 1));
     QCOMPARE(readTestFile(path), QByteArray(ServoOnSource));
-    QCOMPARE(cnc.starts, QStringList({QStringLiteral("__HANDLER_INIT"), QStringLiteral("__HANDLER_INIT"),
-                                      QStringLiteral("__HANDLER_INIT")}));
+    QCOMPARE(cnc.starts,
+             QStringList({QStringLiteral("__HANDLER_INIT"), QStringLiteral("__HANDLER_INIT"),
+                          QStringLiteral("__HANDLER_INIT")}));
     QVERIFY(cnc.softPlcStartPending);
 
     cnc.addSoftPLCRecord(bytesOf("06 63 00"), QStringLiteral("__HANDLER_INIT"));
@@ -345,15 +345,37 @@ void TstZelCNCSoftPlc::handlerSources()
     QVERIFY(messages.texts().isEmpty());
 }
 
+// A profile without a "plc/soft" folder has no soft PLC: its handlers are missing, which is no
+// error, so every job start and end logs nothing and writes nothing.
+void TstZelCNCSoftPlc::missingFolderIsNoError()
+{
+    PushProfile profile(0);
+    SoftPlcCore cnc;
+    DebugCollector debug;
+    MessageCollector messages;
+    for (const char *name :
+         {"__HANDLER_SERVO_OFF", "__HANDLER_GCODE_START", "__HANDLER_GCODE_STOP"})
+        QVERIFY(!cnc.startSoftPLC(QLatin1String(name)));
+    QVERIFY2(DebugCollector::lines().filter(QStringLiteral("ERROR")).isEmpty(),
+             qPrintable(DebugCollector::lines().filter(QStringLiteral("ERROR")).join(" | ")));
+    QVERIFY(messages.texts().isEmpty());
+    QVERIFY(!QFileInfo::exists(softFolderOf(profile)));
+}
+
+// In the folder, a default source that cannot be written is logged: here its name links to a
+// path under a regular file.
 void TstZelCNCSoftPlc::unwritableSourceIsLogged()
 {
     PushProfile profile(0);
     const QString path = softFolderOf(profile) + QStringLiteral("/__HANDLER_SERVO_OFF.plc");
+    QVERIFY(QDir().mkpath(softFolderOf(profile)));
+    const QString plain = softFolderOf(profile) + QStringLiteral("/plain");
+    QVERIFY(writeTestFile(plain, "x"));
+    QVERIFY(QFile::link(plain + QStringLiteral("/under"), path));
     SoftPlcCore cnc;
     DebugCollector debug;
     QVERIFY(!cnc.startSoftPLC(QStringLiteral("__HANDLER_SERVO_OFF")));
     QVERIFY(DebugCollector::lines().contains(QStringLiteral("ERROR Open:: ") + path));
-    QVERIFY(!QFileInfo::exists(softFolderOf(profile)));
 }
 
 void TstZelCNCSoftPlc::handlerNameNeverLeavesTheFolder_data()
@@ -377,8 +399,8 @@ void TstZelCNCSoftPlc::handlerNameNeverLeavesTheFolder()
     DebugCollector debug;
     QVERIFY(!cnc.startSoftPLC(name, 3));
     QCOMPARE(profile.files(), QStringList{QStringLiteral("plc/hard/eeprom.rom")});
-    QVERIFY(DebugCollector::lines().contains(QStringLiteral("ERROR Open:: ") +
-                                             profile.source(name)));
+    QVERIFY(
+        DebugCollector::lines().contains(QStringLiteral("ERROR Open:: ") + profile.source(name)));
 }
 
 // The spindle program and the handlers are not reported missing; other names are. A program
@@ -517,8 +539,9 @@ void TstZelCNCSoftPlc::tooLongProgramIsRefused()
     cnc.addSoftPLCRecord(QByteArray(2049, char(1)), QStringLiteral("PUMP"));
     cnc.addSoftPLCRecord(QByteArray(4000, char(1)), QStringLiteral("LUBE"));
     QCOMPARE(messages.texts(),
-             (QStringList{QStringLiteral("Soft PLC program too long: PUMP (2049 bytes, at most 2048)"),
-                          QStringLiteral("Soft PLC program too long: LUBE (4000 bytes, at most 2048)")}));
+             (QStringList{
+                 QStringLiteral("Soft PLC program too long: PUMP (2049 bytes, at most 2048)"),
+                 QStringLiteral("Soft PLC program too long: LUBE (4000 bytes, at most 2048)")}));
     QCOMPARE(messages.messages().at(0).level, 1);
     QCOMPARE(cnc.softPlcQueue.size(), size_t(1));
     plc_soft_record_t *record = cnc.findSoftPLC(QStringLiteral("PUMP"));
@@ -549,7 +572,8 @@ void TstZelCNCSoftPlc::confirmation()
     DebugCollector debug;
     cnc.confirmSoftPLC(QStringLiteral("Start pump?"), QStringLiteral("PUMP/4"));
     QCOMPARE(dialogs.asked, QStringList{QStringLiteral("0 Start pump?")});
-    QVERIFY(DebugCollector::lines().contains(QStringLiteral("::confirmSoftPLC() Start pump? PUMP/4")));
+    QVERIFY(
+        DebugCollector::lines().contains(QStringLiteral("::confirmSoftPLC() Start pump? PUMP/4")));
     QCOMPARE(pump->restarts, 1);
 
     QVERIFY(cnc.notConfigured());
@@ -644,9 +668,8 @@ void TstZelCNCSoftPlc::exitHandlerRunsBeforeTheListGoes()
     cnc->addSoftPLCRecord(bytesOf("06 63 00"), QStringLiteral("__HANDLER_EXIT"));
     cnc->machineOf(QStringLiteral("__HANDLER_EXIT"))->result = 99;
     cnc.reset();
-    QCOMPARE(machines.events,
-             (QStringList{QStringLiteral("slice 1"), QStringLiteral("deleted 0"),
-                          QStringLiteral("deleted 1")}));
+    QCOMPARE(machines.events, (QStringList{QStringLiteral("slice 1"), QStringLiteral("deleted 0"),
+                                           QStringLiteral("deleted 1")}));
 }
 
 ZEL_TEST(TstZelCNCSoftPlc)

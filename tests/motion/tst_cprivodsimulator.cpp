@@ -470,6 +470,12 @@ void TstCPrivodSimulator::positionCommands()
     QCOMPARE(answers[1][1], '6');
     QCOMPARE(position(rig, 2), 5);
     QCOMPARE(int32At(answers[1], 15 + 4 * 2), 5);
+    // The step move of the newer boards, its speed word one byte longer: axis 1 (byte 10) by
+    // 1280 / 256 = 5 steps.
+    rig.receive(commandFrame(bytes({44, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0x00, 0x05, 0, 0})));
+    QCOMPARE(rig.answers().size(), 1);
+    QCOMPARE(position(rig, 1), 305);
+    QCOMPARE(position(rig, 2), 5);
 }
 
 void TstCPrivodSimulator::keptMembers()

@@ -1,5 +1,6 @@
 // The ROM image: whole images and header fields worked by hand from the layout and the
 // checksum rules, the capacity limits, hard links, and saves that never leave a cut file.
+#include <motion/romimage.h>
 #include <plc/engine/cromfs.h>
 #include <support/zeltestregistry.h>
 
@@ -189,6 +190,13 @@ void TestCRomFS::capacity()
     // A second file no longer fits.
     QTest::ignoreMessage(QtDebugMsg, "File M03 too big");
     QVERIFY(!big.Add(romfsTestCode, QStringLiteral("M03")));
+
+    // The largest image the builder makes, a 127-character name beside the data, is what the
+    // flasher takes at most: 32 + 16 + 128 + 59951 aligned to 64 and padded to 256.
+    CRomFS longest(QStringLiteral("PLC_Volume"), 64);
+    QVERIFY(longest.Add(QByteArray(59951, 'x'), QString(127, QLatin1Char('N'))));
+    QVERIFY(longest.Save(dir.filePath("longest.rom")));
+    QCOMPARE(romfsTestRead(dir.filePath("longest.rom")).size(), RomImage::MaxBytes);
 }
 
 void TestCRomFS::hardLinks()

@@ -7,6 +7,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <screen/zellabel.h>
+#include <support/buttonpicture.h>
 #include <support/zeltestregistry.h>
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@ class TstKImportHardPLCWidgetScreenshot : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(zelcnc); }
     void templatePageLayout();
 };
 
@@ -86,6 +88,9 @@ void TstKImportHardPLCWidgetScreenshot::templatePageLayout()
     QCOMPARE(load.size(), QSize(rig.cnc->button_size_x, rig.cnc->button_size_y));
     QVERIFY(load.top() >= preview.bottom());
     QVERIFY(load.right() < page.width());
+    // It shows its picture.
+    const QString fault = buttonPictureFault(page.loadButton);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 ZEL_TEST(TstKImportHardPLCWidgetScreenshot)

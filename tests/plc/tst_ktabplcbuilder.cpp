@@ -77,6 +77,7 @@ private slots:
     void aliasesAreSavedAndShown();
     void loadedFileKeepsItsName();
     void unwritableFileIsReported();
+    void saveMakesTheMissingFolder();
     void addBoxNames_data();
     void addBoxNames();
     void buildCurrentSource();
@@ -210,6 +211,29 @@ void TstKTabPlcBuilder::unwritableFileIsReported()
     QVERIFY(QFileInfo(path).isDir());
     // The edit stays in memory.
     QCOMPARE(rig.builder()->sources().last()->name, QStringLiteral("M10"));
+}
+
+// A profile without "plc/soft" (the factory profile): the soft-PLC page makes the folder when
+// it saves, so the program is on disk and a page made after a restart finds it.
+void TstKTabPlcBuilder::saveMakesTheMissingFolder()
+{
+    PlcPageRig rig;
+    QVERIFY(!QFileInfo::exists(rig.path("plc/soft")));
+    {
+        auto page = shownPage(KTabPlcBuilder::SoftPlc);
+        page->addSource();
+        answerInputBox(*page, "follow");
+        page->editor->setPlainText(
+            QStringLiteral("main()\n{\n gvarset(7001, gvarget(7000));\n};\n"));
+        MessageCollector messages;
+        page->saveSources();
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(" | ")));
+    }
+    QCOMPARE(rig.read("plc/soft/FOLLOW.plc"),
+             QByteArray("main()\n{\n gvarset(7001, gvarget(7000));\n};\n"));
+    auto again = shownPage(KTabPlcBuilder::SoftPlc);
+    QCOMPARE(again->sourceList->count(), 1);
+    QCOMPARE(again->sourceList->item(0)->text(), QStringLiteral("FOLLOW"));
 }
 
 void TstKTabPlcBuilder::addBoxNames_data()
@@ -405,16 +429,33 @@ void TstKTabPlcBuilder::sendChecksFirmwareForCalls()
     QVERIFY(page->functionCallSeen());
     QVERIFY(rig.cnc->deviceCommands().isEmpty());
 
-    // The flag stays: an image without calls is checked as well.
+    // A build-all of an image without calls clears the flag: the image flashes on 15.036.
     QVERIFY(rig.write("plc/hard/M10.plc", GoodProgram));
     page->hide();
     page->show();
     page->buildAll();
+    QVERIFY(!page->functionCallSeen());
+    page->sendPLC();
+    QCOMPARE(page->pageBox()->style(), 4);
+    QCOMPARE(boxText(4), FlashingText);
+    QCOMPARE(romWrites(rig.cnc->deviceCommands()).size(), 1);
+    while (page->burnTimer()->isActive() || page->burnEndTimer()->isActive()) {
+        if (!fireTimer(page->burnTimer()))
+            fireTimer(page->burnEndTimer());
+    }
+    rig.cnc->clearTrace();
+
+    // With calls again the flag is set at the build, whatever a build elsewhere left in the
+    // compiler's counter; 15.037 runs them.
+    QVERIFY(rig.write("plc/hard/M10.plc", CallProgram));
+    page->hide();
+    page->show();
+    page->buildAll();
+    QVERIFY(page->functionCallSeen());
+    KPLCBuilder::setCompilerOptions(false, false, false, false, false);
     page->sendPLC();
     QCOMPARE(boxText(1), CallsText);
     QVERIFY(rig.cnc->deviceCommands().isEmpty());
-
-    // 15.037 runs calls.
     rig.cnc->boardFirmwareVersion = 15.037;
     page->sendPLC();
     QCOMPARE(page->pageBox()->style(), 4);

@@ -5,6 +5,7 @@
 
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
+#include <support/buttonpicture.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -14,6 +15,7 @@ class TstKTabPlcBuilderScreenshot : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(zelcnc); }
     void hardPlcPageLayout();
 };
 
@@ -87,6 +89,15 @@ void TstKTabPlcBuilderScreenshot::hardPlcPageLayout()
         QVERIFY(plcPageRect(button, &page).left() > sources.right());
         QVERIFY(plcPageRect(button, &page).right() < name.left());
     }
+    // Every button shows its picture: build, add and remove entry, add and remove include,
+    // save all, build all, send.
+    QStringList skins;
+    for (KSvgButton *button : page.smallButtons + page.largeButtons) {
+        skins << button->getSkin();
+        const QString fault = buttonPictureFault(button);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    QCOMPARE(skins.size(), 8);
 }
 
 ZEL_TEST(TstKTabPlcBuilderScreenshot)

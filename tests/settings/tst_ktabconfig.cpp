@@ -66,10 +66,18 @@ void TstKTabConfig::keysReachTheHotKeys()
 // log; a name nobody registered gets none.
 void TstKTabConfig::registeredPagesGetTabs()
 {
-    const QStringList names{KTabConfig::CutchartsPageName, KTabConfig::HyperthermComPageName,
-                            KTabConfig::HyperthermDiagnosePageName};
-    QCOMPARE(names, (QStringList{"Cutcharts", "Hypertherm Communication",
-                                 "Hypertherm Diagnostics"}));
+    const QStringList names{KTabConfig::CutchartsPageName,
+                            KTabConfig::HyperthermComPageName,
+                            KTabConfig::HyperthermDiagnosePageName,
+                            KTabConfig::AdcJogPageName,
+                            KTabConfig::HardPlcPageName,
+                            KTabConfig::HardPlcTemplatesPageName,
+                            KTabConfig::SoftPlcPageName,
+                            KTabConfig::KeyPanelPageName,
+                            KTabConfig::GamepadPageName};
+    QCOMPARE(names, (QStringList{"Cutcharts", "Hypertherm Communication", "Hypertherm Diagnostics",
+                                 "Jog through ADC inputs", "Hardware PLC", "Hardware PLC Templates",
+                                 "Software PLC", "Operator Panel", "Gamepad"}));
     for (const QString &name : names) {
         QVERIFY(!ZelViewFactories::has(name));
         ZelViewFactories::setFactory(
@@ -81,18 +89,28 @@ void TstKTabConfig::registeredPagesGetTabs()
     }
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 4);
+        QCOMPARE(tab.count(), 1 + names.size());
         QCOMPARE(tab.widget(0), tab.logView());
         for (int i = 0; i < names.size(); ++i) {
             QCOMPARE(tab.tabText(1 + i), names.at(i));
             QCOMPARE(tab.widget(1 + i)->objectName(), names.at(i));
         }
+        // The PLC builder's tab is the PLC's page.
+        tab.selectPlc();
+        QCOMPARE(tab.currentWidget()->objectName(), QStringLiteral("Hardware PLC"));
+        tab.selectLog();
+        QCOMPARE(tab.currentWidget(), tab.logView());
     }
     ZelViewFactories::setFactory(names.at(1), nullptr);
+    ZelViewFactories::setFactory(QStringLiteral("Hardware PLC"), nullptr);
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 3);
+        QCOMPARE(tab.count(), names.size() - 1);
         QCOMPARE(tab.tabText(2), names.at(2));
+        // Without a PLC page the first tab.
+        tab.setCurrentIndex(3);
+        tab.selectPlc();
+        QCOMPARE(tab.currentIndex(), 0);
     }
     for (const QString &name : names)
         ZelViewFactories::setFactory(name, nullptr);

@@ -4,6 +4,7 @@
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 #include <settings/ktabkeypanel.h>
+#include <support/buttonpicture.h>
 #include <support/byteserialport.h>
 #include <support/zeltestregistry.h>
 
@@ -21,6 +22,7 @@ class TstKTabKeyPanelScreenshot : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(zelcnc); }
     void titleHeaderAndRow();
 };
 
@@ -89,6 +91,11 @@ void TstKTabKeyPanelScreenshot::titleHeaderAndRow()
     QCOMPARE(keyPanelShotRect(row->pressParam, &page).left(),
              keyPanelShotRect(page.headers.at(5), &page).left());
     QVERIFY(keyPanelShotRect(row->removeButton, &page).right() < page.width());
+    // The undo, add and row-removal buttons show their pictures.
+    for (KSvgButton *button : {page.undoButton, page.addButton, row->removeButton}) {
+        const QString fault = buttonPictureFault(button);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
 }
 
 ZEL_TEST(TstKTabKeyPanelScreenshot)
