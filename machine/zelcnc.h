@@ -2582,8 +2582,9 @@ public:
     double creep_speed_percentage = 100;
     double creep_speed_time = 0;
     int step_jog_count = 0;
-    // Speed ratio applied on arcs.
-    SharedValue<double> arc_override_ratio{0.0};
+    // The arc acceleration factor: an arc's centripetal acceleration counts this many times
+    // against its plane axes' acceleration. 1 until "motion-acc-override" says otherwise.
+    SharedValue<double> arc_override_ratio{1.0};
     // Input of the tool-length sensor, and its inversion.
     int tool_sensor_number = 128;
     int tool_sensor_inversion = 0;
