@@ -433,6 +433,23 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = 56.1570;
         p->end[2] = -1.5548;
     }
+    {
+        // A plasma part of small arcs and short lines on the factory profile's mill: X and Y
+        // at 15000 mm/min and 1000 mm/s^2, Z at 3000 and 500, arcs at the axes' acceleration.
+        PathProgram *p = add("small arcs on the factory mill", 1000);
+        p->maxSpeed[0] = p->maxSpeed[1] = 15000;
+        p->maxSpeed[2] = 3000;
+        p->acceleration[2] = 500;
+        p->text = QStringList{"G21 G90 G17",           "G0 X10 Y10",
+                              "G1 X14 Y10 F4000",      "G3 X15 Y11 I0 J1",
+                              "G1 X15 Y12.5",          "G2 X16 Y13.5 I1 J0",
+                              "G1 X18 Y13.5",          "G3 X18.8 Y14.3 I0 J0.8",
+                              "G1 X18.8 Y16",          "G3 X17.3 Y17.5 I-1.5 J0",
+                              "G1 X12 Y17.5",          "G3 X10 Y15.5 I0 J-2",
+                              "G1 X10 Y10",            "M30"};
+        p->end[0] = 10;
+        p->end[1] = 10;
+    }
     for (double feed : {3000.0, 5000.0}) {
         // Tangent arcs of R0.5 to 5, 1 to 4 mm long, with 0.3 mm lines between them: each G3
         // lifts Z from -1.0 to -0.8 and the G2 after it takes Z back, so Z turns round at
