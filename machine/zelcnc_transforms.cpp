@@ -264,7 +264,9 @@ void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> the
         if (replacedStart)
             refuseDeferredStart(tr("The start was given up: another job operation replaced it."));
     }
-    if (!jobWaitMayGoOn())
+    // A start has looked at the machine before it waits, and refuses a faulty job itself,
+    // with the fault's text.
+    if (start ? !KJob : !jobWaitMayGoOn())
         return;
     if (KJob->jReady()) {
         then();
@@ -289,9 +291,9 @@ void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> the
 void ZelCNC::jobWaitTick()
 {
     const bool start = m_startDeferred;
-    // A start refuses a job whose parse ended on a fault itself, with the fault's text.
-    const bool startOnFault =
-        start && KJob && m_workStatus == 0 && KJob->parseError() != 0 && !KJob->parsePending();
+    // A start refuses a job whose parse ended on a fault itself, with the fault's text; while
+    // the parse is still ending it waits on.
+    const bool startOnFault = start && KJob && m_workStatus == 0 && KJob->parseError() != 0;
     if (!startOnFault && !jobWaitMayGoOn()) {
         const bool gone = !KJob;
         endJobWait();
@@ -302,7 +304,7 @@ void ZelCNC::jobWaitTick()
     }
     if (m_loadProgressOpen)
         stepLoadProgress();
-    if (!KJob->jReady() && !startOnFault) {
+    if (!KJob->jReady() && !(startOnFault && !KJob->parsePending())) {
         if (m_jobWaitLogs)
             qDebug() << "while (!K2Job->jReady())";
         return;

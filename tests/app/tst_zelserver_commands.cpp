@@ -178,6 +178,9 @@ private:
     // A client of the server, logged in unless `login` is false.
     std::unique_ptr<Client> connect(bool login = true);
     void startLink();
+    // A logged-in client with the echo on, the board on the simulator and `text` written to
+    // the job file `path`; null when any of it fails.
+    std::unique_ptr<Client> jobClient(const QString &path, const QByteArray &text);
 
     std::unique_ptr<ProfileRig> m_rig;
     std::unique_ptr<MessageQueueScope> m_queue;
@@ -257,6 +260,18 @@ void TstZelServerCommands::startLink()
         m_core->setVariable(7051 + axis, 0);
     m_link.reset(new SimulatorCoordinator(*m_core, CMoving::ModeSimulator));
     QTRY_VERIFY_WITH_TIMEOUT(m_link->linkUp(), 20000);
+}
+
+std::unique_ptr<Client> TstZelServerCommands::jobClient(const QString &path,
+                                                        const QByteArray &text)
+{
+    startLink();
+    if (!m_link || !m_link->linkUp() || !writeTestFile(path, text))
+        return nullptr;
+    auto c = connect();
+    if (c)
+        m_server->echoMode = 1;
+    return c;
 }
 
 void TstZelServerCommands::gateWalksTheTable()
@@ -965,13 +980,10 @@ void TstZelServerCommands::startAndJogsOnTheSimulator()
 
 void TstZelServerCommands::playRightAfterOpenIsAnsweredWhenDecided()
 {
-    startLink();
-    auto c = connect();
-    QVERIFY(c);
-    m_server->echoMode = 1;
     // Five lines moving X by 1 mm: each run that goes to its end adds 1 to the position.
     const QString path = m_files.filePath("five.nc");
-    QVERIFY(writeTestFile(path, "G21 G91\nG1 X0.4 F6000\nG1 X0.3\nG1 X0.3\nM30\n"));
+    auto c = jobClient(path, "G21 G91\nG1 X0.4 F6000\nG1 X0.3\nG1 X0.3\nM30\n");
+    QVERIFY(c);
     QSignalSpy decided(m_core.get(), &ZelCNC::startDecided);
     for (int run = 1; run <= 50; ++run) {
         const double start = m_core->devDrive()->machinePosition().x;
@@ -993,16 +1005,13 @@ void TstZelServerCommands::playRightAfterOpenIsAnsweredWhenDecided()
 
 void TstZelServerCommands::playOfAFaultyJobAnswersTheFault()
 {
-    startLink();
-    auto c = connect();
-    QVERIFY(c);
-    m_server->echoMode = 1;
     // G52 with axis words ends the parse on a fault.
     const QString path = m_files.filePath("fault.nc");
-    QVERIFY(writeTestFile(path, "G90 G0 X10 Y10\nG52 X100 Y50\nG0 X20\nM30\n"));
+    auto c = jobClient(path, "G90 G0 X10 Y10\nG52 X100 Y50\nG0 X20\nM30\n");
+    QVERIFY(c);
     const QByteArray fault = "Cannot start. The job has an error in EIA codes: " +
                              CProgram::resultText(CProgram::UnknownGCode).toLatin1() + "\r\n";
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < 20; ++run) {
         QCOMPARE(c->send("ProgramFileOpen " + path.toUtf8() + "\nProgramPlay\n", 2),
                  "OK\r\ncmd>" + fault + "cmd>");
         QCOMPARE(m_core->workStatus(), 0);
