@@ -170,6 +170,7 @@ private slots:
     void jogWords();
     void startAndJogsOnTheSimulator();
     void playRightAfterOpenIsAnsweredWhenDecided();
+    void playOfAFaultyJobAnswersTheFault_data();
     void playOfAFaultyJobAnswersTheFault();
     void disconnectStopsJogs();
 
@@ -1003,22 +1004,31 @@ void TstZelServerCommands::playRightAfterOpenIsAnsweredWhenDecided()
     QVERIFY(decided.count() > 0);
 }
 
+void TstZelServerCommands::playOfAFaultyJobAnswersTheFault_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    for (const char *word :
+         {"ProgramPlay", "ProgramPlayBack", "ProgramPlayStep", "ProgramPlayStepBack"})
+        QTest::newRow(word) << QByteArray(word);
+}
+
 void TstZelServerCommands::playOfAFaultyJobAnswersTheFault()
 {
+    QFETCH(QByteArray, word);
     // G52 with axis words ends the parse on a fault.
     const QString path = m_files.filePath("fault.nc");
     auto c = jobClient(path, "G90 G0 X10 Y10\nG52 X100 Y50\nG0 X20\nM30\n");
     QVERIFY(c);
     const QByteArray fault = "Cannot start. The job has an error in EIA codes: " +
                              CProgram::resultText(CProgram::UnknownGCode).toLatin1() + "\r\n";
-    for (int run = 0; run < 20; ++run) {
-        QCOMPARE(c->send("ProgramFileOpen " + path.toUtf8() + "\nProgramPlay\n", 2),
+    for (int run = 0; run < 12; ++run) {
+        QCOMPARE(c->send("ProgramFileOpen " + path.toUtf8() + "\n" + word + "\n", 2),
                  "OK\r\ncmd>" + fault + "cmd>");
         QCOMPARE(m_core->workStatus(), 0);
     }
     // A line after the start is answered after it, in order.
     const QByteArray answers =
-        c->send("ProgramFileOpen " + path.toUtf8() + "\nProgramPlay\nGetWorkState\n", 3);
+        c->send("ProgramFileOpen " + path.toUtf8() + "\n" + word + "\nGetWorkState\n", 3);
     QVERIFY2(answers.startsWith("OK\r\ncmd>" + fault + "cmd>"), answers.constData());
     QCOMPARE(answers.count("cmd>"), 3);
 }
