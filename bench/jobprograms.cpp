@@ -151,8 +151,8 @@ bool writeArcChainProgram(const QString &path, int lines, bool helical)
             qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f Z%.4f I%.4f J%.4f\n",
                       left ? "G3" : "G2", ex, ey, z, cx - x, cy - y);
         else
-            qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f I%.4f J%.4f\n", left ? "G3" : "G2",
-                      ex, ey, cx - x, cy - y);
+            qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f I%.4f J%.4f\n", left ? "G3" : "G2", ex,
+                      ey, cx - x, cy - y);
         text += buffer;
         along += r;
         x = ex;

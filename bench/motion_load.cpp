@@ -103,10 +103,10 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    const bool loaded = holes  ? bench.loadHoles(kind, lines)
+    const bool loaded = holes    ? bench.loadHoles(kind, lines)
                         : plasma ? bench.loadPlasma(lines)
                         : arcs   ? bench.loadArcChain(lines, helicalArcs)
-                               : bench.loadSurfacing(lines, step);
+                                 : bench.loadSurfacing(lines, step);
     if (!loaded) {
         std::fprintf(stderr, "cannot write the program\n");
         return 1;

@@ -291,7 +291,8 @@ void ZelCNC::goProgram(int mode)
         qDebug() << "ZelCNC::goProgram: the start waits for the end of the job's parse";
         // Not taken yet: the flag tells the outcome once the start is decided.
         m_startAccepted = false;
-        whenJobReady(StartWaitMs, false, [this, mode] { runDeferredStart(mode); }, true);
+        whenJobReady(
+            StartWaitMs, false, [this, mode] { runDeferredStart(mode); }, true);
         return;
     }
     // A job whose parse ended on a fault is incomplete: its records stop at the fault.

@@ -298,8 +298,7 @@ void ZelCNC::jobWaitTick()
         const bool gone = !KJob;
         endJobWait();
         if (start)
-            refuseDeferredStart(gone ? tr("The start was given up: the job is gone.")
-                                     : QString());
+            refuseDeferredStart(gone ? tr("The start was given up: the job is gone.") : QString());
         return;
     }
     if (m_loadProgressOpen)

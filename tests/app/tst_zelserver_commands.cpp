@@ -263,8 +263,7 @@ void TstZelServerCommands::startLink()
     QTRY_VERIFY_WITH_TIMEOUT(m_link->linkUp(), 20000);
 }
 
-std::unique_ptr<Client> TstZelServerCommands::jobClient(const QString &path,
-                                                        const QByteArray &text)
+std::unique_ptr<Client> TstZelServerCommands::jobClient(const QString &path, const QByteArray &text)
 {
     startLink();
     if (!m_link || !m_link->linkUp() || !writeTestFile(path, text))

@@ -70,9 +70,8 @@ public:
     // A chain of tangent arcs along the heading, a line of `gap` before each: arc i has
     // radius |radii[i]| (a positive radius turns left, G3), the length lengths[i] (at most a
     // turn of 150 degrees), and rises Z by rises[i]. The heading follows the arcs.
-    void helicalChain(double &heading, const QVector<double> &radii,
-                      const QVector<double> &lengths, const QVector<double> &rises, double gap,
-                      double feed = 0)
+    void helicalChain(double &heading, const QVector<double> &radii, const QVector<double> &lengths,
+                      const QVector<double> &rises, double gap, double feed = 0)
     {
         for (int i = 0; i < radii.size(); ++i) {
             line(m_x + gap * std::cos(heading), m_y + gap * std::sin(heading), m_z,

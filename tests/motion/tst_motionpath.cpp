@@ -381,9 +381,10 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
     // The arc factors "arc-override" gives: the item absent, 0 or 1 (1), not a number (1/3),
     // 4 and 25 (above 20).
     for (double factor : {1.0, 1.0 / 3.0, 0.25, 0.05}) {
-        PathProgram *p = add(qPrintable(QStringLiteral("star tip R0.75 at F5840, arc factor %1")
-                                            .arg(factor, 0, 'f', 4)),
-                             500);
+        PathProgram *p = add(
+            qPrintable(
+                QStringLiteral("star tip R0.75 at F5840, arc factor %1").arg(factor, 0, 'f', 4)),
+            500);
         p->maxSpeed[0] = p->maxSpeed[1] = 5000;
         p->maxSpeed[2] = 2000;
         p->acceleration[2] = 250;
@@ -440,13 +441,13 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->maxSpeed[0] = p->maxSpeed[1] = 15000;
         p->maxSpeed[2] = 3000;
         p->acceleration[2] = 500;
-        p->text = QStringList{"G21 G90 G17",           "G0 X10 Y10",
-                              "G1 X14 Y10 F4000",      "G3 X15 Y11 I0 J1",
-                              "G1 X15 Y12.5",          "G2 X16 Y13.5 I1 J0",
-                              "G1 X18 Y13.5",          "G3 X18.8 Y14.3 I0 J0.8",
-                              "G1 X18.8 Y16",          "G3 X17.3 Y17.5 I-1.5 J0",
-                              "G1 X12 Y17.5",          "G3 X10 Y15.5 I0 J-2",
-                              "G1 X10 Y10",            "M30"};
+        p->text = QStringList{"G21 G90 G17",      "G0 X10 Y10",
+                              "G1 X14 Y10 F4000", "G3 X15 Y11 I0 J1",
+                              "G1 X15 Y12.5",     "G2 X16 Y13.5 I1 J0",
+                              "G1 X18 Y13.5",     "G3 X18.8 Y14.3 I0 J0.8",
+                              "G1 X18.8 Y16",     "G3 X17.3 Y17.5 I-1.5 J0",
+                              "G1 X12 Y17.5",     "G3 X10 Y15.5 I0 J-2",
+                              "G1 X10 Y10",       "M30"};
         p->end[0] = 10;
         p->end[1] = 10;
     }
