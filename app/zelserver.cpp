@@ -50,6 +50,8 @@ ZelServer::ZelServer(ZelCNC *core, quint16 port) : QTcpServer(core), m_core(core
             address = QHostAddress(QHostAddress::LocalHost);
         }
     }
+    if (core)
+        connect(core, &ZelCNC::startDecided, this, &ZelServer::startDecided);
     setMaxPendingConnections(1);
     if (!listen(address, port))
         qDebug().noquote() << "ZelCNC-Server: Failed to bind to port " << port << errorString();
@@ -129,6 +131,7 @@ void ZelServer::incomingConnection(qintptr descriptor)
     loginFailures = 0;
     m_loginHeld = false;
     m_heldPassword.clear();
+    m_startHeld = false;
     ++m_connection;
     mode = 0;
     // The reply form is the connection's own: served before a login, it must not carry over to
@@ -156,6 +159,7 @@ void ZelServer::deleteSocket()
     loggedIn = false;
     m_loginHeld = false;
     m_heldPassword.clear();
+    m_startHeld = false;
     m_watch->stop();
     // A jog goes on until its stop: the peer that asked for it can no longer send one.
     stopJogs();
@@ -224,10 +228,10 @@ void ZelServer::watch()
 void ZelServer::readClient()
 {
     while (serving()) {
-        if (loginPending()) {
-            // The lines after a waiting login wait with it, up to a line's worth.
+        if (loginPending() || m_startHeld) {
+            // The lines after a waiting login or start wait with it, up to a line's worth.
             if (client->bytesAvailable() > MaxLineBytes)
-                dropClient("over 64 KiB sent while a login waits", false);
+                dropClient("over 64 KiB sent while a login or a start waits", false);
             return;
         }
         if (!client->canReadLine()) {
@@ -248,8 +252,9 @@ void ZelServer::readClient()
             else
                 CheckPrgMode();
         }
-        // A login answers, and prompts, once its digest is done.
-        if (!serving() || loginPending())
+        // A login answers, and prompts, once its digest is done; a start the core object
+        // deferred once it is decided.
+        if (!serving() || loginPending() || m_startHeld)
             return;
         reply(mode == 0 ? "cmd>" : "prg>");
     }

@@ -153,6 +153,9 @@ public:
     bool loginPending() const { return m_loginHeld || m_digestThread; }
     bool loginHeld() const { return m_loginHeld; }
     bool digestRunning() const { return m_digestThread != nullptr; }
+    // A start the core object deferred until the job's parse ends holds its answer, and the
+    // client's further lines, until it is decided.
+    bool startHeld() const { return m_startHeld; }
     // The wait that a failed login leaves its address after `failures` failures (0 for fewer
     // than MaxLoginFailures).
     static qint64 loginWaitAfter(int failures);
@@ -188,8 +191,11 @@ private:
     qint64 now() const;
     void loadRefused();
     // A start of the core object's player, the on-screen pendant closed first when asked;
-    // "OK" when the core object took the start, else its last operator message.
+    // "OK" when the core object took the start, else its last operator message. A start the
+    // core object defers is answered when it is decided (startDecided).
     void start(void (ZelCNC::*player)(), bool closePendant);
+    void replyStartResult();
+    void startDecided();
     // True (and the error replied) for an item that cannot be set over the server.
     bool refuseProtected(const QString &name, const char *word);
     // The mailbox write of a board command: code, 16-bit parameter, 0.
@@ -275,6 +281,7 @@ private:
     // A login waiting for its address's back-off, with its password.
     bool m_loginHeld = false;
     QString m_heldPassword;
+    bool m_startHeld = false;
     // The digest thread of a login, and what it is for: the connection it answers (one number
     // per connection), its peer address, the result.
     QThread *m_digestThread = nullptr;

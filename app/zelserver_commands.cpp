@@ -404,10 +404,33 @@ void ZelServer::start(void (ZelCNC::*player)(), bool closePendant)
         m_core->hidePendant();
     m_core->clearStartAccepted();
     (m_core->*player)();
+    if (m_core->startDeferred()) {
+        // Answered once the core object decides it; the client's further lines wait for that.
+        m_startHeld = true;
+        return;
+    }
+    replyStartResult();
+}
+
+void ZelServer::replyStartResult()
+{
     if (m_core->startAccepted())
         replyOk();
     else
         reply(kmessage_last().toLatin1() + "\r\n");
+}
+
+void ZelServer::startDecided()
+{
+    if (!m_startHeld)
+        return;
+    m_startHeld = false;
+    if (!serving())
+        return;
+    replyStartResult();
+    reply(mode == 0 ? "cmd>" : "prg>");
+    // The lines that came meanwhile, from the event loop: the core object is still emitting.
+    QMetaObject::invokeMethod(this, &ZelServer::readClient, Qt::QueuedConnection);
 }
 
 void ZelServer::cmdHelp(const QString &)

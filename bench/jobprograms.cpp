@@ -112,10 +112,15 @@ bool writeHelixProgram(const QString &path, int lines)
     });
 }
 
-bool writeArcChainProgram(const QString &path, int lines)
+bool writeArcChainProgram(const QString &path, int lines, bool helical)
 {
     // The pen: its position and its heading along an axis, (hx, hy).
     double x = 0.0, y = 0.0, hx = 1.0, hy = 0.0;
+    // With helical steps each bend's first arc lifts Z off the floor and its second takes it
+    // back.
+    const double floorZ = -1.0;
+    double z = floorZ;
+    int step = 0;
     double along = 0.0; // progress along the row
     int row = 0;
     int bend = 0;
@@ -125,17 +130,29 @@ bool writeArcChainProgram(const QString &path, int lines)
         x += hx * length;
         y += hy * length;
         along += length;
-        qsnprintf(buffer, sizeof buffer, "G1 X%.4f Y%.4f%s\n", x, y,
-                  row == 0 && bend == 0 && text.isEmpty() ? " F3000" : "");
+        const bool first = row == 0 && bend == 0 && text.isEmpty();
+        if (helical)
+            qsnprintf(buffer, sizeof buffer, "G1 X%.4f Y%.4f Z%.4f%s\n", x, y, z,
+                      first ? " F3000" : "");
+        else
+            qsnprintf(buffer, sizeof buffer, "G1 X%.4f Y%.4f%s\n", x, y, first ? " F3000" : "");
         text += buffer;
     };
     // A quarter turn of radius r to the left (G3) or to the right (G2) of the heading.
-    auto turn = [&](bool left, double r) {
+    auto turn = [&](bool left, double r, bool rise = false) {
         const double nx = left ? -hy : hy, ny = left ? hx : -hx; // towards the centre
         const double cx = x + r * nx, cy = y + r * ny;
         const double ex = cx + r * hx, ey = cy + r * hy;
-        qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f I%.4f J%.4f\n", left ? "G3" : "G2", ex, ey,
-                  cx - x, cy - y);
+        if (helical && rise) {
+            // Steps of 0.1 to 0.5 mm, up on one arc and down on the next.
+            z = z > floorZ ? floorZ : floorZ + 0.1 * (1 + step++ % 5);
+        }
+        if (helical)
+            qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f Z%.4f I%.4f J%.4f\n",
+                      left ? "G3" : "G2", ex, ey, z, cx - x, cy - y);
+        else
+            qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f I%.4f J%.4f\n", left ? "G3" : "G2", ex,
+                      ey, cx - x, cy - y);
         text += buffer;
         along += r;
         x = ex;
@@ -159,12 +176,71 @@ bool writeArcChainProgram(const QString &path, int lines)
         const double r1 = 0.5 + 0.5 * (bend % 3);
         const double r2 = 2.0 - r1;
         line(0.2 + 0.25 * (bend % 5));
-        turn(true, r1);
-        turn(false, r2);
+        turn(true, r1, true);
+        turn(false, r2, true);
         line(0.2 + 0.25 * ((bend + 2) % 5));
-        turn(false, r2);
-        turn(true, r1);
+        turn(false, r2, true);
+        turn(true, r1, true);
         ++bend;
+        return text;
+    });
+}
+
+bool writePlasmaProgram(const QString &path, int lines)
+{
+    // A nest of small parts on a 60 mm grid, each cut from its first corner: rounded polygons
+    // of 3 to 8 sides (sides 4 to 15 mm, each cut as two lines, corners of R0.5 to 3) and
+    // five-pointed stars (tips of R0.5 to 1.5 turning 144 degrees, inner corners of R1
+    // turning 72 degrees the other way), every move tangent to the one before.
+    double x = 0.0, y = 0.0, heading = 0.0;
+    char buffer[112];
+    QByteArray text;
+    auto line = [&](double length, bool feed) {
+        x += length * std::cos(heading);
+        y += length * std::sin(heading);
+        qsnprintf(buffer, sizeof buffer, "G1 X%.4f Y%.4f%s\n", x, y, feed ? " F4000" : "");
+        text += buffer;
+    };
+    // A tangent arc of radius r turning the heading by `angle` (positive to the left).
+    auto arc = [&](double r, double angle) {
+        const double side = angle > 0 ? 1.0 : -1.0;
+        const double cx = x - side * r * std::sin(heading);
+        const double cy = y + side * r * std::cos(heading);
+        heading += angle;
+        const double ex = cx + side * r * std::sin(heading);
+        const double ey = cy - side * r * std::cos(heading);
+        qsnprintf(buffer, sizeof buffer, "%s X%.4f Y%.4f I%.4f J%.4f\n", angle > 0 ? "G3" : "G2",
+                  ex, ey, cx - x, cy - y);
+        text += buffer;
+        x = ex;
+        y = ey;
+    };
+    return writeLines(path, lines, [&](int n, int) {
+        text.clear();
+        x = 60.0 * (n % 30) + 10;
+        y = 60.0 * (n / 30 % 30) + 10;
+        heading = 0.0;
+        qsnprintf(buffer, sizeof buffer, "G0 X%.4f Y%.4f\n", x, y);
+        text += buffer;
+        if (n % 3 == 2) {
+            const double tip = 0.5 + 0.5 * (n / 3 % 3);
+            const double edge = 6.0 + 2.0 * (n % 4);
+            for (int k = 0; k < 5; ++k) {
+                line(edge, k == 0);
+                arc(tip, 144.0 * M_PI / 180);
+                line(edge, false);
+                arc(-1.0, -72.0 * M_PI / 180);
+            }
+            return text;
+        }
+        const int sides = 3 + n % 6;
+        const double side = 4.0 + (n * 7 % 12);
+        const double corner = 0.5 + 0.5 * (n % 6);
+        for (int k = 0; k < sides; ++k) {
+            line(side / 2, k == 0);
+            line(side / 2, false);
+            arc(corner, 2 * M_PI / sides);
+        }
         return text;
     });
 }

@@ -21,8 +21,16 @@ bool writeHelixProgram(const QString &path, int lines);
 // An arc chain of `lines` lines at F3000 in the XY plane, every move tangent to the one before:
 // rows 100 mm long of S bends (quarter turns G3 then G2, or G2 then G3, of radii 0.5 to 1.5 mm)
 // between short G1 lines (0.2 to 1.2 mm), each row closed by two quarter turns of radius 3 onto
-// the next row 6 mm on. False when the file cannot be written.
-bool writeArcChainProgram(const QString &path, int lines);
+// the next row 6 mm on. With `helical` the arcs of each bend step Z: the first lifts it from
+// -1 by 0.1 to 0.5 mm, the next takes it back, and so on. False when the file cannot be
+// written.
+bool writeArcChainProgram(const QString &path, int lines, bool helical = false);
+
+// A plasma nest of `lines` lines at F4000: small parts on a 60 mm grid, each reached by a
+// rapid, rounded polygons (sides of 4 to 15 mm cut as two lines each, corners of R0.5 to 3)
+// and five-pointed stars (tips of R0.5 to 1.5, inner corners of R1), every move tangent to
+// the one before. False when the file cannot be written.
+bool writePlasmaProgram(const QString &path, int lines);
 
 // A macro program of about `lines` lines: counted loops closed by a backward GOTO and forward
 // GOTOs over a skipped line. `executed` gets the number of lines the line loop runs.

@@ -1,7 +1,8 @@
 // The surfacing program through the motion path, for /usr/bin/time -v:
-//   motion_load [lines] [step|bolt|helix|arcs] [paced|unpaced]
-// Loads the generated program (1,000,000 lines by default; "bolt", "helix" and "arcs" in place
-// of the surfacing step give the bolt-circle, helix and arc chain programs) on the mill profile
+//   motion_load [lines] [step|bolt|helix|arcs|helical-arcs|plasma] [paced|unpaced]
+// Loads the generated program (1,000,000 lines by default; "bolt", "helix", "arcs",
+// "helical-arcs" and "plasma" in place of the surfacing step give the bolt-circle, helix, arc
+// chain, arc chain with helical steps and plasma nest programs) on the mill profile
 // with all accelerations set, parses it, then runs the interpreter and the compiler on their
 // threads. A drain thread plays a board that never holds the stream back: it reads each block's
 // bytes as soon as it is appended and removes it. Prints the load time, the time from the start
@@ -56,7 +57,9 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("0.5");
     const bool holes = kind == QLatin1String("bolt") || kind == QLatin1String("helix");
-    const bool arcs = kind == QLatin1String("arcs");
+    const bool helicalArcs = kind == QLatin1String("helical-arcs");
+    const bool plasma = kind == QLatin1String("plasma");
+    const bool arcs = kind == QLatin1String("arcs") || helicalArcs || plasma;
     const double step = holes || arcs ? 0.0 : kind.toDouble();
     const bool pacing = !(argc > 3 && std::strcmp(argv[3], "unpaced") == 0);
     MotionBench bench;
@@ -100,9 +103,10 @@ int main(int argc, char **argv)
 
     QElapsedTimer clock;
     clock.start();
-    const bool loaded = holes  ? bench.loadHoles(kind, lines)
-                        : arcs ? bench.loadArcChain(lines)
-                               : bench.loadSurfacing(lines, step);
+    const bool loaded = holes    ? bench.loadHoles(kind, lines)
+                        : plasma ? bench.loadPlasma(lines)
+                        : arcs   ? bench.loadArcChain(lines, helicalArcs)
+                                 : bench.loadSurfacing(lines, step);
     if (!loaded) {
         std::fprintf(stderr, "cannot write the program\n");
         return 1;

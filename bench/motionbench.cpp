@@ -48,10 +48,19 @@ bool MotionBench::loadHoles(const QString &kind, int lines)
     return true;
 }
 
-bool MotionBench::loadArcChain(int lines)
+bool MotionBench::loadArcChain(int lines, bool helical)
 {
     const QString path = m_dir.filePath(QStringLiteral("arcs.nc"));
-    if (!writeArcChainProgram(path, lines))
+    if (!writeArcChainProgram(path, lines, helical))
+        return false;
+    loadFile(path);
+    return true;
+}
+
+bool MotionBench::loadPlasma(int lines)
+{
+    const QString path = m_dir.filePath(QStringLiteral("plasma.nc"));
+    if (!writePlasmaProgram(path, lines))
         return false;
     loadFile(path);
     return true;

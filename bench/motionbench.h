@@ -23,8 +23,10 @@ public:
     bool loadSurfacing(int lines, double step = 0.5);
     // The same for the bolt-circle ("bolt") or helix ("helix") program.
     bool loadHoles(const QString &kind, int lines);
-    // The same for the arc chain program.
-    bool loadArcChain(int lines);
+    // The same for the arc chain program, with helical steps when asked.
+    bool loadArcChain(int lines, bool helical = false);
+    // The same for the plasma nest.
+    bool loadPlasma(int lines);
     // The least time the loaded program's feed moves could take without any acceleration: for
     // each G1, G2 and G3 record its length over the lower of its feed and the maximum speeds of
     // the axes it moves in proportion to their travel (for an arc, the whole to and fro of each

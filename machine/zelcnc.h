@@ -979,6 +979,9 @@ public:
     // A start refused as busy leaves the flag as it was, so a caller that answers by it clears
     // it before asking.
     void clearStartAccepted() { m_startAccepted = false; }
+    // The last start request waits for the end of the job's parse: it is decided (run, or
+    // refused with an operator message) once the parse ends, and startDecided() follows.
+    bool startDeferred() const { return m_startDeferred; }
     // The run flags: bit 0 "Move program point" mode, bits 1 and 2 a forward simulation,
     // bits 1 and 3 a backward one.
     int runFlags() const { return m_runFlags; }
@@ -1744,6 +1747,8 @@ signals:
     void messageEvent(QString s);
     void messageEvent();
     void newNCline(int n);
+    // A deferred start was decided: startAccepted() tells how.
+    void startDecided();
 
 public slots:
     // 3000 ms without a board packet: the link counts as lost and is reopened (core command
@@ -2159,6 +2164,7 @@ private:
     // The creation clock (ms, monotonic): no board stop in the first 200 ms.
     qint64 m_createdMs = monotonicMs();
     bool m_startAccepted = false;
+    bool m_startDeferred = false;
     // True from the interpreter's start until the first progress record of the run.
     std::atomic<bool> m_noProgress{false};
     std::atomic<int> m_runFlags{0};
@@ -2582,8 +2588,9 @@ public:
     double creep_speed_percentage = 100;
     double creep_speed_time = 0;
     int step_jog_count = 0;
-    // Speed ratio applied on arcs.
-    SharedValue<double> arc_override_ratio{0.0};
+    // The arc acceleration factor: an arc's centripetal acceleration counts this many times
+    // against its plane axes' acceleration. 1 until "motion-acc-override" says otherwise.
+    SharedValue<double> arc_override_ratio{1.0};
     // Input of the tool-length sensor, and its inversion.
     int tool_sensor_number = 128;
     int tool_sensor_inversion = 0;
@@ -3693,7 +3700,16 @@ public slots:
 private:
     // Runs `then` once the job is parsed to its end, checking every `periodMs` (logging each
     // check with `logWaits`); a job read on its own thread shows the progress box meanwhile.
-    void whenJobReady(int periodMs, bool logWaits, std::function<void()> then);
+    // A start's wait (`start`) runs `then` also when the parse ended on a fault, since the
+    // start refuses that with the fault's text, and the start is decided, as startDecided()
+    // tells, when the wait ends either way.
+    void whenJobReady(int periodMs, bool logWaits, std::function<void()> then,
+                      bool start = false);
+    // The start that waited for the parse, run now.
+    void runDeferredStart(int mode);
+    // A waiting start given up: refused, with `why` as its operator message (none when the
+    // wait gave its own).
+    void refuseDeferredStart(const QString &why);
     void jobWaitTick();
     // False, with the operator message, when a wait must give up.
     bool jobWaitMayGoOn();

@@ -67,6 +67,10 @@ void ZelCNC::tabmotion_init()
             arc_override_ratio = 0.05;
         else
             arc_override_ratio = 1.0 / arc;
+    } else {
+        // Without the item arcs keep their centripetal limit at the plane axes' acceleration,
+        // as the item's own "0 or less" gives; nothing of an earlier profile stays.
+        arc_override_ratio = 1.0;
     }
     setPLCBuilder(true);
     reader.readRounded(QStringLiteral("cnc-tool-length-sensor-inversion"), tool_sensor_inversion);

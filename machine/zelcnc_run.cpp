@@ -289,7 +289,10 @@ void ZelCNC::goProgram(int mode)
     // still reads or parses it follows the end of the parse.
     if (KJob && KJob->parsePending()) {
         qDebug() << "ZelCNC::goProgram: the start waits for the end of the job's parse";
-        whenJobReady(StartWaitMs, false, [this, mode] { goProgram(mode); });
+        // Not taken yet: the flag tells the outcome once the start is decided.
+        m_startAccepted = false;
+        whenJobReady(
+            StartWaitMs, false, [this, mode] { runDeferredStart(mode); }, true);
         return;
     }
     // A job whose parse ended on a fault is incomplete: its records stop at the fault.
@@ -362,6 +365,24 @@ void ZelCNC::goProgram(int mode)
         return;
     }
     m_startAccepted = true;
+}
+
+void ZelCNC::runDeferredStart(int mode)
+{
+    m_startDeferred = false;
+    goProgram(mode);
+    // Waiting again (the job was loaded anew meanwhile) decides later.
+    if (!m_startDeferred)
+        emit startDecided();
+}
+
+void ZelCNC::refuseDeferredStart(const QString &why)
+{
+    m_startDeferred = false;
+    m_startAccepted = false;
+    if (!why.isEmpty())
+        kmessage(why, 1);
+    emit startDecided();
 }
 
 void ZelCNC::refuseStart()

@@ -255,13 +255,18 @@ void ZelCNC::updateXYTube2(int mode)
         addItem(QStringLiteral("cnc-gvariable-") + QString::number(n), getFVariable(n));
 }
 
-void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> then)
+void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> then, bool start)
 {
     if (m_jobWaitTimer.isActive()) {
         qDebug() << "ZelCNC: a new operation replaces the one waiting for the job";
+        const bool replacedStart = m_startDeferred;
         endJobWait();
+        if (replacedStart)
+            refuseDeferredStart(tr("The start was given up: another job operation replaced it."));
     }
-    if (!jobWaitMayGoOn())
+    // A start has looked at the machine before it waits, and refuses a faulty job itself,
+    // with the fault's text.
+    if (start ? !KJob : !jobWaitMayGoOn())
         return;
     if (KJob->jReady()) {
         then();
@@ -271,6 +276,7 @@ void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> the
         qDebug() << "while (!K2Job->jReady())";
     m_jobWaitThen = std::move(then);
     m_jobWaitLogs = logWaits;
+    m_startDeferred = start;
     // A job read on its own thread may take a while: the progress box follows its reading.
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
     if (dialogs && !m_loadProgressOpen && ZelJob::isLargeFile(jobFileName())) {
@@ -284,18 +290,26 @@ void ZelCNC::whenJobReady(int periodMs, bool logWaits, std::function<void()> the
 
 void ZelCNC::jobWaitTick()
 {
-    if (!jobWaitMayGoOn()) {
+    const bool start = m_startDeferred;
+    // A start refuses a job whose parse ended on a fault itself, with the fault's text; while
+    // the parse is still ending it waits on.
+    const bool startOnFault = start && KJob && m_workStatus == 0 && KJob->parseError() != 0;
+    if (!startOnFault && !jobWaitMayGoOn()) {
+        const bool gone = !KJob;
         endJobWait();
+        if (start)
+            refuseDeferredStart(gone ? tr("The start was given up: the job is gone.") : QString());
         return;
     }
     if (m_loadProgressOpen)
         stepLoadProgress();
-    if (!KJob->jReady()) {
+    if (!KJob->jReady() && !(startOnFault && !KJob->parsePending())) {
         if (m_jobWaitLogs)
             qDebug() << "while (!K2Job->jReady())";
         return;
     }
     std::function<void()> then = std::move(m_jobWaitThen);
+    m_jobWaitThen = nullptr;
     endJobWait();
     if (then)
         then();

@@ -11,6 +11,7 @@
 #include <core/qcmdrec.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
+#include <nc/cprogram.h>
 #include <nc/nclist.h>
 #include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
@@ -168,6 +169,9 @@ private slots:
     void jogWords_data();
     void jogWords();
     void startAndJogsOnTheSimulator();
+    void playRightAfterOpenIsAnsweredWhenDecided();
+    void playOfAFaultyJobAnswersTheFault_data();
+    void playOfAFaultyJobAnswersTheFault();
     void disconnectStopsJogs();
 
 private:
@@ -175,6 +179,9 @@ private:
     // A client of the server, logged in unless `login` is false.
     std::unique_ptr<Client> connect(bool login = true);
     void startLink();
+    // A logged-in client with the echo on, the board on the simulator and `text` written to
+    // the job file `path`; null when any of it fails.
+    std::unique_ptr<Client> jobClient(const QString &path, const QByteArray &text);
 
     std::unique_ptr<ProfileRig> m_rig;
     std::unique_ptr<MessageQueueScope> m_queue;
@@ -254,6 +261,17 @@ void TstZelServerCommands::startLink()
         m_core->setVariable(7051 + axis, 0);
     m_link.reset(new SimulatorCoordinator(*m_core, CMoving::ModeSimulator));
     QTRY_VERIFY_WITH_TIMEOUT(m_link->linkUp(), 20000);
+}
+
+std::unique_ptr<Client> TstZelServerCommands::jobClient(const QString &path, const QByteArray &text)
+{
+    startLink();
+    if (!m_link || !m_link->linkUp() || !writeTestFile(path, text))
+        return nullptr;
+    auto c = connect();
+    if (c)
+        m_server->echoMode = 1;
+    return c;
 }
 
 void TstZelServerCommands::gateWalksTheTable()
@@ -958,6 +976,60 @@ void TstZelServerCommands::startAndJogsOnTheSimulator()
     QTRY_VERIFY_WITH_TIMEOUT(m_core->devDrive()->machinePosition().x > start + 0.5, 20000);
     QCOMPARE(c->send("SetJog xstop\n"), QByteArray("OK\r\ncmd>"));
     QTRY_VERIFY(jogsAtRest(*m_core));
+}
+
+void TstZelServerCommands::playRightAfterOpenIsAnsweredWhenDecided()
+{
+    // Five lines moving X by 1 mm: each run that goes to its end adds 1 to the position.
+    const QString path = m_files.filePath("five.nc");
+    auto c = jobClient(path, "G21 G91\nG1 X0.4 F6000\nG1 X0.3\nG1 X0.3\nM30\n");
+    QVERIFY(c);
+    QSignalSpy decided(m_core.get(), &ZelCNC::startDecided);
+    for (int run = 1; run <= 50; ++run) {
+        const double start = m_core->devDrive()->machinePosition().x;
+        // Both lines in one packet: the start comes while the job's thread reads the file.
+        QCOMPARE(c->send("ProgramFileOpen " + path.toUtf8() + "\nProgramPlay\n", 2),
+                 QByteArray("OK\r\ncmd>OK\r\ncmd>"));
+        QVERIFY(!m_server->startHeld());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            std::fabs(m_core->devDrive()->machinePosition().x - (start + 1)) < 0.01,
+            qPrintable(QStringLiteral("run %1 moves X by %2")
+                           .arg(run)
+                           .arg(m_core->devDrive()->machinePosition().x - start)),
+            20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_core->workStatus(), 0, 20000);
+    }
+    // The starts did wait for the parse (the answer came when they were decided).
+    QVERIFY(decided.count() > 0);
+}
+
+void TstZelServerCommands::playOfAFaultyJobAnswersTheFault_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    for (const char *word :
+         {"ProgramPlay", "ProgramPlayBack", "ProgramPlayStep", "ProgramPlayStepBack"})
+        QTest::newRow(word) << QByteArray(word);
+}
+
+void TstZelServerCommands::playOfAFaultyJobAnswersTheFault()
+{
+    QFETCH(QByteArray, word);
+    // G52 with axis words ends the parse on a fault.
+    const QString path = m_files.filePath("fault.nc");
+    auto c = jobClient(path, "G90 G0 X10 Y10\nG52 X100 Y50\nG0 X20\nM30\n");
+    QVERIFY(c);
+    const QByteArray fault = "Cannot start. The job has an error in EIA codes: " +
+                             CProgram::resultText(CProgram::UnknownGCode).toLatin1() + "\r\n";
+    for (int run = 0; run < 12; ++run) {
+        QCOMPARE(c->send("ProgramFileOpen " + path.toUtf8() + "\n" + word + "\n", 2),
+                 "OK\r\ncmd>" + fault + "cmd>");
+        QCOMPARE(m_core->workStatus(), 0);
+    }
+    // A line after the start is answered after it, in order.
+    const QByteArray answers =
+        c->send("ProgramFileOpen " + path.toUtf8() + "\n" + word + "\nGetWorkState\n", 3);
+    QVERIFY2(answers.startsWith("OK\r\ncmd>" + fault + "cmd>"), answers.constData());
+    QCOMPARE(answers.count("cmd>"), 3);
 }
 
 void TstZelServerCommands::disconnectStopsJogs()

@@ -47,7 +47,24 @@ class TstZelCNCFactoryProfile : public QObject
 private slots:
     void operatorChangesSurviveRestarts_data();
     void operatorChangesSurviveRestarts();
+    void startKeepsArcsAtTheAxesAcceleration();
 };
+
+void TstZelCNCFactoryProfile::startKeepsArcsAtTheAxesAcceleration()
+{
+    FactoryRig rig;
+    QVERIFY(rig.files > 0);
+    std::unique_ptr<TestCore> core = startCore();
+    // The profile names the item, so that an integrator finds where the arc ratio lives.
+    const KXmlItem *item = nullptr;
+    for (const KXmlItem &config : core->configItems)
+        if (config.attribute(QStringLiteral("name")) == QLatin1String("motion-acc-override"))
+            item = &config;
+    QVERIFY(item);
+    QCOMPARE(item->attribute(QStringLiteral("arc-override")), QStringLiteral("1"));
+    QCOMPARE(core->arcOverrideRatio(), 1.0);
+    core.reset();
+}
 
 void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts_data()
 {

@@ -66,6 +66,9 @@ void TstZelCNCMotionSettings::motionWithoutItemsKeepsConstruction()
         before[i] = cnc.getFVariable(variables[i]);
     cnc.motor_smooth = 3;
     AccelerationOverrideRatio = 0.25;
+    // A core object that has read no profile keeps arcs at their plane axes' acceleration.
+    QCOMPARE(cnc.arcOverrideRatio(), 1.0);
+    cnc.arc_override_ratio = 0.25;
     cnc.tabmotion_init();
     QCOMPARE(cnc.motor_smooth, 8);
     QCOMPARE(cnc.cutting_mode_2d, 0);
@@ -75,7 +78,8 @@ void TstZelCNCMotionSettings::motionWithoutItemsKeepsConstruction()
     QCOMPARE(cnc.creep_speed_percentage, 100.0);
     QCOMPARE(cnc.creep_speed_time, 0.0);
     QCOMPARE(cnc.step_jog_count, 0);
-    QCOMPARE(double(cnc.arc_override_ratio), 0.0);
+    // Nothing of the profile read before stays: without the item the ratio is 1.
+    QCOMPARE(double(cnc.arc_override_ratio), 1.0);
     QCOMPARE(cnc.tool_sensor_number, 128);
     QCOMPARE(cnc.tool_sensor_inversion, 0);
     QCOMPARE(cnc.arc_recovering_max_length, 0.0f);
@@ -115,6 +119,8 @@ void TstZelCNCMotionSettings::arcOverride_data()
 {
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<double>("ratio");
+    // Null: no "motion-acc-override" item at all.
+    QTest::newRow("item absent") << QString() << 1.0;
     QTest::newRow("4") << "arc-override=\"4\"" << 0.25;
     QTest::newRow("1") << "arc-override=\"1\"" << 1.0;
     QTest::newRow("20") << "arc-override=\"20\"" << 0.05;
@@ -122,7 +128,7 @@ void TstZelCNCMotionSettings::arcOverride_data()
     QTest::newRow("0") << "arc-override=\"0\"" << 1.0;
     QTest::newRow("-3") << "arc-override=\"-3\"" << 1.0;
     QTest::newRow("abc") << "arc-override=\"abc\"" << 1.0 / 3.0;
-    QTest::newRow("absent") << "" << 1.0 / 3.0;
+    QTest::newRow("item without arc-override") << "" << 1.0 / 3.0;
 }
 
 void TstZelCNCMotionSettings::arcOverride()
@@ -130,11 +136,14 @@ void TstZelCNCMotionSettings::arcOverride()
     QFETCH(QString, attribute);
     QFETCH(double, ratio);
     ReaderCore cnc;
-    cnc.loadItems("<value name=\"motion-acc-override\" " + attribute + ">0.7</value>");
+    // What an earlier profile left.
+    cnc.arc_override_ratio = 0.5;
+    if (!attribute.isNull())
+        cnc.loadItems("<value name=\"motion-acc-override\" " + attribute + ">0.7</value>");
     cnc.tabmotion_init();
     QCOMPARE(double(cnc.arc_override_ratio), ratio);
     QCOMPARE(cnc.arcOverrideRatio(), ratio);
-    QCOMPARE(AccelerationOverrideRatio.load(), 0.7);
+    QCOMPARE(AccelerationOverrideRatio.load(), attribute.isNull() ? m_accelerationOverride : 0.7);
 }
 
 void TstZelCNCMotionSettings::motionValues()

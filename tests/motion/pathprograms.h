@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -14,6 +15,9 @@ struct PathProgram {
     double acceleration[3] = {500, 500, 500}; // units/s^2
     double maxSpeed[3] = {6000, 6000, 6000};  // units/min
     double exactStopDegrees = 10.0;
+    // The arc acceleration factor the core object gives ("arc-override" of the profile): an
+    // arc's centripetal acceleration counts this many times against its plane axes' own.
+    double arcOverride = 1.0;
 };
 
 // Writes moves and keeps the point they reach.
@@ -63,6 +67,23 @@ public:
         heading += turn;
         line(m_x + length * std::cos(heading), m_y + length * std::sin(heading), m_z);
     }
+    // A chain of tangent arcs along the heading, a line of `gap` before each: arc i has
+    // radius |radii[i]| (a positive radius turns left, G3), the length lengths[i] (at most a
+    // turn of 150 degrees), and rises Z by rises[i]. The heading follows the arcs.
+    void helicalChain(double &heading, const QVector<double> &radii, const QVector<double> &lengths,
+                      const QVector<double> &rises, double gap, double feed = 0)
+    {
+        for (int i = 0; i < radii.size(); ++i) {
+            line(m_x + gap * std::cos(heading), m_y + gap * std::sin(heading), m_z,
+                 i == 0 ? feed : 0);
+            const double side = radii[i] > 0 ? 1 : -1;
+            const double r = std::fabs(radii[i]);
+            const double normal = heading + side * M_PI / 2;
+            const double sweep = side * std::min(lengths[i] / r, 150 * M_PI / 180);
+            arc(m_x + r * std::cos(normal), m_y + r * std::sin(normal), sweep, rises[i]);
+            heading += sweep;
+        }
+    }
     void code(const QString &text) { m_p.text << text; }
     void end()
     {
@@ -90,11 +111,21 @@ private:
 // drawn per axis. Between these, drawn from a second generator so that the elements above stay
 // what they were for a seed: tips (a line, a small tangent arc, a line, each end tangent or
 // kinked by 1 to 30 degrees) and chains of tangent arcs of R0.5 to 5 with short lines between
-// them, some rising or falling on a small helix, at 2000 to 5000 mm/min.
+// them, some rising or falling on a small helix, at 2000 to 5000 mm/min. From a third
+// generator, now and then: chains of tangent arcs (R0.5 to 5, 0.5 to 5 mm long, either turning
+// direction) with lines of 0.2 to 1 mm between them, each arc stepping Z by 0.1 to 0.5 mm up
+// off a floor and the next one back down, so that Z turns round at both ends of every arc.
 inline PathProgram randomPathProgram(unsigned seed)
 {
     std::mt19937 rng(seed);
     std::mt19937 shapes(seed ^ 0x9e3779b9u);
+    std::mt19937 helices(seed ^ 0x85ebca6bu);
+    auto helixUniform = [&helices](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(helices);
+    };
+    auto helixPick = [&helices](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(helices);
+    };
     auto shapeUniform = [&shapes](double lo, double hi) {
         return std::uniform_real_distribution<double>(lo, hi)(shapes);
     };
@@ -155,6 +186,18 @@ inline PathProgram randomPathProgram(unsigned seed)
         }
         default:
             break;
+        }
+        if (helixPick(4) == 0) { // a chain of helical steps turning Z round at every arc
+            const double feed = std::round(helixUniform(2000, 5000));
+            const int arcs = 2 + helixPick(7);
+            QVector<double> radii, lengths, rises;
+            for (int i = 0; i < arcs; ++i) {
+                radii << (helixPick(2) ? 1 : -1) * helixUniform(0.5, 5);
+                lengths << helixUniform(0.5, 5);
+                const double step = helixUniform(0.1, 0.5);
+                rises << (i % 2 ? -rises.last() : step);
+            }
+            w.helicalChain(heading, radii, lengths, rises, helixUniform(0.2, 1), feed);
         }
         switch (pick(6)) {
         case 0: { // a dense chain

@@ -378,6 +378,25 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         w.line(30, 0, 25.4, 1000);
         w.end();
     }
+    // The arc factors "arc-override" gives: the item absent, 0 or 1 (1), not a number (1/3),
+    // 4 and 25 (above 20).
+    for (double factor : {1.0, 1.0 / 3.0, 0.25, 0.05}) {
+        PathProgram *p = add(
+            qPrintable(
+                QStringLiteral("star tip R0.75 at F5840, arc factor %1").arg(factor, 0, 'f', 4)),
+            500);
+        p->maxSpeed[0] = p->maxSpeed[1] = 5000;
+        p->maxSpeed[2] = 2000;
+        p->acceleration[2] = 250;
+        p->arcOverride = factor;
+        p->text = QStringList{"G21 G90 G17",
+                              "G0 X0 Y0",
+                              "G1 X16.9922 Y24.7238 F5840",
+                              "G2 X18.2284 Y24.7238 I0.6181 J-0.4248",
+                              "G1 X35.2206 Y0.0000",
+                              "M2"};
+        p->end[0] = 35.2206;
+    }
     for (const char *feed : {"3000", "5840"}) {
         // The tip of a star: a line, a tangent R0.75 arc turning 111 degrees through the tip,
         // a line; its centripetal limit sqrt(500 * 0.75) is 19.4 mm/s.
@@ -415,6 +434,43 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = 56.1570;
         p->end[2] = -1.5548;
     }
+    {
+        // A plasma part of small arcs and short lines on the factory profile's mill: X and Y
+        // at 15000 mm/min and 1000 mm/s^2, Z at 3000 and 500, arcs at the axes' acceleration.
+        PathProgram *p = add("small arcs on the factory mill", 1000);
+        p->maxSpeed[0] = p->maxSpeed[1] = 15000;
+        p->maxSpeed[2] = 3000;
+        p->acceleration[2] = 500;
+        p->text = QStringList{"G21 G90 G17",      "G0 X10 Y10",
+                              "G1 X14 Y10 F4000", "G3 X15 Y11 I0 J1",
+                              "G1 X15 Y12.5",     "G2 X16 Y13.5 I1 J0",
+                              "G1 X18 Y13.5",     "G3 X18.8 Y14.3 I0 J0.8",
+                              "G1 X18.8 Y16",     "G3 X17.3 Y17.5 I-1.5 J0",
+                              "G1 X12 Y17.5",     "G3 X10 Y15.5 I0 J-2",
+                              "G1 X10 Y10",       "M30"};
+        p->end[0] = 10;
+        p->end[1] = 10;
+    }
+    for (double feed : {3000.0, 5000.0}) {
+        // Tangent arcs of R0.5 to 5, 1 to 4 mm long, with 0.3 mm lines between them: each G3
+        // lifts Z from -1.0 to -0.8 and the G2 after it takes Z back, so Z turns round at
+        // every arc's ends.
+        PathProgram *p = add(qPrintable(QStringLiteral("helical chain turning Z round at every "
+                                                       "arc at F%1")
+                                            .arg(feed)),
+                             500);
+        p->maxSpeed[0] = p->maxSpeed[1] = 5000;
+        p->maxSpeed[2] = 2000;
+        p->acceleration[2] = 250;
+        PathWriter w(*p);
+        w.line(0, 0, -1.0, feed);
+        double heading = 0;
+        w.helicalChain(heading, {0.5, -1.0, 2.0, -5.0, 3.0, -0.5, 1.5, -4.0},
+                       {1.0, 2.0, 3.0, 4.0, 2.5, 1.0, 1.5, 3.5},
+                       {0.2, -0.2, 0.2, -0.2, 0.2, -0.2, 0.2, -0.2}, 0.3);
+        w.line(w.x() + 5 * std::cos(heading), w.y() + 5 * std::sin(heading), w.z());
+        w.end();
+    }
     return cases;
 }
 
@@ -444,6 +500,7 @@ void checkLimits(const PathProgram &p)
     for (int axis = 0; axis < 3; ++axis)
         rig.setAxis(axis, p.acceleration[axis], p.maxSpeed[axis]);
     rig.core.exactStop = p.exactStopDegrees * M_PI / 180;
+    rig.core.arcOverride = p.arcOverride;
     QVERIFY(rig.run(p.text));
     QVERIFY(rig.compiler.programEnded());
     QCOMPARE(criticalCompilerStop(), 0);
@@ -458,8 +515,12 @@ void checkLimits(const PathProgram &p)
         windows[axis] =
             BlockReplay::accelWindow(1.0 / WorkMode.stepsPerUnit[axis], p.acceleration[axis]);
     const BlockReplay::Peaks peaks = rig.replay.peaks(1 << rig.core.smoothLevel, windows);
+    // A factor below 1 lets the plane axes (X and Y) take 1/factor of their acceleration on
+    // arcs.
+    const double planeAllowance = p.arcOverride < 1.0 ? 1.0 / p.arcOverride : 1.0;
     for (int axis = 0; axis < 3; ++axis) {
         const double vmax = p.maxSpeed[axis] / 60;
+        const double amax = p.acceleration[axis] * (axis < 2 ? planeAllowance : 1.0);
         QVERIFY2(peaks.speed[axis] <= 1.01 * vmax,
                  qPrintable(QStringLiteral("axis %1 at %2 units/s, its maximum %3 (sample %4, "
                                            "line %5)")
@@ -468,12 +529,12 @@ void checkLimits(const PathProgram &p)
                                 .arg(vmax)
                                 .arg(peaks.speedSample[axis])
                                 .arg(lineOf(rig, peaks.speedSample[axis]))));
-        QVERIFY2(peaks.accel[axis] <= 1.05 * p.acceleration[axis],
+        QVERIFY2(peaks.accel[axis] <= 1.05 * amax,
                  qPrintable(QStringLiteral("axis %1 at %2 units/s^2, its limit %3 (sample %4, "
                                            "line %5)")
                                 .arg(axis)
                                 .arg(peaks.accel[axis])
-                                .arg(p.acceleration[axis])
+                                .arg(amax)
                                 .arg(peaks.accelSample[axis])
                                 .arg(lineOf(rig, peaks.accelSample[axis]))));
     }
