@@ -40,6 +40,16 @@ set(ZEL_PCH_CORE_OBJECT ${ZEL_PCH_WIDGETS} <machine/zelcnc.h>)
 # Test folders most of whose files reach the core object's header through their rigs.
 set(ZEL_PCH_CORE_OBJECT_TEST_FOLDERS tests/machine tests/app)
 
+# A precompiled set holds the headers of the clone that compiled it, by their full paths. The
+# compiler cache keys a compile on paths below the clone's top folder, so without a mark of the
+# clone it would hand a second clone the first one's set, and with it the first clone's headers.
+# Every target that makes or reuses a set carries the mark; files without a set still share.
+string(MD5 ZEL_PCH_TREE "${PROJECT_SOURCE_DIR}")
+function(_zel_pch_mark target)
+    target_compile_definitions(${target} PRIVATE ZEL_PCH_TREE=${ZEL_PCH_TREE})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # Gives each library of ZEL_PCH_LIBRARIES its set (called once the libraries exist).
 function(zel_precompile_libraries)
     if(NOT ZEL_PRECOMPILED_HEADERS)
@@ -51,7 +61,7 @@ function(zel_precompile_libraries)
         list(GET entry 1 set)
         if(TARGET ${library})
             target_precompile_headers(${library} PRIVATE ${ZEL_PCH_${set}})
-            target_compile_options(${library} PRIVATE -Winvalid-pch)
+            _zel_pch_mark(${library})
         endif()
     endforeach()
 endfunction()
@@ -103,9 +113,10 @@ function(zel_precompile_test target)
         endif()
         zel_own_warnings(${owner})
         target_precompile_headers(${owner} PRIVATE ${ZEL_PCH_${kind}})
+        _zel_pch_mark(${owner})
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
-    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    _zel_pch_mark(${target})
     _zel_pch_skip_empty_mocs(${target})
 endfunction()
 
