@@ -197,6 +197,7 @@ public:
     // Item registry (zelcnc_registry.cpp).
     KItemRegistry &registry() { return m_registry; }
     KXmlItem *getItem(const QString &name) override;
+    KXmlItem *getConfigItem(const QString &name) override;
     // A command-server item ("cnc-server-password", "cnc-server-listen-address"): the one of
     // the variables document, else the one of "cnc-config.xml", else none.
     KXmlItem *serverItem(const QString &name);

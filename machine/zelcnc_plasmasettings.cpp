@@ -48,7 +48,7 @@ void ZelCNC::tabplasma_init()
 
 void ZelCNC::tabgascutting_init()
 {
-    const KXmlItem *item = getItem(QStringLiteral("cnc-gas-cutting-cfg"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-gas-cutting-cfg"));
     xml_cfg.break_heating_var = item ? R::decimalAttribute(item, "var-break-heating", 15) : 15;
 }
 
@@ -126,7 +126,7 @@ void ZelCNC::thcControllers()
     thc_dc_control = 0;
     thc_axis_plus0 = 0;
     thc_axis_plus1 = 0;
-    const KXmlItem *item = getItem(QStringLiteral("cnc-height-control-config"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-height-control-config"));
     if (!item)
         return;
     thc_dc_control = R::decimalAttribute(item, "dc_control", 0);
@@ -172,7 +172,7 @@ void ZelCNC::thcLowSpeedEvent()
 void ZelCNC::thcKerfDetection()
 {
     const QString name = QStringLiteral("thc-kerf-detection");
-    if (const KXmlItem *item = getItem(name)) {
+    if (const KXmlItem *item = R(*this).item(name)) {
         double x = 0;
         if (R::real(item->attribute(QStringLiteral("ref")), x))
             setGVariable(7594, x);
@@ -286,7 +286,8 @@ void ZelCNC::tabthc_init()
 void ZelCNC::tabexhaustcontrol_init()
 {
     int n = 16;
-    if (const KXmlItem *counter = getItem(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
+    if (const KXmlItem *counter =
+            R(*this).item(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
         n = R::rounded(counter->Value);
         exhaust_enabled = R::yesFlag(counter->attribute(QStringLiteral("enabled")));
     }
@@ -294,7 +295,7 @@ void ZelCNC::tabexhaustcontrol_init()
     exhaust_sections.clear();
     for (int k = 0; k < n; ++k) {
         const KXmlItem *item =
-            getItem(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
+            R(*this).item(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
         if (!item)
             continue;
         auto *section = new exhaustcontrol_item_t;
