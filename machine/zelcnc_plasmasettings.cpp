@@ -6,6 +6,7 @@
 #include <core/kxmlitem.h>
 
 #include <QDebug>
+#include <QDir>
 #include <QtAlgorithms>
 
 // The readers of the cutting-technology pages: the plasma power supply, oxy-fuel cutting, the
@@ -54,8 +55,8 @@ void ZelCNC::tabgascutting_init()
 
 void ZelCNC::tabcutcharts_init()
 {
-    if (readCutchartSettings())
-        loadPlasmaCutcharts();
+    readCutchartSettings();
+    loadPlasmaCutcharts();
 }
 
 bool ZelCNC::readCutchartSettings()
@@ -71,7 +72,10 @@ bool ZelCNC::readCutchartSettings()
             store->uiConfig().torch_image_load = R::yesFlag(attribute("torch_image_load"));
             store->uiConfig().delete_cut_process = R::yesFlag(attribute("delete_cut_process"));
         }
-        absoluteCutchartsPath(attribute("db_filename"));
+        // No name chosen: the settings page's default name.
+        const QString database = attribute("db_filename");
+        absoluteCutchartsPath(database.isEmpty() ? QStringLiteral("Cutcharts/cutchart.sqlite")
+                                                 : database);
         if (store) {
             cutcharts_ui_cfg_t &cfg = store->uiConfig();
             cfg.import_filename = attributeOr(uiItem, QStringLiteral("import_filename"), "cc.xml");
@@ -80,6 +84,17 @@ bool ZelCNC::readCutchartSettings()
             R::autoBase(attribute("image_height"), cfg.image_height);
             cfg.torch_widget_bg = R::decimalAttribute(uiItem, "torch_widget_bg", 0);
         }
+    }
+    if (!uiItem && store && store->uiConfig().db_filename.isEmpty()) {
+        // A profile without the item keeps its cut charts where the settings page would put
+        // them, and imports the files the page names by default.
+        cutcharts_ui_cfg_t &cfg = store->uiConfig();
+        cfg.db_filename = QStringLiteral("Cutcharts/cutchart.sqlite");
+        store->setDatabasePath(QDir(profileDir()).absoluteFilePath(cfg.db_filename));
+        if (cfg.import_filename.isEmpty())
+            cfg.import_filename = QStringLiteral("cc.xml");
+        if (cfg.csv_filename.isEmpty())
+            cfg.csv_filename = QStringLiteral("cc.csv");
     }
     const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-cfg"));
     if (!item || !store)

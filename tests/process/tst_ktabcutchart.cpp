@@ -483,7 +483,9 @@ void TstKTabCutchart::unopenableDatabase()
     page->loadCutcharts();
     QVERIFY(messages.messages().size() >= 1);
     const MessageCollector::Message last = messages.messages().last();
-    QCOMPARE(last.text, "(1)Error Open Cutcharts database:" + bad);
+    // One message, with the reason: the store could not prepare the file.
+    QCOMPARE(last.text, "Error Open Cutcharts database:" + bad + " (the folder " + blocker +
+                            " cannot be made)");
     QCOMPARE(last.level, 1);
     QCOMPARE(CutchartListRig::items(page->materialList->list()),
              (QStringList{"Mild Steel", "Stainless Steel"}));
