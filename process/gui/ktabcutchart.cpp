@@ -215,6 +215,9 @@ void appendLines(QTextBrowser *pane, const CCutprocessData &record, bool oxyFuel
 
 KTabCutchart::KTabCutchart(QWidget *parent, KXmlItem *item) : ZelItemsWidget(parent, item)
 {
+    // The filter titles stand on the page itself, in its text colour: the page paints its own
+    // background, so they never depend on what the window behind it shows.
+    setAutoFillBackground(true);
     torchView = new KTorchView(this, nullptr);
     auto *page = boxLayout ? boxLayout : new QVBoxLayout(this);
 
