@@ -33,6 +33,32 @@ bool takesPart(const QString &key)
     return !key.isEmpty() && key != QLatin1String("*");
 }
 
+// Runs the id lookup `statement` with `values` bound in order: the id of the last row, -1 when
+// none matches or the statement fails (logged after `label`).
+int lastProcessId(QSqlDatabase *db, const QString &statement, const QVariantList &values,
+                  const char *label)
+{
+    QSqlQuery query(*db);
+    if (!query.prepare(statement)) {
+        qDebug().noquote() << label << statement << query.lastError().text();
+        return -1;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qDebug().noquote() << label << statement << query.lastError().text();
+        return -1;
+    }
+    int id = -1;
+    while (query.next()) {
+        bool numeric = false;
+        const int rowId = query.value(0).toInt(&numeric);
+        if (numeric)
+            id = rowId;
+    }
+    return id;
+}
+
 } // namespace
 
 QString cutchartThicknessKey(const QString &materialThickness)
@@ -85,25 +111,7 @@ int getCutchartProcessId(const QString &technology, const QString &process, cons
     }
     statement += QLatin1String(" );");
 
-    QSqlQuery query(*db);
-    if (!query.prepare(statement)) {
-        qDebug().noquote() << "getCutchartProcessId:" << statement << query.lastError().text();
-        return -1;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qDebug().noquote() << "getCutchartProcessId:" << statement << query.lastError().text();
-        return -1;
-    }
-    int id = -1;
-    while (query.next()) {
-        bool numeric = false;
-        const int rowId = query.value(0).toInt(&numeric);
-        if (numeric)
-            id = rowId;
-    }
-    return id;
+    return lastProcessId(db, statement, values, "getCutchartProcessId:");
 }
 
 int getCutchartProcessId(const QString &torchType, const QString &materialType,
@@ -174,25 +182,7 @@ int getCutchartProcessIdExact(const QString &technology, const QString &process,
         statement += QLatin1String(" ifnull(ProcessCurrent,'')=?;");
         values << text(current);
     }
-    QSqlQuery query(*db);
-    if (!query.prepare(statement)) {
-        qDebug().noquote() << "getCutchartProcessIdExact:" << query.lastError().text();
-        return -1;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qDebug().noquote() << "getCutchartProcessIdExact:" << query.lastError().text();
-        return -1;
-    }
-    int id = -1;
-    while (query.next()) {
-        bool numeric = false;
-        const int rowId = query.value(0).toInt(&numeric);
-        if (numeric)
-            id = rowId;
-    }
-    return id;
+    return lastProcessId(db, statement, values, "getCutchartProcessIdExact:");
 }
 
 int addCutchartProcessId(const QString &technology, const QString &process, const QString &vendor,
