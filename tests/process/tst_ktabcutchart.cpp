@@ -65,6 +65,7 @@ private slots:
     void replacedBoxLeavesTheNextText();
     void boxShowsPlainText();
     void unopenableDatabase();
+    void laterDatabaseIsPrepared();
     void tableWithoutAColumn();
 };
 
@@ -491,6 +492,26 @@ void TstKTabCutchart::unopenableDatabase()
              (QStringList{"Mild Steel", "Stainless Steel"}));
     QCOMPARE(CutchartListRig::items(page->nozzleList->list()), (QStringList{"N1", "N2", "HN60"}));
     QCOMPARE(page->ids, (QList<int>{57, 58, 59, 60}));
+}
+
+// A database named after the page's first load, in a folder that does not exist yet: the next
+// load makes the folder and the tables, and the page reads the empty database without a word.
+void TstKTabCutchart::laterDatabaseIsPrepared()
+{
+    CutchartListRig rig;
+    QCOMPARE(rig.fixtureError, QString());
+    KTabCutchart *page = rig.showPage();
+    QVERIFY(!page->ids.isEmpty());
+    const QString fresh = rig.path("Cutcharts/new.sqlite");
+    rig.core->store()->setDatabasePath(fresh);
+    MessageCollector messages;
+    page->loadCutcharts();
+    QVERIFY(page->dbPrepared);
+    QVERIFY(CutchartFixture::columns(fresh, "TableCutProcess").contains("MaterialType nchar"));
+    QCOMPARE(page->ids, QList<int>());
+    for (const MessageCollector::Message &message : messages.messages())
+        QVERIFY2(message.level != 1 || message.text.startsWith("Init cutcharts database:"),
+                 qPrintable(message.text));
 }
 
 // A TableCutProcess without MaterialType: the filter values and the list cannot be read, so
