@@ -237,13 +237,13 @@ bool CCutprocessData::writeRecord(QSqlDatabase *db, Identity match)
         (this->*field).replace(QLatin1Char(','), QLatin1Char('.'));
 
     const QString none = QStringLiteral("None");
-    int n = match == Identity::AllKeys
-                ? getCutchartProcessIdExact(technology, process, vendor, revision, torchType,
-                                            materialType, processCurrent, materialThickness,
-                                            plasmaShieldGases, db)
-                : getCutchartProcessId(technology, process, vendor, revision, torchType,
-                                       materialType, none, processCurrent, materialThickness,
-                                       plasmaShieldGases, db);
+    int n =
+        match == Identity::AllKeys
+            ? getCutchartProcessIdExact(technology, process, vendor, revision, torchType,
+                                        materialType, processCurrent, materialThickness,
+                                        plasmaShieldGases, db)
+            : getCutchartProcessId(technology, process, vendor, revision, torchType, materialType,
+                                   none, processCurrent, materialThickness, plasmaShieldGases, db);
     if (n < 0) {
         n = addCutchartProcessId(technology, process, vendor, revision, torchType, materialType,
                                  none, processCurrent, materialThickness, plasmaShieldGases, db);

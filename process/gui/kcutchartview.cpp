@@ -876,7 +876,8 @@ void KCutchartView::saveRecord()
     };
     record.materialThickness = orLoaded(texts.thickness, loaded.thickness);
     record.processCurrent = orLoaded(texts.current, loaded.current);
-    record.torchType = orLoaded(texts.torchType, cnc ? cnc->getSVariable(TorchVariable) : QString());
+    record.torchType =
+        orLoaded(texts.torchType, cnc ? cnc->getSVariable(TorchVariable) : QString());
     record.materialType = orLoaded(texts.material, loaded.material);
     if (cnc)
         record.plasmaShieldGases = cnc->getSVariable(GasesVariable);

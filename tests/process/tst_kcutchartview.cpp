@@ -890,8 +890,9 @@ QStringList rowsBut(const QString &database, int except)
         for (const QString &column : CutchartFixture::columns(database, table))
             quoted << "quote(" + column.section(' ', 0, 0) + ")";
         out << table
-            << CutchartFixture::rows(database, "SELECT " + quoted.join(',') + " FROM " + table +
-                                                   QString(" WHERE id<>%1 ORDER BY id").arg(except));
+            << CutchartFixture::rows(database,
+                                     "SELECT " + quoted.join(',') + " FROM " + table +
+                                         QString(" WHERE id<>%1 ORDER BY id").arg(except));
     }
     return out;
 }
@@ -902,9 +903,9 @@ void TstKCutchartView::saveChangesTheChosenProcessOnly()
 {
     CutchartViewRig f;
     // Gas variants of one material and thickness, on the torch HPR.
-    const char *variants[][4] = {{"20", "80", "N2/N2", "1500"},   {"21", "80", "H35/N2", "1400"},
-                                 {"22", "130", "N2/N2", "2000"},  {"23", "130", "H35/N2", "1900"},
-                                 {"24", "200", "N2/N2", "3000"},  {"25", "200", "H35/N2", "2900"}};
+    const char *variants[][4] = {{"20", "80", "N2/N2", "1500"},  {"21", "80", "H35/N2", "1400"},
+                                 {"22", "130", "N2/N2", "2000"}, {"23", "130", "H35/N2", "1900"},
+                                 {"24", "200", "N2/N2", "3000"}, {"25", "200", "H35/N2", "2900"}};
     QString sql;
     for (const auto &v : variants)
         sql += QString("INSERT INTO TableCutProcess (id, Technology, Process, Vendor, TorchType, "
