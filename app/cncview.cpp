@@ -4,6 +4,7 @@
 #include <app/libapp.h>
 #include <app/quitapplication.h>
 #include <app/workview.h>
+#include <app/zelcncapp.h>
 #include <core/kglobal.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
@@ -12,6 +13,7 @@
 #include <motion/cmoving.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>
+#include <process/gui/ktabcutchart.h>
 #include <screen/gvarsview.h>
 #include <screen/hmistyle.h>
 #include <screen/messagewidget.h>
@@ -20,7 +22,6 @@
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
 #include <settings/ktabconfig.h>
-#include <process/gui/ktabcutchart.h>
 #include <settings/ktabsupport.h>
 #include <views/nceditor.h>
 
@@ -496,6 +497,9 @@ void CNCView::keyPressEvent(QKeyEvent *event)
                 quitApplication();
             break;
         default:
+            // The main window's common keys (Alt+W and the others) work from every page.
+            if (auto *window = qobject_cast<ZelCNCApp *>(this->window()))
+                window->commonKeyPress(event);
             break;
         }
     }

@@ -242,6 +242,8 @@ void WorkView::pressKey(QKeyEvent *event, Qt::KeyboardModifiers mods)
         }
         break;
     default:
+        // Not the work screen's: the screen container passes it on to the common keys.
+        event->ignore();
         break;
     }
 }

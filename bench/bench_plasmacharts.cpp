@@ -1,7 +1,8 @@
 // The core object's plasma cut chart list over a database of 5,000 processes, each with its
 // CutCharts, TableConsumables and TableCutProcess rows: the load (`loadPlasmaCutcharts`, one id
 // query and three queries an id, no transaction) and each lookup over the 5,000 records, with
-// selectors that make it walk the whole list (the matching records are the last ones).
+// selectors that make it walk the whole list (the matching records are the last ones); and a
+// load that merges a custom cut chart file of 50,000 records.
 #include "quietbenchmarks.h"
 
 #include <machine/cutchartqueries.h>
@@ -9,6 +10,14 @@
 #include <machine/zelhelperfactories.h>
 #include <process/kcutcharts.h>
 
+#include <core/kglobal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
@@ -125,6 +134,48 @@ void BM_GetSelectedCutchartModes(benchmark::State &state)
         benchmark::DoNotOptimize(cnc.getSelectedCutchartModes("1.0", "", "SS", currents));
 }
 BENCHMARK(BM_GetSelectedCutchartModes)->Unit(benchmark::kMicrosecond);
+
+// A custom cut chart file of 50,000 records, all of other modes, merged into the list of a
+// core object without a database at every list load.
+struct CustomChartsBench {
+    static const int Records = 50000;
+    QTemporaryDir dir;
+    const kglobal_t saved = kglobal;
+    std::unique_ptr<ZelCNC> cnc;
+
+    CustomChartsBench()
+    {
+        kglobal.profilesRoot = dir.filePath("profiles");
+        kglobal.currentProfile = QStringLiteral("bench");
+        cnc = std::make_unique<ZelCNC>();
+        QJsonArray modes;
+        for (int i = 0; i < Records; ++i) {
+            QJsonObject mode;
+            mode.insert("Process", "Standard");
+            mode.insert("MaterialName", "Mild Steel");
+            mode.insert("MaterialThickness", QString::number(i / 100) + ".0");
+            mode.insert("ProcessCurrent", QString::number(30 + i % 100));
+            mode.insert("CutSpeed", QString::number(1000 + i % 2000));
+            modes.append(mode);
+        }
+        const QString path = cnc->customCutchartsPath();
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(QJsonDocument(QJsonObject{{"cutchart_modes", modes}}).toJson());
+    }
+    ~CustomChartsBench() { kglobal = saved; }
+};
+
+void BM_LoadCustomCharts(benchmark::State &state)
+{
+    static CustomChartsBench custom;
+    for (auto _ : state)
+        custom.cnc->loadPlasmaCutcharts();
+    benchmark::DoNotOptimize(custom.cnc->plasmaCutchartCount());
+    state.SetItemsProcessed(state.iterations() * CustomChartsBench::Records);
+}
+BENCHMARK(BM_LoadCustomCharts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

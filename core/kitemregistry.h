@@ -4,6 +4,7 @@
 #include <core/kxmlconfig.h>
 #include <core/kxmlitem.h>
 
+#include <QHash>
 #include <QList>
 #include <QRecursiveMutex>
 #include <QSet>
@@ -120,6 +121,12 @@ public:
     // True when `text` is well-formed XML; else the error texts are appended to `errors`.
     static bool validateXml(const QString &text, QStringList &errors);
 
+    // The first "value" or "text-value" item named `name` of configItems (the machine
+    // builder's files: "cnc-config.xml", "cnc-screen.xml", the include files), holding the
+    // value or text its file gives; null when none. Found through an index of the list, made
+    // again whenever the list has changed.
+    KXmlItem *configSetting(const QString &name);
+
     // Item lists, appended to by the parsers and never emptied by them.
     QList<KXmlItem> configItems;
     QList<KXmlItem> plcMessageItems;
@@ -164,6 +171,11 @@ private:
     QTimer m_toolsSaveTimer;
     QTimer m_plcPushTimer;
     QSet<QString> m_includedFiles;
+    // configSetting's index: name to position in configItems, for the list as it was when
+    // made (its size and first item).
+    QHash<QString, int> m_configSettings;
+    int m_configSettingsSize = -1;
+    const KXmlItem *m_configSettingsFirst = nullptr;
     KItemNameIndex m_variablesIndex{&m_variables, QStringLiteral("name")};
     KItemNameIndex m_toolsIndex{&m_tools, QStringLiteral("name")};
     KItemNameIndex m_readOnlyIndex{&m_readOnly, QStringLiteral("name")};

@@ -193,11 +193,17 @@ void KItemRegistry::parseConfig(QXmlStreamReader &reader, QList<KXmlItem> *list,
             const QString tag = reader.name().toString();
             static const QString confirmPrefixes[] = {QStringLiteral("confirm-message_"),
                                                       QStringLiteral("message-confirm_")};
+            // The item keeps what its file gives, for the settings readers (configSetting).
             if (tag == QLatin1String("value")) {
+                current->Tag = tag;
                 double value = 0;
-                if (readProfileNumber(text, value))
+                if (readProfileNumber(text, value)) {
+                    current->Value = value;
                     readCfgValue(current, value);
+                }
             } else if (tag == QLatin1String("text-value")) {
+                current->Tag = tag;
+                current->TextValue = text;
                 readCfgTextValue(current, text);
             } else if (tag == QLatin1String("message")) {
                 current->Messages.append(text);
@@ -276,4 +282,32 @@ bool KItemRegistry::validateXml(const QString &text, QStringList &errors)
         }
     }
     return true;
+}
+
+KXmlItem *KItemRegistry::configSetting(const QString &name)
+{
+    QMutexLocker guard(&m_lock);
+    if (name.isEmpty())
+        return nullptr;
+    const KXmlItem *first = configItems.isEmpty() ? nullptr : &configItems.first();
+    if (m_configSettingsSize != configItems.size() || m_configSettingsFirst != first) {
+        m_configSettings.clear();
+        const QString nameAttribute = QStringLiteral("name");
+        for (int i = 0; i < configItems.size(); ++i) {
+            const KXmlItem &item = configItems.at(i);
+            if (item.Tag != QLatin1String("value") && item.Tag != QLatin1String("text-value"))
+                continue;
+            const QString itemName = item.attribute(nameAttribute);
+            if (!itemName.isEmpty() && !m_configSettings.contains(itemName))
+                m_configSettings.insert(itemName, i);
+        }
+        m_configSettingsSize = configItems.size();
+        m_configSettingsFirst = first;
+    }
+    const int at = m_configSettings.value(name, -1);
+    if (at < 0 || at >= configItems.size())
+        return nullptr;
+    KXmlItem &item = configItems[at];
+    // An item renamed in place since the index was made is not taken for another.
+    return item.attribute(QStringLiteral("name")) == name ? &item : nullptr;
 }

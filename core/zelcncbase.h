@@ -699,6 +699,13 @@ public:
         Q_UNUSED(name);
         return nullptr;
     }
+    // The setting `name` as the machine builder's files ("cnc-config.xml" and the files it
+    // includes) give it; none when absent. Settings readers take it where getItem finds none.
+    virtual KXmlItem *getConfigItem(const QString &name)
+    {
+        Q_UNUSED(name);
+        return nullptr;
+    }
     // Writes 16-bit variables of a board (device 2 is the main board), one value per set mask
     // bit, the variable of bit n being first + n.
     virtual void setZelSlaveVariables(int device, int first, unsigned mask, unsigned short *values)

@@ -31,11 +31,14 @@ public:
     // process by its identity and writes its rows; the record's own `id` is not used. True
     // when the process was written; on any failed write nothing of it stays. Opens `kdb` when
     // closed and closes it after; when it cannot be opened nothing happens (false).
-    bool saveRecord();
+    // How the save finds the process: by the keys the record gives (an empty key matches any
+    // value), or by its whole identity (an empty key only an empty column).
+    enum class Identity { GivenKeys, AllKeys };
+    bool saveRecord(Identity match = Identity::GivenKeys);
     // The steps of saveRecord on the open connection `db`, with no transaction and no close:
     // the import runs it inside its own savepoints. False at the first failed write (the
     // caller rolls back) or when no process id was found or added.
-    bool writeRecord(QSqlDatabase *db);
+    bool writeRecord(QSqlDatabase *db, Identity match = Identity::GivenKeys);
     // Publishes the record as the cut process variables from 7600 + `offset`.
     void copy2vars(int offset);
     // Fills the cut values from the machine's present settings (ccutprocessdata_snapshot.cpp):

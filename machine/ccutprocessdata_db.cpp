@@ -204,7 +204,7 @@ void CCutprocessData::loadRecord(int id)
     loadRecord(id, &kdb);
 }
 
-bool CCutprocessData::saveRecord()
+bool CCutprocessData::saveRecord(Identity match)
 {
     if (!kdb.isOpen() && !kdb.open())
         return false;
@@ -212,7 +212,7 @@ bool CCutprocessData::saveRecord()
     if (!written)
         qDebug().noquote() << "saveRecord: no transaction:" << kdb.lastError().text();
     else
-        written = writeRecord(&kdb);
+        written = writeRecord(&kdb, match);
     if (written && !kdb.commit()) {
         qDebug().noquote() << "saveRecord: commit failed:" << kdb.lastError().text();
         written = false;
@@ -225,7 +225,7 @@ bool CCutprocessData::saveRecord()
     return written;
 }
 
-bool CCutprocessData::writeRecord(QSqlDatabase *db)
+bool CCutprocessData::writeRecord(QSqlDatabase *db, Identity match)
 {
     if (!db)
         return false;
@@ -237,11 +237,23 @@ bool CCutprocessData::writeRecord(QSqlDatabase *db)
         (this->*field).replace(QLatin1Char(','), QLatin1Char('.'));
 
     const QString none = QStringLiteral("None");
-    int n = getCutchartProcessId(technology, process, vendor, revision, torchType, materialType,
-                                 none, processCurrent, materialThickness, plasmaShieldGases, db);
-    if (n < 0)
+    int n =
+        match == Identity::AllKeys
+            ? getCutchartProcessIdExact(technology, process, vendor, revision, torchType,
+                                        materialType, processCurrent, materialThickness,
+                                        plasmaShieldGases, db)
+            : getCutchartProcessId(technology, process, vendor, revision, torchType, materialType,
+                                   none, processCurrent, materialThickness, plasmaShieldGases, db);
+    if (n < 0) {
         n = addCutchartProcessId(technology, process, vendor, revision, torchType, materialType,
                                  none, processCurrent, materialThickness, plasmaShieldGases, db);
+        // The add finds its row again by the given keys, which may match others as well; the
+        // whole identity matches the new row alone.
+        if (n >= 0 && match == Identity::AllKeys)
+            n = getCutchartProcessIdExact(technology, process, vendor, revision, torchType,
+                                          materialType, processCurrent, materialThickness,
+                                          plasmaShieldGases, db);
+    }
     if (n < 0)
         return false;
 

@@ -33,6 +33,32 @@ bool takesPart(const QString &key)
     return !key.isEmpty() && key != QLatin1String("*");
 }
 
+// Runs the id lookup `statement` with `values` bound in order: the id of the last row, -1 when
+// none matches or the statement fails (logged after `label`).
+int lastProcessId(QSqlDatabase *db, const QString &statement, const QVariantList &values,
+                  const char *label)
+{
+    QSqlQuery query(*db);
+    if (!query.prepare(statement)) {
+        qDebug().noquote() << label << statement << query.lastError().text();
+        return -1;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        qDebug().noquote() << label << statement << query.lastError().text();
+        return -1;
+    }
+    int id = -1;
+    while (query.next()) {
+        bool numeric = false;
+        const int rowId = query.value(0).toInt(&numeric);
+        if (numeric)
+            id = rowId;
+    }
+    return id;
+}
+
 } // namespace
 
 QString cutchartThicknessKey(const QString &materialThickness)
@@ -85,25 +111,7 @@ int getCutchartProcessId(const QString &technology, const QString &process, cons
     }
     statement += QLatin1String(" );");
 
-    QSqlQuery query(*db);
-    if (!query.prepare(statement)) {
-        qDebug().noquote() << "getCutchartProcessId:" << statement << query.lastError().text();
-        return -1;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qDebug().noquote() << "getCutchartProcessId:" << statement << query.lastError().text();
-        return -1;
-    }
-    int id = -1;
-    while (query.next()) {
-        bool numeric = false;
-        const int rowId = query.value(0).toInt(&numeric);
-        if (numeric)
-            id = rowId;
-    }
-    return id;
+    return lastProcessId(db, statement, values, "getCutchartProcessId:");
 }
 
 int getCutchartProcessId(const QString &torchType, const QString &materialType,
@@ -134,6 +142,47 @@ int getCutchartProcessId_wproc(const QString &process, const QString &torchType,
     return getCutchartProcessId(cfg.technology, process, cfg.vendor, cfg.revision, torchType,
                                 materialType, QStringLiteral("*"), processCurrent,
                                 materialThickness, plasmaShieldGases, db);
+}
+
+int getCutchartProcessIdExact(const QString &technology, const QString &process,
+                              const QString &vendor, const QString &revision,
+                              const QString &torchType, const QString &materialType,
+                              const QString &processCurrent, const QString &materialThickness,
+                              const QString &plasmaShieldGases, QSqlDatabase *db)
+{
+    if (!db)
+        return -1;
+    QString statement = QStringLiteral("SELECT id FROM TableCutProcess WHERE");
+    QVariantList values;
+    const struct {
+        const char *column;
+        QString value;
+    } texts[] = {{"Technology", technology.simplified()},
+                 {"Process", process.simplified()},
+                 {"Vendor", vendor.simplified()},
+                 {"Revision", revision.simplified()},
+                 {"TorchType", torchType.simplified()},
+                 {"MaterialType", materialType.simplified()},
+                 {"MaterialThickness", cutchartThicknessKey(materialThickness)},
+                 {"PlasmaShieldGases", plasmaShieldGases.simplified()}};
+    // An empty key is bound as empty text, not NULL, so that it equals an empty column.
+    auto text = [](const QString &value) { return value.isEmpty() ? QStringLiteral("") : value; };
+    for (const auto &key : texts) {
+        statement += QString::asprintf(" ifnull(%s,'')=? AND", key.column);
+        values << text(key.value);
+    }
+    // The current column holds integers: compared as a number, so "130" finds 130.
+    bool whole = false;
+    const QString current = processCurrent.simplified();
+    const int amperes = current.toInt(&whole);
+    if (whole) {
+        statement += QLatin1String(" ProcessCurrent=?;");
+        values << amperes;
+    } else {
+        statement += QLatin1String(" ifnull(ProcessCurrent,'')=?;");
+        values << text(current);
+    }
+    return lastProcessId(db, statement, values, "getCutchartProcessIdExact:");
 }
 
 int addCutchartProcessId(const QString &technology, const QString &process, const QString &vendor,

@@ -35,6 +35,15 @@ int getCutchartProcessId_wproc(const QString &process, const QString &torchType,
                                const QString &materialType, const QString &unused,
                                const QString &processCurrent, const QString &materialThickness,
                                const QString &plasmaShieldGases, QSqlDatabase *db);
+// The process whose identity is exactly the given one: every key compared, an empty key only
+// with an empty or missing column, the thickness in its ".0" form and the current as its
+// number; the specific material takes no part (a saved record stores it empty). The id of the
+// last matching row; -1 when none matches or the query fails.
+int getCutchartProcessIdExact(const QString &technology, const QString &process,
+                              const QString &vendor, const QString &revision,
+                              const QString &torchType, const QString &materialType,
+                              const QString &processCurrent, const QString &materialThickness,
+                              const QString &plasmaShieldGases, QSqlDatabase *db);
 // Adds a process row to TableCutProcess on the open connection `db` and returns its id, found
 // again by the ten-key lookup; -1 when the insert fails. The current is stored as its integer
 // (0 when it is no number), a whole thickness in its ".0" form, the other keys as given.

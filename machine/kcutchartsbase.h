@@ -22,6 +22,13 @@ public:
     virtual CCutprocessData &currentRecord() = 0;
     // Creates the missing tables and columns of the database; the outcome goes to the operator.
     virtual void initDB() = 0;
+    // The same, once for each file the connection is given (the file's folder made first);
+    // true when the tables are there.
+    virtual bool prepareDatabase()
+    {
+        initDB();
+        return true;
+    }
     // Loads process n (database or custom records) into `data`, the current record when null;
     // nothing is applied.
     virtual void loadCutchartProcess(int n, CCutprocessData *data) = 0;

@@ -197,6 +197,7 @@ public:
     // Item registry (zelcnc_registry.cpp).
     KItemRegistry &registry() { return m_registry; }
     KXmlItem *getItem(const QString &name) override;
+    KXmlItem *getConfigItem(const QString &name) override;
     // A command-server item ("cnc-server-password", "cnc-server-listen-address"): the one of
     // the variables document, else the one of "cnc-config.xml", else none.
     KXmlItem *serverItem(const QString &name);
@@ -2613,9 +2614,11 @@ public:
     // screen and selection settings, the rules shared by the profile load and the cut chart
     // settings page: "yes" alone is true, empty file names give "cc.xml" and "cc.csv", the
     // image height reads in C notation (150 when it does not), the torch background in
-    // decimal (0 when it does not). "db_filename" goes to absoluteCutchartsPath; no cut chart
-    // is loaded. A missing item leaves its settings as they are. True when the screen item
-    // exists.
+    // decimal (0 when it does not). "db_filename" goes to absoluteCutchartsPath, an empty one
+    // as "Cutcharts/cutchart.sqlite"; no cut chart is loaded. A missing item leaves its
+    // settings as they are, but a store without a database then takes
+    // "Cutcharts/cutchart.sqlite" of the profile's folder and the default import names. True
+    // when the screen item exists.
     bool readCutchartSettings();
     void tab3dvisualisation_init();
     void tabxhc_init();

@@ -11,12 +11,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QWidget>
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -132,6 +134,17 @@ bool sameMode(const CCutprocessData &a, const CCutprocessData &b)
            a.processCurrent == b.processCurrent && a.process == b.process;
 }
 
+// The four texts of sameMode as one key, each led by its length so that no two modes share
+// one.
+QString modeKey(const CCutprocessData &r)
+{
+    QString key;
+    for (const QString *text :
+         {&r.materialThickness, &r.materialType, &r.processCurrent, &r.process})
+        key += QString::number(text->size()) + QLatin1Char(':') + *text;
+    return key;
+}
+
 } // namespace
 
 QString ZelCNC::customCutchartsPath() const
@@ -207,11 +220,30 @@ void ZelCNC::jsonPlasmaCutchartLoad()
     const QJsonValue modes = root.value(ModesKey);
     if (!modes.isArray())
         return;
+    // The records merge as appendUniqueCustomMode merges one, but by their mode's key: a walk
+    // of the list for each record made a large file cost the square of its length.
+    QMutexLocker lock(&m_plasmaCutchartsLock);
+    QHash<QString, CCutprocessData *> listed;
+    int largest = 0;
+    for (const auto &record : m_plasmaCutcharts) {
+        largest = std::max(largest, record->id);
+        if (record->origin == CustomOrigin && !listed.contains(modeKey(*record)))
+            listed.insert(modeKey(*record), record.get());
+    }
     for (const QJsonValue element : modes.toArray()) {
         auto record = std::make_unique<CCutprocessData>();
         jsonPlasmaCutchartLoad(element.toObject(), record.get());
         record->origin = CustomOrigin;
-        appendUniqueCustomMode(record.release());
+        const QString key = modeKey(*record);
+        if (CCutprocessData *same = listed.value(key)) {
+            const int id = same->id;
+            same->load(record.get());
+            same->id = id;
+            continue;
+        }
+        record->id = ++largest;
+        listed.insert(key, record.get());
+        m_plasmaCutcharts.push_back(std::move(record));
     }
 }
 

@@ -87,14 +87,14 @@ void ZelCNC::lasersettings_init()
             if (const KXmlItem *item = addItem(prefix + QLatin1String(LaserStages[s]), 0.0))
                 readLaserStage(item, s, *stages[s]);
         }
-        if (const KXmlItem *item = getItem(prefix + QLatin1String("cut")))
+        if (const KXmlItem *item = R(*this).item(prefix + QLatin1String("cut")))
             readLaserCutItem(item, *mode);
     }
 }
 
 void ZelCNC::tablaser_init()
 {
-    if (const KXmlItem *item = getItem(QStringLiteral("cnc-laser-control-config"))) {
+    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-laser-control-config"))) {
         auto decimal = [item](const char *name, int fallback) {
             return R::decimalAttribute(item, name, fallback);
         };
@@ -194,7 +194,7 @@ void ZelCNC::setLaserDieBoardParameter(int n, double value)
 
 void ZelCNC::tabrim2laser_init()
 {
-    const KXmlItem *item = getItem(QStringLiteral("cnc-rimlaser-config"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-rimlaser-config"));
     if (!item)
         return;
     auto text = [item](const char *name) { return item->attribute(QLatin1String(name)); };

@@ -1,4 +1,5 @@
 #include <machine/zelcnc.h>
+#include <machine/zelsettingsreader.h>
 
 #include <core/kdiskmanager.h>
 #include <core/kglobal.h>
@@ -587,14 +588,7 @@ bool replaceItemText(const QString &path, const QString &name, const QString &te
 
 KXmlItem *ZelCNC::serverItem(const QString &name)
 {
-    if (KXmlItem *item = getItem(name))
-        return item;
-    QMutexLocker lock(m_registry.documentLock());
-    for (KXmlItem &item : configItems) {
-        if (item.attribute(QStringLiteral("name")) == name)
-            return &item;
-    }
-    return nullptr;
+    return ZelSettingsReader(*this).item(name);
 }
 
 void ZelCNC::secureServerPassword()

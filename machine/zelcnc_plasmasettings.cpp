@@ -6,6 +6,7 @@
 #include <core/kxmlitem.h>
 
 #include <QDebug>
+#include <QDir>
 #include <QtAlgorithms>
 
 // The readers of the cutting-technology pages: the plasma power supply, oxy-fuel cutting, the
@@ -48,14 +49,14 @@ void ZelCNC::tabplasma_init()
 
 void ZelCNC::tabgascutting_init()
 {
-    const KXmlItem *item = getItem(QStringLiteral("cnc-gas-cutting-cfg"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-gas-cutting-cfg"));
     xml_cfg.break_heating_var = item ? R::decimalAttribute(item, "var-break-heating", 15) : 15;
 }
 
 void ZelCNC::tabcutcharts_init()
 {
-    if (readCutchartSettings())
-        loadPlasmaCutcharts();
+    readCutchartSettings();
+    loadPlasmaCutcharts();
 }
 
 bool ZelCNC::readCutchartSettings()
@@ -71,7 +72,10 @@ bool ZelCNC::readCutchartSettings()
             store->uiConfig().torch_image_load = R::yesFlag(attribute("torch_image_load"));
             store->uiConfig().delete_cut_process = R::yesFlag(attribute("delete_cut_process"));
         }
-        absoluteCutchartsPath(attribute("db_filename"));
+        // No name chosen: the settings page's default name.
+        const QString database = attribute("db_filename");
+        absoluteCutchartsPath(database.isEmpty() ? QStringLiteral("Cutcharts/cutchart.sqlite")
+                                                 : database);
         if (store) {
             cutcharts_ui_cfg_t &cfg = store->uiConfig();
             cfg.import_filename = attributeOr(uiItem, QStringLiteral("import_filename"), "cc.xml");
@@ -80,6 +84,17 @@ bool ZelCNC::readCutchartSettings()
             R::autoBase(attribute("image_height"), cfg.image_height);
             cfg.torch_widget_bg = R::decimalAttribute(uiItem, "torch_widget_bg", 0);
         }
+    }
+    if (!uiItem && store && store->uiConfig().db_filename.isEmpty()) {
+        // A profile without the item keeps its cut charts where the settings page would put
+        // them, and imports the files the page names by default.
+        cutcharts_ui_cfg_t &cfg = store->uiConfig();
+        cfg.db_filename = QStringLiteral("Cutcharts/cutchart.sqlite");
+        store->setDatabasePath(QDir(profileDir()).absoluteFilePath(cfg.db_filename));
+        if (cfg.import_filename.isEmpty())
+            cfg.import_filename = QStringLiteral("cc.xml");
+        if (cfg.csv_filename.isEmpty())
+            cfg.csv_filename = QStringLiteral("cc.csv");
     }
     const KXmlItem *item = reader.item(QStringLiteral("cnc-cutcharts-cfg"));
     if (!item || !store)
@@ -126,7 +141,7 @@ void ZelCNC::thcControllers()
     thc_dc_control = 0;
     thc_axis_plus0 = 0;
     thc_axis_plus1 = 0;
-    const KXmlItem *item = getItem(QStringLiteral("cnc-height-control-config"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-height-control-config"));
     if (!item)
         return;
     thc_dc_control = R::decimalAttribute(item, "dc_control", 0);
@@ -172,7 +187,7 @@ void ZelCNC::thcLowSpeedEvent()
 void ZelCNC::thcKerfDetection()
 {
     const QString name = QStringLiteral("thc-kerf-detection");
-    if (const KXmlItem *item = getItem(name)) {
+    if (const KXmlItem *item = R(*this).item(name)) {
         double x = 0;
         if (R::real(item->attribute(QStringLiteral("ref")), x))
             setGVariable(7594, x);
@@ -286,7 +301,8 @@ void ZelCNC::tabthc_init()
 void ZelCNC::tabexhaustcontrol_init()
 {
     int n = 16;
-    if (const KXmlItem *counter = getItem(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
+    if (const KXmlItem *counter =
+            R(*this).item(QStringLiteral("cnc-exhaust-control-sections-counter"))) {
         n = R::rounded(counter->Value);
         exhaust_enabled = R::yesFlag(counter->attribute(QStringLiteral("enabled")));
     }
@@ -294,7 +310,7 @@ void ZelCNC::tabexhaustcontrol_init()
     exhaust_sections.clear();
     for (int k = 0; k < n; ++k) {
         const KXmlItem *item =
-            getItem(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
+            R(*this).item(R::indexed(QStringLiteral("cnc-exhaust-control-section-%02d"), k));
         if (!item)
             continue;
         auto *section = new exhaustcontrol_item_t;

@@ -41,7 +41,7 @@ void ZelCNC::tabknife_init()
 
 void ZelCNC::tabcamera_init()
 {
-    const KXmlItem *item = getItem(QStringLiteral("cnc-camera-interface"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-camera-interface"));
     if (!item)
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
@@ -55,7 +55,7 @@ void ZelCNC::tabcamera_init()
 
 void ZelCNC::tabheightmap_init()
 {
-    if (const KXmlItem *item = getItem(QStringLiteral("cnc-height-map"))) {
+    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-height-map"))) {
         heightMap.axes = item->attribute(QStringLiteral("axes")).simplified();
         heightMap.fileName = item->attribute(QStringLiteral("filename")).simplified();
         heightMap.numberFormat = getFormat(item);
@@ -68,7 +68,7 @@ void ZelCNC::tabheightmap_init()
 
 void ZelCNC::tabgearcutting_init()
 {
-    const KXmlItem *item = getItem(QStringLiteral("cnc-gear-cutter-cfg"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-gear-cutter-cfg"));
     if (!item) {
         gear_encoder = 7;
         gear_l_ratio = 0;
@@ -88,7 +88,7 @@ void ZelCNC::tablathe_init()
     double gearRatio = 0;
     if (reader.readValue(QStringLiteral("cnc-gvariable-5716"), gearRatio))
         spindle_speed_factor = gearRatio;
-    KXmlItem *item = getItem(QStringLiteral("cnc-lathe-config"));
+    KXmlItem *item = R(*this).item(QStringLiteral("cnc-lathe-config"));
     if (!item)
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };
@@ -117,7 +117,7 @@ void ZelCNC::tablathe_init()
     lathe_infeed = R::decimalAttribute(item, "infeed", 0);
     R::decimal(attribute("t-format"), lathe_t_format);
 
-    const KXmlItem *profile = getItem(QStringLiteral("cnc-profile"));
+    const KXmlItem *profile = R(*this).item(QStringLiteral("cnc-profile"));
     if (profile && profile->TextValue.toLower() == QLatin1String("lathe")) {
         // The NC parser reads the list on its own thread.
         QMutexLocker lock(&m_toolsConfigLock);
@@ -131,7 +131,7 @@ void ZelCNC::tabflatbedcorrection_init()
     if (!correction)
         return;
     flatbed_correction_cfg_t &cfg = correction->config();
-    if (const KXmlItem *item = getItem(QStringLiteral("cnc-flatbed-correction-enabled"))) {
+    if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-flatbed-correction-enabled"))) {
         cfg.enabled = R::flag(item->Value);
         cfg.reference_z = 0;
         R::real(item->attribute(QStringLiteral("ref-z")).simplified(), cfg.reference_z);
@@ -143,7 +143,7 @@ void ZelCNC::tabflatbedcorrection_init()
     double z = 0;
     for (int k = 0; k < 300; ++k) {
         const KXmlItem *item =
-            getItem(R::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
+            R(*this).item(R::indexed(QStringLiteral("cnc-flatbed-correction-point-%02d"), k));
         if (!item)
             continue;
         R::real(item->attribute(QStringLiteral("x")).simplified(), x);
@@ -182,7 +182,7 @@ static QVector<int> mCodeList(const QString &text)
 
 void ZelCNC::tab3dprinter_init()
 {
-    const KXmlItem *item = getItem(QStringLiteral("cnc-3dprint-cfg"));
+    const KXmlItem *item = R(*this).item(QStringLiteral("cnc-3dprint-cfg"));
     if (!item)
         return;
     auto attribute = [item](const char *name) { return item->attribute(QLatin1String(name)); };

@@ -10,6 +10,11 @@ KXmlItem *ZelCNC::getItem(const QString &name)
     return m_registry.getItem(name);
 }
 
+KXmlItem *ZelCNC::getConfigItem(const QString &name)
+{
+    return m_registry.configSetting(name);
+}
+
 void ZelCNC::setItemAttribute(const QString &name, const QString &attribute, const QString &value)
 {
     QMutexLocker lock(m_registry.documentLock());

@@ -11,11 +11,19 @@ const QString ZelSettingsReader::MappingLetters = QStringLiteral("xyzabc");
 const QString ZelSettingsReader::AxisLetters = QStringLiteral("xyzabcuvw");
 const QString ZelSettingsReader::LimitLetters = QStringLiteral("xyzabcuwv");
 
-KXmlItem *ZelSettingsReader::item(const QString &name, const QString &fallback) const
+KXmlItem *ZelSettingsReader::setting(const QString &name) const
 {
+    // The variables document first: what the operator changed wins over the builder's file.
     if (KXmlItem *found = m_core.getItem(name))
         return found;
-    return fallback.isEmpty() ? nullptr : m_core.getItem(fallback);
+    return m_core.getConfigItem(name);
+}
+
+KXmlItem *ZelSettingsReader::item(const QString &name, const QString &fallback) const
+{
+    if (KXmlItem *found = setting(name))
+        return found;
+    return fallback.isEmpty() ? nullptr : setting(fallback);
 }
 
 QString ZelSettingsReader::indexed(const QString &format, int index, const QString &letters)

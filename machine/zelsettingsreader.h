@@ -25,8 +25,9 @@ public:
 
     explicit ZelSettingsReader(ZelCNCBase &core) : m_core(core) {}
 
-    // The item `name`; when it is absent and `fallback` is not empty, the item `fallback`.
-    // Null when neither exists.
+    // The item `name`: the one the core object's documents hold (the variables document
+    // first), else the one of the machine builder's "cnc-config.xml"; when neither has it and
+    // `fallback` is not empty, the item `fallback` by the same rule. Null when none exists.
     KXmlItem *item(const QString &name, const QString &fallback = QString()) const;
 
     // An item or attribute name from a format with one placeholder: "%d" the index in decimal,
@@ -80,5 +81,8 @@ public:
     bool readFlag(const QString &name, bool &target, const QString &fallback = QString()) const;
 
 private:
+    // One name by the rule of item().
+    KXmlItem *setting(const QString &name) const;
+
     ZelCNCBase &m_core;
 };

@@ -6,6 +6,7 @@
 #include <machine/zelcnc.h>
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -152,19 +153,41 @@ KCutcharts::~KCutcharts()
 
 void KCutcharts::initDB()
 {
+    prepareSchema();
+}
+
+bool KCutcharts::prepareDatabase()
+{
+    const QString fileName = kdb.databaseName();
+    if (!m_preparedFile.isEmpty() && m_preparedFile == fileName && QFileInfo::exists(fileName))
+        return true;
+    return prepareSchema();
+}
+
+bool KCutcharts::prepareSchema()
+{
     kmessage(tr("Init cutcharts database:") + cutcharts_ui_cfg.db_filename, 1);
     const QString fileName = kdb.databaseName();
+    m_preparedFile.clear();
     auto refuse = [&fileName](const QString &reason) { reportDatabaseError(fileName, reason); };
     // A file SQLite could not read as a database is not handed to it at all.
     const QString problem = fileProblem(fileName);
     if (!problem.isEmpty()) {
         refuse(problem);
-        return;
+        return false;
+    }
+    // SQLite makes a missing file, not its folder: a new profile has no "Cutcharts" yet.
+    if (!fileName.isEmpty() && !kdb.isOpen()) {
+        const QString folder = QFileInfo(fileName).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            refuse(QStringLiteral("the folder %1 cannot be made").arg(folder));
+            return false;
+        }
     }
     const bool opened = !kdb.isOpen();
     if (opened && !kdb.open()) {
         refuse(kdb.lastError().text());
-        return;
+        return false;
     }
 
     // The tables, named without regard to case. A file that reads as no database, or holds
@@ -186,16 +209,16 @@ void KCutcharts::initDB()
         if (opened)
             kdb.close();
         refuse(NotCutchartDatabase);
-        return;
+        return false;
     }
     auto present = [&tables](const CutchartTable &table) {
         return tables.contains(QString::fromLatin1(table.name).toLower());
     };
 
     if (!present(CutChartsTable) && !createTable(query, CutChartsTable))
-        return;
+        return false;
     if (!present(TableCutProcessTable) && !createTable(query, TableCutProcessTable))
-        return;
+        return false;
 
     if (!hasColumn(QStringLiteral("CutCharts"), "CornerReduction")) {
         const QString statement = addColumnStatement("CutCharts", "CornerReduction");
@@ -206,7 +229,7 @@ void KCutcharts::initDB()
         const QString statement = addColumnStatement("TableCutProcess", "Process");
         if (!runSchemaStatement(query, statement)) {
             qDebug().noquote() << "ALTER TABLE ERROR: " + statement;
-            return;
+            return false;
         }
     }
 
@@ -222,18 +245,20 @@ void KCutcharts::initDB()
                 qDebug().noquote() << "ERROR ALTER:::" << statement;
         }
     } else if (!createTable(query, TableConsumablesTable)) {
-        return;
+        return false;
     }
 
     for (const CutchartTable &table : GasTables)
         if (!present(table) && !createTable(query, table))
-            return;
+            return false;
     if (!present(TorchImagesTable) && !createTable(query, TorchImagesTable))
-        return;
+        return false;
 
     // Every statement took effect on its own; nothing is left to commit.
     query.finish();
     kdb.close();
+    m_preparedFile = fileName;
+    return true;
 }
 
 QStringList KCutcharts::distinctValues(const QString &select, bool logError)
@@ -383,6 +408,14 @@ void KCutcharts::reportDatabaseError(const QString &file, const QString &reason)
     kmessage(QStringLiteral("Error Open Cutcharts database:") + file + QStringLiteral(" (") +
                  reason + QLatin1Char(')'),
              1);
+}
+
+void KCutcharts::reportImport(int count, const QString &file, const QString &reason)
+{
+    if (count == 0 && !reason.isEmpty())
+        kmessage(tr("No processes imported from %1: %2.").arg(file, reason), 1);
+    else
+        kmessage(tr("%1 processes imported from %2.").arg(count).arg(file), 0);
 }
 
 void KCutcharts::setDatabasePath(const QString &absolutePath)

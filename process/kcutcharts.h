@@ -42,6 +42,10 @@ public:
     // operator. A failed CREATE, or the failed addition of TableCutProcess.Process, stops the
     // steps and leaves the connection open; what was made before stays.
     void initDB() override;
+    // initDB's work when the connection's file has not been prepared since it was named (or
+    // the file has gone): the file's folder made, the file opened and its tables completed.
+    // True when the file holds the tables; every failure has queued its one message.
+    bool prepareDatabase() override;
 
     // Loading a process (kcutcharts_load.cpp). The load by id: `data` (the current record
     // when null) is cleared and takes process n (a negative n: the record's own id). With a
@@ -130,6 +134,10 @@ public:
     // known title saves nothing. Inside importCSV the record is written under a savepoint of
     // the import's transaction, undone alone when it fails; else through its own saveRecord.
     void importRecord(const QStringList &titles, QStringList &values);
+    // Ends an import for the operator: "%1 processes imported from %2." with the count and the
+    // file, or, when none were and `reason` says why, "No processes imported from %1: %2."
+    // (level 1).
+    static void reportImport(int count, const QString &file, const QString &reason);
 
 public slots:
     // Imports the XML cut chart file named by `import_filename` (as given: a relative name is
@@ -153,6 +161,8 @@ public slots:
     bool importCSV() override;
 
 private:
+    // importRecord's work; true when the record was written.
+    bool writeCsvRecord(const QStringList &titles, const QStringList &values);
     // The distinct non-empty values of the first column of `select`; a failed query is logged
     // when `logError`.
     QStringList distinctValues(const QString &select, bool logError);
@@ -167,7 +177,12 @@ private:
     // Both variants of the apply; `reported` is loadCutchartProcess3's.
     void applyProcess(CCutprocessData &record, bool reported);
 
+    // initDB's steps; true when the file holds every table and the connection is closed.
+    bool prepareSchema();
+
     const QString kdbName;
+    // The file whose schema was completed last; empty until then and after a new name.
+    QString m_preparedFile;
     // The database file, for the connections of other threads.
     mutable QMutex m_pathLock;
     QString m_databasePath;

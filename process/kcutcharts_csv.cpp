@@ -5,11 +5,13 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTextCodec>
 
 namespace {
 
@@ -139,7 +141,7 @@ constexpr qint64 MaxLineBytes = 64 * 1024;
 
 // Reads the next line of `file` without its line feed. False at the end of the file; `tooLong`
 // tells that the line was longer than MaxLineBytes (its bytes are read past and dropped).
-bool readCsvLine(QFile &file, QString &line, bool &tooLong)
+bool readCsvLine(QIODevice &file, QString &line, bool &tooLong)
 {
     tooLong = false;
     line.clear();
@@ -156,6 +158,29 @@ bool readCsvLine(QFile &file, QString &line, bool &tooLong)
     }
     line = QString::fromUtf8(bytes);
     return true;
+}
+
+// The import's text as UTF-8 lines: a file with a UTF-16 byte-order mark is decoded into
+// `decoded` and read from there, a UTF-8 byte-order mark is passed over. The device to read.
+QIODevice *csvText(QFile &file, QBuffer &decoded)
+{
+    const QByteArray head = file.peek(3);
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        file.read(3);
+        return &file;
+    }
+    if (!head.startsWith("\xFF\xFE") && !head.startsWith("\xFE\xFF"))
+        return &file;
+    // Text mode would look for line ends among the bytes of the UTF-16 characters.
+    file.setTextModeEnabled(false);
+    const QByteArray bytes = file.readAll();
+    QTextCodec *codec = QTextCodec::codecForUtfText(bytes);
+    QString text = codec->toUnicode(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    decoded.setData(text.toUtf8());
+    decoded.open(QIODevice::ReadOnly | QIODevice::Text);
+    return &decoded;
 }
 
 } // namespace
@@ -205,31 +230,38 @@ int KCutcharts::fillCsvRecord(const QStringList &titles, const QStringList &valu
 
 void KCutcharts::importRecord(const QStringList &titles, QStringList &values)
 {
+    writeCsvRecord(titles, values);
+}
+
+bool KCutcharts::writeCsvRecord(const QStringList &titles, const QStringList &values)
+{
     CCutprocessData record;
     if (fillCsvRecord(titles, values, record) == 0) {
         qDebug().noquote() << "IMPORT-RECORD:: no value under a known title, nothing saved";
-        return;
+        return false;
     }
-    if (!m_csvImporting) {
-        record.saveRecord();
-        return;
-    }
+    if (!m_csvImporting)
+        return record.saveRecord();
     // Inside the import's transaction: a record that fails is undone alone.
     QSqlQuery query(kdb);
     if (!query.exec(QStringLiteral("SAVEPOINT csv_record;"))) {
         qDebug().noquote() << "IMPORT-RECORD:: no savepoint:" << query.lastError().text();
-        return;
+        return false;
     }
-    if (!record.writeRecord(&kdb)) {
+    const bool written = record.writeRecord(&kdb);
+    if (!written) {
         qDebug().noquote() << "IMPORT-RECORD:: process not written, rolled back:"
                            << record.technology << record.process << record.vendor
                            << record.torchType << record.materialType << record.processCurrent
                            << record.materialThickness;
         query.exec(QStringLiteral("ROLLBACK TO csv_record;"));
     }
-    if (!query.exec(QStringLiteral("RELEASE csv_record;")))
+    if (!query.exec(QStringLiteral("RELEASE csv_record;"))) {
         qDebug().noquote() << "IMPORT-RECORD:: savepoint not released:"
                            << query.lastError().text();
+        return false;
+    }
+    return written;
 }
 
 void KCutcharts::endImportProgress()
@@ -243,38 +275,56 @@ void KCutcharts::endImportProgress()
 
 bool KCutcharts::importCSV()
 {
-    QFile file(cutcharts_ui_cfg.csv_filename);
+    const QString name = cutcharts_ui_cfg.csv_filename;
+    QFile file(name);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug().noquote() << "KCutcharts::importCSV: cannot read" << file.fileName()
                            << file.errorString();
+        reportImport(0, name, file.errorString());
         endImportProgress();
         return true;
     }
+    QBuffer decoded;
+    QIODevice &text = *csvText(file, decoded);
     int lineNumber = 0;
     QString line;
     bool tooLong = false;
+    QString reason;
     // The title line; a first line with a "," is a heading above it.
     QStringList titles;
-    if (readCsvLine(file, line, tooLong)) {
+    if (readCsvLine(text, line, tooLong)) {
         ++lineNumber;
         if (!tooLong && line.simplified().split(QLatin1Char(',')).size() >= 2 &&
-            readCsvLine(file, line, tooLong))
+            readCsvLine(text, line, tooLong))
             ++lineNumber;
-        if (tooLong)
+        if (tooLong) {
             qDebug().noquote() << "KCutcharts::importCSV: title line" << lineNumber
                                << "longer than" << MaxLineBytes << "bytes, nothing imported";
-        else
+            reason = QStringLiteral("its title line is longer than %1 bytes").arg(MaxLineBytes);
+        } else {
             titles = line.simplified().split(QLatin1Char(';'));
+        }
+    } else {
+        reason = QStringLiteral("the file is empty");
+    }
+    // The tables are made first: a new database has none.
+    if (!titles.isEmpty() && !prepareDatabase()) {
+        reason = QStringLiteral("the cut chart database cannot be used");
+        titles.clear();
     }
     const bool opened = !titles.isEmpty() && !kdb.isOpen();
     if (!titles.isEmpty() && !kdb.isOpen() && !kdb.open()) {
         qDebug().noquote() << "KCutcharts::importCSV: no database:" << kdb.lastError().text();
+        reason = kdb.lastError().text();
         titles.clear();
     }
     if (!titles.isEmpty() && !kdb.transaction()) {
         qDebug().noquote() << "KCutcharts::importCSV: no transaction:" << kdb.lastError().text();
+        reason = kdb.lastError().text();
         titles.clear();
     }
+    int imported = 0;
+    int dataLines = 0;
     if (!titles.isEmpty()) {
         // Each record looks its process up by torch, material and current before it is
         // written; without an index that lookup walks every process of the table, so a large
@@ -287,14 +337,16 @@ bool KCutcharts::importCSV()
                                << index.lastError().text();
         m_csvImporting = true;
         ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
-        while (readCsvLine(file, line, tooLong)) {
+        while (readCsvLine(text, line, tooLong)) {
             ++lineNumber;
             if (tooLong) {
                 qDebug().noquote() << "KCutcharts::importCSV: line" << lineNumber << "longer than"
                                    << MaxLineBytes << "bytes, skipped";
             } else {
-                QStringList values = line.simplified().split(QLatin1Char(';'));
-                importRecord(titles, values);
+                const QStringList values = line.simplified().split(QLatin1Char(';'));
+                ++dataLines;
+                if (writeCsvRecord(titles, values))
+                    ++imported;
             }
             if (progressBox && dialogs)
                 dialogs->incProgress();
@@ -303,12 +355,18 @@ bool KCutcharts::importCSV()
         if (!kdb.commit()) {
             qDebug().noquote() << "KCutcharts::importCSV: commit failed, nothing imported:"
                                << kdb.lastError().text();
+            reason = kdb.lastError().text();
+            imported = 0;
             kdb.rollback();
+        } else if (imported == 0) {
+            reason = dataLines == 0 ? QStringLiteral("the file holds no data line")
+                                    : QStringLiteral("no line gives a process");
         }
     }
     if (opened)
         kdb.close();
     file.close();
+    reportImport(imported, name, reason);
     endImportProgress();
     return true;
 }

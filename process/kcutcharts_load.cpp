@@ -48,7 +48,8 @@ const CutchartColumn LookupCutValues[] = {{"CutSpeed", &R::cutSpeed},
                                           {"SetArcVoltage", &R::setArcVoltage},
                                           {"SetArcCurrent", &R::processCurrent},
                                           {"MixGas1", &R::mixGas1},
-                                          {"MixGas2", &R::mixGas2}};
+                                          {"MixGas2", &R::mixGas2},
+                                          {"CornerReduction", &R::cornerReduction}};
 
 const char *const GasColumns[] = {"PreflowPlasma", "PreflowShield", "CutflowPlasma",
                                   "CutflowShield"};

@@ -148,11 +148,12 @@ int processIdOf(QSqlDatabase &db, const XmlHeader &header, const QString &torchT
     return id;
 }
 
-void writeCutCharts(QSqlDatabase &db, int id, const QXmlStreamAttributes &attributes)
+// True when the row was written.
+bool writeCutCharts(QSqlDatabase &db, int id, const QXmlStreamAttributes &attributes)
 {
     const int exists = rowExists(db, "CutCharts", id);
     if (exists < 0)
-        return;
+        return false;
     const QStringList values{attributeText(attributes, "CNC_Speed"),
                              attributeText(attributes, "CNC_KerfWidth"),
                              attributeText(attributes, "HC_PierceDelay"),
@@ -186,8 +187,10 @@ void writeCutCharts(QSqlDatabase &db, int id, const QXmlStreamAttributes &attrib
     bool ok = query.prepare(statement);
     for (const QString &value : values)
         query.addBindValue(value);
-    if (!ok || !query.exec())
-        qDebug().noquote() << "Error: Update/Insert to CutCharts:" << query.lastError().text();
+    if (ok && query.exec())
+        return true;
+    qDebug().noquote() << "Error: Update/Insert to CutCharts:" << query.lastError().text();
+    return false;
 }
 
 void writeConsumables(QSqlDatabase &db, int id, const QXmlStreamAttributes &attributes)
@@ -251,7 +254,8 @@ void writeGases(QSqlDatabase &db, int id, const char *table, const double (&flow
         qDebug().noquote() << marker << false << query.lastError().text();
 }
 
-void importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
+// True when the record's process and cut values were written.
+bool importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
                      const QXmlStreamAttributes &attributes)
 {
     QString material = attributeText(attributes, "Material");
@@ -269,8 +273,8 @@ void importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
 
     const int id = processIdOf(db, header, torchType, material, current, thickness, gases);
     if (id < 0)
-        return;
-    writeCutCharts(db, id, attributes);
+        return false;
+    const bool written = writeCutCharts(db, id, attributes);
     writeConsumables(db, id, attributes);
     double manual[4];
     double automatic[4];
@@ -283,6 +287,7 @@ void importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
     }
     writeGases(db, id, "PlasmaGasesManual", manual, "M:GASES-RESULT:");
     writeGases(db, id, "PlasmaGasesAuto", automatic, "A:GASES-RESULT:");
+    return written;
 }
 
 } // namespace
@@ -292,12 +297,15 @@ void KCutcharts::importCutcharts()
     const QString fileName = cutcharts_ui_cfg.import_filename;
     if (!QFileInfo::exists(fileName)) {
         qDebug().noquote() << "Error: XML Import file:" << fileName << " isn't found!";
+        reportImport(0, fileName, QStringLiteral("the file does not exist"));
         endImportProgress();
         return;
     }
+    // Not in text mode: the reader takes every line end and the encoding itself (UTF-16 too).
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "Error opening file:" << fileName << file.errorString();
+        reportImport(0, fileName, file.errorString());
         endImportProgress();
         return;
     }
@@ -309,15 +317,26 @@ void KCutcharts::importCutcharts()
     }
     if (!xml.isStartElement()) {
         qDebug().noquote() << "xml Error=" << xml.error() << xml.errorString();
+        reportImport(0, fileName,
+                     xml.errorString().isEmpty() ? QStringLiteral("no XML element")
+                                                 : xml.errorString());
         file.close();
         endImportProgress();
         return;
     }
     if (xml.name() == QLatin1String("Tabelle"))
         readHeader(xml, header);
+    // The tables are made first: a new database has none.
+    if (!prepareDatabase()) {
+        reportImport(0, fileName, QStringLiteral("the cut chart database cannot be used"));
+        file.close();
+        endImportProgress();
+        return;
+    }
     if (!kdb.isOpen() && !kdb.open()) {
         qDebug().noquote() << "KCutcharts::importCutcharts: no database:"
                            << kdb.lastError().text();
+        reportImport(0, fileName, kdb.lastError().text());
         file.close();
         endImportProgress();
         return;
@@ -330,6 +349,8 @@ void KCutcharts::importCutcharts()
         qDebug().noquote() << "KCutcharts::importCutcharts: no transaction:"
                            << kdb.lastError().text();
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    int imported = 0;
+    QString reason;
     while (!xml.atEnd()) {
         if (progressBox && dialogs)
             dialogs->incProgress();
@@ -337,21 +358,28 @@ void KCutcharts::importCutcharts()
         if (xml.isStartElement()) {
             if (xml.name() == QLatin1String("Tabelle"))
                 readHeader(xml, header);
-            else if (xml.name().startsWith(QLatin1String("Row")))
-                importXmlRecord(kdb, header, xml.attributes());
+            else if (xml.name().startsWith(QLatin1String("Row")) &&
+                     importXmlRecord(kdb, header, xml.attributes()))
+                ++imported;
         }
         if (xml.hasError()) {
             qDebug().noquote() << "<1>XML Reader: error:" << xml.error() << xml.tokenString()
                                << xml.isStartElement() << xml.isEndElement() << xml.name();
+            reason = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
             break;
         }
     }
     if (transaction && !kdb.commit()) {
         qDebug().noquote() << "KCutcharts::importCutcharts: commit failed, nothing imported:"
                            << kdb.lastError().text();
+        reason = kdb.lastError().text();
+        imported = 0;
         kdb.rollback();
     }
+    if (imported == 0 && reason.isEmpty())
+        reason = QStringLiteral("the file holds no record");
     kdb.close();
     file.close();
+    reportImport(imported, fileName, reason);
     endImportProgress();
 }

@@ -1,5 +1,7 @@
 #include <process/gui/k2tabcutcharts.h>
 
+#include <machine/zelsettingsreader.h>
+
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
@@ -186,11 +188,13 @@ void K2TabCutcharts::init()
     ZelCNC *cnc = core();
     if (!cnc || !built)
         return;
-    const KXmlItem *tab = cnc->getItem(QStringLiteral("cnc-interface-tab-cutcharts"));
-    cbShowTab->setChecked(tab && iround(tab->Value) != 0);
+    // Whether the tab is shown now: by this item or by "cutcharts" of the tab configuration.
+    const ZelSettingsReader reader(*cnc);
+    const KXmlItem *tab = reader.item(QStringLiteral("cnc-interface-tab-cutcharts"));
+    cbShowTab->setChecked((tab && iround(tab->Value) != 0) || cnc->tabs_config.tab_cutcharts != 0);
 
-    const bool uiItem = cnc->getItem(QStringLiteral("cnc-cutcharts-ui-cfg")) != nullptr;
-    const bool cfgItem = cnc->getItem(QStringLiteral("cnc-cutcharts-cfg")) != nullptr;
+    const bool uiItem = reader.item(QStringLiteral("cnc-cutcharts-ui-cfg")) != nullptr;
+    const bool cfgItem = reader.item(QStringLiteral("cnc-cutcharts-cfg")) != nullptr;
     cnc->readCutchartSettings();
     KCutcharts *charts = store();
     if (!charts)
@@ -235,6 +239,22 @@ void K2TabCutcharts::fillDBNames()
     cbDatabase->setCurrentText(shown.isEmpty() ? configured : shown);
 }
 
+// The item `name` of the variables document, made when missing; one that only the profile's
+// "cnc-config.xml" holds is copied with its attributes, so that those the page does not write
+// stay in force.
+static KXmlItem *variablesItem(ZelCNC &cnc, const QString &name)
+{
+    const KXmlItem *configured = ZelSettingsReader(cnc).item(name);
+    const bool present = cnc.getItem(name) != nullptr;
+    KXmlItem *item = cnc.addItem(name, 0);
+    if (item && !present && configured && configured != item) {
+        for (const QXmlStreamAttribute &attribute : configured->Attributes)
+            if (attribute.name() != QLatin1String("name"))
+                item->setAttribute(attribute.name().toString(), attribute.value().toString());
+    }
+    return item;
+}
+
 void K2TabCutcharts::accept()
 {
     ZelCNC *cnc = core();
@@ -243,7 +263,7 @@ void K2TabCutcharts::accept()
     cnc->addItem(QStringLiteral("cnc-interface-tab-cutcharts"), cbShowTab->isChecked() ? 1 : 0);
     KCutcharts *charts = store();
 
-    if (KXmlItem *item = cnc->addItem(QStringLiteral("cnc-cutcharts-ui-cfg"), 0)) {
+    if (KXmlItem *item = variablesItem(*cnc, QStringLiteral("cnc-cutcharts-ui-cfg"))) {
         cutcharts_ui_cfg_t spare;
         cutcharts_ui_cfg_t &ui = charts ? charts->uiConfig() : spare;
         ui.torch_widget_bg = cbTorchBg->currentIndex();
@@ -271,7 +291,7 @@ void K2TabCutcharts::accept()
         item->setAttribute(QStringLiteral("image_height"), ui.image_height);
     }
 
-    if (KXmlItem *item = cnc->addItem(QStringLiteral("cnc-cutcharts-cfg"), 0)) {
+    if (KXmlItem *item = variablesItem(*cnc, QStringLiteral("cnc-cutcharts-cfg"))) {
         cutcharts_cfg_t spare;
         cutcharts_cfg_t &cfg = charts ? charts->config() : spare;
         cfg.process = cbProcess->currentText();

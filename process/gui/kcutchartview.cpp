@@ -33,6 +33,8 @@ const int ProcessVariable = 7684;
 const int MaterialVariable = 7681;
 const int ThicknessVariable = 7602;
 const int CurrentVariable = 7675;
+const int TorchVariable = 7680;
+const int GasesVariable = 7683;
 const int PreviewBase = 100;
 
 bool isClass(const QWidget *widget, const char *name)
@@ -774,6 +776,9 @@ KCutchartView::Selectors KCutchartView::selectorTexts(bool forSaving) const
         if (field)
             *field = box->currentText();
     }
+    // A current shown in a list box is the list's current row.
+    if (texts.current.isEmpty() && currentList && currentList->currentItem())
+        texts.current = currentList->currentItem()->text();
     const QString none = QStringLiteral("None");
     if (!forSaving && texts.thickness == none)
         texts.thickness.clear();
@@ -862,11 +867,21 @@ void KCutchartView::saveRecord()
     const Selectors texts = selectorTexts(true);
     CCutprocessData record;
     record.snapshot();
-    record.materialThickness = texts.thickness;
-    record.processCurrent = texts.current;
-    record.torchType = texts.torchType;
-    record.materialType = texts.material;
-    record.saveRecord();
+    // The loaded process stands in for a choice the view does not show, and gives the gas
+    // pair: the save changes the chosen process and never blanks a part of its identity.
+    const Choice loaded = machineChoice();
+    ZelCNC *cnc = core();
+    auto orLoaded = [](const QString &text, const QString &machine) {
+        return text.isEmpty() ? machine : text;
+    };
+    record.materialThickness = orLoaded(texts.thickness, loaded.thickness);
+    record.processCurrent = orLoaded(texts.current, loaded.current);
+    record.torchType =
+        orLoaded(texts.torchType, cnc ? cnc->getSVariable(TorchVariable) : QString());
+    record.materialType = orLoaded(texts.material, loaded.material);
+    if (cnc)
+        record.plasmaShieldGases = cnc->getSVariable(GasesVariable);
+    record.saveRecord(CCutprocessData::Identity::AllKeys);
     updateRecord(0);
 }
 

@@ -215,6 +215,9 @@ void appendLines(QTextBrowser *pane, const CCutprocessData &record, bool oxyFuel
 
 KTabCutchart::KTabCutchart(QWidget *parent, KXmlItem *item) : ZelItemsWidget(parent, item)
 {
+    // The filter titles stand on the page itself, in its text colour: the page paints its own
+    // background, so they never depend on what the window behind it shows.
+    setAutoFillBackground(true);
     torchView = new KTorchView(this, nullptr);
     auto *page = boxLayout ? boxLayout : new QVBoxLayout(this);
 
@@ -295,12 +298,14 @@ void KTabCutchart::showEvent(QShowEvent *event)
 
 void KTabCutchart::loadCutcharts()
 {
-    if (!dbPrepared) {
-        dbPrepared = true;
-        if (ZelCNC *cnc = core())
-            if (KCutchartsBase *store = cnc->cutcharts())
-                store->initDB();
-    }
+    // Every load: the database may have been named since, or its folder made. A file that
+    // cannot be prepared has had its message.
+    if (ZelCNC *cnc = core())
+        if (KCutchartsBase *store = cnc->cutcharts()) {
+            dbPrepared = store->prepareDatabase();
+            if (!dbPrepared)
+                return;
+        }
     if (openDatabase()) {
         {
             QSqlQuery query(kdb);
@@ -319,7 +324,8 @@ void KTabCutchart::loadCutcharts()
         kdb.close();
     }
     if (!openDatabase()) {
-        kmessage(QStringLiteral("(1)") + tr("Error Open Cutcharts database:") + kdb.databaseName(),
+        kmessage(QStringLiteral("(1)") + tr("Error Open Cutcharts database:") + kdb.databaseName() +
+                     QStringLiteral(" (") + kdb.lastError().text() + QLatin1Char(')'),
                  1);
         return;
     }

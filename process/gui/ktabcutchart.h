@@ -31,7 +31,8 @@ public:
     ~KTabCutchart() override;
 
     KTorchView *torchView = nullptr;
-    // Set by the first loadCutcharts, which prepares the database once.
+    // Whether the last loadCutcharts found the database prepared (the store prepares each file
+    // once); the lists are read only then.
     bool dbPrepared = false;
     std::unique_ptr<ZelListBox> materialList;
     std::unique_ptr<ZelListBox> processList;

@@ -124,6 +124,20 @@ svg("player-step", fill("M11 10 L25 20 L11 30 Z") + rect(26, 10, 4, 20))
 svg("player-step_back", fill("M29 10 L15 20 L29 30 Z") + rect(10, 10, 4, 20))
 svg("player-nc-reset", arc_arrow(20, 21, 11, 60, 330, 6) + rect(18.5, 16, 3, 10))
 
+# The cut chart list page: select every row of a filter list (three rows, each ticked), and
+# load the chosen process (an arrow down into the machine's tray).
+# White, as the list's arrow buttons beside them.
+def white(body):
+    return body.replace(LINE, "#ffffff")
+
+
+svg("button-all", white("".join(rect(17, 9 + 9 * i, 16, 4, 1.5) +
+                                stroke(f"M6 {11 + 9 * i} L8.5 {13.5 + 9 * i} L13 {8.5 + 9 * i}",
+                                       2.2)
+                                for i in range(3))))
+svg("cutcharts/button-load", white(stroke("M20 6 L20 23", 3) + fill("M12 18 L20 27 L28 18 Z") +
+                                   stroke("M7 25 L7 33 L33 33 L33 25", 3)))
+
 
 # The PLC builder pages, the template page and the key panel: save, build, add, remove, save
 # all, build all, send the image, undo, add a row and remove a row.

@@ -13,6 +13,7 @@
 #include <motion/crudp_master.h>
 #include <plc/gui/ktabplcbuilder.h>
 #include <screen/hmistyle.h>
+#include <screen/messagewidget.h>
 #include <screen/zelscreenengine.h>
 #include <screen/zeltabbar.h>
 #include <settings/ktabconfig.h>
@@ -132,15 +133,16 @@ void TstCNCView::initBuildsTheContainer()
     QCOMPARE(m_screens->container(), static_cast<CNCViewBase *>(view));
     QVERIFY(Moving);
     QCOMPARE(Moving->masterMode, 0);
-    // The factory profile's pages: work, the program editor, the settings, the diagnose page,
-    // in the bar's order.
+    // The factory profile's pages as its "cnc-config.xml" names them: work, the program
+    // editor, the log, the settings, the diagnose page, in the bar's order.
     QVERIFY(view->tabBar());
-    QCOMPARE(view->tabBar()->count(), 4);
+    QCOMPARE(view->tabBar()->count(), 5);
     QCOMPARE(view->tabBar()->page(0), static_cast<QWidget *>(view->workView));
-    QVERIFY(view->editView && view->cfgView && view->diagView);
+    QVERIFY(view->editView && view->logView && view->cfgView && view->diagView);
     QCOMPARE(view->tabBar()->page(1), static_cast<QWidget *>(view->editView));
-    QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->cfgView));
-    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->diagView));
+    QCOMPARE(view->tabBar()->page(2), static_cast<QWidget *>(view->logView));
+    QCOMPARE(view->tabBar()->page(3), static_cast<QWidget *>(view->cfgView));
+    QCOMPARE(view->tabBar()->page(4), static_cast<QWidget *>(view->diagView));
     QCOMPARE(view->currentPage(), static_cast<QWidget *>(view->workView));
     // The bar on the left of the pages.
     QCOMPARE(view->barSide(), 2);
@@ -196,8 +198,8 @@ void TstCNCView::quickTabs()
     QVERIFY(startWindow(window));
     CNCView *view = window.mainView();
     const QString before = barItems(view->tabBar());
-    // The factory profile's four page tabs.
-    QCOMPARE(before.count(QLatin1Char('b')), 4);
+    // The factory profile's five page tabs.
+    QCOMPARE(before.count(QLatin1Char('b')), 5);
     for (int i = 0; i < stretches.size(); ++i)
         view->addQuickTab(new QVBoxLayout, QStringLiteral("user%1").arg(i), QString(),
                           stretches.at(i));

@@ -5,28 +5,31 @@
 #include <app/quitapplication.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kmessage.h>
 #include <machine/cutchartqueries.h>
 #include <machine/zelcnc.h>
 #include <nc/zeljob.h>
+#include <process/gui/ktabcutchart.h>
+#include <process/kcutcharts.h>
 #include <screen/klistwidget.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
 #include <screen/messagelabel.h>
-#include <process/kcutcharts.h>
-#include <tests/process/cutchartfixture.h>
 #include <screen/messagewidget.h>
 #include <screen/slabel.h>
 #include <settings/kprofileslist.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <tests/process/cutchartfixture.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
@@ -54,6 +57,7 @@ private slots:
     void profileKeys();
     void moveProgramPointKeys();
     void altWImportsTheCsvFile();
+    void altWFromTheCutchartPage();
     void factoryProfilePicturesProcess();
 };
 
@@ -239,10 +243,11 @@ void TstZelStartUp::missingProfileAsks()
 
 // Runs the start of the factory profile; `step` runs from its event loop, again and again,
 // until it returns true (then the start quits) or 60 s have passed. The start's result.
-int startAndRun(const std::function<bool(ZelCNCApp *, ZelCNC *)> &step)
+int startAndRun(const std::function<bool(ZelCNCApp *, ZelCNC *)> &step,
+                const std::function<bool(const QString &work)> &setup = {})
 {
     StartScope start;
-    if (!start.valid())
+    if (!start.valid() || (setup && !setup(start.work.path())))
         return -1;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
@@ -432,6 +437,67 @@ void TstZelStartUp::altWImportsTheCsvFile()
     QVERIFY(opened);
     QVERIFY(polls > 0);
     QCOMPARE(processes, QStringList{"Hyp|Stainless Steel|6.0|80"});
+}
+
+// The factory profile turned into a plasma table in its "cnc-config.xml" alone: the cut chart
+// tab, and the CSV file the cut chart settings name. Alt+W pressed on the cut chart page's
+// focused list imports it into the profile's new database.
+void TstZelStartUp::altWFromTheCutchartPage()
+{
+    QString database;
+    bool pressed = false;
+    QPointer<KMessageBox> box;
+    QStringList processes;
+    auto setup = [](const QString &work) {
+        // The start copies the factory profiles of the working folder, when it has them.
+        const QString profiles = QDir(work).filePath("profiles");
+        if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
+            return false;
+        const QString config = profiles + "/default/cnc-config.xml";
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+        QByteArray text = readTestFile(config);
+        text.replace("lefttab_log=\"yes\"", "lefttab_log=\"yes\" cutcharts=\"yes\"");
+        text.replace(
+            "</zelcnc-config>",
+            "    <value name=\"cnc-cutcharts-ui-cfg\" csv_filename=\"plasma.csv\">0</value>\n"
+            "</zelcnc-config>");
+        return writeTestFile(config, text) &&
+               writeTestFile(QDir(work).filePath("plasma.csv"),
+                             "Vendor;Technology;Material;Thickness;ProcessCurrent\n"
+                             "Hyp;Plasma;SS;6;80A\nHyp;Plasma;MS;10;130A\n");
+    };
+    const int result = startAndRun(
+        [&](ZelCNCApp *window, ZelCNC *core) {
+            auto *page = window->findChild<KTabCutchart *>();
+            if (!page)
+                return true;
+            if (!pressed) {
+                window->mainView()->setCurrentWidget(page);
+                auto *list = page->findChild<QListWidget *>();
+                if (!list || !page->isVisible())
+                    return false;
+                // The key goes where the operator's focus is: into the list, whence it
+                // travels up the page's parents as an ignored key does (the offscreen
+                // platform gives no window the focus itself).
+                list->setFocus();
+                pressed = true;
+                database = kdb.databaseName();
+                QTest::keyClick(list, Qt::Key_W, Qt::AltModifier);
+                box = core->progressBox;
+                return false;
+            }
+            if (box && box->isVisible())
+                return false;
+            processes = CutchartFixture::rows(database, "SELECT Vendor, MaterialType, "
+                                                        "ProcessCurrent FROM TableCutProcess;");
+            return !processes.isEmpty();
+        },
+        setup);
+    QCOMPARE(result, 0);
+    QVERIFY(pressed);
+    QVERIFY2(database.endsWith("/profiles/default/Cutcharts/cutchart.sqlite"),
+             qPrintable(database));
+    QCOMPARE(processes, (QStringList{"Hyp|Stainless Steel|80", "Hyp|Mild Steel|130"}));
 }
 
 ZEL_TEST(TstZelStartUp)

@@ -3,6 +3,7 @@
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
+#include <QDir>
 #include <QtTest>
 
 // The readers of the plasma supply, oxy-fuel cutting, the cut-chart store, the torch height
@@ -197,11 +198,23 @@ void TstZelCNCPlasmaSettings::cutchartStoreWithoutItems()
     cnc->store().vendor = "kept";
     cnc->uiStore().image_height = 9;
     cnc->tabcutcharts_init();
-    // Without the screen item the cut charts are not loaded here.
-    QVERIFY(cnc->calls.isEmpty());
-    QVERIFY(cnc->uiStore().db_filename.isEmpty());
+    // Without the screen item the store keeps its settings, but takes the default database of
+    // the profile's Cutcharts folder and the default import files, and the list is loaded
+    // from it.
+    QCOMPARE(cnc->calls, QStringList{"loadPlasmaCutcharts"});
+    QCOMPARE(cnc->uiStore().db_filename, QString("Cutcharts/cutchart.sqlite"));
+    QCOMPARE(cnc->databasePath(),
+             QDir(cnc->profileDir()).absoluteFilePath("Cutcharts/cutchart.sqlite"));
+    QCOMPARE(cnc->uiStore().import_filename, QString("cc.xml"));
+    QCOMPARE(cnc->uiStore().csv_filename, QString("cc.csv"));
     QCOMPARE(cnc->store().vendor, QString("kept"));
     QCOMPARE(cnc->uiStore().image_height, 9);
+    // An empty name in the item is the default name too.
+    cnc->calls.clear();
+    cnc->put("cnc-cutcharts-ui-cfg", 0, {{"db_filename", ""}});
+    cnc->tabcutcharts_init();
+    QCOMPARE(cnc->uiStore().db_filename, QString("Cutcharts/cutchart.sqlite"));
+    QCOMPARE(cnc->calls, QStringList{"loadPlasmaCutcharts"});
 
     // A named file and an unreadable height.
     cnc->put("cnc-cutcharts-ui-cfg", 0,

@@ -169,6 +169,7 @@ private slots:
     void missingFolderAndDatabase();
     void imports_data();
     void imports();
+    void importKeepsTheShownTab();
     void sizing_data();
     void sizing();
 };
@@ -552,6 +553,26 @@ void TstK2TabCutcharts::imports()
     QTest::mousePress(button, Qt::LeftButton);
     QCOMPARE(rig.dialogs.texts.size(), 2);
     QTRY_COMPARE(rig.dialogs.calls.count("close"), 2);
+}
+
+void TstK2TabCutcharts::importKeepsTheShownTab()
+{
+    // The tab shown by "cutcharts" of the tab configuration alone, in the machine builder's
+    // "cnc-config.xml": the box shows it, and an import keeps it for the next start.
+    PageRig rig;
+    KXmlItem tabs;
+    tabs.Tag = QStringLiteral("value");
+    tabs.setAttribute(QStringLiteral("name"), QStringLiteral("cnc-interface-tab-cfg"));
+    tabs.setAttribute(QStringLiteral("cutcharts"), QStringLiteral("yes"));
+    tabs.Value = 1;
+    rig.core->configItems.append(tabs);
+    rig.core->uisettings_init();
+    QCOMPARE(rig.core->tabs_config.tab_cutcharts, 1);
+    rig.show();
+    QVERIFY(rig.at<QCheckBox>(0, 1)->isChecked());
+    QTest::mousePress(rig.at<QPushButton>(10, 0), Qt::LeftButton);
+    QTRY_VERIFY(rig.dialogs.calls.contains("close"));
+    QCOMPARE(rig.core->getItem("cnc-interface-tab-cutcharts")->Value, 1.0);
 }
 
 void TstK2TabCutcharts::sizing_data()

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <support/messagecollector.h>
+
 #include <QtTest>
 #include <memory>
 
@@ -52,6 +54,9 @@ private slots:
     void blankAndEmptyLinesSaveNothing();
     void failedRecordIsUndoneAlone();
     void crLfAndInvalidUtf8();
+    void importSaysWhatItDid_data();
+    void importSaysWhatItDid();
+    void newDatabaseGetsItsFolderAndTables();
 
 private:
     QStringList importText(const QByteArray &csv);
@@ -324,6 +329,105 @@ void TstKCutchartsCsv::crLfAndInvalidUtf8()
     QCOMPARE(importText("Vendor;Material;Thickness\r\nK\xc3\xbcnzli;SS;2\r\nBad\xff;Al;3\r\n"),
              (QStringList{QString::fromUtf8("K\u00fcnzli||Stainless Steel|2.0||"),
                           QString::fromUtf8("Bad\ufffd||Aluminum|3.0||")}));
+}
+
+namespace
+{
+
+// `text` in UTF-16 of the given byte order, its byte-order mark first.
+QByteArray encoded(const char *order, const QString &text)
+{
+    const bool big = qstrcmp(order, "UTF-16BE") == 0;
+    QByteArray bytes = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(big ? high : low).append(big ? low : high);
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TstKCutchartsCsv::importSaysWhatItDid_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("processes");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("level");
+    const QString two = QStringLiteral("Vendor;Material;Thickness;ProcessCurrent\n"
+                                       "Hyp;MS;10;130A\nHyp;Edelstahl;6;80\n");
+    const QStringList both{"Hyp||Mild Steel|10.0|130|", "Hyp||Edelstahl|6.0|80|"};
+    const QString imported = QStringLiteral("2 processes imported from cc.csv.");
+    QTest::newRow("UTF-8") << two.toUtf8() << both << imported << 0;
+    QTest::newRow("UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF") + two.toUtf8() << both << imported << 0;
+    // The mark is written by the codec; the text holds a character beyond Latin-1.
+    const QString umlaut = QStringLiteral("Vendor;Material\nH\u00fcp;\u0160tahl\n");
+    QTest::newRow("UTF-16 LE") << encoded("UTF-16LE", two) << both << imported << 0;
+    QTest::newRow("UTF-16 BE") << encoded("UTF-16BE", umlaut)
+                               << QStringList{QStringLiteral("H\u00fcp||\u0160tahl|||")}
+                               << "1 processes imported from cc.csv." << 0;
+    QTest::newRow("UTF-16 with CR LF")
+        << encoded("UTF-16LE", QString(two).replace("\n", "\r\n")) << both << imported << 0;
+    QTest::newRow("title line over 64 KiB")
+        << QByteArray("Vendor;") + QByteArray(64 * 1024, 'T') + "\nHyp;x\n"
+        << QStringList()
+        << "No processes imported from cc.csv: its title line is longer than 65536 bytes." << 1;
+    QTest::newRow("titles only") << QByteArray("Vendor;Material\n") << QStringList()
+                                 << "No processes imported from cc.csv: the file holds no data "
+                                    "line."
+                                 << 1;
+    QTest::newRow("empty") << QByteArray() << QStringList()
+                           << "No processes imported from cc.csv: the file is empty." << 1;
+    QTest::newRow("no known title") << QByteArray("Colour;Size\nred;4\n") << QStringList()
+                                    << "No processes imported from cc.csv: no line gives a "
+                                       "process."
+                                    << 1;
+}
+
+void TstKCutchartsCsv::importSaysWhatItDid()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, processes);
+    QFETCH(QString, message);
+    QFETCH(int, level);
+    MessageCollector messages;
+    QCOMPARE(importText(csv), processes);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messages().first().level, level);
+}
+
+void TstKCutchartsCsv::newDatabaseGetsItsFolderAndTables()
+{
+    // A profile's first database: neither its folder nor its tables exist yet.
+    const QString database = m_rig.dir->filePath("Cutcharts/cutchart.sqlite");
+    m_rig.store()->uiConfig().db_filename = QStringLiteral("Cutcharts/cutchart.sqlite");
+    m_rig.store()->setDatabasePath(database);
+    QVERIFY(writeTestFile(m_rig.dir->filePath("cc.csv"),
+                          "Vendor;Material;Thickness;ProcessCurrent;CutSpeed\n"
+                          "Hyp;MS;10;130;2500\n"));
+    MessageCollector messages;
+    QVERIFY(m_rig.store()->importCSV());
+    QVERIFY(!kdb.isOpen());
+    QCOMPARE(rows(database, "SELECT p.Vendor, p.ProcessCurrent, c.CutSpeed FROM TableCutProcess "
+                            "p JOIN CutCharts c ON c.id = p.id;"),
+             QStringList{"Hyp|130|2500"});
+    QVERIFY(messages.texts().contains("1 processes imported from cc.csv."));
+
+    // A folder that cannot be made: one message names the file and the reason.
+    QVERIFY(writeTestFile(m_rig.dir->filePath("blocker"), "x"));
+    const QString blocked = m_rig.dir->filePath("blocker/Cutcharts/cutchart.sqlite");
+    m_rig.store()->setDatabasePath(blocked);
+    messages.clear();
+    QVERIFY(m_rig.store()->importCSV());
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), 3);
+    QVERIFY(texts.first().startsWith("Init cutcharts database:"));
+    QVERIFY2(texts.at(1).startsWith("Error Open Cutcharts database:" + blocked + " (the folder "),
+             qPrintable(texts.at(1)));
+    QCOMPARE(texts.last(),
+             QString("No processes imported from cc.csv: the cut chart database cannot be used."));
 }
 
 ZEL_TEST(TstKCutchartsCsv)

@@ -214,8 +214,9 @@ void TstKCutchartsLoad::fullLookupOfACompleteProcess()
     CCutprocessData expected = filledRecord("old ");
     fillFixtureProcess5(expected);
     expected.id = 5;
-    // Simplified identity; neither the arc current field nor the corner reduction is read.
+    // Simplified identity; the arc current field is not read.
     expected.specificMaterial = "S235 JR";
+    expected.cornerReduction = "80";
     QCOMPARE(recordDifferences(record, expected), QStringList());
     QVERIFY(!kdb.isOpen());
     QCOMPARE(rig.core->processCurrents(), QList<int>());
@@ -246,6 +247,7 @@ void TstKCutchartsLoad::fullLookupWithoutIdentity()
     expected.processCurrent = "45";
     expected.mixGas1 = "11";
     expected.mixGas2 = "12";
+    expected.cornerReduction = "";
     expected.autoPreflowPlasma = "11";
     expected.autoPreflowShield = "12";
     expected.autoCutflowPlasma = "13";

@@ -6,6 +6,7 @@
 #include <core/material_thickness_array.h>
 
 #include <support/debugcollector.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QDir>
@@ -58,6 +59,9 @@ private slots:
     void namesAreTheVocabulary_data();
     void namesAreTheVocabulary();
     void inchLabelBetweenNeighbours();
+    void importSaysWhatItDid_data();
+    void importSaysWhatItDid();
+    void newDatabaseGetsItsTables();
 
 private:
     QStringList importText(const QByteArray &xml);
@@ -483,6 +487,71 @@ void TstKCutchartsXml::inchLabelBetweenNeighbours()
     // The labels do not ascend throughout: rows 63 and 64 read 2-9/32 in. and 2-1/4 in.
     QVERIFY(inchLabelValue(material_thickness_array[64].label) <
             inchLabelValue(material_thickness_array[63].label));
+}
+
+void TstKCutchartsXml::importSaysWhatItDid_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("processes");
+    QTest::addColumn<QString>("message");
+    const QString two = QStringLiteral(
+        "<Tabelle Vendor=\"V\" Technology=\"Plasma\">\n"
+        "<Row Material=\"MS\" Thickness=\"10\" Current=\"130\" Type=\"Straight\" "
+        "CNC_Speed=\"1\"/>\n"
+        "<Row Material=\"SS\" Thickness=\"6\" Current=\"80\" Type=\"Straight\" CNC_Speed=\"2\"/>\n"
+        "</Tabelle>\n");
+    const QString imported = QStringLiteral("2 processes imported from cc.xml.");
+    QTest::newRow("UTF-8") << ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + two).toUtf8() << 2
+                           << imported;
+    // Little-endian UTF-16 with its mark and CR LF line ends.
+    QByteArray utf16("\xFF\xFE");
+    const QString text =
+        QString("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + two).replace("\n", "\r\n");
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QTest::newRow("UTF-16 with its mark") << utf16 << 2 << imported;
+    QTest::newRow("UTF-8 with its mark")
+        << QByteArray("\xEF\xBB\xBF") + two.toUtf8() << 2 << imported;
+    QTest::newRow("no record") << QByteArray("<Tabelle Vendor=\"V\"/>") << 0
+                               << "No processes imported from cc.xml: the file holds no record.";
+    QTest::newRow("no XML") << QByteArray("Vendor;Material\n") << 0
+                            << "No processes imported from cc.xml: ";
+}
+
+void TstKCutchartsXml::importSaysWhatItDid()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, processes);
+    QFETCH(QString, message);
+    MessageCollector messages;
+    importText(xml);
+    QCOMPARE(count("TableCutProcess"), processes);
+    QCOMPARE(count("CutCharts"), processes);
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(message), qPrintable(texts.first()));
+}
+
+void TstKCutchartsXml::newDatabaseGetsItsTables()
+{
+    // An empty file and a folder that does not exist yet: both get their tables first.
+    for (const char *name : {"empty.sqlite", "Cutcharts/new.sqlite"}) {
+        const QString database = m_rig.dir->filePath(name);
+        if (QByteArray(name) == "empty.sqlite")
+            QVERIFY(writeTestFile(database, QByteArray()));
+        m_rig.store()->setDatabasePath(database);
+        QVERIFY(writeTestFile(m_rig.dir->filePath("cc.xml"),
+                              "<Tabelle Vendor=\"V\"><Row Material=\"MS\" Thickness=\"10\" "
+                              "Current=\"130\" CNC_Speed=\"2500\"/></Tabelle>"));
+        MessageCollector messages;
+        m_rig.store()->importCutcharts();
+        QVERIFY(!kdb.isOpen());
+        QCOMPARE(rows(database, "SELECT p.Vendor, p.ProcessCurrent, c.CutSpeed FROM "
+                                "TableCutProcess p JOIN CutCharts c ON c.id = p.id;"),
+                 QStringList{"V|130|2500"});
+        QVERIFY2(messages.texts().contains("1 processes imported from cc.xml."),
+                 qPrintable(messages.texts().join('\n')));
+    }
 }
 
 ZEL_TEST(TstKCutchartsXml)

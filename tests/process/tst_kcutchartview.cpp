@@ -71,6 +71,7 @@ private slots:
     void unopenableDatabaseEndsAfterTheLog();
     void saveRecordStoresTheMachineValues();
     void textsAreBoundAsWritten();
+    void saveChangesTheChosenProcessOnly();
     void customRecords_data();
     void customRecords();
 };
@@ -873,6 +874,88 @@ void TstKCutchartView::textsAreBoundAsWritten()
     f.core().setGVariable(7700, 0);
     view.updateRecord3(0);
     QCOMPARE(f.core().getFVariable(7700), saved.first().section('|', 0, 0).toDouble());
+}
+
+namespace
+{
+
+// Every row of every cut chart table but those of process `except`, each value quoted as SQLite
+// holds it (type and bytes).
+QStringList rowsBut(const QString &database, int except)
+{
+    QStringList out;
+    for (const char *table : {"TableCutProcess", "CutCharts", "TableConsumables", "PlasmaGasesAuto",
+                              "PlasmaGasesManual", "OxyfuelGasesAuto", "OxyfuelGasesManual"}) {
+        QStringList quoted;
+        for (const QString &column : CutchartFixture::columns(database, table))
+            quoted << "quote(" + column.section(' ', 0, 0) + ")";
+        out << table
+            << CutchartFixture::rows(database,
+                                     "SELECT " + quoted.join(',') + " FROM " + table +
+                                         QString(" WHERE id<>%1 ORDER BY id").arg(except));
+    }
+    return out;
+}
+
+} // namespace
+
+void TstKCutchartView::saveChangesTheChosenProcessOnly()
+{
+    CutchartViewRig f;
+    // Gas variants of one material and thickness, on the torch HPR.
+    const char *variants[][4] = {{"20", "80", "N2/N2", "1500"},  {"21", "80", "H35/N2", "1400"},
+                                 {"22", "130", "N2/N2", "2000"}, {"23", "130", "H35/N2", "1900"},
+                                 {"24", "200", "N2/N2", "3000"}, {"25", "200", "H35/N2", "2900"}};
+    QString sql;
+    for (const auto &v : variants)
+        sql += QString("INSERT INTO TableCutProcess (id, Technology, Process, Vendor, TorchType, "
+                       "MaterialType, ProcessCurrent, MaterialThickness, PlasmaShieldGases) "
+                       "VALUES (%1, 'Plasma', 'Plasma', 'V', 'HPR', 'Stainless Steel', %2, "
+                       "'10.0', '%3');\n"
+                       "INSERT INTO CutCharts (id, CutSpeed, CornerReduction) "
+                       "VALUES (%1, '%4', '70');\n"
+                       "INSERT INTO PlasmaGasesManual (id, PreflowPlasma) VALUES (%1, '%2');\n")
+                   .arg(v[0], v[1], v[2], v[3]);
+    QCOMPARE(f.rig.sql(sql), QString());
+    const QString database = f.rig.database();
+
+    // 130 A N2/N2 loaded into the machine, then 80 A chosen in the view's current list.
+    CCutprocessData loaded;
+    loaded.loadRecord(22);
+    kdb.close();
+    loaded.copy2vars(0);
+    f.core().loadPlasmaCutcharts();
+    KCutchartView &view = f.workPanel();
+    view.updateRecordEdit();
+    QVERIFY(view.currentList);
+    selectRow(view.currentList, "80");
+    f.core().addItem("cnc-gvariable-7605", 2222);
+
+    const QStringList before = rowsBut(database, 20);
+    const QString identity = "SELECT Technology, Process, Vendor, TorchType, MaterialType, "
+                             "ProcessCurrent, MaterialThickness, PlasmaShieldGases "
+                             "FROM TableCutProcess WHERE id=20";
+    const QStringList chosen = CutchartFixture::rows(database, identity);
+    view.saveRecord();
+    QVERIFY(!kdb.isOpen());
+    QCOMPARE(rowsBut(database, 20), before);
+    QCOMPARE(CutchartFixture::rows(database, identity), chosen);
+    QCOMPARE(CutchartFixture::rows(database, "SELECT CutSpeed FROM CutCharts WHERE id=20"),
+             QStringList{"2222"});
+    QCOMPARE(CutchartFixture::rows(database, "SELECT count(*) FROM TableCutProcess"),
+             QStringList{"11"});
+
+    // A pair no row has yet is added as a process of its own, the others untouched.
+    f.core().setSVariable(7683, "O2/Air");
+    const QStringList all = rowsBut(database, -1);
+    selectRow(view.currentList, "80");
+    view.saveRecord();
+    const QStringList added = CutchartFixture::rows(
+        database, "SELECT id, TorchType, ProcessCurrent, PlasmaShieldGases FROM TableCutProcess "
+                  "WHERE PlasmaShieldGases='O2/Air'");
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added.first().section('|', 1), QString("HPR|80|O2/Air"));
+    QCOMPARE(rowsBut(database, added.first().section('|', 0, 0).toInt()), all);
 }
 
 void TstKCutchartView::customRecords_data()

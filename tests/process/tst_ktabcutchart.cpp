@@ -65,6 +65,7 @@ private slots:
     void replacedBoxLeavesTheNextText();
     void boxShowsPlainText();
     void unopenableDatabase();
+    void laterDatabaseIsPrepared();
     void tableWithoutAColumn();
 };
 
@@ -483,12 +484,34 @@ void TstKTabCutchart::unopenableDatabase()
     page->loadCutcharts();
     QVERIFY(messages.messages().size() >= 1);
     const MessageCollector::Message last = messages.messages().last();
-    QCOMPARE(last.text, "(1)Error Open Cutcharts database:" + bad);
+    // One message, with the reason: the store could not prepare the file.
+    QCOMPARE(last.text, "Error Open Cutcharts database:" + bad + " (the folder " + blocker +
+                            " cannot be made)");
     QCOMPARE(last.level, 1);
     QCOMPARE(CutchartListRig::items(page->materialList->list()),
              (QStringList{"Mild Steel", "Stainless Steel"}));
     QCOMPARE(CutchartListRig::items(page->nozzleList->list()), (QStringList{"N1", "N2", "HN60"}));
     QCOMPARE(page->ids, (QList<int>{57, 58, 59, 60}));
+}
+
+// A database named after the page's first load, in a folder that does not exist yet: the next
+// load makes the folder and the tables, and the page reads the empty database without a word.
+void TstKTabCutchart::laterDatabaseIsPrepared()
+{
+    CutchartListRig rig;
+    QCOMPARE(rig.fixtureError, QString());
+    KTabCutchart *page = rig.showPage();
+    QVERIFY(!page->ids.isEmpty());
+    const QString fresh = rig.path("Cutcharts/new.sqlite");
+    rig.core->store()->setDatabasePath(fresh);
+    MessageCollector messages;
+    page->loadCutcharts();
+    QVERIFY(page->dbPrepared);
+    QVERIFY(CutchartFixture::columns(fresh, "TableCutProcess").contains("MaterialType nchar"));
+    QCOMPARE(page->ids, QList<int>());
+    for (const MessageCollector::Message &message : messages.messages())
+        QVERIFY2(message.level != 1 || message.text.startsWith("Init cutcharts database:"),
+                 qPrintable(message.text));
 }
 
 // A TableCutProcess without MaterialType: the filter values and the list cannot be read, so

@@ -6,6 +6,8 @@
 
 #include "screen/windowshot.h"
 
+#include <QPainter>
+#include <QVBoxLayout>
 #include <QtTest>
 
 // The cut chart list page at 1024 x 768 on a real X server with every filter list shown: the
@@ -17,7 +19,9 @@ class TstKTabCutchartScreenshot : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(zelcnc); }
     void pageLayout();
+    void titlesAndPicturesAreSeen();
 };
 
 void TstKTabCutchartScreenshot::pageLayout()
@@ -40,8 +44,8 @@ void TstKTabCutchartScreenshot::pageLayout()
     const QList<ZelListBox *> inRow{page.processList.get(),   page.materialList.get(),
                                     page.thicknessList.get(), page.currentList.get(),
                                     page.gasesList.get(),     page.nozzleList.get()};
-    const QStringList titles{"Process", "Material", "Thickness, mm", "Current, A", "Gases",
-                             "Nozzle"};
+    const QStringList titles{"Process",    "Material", "Thickness, mm",
+                             "Current, A", "Gases",    "Nozzle"};
     int left = -1;
     for (int i = 0; i < inRow.size(); ++i) {
         const QRect list = inRow.at(i)->list()->geometry();
@@ -61,8 +65,7 @@ void TstKTabCutchartScreenshot::pageLayout()
     QVERIFY(page.firstPane->geometry().right() < page.secondPane->geometry().left());
     QVERIFY(page.secondPane->geometry().right() < page.thirdPane->geometry().left());
     QVERIFY(page.thirdPane->geometry().right() < page.cutchartList->geometry().left());
-    QCOMPARE(page.cutchartList->item(0)->text(),
-             QString("Plasma-V-Mild Steel-130-10-O2/Air  57"));
+    QCOMPARE(page.cutchartList->item(0)->text(), QString("Plasma-V-Mild Steel-130-10-O2/Air  57"));
 
     const QRect button = page.loadButton->geometry();
     QCOMPARE(button.size(), QSize(80, 40));
@@ -71,6 +74,62 @@ void TstKTabCutchartScreenshot::pageLayout()
     QVERIFY2(button.right() > page.width() - 30 && button.bottom() > 768 - 30,
              qPrintable(QStringLiteral("%1 %2").arg(button.right()).arg(button.bottom())));
     QVERIFY(button.top() > page.cutchartList->geometry().bottom());
+}
+
+namespace
+{
+
+// A window that paints itself black, its palette left as it is.
+class BlackWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::black); }
+};
+
+} // namespace
+
+// The page on a black window, as the screen container shows it: each filter title's letters
+// stand out from the ground around them, and the select-all and load buttons show their white
+// pictures on the skin.
+void TstKTabCutchartScreenshot::titlesAndPicturesAreSeen()
+{
+    CutchartListRig rig;
+    QCOMPARE(rig.fixtureError, QString());
+    rig.showAllFilters();
+    BlackWindow window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new KTabCutchart(&window);
+    layout->addWidget(page);
+    window.resize(1100, 768);
+    WindowShot shown(window);
+    QVERIFY(shown.show());
+    QTRY_COMPARE(page->cutchartList->count(), 4);
+    const QImage &shot = shown.take();
+    auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+    };
+    const QColor text = page->palette().color(QPalette::WindowText);
+    for (ZelListBox *box :
+         {page->processList.get(), page->materialList.get(), page->thicknessList.get(),
+          page->currentList.get(), page->gasesList.get(), page->nozzleList.get()}) {
+        const QRect caption = inWindow(box->caption());
+        const QString title = box->caption()->text();
+        // The ground is the caption's top left pixel; some pixel of the letters is in the
+        // page's text colour and far from it.
+        const QColor ground = shot.pixelColor(caption.topLeft());
+        QVERIFY2(!near(ground, text, 100), qPrintable(title));
+        QVERIFY2(anyPixel(shot, caption, [&](const QColor &c) { return near(c, text, 40); }),
+                 qPrintable(title));
+        // The picture of "select all".
+        const QRect all = inWindow(box->allButton());
+        QVERIFY2(anyPixel(shot, all.adjusted(8, 8, -8, -8),
+                          [](const QColor &c) { return near(c, Qt::white, 8); }),
+                 qPrintable(title));
+    }
+    const QRect load = inWindow(page->loadButton);
+    QVERIFY(anyPixel(shot, load.adjusted(20, 5, -20, -5),
+                     [](const QColor &c) { return near(c, Qt::white, 8); }));
 }
 
 ZEL_TEST(TstKTabCutchartScreenshot)

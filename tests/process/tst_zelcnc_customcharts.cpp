@@ -102,6 +102,7 @@ private slots:
     void savedFileReadsBack();
     void onlyStringValuesAreTaken();
     void oneRecordPerMode();
+    void modesAreToldApartWhole();
     void badFilesAddNothing_data();
     void badFilesAddNothing();
     void noCustomRecordsWriteAnEmptyArray();
@@ -281,6 +282,30 @@ void TstCustomCutcharts::failedSaveKeepsTheOldFile()
         QVERIFY(QFileInfo(blocker + "/inside").isDir());
     else
         QCOMPARE(readTestFile(blocker), QByteArray("old"));
+}
+
+void TstCustomCutcharts::modesAreToldApartWhole()
+{
+    // Texts that run together alike are other modes; a database record of the same mode is
+    // not a custom one.
+    PlasmaChartsRig rig;
+    QCOMPARE(rig.sql(processSql(5, "Standard", "Mild Steel", "130", "6.0")), QString());
+    rig.core->loadPlasmaCutcharts();
+    QVERIFY(writeTestFile(rig.customFile(),
+                          R"({"cutchart_modes": [
+        {"Process": "Standard", "MaterialName": "Mild Steel", "MaterialThickness": "6.0",
+         "ProcessCurrent": "130", "CutSpeed": "1000"},
+        {"Process": "Standard", "MaterialName": "Steel", "MaterialThickness": "6.0Mild ",
+         "ProcessCurrent": "130", "CutSpeed": "1100"},
+        {"Process": "dard", "MaterialName": "Mild Steel", "MaterialThickness": "6.0",
+         "ProcessCurrent": "130Stan", "CutSpeed": "1200"}]})"));
+    rig.core->jsonPlasmaCutchartLoad();
+    const std::vector<CCutprocessData> list = rig.core->plasmaCutchartRecords();
+    QCOMPARE(rig.ids(), (QList<int>{5, 6, 7, 8}));
+    QCOMPARE(list.at(0).origin, QString("factory"));
+    QCOMPARE(list.at(1).cutSpeed, QString("1000"));
+    QCOMPARE(list.at(2).cutSpeed, QString("1100"));
+    QCOMPARE(list.at(3).cutSpeed, QString("1200"));
 }
 
 void TstCustomCutcharts::newIdsAreAboveEveryListedId_data()

@@ -155,8 +155,13 @@ void TstZelCNCProcessSelection::takeOverAndApplyTheSelection()
     QCOMPARE(rig.fixtureError, QString());
     LoadingCore &cnc = *rig.core;
     rig.item("motion-feed-speed-xy", 1);
+    // The chart's corner reduction goes out with the other values, not the one held before.
+    QCOMPARE(rig.sql("UPDATE CutCharts SET CornerReduction='70' WHERE id=5;"), QString());
+    cnc.setGVariable(7677, 100);
     QVERIFY(cnc.fillCutchartProcess("Plasma-Hypertherm-Mild Steel-125-10.0-O2/Air  5", 5));
     cnc.loadCutchartProcess();
+    QCOMPARE(cnc.store()->currentRecord().cornerReduction, QString("70"));
+    QCOMPARE(cnc.getFVariable(7677), 70.0);
     QCOMPARE(cnc.store()->currentRecord().id, 5);
     QCOMPARE(cnc.store()->currentRecord().cutSpeed, QString("2500"));
     QCOMPARE(rig.value("motion-feed-speed-xy"), 2500.0);
