@@ -97,8 +97,13 @@ private:
     QScopedPointer<ZelCNCApp> m_window;
     QScopedPointer<RecordingWorkView> m_page;
     QString m_theme;
-    // The line bound of the loops that move nothing: some seconds of their parse.
+    // The line bound of the loops that move nothing: a second or more of their parse, many
+    // polls of the 2D view; the sanitizers' builds parse some hundred times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    static constexpr qint64 StillLoopLines = 100000;
+#else
     static constexpr qint64 StillLoopLines = 1000000;
+#endif
 };
 
 void TstWorkViewFlows::initTestCase()
@@ -888,7 +893,7 @@ void TstWorkViewFlows::loopsThatMoveNothingEndOnTheirFault()
 {
     // Loops that make no records: the 2D view sees no progress between its polls while the
     // job's thread runs them, and the parse must still reach its line bound. The bound is
-    // lowered so that the parse runs a few seconds, many polls of the view.
+    // lowered (StillLoopLines) so that the parse still runs for many polls of the view.
     QFETCH(QByteArray, text);
     QVERIFY(!writeJob("still.nc", text).isEmpty());
     QVERIFY(start(true));
