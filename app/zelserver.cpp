@@ -156,6 +156,8 @@ void ZelServer::deleteSocket()
     if (client)
         client->deleteLater();
     client = nullptr;
+    // A digest still running answers nobody now: the next connection is served at once.
+    ++m_connection;
     loggedIn = false;
     m_loginHeld = false;
     m_heldPassword.clear();
@@ -213,12 +215,7 @@ void ZelServer::watch()
     if (!serving())
         return;
     if (m_loginHeld) {
-        const QString password = m_heldPassword;
-        if (!m_digestThread && now() >= peerLogins.value(peerKey()).waitUntil) {
-            m_loginHeld = false;
-            m_heldPassword.clear();
-            startDigest(password);
-        }
+        startHeldLogin();
         return;
     }
     if (!loggedIn && !loginPending() && now() - lastLineAt >= IdleDropMs)

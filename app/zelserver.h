@@ -149,8 +149,12 @@ public:
     // disconnect stops them.
     unsigned joggedAxes = 0;
 
-    // A login of the client waits: for its peer address's back-off or for its digest.
-    bool loginPending() const { return m_loginHeld || m_digestThread; }
+    // A login of the client waits: for its peer address's back-off or for its digest. A digest
+    // still running for a client that has gone holds up no later one.
+    bool loginPending() const
+    {
+        return m_loginHeld || (m_digestThread && m_digestConnection == m_connection);
+    }
     bool loginHeld() const { return m_loginHeld; }
     bool digestRunning() const { return m_digestThread != nullptr; }
     // A start the core object deferred until the job's parse ends holds its answer, and the
@@ -185,6 +189,8 @@ private:
     void login(const QString &password);
     // The digest of a login that may be checked now, on its own thread.
     void startDigest(const QString &password);
+    // Starts the held login once its address's wait has passed and no digest runs.
+    void startHeldLogin();
     void digestDone();
     // The key of the client's peer address in `peerLogins`.
     QString peerKey() const;
@@ -282,8 +288,8 @@ private:
     bool m_loginHeld = false;
     QString m_heldPassword;
     bool m_startHeld = false;
-    // The digest thread of a login, and what it is for: the connection it answers (one number
-    // per connection), its peer address, the result.
+    // The digest thread of a login, and what it is for: the connection it answers (a number
+    // made anew at every connection and at its close), its peer address, the result.
     QThread *m_digestThread = nullptr;
     quint64 m_connection = 0;
     quint64 m_digestConnection = 0;

@@ -307,6 +307,16 @@ void ZelServer::startDigest(const QString &password)
     m_digestThread->start();
 }
 
+void ZelServer::startHeldLogin()
+{
+    if (m_digestThread || now() < peerLogins.value(peerKey()).waitUntil)
+        return;
+    const QString password = m_heldPassword;
+    m_loginHeld = false;
+    m_heldPassword.clear();
+    startDigest(password);
+}
+
 void ZelServer::digestDone()
 {
     if (!m_digestThread)
@@ -352,8 +362,17 @@ void ZelServer::digestDone()
             }
         }
     }
-    if (!answered)
+    if (!answered) {
+        // The client that asked has gone: the one connected since is served at once, its
+        // lines read and its held login checked now.
+        if (serving()) {
+            if (m_loginHeld)
+                startHeldLogin();
+            else
+                readClient();
+        }
         return;
+    }
     lastLineAt = now();
     reply(mode == 0 ? "cmd>" : "prg>");
     // The lines that came meanwhile.

@@ -17,6 +17,8 @@ namespace
 {
 
 const QString LineEnd = QStringLiteral("\r\n");
+// The smallest lead arc radius written as an arc: the coordinates' last written digit.
+constexpr double MinArcRadius = 0.0001;
 
 QString xy(double x, double y, QPointF origin)
 {
@@ -171,8 +173,14 @@ void printLeadIn(QStringList *list, KLead *lead, QPointF origin, double feed, bo
         list->append(QStringLiteral("(in) G1") + xy(lead->x2, lead->y2, origin) + f + LineEnd);
         break;
     case 3:
-        list->append(QStringLiteral("(in1) G3") + xy(lead->x2, lead->y2, origin) +
-                     ij(lead->xc - lead->x0, lead->yc - lead->y0) + f + LineEnd);
+        // An arc of no radius (a lead of size 0 on a small hole) is no arc a parser takes: a
+        // line to the path, or nothing where the pierce lies on it already.
+        if (std::hypot(lead->xc - lead->x0, lead->yc - lead->y0) >= MinArcRadius)
+            list->append(QStringLiteral("(in1) G3") + xy(lead->x2, lead->y2, origin) +
+                         ij(lead->xc - lead->x0, lead->yc - lead->y0) + f + LineEnd);
+        else if (std::hypot(lead->x2 - lead->x0, lead->y2 - lead->y0) >= MinArcRadius)
+            list->append(QStringLiteral("(in1) G1") + xy(lead->x2, lead->y2, origin) + f +
+                         LineEnd);
         break;
     case 1:
         list->append(QStringLiteral("(in1) G1") + xy(lead->x1, lead->y1, origin) + f + LineEnd);
@@ -221,8 +229,10 @@ void printLeadOut(QStringList *list, KLead *lead, QPointF origin, double feed, b
             list->append(arc + xy(e.x, e.y, origin) + ij(s.x - xm, s.y - ym) + f + LineEnd);
         }
     } else if (lead->style == 3 && lead->radiusc > 0.0001) {
-        list->append(QStringLiteral("G90 G3") + xy(lead->x3, lead->y3, origin) +
-                     ij((lead->x3 - lead->x2) / 2, (lead->y3 - lead->y2) / 2) + f + LineEnd);
+        // The half circle to P3; a lead-out of no length is left out.
+        if (std::hypot(lead->x3 - lead->x2, lead->y3 - lead->y2) / 2 >= MinArcRadius)
+            list->append(QStringLiteral("G90 G3") + xy(lead->x3, lead->y3, origin) +
+                         ij((lead->x3 - lead->x2) / 2, (lead->y3 - lead->y2) / 2) + f + LineEnd);
     } else if (lead->style != 3 && lead->radius0 > 0.0001) {
         if (lead->style == 2)
             list->append(QStringLiteral("G90 G1") + xy(lead->x3, lead->y3, origin) + f + LineEnd);

@@ -5,7 +5,8 @@
 # compiled a handful of times per build instead of once per file.
 #
 # The build is the same without them (-DZEL_PRECOMPILED_HEADERS=OFF): every file includes what
-# it uses itself, the sets only make it cheaper. GCC checks that a precompiled set fits the
+# it uses itself, the sets only make it cheaper (the test sources_without_precompiled_headers
+# keeps it so, cmake/ZelLinkCheck.cmake). GCC checks that a precompiled set fits the
 # file's macros and options and parses the headers itself where it does not (-Winvalid-pch
 # says so); other compilers build without them.
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QVariant>
 
 // The store and the recorded progress box of the cut chart import targets, made once.
 struct CutchartImportFuzz {

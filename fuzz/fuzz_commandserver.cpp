@@ -4,7 +4,8 @@
 // words reach. The board mailbox may only receive the hardware set commands within their
 // ranges, no item that governs the server or the settings lock may appear, the job
 // transform's scale and angle stay finite (the scale not 0), and the server stays in command
-// or program mode.
+// or program mode. Each input ends as its connection closes: a login still being checked
+// must not hold up the next connection, and its digest's answer then goes to nobody.
 #include "fuzzsupport.h"
 
 #include <app/zelserver.h>
@@ -12,7 +13,9 @@
 #include <motion/cmd2core_t.h>
 #include <nc/nclist.h>
 
+#include <QCoreApplication>
 #include <QStringList>
+#include <QThread>
 #include <cmath>
 #include <memory>
 
@@ -104,6 +107,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (cnc->getItem(QLatin1String(item)))
                 zelFuzzFail("an item of the server or the lock set over the server", item);
         }
+    }
+    server->deleteSocket();
+    if (server->loginPending())
+        zelFuzzFail("a login of a closed connection holds up the next one");
+    // The digest ends and its answer is delivered, as the event loop would, before the next
+    // input's connection.
+    while (server->digestRunning()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::yieldCurrentThread();
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLatin1String>
 #include <QStringList>
+#include <QWidget>
 
 #include <limits>
 

@@ -5,6 +5,8 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelviewsbase.h>
 
+#include <QWidget>
+
 static QWidget *makeView(const QString &factory, QWidget *parent, KXmlItem *item, int number = 0)
 {
     ZelViewsBase *views = zelGuiNeighbours().views;

@@ -29,7 +29,7 @@ class KImport2D;
 class KPrgState;
 class NCList;
 class QCmdRec;
-class Show2DCmd;
+class Show2DMove;
 
 // One row of the metric thread table used by the threading cycles. Lengths in mm.
 struct iso_thread_data_t {
@@ -522,7 +522,7 @@ public:
     // 0 for a rapid, 1 for anything else. Null for a null segment, `cut` untouched then.
     QCmdRec *dxf2cmd(const KImport2D *segment, int &cut);
     // The same as a new 2-D display record owned by the caller.
-    Show2DCmd *dxf2show(const KImport2D *segment, int &cut);
+    Show2DMove *dxf2show(const KImport2D *segment, int &cut);
     // Joins the collected spline points by lines; the points stay.
     void parseNurbs();
     // Points waiting for line-to-arc recovery, in path order and program units.
@@ -534,9 +534,9 @@ public:
     int applyScale(QVector<QCmdRec *> *list, KFlipTransformation *t);
     // `dst` (its records deleted) becomes a transformed copy of `src` for display, without
     // the scale; -1 for a null or empty `src` or a null `dst`, else 0.
-    int scaleXY(QList<Show2DCmd *> *src, QList<Show2DCmd *> *dst, KFlipTransformation *t);
+    int scaleXY(QList<Show2DMove *> *src, QList<Show2DMove *> *dst, KFlipTransformation *t);
     // One display record: mirror, swap and rotation of its three points in single precision.
-    void flip2D(Show2DCmd *src, Show2DCmd *dst, KFlipTransformation *t);
+    void flip2D(Show2DMove *src, Show2DMove *dst, KFlipTransformation *t);
 
     // M codes, tools, process selection and the G10 L80 parameter records
     // (cprogram_mcodes.cpp, cprogram_parameters.cpp).

@@ -3,7 +3,7 @@
 #include <nc/cprogram.h>
 #include <nc/ctracechecker.h>
 #include <nc/kimport2d.h>
-#include <nc/show2dcmd.h>
+#include <nc/show2dmove.h>
 
 #include <QDebug>
 
@@ -122,14 +122,14 @@ QCmdRec *CProgram::dxf2cmd(const KImport2D *segment, int &cut)
     return record;
 }
 
-Show2DCmd *CProgram::dxf2show(const KImport2D *segment, int &cut)
+Show2DMove *CProgram::dxf2show(const KImport2D *segment, int &cut)
 {
     if (!segment)
         return nullptr;
     // A type without a record code gives the code of an empty record (255), as in dxf2cmd.
     const SegmentKind kind = kindOf(segment->action);
     cut = kind.cut;
-    Show2DCmd *show = new Show2DCmd();
+    Show2DMove *show = new Show2DMove();
     show->startX = segment->start.x * unitFactor;
     show->startY = segment->start.y * unitFactor;
     show->endX = segment->end.x * unitFactor;

@@ -1,5 +1,5 @@
 #include <nc/cprogram.h>
-#include <nc/show2dcmd.h>
+#include <nc/show2dmove.h>
 
 #include <core/kfliptransformation.h>
 #include <core/planegeometry.h>
@@ -48,21 +48,21 @@ int CProgram::applyScale(QVector<QCmdRec *> *list, KFlipTransformation *t)
     return 0;
 }
 
-int CProgram::scaleXY(QList<Show2DCmd *> *src, QList<Show2DCmd *> *dst, KFlipTransformation *t)
+int CProgram::scaleXY(QList<Show2DMove *> *src, QList<Show2DMove *> *dst, KFlipTransformation *t)
 {
     if (!src || src->isEmpty() || !dst)
         return -1;
     qDeleteAll(*dst);
     dst->clear();
-    for (Show2DCmd *s : qAsConst(*src)) {
-        Show2DCmd *d = new Show2DCmd;
+    for (Show2DMove *s : qAsConst(*src)) {
+        Show2DMove *d = new Show2DMove;
         flip2D(s, d, t);
         dst->append(d);
     }
     return 0;
 }
 
-void CProgram::flip2D(Show2DCmd *src, Show2DCmd *dst, KFlipTransformation *t)
+void CProgram::flip2D(Show2DMove *src, Show2DMove *dst, KFlipTransformation *t)
 {
     if (!src || !dst)
         return;

@@ -187,13 +187,15 @@ bool writeCutCharts(QSqlDatabase &db, int id, const QXmlStreamAttributes &attrib
     bool ok = query.prepare(statement);
     for (const QString &value : values)
         query.addBindValue(value);
-    if (ok && query.exec())
-        return true;
-    qDebug().noquote() << "Error: Update/Insert to CutCharts:" << query.lastError().text();
-    return false;
+    if (!ok || !query.exec()) {
+        qDebug().noquote() << "Error: Update/Insert to CutCharts:" << query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
-void writeConsumables(QSqlDatabase &db, int id, const QXmlStreamAttributes &attributes)
+// True when the record has no consumables or they were written.
+bool writeConsumables(QSqlDatabase &db, int id, const QXmlStreamAttributes &attributes)
 {
     QStringList values;
     bool any = false;
@@ -202,10 +204,10 @@ void writeConsumables(QSqlDatabase &db, int id, const QXmlStreamAttributes &attr
         any = any || !values.last().isEmpty();
     }
     if (!any)
-        return;
+        return true;
     const int exists = rowExists(db, "TableConsumables", id);
     if (exists < 0)
-        return;
+        return false;
     QStringList sets;
     QStringList names;
     QStringList parameters;
@@ -228,17 +230,20 @@ void writeConsumables(QSqlDatabase &db, int id, const QXmlStreamAttributes &attr
         ++i;
     }
     query.bindValue(QStringLiteral(":id"), id);
-    if (!ok || !query.exec())
+    if (!ok || !query.exec()) {
         qDebug().noquote() << "ERROR:: TableConsumables:" << query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
 // One gas console's row: the four flows bound as numbers. `marker` begins the failure line.
-void writeGases(QSqlDatabase &db, int id, const char *table, const double (&flows)[4],
+bool writeGases(QSqlDatabase &db, int id, const char *table, const double (&flows)[4],
                 const char *marker)
 {
     const int exists = rowExists(db, table, id);
     if (exists < 0)
-        return;
+        return false;
     const QString statement =
         exists ? QString::asprintf("UPDATE %s SET PreflowPlasma=?,PreflowShield=?,"
                                    "CutflowPlasma=?,CutflowShield=? WHERE id=%d;",
@@ -250,13 +255,16 @@ void writeGases(QSqlDatabase &db, int id, const char *table, const double (&flow
     bool ok = query.prepare(statement);
     for (double flow : flows)
         query.addBindValue(flow);
-    if (!ok || !query.exec())
+    if (!ok || !query.exec()) {
         qDebug().noquote() << marker << false << query.lastError().text();
+        return false;
+    }
+    return true;
 }
 
-// True when the record's process and cut values were written.
-bool importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
-                     const QXmlStreamAttributes &attributes)
+// The process and its values; false when a statement failed (what it wrote stays).
+bool writeXmlRecord(QSqlDatabase &db, const XmlHeader &header,
+                    const QXmlStreamAttributes &attributes)
 {
     QString material = attributeText(attributes, "Material");
     KCutcharts::aliasMaterial(material);
@@ -274,8 +282,8 @@ bool importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
     const int id = processIdOf(db, header, torchType, material, current, thickness, gases);
     if (id < 0)
         return false;
-    const bool written = writeCutCharts(db, id, attributes);
-    writeConsumables(db, id, attributes);
+    if (!writeCutCharts(db, id, attributes) || !writeConsumables(db, id, attributes))
+        return false;
     double manual[4];
     double automatic[4];
     for (int i = 0; i < 4; ++i) {
@@ -285,8 +293,31 @@ bool importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
         manual[i] = numberOf(text);
         automatic[i] = numberOf(attributeText(attributes, AutoGasAttributes[i]));
     }
-    writeGases(db, id, "PlasmaGasesManual", manual, "M:GASES-RESULT:");
-    writeGases(db, id, "PlasmaGasesAuto", automatic, "A:GASES-RESULT:");
+    return writeGases(db, id, "PlasmaGasesManual", manual, "M:GASES-RESULT:") &&
+           writeGases(db, id, "PlasmaGasesAuto", automatic, "A:GASES-RESULT:");
+}
+
+// One record, all or nothing, as the CSV import writes its records: a record whose values
+// fail to write leaves no process behind. True when the record was written.
+bool importXmlRecord(QSqlDatabase &db, const XmlHeader &header,
+                     const QXmlStreamAttributes &attributes)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SAVEPOINT xml_record;"))) {
+        qDebug().noquote() << "XML-RECORD:: no savepoint, record not imported:"
+                           << query.lastError().text();
+        return false;
+    }
+    const bool written = writeXmlRecord(db, header, attributes);
+    if (!written) {
+        qDebug().noquote() << "XML-RECORD:: record not written, rolled back:"
+                           << attributeText(attributes, "Material")
+                           << attributeText(attributes, "Thickness")
+                           << attributeText(attributes, "Current");
+        query.exec(QStringLiteral("ROLLBACK TO xml_record;"));
+    }
+    if (!query.exec(QStringLiteral("RELEASE xml_record;")))
+        qDebug().noquote() << "XML-RECORD:: savepoint not released:" << query.lastError().text();
     return written;
 }
 
@@ -342,8 +373,7 @@ void KCutcharts::importCutcharts()
         return;
     }
     // One transaction: a record costs up to nine statements, each of which would otherwise be
-    // a transaction and a file sync of its own. A failed statement is only logged, so no
-    // record needs undoing alone.
+    // a transaction and a file sync of its own. A record that fails is undone alone.
     const bool transaction = kdb.transaction();
     if (!transaction)
         qDebug().noquote() << "KCutcharts::importCutcharts: no transaction:"

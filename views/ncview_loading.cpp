@@ -342,9 +342,13 @@ void NCView::checkJobReady()
     }
     double progress = job->parseProgress;
     // The job's thread owes the first block: wait for it, and parse again when it has made no
-    // progress since the last poll. A ready job parses the rest as its records are read.
+    // progress since the last poll and nobody parses it. A parse that runs on the job's thread
+    // is left to it: a loop that makes no records shows no progress, and a restart would count
+    // its lines afresh, so that it never reached its line bound. A ready job parses the rest
+    // as its records are read.
     if (progress < Complete && !ready && count < job->blockSize) {
-        if (lastParseProgress > 0 && std::fabs(lastParseProgress - progress) < Stalled) {
+        if (lastParseProgress > 0 && std::fabs(lastParseProgress - progress) < Stalled &&
+            !job->parsingOnThread()) {
             jobAccess->reParseFile(job);
             progress = job->parseProgress;
         }

@@ -79,6 +79,8 @@ private slots:
     void fileDialogsByName();
     void openingAJobKeepsTheScreenLive_data();
     void openingAJobKeepsTheScreenLive();
+    void loopsThatMoveNothingEndOnTheirFault_data();
+    void loopsThatMoveNothingEndOnTheirFault();
     void faultedJobParsedAndReportedOnce();
 
 private:
@@ -102,6 +104,13 @@ private:
     QScopedPointer<ZelCNCApp> m_window;
     QScopedPointer<RecordingWorkView> m_page;
     QString m_theme;
+    // The line bound of the loops that move nothing: a second or more of their parse, many
+    // polls of the 2D view; the sanitizers' builds parse some hundred times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    static constexpr qint64 StillLoopLines = 100000;
+#else
+    static constexpr qint64 StillLoopLines = 1000000;
+#endif
 };
 
 void TstWorkViewFlows::initTestCase()
@@ -956,6 +965,39 @@ void TstWorkViewFlows::openingAJobKeepsTheScreenLive()
     QCOMPARE(cnc->filenameOperate(), QDir(m_jobs->path()).filePath(name));
     NCViewBase::setFactory(
         [](QWidget *parent, const QString &) { return new RecordingToolpathView(parent); });
+}
+
+void TstWorkViewFlows::loopsThatMoveNothingEndOnTheirFault_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // The fuzz corpus's 10 bytes: a line that jumps to itself.
+    QFile corpus(QStringLiteral(ZEL_SOURCE_DIR "/fuzz/corpus/job/goto-itself.txt"));
+    QVERIFY(corpus.open(QIODevice::ReadOnly));
+    QTest::newRow("GOTO itself") << corpus.readAll();
+    QTest::newRow("macro loop") << QByteArray("#1=0\nN2 #1=#1+1\nGOTO 2\n");
+    QTest::newRow("wait loop") << QByteArray("N1 G4 P0\nGOTO 1\n");
+}
+
+void TstWorkViewFlows::loopsThatMoveNothingEndOnTheirFault()
+{
+    // Loops that make no records: the 2D view sees no progress between its polls while the
+    // job's thread runs them, and the parse must still reach its line bound. The bound is
+    // lowered (StillLoopLines) so that the parse still runs for many polls of the view.
+    QFETCH(QByteArray, text);
+    QVERIFY(!writeJob("still.nc", text).isEmpty());
+    QVERIFY(start(true));
+    const auto factory = qScopeGuard([] {
+        NCViewBase::setFactory(
+            [](QWidget *parent, const QString &) { return new RecordingToolpathView(parent); });
+    });
+    KJob->setParseBounds(StillLoopLines, CProgram::MaxRecords);
+    MessageCollector messages;
+    QVERIFY(openThroughTheDialog("still.nc"));
+    QTRY_VERIFY_WITH_TIMEOUT(KJob->jReady(), 60000);
+    QCOMPARE(KJob->parseError(), int(CProgram::ParseRunaway));
+    QVERIFY(!KJob->parsingOnThread());
+    // Its fault is told once, as a loop that moves is.
+    QTRY_COMPARE(messages.texts().filter(CProgram::resultText(CProgram::ParseRunaway)).size(), 1);
 }
 
 void TstWorkViewFlows::faultedJobParsedAndReportedOnce()

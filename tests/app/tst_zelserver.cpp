@@ -61,6 +61,7 @@ private slots:
     void loginAndUpload();
     void failedLogins();
     void loginBackOffPerAddress();
+    void clientGoneDuringItsLogin();
     void loginWord_data();
     void loginWord();
     void idleClientDropped();
@@ -398,6 +399,32 @@ void TstZelServer::loginBackOffPerAddress()
     QVERIFY(fourth.connected());
     QCOMPARE(fourth.send("Login x\n"), QByteArray("Error: Login failed.\r\ncmd>"));
     QVERIFY(ticksWhileDigesting > 10);
+}
+
+void TstZelServer::clientGoneDuringItsLogin()
+{
+    // The digest of the full rounds: it still runs when its client has gone.
+    loadProfile("s3cret", QString(), true);
+    ZelServer *server = startServer();
+    QVERIFY(server);
+    auto first = std::make_unique<Client>(server->serverPort());
+    QVERIFY(first->connected());
+    first->socket.write("Login x\n");
+    QTRY_VERIFY(server->digestRunning());
+    first->socket.abort();
+    first.reset();
+    QTRY_VERIFY(!server->client);
+    QVERIFY(server->digestRunning());
+    QVERIFY(!server->loginPending());
+
+    // The next client is served at once: its query while the digest runs, then its own login
+    // once the digest has ended.
+    Client second(server->serverPort());
+    QVERIFY(second.connected());
+    QTRY_VERIFY(server->client);
+    QCOMPARE(second.send("GetZelCNCVersion\n").right(4), QByteArray("cmd>"));
+    QCOMPARE(second.send("Login s3cret\n"), QByteArray("OK\r\ncmd>"));
+    QVERIFY(server->loggedIn);
 }
 
 void TstZelServer::loginWord_data()

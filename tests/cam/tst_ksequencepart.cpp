@@ -181,6 +181,7 @@ private slots:
     void leadTypes_data();
     void leadTypes();
     void leadStyles();
+    void leadArcsOfNoRadius();
     void overcutOnArc();
     void entriesOfParts();
     void entriesOfLayers();
@@ -505,6 +506,47 @@ void TstKSequencePart::leadStyles()
     printLeadIn(&none, &odd, QPointF(50, 0), 0, false);
     QCOMPARE(none, (QStringList{QStringLiteral("G90 G0 X0 Y-4\r\n"), QStringLiteral("M71\r\n")}));
     QVERIFY(logged(QStringLiteral("PRINT==LEAD==IN::Unknown Style::")));
+}
+
+void TstKSequencePart::leadArcsOfNoRadius()
+{
+    // A hole of radius 0.125 cut clockwise, its lead an arc from the centre (as a hole under
+    // 1 mm gets) of lead size 0: the lead's points all fall on C = (0.125, 0), the start of the
+    // cut. The pierce stays, without a lead-in or a lead-out of no length.
+    KLead lead;
+    lead.type = 0;
+    lead.style = 3;
+    lead.overcut = 0;
+    lead.radius0 = 0;
+    lead.radiusc = 0.125;
+    lead.corner_lo = {-0.125, -0.125, 0};
+    lead.corner_hi = {0.125, 0.125, 0};
+    lead.seg_start = {0.125, 0, -1};
+    lead.seg_end = {-0.125, 0, 0};
+    lead.x2 = 0.125;
+    lead.y2 = 0;
+    lead.angle = -Pi / 2;
+    lead.updateLead();
+    QVERIFY(lead.arcFromCentre());
+    std::unique_ptr<KContour> hole(contourOf({{0.125, 0, -1}, {-0.125, 0, -1}}));
+    QStringList lines;
+    printContourForPlasma(hole.get(), &lead, &lines, {}, part_process_t{});
+    const QStringList expected{QStringLiteral("G90 G0 X0.125 Y0\r\n"), QStringLiteral("M71\r\n"),
+                               QStringLiteral("G2 X-0.125 Y0 I-0.125 J0 F[#7605]\r\n"),
+                               QStringLiteral("G2 X0.125 Y0 I0.125 J0 F[#7605]\r\n"),
+                               QStringLiteral("M74\r\n")};
+    QCOMPARE(lines, expected);
+    ProgramRig rig;
+    QCOMPARE(rig.run(lines.join(QString()).split(QStringLiteral("\r\n"))), 0);
+
+    // A centre on the pierce point away from the path: a line to the path.
+    KLead off = lead;
+    off.x0 = off.xc = 0;
+    off.y0 = off.yc = 0;
+    QStringList in;
+    printLeadIn(&in, &off, {}, 1500, false);
+    QCOMPARE(in, (QStringList{QStringLiteral("G90 G0 X0 Y0\r\n"), QStringLiteral("M71\r\n"),
+                              QStringLiteral("(in1) G1 X0.125 Y0 F1500\r\n")}));
 }
 
 void TstKSequencePart::overcutOnArc()

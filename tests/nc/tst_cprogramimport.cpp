@@ -2,7 +2,7 @@
 #include <core/qcmdrec.h>
 #include <nc/cprogram.h>
 #include <nc/kimport2d.h>
-#include <nc/show2dcmd.h>
+#include <nc/show2dmove.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
@@ -311,7 +311,7 @@ void TstCProgramImport::displayRecords()
     s.end = X3Point(6, 8, 9);
     s.center = X3Point(10, 12, 9);
     int made = 5;
-    std::unique_ptr<Show2DCmd> show(rig.parser.dxf2show(&s, made));
+    std::unique_ptr<Show2DMove> show(rig.parser.dxf2show(&s, made));
     QVERIFY(show);
     QCOMPARE(made, cut);
     QCOMPARE(int(show->code), code);
@@ -331,10 +331,10 @@ void TstCProgramImport::displayRecordTool()
     KImport2D s;
     s.action = 1;
     int cut = 0;
-    std::unique_ptr<Show2DCmd> current(rig.parser.dxf2show(&s, cut));
+    std::unique_ptr<Show2DMove> current(rig.parser.dxf2show(&s, cut));
     QCOMPARE(int(current->tool), 12);
     rig.core.tools = {4, 6};
-    std::unique_ptr<Show2DCmd> listed(rig.parser.dxf2show(&s, cut));
+    std::unique_ptr<Show2DMove> listed(rig.parser.dxf2show(&s, cut));
     QCOMPARE(int(listed->tool), 4);
 }
 

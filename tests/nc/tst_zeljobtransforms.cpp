@@ -2,7 +2,7 @@
 
 #include <core/kfliptransformation.h>
 #include <nc/cprgconvert.h>
-#include <nc/show2dcmd.h>
+#include <nc/show2dmove.h>
 #include <nc/splitcmd.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -385,12 +385,12 @@ private slots:
     void displayRecordsFlipInSinglePrecision()
     {
         RecordingJob job;
-        QList<Show2DCmd *> src;
-        QList<Show2DCmd *> dst;
+        QList<Show2DMove *> src;
+        QList<Show2DMove *> dst;
         KFlipTransformation t;
         t.mirrorX = true;
         QCOMPARE(job.scaleXY(&src, &dst, &t), -1);
-        Show2DCmd *s = new Show2DCmd;
+        Show2DMove *s = new Show2DMove;
         s->startX = 10;
         s->startY = 0;
         s->endX = 0;

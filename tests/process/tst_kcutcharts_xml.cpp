@@ -55,7 +55,8 @@ private slots:
     void fileFailuresTouchNothing();
     void brokenFileKeepsEarlierRecords();
     void boxStepsOncePerToken();
-    void failedStatementGoesOn();
+    void failedRecordIsUndoneAlone_data();
+    void failedRecordIsUndoneAlone();
     void namesAreTheVocabulary_data();
     void namesAreTheVocabulary();
     void inchLabelBetweenNeighbours();
@@ -405,27 +406,68 @@ void TstKCutchartsXml::boxStepsOncePerToken()
     QCOMPARE(m_rig.dialogs.calls, QStringList());
 }
 
-void TstKCutchartsXml::failedStatementGoesOn()
+void TstKCutchartsXml::failedRecordIsUndoneAlone_data()
 {
-    // The trigger's own ";" keeps it out of runSql, which splits statements there.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("failureLine");
+    QTest::newRow("cut values") << "CutCharts" << "NEW.CutSpeed = '666'"
+                                << "CNC_Speed=\"666\""
+                                << "Error: Update/Insert to CutCharts:";
+    // The last statement of a record: the process, its cut values, consumables and manual gases
+    // are written by then.
+    QTest::newRow("automatic gases") << "PlasmaGasesAuto" << "CAST(NEW.PreflowPlasma AS REAL) = 666"
+                                     << "CNC_Speed=\"100\" AGC_PlasmaPreflow=\"666\""
+                                     << "A:GASES-RESULT:";
+}
+
+void TstKCutchartsXml::failedRecordIsUndoneAlone()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, condition);
+    QFETCH(QString, refused);
+    QFETCH(QString, failureLine);
+    // The triggers' own ";" keeps them out of runSql, which splits statements there.
     QString error = "cannot open";
-    withDatabase(m_rig.file, [&error](QSqlDatabase &db) {
-        QSqlQuery query(db);
-        error = query.exec("CREATE TRIGGER refuse BEFORE INSERT ON CutCharts WHEN "
-                           "NEW.CutSpeed = '666' BEGIN SELECT RAISE(ABORT, 'refused'); END;")
-                    ? QString()
-                    : query.lastError().text();
+    withDatabase(m_rig.file, [&](QSqlDatabase &db) {
+        error.clear();
+        for (const char *when : {"INSERT", "UPDATE"}) {
+            QSqlQuery query(db);
+            if (!query.exec(QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 WHEN %3 BEGIN "
+                                    "SELECT RAISE(ABORT, 'refused'); END;")
+                                .arg(when, table, condition)))
+                error += query.lastError().text();
+        }
     });
     QCOMPARE(error, QString());
     DebugCollector log;
-    QCOMPARE(importText("<Tabelle Vendor=\"V\"><Row Thickness=\"1\" CNC_Speed=\"666\" "
-                        "MGC_PlasmaPreflow=\"2\"/><Row Thickness=\"2\" CNC_Speed=\"200\"/>"
+    const QByteArray refusedRow = "<Row Thickness=\"1\" " + refused.toUtf8() +
+                                  " MGC_PlasmaPreflow=\"2\" Nozzle=\"n1\"/>";
+    QCOMPARE(importText("<Tabelle Vendor=\"V\">" + refusedRow +
+                        "<Row Thickness=\"2\" CNC_Speed=\"200\" Nozzle=\"n2\"/></Tabelle>"),
+             QStringList{"1|||V||||None|0|2.0||200"});
+    QCOMPARE(debugLinesStarting(failureLine).size(), 1);
+    // Nothing of the refused record stays in any table.
+    for (const char *name : XmlImportTables)
+        QCOMPARE(rows(m_rig.file, QString("SELECT count(*) FROM %1 WHERE id NOT IN "
+                                          "(SELECT id FROM TableCutProcess);")
+                                      .arg(name)),
+                 QStringList{"0"});
+    QCOMPARE(rows(m_rig.file, "SELECT id, PreflowPlasma FROM PlasmaGasesManual;"),
+             QStringList{"1|0.0"});
+    QCOMPARE(rows(m_rig.file, "SELECT Nozzle FROM TableConsumables;"), QStringList{"n2"});
+
+    // A refused update of a process that is there keeps its values as they were.
+    QCOMPARE(importText("<Tabelle Vendor=\"V\"><Row Thickness=\"1\" CNC_Speed=\"150\"/>"
                         "</Tabelle>"),
-             (QStringList{"1|||V||||None|0|1.0||none", "2|||V||||None|0|2.0||200"}));
-    QCOMPARE(debugLinesStarting("Error: Update/Insert to CutCharts:").size(), 1);
-    // The refused record's other rows are written all the same.
-    QCOMPARE(rows(m_rig.file, "SELECT id, PreflowPlasma FROM PlasmaGasesManual ORDER BY id;"),
-             (QStringList{"1|2.0", "2|0.0"}));
+             (QStringList{"1|||V||||None|0|2.0||200", "2|||V||||None|0|1.0||150"}));
+    QCOMPARE(importText("<Tabelle Vendor=\"V\">" + refusedRow + "</Tabelle>").size(), 2);
+    QCOMPARE(rows(m_rig.file, "SELECT CutSpeed FROM CutCharts WHERE id = 2;"),
+             QStringList{"150"});
+    QCOMPARE(rows(m_rig.file, "SELECT count(*) FROM PlasmaGasesManual WHERE id = 2 AND "
+                              "PreflowPlasma = 2;"),
+             QStringList{"0"});
 }
 
 void TstKCutchartsXml::namesAreTheVocabulary_data()

@@ -1,5 +1,5 @@
 #include <core/zelcncbase.h>
-#include <nc/show2dcmd.h>
+#include <nc/show2dmove.h>
 
 namespace
 {
@@ -14,4 +14,4 @@ int currentTool()
 
 } // namespace
 
-Show2DCmd::Show2DCmd() : tool(qint16(currentTool())) {}
+Show2DMove::Show2DMove() : tool(qint16(currentTool())) {}

@@ -1,0 +1,63 @@
+# Two checks of the product's sources that the test build itself cannot make.
+#
+# Every function is defined once. A static library hands the linker only the objects a program
+# asks for, so two libraries that each define the same function, a class constructor of the
+# same name say, link without a word, and every caller gets whichever definition the linker met
+# first (a caller of the other class then builds its objects with a constructor of another
+# size). One program links every object of every library the program reaches
+# (--whole-archive), where a second definition is a link error; the test
+# "product_symbols_once" builds it.
+#
+# Every file includes what it uses. The precompiled headers (ZelPrecompiled.cmake) put Qt's and
+# the core object's headers in front of every file of a library, so a file that forgets one
+# still compiles here, and fails without them (clang, the fuzz build, a configure with
+# -DZEL_PRECOMPILED_HEADERS=OFF). The test "sources_without_precompiled_headers" configures the
+# suite without them in a folder of its own and compiles every product and fuzz source once,
+# unoptimised and without debug information: the compiler cache keeps those objects, so a run
+# compiles again only what changed.
+
+# The product's own libraries that `program` links.
+function(_zel_product_libraries program out)
+    set(reached "")
+    _zel_collect_links(${program} reached)
+    set(libraries "")
+    foreach(library IN LISTS reached)
+        if(TARGET ${library})
+            get_target_property(imported ${library} IMPORTED)
+            get_target_property(type ${library} TYPE)
+            if(NOT imported AND type STREQUAL "STATIC_LIBRARY")
+                list(APPEND libraries ${library})
+            endif()
+        endif()
+    endforeach()
+    list(REMOVE_ITEM libraries ${program})
+    set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# Adds both checks for `program` (called once the program and the fuzz targets exist).
+function(zel_add_source_checks program)
+    _zel_product_libraries(${program} libraries)
+
+    add_executable(zel_whole_link EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/wholelinkmain.cpp)
+    # The libraries again after the group: their own dependencies follow them.
+    target_link_libraries(zel_whole_link PRIVATE
+        -Wl,--whole-archive ${libraries} -Wl,--no-whole-archive ${libraries})
+    zel_test_linker(zel_whole_link)
+    add_test(NAME product_symbols_once
+        COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target zel_whole_link)
+    set_tests_properties(product_symbols_once PROPERTIES LABELS build TIMEOUT 600)
+
+    # Every product and fuzz object, without linking a program.
+    get_property(fuzz GLOBAL PROPERTY ZEL_FUZZ_OBJECTS)
+    add_custom_target(zel_product_objects)
+    add_dependencies(zel_product_objects ${libraries} ${fuzz})
+    if(ZEL_PRECOMPILED_HEADERS)
+        add_test(NAME sources_without_precompiled_headers
+            COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}
+                -DBINARY=${PROJECT_BINARY_DIR}/sources-alone "-DGENERATOR=${CMAKE_GENERATOR}"
+                -DCOMPILER=${CMAKE_CXX_COMPILER}
+                -P ${PROJECT_SOURCE_DIR}/cmake/ZelSourcesAlone.cmake)
+        set_tests_properties(sources_without_precompiled_headers PROPERTIES
+            LABELS build TIMEOUT 3600 PROCESSORS 2)
+    endif()
+endfunction()
