@@ -14,6 +14,7 @@
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>
 #include <screen/kdisplay.h>
+#include <screen/kqwertydialog.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/kvisualisationcolor.h>
@@ -47,6 +48,7 @@ private slots:
     void operatorJogsAndSetsZero();
     void operatorOpensRunsAndStopsAJob();
     void operatorSeesStepsOverridePauseAndRunsTwice();
+    void operatorTypesMdiLines();
 };
 
 static ZelCNCApp *mainWindow()
@@ -877,6 +879,112 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
     QCOMPARE(pausedWord, QStringLiteral("Paused"));
     QVERIFY(pauseDarkAfter);
     QCOMPARE(runs, 2);
+}
+
+// The MDI key opens one entry line on the operate panel, below the positions and clear of the
+// work and machine displays, that says what it takes; Return runs the typed line on the
+// simulator and keeps the entry, empty, for the next one.
+void TstZelCNCAppGui::operatorTypesMdiLines()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen.width() < 1280 || screen.height() < 1024)
+        QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
+    StartScope start;
+    QVERIFY(start.valid());
+    int phase = 0;
+    QRect entry;
+    QRect panelRect;
+    QList<QRect> positions;
+    QString placeholder;
+    QString afterFirst;
+    bool openAfterFirst = false;
+    double x = 0;
+    double y = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        ZelCNCApp *window = mainWindow();
+        CNCView *view = window ? window->mainView() : nullptr;
+        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
+            !cnc->workOffsetsReceived)
+            return;
+        ZelItemsWidget *panel = panelOf(view->workView);
+        KSvgButton *mdi = panel ? key(panel, QStringLiteral("MDI")) : nullptr;
+        if (!mdi || !mdi->isVisible())
+            return;
+        KQwertyDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = qobject_cast<KQwertyDialog *>(w))
+                if (d->isVisible())
+                    dialog = d;
+        const ZelXPoint machine = cnc->devDrive()->machinePosition();
+        switch (phase) {
+        case 0:
+            QTest::mouseClick(mdi, Qt::LeftButton);
+            phase = 1;
+            return;
+        case 1: {
+            if (!dialog)
+                return;
+            entry = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            panelRect = QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            for (KDisplay *display : panel->findChildren<KDisplay *>())
+                if (display->item &&
+                    display->item->attribute(QStringLiteral("name")).contains(QLatin1String("-pos-axis-")))
+                    positions << QRect(display->mapToGlobal(QPoint(0, 0)), display->size());
+            placeholder = dialog->inputLine()->placeholderText();
+            QTest::keyClicks(dialog, QStringLiteral("G0 X7"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            phase = 2;
+            return;
+        }
+        case 2:
+            if (cnc->workStatus() != 0 || std::fabs(machine.x - 7) > 0.001)
+                return;
+            openAfterFirst = dialog != nullptr;
+            afterFirst = dialog ? dialog->inputLine()->text() : QStringLiteral("(closed)");
+            if (!dialog)
+                return;
+            QTest::keyClicks(dialog, QStringLiteral("G0 Y3"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            phase = 3;
+            return;
+        case 3:
+            if (cnc->workStatus() != 0 || std::fabs(machine.y - 3) > 0.001)
+                return;
+            x = machine.x;
+            y = machine.y;
+            if (dialog)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            phase = 4;
+            probe.stop();
+            quitApplication();
+            return;
+        default:
+            return;
+        }
+    });
+    probe.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(30000);
+    const int result = zelStart(start.options);
+    QVERIFY2(phase == 4, qPrintable(QString::number(phase)));
+    QCOMPARE(result, 0);
+    QVERIFY2(panelRect.contains(entry), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(entry.x())
+                                                       .arg(entry.y())
+                                                       .arg(entry.width())
+                                                       .arg(entry.height())));
+    QCOMPARE(positions.size(), 6);
+    for (const QRect &position : qAsConst(positions))
+        QVERIFY(!position.intersects(entry));
+    QCOMPARE(placeholder, QStringLiteral("MDI: a G-code line, Return runs it"));
+    QVERIFY(openAfterFirst);
+    QCOMPARE(afterFirst, QString());
+    QCOMPARE(x, 7.0);
+    QCOMPARE(y, 3.0);
 }
 
 ZEL_TEST(TstZelCNCAppGui)
