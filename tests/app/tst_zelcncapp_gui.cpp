@@ -721,7 +721,8 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
 // The operator's screen on the simulator, by clicks: the chosen jog step lit, two 0.01 mm steps
 // of X shown digit by digit (0.010, 0.020), + and - changing the override shown and the feed
 // override the board is given, a job paused (Pause lit, the status bar saying so) and played
-// on, the same job ended on M30 run again by Start alone.
+// on, the same job ended on M30 run again by Start alone, and after it every position display
+// on the machine's rest position (X 10.005, Y 5.065: changes under 0.1 mm).
 void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -733,14 +734,14 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
     {
         QFile file(job);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("G90 G21\nG0 X5 Y5\nG1 X45 F1200\nG1 X5\nM30\n");
+        file.write("G90 G21\nG0 X5 Y5\nG1 X45 F1200\nG1 X10.005 Y5.065\nM30\n");
     }
     int phase = 0;
     int runs = 0;
     bool running = false;
     QStringList trail;
     QStringList steps;
-    QString overrideUp, overrideDown, feedShown, pausedWord;
+    QString overrideUp, overrideDown, feedShown, pausedWord, endPositions;
     double effectiveUp = 0, effectiveDown = 0;
     bool stepLit = false, otherStepLit = true, pauseLit = false, pauseDarkAfter = false;
     QTimer probe;
@@ -846,13 +847,29 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
             click(QStringLiteral("Start"));
             phase = 11;
             return;
-        case 11:
+        case 11: {
             if (runs < 2 || running)
+                return;
+            // At rest after the job: every position display shows where the machine is.
+            const ZelXPoint work = cnc->devDrive()->workPosition();
+            const ZelXPoint machine = cnc->devDrive()->machinePosition();
+            QString want;
+            QString seen;
+            for (int axis = 0; axis < 3; ++axis) {
+                want += QString::asprintf("%.3f %.3f ", work.get(axis), machine.get(axis));
+                seen += shown(panel, QStringLiteral("display-work-pos-axis-%1").arg(axis)) +
+                        QLatin1Char(' ') +
+                        shown(panel, QStringLiteral("display-machine-pos-axis-%1").arg(axis)) +
+                        QLatin1Char(' ');
+            }
+            endPositions = seen + QLatin1Char('/') + want;
+            if (seen != want)
                 return;
             phase = 12;
             probe.stop();
             quitApplication();
             return;
+        }
         default:
             return;
         }
@@ -865,7 +882,8 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
     const int result = zelStart(start.options);
     QVERIFY2(phase == 12, qPrintable(QString::number(phase) + QLatin1String(" runs ") +
                                      QString::number(runs) + QLatin1String(": ") +
-                                     trail.join(QLatin1String(" | "))));
+                                     trail.join(QLatin1String(" | ")) + QLatin1String(" end ") +
+                                     endPositions));
     QCOMPARE(result, 0);
     QVERIFY(stepLit);
     QVERIFY(!otherStepLit);
