@@ -88,6 +88,34 @@ static QString shown(ZelItemsWidget *panel, const QString &name)
     return QString();
 }
 
+// The running start's operate panel and its core object (and its main view in `view`) once
+// the board is configured and its work offsets are in; null before.
+static ZelItemsWidget *readyPanel(ZelCNC *&cnc, CNCView **view = nullptr)
+{
+    ZelCNCApp *window = mainWindow();
+    CNCView *main = window ? window->mainView() : nullptr;
+    cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (!main || !main->isVisible() || !cnc || cnc->notConfigured() ||
+        !cnc->workOffsetsReceived)
+        return nullptr;
+    if (view)
+        *view = main;
+    return panelOf(main->workView);
+}
+
+// The program's start while `probe` looks at it every `probeMs` milliseconds; a start still
+// running after `limitMs` ends with 3.
+static int startProbed(const zel_start_options_t &options, QTimer &probe, int probeMs,
+                       int limitMs)
+{
+    probe.start(probeMs);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(limitMs);
+    return zelStart(options);
+}
+
 void TstZelCNCAppGui::startOpensTheWorkPage()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -323,12 +351,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
             return;
         }
     });
-    probe.start(50);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(30000);
-    const int result = zelStart(options);
+    const int result = startProbed(options, probe, 50, 30000);
     QCOMPARE(phase, 4);
     QCOMPARE(result, 0);
     QCOMPARE(shownBackground, background);
@@ -390,12 +413,7 @@ void TstZelCNCAppGui::operatorJogsAndSetsZero()
             quitApplication();
         }
     });
-    probe.start(50);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(30000);
-    const int result = zelStart(options);
+    const int result = startProbed(options, probe, 50, 30000);
     QVERIFY2(phase == 3, qPrintable(QString::number(phase) + QLatin1String(": ") +
                                     seen.join(QLatin1String(" | "))));
     QCOMPARE(result, 0);
@@ -641,12 +659,7 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
             return;
         }
     });
-    probe.start(20);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(60000);
-    int result = zelStart(start.options);
+    int result = startProbed(start.options, probe, 20, 60000);
     QVERIFY2(phase == 9, qPrintable(QString::number(phase) + QLatin1String(": ") +
                                     trail.join(QLatin1String(" | "))));
     QCOMPARE(result, 0);
@@ -683,13 +696,8 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
     phase = 0;
     QTimer second;
     connect(&second, &QTimer::timeout, [&] {
-        ZelCNCApp *window = mainWindow();
-        CNCView *view = window ? window->mainView() : nullptr;
-        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
-            !cnc->workOffsetsReceived)
-            return;
-        ZelItemsWidget *panel = panelOf(view->workView);
+        ZelCNC *cnc = nullptr;
+        ZelItemsWidget *panel = readyPanel(cnc);
         if (!panel)
             return;
         lastJob = shown(panel, QStringLiteral("display-nc-2filename"));
@@ -706,9 +714,7 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         second.stop();
         quitApplication();
     });
-    second.start(50);
-    guard.start(30000);
-    result = zelStart(start.options);
+    result = startProbed(start.options, second, 50, 30000);
     QVERIFY2(phase == 1, qPrintable(lastJob + QLatin1Char(' ') + workShown + QLatin1Char(' ') +
                                     machineShown + QLatin1Char(' ') + QString::number(offsetRead)));
     QCOMPARE(result, 0);
@@ -746,13 +752,9 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
     bool stepLit = false, otherStepLit = true, pauseLit = false, pauseDarkAfter = false;
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
-        ZelCNCApp *window = mainWindow();
-        CNCView *view = window ? window->mainView() : nullptr;
-        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
-            !cnc->workOffsetsReceived)
-            return;
-        ZelItemsWidget *panel = panelOf(view->workView);
+        ZelCNC *cnc = nullptr;
+        CNCView *view = nullptr;
+        ZelItemsWidget *panel = readyPanel(cnc, &view);
         if (!panel || !key(panel, QStringLiteral("0.01")) ||
             !key(panel, QStringLiteral("0.01"))->isVisible())
             return;
@@ -874,12 +876,7 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
             return;
         }
     });
-    probe.start(20);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(90000);
-    const int result = zelStart(start.options);
+    const int result = startProbed(start.options, probe, 20, 90000);
     QVERIFY2(phase == 12, qPrintable(QString::number(phase) + QLatin1String(" runs ") +
                                      QString::number(runs) + QLatin1String(": ") +
                                      trail.join(QLatin1String(" | ")) + QLatin1String(" end ") +
@@ -920,13 +917,8 @@ void TstZelCNCAppGui::operatorTypesMdiLines()
     double y = 0;
     QTimer probe;
     connect(&probe, &QTimer::timeout, [&] {
-        ZelCNCApp *window = mainWindow();
-        CNCView *view = window ? window->mainView() : nullptr;
-        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
-            !cnc->workOffsetsReceived)
-            return;
-        ZelItemsWidget *panel = panelOf(view->workView);
+        ZelCNC *cnc = nullptr;
+        ZelItemsWidget *panel = readyPanel(cnc);
         KSvgButton *mdi = panel ? key(panel, QStringLiteral("MDI")) : nullptr;
         if (!mdi || !mdi->isVisible())
             return;
@@ -982,12 +974,7 @@ void TstZelCNCAppGui::operatorTypesMdiLines()
             return;
         }
     });
-    probe.start(50);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(30000);
-    const int result = zelStart(start.options);
+    const int result = startProbed(start.options, probe, 50, 30000);
     QVERIFY2(phase == 4, qPrintable(QString::number(phase)));
     QCOMPARE(result, 0);
     QVERIFY2(panelRect.contains(entry), qPrintable(QStringLiteral("%1,%2 %3x%4")
