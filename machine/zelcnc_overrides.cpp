@@ -107,9 +107,9 @@ bool ZelCNC::overrideItemPresent(const char *name)
     if (getItem(QLatin1String(name)))
         return true;
     qDebug() << "ZelCNC: no item" << name << "; the override stays";
-    kmessage(tr("The override cannot change: the profile has no item \"%1\".")
-                 .arg(QLatin1String(name)),
-             1);
+    kmessage(
+        tr("The override cannot change: the profile has no item \"%1\".").arg(QLatin1String(name)),
+        1);
     return false;
 }
 

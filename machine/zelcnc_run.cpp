@@ -599,8 +599,8 @@ void ZelCNC::saveCurrentPoint(int kind, bool hold)
     setWorkStatus(0);
     // M30 is the end and the rewind: a job run to its M30 is at its start again, so that
     // Start runs it again.
-    const bool endedOnM30 = kind == 1 && (m_playerMode == 0 || m_playerMode == 2) &&
-                            programEndFrom(KJob, currentRecord(), true) == 2030;
+    const bool endedOnM30 =
+        kind == 1 && m_playerMode == 0 && programEndFrom(KJob, currentRecord(), true) == 2030;
     if (getIVariable(GVarM30ScheduledRewind) != 0 || endedOnM30) {
         setGVariable(GVarM30ScheduledRewind, 0);
         qDebug() << "(getIVariable(GVAR_M30_SCHEDULED_REWIND)!=0)" << endedOnM30;

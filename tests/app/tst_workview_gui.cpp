@@ -157,14 +157,13 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
         // "From line" stays off the panel while its search dialog is not built.
-        const QStringList titles = {"Zero X",   "Zero Y",   "Zero Z", "Zero all", "Go to zero",
-                                    "\u2212",   "+",        "Open",   "Start",    "Pause",
-                                    "Stop",     "Step",     "MDI",    "Cont.",    "0.01",
-                                    "0.1",      "1",        "10",     "X \u2212", "X +",
-                                    "Y \u2212", "Y +",      "Z \u2212", "Z +"};
-        const QStringList captions = {"Work", "Machine",  "X",      "Y",           "Z",
-                                      "Job",  "Line",     "Run time", "Feed F", "Spindle rpm",
-                                      "Override %"};
+        const QStringList titles = {
+            "Zero X", "Zero Y", "Zero Z",   "Zero all", "Go to zero", "\u2212", "+",        "Open",
+            "Start",  "Pause",  "Stop",     "Step",     "MDI",        "Cont.",  "0.01",     "0.1",
+            "1",      "10",     "X \u2212", "X +",      "Y \u2212",   "Y +",    "Z \u2212", "Z +"};
+        const QStringList captions = {"Work",   "Machine",     "X",         "Y",
+                                      "Z",      "Job",         "Line",      "Run time",
+                                      "Feed F", "Spindle rpm", "Override %"};
         const auto buttons = [panel] {
             return panel->findChildren<KSvgButton *>(QString(), Qt::FindDirectChildrenOnly);
         };

@@ -95,8 +95,7 @@ static ZelItemsWidget *readyPanel(ZelCNC *&cnc, CNCView **view = nullptr)
     ZelCNCApp *window = mainWindow();
     CNCView *main = window ? window->mainView() : nullptr;
     cnc = dynamic_cast<ZelCNC *>(zelcnc);
-    if (!main || !main->isVisible() || !cnc || cnc->notConfigured() ||
-        !cnc->workOffsetsReceived)
+    if (!main || !main->isVisible() || !cnc || cnc->notConfigured() || !cnc->workOffsetsReceived)
         return nullptr;
     if (view)
         *view = main;
@@ -105,8 +104,7 @@ static ZelItemsWidget *readyPanel(ZelCNC *&cnc, CNCView **view = nullptr)
 
 // The program's start while `probe` looks at it every `probeMs` milliseconds; a start still
 // running after `limitMs` ends with 3.
-static int startProbed(const zel_start_options_t &options, QTimer &probe, int probeMs,
-                       int limitMs)
+static int startProbed(const zel_start_options_t &options, QTimer &probe, int probeMs, int limitMs)
 {
     probe.start(probeMs);
     QTimer guard;
@@ -877,10 +875,10 @@ void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
         }
     });
     const int result = startProbed(start.options, probe, 20, 90000);
-    QVERIFY2(phase == 12, qPrintable(QString::number(phase) + QLatin1String(" runs ") +
-                                     QString::number(runs) + QLatin1String(": ") +
-                                     trail.join(QLatin1String(" | ")) + QLatin1String(" end ") +
-                                     endPositions));
+    QVERIFY2(phase == 12,
+             qPrintable(QString::number(phase) + QLatin1String(" runs ") + QString::number(runs) +
+                        QLatin1String(": ") + trail.join(QLatin1String(" | ")) +
+                        QLatin1String(" end ") + endPositions));
     QCOMPARE(result, 0);
     QVERIFY(stepLit);
     QVERIFY(!otherStepLit);
@@ -939,8 +937,8 @@ void TstZelCNCAppGui::operatorTypesMdiLines()
             entry = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
             panelRect = QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
             for (KDisplay *display : panel->findChildren<KDisplay *>())
-                if (display->item &&
-                    display->item->attribute(QStringLiteral("name")).contains(QLatin1String("-pos-axis-")))
+                if (display->item && display->item->attribute(QStringLiteral("name"))
+                                         .contains(QLatin1String("-pos-axis-")))
                     positions << QRect(display->mapToGlobal(QPoint(0, 0)), display->size());
             placeholder = dialog->inputLine()->placeholderText();
             QTest::keyClicks(dialog, QStringLiteral("G0 X7"));

@@ -298,7 +298,9 @@ void TstZelCNCOverrides::stepsStayInTheItemRange()
     MessageCollector messages;
     bare.motionOverSpeedInc();
     QVERIFY(bare.overrideCommands().isEmpty());
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("The override cannot change: the profile has no item \"motion-overspeed\".")});
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral(
+                 "The override cannot change: the profile has no item \"motion-overspeed\".")});
     QCOMPARE(messages.messages().first().level, 1);
 }
 

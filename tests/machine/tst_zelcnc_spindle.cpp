@@ -281,7 +281,9 @@ void TstZelCNCSpindle::overrideSteps()
     bare.spindleOverspeedInc();
     QCOMPARE(bare.getFVariable(7073), 80.0);
     QVERIFY(bare.plcCalls().isEmpty());
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("The override cannot change: the profile has no item \"cnc-gvariable-7073\".")});
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral(
+                 "The override cannot change: the profile has no item \"cnc-gvariable-7073\".")});
     QCOMPARE(messages.messages().first().level, 1);
 }
 
