@@ -222,6 +222,9 @@ public:
     void toggleItem(KXmlItem *item);
     double changeItem(const QString &name, double steps);
     void changeItem(KXmlItem *item, double steps);
+    // Whether the override item `name` that an override key steps exists; without it the key
+    // cannot act, and the operator reads which item the profile lacks (level 1).
+    bool overrideItemPresent(const char *name);
     void updateItem(const QString &name, const QString &text);
     bool updateItem(const QString &name, double &value, bool display);
     void removeItem(const QString &name);

@@ -194,10 +194,8 @@ void ZelCNC::jogOverSpeed(QString *parameter)
 // override would fall to 0.
 static void stepJogOverride(ZelCNC &cnc, int steps)
 {
-    if (!cnc.getItem(QLatin1String(JogOverrideItem))) {
-        qDebug() << "ZelCNC: no item" << JogOverrideItem << "; the jog override stays";
+    if (!cnc.overrideItemPresent(JogOverrideItem))
         return;
-    }
     cnc.setVariable(GVarJogOverride, cnc.changeItem(QLatin1String(JogOverrideItem), steps));
     cnc.sendHardPendantOverspeed();
 }

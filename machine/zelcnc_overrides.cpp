@@ -2,6 +2,7 @@
 // step the override, cutting speed, rapid speed and acceleration items. GUI thread.
 #include <machine/zelcnc.h>
 
+#include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 
@@ -101,12 +102,21 @@ void ZelCNC::motionOverSpeedReset()
     setMotionOverspeed2(100);
 }
 
+bool ZelCNC::overrideItemPresent(const char *name)
+{
+    if (getItem(QLatin1String(name)))
+        return true;
+    qDebug() << "ZelCNC: no item" << name << "; the override stays";
+    kmessage(
+        tr("The override cannot change: the profile has no item \"%1\".").arg(QLatin1String(name)),
+        1);
+    return false;
+}
+
 static void stepFeedOverride(ZelCNC &cnc, double steps)
 {
-    if (!cnc.getItem(QLatin1String(FeedOverrideItem))) {
-        qDebug() << "ZelCNC: no item" << FeedOverrideItem << "; the feed override stays";
+    if (!cnc.overrideItemPresent(FeedOverrideItem))
         return;
-    }
     cnc.setMotionOverspeed(cnc.changeItem(QLatin1String(FeedOverrideItem), steps));
 }
 

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <cmath>
 
 // The board state in which the interpreter may start: the board waits.
 static const int BoardWaits = 3;
@@ -116,6 +117,33 @@ void ZelCNC::confirmThen(const QString &text, void (ZelCNC::*slot)(), int width,
         if (self)
             (self->*slot)();
     });
+}
+
+// The program end the job reaches from its record `record` without a move (M2 2002, M30
+// 2030), else 0. `ranRecord`: the record has run, a move there counts not (the board reports
+// the moves it runs, so that the pointer of a job run to its end may stand on its last move).
+// A few records are looked at, no more.
+static long programEndFrom(ZelJob *job, int record, bool ranRecord)
+{
+    static const int Lookahead = 64;
+    if (!job || record < 0)
+        return 0;
+    for (int n = record; n < record + Lookahead; ++n) {
+        QCmdRec rec;
+        int number = 0;
+        if (!job->getCmd(&rec, n, number))
+            return 0;
+        if (rec.code == QCmdRec::CodeTechnology) {
+            const long code = std::lround(rec.techCode);
+            if (code == 2002 || code == 2030)
+                return code;
+        }
+        const bool move = rec.code == QCmdRec::CodeRapid || rec.code == QCmdRec::CodeLine ||
+                          rec.code == QCmdRec::CodeArc || rec.code == QCmdRec::CodeSpline;
+        if (move && (n > record || !ranRecord))
+            return 0;
+    }
+    return 0;
 }
 
 void ZelCNC::playerPlay()
@@ -305,6 +333,15 @@ void ZelCNC::goProgram(int mode)
     }
     if (!checkProgramSoftLimits(nullptr)) {
         refuseStart();
+        return;
+    }
+    // A job that ended on M2 stays at its end (M30 rewinds it): a run from there would end at
+    // once without a word.
+    if ((mode == 0 || mode == 5) && programEndFrom(KJob, currentRecord(), false) == 2002) {
+        kmessage(tr("Cannot run. The job has ended with M2: open it again to run it from its "
+                    "start."),
+                 1);
+        m_startAccepted = false;
         return;
     }
     m_playerMode = mode;
@@ -581,9 +618,13 @@ void ZelCNC::saveCurrentPoint(int kind, bool hold)
         return;
     }
     setWorkStatus(0);
-    if (getIVariable(GVarM30ScheduledRewind) != 0) {
+    // M30 is the end and the rewind: a job run to its M30 is at its start again, so that
+    // Start runs it again.
+    const bool endedOnM30 =
+        kind == 1 && m_playerMode == 0 && programEndFrom(KJob, currentRecord(), true) == 2030;
+    if (getIVariable(GVarM30ScheduledRewind) != 0 || endedOnM30) {
         setGVariable(GVarM30ScheduledRewind, 0);
-        qDebug() << "(getIVariable(GVAR_M30_SCHEDULED_REWIND)!=0)";
+        qDebug() << "(getIVariable(GVAR_M30_SCHEDULED_REWIND)!=0)" << endedOnM30;
         QTimer::singleShot(RewindDelayMs, this, [this] { resetProgramState(false); });
     }
 }

@@ -118,10 +118,8 @@ void ZelCNC::spindleSpeedReset()
 
 static void stepSpindleOverride(ZelCNC &cnc, double steps)
 {
-    if (!cnc.getItem(QLatin1String(OverrideItem))) {
-        qDebug() << "ZelCNC: no item" << OverrideItem << "; the spindle override stays";
+    if (!cnc.overrideItemPresent(OverrideItem))
         return;
-    }
     const double value = cnc.changeItem(QLatin1String(OverrideItem), steps);
     cnc.updateDisplay(QLatin1String(OverrideItem), value);
     cnc.setVariable(SpindleOverride, value);

@@ -247,7 +247,9 @@ void KDisplay::checkStaticDisplay(QString name)
 void KDisplay::setValue(double x, bool forced)
 {
     const double d = std::fabs(x - value);
-    if (!(d >= tolerance || (d > 0 && std::fabs(x) < 1e-6) || forced)) {
+    const bool atRest = x == offeredValue && d > 0;
+    offeredValue = x;
+    if (!(d >= tolerance || (d > 0 && std::fabs(x) < 1e-6) || forced || atRest)) {
         updateTimer.restart();
         return;
     }

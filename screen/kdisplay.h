@@ -55,7 +55,8 @@ public:
     void setRange(double minimum, double maximum, bool flag) override;
     // Shows `x` unless it changed by less than the deviation (a change to 0 always shows) or,
     // for the text kinds, the last update is younger than the core object's display response
-    // period; `forced` passes both tests.
+    // period; `forced` passes both tests. A value offered twice in a row has come to rest and
+    // is shown whatever the deviation: a display never stays on a value its source left.
     void setValue(double x, bool forced) override;
     // Re-applies the item's attributes while the display is shown.
     void updateView() override;
@@ -88,6 +89,8 @@ public:
     QString displayText;
     // Restarted by every setValue except one the throttle drops; its clock may be replaced.
     Stopwatch updateTimer;
+    // The value the last setValue call offered, shown or not.
+    double offeredValue = -999999.0;
     int formatKind = format_integer;
     QLabel *caption = nullptr;
     KLabel *valueLabel = nullptr;

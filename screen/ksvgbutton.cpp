@@ -276,6 +276,14 @@ void KSvgButton::drawTitle(QPainter &painter, bool translucent)
     painter.drawText(QRectF(x, y, tw + 6, th + 2), m_title, QTextOption());
 }
 
+void KSvgButton::setLit(bool lit)
+{
+    if (lit == m_lit)
+        return;
+    m_lit = lit;
+    update();
+}
+
 void KSvgButton::paintEvent(QPaintEvent *e)
 {
     const QRect whole(0, 0, width(), height());
@@ -284,7 +292,7 @@ void KSvgButton::paintEvent(QPaintEvent *e)
         return;
     }
     QPainter painter(this);
-    if (isDown()) {
+    if (isDown() || m_lit) {
         painter.fillRect(whole, DownFill);
         m_pressed->render(&painter, whole);
         if (m_hasTitle) {

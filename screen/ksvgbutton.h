@@ -39,6 +39,10 @@ public:
 
     // Reads size, auto-repeat, pictures and title from the item; nothing without an item.
     void init();
+    // A lit key shows its pressed look while it is not pressed: the state its action names
+    // holds (the panel's key lights set it).
+    void setLit(bool lit);
+    bool isLit() const { return m_lit; }
     // "title;family;style words;pixel size", the parts after the first optional; a non-empty
     // `skin` then becomes the skin folder of all three pictures (setSkinOnly2).
     void setButtonText(QString text, QString skin = QString());
@@ -187,6 +191,7 @@ private:
     KSvgPixmapCache *m_pressed = nullptr;
     QString m_skinName;
     bool m_hasTitle = false;
+    bool m_lit = false;
     QString m_title;
     QRect m_titleRect;
     // Null once the keypad is forgotten or has deleted itself.

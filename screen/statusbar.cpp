@@ -92,6 +92,9 @@ QString StatusBar::motionText(int code)
         return tr("Line");
     case 19:
         return tr("Arc");
+    case 22:
+        // The board holds the job paused.
+        return tr("Paused");
     case 28:
     case 34:
         return tr("Rapid");

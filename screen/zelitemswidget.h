@@ -17,6 +17,7 @@ class KXmlItem;
 class QBoxLayout;
 class QLabel;
 class QSvgRenderer;
+class KeyLights;
 class QTimer;
 
 // ZelItemsWidget: a panel of the operator screens, filled from the screen items that name it.
@@ -111,6 +112,8 @@ public:
     // The single-shot timer of the fill 100 ms after construction; null for a panel made by
     // name without one.
     QTimer *fillTimer() { return m_fillTimer; }
+    // The lights of the panel's keys; null until a key to light is bound.
+    KeyLights *keyLights() const { return m_keyLights; }
 
     // Content builders (zelitemswidget_builders.cpp). Each makes its widget as a child of the
     // panel from the item; placing it is the caller's, unless said otherwise.
@@ -293,6 +296,8 @@ private:
     QTimer *m_flexTimer = nullptr;
     QTimer *m_fillTimer = nullptr;
     QTimer *m_autoHideTimer = nullptr;
+    // Lights the panel's keys whose action names a state while it holds.
+    KeyLights *m_keyLights = nullptr;
 };
 
 // The first panel of ZelItemsWidget::zelwidgets named `name` (exact), null when none.

@@ -5,6 +5,7 @@
 #include <core/kxmlitem.h>
 #include <core/numeric.h>
 #include <machine/zelcnc.h>
+#include <screen/keylights.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 
@@ -125,6 +126,9 @@ void ZelItemsWidget::addButtonsGroup(QBoxLayout *layout, KXmlItem *buttonItem, b
             delete button;
             continue;
         }
+        if (!m_keyLights)
+            m_keyLights = new KeyLights(this);
+        m_keyLights->watch(button, actions.at(i));
         if (flexible) {
             if (cnc)
                 cnc->checkHotDesign(button, itemName);

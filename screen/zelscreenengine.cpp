@@ -13,6 +13,7 @@
 #include <machine/zelcnc.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 // The core object keeps the pages too, for the calls of its own that reach them.
 static ZelCNC *core()
@@ -231,6 +232,9 @@ void ZelScreenEngine::openMdiKeyboard(const MdiKeyboardRequest &request,
     // otherwise Enter runs the line at once and the dialog stays.
     dialog->enterAccepts = request.closeOnEnter;
     dialog->mdiMark = 1;
+    // The entry says what it takes while it is empty, also after each line it ran.
+    dialog->inputLine()->setPlaceholderText(
+        QCoreApplication::translate("ZelScreenEngine", "MDI: a G-code line, Return runs it"));
     dialog->setCentring(request.center);
     if (request.center) {
         dialog->move2center();

@@ -156,13 +156,14 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
-        const QStringList titles = {"Zero X", "Zero Y",   "Zero Z",    "Zero all", "Go to zero",
-                                    "\u2212", "+",        "Open",      "Start",    "Pause",
-                                    "Stop",   "Step",     "From line", "MDI",      "Cont.",
-                                    "0.01",   "0.1",      "1",         "10",       "X \u2212",
-                                    "X +",    "Y \u2212", "Y +",       "Z \u2212", "Z +"};
-        const QStringList captions = {"Work", "Machine",  "X",    "Y",       "Z",         "Job",
-                                      "Line", "Run time", "Feed", "Spindle", "Override %"};
+        // "From line" stays off the panel while its search dialog is not built.
+        const QStringList titles = {
+            "Zero X", "Zero Y", "Zero Z",   "Zero all", "Go to zero", "\u2212", "+",        "Open",
+            "Start",  "Pause",  "Stop",     "Step",     "MDI",        "Cont.",  "0.01",     "0.1",
+            "1",      "10",     "X \u2212", "X +",      "Y \u2212",   "Y +",    "Z \u2212", "Z +"};
+        const QStringList captions = {"Work",   "Machine",     "X",         "Y",
+                                      "Z",      "Job",         "Line",      "Run time",
+                                      "Feed F", "Spindle rpm", "Override %"};
         const auto buttons = [panel] {
             return panel->findChildren<KSvgButton *>(QString(), Qt::FindDirectChildrenOnly);
         };
@@ -242,23 +243,12 @@ void TstWorkViewGui::factoryLayoutOnScreen()
         QCOMPARE(at(0, h / 3), RulerColor);
         QCOMPARE(at(fw / 2, h - 1), RulerColor);
         QCOMPARE(at(fw - 2, h / 3), background);
-        // The machine stands at (0, 0), on the profile's lower X and Y soft limits: the view
-        // lightens its left and bottom 40 pixels with the limit bands, red (200, 0, 0) at the
-        // edge fading to the background, keeping the lighter of each channel. The view's last
-        // row above the bottom ruler and its first column right of the left ruler, both with
-        // their centre 1.5 pixels from the edge, have the red of 200 - 176 * 1.5 / 40 = 193 and
-        // the background's green and blue; the row just above the band the background.
+        // The machine starts at (0, 0), inside the profile's soft limits: no limit band
+        // lightens the view's left or bottom edge (red 193 there before), the last row above
+        // the bottom ruler and the first column right of the left ruler show the background.
         const int viewBottom = h - NCViewR::RulerThickness - 1;
-        const QColor band(193, background.green(), background.blue());
-        const auto nearBand = [&](const QColor &c) {
-            return qAbs(c.red() - band.red()) <= 1 && c.green() == band.green() &&
-                   c.blue() == band.blue();
-        };
-        QVERIFY2(nearBand(at(fw / 2, viewBottom - 1)),
-                 qPrintable(at(fw / 2, viewBottom - 1).name()));
-        QVERIFY2(nearBand(at(NCViewR::RulerThickness + 1, h / 3)),
-                 qPrintable(at(NCViewR::RulerThickness + 1, h / 3).name()));
-        QCOMPARE(at(fw / 2, viewBottom - 40), background);
+        QCOMPARE(at(fw / 2, viewBottom - 1), background);
+        QCOMPARE(at(NCViewR::RulerThickness + 1, h / 3), background);
         // Below the frame the lists' backgrounds: the middle of the bottom of each viewport,
         // below its lines.
         for (QWidget *viewport : {page->lineList->viewport(), page->logView->list()->viewport()}) {
@@ -330,8 +320,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 25 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 25);
+    // The profile's 24 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 24);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

@@ -12,10 +12,14 @@
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
 #include <motion/devdrive.h>
+#include <nc/zeljob.h>
 #include <screen/kdisplay.h>
+#include <screen/kqwertydialog.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/kvisualisationcolor.h>
+#include <screen/slabel.h>
+#include <screen/statusbar.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zeltabbar.h>
 #include <support/logcapture.h>
@@ -43,6 +47,8 @@ private slots:
     void startShowsTheLoadedJob();
     void operatorJogsAndSetsZero();
     void operatorOpensRunsAndStopsAJob();
+    void operatorSeesStepsOverridePauseAndRunsTwice();
+    void operatorTypesMdiLines();
 };
 
 static ZelCNCApp *mainWindow()
@@ -80,6 +86,32 @@ static QString shown(ZelItemsWidget *panel, const QString &name)
             return display->ktext().trimmed();
     }
     return QString();
+}
+
+// The running start's operate panel and its core object (and its main view in `view`) once
+// the board is configured and its work offsets are in; null before.
+static ZelItemsWidget *readyPanel(ZelCNC *&cnc, CNCView **view = nullptr)
+{
+    ZelCNCApp *window = mainWindow();
+    CNCView *main = window ? window->mainView() : nullptr;
+    cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (!main || !main->isVisible() || !cnc || cnc->notConfigured() || !cnc->workOffsetsReceived)
+        return nullptr;
+    if (view)
+        *view = main;
+    return panelOf(main->workView);
+}
+
+// The program's start while `probe` looks at it every `probeMs` milliseconds; a start still
+// running after `limitMs` ends with 3.
+static int startProbed(const zel_start_options_t &options, QTimer &probe, int probeMs, int limitMs)
+{
+    probe.start(probeMs);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(limitMs);
+    return zelStart(options);
 }
 
 void TstZelCNCAppGui::startOpensTheWorkPage()
@@ -178,8 +210,7 @@ void TstZelCNCAppGui::startOpensTheWorkPage()
 // factory profile sets no 2D colours: the colours of a profile without them), the feed colour
 // (tool colour 1) on the rectangle's four edges at the pixels of the fitted scale, then with the
 // work area shown, the "darkgray" surround and the soft-limit rectangle in VisColorBg. The factory
-// machine stands at (0, 0), on its lower X and Y soft limits: until the work area's own limits
-// are set, the view lightens its left and bottom 40 pixels with the limit bands.
+// machine starts at (0, 0), inside its soft limits: no limit band lightens the view's edges.
 void TstZelCNCAppGui::startShowsTheLoadedJob()
 {
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -215,32 +246,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
     int paints = 0;
     PaintCounter counter(&paints);
     NCView *ncView = nullptr;
-    // A limit band: red (200, 0, 0) at the view's edge fading to VisColorBg 40 pixels in, taken
-    // at the pixel's centre `depth` + 0.5 from the edge and laid over what is under it by keeping
-    // the lighter of each channel.
-    const auto bandColor = [&](int depth) {
-        const double f = (depth + 0.5) / 40;
-        return QColor(qRound(200 + (background.red() - 200) * f), qRound(background.green() * f),
-                      qRound(background.blue() * f));
-    };
-    const auto lighter = [](const QColor &a, const QColor &b) {
-        return QColor(qMax(a.red(), b.red()), qMax(a.green(), b.green()), qMax(a.blue(), b.blue()));
-    };
-    // The colour the view shows at `pixel` for `under`: with the bands, the left one over the
-    // first 40 columns, the bottom one over the last 40 rows (a channel may round one off in
-    // the gradient's table).
-    const auto shows = [&](const QColor &seen, const QColor &under, QPoint pixel, bool bands) {
-        if (!bands || (pixel.x() >= 40 && pixel.y() < viewSize.height() - 40))
-            return seen == under;
-        QColor want = under;
-        if (pixel.x() < 40)
-            want = lighter(want, bandColor(pixel.x()));
-        if (pixel.y() >= viewSize.height() - 40)
-            want = lighter(want, bandColor(viewSize.height() - 1 - pixel.y()));
-        return qAbs(seen.red() - want.red()) <= 1 && qAbs(seen.green() - want.green()) <= 1 &&
-               qAbs(seen.blue() - want.blue()) <= 1;
-    };
-    const auto grabView = [&](QList<Probe> &probes, bool bands) {
+    const auto grabView = [&](QList<Probe> &probes) {
         ZelCNCApp *window = mainWindow();
         const QImage shot = window->windowHandle()->screen()->grabWindow(window->winId()).toImage();
         for (Probe &probe : probes) {
@@ -250,8 +256,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
             const int reach = probe.edge ? 1 : 0;
             for (int dx = -reach; dx <= reach; ++dx)
                 for (int dy = -reach; dy <= reach; ++dy)
-                    if (shows(shot.pixelColor(at + QPoint(dx, dy)), probe.expected,
-                              probe.pixel + QPoint(dx, dy), bands))
+                    if (shot.pixelColor(at + QPoint(dx, dy)) == probe.expected)
                         probe.shown = true;
         }
     };
@@ -290,8 +295,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
             const auto at = [&](double x, double y) {
                 return QPoint(int(w / 2 + (x - 50) * s), int(h / 2 - (y - 25) * s));
             };
-            // The left edge falls in the left band; of the corners, the top right is clear of
-            // the bands, the bottom left under both.
+            // The four corners of the view show the background, the bottom left one too.
             programProbes = {{at(50, 0), feed, true, {}},
                              {at(100, 25), feed, true, {}},
                              {at(50, 50), feed, true, {}},
@@ -309,7 +313,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
         case 2: {
             if (paints == 0)
                 return;
-            grabView(programProbes, true);
+            grabView(programProbes);
             // Soft limits X -100 to 300, Y -50 to 150, no work offset: the area fitted, scale
             // = 0.95 min(H / 200, W / 400) around (100, 50).
             core->setVariable(5421, -100);
@@ -336,7 +340,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
         case 3:
             if (paints == 0)
                 return;
-            grabView(areaProbes, false);
+            grabView(areaProbes);
             probe.stop();
             phase = 4;
             quitApplication();
@@ -345,17 +349,12 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
             return;
         }
     });
-    probe.start(50);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(30000);
-    const int result = zelStart(options);
+    const int result = startProbed(options, probe, 50, 30000);
     QCOMPARE(phase, 4);
     QCOMPARE(result, 0);
     QCOMPARE(shownBackground, background);
     for (const Probe &p : qAsConst(programProbes))
-        QVERIFY2(p.shown, qPrintable(QStringLiteral("(%1, %2): %3 for %4 under the bands")
+        QVERIFY2(p.shown, qPrintable(QStringLiteral("(%1, %2): %3 for %4")
                                          .arg(p.pixel.x())
                                          .arg(p.pixel.y())
                                          .arg(p.seen.name(), p.expected.name())));
@@ -412,12 +411,7 @@ void TstZelCNCAppGui::operatorJogsAndSetsZero()
             quitApplication();
         }
     });
-    probe.start(50);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(30000);
-    const int result = zelStart(options);
+    const int result = startProbed(options, probe, 50, 30000);
     QVERIFY2(phase == 3, qPrintable(QString::number(phase) + QLatin1String(": ") +
                                     seen.join(QLatin1String(" | "))));
     QCOMPARE(result, 0);
@@ -467,9 +461,8 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         bool shown = false;
     };
     // On the path: the top and right edges, the rounded corner at 45 degrees, the circle's
-    // top and left; off it: the sharp corner the rounding cuts off, the circle's centre. The
-    // left and bottom edges lie where the view shows the soft-limit bands (the machine stands
-    // on its lower limits). Left of the square, between the start and X 5, the background.
+    // top and left; off it: the sharp corner the rounding cuts off, the circle's centre. Left of
+    // the square, between the start and X 5, the background.
     const double r45 = 40 + 5 * std::sqrt(0.5);
     QList<Probe> probes{{{25, 45}, Path, {}},   {{45, 22.5}, Path, {}}, {{r45, r45}, Path, {}},
                         {{25, 35}, Path, {}},   {{15, 25}, Path, {}},   {{44.6, 44.6}, Extent, {}},
@@ -664,12 +657,7 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
             return;
         }
     });
-    probe.start(20);
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
-    guard.start(60000);
-    int result = zelStart(start.options);
+    int result = startProbed(start.options, probe, 20, 60000);
     QVERIFY2(phase == 9, qPrintable(QString::number(phase) + QLatin1String(": ") +
                                     trail.join(QLatin1String(" | "))));
     QCOMPARE(result, 0);
@@ -706,13 +694,8 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
     phase = 0;
     QTimer second;
     connect(&second, &QTimer::timeout, [&] {
-        ZelCNCApp *window = mainWindow();
-        CNCView *view = window ? window->mainView() : nullptr;
-        auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-        if (!view || !view->isVisible() || !cnc || cnc->notConfigured() ||
-            !cnc->workOffsetsReceived)
-            return;
-        ZelItemsWidget *panel = panelOf(view->workView);
+        ZelCNC *cnc = nullptr;
+        ZelItemsWidget *panel = readyPanel(cnc);
         if (!panel)
             return;
         lastJob = shown(panel, QStringLiteral("display-nc-2filename"));
@@ -729,9 +712,7 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
         second.stop();
         quitApplication();
     });
-    second.start(50);
-    guard.start(30000);
-    result = zelStart(start.options);
+    result = startProbed(start.options, second, 50, 30000);
     QVERIFY2(phase == 1, qPrintable(lastJob + QLatin1Char(' ') + workShown + QLatin1Char(' ') +
                                     machineShown + QLatin1Char(' ') + QString::number(offsetRead)));
     QCOMPARE(result, 0);
@@ -739,6 +720,274 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
     QCOMPARE(machineValues, (QVector<double>{200, 200, 200, 1250, 2500, -150, 0}));
     QVERIFY2(qAbs(offsetRead - offsetX) <= 1e-6,
              qPrintable(QString::number(offsetRead) + QLatin1Char(' ') + QString::number(offsetX)));
+}
+
+// The operator's screen on the simulator, by clicks: the chosen jog step lit, two 0.01 mm steps
+// of X shown digit by digit (0.010, 0.020), + and - changing the override shown and the feed
+// override the board is given, a job paused (Pause lit, the status bar saying so) and played
+// on, the same job ended on M30 run again by Start alone, and after it every position display
+// on the machine's rest position (X 10.005, Y 5.065: changes under 0.1 mm).
+void TstZelCNCAppGui::operatorSeesStepsOverridePauseAndRunsTwice()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen.width() < 1280 || screen.height() < 1024)
+        QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
+    StartScope start;
+    QVERIFY(start.valid());
+    const QString job = start.work.filePath(QStringLiteral("line.nc"));
+    {
+        QFile file(job);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("G90 G21\nG0 X5 Y5\nG1 X45 F1200\nG1 X10.005 Y5.065\nM30\n");
+    }
+    int phase = 0;
+    int runs = 0;
+    bool running = false;
+    QStringList trail;
+    QStringList steps;
+    QString overrideUp, overrideDown, feedShown, pausedWord, endPositions;
+    double effectiveUp = 0, effectiveDown = 0;
+    bool stepLit = false, otherStepLit = true, pauseLit = false, pauseDarkAfter = false;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        ZelCNC *cnc = nullptr;
+        CNCView *view = nullptr;
+        ZelItemsWidget *panel = readyPanel(cnc, &view);
+        if (!panel || !key(panel, QStringLiteral("0.01")) ||
+            !key(panel, QStringLiteral("0.01"))->isVisible())
+            return;
+        const auto click = [&](const QString &title) {
+            if (KSvgButton *button = key(panel, title))
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        const QString x = shown(panel, QStringLiteral("display-machine-pos-axis-0"));
+        if (trail.isEmpty() || trail.last() != x)
+            trail << x;
+        const bool nowRunning = cnc->workStatus() != 0;
+        if (nowRunning && !running)
+            ++runs;
+        running = nowRunning;
+        auto *bar = view->findChild<StatusBar *>();
+        switch (phase) {
+        case 0:
+            click(QStringLiteral("0.01"));
+            phase = 1;
+            return;
+        case 1:
+            if (!key(panel, QStringLiteral("0.01"))->isLit())
+                return;
+            stepLit = true;
+            otherStepLit = key(panel, QStringLiteral("10"))->isLit() ||
+                           key(panel, QStringLiteral("Cont."))->isLit();
+            click(QStringLiteral("X +"));
+            phase = 2;
+            return;
+        case 2:
+        case 3:
+            // Each step at rest before the next.
+            if (x != QLatin1String(phase == 2 ? "0.010" : "0.020"))
+                return;
+            steps << x;
+            if (phase == 2)
+                click(QStringLiteral("X +"));
+            phase += 1;
+            if (phase == 4)
+                click(QStringLiteral("+"));
+            return;
+        case 4:
+            overrideUp = shown(panel, QStringLiteral("display-motion-overspeed"));
+            if (overrideUp != QLatin1String("110"))
+                return;
+            effectiveUp = cnc->getFVariable(9380);
+            click(QString::fromUtf8("\u2212"));
+            click(QString::fromUtf8("\u2212"));
+            phase = 5;
+            return;
+        case 5:
+            overrideDown = shown(panel, QStringLiteral("display-motion-overspeed"));
+            if (overrideDown != QLatin1String("90"))
+                return;
+            effectiveDown = cnc->getFVariable(9380);
+            cnc->loadJobFile(job, true, false, false);
+            phase = 6;
+            return;
+        case 6:
+            if (!KJob || !KJob->jReady() || cnc->currentRecord() != 0)
+                return;
+            click(QStringLiteral("Start"));
+            phase = 7;
+            return;
+        case 7:
+            // On the first cut, past X 15: paused.
+            if (!running || cnc->devDrive()->machinePosition().x < 15)
+                return;
+            feedShown = shown(panel, QStringLiteral("display-cnc-gvariable-7440"));
+            click(QStringLiteral("Pause"));
+            phase = 8;
+            return;
+        case 8:
+            if (!key(panel, QStringLiteral("Pause"))->isLit() || !bar ||
+                bar->motionValue->text() != QLatin1String("Paused"))
+                return;
+            pauseLit = true;
+            pausedWord = bar->motionValue->text();
+            click(QStringLiteral("Start"));
+            phase = 9;
+            return;
+        case 9:
+            if (running)
+                return;
+            pauseDarkAfter = !key(panel, QStringLiteral("Pause"))->isLit();
+            phase = 10;
+            return;
+        case 10:
+            // Rewound by its M30: Start alone runs it again.
+            if (cnc->currentRecord() != 0)
+                return;
+            click(QStringLiteral("Start"));
+            phase = 11;
+            return;
+        case 11: {
+            if (runs < 2 || running)
+                return;
+            // At rest after the job: every position display shows where the machine is.
+            const ZelXPoint work = cnc->devDrive()->workPosition();
+            const ZelXPoint machine = cnc->devDrive()->machinePosition();
+            QString want;
+            QString seen;
+            for (int axis = 0; axis < 3; ++axis) {
+                want += QString::asprintf("%.3f %.3f ", work.get(axis), machine.get(axis));
+                seen += shown(panel, QStringLiteral("display-work-pos-axis-%1").arg(axis)) +
+                        QLatin1Char(' ') +
+                        shown(panel, QStringLiteral("display-machine-pos-axis-%1").arg(axis)) +
+                        QLatin1Char(' ');
+            }
+            endPositions = seen + QLatin1Char('/') + want;
+            if (seen != want)
+                return;
+            phase = 12;
+            probe.stop();
+            quitApplication();
+            return;
+        }
+        default:
+            return;
+        }
+    });
+    const int result = startProbed(start.options, probe, 20, 90000);
+    QVERIFY2(phase == 12,
+             qPrintable(QString::number(phase) + QLatin1String(" runs ") + QString::number(runs) +
+                        QLatin1String(": ") + trail.join(QLatin1String(" | ")) +
+                        QLatin1String(" end ") + endPositions));
+    QCOMPARE(result, 0);
+    QVERIFY(stepLit);
+    QVERIFY(!otherStepLit);
+    QCOMPARE(steps, (QStringList{"0.010", "0.020"}));
+    QCOMPARE(overrideUp, QStringLiteral("110"));
+    QCOMPARE(effectiveUp, 110.0);
+    QCOMPARE(overrideDown, QStringLiteral("90"));
+    QCOMPARE(effectiveDown, 90.0);
+    QCOMPARE(feedShown, QStringLiteral("1200"));
+    QVERIFY(pauseLit);
+    QCOMPARE(pausedWord, QStringLiteral("Paused"));
+    QVERIFY(pauseDarkAfter);
+    QCOMPARE(runs, 2);
+}
+
+// The MDI key opens one entry line on the operate panel, below the positions and clear of the
+// work and machine displays, that says what it takes; Return runs the typed line on the
+// simulator and keeps the entry, empty, for the next one.
+void TstZelCNCAppGui::operatorTypesMdiLines()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    if (screen.width() < 1280 || screen.height() < 1024)
+        QSKIP("needs a screen of 1280 x 1024 (xvfb-run -a -s \"-screen 0 1280x1024x24\")");
+    StartScope start;
+    QVERIFY(start.valid());
+    int phase = 0;
+    QRect entry;
+    QRect panelRect;
+    QList<QRect> positions;
+    QString placeholder;
+    QString afterFirst;
+    bool openAfterFirst = false;
+    double x = 0;
+    double y = 0;
+    QTimer probe;
+    connect(&probe, &QTimer::timeout, [&] {
+        ZelCNC *cnc = nullptr;
+        ZelItemsWidget *panel = readyPanel(cnc);
+        KSvgButton *mdi = panel ? key(panel, QStringLiteral("MDI")) : nullptr;
+        if (!mdi || !mdi->isVisible())
+            return;
+        KQwertyDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *d = qobject_cast<KQwertyDialog *>(w))
+                if (d->isVisible())
+                    dialog = d;
+        const ZelXPoint machine = cnc->devDrive()->machinePosition();
+        switch (phase) {
+        case 0:
+            QTest::mouseClick(mdi, Qt::LeftButton);
+            phase = 1;
+            return;
+        case 1: {
+            if (!dialog)
+                return;
+            entry = QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+            panelRect = QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+            for (KDisplay *display : panel->findChildren<KDisplay *>())
+                if (display->item && display->item->attribute(QStringLiteral("name"))
+                                         .contains(QLatin1String("-pos-axis-")))
+                    positions << QRect(display->mapToGlobal(QPoint(0, 0)), display->size());
+            placeholder = dialog->inputLine()->placeholderText();
+            QTest::keyClicks(dialog, QStringLiteral("G0 X7"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            phase = 2;
+            return;
+        }
+        case 2:
+            if (cnc->workStatus() != 0 || std::fabs(machine.x - 7) > 0.001)
+                return;
+            openAfterFirst = dialog != nullptr;
+            afterFirst = dialog ? dialog->inputLine()->text() : QStringLiteral("(closed)");
+            if (!dialog)
+                return;
+            QTest::keyClicks(dialog, QStringLiteral("G0 Y3"));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            phase = 3;
+            return;
+        case 3:
+            if (cnc->workStatus() != 0 || std::fabs(machine.y - 3) > 0.001)
+                return;
+            x = machine.x;
+            y = machine.y;
+            if (dialog)
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            phase = 4;
+            probe.stop();
+            quitApplication();
+            return;
+        default:
+            return;
+        }
+    });
+    const int result = startProbed(start.options, probe, 50, 30000);
+    QVERIFY2(phase == 4, qPrintable(QString::number(phase)));
+    QCOMPARE(result, 0);
+    QVERIFY2(panelRect.contains(entry), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(entry.x())
+                                                       .arg(entry.y())
+                                                       .arg(entry.width())
+                                                       .arg(entry.height())));
+    QCOMPARE(positions.size(), 6);
+    for (const QRect &position : qAsConst(positions))
+        QVERIFY(!position.intersects(entry));
+    QCOMPARE(placeholder, QStringLiteral("MDI: a G-code line, Return runs it"));
+    QVERIFY(openAfterFirst);
+    QCOMPARE(afterFirst, QString());
+    QCOMPARE(x, 7.0);
+    QCOMPARE(y, 3.0);
 }
 
 ZEL_TEST(TstZelCNCAppGui)

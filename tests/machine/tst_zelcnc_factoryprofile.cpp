@@ -48,6 +48,7 @@ private slots:
     void operatorChangesSurviveRestarts_data();
     void operatorChangesSurviveRestarts();
     void startKeepsArcsAtTheAxesAcceleration();
+    void overrideKeysStepTheFactoryItems();
 };
 
 void TstZelCNCFactoryProfile::startKeepsArcsAtTheAxesAcceleration()
@@ -64,6 +65,42 @@ void TstZelCNCFactoryProfile::startKeepsArcsAtTheAxesAcceleration()
     QCOMPARE(item->attribute(QStringLiteral("arc-override")), QStringLiteral("1"));
     QCOMPARE(core->arcOverrideRatio(), 1.0);
     core.reset();
+}
+
+// The factory profile's override items, in the ranges and steps its keys move them by: the
+// feed override 10 to 200 % by 10, the rapid override 10 to 100 %, the spindle override 50 to
+// 150 %; a key step moves the item by its step and stops at its limit.
+void TstZelCNCFactoryProfile::overrideKeysStepTheFactoryItems()
+{
+    FactoryRig rig;
+    QVERIFY(rig.files > 0);
+    std::unique_ptr<TestCore> core = startCore();
+    TestCore &cnc = *core;
+    const struct {
+        const char *name;
+        const char *min;
+        const char *max;
+    } items[] = {{"motion-overspeed", "10", "200"},
+                 {"motion-overspeed-g0", "10", "100"},
+                 {"cnc-gvariable-7073", "50", "150"}};
+    for (const auto &expected : items) {
+        const KXmlItem *item = cnc.getItem(QLatin1String(expected.name));
+        QVERIFY2(item, expected.name);
+        QCOMPARE(item->Value, 100.0);
+        QCOMPARE(item->attribute(QStringLiteral("min")), QLatin1String(expected.min));
+        QCOMPARE(item->attribute(QStringLiteral("max")), QLatin1String(expected.max));
+        QCOMPARE(item->attribute(QStringLiteral("step")), QStringLiteral("10"));
+    }
+    cnc.motionOverSpeedInc();
+    QCOMPARE(itemValue(cnc, QStringLiteral("motion-overspeed")), 110.0);
+    cnc.motionOverSpeedDec10();
+    QCOMPARE(itemValue(cnc, QStringLiteral("motion-overspeed")), 10.0);
+    cnc.spindleOverspeedInc();
+    QCOMPARE(cnc.getFVariable(7073), 110.0);
+    for (int i = 0; i < 10; ++i)
+        cnc.spindleOverspeedInc();
+    QCOMPARE(cnc.getFVariable(7073), 150.0);
+    stopCore(core);
 }
 
 void TstZelCNCFactoryProfile::operatorChangesSurviveRestarts_data()

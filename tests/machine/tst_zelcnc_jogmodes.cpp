@@ -5,6 +5,7 @@
 #include "mailboxrecords.h"
 #include "readerrig.h"
 
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -317,8 +318,14 @@ void TstZelCNCJogModes::overrideSteps()
     cnc.jogOverSpeed(nullptr);
     // Without the item the override stays.
     cnc.setVariable(7074, 100);
-    cnc.jogOverSpeedInc();
-    cnc.jogOverSpeedDec();
+    {
+        MessageCollector messages;
+        cnc.jogOverSpeedInc();
+        cnc.jogOverSpeedDec();
+        const QString missing = QStringLiteral(
+            "The override cannot change: the profile has no item \"jog-overspeed\".");
+        QCOMPARE(messages.texts(), (QStringList{missing, missing}));
+    }
     QCOMPARE(cnc.getFVariable(7074), 100.0);
     QVERIFY(cnc.records().isEmpty());
     cnc.setJogOverspeed(50);

@@ -5,6 +5,7 @@
 #include "mailboxrecords.h"
 
 #include <core/kxmlitem.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -290,11 +291,17 @@ void TstZelCNCOverrides::stepsStayInTheItemRange()
     QCOMPARE(item->Value, 100.0);
     QCOMPARE(cnc.overrideCommands().last(), 4095);
 
-    // Without the item the steps change nothing and send nothing.
+    // Without the item the steps change nothing and send nothing, and the operator reads
+    // which item is missing.
     OverrideCore bare;
     identify(bare, "000QX012", 12, 0);
+    MessageCollector messages;
     bare.motionOverSpeedInc();
     QVERIFY(bare.overrideCommands().isEmpty());
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral(
+                 "The override cannot change: the profile has no item \"motion-overspeed\".")});
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 void TstZelCNCOverrides::waterjetOverride()

@@ -248,6 +248,8 @@ private slots:
     void everyJobEndLogsTheHardLimits();
     void saveCurrentPointBeforeAnyProgressStoresNothing();
     void saveCurrentPointClearsTheScheduledRewind();
+    void jobRunToItsEnd_data();
+    void jobRunToItsEnd();
 
     // The operator's actions and the neighbours of a run.
     void playerPlayCountsAndSteps_data();
@@ -883,6 +885,70 @@ void TstZelCNCRun::saveCurrentPointClearsTheScheduledRewind()
     cnc.saveCurrentPoint(1, false);
     QCOMPARE(cnc.getFVariable(5526), 0.0);
     QCOMPARE(cnc.workStatus(), 0);
+}
+
+// The index of the job's record that ends the program with `code` (2002 M2, 2030 M30).
+static int endRecord(ZelJob &job, long code)
+{
+    for (int n = 0; n < 16; ++n) {
+        QCmdRec record;
+        int number = 0;
+        if (!job.getCmd(&record, n, number))
+            break;
+        if (record.code == QCmdRec::CodeTechnology && std::lround(record.techCode) == code)
+            return n;
+    }
+    return -1;
+}
+
+void TstZelCNCRun::jobRunToItsEnd_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("pointerBefore");
+    QTest::addColumn<bool>("rewound");
+    // The pointer of a finished job on its last move (-1) or on the end itself (0).
+    QTest::newRow("M30, pointer on the last move") << "M30" << -1 << true;
+    QTest::newRow("M30, pointer on M30") << "M30" << 0 << true;
+    QTest::newRow("M2, pointer on M2") << "M2" << 0 << false;
+}
+
+// A job run to its end: M30 is the end and the rewind, so the pointer is at the job's start
+// half a second after the end and Start runs it again; after M2 the job stays at its end, and
+// Start says why it does not run it (level 1) instead of ending at once without a word.
+void TstZelCNCRun::jobRunToItsEnd()
+{
+    QFETCH(QString, end);
+    QFETCH(int, pointerBefore);
+    QFETCH(bool, rewound);
+    ScopedJob scoped;
+    RecordingCNC cnc;
+    QStringList program = {"G90 G0 X10 Y10", "G1 X20", end};
+    scoped.job.loadStringList(program);
+    QTRY_VERIFY(scoped.job.jReady());
+    const int last = endRecord(scoped.job, end == QLatin1String("M30") ? 2030 : 2002);
+    QVERIFY(last > 0);
+    cnc.setPlayerMode(0);
+    cnc.setWorkStatus(2);
+    cnc.setCurrentNC(last + pointerBefore);
+    cnc.saveCurrentPoint(1, false);
+    QCOMPARE(cnc.workStatus(), 0);
+    if (rewound) {
+        QTRY_COMPARE(cnc.currentRecord(), 0);
+        return;
+    }
+    // Nothing rewinds it.
+    QTest::qWait(700);
+    QCOMPARE(cnc.currentRecord(), last);
+    cnc.clearRecords();
+    MessageCollector messages;
+    cnc.goProgram(0);
+    QVERIFY(!cnc.startAccepted());
+    QCOMPARE(cnc.workStatus(), 0);
+    QVERIFY(!cnc.interpreter()->runTimer.isActive());
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Cannot run. The job has ended with M2: open it again to "
+                                        "run it from its start.")});
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 void TstZelCNCRun::playerPlayCountsAndSteps_data()

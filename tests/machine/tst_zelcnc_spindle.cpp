@@ -7,6 +7,7 @@
 #include <core/kxmlitem.h>
 #include <core/qcmdrec.h>
 #include <machine/ktool.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QScopeGuard>
@@ -276,9 +277,14 @@ void TstZelCNCSpindle::overrideSteps()
     SpindleCore bare;
     bare.setVariable(7073, 80);
     bare.clear();
+    MessageCollector messages;
     bare.spindleOverspeedInc();
     QCOMPARE(bare.getFVariable(7073), 80.0);
     QVERIFY(bare.plcCalls().isEmpty());
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral(
+                 "The override cannot change: the profile has no item \"cnc-gvariable-7073\".")});
+    QCOMPARE(messages.messages().first().level, 1);
 }
 
 void TstZelCNCSpindle::speedSteps()

@@ -74,6 +74,7 @@ private slots:
     void innerWidgetsByKind();
     void unknownKind();
     void deviationAndZero();
+    void restingValueShows();
     void throttle();
     void composition_data();
     void composition();
@@ -252,6 +253,52 @@ void TstKDisplay::deviationAndZero()
     m_now = 5000;
     d->setValue(0, false);
     QCOMPARE(d->value, 0.0);
+}
+
+// A position display of the default deviation 0.1 on 0.01 mm jog steps: the refresh offers
+// the value every tick, and a value that has stopped changing is shown, however small its
+// change; a moving value under the deviation still waits.
+void TstKDisplay::restingValueShows()
+{
+    KDisplay *d = display("display-position");
+    QCOMPARE(d->tolerance, 0.1);
+    m_now = 1000;
+    d->setValue(10, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.000"));
+    // The first step under way, then at rest on the next tick.
+    m_now = 1128;
+    d->setValue(10.004, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.000"));
+    m_now = 1256;
+    d->setValue(10.01, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.000"));
+    m_now = 1384;
+    d->setValue(10.01, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.010"));
+    // The second step; at rest inside the throttle's period it shows on the tick after.
+    m_now = 1512;
+    d->setValue(10.02, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.010"));
+    m_now = 1550;
+    d->setValue(10.02, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.010"));
+    m_now = 1678;
+    d->setValue(10.02, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.020"));
+    QCOMPARE(d->value, 10.02);
+    // The end of a job under the deviation: 10.065 shown, the machine at rest on 10.000.
+    m_now = 2000;
+    d->setValue(10.065, true);
+    m_now = 2128;
+    d->setValue(10.0, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.065"));
+    m_now = 2256;
+    d->setValue(10.0, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.000"));
+    // Once shown, the same value changes nothing.
+    m_now = 2384;
+    d->setValue(10.0, false);
+    QCOMPARE(d->ktext(), QStringLiteral("10.000"));
 }
 
 void TstKDisplay::throttle()

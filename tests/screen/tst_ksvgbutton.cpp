@@ -2,6 +2,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <screen/keditxmlitem.h>
+#include <screen/keylights.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgpixmapcache.h>
 #include <support/itemattributes.h>
@@ -128,6 +129,7 @@ private slots:
     void sizeHintAndRect_data();
     void sizeHintAndRect();
     void updateViewReappliesImage();
+    void keyLights();
 
 private:
     QTemporaryDir m_dir;
@@ -1027,6 +1029,66 @@ void TstKSvgButton::updateViewReappliesImage()
     static_cast<KDisplayBase &>(button).updateView();
     QCOMPARE(button.normalPicture()->skinName(), QString(":/art/buttons-skin/rect/normal.svg"));
     QCOMPARE(button.getSkin(), QString("player-play"));
+}
+
+// The panel's key lights on the core object's state: a step key while jogging steps by its
+// size, Cont. while jogging is continuous, Pause while the board (state 22) holds a running
+// job; a lit key paints its pressed look without being pressed; other actions are not watched.
+void TstKSvgButton::keyLights()
+{
+    auto item = makeItem({"title=K", "width=64", "height=40"});
+    QWidget window;
+    auto *small = new KSvgButton(&window, item.get());
+    auto *large = new KSvgButton(&window, item.get());
+    auto *continuous = new KSvgButton(&window, item.get());
+    auto *pause = new KSvgButton(&window, item.get());
+    auto *other = new KSvgButton(&window, item.get());
+    KeyLights lights;
+    QVERIFY(lights.watch(small, QStringLiteral("cnc-gvariable-vset-5522/0.01")));
+    QVERIFY(lights.watch(large, QStringLiteral("cnc-gvariable-vset-5522/10")));
+    QVERIFY(lights.watch(continuous, QStringLiteral("mode-jog-unlimited")));
+    QVERIFY(lights.watch(pause, QStringLiteral("player-pause")));
+    QVERIFY(!lights.watch(other, QStringLiteral("player-play")));
+    QVERIFY(!lights.watch(other, QStringLiteral("cnc-gvariable-vset-5522/x")));
+    const auto litKeys = [&] {
+        lights.refresh();
+        QString seen;
+        for (KSvgButton *b : {small, large, continuous, pause})
+            seen += b->isLit() ? QLatin1Char('1') : QLatin1Char('0');
+        return seen;
+    };
+    // Step mode by 10 mm, as the first start has it.
+    m_cnc->setVariable(7070, 1);
+    m_cnc->setVariable(5522, 10);
+    QCOMPARE(litKeys(), QStringLiteral("0100"));
+    m_cnc->setVariable(5522, 0.01);
+    QCOMPARE(litKeys(), QStringLiteral("1000"));
+    // Continuous: 88.88 and mode 0.
+    m_cnc->setVariable(7070, 0);
+    m_cnc->setVariable(5522, 88.88);
+    QCOMPARE(litKeys(), QStringLiteral("0010"));
+    // Paused only while a job runs.
+    m_cnc->setVariable(6060, 22);
+    QCOMPARE(litKeys(), QStringLiteral("0010"));
+    m_cnc->setWorkStatus(2);
+    QCOMPARE(litKeys(), QStringLiteral("0011"));
+    m_cnc->setVariable(6060, 18);
+    QCOMPARE(litKeys(), QStringLiteral("0010"));
+    m_cnc->setWorkStatus(0);
+
+    // The lit look is the pressed one.
+    small->setGeometry(0, 0, 64, 40);
+    window.resize(100, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    small->setLit(true);
+    QCOMPARE(small->grab().toImage().pixelColor(1, 1), QColor("#323232"));
+    small->setLit(false);
+    QVERIFY(small->grab().toImage().pixelColor(1, 1) != QColor("#323232"));
+    // A key that is gone is no longer watched.
+    delete large;
+    lights.refresh();
+    QCOMPARE(lights.watched(), 3);
 }
 
 ZEL_TEST(TstKSvgButton)
