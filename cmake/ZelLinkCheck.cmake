@@ -58,6 +58,6 @@ function(zel_add_source_checks program)
                 -DCOMPILER=${CMAKE_CXX_COMPILER}
                 -P ${PROJECT_SOURCE_DIR}/cmake/ZelSourcesAlone.cmake)
         set_tests_properties(sources_without_precompiled_headers PROPERTIES
-            LABELS build TIMEOUT 3600 PROCESSORS 2)
+            LABELS build-alone TIMEOUT 3600 PROCESSORS 2)
     endif()
 endfunction()
