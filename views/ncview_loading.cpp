@@ -344,11 +344,12 @@ void NCView::checkJobReady()
     // The job's thread owes the first block: wait for it, and parse again when it has made no
     // progress since the last poll and nobody parses it. A parse that runs on the job's thread
     // is left to it: a loop that makes no records shows no progress, and a restart would count
-    // its lines afresh, so that it never reached its line bound. A ready job parses the rest
-    // as its records are read.
+    // its lines afresh, so that it never reached its line bound. Nor is a parse that ended on a
+    // fault, which the thread has yet to mark ready: it would only end on the fault again and
+    // tell it twice. A ready job parses the rest as its records are read.
     if (progress < Complete && !ready && count < job->blockSize) {
         if (lastParseProgress > 0 && std::fabs(lastParseProgress - progress) < Stalled &&
-            !job->parsingOnThread()) {
+            !job->parsingOnThread() && job->parseError() == 0) {
             jobAccess->reParseFile(job);
             progress = job->parseProgress;
         }

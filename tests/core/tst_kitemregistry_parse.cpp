@@ -252,9 +252,10 @@ void TstKItemRegistryParse::configList()
     QCOMPARE(start->ConfirmLanguages, (QStringList{"en", "de", "ru"}));
     QVERIFY(start->attribute("included123").isEmpty());
 
-    // Numbers go to the settings reader only, in C notation.
+    // Numbers go to the settings reader, in C notation, and stay on the list's item, where the
+    // settings readers find a setting the variables document does not hold.
     QVERIFY(m_host->appliedValues.contains({QString("config-number"), 32.0}));
-    QCOMPARE(itemNamed(list, "config-number")->Value, 0.0);
+    QCOMPARE(itemNamed(list, "config-number")->Value, 32.0);
     QVERIFY(m_host->appliedTexts.contains({QString("config-text"), QString("abc")}));
 
     QList<KXmlItem> included;
