@@ -20,27 +20,32 @@ namespace
 
 ZelCNC *g_cnc = nullptr;
 
-} // namespace
-
-// The second default map, repeated with codes counting up, written as an exchange file and
-// imported by a page just shown.
-static void BM_KeyPanelImport(benchmark::State &state)
+// The second default map, repeated with codes counting up to `count` rows, written as an
+// exchange file.
+bool writeKeys(const QString &path, int count)
 {
     const QList<keypanel_row_t> map = KeyPanelMaps::defaultKeys2();
     QList<keypanel_row_t> rows;
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         keypanel_row_t row = map.at(i % map.size());
         row.code = i;
         rows << row;
     }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(KeyExchangeFile::write(rows)) >= 0;
+}
+
+} // namespace
+
+// The keys imported by a page just shown.
+static void BM_KeyPanelImport(benchmark::State &state)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keys.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(KeyExchangeFile::write(rows)) < 0) {
+    if (!writeKeys(path, int(state.range(0)))) {
         state.SkipWithError("the exchange file could not be written");
         return;
     }
-    file.close();
     int built = 0;
     for (auto _ : state) {
         // A page shown with its stored rows (none), then the import of the file.
@@ -64,21 +69,12 @@ static void BM_KeyPanelImport(benchmark::State &state)
 // Importing onto a table of as many rows: the old rows go first.
 static void BM_KeyPanelImportOver(benchmark::State &state)
 {
-    const QList<keypanel_row_t> map = KeyPanelMaps::defaultKeys2();
-    QList<keypanel_row_t> rows;
-    for (int i = 0; i < state.range(0); ++i) {
-        keypanel_row_t row = map.at(i % map.size());
-        row.code = i;
-        rows << row;
-    }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keys.txt"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(KeyExchangeFile::write(rows)) < 0) {
+    if (!writeKeys(path, int(state.range(0)))) {
         state.SkipWithError("the exchange file could not be written");
         return;
     }
-    file.close();
     KTabKeyPanel page(nullptr, g_cnc);
     page.resize(1280, 1024);
     page.show();
