@@ -21,6 +21,9 @@ public:
     virtual QByteArray GetArray() const = 0;
     // The errors of the last compilation.
     virtual int getErrors() const = 0;
+    // The line of the given lines (from 0) where the first error of the last compilation
+    // stands, which may differ from the line its message counted; -1 without one.
+    virtual int errorLine() const { return -1; }
 
     // What a compilation adds to its messages or writes beside them.
     virtual void setFlagDisasm(bool on) = 0;

@@ -383,10 +383,11 @@ void ZelCNC::serialKeyEvent(int pressed, int source, int key)
             if (row.pressed)
                 applyNAction(row.action, false, &row.p1, row.shift);
         } else if (row.released) {
+            // Every run is a press: a press-only action bound to a key's release must act.
             if (row.pressed)
-                applyNAction(row.action2, true, &row.p2, row.shift);
+                applyNAction(row.action2, false, &row.p2, row.shift);
             else
-                applyNAction(row.action, true, &row.p1, row.shift);
+                applyNAction(row.action, false, &row.p1, row.shift);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <vector>
@@ -106,18 +107,56 @@ void KPLCBuilder::loadFolder(const QString &folder, const QStringList &filters, 
         loadFile(folder + QLatin1Char('/'), name, kind, withAliases, reporter);
 }
 
-void KPLCBuilder::decodeRecord(plc_file_record_t &record)
+QString KPLCBuilder::decodedText(const QByteArray &raw)
 {
-    const int end = record.raw.indexOf('\0');
-    record.text = QString::fromUtf8(end < 0 ? record.raw : record.raw.left(end));
+    // A zero byte would end the text there, and a save would cut the file short: it is shown
+    // as the replacement character instead.
+    if (!raw.contains('\0'))
+        return QString::fromUtf8(raw.constData(), raw.size());
+    QByteArray bytes = raw;
+    bytes.replace(QByteArray(1, '\0'), QByteArray("\xEF\xBF\xBD"));
+    return QString::fromUtf8(bytes.constData(), bytes.size());
+}
+
+int KPLCBuilder::decodeRecord(plc_file_record_t &record)
+{
+    record.text = decodedText(record.raw);
+    return record.raw.count('\0');
+}
+
+QByteArray KPLCBuilder::fileBytes(const plc_file_record_t &record)
+{
+    if (!record.raw.isEmpty() && record.text == decodedText(record.raw))
+        return record.raw;
+    return record.text.toUtf8();
+}
+
+QString KPLCBuilder::recordFile(const plc_file_record_t &record)
+{
+    if (!record.fileName.isEmpty())
+        return record.fileName;
+    return record.kind == plc_file_record_t::Program ? record.name + QStringLiteral(".plc")
+                                                     : record.name;
+}
+
+QString KPLCBuilder::constantsHeaderFile()
+{
+    return QStringLiteral("common_const.h");
 }
 
 void KPLCBuilder::decodeModel()
 {
-    for (plc_file_record_t *record : qAsConst(m_sources))
-        decodeRecord(*record);
-    for (plc_file_record_t *record : qAsConst(m_includes))
-        decodeRecord(*record);
+    decodeModel(*this);
+}
+
+void KPLCBuilder::decodeModel(KPLCBuildReporter &reporter)
+{
+    for (const QList<plc_file_record_t *> *list : {&m_sources, &m_includes}) {
+        for (plc_file_record_t *record : *list) {
+            if (const int zeros = decodeRecord(*record))
+                reporter.zeroBytesReplaced(*record, zeros);
+        }
+    }
 }
 
 QString KPLCBuilder::aliasesIn(const QString &aliasesAttribute, const QString &name)
@@ -166,13 +205,18 @@ const plc_file_record_t *KPLCBuilder::findInclude(const QString &name) const
     return nullptr;
 }
 
-QStringList KPLCBuilder::includeLines(const plc_file_record_t &record)
+QStringList KPLCBuilder::includeLines(const plc_file_record_t &record, QList<int> *numbers)
 {
     QStringList lines;
+    int number = 0;
     for (const QString &line : record.text.split(QLatin1Char('\n'))) {
+        ++number;
         const QString simple = line.simplified();
-        if (!simple.isEmpty())
-            lines << simple;
+        if (simple.isEmpty())
+            continue;
+        lines << simple;
+        if (numbers)
+            *numbers << number;
     }
     return lines;
 }
@@ -183,7 +227,7 @@ int KPLCBuilder::includeFile(QStringList &lines, const QString &line, int positi
     const QString name = includeName(line);
     const plc_file_record_t *record = findInclude(name);
     if (!record) {
-        reporter.includeNotFound(name);
+        reporter.includeNotFound(QString(), name);
         return 0;
     }
     const QStringList inserted = includeLines(*record);
@@ -193,72 +237,145 @@ int KPLCBuilder::includeFile(QStringList &lines, const QString &line, int positi
     return inserted.size();
 }
 
-void KPLCBuilder::defineFrom(const QString &directive)
+void KPLCBuilder::defineFrom(const QString &directive, const QString &program,
+                             const QString &file, KPLCBuildReporter &reporter)
 {
     QString text = directive;
     text.remove(QStringLiteral("#define"));
     const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     // A name alone defines nothing; words after the value are ignored.
-    if (parts.size() >= 2)
-        m_defines.append({parts.at(0), parts.at(1)});
+    if (parts.size() < 2)
+        return;
+    // The first definition of a name is the one the replacement uses: a second one in another
+    // file is told, since whoever wrote it expects its value.
+    for (const plc_define_t &define : qAsConst(m_defines)) {
+        if (define.name == parts.at(0) && define.file != file) {
+            reporter.defineRepeated(program, define.name, define.file, file);
+            break;
+        }
+    }
+    m_defines.append({parts.at(0), parts.at(1), file});
 }
 
 bool KPLCBuilder::expandProgram(const QString &name, const QString &text, QStringList &lines,
                                 KPLCBuildReporter &reporter)
 {
+    return expandProgram(name, name + QStringLiteral(".plc"), text, lines, nullptr, reporter);
+}
+
+bool KPLCBuilder::expandProgram(const QString &name, const QString &file, const QString &text,
+                                QStringList &lines, QList<PlcSourceLine> *origins,
+                                KPLCBuildReporter &reporter)
+{
     m_defines.clear();
     lines.clear();
+    if (origins)
+        origins->clear();
     // The lines still to read: the program's own, and above them those of the includes being
-    // expanded, each with its depth. An include's lines are read next, where its directive
-    // stood, so that defines and includes inside include files take effect in order.
+    // expanded, each with its depth, its file and the line numbers there. An include's lines
+    // are read next, where its directive stood, so that defines and includes inside include
+    // files take effect in order.
     struct Pending {
         QStringList lines;
+        QList<int> numbers;
+        QString file;
         int next = 0;
         int depth = 0;
     };
     std::vector<Pending> stack;
     const QString full = m_header + text;
-    stack.push_back({full.split(QLatin1Char('\n')), 0, 0});
+    // The header's lines come first in the text, the program's after them.
+    const int headerLines = m_header.count(QLatin1Char('\n'));
+    Pending program;
+    program.lines = full.split(QLatin1Char('\n'));
+    program.file = file;
+    stack.push_back(std::move(program));
     int total = full.size();
+    bool missing = false;
     while (!stack.empty()) {
         Pending &top = stack.back();
         if (top.next >= top.lines.size()) {
             stack.pop_back();
             continue;
         }
-        QString line = top.lines.at(top.next++).simplified();
+        const int index = top.next++;
+        QString line = top.lines.at(index).simplified();
         const int depth = top.depth;
+        PlcSourceLine origin;
+        if (depth > 0)
+            origin = {top.file, top.numbers.value(index, index + 1)};
+        else if (index < headerLines)
+            origin = {constantsHeaderFile(), index + 1};
+        else
+            origin = {top.file, index - headerLines + 1};
         // A comment goes; a directive is read without it.
         const int comment = line.indexOf(QStringLiteral("//"));
         if (comment >= 0)
             line = line.left(comment).simplified();
         if (line.startsWith(QStringLiteral("#define"))) {
-            defineFrom(line);
+            defineFrom(line, name, origin.file, reporter);
         } else if (line.startsWith(QStringLiteral("#include"))) {
             const QString included = includeName(line);
             const plc_file_record_t *record = findInclude(included);
             if (!record) {
-                reporter.includeNotFound(included);
+                // Its names would reach the compiler as new variables and switch whatever
+                // register they name: every missing include is told and the program fails.
+                reporter.includeNotFound(name, included);
+                missing = true;
             } else if (depth >= MaxIncludeDepth) {
                 reporter.includeTooDeep(included);
             } else if (total + record->text.size() > MaxProgramText) {
                 reporter.includeTooLarge(included);
             } else {
                 total += record->text.size();
+                Pending inner;
+                inner.lines = includeLines(*record, &inner.numbers);
+                inner.file = record->name;
+                inner.depth = depth + 1;
                 // `top` may move with the stack.
-                stack.push_back({includeLines(*record), 0, depth + 1});
+                stack.push_back(std::move(inner));
             }
             continue;
         }
         if (line.startsWith(QLatin1Char('#')) || line.isEmpty())
             continue;
         lines << line;
+        if (origins)
+            *origins << origin;
     }
+    if (missing)
+        return false;
     if (!replaceDefines(lines, total)) {
         reporter.programTooLarge(name);
         return false;
     }
     return true;
+}
+
+QStringList KPLCBuilder::sourceMessages(const QStringList &messages, int errorLine,
+                                        const QList<PlcSourceLine> &origins)
+{
+    static const QRegularExpression linePrefix(QStringLiteral("^Line (-?\\d+): "));
+    QStringList mapped;
+    bool first = true;
+    for (const QString &message : messages) {
+        const QRegularExpressionMatch match = linePrefix.match(message);
+        if (!match.hasMatch() || origins.isEmpty()) {
+            mapped << message;
+            continue;
+        }
+        // The compiler counts the lines it got from 0 and tells where its first error's fault
+        // stands apart from where it noticed it.
+        int index = first && errorLine >= 0 ? errorLine : match.captured(1).toInt();
+        first = false;
+        index = qBound(0, index, int(origins.size()) - 1);
+        const PlcSourceLine &origin = origins.at(index);
+        mapped << QStringLiteral("%1, Line %2: %3")
+                      .arg(origin.file)
+                      .arg(origin.line)
+                      .arg(message.mid(match.capturedLength()));
+    }
+    return mapped;
 }
 
 bool KPLCBuilder::replaceDefines(QStringList &lines, int total) const

@@ -5,6 +5,7 @@
 #include <plc/kplcbuildreporter.h>
 #include <plc/plc_define_t.h>
 #include <plc/plc_file_record_t.h>
+#include <plc/plcsourceline.h>
 
 #include <QByteArray>
 #include <QList>
@@ -74,9 +75,23 @@ public:
     // `filters` without regard to case, in name order ignoring case.
     void loadFolder(const QString &folder, const QStringList &filters, int kind, bool withAliases,
                     KPLCBuildReporter &reporter);
-    // Each record's text becomes its bytes read as UTF-8 up to the first zero byte.
+    // Each record's text becomes its bytes read as UTF-8, a zero byte shown as U+FFFD (told to
+    // `reporter`; the headless builder's own reports without one).
     void decodeModel();
-    static void decodeRecord(plc_file_record_t &record);
+    void decodeModel(KPLCBuildReporter &reporter);
+    // The record's text from its bytes; the number of zero bytes replaced.
+    static int decodeRecord(plc_file_record_t &record);
+    // The text `raw` decodes to.
+    static QString decodedText(const QByteArray &raw);
+    // The bytes a save writes for `record`: the bytes it was read from while its text is still
+    // the one they decode to (a file with zero bytes or bytes that are no UTF-8 goes back as it
+    // was), else its text as UTF-8.
+    static QByteArray fileBytes(const plc_file_record_t &record);
+    // The name of the file a record stands for in messages: the file it was read from, else
+    // its name with ".plc" for a program.
+    static QString recordFile(const plc_file_record_t &record);
+    // The name the constants header goes by in messages.
+    static QString constantsHeaderFile();
     // The aliases of the program `name` in the "plc-hardware-cfg" item's "aliases" text.
     static QString aliasesIn(const QString &aliasesAttribute, const QString &name);
     QString aliasesOf(const QString &name) const;
@@ -87,9 +102,19 @@ public:
                     KPLCBuildReporter &reporter) const;
     // The constants header and `text` as the lines the compiler gets: comments cut, directives
     // done (the defines into defines()), includes expanded in place, blank lines gone, the
-    // defines replaced. False when the defines would take it past MaxProgramText.
+    // defines replaced. False when an include names no include file (every one is told) or
+    // the defines would take it past MaxProgramText. `origins`, when given, gets the file and
+    // line of each line; `file` is the name of the program's own file there.
     bool expandProgram(const QString &name, const QString &text, QStringList &lines,
                        KPLCBuildReporter &reporter);
+    bool expandProgram(const QString &name, const QString &file, const QString &text,
+                       QStringList &lines, QList<PlcSourceLine> *origins,
+                       KPLCBuildReporter &reporter);
+    // The compiler's messages with each "Line N: " naming the file and line it stands for:
+    // "M71.plc, Line 10: ...". `errorLine` is the compiled line the compiler's first error
+    // points at (-1: the number in the message).
+    static QStringList sourceMessages(const QStringList &messages, int errorLine,
+                                      const QList<PlcSourceLine> &origins);
     // Resets the function-call counter and sets the compiler's options (skipped without a
     // compiler).
     static void setCompilerOptions(bool disasm, bool writeInclude, bool writeByteCode,
@@ -124,15 +149,21 @@ public:
 private:
     // The headless builder's reports.
     void fileMissing(const QString &path) override;
-    void includeNotFound(const QString &name) override;
+    void includeNotFound(const QString &program, const QString &name) override;
+    void defineRepeated(const QString &program, const QString &name, const QString &firstFile,
+                        const QString &secondFile) override;
+    void zeroBytesReplaced(const plc_file_record_t &record, int count) override;
     void includeTooDeep(const QString &name) override;
     void includeTooLarge(const QString &name) override;
     void programTooLarge(const QString &name) override;
     void procedureTooLong(const QString &name, int size) override;
 
     const plc_file_record_t *findInclude(const QString &name) const;
-    static QStringList includeLines(const plc_file_record_t &record);
-    void defineFrom(const QString &directive);
+    // The record's non-blank lines, simplified, and the line number of each (from 1).
+    static QStringList includeLines(const plc_file_record_t &record,
+                                    QList<int> *numbers = nullptr);
+    void defineFrom(const QString &directive, const QString &program, const QString &file,
+                    KPLCBuildReporter &reporter);
     bool replaceDefines(QStringList &lines, int total) const;
 
     ZelCNC *m_core = nullptr;

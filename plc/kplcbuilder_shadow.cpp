@@ -35,10 +35,15 @@ bool KPLCBuilder::buildPLC(plc_file_record_t *record, bool addToRom)
         return false;
     }
     QStringList lines;
-    if (!expandProgram(record->name, record->text, lines, *this))
+    QList<PlcSourceLine> origins;
+    if (!expandProgram(record->name, recordFile(*record), record->text, lines, &origins, *this))
         return false;
-    if (PLC_Compiler->CompilePrg(lines) != 0)
+    if (PLC_Compiler->CompilePrg(lines) != 0) {
+        for (const QString &message : sourceMessages(PLC_Compiler->messages(),
+                                                     PLC_Compiler->errorLine(), origins))
+            qDebug().noquote() << "KPLCBuilder::buildPLC::" + record->name + "::" + message;
         return false;
+    }
     if (!addToRom)
         return true;
     return deliverToImage(*record, PLC_Compiler->GetArray(), true, true, *this);
@@ -79,9 +84,27 @@ void KPLCBuilder::fileMissing(const QString &path)
     qDebug().noquote() << "KPLCBuilder::loadSource::file not exists::" + path;
 }
 
-void KPLCBuilder::includeNotFound(const QString &name)
+void KPLCBuilder::includeNotFound(const QString &program, const QString &name)
 {
     qDebug().noquote() << "KPLCBuilder::includeFile::notFound::" + name;
+    if (!program.isEmpty())
+        kmessage(QStringLiteral("PLC procedure (%1): include file not found: %2")
+                     .arg(program, name),
+                 1);
+}
+
+void KPLCBuilder::defineRepeated(const QString &program, const QString &name,
+                                 const QString &firstFile, const QString &secondFile)
+{
+    qDebug().noquote() << QStringLiteral("KPLCBuilder::define::twice::%1::%2::%3 and %4")
+                              .arg(program, name, firstFile, secondFile);
+}
+
+void KPLCBuilder::zeroBytesReplaced(const plc_file_record_t &record, int count)
+{
+    qDebug().noquote() << QStringLiteral("KPLCBuilder::decode::zeroBytes::%1::%2")
+                              .arg(recordFile(record))
+                              .arg(count);
 }
 
 void KPLCBuilder::includeTooDeep(const QString &name)

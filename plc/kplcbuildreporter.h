@@ -19,8 +19,29 @@ public:
     // A record was appended to the source list (programs, documents, macros) or the include
     // list (include files).
     virtual void recordLoaded(const plc_file_record_t &record) { (void)record; }
-    // An "#include" names no loaded include file; the directive is dropped.
-    virtual void includeNotFound(const QString &name) { (void)name; }
+    // An "#include" of the program `program` names no loaded include file: the program is
+    // not built (an include expanded on its own, outside a program, has an empty `program`).
+    virtual void includeNotFound(const QString &program, const QString &name)
+    {
+        (void)program;
+        (void)name;
+    }
+    // Two files the program `program` reads define `name`: `firstFile`'s value is the one
+    // used, `secondFile`'s is not.
+    virtual void defineRepeated(const QString &program, const QString &name,
+                                const QString &firstFile, const QString &secondFile)
+    {
+        (void)program;
+        (void)name;
+        (void)firstFile;
+        (void)secondFile;
+    }
+    // A record's file holds `count` zero bytes: its text shows each as U+FFFD.
+    virtual void zeroBytesReplaced(const plc_file_record_t &record, int count)
+    {
+        (void)record;
+        (void)count;
+    }
     // An "#include" stands too many includes deep (KPLCBuilder::MaxIncludeDepth); it is
     // dropped and the build goes on without the deeper lines.
     virtual void includeTooDeep(const QString &name) { (void)name; }

@@ -7,4 +7,6 @@
 struct plc_define_t {
     QString name;
     QString value;
+    // The file the directive stands in.
+    QString file;
 };

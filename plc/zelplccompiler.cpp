@@ -15,6 +15,11 @@ int ZelPLCCompiler::getErrors() const
     return m_compiler.getErrors();
 }
 
+int ZelPLCCompiler::errorLine() const
+{
+    return m_compiler.getErrorLine();
+}
+
 void ZelPLCCompiler::setFlagDisasm(bool on)
 {
     m_compiler.setFlagDisasm(on);

@@ -15,6 +15,7 @@ public:
     int CompilePrg(const QStringList &lines) override;
     QByteArray GetArray() const override;
     int getErrors() const override;
+    int errorLine() const override;
 
     void setFlagDisasm(bool on) override;
     void setFlagWriteInclude(bool on) override;

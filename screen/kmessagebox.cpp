@@ -210,6 +210,13 @@ void KMessageBox::show()
         cnc->messageBoxShown = true;
     p->show();
     p->raise();
+    // A box with a field is there to be typed into: the field takes the focus from whatever
+    // had it behind the box (a popup on the main window does not take it by being shown).
+    if (content && content->lineEdit) {
+        if (p->isWindow())
+            p->activateWindow();
+        content->lineEdit->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void KMessageBox::hide()

@@ -32,7 +32,11 @@ QByteArray KeyExchangeFile::write(const QList<keypanel_row_t> &rows)
 QList<keypanel_row_t> KeyExchangeFile::read(const QByteArray &bytes)
 {
     QList<keypanel_row_t> rows;
-    for (const QByteArray &piece : bytes.split('\n')) {
+    // CR LF, LF and a CR alone each end a line.
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    for (const QByteArray &piece : text.split('\n')) {
         QByteArray line = piece.simplified();
         const int nul = line.indexOf('\0');
         if (nul >= 0)

@@ -14,7 +14,7 @@ public:
     // One record line per row, in order, each ended by a line feed; the parameters with
     // their white space simplified.
     static QByteArray write(const QList<keypanel_row_t> &rows);
-    // The rows of the record lines, in order. Lines end in LF or CR LF; each is simplified
+    // The rows of the record lines, in order. Lines end in LF, CR LF or a CR alone; each is simplified
     // and read up to a NUL byte; a line that does not start with "PanelKey;" or does not
     // hold exactly nine fields is skipped. A code that is no number reads as 0; a flag is set
     // only by "1".

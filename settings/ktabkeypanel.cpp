@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QSpinBox>
+#include <QStringListModel>
 #include <QTextEdit>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -211,10 +212,13 @@ void KTabKeyPanel::init1()
 
 void KTabKeyPanel::addHItem()
 {
-    QWidget *table = m_tableLayout->parentWidget();
+    // Each row's widgets sit on a row widget of their own: thousands of siblings on the table
+    // would make every show and move of one of them walk all the others.
+    auto *table = new QWidget(m_tableLayout->parentWidget());
     auto *row = new k2tabserialkey_item_t;
     items << row;
-    row->layout = new QHBoxLayout;
+    row->layout = new QHBoxLayout(table);
+    row->layout->setContentsMargins(0, 0, 0, 0);
     const Qt::Alignment at = Qt::AlignLeft | Qt::AlignTop;
 
     row->code = new QSpinBox(table);
@@ -230,11 +234,16 @@ void KTabKeyPanel::addHItem()
 
     auto *selectors = new QVBoxLayout;
     auto *params = new QVBoxLayout;
+    // Every selector lists the same catalogue labels: one model for all of them, and a size
+    // that does not measure each label (the width is fixed anyway).
+    if (!m_labels) {
+        m_labels = new QStringListModel(m_core ? m_core->hotkey_slot_labels : QStringList(), this);
+    }
     for (KomboBox **box : {&row->pressSlot, &row->releaseSlot}) {
         *box = new KomboBox(table);
+        (*box)->setModel(m_labels);
+        (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         (*box)->setFixedWidth(FieldWidth);
-        if (m_core)
-            (*box)->addItems(m_core->hotkey_slot_labels);
         selectors->addWidget(*box, 0, at);
     }
     for (QLineEdit **field : {&row->pressParam, &row->releaseParam}) {
@@ -254,7 +263,9 @@ void KTabKeyPanel::addHItem()
     row->layout->addStretch(1);
 
     const int last = m_lastRow ? m_tableLayout->indexOf(m_lastRow) : -1;
-    m_tableLayout->insertLayout(last < 0 ? m_tableLayout->count() : last, row->layout);
+    m_tableLayout->insertWidget(last < 0 ? m_tableLayout->count() : last, table);
+    // Shown at once; in a batch the table is hidden, so the row appears with it in one pass.
+    table->show();
 
     connect(row->code, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &KTabKeyPanel::updateDisplay);
@@ -285,6 +296,9 @@ void KTabKeyPanel::addHItem(int code, bool pressed, bool released, QString press
 
 void KTabKeyPanel::updateDisplay()
 {
+    // A batch of rows updates once, at its end.
+    if (m_rowBatch > 0)
+        return;
     for (k2tabserialkey_item_t *row : qAsConst(items)) {
         const bool both = row->pressed->isChecked() && row->released->isChecked();
         row->releaseSlot->setVisible(both);
@@ -300,16 +314,12 @@ void KTabKeyPanel::removeHItem(QAbstractButton *b)
             continue;
         items.removeAt(i);
         removeGroup->removeButton(row->removeButton);
-        m_tableLayout->removeItem(row->layout);
-        // The remove button may be in the middle of its own press: the widgets go later.
-        const QList<QWidget *> widgets{row->code,       row->pressed,      row->released,
-                                       row->shift,      row->pressSlot,    row->releaseSlot,
-                                       row->pressParam, row->releaseParam, row->removeButton};
-        for (QWidget *widget : widgets) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete row->layout;
+        // The remove button may be in the middle of its own press: the row's widget, its
+        // layout and its widgets go later.
+        QWidget *rowWidget = row->layout->parentWidget();
+        m_tableLayout->removeWidget(rowWidget);
+        rowWidget->hide();
+        rowWidget->deleteLater();
         delete row;
         return;
     }
@@ -317,8 +327,30 @@ void KTabKeyPanel::removeHItem(QAbstractButton *b)
 
 void KTabKeyPanel::removeAllRows()
 {
+    beginRows();
     while (!items.isEmpty())
         removeHItem(items.last()->removeButton);
+    endRows();
+}
+
+void KTabKeyPanel::beginRows()
+{
+    QWidget *table = m_tableLayout ? m_tableLayout->parentWidget() : nullptr;
+    if (m_rowBatch++ > 0 || !table)
+        return;
+    m_tableWasShown = !table->isHidden();
+    if (m_tableWasShown)
+        table->hide();
+}
+
+void KTabKeyPanel::endRows()
+{
+    QWidget *table = m_tableLayout ? m_tableLayout->parentWidget() : nullptr;
+    if (--m_rowBatch > 0 || !table)
+        return;
+    updateDisplay();
+    if (m_tableWasShown)
+        table->show();
 }
 
 void KTabKeyPanel::splitAction(const QString &action, bool wholePendant, QString &key,
@@ -347,6 +379,7 @@ void KTabKeyPanel::init()
     if (!m_core)
         return;
     ZelCNC &core = *m_core;
+    beginRows();
     removeAllRows();
 
     if (!m_lastRow) {
@@ -434,6 +467,8 @@ void KTabKeyPanel::init()
             exportPath->setText(settings->attribute(QStringLiteral("export")));
         }
     }
+
+    endRows();
 
     if (core.zelpanel_cfg.panel_debug) {
         if (!m_drainTimer)

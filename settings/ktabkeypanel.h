@@ -1,5 +1,7 @@
 #pragma once
 
+class QStringListModel;
+
 #include <settings/k2tabserialkey_item_t.h>
 #include <settings/keypanel_row_t.h>
 #include <settings/kscrolledpage.h>
@@ -109,6 +111,11 @@ private:
     void build();
     void removeAllRows();
     void loadRows(const QList<keypanel_row_t> &rows);
+    // Rows made or taken away while the key table is shown would each lay the whole table out
+    // again (3,000 rows took minutes): between these the table is hidden, and shown once at
+    // the end, which lays it out in one pass. Calls nest.
+    void beginRows();
+    void endRows();
     void writeExportFile(const QString &path);
     // The selector's entry with exactly `text`; kept when there is none.
     static void selectText(KomboBox *box, const QString &text);
@@ -121,4 +128,8 @@ private:
     QVBoxLayout *m_tableLayout = nullptr;
     QHBoxLayout *m_lastRow = nullptr;
     int m_drainTimer = 0;
+    int m_rowBatch = 0;
+    // The catalogue's labels, the list of every action selector.
+    QStringListModel *m_labels = nullptr;
+    bool m_tableWasShown = false;
 };

@@ -32,10 +32,12 @@ QList<keypanel_row_t> KTabKeyPanel::rowValues() const
 
 void KTabKeyPanel::loadRows(const QList<keypanel_row_t> &rows)
 {
+    beginRows();
     removeAllRows();
     for (const keypanel_row_t &row : rows)
         addHItem(row.code, row.pressed, row.released, row.pressAction, row.pressParam,
                  row.releaseAction, row.releaseParam, row.shift);
+    endRows();
 }
 
 void KTabKeyPanel::loadDefault1()

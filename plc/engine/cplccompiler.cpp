@@ -18,7 +18,12 @@ int lineno = 0;
 int farjump_count = 0;
 int _PLCFunctionCounter = 0;
 
+int plcTokenLine = -1;
+int plcPreviousTokenLine = -1;
+int plcLastToken = 0;
+
 int CPLCCompiler::errors = 0;
+int CPLCCompiler::errorLine = -1;
 CPLCCompiler *CPLCCompiler::compiling = nullptr;
 
 static const char *const plcReservedNames[CPLCCompiler::ReservedCount] = {
@@ -69,6 +74,8 @@ bool CPLCCompiler::tooManyVariables()
     for (const SymDesc *s = symbols.first(); s; s = s->next) {
         if (s->reg >= RegisterLimit) {
             ++errors;
+            if (errorLine < 0)
+                errorLine = s->line;
             CompilatorMessages << QStringLiteral("Line %1: too many variables: %2")
                                       .arg(s->line)
                                       .arg(QString::fromLatin1(s->name));
@@ -131,6 +138,13 @@ int CPLCCompiler::CompilePrg(const QStringList &lines)
     return errors;
 }
 
+void plcNoteToken(int token)
+{
+    plcPreviousTokenLine = plcTokenLine;
+    plcTokenLine = lineno;
+    plcLastToken = token;
+}
+
 int readInputData(char *buffer, int size)
 {
     return CPLCCompiler::compiling ? CPLCCompiler::compiling->getText(buffer, size) : 0;
@@ -185,6 +199,10 @@ void CPLCCompiler::parse(const QStringList &lines)
     enterReservedSymbols();
 
     lineno = 0;
+    errorLine = -1;
+    plcTokenLine = -1;
+    plcPreviousTokenLine = -1;
+    plcLastToken = 0;
     compiling = this;
     plcParse();
     plcReleaseScanner();

@@ -46,6 +46,11 @@ public:
     // A copy of the laid-out program.
     QByteArray GetArray() const;
     int getErrors() const { return errors; }
+    // The line of the compiled lines (from 0) where the first error of the last compilation
+    // stands; -1 without an error. A token that cannot follow what came before shows the line
+    // of the token before it (a missing ";" belongs to the line it is missing from); a
+    // character that starts no token, and an error with no token before it, their own line.
+    int getErrorLine() const { return errorLine; }
 
     void setFlagDisasm(bool on) { m_disasm = on; }
     void setFlagWriteInclude(bool on) { m_writeInclude = on; }
@@ -77,6 +82,8 @@ public:
 
     // Errors counted by the current or last compilation.
     static int errors;
+    // The line of the first of them (getErrorLine()).
+    static int errorLine;
     // The compiler whose source the scanner reads while a compilation runs, else null.
     static CPLCCompiler *compiling;
 
@@ -142,6 +149,13 @@ extern int lineno;
 extern int farjump_count;
 // Call instructions generated; callers reset it before a build and read it after.
 extern int _PLCFunctionCounter;
+
+// The scanner notes each token it hands over: the line of the last one and of the one before
+// it (-1 while there is none) and the last token's code.
+extern int plcTokenLine;
+extern int plcPreviousTokenLine;
+extern int plcLastToken;
+void plcNoteToken(int token);
 
 // Runs the generated parser over the queued source; 0 when the input was accepted.
 int plcParse();

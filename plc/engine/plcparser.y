@@ -20,6 +20,7 @@ class TreeNode;
 
 #include <QString>
 #include <cstdlib>
+#include <cstring>
 
 int plcyylex();
 void plcyyerror(const char *message);
@@ -245,9 +246,23 @@ identifier
 
 %%
 
+// Where an error stands: the parser's own errors are met at a token that cannot follow, whose
+// fault is where the text before it ends, unless it is a character that starts no token (or
+// nothing came before it); an error of a rule's action stands at the rule's last token.
+static int plcFaultLine(const char *message)
+{
+    const bool parserError = std::strncmp(message, "syntax error", 12) == 0 ||
+                             std::strncmp(message, "memory exhausted", 16) == 0;
+    if (parserError && plcLastToken != ERROR_TOKEN && plcPreviousTokenLine >= 0)
+        return plcPreviousTokenLine;
+    return plcTokenLine >= 0 ? plcTokenLine : lineno;
+}
+
 void plcyyerror(const char *message)
 {
     ++CPLCCompiler::errors;
+    if (CPLCCompiler::errorLine < 0)
+        CPLCCompiler::errorLine = plcFaultLine(message);
     CompilatorMessages << QStringLiteral("Line %1: %2").arg(lineno).arg(QString::fromLatin1(message));
 }
 

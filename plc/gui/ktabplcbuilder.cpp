@@ -349,6 +349,7 @@ void KTabPlcBuilder::showSource()
 void KTabPlcBuilder::showRecord(plc_file_record_t *record)
 {
     editor->setPlainText(record->text);
+    m_shownText = editor->toPlainText();
     nameLabel->setText(record->name);
     if (aliasEditor) {
         aliasEditor->setEnabled(true);
@@ -389,6 +390,7 @@ void KTabPlcBuilder::showInclude()
     if (!record)
         return;
     editor->setPlainText(record->text);
+    m_shownText = editor->toPlainText();
     nameLabel->setText(record->name);
     if (aliasEditor)
         aliasEditor->setEnabled(false);
@@ -417,7 +419,10 @@ void KTabPlcBuilder::saveRecordOnly()
 {
     if (!m_selected || !editor)
         return;
-    m_selected->text = editor->toPlainText();
+    // Only an edit changes the record: the text as shown may differ from the file's.
+    const QString text = editor->toPlainText();
+    if (text != m_shownText)
+        m_selected->text = text;
     m_selected->aliases.clear();
     if (m_selected->kind == plc_file_record_t::Program && aliasEditor)
         m_selected->aliases = aliasEditor->text().simplified();

@@ -174,6 +174,10 @@ protected:
 private:
     // The page's reports of the shared steps.
     void recordLoaded(const plc_file_record_t &record) override;
+    void includeNotFound(const QString &program, const QString &name) override;
+    void defineRepeated(const QString &program, const QString &name, const QString &firstFile,
+                        const QString &secondFile) override;
+    void zeroBytesReplaced(const plc_file_record_t &record, int count) override;
     void includeTooDeep(const QString &name) override;
     void includeTooLarge(const QString &name) override;
     void programTooLarge(const QString &name) override;
@@ -192,9 +196,10 @@ private:
     bool refuseName(const QString &name);
     void appendMessage(const QString &text);
     void clearMessages();
-    // Writes `text` to `path`; a file that cannot be written gives `debugTag` and the path in
+    // Writes `bytes` to `path`; a file that cannot be written gives `debugTag` and the path in
     // the debug log and "Error writing file: " and the path to the operator.
-    bool writeFile(const QString &path, const QString &text, const char *debugTag, bool textMode);
+    bool writeFile(const QString &path, const QByteArray &bytes, const char *debugTag,
+                   bool textMode);
     // What saving a profile document, a PLC configuration or a macro reloads.
     void reloadAfterSave(const QString &name);
     void reloadMacros();
@@ -232,6 +237,9 @@ private:
     int m_savedRow = -1;
     QString m_savedName;
     QString m_savedText;
+    // The editor's text as it showed the selected record: a commit of the same text leaves the
+    // record alone (the editor may give back a file's text changed, e.g. without its CRs).
+    QString m_shownText;
     QPointer<KMessageBox> m_pageBox;
     QString m_pendingPath;
     QString m_pendingName;

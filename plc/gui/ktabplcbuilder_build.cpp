@@ -44,6 +44,32 @@ void KTabPlcBuilder::recordLoaded(const plc_file_record_t &record)
         list->addItem(record.name);
 }
 
+void KTabPlcBuilder::includeNotFound(const QString &program, const QString &name)
+{
+    qDebug().noquote() << "KTabPlcBuilder::includeFile::notFound::" + name;
+    if (!program.isEmpty())
+        appendMessage(tr("%1: include file not found: %2").arg(program, name));
+}
+
+void KTabPlcBuilder::defineRepeated(const QString &program, const QString &name,
+                                    const QString &firstFile, const QString &secondFile)
+{
+    appendMessage(tr("%1: warning: %2 is defined in %3 and again in %4; the value of %3 is used")
+                      .arg(program, name, firstFile, secondFile));
+}
+
+void KTabPlcBuilder::zeroBytesReplaced(const plc_file_record_t &record, int count)
+{
+    const QString text =
+        tr("Warning: %1 holds %2 zero byte(s), shown as \"%3\"; saved unchanged, the file "
+           "keeps them")
+            .arg(KPLCBuilder::recordFile(record))
+            .arg(count)
+            .arg(QChar(QChar::ReplacementCharacter));
+    qWarning().noquote() << text;
+    appendMessage(text);
+}
+
 void KTabPlcBuilder::includeTooDeep(const QString &name)
 {
     qDebug().noquote() << "KTabPlcBuilder::includeFile::tooDeep::" + name;
@@ -138,7 +164,7 @@ void KTabPlcBuilder::loadSources(bool now)
     default:
         break;
     }
-    plcBuilder->decodeModel();
+    plcBuilder->decodeModel(*this);
     if (m_buildOnFirstLoad) {
         m_buildOnFirstLoad = false;
         buildAll();
@@ -157,14 +183,19 @@ bool KTabPlcBuilder::build(plc_file_record_t *record, bool addToRom)
     if (!record || !plcBuilder || !PLC_Compiler)
         return false;
     QStringList lines;
-    if (!plcBuilder->expandProgram(record->name, record->text, lines, *this))
+    QList<PlcSourceLine> origins;
+    if (!plcBuilder->expandProgram(record->name, KPLCBuilder::recordFile(*record), record->text,
+                                   lines, &origins, *this))
         return false;
     const int result = PLC_Compiler->CompilePrg(lines);
-    if (result == -1)
+    // A parse that stopped at an error before main was read also finds no main: only a
+    // source without errors really has none.
+    if (result == -1 && PLC_Compiler->getErrors() == 0)
         appendMessage(record->name + QStringLiteral(": 'main()' not present!"));
     else if (result == 0)
         appendMessage(record->name + QStringLiteral(": OK"));
-    for (const QString &message : PLC_Compiler->messages()) {
+    for (const QString &message : KPLCBuilder::sourceMessages(
+             PLC_Compiler->messages(), PLC_Compiler->errorLine(), origins)) {
         qWarning().noquote() << message;
         appendMessage(message);
     }

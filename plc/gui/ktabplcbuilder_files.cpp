@@ -98,7 +98,8 @@ void KTabPlcBuilder::addSourceFile()
     // A file that is there comes with its text as it is on disk.
     if (plc_file_record_t *loaded =
             plcBuilder->loadFile(kindFolder(), name, recordKind, m_kind != DevicePlc, *this)) {
-        KPLCBuilder::decodeRecord(*loaded);
+        if (const int zeros = KPLCBuilder::decodeRecord(*loaded))
+            zeroBytesReplaced(*loaded, zeros);
     } else {
         auto *record = new plc_file_record_t;
         record->name = name;
@@ -132,7 +133,8 @@ void KTabPlcBuilder::addIncludeFile()
         qDebug() << "KTabPlcBuilder::addIncludeFile():unknownType:" << m_kind;
     if (plc_file_record_t *loaded =
             plcBuilder->loadFile(folder, name, plc_file_record_t::Include, false, *this)) {
-        KPLCBuilder::decodeRecord(*loaded);
+        if (const int zeros = KPLCBuilder::decodeRecord(*loaded))
+            zeroBytesReplaced(*loaded, zeros);
     } else {
         auto *record = new plc_file_record_t;
         record->name = name;
@@ -278,8 +280,8 @@ void KTabPlcBuilder::showSelected(QListWidget *list, int row)
     showRecord(m_selected);
 }
 
-bool KTabPlcBuilder::writeFile(const QString &path, const QString &text, const char *debugTag,
-                               bool textMode)
+bool KTabPlcBuilder::writeFile(const QString &path, const QByteArray &bytes,
+                               const char *debugTag, bool textMode)
 {
     // The kind's folder may be missing (the factory profile has no "plc/soft"): it is made, or
     // the edit would be lost.
@@ -288,7 +290,7 @@ bool KTabPlcBuilder::writeFile(const QString &path, const QString &text, const c
     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
     if (textMode)
         mode |= QIODevice::Text;
-    if (file.open(mode) && file.write(text.toUtf8()) >= 0 && file.flush()) {
+    if (file.open(mode) && file.write(bytes) == bytes.size() && file.flush()) {
         file.close();
         return true;
     }
@@ -382,9 +384,11 @@ void KTabPlcBuilder::saveCurrentSource()
             continue;
         const QString file =
             record->fileName.isEmpty() ? entryFile(record->name, program) : record->fileName;
-        if (!writeFile(kindFolder() + file, record->text, "ERROR:WRITE-PLC:", true))
+        const QByteArray bytes = KPLCBuilder::fileBytes(*record);
+        if (!writeFile(kindFolder() + file, bytes, "ERROR:WRITE-PLC:", true))
             continue;
         record->fileName = file;
+        record->raw = bytes;
         reloadAfterSave(name);
         written = true;
         break;
@@ -404,8 +408,11 @@ void KTabPlcBuilder::saveSource(plc_file_record_t *record)
     const QString path = kindFolder() + file;
     if (m_kind == DevicePlc)
         qDebug().noquote() << "_dev:name:" << path;
-    if (writeFile(path, record->text, "ERROR:WRITE-PLC:", false))
+    const QByteArray bytes = KPLCBuilder::fileBytes(*record);
+    if (writeFile(path, bytes, "ERROR:WRITE-PLC:", false)) {
         record->fileName = file;
+        record->raw = bytes;
+    }
 }
 
 void KTabPlcBuilder::saveInclude(plc_file_record_t *record)
@@ -417,8 +424,11 @@ void KTabPlcBuilder::saveInclude(plc_file_record_t *record)
         return;
     }
     const QString file = record->fileName.isEmpty() ? record->name : record->fileName;
-    if (writeFile(kindFolder() + file, record->text, "ERROR:WRITE-INCLUDE:", false))
+    const QByteArray bytes = KPLCBuilder::fileBytes(*record);
+    if (writeFile(kindFolder() + file, bytes, "ERROR:WRITE-INCLUDE:", false)) {
         record->fileName = file;
+        record->raw = bytes;
+    }
 }
 
 void KTabPlcBuilder::saveSources()

@@ -50,8 +50,11 @@ public:
                        .arg(released ? "released" : "pressed")
                        .arg(parameter ? *parameter : QStringLiteral("-"))
                        .arg(option);
+        // Action 1 starts a jog, action 2 (the derived stop action) stops it.
         if (number == 1)
             QMetaObject::invokeMethod(this, released ? "xJogStop" : "xplusJogStart");
+        if (number == 2)
+            QMetaObject::invokeMethod(this, "xJogStop");
     }
     void serialKeyEvent(int pressed, int source, int key) override
     {
@@ -304,9 +307,9 @@ void TstZelCNCKeyPanel::keyRows()
     QCOMPARE(cnc.actions, (QStringList{"11 pressed a 1", "14 pressed d 0"}));
     cnc.actions.clear();
     // On release: the release action of a row that also acts on a press, else its press
-    // action, as a release.
+    // action, each run as a press.
     cnc.serialKeyEvent(0, 0, 1042);
-    QCOMPARE(cnc.actions, (QStringList{"12 released b 1", "13 released c 0"}));
+    QCOMPARE(cnc.actions, (QStringList{"12 pressed b 1", "13 pressed c 0"}));
     cnc.actions.clear();
     // Another source, or a key of no row, runs nothing.
     cnc.serialKeyEvent(1, 1, 1042);
@@ -484,7 +487,7 @@ void TstZelCNCKeyPanel::heldKeyReleasedWhenThePortGoes()
 {
     QFETCH(int, how);
     PanelCore cnc;
-    cnc.registerKeyPanel({row(1042, true, true, 1, QString(), 1, QString())});
+    cnc.registerKeyPanel({row(1042, true, true, 1, QString(), 2, QString())});
     cnc.zelpanelReOpen();
     cnc.receive("$K12A12729");
     QCOMPARE(cnc.jogVelocities[0], 32767);
@@ -500,7 +503,7 @@ void TstZelCNCKeyPanel::heldKeyReleasedWhenThePortGoes()
     }
     QCOMPARE(cnc.jogVelocities[0], 0);
     QCOMPARE(cnc.jogHeldKeys, 0u);
-    QCOMPARE(cnc.actions.last(), QStringLiteral("1 released  0"));
+    QCOMPARE(cnc.actions.last(), QStringLiteral("2 pressed  0"));
     QVERIFY(cnc.zelpanel_cfg.keys_held.empty());
     // The release runs once: a later release frame or close finds nothing held.
     const int actions = cnc.actions.size();

@@ -44,7 +44,15 @@ class RecordingReporter : public KPLCBuildReporter
 {
 public:
     void fileMissing(const QString &path) override { calls << "missing " + path; }
-    void includeNotFound(const QString &name) override { calls << "notFound " + name; }
+    void includeNotFound(const QString &program, const QString &name) override
+    {
+        calls << "notFound " + program + " " + name;
+    }
+    void defineRepeated(const QString &program, const QString &name, const QString &first,
+                        const QString &second) override
+    {
+        calls << "twice " + program + " " + name + " " + first + " " + second;
+    }
     void includeTooDeep(const QString &name) override { calls << "tooDeep " + name; }
     void includeTooLarge(const QString &name) override { calls << "tooLarge " + name; }
     void programTooLarge(const QString &name) override { calls << "programTooLarge " + name; }
@@ -141,6 +149,11 @@ private slots:
     void preprocessing_data();
     void preprocessing();
     void headlessReports();
+    void missingIncludeFailsTheBuild();
+    void sourceLines();
+    void sourceMessages_data();
+    void sourceMessages();
+    void zeroBytes();
     void headerConstantCompiles();
     void selfIncludeIsCut();
     void runawayDefinesFailTheProgram();
@@ -504,8 +517,12 @@ void TestKPLCBuilder::preprocessing_data()
                                        << none;
     QTest::newRow("include bare") << "a=0;\n#include inc.h\nb=0;"
                                   << QStringList{"a=0;", "i=1;", "j=2;", "b=0;"} << none;
+    // A missing include fails the program, naming it and the include.
     QTest::newRow("include in quotes") << "#include \"inc.h\"\nb=0;" << QStringList{"b=0;"}
-                                       << QStringList{"notFound \"inc.h\""};
+                                       << QStringList{"notFound P \"inc.h\""};
+    QTest::newRow("every missing include")
+        << "#include gone.h\na=0;\n#include inc.h\n#include src/other.h" << QStringList{"a=0;", "i=1;", "j=2;"}
+        << QStringList{"notFound P gone.h", "notFound P other.h"};
     QTest::newRow("include as the last line") << "b=0;\n   #include inc.h"
                                               << QStringList{"b=0;", "i=1;", "j=2;"} << none;
     QTest::newRow("nested include in place")
@@ -518,8 +535,15 @@ void TestKPLCBuilder::preprocessing_data()
            "d=THC_VAR_PID_KI_NEG;\ne=CMD_SET_VARIABLES_X;\nf=DBG_ZELSLAVE_MSG;"
         << QStringList{"a=12010;", "b=1201;", "c=16_NEG;", "d=18_NEG;", "e='v'_X;", "f='$';"}
         << none;
+    // A name defined again in another file keeps its first value, with a warning naming both.
     QTest::newRow("header define kept over the program's")
-        << "#define PLC_BROADCAST_OK 5\nx=PLC_BROADCAST_OK;" << QStringList{"x=1220;"} << none;
+        << "#define PLC_BROADCAST_OK 5\nx=PLC_BROADCAST_OK;" << QStringList{"x=1220;"}
+        << QStringList{"twice P PLC_BROADCAST_OK common_const.h P.plc"};
+    QTest::newRow("one name in two includes")
+        << "#include defs.h\n#include defs2.h\nw=Z;" << QStringList{"w=7;"}
+        << QStringList{"twice P Z defs.h defs2.h"};
+    QTest::newRow("one name twice in one file") << "#define Q 1\n#define Q 2\nw=Q;"
+                                               << QStringList{"w=1;"} << none;
 }
 
 void TestKPLCBuilder::preprocessing()
@@ -531,11 +555,13 @@ void TestKPLCBuilder::preprocessing()
     QVERIFY(rig.write("inc.h", "i=1; // first\n\n   j=2;\n"));
     QVERIFY(rig.write("outer.h", "o=1;\n#include inc.h\no=2;"));
     QVERIFY(rig.write("defs.h", "#define Z 7\n"));
+    QVERIFY(rig.write("defs2.h", "// the same name\n#define Z 8\n"));
     rig.builder->installConstantsHeader();
     rig.builder->loadSources();
     RecordingReporter reporter;
     QStringList lines;
-    QVERIFY(rig.builder->expandProgram("P", program, lines, reporter));
+    const bool built = rig.builder->expandProgram("P", program, lines, reporter);
+    QCOMPARE(built, !reporter.calls.join(' ').contains("notFound"));
     QCOMPARE(lines, expected);
     QCOMPARE(reporter.calls, reports);
     // The header's defines come first, the program's after them.
@@ -564,6 +590,134 @@ void TestKPLCBuilder::headlessReports()
     QVERIFY(log.contains("KPLCBuilder::loadSource::file not exists::" + rig.hardPath("gone.plc")));
     QVERIFY(rig.builder->loadSource(rig.hardFolder() + "/", "inc.h", 1));
     QCOMPARE(rig.builder->includes().size(), 2);
+}
+
+// The plasma torch output named in a missing vars.h would be a new register: portset of it
+// switched output 0. The build fails, naming the program and each include, and no image is
+// written.
+void TestKPLCBuilder::missingIncludeFailsTheBuild()
+{
+    BuilderRig rig;
+    QVERIFY(rig.write("M71.plc", "#include vars.h\n#include src/func.h\nmain() {\n"
+                                 "portset(PLASMA_OUTPUT_TORCH);\nexit(99);\n};\n"));
+    MessageCollector messages;
+    LogCapture log;
+    QVERIFY(!rig.builder->buildHardPLCShadow());
+    QVERIFY(log.contains("KPLCBuilder::includeFile::notFound::vars.h"));
+    QVERIFY(log.contains("KPLCBuilder::includeFile::notFound::func.h"));
+    QVERIFY(log.contains("shadow-build::ERROR::M71"));
+    QVERIFY(!QFile::exists(rig.hardPath("eeprom.rom")));
+    QStringList texts;
+    for (const MessageCollector::Message &message : messages.messages())
+        texts << QString::number(message.level) + " " + message.text;
+    QCOMPARE(texts, (QStringList{"1 PLC procedure (M71): include file not found: vars.h",
+                                 "1 PLC procedure (M71): include file not found: func.h"}));
+    // With the includes there it builds and switches output 3 (push 3, portset).
+    QVERIFY(rig.write("vars.h", "#define PLASMA_OUTPUT_TORCH 3\n"));
+    QVERIFY(rig.write("func.h", "// nothing yet\n"));
+    QVERIFY(rig.builder->buildHardPLCShadow());
+    QVERIFY(readTestFile(rig.hardPath("eeprom.rom")).contains(QByteArray::fromHex("06031C")));
+}
+
+// Each line the compiler gets knows its file and its line there, from 1: the header's lines,
+// comments, blank lines and directives counted, an include's lines in its own file.
+void TestKPLCBuilder::sourceLines()
+{
+    BuilderRig rig;
+    QVERIFY(rig.write("inc.h", "// two lines of comment\n\ni=1;\n#include deep.h\nj=2;"));
+    QVERIFY(rig.write("deep.h", "\n\n\nd=1;\n"));
+    rig.builder->installConstantsHeader();
+    rig.builder->loadSources();
+    RecordingReporter reporter;
+    QStringList lines;
+    QList<PlcSourceLine> origins;
+    QVERIFY(rig.builder->expandProgram("P", "P.plc",
+                                       "// P\nmain()\n{\n\n#include inc.h\n  x = 1; // one\n};",
+                                       lines, &origins, reporter));
+    QCOMPARE(lines, (QStringList{"main()", "{", "i=1;", "d=1;", "j=2;", "x = 1;", "};"}));
+    QStringList where;
+    for (const PlcSourceLine &origin : qAsConst(origins))
+        where << origin.file + ":" + QString::number(origin.line);
+    QCOMPARE(where, (QStringList{"P.plc:2", "P.plc:3", "inc.h:3", "deep.h:4", "inc.h:5",
+                                 "P.plc:6", "P.plc:7"}));
+}
+
+void TestKPLCBuilder::sourceMessages_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("expected");
+    // A plasma start: a missing ";" at the end of line 9 is met at "do" on line 10.
+    const QString m71 = "// M71\n#include vars.h\n#include func.h\nmain()\n{\n"
+                        "    torch_on();\n\n    // wait for the arc\n"
+                        "    timer = PLASMA_WAIT_ARC_STEPS\n    do {\n"
+                        "    } while (portget(8) == 0);\n    exit(99);\n};\n";
+    QTest::newRow("missing semicolon") << m71
+                                       << QStringList{"P.plc, Line 9: syntax error, unexpected DO",
+                                                      "1 error(s) were found.", "No tree!"};
+    QTest::newRow("first line") << "main() { x = -1; };"
+                                << QStringList{"P.plc, Line 1: syntax error, unexpected SUB",
+                                               "1 error(s) were found.", "No tree!"};
+    QTest::newRow("missing final semicolon")
+        << "\nmain() {\n}\n\n" << QStringList{"P.plc, Line 3: syntax error, unexpected $end, expecting END_STMT",
+                                              "1 error(s) were found.", "No tree!"};
+    QTest::newRow("a character that starts no token")
+        << "main() {\nx = 1;\n!x;\n};"
+        << QStringList{"P.plc, Line 3: syntax error, unexpected ERROR_TOKEN",
+                       "1 error(s) were found.", "No tree!"};
+    // The if statement on line 3 lacks its own ";".
+    QTest::newRow("in an include") << "#include bad.h\nmain() { exit(99); };"
+                                   << QStringList{"bad.h, Line 3: syntax error, unexpected END_CS, "
+                                                  "expecting ELSE or END_STMT",
+                                                  "1 error(s) were found.", "No tree!"};
+    QTest::newRow("function not defined")
+        << "main() {\n\n  later();\n};" << QStringList{"P.plc, Line 3: Function 'later' not defined!",
+                                                      "1 error(s) were found.", "No tree!"};
+}
+
+// The compiler's messages as the builder shows them: the file and its line for each.
+void TestKPLCBuilder::sourceMessages()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, expected);
+    BuilderRig rig;
+    QVERIFY(rig.write("vars.h", "#define PLASMA_WAIT_ARC_STEPS 3000\n"));
+    QVERIFY(rig.write("func.h", "torch_on()\n{\n  portset(1);\n};\n"));
+    QVERIFY(rig.write("bad.h", "f()\n{\n  if (x) y = 1;\n};\n"));
+    rig.builder->installConstantsHeader();
+    rig.builder->loadSources();
+    RecordingReporter reporter;
+    QStringList lines;
+    QList<PlcSourceLine> origins;
+    QVERIFY(rig.builder->expandProgram("P", "P.plc", program, lines, &origins, reporter));
+    QVERIFY(PLC_Compiler->CompilePrg(lines) != 0);
+    QCOMPARE(KPLCBuilder::sourceMessages(PLC_Compiler->messages(), PLC_Compiler->errorLine(),
+                                         origins),
+             expected);
+}
+
+// A zero byte in a file: shown as U+FFFD and told; saved unchanged, the bytes go back whole.
+void TestKPLCBuilder::zeroBytes()
+{
+    BuilderRig rig;
+    static const char text[] = "main() {\n// a\0b\nx = 1;\0\nexit(99);\n};\n";
+    const QByteArray bytes(text, sizeof(text) - 1);
+    QVERIFY(rig.write("Z.plc", bytes));
+    LogCapture log;
+    rig.builder->loadSources();
+    QCOMPARE(rig.builder->sources().size(), 1);
+    plc_file_record_t &record = *rig.builder->sources().first();
+    const QString replacement(QChar(QChar::ReplacementCharacter));
+    QCOMPARE(record.text, "main() {\n// a" + replacement + "b\nx = 1;" + replacement +
+                              "\nexit(99);\n};\n");
+    QVERIFY(log.contains("KPLCBuilder::decode::zeroBytes::Z.plc::2"));
+    QCOMPARE(KPLCBuilder::fileBytes(record), bytes);
+    record.text.replace("x = 1;", "x = 2;");
+    QCOMPARE(KPLCBuilder::fileBytes(record), record.text.toUtf8());
+    // Bytes that are no UTF-8 go back as they were too.
+    plc_file_record_t latin;
+    latin.raw = "caf\xe9";
+    KPLCBuilder::decodeRecord(latin);
+    QCOMPARE(KPLCBuilder::fileBytes(latin), QByteArray("caf\xe9"));
 }
 
 void TestKPLCBuilder::headerConstantCompiles()

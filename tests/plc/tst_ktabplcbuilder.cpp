@@ -14,6 +14,8 @@
 #include <support/zeltestregistry.h>
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace
@@ -72,6 +74,9 @@ class TstKTabPlcBuilder : public QObject
     Q_OBJECT
 
 private slots:
+    void templateErrorsNameTheirFileAndLine();
+    void zeroByteSourceIsShownAndKept();
+    void addBoxFieldTakesTheKeys();
     void softPageBuildsOnceUnshown();
     void addedProgramIsWrittenBySaveAll();
     void aliasesAreSavedAndShown();
@@ -105,6 +110,111 @@ private slots:
     void fontSteps();
     void smallButtonsFollowTheHeight();
 };
+
+// The plasma start template with the ";" of its line 10 taken away: the message names the
+// template's file and line 10, and nothing says main is missing. An error in an include names
+// the include; a missing include fails the build, named.
+void TstKTabPlcBuilder::templateErrorsNameTheirFileAndLine()
+{
+    Q_INIT_RESOURCE(templates);
+    PlcPageRig rig;
+    auto resource = [](const QString &name) {
+        QFile file(":/plc/templates/plasma/" + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QList<QByteArray> m71 = resource("M71.plc").split('\n');
+    QCOMPARE(m71.value(9), QByteArray("    timer = PLASMA_WAIT_ARC_STEPS;"));
+    m71[9].chop(1);
+    QVERIFY(rig.write("plc/hard/M71.plc", m71.join('\n')));
+    QVERIFY(rig.write("plc/hard/vars.h", resource("vars.h")));
+    QVERIFY(rig.write("plc/hard/func-plasma.h", resource("func-plasma.h")));
+    auto page = shownPage(KTabPlcBuilder::HardPlc);
+    selectSource(*page, 0);
+    page->buildCurrentSource();
+    QCOMPARE(paneLines(*page).mid(0, 2),
+             (QStringList{"M71.plc, Line 10: syntax error, unexpected DO", "1 error(s) were found."}));
+
+    m71[9].append(';');
+    QList<QByteArray> functions = resource("func-plasma.h").split('\n');
+    QCOMPARE(functions.value(4), QByteArray("    portset(PLASMA_OUTPUT_TORCH);"));
+    functions[4].chop(1);
+    QVERIFY(rig.write("plc/hard/M71.plc", m71.join('\n')));
+    QVERIFY(rig.write("plc/hard/func-plasma.h", functions.join('\n')));
+    page->hide();
+    page->show();
+    selectSource(*page, 0);
+    page->buildCurrentSource();
+    QCOMPARE(paneLines(*page).value(0),
+             QStringLiteral("func-plasma.h, Line 5: syntax error, unexpected ID, expecting END_STMT"));
+
+    QVERIFY(QFile::remove(rig.path("plc/hard/vars.h")));
+    QVERIFY(QFile::remove(rig.path("plc/hard/func-plasma.h")));
+    page->hide();
+    page->show();
+    page->buildAll();
+    QCOMPARE(paneLines(*page), (QStringList{"M71: include file not found: vars.h",
+                                            "M71: include file not found: func-plasma.h"}));
+    QVERIFY(!page->romImageBuilt());
+    QVERIFY(!QFile::exists(rig.path("plc/hard/eeprom.rom")));
+}
+
+// A zero byte no longer ends the text: the editor shows U+FFFD, the pane says so, and a save
+// of the unchanged entry writes the file's bytes back whole (it cut the file at the byte). A
+// file with CR LF line ends saved unchanged keeps them.
+void TstKTabPlcBuilder::zeroByteSourceIsShownAndKept()
+{
+    PlcPageRig rig;
+    static const char zeroText[] = "main() {\n// a\0b\nexit(99);\n};\n";
+    const QByteArray zero(zeroText, sizeof(zeroText) - 1);
+    const QByteArray crlf("main()\r\n{\r\nexit(99);\r\n};\r\n");
+    QVERIFY(rig.write("plc/hard/A.plc", crlf));
+    QVERIFY(rig.write("plc/hard/Z.plc", zero));
+    auto page = shownPage(KTabPlcBuilder::HardPlc);
+    QVERIFY(paneLines(*page).contains(
+        QString("Warning: Z.plc holds 1 zero byte(s), shown as \"%1\"; saved unchanged, the file "
+                "keeps them")
+            .arg(QChar(QChar::ReplacementCharacter))));
+    selectSource(*page, 1);
+    QVERIFY(page->editor->toPlainText().contains(QString("// a%1b").arg(QChar(QChar::ReplacementCharacter))));
+    selectSource(*page, 0);
+    selectSource(*page, 1);
+    page->saveSources();
+    QCOMPARE(rig.read("plc/hard/Z.plc"), zero);
+    QCOMPARE(rig.read("plc/hard/A.plc"), crlf);
+    // It builds: the byte stands in a comment.
+    page->buildCurrentSource();
+    QCOMPARE(paneLines(*page).value(0), QStringLiteral("Z: OK"));
+    // An edit is saved as the editor holds it.
+    page->editor->setPlainText(page->editor->toPlainText().replace("exit(99)", "exit(98)"));
+    page->saveSources();
+    QCOMPARE(rig.read("plc/hard/Z.plc"),
+             QString("main() {\n// a%1b\nexit(98);\n};\n").arg(QChar(QChar::ReplacementCharacter)).toUtf8());
+}
+
+// Typing into the box of "Add PLC procedure" goes into its field, not into the editor behind.
+void TstKTabPlcBuilder::addBoxFieldTakesTheKeys()
+{
+    PlcPageRig rig;
+    QVERIFY(rig.write("plc/hard/A.plc", GoodProgram));
+    auto page = shownPage(KTabPlcBuilder::HardPlc);
+    selectSource(*page, 0);
+    // The first box makes the shared popup, the second takes it over.
+    for (int i = 0; i < 2; ++i) {
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        page->editor->setFocus();
+        QTRY_VERIFY(page->editor->hasFocus());
+        page->addSource();
+        KMessageBox *box = page->pageBox();
+        QVERIFY(box && box->content && box->content->lineEdit);
+        QLineEdit *field = box->content->lineEdit;
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "m10");
+        QCOMPARE(field->text(), QStringLiteral("m10"));
+        QCOMPARE(page->editor->toPlainText(), QString::fromLatin1(GoodProgram));
+        box->reject();
+    }
+}
 
 void TstKTabPlcBuilder::softPageBuildsOnceUnshown()
 {
@@ -355,8 +465,10 @@ void TstKTabPlcBuilder::failedBuildAllKeepsTheOldImage()
     const QStringList lines = paneLines(*page);
     QCOMPARE(lines.value(0), QStringLiteral("A: OK"));
     QVERIFY(!lines.contains("B: OK"));
-    // No program comes of B: the compiler's messages follow.
-    QCOMPARE(lines.value(1), QStringLiteral("B: 'main()' not present!"));
+    // No program comes of B: the compiler's messages follow, naming B's file and line; B has
+    // a main, so nothing says it has none.
+    QCOMPARE(lines.value(1), QStringLiteral("B.plc, Line 1: syntax error, unexpected END_STMT"));
+    QVERIFY(!lines.contains("B: 'main()' not present!"));
     QVERIFY(lines.contains("1 error(s) were found."));
 }
 

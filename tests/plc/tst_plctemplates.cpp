@@ -19,7 +19,15 @@ namespace
 class TemplateReporter : public KPLCBuildReporter
 {
 public:
-    void includeNotFound(const QString &name) override { calls << "notFound " + name; }
+    void includeNotFound(const QString &program, const QString &name) override
+    {
+        calls << "notFound " + program + " " + name;
+    }
+    void defineRepeated(const QString &program, const QString &name, const QString &first,
+                        const QString &second) override
+    {
+        calls << "twice " + program + " " + name + " " + first + " " + second;
+    }
     void includeTooDeep(const QString &name) override { calls << "tooDeep " + name; }
     void includeTooLarge(const QString &name) override { calls << "tooLarge " + name; }
     void programTooLarge(const QString &name) override { calls << "programTooLarge " + name; }

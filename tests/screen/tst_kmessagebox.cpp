@@ -52,6 +52,7 @@ private slots:
     void sizes_data();
     void sizes();
     void popupParent();
+    void editFieldTakesTheFocus();
     void secondBoxTakesThePopup();
     void textsOnNewAndReusedPopups();
     void clockTurnsRound();
@@ -187,6 +188,40 @@ void TstKMessageBox::popupParent()
     delete box->popup();
     flushDeletions();
     QVERIFY(!KMessageBox::Content_Ok.popup);
+}
+
+// An input box opened over an editor that has the focus: what is typed goes into the box's
+// field, on the box that makes the popup and on the one that takes it over.
+void TstKMessageBox::editFieldTakesTheFocus()
+{
+    makeCore();
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    auto *editor = new QLineEdit(&host);
+    layout->addWidget(editor);
+    m_screens->container.widget.setParent(&host);
+    m_cnc->cncview = &m_screens->container;
+    host.resize(800, 600);
+    host.show();
+    QApplication::setActiveWindow(&host);
+    QVERIFY(QTest::qWaitForWindowActive(&host));
+    const QString text = QStringLiteral("Add PLC procedure:");
+    for (const QString &typed : {QStringLiteral("m10"), QStringLiteral("m11")}) {
+        editor->setFocus();
+        QTRY_VERIFY(editor->hasFocus());
+        auto *box = new KMessageBox(&text, 3, false);
+        QCOMPARE(box->popup()->parentWidget(), &host);
+        box->content->lineEdit->clear();
+        box->show();
+        QTRY_VERIFY(box->content->lineEdit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        QCOMPARE(box->content->lineEdit->text(), typed);
+        QVERIFY(editor->text().isEmpty());
+        box->hide();
+    }
+    m_screens->container.widget.setParent(nullptr);
+    delete KMessageBox::Content_Edit_CancelOk.popup;
+    flushDeletions();
 }
 
 void TstKMessageBox::secondBoxTakesThePopup()

@@ -70,6 +70,9 @@ void TstKeyExchangeFile::readLines_data()
     QTest::newRow("CR LF like LF, no end on the last line")
         << QByteArray("PanelKey;1;a;;fake;;1;1;1\r\nPanelKey;2;b;x;c;y;0;0;1")
         << QStringList{"1 PRS [a|] [fake|]", "2 -R- [b|x] [c|y]"};
+    QTest::newRow("CR alone ends a line too")
+        << QByteArray("PanelKey;1;a;;fake;;1;1;1\rPanelKey;2;b;x;c;y;0;0;1\r\r\nPanelKey;3;d;;fake;;0;1;0\r")
+        << QStringList{"1 PRS [a|] [fake|]", "2 -R- [b|x] [c|y]", "3 P-- [d|] [fake|]"};
     QTest::newRow("eight and ten fields skipped")
         << QByteArray("PanelKey;1;a;;fake;;1;1\nPanelKey;2;a;p;q;fake;;0;1;0\n"
                       "PanelKey;3;a;;fake;;0;1;0\n")
