@@ -278,6 +278,14 @@ void KHyperthermCom::appendLog(const QString &line)
     }
 }
 
+void KHyperthermCom::appendErrorCode(int code)
+{
+    // A supply that reports a changing code on every poll would grow the list for ever.
+    m_errorCodes.append(code);
+    if (m_errorCodes.size() > ErrorCodeLimit)
+        m_errorCodes.removeFirst();
+}
+
 bool KHyperthermCom::takeReplyLine(QString &line)
 {
     if (m_replyLog.isEmpty())
@@ -447,7 +455,7 @@ void KHyperthermCom::storeReply(int code, const QString &data)
             if (m_core)
                 m_core->setVariable(GVarErrorCode, number);
             if (m_errorCodes.isEmpty() || m_errorCodes.last() != number)
-                m_errorCodes.append(number);
+                appendErrorCode(number);
         }
         break;
     case Remote:
@@ -511,7 +519,7 @@ void KHyperthermCom::storeReply(int code, const QString &data)
         for (const QString &part : data.split(QLatin1Char(' '))) {
             int value = 0;
             if (readDecimalInt(part, value))
-                m_errorCodes.append(value);
+                appendErrorCode(value);
         }
         break;
     default:

@@ -63,6 +63,8 @@ public:
     static constexpr int FrameLimit = 256;
     // The reply log keeps its newest lines.
     static constexpr int ReplyLogLimit = 1000;
+    // The error-code list keeps its newest codes, as many as the reply log its lines.
+    static constexpr int ErrorCodeLimit = ReplyLogLimit;
     // The message code of the power-supply frames on the transport.
     static constexpr int MessageCode = 1024;
     // The process current.
@@ -164,6 +166,7 @@ private:
     // A step of the start-up handshake: from state `from` to `to`, the queue flushed.
     void moveLinkState(int from, int to);
     void appendLog(const QString &line);
+    void appendErrorCode(int code);
     void scanCharacter(QChar c);
     void parseMessage();
     void storeReply(int code, const QString &data);

@@ -350,6 +350,14 @@ void TstKHyperthermCom::errorCodes()
     // 134 replaces the list with the parts that are numbers.
     receive(link, supplyFrame("134 9 x 4").toLatin1());
     QCOMPARE(link.errorCodes(), (QList<int>{9, 4}));
+
+    // A supply reporting a changing code on every poll: the newest 1,000 codes are kept.
+    for (int i = 1; i <= 1500; ++i)
+        receive(link, supplyFrame(QStringLiteral("003%1").arg(i)).toLatin1());
+    QCOMPARE(link.errorCodes().size(), 1000);
+    QCOMPARE(link.errorCodes().first(), 501);
+    QCOMPARE(link.errorCodes().last(), 1500);
+    QCOMPARE(core.getFVariable(7468), 1500.0);
 }
 
 void TstKHyperthermCom::wrongChecksumStillStores()
