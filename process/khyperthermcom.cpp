@@ -251,6 +251,13 @@ void KHyperthermCom::transmit(const QString &text)
         m_core->send2Message(MessageCode, text);
 }
 
+void KHyperthermCom::transmitAwaitingReply(const QString &text)
+{
+    if (m_ticksWithoutReply < 0)
+        m_ticksWithoutReply = 0;
+    transmit(text);
+}
+
 QStringList KHyperthermCom::queuedTexts() const
 {
     QStringList texts;
@@ -298,6 +305,8 @@ bool KHyperthermCom::takeReplyLine(QString &line)
 
 void KHyperthermCom::hprCheck()
 {
+    if (m_ticksWithoutReply >= 0)
+        ++m_ticksWithoutReply;
     if (m_waitingReply == 1) {
         if (!m_resendIfNoReply) {
             m_waitingReply = 0;
@@ -315,7 +324,7 @@ void KHyperthermCom::hprCheck()
         }
         if (m_lastSent) {
             appendLog(QStringLiteral("repeat to HT:\t") + m_lastSent->text);
-            transmit(m_lastSent->text);
+            transmitAwaitingReply(m_lastSent->text);
         }
         m_ticksLeft = TicksPerSend;
         return;
@@ -326,7 +335,7 @@ void KHyperthermCom::hprCheck()
     m_sendsLeft = Sends;
     m_lastSent = std::move(m_queue.front());
     m_queue.pop_front();
-    transmit(m_lastSent->text);
+    transmitAwaitingReply(m_lastSent->text);
     if (m_queue.size() > size_t(QueueWarning))
         qDebug().noquote() << "TO HPR:" << m_lastSent->text << "of:" << m_queue.size();
     if (m_resendIfNoReply)
@@ -416,6 +425,7 @@ void KHyperthermCom::parseMessage()
         return;
     }
     m_waitingReply = 0;
+    m_ticksWithoutReply = -1;
     storeReply(code, text.mid(3));
 }
 

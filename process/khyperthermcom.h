@@ -110,6 +110,11 @@ public:
     // Takes the oldest line of the reply log into `line`; false when it is empty.
     bool takeReplyLine(QString &line);
     int crcErrorCount() const { return m_crcErrorCount; }
+    // Ticks since the oldest frame sent and not answered by a reply, -1 while none waits.
+    int ticksWithoutReply() const { return m_ticksWithoutReply; }
+    // The supply has not replied for more than the repeat time (TicksPerSend ticks) to a frame
+    // sent: stalled, unplugged or off. The pages grey its values.
+    bool noReply() const { return m_ticksWithoutReply > TicksPerSend; }
     int statusCode() const { return m_statusCode; }
     const QList<int> &errorCodes() const { return m_errorCodes; }
     // The data of the last reply of each kind, upper case.
@@ -162,6 +167,8 @@ private:
     void queueCommand(int code, const QString &text);
     void queueFramed(int code, const QString &commandText);
     void transmit(const QString &text);
+    // A frame sent on a tick: from now on the ticks without a reply count.
+    void transmitAwaitingReply(const QString &text);
     void flushQueue();
     // A step of the start-up handshake: from state `from` to `to`, the queue flushed.
     void moveLinkState(int from, int to);
@@ -186,6 +193,7 @@ private:
     bool m_skipToFrame = false;
     // The reply log dropped its oldest line since it was last below its limit.
     bool m_logDropping = false;
+    int m_ticksWithoutReply = -1;
     int m_crcErrorCount = 0;
     int m_statusCode = -1;
     QList<int> m_errorCodes;
