@@ -5,7 +5,9 @@
 // and that many bytes, handed to the link NUL-terminated. Each is followed by one poll of the
 // page and one tick of the link. A poll queues at most its six requests and never queues one
 // that still waits, empties the link's reply log into the page's, leaves the handshake state
-// alone, and the gas labels show only names of their table or nothing.
+// alone, the gas labels show only names of their table or nothing, and the page shows the link's
+// state: "No reply from the power supply" and greyed values exactly while the supply is silent,
+// and the link's checksum error count.
 #include "fuzzwidgets.h"
 
 #include <machine/zelcnc.h>
@@ -13,6 +15,7 @@
 #include <motion/cmd2core_t.h>
 #include <process/gui/ktabhyperthermdiagnose.h>
 #include <process/khyperthermcom.h>
+#include <screen/kframe.h>
 #include <screen/slabel.h>
 
 #include <QDir>
@@ -72,6 +75,14 @@ void checkPoll(KTabHyperthermDiagnose &page, KHyperthermCom &link)
         zelFuzzFail("a poll left lines in the link's reply log");
     if (link.linkState() != state)
         zelFuzzFail("a poll changed the handshake state");
+    const bool silent = link.noReply();
+    if ((page.linkState->text() == QLatin1String("No reply from the power supply")) != silent ||
+        (!silent && !page.linkState->text().isEmpty()))
+        zelFuzzFail("the link state shown is not the link's", page.linkState->text());
+    if (page.statusFrame->isEnabled() == silent)
+        zelFuzzFail("the values are greyed while the supply replies, or live while it is silent");
+    if (page.checksumErrors->text() != QString::number(link.crcErrorCount()))
+        zelFuzzFail("the checksum errors shown are not the link's", page.checksumErrors->text());
     for (SLabel *gas : {page.plasmaInletGas, page.shieldInletGas})
         if (!gas->text().isEmpty() && !KTabHyperthermDiagnose::gasNames().contains(gas->text()))
             zelFuzzFail("a gas label shows no gas name", gas->text());

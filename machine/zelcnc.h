@@ -1515,6 +1515,8 @@ private:
     void zelpanelClose();
     void zelpanelReleaseKeys();
     void zelpanelPortFailed(const QString &error);
+    // The port's system location: the port text up to a "(", white space simplified.
+    QString zelpanelLocation() const;
     // Decodes the frame at the buffer's next "$"; false when decoding stops for this tick.
     bool zelpanelFrame();
     void zelpanelEncoder(int channel, int count);

@@ -263,5 +263,10 @@ void ZelCNC::tabhardkey_init()
 
 void ZelCNC::tabkeypanel_init()
 {
-    // The key panel's page reads its item itself when it is built.
+    // The PC's serial port serves the key panel and the power-supply link on it: it opens at
+    // the load, not only when the key panel's page is built.
+    ZelSettingsReader reader(*this);
+    if (const KXmlItem *item = reader.item(QStringLiteral("cnc-zelpanel-serial")))
+        zelpanel_cfg.readSettings(*item);
+    zelpanelReOpen();
 }

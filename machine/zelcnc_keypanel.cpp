@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 
 #include <core/crc.h>
+#include <core/kmessage.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/zelsystemserialport.h>
 
@@ -116,24 +117,31 @@ void ZelCNC::zelpanelPortFailed(const QString &error)
     zelpanelClose();
 }
 
+QString ZelCNC::zelpanelLocation() const
+{
+    QString name = zelpanel_cfg.port_name;
+    const int description = name.indexOf(QLatin1Char('('));
+    if (description >= 0)
+        name.truncate(description);
+    return name.simplified();
+}
+
 void ZelCNC::zelpanelReOpen()
 {
     ZelPanelCfg &panel = zelpanel_cfg;
     if (!panel.port)
         return;
-    if (panel.panel_enabled || panel.panel_debug) {
+    // The power-supply link on the PC's port needs it open whatever the panel's flags say.
+    const bool supplyOnPort = plasma_control == PlasmaControlSerial && plasma_host_to_ht;
+    if (panel.panel_enabled || panel.panel_debug || supplyOnPort) {
         zelpanelClose();
-        QString name = panel.port_name;
-        const int description = name.indexOf(QLatin1Char('('));
-        if (description >= 0)
-            name.truncate(description);
-        name = name.simplified();
-        for (const QString &location : panel.port->availablePorts()) {
-            if (location != name)
-                continue;
-            if (panel.port->isOpen())
-                zelpanelClose();
+        const QString name = zelpanelLocation();
+        // A device the system does not list (a link of its own name, a pseudo-terminal)
+        // opens all the same.
+        if (panel.port->present(name)) {
             const bool ok = panel.port->open(name, panel.baudrate);
+            if (ok)
+                panel.supply_port_reported = false;
             zelpanelMessage(QStringLiteral("Re-Open: <%1>%2")
                                 .arg(name, ok ? QStringLiteral("OK") : panel.port->errorString()),
                             QStringLiteral("ZELPANEL:::"));
@@ -414,6 +422,20 @@ void ZelCNC::send2Message(quint16 type, const QString &text)
     if (plasma_host_to_ht) {
         if (!panel.port || !panel.port->isOpen()) {
             zelpanelReOpen();
+            if (!panel.supply_port_reported && !(panel.port && panel.port->isOpen())) {
+                // Once until the port opens: the frames go nowhere, and the link repeats.
+                panel.supply_port_reported = true;
+                const QString name = zelpanelLocation();
+                QString reason = tr("no serial port is set");
+                if (!name.isEmpty())
+                    reason = panel.port && panel.port->present(name)
+                                 ? panel.port->errorString()
+                                 : tr("no such device");
+                kmessage(tr("The power supply's serial port \"%1\" is not open (%2): nothing "
+                            "reaches the power supply.")
+                             .arg(name, reason),
+                         1);
+            }
             return;
         }
         panel.port->write(text.toLatin1());

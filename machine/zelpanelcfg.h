@@ -8,6 +8,8 @@
 #include <memory>
 #include <set>
 
+class KXmlItem;
+
 // ZelPanelCfg: the serial key panel's settings from "cnc-zelpanel-serial" (written by the
 // key-panel page), its port and what the link keeps between ticks. Held by value in ZelCNC;
 // GUI thread.
@@ -20,16 +22,23 @@ struct ZelPanelCfg {
     // The wheel axis of no axis position.
     static constexpr int NoWheelAxis = 255;
 
+    // The settings of `item` ("cnc-zelpanel-serial"): "enabled" and "debug" ("yes" sets
+    // them), "baudrate" (DefaultBaudrate when it is no decimal number) and "port".
+    void readSettings(const KXmlItem &item);
+
+    static constexpr int DefaultBaudrate = 115200;
     bool panel_enabled = false;
     // The port is opened also when only this is set.
     bool panel_debug = false;
-    int baudrate = 115200;
+    int baudrate = DefaultBaudrate;
     // As the port list shows it: a description in parentheses may follow the location.
     QString port_name;
     // The port layer; the core object makes the system's port at construction.
     std::unique_ptr<ZelSerialPort> port;
     // Open and close reports, decoded events and CRC errors, the last MessageLimit lines.
     QStringList messages;
+    // The power-supply link found the port closed and said so; cleared when the port opens.
+    bool supply_port_reported = false;
     // Characters received and not yet decoded, at most RxTextLimit.
     QString rx_text;
     // From the last switch frame: the hand wheel's axis (0..5, NoWheelAxis) and the step

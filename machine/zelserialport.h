@@ -19,6 +19,11 @@ public:
 
     // The system locations of the serial ports available now ("/dev/ttyUSB0", "COM3").
     virtual QStringList availablePorts() const = 0;
+    // Whether a port can be tried at `location`: by default when the system lists it.
+    virtual bool present(const QString &location) const
+    {
+        return availablePorts().contains(location);
+    }
     // What the system says the port at `location` is ("USB-Serial Controller"); empty when it
     // says nothing.
     virtual QString description(const QString &location) const

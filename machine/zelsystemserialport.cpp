@@ -1,7 +1,12 @@
 // The system's serial port behind the core object's port layer.
 #include <machine/zelsystemserialport.h>
 
+#include <QFile>
 #include <QSerialPortInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 ZelSystemSerialPort::ZelSystemSerialPort(QObject *parent) : ZelSerialPort(parent)
 {
@@ -19,6 +24,22 @@ QStringList ZelSystemSerialPort::availablePorts() const
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         locations << info.systemLocation();
     return locations;
+}
+
+bool ZelSystemSerialPort::present(const QString &location) const
+{
+    if (location.isEmpty())
+        return false;
+    if (availablePorts().contains(location))
+        return true;
+#ifdef Q_OS_UNIX
+    // stat follows a link to the device it names.
+    struct stat info;
+    const QByteArray path = QFile::encodeName(location);
+    return ::stat(path.constData(), &info) == 0 && S_ISCHR(info.st_mode);
+#else
+    return false;
+#endif
 }
 
 QString ZelSystemSerialPort::description(const QString &location) const

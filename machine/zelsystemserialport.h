@@ -15,6 +15,9 @@ public:
     explicit ZelSystemSerialPort(QObject *parent = nullptr);
 
     QStringList availablePorts() const override;
+    // Listed by the system, or a character device of that name: a USB adapter under a name of
+    // its own (a udev link) or a pseudo-terminal is not always listed.
+    bool present(const QString &location) const override;
     QString description(const QString &location) const override;
     bool open(const QString &location, int baudrate) override;
     void close() override;

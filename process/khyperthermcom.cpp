@@ -251,6 +251,13 @@ void KHyperthermCom::transmit(const QString &text)
         m_core->send2Message(MessageCode, text);
 }
 
+void KHyperthermCom::transmitAwaitingReply(const QString &text)
+{
+    if (m_ticksWithoutReply < 0)
+        m_ticksWithoutReply = 0;
+    transmit(text);
+}
+
 QStringList KHyperthermCom::queuedTexts() const
 {
     QStringList texts;
@@ -278,6 +285,14 @@ void KHyperthermCom::appendLog(const QString &line)
     }
 }
 
+void KHyperthermCom::appendErrorCode(int code)
+{
+    // A supply that reports a changing code on every poll would grow the list for ever.
+    m_errorCodes.append(code);
+    if (m_errorCodes.size() > ErrorCodeLimit)
+        m_errorCodes.removeFirst();
+}
+
 bool KHyperthermCom::takeReplyLine(QString &line)
 {
     if (m_replyLog.isEmpty())
@@ -290,6 +305,8 @@ bool KHyperthermCom::takeReplyLine(QString &line)
 
 void KHyperthermCom::hprCheck()
 {
+    if (m_ticksWithoutReply >= 0)
+        ++m_ticksWithoutReply;
     if (m_waitingReply == 1) {
         if (!m_resendIfNoReply) {
             m_waitingReply = 0;
@@ -307,7 +324,7 @@ void KHyperthermCom::hprCheck()
         }
         if (m_lastSent) {
             appendLog(QStringLiteral("repeat to HT:\t") + m_lastSent->text);
-            transmit(m_lastSent->text);
+            transmitAwaitingReply(m_lastSent->text);
         }
         m_ticksLeft = TicksPerSend;
         return;
@@ -318,7 +335,7 @@ void KHyperthermCom::hprCheck()
     m_sendsLeft = Sends;
     m_lastSent = std::move(m_queue.front());
     m_queue.pop_front();
-    transmit(m_lastSent->text);
+    transmitAwaitingReply(m_lastSent->text);
     if (m_queue.size() > size_t(QueueWarning))
         qDebug().noquote() << "TO HPR:" << m_lastSent->text << "of:" << m_queue.size();
     if (m_resendIfNoReply)
@@ -408,6 +425,7 @@ void KHyperthermCom::parseMessage()
         return;
     }
     m_waitingReply = 0;
+    m_ticksWithoutReply = -1;
     storeReply(code, text.mid(3));
 }
 
@@ -447,7 +465,7 @@ void KHyperthermCom::storeReply(int code, const QString &data)
             if (m_core)
                 m_core->setVariable(GVarErrorCode, number);
             if (m_errorCodes.isEmpty() || m_errorCodes.last() != number)
-                m_errorCodes.append(number);
+                appendErrorCode(number);
         }
         break;
     case Remote:
@@ -511,7 +529,7 @@ void KHyperthermCom::storeReply(int code, const QString &data)
         for (const QString &part : data.split(QLatin1Char(' '))) {
             int value = 0;
             if (readDecimalInt(part, value))
-                m_errorCodes.append(value);
+                appendErrorCode(value);
         }
         break;
     default:

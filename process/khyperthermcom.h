@@ -63,6 +63,8 @@ public:
     static constexpr int FrameLimit = 256;
     // The reply log keeps its newest lines.
     static constexpr int ReplyLogLimit = 1000;
+    // The error-code list keeps its newest codes, as many as the reply log its lines.
+    static constexpr int ErrorCodeLimit = ReplyLogLimit;
     // The message code of the power-supply frames on the transport.
     static constexpr int MessageCode = 1024;
     // The process current.
@@ -108,6 +110,11 @@ public:
     // Takes the oldest line of the reply log into `line`; false when it is empty.
     bool takeReplyLine(QString &line);
     int crcErrorCount() const { return m_crcErrorCount; }
+    // Ticks since the oldest frame sent and not answered by a reply, -1 while none waits.
+    int ticksWithoutReply() const { return m_ticksWithoutReply; }
+    // The supply has not replied for more than the repeat time (TicksPerSend ticks) to a frame
+    // sent: stalled, unplugged or off. The pages grey its values.
+    bool noReply() const { return m_ticksWithoutReply > TicksPerSend; }
     int statusCode() const { return m_statusCode; }
     const QList<int> &errorCodes() const { return m_errorCodes; }
     // The data of the last reply of each kind, upper case.
@@ -160,10 +167,13 @@ private:
     void queueCommand(int code, const QString &text);
     void queueFramed(int code, const QString &commandText);
     void transmit(const QString &text);
+    // A frame sent on a tick: from now on the ticks without a reply count.
+    void transmitAwaitingReply(const QString &text);
     void flushQueue();
     // A step of the start-up handshake: from state `from` to `to`, the queue flushed.
     void moveLinkState(int from, int to);
     void appendLog(const QString &line);
+    void appendErrorCode(int code);
     void scanCharacter(QChar c);
     void parseMessage();
     void storeReply(int code, const QString &data);
@@ -183,6 +193,7 @@ private:
     bool m_skipToFrame = false;
     // The reply log dropped its oldest line since it was last below its limit.
     bool m_logDropping = false;
+    int m_ticksWithoutReply = -1;
     int m_crcErrorCount = 0;
     int m_statusCode = -1;
     QList<int> m_errorCodes;

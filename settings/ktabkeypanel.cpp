@@ -27,7 +27,7 @@
 static const char SettingsItem[] = "cnc-zelpanel-serial";
 static const char RecordType[] = "serialkey";
 static const char Fake[] = "fake";
-static const int DefaultBaudrate = 115200;
+static const int DefaultBaudrate = ZelPanelCfg::DefaultBaudrate;
 static const int CodeNone = -1;
 static const int CodeMax = 10000;
 static const int LabelWidth = 350;
@@ -452,17 +452,10 @@ void KTabKeyPanel::init()
 
         if (KXmlItem *settings = core.getItem(QLatin1String(SettingsItem))) {
             ZelPanelCfg &panel = core.zelpanel_cfg;
-            panel.panel_enabled =
-                settings->attribute(QStringLiteral("enabled")) == QLatin1String("yes");
-            panel.panel_debug =
-                settings->attribute(QStringLiteral("debug")) == QLatin1String("yes");
+            panel.readSettings(*settings);
             enabledBox->setChecked(panel.panel_enabled);
             debugBox->setChecked(panel.panel_debug);
-            bool ok = false;
-            const int rate = settings->attribute(QStringLiteral("baudrate")).toInt(&ok, 10);
-            panel.baudrate = ok ? rate : DefaultBaudrate;
             selectText(speedBox, QString::number(panel.baudrate));
-            panel.port_name = settings->attribute(QStringLiteral("port"));
             selectText(portBox, panel.port_name);
             exportPath->setText(settings->attribute(QStringLiteral("export")));
         }

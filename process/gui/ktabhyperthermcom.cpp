@@ -74,6 +74,13 @@ void KTabHyperthermCom::build()
     grid->addWidget(cutflowStopButton, 9, 1);
     grid->addWidget(customButton, 10, 0);
     grid->addWidget(customText, 10, 1);
+    checksumErrors = new SLabel(p);
+    checksumErrors->setFixedWidth(ValueWidth);
+    // The link's state below the reply log.
+    grid->addWidget(caption(tr("Checksum Errors"), p), 13, 0);
+    grid->addWidget(checksumErrors, 13, 1);
+    linkState = caption(QString(), p);
+    grid->addWidget(linkState, 14, 0, 1, 2);
 
     grid->addWidget(caption(tr("Hypertherm Reply Log"), p), 0, 2);
     replyLog = new QTextBrowser(p);
@@ -179,5 +186,9 @@ void KTabHyperthermCom::timerEvent(QTimerEvent *event)
 
 void KTabHyperthermCom::refresh()
 {
-    takeSupplyReplyLog(supplyLink(), replyLog);
+    KHyperthermCom *link = supplyLink();
+    takeSupplyReplyLog(link, replyLog);
+    if (built)
+        showSupplyLinkState(link, linkState, checksumErrors,
+                            {idValue, versionValue, currentValue});
 }

@@ -31,7 +31,8 @@ public:
 
     // The refresh timer's id, 0 while the page is hidden.
     int refreshTimer() const { return m_timer; }
-    // One refresh: the link's reply log lines, oldest first, move to the reply log view.
+    // One refresh: the link's reply log lines, oldest first, move to the reply log view, and
+    // the link's state is shown.
     void refresh();
 
     // The controls, made on the first show.
@@ -51,6 +52,9 @@ public:
     QPushButton *customButton = nullptr;
     QLineEdit *customText = nullptr;
     QTextBrowser *replyLog = nullptr;
+    // The link's state: "No reply from the power supply" or empty, and the checksum errors.
+    SLabel *linkState = nullptr;
+    SLabel *checksumErrors = nullptr;
 
 public slots:
     // The link repeats unanswered commands for any state but unchecked (0).

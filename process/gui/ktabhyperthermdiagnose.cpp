@@ -157,6 +157,16 @@ void KTabHyperthermDiagnose::build()
     grid->addWidget(cutflowOffButton, 3, 1);
     grid->addWidget(preflowOnButton, 4, 0);
     grid->addWidget(preflowOffButton, 4, 1);
+    // The link's state beside the test buttons, under the gas pressures.
+    auto *stateBox = new QGridLayout;
+    stateBox->addWidget(new SLabel(tr("Checksum Errors"), page), 0, 0);
+    checksumErrors = new SLabel(page);
+    checksumErrors->setFixedWidth(100);
+    checksumErrors->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    stateBox->addWidget(checksumErrors, 0, 1);
+    linkState = new SLabel(page);
+    stateBox->addWidget(linkState, 1, 0, 1, 2);
+    grid->addLayout(stateBox, 3, 2, 2, 1, Qt::AlignLeft | Qt::AlignTop);
     grid->addWidget(new SLabel(tr("Hypertherm Reply Log"), page), 5, 0, 1, 2);
     replyLog = new QTextBrowser(page);
     replyLog->setFixedHeight(300);
@@ -248,6 +258,9 @@ void KTabHyperthermDiagnose::refresh()
     queuePolls(link);
     takeSupplyReplyLog(link, replyLog);
     showReplies(link);
+    showSupplyLinkState(link, linkState, checksumErrors,
+                        {statusFrame, temperaturesFrame, gasTypesFrame, revisionsFrame,
+                         pressuresFrame, statisticsFrame});
 }
 
 void KTabHyperthermDiagnose::queuePolls(KHyperthermCom *link)

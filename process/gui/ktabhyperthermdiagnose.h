@@ -37,7 +37,8 @@ public:
     static QString replayFile();
 
     int refreshTimer() const { return m_timer; }
-    // One poll: queues the requests, takes the reply log and decodes the stored replies.
+    // One poll: queues the requests, takes the reply log, decodes the stored replies and shows
+    // the link's state (the values greyed while the supply does not reply).
     void refresh();
     // Hands every line of the replay file to the link as received text.
     void test000();
@@ -93,6 +94,9 @@ public:
     QPushButton *preflowOnButton = nullptr;
     QPushButton *preflowOffButton = nullptr;
     QTextBrowser *replyLog = nullptr;
+    // The link's state: "No reply from the power supply" or empty, and the checksum errors.
+    SLabel *linkState = nullptr;
+    SLabel *checksumErrors = nullptr;
 
 public slots:
     void testCutflowGasesOn();

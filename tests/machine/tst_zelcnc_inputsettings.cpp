@@ -79,6 +79,7 @@ private slots:
     void pendantKeyParsed();
     void jogHotkeys();
     void hardKeys();
+    void keyPanelPort();
 };
 
 void TstZelCNCInputSettings::singleInputWheel()
@@ -460,9 +461,27 @@ void TstZelCNCInputSettings::hardKeys()
     bad.loadItems("<value name=\"cnc-hardkey-cfg\" first_press_filter=\"f\">0</value>");
     bad.tabhardkey_init();
     QCOMPARE(bad.hardkey_first_press_filter, 0);
-    // The key panel reader leaves everything to its page.
-    bad.tabkeypanel_init();
-    QCOMPARE(bad.hardkey_first_press_filter, 0);
+}
+
+void TstZelCNCInputSettings::keyPanelPort()
+{
+    // The PC's serial port is read at the load; a speed that is no number is the default.
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-zelpanel-serial\" enabled=\"yes\" debug=\"no\" "
+                  "baudrate=\"fast\" port=\"/dev/ttyACM7 (Adapter)\">0</value>");
+    cnc.tabkeypanel_init();
+    QVERIFY(cnc.zelpanel_cfg.panel_enabled);
+    QVERIFY(!cnc.zelpanel_cfg.panel_debug);
+    QCOMPARE(cnc.zelpanel_cfg.baudrate, 115200);
+    QCOMPARE(cnc.zelpanel_cfg.port_name, QStringLiteral("/dev/ttyACM7 (Adapter)"));
+    ReaderCore debug;
+    debug.loadItems("<value name=\"cnc-zelpanel-serial\" debug=\"yes\" baudrate=\"9600\" "
+                    "port=\"/dev/ttyUSB1\">0</value>");
+    debug.tabkeypanel_init();
+    QVERIFY(!debug.zelpanel_cfg.panel_enabled);
+    QVERIFY(debug.zelpanel_cfg.panel_debug);
+    QCOMPARE(debug.zelpanel_cfg.baudrate, 9600);
+    QCOMPARE(debug.zelpanel_cfg.port_name, QStringLiteral("/dev/ttyUSB1"));
 }
 
 ZEL_TEST(TstZelCNCInputSettings)

@@ -42,6 +42,7 @@ private slots:
     void handshakeStates();
     void currentSetError();
     void replyLogKeepsTheNewest();
+    void noReplyAfterTheRepeatTime();
 };
 
 void TstKHyperthermCom::startQueuesRemoteThenHello()
@@ -350,6 +351,14 @@ void TstKHyperthermCom::errorCodes()
     // 134 replaces the list with the parts that are numbers.
     receive(link, supplyFrame("134 9 x 4").toLatin1());
     QCOMPARE(link.errorCodes(), (QList<int>{9, 4}));
+
+    // A supply reporting a changing code on every poll: the newest 1,000 codes are kept.
+    for (int i = 1; i <= 1500; ++i)
+        receive(link, supplyFrame(QStringLiteral("003%1").arg(i)).toLatin1());
+    QCOMPARE(link.errorCodes().size(), 1000);
+    QCOMPARE(link.errorCodes().first(), 501);
+    QCOMPARE(link.errorCodes().last(), 1500);
+    QCOMPARE(core.getFVariable(7468), 1500.0);
 }
 
 void TstKHyperthermCom::wrongChecksumStillStores()
@@ -466,6 +475,51 @@ void TstKHyperthermCom::replyLogKeepsTheNewest()
     receive(link, supplyFrame("125").toLatin1());
     QCOMPARE(link.replyLog().size(), 1000);
     QCOMPARE(log.count("reply log full"), 2);
+}
+
+void TstKHyperthermCom::noReplyAfterTheRepeatTime()
+{
+    SinkCore core;
+    KHyperthermCom link(&core);
+    // Nothing sent: nothing awaited, however long.
+    link.setResendIfNoReply(true);
+    QVERIFY(!link.noReply());
+    link.setResendIfNoReply(false);
+    // Remote at tick 1, hello at tick 2: counted from remote, the oldest unanswered frame.
+    link.hprCheck();
+    QCOMPARE(link.ticksWithoutReply(), 0);
+    for (int tick = 2; tick <= 6; ++tick) {
+        link.hprCheck();
+        QVERIFY2(!link.noReply(), qPrintable(QString::number(tick)));
+    }
+    QCOMPARE(core.sent, (QStringList{">00494<", ">00090<"}));
+    // Five ticks after the send (640 ms) the repeat time is over.
+    link.hprCheck();
+    QVERIFY(link.noReply());
+    // A frame without a command number is no reply (its checksum is wrong too); one with a
+    // wrong checksum is.
+    receive(link, ">xyz00<");
+    QVERIFY(link.noReply());
+    receive(link, ">00000<");
+    QVERIFY(!link.noReply());
+    QCOMPARE(link.ticksWithoutReply(), -1);
+    QCOMPARE(link.crcErrorCount(), 2);
+    // Ticks with nothing sent keep it healthy.
+    for (int tick = 0; tick < 10; ++tick)
+        link.hprCheck();
+    QVERIFY(!link.noReply());
+
+    // With the repeat on, the count goes on over the repeats of an unanswered frame.
+    link.setResendIfNoReply(true);
+    link.getStatusCode();
+    for (int tick = 0; tick < 6; ++tick)
+        link.hprCheck();
+    QCOMPARE(core.sent.count(">00292<"), 2);
+    QVERIFY(!link.noReply());
+    link.hprCheck();
+    QVERIFY(link.noReply());
+    receive(link, supplyFrame("0027").toLatin1());
+    QVERIFY(!link.noReply());
 }
 
 ZEL_TEST(TstKHyperthermCom)

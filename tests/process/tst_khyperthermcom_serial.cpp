@@ -5,6 +5,7 @@
 // (supplyFrame).
 #include "supplyrig.h"
 #include "tests/machine/quietcutcharts.h"
+#include <support/messagecollector.h>
 
 #include <core/kxmlitem.h>
 #include <machine/zelhelperfactories.h>
@@ -12,6 +13,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
 #include <functional>
@@ -40,26 +42,14 @@ public:
     }
     ~LinkCore() override { stopCoreThreads(*this); }
     KHyperthermCom *link() { return static_cast<KHyperthermCom *>(this->hyperthermCom()); }
+    // The settings readers of a profile load.
+    using Core::runSettingsReaders;
     void checkSoftPLC() override
     {
         ++ticks;
         Core::checkSoftPLC();
     }
     int ticks = 0;
-};
-
-// The system's serial port whose list also holds the pseudo-terminal's slave.
-class ListedPort : public ZelSystemSerialPort
-{
-public:
-    explicit ListedPort(const QString &extra) : m_extra(extra) {}
-    QStringList availablePorts() const override
-    {
-        return ZelSystemSerialPort::availablePorts() << m_extra;
-    }
-
-private:
-    QString m_extra;
 };
 
 // The power supply on the master side of a pseudo-terminal: it keeps what it reads and runs
@@ -129,11 +119,45 @@ void plasmaSettings(ZelCNC &cnc, int control, bool host)
     cnc.tabplasma_init();
 }
 
-// The core object on the supply's pseudo-terminal, its port opened.
+// The profile of a machine with the power supply on the PC's serial port `location`, as an
+// integrator writes it (the key panel itself not enabled), read as a load reads it.
+void loadSupplyOnThePort(Core &cnc, const QString &location)
+{
+    KXmlItem *port = cnc.addItem(QStringLiteral("cnc-zelpanel-serial"), QString());
+    port->setAttribute(QStringLiteral("enabled"), QStringLiteral("no"));
+    port->setAttribute(QStringLiteral("port"), location);
+    port->setAttribute(QStringLiteral("baudrate"), QStringLiteral("115200"));
+    KXmlItem *plasma = cnc.addItem(QStringLiteral("cnc-plasma-cutting-cfg"), QString());
+    plasma->setAttribute(QStringLiteral("control"), QStringLiteral("3"));
+    plasma->setAttribute(QStringLiteral("host-to-ht"), QStringLiteral("yes"));
+    cnc.runSettingsReaders();
+}
+
+// The supply's script: remote and hello, each once, answered together.
+void answerTheHandshake(PtySupply &s)
+{
+    if (s.count(">00494<") == 1 && s.count(">00090<") == 1 && !s.property("answered").toBool()) {
+        s.setProperty("answered", true);
+        s.write(supplyFrame("004") + supplyFrame("000"));
+    }
+}
+
+// The level-1 messages collected.
+QStringList errors(const MessageCollector &collector)
+{
+    QStringList texts;
+    for (const MessageCollector::Message &m : collector.messages())
+        if (m.level == 1)
+            texts << m.text;
+    return texts;
+}
+
+// The core object on the supply's pseudo-terminal, its port opened. The system does not list
+// a pseudo-terminal among its serial ports: the device opens by its name.
 std::unique_ptr<Core> coreOnThePty(PtySupply &supply)
 {
     std::unique_ptr<Core> cnc = Core::make();
-    cnc->setZelpanelPort(std::make_unique<ListedPort>(supply.slavePath));
+    cnc->setZelpanelPort(std::make_unique<ZelSystemSerialPort>());
     cnc->zelpanel_cfg.panel_enabled = true;
     cnc->zelpanel_cfg.port_name = supply.slavePath;
     cnc->zelpanel_cfg.baudrate = 115200;
@@ -157,6 +181,8 @@ private slots:
     void remoteAnsweredAtOnceFlushesHello();
     void replySplitOverTwoWrites();
     void silentSupplyGetsEightSends();
+    void profileConnectsTheSupply();
+    void closedPortSaysSoOnce();
 };
 
 void TstKHyperthermComSerial::otherControlKeepsTheQueue()
@@ -224,12 +250,7 @@ void TstKHyperthermComSerial::handshakeOnThePort()
 {
     PtySupply supply;
     QVERIFY(supply.isValid());
-    supply.script = [](PtySupply &s) {
-        if (s.count(">00494<") == 1 && s.count(">00090<") == 1 && !s.property("answered").toBool()) {
-            s.setProperty("answered", true);
-            s.write(supplyFrame("004") + supplyFrame("000"));
-        }
-    };
+    supply.script = answerTheHandshake;
     std::unique_ptr<Core> cnc = coreOnThePty(supply);
     QVERIFY(cnc->zelpanel_cfg.port->isOpen());
     KHyperthermCom *link = cnc->link();
@@ -290,6 +311,52 @@ void TstKHyperthermComSerial::silentSupplyGetsEightSends()
     QTRY_COMPARE_WITH_TIMEOUT(supply.count(">00090<"), 1, 2000);
     QCOMPARE(supply.count(">00494<"), 8);
     QCOMPARE(cnc->link()->replyLog().count(QStringLiteral("repeat to HT:\t>00494<")), 7);
+}
+
+void TstKHyperthermComSerial::profileConnectsTheSupply()
+{
+    PtySupply supply;
+    QVERIFY(supply.isValid());
+    supply.script = answerTheHandshake;
+    MessageCollector messages;
+    // The core object's own port layer, the system's.
+    std::unique_ptr<Core> cnc = Core::make();
+    loadSupplyOnThePort(*cnc, supply.slavePath);
+    QVERIFY(cnc->zelpanel_cfg.port->isOpen());
+    QCOMPARE(cnc->zelpanel_cfg.baudrate, 115200);
+    QTRY_COMPARE(cnc->link()->linkState(), 3);
+    QCOMPARE(supply.received, QByteArray(">00494<>00090<"));
+    QVERIFY(errors(messages).isEmpty());
+}
+
+void TstKHyperthermComSerial::closedPortSaysSoOnce()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    MessageCollector messages;
+    std::unique_ptr<Core> cnc = Core::make();
+    KHyperthermCom *link = cnc->link();
+    // No device there: the frames have nowhere to go, and the operator hears of it once.
+    const QString location = file.fileName() + QStringLiteral("/tty");
+    loadSupplyOnThePort(*cnc, location);
+    QVERIFY(!cnc->zelpanel_cfg.port->isOpen());
+    QTRY_COMPARE(errors(messages).size(), 1);
+    QVERIFY(errors(messages).first().contains(location));
+    QVERIFY(errors(messages).first().contains(QStringLiteral("no such device")));
+    link->getStatusCode();
+    link->getErrorCode();
+    QTRY_COMPARE(link->queuedCount(), 0);
+    const int ticks = cnc->ticks;
+    QTRY_VERIFY(cnc->ticks >= ticks + 2);
+    QCOMPARE(errors(messages).size(), 1);
+
+    // A regular file is no serial device either: not tried.
+    cnc->zelpanel_cfg.port_name = file.fileName();
+    cnc->zelpanelReOpen();
+    QVERIFY(!cnc->zelpanel_cfg.port->isOpen());
 }
 
 ZEL_TEST(TstKHyperthermComSerial)

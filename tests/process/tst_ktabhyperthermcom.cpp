@@ -38,6 +38,7 @@ private slots:
     void custom();
     void resendSwitch();
     void repliesWhileHiddenAppearOnTheNextShow();
+    void linkStateShown();
 };
 
 void TstKTabHyperthermCom::showBuildsOnceAndQueuesTheHandshake_data()
@@ -246,6 +247,29 @@ void TstKTabHyperthermCom::repliesWhileHiddenAppearOnTheNextShow()
     QTRY_COMPARE(page.replyLog->toPlainText(), expected + "\n>0020C2<");
     page.refresh();
     QCOMPARE(page.replyLog->toPlainText(), expected + "\n>0020C2<");
+}
+
+void TstKTabHyperthermCom::linkStateShown()
+{
+    SupplyPagesRig rig;
+    KTabHyperthermCom page;
+    page.show();
+    page.refresh();
+    QCOMPARE(page.linkState->text(), QString());
+    QCOMPARE(page.checksumErrors->text(), QString("0"));
+    QCOMPARE(page.grid->itemAtPosition(13, 1)->widget(), page.checksumErrors);
+    // Remote goes out and nothing answers for seven ticks.
+    for (int tick = 0; tick < 7; ++tick)
+        rig.link().hprCheck();
+    page.refresh();
+    QCOMPARE(page.linkState->text(), QString("No reply from the power supply"));
+    for (QLabel *value : {page.idValue, page.versionValue, page.currentValue})
+        QVERIFY(!value->isEnabled());
+    receive(rig.link(), ">0031200<");
+    page.refresh();
+    QCOMPARE(page.linkState->text(), QString());
+    QCOMPARE(page.checksumErrors->text(), QString("1"));
+    QVERIFY(page.idValue->isEnabled());
 }
 
 ZEL_TEST(TstKTabHyperthermCom)

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -88,6 +89,8 @@ private slots:
     void spaceReplaysTheRecordedOutput();
     void replayFolderWithoutTheSetting();
     void hiddenPagePassesKeysOn();
+    void silentOrGarbledSupplyShows();
+    void replyViewFollowsNewLines();
 };
 
 void TstKTabHyperthermDiagnose::showQueuesItsRequests()
@@ -473,6 +476,73 @@ void TstKTabHyperthermDiagnose::hiddenPagePassesKeysOn()
     LogCapture log;
     QVERIFY(!pressKey(page, Qt::Key_Space, " "));
     QVERIFY(!log.contains("SPACE"));
+}
+
+void TstKTabHyperthermDiagnose::silentOrGarbledSupplyShows()
+{
+    SupplyPagesRig rig;
+    KTabHyperthermDiagnose page;
+    page.show();
+    rig.reply("0027");
+    page.refresh();
+    QCOMPARE(page.stateCode->text(), QString("Steady State"));
+    QCOMPARE(page.linkState->text(), QString());
+    QCOMPARE(page.checksumErrors->text(), QString("0"));
+    const QList<KFrame *> frames{page.statusFrame,    page.temperaturesFrame, page.gasTypesFrame,
+                                 page.revisionsFrame, page.pressuresFrame,    page.statisticsFrame};
+    for (KFrame *frame : frames)
+        QVERIFY(frame->isEnabled());
+
+    // The supply stalls: the ticks send the polls, nothing comes back. Six ticks after the
+    // first unanswered frame, more than the repeat time, the values are greyed.
+    for (int tick = 0; tick < 6; ++tick)
+        rig.link().hprCheck();
+    page.refresh();
+    QCOMPARE(page.linkState->text(), QString());
+    rig.link().hprCheck();
+    page.refresh();
+    QCOMPARE(page.linkState->text(), QString("No reply from the power supply"));
+    QVERIFY(page.linkState->isEnabled());
+    for (KFrame *frame : frames)
+        QVERIFY(!frame->isEnabled());
+    QVERIFY(!page.stateCode->isEnabled());
+    // The last values stay, greyed.
+    QCOMPARE(page.stateCode->text(), QString("Steady State"));
+
+    // A garbled supply: 28 replies with a wrong checksum are counted; they are replies.
+    for (int i = 0; i < 28; ++i)
+        receive(rig.link(), ">0031200<");
+    page.refresh();
+    QCOMPARE(page.checksumErrors->text(), QString("28"));
+    QCOMPARE(page.linkState->text(), QString());
+    for (KFrame *frame : frames)
+        QVERIFY(frame->isEnabled());
+}
+
+void TstKTabHyperthermDiagnose::replyViewFollowsNewLines()
+{
+    SupplyPagesRig rig;
+    KTabHyperthermDiagnose page;
+    page.show();
+    // The page's widgets are shown once the layout has placed them.
+    QTRY_VERIFY(page.replyLog->isVisible());
+    QScrollBar *bar = page.replyLog->verticalScrollBar();
+    for (int i = 0; i < 100; ++i)
+        rig.reply(QStringLiteral("125%1").arg(i));
+    page.refresh();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    const int before = bar->maximum();
+    rig.reply("0027");
+    page.refresh();
+    QVERIFY(bar->maximum() > before);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(page.replyLog->toPlainText().endsWith(">0027C9<"));
+    // Scrolled back to read: the view stays where the operator put it.
+    bar->setValue(0);
+    rig.reply("0020");
+    page.refresh();
+    QCOMPARE(bar->value(), 0);
 }
 
 ZEL_TEST(TstKTabHyperthermDiagnose)

@@ -19,7 +19,24 @@ class TstKTabHyperthermDiagnoseScreenshot : public QObject
 
 private slots:
     void pageAfterReplies();
+    void silentSupplyGreysTheValues();
 };
+
+namespace
+{
+
+// The darkest grey level among the pixels of `w` on `shot` (255 for a blank region).
+int darkest(const QImage &shot, QWidget &page, QWidget *w)
+{
+    const QRect r(w->mapTo(&page, QPoint(0, 0)), w->size());
+    int level = 255;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            level = qMin(level, qGray(shot.pixel(x, y)));
+    return level;
+}
+
+} // namespace
 
 void TstKTabHyperthermDiagnoseScreenshot::pageAfterReplies()
 {
@@ -83,6 +100,31 @@ void TstKTabHyperthermDiagnoseScreenshot::pageAfterReplies()
         QCOMPARE(value.first->width(), 100);
     }
     QVERIFY(page.replyLog->toPlainText().startsWith(">0027C9<\n"));
+}
+
+void TstKTabHyperthermDiagnoseScreenshot::silentSupplyGreysTheValues()
+{
+    SupplyPagesRig rig;
+    KTabHyperthermDiagnose page;
+    page.resize(1280, 1000);
+    WindowShot shown(page);
+    QVERIFY(shown.show());
+    rig.reply("100LVO230 CAT45");
+    page.refresh();
+    QTRY_VERIFY(darkest(shown.take(), page, page.lineVoltage) < 100);
+    const int live = darkest(shown.shot, page, page.lineVoltage);
+    const int blankState = darkest(shown.shot, page, page.linkState);
+
+    // The supply goes silent: seven ticks after the first unanswered frame.
+    for (int tick = 0; tick < 7; ++tick)
+        rig.link().hprCheck();
+    page.refresh();
+    QCOMPARE(page.linkState->text(), QString("No reply from the power supply"));
+    QCOMPARE(page.lineVoltage->text(), QString("230"));
+    // The value is drawn lighter, the state's text appears where there was none.
+    QTRY_VERIFY(darkest(shown.take(), page, page.lineVoltage) > live + 40 &&
+                darkest(shown.shot, page, page.linkState) < blankState - 60);
+    QVERIFY(page.linkState->isVisible());
 }
 
 ZEL_TEST(TstKTabHyperthermDiagnoseScreenshot)
