@@ -2149,6 +2149,10 @@ private:
     // A working-area axis among X, Y and Z stands more than 0.5 beyond a checked side; with
     // `directions`, only a side that axis moves towards counts.
     bool outsideWorkingArea(const int *directions);
+    // A step of `move` machine units of axis n as far as the working area lets it go: a step
+    // that would cross a checked side of X, Y or Z ends on it (the tool's limits, as the board
+    // gets them); one from beyond a side moves no further out.
+    double stepWithinWorkingArea(int n, double move);
     // The mirror copy of `source` into `target`; false when any step fails.
     bool copyToMirror(const QString &source, const QString &target);
     QTimer m_limitsControlTimer;

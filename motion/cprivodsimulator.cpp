@@ -313,10 +313,12 @@ void CPrivodSimulator::dispatchFrame(const CPrivodCmd &frame, int payloadLength)
         break;
     case CmdAxisShift: {
         const int axis = payload[9];
-        if (axis < Axes)
+        if (axis < Axes) {
             model->ShiftAxis(axis, qint64(int32At(payload + 10)) * (qint64(1) << 24));
-        else
+            CheckStepSoftLimits();
+        } else {
             qWarning() << "PrivodSimulator: axis shift of no axis" << axis;
+        }
         FillCoord();
         break;
     }
@@ -528,6 +530,8 @@ void CPrivodSimulator::SetManualMoving(const unsigned char *payload)
         manualAccel[n] = quint32(int32At(p + 4));
         p += 8;
     }
+    // The refresh of a jog held against a limit does not start it again.
+    holdAtSoftLimits();
     checkManualMoving();
 }
 

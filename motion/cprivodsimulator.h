@@ -136,6 +136,11 @@ public:
     // An axis of a running program beyond its soft limit is put back on the limit and the
     // program ends with the board's soft-limit stop message. True when it stopped.
     bool CheckSoftLimits();
+    // The same for a jog: an axis beyond its limit is put back on it, every jogging axis stops
+    // and the soft-limit stop message is sent. True when it stopped.
+    bool CheckManualSoftLimits();
+    // A step move (command 40) that passed a limit ends on it, with the same message.
+    void CheckStepSoftLimits();
     bool paused() const { return holding; }
     double feedOverride() const { return feedPercent; }
 
@@ -207,4 +212,10 @@ private:
     // The status record of inputs and outputs with one board message (code, no parameters).
     void queueBoardMessage(quint16 code);
     void queueWorkOffsets();
+    // The machine position of an axis in steps, from the reported positions.
+    qint64 machineSteps(int axis, const unsigned *positions) const;
+    // Puts every axis beyond a limit back on it; true when one was.
+    bool putBackOnSoftLimits();
+    // A jog speed that points out of the limit an axis stands on becomes 0.
+    void holdAtSoftLimits();
 };

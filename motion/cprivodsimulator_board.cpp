@@ -267,17 +267,22 @@ void CPrivodSimulator::TakeTech(int code)
     queueWorkOffsets();
 }
 
-bool CPrivodSimulator::CheckSoftLimits()
+qint64 CPrivodSimulator::machineSteps(int axis, const unsigned *positions) const
+{
+    // The limits bound the machine's travel: the reported position plus the tool and the
+    // system offsets.
+    const qint64 offsets = qint64(model->toolOffset(axis)) +
+                           model->coordSystem(model->currentSystem()).Get(quint8(axis));
+    return qint64(qint32(positions[axis])) + offsets;
+}
+
+bool CPrivodSimulator::putBackOnSoftLimits()
 {
     unsigned positions[Axes];
     model->GetAllCoord(positions);
     bool beyond = false;
     for (int axis = 0; axis < Axes; ++axis) {
-        // The limits bound the machine's travel: the reported position plus the tool and the
-        // system offsets.
-        const qint64 offsets = qint64(model->toolOffset(axis)) +
-                               model->coordSystem(model->currentSystem()).Get(quint8(axis));
-        const qint64 position = qint64(qint32(positions[axis])) + offsets;
+        const qint64 position = machineSteps(axis, positions);
         qint64 limit = position;
         if (softLimitSet[axis][0] && position < softLimit[axis][0])
             limit = softLimit[axis][0];
@@ -289,9 +294,47 @@ bool CPrivodSimulator::CheckSoftLimits()
         model->SetCoordByIndex(axis, int(limit));
         qWarning() << "Simulator: soft limit of axis" << axis << "at" << limit;
     }
-    if (!beyond)
+    return beyond;
+}
+
+bool CPrivodSimulator::CheckSoftLimits()
+{
+    if (!putBackOnSoftLimits())
         return false;
     queueBoardMessage(SoftLimitStopMessage);
     endProgram();
     return true;
+}
+
+bool CPrivodSimulator::CheckManualSoftLimits()
+{
+    if (!putBackOnSoftLimits())
+        return false;
+    // The board stops every jogging axis where it stands: no ramp carries one on.
+    for (int axis = 0; axis < Axes; ++axis)
+        manualSpeed[axis] = 0;
+    manualActive = false;
+    model->ClearCurrentDeltas();
+    mode = ModeStopped;
+    queueBoardMessage(SoftLimitStopMessage);
+    return true;
+}
+
+void CPrivodSimulator::holdAtSoftLimits()
+{
+    unsigned positions[Axes];
+    model->GetAllCoord(positions);
+    for (int axis = 0; axis < Axes; ++axis) {
+        const qint64 position = machineSteps(axis, positions);
+        const qint32 speed = manualSpeed[axis];
+        if ((speed < 0 && softLimitSet[axis][0] && position <= softLimit[axis][0]) ||
+            (speed > 0 && softLimitSet[axis][1] && position >= softLimit[axis][1]))
+            manualSpeed[axis] = 0;
+    }
+}
+
+void CPrivodSimulator::CheckStepSoftLimits()
+{
+    if (putBackOnSoftLimits())
+        queueBoardMessage(SoftLimitStopMessage);
 }
