@@ -3318,6 +3318,11 @@ public:
     // counters and the two offsets; once, after the profile is loaded. What is missing or of
     // the wrong type is skipped; nothing is sent. No file: "Couldn't open Parameters file:".
     void loadPositionData();
+    // The built-in simulator starts at the position the counters hold: a board keeps its
+    // position while the program is away, the simulator starts at 0 with the program and its
+    // first status would make that the machine's position. Called by loadPositionData and
+    // when the link is made, whichever comes last; nothing without a simulator or a file.
+    void givePositionToSimulator();
     // Writes the step counters and the two offsets to "cnc-position.dat" of the profile folder,
     // through a file beside it renamed over it; a file that cannot be written leaves the old
     // one and logs "Couldn't open save file:". Until loadPositionData has read the file or
@@ -3383,6 +3388,8 @@ private:
     void configureMultidev(int count);
     std::atomic<bool> m_exiting{false};
     bool m_positionFileRead = false;
+    // The file held a position: the simulator is given it.
+    bool m_positionRestored = false;
 
     // Board messages, G10 data and the G-variable effects on motion
     // (zelcnc_g10.cpp, zelcnc_messages.cpp, zelcnc_motioneffects.cpp), GUI thread.

@@ -499,6 +499,15 @@ void CPrivodSimulator::SetPosition(const unsigned char *payload)
     mode = ModeStopped;
 }
 
+void CPrivodSimulator::SetReportedPosition(int n, qint32 steps)
+{
+    if (n < 0 || n >= Axes)
+        return;
+    const qint64 offsets = qint64(model->toolOffset(n)) +
+                           model->coordSystem(model->currentSystem()).Get(quint8(n));
+    model->SetCoordByIndex(n, int(qint64(steps) + offsets));
+}
+
 void CPrivodSimulator::SetMaskPosition(const unsigned char *payload)
 {
     const unsigned char mask = payload[1];

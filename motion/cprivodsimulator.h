@@ -74,6 +74,9 @@ public:
     quint16 localPort() const;
 
     void Stop();
+    // The board's step count of axis n (what its status reports) becomes `steps`: the program
+    // hands the simulator the position the machine had when it last ended.
+    void SetReportedPosition(int n, qint32 steps);
     // Axes 0 and 1 from the signed 24-bit values of command 80 (payload bytes 1-3 and 4-6).
     void SetPosition(const unsigned char *payload);
     // Command 109: an axis mask at payload byte 1, then 8 bytes per set bit (signed 32-bit
