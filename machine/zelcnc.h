@@ -1827,12 +1827,14 @@ protected:
     // Ends the running command server and starts one on `port` (0: none) through the
     // installed factory. A clear-text "cnc-server-password" is replaced by its digest first.
     virtual void startZelServer(int port);
-    // A clear-text "cnc-server-password" of the variables document becomes its digest; a
-    // server item that is not a text item is reported.
+    // A clear-text "cnc-server-password" of the variables document becomes its digest, in the
+    // document and at once in its file; a server item that is not a text item is reported.
     void secureServerPassword();
-    // The same for the items read from the configuration file `path`, whose clear text is
-    // replaced by the digest in the file itself.
+    // The same for the items read from the configuration file `path`.
     void secureConfigServerPassword(const QString &path);
+    // Writes `digest` over every "cnc-server-password" text item of the file `path` (none of a
+    // built-in profile); a file that cannot be written is posted to the operator.
+    void keepDigestInFile(const QString &path, const QString &digest);
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.

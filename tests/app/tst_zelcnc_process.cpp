@@ -159,6 +159,7 @@ private slots:
     void jobFromTheServerRunsAndSettingsSurviveRestarts();
     void twoProgramsEachRunTheirOwnMachine();
     void restartKeepsTheMachineWhereItWas();
+    void variablesPasswordIsADigestAfterSigterm();
 };
 
 // Writes the password into the profile the first start copied, then: login, the job of the
@@ -340,6 +341,32 @@ void TstZelCNCProcess::restartKeepsTheMachineWhereItWas()
     QTRY_VERIFY_WITH_TIMEOUT(at("GetMachinePosition", 55, 40), 60000);
     QVERIFY(at("GetWorkPosition", 25, 30));
     QCOMPARE(program.shutDown(), QByteArray());
+}
+
+// A clear-text password in "cnc-variables.xml" is its digest in the file once the program has
+// started, though the run ends with SIGTERM and no exit save.
+void TstZelCNCProcess::variablesPasswordIsADigestAfterSigterm()
+{
+    Program program;
+    QVERIFY(program.valid());
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    program.stop();
+    QByteArray variables = readFile(program.profile("cnc-variables.xml"));
+    if (variables.isEmpty())
+        variables = readFile(program.profile("cnc-variables.xml.reserved"));
+    const int end = variables.lastIndexOf("</");
+    QVERIFY(end > 0);
+    variables.insert(end, "<text-value name=\"cnc-server-password\">" + Password +
+                              "</text-value>\n");
+    QVERIFY(writeFile(program.profile("cnc-variables.xml"), variables));
+
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    QVERIFY(program.login());
+    program.process->terminate();
+    QVERIFY(program.process->waitForFinished(60000));
+    const QByteArray after = readFile(program.profile("cnc-variables.xml"));
+    QVERIFY(!after.contains(Password));
+    QVERIFY(after.contains("pbkdf2-sha256:"));
 }
 
 ZEL_TEST(TstZelCNCProcess)
