@@ -215,6 +215,9 @@ private:
     // The status record of inputs and outputs with one board message (code, no parameters).
     void queueBoardMessage(quint16 code);
     void queueWorkOffsets();
+    // The work offset in steps the program adds to the reported position of `axis` in
+    // `system`: what G10 L2 wrote, else the program's own value.
+    qint32 programOffset(int system, int axis) const;
     // The machine position of an axis in steps, from the reported positions.
     qint64 machineSteps(int axis, const unsigned *positions) const;
     // Puts every axis beyond a limit back on it; true when one was.

@@ -104,16 +104,10 @@ void CPrivodSimulator::queueWorkOffsets()
         // The simulator starts without the offsets a board keeps: an axis no G10 L2 wrote
         // since it started reports the program's own value, as a board that took it earlier,
         // and the tool offsets are the program's table of the current tool.
-        qint32 offset = workOffset[system][i];
+        const qint32 offset = programOffset(system, i);
         qint32 tool = 0;
-        if (zelcnc) {
-            const double steps = WorkMode.stepsPerUnit[i];
-            if (!(workOffsetKnown[system] & (1u << i)))
-                offset = iround(
-                    zelcnc->getFVariable(WorkOffsetVariables + SystemStride * system + i) * steps);
-            if (i < 3 || i == 5)
-                tool = iround(zelcnc->toolOffset(currentTool, i, 0) * steps);
-        }
+        if (zelcnc && (i < 3 || i == 5))
+            tool = iround(zelcnc->toolOffset(currentTool, i, 0) * WorkMode.stepsPerUnit[i]);
         putLe32(record + 3 + 4 * i, offset);
         putLe32(record + 3 + 4 * (ReportedAxes + i), tool);
     }
@@ -267,13 +261,24 @@ void CPrivodSimulator::TakeTech(int code)
     queueWorkOffsets();
 }
 
+qint32 CPrivodSimulator::programOffset(int system, int axis) const
+{
+    if ((workOffsetKnown[system] & (1u << axis)) || !zelcnc)
+        return workOffset[system][axis];
+    return iround(zelcnc->getFVariable(WorkOffsetVariables + SystemStride * system + axis) *
+                  WorkMode.stepsPerUnit[axis]);
+}
+
 qint64 CPrivodSimulator::machineSteps(int axis, const unsigned *positions) const
 {
-    // The limits bound the machine's travel: the reported position plus the tool and the
-    // system offsets.
-    const qint64 offsets = qint64(model->toolOffset(axis)) +
-                           model->coordSystem(model->currentSystem()).Get(quint8(axis));
-    return qint64(qint32(positions[axis])) + offsets;
+    // The limits bound the machine's travel as the program sees it: the reported position plus
+    // the tool offset and the work offset the program adds (its own value for an axis no
+    // G10 L2 wrote since the simulator started).
+    const int system = model->currentSystem();
+    const qint64 systemOffset = (workOffsetKnown[system] & (1u << axis))
+                                    ? qint64(model->coordSystem(system).Get(quint8(axis)))
+                                    : qint64(programOffset(system, axis));
+    return qint64(qint32(positions[axis])) + model->toolOffset(axis) + systemOffset;
 }
 
 bool CPrivodSimulator::putBackOnSoftLimits()
@@ -291,7 +296,10 @@ bool CPrivodSimulator::putBackOnSoftLimits()
         if (limit == position)
             continue;
         beyond = true;
-        model->SetCoordByIndex(axis, int(limit));
+        // The model's own position moves by what the machine is beyond the limit.
+        const qint64 own = qint64(qint32(positions[axis])) + model->toolOffset(axis) +
+                           model->coordSystem(model->currentSystem()).Get(quint8(axis));
+        model->SetCoordByIndex(axis, int(own + limit - position));
         qWarning() << "Simulator: soft limit of axis" << axis << "at" << limit;
     }
     return beyond;
