@@ -227,6 +227,8 @@ void CNCView::initMoving()
     if (cnc)
         connect(cnc, &ZelCNC::ToCoreSend, Moving, &CMoving::DoCmd);
     Moving->CreateObjects();
+    if (cnc)
+        cnc->givePositionToSimulator();
 }
 
 void CNCView::addQuickTab(QBoxLayout *layout, const QString &name, const QString &image,

@@ -1838,12 +1838,14 @@ protected:
     // Ends the running command server and starts one on `port` (0: none) through the
     // installed factory. A clear-text "cnc-server-password" is replaced by its digest first.
     virtual void startZelServer(int port);
-    // A clear-text "cnc-server-password" of the variables document becomes its digest; a
-    // server item that is not a text item is reported.
+    // A clear-text "cnc-server-password" of the variables document becomes its digest, in the
+    // document and at once in its file; a server item that is not a text item is reported.
     void secureServerPassword();
-    // The same for the items read from the configuration file `path`, whose clear text is
-    // replaced by the digest in the file itself.
+    // The same for the items read from the configuration file `path`.
     void secureConfigServerPassword(const QString &path);
+    // Writes `digest` over every "cnc-server-password" text item of the file `path` (none of a
+    // built-in profile); a file that cannot be written is posted to the operator.
+    void keepDigestInFile(const QString &path, const QString &digest);
     void timerEvent(QTimerEvent *event) override;
     // Hands a core command to the coordinator (CMoving::DoCmd), which takes it over; without
     // a coordinator the record is deleted.
@@ -2160,6 +2162,10 @@ private:
     // A working-area axis among X, Y and Z stands more than 0.5 beyond a checked side; with
     // `directions`, only a side that axis moves towards counts.
     bool outsideWorkingArea(const int *directions);
+    // A step of `move` machine units of axis n as far as the working area lets it go: a step
+    // that would cross a checked side of X, Y or Z ends on it (the tool's limits, as the board
+    // gets them); one from beyond a side moves no further out.
+    double stepWithinWorkingArea(int n, double move);
     // The mirror copy of `source` into `target`; false when any step fails.
     bool copyToMirror(const QString &source, const QString &target);
     QTimer m_limitsControlTimer;
@@ -3329,6 +3335,11 @@ public:
     // counters and the two offsets; once, after the profile is loaded. What is missing or of
     // the wrong type is skipped; nothing is sent. No file: "Couldn't open Parameters file:".
     void loadPositionData();
+    // The built-in simulator starts at the position the counters hold: a board keeps its
+    // position while the program is away, the simulator starts at 0 with the program and its
+    // first status would make that the machine's position. Called by loadPositionData and
+    // when the link is made, whichever comes last; nothing without a simulator or a file.
+    void givePositionToSimulator();
     // Writes the step counters and the two offsets to "cnc-position.dat" of the profile folder,
     // through a file beside it renamed over it; a file that cannot be written leaves the old
     // one and logs "Couldn't open save file:". Until loadPositionData has read the file or
@@ -3394,6 +3405,8 @@ private:
     void configureMultidev(int count);
     std::atomic<bool> m_exiting{false};
     bool m_positionFileRead = false;
+    // The file held a position: the simulator is given it.
+    bool m_positionRestored = false;
 
     // Board messages, G10 data and the G-variable effects on motion
     // (zelcnc_g10.cpp, zelcnc_messages.cpp, zelcnc_motioneffects.cpp), GUI thread.

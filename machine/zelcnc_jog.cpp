@@ -485,6 +485,17 @@ void ZelCNC::cmdPendantMove(unsigned char axis, double move, bool fast, bool for
         move *= 0.5;
     if (!force && state == BoardStepMove && !step_jog_count)
         return;
+    // A step ends on the soft limit it would cross; at the limit it does not go out.
+    const double within = stepWithinWorkingArea(n, move);
+    if (within != move) {
+        qDebug() << "ZelCNC::cmdPendantMove: step of axis" << axis << move << "ends on the limit:"
+                 << within;
+        kmessage(tr("Soft Limits Stop"), 1);
+        const double pulses = axisDimension(n);
+        if (std::fabs(within * pulses) < 0.5)
+            return;
+        move = within;
+    }
     if (jogSlowDownApplies(n, move)) {
         speed *= border_slow_down[size_t(n)];
         if (speed > JogWordLimit || speed < 0)

@@ -604,6 +604,25 @@ void ZelCNC::secureServerPassword()
     item->TextValue = PasswordDigest::make(item->TextValue);
     markItemChanged(item);
     qDebug() << "ZelServer: the server password is now kept as its digest";
+    // The file gets the digest now, not at the next save: a run that ends without one would
+    // leave the clear text in it.
+    const QString path = m_registry.variablesDocument()->FileName;
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        keepDigestInFile(path, item->TextValue);
+}
+
+void ZelCNC::keepDigestInFile(const QString &path, const QString &digest)
+{
+    // A built-in profile is not written; its items hold the digest from here on.
+    if (path.startsWith(QLatin1String(":/")))
+        return;
+    if (replaceItemText(path, QStringLiteral("cnc-server-password"), digest))
+        qDebug() << "ZelServer: the server password in" << path << "is now kept as its digest";
+    else
+        kmessage(tr("The server password in %1 is in clear text and could not be replaced by "
+                    "its digest.")
+                     .arg(path),
+                 1);
 }
 
 void ZelCNC::secureConfigServerPassword(const QString &path)
@@ -629,16 +648,7 @@ void ZelCNC::secureConfigServerPassword(const QString &path)
     }
     if (digest.isEmpty())
         return;
-    // A built-in profile is not written; its items hold the digest from here on.
-    if (path.startsWith(QLatin1String(":/")))
-        return;
-    if (replaceItemText(path, passwordName, digest))
-        qDebug() << "ZelServer: the server password in" << path << "is now kept as its digest";
-    else
-        kmessage(tr("The server password in %1 is in clear text and could not be replaced by "
-                    "its digest.")
-                     .arg(path),
-                 1);
+    keepDigestInFile(path, digest);
 }
 
 void ZelCNC::startZelServer(int port)

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <initializer_list>
 
+static const int GVarMachinePosition = 5021;
 static const int GVarToolNumber = 5400;
 static const int GVarSoftLimitMin = 5421;
 static const int GVarSoftLimitMax = 5431;
@@ -107,6 +108,21 @@ bool ZelCNC::outsideWorkingArea(const int *directions)
             return true;
     }
     return false;
+}
+
+double ZelCNC::stepWithinWorkingArea(int n, double move)
+{
+    if (n < 0 || n >= 3 || !workingAreaActive() || !((soft_limit_axes_mask >> n) & 1))
+        return move;
+    // A lathe's X in diameter mode reports the diameter: a step moves it twice as far.
+    const double scale = n == 0 && machineType() == 1 && latheXDiameter() ? 2.0 : 1.0;
+    const double position = getFVariable(GVarMachinePosition + n);
+    double target = position + scale * move;
+    if (move > 0 && maximumChecked(m_softLimitFlags, n))
+        target = qMin(target, qMax(position, toolSoftLimitMax(n)));
+    else if (move < 0 && minimumChecked(m_softLimitFlags, n))
+        target = qMax(target, qMin(position, toolSoftLimitMin(n)));
+    return (target - position) / scale;
 }
 
 bool ZelCNC::isRunningAllowed(int mode, bool checkHardware, bool ignoreArea, bool ignoreEndSwitch)

@@ -5,6 +5,8 @@
 
 #include <core/kglobal.h>
 #include <machine/machinepositionfile.h>
+#include <motion/cmoving.h>
+#include <motion/cprivodsimulator.h>
 #include <motion/devdrive.h>
 
 #include <QDebug>
@@ -87,4 +89,14 @@ void ZelCNC::loadPositionData()
     }
     plusOffset = values.plusOffset;
     focusOffset = values.focusOffset;
+    m_positionRestored = true;
+    givePositionToSimulator();
+}
+
+void ZelCNC::givePositionToSimulator()
+{
+    if (!m_positionRestored || !devdrive || !Moving || !Moving->simulator)
+        return;
+    for (int n = 0; n < CPrivodSimulator::Axes; ++n)
+        Moving->simulator->SetReportedPosition(n, devdrive->boardSteps(n));
 }

@@ -318,10 +318,12 @@ void CPrivodSimulator::dispatchFrame(const CPrivodCmd &frame, int payloadLength)
         // Speed and acceleration words, the axis, the distance in steps.
         const int at = code == CmdWideAxisShift ? 10 : 9;
         const int axis = payload[at];
-        if (axis < Axes)
+        if (axis < Axes) {
             model->ShiftAxis(axis, qint64(int32At(payload + at + 1)) * (qint64(1) << 24));
-        else
+            CheckStepSoftLimits();
+        } else {
             qWarning() << "PrivodSimulator: axis shift of no axis" << axis;
+        }
         FillCoord();
         break;
     }
@@ -502,6 +504,15 @@ void CPrivodSimulator::SetPosition(const unsigned char *payload)
     mode = ModeStopped;
 }
 
+void CPrivodSimulator::SetReportedPosition(int n, qint32 steps)
+{
+    if (n < 0 || n >= Axes)
+        return;
+    const qint64 offsets = qint64(model->toolOffset(n)) +
+                           model->coordSystem(model->currentSystem()).Get(quint8(n));
+    model->SetCoordByIndex(n, int(qint64(steps) + offsets));
+}
+
 void CPrivodSimulator::SetMaskPosition(const unsigned char *payload)
 {
     const unsigned char mask = payload[1];
@@ -533,6 +544,8 @@ void CPrivodSimulator::SetManualMoving(const unsigned char *payload)
         manualAccel[n] = quint32(int32At(p + 4));
         p += 8;
     }
+    // The refresh of a jog held against a limit does not start it again.
+    holdAtSoftLimits();
     checkManualMoving();
 }
 

@@ -76,6 +76,9 @@ public:
     quint16 localPort() const;
 
     void Stop();
+    // The board's step count of axis n (what its status reports) becomes `steps`: the program
+    // hands the simulator the position the machine had when it last ended.
+    void SetReportedPosition(int n, qint32 steps);
     // Axes 0 and 1 from the signed 24-bit values of command 80 (payload bytes 1-3 and 4-6).
     void SetPosition(const unsigned char *payload);
     // Command 109: an axis mask at payload byte 1, then 8 bytes per set bit (signed 32-bit
@@ -138,6 +141,11 @@ public:
     // An axis of a running program beyond its soft limit is put back on the limit and the
     // program ends with the board's soft-limit stop message. True when it stopped.
     bool CheckSoftLimits();
+    // The same for a jog: an axis beyond its limit is put back on it, every jogging axis stops
+    // and the soft-limit stop message is sent. True when it stopped.
+    bool CheckManualSoftLimits();
+    // A step move (command 40) that passed a limit ends on it, with the same message.
+    void CheckStepSoftLimits();
     bool paused() const { return holding; }
     double feedOverride() const { return feedPercent; }
 
@@ -209,4 +217,13 @@ private:
     // The status record of inputs and outputs with one board message (code, no parameters).
     void queueBoardMessage(quint16 code);
     void queueWorkOffsets();
+    // The work offset in steps the program adds to the reported position of `axis` in
+    // `system`: what G10 L2 wrote, else the program's own value.
+    qint32 programOffset(int system, int axis) const;
+    // The machine position of an axis in steps, from the reported positions.
+    qint64 machineSteps(int axis, const unsigned *positions) const;
+    // Puts every axis beyond a limit back on it; true when one was.
+    bool putBackOnSoftLimits();
+    // A jog speed that points out of the limit an axis stands on becomes 0.
+    void holdAtSoftLimits();
 };

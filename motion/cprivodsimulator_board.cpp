@@ -104,16 +104,10 @@ void CPrivodSimulator::queueWorkOffsets()
         // The simulator starts without the offsets a board keeps: an axis no G10 L2 wrote
         // since it started reports the program's own value, as a board that took it earlier,
         // and the tool offsets are the program's table of the current tool.
-        qint32 offset = workOffset[system][i];
+        const qint32 offset = programOffset(system, i);
         qint32 tool = 0;
-        if (zelcnc) {
-            const double steps = WorkMode.stepsPerUnit[i];
-            if (!(workOffsetKnown[system] & (1u << i)))
-                offset = iround(
-                    zelcnc->getFVariable(WorkOffsetVariables + SystemStride * system + i) * steps);
-            if (i < 3 || i == 5)
-                tool = iround(zelcnc->toolOffset(currentTool, i, 0) * steps);
-        }
+        if (zelcnc && (i < 3 || i == 5))
+            tool = iround(zelcnc->toolOffset(currentTool, i, 0) * WorkMode.stepsPerUnit[i]);
         putLe32(record + 3 + 4 * i, offset);
         putLe32(record + 3 + 4 * (ReportedAxes + i), tool);
     }
@@ -267,17 +261,33 @@ void CPrivodSimulator::TakeTech(int code)
     queueWorkOffsets();
 }
 
-bool CPrivodSimulator::CheckSoftLimits()
+qint32 CPrivodSimulator::programOffset(int system, int axis) const
+{
+    if ((workOffsetKnown[system] & (1u << axis)) || !zelcnc)
+        return workOffset[system][axis];
+    return iround(zelcnc->getFVariable(WorkOffsetVariables + SystemStride * system + axis) *
+                  WorkMode.stepsPerUnit[axis]);
+}
+
+qint64 CPrivodSimulator::machineSteps(int axis, const unsigned *positions) const
+{
+    // The limits bound the machine's travel as the program sees it: the reported position plus
+    // the tool offset and the work offset the program adds (its own value for an axis no
+    // G10 L2 wrote since the simulator started).
+    const int system = model->currentSystem();
+    const qint64 systemOffset = (workOffsetKnown[system] & (1u << axis))
+                                    ? qint64(model->coordSystem(system).Get(quint8(axis)))
+                                    : qint64(programOffset(system, axis));
+    return qint64(qint32(positions[axis])) + model->toolOffset(axis) + systemOffset;
+}
+
+bool CPrivodSimulator::putBackOnSoftLimits()
 {
     unsigned positions[Axes];
     model->GetAllCoord(positions);
     bool beyond = false;
     for (int axis = 0; axis < Axes; ++axis) {
-        // The limits bound the machine's travel: the reported position plus the tool and the
-        // system offsets.
-        const qint64 offsets = qint64(model->toolOffset(axis)) +
-                               model->coordSystem(model->currentSystem()).Get(quint8(axis));
-        const qint64 position = qint64(qint32(positions[axis])) + offsets;
+        const qint64 position = machineSteps(axis, positions);
         qint64 limit = position;
         if (softLimitSet[axis][0] && position < softLimit[axis][0])
             limit = softLimit[axis][0];
@@ -286,12 +296,53 @@ bool CPrivodSimulator::CheckSoftLimits()
         if (limit == position)
             continue;
         beyond = true;
-        model->SetCoordByIndex(axis, int(limit));
+        // The model's own position moves by what the machine is beyond the limit.
+        const qint64 own = qint64(qint32(positions[axis])) + model->toolOffset(axis) +
+                           model->coordSystem(model->currentSystem()).Get(quint8(axis));
+        model->SetCoordByIndex(axis, int(own + limit - position));
         qWarning() << "Simulator: soft limit of axis" << axis << "at" << limit;
     }
-    if (!beyond)
+    return beyond;
+}
+
+bool CPrivodSimulator::CheckSoftLimits()
+{
+    if (!putBackOnSoftLimits())
         return false;
     queueBoardMessage(SoftLimitStopMessage);
     endProgram();
     return true;
+}
+
+bool CPrivodSimulator::CheckManualSoftLimits()
+{
+    if (!putBackOnSoftLimits())
+        return false;
+    // The board stops every jogging axis where it stands: no ramp carries one on.
+    for (int axis = 0; axis < Axes; ++axis)
+        manualSpeed[axis] = 0;
+    manualActive = false;
+    model->ClearCurrentDeltas();
+    mode = ModeStopped;
+    queueBoardMessage(SoftLimitStopMessage);
+    return true;
+}
+
+void CPrivodSimulator::holdAtSoftLimits()
+{
+    unsigned positions[Axes];
+    model->GetAllCoord(positions);
+    for (int axis = 0; axis < Axes; ++axis) {
+        const qint64 position = machineSteps(axis, positions);
+        const qint32 speed = manualSpeed[axis];
+        if ((speed < 0 && softLimitSet[axis][0] && position <= softLimit[axis][0]) ||
+            (speed > 0 && softLimitSet[axis][1] && position >= softLimit[axis][1]))
+            manualSpeed[axis] = 0;
+    }
+}
+
+void CPrivodSimulator::CheckStepSoftLimits()
+{
+    if (putBackOnSoftLimits())
+        queueBoardMessage(SoftLimitStopMessage);
 }

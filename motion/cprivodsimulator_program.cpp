@@ -96,6 +96,8 @@ void CPrivodSimulator::PrivodStep()
 void CPrivodSimulator::ManualMoving(int n)
 {
     const int moving = model->Manual(n, manualAccel, manualSpeed);
+    if (CheckManualSoftLimits())
+        return;
     if (!moving && !manualActive)
         mode = ModeStopped;
 }

@@ -64,6 +64,15 @@ static double extraOffset(ZelCNCBase *core, int axis)
     return core->getFVariable(5401 + axis);
 }
 
+int DevDrive::boardSteps(int n) const
+{
+    ZelCNCBase *core = zelcnc;
+    if (!core || n < 0 || n >= 8)
+        return 0;
+    const double offsets = core->currentWorkOffset(n) + extraOffset(core, n);
+    return int(quint32(machineSteps[n]) - quint32(iround(offsets * core->axisStepsPerUnit(n))));
+}
+
 // A count in units; an axis without steps per unit stays at 0 rather than dividing by it.
 static double countToUnits(int count, double pulses)
 {

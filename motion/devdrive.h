@@ -91,6 +91,9 @@ public:
     // and 15 the focus axis's raw count. Not written while the configuration push runs; the
     // core object keeps them in its position file.
     int machineSteps[16] = {};
+    // Axis n's (0..7) board step count that `machineSteps` stands for with the present work
+    // and extra offsets: the count a board that kept the machine where it was reports.
+    int boardSteps(int n) const;
     // Set by the core object to have the next accepted packet emit the position signals.
     bool refreshRequested = false;
     // Set by the core object's view refresh when the work offsets changed.

@@ -66,6 +66,7 @@ const ResultText s_resultTexts[] = {
     {CProgram::ParseRunaway, "Program runs without end (too many lines executed)"},
     {CProgram::ValueOutOfRange, "Value outside the range of its record field"},
     {CProgram::NoLineAccepted, "No line of the program could be read"},
+    {CProgram::LineTooLong, "Line is too long"},
 };
 
 const iso_thread_data_t s_threadTable[] = {
@@ -286,6 +287,13 @@ QString CProgram::resultText(int code)
 
 void CProgram::printParserError(int code)
 {
+    if (code == LineTooLong) {
+        // The operator's line number, counted from 1.
+        const QString text = tr("Line %1 is too long.").arg(lineIndex + 1);
+        kmessage(text, 1);
+        qWarning().noquote() << text;
+        return;
+    }
     const QString text = tr("(1)Error in EIA codes: line") + QLatin1Char('(') +
                          QString::number(lineIndex) + QLatin1Char(')') + resultText(code);
     kmessage(text, 1);

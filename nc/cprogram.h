@@ -115,9 +115,15 @@ public:
         // A number that the record field meant for it cannot hold.
         ValueOutOfRange = 24,
         // A program none of whose lines could be read.
-        NoLineAccepted = 25
+        NoLineAccepted = 25,
+        // A line longer than `MaxLineBytes`: refused before it is parsed.
+        LineTooLong = 26
     };
     Q_ENUM(result_t)
+    // The longest line a job may have, in bytes of its stored text (UTF-8). The parse of one
+    // line holds the job's lock from its start to its end: a longer line would hold the
+    // screen and the server waiting on it for seconds to minutes.
+    static constexpr int MaxLineBytes = 1 << 20;
 
     static constexpr int VariableCount = 16000;
     static constexpr int RetStackSize = 32;

@@ -146,6 +146,10 @@ int ZelJob::readFileBlock(int n)
             stepped = true;
             if (readIndex >= count) {
                 result = 0;
+            } else if (jobLines.bytes(readIndex).size() > MaxLineBytes) {
+                lineIndex = readIndex;
+                m_lastLine = readIndex;
+                result = LineTooLong;
             } else {
                 jobLines.text(readIndex, &rawLine);
                 QString text = rawLine;

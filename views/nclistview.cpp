@@ -47,20 +47,33 @@ void NCListView::checkReload()
     startSelect();
 }
 
+QString NCListView::shownText(const QString &line)
+{
+    // A very long line is cut before its blanks are simplified, so that it is not copied
+    // whole; up to 16 times the shown length the blanks simplified away leave the rest.
+    const int read = 16 * ShownChars;
+    const QString text = (line.size() > read ? line.left(read) : line).simplified();
+    if (text.size() <= ShownChars && line.size() <= read)
+        return text;
+    return text.left(ShownChars) + QStringLiteral("...");
+}
+
 bool NCListView::fill()
 {
     clear();
     QStringList lines;
     if (!job || !job->getList(&lines, windowStart, windowEnd - windowStart))
         return false;
-    if (job->jCountList() > 9999999) {
-        addItems(lines);
-        return true;
-    }
     QStringList shown;
     shown.reserve(lines.size());
+    if (job->jCountList() > 9999999) {
+        for (const QString &line : qAsConst(lines))
+            shown << line.left(ShownChars);
+        addItems(shown);
+        return true;
+    }
     for (int row = 0; row < lines.size(); ++row) {
-        const QString text = lines.at(row).simplified();
+        const QString text = shownText(lines.at(row));
         if (text.startsWith(QLatin1Char('N')))
             shown << text;
         else

@@ -18,6 +18,11 @@ public:
 
     static constexpr int WindowLines = 100;
     static constexpr int FoldMs = 50;
+    // The most characters of a line a row shows (then "..."): the list lays out each row's
+    // text on the GUI thread, and a line of megabytes would hold it for minutes.
+    static constexpr int ShownChars = 1000;
+    // A line as its row shows it: blanks simplified, cut after ShownChars characters.
+    static QString shownText(const QString &line);
 
     int windowStart = 0;
     int windowEnd = 0;

@@ -36,11 +36,12 @@ struct Point {
     double x = 0, y = 0, z = 0;
 };
 
-// "WorkPosition:   5.000;   5.000;   0.000;..." as its first three numbers.
+// "WorkPosition:   5.000;   5.000;   0.000;..." (or "MachinePosition:") as its first three
+// numbers.
 bool parsePosition(const QByteArray &reply, Point &p)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("WorkPosition:\\s*(-?[0-9.]+);\\s*(-?[0-9.]+);\\s*(-?[0-9.]+);"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "(?:Work|Machine)Position:\\s*(-?[0-9.]+);\\s*(-?[0-9.]+);\\s*(-?[0-9.]+);"));
     const QRegularExpressionMatch m = pattern.match(QString::fromLatin1(reply));
     if (!m.hasMatch())
         return false;
@@ -157,6 +158,8 @@ class TstZelCNCProcess : public QObject
 private slots:
     void jobFromTheServerRunsAndSettingsSurviveRestarts();
     void twoProgramsEachRunTheirOwnMachine();
+    void restartKeepsTheMachineWhereItWas();
+    void variablesPasswordIsADigestAfterSigterm();
 };
 
 // Writes the password into the profile the first start copied, then: login, the job of the
@@ -281,6 +284,89 @@ void TstZelCNCProcess::twoProgramsEachRunTheirOwnMachine()
     }
     for (Program *program : {&first, &second})
         QCOMPARE(program->shutDown(), QByteArray());
+}
+
+// Machine X 50 with work X 20 (G54's X offset 30) before the program's own exit; after the next
+// start on the built-in simulator both are as they were, and a move goes on from there.
+void TstZelCNCProcess::restartKeepsTheMachineWhereItWas()
+{
+    Program program;
+    QVERIFY(program.valid());
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    program.stop();
+    QByteArray config = readFile(program.profile("cnc-config.xml"));
+    config.replace("</zelcnc-config>",
+                   "    <text-value name=\"cnc-server-password\">" + Password +
+                       "</text-value>\n</zelcnc-config>");
+    QVERIFY(writeFile(program.profile("cnc-config.xml"), config));
+
+    const auto near = [](const Point &p, double x, double y) {
+        return std::fabs(p.x - x) <= 0.01 && std::fabs(p.y - y) <= 0.01;
+    };
+    const auto at = [&](const QByteArray &query, double x, double y) {
+        Point p;
+        return parsePosition(program.send(query), p) && near(p, x, y);
+    };
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    QVERIFY(program.login());
+    // Refused while the program's start runs.
+    bool ran = false;
+    QTRY_VERIFY_WITH_TIMEOUT(ran = ran || program.send("SinglePlay G90 G0 X50 Y40").startsWith("OK"),
+                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(at("GetMachinePosition", 50, 40) &&
+                                 program.send("GetWorkState").contains("CoreState: 0x0\r\n"),
+                             60000);
+    // The work zero set where the machine stands: G54 X 30, Y 10.
+    QVERIFY(program.send("SinglePlay G10 L70 P#5220 X20 Y30").startsWith("OK"));
+    QTRY_VERIFY_WITH_TIMEOUT(at("GetWorkPosition", 20, 30), 30000);
+    QCOMPARE(program.shutDown(), QByteArray());
+
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    QVERIFY(program.login());
+    // The first reports of the simulator have come once the state answers.
+    QTRY_VERIFY_WITH_TIMEOUT(program.send("GetWorkState").contains("CoreState: 0x0\r\n"), 30000);
+    Point machine;
+    Point work;
+    QVERIFY(parsePosition(program.send("GetMachinePosition"), machine));
+    QVERIFY(parsePosition(program.send("GetWorkPosition"), work));
+    QVERIFY2(near(machine, 50, 40) && near(work, 20, 30),
+             qPrintable(QStringLiteral("machine %1 %2, work %3 %4")
+                            .arg(machine.x)
+                            .arg(machine.y)
+                            .arg(work.x)
+                            .arg(work.y)));
+    ran = false;
+    QTRY_VERIFY_WITH_TIMEOUT(ran = ran || program.send("SinglePlay G91 G0 X5").startsWith("OK"),
+                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(at("GetMachinePosition", 55, 40), 60000);
+    QVERIFY(at("GetWorkPosition", 25, 30));
+    QCOMPARE(program.shutDown(), QByteArray());
+}
+
+// A clear-text password in "cnc-variables.xml" is its digest in the file once the program has
+// started, though the run ends with SIGTERM and no exit save.
+void TstZelCNCProcess::variablesPasswordIsADigestAfterSigterm()
+{
+    Program program;
+    QVERIFY(program.valid());
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    program.stop();
+    QByteArray variables = readFile(program.profile("cnc-variables.xml"));
+    if (variables.isEmpty())
+        variables = readFile(program.profile("cnc-variables.xml.reserved"));
+    const int end = variables.lastIndexOf("</");
+    QVERIFY(end > 0);
+    variables.insert(end, "<text-value name=\"cnc-server-password\">" + Password +
+                              "</text-value>\n");
+    QVERIFY(writeFile(program.profile("cnc-variables.xml"), variables));
+
+    QVERIFY2(program.start(), program.log().right(3000).constData());
+    QVERIFY(program.login());
+    program.process->terminate();
+    QVERIFY(program.process->waitForFinished(60000));
+    const QByteArray after = readFile(program.profile("cnc-variables.xml"));
+    QVERIFY(!after.contains(Password));
+    QVERIFY(after.contains("pbkdf2-sha256:"));
 }
 
 ZEL_TEST(TstZelCNCProcess)

@@ -170,6 +170,12 @@ void TstZelServer::passwordReplacedAtLoad()
     const QString digest = item->TextValue;
     m_core->startZelServer(0);
     QCOMPARE(m_core->getItem("cnc-server-password")->TextValue, digest);
+    // The file holds the digest already: a run that ends without a save leaves no clear text.
+    const QByteArray file = readTestFile(m_rig->path("cnc-variables.xml"));
+    QVERIFY(!file.contains("s3cret"));
+    QCOMPARE(file.count("<text-value name=\"cnc-server-password\">" + digest.toUtf8() +
+                        "</text-value>"),
+             1);
 }
 
 void TstZelServer::promptsAndCleaning()

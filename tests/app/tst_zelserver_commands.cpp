@@ -13,6 +13,7 @@
 #include <machine/zelguineighbours.h>
 #include <nc/cprogram.h>
 #include <nc/nclist.h>
+#include <support/messagecollector.h>
 #include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
@@ -173,6 +174,7 @@ private slots:
     void playOfAFaultyJobAnswersTheFault_data();
     void playOfAFaultyJobAnswersTheFault();
     void disconnectStopsJogs();
+    void jogsStopAtTheSoftLimit();
 
 private:
     ZelServer *startServer();
@@ -1057,6 +1059,41 @@ void TstZelServerCommands::disconnectStopsJogs()
             return same >= 5;
         }(),
         20000);
+}
+
+// A held jog and a pendant's wheel event over the server stop on the lower soft limit of X.
+void TstZelServerCommands::jogsStopAtTheSoftLimit()
+{
+    startLink();
+    CPrivodSimulator *board = m_link->moving->simulator;
+    QVERIFY(board);
+    m_core->soft_limit_control = 1;
+    m_core->setSoftLimit(0, 0, -2.0);
+    m_core->configureSoftLimits();
+    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[0][0], 10000);
+    auto c = connect();
+    QVERIFY(c);
+    MessageCollector messages;
+    const auto x = [&] { return m_core->devDrive()->machinePosition().x; };
+    const auto onTheLimit = [&] { return std::fabs(x() + 2.0) <= 0.002; };
+
+    QCOMPARE(c->send("SetJog x-\n"), QByteArray("OK\r\ncmd>"));
+    QTRY_VERIFY_WITH_TIMEOUT(messages.texts().contains(QStringLiteral("Soft Limits Stop")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(onTheLimit(), 10000);
+    QCOMPARE(c->send("SetJog xstop\n"), QByteArray("OK\r\ncmd>"));
+    QTRY_VERIFY(jogsAtRest(*m_core));
+    QVERIFY2(onTheLimit(), qPrintable(QString::number(x())));
+
+    // Back to X 55, then one wheel event of 100 counts of 1 mm toward the limit.
+    QStringList go{QStringLiteral("G90 G0 X55")};
+    QVERIFY(m_core->directRun(&go));
+    QTRY_VERIFY_WITH_TIMEOUT(std::fabs(x() - 55.0) <= 0.002, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_core->workStatus(), 0, 10000);
+    messages.clear();
+    QCOMPARE(c->send("SetPendant 200,0x0301\n"), QByteArray("cmd>"));
+    QCOMPARE(c->send("SetPendant 0,0x0301\n"), QByteArray("cmd>"));
+    QTRY_VERIFY_WITH_TIMEOUT(onTheLimit(), 30000);
+    QVERIFY(messages.texts().contains(QStringLiteral("Soft Limits Stop")));
 }
 
 ZEL_TEST(TstZelServerCommands)

@@ -12,6 +12,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -126,6 +127,8 @@ private slots:
     void stepMove_data();
     void stepMove();
     void stepMoveWatchdog();
+    void stepEndsOnTheSoftLimit_data();
+    void stepEndsOnTheSoftLimit();
     void stepMoveWhileRunning();
     void additionalAxis();
     void additionalAxisSafety();
@@ -453,6 +456,64 @@ void TstZelCNCJog::stepMove()
     QCOMPARE(moves.first().payload.toHex(' '), payload.toHex(' '));
     QVERIFY(cnc.xPendantMoveTimer()->isActive());
     QCOMPARE(cnc.xPendantMoveTimer()->interval(), watchdog);
+}
+
+void TstZelCNCJog::stepEndsOnTheSoftLimit_data()
+{
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<double>("move");
+    QTest::addColumn<bool>("control");
+    QTest::addColumn<int>("axesMask");
+    // The distance the step command carries, mm; NaN: no step command.
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<bool>("stopped");
+    // The working area: X and Y from 0 to 300, Z from -150 to 0.
+    QTest::newRow("X- across the minimum") << 1 << 5.0 << -10.0 << true << 7 << -5.0 << true;
+    QTest::newRow("X- on the minimum") << 1 << 0.0 << -10.0 << true << 7 << qQNaN() << true;
+    QTest::newRow("X- beyond the minimum") << 1 << -0.2 << -1.0 << true << 7 << qQNaN() << true;
+    QTest::newRow("X+ from the minimum") << 1 << 0.0 << 10.0 << true << 7 << 10.0 << false;
+    QTest::newRow("Y+ across the maximum") << 2 << 299.0 << 10.0 << true << 7 << 1.0 << true;
+    QTest::newRow("Y+ onto the maximum") << 2 << 290.0 << 10.0 << true << 7 << 10.0 << false;
+    QTest::newRow("Z+ across 0") << 3 << -3.0 << 10.0 << true << 7 << 3.0 << true;
+    QTest::newRow("Z+ on 0") << 3 << 0.0 << 10.0 << true << 7 << qQNaN() << true;
+    QTest::newRow("limits off") << 1 << 5.0 << -10.0 << false << 7 << -10.0 << false;
+    QTest::newRow("X no limit axis") << 1 << 5.0 << -10.0 << true << 6 << -10.0 << false;
+}
+
+void TstZelCNCJog::stepEndsOnTheSoftLimit()
+{
+    QFETCH(int, axis);
+    QFETCH(double, position);
+    QFETCH(double, move);
+    QFETCH(bool, control);
+    QFETCH(int, axesMask);
+    QFETCH(double, distance);
+    QFETCH(bool, stopped);
+    JogCore cnc;
+    setUpJog(cnc);
+    cnc.boardFirmwareVersion = 15.0345;
+    cnc.soft_limit_control = control ? 1 : 0;
+    cnc.soft_limit_axes_mask = axesMask;
+    for (int n = 0; n < 2; ++n) {
+        cnc.setSoftLimit(0, quint8(n), 0.0);
+        cnc.setSoftLimit(1, quint8(n), 300.0);
+    }
+    cnc.setSoftLimit(0, 2, -150.0);
+    cnc.setSoftLimit(1, 2, 0.0);
+    cnc.setVariable(5021 + axis - 1, position);
+    MessageCollector messages;
+    cnc.cmdPendantMove(quint8(axis), move, false, false);
+    const QList<DeviceCommand> moves = stepMoves(cnc);
+    if (std::isnan(distance)) {
+        QCOMPARE(moves.size(), 0);
+    } else {
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(int(quint8(moves.first().payload.at(9))), axis - 1);
+        // The distance in 1/256 pulse at 1000 pulses per mm.
+        QCOMPARE(int32At(moves.first().payload, 10), qint32(std::lround(distance * 256000)));
+    }
+    QCOMPARE(messages.texts(), stopped ? QStringList{"Soft Limits Stop"} : QStringList());
 }
 
 void TstZelCNCJog::stepMoveWatchdog()

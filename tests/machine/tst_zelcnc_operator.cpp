@@ -34,6 +34,8 @@ private slots:
     void limitsBoundTheMachineNotTheWorkPosition_data();
     void limitsBoundTheMachineNotTheWorkPosition();
     void toolFollowsM6AndG10ComesBack();
+    void jogsStopAtTheSoftLimit_data();
+    void jogsStopAtTheSoftLimit();
     void settingTheWorkPositionKeepsTheMachine_data();
     void settingTheWorkPositionKeepsTheMachine();
 
@@ -309,6 +311,102 @@ void TstZelCNCOperator::limitsBoundTheMachineNotTheWorkPosition()
     QVERIFY2(!rig.messages.texts().contains(stop),
              qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(cnc.devDrive()->machinePosition().x - machineX) <= 0.01, 10000);
+}
+
+void TstZelCNCOperator::jogsStopAtTheSoftLimit_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("limit");
+    // The working area: X and Y from 0, Z up to 0.
+    QTest::newRow("held X- key") << "held" << 0 << 20.0 << 0.0;
+    QTest::newRow("held Z+ key") << "held" << 2 << -5.0 << 0.0;
+    QTest::newRow("X- steps of 10 from 5") << "steps" << 0 << 5.0 << 0.0;
+    QTest::newRow("Z+ steps of 10 from -3") << "steps" << 2 << -3.0 << 0.0;
+    QTest::newRow("pendant event of 100 counts of 1 mm") << "pendant" << 0 << 55.0 << 0.0;
+}
+
+// A jog never takes the machine past a soft limit: a held key stops on it with the board's
+// soft-limit stop, a step ends on it, and a pendant's wheel event too; and the next MDI line
+// runs from there.
+void TstZelCNCOperator::jogsStopAtTheSoftLimit()
+{
+    QFETCH(QString, road);
+    QFETCH(int, axis);
+    QFETCH(double, from);
+    QFETCH(double, limit);
+    JobRig rig;
+    JobCore &cnc = rig.cnc;
+    CPrivodSimulator *board = limitsAtZero(rig, 1000.0);
+    QVERIFY(board);
+    cnc.setSoftLimit(1, 2, 0.0);
+    cnc.configureSoftLimits();
+    QTRY_VERIFY_WITH_TIMEOUT(board->softLimitSet[2][1], 10000);
+    // Jogs at 3000 mm/min.
+    cnc.setVariable(7050, 3000);
+    for (int n = 0; n < 8; ++n)
+        cnc.setVariable(7051 + n, 0);
+    const auto machine = [&] { return cnc.devDrive()->machinePosition().get(axis); };
+
+    const QString letter = QLatin1String(axis == 0 ? "X" : "Z");
+    QStringList go{QStringLiteral("G90 G0 %1%2").arg(letter).arg(from)};
+    QVERIFY(cnc.directRun(&go));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(machine() - from) <= Tolerance, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+
+    rig.messages.clear();
+    const QString stop = QStringLiteral("Soft Limits Stop");
+    const int sign = limit < from ? -1 : 1;
+    if (road == QLatin1String("held")) {
+        cnc.setJogSize(-1);
+        sign < 0 ? cnc.xminusJogStart() : cnc.zplusJogStart();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.messages.texts().contains(stop), 30000);
+        // Held on for more than two refreshes of the jog: it does not go on.
+        QElapsedTimer held;
+        held.start();
+        QTRY_VERIFY_WITH_TIMEOUT(held.elapsed() > 1200, 5000);
+        QVERIFY2(qAbs(machine() - limit) <= Tolerance, qPrintable(QString::number(machine())));
+        axis == 0 ? cnc.xJogStop() : cnc.zJogStop();
+    } else if (road == QLatin1String("steps")) {
+        cnc.setJogSize(10);
+        for (int step = 0; step < 2; ++step) {
+            const double before = cnc.getFVariable(PositionReports);
+            sign < 0 ? cnc.xminusJogStart() : cnc.zplusJogStart();
+            QTRY_VERIFY_WITH_TIMEOUT(cnc.getFVariable(PositionReports) - before >= 3, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(cnc.getIVariable(BoardState) != 41, 10000);
+            QVERIFY2(sign * (machine() - limit) <= Tolerance,
+                     qPrintable(QString::number(machine())));
+        }
+    } else {
+        // The wheel's first event is its reference; the second turns it 100 counts back.
+        cnc.parsePendantData(QStringLiteral("200,0x0301"));
+        cnc.parsePendantData(QStringLiteral("0,0x0301"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(machine() - limit) <= Tolerance, 30000);
+    QVERIFY2(rig.messages.texts().contains(stop),
+             qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
+    // At rest there: five position reports in a row that do not move.
+    double last = machine();
+    int same = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const double now = machine();
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= 5;
+        }(),
+        20000);
+    QVERIFY2(qAbs(machine() - limit) <= Tolerance, qPrintable(QString::number(machine())));
+
+    // The next MDI line is not refused and runs.
+    rig.messages.clear();
+    QStringList back{QStringLiteral("G90 G0 %1%2").arg(letter).arg(from / 2)};
+    QVERIFY(cnc.directRun(&back));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(machine() - from / 2) <= Tolerance, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+    QVERIFY2(!rig.messages.texts().contains(stop),
+             qPrintable(rig.messages.texts().join(QLatin1Char('|'))));
 }
 
 void TstZelCNCOperator::toolFollowsM6AndG10ComesBack()

@@ -78,12 +78,55 @@ private slots:
     void essiJobOfRejectedLinesIsNotComplete();
     void missingJumpTargetNamesTheJumpingLine();
     void arcOffItsCircleStopsTheJob();
+    void lineOverOneMebibyteStopsTheJob_data();
+    void lineOverOneMebibyteStopsTheJob();
 
 private:
     JobTestScope<JobCore> m_env;
     QScopedPointer<QTemporaryDir> &m_dir = m_env.dir;
     QScopedPointer<JobCore> &m_core = m_env.core;
 };
+
+void TstZelJobPrograms::lineOverOneMebibyteStopsTheJob_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("refused");
+    // A comment line of that many bytes, "(" and ")" counted.
+    QTest::newRow("1 MiB") << (1 << 20) << false;
+    QTest::newRow("1 MiB and a byte") << (1 << 20) + 1 << true;
+    QTest::newRow("30 MB") << 30000000 << true;
+}
+
+// A line over 1 MiB is the job's fault, named by its line number from 1; the lines before it
+// stay, none after it is read.
+void TstZelJobPrograms::lineOverOneMebibyteStopsTheJob()
+{
+    QFETCH(int, bytes);
+    QFETCH(bool, refused);
+    const QByteArray line = "(" + QByteArray(bytes - 2, 'A') + ")";
+    const QString path = m_dir->filePath(QStringLiteral("long.nc"));
+    QVERIFY(writeTestFile(path, "G90 G1 X10 F100\n" + line + "\nG1 X20\nM30\n"));
+    MessageCollector messages;
+    RecordingJob job;
+    job.loadFileNow(path);
+    {
+        QMutexLocker locker(&job.jobLock);
+        while (job.parseProgress < 1.0)
+            job.readFileBlock(job.blockSize);
+    }
+    const QString tooLong = QStringLiteral("Line 2 is too long.");
+    if (refused) {
+        QCOMPARE(jobMotion(job), QStringList{"90 0,0,0>10,0,0"});
+        QCOMPARE(job.parseError(), int(CProgram::LineTooLong));
+        QVERIFY(!job.parseComplete());
+        QCOMPARE(messages.texts().filter(tooLong).size(), 1);
+    } else {
+        QCOMPARE(jobMotion(job), (QStringList{"90 0,0,0>10,0,0", "90 10,0,0>20,0,0"}));
+        QCOMPARE(job.parseError(), 0);
+        QVERIFY2(!messages.texts().contains(tooLong),
+                 qPrintable(messages.texts().join(QLatin1Char('|'))));
+    }
+}
 
 void TstZelJobPrograms::subroutineFileStartingWithG90_data()
 {

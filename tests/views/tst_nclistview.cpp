@@ -15,6 +15,7 @@ private slots:
     void selectShowsWindow_data();
     void selectShowsWindow();
     void numberedLinesKeepTheirText();
+    void longLinesAreShownCut();
     void selectionWaitsForTheJob();
     void noList();
 
@@ -80,6 +81,25 @@ void TstNCListView::numberedLinesKeepTheirText()
     QCOMPARE(view.item(0)->text(), QString("N10 G0 X0"));
     QCOMPARE(view.item(1)->text(), QString("2: G1 X5"));
     QCOMPARE(view.item(2)->text(), QString("3: n20 G1"));
+}
+
+// A row shows at most 1000 characters of its line, then "...": a 30 MB line is not laid out.
+void TstNCListView::longLinesAreShownCut()
+{
+    ZelJob job(nullptr, false);
+    const QString long1000 = QString(998, QLatin1Char('A'));
+    QStringList lines{"G0 " + QString(30000000, QLatin1Char('X')), "(" + long1000 + ")",
+                      "(" + long1000 + "B)", "G1" + QString(3000, QLatin1Char(' ')) + "X5"};
+    job.loadStringList(lines);
+    NCListView view;
+    view.job = &job;
+    view.selectLine(0);
+    QTRY_COMPARE(view.count(), 4);
+    QCOMPARE(view.item(0)->text(),
+             "1: G0 " + QString(997, QLatin1Char('X')) + QStringLiteral("..."));
+    QCOMPARE(view.item(1)->text(), "2: (" + long1000 + ")");
+    QCOMPARE(view.item(2)->text(), "3: (" + long1000 + "B...");
+    QCOMPARE(view.item(3)->text(), QString("4: G1 X5"));
 }
 
 void TstNCListView::selectionWaitsForTheJob()
