@@ -46,8 +46,11 @@ public:
     }
     void applyNAction(int number, bool released, const QString *, bool) override
     {
+        // Every run of a key row's action is a press, its release action's too.
+        if (released)
+            zelFuzzFail("a key row's action ran as a release", QString::number(number));
         for (const keypanel_key_t &row : rows) {
-            if (row.key == m_key && (number == row.action || (released && number == row.action2)))
+            if (row.key == m_key && (number == row.action || number == row.action2))
                 return;
         }
         zelFuzzFail("an action of no key row ran", QStringLiteral("%1 %2").arg(m_key).arg(number));
