@@ -936,7 +936,8 @@ void TstZelCNCRun::jobRunToItsEnd()
         QTRY_COMPARE(cnc.currentRecord(), 0);
         return;
     }
-    // Nothing rewinds it.
+    // Nothing rewinds it. Time itself is what this checks: the 500 ms rewind of a job ended by
+    // M30 would have run by now.
     QTest::qWait(700);
     QCOMPARE(cnc.currentRecord(), last);
     cnc.clearRecords();
