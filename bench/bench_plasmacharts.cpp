@@ -147,6 +147,8 @@ struct CustomChartsBench {
     {
         kglobal.profilesRoot = dir.filePath("profiles");
         kglobal.currentProfile = QStringLiteral("bench");
+        // A profile that has no folder is looked for among the built-in resources.
+        QDir().mkpath(kglobal.profileFolder(kglobal.currentProfile));
         cnc = std::make_unique<ZelCNC>();
         QJsonArray modes;
         for (int i = 0; i < Records; ++i) {
@@ -172,7 +174,8 @@ void BM_LoadCustomCharts(benchmark::State &state)
     static CustomChartsBench custom;
     for (auto _ : state)
         custom.cnc->loadPlasmaCutcharts();
-    benchmark::DoNotOptimize(custom.cnc->plasmaCutchartCount());
+    // The records listed: every one of the file's, so the merge did its work.
+    state.counters["records"] = custom.cnc->plasmaCutchartCount();
     state.SetItemsProcessed(state.iterations() * CustomChartsBench::Records);
 }
 BENCHMARK(BM_LoadCustomCharts)->Unit(benchmark::kMillisecond);
