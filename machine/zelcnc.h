@@ -176,6 +176,7 @@
 //   zelcnc_cutprocess.cpp       Cut process variables: a process record published into the 7600
 //                               block
 //   zelcnc_softplc.cpp          Soft PLC: the compiled programs, their machines and starts
+//   (moc)                       Signals: the signals, whose bodies moc generates
 
 #include <QJsonObject>
 #include <QPointF>
@@ -5354,6 +5355,8 @@ public:
     plc_soft_record_t *findSoftPLC(const QString &name) const;
     // The display pollers of the open screens (not owned), in the order they were added.
     QList<KSDisplayItemBase *> displayPollers;
+
+    // ==== Signals ====
 signals:
     // Declared for the motion core; command records go to the coordinator by direct call.
     void ToCoreSend(cmd2core_t *newcmd);
