@@ -33,10 +33,16 @@ set(ZEL_PCH_TEST_WIDGETS <QtTest> <QSignalSpy> <QTemporaryDir> ${ZEL_PCH_WIDGETS
 set(ZEL_PCH_TEST_CORE_OBJECT ${ZEL_PCH_TEST_WIDGETS} <machine/zelcnc.h>)
 
 # The libraries and their sets. The core object's header goes only where most files include
-# it: in the set, a change to it rebuilds every file of the target.
+# it: in the set, a change to it rebuilds every file of the target. Libraries of a few files
+# (zel_cam_cdr, zel_core_gui, zel_devices, zel_measure, zel_tube) parse their headers
+# themselves: loading a set would cost them about what it saves.
 set(ZEL_PCH_LIBRARIES
-    zel_core=ENGINE zel_nc=ENGINE zel_motion=ENGINE
-    zel_machine=CORE_OBJECT zel_screen=CORE_OBJECT zel_views=CORE_OBJECT zel_app=CORE_OBJECT)
+    zel_core=ENGINE zel_nc=ENGINE zel_motion=ENGINE zel_cavc=ENGINE zel_cam=ENGINE
+    zel_plc_engine=ENGINE
+    zel_cad=WIDGETS zel_cam_gui=WIDGETS
+    zel_machine=CORE_OBJECT zel_screen=CORE_OBJECT zel_views=CORE_OBJECT zel_app=CORE_OBJECT
+    zel_plc=CORE_OBJECT zel_plc_gui=CORE_OBJECT zel_process=CORE_OBJECT
+    zel_process_gui=CORE_OBJECT zel_settings=CORE_OBJECT)
 set(ZEL_PCH_CORE_OBJECT ${ZEL_PCH_WIDGETS} <machine/zelcnc.h>)
 # Test folders most of whose files reach the core object's header through their rigs.
 set(ZEL_PCH_CORE_OBJECT_TEST_FOLDERS tests/machine tests/app)
@@ -51,19 +57,52 @@ function(_zel_pch_mark target)
     target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
-# Gives each library of ZEL_PCH_LIBRARIES its set (called once the libraries exist).
+# _zel_pch_owner(owner set LIBS ...): an empty library that compiles the set `set` with the
+# macros and options of what it links, for the targets that reuse it.
+function(_zel_pch_owner owner set)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    if(TARGET ${owner})
+        return()
+    endif()
+    set(source ${PROJECT_BINARY_DIR}/zel_pch/${owner}.cpp)
+    if(NOT EXISTS ${source})
+        file(WRITE ${source} "// Owner of a precompiled header set (cmake/ZelPrecompiled.cmake).\n")
+    endif()
+    add_library(${owner} STATIC ${source})
+    target_include_directories(${owner} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${owner} PRIVATE ${ARG_LIBS})
+    zel_own_warnings(${owner})
+    target_precompile_headers(${owner} PRIVATE ${ZEL_PCH_${set}})
+    _zel_pch_mark(${owner})
+endfunction()
+
+# Gives each library of ZEL_PCH_LIBRARIES its set (called once the libraries exist). The
+# libraries of a kind share one compiled set, as the test programs do: its owner links only
+# what every library of the kind links (a library may define more macros than its set was
+# compiled with, not fewer), Qt Core for the engines, Qt Widgets for the widget folders, and
+# for the core object's set what the machine library itself links.
 function(zel_precompile_libraries)
     if(NOT ZEL_PRECOMPILED_HEADERS)
         return()
     endif()
+    get_target_property(machineLinks zel_machine LINK_LIBRARIES)
     foreach(entry IN LISTS ZEL_PCH_LIBRARIES)
         string(REPLACE "=" ";" entry "${entry}")
         list(GET entry 0 library)
         list(GET entry 1 set)
-        if(TARGET ${library})
-            target_precompile_headers(${library} PRIVATE ${ZEL_PCH_${set}})
-            _zel_pch_mark(${library})
+        if(NOT TARGET ${library})
+            continue()
         endif()
+        string(TOLOWER "zel_pch_lib_${set}" owner)
+        if(set STREQUAL "ENGINE")
+            _zel_pch_owner(${owner} ${set} LIBS Qt5::Core)
+        elseif(set STREQUAL "WIDGETS")
+            _zel_pch_owner(${owner} ${set} LIBS Qt5::Widgets)
+        else()
+            _zel_pch_owner(${owner} ${set} LIBS ${machineLinks})
+        endif()
+        target_precompile_headers(${library} REUSE_FROM ${owner})
+        _zel_pch_mark(${library})
     endforeach()
 endfunction()
 
@@ -97,24 +136,12 @@ function(zel_precompile_test target)
     endif()
     _zel_pch_kind(kind ${ARG_LIBS})
     string(TOLOWER "zel_pch_${kind}" owner)
-    if(NOT TARGET ${owner})
-        set(source ${PROJECT_BINARY_DIR}/zel_pch/${owner}.cpp)
-        if(NOT EXISTS ${source})
-            file(WRITE ${source} "// Owner of a precompiled header set (cmake/ZelPrecompiled.cmake).\n")
-        endif()
-        add_library(${owner} STATIC ${source})
-        # Only what every program of the kind links: a program may define more macros than its
-        # set was compiled with, not fewer.
-        if(kind STREQUAL "TEST_ENGINE")
-            target_link_libraries(${owner} PRIVATE zel_test_support)
-        elseif(kind STREQUAL "TEST_WIDGETS")
-            target_link_libraries(${owner} PRIVATE zel_test_support Qt5::Widgets)
-        else()
-            target_link_libraries(${owner} PRIVATE zel_test_support zel_machine)
-        endif()
-        zel_own_warnings(${owner})
-        target_precompile_headers(${owner} PRIVATE ${ZEL_PCH_${kind}})
-        _zel_pch_mark(${owner})
+    if(kind STREQUAL "TEST_ENGINE")
+        _zel_pch_owner(${owner} ${kind} LIBS zel_test_support)
+    elseif(kind STREQUAL "TEST_WIDGETS")
+        _zel_pch_owner(${owner} ${kind} LIBS zel_test_support Qt5::Widgets)
+    else()
+        _zel_pch_owner(${owner} ${kind} LIBS zel_test_support zel_machine)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${owner})
     _zel_pch_mark(${target})
