@@ -13,7 +13,7 @@
 # what it uses.
 
 option(ZEL_UNITY_TESTS "Compile the files of each test program in batches (unity build)" ON)
-set(ZEL_UNITY_BATCH_SIZE 8 CACHE STRING "Files of a test program in one unity batch")
+set(ZEL_UNITY_BATCH_SIZE 16 CACHE STRING "Files of a test program in one unity batch")
 
 # zel_unity_test(target): the target's files compile in batches of ZEL_UNITY_BATCH_SIZE.
 function(zel_unity_test target)

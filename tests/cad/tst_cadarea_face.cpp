@@ -508,4 +508,7 @@ void TstCADAreaFace::tangentSnapPlacesTheNextVertex()
 }
 
 ZEL_TEST(TstCADAreaFace)
+
+#undef QCOMPARE_ENDS
+
 #include "tst_cadarea_face.moc"

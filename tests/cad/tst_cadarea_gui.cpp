@@ -498,4 +498,8 @@ void TstCADAreaGui::commandBarTextFits()
 }
 
 ZEL_TEST(TstCADAreaGui)
+
+#undef PROBE
+#undef PROBE_WITHIN
+
 #include "tst_cadarea_gui.moc"

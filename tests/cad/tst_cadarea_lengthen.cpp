@@ -280,4 +280,7 @@ void TstCADAreaLengthen::offset()
 }
 
 ZEL_TEST(TstCADAreaLengthen)
+
+#undef QCOMPARE_AT
+
 #include "tst_cadarea_lengthen.moc"

@@ -445,4 +445,7 @@ void TstCADAreaProperties::severalSelectedIgnoresEdits()
 }
 
 ZEL_TEST(TstCADAreaProperties)
+
+#undef QCOMPARE_POINT
+
 #include "tst_cadarea_properties.moc"

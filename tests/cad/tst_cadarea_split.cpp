@@ -48,13 +48,13 @@ private:
 namespace
 {
 
-bool closeTo(const KPoint &p, double x, double y, double tolerance = 1e-9)
+bool closeToXY(const KPoint &p, double x, double y, double tolerance = 1e-9)
 {
     return std::fabs(p.x - x) <= tolerance && std::fabs(p.y - y) <= tolerance;
 }
 
 #define QCOMPARE_CUT(P, X, Y)                                                                       \
-    QVERIFY2(closeTo((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
+    QVERIFY2(closeToXY((P), (X), (Y)), qPrintable(QStringLiteral("(%1, %2)").arg((P).x).arg((P).y)))
 
 } // namespace
 
@@ -171,7 +171,7 @@ void TstCADAreaSplit::crossingLines()
     QCOMPARE(all.size(), 4);
     QCOMPARE(area.polylines.size(), 4);
     for (const KEntitySegment *s : all)
-        QVERIFY(closeTo(s->start, 2, 2) || closeTo(s->end, 2, 2));
+        QVERIFY(closeToXY(s->start, 2, 2) || closeToXY(s->end, 2, 2));
     area.doUndo();
     QCOMPARE(area.polylines.size(), 2);
     QVERIFY(area.polylines.contains(pa) && area.polylines.contains(pb));
@@ -315,7 +315,7 @@ void TstCADAreaSplit::crossingOnTheEdgeOfABox()
     int ends = 0;
     for (const KEntitySegment *s : all) {
         QVERIFY(s != a && s != b);
-        ends += closeTo(s->start, at.x, at.y, 1e-7) || closeTo(s->end, at.x, at.y, 1e-7);
+        ends += closeToXY(s->start, at.x, at.y, 1e-7) || closeToXY(s->end, at.x, at.y, 1e-7);
     }
     QCOMPARE(ends, touching);
 }
@@ -480,4 +480,7 @@ void TstCADAreaSplit::centreLines()
 }
 
 ZEL_TEST(TstCADAreaSplit)
+
+#undef QCOMPARE_CUT
+
 #include "tst_cadarea_split.moc"

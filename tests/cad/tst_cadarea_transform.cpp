@@ -442,4 +442,7 @@ void TstCADAreaTransform::deleteHoveredThenTheRest()
 }
 
 ZEL_TEST(TstCADAreaTransform)
+
+#undef QCOMPARE_XY
+
 #include "tst_cadarea_transform.moc"

@@ -120,4 +120,7 @@ void TstCADImageGui::tracedRectangle()
 }
 
 ZEL_TEST(TstCADImageGui)
+
+#undef PROBE
+
 #include "tst_cadimage_gui.moc"

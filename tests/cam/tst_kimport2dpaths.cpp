@@ -18,7 +18,7 @@ namespace
 
 constexpr double Pi = 3.14159265358979323846;
 
-KImport2D arcOf(int kind, double r, double a0, double a1)
+KImport2D importArcOf(int kind, double r, double a0, double a1)
 {
     KImport2D s(kind);
     s.start = X3Point(r * std::cos(a0 * Pi / 180), r * std::sin(a0 * Pi / 180), 0);
@@ -75,7 +75,7 @@ void TstKImport2DPaths::arcPointCount()
     QFETCH(double, tolerance);
     QFETCH(int, kind);
     QFETCH(int, points);
-    const KImport2D arc = arcOf(kind, radius, 0, 90);
+    const KImport2D arc = importArcOf(kind, radius, 0, 90);
     Path64 path{Point64(7, 7)};
     arc2path(arc, path, tolerance, 1e6, 1e6);
     QCOMPARE(int(path.size()), points + 1);
@@ -94,7 +94,7 @@ void TstKImport2DPaths::arcPointsTruncateTowardZero()
     // Clockwise half circle from (1, 0) to (-1, 0) through (0, -1), tol 0.1: step
     // 2 acos(0.9) = 0.902, n = int(pi / 0.902 + 1) = 4: points at -45, -90 and -135 degrees.
     // Scaled by 10: (7.07, -7.07) gives (7, -7), (-7.07, -7.07) gives (-7, -7).
-    const KImport2D arc = arcOf(KImport2D::ArcClockwise, 1, 0, 180);
+    const KImport2D arc = importArcOf(KImport2D::ArcClockwise, 1, 0, 180);
     Path64 path;
     arc2path(arc, path, 0.1, 10, 10);
     QCOMPARE(int(path.size()), 4);
@@ -215,7 +215,7 @@ void TstKImport2DPaths::entitySegmentKinds()
     QCOMPARE(fromOdd.direction, 0.0);
     QVERIFY(logged("KEntitySegment(KImport2D* k)::UNKNOWN ACTION:: 7"));
 
-    const KImport2D cw = arcOf(KImport2D::ArcClockwise, 5, 90, 0);
+    const KImport2D cw = importArcOf(KImport2D::ArcClockwise, 5, 90, 0);
     const KEntitySegment arc(&cw);
     QCOMPARE(arc.type, int(KEntitySegment::Arc));
     QCOMPARE(arc.direction, -1.0);
@@ -248,7 +248,7 @@ void TstKImport2DPaths::entitySegmentDistance()
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(double, distance);
-    const KImport2D segment = arcOf(kind, 10, 0, 90);
+    const KImport2D segment = importArcOf(kind, 10, 0, 90);
     const KEntitySegment editor(&segment);
     QVERIFY2(std::fabs(editor.distance2point(x, y) - distance) < 1e-9,
              qPrintable(QString::number(editor.distance2point(x, y))));

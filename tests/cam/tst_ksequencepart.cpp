@@ -148,7 +148,7 @@ QString codes(KSequencePart *entry, QPointF origin = {})
     return lines.join(QString());
 }
 
-bool logged(const QString &text)
+bool loggedLine(const QString &text)
 {
     const QStringList &lines = DebugCollector::lines();
     return std::any_of(lines.begin(), lines.end(),
@@ -505,7 +505,7 @@ void TstKSequencePart::leadStyles()
     DebugCollector log;
     printLeadIn(&none, &odd, QPointF(50, 0), 0, false);
     QCOMPARE(none, (QStringList{QStringLiteral("G90 G0 X0 Y-4\r\n"), QStringLiteral("M71\r\n")}));
-    QVERIFY(logged(QStringLiteral("PRINT==LEAD==IN::Unknown Style::")));
+    QVERIFY(loggedLine(QStringLiteral("PRINT==LEAD==IN::Unknown Style::")));
 }
 
 void TstKSequencePart::leadArcsOfNoRadius()
@@ -667,7 +667,7 @@ void TstKSequencePart::updateEntry()
     {
         DebugCollector log;
         QCOMPARE(part->updateSequencePart(&e), -1);
-        QVERIFY(logged(QStringLiteral("ERROR::updateSequencePart()::OUTPATH GONE")));
+        QVERIFY(loggedLine(QStringLiteral("ERROR::updateSequencePart()::OUTPATH GONE")));
     }
     QCOMPARE(e.path, nullptr);
     e.path_id = -1;
@@ -685,7 +685,7 @@ void TstKSequencePart::updateEntry()
     {
         DebugCollector log;
         QCOMPARE(part->updateSequencePart(&e), -1);
-        QVERIFY(logged(QStringLiteral("ERROR::updateSequencePart()::ISLAND GONE")));
+        QVERIFY(loggedLine(QStringLiteral("ERROR::updateSequencePart()::ISLAND GONE")));
     }
     e.path_id = 0;
     e.path_type = 7;
@@ -715,7 +715,7 @@ void TstKSequencePart::fitSavedEntry()
     {
         DebugCollector log;
         QVERIFY(plate->checkSequenceFit(12.002, 3.5, 10.25, 3.5, &moved));
-        QVERIFY(logged(QStringLiteral("WARNING:::PATH is OK, Lead is NOT! (")));
+        QVERIFY(loggedLine(QStringLiteral("WARNING:::PATH is OK, Lead is NOT! (")));
     }
     QCOMPARE(moved.path, plate->OutContours[1]);
     QCOMPARE(moved.lead, nullptr);
@@ -739,7 +739,7 @@ void TstKSequencePart::fitSavedEntry()
     {
         DebugCollector log;
         QVERIFY(islands->checkSequenceFit(7, 5.5, 5, 5, &island));
-        QVERIFY(logged(QStringLiteral("WARNING:::ISALND_PATH is OK, Lead is NOT! (")));
+        QVERIFY(loggedLine(QStringLiteral("WARNING:::ISALND_PATH is OK, Lead is NOT! (")));
     }
     QCOMPARE(island.path, islands->OutIslands[0]);
     KSequencePart outer;

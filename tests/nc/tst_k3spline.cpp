@@ -14,7 +14,7 @@
 namespace
 {
 
-bool near(const cavc_point &a, const cavc_point &b, double tolerance = 1e-9)
+bool nearPoint(const cavc_point &a, const cavc_point &b, double tolerance = 1e-9)
 {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance;
 }
@@ -114,7 +114,7 @@ void TstK3Spline::bezierSampleCount()
     const QVector<cavc_point> points = straightBezier().contourPoints(64);
     QCOMPARE(points.size(), pieces + 1);
     for (int j = 0; j <= pieces; ++j)
-        QVERIFY2(near(points[j], {30.0 * j / pieces, 0}), qPrintable(text(points[j])));
+        QVERIFY2(nearPoint(points[j], {30.0 * j / pieces, 0}), qPrintable(text(points[j])));
 }
 
 void TstK3Spline::tooFewControlPoints()
@@ -188,7 +188,7 @@ void TstK3Spline::swapFlagReverses()
     QCOMPARE(backward.size(), forward.size());
     QCOMPARE(forward.size(), 65);
     for (int k = 0; k < forward.size(); ++k)
-        QVERIFY(near(backward[k], forward[forward.size() - 1 - k], 0));
+        QVERIFY(nearPoint(backward[k], forward[forward.size() - 1 - k], 0));
 }
 
 void TstK3Spline::unitWeightsFollowTheBezier()
@@ -198,19 +198,19 @@ void TstK3Spline::unitWeightsFollowTheBezier()
     bezier.initBezier3({0, 0}, {0, 10}, {10, 10}, {10, 0});
     K3Spline rational = clampedCubic(points, {});
     rational.weights = {1, 1, 1, 1};
-    QVERIFY(near(rational.evaluateNURBS(0), {0, 0}, 0));
+    QVERIFY(nearPoint(rational.evaluateNURBS(0), {0, 0}, 0));
     // The curve's middle: (P0 + 3 P1 + 3 P2 + P3) / 8 = (5, 7.5).
-    QVERIFY(near(rational.evaluateNURBS(0.5), {5, 7.5}));
+    QVERIFY(nearPoint(rational.evaluateNURBS(0.5), {5, 7.5}));
     const QVector<cavc_point> a = bezier.contourPoints(64);
     const QVector<cavc_point> b = rational.contourPoints(64);
     QCOMPARE(b.size(), a.size());
     for (int k = 0; k < a.size(); ++k)
-        QVERIFY2(near(a[k], b[k]), qPrintable(text(a[k]) + text(b[k])));
+        QVERIFY2(nearPoint(a[k], b[k]), qPrintable(text(a[k]) + text(b[k])));
     // The same without weights, through the B-spline of the knots.
     K3Spline plain = clampedCubic(points, {});
     for (int k = 1; k < 64; ++k) {
         const double s = k / 64.0;
-        QVERIFY(near(plain.evaluateNURBS(s), rational.evaluateNURBS(s)));
+        QVERIFY(nearPoint(plain.evaluateNURBS(s), rational.evaluateNURBS(s)));
     }
 }
 
@@ -255,8 +255,8 @@ void TstK3Spline::mismatchedWeightsCountAsNone()
     QVERIFY(logged("weights do not match"));
     QCOMPARE(b.size(), a.size());
     for (int k = 0; k < a.size(); ++k)
-        QVERIFY(near(a[k], b[k], 0));
-    QVERIFY(near(shortWeights.evaluateNURBS(0.3), plain.evaluateNURBS(0.3), 0));
+        QVERIFY(nearPoint(a[k], b[k], 0));
+    QVERIFY(nearPoint(shortWeights.evaluateNURBS(0.3), plain.evaluateNURBS(0.3), 0));
 }
 
 void TstK3Spline::unclampedKnotsStayOnTheCurve()
@@ -269,10 +269,10 @@ void TstK3Spline::unclampedKnotsStayOnTheCurve()
     s.knots = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     s.knotmax = 8;
     s.nb = 8;
-    QVERIFY2(near(s.evaluateNURBS(0), {20, 100.0 / 6}), qPrintable(text(s.evaluateNURBS(0))));
-    QVERIFY(near(s.evaluateNURBS(1), {40, 100.0 / 6}));
+    QVERIFY2(nearPoint(s.evaluateNURBS(0), {20, 100.0 / 6}), qPrintable(text(s.evaluateNURBS(0))));
+    QVERIFY(nearPoint(s.evaluateNURBS(1), {40, 100.0 / 6}));
     // Half-way, at u = 4, a knot: (P1 + 4 P2 + P3) / 6.
-    QVERIFY(near(s.evaluateNURBS(0.5), {30, 80.0 / 6}));
+    QVERIFY(nearPoint(s.evaluateNURBS(0.5), {30, 80.0 / 6}));
     // Every sample inside the control points' box: none falls towards the origin.
     for (const cavc_point &p : s.contourPoints(64))
         QVERIFY2(p.x >= 10 - 1e-9 && p.x <= 50 + 1e-9 && p.y >= 10 - 1e-9 && p.y <= 20 + 1e-9,
@@ -327,7 +327,7 @@ void TstK3Spline::degenerateSplinesGiveTheControlPolygon()
     QCOMPARE(list[1]->end.y, -5.0);
     qDeleteAll(list);
     // Evaluated straight: a point on the control polygon, never NaN.
-    QVERIFY(near(s.evaluateNURBS(0.5), {15, 0}));
+    QVERIFY(nearPoint(s.evaluateNURBS(0.5), {15, 0}));
 }
 
 void TstK3Spline::basisValues_data()
@@ -364,12 +364,12 @@ void TstK3Spline::curveEnd()
 {
     // s = 1 lies outside every half-open knot interval: the curve's end, not NaN.
     K3Spline s = clampedCubic({{0, 0}, {1, 3}, {4, 3}, {6, 1}, {8, 0}}, {0.4});
-    QVERIFY(near(s.evaluateNURBS(1), {8, 0}));
+    QVERIFY(nearPoint(s.evaluateNURBS(1), {8, 0}));
     s.weights = {1, 2, 3, 2, 1};
-    QVERIFY(near(s.evaluateNURBS(1), {8, 0}));
-    QVERIFY(near(s.evaluateNURBS(0), {0, 0}));
+    QVERIFY(nearPoint(s.evaluateNURBS(1), {8, 0}));
+    QVERIFY(nearPoint(s.evaluateNURBS(0), {0, 0}));
     K3Spline none;
-    QVERIFY(near(none.evaluateNURBS(0.5), {0, 0}, 0));
+    QVERIFY(nearPoint(none.evaluateNURBS(0.5), {0, 0}, 0));
 }
 
 void TstK3Spline::swapRunsTheCurveBackwards()
@@ -388,7 +388,7 @@ void TstK3Spline::swapRunsTheCurveBackwards()
     QCOMPARE(back.swap_flag, 0);
     for (int k = 0; k <= 10; ++k) {
         const double t = k / 10.0;
-        QVERIFY2(near(back.evaluateNURBS(t), s.evaluateNURBS(1 - t)),
+        QVERIFY2(nearPoint(back.evaluateNURBS(t), s.evaluateNURBS(1 - t)),
                  qPrintable(text(back.evaluateNURBS(t)) + text(s.evaluateNURBS(1 - t))));
     }
     back.swap();

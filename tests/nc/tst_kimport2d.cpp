@@ -36,7 +36,7 @@ KImport2D lineOf(double x1, double y1, double x2, double y2)
     return s;
 }
 
-bool near(double a, double b, double tolerance = 1e-9)
+bool nearValue(double a, double b, double tolerance = 1e-9)
 {
     return std::fabs(a - b) <= tolerance;
 }
@@ -191,7 +191,7 @@ void TstKImport2D::fullCircle()
 {
     KImport2D cw = arcOf(KImport2D::ArcClockwise, 0, 0, 10, 0, 0);
     QVERIFY(cw.noMove());
-    QVERIFY(near(cw.getArcDeltaAngle(), -2 * Pi));
+    QVERIFY(nearValue(cw.getArcDeltaAngle(), -2 * Pi));
     KImport2D ccw = arcOf(KImport2D::ArcCounterClockwise, 0, 0, 10, 0, 0);
     QVERIFY(ccw.noMove());
     QCOMPARE(ccw.getArcDeltaAngle(), 0.0);
@@ -221,7 +221,7 @@ void TstKImport2D::bulge()
 {
     QFETCH(KImport2D, arc);
     QFETCH(double, bulge);
-    QVERIFY2(near(arc.getBulge(), bulge, 1e-12), qPrintable(QString::number(arc.getBulge(), 'g', 17)));
+    QVERIFY2(nearValue(arc.getBulge(), bulge, 1e-12), qPrintable(QString::number(arc.getBulge(), 'g', 17)));
 }
 
 void TstKImport2D::initBulge_data()
@@ -254,13 +254,13 @@ void TstKImport2D::initBulge()
     KImport2D s;
     s.initBulge(0, 0, 2, 0, bulge);
     QCOMPARE(s.action, kind);
-    QVERIFY2(near(s.center.x, cx, 1e-12) && near(s.center.y, cy, 1e-12),
+    QVERIFY2(nearValue(s.center.x, cx, 1e-12) && nearValue(s.center.y, cy, 1e-12),
              qPrintable(QString("%1 %2").arg(s.center.x).arg(s.center.y)));
-    QVERIFY(near(s.rx, radius, 1e-12));
+    QVERIFY(nearValue(s.rx, radius, 1e-12));
     QCOMPARE(s.ry, s.rx);
     QCOMPARE(s.end.x, 2.0);
     if (kind != 1)
-        QVERIFY(near(std::tan(s.getArcDeltaAngle() / 4), bulge, 1e-12));
+        QVERIFY(nearValue(std::tan(s.getArcDeltaAngle() / 4), bulge, 1e-12));
 }
 
 void TstKImport2D::fillArcCenter_data()
@@ -299,7 +299,7 @@ void TstKImport2D::fillArcCenter()
     s.rx = 1.5;
     DebugCollector log;
     QVERIFY(s.fillArcCenter(radius));
-    QVERIFY2(near(s.center.x, cx, 1e-12) && near(s.center.y, cy, 1e-12),
+    QVERIFY2(nearValue(s.center.x, cx, 1e-12) && nearValue(s.center.y, cy, 1e-12),
              qPrintable(QString("%1 %2").arg(s.center.x).arg(s.center.y)));
     QCOMPARE(s.action, kind);
     QCOMPARE(s.rx, 1.5);
@@ -336,7 +336,7 @@ void TstKImport2D::scaleTurnsArcs()
     QCOMPARE(arc.center.x, sx);
     QCOMPARE(arc.center.y, sy);
     if (std::fabs(sx) == std::fabs(sy))
-        QVERIFY(near(std::fabs(arc.getArcDeltaAngle()), std::fabs(sweep)));
+        QVERIFY(nearValue(std::fabs(arc.getArcDeltaAngle()), std::fabs(sweep)));
 }
 
 void TstKImport2D::transforms()
@@ -345,14 +345,14 @@ void TstKImport2D::transforms()
     line.p1 = X3Point(3, 0, 0);
     line.start.z = 4;
     line.rotate(Pi / 2);
-    QVERIFY(near(line.start.x, 0) && near(line.start.y, 1) && near(line.end.y, 2));
-    QVERIFY(near(line.p1.y, 3));
+    QVERIFY(nearValue(line.start.x, 0) && nearValue(line.start.y, 1) && nearValue(line.end.y, 2));
+    QVERIFY(nearValue(line.p1.y, 3));
     QCOMPARE(line.start.z, 4.0);
     line.rotate(5e-7); // too small to turn
-    QVERIFY(near(line.start.x, 0));
+    QVERIFY(nearValue(line.start.x, 0));
     line.rotate(-Pi / 2, 0, 1); // back about (0, 1): the start stays, the end goes to (1, 1)
-    QVERIFY(near(line.start.x, 0) && near(line.start.y, 1));
-    QVERIFY(near(line.end.x, 1) && near(line.end.y, 1));
+    QVERIFY(nearValue(line.start.x, 0) && nearValue(line.start.y, 1));
+    QVERIFY(nearValue(line.end.x, 1) && nearValue(line.end.y, 1));
 
     KImport2D arc = arcOf(KImport2D::ArcCounterClockwise, 0, 0, 10, 0, 90);
     arc.mirrorX();
@@ -363,14 +363,14 @@ void TstKImport2D::transforms()
     // The start (-10, 0) turns to (10, 0), mirrors to (-10, 0) and moves to (-5, 6).
     arc.rotate_scale_shift(5, 6, -1, 1, Pi);
     QCOMPARE(arc.action, 2);
-    QVERIFY(near(arc.start.x, -5) && near(arc.start.y, 6));
-    QVERIFY(near(arc.center.x, 5) && near(arc.center.y, 6));
+    QVERIFY(nearValue(arc.start.x, -5) && nearValue(arc.start.y, 6));
+    QVERIFY(nearValue(arc.center.x, 5) && nearValue(arc.center.y, 6));
     QCOMPARE(arc.rx, 10.0);
     arc.translate(-5, -6);
-    QVERIFY(near(arc.start.x, -10) && near(arc.center.x, 0));
+    QVERIFY(nearValue(arc.start.x, -10) && nearValue(arc.center.x, 0));
     arc.swap();
     QCOMPARE(arc.action, 3);
-    QVERIFY(near(arc.end.x, -10) && near(arc.end.y, 0));
+    QVERIFY(nearValue(arc.end.x, -10) && nearValue(arc.end.y, 0));
 
     KImport2D shortArc = arcOf(KImport2D::ArcClockwise, 0, 0, 10, 0.02, 0);
     shortArc.simplifyShort();
@@ -512,7 +512,7 @@ void TstKImport2D::arcsOverlay()
     QCOMPARE(checkOverlay(&a, &b), result);
     const double s = std::atan2(a.start.y, a.start.x) * 180 / Pi;
     const double e = std::atan2(a.end.y, a.end.x) * 180 / Pi;
-    QVERIFY2(near(s, aStartAngle, 1e-9) && near(e, aEndAngle, 1e-9),
+    QVERIFY2(nearValue(s, aStartAngle, 1e-9) && nearValue(e, aEndAngle, 1e-9),
              qPrintable(QString("%1 %2").arg(s).arg(e)));
 }
 
@@ -549,7 +549,7 @@ void TstKImport2D::bounds()
     QPointF max = min;
     arc.updateBound(&min, &max);
     auto same = [](const QPointF &a, const QPointF &b) {
-        return near(a.x(), b.x(), 1e-9) && near(a.y(), b.y(), 1e-9);
+        return nearValue(a.x(), b.x(), 1e-9) && nearValue(a.y(), b.y(), 1e-9);
     };
     QVERIFY2(same(min, box.topLeft()) && same(max, box.bottomRight()),
              qPrintable(QString("(%1, %2)-(%3, %4)").arg(min.x()).arg(min.y()).arg(max.x()).arg(max.y())));
@@ -563,15 +563,15 @@ void TstKImport2D::bulgeRect()
     // The half circle from (0, 0) to (2, 0) with bulge 1 passes below the chord, through (1, -1).
     const cavc_vertex from{0, 0, 1}, to{2, 0, 0};
     auto box = CheckBulgeRect(&from, &to);
-    QVERIFY(near(box.first.x, 0) && near(box.first.y, -1));
-    QVERIFY(near(box.second.x, 2) && near(box.second.y, 0));
+    QVERIFY(nearValue(box.first.x, 0) && nearValue(box.first.y, -1));
+    QVERIFY(nearValue(box.second.x, 2) && nearValue(box.second.y, 0));
     QCOMPARE(box.first.z, 0.0);
     const cavc_vertex over{0, 0, -1};
     box = CheckBulgeRect(&over, &to);
-    QVERIFY(near(box.first.y, 0) && near(box.second.y, 1));
+    QVERIFY(nearValue(box.first.y, 0) && nearValue(box.second.y, 1));
     const cavc_vertex straight{0, 0, 0};
     box = CheckBulgeRect(&straight, &to);
-    QVERIFY(near(box.first.y, 0) && near(box.second.y, 0) && near(box.second.x, 2));
+    QVERIFY(nearValue(box.first.y, 0) && nearValue(box.second.y, 0) && nearValue(box.second.x, 2));
 }
 
 void TstKImport2D::distance2point_data()
@@ -595,7 +595,7 @@ void TstKImport2D::distance2point()
     QFETCH(KImport2D, segment);
     QFETCH(QPointF, point);
     QFETCH(double, distance);
-    QVERIFY(near(segment.distance2point(point.x(), point.y()), distance, 1e-9));
+    QVERIFY(nearValue(segment.distance2point(point.x(), point.y()), distance, 1e-9));
 }
 
 void TstKImport2D::intersectionArcLine()
@@ -607,13 +607,13 @@ void TstKImport2D::intersectionArcLine()
 
     const double r45 = 10 * std::sqrt(0.5);
     QCOMPARE(quarter.intersectionArcLine(KPoint(0, 0), KPoint(20, 20), &out), 1);
-    QVERIFY(near(out[0].x, r45) && near(out[0].y, r45));
+    QVERIFY(nearValue(out[0].x, r45) && nearValue(out[0].y, r45));
     // Taken towards b the crossing is (-7.07, -7.07), not on the arc: none.
     QCOMPARE(quarter.intersectionArcLine(KPoint(20, 20), KPoint(-20, -20), &out), 0);
     QVERIFY(out.isEmpty());
     // The line y = 10 touches the circle at (0, 10), the arc's end.
     QCOMPARE(quarter.intersectionArcLine(KPoint(-5, 10), KPoint(5, 10), &out), 1);
-    QVERIFY(near(out[0].x, 0) && near(out[0].y, 10));
+    QVERIFY(nearValue(out[0].x, 0) && nearValue(out[0].y, 10));
     // A line of one point crosses nothing.
     QCOMPARE(quarter.intersectionArcLine(KPoint(3, 3), KPoint(3, 3), &out), 0);
 }
