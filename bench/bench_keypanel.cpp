@@ -37,6 +37,16 @@ bool writeKeys(const QString &path, int count)
     return file.open(QIODevice::WriteOnly) && file.write(KeyExchangeFile::write(rows)) >= 0;
 }
 
+// The page shown at 1280 x 1024 with the keys of `path` imported, its layout settled.
+void showImported(KTabKeyPanel &page, const QString &path)
+{
+    page.resize(1280, 1024);
+    page.show();
+    page.exportPath->setText(path);
+    page.importKeys();
+    QApplication::processEvents();
+}
+
 } // namespace
 
 // The keys imported by a page just shown.
@@ -78,11 +88,7 @@ static void BM_KeyPanelImportOver(benchmark::State &state)
         return;
     }
     KTabKeyPanel page(nullptr, g_cnc);
-    page.resize(1280, 1024);
-    page.show();
-    page.exportPath->setText(path);
-    page.importKeys();
-    QApplication::processEvents();
+    showImported(page, path);
     for (auto _ : state) {
         page.importKeys();
         QApplication::processEvents();
@@ -100,11 +106,7 @@ static void BM_KeyPanelScroll(benchmark::State &state)
         return;
     }
     KTabKeyPanel page(nullptr, g_cnc);
-    page.resize(1280, 1024);
-    page.show();
-    page.exportPath->setText(path);
-    page.importKeys();
-    QApplication::processEvents();
+    showImported(page, path);
     QScrollBar *bar = page.scrollArea->verticalScrollBar();
     for (auto _ : state) {
         const int next = bar->value() + bar->pageStep();

@@ -175,6 +175,23 @@ QByteArray keyPanelTable(int count)
     return lines;
 }
 
+// The page at 1280 x 1024, shown and active, with a table of `count` rows imported from a
+// file in `dir`.
+bool keyPanelShowTable(KTabKeyPanel &page, const QTemporaryDir &dir, int count)
+{
+    const QString path = dir.filePath("keys.txt");
+    if (!writeTestFile(path, keyPanelTable(count)))
+        return false;
+    page.resize(1280, 1024);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    if (!QTest::qWaitForWindowActive(&page))
+        return false;
+    page.exportPath->setText(path);
+    page.importKeys();
+    return page.items.size() == count;
+}
+
 QString keyPanelBoxText(const KMessageBoxContent &content)
 {
     return content.currentBox && content.label ? content.label->text() : QString();
@@ -603,14 +620,8 @@ void TstKTabKeyPanel::thousandsOfRows()
     // show that row, stand one under the other, and an edit there lands in the row.
     KeyPanelRig rig;
     QTemporaryDir dir;
-    const QString path = dir.filePath("keys.txt");
-    QVERIFY(writeTestFile(path, keyPanelTable(3000)));
     KTabKeyPanel page(nullptr, rig.core.get());
-    page.resize(1280, 1024);
-    page.show();
-    page.exportPath->setText(path);
-    page.importKeys();
-    QCOMPARE(page.items.size(), 3000);
+    QVERIFY(keyPanelShowTable(page, dir, 3000));
     QCOMPARE(keyPanelRowText(*rig.core, page.items.at(2999)),
              QString("2999 P-- [PLC: Run procedure|M2999] [Not defined|]"));
     QVERIFY(page.findChildren<KeyPanelRowEditor *>().size() < 100);
@@ -664,15 +675,8 @@ void TstKTabKeyPanel::focusedRowKeepsItsWidgets()
     // row, not to a row scrolled into view.
     KeyPanelRig rig;
     QTemporaryDir dir;
-    const QString path = dir.filePath("keys.txt");
-    QVERIFY(writeTestFile(path, keyPanelTable(500)));
     KTabKeyPanel page(nullptr, rig.core.get());
-    page.resize(1280, 1024);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.exportPath->setText(path);
-    page.importKeys();
+    QVERIFY(keyPanelShowTable(page, dir, 500));
     KeyPanelRowEditor *editor = page.rowEditor(5);
     editor->pressParam->setFocus();
     QCOMPARE(QApplication::focusWidget(), editor->pressParam);
@@ -692,15 +696,8 @@ void TstKTabKeyPanel::tabGoesRowByRow()
     // rows one after the other, beyond the first screenful too.
     KeyPanelRig rig;
     QTemporaryDir dir;
-    const QString path = dir.filePath("keys.txt");
-    QVERIFY(writeTestFile(path, keyPanelTable(200)));
     KTabKeyPanel page(nullptr, rig.core.get());
-    page.resize(1280, 1024);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.exportPath->setText(path);
-    page.importKeys();
+    QVERIFY(keyPanelShowTable(page, dir, 200));
     page.rowEditor(0)->code->setFocus();
     auto editorOfFocus = []() -> KeyPanelRowEditor * {
         for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
