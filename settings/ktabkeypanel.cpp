@@ -8,6 +8,8 @@
 #include <screen/kombobox.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
+#include <settings/keypanelroweditor.h>
+#include <settings/keypanelrowsview.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,8 +20,6 @@
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QSerialPortInfo>
-#include <QSpinBox>
-#include <QStringListModel>
 #include <QTextEdit>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -28,13 +28,12 @@ static const char SettingsItem[] = "cnc-zelpanel-serial";
 static const char RecordType[] = "serialkey";
 static const char Fake[] = "fake";
 static const int DefaultBaudrate = ZelPanelCfg::DefaultBaudrate;
-static const int CodeNone = -1;
-static const int CodeMax = 10000;
+static const int CodeNone = KeyPanelRowEditor::CodeNone;
+static const int CodeMax = KeyPanelRowEditor::CodeMax;
 static const int LabelWidth = 350;
-static const int FieldWidth = 250;
-static const int CodeWidth = 140;
-static const int BoxWidth = 70;
-static const int RemoveSide = 20;
+static const int FieldWidth = KeyPanelRowEditor::FieldWidth;
+static const int CodeWidth = KeyPanelRowEditor::CodeWidth;
+static const int BoxWidth = KeyPanelRowEditor::BoxWidth;
 static const int TableButtonSide = 32;
 
 static QString keyRecordName(int n)
@@ -200,7 +199,11 @@ void KTabKeyPanel::init1()
     headers.first()->setWordWrap(true);
     header->addStretch(1);
     m_tableLayout->addLayout(header);
+    m_rowsView = new KeyPanelRowsView(&items, m_core ? m_core->hotkey_slot_labels : QStringList(),
+                                      removeGroup, scrollArea, table);
+    m_tableLayout->addWidget(m_rowsView);
     m_pageLayout->addWidget(table);
+    connect(m_rowsView, &KeyPanelRowsView::displayChanged, this, &KTabKeyPanel::updateDisplay);
 
     connect(sendButton, &QPushButton::pressed, this, &KTabKeyPanel::send);
     connect(loadDefault1Button, &QPushButton::pressed, this, &KTabKeyPanel::loadDefault1);
@@ -212,145 +215,72 @@ void KTabKeyPanel::init1()
 
 void KTabKeyPanel::addHItem()
 {
-    // Each row's widgets sit on a row widget of their own: thousands of siblings on the table
-    // would make every show and move of one of them walk all the others.
-    auto *table = new QWidget(m_tableLayout->parentWidget());
-    auto *row = new k2tabserialkey_item_t;
-    items << row;
-    row->layout = new QHBoxLayout(table);
-    row->layout->setContentsMargins(0, 0, 0, 0);
-    const Qt::Alignment at = Qt::AlignLeft | Qt::AlignTop;
-
-    row->code = new QSpinBox(table);
-    row->code->setFixedWidth(CodeWidth);
-    row->code->setRange(CodeNone, CodeMax);
-    row->code->setValue(CodeNone);
-    row->layout->addWidget(row->code, 0, at);
-    for (QCheckBox **box : {&row->pressed, &row->released, &row->shift}) {
-        *box = new QCheckBox(table);
-        (*box)->setFixedWidth(BoxWidth);
-        row->layout->addWidget(*box, 0, at);
-    }
-
-    auto *selectors = new QVBoxLayout;
-    auto *params = new QVBoxLayout;
-    // Every selector lists the same catalogue labels: one model for all of them, and a size
-    // that does not measure each label (the width is fixed anyway).
-    if (!m_labels) {
-        m_labels = new QStringListModel(m_core ? m_core->hotkey_slot_labels : QStringList(), this);
-    }
-    for (KomboBox **box : {&row->pressSlot, &row->releaseSlot}) {
-        *box = new KomboBox(table);
-        (*box)->setModel(m_labels);
-        (*box)->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        (*box)->setFixedWidth(FieldWidth);
-        selectors->addWidget(*box, 0, at);
-    }
-    for (QLineEdit **field : {&row->pressParam, &row->releaseParam}) {
-        *field = new QLineEdit(table);
-        (*field)->setFixedWidth(FieldWidth);
-        params->addWidget(*field, 0, at);
-    }
-    row->releaseSlot->hide();
-    row->releaseParam->hide();
-    row->layout->addLayout(selectors);
-    row->layout->addLayout(params);
-
-    row->removeButton = new KSvgButton(table, QStringLiteral("check/cancel"), RemoveSide);
-    row->removeButton->setFixedSize(RemoveSide, RemoveSide);
-    removeGroup->addButton(row->removeButton);
-    row->layout->addWidget(row->removeButton, 0, at);
-    row->layout->addStretch(1);
-
-    const int last = m_lastRow ? m_tableLayout->indexOf(m_lastRow) : -1;
-    m_tableLayout->insertWidget(last < 0 ? m_tableLayout->count() : last, table);
-    // Shown at once; in a batch the table is hidden, so the row appears with it in one pass.
-    table->show();
-
-    connect(row->code, QOverload<int>::of(&QSpinBox::valueChanged), this,
-            &KTabKeyPanel::updateDisplay);
-    connect(row->pressed, &QCheckBox::stateChanged, this, &KTabKeyPanel::updateDisplay);
-    connect(row->released, &QCheckBox::stateChanged, this, &KTabKeyPanel::updateDisplay);
+    items << new k2tabserialkey_item_t;
+    updateDisplay();
 }
 
 void KTabKeyPanel::addHItem(int code, bool pressed, bool released, QString pressAction,
                             QString pressParam, QString releaseAction, QString releaseParam,
                             bool shift)
 {
-    addHItem();
-    k2tabserialkey_item_t *row = items.last();
-    row->code->setValue(code);
+    auto *row = new k2tabserialkey_item_t;
+    // As the key number field takes it.
+    row->code = qBound(CodeNone, code, CodeMax);
     const QStringList keys = m_core ? m_core->hotkey_slot_keys : QStringList();
-    auto setSide = [&keys](KomboBox *box, QLineEdit *field, const QString &action,
-                           const QString &param) {
+    auto setSide = [&keys](int &slot, QString &field, const QString &action, const QString &param) {
         const int at = action.isEmpty() ? -1 : keys.indexOf(action);
-        box->setCurrentIndex(at < 0 ? 0 : at);
-        field->setText(at < 0 ? QString() : param);
+        slot = at < 0 ? 0 : at;
+        field = at < 0 ? QString() : param;
     };
     setSide(row->pressSlot, row->pressParam, pressAction, pressParam);
     setSide(row->releaseSlot, row->releaseParam, releaseAction, releaseParam);
-    row->pressed->setChecked(pressed);
-    row->released->setChecked(released);
-    row->shift->setChecked(shift);
+    row->pressed = pressed;
+    row->released = released;
+    row->shift = shift;
+    items << row;
+    updateDisplay();
+}
+
+KeyPanelRowEditor *KTabKeyPanel::rowEditor(int index)
+{
+    return m_rowsView ? m_rowsView->editorOf(index) : nullptr;
 }
 
 void KTabKeyPanel::updateDisplay()
 {
     // A batch of rows updates once, at its end.
-    if (m_rowBatch > 0)
+    if (m_rowBatch > 0 || !m_rowsView)
         return;
-    for (k2tabserialkey_item_t *row : qAsConst(items)) {
-        const bool both = row->pressed->isChecked() && row->released->isChecked();
-        row->releaseSlot->setVisible(both);
-        row->releaseParam->setVisible(both);
-    }
+    m_rowsView->rowsChanged();
 }
 
 void KTabKeyPanel::removeHItem(QAbstractButton *b)
 {
-    for (int i = 0; i < items.size(); ++i) {
-        k2tabserialkey_item_t *row = items.at(i);
-        if (row->removeButton != b)
-            continue;
-        items.removeAt(i);
-        removeGroup->removeButton(row->removeButton);
-        // The remove button may be in the middle of its own press: the row's widget, its
-        // layout and its widgets go later.
-        QWidget *rowWidget = row->layout->parentWidget();
-        m_tableLayout->removeWidget(rowWidget);
-        rowWidget->hide();
-        rowWidget->deleteLater();
-        delete row;
+    k2tabserialkey_item_t *row = m_rowsView ? m_rowsView->rowOfButton(b) : nullptr;
+    if (!row || !items.removeOne(row))
         return;
-    }
+    // The remove button may be in the middle of its own press: its editor is only unbound
+    // and hidden, never deleted here.
+    delete row;
+    updateDisplay();
 }
 
 void KTabKeyPanel::removeAllRows()
 {
-    beginRows();
-    while (!items.isEmpty())
-        removeHItem(items.last()->removeButton);
-    endRows();
+    qDeleteAll(items);
+    items.clear();
+    updateDisplay();
 }
 
 void KTabKeyPanel::beginRows()
 {
-    QWidget *table = m_tableLayout ? m_tableLayout->parentWidget() : nullptr;
-    if (m_rowBatch++ > 0 || !table)
-        return;
-    m_tableWasShown = !table->isHidden();
-    if (m_tableWasShown)
-        table->hide();
+    ++m_rowBatch;
 }
 
 void KTabKeyPanel::endRows()
 {
-    QWidget *table = m_tableLayout ? m_tableLayout->parentWidget() : nullptr;
-    if (--m_rowBatch > 0 || !table)
-        return;
-    updateDisplay();
-    if (m_tableWasShown)
-        table->show();
+    if (--m_rowBatch == 0)
+        updateDisplay();
 }
 
 void KTabKeyPanel::splitAction(const QString &action, bool wholePendant, QString &key,
@@ -401,24 +331,24 @@ void KTabKeyPanel::init()
     }
 
     const QStringList &keys = core.hotkey_slot_keys;
-    auto setSide = [&keys](KomboBox *box, QLineEdit *field, const QString &action,
+    auto setSide = [&keys](int &slot, QString &field, const QString &action,
                            const QString &fallback, bool wholePendant) {
         if (action.isEmpty()) {
-            field->clear();
+            field.clear();
         } else {
             QString key;
             QString parameter;
             splitAction(action, wholePendant, key, parameter);
             const int at = keys.indexOf(key);
             if (at >= 0) {
-                box->setCurrentIndex(at);
-                field->setText(parameter);
+                slot = at;
+                field = parameter;
             } else if (wholePendant) {
                 qDebug().noquote() << "serialkey-Error" << key;
             }
         }
-        if (field->text().isEmpty())
-            field->setText(fallback);
+        if (field.isEmpty())
+            field = fallback;
     };
 
     {
@@ -431,22 +361,21 @@ void KTabKeyPanel::init()
             if (!isKeyRecord(item))
                 continue;
             item->setAttribute(QStringLiteral("name"), keyRecordName(n));
-            addHItem();
-            k2tabserialkey_item_t *row = items.last();
+            auto *row = new k2tabserialkey_item_t;
+            items << row;
             bool ok = false;
             const int code = item->attribute(QStringLiteral("code")).toInt(&ok, 10);
             if (ok)
-                row->code->setValue(code);
+                row->code = qBound(CodeNone, code, CodeMax);
             setSide(row->pressSlot, row->pressParam, item->attribute(QStringLiteral("action")),
                     item->attribute(QStringLiteral("p1")), true);
             setSide(row->releaseSlot, row->releaseParam, item->attribute(QStringLiteral("action2")),
                     item->attribute(QStringLiteral("p2")), false);
-            row->shift->setChecked(item->attribute(QStringLiteral("shift")) ==
-                                   QLatin1String("yes"));
+            row->shift = item->attribute(QStringLiteral("shift")) == QLatin1String("yes");
             const QString event = item->attribute(QStringLiteral("event"));
             const bool both = event == QLatin1String("both");
-            row->pressed->setChecked(both || event == QLatin1String("pressed"));
-            row->released->setChecked(both || event == QLatin1String("released"));
+            row->pressed = both || event == QLatin1String("pressed");
+            row->released = both || event == QLatin1String("released");
             ++n;
         }
 
@@ -480,9 +409,10 @@ void KTabKeyPanel::parseSerialKeys()
     if (!m_core)
         return;
     ZelCNC &core = *m_core;
-    auto parseSide = [&core](KomboBox *box, QString &action, int &number, QString &data) {
+    auto parseSide = [&core](int slot, QString &action, int &number, QString &data) {
         number = -1;
-        const int at = core.hotkey_slot_labels.indexOf(box->currentText());
+        // By the label the selector shows, as the operator sees it.
+        const int at = core.hotkey_slot_labels.indexOf(core.hotkey_slot_labels.value(slot));
         if (at < 0) {
             action.clear();
             return;
@@ -495,14 +425,14 @@ void KTabKeyPanel::parseSerialKeys()
         parseSide(row->pressSlot, row->pressAction, row->pressNumber, row->pressData);
         parseSide(row->releaseSlot, row->releaseAction, row->releaseNumber, row->releaseData);
         keypanel_key_t key;
-        key.key = row->code->value();
-        key.pressed = row->pressed->isChecked();
-        key.released = row->released->isChecked();
+        key.key = row->code;
+        key.pressed = row->pressed;
+        key.released = row->released;
         key.action = row->pressNumber;
-        key.p1 = row->pressParam->text();
+        key.p1 = row->pressParam;
         key.action2 = row->releaseNumber;
-        key.p2 = row->releaseParam->text();
-        key.shift = row->shift->isChecked();
+        key.p2 = row->releaseParam;
+        key.shift = row->shift;
         keys << key;
     }
     core.registerKeyPanel(keys);
@@ -564,7 +494,7 @@ void KTabKeyPanel::accept()
         const QStringList &keys = core.hotkey_slot_keys;
         int n = 1;
         for (k2tabserialkey_item_t *row : qAsConst(items)) {
-            const int code = row->code->value();
+            const int code = row->code;
             if (code == CodeNone)
                 continue;
             KXmlItem *item = core.addItem(keyRecordName(n), QString(), QStringLiteral("item"));
@@ -573,24 +503,24 @@ void KTabKeyPanel::accept()
             ++n;
             item->setAttribute(QStringLiteral("type"), QLatin1String(RecordType));
             item->setAttribute(QStringLiteral("code"), code);
-            const bool pressed = row->pressed->isChecked();
-            const bool released = row->released->isChecked();
+            const bool pressed = row->pressed;
+            const bool released = row->released;
             if (pressed || released)
                 item->setAttribute(QStringLiteral("event"), pressed && released
                                                                 ? QStringLiteral("both")
                                                             : pressed ? QStringLiteral("pressed")
                                                                       : QStringLiteral("released"));
-            const QString release = keys.value(row->releaseSlot->currentIndex());
+            const QString release = keys.value(row->releaseSlot);
             if (!release.isEmpty() && release != QLatin1String(Fake)) {
                 item->setAttribute(QStringLiteral("action2"),
                                    release.endsWith(QLatin1Char(':'))
-                                       ? release + row->releaseParam->text().simplified()
+                                       ? release + row->releaseParam.simplified()
                                        : release);
             }
-            QString press = keys.value(row->pressSlot->currentIndex());
+            QString press = keys.value(row->pressSlot);
             if (!press.isEmpty() && press != QLatin1String(Fake)) {
-                const QString p1 = row->pressParam->text().simplified();
-                const QString p2 = row->releaseParam->text().simplified();
+                const QString p1 = row->pressParam.simplified();
+                const QString p2 = row->releaseParam.simplified();
                 if (!p1.isEmpty())
                     item->setAttribute(QStringLiteral("p1"), p1);
                 if (!p2.isEmpty())
@@ -605,7 +535,7 @@ void KTabKeyPanel::accept()
                 }
                 item->setAttribute(QStringLiteral("action"), press);
             }
-            item->setAttribute(QStringLiteral("shift"), yesNo(row->shift->isChecked()));
+            item->setAttribute(QStringLiteral("shift"), yesNo(row->shift));
         }
     }
     core.zelpanelReOpen();

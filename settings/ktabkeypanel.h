@@ -1,7 +1,5 @@
 #pragma once
 
-class QStringListModel;
-
 #include <settings/k2tabserialkey_item_t.h>
 #include <settings/keypanel_row_t.h>
 #include <settings/kscrolledpage.h>
@@ -9,6 +7,9 @@ class QStringListModel;
 #include <QList>
 
 class KFrame;
+class KSvgButton;
+class KeyPanelRowEditor;
+class KeyPanelRowsView;
 class KomboBox;
 class QAbstractButton;
 class QButtonGroup;
@@ -30,9 +31,10 @@ class ZelCNC;
 // load, the store and an export) hands them to the core object's key-panel runtime, which
 // keeps that copy: the page that parsed last is the live key table, and its rows stay in
 // force after the page goes. Three built-in maps and the key exchange file replace the rows
-// (ktabkeypanel_keys.cpp). The debug view shows the lines the runtime writes, drained every
-// 250 ms while shown or while the panel is in debug. The whole page is built and loaded at
-// construction; accept acts only while the page is visible. GUI thread.
+// (ktabkeypanel_keys.cpp). The rows are values; KeyPanelRowsView gives widgets to those in
+// view, so that thousands of rows build in one pass. The debug view shows the lines the runtime
+// writes, drained every 250 ms while shown or while the panel is in debug. The whole page is built
+// and loaded at construction; accept acts only while the page is visible. GUI thread.
 class KTabKeyPanel : public KScrolledPage
 {
     Q_OBJECT
@@ -63,6 +65,9 @@ public:
     QList<keypanel_row_t> rowValues() const;
     // The drain timer's id; 0 when none runs.
     int drainTimer() const { return m_drainTimer; }
+    // The widgets showing row `index`, the page scrolled to it; nullptr while the page is not
+    // shown or for no such row.
+    KeyPanelRowEditor *rowEditor(int index);
 
     QList<k2tabserialkey_item_t *> items;
     QButtonGroup *removeGroup = nullptr;
@@ -111,9 +116,7 @@ private:
     void build();
     void removeAllRows();
     void loadRows(const QList<keypanel_row_t> &rows);
-    // Rows made or taken away while the key table is shown would each lay the whole table out
-    // again (3,000 rows took minutes): between these the table is hidden, and shown once at
-    // the end, which lays it out in one pass. Calls nest.
+    // Rows made or taken away between these reach the rows' view once, at the end. Calls nest.
     void beginRows();
     void endRows();
     void writeExportFile(const QString &path);
@@ -129,7 +132,5 @@ private:
     QHBoxLayout *m_lastRow = nullptr;
     int m_drainTimer = 0;
     int m_rowBatch = 0;
-    // The catalogue's labels, the list of every action selector.
-    QStringListModel *m_labels = nullptr;
-    bool m_tableWasShown = false;
+    KeyPanelRowsView *m_rowsView = nullptr;
 };

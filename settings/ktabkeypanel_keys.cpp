@@ -6,25 +6,23 @@
 #include <settings/keyexchangefile.h>
 #include <settings/keypanelmaps.h>
 
-#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSpinBox>
 
 QList<keypanel_row_t> KTabKeyPanel::rowValues() const
 {
     QList<keypanel_row_t> rows;
     for (const k2tabserialkey_item_t *item : items) {
         keypanel_row_t row;
-        row.code = item->code->value();
-        row.pressed = item->pressed->isChecked();
-        row.released = item->released->isChecked();
+        row.code = item->code;
+        row.pressed = item->pressed;
+        row.released = item->released;
         row.pressAction = item->pressAction;
-        row.pressParam = item->pressParam->text();
+        row.pressParam = item->pressParam;
         row.releaseAction = item->releaseAction;
-        row.releaseParam = item->releaseParam->text();
-        row.shift = item->shift->isChecked();
+        row.releaseParam = item->releaseParam;
+        row.shift = item->shift;
         rows << row;
     }
     return rows;

@@ -7,12 +7,14 @@
 #include <screen/ksvgbutton.h>
 #include <screen/messagelabel.h>
 #include <settings/keypanelmaps.h>
+#include <settings/keypanelroweditor.h>
 #include <settings/ktabkeypanel.h>
 #include <support/byteserialport.h>
 #include <support/logcapture.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -48,6 +50,9 @@ private slots:
     void sendLine();
     void releaseSelectorShown();
     void removeButton();
+    void thousandsOfRows();
+    void focusedRowKeepsItsWidgets();
+    void tabGoesRowByRow();
     void runtimeRows();
     void destroyedPageKeepsRows();
     void maps();
@@ -122,23 +127,69 @@ QString keyPanelLabel(const ZelCNC &core, const QString &action)
 }
 
 // A row as the page shows it: code, boxes, selector labels, parameters.
-QString keyPanelRowText(const k2tabserialkey_item_t *row)
+QString keyPanelRowText(const ZelCNC &core, const k2tabserialkey_item_t *row)
 {
     return QStringLiteral("%1 %2%3%4 [%5|%6] [%7|%8]")
-        .arg(row->code->value())
-        .arg(row->pressed->isChecked() ? "P" : "-")
-        .arg(row->released->isChecked() ? "R" : "-")
-        .arg(row->shift->isChecked() ? "S" : "-")
-        .arg(row->pressSlot->currentText(), row->pressParam->text(),
-             row->releaseSlot->currentText(), row->releaseParam->text());
+        .arg(row->code)
+        .arg(row->pressed ? "P" : "-")
+        .arg(row->released ? "R" : "-")
+        .arg(row->shift ? "S" : "-")
+        .arg(core.hotkey_slot_labels.value(row->pressSlot), row->pressParam,
+             core.hotkey_slot_labels.value(row->releaseSlot), row->releaseParam);
 }
 
-QStringList keyPanelRowTexts(const KTabKeyPanel &page)
+QStringList keyPanelRowTexts(const ZelCNC &core, const KTabKeyPanel &page)
 {
     QStringList texts;
     for (const k2tabserialkey_item_t *row : page.items)
-        texts << keyPanelRowText(row);
+        texts << keyPanelRowText(core, row);
     return texts;
+}
+
+// The same from the widgets that show the row.
+QString keyPanelEditorText(const KeyPanelRowEditor *editor)
+{
+    return QStringLiteral("%1 %2%3%4 [%5|%6] [%7|%8]")
+        .arg(editor->code->value())
+        .arg(editor->pressed->isChecked() ? "P" : "-")
+        .arg(editor->released->isChecked() ? "R" : "-")
+        .arg(editor->shift->isChecked() ? "S" : "-")
+        .arg(editor->pressSlot->currentText(), editor->pressParam->text(),
+             editor->releaseSlot->currentText(), editor->releaseParam->text());
+}
+
+// An exchange file of `count` rows: key i; "plc-run:" with "M<i>" on odd keys, "player-play"
+// on even ones; every third row acts on the release too, with "jog-0-stop".
+QByteArray keyPanelTable(int count)
+{
+    QByteArray lines;
+    for (int i = 0; i < count; ++i) {
+        const bool both = i % 3 == 0;
+        lines += QStringLiteral("PanelKey;%1;%2;M%1;%3;;0;1;%4\n")
+                     .arg(i)
+                     .arg(i % 2 ? "plc-run:" : "player-play")
+                     .arg(both ? "jog-0-stop" : "fake")
+                     .arg(both ? 1 : 0)
+                     .toUtf8();
+    }
+    return lines;
+}
+
+// The page at 1280 x 1024, shown and active, with a table of `count` rows imported from a
+// file in `dir`.
+bool keyPanelShowTable(KTabKeyPanel &page, const QTemporaryDir &dir, int count)
+{
+    const QString path = dir.filePath("keys.txt");
+    if (!writeTestFile(path, keyPanelTable(count)))
+        return false;
+    page.resize(1280, 1024);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    if (!QTest::qWaitForWindowActive(&page))
+        return false;
+    page.exportPath->setText(path);
+    page.importKeys();
+    return page.items.size() == count;
 }
 
 QString keyPanelBoxText(const KMessageBoxContent &content)
@@ -213,8 +264,8 @@ void TstKTabKeyPanel::storedAttributes()
     QCOMPARE(keyPanelAttributes(rig.records().first()), attributes);
     QCOMPARE(rig.records().first()->Tag, QString("item"));
     // The page keeps its boxes until the next load.
-    QCOMPARE(page.items.first()->pressed->isChecked(), pressed);
-    QCOMPARE(page.items.first()->released->isChecked(), released);
+    QCOMPARE(page.items.first()->pressed, pressed);
+    QCOMPARE(page.items.first()->released, released);
 }
 
 void TstKTabKeyPanel::parametersComeBack_data()
@@ -246,7 +297,7 @@ void TstKTabKeyPanel::parametersComeBack()
     }
     rig.reloadWithPort();
     KTabKeyPanel page(nullptr, rig.core.get());
-    QCOMPARE(keyPanelRowTexts(page),
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
              QStringList{QStringLiteral("1003 P-- [%1|%2] [Not defined|]")
                              .arg(keyPanelLabel(*rig.core, action), loaded)});
 }
@@ -260,7 +311,7 @@ void TstKTabKeyPanel::pendantEntryTakesP1()
                     keyPanelRecord("name=\"l\" type=\"serialkey\" code=\"6\" event=\"pressed\" "
                                    "action=\"pendant-set-axis:0/3\""));
     KTabKeyPanel page(nullptr, rig.core.get());
-    QCOMPARE(keyPanelRowTexts(page),
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
              (QStringList{"5 P-- [Pendant0: x0.01|x] [Not defined|]",
                           "6 P-- [Pendant0: Axis Z|] [Not defined|]"}));
 }
@@ -280,7 +331,7 @@ void TstKTabKeyPanel::unusedRowsAndNumbering()
     QCOMPARE(names, (QStringList{"cnc-serialkey-generated-001 5", "cnc-serialkey-generated-002 7"}));
 
     // The first row goes: the next store numbers from 001 again.
-    page.removeHItem(page.items.first()->removeButton);
+    page.removeHItem(page.rowEditor(0)->removeButton);
     page.accept();
     names.clear();
     for (KXmlItem *item : rig.records())
@@ -290,7 +341,8 @@ void TstKTabKeyPanel::unusedRowsAndNumbering()
 
     // After a load the unused row is gone.
     page.init();
-    QCOMPARE(keyPanelRowTexts(page), QStringList{"7 P-- [Job: Stop running|] [Not defined|]"});
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
+             QStringList{"7 P-- [Job: Stop running|] [Not defined|]"});
 }
 
 void TstKTabKeyPanel::foreignRecords()
@@ -310,8 +362,9 @@ void TstKTabKeyPanel::foreignRecords()
     QCOMPARE(rig.attribute("relay-key", "code"), QString("3"));
     QVERIFY(log.contains("serialkey-Error no-such-action:"));
     QVERIFY(!log.contains("no-such-release"));
-    QCOMPARE(keyPanelRowTexts(page), (QStringList{"9 PRS [Not defined|] [Not defined|]",
-                                                  "-1 P-- [Job: Start running|] [Not defined|]"}));
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
+             (QStringList{"9 PRS [Not defined|] [Not defined|]",
+                          "-1 P-- [Job: Start running|] [Not defined|]"}));
 
     page.show();
     page.accept();
@@ -333,7 +386,7 @@ void TstKTabKeyPanel::manyRecords()
     QCOMPARE(rig.records().size(), 300);
     QCOMPARE(rig.records().last()->attribute("name"), QString("cnc-serialkey-generated-300"));
     for (int i = 0; i < 10; ++i)
-        page.removeHItem(page.items.first()->removeButton);
+        page.removeHItem(page.rowEditor(0)->removeButton);
     page.accept();
     const QList<KXmlItem *> records = rig.records();
     QCOMPARE(records.size(), 290);
@@ -350,8 +403,9 @@ void TstKTabKeyPanel::nestedRecords()
                     "action=\"player-play\"><item name=\"inner\" type=\"serialkey\" code=\"2\" "
                     "event=\"pressed\" action=\"player-stop\"></item></item>\n");
     KTabKeyPanel page(nullptr, rig.core.get());
-    QCOMPARE(keyPanelRowTexts(page), (QStringList{"1 P-- [Job: Start running|] [Not defined|]",
-                                                  "2 P-- [Job: Stop running|] [Not defined|]"}));
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
+             (QStringList{"1 P-- [Job: Start running|] [Not defined|]",
+                          "2 P-- [Job: Stop running|] [Not defined|]"}));
     page.show();
     page.accept();
     QStringList stored;
@@ -518,7 +572,7 @@ void TstKTabKeyPanel::releaseSelectorShown()
     KTabKeyPanel page(nullptr, rig.core.get());
     page.show();
     page.addHItem(8, true, true, "jog-ctrl-set", QString(), "jog-ctrl-clear", QString(), false);
-    k2tabserialkey_item_t *row = page.items.first();
+    KeyPanelRowEditor *row = page.rowEditor(0);
     QVERIFY(row->releaseSlot->isVisible());
     QVERIFY(row->releaseParam->isVisible());
     row->released->setChecked(false);
@@ -530,30 +584,147 @@ void TstKTabKeyPanel::releaseSelectorShown()
     QCOMPARE(rig.records().first()->attribute("event"), QString("both"));
     // The next load shows the stored events.
     page.init();
-    QVERIFY(page.items.first()->released->isChecked());
-    QVERIFY(page.items.first()->releaseSlot->isVisible());
+    QVERIFY(page.rowEditor(0)->released->isChecked());
+    QVERIFY(page.rowEditor(0)->releaseSlot->isVisible());
 }
 
 void TstKTabKeyPanel::removeButton()
 {
     KeyPanelRig rig;
     KTabKeyPanel page(nullptr, rig.core.get());
+    // Tall enough to show every row, each with its remove button.
+    page.resize(1280, 1024);
     page.show();
     page.addHItem(1, true, false, "player-play", QString(), "fake", QString(), false);
     page.addHItem(2, true, false, "player-stop", QString(), "fake", QString(), false);
     QTest::mouseClick(page.addButton, Qt::LeftButton);
     QCOMPARE(page.items.size(), 3);
-    QCOMPARE(keyPanelRowText(page.items.last()), QString("-1 --- [Not defined|] [Not defined|]"));
+    QCOMPARE(keyPanelRowText(*rig.core, page.items.last()),
+             QString("-1 --- [Not defined|] [Not defined|]"));
     QCOMPARE(page.items.last()->pressNumber, -1);
-    QTest::mouseClick(page.items.first()->removeButton, Qt::LeftButton);
+    QTest::mouseClick(page.rowEditor(0)->removeButton, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(keyPanelRowTexts(page), (QStringList{"2 P-- [Job: Stop running|] [Not defined|]",
-                                                  "-1 --- [Not defined|] [Not defined|]"}));
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
+             (QStringList{"2 P-- [Job: Stop running|] [Not defined|]",
+                          "-1 --- [Not defined|] [Not defined|]"}));
     QCOMPARE(page.removeGroup->buttons().size(), 2);
     // Nothing is stored, and undo brings the stored rows (none) back.
     QVERIFY(rig.records().isEmpty());
     QTest::mouseClick(page.undoButton, Qt::LeftButton);
     QVERIFY(page.items.isEmpty());
+}
+
+void TstKTabKeyPanel::thousandsOfRows()
+{
+    // Widgets only for the rows in view; wherever the page is scrolled, the widgets of a row
+    // show that row, stand one under the other, and an edit there lands in the row.
+    KeyPanelRig rig;
+    QTemporaryDir dir;
+    KTabKeyPanel page(nullptr, rig.core.get());
+    QVERIFY(keyPanelShowTable(page, dir, 3000));
+    QCOMPARE(keyPanelRowText(*rig.core, page.items.at(2999)),
+             QString("2999 P-- [PLC: Run procedure|M2999] [Not defined|]"));
+    QVERIFY(page.findChildren<KeyPanelRowEditor *>().size() < 100);
+
+    for (int i : {0, 1500, 2996, 2999, 1, 0}) {
+        KeyPanelRowEditor *editor = page.rowEditor(i);
+        QVERIFY(editor);
+        QCOMPARE(keyPanelEditorText(editor), keyPanelRowText(*rig.core, page.items.at(i)));
+        QCOMPARE(editor->releaseSlot->isVisible(), i % 3 == 0);
+        QVERIFY(page.scrollArea->viewport()->rect().contains(
+            editor->mapTo(page.scrollArea->viewport(), editor->rect().center())));
+    }
+    QVERIFY(page.findChildren<KeyPanelRowEditor *>().size() < 100);
+    // A row acting on the release shows two lines of selectors; the next row starts below.
+    KeyPanelRowEditor *two = page.rowEditor(2997);
+    KeyPanelRowEditor *one = page.rowEditor(2998);
+    QVERIFY(two->height() > one->height());
+    const int gap = one->y() - two->geometry().bottom() - 1;
+    QVERIFY(gap >= 0);
+    const int below = one->y();
+    // Released unchecked: one line, and the rows below move up.
+    two->released->setChecked(false);
+    QVERIFY(!page.items.at(2997)->released);
+    QVERIFY(!two->releaseSlot->isVisible());
+    QCOMPARE(page.rowEditor(2998), one);
+    QVERIFY(one->y() < below);
+    QCOMPARE(one->y() - two->geometry().bottom() - 1, gap);
+
+    one->pressParam->setText("edited");
+    one->code->setValue(7000);
+    QCOMPARE(page.items.at(2998)->pressParam, QString("edited"));
+    QCOMPARE(page.items.at(2998)->code, 7000);
+    QTest::mouseClick(page.rowEditor(1500)->removeButton, Qt::LeftButton);
+    QCOMPARE(page.items.size(), 2999);
+    QCOMPARE(page.items.at(1500)->code, 1501);
+    QCOMPARE(keyPanelEditorText(page.rowEditor(1500)),
+             QString("1501 P-- [PLC: Run procedure|M1501] [Not defined|]"));
+
+    page.accept();
+    const QList<KXmlItem *> records = rig.records();
+    QCOMPARE(records.size(), 2999);
+    QCOMPARE(records.at(2997)->attribute("code"), QString("7000"));
+    QCOMPARE(records.at(2997)->attribute("action"), QString("player-play"));
+    QCOMPARE(records.at(2997)->attribute("p1"), QString("edited"));
+    QCOMPARE(records.at(2996)->attribute("event"), QString("pressed"));
+}
+
+void TstKTabKeyPanel::focusedRowKeepsItsWidgets()
+{
+    // The operator types into a row's field and scrolls away: the typing still goes to that
+    // row, not to a row scrolled into view.
+    KeyPanelRig rig;
+    QTemporaryDir dir;
+    KTabKeyPanel page(nullptr, rig.core.get());
+    QVERIFY(keyPanelShowTable(page, dir, 500));
+    KeyPanelRowEditor *editor = page.rowEditor(5);
+    editor->pressParam->setFocus();
+    QCOMPARE(QApplication::focusWidget(), editor->pressParam);
+    QVERIFY(page.rowEditor(499) != editor);
+    QVERIFY(editor->row() == page.items.at(5));
+    QTest::keyClicks(editor->pressParam, "x");
+    QCOMPARE(page.items.at(5)->pressParam, QString("M5x"));
+    QCOMPARE(page.items.at(499)->pressParam, QString("M499"));
+    // Scrolled back, the row shows its edit on the same widgets.
+    QCOMPARE(page.rowEditor(5), editor);
+    QCOMPARE(editor->pressParam->text(), QString("M5x"));
+}
+
+void TstKTabKeyPanel::tabGoesRowByRow()
+{
+    // From the first row's key number, Tab visits every widget of each row in turn, and the
+    // rows one after the other, beyond the first screenful too.
+    KeyPanelRig rig;
+    QTemporaryDir dir;
+    KTabKeyPanel page(nullptr, rig.core.get());
+    QVERIFY(keyPanelShowTable(page, dir, 200));
+    page.rowEditor(0)->code->setFocus();
+    auto editorOfFocus = []() -> KeyPanelRowEditor * {
+        for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+            if (auto *editor = qobject_cast<KeyPanelRowEditor *>(w))
+                return editor;
+        return nullptr;
+    };
+    QVERIFY(editorOfFocus());
+    int row = 0;
+    int steps = 0;
+    while (row < 60 && steps < 1000) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ++steps;
+        KeyPanelRowEditor *editor = editorOfFocus();
+        QVERIFY(editor);
+        const int next = page.items.indexOf(editor->row());
+        QVERIFY2(next == row || next == row + 1,
+                 qPrintable(QStringLiteral("from row %1 to %2").arg(row).arg(next)));
+        // A new row is entered at its key number, and the area shows it.
+        if (next == row + 1) {
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor->code));
+            QVERIFY(page.scrollArea->viewport()->rect().contains(
+                editor->code->mapTo(page.scrollArea->viewport(), editor->code->rect().center())));
+        }
+        row = next;
+    }
+    QCOMPARE(row, 60);
 }
 
 void TstKTabKeyPanel::runtimeRows()
@@ -678,13 +849,13 @@ void TstKTabKeyPanel::mapTwice()
     KTabKeyPanel page(nullptr, rig.core.get());
     page.addHItem(5, true, false, "player-play", QString(), "fake", QString(), false);
     QTest::mouseClick(page.loadDefault2Button, Qt::LeftButton);
-    const QStringList first = keyPanelRowTexts(page);
+    const QStringList first = keyPanelRowTexts(*rig.core, page);
     QCOMPARE(first.size(), 77);
     QCOMPARE(first.first(), QString("51 P-- [Key Press:|7] [Not defined|]"));
     QCOMPARE(first.at(1), QString("51 P-S [Key Press:|G] [Not defined|]"));
     QCOMPARE(first.at(33), QString("172 PR- [(Dlg)Key Press: Shift|] [(Dlg)Key Release: Shift|]"));
     QTest::mouseClick(page.loadDefault2Button, Qt::LeftButton);
-    QCOMPARE(keyPanelRowTexts(page), first);
+    QCOMPARE(keyPanelRowTexts(*rig.core, page), first);
     // Nothing parsed: the rows have no action numbers yet.
     QCOMPARE(page.items.first()->pressNumber, -1);
 
@@ -692,8 +863,9 @@ void TstKTabKeyPanel::mapTwice()
     QCOMPARE(page.items.size(), 53);
     QTest::mouseClick(page.loadNarButton, Qt::LeftButton);
     QCOMPARE(page.items.size(), 21);
-    QCOMPARE(keyPanelRowText(page.items.at(9)), QString("24 P-- [PLC: Run procedure|M114/0] "
-                                                        "[Not defined|]"));
+    QCOMPARE(keyPanelRowText(*rig.core, page.items.at(9)),
+             QString("24 P-- [PLC: Run procedure|M114/0] "
+                     "[Not defined|]"));
     QVERIFY(rig.records().isEmpty());
 }
 
@@ -718,10 +890,11 @@ void TstKTabKeyPanel::exchangeRoundTrip()
 
     page.loadDefault1();
     page.importKeys();
-    QCOMPARE(keyPanelRowTexts(page),
-             (QStringList{"25 P-- [PLC: Run procedure|M03/#5524] [Not defined|]",
-                          "-1 PRS [Jog: X+|] [Jog: Stop X|x y]", "3 -R- [Not defined|] [Not defined|]",
-                          "4 P-- [Show: User widget|é] [Not defined|]"}));
+    QCOMPARE(
+        keyPanelRowTexts(*rig.core, page),
+        (QStringList{"25 P-- [PLC: Run procedure|M03/#5524] [Not defined|]",
+                     "-1 PRS [Jog: X+|] [Jog: Stop X|x y]", "3 -R- [Not defined|] [Not defined|]",
+                     "4 P-- [Show: User widget|é] [Not defined|]"}));
     // The unused row is dropped by the next store.
     page.accept();
     QStringList codes;
@@ -745,7 +918,7 @@ void TstKTabKeyPanel::importRecordLine()
     KTabKeyPanel page(nullptr, rig.core.get());
     page.exportPath->setText(path);
     QTest::mouseClick(page.importButton, Qt::LeftButton);
-    QCOMPARE(keyPanelRowTexts(page),
+    QCOMPARE(keyPanelRowTexts(*rig.core, page),
              (QStringList{"24 P-- [PLC: Run procedure|M114/0] [Not defined|]",
                           "27 P-S [Not defined|] [Not defined|]",
                           "0 P-- [Job: Stop running|] [Not defined|]"}));

@@ -3,6 +3,7 @@
 #include <screen/kombobox.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
+#include <settings/keypanelroweditor.h>
 #include <settings/ktabkeypanel.h>
 #include <support/buttonpicture.h>
 #include <support/byteserialport.h>
@@ -73,7 +74,8 @@ void TstKTabKeyPanelScreenshot::titleHeaderAndRow()
     QCOMPARE(first.width(), 140);
     QCOMPARE(page.headers.at(4)->width(), 250);
 
-    const k2tabserialkey_item_t *row = page.items.first();
+    const KeyPanelRowEditor *row = page.rowEditor(0);
+    QVERIFY(row);
     const QRect code = keyPanelShotRect(row->code, &page);
     const QRect press = keyPanelShotRect(row->pressSlot, &page);
     const QRect release = keyPanelShotRect(row->releaseSlot, &page);
