@@ -281,12 +281,16 @@ void ZelCNC::loadJobLast()
     const QString name = filenameOperate();
     if (!name.isEmpty() && QFileInfo::exists(name)) {
         // Neither the core object nor the job sees a new name: the stop point of the last
-        // run stays.
+        // run stays. A job the operator opened before the timer ran is this job already, and
+        // is not read and parsed again.
+        bool loaded = false;
         if (KJob) {
             QMutexLocker lock(&KJob->jobLock);
+            loaded = KJob->fileName == name;
             KJob->fileName = name;
         }
-        loadJobFile(name, false, false, false);
+        if (!loaded)
+            loadJobFile(name, false, false, false);
     } else {
         m_startPosition = machinePosition();
         if (KJob)

@@ -142,6 +142,7 @@ private slots:
     void lastJobWaitsForTheBoard();
     void lastJobLoadsAndKeepsTheStopPoint();
     void lastJobMissingTakesTheMachinePosition();
+    void lastJobOpenedBeforeIsNotLoadedAgain();
     void changedFileIsReloaded();
     void bigFileLoadsOnTheJobThread_data();
     void bigFileLoadsOnTheJobThread();
@@ -663,6 +664,33 @@ void TstZelCNCJobLoad::lastJobMissingTakesTheMachinePosition()
     QCOMPARE(job.job.startPoint.x, 11.0);
     QCOMPARE(job.job.startPoint.y, 12.0);
     QCOMPARE(job.job.startPoint.z, 13.0);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY(cnc.fitToViewTimer()->isActive());
+}
+
+void TstZelCNCJobLoad::lastJobOpenedBeforeIsNotLoadedAgain()
+{
+    // The main window asks for the last job a second after the start. A job the operator has
+    // opened by then is that job: it is not read and parsed a second time, which would tell
+    // its load, and any fault of its parse, twice.
+    JobLoadScreens screens;
+    ScopedJob job;
+    LoadingCore cnc;
+    MessageCollector messages;
+    const QString file = loadNew(cnc, screens, "a.nc", TwoMoves);
+    QVERIFY(!file.isEmpty());
+    QTRY_VERIFY(job.job.jReady());
+    const QString loaded = QStringLiteral("Program file \"%1\" loaded").arg(file);
+    const auto loads = [&] { return messages.texts().filter(loaded).size(); };
+    QTRY_COMPARE(loads(), 1);
+    QSignalSpy shown(&cnc, &ZelCNC::showWork);
+    cnc.loadJobLast();
+    QTRY_VERIFY(job.job.jReady());
+    QCoreApplication::processEvents();
+    QCOMPARE(loads(), 1);
+    QCOMPARE(jobName(job.job), file);
+    QCOMPARE(recordCount(job.job), 2);
+    // The rest of the start's road is taken as before.
     QCOMPARE(shown.count(), 1);
     QVERIFY(cnc.fitToViewTimer()->isActive());
 }
