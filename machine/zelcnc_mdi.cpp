@@ -128,10 +128,13 @@ bool ZelCNC::directRun(QStringList *lines)
         dropRecords();
         return false;
     }
-    // What the lines assign is the machine's variable from now on, as a program's assignment
+    // What typed lines assign is the machine's variable from now on, as a program's assignment
     // is for the lines after it: the next direct run and the next job read it, the screen shows
     // it. It is stored as the lines are handed over, ahead of their moves, as a program's parse
-    // assigns ahead of the machine.
+    // assigns ahead of the machine. The program's own lines (a macro's parameters) do not
+    // reach the machine's variables.
+    if (!m_directRunAssigns)
+        assigned.clear();
     for (const QPair<int, double> &assignment : qAsConst(assigned))
         setGVariable(assignment.first, assignment.second);
     if (records->isEmpty()) {
@@ -157,6 +160,23 @@ void ZelCNC::passToInterpreter(QVector<QCmdRec *> *records, int shortRun)
     }
     qDeleteAll(*records);
     delete records;
+}
+
+bool ZelCNC::directRunTyped(QStringList *lines)
+{
+    if (!lines)
+        return false;
+    const QStringList posted = *lines;
+    if (offGuiThread(__FILE__, __LINE__, [this, posted] {
+            QStringList copy = posted;
+            directRunTyped(&copy);
+        }))
+        return false;
+    const bool outer = m_directRunAssigns;
+    m_directRunAssigns = true;
+    const bool ran = directRun(lines);
+    m_directRunAssigns = outer;
+    return ran;
 }
 
 void ZelCNC::directRunConfirmed()
@@ -187,7 +207,7 @@ void ZelCNC::mdiPlay()
     if (line.isEmpty())
         return;
     QStringList lines{line};
-    directRun(&lines);
+    directRunTyped(&lines);
 }
 
 void ZelCNC::mdiPlay2()
@@ -209,7 +229,7 @@ void ZelCNC::mdiPlay2()
         if (!self)
             return;
         QStringList lines{typed};
-        self->directRun(&lines);
+        self->directRunTyped(&lines);
     });
 }
 

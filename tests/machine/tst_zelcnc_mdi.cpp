@@ -447,11 +447,23 @@ void TstZelCNCMdi::typedAssignmentSetsTheVariable()
     // Lines that are refused set nothing: a fault, or a busy machine.
     cnc.setWorkStatus(0);
     QStringList faulty{"#7000=5", "G0 X#"};
-    QVERIFY(!cnc.directRun(&faulty));
+    QVERIFY(!cnc.directRunTyped(&faulty));
     cnc.setWorkStatus(2);
     QStringList busy{"#7000=6"};
-    QVERIFY(!cnc.directRun(&busy));
+    QVERIFY(!cnc.directRunTyped(&busy));
     QCOMPARE(cnc.getFVariable(7000), 1.0);
+    // Nor do the lines the program makes itself, a macro call's parameters say.
+    cnc.setWorkStatus(0);
+    QStringList own{"#7000=7", "G0 X#7000"};
+    QVERIFY(cnc.directRun(&own));
+    QCOMPARE(cnc.handOvers.size(), 2);
+    QCOMPARE(cnc.handOvers.last().endX, QVector<double>{7.0});
+    QCOMPARE(cnc.getFVariable(7000), 1.0);
+    // Typed lines of assignments alone run, and set the variable.
+    cnc.setWorkStatus(0);
+    QStringList remote{"#7000=8"};
+    QVERIFY(cnc.directRunTyped(&remote));
+    QCOMPARE(cnc.getFVariable(7000), 8.0);
 }
 
 void TstZelCNCMdi::confirmedListRuns()
