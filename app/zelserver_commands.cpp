@@ -662,7 +662,7 @@ void ZelServer::cmdSinglePlay(const QString &rest)
 {
     QStringList pieces = rest.toUpper().split(QLatin1Char(';'));
     m_core->hidePendant();
-    if (m_core->directRun(&pieces)) {
+    if (m_core->directRunTyped(&pieces)) {
         replyOk();
         return;
     }

@@ -4013,6 +4013,11 @@ public:
     // so does a board not yet configured. Called on another thread it posts itself to the GUI
     // thread and returns false.
     virtual bool directRun(QStringList *lines);
+    // Lines the operator typed (the MDI entries, the command server's single play): run as
+    // directRun runs them, and what they assign ("#7000=1") becomes the core object's
+    // G-variable when they are handed over. The lines the program makes itself (macro calls,
+    // generated moves) keep their assignments to their own parse.
+    bool directRunTyped(QStringList *lines);
     // A numeric "%v" of an action or code template takes `text` only when it reads as one
     // finite number (C locale; white space around it dropped): every "%v" of `code` becomes the
     // number as typed and true is returned. Anything else ("12;G0 Z-50", "M30", "nan") leaves
@@ -4044,6 +4049,8 @@ private:
     static void copyParsedRecords(ZelJob &job, QVector<QCmdRec *> &out);
     void initMdiTimers();
     std::atomic<int> m_shortRun{0};
+    // The direct run under way is one of typed lines (directRunTyped).
+    bool m_directRunAssigns = false;
     bool m_mdiSaveDialog = false;
     QTimer m_playMacroTimer;
 

@@ -82,8 +82,10 @@ bool ZelCNC::directRun(QStringList *lines)
         ~ShortRunEnd() { flag = 0; }
     } shortRunEnd{m_shortRun};
 
-    if (!directRunJob)
+    if (!directRunJob) {
         directRunJob = new ZelJob(nullptr, true);
+        directRunJob->keepAssignments = true;
+    }
     directRunJob->initParser(true);
     directRunJob->noExtents = 1;
     directRunJob->parseStringList(*lines);
@@ -94,12 +96,20 @@ bool ZelCNC::directRun(QStringList *lines)
         records->clear();
     };
     copyParsedRecords(*directRunJob, *records);
+    // The variables the lines assigned, with their values.
+    QVector<QPair<int, double>> assigned;
+    {
+        QMutexLocker locker(&directRunJob->jobLock);
+        assigned = directRunJob->assignments;
+    }
     // Lines that do not parse run nothing, not the records before the fault.
-    if (const int fault = directRunJob->parseError()) {
-        appendDebug(QStringLiteral("directRun::Error: ") + CProgram::resultText(fault));
+    if (directRunJob->parseError()) {
+        const QString fault = directRunJob->parseErrorText();
+        appendDebug(QStringLiteral("directRun::Error: ") + fault);
         // Nothing runs: the operator learns why.
-        kmessage(tr("Cannot run the lines:") + QLatin1Char(' ') + CProgram::resultText(fault), 1);
+        kmessage(tr("Cannot run the lines:") + QLatin1Char(' ') + fault, 1);
         dropRecords();
+        assigned.clear();
     }
 
     bool ignoreArea = false;
@@ -118,7 +128,19 @@ bool ZelCNC::directRun(QStringList *lines)
         dropRecords();
         return false;
     }
+    // What typed lines assign is the machine's variable from now on, as a program's assignment
+    // is for the lines after it: the next direct run and the next job read it, the screen shows
+    // it. It is stored as the lines are handed over, ahead of their moves, as a program's parse
+    // assigns ahead of the machine. The program's own lines (a macro's parameters) do not
+    // reach the machine's variables.
+    if (!m_directRunAssigns)
+        assigned.clear();
+    for (const QPair<int, double> &assignment : qAsConst(assigned))
+        setGVariable(assignment.first, assignment.second);
     if (records->isEmpty()) {
+        // Lines of assignments alone have run once their variables are stored.
+        if (!assigned.isEmpty())
+            return true;
         appendDebug(QStringLiteral("directRun::Error: list is empty!"));
         return false;
     }
@@ -138,6 +160,23 @@ void ZelCNC::passToInterpreter(QVector<QCmdRec *> *records, int shortRun)
     }
     qDeleteAll(*records);
     delete records;
+}
+
+bool ZelCNC::directRunTyped(QStringList *lines)
+{
+    if (!lines)
+        return false;
+    const QStringList posted = *lines;
+    if (offGuiThread(__FILE__, __LINE__, [this, posted] {
+            QStringList copy = posted;
+            directRunTyped(&copy);
+        }))
+        return false;
+    const bool outer = m_directRunAssigns;
+    m_directRunAssigns = true;
+    const bool ran = directRun(lines);
+    m_directRunAssigns = outer;
+    return ran;
 }
 
 void ZelCNC::directRunConfirmed()
@@ -168,7 +207,7 @@ void ZelCNC::mdiPlay()
     if (line.isEmpty())
         return;
     QStringList lines{line};
-    directRun(&lines);
+    directRunTyped(&lines);
 }
 
 void ZelCNC::mdiPlay2()
@@ -190,7 +229,7 @@ void ZelCNC::mdiPlay2()
         if (!self)
             return;
         QStringList lines{typed};
-        self->directRun(&lines);
+        self->directRunTyped(&lines);
     });
 }
 

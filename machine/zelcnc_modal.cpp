@@ -83,7 +83,7 @@ bool ZelCNC::runMdiEntry(KWidget *&popup)
     const QString text = dialogs->keyboardDialogText(dialog);
     if (!text.isEmpty()) {
         QStringList lines = text.split(QLatin1Char(';'));
-        if (directRun(&lines) && !dialogs->MDIhistoryHolds(text))
+        if (directRunTyped(&lines) && !dialogs->MDIhistoryHolds(text))
             dialogs->appendMDIhistory(text);
     }
     popup = dialog;

@@ -326,7 +326,7 @@ void ZelCNC::goProgram(int mode)
     // A job whose parse ended on a fault is incomplete: its records stop at the fault.
     if (KJob && KJob->parseError() != 0) {
         kmessage(tr("Cannot start. The job has an error in EIA codes:") + QLatin1Char(' ') +
-                     CProgram::resultText(KJob->parseError()),
+                     KJob->parseErrorText(),
                  1);
         m_startAccepted = false;
         return;

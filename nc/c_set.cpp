@@ -6,6 +6,6 @@ C_Set::C_Set(const char *name_, int priority_) : CCmdNode(name_, priority_) {}
 int C_Set::Exec(CProgram *program)
 {
     Pop2Vars(program);
-    program->setVariable(left.index, right.value);
+    program->assignVariable(left.index, right.value);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include <core/kmessage.h>
 #include <nc/c_gparam.h>
+#include <nc/c_math1.h>
+#include <nc/c_parameter.h>
 #include <nc/ccmdnode.h>
 #include <nc/ccmdstring.h>
 #include <nc/cprogram.h>
@@ -27,6 +29,24 @@ bool isSign(const CNode *node, char sign)
 bool isUpperLetter(QChar c)
 {
     return c.unicode() >= 'A' && c.unicode() <= 'Z';
+}
+
+// The tokeniser's address letters are the only operators it makes itself.
+bool isAddressLetter(const CNode *node)
+{
+    return node->kind == CNode::Operator && node->owned;
+}
+
+bool isParameterSign(const CNode *node)
+{
+    return dynamic_cast<const C_Parameter *>(node) != nullptr;
+}
+
+// A token an operand can begin with: a number, an opening bracket, a function, a sign.
+bool beginsOperand(const CNode *node)
+{
+    return node->kind == CNode::Value || node->kind == CNode::OpenBracket ||
+           dynamic_cast<const C_Math1 *>(node) != nullptr || isSign(node, '-') || isSign(node, '+');
 }
 
 // The value of a short word read digit by digit. Up to 15 digits are below 2^53 and so exact in
@@ -158,6 +178,7 @@ int CCmdString::Exec(CProgram *parser)
     if (tokens.isEmpty())
         return 0;
     CheckNegative();
+    CheckWordValues(parser);
     ToRPN();
     int result = 0;
     for (CNode *node : program)
@@ -193,6 +214,11 @@ bool CCmdString::SimpleParse(CProgram *parser)
         }
         if (i == 1 && left > 1)
             return false;
+        // A letter with no digit after it (nothing, a lone minus or point) is the word with the
+        // value 0 only where the line ends with it; before another letter, or before a comment
+        // or a tail of the line, the word has no value.
+        if (number.count == 0 && ((i == left && cutAfterText) || (i < left && isUpperLetter(p[i]))))
+            parser->refuseWordWithoutValue(p[0]);
         const double value =
             number.exact() ? number.value(p[1] == QLatin1Char('-')) : parseNumber(p + 1, i - 1);
         if (!std::isfinite(value))
@@ -315,6 +341,20 @@ void CCmdString::CheckNegative()
                 state = OperandExpected;
             break;
         }
+    }
+}
+
+void CCmdString::CheckWordValues(CProgram *parser) const
+{
+    for (int i = 0; i < tokens.size(); ++i) {
+        if (!isAddressLetter(tokens[i]))
+            continue;
+        // "#" takes its number from the right, as the letter takes its value.
+        int next = i + 1;
+        while (next < tokens.size() && isParameterSign(tokens[next]))
+            ++next;
+        if (next >= tokens.size() || !beginsOperand(tokens[next]))
+            parser->refuseWordWithoutValue(tokens[i]->name.at(0));
     }
 }
 

@@ -38,6 +38,10 @@ public:
     void ParseToToken(CProgram *program);
     // Folds a sign into the number that follows it where an operand is expected.
     void CheckNegative();
+    // Stops the line (WordWithoutValue) at the first address letter that nothing after it
+    // can give a value: the end of the tokens, another letter, a closing bracket, an operator
+    // or keyword that takes no operand from the right, or "#" signs without a number.
+    void CheckWordValues(CProgram *program) const;
     // Orders the tokens into `program` (postfix).
     void ToRPN();
     void DebugPreProgram() const;
@@ -47,6 +51,10 @@ public:
     QString text;
     QVarLengthArray<CNode *, 32> tokens;
     QVarLengthArray<CNode *, 32> program;
+    // The line had more than blanks after this text (a comment, a quoted text or a tail the
+    // filters removed): a letter the text ends with has no value, where a letter at the very end
+    // of the line is the word with the value 0.
+    bool cutAfterText = false;
 
 private:
     int remaining() const { return text.size() - m_pos; }

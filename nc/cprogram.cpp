@@ -67,6 +67,7 @@ const ResultText s_resultTexts[] = {
     {CProgram::ValueOutOfRange, "Value outside the range of its record field"},
     {CProgram::NoLineAccepted, "No line of the program could be read"},
     {CProgram::LineTooLong, "Line is too long"},
+    {CProgram::WordWithoutValue, "Address without a value"},
 };
 
 const iso_thread_data_t s_threadTable[] = {
@@ -175,6 +176,9 @@ void CProgram::resetLineState()
     m_parseStartLine = true;
     workStack.clear();
     GMessageList.clear();
+    m_codeCut = false;
+    assignments.clear();
+    m_assignmentIndex.clear();
 }
 
 void CProgram::setParseBounds(qint64 runawayLineBase, int maxRecords)
@@ -260,6 +264,20 @@ int CProgram::getIVariable(int n) const
     return (n >= 0 && n < VariableCount) ? iround(variables[n]) : 0;
 }
 
+void CProgram::assignVariable(int n, double v)
+{
+    setVariable(n, v);
+    if (!keepAssignments || n < 0 || n >= VariableCount)
+        return;
+    const auto at = m_assignmentIndex.constFind(n);
+    if (at != m_assignmentIndex.constEnd()) {
+        assignments[at.value()].second = v;
+        return;
+    }
+    m_assignmentIndex.insert(n, assignments.size());
+    assignments.append({n, v});
+}
+
 void CProgram::updateVariables()
 {
     if (!zelcnc)
@@ -285,6 +303,24 @@ QString CProgram::resultText(int code)
     return QStringLiteral("Unknown MakeProgram result=") + QString::number(code);
 }
 
+QString CProgram::faultText(int code) const
+{
+    if (code == WordWithoutValue && !m_faultLetter.isNull()) {
+        // The comma form ",R" is the word r of the block: named as written.
+        const QString address = m_faultLetter.isLower()
+                                    ? QLatin1Char(',') + QString(m_faultLetter.toUpper())
+                                    : QString(m_faultLetter);
+        return tr("Address %1 has no value").arg(address);
+    }
+    return resultText(code);
+}
+
+void CProgram::refuseWordWithoutValue(QChar letter)
+{
+    m_faultLetter = letter;
+    throw int(WordWithoutValue);
+}
+
 void CProgram::printParserError(int code)
 {
     if (code == LineTooLong) {
@@ -295,7 +331,7 @@ void CProgram::printParserError(int code)
         return;
     }
     const QString text = tr("(1)Error in EIA codes: line") + QLatin1Char('(') +
-                         QString::number(lineIndex) + QLatin1Char(')') + resultText(code);
+                         QString::number(lineIndex) + QLatin1Char(')') + faultText(code);
     kmessage(text, 1);
     qWarning().noquote() << text;
 }

@@ -14,8 +14,10 @@
 #include <nc/zelxnpoint.h>
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QStack>
 #include <QString>
 #include <QStringList>
@@ -117,7 +119,11 @@ public:
         // A program none of whose lines could be read.
         NoLineAccepted = 25,
         // A line longer than `MaxLineBytes`: refused before it is parsed.
-        LineTooLong = 26
+        LineTooLong = 26,
+        // An address letter that nothing gives a value: another letter, a "#" without a
+        // variable number, the end of the expression, or a comment or line tail follows it (a
+        // letter with only blanks after it on the line is the word with the value 0).
+        WordWithoutValue = 27
     };
     Q_ENUM(result_t)
     // The longest line a job may have, in bytes of its stored text (UTF-8). The parse of one
@@ -146,8 +152,8 @@ public:
     // Makes the parser ready for a new parse. Leaves the variables, the counters, the output
     // vector and the keyword table alone.
     void initParser(bool readFromCore);
-    // The line counters, the return stack, the work stack and the operator message comments
-    // of initParser, without the modal state.
+    // The line counters, the return stack, the work stack, the operator message comments and
+    // the noted assignments of initParser, without the modal state.
     void resetLineState();
     // Resets the modal state before a parse.
     void resetGState(bool readVariables);
@@ -176,11 +182,25 @@ public:
     // Copies the core object's 16,000 G-variables into the parser's variables; without a core
     // object they stay as they are.
     void updateVariables();
+    // An assignment of the macro language ("#n=v"): setVariable, and noted in `assignments`
+    // when `keepAssignments` is set.
+    void assignVariable(int n, double v);
+    // Whether the parse notes its assignments (the direct runs' parser does: what their lines
+    // assign becomes the core object's G-variables).
+    bool keepAssignments = false;
+    // The variables the parse assigned since the line state was last reset, each once, in the
+    // order first assigned, with the value assigned last.
+    QVector<QPair<int, double>> assignments;
 
     // The operator text of a result code: the line prefix, the line index and the code's text.
     void printParserError(int code);
     // The fixed text of a result code, or "Unknown MakeProgram result=" and the code.
     static QString resultText(int code);
+    // The text of a result code of this parser's last fault: resultText() with what the fault
+    // names (the address of a word without a value).
+    QString faultText(int code) const;
+    // Stops the line because the address `letter` has no value (WordWithoutValue is thrown).
+    [[noreturn]] void refuseWordWithoutValue(QChar letter);
 
     // Pushes a value on the work stack. A value that is not finite stops the line
     // (ValueNotFinite): it must never reach a variable or an address word.
@@ -407,8 +427,9 @@ public:
     // Drops the comments in parentheses of `text`, nested ones included, and keeps the code
     // around them. `depth` is the nesting the text starts in (a comment left open by an earlier
     // line) and the nesting it ends in; a comment still open at the end is kept from its "(" on
-    // when it opened in `text`, dropped when it was open before.
-    static QString removeComments(const QString &text, int &depth);
+    // when it opened in `text`, dropped when it was open before. `endDropped`, when given, tells
+    // whether the last character of the text that is not a blank was dropped.
+    static QString removeComments(const QString &text, int &depth, bool *endDropped = nullptr);
 
     // Block interpretation: program flow after the block's records (cprogram_flow.cpp) and
     // the records of the block (cprogram_blocks.cpp). `address` is the jump or call target.
@@ -602,6 +623,13 @@ private:
     bool isPlainText(const QString &line) const;
     // The last line parseGComment() found plain; a text shared with it is plain as well.
     QString m_plainText;
+    // parseGComment() removed more than blanks after the code it left of its line (a comment,
+    // a quoted text, a tail); ExecuteString() takes it for that line and clears it.
+    bool m_codeCut = false;
+    // The letter of the last WordWithoutValue fault, for its text.
+    QChar m_faultLetter;
+    // Where each entry of `assignments` is, by variable number.
+    QHash<int, int> m_assignmentIndex;
     // The quoted process keywords of a line ("BEAMON", "ETCH", ...) become their M codes and
     // switch the etch mode.
     void applyProcessKeyword(QString &line);

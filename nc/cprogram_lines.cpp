@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -16,15 +17,28 @@ bool isBlankOrControl(QChar c)
     return c.unicode() >= 1 && c.unicode() <= ' ';
 }
 
-// Quoted text, greedy from the first to the last double quote.
-void removeQuotedText(QString &text)
+// True when only blanks and control characters follow position `at` of `text`.
+bool onlyBlanksAfter(const QString &text, int at)
+{
+    for (int i = at + 1; i < text.size(); ++i)
+        if (!isBlankOrControl(text.at(i)) && text.at(i).unicode() != 0)
+            return false;
+    return true;
+}
+
+// Quoted text, greedy from the first to the last double quote. True when the text removed was
+// the end of the line (blanks aside).
+bool removeQuotedText(QString &text)
 {
     const int first = text.indexOf(QLatin1Char('"'));
     if (first < 0)
-        return;
+        return false;
     const int last = text.lastIndexOf(QLatin1Char('"'));
-    if (last > first)
-        text.remove(first, last - first + 1);
+    if (last <= first)
+        return false;
+    const bool end = onlyBlanksAfter(text, last);
+    text.remove(first, last - first + 1);
+    return end;
 }
 
 void removeBlanks(QString &text)
@@ -37,23 +51,27 @@ void removeBlanks(QString &text)
     text = kept;
 }
 
-void cutAt(QString &text, QChar c)
+// True when the text was cut.
+bool cutAt(QString &text, QChar c)
 {
     const int at = text.indexOf(c);
-    if (at >= 0)
-        text.truncate(at);
+    if (at < 0)
+        return false;
+    text.truncate(at);
+    return true;
 }
 
-// The first of ";", "%" and ":" ends the code of a line.
-void cutTail(QString &text)
+// The first of ";", "%" and ":" ends the code of a line. True when the text was cut.
+bool cutTail(QString &text)
 {
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char(';') || c == QLatin1Char('%') || c == QLatin1Char(':')) {
             text.truncate(i);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 bool isQuotedKeyword(const QString &line, const char *keyword)
@@ -152,12 +170,14 @@ bool takePlainCodeLine(QString &line)
 
 } // namespace
 
-QString CProgram::removeComments(const QString &text, int &depth)
+QString CProgram::removeComments(const QString &text, int &depth, bool *endDropped)
 {
     QString kept;
     kept.reserve(text.size());
-    int openedAt = -1; // position in `kept` of a comment opened in this text
+    int openedAt = -1;    // position in `kept` of a comment opened in this text
+    bool dropped = false; // the last character that is not a blank was dropped
     for (const QChar c : text) {
+        const bool blank = isBlankOrControl(c) || c.unicode() == 0;
         if (c == QLatin1Char('(')) {
             if (depth == 0 && openedAt < 0)
                 openedAt = kept.size();
@@ -169,11 +189,17 @@ QString CProgram::removeComments(const QString &text, int &depth)
                     kept.truncate(openedAt);
                 openedAt = -1;
             }
+            dropped = true;
             continue;
         }
-        if (depth == 0 || openedAt >= 0)
+        const bool keep = depth == 0 || openedAt >= 0;
+        if (keep)
             kept.append(c);
+        if (!blank)
+            dropped = !keep;
     }
+    if (endDropped)
+        *endDropped = dropped;
     return kept;
 }
 
@@ -188,8 +214,12 @@ bool CProgram::isPlainText(const QString &line) const
 int CProgram::ExecuteString(QString line, bool &empty)
 {
     empty = false;
+    // Whether more than blanks stood after the code on the line: what the job reader's filter
+    // removed, and what the filters here remove.
+    bool cut = std::exchange(m_codeCut, false);
     if (isPlainText(line)) {
         CCmdString plain(line, CCmdString::UpperCase);
+        plain.cutAfterText = cut;
         return plain.Exec(this);
     }
     line = line.simplified();
@@ -210,20 +240,22 @@ int CProgram::ExecuteString(QString line, bool &empty)
     }
 
     int depth = 0;
-    line = removeComments(line, depth);
-    removeQuotedText(line);
+    bool commentAtEnd = false;
+    line = removeComments(line, depth, &commentAtEnd);
+    cut = removeQuotedText(line) || commentAtEnd || cut;
     removeBlanks(line);
     if (line.startsWith(QLatin1Char('/')))
         line.clear();
-    cutTail(line);
+    cut = cutTail(line) || cut;
     // What follows a "(" that does not close on the line is a comment.
-    cutAt(line, QLatin1Char('('));
+    cut = cutAt(line, QLatin1Char('(')) || cut;
 
     if (line.isEmpty()) {
         empty = true;
         return 0;
     }
     CCmdString macro(&line);
+    macro.cutAfterText = cut;
     return macro.Exec(this);
 }
 
@@ -614,6 +646,7 @@ void CProgram::applyProcessKeyword(QString &line)
 
 bool CProgram::parseGComment(QString &line)
 {
+    m_codeCut = false;
     if (!inCommentBlock && takePlainCodeLine(line)) {
         m_plainText = line;
         return true;
@@ -635,7 +668,8 @@ bool CProgram::parseGComment(QString &line)
     // stays.
     const bool wasInBlock = inCommentBlock;
     int depth = inCommentBlock ? qMax(m_commentDepth, 1) : 0;
-    line = removeComments(line, depth);
+    bool cut = false;
+    line = removeComments(line, depth, &cut);
     if (wasInBlock) {
         m_commentDepth = depth;
         if (depth > 0) {
@@ -646,15 +680,15 @@ bool CProgram::parseGComment(QString &line)
         inCommentBlock = false;
     }
 
-    removeQuotedText(line);
+    cut = removeQuotedText(line) || cut;
     removeBlanks(line);
     if (line.startsWith(QLatin1Char('/'))) {
         line.clear();
         return false;
     }
-    cutAt(line, QLatin1Char(';'));
-    cutAt(line, QLatin1Char(':'));
-    cutAt(line, QLatin1Char('%'));
+    cut = cutAt(line, QLatin1Char(';')) || cut;
+    cut = cutAt(line, QLatin1Char(':')) || cut;
+    cut = cutAt(line, QLatin1Char('%')) || cut;
 
     // A comment that does not close on the line starts a block; the code before it stays.
     const int open = line.indexOf(QLatin1Char('('));
@@ -666,6 +700,7 @@ bool CProgram::parseGComment(QString &line)
         m_commentDepth = qMax(openDepth, 1);
         inCommentBlock = true;
         line.truncate(open);
+        cut = true;
     }
 
     if (line.startsWith(QLatin1String("$IF"))) {
@@ -673,6 +708,9 @@ bool CProgram::parseGComment(QString &line)
         inCommentBlock = true;
         m_commentDepth = 1;
     }
+    // MakeLine's evaluation of the line tells a letter the code ends with from one the line
+    // ends with.
+    m_codeCut = cut;
     return !line.isEmpty();
 }
 

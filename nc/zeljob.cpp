@@ -274,6 +274,7 @@ void ZelJob::clearJob()
     m_steps = 0;
     m_linesReached = 0;
     m_parseError = 0;
+    m_parseErrorText.clear();
     // A parse started again by a reader counts its lines afresh.
     startLineCount(jobLines.size());
 }
@@ -295,6 +296,12 @@ bool ZelJob::isProgramNumberLine(int i) const
 {
     return !m_programNumberLines.isEmpty() &&
            std::binary_search(m_programNumberLines.cbegin(), m_programNumberLines.cend(), i);
+}
+
+QString ZelJob::parseErrorText()
+{
+    QMutexLocker locker(&jobLock);
+    return m_parseErrorText;
 }
 
 bool ZelJob::parseComplete() const

@@ -153,6 +153,9 @@ public:
     // The fault that ended the last parse (a result code of the line loop), 0 when none. A job
     // with a fault is never complete and must not start.
     int parseError() const { return m_parseError.load(); }
+    // The operator text of that fault (CProgram::faultText: the address of a word without a
+    // value named), empty when none. Takes `jobLock`.
+    QString parseErrorText();
     // Parsed to the end without a fault.
     bool parseComplete() const;
 
@@ -351,6 +354,8 @@ private:
     ZelXPoint m_machinePosition;
 
     std::atomic<int> m_parseError{0};
+    // The text of `m_parseError`, written with it (under `jobLock`).
+    QString m_parseErrorText;
     std::atomic<bool> m_readyHeld{false};
     // The job's thread parses the job: other threads only read the records it has made.
     std::atomic<bool> m_threadParsing{false};

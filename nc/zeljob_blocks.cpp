@@ -31,6 +31,7 @@ int ZelJob::parseListStart(QVector<QCmdRec *> *records)
     m_lastLine = 0;
     m_linesReached = 0;
     m_parseError = 0;
+    m_parseErrorText.clear();
     m_runSinceParse = false;
     callFrames.clear();
     startLineCount(jobLines.size());
@@ -69,6 +70,7 @@ int ZelJob::endParse()
 
 void ZelJob::parseFailed(int code)
 {
+    m_parseErrorText = faultText(code);
     m_parseError = code;
     // Secondary jobs (views, runners of short programs) report through their callers.
     if (!secondary)

@@ -27,6 +27,8 @@ namespace
 // One hand-over to the interpreter, with the run state at that moment.
 struct HandOver {
     QVector<int> codes;
+    // The end X of each rapid, line and arc.
+    QVector<double> endX;
     int shortRun = 0;
     int playerMode = -1;
     int workStatus = -1;
@@ -46,8 +48,12 @@ protected:
     void passToInterpreter(QVector<QCmdRec *> *records, int shortRun) override
     {
         HandOver h;
-        for (const QCmdRec *r : *records)
+        for (const QCmdRec *r : *records) {
             h.codes << r->code;
+            if (r->code == QCmdRec::CodeRapid || r->code == QCmdRec::CodeLine ||
+                r->code == QCmdRec::CodeArc)
+                h.endX << r->end.get(0);
+        }
         h.shortRun = shortRun;
         h.playerMode = playerMode();
         h.workStatus = workStatus();
@@ -177,6 +183,9 @@ private slots:
     void faultyLinesRunNothing();
     void faultyLinesTellTheOperator_data();
     void faultyLinesTellTheOperator();
+    void typedLinesThroughTheMdiEntry_data();
+    void typedLinesThroughTheMdiEntry();
+    void typedAssignmentSetsTheVariable();
     void confirmedListRuns();
     void mdiPlayTakesItsLine_data();
     void mdiPlayTakesItsLine();
@@ -354,11 +363,11 @@ void TstZelCNCMdi::faultyLinesTellTheOperator_data()
         << QStringList{"(2)Error in EIA codes: line (1)  Unknown G code G777: G777X5",
                        "Cannot run the lines: Unknown G code in a block with axis words"};
     // An address with a number sign and nothing after it, or followed by another address,
-    // has no value: the line is refused, aloud.
+    // has no value: the line is refused, aloud, naming the address.
     QTest::newRow("a number sign without a variable")
-        << QStringList{"G0 X#"} << QStringList{"Cannot run the lines: WorkStack underflow"};
+        << QStringList{"G0 X#"} << QStringList{"Cannot run the lines: Address X has no value"};
     QTest::newRow("a letter before a letter")
-        << QStringList{"G0 X Y1"} << QStringList{"Cannot run the lines: WorkStack underflow"};
+        << QStringList{"G0 X Y1"} << QStringList{"Cannot run the lines: Address X has no value"};
 }
 
 void TstZelCNCMdi::faultyLinesTellTheOperator()
@@ -373,6 +382,88 @@ void TstZelCNCMdi::faultyLinesTellTheOperator()
     QCOMPARE(cnc.workStatus(), 0);
     QCOMPARE(collected.texts(), messages);
     QCOMPARE(collected.messages().last().level, 1);
+}
+
+void TstZelCNCMdi::typedLinesThroughTheMdiEntry_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("handedOver");
+    QTest::addColumn<double>("endX");
+
+    const QStringList noValue{"Cannot run the lines: Address X has no value"};
+    // A word whose value a comment or a "#" without a number takes away moves nothing.
+    QTest::newRow("a comment opened after the letter") << "G0 X(" << noValue << false << 0.0;
+    QTest::newRow("a number sign without a variable") << "G0 X#" << noValue << false << 0.0;
+    QTest::newRow("a word") << "G0 X1" << QStringList() << true << 1.0;
+    QTest::newRow("an expression") << "G0 X[1+2]" << QStringList() << true << 3.0;
+    QTest::newRow("a comment after the word") << "G0 X1 (comment)" << QStringList() << true << 1.0;
+    // The line's assignment comes after its words: X reads #1 as it stood, 0.
+    QTest::newRow("a variable set and read") << "#1=2 G0 X#1" << QStringList() << true << 0.0;
+}
+
+// The work screen's MDI entry: the keyboard entry the MDI key opens, and the line typed there
+// run by its Return. What the operator is told, what is handed to the interpreter, and where
+// the rapid ends.
+void TstZelCNCMdi::typedLinesThroughTheMdiEntry()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, handedOver);
+    QFETCH(double, endX);
+    InstalledDialogs screens;
+    DirectRunCore cnc;
+    MessageCollector collected;
+    cnc.mdiPlay2();
+    QCOMPARE(screens.dialogs.keyboards, 1);
+    screens.dialogs.enter(line);
+    QCOMPARE(collected.texts(), messages);
+    QCOMPARE(cnc.handOvers.size(), handedOver ? 1 : 0);
+    QCOMPARE(cnc.workStatus(), handedOver ? 1 : 0);
+    if (handedOver)
+        QCOMPARE(cnc.handOvers.first().endX, QVector<double>{endX});
+}
+
+// "#7000=1" typed in the MDI entry sets G-variable 7000, as the line would for the lines after
+// it in a program: the screen reads it, and the next typed line and the next job's parse start
+// from it.
+void TstZelCNCMdi::typedAssignmentSetsTheVariable()
+{
+    InstalledDialogs screens;
+    DirectRunCore cnc;
+    MessageCollector collected;
+    cnc.mdiPlay2();
+    screens.dialogs.enter(QStringLiteral("#7000=1"));
+    QVERIFY(collected.texts().isEmpty());
+    QCOMPARE(cnc.getFVariable(7000), 1.0);
+    QVERIFY(cnc.handOvers.isEmpty());
+    QCOMPARE(cnc.workStatus(), 0);
+
+    screens.dialogs.enter(QStringLiteral("G0 X#7000"));
+    QCOMPARE(cnc.handOvers.size(), 1);
+    QCOMPARE(cnc.handOvers.first().endX, QVector<double>{1.0});
+    QVERIFY(collected.texts().isEmpty());
+
+    // Lines that are refused set nothing: a fault, or a busy machine.
+    cnc.setWorkStatus(0);
+    QStringList faulty{"#7000=5", "G0 X#"};
+    QVERIFY(!cnc.directRunTyped(&faulty));
+    cnc.setWorkStatus(2);
+    QStringList busy{"#7000=6"};
+    QVERIFY(!cnc.directRunTyped(&busy));
+    QCOMPARE(cnc.getFVariable(7000), 1.0);
+    // Nor do the lines the program makes itself, a macro call's parameters say.
+    cnc.setWorkStatus(0);
+    QStringList own{"#7000=7", "G0 X#7000"};
+    QVERIFY(cnc.directRun(&own));
+    QCOMPARE(cnc.handOvers.size(), 2);
+    QCOMPARE(cnc.handOvers.last().endX, QVector<double>{7.0});
+    QCOMPARE(cnc.getFVariable(7000), 1.0);
+    // Typed lines of assignments alone run, and set the variable.
+    cnc.setWorkStatus(0);
+    QStringList remote{"#7000=8"};
+    QVERIFY(cnc.directRunTyped(&remote));
+    QCOMPARE(cnc.getFVariable(7000), 8.0);
 }
 
 void TstZelCNCMdi::confirmedListRuns()

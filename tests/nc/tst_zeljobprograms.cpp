@@ -28,6 +28,9 @@ QString motion(const QCmdRec &r)
            point(r.end);
 }
 
+// The variables a parse assigned, with their values (CProgram::assignments).
+using Assignments = QVector<QPair<int, double>>;
+
 bool isMotion(const QCmdRec &r)
 {
     return r.code == QCmdRec::CodeRapid || r.code == QCmdRec::CodeLine ||
@@ -80,6 +83,8 @@ private slots:
     void arcOffItsCircleStopsTheJob();
     void lineOverOneMebibyteStopsTheJob_data();
     void lineOverOneMebibyteStopsTheJob();
+    void wordsAndAssignmentsOfALine_data();
+    void wordsAndAssignmentsOfALine();
 
 private:
     JobTestScope<JobCore> m_env;
@@ -126,6 +131,108 @@ void TstZelJobPrograms::lineOverOneMebibyteStopsTheJob()
         QVERIFY2(!messages.texts().contains(tooLong),
                  qPrintable(messages.texts().join(QLatin1Char('|'))));
     }
+}
+
+void TstZelJobPrograms::wordsAndAssignmentsOfALine_data()
+{
+    QTest::addColumn<bool>("throughJob");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("endX"); // of the line's rapid, empty when it makes none
+    QTest::addColumn<Assignments>("assigned");
+
+    const int noValue = CProgram::WordWithoutValue;
+    const Assignments none;
+    struct Row {
+        const char *name;
+        const char *line;
+        int fault;
+        const char *endX;
+        Assignments assigned;
+    };
+    const Row rows[] = {
+        // An address whose value a comment, a "#" without a number or another address takes
+        // away has none: the line stops, naming it, and X stays where it is.
+        {"comment opened after the letter", "G0 X(", noValue, "", none},
+        {"bracket of a comment after the letter", "G0 X(1+2)", noValue, "", none},
+        {"closed comment after the letter", "G0 X (to zero)", noValue, "", none},
+        {"tail after the letter", "G0 X;", noValue, "", none},
+        {"number sign without a number", "G0 X#", noValue, "", none},
+        {"number sign before a letter", "G0 X# Y1", noValue, "", none},
+        {"letter before a letter", "G0 X Y1", noValue, "", none},
+        {"lone minus before a letter", "G0 X- Y1", noValue, "", none},
+        {"letter at the end of an expression", "#1=2 G0 X", noValue, "", none},
+        // A letter the line ends with is the word with the value 0.
+        {"letter at the very end", "G0 X1 Y", 0, "1", none},
+        {"plain word", "G0 X1", 0, "1", none},
+        {"expression in brackets", "G0 X[1+2]", 0, "3", none},
+        // The assignment comes last in its line: X reads #1 as it stood before.
+        {"variable set and read", "#1=2 G0 X#1", 0, "0", {{1, 2.0}}},
+        {"variable read on the next line", "#1=2\nG0 X#1", 0, "2", {{1, 2.0}}},
+        {"comment after a word", "G0 X1 (comment)", 0, "1", none},
+        {"assignment alone", "#7000=1", 0, "", {{7000, 1.0}}},
+        {"assignments, the last value kept",
+         "#7000=1\n#7001=5\n#7000=3",
+         0,
+         "",
+         {{7000, 3.0}, {7001, 5.0}}},
+    };
+    for (const bool job : {true, false}) {
+        for (const Row &row : rows) {
+            QTest::addRow("%s, %s", job ? "job" : "list", row.name)
+                << job << QString::fromLatin1(row.line) << row.fault
+                << QString::fromLatin1(row.endX) << row.assigned;
+        }
+    }
+}
+
+// A line after a rapid to X5, through the job (as direct runs and jobs parse) and through the
+// line list: the words it gives, the fault that stops it and its text, and the assignments a
+// parser that notes them notes.
+void TstZelJobPrograms::wordsAndAssignmentsOfALine()
+{
+    QFETCH(bool, throughJob);
+    QFETCH(QString, line);
+    QFETCH(int, fault);
+    QFETCH(QString, endX);
+    QFETCH(Assignments, assigned);
+    // Lines of a row are parted by "\n".
+    QStringList program =
+        QStringList{"G90 G0 X5"} + line.split(QLatin1Char('\n')) + QStringList{"M30"};
+    QStringList expected{"89 0,0,0>5,0,0"};
+    if (!endX.isEmpty())
+        expected << QStringLiteral("89 5,0,0>%1,0,0").arg(endX);
+    const QString text = QStringLiteral("Address X has no value");
+    MessageCollector messages;
+    if (throughJob) {
+        RecordingJob job;
+        job.keepAssignments = true;
+        job.loadStringList(program);
+        QCOMPARE(jobMotion(job), expected);
+        QCOMPARE(job.parseError(), fault);
+        QCOMPARE(job.parseComplete(), fault == 0);
+        QCOMPARE(job.parseErrorText(), fault ? text : QString());
+        QMutexLocker locker(&job.jobLock);
+        QCOMPARE(job.assignments, assigned);
+        for (const auto &a : assigned)
+            QCOMPARE(job.getFVariable(a.first), a.second);
+    } else {
+        ProgramRig rig;
+        rig.parser.keepAssignments = true;
+        QCOMPARE(rig.run(program), fault);
+        QCOMPARE(listMotion(rig.records), expected);
+        if (fault)
+            QCOMPARE(rig.parser.faultText(fault), text);
+        QCOMPARE(rig.parser.assignments, assigned);
+        // The list's entry point tells the operator, naming the address and the line.
+        messages.clear();
+        rig.list.load(&program);
+        QCOMPARE(rig.parser.parseGList(&rig.list), fault == 0);
+    }
+    const QString told = QStringLiteral("(1)Error in EIA codes: line(1)") + text;
+    // (Every faulty row is one line, the second of the program.)
+    QCOMPARE(messages.texts().filter(QStringLiteral("Error in EIA codes")),
+             fault ? QStringList{told} : QStringList());
 }
 
 void TstZelJobPrograms::subroutineFileStartingWithG90_data()
