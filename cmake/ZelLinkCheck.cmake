@@ -1,4 +1,4 @@
-# Two checks of the product's sources that the test build itself cannot make.
+# Checks of the product's sources that the test build itself cannot make.
 #
 # Every function is defined once. A static library hands the linker only the objects a program
 # asks for, so two libraries that each define the same function, a class constructor of the
@@ -11,8 +11,12 @@
 # Every file includes what it uses. The precompiled headers (ZelPrecompiled.cmake) put Qt's and
 # the core object's headers in front of every file of a library, so a file that forgets one
 # still compiles here, and fails without them (clang, the fuzz build, a configure with
-# -DZEL_PRECOMPILED_HEADERS=OFF). The test "sources_without_precompiled_headers" configures the
-# suite without them in a folder of its own and compiles every product and fuzz source once,
+# -DZEL_PRECOMPILED_HEADERS=OFF). The test "sources_include_what_they_use" (label build)
+# runs the preprocessor on every product and fuzz file that has a set, without it, and compiles
+# without it only the files that may need a header only the set gives them
+# (scripts/zel-include-check): some 3 processor minutes. The test
+# "sources_without_precompiled_headers" (label build-alone, run by hand) configures the suite
+# without them in a folder of its own and compiles every product and fuzz source once,
 # unoptimised and without debug information: the compiler cache keeps those objects, so a run
 # compiles again only what changed.
 
@@ -51,6 +55,13 @@ function(zel_add_source_checks program)
     get_property(fuzz GLOBAL PROPERTY ZEL_FUZZ_OBJECTS)
     add_custom_target(zel_product_objects)
     add_dependencies(zel_product_objects ${libraries} ${fuzz})
+    # Every file with a precompiled set compiles without it, checked cheaply.
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    add_test(NAME sources_include_what_they_use
+        COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/zel-include-check -j 4
+            ${PROJECT_BINARY_DIR} ${libraries} ${fuzz})
+    set_tests_properties(sources_include_what_they_use PROPERTIES
+        LABELS build TIMEOUT 900 PROCESSORS 4)
     if(ZEL_PRECOMPILED_HEADERS)
         add_test(NAME sources_without_precompiled_headers
             COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}

@@ -5,10 +5,10 @@
 # compiled a handful of times per build instead of once per file.
 #
 # The build is the same without them (-DZEL_PRECOMPILED_HEADERS=OFF): every file includes what
-# it uses itself, the sets only make it cheaper (the test sources_without_precompiled_headers
-# keeps it so, cmake/ZelLinkCheck.cmake). GCC checks that a precompiled set fits the
-# file's macros and options and parses the headers itself where it does not (-Winvalid-pch
-# says so); other compilers build without them.
+# it uses itself, the sets only make it cheaper (the tests sources_include_what_they_use and,
+# by hand, sources_without_precompiled_headers keep it so, cmake/ZelLinkCheck.cmake). GCC
+# checks that a precompiled set fits the file's macros and options and parses the headers
+# itself where it does not (-Winvalid-pch says so); other compilers build without them.
 
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(_zel_pch_default ON)
