@@ -22,14 +22,14 @@
 namespace
 {
 
-bool near(double a, double b, double eps = 1e-9)
+bool closeValue(double a, double b, double eps = 1e-9)
 {
     return std::fabs(a - b) < eps;
 }
 
-bool at(double x, double y, double ex, double ey, double eps = 1e-9)
+bool closeXY(double x, double y, double ex, double ey, double eps = 1e-9)
 {
-    return near(x, ex, eps) && near(y, ey, eps);
+    return closeValue(x, ex, eps) && closeValue(y, ey, eps);
 }
 
 QString pointText(double x, double y)
@@ -245,17 +245,17 @@ void TstKLead::geometry()
     lead.seg_end = {segmentEnd, 0, 0};
     lead.updateLead(50, 0, 0);
 
-    QVERIFY2(at(lead.x2, lead.y2, 50, 0), qPrintable(pointText(lead.x2, lead.y2)));
-    QVERIFY2(at(lead.x0, lead.y0, p0.x(), p0.y()), qPrintable(pointText(lead.x0, lead.y0)));
-    QVERIFY2(at(lead.x1, lead.y1, p1.x(), p1.y()), qPrintable(pointText(lead.x1, lead.y1)));
-    QVERIFY2(at(lead.xc, lead.yc, xc.x(), xc.y()), qPrintable(pointText(lead.xc, lead.yc)));
+    QVERIFY2(closeXY(lead.x2, lead.y2, 50, 0), qPrintable(pointText(lead.x2, lead.y2)));
+    QVERIFY2(closeXY(lead.x0, lead.y0, p0.x(), p0.y()), qPrintable(pointText(lead.x0, lead.y0)));
+    QVERIFY2(closeXY(lead.x1, lead.y1, p1.x(), p1.y()), qPrintable(pointText(lead.x1, lead.y1)));
+    QVERIFY2(closeXY(lead.xc, lead.yc, xc.x(), xc.y()), qPrintable(pointText(lead.xc, lead.yc)));
     // The overcut's exit uses the constant of 9 decimals.
-    QVERIFY2(at(lead.x3, lead.y3, p3.x(), p3.y(), 1e-8), qPrintable(pointText(lead.x3, lead.y3)));
+    QVERIFY2(closeXY(lead.x3, lead.y3, p3.x(), p3.y(), 1e-8), qPrintable(pointText(lead.x3, lead.y3)));
     QCOMPARE(lead.spin, 1);
     if (overcut != 0) {
         const double end = std::min(segmentEnd, 54.0);
-        QVERIFY(at(lead.overcut_end.x, lead.overcut_end.y, end, 0));
-        QVERIFY(at(lead.exit_center.x, lead.exit_center.y, end, 2));
+        QVERIFY(closeXY(lead.overcut_end.x, lead.overcut_end.y, end, 0));
+        QVERIFY(closeXY(lead.exit_center.x, lead.exit_center.y, end, 2));
         QCOMPARE(lead.segment_radius, 0.0);
     }
 }
@@ -274,16 +274,16 @@ void TstKLead::overcutOnArc()
     lead.seg_start = {10, 0, 1};
     lead.seg_end = {-10, 0, 0};
     lead.updateLead(10, 0, Pi / 2);
-    QVERIFY(at(lead.segment_center.x, lead.segment_center.y, 0, 0, 1e-9));
-    QVERIFY(near(lead.segment_radius, 10));
-    QVERIFY(near(lead.overcut_start_angle, 0));
-    QVERIFY(near(lead.overcut_end_angle, 0.2));
-    QVERIFY(at(lead.overcut_end.x, lead.overcut_end.y, 10 * std::cos(0.2), 10 * std::sin(0.2)));
-    QVERIFY(at(lead.exit_center.x, lead.exit_center.y, 8 * std::cos(0.2), 8 * std::sin(0.2)));
-    QVERIFY(at(lead.x3, lead.y3, 8 * std::cos(0.2) - 2 * std::sin(0.2),
+    QVERIFY(closeXY(lead.segment_center.x, lead.segment_center.y, 0, 0, 1e-9));
+    QVERIFY(closeValue(lead.segment_radius, 10));
+    QVERIFY(closeValue(lead.overcut_start_angle, 0));
+    QVERIFY(closeValue(lead.overcut_end_angle, 0.2));
+    QVERIFY(closeXY(lead.overcut_end.x, lead.overcut_end.y, 10 * std::cos(0.2), 10 * std::sin(0.2)));
+    QVERIFY(closeXY(lead.exit_center.x, lead.exit_center.y, 8 * std::cos(0.2), 8 * std::sin(0.2)));
+    QVERIFY(closeXY(lead.x3, lead.y3, 8 * std::cos(0.2) - 2 * std::sin(0.2),
                8 * std::sin(0.2) + 2 * std::cos(0.2)));
     // Xc = C + r l with l = (-1, 0).
-    QVERIFY(at(lead.xc, lead.yc, 8, 0));
+    QVERIFY(closeXY(lead.xc, lead.yc, 8, 0));
 }
 
 void TstKLead::contactPoint_data()
@@ -318,10 +318,10 @@ void TstKLead::contactPoint()
     const cavc_vertex a{1, 1, 0};
     const cavc_vertex b{1, 1 + length, 0};
     double x = 0, y = 0, angle = 0;
-    QVERIFY(near(lead.fillLeadAngle(&a, &b, x, y, angle), length));
+    QVERIFY(closeValue(lead.fillLeadAngle(&a, &b, x, y, angle), length));
     QCOMPARE(lead.is_middle, middle);
-    QVERIFY2(at(x, y, 1, middle ? 1 + length / 2 : 1 + length), qPrintable(pointText(x, y)));
-    QVERIFY(near(angle, Pi / 2));
+    QVERIFY2(closeXY(x, y, 1, middle ? 1 + length / 2 : 1 + length), qPrintable(pointText(x, y)));
+    QVERIFY(closeValue(angle, Pi / 2));
     QCOMPARE(lead.seg_start.y, 1.0);
     QCOMPARE(lead.seg_end.y, 1 + length);
 
@@ -330,15 +330,15 @@ void TstKLead::contactPoint()
     const cavc_vertex s{0, 3, -std::tan(Pi / 8)};
     const cavc_vertex e{3, 0, 0};
     lead.is_middle = true;
-    QVERIFY(near(lead.fillLeadAngle(&s, &e, x, y, angle), 3 * Pi / 2));
+    QVERIFY(closeValue(lead.fillLeadAngle(&s, &e, x, y, angle), 3 * Pi / 2));
     QVERIFY(lead.is_middle);
-    QVERIFY(at(x, y, 3 / std::sqrt(2.0), 3 / std::sqrt(2.0)));
-    QVERIFY(near(angle, -Pi / 4));
+    QVERIFY(closeXY(x, y, 3 / std::sqrt(2.0), 3 / std::sqrt(2.0)));
+    QVERIFY(closeValue(angle, -Pi / 4));
     lead.is_middle = false;
     lead.fillLeadAngle(&s, &e, x, y, angle);
     QVERIFY(!lead.is_middle);
-    QVERIFY(at(x, y, 0, 3));
-    QVERIFY(near(angle, 0));
+    QVERIFY(closeXY(x, y, 0, 3));
+    QVERIFY(closeValue(angle, 0));
 }
 
 void TstKLead::circleRecognition_data()
@@ -384,13 +384,13 @@ void TstKLead::circleRecognition()
     QVERIFY(lead.external);
     if (circle) {
         // Lo and Hi: the bounding square of the circle about (3, 4) of radius 2.
-        QVERIFY(near(lead.radiusc, 2, 1e-9));
-        QVERIFY(at(lead.corner_lo.x, lead.corner_lo.y, 1, 2, 1e-9));
-        QVERIFY(at(lead.corner_hi.x, lead.corner_hi.y, 5, 6, 1e-9));
+        QVERIFY(closeValue(lead.radiusc, 2, 1e-9));
+        QVERIFY(closeXY(lead.corner_lo.x, lead.corner_lo.y, 1, 2, 1e-9));
+        QVERIFY(closeXY(lead.corner_hi.x, lead.corner_hi.y, 5, 6, 1e-9));
     } else {
         QCOMPARE(lead.radiusc, 0.0);
-        QVERIFY(at(lead.corner_lo.x, lead.corner_lo.y, 0, 0) &&
-                at(lead.corner_hi.x, lead.corner_hi.y, 0, 0));
+        QVERIFY(closeXY(lead.corner_lo.x, lead.corner_lo.y, 0, 0) &&
+                closeXY(lead.corner_hi.x, lead.corner_hi.y, 0, 0));
     }
     // An external lead keeps its style whatever the radius.
     QCOMPARE(lead.style, 1);
@@ -426,17 +426,17 @@ void TstKLead::circularHole()
     // radius 0.4 about the midpoint of the centre and C, the lead-out a half circle of radius
     // 0.2 ending at that midpoint, 0.4 from C towards the centre.
     const double eps = 1e-6;
-    QVERIFY2(at(lead->x0, lead->y0, 10, 10, eps), qPrintable(pointText(lead->x0, lead->y0)));
-    QVERIFY2(near(std::hypot(lead->x2 - 10, lead->y2 - 10), 0.8, eps),
+    QVERIFY2(closeXY(lead->x0, lead->y0, 10, 10, eps), qPrintable(pointText(lead->x0, lead->y0)));
+    QVERIFY2(closeValue(std::hypot(lead->x2 - 10, lead->y2 - 10), 0.8, eps),
              qPrintable(pointText(lead->x2, lead->y2)));
-    QVERIFY(near(lead->radiusc, 0.4, eps));
-    QVERIFY(near(lead->radius2, 0.2, eps));
-    QVERIFY(at(lead->xc, lead->yc, (10 + lead->x2) / 2, (10 + lead->y2) / 2, eps));
-    QVERIFY(at(lead->x3, lead->y3, lead->xc, lead->yc, eps));
-    QVERIFY(near(std::hypot(lead->x3 - lead->x2, lead->y3 - lead->y2), 0.4, eps));
+    QVERIFY(closeValue(lead->radiusc, 0.4, eps));
+    QVERIFY(closeValue(lead->radius2, 0.2, eps));
+    QVERIFY(closeXY(lead->xc, lead->yc, (10 + lead->x2) / 2, (10 + lead->y2) / 2, eps));
+    QVERIFY(closeXY(lead->x3, lead->y3, lead->xc, lead->yc, eps));
+    QVERIFY(closeValue(std::hypot(lead->x3 - lead->x2, lead->y3 - lead->y2), 0.4, eps));
     // C lies on the circle at the path's first vertex.
     const cavc_vertex &first = hole->OutContours.first()->vertices.first();
-    QVERIFY(at(lead->x2, lead->y2, first.x, first.y, eps));
+    QVERIFY(closeXY(lead->x2, lead->y2, first.x, first.y, eps));
     // The plate's lead is external and of the line and arc style, radius 4.
     QCOMPARE(plate->leads.size(), 1);
     QVERIFY(plate->leads.first()->external);
@@ -458,9 +458,9 @@ void TstKLead::externalArcFromCentre()
     const KLead *lead = disc->leads.first();
     QCOMPARE(lead->style, 3);
     QVERIFY(lead->arcFromCentre());
-    QVERIFY2(near(std::hypot(lead->x2 - 20, lead->y2 - 20), 5, 1e-6),
+    QVERIFY2(closeValue(std::hypot(lead->x2 - 20, lead->y2 - 20), 5, 1e-6),
              qPrintable(pointText(lead->x2, lead->y2)));
-    QVERIFY(near(std::hypot(lead->x0 - 20, lead->y0 - 20), 5, 1e-6));
+    QVERIFY(closeValue(std::hypot(lead->x0 - 20, lead->y0 - 20), 5, 1e-6));
 }
 
 void TstKLead::finishCollapses()
@@ -474,7 +474,7 @@ void TstKLead::finishCollapses()
     QCOMPARE(lead.radius0, 0.0);
     QCOMPARE(lead.pointer, 0);
     for (const cavc_point &p : leadPoints(&lead))
-        QVERIFY2(at(p.x, p.y, 3, 4), qPrintable(pointText(p.x, p.y)));
+        QVERIFY2(closeXY(p.x, p.y, 3, 4), qPrintable(pointText(p.x, p.y)));
 
     // Just above the limit the lead is built: P0 = C + 2r l - r f with the direction 0.
     KLead built;
@@ -482,7 +482,7 @@ void TstKLead::finishCollapses()
     built.pointer = 5;
     built.finishLead(3, 4, 0);
     QCOMPARE(built.pointer, 5);
-    QVERIFY(at(built.x0, built.y0, 2.998, 4.004, 1e-12));
+    QVERIFY(closeXY(built.x0, built.y0, 2.998, 4.004, 1e-12));
     QCOMPARE(built.angle, 0.0);
 }
 
@@ -543,7 +543,7 @@ void TstKLead::islandLeads()
     QVERIFY(island->radius0 > 0);
     KContour *cavity = frame->OutIslands.first();
     for (const cavc_point &p : leadPoints(island)) {
-        if (!at(p.x, p.y, island->x2, island->y2, 1e-9))
+        if (!closeXY(p.x, p.y, island->x2, island->y2, 1e-9))
             QVERIFY2(cavity->isInside(p.x, p.y), qPrintable(pointText(p.x, p.y)));
     }
     for (const cavc_point &p : leadPoints(outer))
@@ -571,7 +571,7 @@ void TstKLead::lockedLeads()
     plate->updatePartLead(4, true, false, nullptr);
     QCOMPARE(plate->leads.size(), 1);
     QCOMPARE(plate->leads.first(), lead);
-    QVERIFY(at(lead->x2, lead->y2, 7, 8));
+    QVERIFY(closeXY(lead->x2, lead->y2, 7, 8));
     QCOMPARE(hole->leads.first(), holeLead);
     QCOMPARE(holeLead->x2, 21.5);
 
@@ -581,7 +581,7 @@ void TstKLead::lockedLeads()
         lead->updateLead(50, 50, 1);
         lead->updateLead(0, 0, 10, 0, true);
         QVERIFY(logged("KLead::locked"));
-        QVERIFY(at(lead->x2, lead->y2, 7, 8));
+        QVERIFY(closeXY(lead->x2, lead->y2, 7, 8));
         QCOMPARE(lead->x0, x0);
     }
 
@@ -589,7 +589,7 @@ void TstKLead::lockedLeads()
     plate->updatePartLead(4, true, true, nullptr);
     QCOMPARE(plate->leads.size(), 1);
     QVERIFY(!plate->leads.first()->locked);
-    QVERIFY(!at(plate->leads.first()->x2, plate->leads.first()->y2, 7, 8));
+    QVERIFY(!closeXY(plate->leads.first()->x2, plate->leads.first()->y2, 7, 8));
     QCOMPARE(plate->leads.first()->radius0, 4.0);
 }
 
@@ -600,12 +600,12 @@ void TstKLead::leadEdits()
     lead.radius0 = 1;
     // The segment (2, 2)-(6, 2): C at its middle, or at its start; the direction along it.
     lead.updateLead(2, 2, 6, 2, true);
-    QVERIFY(at(lead.x2, lead.y2, 4, 2));
+    QVERIFY(closeXY(lead.x2, lead.y2, 4, 2));
     QCOMPARE(lead.angle, 0.0);
-    QVERIFY(at(lead.x0, lead.y0, 3, 4));
+    QVERIFY(closeXY(lead.x0, lead.y0, 3, 4));
     lead.updateLead(2, 2, 2, 6, false);
-    QVERIFY(at(lead.x2, lead.y2, 2, 2));
-    QVERIFY(near(lead.angle, Pi / 2));
+    QVERIFY(closeXY(lead.x2, lead.y2, 2, 2));
+    QVERIFY(closeValue(lead.angle, Pi / 2));
 
     // A lead of no radius takes the whole lead size when its style is set; nothing is
     // recomputed.
@@ -678,7 +678,7 @@ void TstKLead::internalPlacement()
     KLead lead(path.get(), false);
     lead.setPointer(0, path.get());
     path->updateIntLead(&lead, 4, nullptr);
-    QVERIFY2(near(lead.radius0, radius, 1e-12), qPrintable(QString::number(lead.radius0, 'g', 15)));
+    QVERIFY2(closeValue(lead.radius0, radius, 1e-12), qPrintable(QString::number(lead.radius0, 'g', 15)));
     if (radius == 0) {
         QCOMPARE(lead.pointer, 0);
         QCOMPARE(lead.radiusc, 0.0);
@@ -687,10 +687,10 @@ void TstKLead::internalPlacement()
     // The first edge, C at its middle, the lead inside.
     QCOMPARE(lead.pointer, 0);
     QVERIFY(lead.is_middle);
-    QVERIFY(at(lead.x2, lead.y2, side / 2, 0, 1e-12));
-    QVERIFY(at(lead.x0, lead.y0, side / 2 - radius, 2 * radius, 1e-12));
+    QVERIFY(closeXY(lead.x2, lead.y2, side / 2, 0, 1e-12));
+    QVERIFY(closeXY(lead.x0, lead.y0, side / 2 - radius, 2 * radius, 1e-12));
     for (const cavc_point &p : leadPoints(&lead)) {
-        if (!at(p.x, p.y, lead.x2, lead.y2, 1e-9))
+        if (!closeXY(p.x, p.y, lead.x2, lead.y2, 1e-9))
             QVERIFY2(path->isInside(p.x, p.y), qPrintable(pointText(p.x, p.y)));
     }
 }
@@ -713,7 +713,7 @@ void TstKLead::internalModeAvoidsHoles()
     KContour *holePath = hole->OutContours.first();
     for (const cavc_point &p : leadPoints(lead)) {
         QVERIFY2(plate->OutContours.first()->isInside(p.x, p.y) ||
-                     at(p.x, p.y, lead->x2, lead->y2, 1e-9),
+                     closeXY(p.x, p.y, lead->x2, lead->y2, 1e-9),
                  qPrintable(pointText(p.x, p.y)));
         QVERIFY2(!holePath->isInside(p.x, p.y), qPrintable(pointText(p.x, p.y)));
     }
@@ -722,9 +722,9 @@ void TstKLead::internalModeAvoidsHoles()
     bare->updatePaths(0, bare->external_());
     bare->updatePartLead(4, bare->external_(), true, nullptr);
     const KLead *free = bare->leads.first();
-    QVERIFY(near(free->radius0, 4));
-    QVERIFY(at(free->x2, free->y2, 20, 0, 1e-9));
-    QVERIFY(!at(lead->x2, lead->y2, 20, 0, 1e-6));
+    QVERIFY(closeValue(free->radius0, 4));
+    QVERIFY(closeXY(free->x2, free->y2, 20, 0, 1e-9));
+    QVERIFY(!closeXY(lead->x2, lead->y2, 20, 0, 1e-6));
 }
 
 void TstKLead::externalPlacement()
@@ -747,7 +747,7 @@ void TstKLead::externalPlacement()
     QVERIFY(lead->pointer > 0);
     for (const cavc_point &p : leadPoints(lead))
         QVERIFY2(!windingInside(path, p), qPrintable(pointText(p.x, p.y)));
-    QVERIFY2(near(path->distance2point(lead->x2, lead->y2), 0, 1e-9),
+    QVERIFY2(closeValue(path->distance2point(lead->x2, lead->y2), 0, 1e-9),
              qPrintable(pointText(lead->x2, lead->y2)));
     const int firstPointer = lead->pointer;
 
@@ -791,7 +791,7 @@ void TstKLead::externalSearchAborted()
     QVERIFY(!find1OutContour(4, path, &lead, x, y, angle, nullptr));
     // Failed before any trial: the radius was not halved, nothing was given back.
     QCOMPARE(lead.radius0, 4.0);
-    QVERIFY(at(x, y, -7, -7));
+    QVERIFY(closeXY(x, y, -7, -7));
 
     DebugCollector log;
     plate->updatePartLead(4, true, true, nullptr);
@@ -855,7 +855,7 @@ void TstKLead::remakeMovedLead()
         QVERIFY2(!windingInside(path, p), qPrintable(pointText(p.x, p.y)));
         QVERIFY2(!windingInside(cover->OutContours.first(), p), qPrintable(pointText(p.x, p.y)));
     }
-    QVERIFY(near(path->distance2point(lead->x2, lead->y2), 0, 1e-9));
+    QVERIFY(closeValue(path->distance2point(lead->x2, lead->y2), 0, 1e-9));
 
     // A path of one vertex is left alone.
     KContour point(true);
@@ -903,10 +903,10 @@ void TstKLead::trialOutlines()
     const cavc_vertex b{100, 0, 0};
     double cx = 0, cy = 0;
     QCOMPARE(testExtLead(&lead, &a, &b, true, cx, cy, nullptr), free);
-    QVERIFY(at(cx, cy, 50, 0));
+    QVERIFY(closeXY(cx, cy, 50, 0));
     // Not at the middle: C at the start.
     testExtLead(&lead, &a, &b, false, cx, cy, nullptr);
-    QVERIFY(at(cx, cy, 0, 0));
+    QVERIFY(closeXY(cx, cy, 0, 0));
 }
 
 void TstKLead::degeneratePaths_data()
@@ -987,20 +987,20 @@ void TstKLead::mirrorKeepsCorners()
     lead.mirrorX();
     // C to (-5, 4), direction pi - pi/2 = pi/2; the square (1, 2)-(5, 6) to (-5, 2)-(-1, 6); A
     // and B exchange their X, negated.
-    QVERIFY(at(lead.x2, lead.y2, -5, 4));
-    QVERIFY(near(lead.angle, Pi / 2));
-    QVERIFY(at(lead.corner_lo.x, lead.corner_lo.y, -5, 2, 1e-9));
-    QVERIFY(at(lead.corner_hi.x, lead.corner_hi.y, -1, 6, 1e-9));
-    QVERIFY(near(lead.seg_start.x, -3, 1e-9) && near(lead.seg_end.x, -5, 1e-9));
+    QVERIFY(closeXY(lead.x2, lead.y2, -5, 4));
+    QVERIFY(closeValue(lead.angle, Pi / 2));
+    QVERIFY(closeXY(lead.corner_lo.x, lead.corner_lo.y, -5, 2, 1e-9));
+    QVERIFY(closeXY(lead.corner_hi.x, lead.corner_hi.y, -1, 6, 1e-9));
+    QVERIFY(closeValue(lead.seg_start.x, -3, 1e-9) && closeValue(lead.seg_end.x, -5, 1e-9));
     // P0 = C + 2r l - r f with f = (0, 1), l = (-1, 0).
-    QVERIFY(at(lead.x0, lead.y0, -7, 3, 1e-9));
+    QVERIFY(closeXY(lead.x0, lead.y0, -7, 3, 1e-9));
     lead.mirrorY();
-    QVERIFY(at(lead.x2, lead.y2, -5, -4));
-    QVERIFY(near(lead.angle, -Pi / 2));
-    QVERIFY(at(lead.corner_lo.x, lead.corner_lo.y, -5, -6, 1e-9));
-    QVERIFY(at(lead.corner_hi.x, lead.corner_hi.y, -1, -2, 1e-9));
+    QVERIFY(closeXY(lead.x2, lead.y2, -5, -4));
+    QVERIFY(closeValue(lead.angle, -Pi / 2));
+    QVERIFY(closeXY(lead.corner_lo.x, lead.corner_lo.y, -5, -6, 1e-9));
+    QVERIFY(closeXY(lead.corner_hi.x, lead.corner_hi.y, -1, -2, 1e-9));
     lead.scale(2, 0.5);
-    QVERIFY(at(lead.x2, lead.y2, -10, -2));
+    QVERIFY(closeXY(lead.x2, lead.y2, -10, -2));
     QVERIFY(!lead.testDistance(&lead));
 }
 
@@ -1040,11 +1040,11 @@ void TstKLead::tubeEndLead()
     chain.updateTubeEndLead(&lead, 2, fromMinimum);
     QCOMPARE(lead.pointer, pointer);
     QCOMPARE(lead.radius0, 2.0);
-    QVERIFY2(at(lead.x2, lead.y2, contact.x(), contact.y(), 1e-12),
+    QVERIFY2(closeXY(lead.x2, lead.y2, contact.x(), contact.y(), 1e-12),
              qPrintable(pointText(lead.x2, lead.y2)));
-    QVERIFY(near(lead.angle, angle, 1e-12));
+    QVERIFY(closeValue(lead.angle, angle, 1e-12));
     // The lead of radius 2 left of the segment: P0 = C + 4 l - 2 f.
-    QVERIFY(at(lead.x0, lead.y0, contact.x() - 4 * std::sin(angle) - 2 * std::cos(angle),
+    QVERIFY(closeXY(lead.x0, lead.y0, contact.x() - 4 * std::sin(angle) - 2 * std::cos(angle),
                contact.y() + 4 * std::cos(angle) - 2 * std::sin(angle), 1e-9));
 }
 
@@ -1056,9 +1056,9 @@ void TstKLead::tubeIntLead()
     KLead lead;
     lead.setPointer(0, square.get());
     square->updateTubeIntLead(&lead, 4);
-    QVERIFY(near(lead.radius0, 4 * std::pow(0.7, 6), 1e-12));
+    QVERIFY(closeValue(lead.radius0, 4 * std::pow(0.7, 6), 1e-12));
     QVERIFY(lead.is_middle);
-    QVERIFY(at(lead.x2, lead.y2, 1, 0, 1e-12));
+    QVERIFY(closeXY(lead.x2, lead.y2, 1, 0, 1e-12));
 
     // A small circle recognised for an arc from the centre: no shortcut to its first vertex,
     // the search first runs its laps, then the arc from the centre at the accepted place.
@@ -1072,10 +1072,10 @@ void TstKLead::tubeIntLead()
     circle->updateTubeIntLead(&tube, 4);
     // The shortcut: C at vertex 0, (0.8, 0). The tube search accepts an outline on some quarter
     // arc, with C in its middle.
-    QVERIFY(at(shortcut.x2, shortcut.y2, 0.8, 0, 1e-12));
-    QVERIFY(near(std::hypot(tube.x2, tube.y2), 0.8, 1e-9));
-    QVERIFY(!at(tube.x2, tube.y2, 0.8, 0, 1e-6));
-    QVERIFY(at(tube.x0, tube.y0, 0, 0, 1e-12));
+    QVERIFY(closeXY(shortcut.x2, shortcut.y2, 0.8, 0, 1e-12));
+    QVERIFY(closeValue(std::hypot(tube.x2, tube.y2), 0.8, 1e-9));
+    QVERIFY(!closeXY(tube.x2, tube.y2, 0.8, 0, 1e-6));
+    QVERIFY(closeXY(tube.x0, tube.y0, 0, 0, 1e-12));
 }
 
 void TstKLead::boxTestAgrees_data()
@@ -1171,9 +1171,9 @@ void TstKLead::pickNearestLead()
     std::unique_ptr<KContour> square(squarePath(10));
     lead_points_t outline;
     fillLead(5, 0, 0, 1, &outline, 0); // p0 (4, 2), p1 (4, 1), p2 (6, 1)
-    QVERIFY(near(plate.leadToContour(&outline, square.get()), 1));
-    QVERIFY(near(square->distance2lead(&outline), 1));
-    QVERIFY(near(square->distance2tlead(&outline), 2));
+    QVERIFY(closeValue(plate.leadToContour(&outline, square.get()), 1));
+    QVERIFY(closeValue(square->distance2lead(&outline), 1));
+    QVERIFY(closeValue(square->distance2tlead(&outline), 2));
     QVERIFY(plate.leadInContour(&outline, square.get()));
     QVERIFY(!plate.leadOutOfContour(&outline, square.get()));
     lead_points_t none;
