@@ -88,12 +88,11 @@ bool pathEnds(KContour *path, cavc_vertex &first, cavc_vertex &last)
 
 } // namespace
 
+// Layers outside the tables (negative, 8 and above) are drawn as layer 0 is.
 bool CAMArea::leadsDrawn(const KImportPart *part)
 {
     const int layer = part->layer_id;
-    if (layer == 0)
-        return true;
-    return layer > 0 && layer < 8 && KImportPart::LayerProcess[layer] == 0;
+    return layer <= 0 || layer >= 8 || KImportPart::LayerProcess[layer] == 0;
 }
 
 bool CAMArea::partDrawn(const KImportPart *part)
@@ -101,7 +100,7 @@ bool CAMArea::partDrawn(const KImportPart *part)
     if (!part->enabled)
         return false;
     const int layer = part->layer_id;
-    if (layer != 0 && (layer < 0 || layer >= 8 || !KImportPart::LayerEnabled[layer]))
+    if (layer > 0 && layer < 8 && !KImportPart::LayerEnabled[layer])
         return false;
     return part->import_2d && !part->import_2d->isEmpty();
 }
