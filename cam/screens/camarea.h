@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cam/kselectedpart.h>
+#include <core/cavc_vertex.h>
 
 #include <QPoint>
 #include <QPointF>
@@ -186,4 +187,8 @@ private:
     void drawMoveHandle(QPainter *painter);
     void drawBridgePreview(QPainter *painter);
     void drawSelection(QPainter *painter);
+    // The piece from vertex a to b: a line when a's bulge is below `straight` in size, else
+    // its arc; shifted by (dx, dy) pixels.
+    void addPiece(QPainterPath *path, cavc_vertex a, cavc_vertex b, double straight, double dx,
+                  double dy);
 };

@@ -324,8 +324,6 @@ void CAMArea::drawSheet(QPainter &painter)
     const double sheetY = camCore().nestingSheetHeight();
     const QPointF a = toPixel(0, 0);
     const QPointF b = toPixel(sheetX, sheetY);
-    if (!onCanvas(a) || !onCanvas(b))
-        return;
     const QPoint p(iround(a.x()), iround(a.y()));
     const QPoint q(iround(b.x()), iround(b.y()));
     painter.setPen(QPen(withAlpha("red", 150), 3.0));
@@ -451,6 +449,20 @@ void CAMArea::drawVertexRaw(QPainter *painter, double px, double py)
     painter->drawRect(c.x(), c.y(), 6, 6);
 }
 
+void CAMArea::addPiece(QPainterPath *path, cavc_vertex a, cavc_vertex b, double straight,
+                       double dx, double dy)
+{
+    if (std::abs(a.bulge) < straight) {
+        path->lineTo(toPixel(b.x, b.y) + QPointF(dx, dy));
+        return;
+    }
+    double radius = 0;
+    const cavc_point c = bulgeCenter(&a, &b, radius);
+    const double a1 = CalcAngle(a.x - c.x, a.y - c.y);
+    const double a2 = CalcAngle(b.x - c.x, b.y - c.y);
+    arcTo2(path, c.x, c.y, a.x, a.y, CalcDelta(a1, a2, sign(a.bulge), false), dx, dy);
+}
+
 void CAMArea::paintCContour(QPainterPath *path, KContour *contour)
 {
     const int n = vertexCount(contour);
@@ -462,20 +474,11 @@ void CAMArea::paintCContour(QPainterPath *path, KContour *contour)
         if (!partsCurrent())
             return;
         const int j = (i + 1) % n;
-        cavc_vertex a = vertexAt(contour, i);
-        cavc_vertex b = vertexAt(contour, j);
+        const cavc_vertex a = vertexAt(contour, i);
+        const cavc_vertex b = vertexAt(contour, j);
         if (j == 0 && !contour->closed)
             break;
-        if (std::abs(a.bulge) < 0.01) {
-            path->lineTo(toPixel(b.x, b.y));
-            continue;
-        }
-        double radius = 0;
-        const cavc_point c = bulgeCenter(&a, &b, radius);
-        const double a1 = CalcAngle(a.x - c.x, a.y - c.y);
-        const double a2 = CalcAngle(b.x - c.x, b.y - c.y);
-        const double sweep = CalcDelta(a1, a2, sign(a.bulge), false);
-        arcTo(path, c.x, c.y, a.x, a.y, sweep);
+        addPiece(path, a, b, 0.01, 0, 0);
     }
 }
 
@@ -490,18 +493,7 @@ void CAMArea::paintCContourMove(QPainterPath *path, KContour *contour, double dx
         const int j = (i + 1) % n;
         if (j == 0 && !contour->closed)
             break;
-        cavc_vertex a = vertices[i];
-        cavc_vertex b = vertices[j];
-        if (std::abs(a.bulge) < 0.001) {
-            path->lineTo(toPixel(b.x, b.y) + QPointF(dx, dy));
-            continue;
-        }
-        double radius = 0;
-        const cavc_point c = bulgeCenter(&a, &b, radius);
-        const double a1 = CalcAngle(a.x - c.x, a.y - c.y);
-        const double a2 = CalcAngle(b.x - c.x, b.y - c.y);
-        const double sweep = CalcDelta(a1, a2, sign(a.bulge), false);
-        arcTo2(path, c.x, c.y, a.x, a.y, sweep, dx, dy);
+        addPiece(path, vertices[i], vertices[j], 0.001, dx, dy);
     }
 }
 
