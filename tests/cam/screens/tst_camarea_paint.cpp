@@ -106,6 +106,7 @@ private slots:
     void layerColours();
     void scaleBeyondGrid();
     void pixelsBeyondRangeSkipped();
+    void gridCellBelowPixel();
     void leadPath_data();
     void leadPath();
     void contourArcs_data();
@@ -240,6 +241,22 @@ void TstCAMAreaPaint::pixelsBeyondRangeSkipped()
     QCOMPARE(markRects(device).size(), 1);
     QVERIFY(pixelNear(markRects(device).first().topLeft(), QPointF(197, 147), 1));
     QCOMPARE(recordedTexts(device), QStringList{"1"});
+}
+
+void TstCAMAreaPaint::gridCellBelowPixel()
+{
+    // At 2e-9 pixels a millimetre the 10 mm grid cell is 2e-8 pixels wide: the axes and the
+    // cross are drawn, the dots and lines (some 1e10 of them) are not.
+    TestCanvas canvas;
+    canvas.fit(nullptr);
+    canvas.area.setScale(5e-10, false);
+    const QImage shot = canvas.shot();
+    QVERIFY(canvas.area.scale >= 1e-9 && canvas.area.scale < 1e-8);
+    auto grey = [](const QColor &c) {
+        return c.red() == c.green() && c.green() == c.blue() && c.red() < 250;
+    };
+    QVERIFY(!anyPixel(shot, shot.rect(), grey));
+    QVERIFY(anyPixel(shot, shot.rect(), [](const QColor &c) { return c == QColor("red"); }));
 }
 
 void TstCAMAreaPaint::leadPath_data()
