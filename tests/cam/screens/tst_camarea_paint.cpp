@@ -114,6 +114,7 @@ private slots:
     void endMarks();
     void sequenceOverlay();
     void rulerTexts();
+    void selectionOverlays();
     void badInput();
 
 private:
@@ -469,6 +470,83 @@ void TstCAMAreaPaint::rulerTexts()
     painter.end();
     QCOMPARE(device.engine()->texts.size(), 0);
     QCOMPARE(device.engine()->lines.size(), 0);
+}
+
+void TstCAMAreaPaint::selectionOverlays()
+{
+    CanvasParts parts;
+    KImportPart *square = parts.add(canvasSquare(15, 15, 20, 2));
+    square->leads << canvasLead({10, 25}, {15, 25}, {10, 20});
+    TestCanvas canvas;
+    canvas.fit(&parts.list);
+    canvas.area.setSelectionMode(CAMArea::CAM_SELECT_PART);
+    canvas.area.appendSelectedParts(square, false);
+    canvas.area.updateHighlight();
+    canvas.area.highlighted << square;
+
+    auto linesOf = [](const RecordingPaintDevice &device, const QColor &colour, double width,
+                      Qt::PenStyle style) {
+        QVector<QLineF> found;
+        for (const RecordingPaintEngine::Line &l : device.engine()->lines)
+            if (l.pen.color() == colour && l.pen.widthF() == width && l.pen.style() == style)
+                found << l.line;
+        return found;
+    };
+    auto pathPens = [](const RecordingPaintDevice &device) {
+        QList<QPair<QColor, double>> pens;
+        for (const RecordingPaintEngine::Path &p : device.engine()->paths)
+            pens << qMakePair(p.pen.color(), p.pen.widthF());
+        return pens;
+    };
+    {
+        // The selection box (1 px dashed black: the cross and the four edges), the selected
+        // contour in "#000090", its lead in red at 3 px, the hover highlight at 4 px.
+        RecordingPaintDevice device(400, 300);
+        recordCanvas(canvas.area, device);
+        const QVector<QLineF> box = linesOf(device, QColor("black"), 1, Qt::DashLine);
+        QCOMPARE(box.size(), 6);
+        const QPointF c = canvas.area.toPixel(25, 25);
+        QVERIFY(pixelNear(box.at(0).p1(), c - QPointF(0, 50)));
+        QVERIFY(pixelNear(box.at(2).p1(), canvas.area.toPixel(15, 15)));
+        const auto pens = pathPens(device);
+        QVERIFY(pens.contains(qMakePair(QColor("#000090"), 2.0)));
+        QVERIFY(pens.contains(qMakePair(QColor("red"), 3.0)));
+        QVERIFY(pens.contains(qMakePair(QColor("#00c600"), 4.0)));
+    }
+    {
+        // Resting on the handle: the cross at 4 px with an arrowhead at each tip.
+        canvas.area.dragState = 3;
+        RecordingPaintDevice device(400, 300);
+        recordCanvas(canvas.area, device);
+        QCOMPARE(linesOf(device, QColor("black"), 4, Qt::DashLine).size(), 10);
+    }
+    {
+        // The rubber band from its two corners.
+        canvas.area.dragState = 1;
+        canvas.area.bandStart = QPoint(300, 200);
+        canvas.area.bandEnd = QPoint(250, 220);
+        RecordingPaintDevice device(400, 300);
+        recordCanvas(canvas.area, device);
+        bool band = false;
+        for (const RecordingPaintEngine::Step &step : device.engine()->steps)
+            band |= step.kind == RecordingPaintEngine::Step::Rect
+                    && step.pen.color() == QColor("magenta") && step.bounds.left() == 250
+                    && step.bounds.top() == 200;
+        QVERIFY(band);
+    }
+    {
+        // The bridge preview: two parallels 3 px either side and four end ticks.
+        canvas.area.dragState = 100;
+        canvas.area.bandStart = QPoint(100, 100);
+        canvas.area.bandEnd = QPoint(200, 100);
+        RecordingPaintDevice device(400, 300);
+        recordCanvas(canvas.area, device);
+        const QVector<QLineF> bridge = linesOf(device, QColor("blue"), 3, Qt::DashLine);
+        QCOMPARE(bridge.size(), 6);
+        QCOMPARE(bridge.first(), QLineF(100, 103, 200, 103));
+        QCOMPARE(bridge.last(), QLineF(100, 97, 200, 97));
+        QCOMPARE(bridge.at(1), QLineF(100, 103, 100, 109));
+    }
 }
 
 void TstCAMAreaPaint::badInput()
