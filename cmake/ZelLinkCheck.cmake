@@ -60,8 +60,10 @@ function(zel_add_source_checks program)
     add_test(NAME sources_include_what_they_use
         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/zel-include-check -j 4
             ${PROJECT_BINARY_DIR} ${libraries} ${fuzz})
+    # Started first (COST): it holds two of the suite's slots for a minute or two, and the
+    # suite's other tests mostly wait beside it.
     set_tests_properties(sources_include_what_they_use PROPERTIES
-        LABELS build TIMEOUT 900 PROCESSORS 4)
+        LABELS build TIMEOUT 900 PROCESSORS 2 COST 10000)
     if(ZEL_PRECOMPILED_HEADERS)
         add_test(NAME sources_without_precompiled_headers
             COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}
