@@ -1,0 +1,3 @@
+#include <core/tubesettings.h>
+
+cad3d_settings_t cad3d_settings;
