@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// AiscChannel_t: one channel (C or MC) of the tube CAD screen's channel table. Lengths in
+// inches, the weight in pounds per foot. A plain value.
+struct AiscChannel_t {
+    // e.g. "C3x3.5".
+    QString name;
+    double d = 0.0;
+    double bf = 0.0;
+    double tw = 0.0;
+    double tf = 0.0;
+    double W = 0.0;
+    // The section's radius.
+    double x = 0.0;
+    // 1 for the MC shapes.
+    int is_mc = 0;
+};
+
+// The channel table, in table order; empty until the tube CAD screen fills it. GUI thread.
+extern QVector<AiscChannel_t> g_aisc_channels;

@@ -1,0 +1,6 @@
+#include <tube/model/tubemodel.h>
+
+TopoDS_Shape TubeShape;
+cutout_configuration_t LeftEndData;
+cutout_configuration_t RightEndData;
+QVector<cutout_configuration_t> CutoutsData;
