@@ -46,6 +46,26 @@ bool emptyOpening(const cutout2cfg_t &entry)
            && entry.secondPartialDistance == 1e20 && !entry.secondKontour;
 }
 
+// The slot of an opening that a contour of `surface` (1 or 0) fills.
+class Slot
+{
+public:
+    Slot(const cutout2cfg_t &entry, int surface) : m_entry(entry), m_first(surface == 1) {}
+    Kontour3d *kontour() const { return m_first ? m_entry.firstKontour : m_entry.secondKontour; }
+    double distance() const
+    {
+        return m_first ? m_entry.firstDistance : m_entry.secondDistance;
+    }
+    double partial() const
+    {
+        return m_first ? m_entry.firstPartialDistance : m_entry.secondPartialDistance;
+    }
+
+private:
+    const cutout2cfg_t &m_entry;
+    bool m_first;
+};
+
 } // namespace
 
 class TstTubeModel : public QObject
@@ -60,7 +80,9 @@ private slots:
     void screenRecordsAndSettings();
 
     void matchingFillsTheSlotOfTheSurface();
+    void matchingKeepsAnEqualOrWorseMatch_data();
     void matchingKeepsAnEqualOrWorseMatch();
+    void matchingNeedsBothDistancesSmaller_data();
     void matchingNeedsBothDistancesSmaller();
     void matchingTurnsTheCentreBeyondAHundredthRadian_data();
     void matchingTurnsTheCentreBeyondAHundredthRadian();
@@ -69,6 +91,9 @@ private slots:
     void nullContourRecordsNothing();
 
     void fillItselfHandsEachMatchedContourTheConfiguration();
+
+private:
+    void bothSlots_data();
 };
 
 void TstTubeModel::newRecordsHoldTheirDefaults()
@@ -205,38 +230,63 @@ void TstTubeModel::matchingFillsTheSlotOfTheSurface()
     QVERIFY(!second.firstKontour);
 }
 
+void TstTubeModel::bothSlots_data()
+{
+    QTest::addColumn<int>("surface");
+    QTest::newRow("inner skin, first slot") << 1;
+    QTest::newRow("outer skin, second slot") << 0;
+}
+
+void TstTubeModel::matchingKeepsAnEqualOrWorseMatch_data()
+{
+    bothSlots_data();
+}
+
 void TstTubeModel::matchingKeepsAnEqualOrWorseMatch()
 {
+    QFETCH(int, surface);
     // Recorded: 0.5 off in y and 0.25 in z, total 0.75, partial 0.25 (exact in binary).
     cutout_configuration_t cfg = withOpenings(1);
-    auto recorded = contourAt(0, 1.0, 0.5, 2.25);
-    auto equal = contourAt(0, 1.0, -0.25, 1.5);
-    auto worse = contourAt(0, 1.0, 0.0, 3.0);
+    auto recorded = contourAt(surface, 1.0, 0.5, 2.25);
+    auto equal = contourAt(surface, 1.0, -0.25, 1.5);
+    // The same total with a smaller partial (0.125), the same partial with a smaller total.
+    auto equalTotal = contourAt(surface, 1.0, 0.625, 2.125);
+    auto equalPartial = contourAt(surface, 1.0, 0.25, 2.25);
+    auto worse = contourAt(surface, 1.0, 0.0, 3.0);
     cfg.checkCutout4Round(recorded.get(), 1.0, 0.0, 2.0, 0.0, 0);
-    cfg.checkCutout4Round(equal.get(), 1.0, 0.0, 2.0, 0.0, 0);
-    cfg.checkCutout4Round(worse.get(), 1.0, 0.0, 2.0, 0.0, 0);
-    QCOMPARE(cfg.cutouts.at(0).secondKontour, recorded.get());
-    QCOMPARE(cfg.cutouts.at(0).secondDistance, 0.75);
-    QCOMPARE(cfg.cutouts.at(0).secondPartialDistance, 0.25);
+    for (Kontour3d *other : {equal.get(), equalTotal.get(), equalPartial.get(), worse.get()})
+        cfg.checkCutout4Round(other, 1.0, 0.0, 2.0, 0.0, 0);
+    Slot slot(cfg.cutouts[0], surface);
+    QCOMPARE(slot.kontour(), recorded.get());
+    QCOMPARE(slot.distance(), 0.75);
+    QCOMPARE(slot.partial(), 0.25);
 
-    auto better = contourAt(0, 1.0, 0.125, 2.125);
+    auto better = contourAt(surface, 1.0, 0.125, 2.125);
     cfg.checkCutout4Rect(better.get(), 1.0, 0.0, 2.0, 0.0, 0);
-    QCOMPARE(cfg.cutouts.at(0).secondKontour, better.get());
-    QCOMPARE(cfg.cutouts.at(0).secondDistance, 0.25);
-    QCOMPARE(cfg.cutouts.at(0).secondPartialDistance, 0.125);
+    QCOMPARE(slot.kontour(), better.get());
+    QCOMPARE(slot.distance(), 0.25);
+    QCOMPARE(slot.partial(), 0.125);
+}
+
+void TstTubeModel::matchingNeedsBothDistancesSmaller_data()
+{
+    bothSlots_data();
 }
 
 void TstTubeModel::matchingNeedsBothDistancesSmaller()
 {
-    // The recorded contour lies 0.3 off in y alone: total 0.3, partial min(0.3, 0) = 0.
+    QFETCH(int, surface);
+    // The recorded contour lies 0.5 off in y alone: total 0.5, partial min(0.5, 0) = 0.
     cutout_configuration_t cfg = withOpenings(1);
-    auto recorded = contourAt(1, 0.0, 0.3, 2.0);
+    auto recorded = contourAt(surface, 0.0, 0.5, 2.0);
     cfg.checkCutout4Round(recorded.get(), 0.0, 0.0, 2.0, 0.0, 0);
-    QCOMPARE(cfg.cutouts.at(0).firstPartialDistance, 0.0);
-    // A smaller total (0.2) but a larger partial (0.1) does not replace it.
-    auto closer = contourAt(1, 0.0, 0.1, 2.1);
+    Slot slot(cfg.cutouts[0], surface);
+    QCOMPARE(slot.partial(), 0.0);
+    // A smaller total (0.25) but a larger partial (0.125) does not replace it.
+    auto closer = contourAt(surface, 0.0, 0.125, 2.125);
     cfg.checkCutout4Round(closer.get(), 0.0, 0.0, 2.0, 0.0, 0);
-    QCOMPARE(cfg.cutouts.at(0).firstKontour, recorded.get());
+    QCOMPARE(slot.kontour(), recorded.get());
+    QCOMPARE(slot.distance(), 0.5);
 }
 
 void TstTubeModel::matchingTurnsTheCentreBeyondAHundredthRadian_data()
