@@ -18,6 +18,7 @@ struct cad3d_properties_t {
     QTreeWidgetItem *tree_item = nullptr;
     QVector<cad3d_properties_t> children;
     QVector<cad3d_propertes_item_t> list;
-    // The drawn parts of a custom cutout (cutout nodes only); the node's owner frees them.
+    // The drawn parts of a custom cutout (cutout nodes only), owned by the node: the operation
+    // that replaces them deletes the old ones.
     QVector<KImportPart *> custom_cutouts;
 };
