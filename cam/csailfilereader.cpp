@@ -9,8 +9,7 @@
 #include <QTextStream>
 
 CSailFileReader::CSailFileReader(QString path)
-    : sourcePath(std::move(path)), jobFile(sourcePath + QStringLiteral(".nc")),
-      motionWord(QStringLiteral("G0"))
+    : sourcePath(std::move(path)), jobFile(sourcePath + QStringLiteral(".nc")), motionWord("G0")
 {
     for (int pen = 0; pen < 32; ++pen)
         penTools[pen] = pen + 1;
@@ -32,14 +31,12 @@ int CSailFileReader::ucfileread()
     sourceStream.reset(new QTextStream(sourceFile.get()));
 
     jobBytes.clear();
-    // Both streams speak the local 8-bit encoding: the comments carry the source's text.
-    jobStream.reset(new QTextStream(&jobBytes, QIODevice::WriteOnly));
-    motionWord = QStringLiteral("G0");
+    motionWord = "G0";
     feedWord.clear();
     currentPen = -1;
     requestedPen = -1;
     splinePoints.clear();
-    *jobStream << "G90 G91.1 G21 G40\n";
+    jobBytes += "G90 G91.1 G21 G40\n";
 
     bool tooLarge = false;
     while (GetLine()) {
@@ -72,9 +69,7 @@ int CSailFileReader::ucfileread()
             break;
         }
     }
-    *jobStream << "M30\n";
-    jobStream->flush();
-    jobStream.reset();
+    jobBytes += "M30\n";
     // A read that fails midway ends the lines early: the job would lack the rest.
     const bool readFailed =
         sourceFile->error() != QFileDevice::NoError || sourceStream->status() != QTextStream::Ok;
@@ -145,9 +140,34 @@ double CSailFileReader::number(const QString &token)
     return value;
 }
 
+void CSailFileReader::putNumber(double value)
+{
+    // As a text stream writes a double by default: six significant digits, as printf's %g.
+    jobBytes += QByteArray::number(value, 'g', 6);
+}
+
+void CSailFileReader::putLine()
+{
+    jobBytes += currentLine.toLocal8Bit();
+    jobBytes += '\n';
+}
+
+void CSailFileReader::putMove(const QString &x, const QString &y)
+{
+    jobBytes += " x ";
+    putNumber(number(x) * unitScale);
+    jobBytes += " y ";
+    putNumber(number(y) * unitScale);
+    jobBytes += ' ';
+    jobBytes += feedWord;
+}
+
 void CSailFileReader::errorLine(int count)
 {
-    *jobStream << "; error" << count << ' ' << currentLine << '\n';
+    jobBytes += "; error";
+    jobBytes += QByteArray::number(count);
+    jobBytes += ' ';
+    putLine();
 }
 
 void CSailFileReader::oneToken()
@@ -165,7 +185,6 @@ void CSailFileReader::oneToken()
 
 void CSailFileReader::writeSpline()
 {
-    QTextStream &out = *jobStream;
     // A curve the interpolator refuses (fewer than three points) is cut straight through its
     // points: it still ends where the file says.
     if (interpolator.buildSpline(splinePoints))
@@ -173,11 +192,18 @@ void CSailFileReader::writeSpline()
     else
         splineSamples = &splinePoints;
     for (const X3Point &p : qAsConst(*splineSamples)) {
-        out << "G1 X" << p.x << " Y" << p.y << ' ' << feedWord << '\n';
+        jobBytes += "G1 X";
+        putNumber(p.x);
+        jobBytes += " Y";
+        putNumber(p.y);
+        jobBytes += ' ';
+        jobBytes += feedWord;
+        jobBytes += '\n';
         if (jobTooLarge())
             break;
     }
-    out << ";  " << currentLine << '\n';
+    jobBytes += ";  ";
+    putLine();
     interpolator.clear();
     splineSamples = nullptr;
 }
@@ -185,26 +211,28 @@ void CSailFileReader::writeSpline()
 void CSailFileReader::splineStart()
 {
     splinePoints.clear();
-    *jobStream << ";  " << currentLine << '\n';
+    jobBytes += ";  ";
+    putLine();
 }
 
 void CSailFileReader::twoTokens()
 {
     const QString &word = tokens.at(1);
     if (word == QLatin1String("penup")) {
-        motionWord = QStringLiteral("G0");
+        motionWord = "G0";
     } else if (word == QLatin1String("pendown")) {
-        motionWord = QStringLiteral("G1");
+        motionWord = "G1";
         int pen = 0;
         readDecimalInt(tokens.at(0), pen);
         requestedPen = pen;
         if (pen != currentPen && pen >= 0 && pen < 32) {
-            *jobStream << " M6 T" << penTools[pen] << '\n';
+            jobBytes += " M6 T";
+            jobBytes += QByteArray::number(penTools[pen]);
+            jobBytes += '\n';
             currentPen = pen;
         }
     } else if (word == QLatin1String("set_feedrate")) {
-        feedWord =
-            QLatin1Char('F') + QString::number(iround(number(tokens.at(0)) * unitScale * 60.0));
+        feedWord = 'F' + QByteArray::number(iround(number(tokens.at(0)) * unitScale * 60.0));
     } else if (word == QLatin1String("Cutter_Select")) {
         // The cutter is chosen on the machine.
     } else if (word == QLatin1String("start_spline")) {
@@ -218,8 +246,9 @@ void CSailFileReader::threeTokens()
 {
     const QString &word = tokens.at(2);
     if (word == QLatin1String("acut")) {
-        *jobStream << motionWord << " x " << number(tokens.at(0)) * unitScale << " y "
-                   << number(tokens.at(1)) * unitScale << ' ' << feedWord << '\n';
+        jobBytes += motionWord;
+        putMove(tokens.at(0), tokens.at(1));
+        jobBytes += '\n';
     } else if (word == QLatin1String("spline_pt")) {
         splinePoints.append(
             X3Point(number(tokens.at(0)) * unitScale, number(tokens.at(1)) * unitScale, 0.0));
@@ -233,9 +262,10 @@ void CSailFileReader::sixTokens()
     const QString &word = tokens.at(5);
     if (word == QLatin1String("arc")) {
         // Cut straight to the arc's end; the source line stays beside it.
-        *jobStream << "G1 x " << number(tokens.at(0)) * unitScale << " y "
-                   << number(tokens.at(1)) * unitScale << ' ' << feedWord << " ; " << currentLine
-                   << '\n';
+        jobBytes += "G1";
+        putMove(tokens.at(0), tokens.at(1));
+        jobBytes += " ; ";
+        putLine();
     } else if (word == QLatin1String("start_spline")) {
         splineStart();
     } else {

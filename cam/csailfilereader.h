@@ -21,6 +21,8 @@ class QTextStream;
 //
 // The source is read line by line; the job is built in memory and replaces the old one only
 // once it is whole (writeBytes2file), so a failed conversion leaves the old job as it was.
+// The source is read in the local 8-bit encoding; the comments that carry its lines are
+// written in the same.
 // Unknown words and unsupported token counts become "; errorN" comment lines and the
 // conversion goes on. A reader converts one file once, on the caller's thread (the GUI
 // thread), which it blocks until the job is written.
@@ -56,11 +58,10 @@ public:
     double unitScale = 0.0254; // source unit to mm
     QString sourcePath;
     QStringList tokens;
-    QString jobFile;                        // the job's path: sourcePath followed by ".nc"
-    QByteArray jobBytes;                    // the job while it is built
-    std::unique_ptr<QTextStream> jobStream; // writes jobBytes while converting
-    QString motionWord;    // "G0" after a pen-up and at the start, "G1" after a pen-down
-    QString feedWord;      // "F" and the feed in mm/min after a feed command; empty at first
+    QString jobFile;       // the job's path: sourcePath followed by ".nc"
+    QByteArray jobBytes;   // the job while it is built
+    QByteArray motionWord; // "G0" after a pen-up and at the start, "G1" after a pen-down
+    QByteArray feedWord;   // "F" and the feed in mm/min after a feed command; empty at first
     int currentPen = -1;   // pen whose tool was selected last; -1 none
     int requestedPen = -1; // pen number of the last pen-down command
     int tokenCount = 0;
@@ -91,6 +92,11 @@ private:
     void writeSpline();
     void splineStart();
     void errorLine(int count);
+    // Append to jobBytes: a number as a text stream writes a double; currentLine and a line
+    // feed; " x ", X, " y ", Y, a blank and feedWord, X and Y the tokens in mm.
+    void putNumber(double value);
+    void putLine();
+    void putMove(const QString &x, const QString &y);
     // The token read as a number in source units; 0 when it is not a finite number.
     static double number(const QString &token);
     bool jobTooLarge() const { return jobBytes.size() > jobLimit; }

@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CSailFileReader reader(source);
     reader.jobLimit = JobLimit;
     const int result = reader.ucfileread();
-    if (reader.sourceFile || reader.sourceStream || reader.jobStream)
-        zelFuzzFail("the conversion keeps the source or the job stream open");
+    if (reader.sourceFile || reader.sourceStream)
+        zelFuzzFail("the conversion keeps the source open");
     if (result != 0) {
         if (result != -1)
             zelFuzzFail("the conversion gives neither 0 nor -1");
