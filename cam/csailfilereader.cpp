@@ -234,7 +234,7 @@ void CSailFileReader::twoTokens()
     } else if (word == QLatin1String("set_feedrate")) {
         feedWord = 'F' + QByteArray::number(iround(number(tokens.at(0)) * unitScale * 60.0));
     } else if (word == QLatin1String("Cutter_Select")) {
-        // The cutter is chosen on the machine.
+        // Nothing: the pen commands choose the tools.
     } else if (word == QLatin1String("start_spline")) {
         splineStart();
     } else {
