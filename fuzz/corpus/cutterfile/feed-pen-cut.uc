@@ -1,0 +1,3 @@
+100 set_feedrate
+1 pendown
+1000 2000 acut
