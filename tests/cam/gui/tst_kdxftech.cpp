@@ -231,6 +231,9 @@ void TstKDxfTech::withoutItem()
     tabs.knifeTab->heightEdit->setText("high");
     tabs.routerVTab->spindleEdit->setText("12000");
     tabs.penTab->zEdit->setText("-2.5");
+    // "nan" and "inf" read as doubles but are no numbers of the pages.
+    tabs.penTab->feedEdit->setText("nan");
+    tabs.routerVTab->feedZEdit->setText("inf");
     tabs.hide();
     tabs.show();
     QCOMPARE(tabs.knifeTab->liftEdit->text(), QString("12"));
@@ -245,6 +248,7 @@ void TstKDxfTech::withoutItem()
     QCOMPARE(rig.attribute("knife-height"), QString("0.0"));
     QCOMPARE(rig.attribute("router-v-spindle"), QString("12000"));
     QCOMPARE(rig.attribute("router-v-feed"), QString());
+    QCOMPARE(rig.attribute("router-v-feed-z"), QString());
     QCOMPARE(rig.attribute("router-v-height"), QString("0.0"));
     QCOMPARE(rig.attribute("pen-z"), QString("-2.5"));
     QCOMPARE(rig.attribute("pen-feed"), QString());
