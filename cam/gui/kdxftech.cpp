@@ -116,6 +116,11 @@ public:
             edit->setText(text);
         return text;
     }
+    // A switch written "yes" or "no".
+    bool yes(const char *name) const
+    {
+        return ZelSettingsReader::yesFlag(m_item.attribute(QLatin1String(name)));
+    }
     // A no-tool-lift box: checked when the attribute is "1"; the flag takes the same.
     void twoAxis(const char *name, QCheckBox *box, int &flag)
     {
@@ -203,6 +208,8 @@ void loadKnife(KDxfTech &tech, const KnifePage &row, PageLoader &load, dxf_tech_
     if (!off.isEmpty())
         d.knife_vibration_off = off;
     load.twoAxis("knife-2d", page->noLiftCheck, d.knife_no_tool_lift);
+    page->vibrationCheck->setChecked(load.yes("knife-vibration"));
+    d.knife_vibration = page->vibrationCheck->isChecked() ? 1 : 0;
 }
 
 void loadRouter(KDxfTech &tech, const RouterPage &row, PageLoader &load, dxf_tech_data_t &d)
@@ -352,11 +359,6 @@ void KDxfTech::init()
         loadRouter(*this, RouterV, load, d);
         for (const KnifePage *row : {&Knife, &HalfKnife, &Creasing, &VKnife, &SKnife, &KissKnife})
             loadKnife(*this, *row, load, d);
-        if (knifeTab) {
-            knifeTab->vibrationCheck->setChecked(
-                ZelSettingsReader::yesFlag(item->attribute(QStringLiteral("knife-vibration"))));
-            d.knife_vibration = knifeTab->vibrationCheck->isChecked() ? 1 : 0;
-        }
         if (penTab) {
             load.lift(penTab->liftEdit, penTab->liftVariable);
             load.number(QStringLiteral("pen-feed"), penTab->feedEdit);

@@ -106,6 +106,7 @@ private slots:
     void switchesOff();
     void showLoads();
     void withoutItem();
+    void knifeVibration();
     void acceptWrites();
     void acceptOrder();
     void knifeFlagFromCurrentTab();
@@ -256,6 +257,31 @@ void TstKDxfTech::withoutItem()
     QCOMPARE(rig.attribute("knife-vibration"), QString("no"));
     QCOMPARE(rig.core->getFVariable(8650), 12.0);
     QCOMPARE(rig.core->getItem("cnc-gvariable-8650")->Value, 12.0);
+}
+
+void TstKDxfTech::knifeVibration()
+{
+    TechRig rig("<value name=\"cnc-interface-hpgl-import\" knife-vibration=\"yes\" "
+                "hknife-vibration=\"yes\" knife-vibration-on=\"  M10   P1 \" "
+                "knife-vibration-off=\"\">0</value>");
+    rig.tech().knife_vibration_off = "M11";
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    // Only the Knife page's vibration is loaded; an empty text leaves the record's.
+    QVERIFY(tabs.knifeTab->vibrationCheck->isChecked());
+    QVERIFY(!tabs.halfKnifeTab->vibrationCheck->isChecked());
+    QCOMPARE(rig.tech().knife_vibration, 1);
+    QCOMPARE(tabs.knifeTab->vibrationOnEdit->text(), QString("M10 P1"));
+    QCOMPARE(rig.tech().knife_vibration_on, QString("M10 P1"));
+    QCOMPARE(rig.tech().knife_vibration_off, QString("M11"));
+
+    tabs.knifeTab->vibrationCheck->setChecked(false);
+    tabs.accept();
+    QCOMPARE(rig.attribute("knife-vibration"), QString("no"));
+    QCOMPARE(rig.tech().knife_vibration, 0);
+    QCOMPARE(rig.attribute("knife-vibration-on"), QString("M10 P1"));
+    QCOMPARE(rig.attribute("knife-vibration-off"), QString());
+    QCOMPARE(rig.tech().knife_vibration_off, QString());
 }
 
 void TstKDxfTech::acceptWrites()
