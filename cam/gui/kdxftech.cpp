@@ -41,22 +41,22 @@ struct KnifePage {
 
 using D = dxf_tech_data_t;
 const KnifePage Knife = {&KDxfTech::knifeTab, "knife-", &D::knife_height, &D::knife_feed,
-                         &D::knife_feed_z, nullptr, &D::knife_header, &D::knife_footer};
-const KnifePage HalfKnife = {&KDxfTech::halfKnifeTab, "hknife-", &D::hknife_height,
-                             &D::hknife_feed, &D::hknife_feed_z, nullptr, &D::hknife_header,
-                             &D::hknife_footer};
-const KnifePage Creasing = {&KDxfTech::creasingTab, "creasing-", &D::creasing_height,
-                            &D::creasing_feed, &D::creasing_feed_z, nullptr,
-                            &D::creasing_header, &D::creasing_footer};
-const KnifePage VKnife = {&KDxfTech::vKnifeTab, "knife45-", &D::knife45_height,
-                          &D::knife45_feed, &D::knife45_feed_z, &D::knife45_width,
-                          &D::knife45_header, &D::knife45_footer};
-const KnifePage SKnife = {&KDxfTech::sKnifeTab, "sknife-", &D::sknife_height, &D::sknife_feed,
-                          &D::sknife_feed_z, &D::sknife_width, &D::sknife_header,
-                          &D::sknife_footer};
-const KnifePage KissKnife = {&KDxfTech::kissKnifeTab, "kissknife-", &D::kissknife_height,
-                             &D::kissknife_feed, &D::kissknife_feed_z, &D::kissknife_width,
-                             &D::kissknife_header, &D::kissknife_footer};
+                         &D::knife_feed_z,    nullptr,  &D::knife_header, &D::knife_footer};
+const KnifePage HalfKnife = {&KDxfTech::halfKnifeTab, "hknife-",         &D::hknife_height,
+                             &D::hknife_feed,         &D::hknife_feed_z, nullptr,
+                             &D::hknife_header,       &D::hknife_footer};
+const KnifePage Creasing = {&KDxfTech::creasingTab, "creasing-",         &D::creasing_height,
+                            &D::creasing_feed,      &D::creasing_feed_z, nullptr,
+                            &D::creasing_header,    &D::creasing_footer};
+const KnifePage VKnife = {&KDxfTech::vKnifeTab, "knife45-",         &D::knife45_height,
+                          &D::knife45_feed,     &D::knife45_feed_z, &D::knife45_width,
+                          &D::knife45_header,   &D::knife45_footer};
+const KnifePage SKnife = {&KDxfTech::sKnifeTab, "sknife-",         &D::sknife_height,
+                          &D::sknife_feed,      &D::sknife_feed_z, &D::sknife_width,
+                          &D::sknife_header,    &D::sknife_footer};
+const KnifePage KissKnife = {&KDxfTech::kissKnifeTab, "kissknife-",         &D::kissknife_height,
+                             &D::kissknife_feed,      &D::kissknife_feed_z, &D::kissknife_width,
+                             &D::kissknife_header,    &D::kissknife_footer};
 
 // A router page: its member, attribute prefix and record members.
 struct RouterPage {
@@ -70,12 +70,12 @@ struct RouterPage {
     QString dxf_tech_data_t::*footer;
 };
 
-const RouterPage RouterS = {&KDxfTech::routerSTab, "router-s-", &D::router_s_feed,
-                            &D::router_s_feed_z, &D::router_s_height, &D::router_s_spindle,
-                            &D::router_s_header, &D::router_s_footer};
-const RouterPage RouterV = {&KDxfTech::routerVTab, "router-v-", &D::router_v_feed,
-                            &D::router_v_feed_z, &D::router_v_height, &D::router_v_spindle,
-                            &D::router_v_header, &D::router_v_footer};
+const RouterPage RouterS = {&KDxfTech::routerSTab, "router-s-",         &D::router_s_feed,
+                            &D::router_s_feed_z,   &D::router_s_height, &D::router_s_spindle,
+                            &D::router_s_header,   &D::router_s_footer};
+const RouterPage RouterV = {&KDxfTech::routerVTab, "router-v-",         &D::router_v_feed,
+                            &D::router_v_feed_z,   &D::router_v_height, &D::router_v_spindle,
+                            &D::router_v_header,   &D::router_v_footer};
 
 QString named(const char *prefix, const char *name)
 {
@@ -244,10 +244,10 @@ void writeKnife(KDxfTech &tech, const KnifePage &row, PageWriter &write, dxf_tec
         d.knife_vibration = page->vibrationCheck->isChecked() ? 1 : 0;
         write.set(QStringLiteral("knife-vibration"),
                   d.knife_vibration ? QStringLiteral("yes") : QStringLiteral("no"));
-        d.knife_vibration_on = write.text(QStringLiteral("knife-vibration-on"),
-                                          page->vibrationOnEdit);
-        d.knife_vibration_off = write.text(QStringLiteral("knife-vibration-off"),
-                                           page->vibrationOffEdit);
+        d.knife_vibration_on =
+            write.text(QStringLiteral("knife-vibration-on"), page->vibrationOnEdit);
+        d.knife_vibration_off =
+            write.text(QStringLiteral("knife-vibration-off"), page->vibrationOffEdit);
     }
     // The shared flag comes from the page of the current tab, when that is the Knife or the
     // Kiss-Knife page.

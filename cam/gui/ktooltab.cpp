@@ -57,8 +57,7 @@ QLineEdit *KToolTab::fieldEdit(QWidget *parent, int width)
     return edit;
 }
 
-void KToolTab::addRightPair(QGridLayout *grid, int row, QWidget *label, QWidget *field,
-                            int width)
+void KToolTab::addRightPair(QGridLayout *grid, int row, QWidget *label, QWidget *field, int width)
 {
     if (auto *text = qobject_cast<QLabel *>(label))
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -27,13 +27,14 @@ using Widgets = std::initializer_list<QWidget *>;
 const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 
 // The technology switches of the drawing-import settings.
-bool ZelCNC::*const Switches[] = {
-    &ZelCNC::dxf_spindle_single, &ZelCNC::dxf_spindle_multi, &ZelCNC::dxf_pocket,
-    &ZelCNC::dxf_pen,            &ZelCNC::dxf_laser_pointer, &ZelCNC::dxf_laser,
-    &ZelCNC::dxf_plasma,         &ZelCNC::dxf_knife,         &ZelCNC::dxf_hknife,
-    &ZelCNC::dxf_creasing,       &ZelCNC::dxf_knife45,       &ZelCNC::dxf_sknife,
-    &ZelCNC::dxf_kissknife,      &ZelCNC::dxf_marking,       &ZelCNC::dxf_router_s,
-    &ZelCNC::dxf_router_v};
+bool ZelCNC::*const Switches[] = {&ZelCNC::dxf_spindle_single, &ZelCNC::dxf_spindle_multi,
+                                  &ZelCNC::dxf_pocket,         &ZelCNC::dxf_pen,
+                                  &ZelCNC::dxf_laser_pointer,  &ZelCNC::dxf_laser,
+                                  &ZelCNC::dxf_plasma,         &ZelCNC::dxf_knife,
+                                  &ZelCNC::dxf_hknife,         &ZelCNC::dxf_creasing,
+                                  &ZelCNC::dxf_knife45,        &ZelCNC::dxf_sknife,
+                                  &ZelCNC::dxf_kissknife,      &ZelCNC::dxf_marking,
+                                  &ZelCNC::dxf_router_s,       &ZelCNC::dxf_router_v};
 
 QByteArray builtinItems()
 {
@@ -142,8 +143,8 @@ void TstKDxfTech::tabsFollowSwitches()
     rig.core->dxf_pen = false;
     later.tabs.show();
     QCOMPARE(later.titles(),
-             QStringList({"Pen", "Half-Knife", "Creasing Wheel", "V-Knife", "S-Knife",
-                          "Kiss-Knife", "Router-S", "Router-V", "Knife"}));
+             QStringList({"Pen", "Half-Knife", "Creasing Wheel", "V-Knife", "S-Knife", "Kiss-Knife",
+                          "Router-S", "Router-V", "Knife"}));
     QVERIFY(later.tabs.knifeTab);
     QCOMPARE(later.tabs.widget(8), later.tabs.knifeTab);
 }
@@ -175,12 +176,8 @@ void TstKDxfTech::showLoads()
     KDxfTech &tabs = window.tabs;
     for (KTabDxfRouterSV *router : {tabs.routerSTab, tabs.routerVTab}) {
         QVERIFY(router->noLiftCheck->isChecked());
-        for (QWidget *row : Widgets{router->liftEdit,
-                             router->liftLabel,
-                             router->workingZEdit,
-                             router->workingZLabel,
-                             router->feedZEdit,
-                             router->feedZLabel})
+        for (QWidget *row : Widgets{router->liftEdit, router->liftLabel, router->workingZEdit,
+                                    router->workingZLabel, router->feedZEdit, router->feedZLabel})
             QVERIFY(row->isHidden());
         QVERIFY(!router->spindleEdit->isHidden());
     }
@@ -339,9 +336,9 @@ void TstKDxfTech::acceptOrder()
     // The rewritten attributes stand last, in the order written; the Pen page is the current
     // tab, so "router-2d" keeps its place and value.
     const QStringList names = rig.attributeNames();
-    const QStringList written = {"pen-feed",         "pen-2d",          "pen-header",
-                                 "pen-footer",       "router-s-height", "router-s-spindle",
-                                 "router-s-feed-z",  "router-s-header", "router-s-footer"};
+    const QStringList written = {"pen-feed",        "pen-2d",          "pen-header",
+                                 "pen-footer",      "router-s-height", "router-s-spindle",
+                                 "router-s-feed-z", "router-s-header", "router-s-footer"};
     QCOMPARE(names.mid(names.size() - written.size()), written);
     QVERIFY(names.indexOf("router-s-feed") < names.indexOf("pen-feed"));
     QCOMPARE(rig.attribute("router-2d"), QString("1"));
@@ -352,10 +349,9 @@ void TstKDxfTech::acceptOrder()
     tabs.routerSTab->noLiftCheck->setChecked(false);
     tabs.accept();
     const QStringList again = rig.attributeNames();
-    const QStringList withFlag = {"pen-feed",         "pen-2d",          "pen-header",
-                                  "pen-footer",       "router-s-height", "router-s-spindle",
-                                  "router-s-feed-z",  "router-2d",       "router-s-header",
-                                  "router-s-footer"};
+    const QStringList withFlag = {
+        "pen-feed",         "pen-2d",          "pen-header", "pen-footer",      "router-s-height",
+        "router-s-spindle", "router-s-feed-z", "router-2d",  "router-s-header", "router-s-footer"};
     QCOMPARE(again.mid(again.size() - withFlag.size()), withFlag);
     QCOMPARE(rig.attribute("router-2d"), QString("0"));
 }
@@ -396,10 +392,8 @@ void TstKDxfTech::twoAxisShared()
     QVERIFY(tabs.knifeTab->liftEdit->isHidden());
     tabs.setCurrentWidget(half);
     QVERIFY(half->noLiftCheck->isChecked());
-    for (QWidget *row :
-         Widgets{half->liftEdit, half->liftLabel,
-          half->feedZEdit, half->feedZLabel,
-          half->heightEdit, half->heightLabel})
+    for (QWidget *row : Widgets{half->liftEdit, half->liftLabel, half->feedZEdit, half->feedZLabel,
+                                half->heightEdit, half->heightLabel})
         QVERIFY(row->isHidden());
     QVERIFY(!half->feedEdit->isHidden());
 
