@@ -13,9 +13,14 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QVector>
+
+#include <functional>
 
 namespace
 {
+
+using D = dxf_tech_data_t;
 
 const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 constexpr int FirstLiftVariable = 8650;
@@ -26,60 +31,149 @@ ZelCNC *core()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-// A knife page: its member, attribute prefix and record members. `width` is null for the
-// kinds without a correction.
+// A knife page: its member, attribute prefix and record members; null where the kind has no
+// such value.
 struct KnifePage {
     KTabDxfKnife *KDxfTech::*page;
     const char *prefix;
-    double dxf_tech_data_t::*height;
-    double dxf_tech_data_t::*feed;
-    double dxf_tech_data_t::*feedZ;
-    double dxf_tech_data_t::*width;
-    QString dxf_tech_data_t::*header;
-    QString dxf_tech_data_t::*footer;
+    double D::*thickness;
+    double D::*width;
+    double D::*height;
+    double D::*angle;
+    double D::*feed;
+    double D::*feedZ;
+    QString D::*header;
+    QString D::*footer;
 };
 
-using D = dxf_tech_data_t;
-const KnifePage Knife = {&KDxfTech::knifeTab, "knife-", &D::knife_height, &D::knife_feed,
-                         &D::knife_feed_z,    nullptr,  &D::knife_header, &D::knife_footer};
-const KnifePage HalfKnife = {&KDxfTech::halfKnifeTab, "hknife-",         &D::hknife_height,
-                             &D::hknife_feed,         &D::hknife_feed_z, nullptr,
-                             &D::hknife_header,       &D::hknife_footer};
-const KnifePage Creasing = {&KDxfTech::creasingTab, "creasing-",         &D::creasing_height,
-                            &D::creasing_feed,      &D::creasing_feed_z, nullptr,
-                            &D::creasing_header,    &D::creasing_footer};
-const KnifePage VKnife = {&KDxfTech::vKnifeTab, "knife45-",         &D::knife45_height,
-                          &D::knife45_feed,     &D::knife45_feed_z, &D::knife45_width,
-                          &D::knife45_header,   &D::knife45_footer};
-const KnifePage SKnife = {&KDxfTech::sKnifeTab, "sknife-",         &D::sknife_height,
-                          &D::sknife_feed,      &D::sknife_feed_z, &D::sknife_width,
-                          &D::sknife_header,    &D::sknife_footer};
-const KnifePage KissKnife = {&KDxfTech::kissKnifeTab, "kissknife-",         &D::kissknife_height,
-                             &D::kissknife_feed,      &D::kissknife_feed_z, &D::kissknife_width,
-                             &D::kissknife_header,    &D::kissknife_footer};
+const KnifePage Knife = {&KDxfTech::knifeTab, "knife-",        nullptr,        nullptr,
+                         &D::knife_height,    nullptr,         &D::knife_feed, &D::knife_feed_z,
+                         &D::knife_header,    &D::knife_footer};
+const KnifePage HalfKnife = {
+    &KDxfTech::halfKnifeTab, "hknife-",        nullptr,         nullptr,
+    &D::hknife_height,       nullptr,          &D::hknife_feed, &D::hknife_feed_z,
+    &D::hknife_header,       &D::hknife_footer};
+const KnifePage Creasing = {&KDxfTech::creasingTab,
+                            "creasing-",
+                            nullptr,
+                            nullptr,
+                            &D::creasing_height,
+                            nullptr,
+                            &D::creasing_feed,
+                            &D::creasing_feed_z,
+                            &D::creasing_header,
+                            &D::creasing_footer};
+const KnifePage VKnife = {&KDxfTech::vKnifeTab, "knife45-",         &D::knife45_thickness,
+                          &D::knife45_width,    &D::knife45_height, &D::knife45_angle,
+                          &D::knife45_feed,     &D::knife45_feed_z, &D::knife45_header,
+                          &D::knife45_footer};
+const KnifePage SKnife = {&KDxfTech::sKnifeTab, "sknife-",         nullptr,
+                          &D::sknife_width,     &D::sknife_height, nullptr,
+                          &D::sknife_feed,      &D::sknife_feed_z, &D::sknife_header,
+                          &D::sknife_footer};
+// The kiss-knife's correction has no field: the record takes 0.
+const KnifePage KissKnife = {&KDxfTech::kissKnifeTab, "kissknife-",         nullptr,
+                             &D::kissknife_width,     &D::kissknife_height, nullptr,
+                             &D::kissknife_feed,      &D::kissknife_feed_z, &D::kissknife_header,
+                             &D::kissknife_footer};
 
 // A router page: its member, attribute prefix and record members.
 struct RouterPage {
     KTabDxfRouterSV *KDxfTech::*page;
     const char *prefix;
-    double dxf_tech_data_t::*feed;
-    double dxf_tech_data_t::*feedZ;
-    double dxf_tech_data_t::*height;
-    double dxf_tech_data_t::*spindle;
-    QString dxf_tech_data_t::*header;
-    QString dxf_tech_data_t::*footer;
+    double D::*height;
+    double D::*spindle;
+    double D::*feed;
+    double D::*feedZ;
+    QString D::*header;
+    QString D::*footer;
 };
 
-const RouterPage RouterS = {&KDxfTech::routerSTab, "router-s-",         &D::router_s_feed,
-                            &D::router_s_feed_z,   &D::router_s_height, &D::router_s_spindle,
+const RouterPage RouterS = {&KDxfTech::routerSTab, "router-s-",        &D::router_s_height,
+                            &D::router_s_spindle,  &D::router_s_feed,  &D::router_s_feed_z,
                             &D::router_s_header,   &D::router_s_footer};
-const RouterPage RouterV = {&KDxfTech::routerVTab, "router-v-",         &D::router_v_feed,
-                            &D::router_v_feed_z,   &D::router_v_height, &D::router_v_spindle,
+const RouterPage RouterV = {&KDxfTech::routerVTab, "router-v-",        &D::router_v_height,
+                            &D::router_v_spindle,  &D::router_v_feed,  &D::router_v_feed_z,
                             &D::router_v_header,   &D::router_v_footer};
 
-QString named(const char *prefix, const char *name)
+// A number of a page: its attribute, its field (null where the page has none), the text
+// written in place of one that is no number (null: the attribute stays), its record member and
+// the member's value when the text is no number.
+struct NumberField {
+    QString attribute;
+    QLineEdit *edit;
+    const char *fallback;
+    double D::*member;
+    double otherwise;
+};
+
+// What a page keeps in the profile and the record: its numbers in the order they are written,
+// and its header and footer.
+struct PageFields {
+    KToolTab *page = nullptr;
+    QString prefix;
+    QLineEdit *header = nullptr;
+    QLineEdit *footer = nullptr;
+    QString D::*headerMember = nullptr;
+    QString D::*footerMember = nullptr;
+    QVector<NumberField> numbers;
+};
+
+QString named(const QString &prefix, const char *name)
 {
-    return QLatin1String(prefix) + QLatin1String(name);
+    return prefix + QLatin1String(name);
+}
+
+PageFields knifeFields(const KDxfTech &tech, const KnifePage &row)
+{
+    KTabDxfKnife *page = tech.*row.page;
+    if (!page)
+        return {};
+    PageFields f{
+        page, QLatin1String(row.prefix), page->headerEdit, page->footerEdit, row.header, row.footer,
+        {}};
+    auto add = [&f](const QString &attribute, QLineEdit *edit, const char *fallback,
+                    double D::*member, double otherwise) {
+        if (member)
+            f.numbers.append({attribute, edit, fallback, member, otherwise});
+    };
+    add(named(f.prefix, "thickness"), page->thicknessEdit, "0.0", row.thickness, 0);
+    add(named(f.prefix, "width"), page->correctionEdit, "0.0", row.width, 0);
+    add(named(f.prefix, "height"), page->heightEdit, "0.0", row.height, 0);
+    add(QStringLiteral("knife45-anglexx"), page->angleEdit, "22.5", row.angle, 22.5);
+    add(named(f.prefix, "feed"), page->feedEdit, nullptr, row.feed, 0);
+    add(named(f.prefix, "feed-z"), page->feedZEdit, nullptr, row.feedZ, 0);
+    return f;
+}
+
+PageFields routerFields(const KDxfTech &tech, const RouterPage &row)
+{
+    KTabDxfRouterSV *page = tech.*row.page;
+    if (!page)
+        return {};
+    PageFields f{
+        page, QLatin1String(row.prefix), page->headerEdit, page->footerEdit, row.header, row.footer,
+        {}};
+    f.numbers = {{named(f.prefix, "height"), page->workingZEdit, "0.0", row.height, 0},
+                 {named(f.prefix, "spindle"), page->spindleEdit, "0.0", row.spindle, 0},
+                 {named(f.prefix, "feed"), page->feedEdit, nullptr, row.feed, 0},
+                 {named(f.prefix, "feed-z"), page->feedZEdit, nullptr, row.feedZ, 0}};
+    return f;
+}
+
+PageFields penFields(const KDxfTech &tech)
+{
+    KTabDxfPen *page = tech.penTab;
+    if (!page)
+        return {};
+    return {page,
+            QStringLiteral("pen-"),
+            page->headerEdit,
+            page->footerEdit,
+            &D::pen_header,
+            &D::pen_footer,
+            {{QStringLiteral("pen-feed"), page->feedEdit, nullptr, &D::pen_feed, 0},
+             {QStringLiteral("pen-z"), page->zEdit, nullptr, &D::pen_z, 0}}};
 }
 
 // The value of a field, or `fallback` when there is no field or its text is no number.
@@ -95,18 +189,22 @@ class PageLoader
 public:
     PageLoader(const KXmlItem &item, ZelCNC &cnc) : m_item(item), m_cnc(cnc) {}
 
-    // The lift field shows its G-variable, 6 significant digits.
-    void lift(QLineEdit *edit, int variable)
+    // The lift field shows its G-variable, 6 significant digits; a number is shown as it is
+    // stored, when the attribute is not empty; the header and footer are collapsed, taken
+    // into the record even when empty and shown when not.
+    void page(const PageFields &f)
     {
-        if (edit)
-            edit->setText(QString::number(m_cnc.getFVariable(variable), 'g', 6));
-    }
-    // A number is shown as it is stored, when the attribute is not empty.
-    void number(const QString &name, QLineEdit *edit)
-    {
-        const QString text = m_item.attribute(name);
-        if (edit && !text.isEmpty())
-            edit->setText(text);
+        if (f.page->liftEdit)
+            f.page->liftEdit->setText(
+                QString::number(m_cnc.getFVariable(f.page->liftVariable), 'g', 6));
+        for (const NumberField &n : f.numbers) {
+            const QString text = m_item.attribute(n.attribute);
+            if (n.edit && !text.isEmpty())
+                n.edit->setText(text);
+        }
+        D &d = m_cnc.dxf_tech_data;
+        d.*f.headerMember = text(named(f.prefix, "header"), f.header);
+        d.*f.footerMember = text(named(f.prefix, "footer"), f.footer);
     }
     // A text, collapsed; the field shows it when it is not empty.
     QString text(const QString &name, QLineEdit *edit)
@@ -142,24 +240,28 @@ class PageWriter
 public:
     PageWriter(KXmlItem &item, ZelCNC &cnc) : m_item(item), m_cnc(cnc) {}
 
-    // The lift G-variable takes the field when it holds a number.
-    void lift(const QLineEdit *edit, int variable)
+    // The lift G-variable takes the field when it holds a number. A number is stored as
+    // typed; a text that is no number leaves the attribute as it is, or stores the fallback
+    // where there is one. Then the page's switches (`switches`), then its header and footer,
+    // collapsed, into the item and the record.
+    void page(const PageFields &f, const std::function<void()> &switches = {})
     {
         double x = 0;
-        if (edit && ZelSettingsReader::real(edit->text(), x))
-            m_cnc.setGVariable(variable, x);
-    }
-    // A number is stored as typed; a text that is no number leaves the attribute as it is,
-    // or stores `fallback` where there is one.
-    void number(const QString &name, const QLineEdit *edit, const char *fallback = nullptr)
-    {
-        if (!edit)
-            return;
-        double x = 0;
-        if (ZelSettingsReader::real(edit->text(), x))
-            set(name, edit->text());
-        else if (fallback)
-            set(name, QLatin1String(fallback));
+        if (f.page->liftEdit && ZelSettingsReader::real(f.page->liftEdit->text(), x))
+            m_cnc.setGVariable(f.page->liftVariable, x);
+        for (const NumberField &n : f.numbers) {
+            if (!n.edit)
+                continue;
+            if (ZelSettingsReader::real(n.edit->text(), x))
+                set(n.attribute, n.edit->text());
+            else if (n.fallback)
+                set(n.attribute, QLatin1String(n.fallback));
+        }
+        if (switches)
+            switches();
+        D &d = m_cnc.dxf_tech_data;
+        d.*f.headerMember = text(named(f.prefix, "header"), f.header);
+        d.*f.footerMember = text(named(f.prefix, "footer"), f.footer);
     }
     // A text, collapsed; the collapsed text.
     QString text(const QString &name, const QLineEdit *edit)
@@ -184,20 +286,20 @@ private:
     ZelCNC &m_cnc;
 };
 
-void loadKnife(KDxfTech &tech, const KnifePage &row, PageLoader &load, dxf_tech_data_t &d)
+// The record's numbers of a page from its fields.
+void fill(const PageFields &f, D &d)
 {
-    KTabDxfKnife *page = tech.*row.page;
-    if (!page)
+    for (const NumberField &n : f.numbers)
+        d.*n.member = fieldValue(n.edit, n.otherwise);
+}
+
+void loadKnife(KDxfTech &tech, const KnifePage &row, PageLoader &load, D &d)
+{
+    const PageFields f = knifeFields(tech, row);
+    if (!f.page)
         return;
-    load.lift(page->liftEdit, page->liftVariable);
-    load.number(named(row.prefix, "height"), page->heightEdit);
-    load.number(named(row.prefix, "feed"), page->feedEdit);
-    load.number(named(row.prefix, "feed-z"), page->feedZEdit);
-    load.number(named(row.prefix, "thickness"), page->thicknessEdit);
-    load.number(named(row.prefix, "width"), page->correctionEdit);
-    load.number(QStringLiteral("knife45-anglexx"), page->angleEdit);
-    d.*row.header = load.text(named(row.prefix, "header"), page->headerEdit);
-    d.*row.footer = load.text(named(row.prefix, "footer"), page->footerEdit);
+    load.page(f);
+    KTabDxfKnife *page = tech.*row.page;
     if (page != tech.knifeTab)
         return;
     // Only the Knife page's vibration settings and pneumatic lift are loaded.
@@ -212,89 +314,49 @@ void loadKnife(KDxfTech &tech, const KnifePage &row, PageLoader &load, dxf_tech_
     d.knife_vibration = page->vibrationCheck->isChecked() ? 1 : 0;
 }
 
-void loadRouter(KDxfTech &tech, const RouterPage &row, PageLoader &load, dxf_tech_data_t &d)
+void loadRouter(KDxfTech &tech, const RouterPage &row, PageLoader &load, D &d)
 {
-    KTabDxfRouterSV *page = tech.*row.page;
-    if (!page)
+    const PageFields f = routerFields(tech, row);
+    if (!f.page)
         return;
-    load.lift(page->liftEdit, page->liftVariable);
-    load.number(named(row.prefix, "height"), page->workingZEdit);
-    load.number(named(row.prefix, "spindle"), page->spindleEdit);
-    load.number(named(row.prefix, "feed"), page->feedEdit);
-    load.number(named(row.prefix, "feed-z"), page->feedZEdit);
-    d.*row.header = load.text(named(row.prefix, "header"), page->headerEdit);
-    d.*row.footer = load.text(named(row.prefix, "footer"), page->footerEdit);
-    if (page->liftEdit)
-        load.twoAxis("router-2d", page->noLiftCheck, d.router_no_tool_lift);
+    load.page(f);
+    if (f.page->liftEdit)
+        load.twoAxis("router-2d", f.page->noLiftCheck, d.router_no_tool_lift);
 }
 
-void writeKnife(KDxfTech &tech, const KnifePage &row, PageWriter &write, dxf_tech_data_t &d)
+void writeKnife(KDxfTech &tech, const KnifePage &row, PageWriter &write, D &d)
 {
+    const PageFields f = knifeFields(tech, row);
+    if (!f.page)
+        return;
     KTabDxfKnife *page = tech.*row.page;
-    if (!page)
-        return;
-    write.lift(page->liftEdit, page->liftVariable);
-    write.number(named(row.prefix, "thickness"), page->thicknessEdit, "0.0");
-    write.number(named(row.prefix, "width"), page->correctionEdit, "0.0");
-    write.number(named(row.prefix, "height"), page->heightEdit, "0.0");
-    write.number(QStringLiteral("knife45-anglexx"), page->angleEdit, "22.5");
-    write.number(named(row.prefix, "feed"), page->feedEdit);
-    write.number(named(row.prefix, "feed-z"), page->feedZEdit);
-    if (page == tech.knifeTab) {
-        d.knife_vibration = page->vibrationCheck->isChecked() ? 1 : 0;
-        write.set(QStringLiteral("knife-vibration"),
-                  d.knife_vibration ? QStringLiteral("yes") : QStringLiteral("no"));
-        d.knife_vibration_on =
-            write.text(QStringLiteral("knife-vibration-on"), page->vibrationOnEdit);
-        d.knife_vibration_off =
-            write.text(QStringLiteral("knife-vibration-off"), page->vibrationOffEdit);
-    }
-    // The shared flag comes from the page of the current tab, when that is the Knife or the
-    // Kiss-Knife page.
-    if ((page == tech.knifeTab || page == tech.kissKnifeTab) && page->noLiftCheck &&
-        tech.currentWidget() == page)
-        write.set("knife-2d", page->noLiftCheck->isChecked() ? 1 : 0);
-    d.*row.header = write.text(named(row.prefix, "header"), page->headerEdit);
-    d.*row.footer = write.text(named(row.prefix, "footer"), page->footerEdit);
+    write.page(f, [&] {
+        if (page == tech.knifeTab) {
+            d.knife_vibration = page->vibrationCheck->isChecked() ? 1 : 0;
+            write.set(QStringLiteral("knife-vibration"),
+                      d.knife_vibration ? QStringLiteral("yes") : QStringLiteral("no"));
+            d.knife_vibration_on =
+                write.text(QStringLiteral("knife-vibration-on"), page->vibrationOnEdit);
+            d.knife_vibration_off =
+                write.text(QStringLiteral("knife-vibration-off"), page->vibrationOffEdit);
+        }
+        // The shared flag comes from the page of the current tab, when that is the Knife or
+        // the Kiss-Knife page.
+        if ((page == tech.knifeTab || page == tech.kissKnifeTab) && page->noLiftCheck &&
+            tech.currentWidget() == page)
+            write.set("knife-2d", page->noLiftCheck->isChecked() ? 1 : 0);
+    });
 }
 
-void writeRouter(KDxfTech &tech, const RouterPage &row, PageWriter &write, dxf_tech_data_t &d)
+void writeRouter(KDxfTech &tech, const RouterPage &row, PageWriter &write)
 {
-    KTabDxfRouterSV *page = tech.*row.page;
-    if (!page)
+    const PageFields f = routerFields(tech, row);
+    if (!f.page)
         return;
-    write.lift(page->liftEdit, page->liftVariable);
-    write.number(named(row.prefix, "height"), page->workingZEdit, "0.0");
-    write.number(named(row.prefix, "spindle"), page->spindleEdit, "0.0");
-    write.number(named(row.prefix, "feed"), page->feedEdit);
-    write.number(named(row.prefix, "feed-z"), page->feedZEdit);
-    if (tech.currentWidget() == page)
-        write.set("router-2d", page->noLiftCheck->isChecked() ? 1 : 0);
-    d.*row.header = write.text(named(row.prefix, "header"), page->headerEdit);
-    d.*row.footer = write.text(named(row.prefix, "footer"), page->footerEdit);
-}
-
-void fillKnife(KDxfTech &tech, const KnifePage &row, dxf_tech_data_t &d)
-{
-    const KTabDxfKnife *page = tech.*row.page;
-    if (!page)
-        return;
-    d.*row.height = fieldValue(page->heightEdit, 0);
-    d.*row.feed = fieldValue(page->feedEdit, 0);
-    d.*row.feedZ = fieldValue(page->feedZEdit, 0);
-    if (row.width)
-        d.*row.width = fieldValue(page->correctionEdit, 0);
-}
-
-void fillRouter(KDxfTech &tech, const RouterPage &row, dxf_tech_data_t &d)
-{
-    const KTabDxfRouterSV *page = tech.*row.page;
-    if (!page)
-        return;
-    d.*row.feed = fieldValue(page->feedEdit, 0);
-    d.*row.feedZ = fieldValue(page->feedZEdit, 0);
-    d.*row.height = fieldValue(page->workingZEdit, 0);
-    d.*row.spindle = fieldValue(page->spindleEdit, 0);
+    write.page(f, [&] {
+        if (tech.currentWidget() == f.page)
+            write.set("router-2d", f.page->noLiftCheck->isChecked() ? 1 : 0);
+    });
 }
 
 } // namespace
@@ -352,19 +414,16 @@ void KDxfTech::init()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    dxf_tech_data_t &d = cnc->dxf_tech_data;
+    D &d = cnc->dxf_tech_data;
     if (const KXmlItem *item = cnc->getItem(ImportItem)) {
         PageLoader load(*item, *cnc);
         loadRouter(*this, RouterS, load, d);
         loadRouter(*this, RouterV, load, d);
         for (const KnifePage *row : {&Knife, &HalfKnife, &Creasing, &VKnife, &SKnife, &KissKnife})
             loadKnife(*this, *row, load, d);
-        if (penTab) {
-            load.lift(penTab->liftEdit, penTab->liftVariable);
-            load.number(QStringLiteral("pen-feed"), penTab->feedEdit);
-            load.number(QStringLiteral("pen-z"), penTab->zEdit);
-            d.pen_header = load.text(QStringLiteral("pen-header"), penTab->headerEdit);
-            d.pen_footer = load.text(QStringLiteral("pen-footer"), penTab->footerEdit);
+        const PageFields pen = penFields(*this);
+        if (pen.page) {
+            load.page(pen);
             load.twoAxis("pen-2d", penTab->noLiftCheck, d.pen_no_tool_lift);
         }
     }
@@ -377,22 +436,19 @@ void KDxfTech::accept()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    dxf_tech_data_t &d = cnc->dxf_tech_data;
+    D &d = cnc->dxf_tech_data;
     if (KXmlItem *item = cnc->addItem(ImportItem, 0)) {
         PageWriter write(*item, *cnc);
-        if (penTab) {
-            write.lift(penTab->liftEdit, penTab->liftVariable);
-            write.number(QStringLiteral("pen-feed"), penTab->feedEdit);
-            write.number(QStringLiteral("pen-z"), penTab->zEdit);
-            d.pen_no_tool_lift = penTab->noLiftCheck->isChecked() ? 1 : 0;
-            write.set("pen-2d", d.pen_no_tool_lift);
-            d.pen_header = write.text(QStringLiteral("pen-header"), penTab->headerEdit);
-            d.pen_footer = write.text(QStringLiteral("pen-footer"), penTab->footerEdit);
-        }
+        const PageFields pen = penFields(*this);
+        if (pen.page)
+            write.page(pen, [&] {
+                d.pen_no_tool_lift = penTab->noLiftCheck->isChecked() ? 1 : 0;
+                write.set("pen-2d", d.pen_no_tool_lift);
+            });
         for (const KnifePage *row : {&VKnife, &SKnife, &KissKnife})
             writeKnife(*this, *row, write, d);
-        writeRouter(*this, RouterS, write, d);
-        writeRouter(*this, RouterV, write, d);
+        writeRouter(*this, RouterS, write);
+        writeRouter(*this, RouterV, write);
         for (const KnifePage *row : {&Knife, &HalfKnife, &Creasing})
             writeKnife(*this, *row, write, d);
     }
@@ -407,20 +463,13 @@ void KDxfTech::fillDXFTechVars()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    dxf_tech_data_t &d = cnc->dxf_tech_data;
+    D &d = cnc->dxf_tech_data;
     d.knife_height = 0;
-    if (penTab) {
-        d.pen_feed = fieldValue(penTab->feedEdit, 0);
-        d.pen_z = fieldValue(penTab->zEdit, 0);
-    }
+    fill(penFields(*this), d);
     for (const KnifePage *row : {&VKnife, &SKnife, &KissKnife, &Knife, &HalfKnife, &Creasing})
-        fillKnife(*this, *row, d);
-    if (vKnifeTab) {
-        d.knife45_thickness = fieldValue(vKnifeTab->thicknessEdit, 0);
-        d.knife45_angle = fieldValue(vKnifeTab->angleEdit, 22.5);
-    }
-    fillRouter(*this, RouterS, d);
-    fillRouter(*this, RouterV, d);
+        fill(knifeFields(*this, *row), d);
+    fill(routerFields(*this, RouterS), d);
+    fill(routerFields(*this, RouterV), d);
     if (knifeTab) {
         d.knife_no_tool_lift = 0;
         if (knifeTab->noLiftCheck)

@@ -23,10 +23,7 @@ KTabDxfKnife::KTabDxfKnife(QWidget *parent, int kind) : KToolTab(parent)
 {
     QGridLayout *grid = buildScrolledGrid(scrollArea, content);
     int row = 0;
-    auto leftRow = [&](QWidget *label, QWidget *field) {
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, 2);
-    };
+    auto leftRow = [&](QWidget *label, QWidget *field) { addLeftPair(grid, row, label, field); };
 
     if (kind != 1) {
         noLiftCheck = new QCheckBox(content);
@@ -95,10 +92,11 @@ KTabDxfKnife::KTabDxfKnife(QWidget *parent, int kind) : KToolTab(parent)
 void KTabDxfKnife::updateNoToolLift(int state)
 {
     Q_UNUSED(state);
-    const bool twoAxis = noLiftCheck->isChecked();
-    setRowsHidden({liftEdit, liftLabel, feedZEdit, feedZLabel, heightEdit, heightLabel}, twoAxis);
-    if (ZelCNC *cnc = core())
-        cnc->dxf_tech_data.knife_no_tool_lift = twoAxis ? 1 : 0;
+    const int twoAxis =
+        applyNoToolLift({liftEdit, liftLabel, feedZEdit, feedZLabel, heightEdit, heightLabel}) ? 1
+                                                                                               : 0;
+    if (auto *cnc = core())
+        cnc->dxf_tech_data.knife_no_tool_lift = twoAxis;
 }
 
 void KTabDxfKnife::showEvent(QShowEvent *event)
@@ -115,10 +113,4 @@ void KTabDxfKnife::hideEvent(QHideEvent *event)
     ZelCNC *cnc = core();
     if (noLiftCheck && cnc)
         cnc->dxf_tech_data.knife_no_tool_lift = noLiftCheck->isChecked() ? 1 : 0;
-}
-
-void KTabDxfKnife::resizeEvent(QResizeEvent *event)
-{
-    KToolTab::resizeEvent(event);
-    scrollArea->setGeometry(rect());
 }

@@ -11,25 +11,21 @@
 KTabDxfPen::KTabDxfPen(QWidget *parent) : KToolTab(parent)
 {
     QGridLayout *grid = buildScrolledGrid(scrollArea, content);
-    auto leftRow = [grid](int row, QWidget *label, QWidget *field) {
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, 2);
-    };
     feedEdit = fieldEdit(content);
-    leftRow(0, new SLabel(tr("Feed"), content), feedEdit);
+    addLeftPair(grid, 0, new SLabel(tr("Feed"), content), feedEdit);
     headerEdit = fieldEdit(content);
     addRightPair(grid, 0, new SLabel(tr("Header"), content), headerEdit);
     noLiftCheck = new QCheckBox(content);
-    leftRow(1, new SLabel(tr("2-axes (Pneumatic Lift)"), content), noLiftCheck);
+    addLeftPair(grid, 1, new SLabel(tr("2-axes (Pneumatic Lift)"), content), noLiftCheck);
     footerEdit = fieldEdit(content);
     addRightPair(grid, 1, new SLabel(tr("Footer"), content), footerEdit);
     penLiftLabel = new SLabel(tr("Pen lift"), content);
     liftEdit = fieldEdit(content);
-    leftRow(2, penLiftLabel, liftEdit);
+    addLeftPair(grid, 2, penLiftLabel, liftEdit);
     // The axis letter is not translated.
     zLabel = new SLabel(QStringLiteral("Z"), content);
     zEdit = fieldEdit(content);
-    leftRow(3, zLabel, zEdit);
+    addLeftPair(grid, 3, zLabel, zEdit);
     stretchGrid(grid, 3, true);
 
     connect(noLiftCheck, &QCheckBox::stateChanged, this, &KTabDxfPen::updateNoToolLift);
@@ -38,14 +34,7 @@ KTabDxfPen::KTabDxfPen(QWidget *parent) : KToolTab(parent)
 void KTabDxfPen::updateNoToolLift(int state)
 {
     Q_UNUSED(state);
-    const bool twoAxis = noLiftCheck->isChecked();
-    setRowsHidden({liftEdit, penLiftLabel, zEdit, zLabel}, twoAxis);
+    const int twoAxis = applyNoToolLift({liftEdit, penLiftLabel, zEdit, zLabel}) ? 1 : 0;
     if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
-        cnc->dxf_tech_data.pen_no_tool_lift = twoAxis ? 1 : 0;
-}
-
-void KTabDxfPen::resizeEvent(QResizeEvent *event)
-{
-    KToolTab::resizeEvent(event);
-    scrollArea->setGeometry(rect());
+        cnc->dxf_tech_data.pen_no_tool_lift = twoAxis;
 }

@@ -28,7 +28,4 @@ public slots:
     // Hides the pen lift and Z rows while the box is checked, shows them otherwise, and stores
     // the box into the pen's no-tool-lift flag.
     void updateNoToolLift(int state);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 };

@@ -21,26 +21,22 @@ ZelCNC *core()
 KTabDxfRouterSV::KTabDxfRouterSV(QWidget *parent) : KToolTab(parent)
 {
     QGridLayout *grid = buildScrolledGrid(scrollArea, content);
-    auto leftRow = [grid](int row, QWidget *label, QWidget *field) {
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row, 1, 1, 2);
-    };
     spindleEdit = fieldEdit(content);
-    leftRow(0, new SLabel(tr("Spindle Speed"), content), spindleEdit);
+    addLeftPair(grid, 0, new SLabel(tr("Spindle Speed"), content), spindleEdit);
     headerEdit = fieldEdit(content);
     addRightPair(grid, 0, new SLabel(tr("Header"), content), headerEdit);
     feedEdit = fieldEdit(content);
-    leftRow(1, new SLabel(tr("Feed"), content), feedEdit);
+    addLeftPair(grid, 1, new SLabel(tr("Feed"), content), feedEdit);
     footerEdit = fieldEdit(content);
     addRightPair(grid, 1, new SLabel(tr("Footer"), content), footerEdit);
     noLiftCheck = new QCheckBox(content);
-    leftRow(2, new SLabel(tr("2-axes (Pneumatic Lift)"), content), noLiftCheck);
+    addLeftPair(grid, 2, new SLabel(tr("2-axes (Pneumatic Lift)"), content), noLiftCheck);
     liftLabel = new SLabel(tr("Tool lift"), content);
     liftEdit = fieldEdit(content);
-    leftRow(3, liftLabel, liftEdit);
+    addLeftPair(grid, 3, liftLabel, liftEdit);
     workingZLabel = new SLabel(tr("Working Z"), content);
     workingZEdit = fieldEdit(content);
-    leftRow(4, workingZLabel, workingZEdit);
+    addLeftPair(grid, 4, workingZLabel, workingZEdit);
     feedZLabel = new SLabel(tr("Feed Z"), content);
     feedZEdit = fieldEdit(content);
     addRightPair(grid, 4, feedZLabel, feedZEdit);
@@ -52,11 +48,12 @@ KTabDxfRouterSV::KTabDxfRouterSV(QWidget *parent) : KToolTab(parent)
 void KTabDxfRouterSV::updateNoToolLift(int state)
 {
     Q_UNUSED(state);
-    const bool twoAxis = noLiftCheck->isChecked();
-    setRowsHidden({liftEdit, liftLabel, feedZEdit, feedZLabel, workingZEdit, workingZLabel},
-                  twoAxis);
-    if (ZelCNC *cnc = core())
-        cnc->dxf_tech_data.router_no_tool_lift = twoAxis ? 1 : 0;
+    const int twoAxis =
+        applyNoToolLift({liftEdit, liftLabel, feedZEdit, feedZLabel, workingZEdit, workingZLabel})
+            ? 1
+            : 0;
+    if (auto *cnc = core())
+        cnc->dxf_tech_data.router_no_tool_lift = twoAxis;
 }
 
 void KTabDxfRouterSV::showEvent(QShowEvent *event)
@@ -71,10 +68,4 @@ void KTabDxfRouterSV::hideEvent(QHideEvent *event)
     NWidget::hideEvent(event);
     if (ZelCNC *cnc = core())
         cnc->dxf_tech_data.router_no_tool_lift = noLiftCheck->isChecked() ? 1 : 0;
-}
-
-void KTabDxfRouterSV::resizeEvent(QResizeEvent *event)
-{
-    KToolTab::resizeEvent(event);
-    scrollArea->setGeometry(rect());
 }

@@ -5,6 +5,7 @@
 
 #include <core/kxmlitem.h>
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,13 @@ void KToolTab::hideEvent(QHideEvent *event)
     item->setAttribute(QStringLiteral("hint"), QStringLiteral("added by dxf import"));
 }
 
+void KToolTab::resizeEvent(QResizeEvent *event)
+{
+    NWidget::resizeEvent(event);
+    if (m_scrollArea)
+        m_scrollArea->setGeometry(rect());
+}
+
 QGridLayout *KToolTab::buildScrolledGrid(QScrollArea *&area, NWidget *&content)
 {
     area = new QScrollArea(this);
@@ -47,6 +55,7 @@ QGridLayout *KToolTab::buildScrolledGrid(QScrollArea *&area, NWidget *&content)
     box->addLayout(grid);
     area->setWidget(content);
     area->setGeometry(rect());
+    m_scrollArea = area;
     return grid;
 }
 
@@ -55,6 +64,12 @@ QLineEdit *KToolTab::fieldEdit(QWidget *parent, int width)
     auto *edit = new QLineEdit(parent);
     edit->setFixedWidth(width);
     return edit;
+}
+
+void KToolTab::addLeftPair(QGridLayout *grid, int row, QWidget *label, QWidget *field)
+{
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1, 1, 2);
 }
 
 void KToolTab::addRightPair(QGridLayout *grid, int row, QWidget *label, QWidget *field, int width)
@@ -73,8 +88,10 @@ void KToolTab::stretchGrid(QGridLayout *grid, int lastRow, bool rightPair)
         grid->setColumnStretch(6, 1);
 }
 
-void KToolTab::setRowsHidden(std::initializer_list<QWidget *> widgets, bool hidden)
+bool KToolTab::applyNoToolLift(std::initializer_list<QWidget *> zRows)
 {
-    for (QWidget *widget : widgets)
-        widget->setHidden(hidden);
+    const bool twoAxis = noLiftCheck->isChecked();
+    for (QWidget *widget : zRows)
+        widget->setHidden(twoAxis);
+    return twoAxis;
 }

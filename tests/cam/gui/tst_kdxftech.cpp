@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <initializer_list>
@@ -205,6 +206,12 @@ void TstKDxfTech::showLoads()
     QCOMPARE(rig.tech().router_s_feed_z, 1000.0);
     QCOMPARE(rig.tech().router_s_height, -1.0);
     QCOMPARE(rig.tech().knife45_angle, 22.5);
+
+    // The scroll area fills the page, also after a resize.
+    QCOMPARE(tabs.penTab->scrollArea->geometry(), tabs.penTab->rect());
+    tabs.resize(700, 420);
+    QCOMPARE(tabs.penTab->scrollArea->geometry(), tabs.penTab->rect());
+    QVERIFY(tabs.penTab->height() > 300);
 
     // A show reloads what was typed and not accepted.
     tabs.routerSTab->spindleEdit->setText("9000");
