@@ -107,8 +107,8 @@ struct NumberField {
     double otherwise;
 };
 
-// What a page keeps in the profile and the record: its numbers in the order they are written,
-// and its header and footer.
+// What a page keeps in the profile and the record: its header and footer (null members on a
+// page without them) and its numbers in the order they are written.
 struct PageFields {
     KToolTab *page = nullptr;
     QString prefix;
@@ -202,6 +202,8 @@ public:
             if (n.edit && !text.isEmpty())
                 n.edit->setText(text);
         }
+        if (!f.headerMember)
+            return;
         D &d = m_cnc.dxf_tech_data;
         d.*f.headerMember = text(named(f.prefix, "header"), f.header);
         d.*f.footerMember = text(named(f.prefix, "footer"), f.footer);
@@ -259,6 +261,8 @@ public:
         }
         if (switches)
             switches();
+        if (!f.headerMember)
+            return;
         D &d = m_cnc.dxf_tech_data;
         d.*f.headerMember = text(named(f.prefix, "header"), f.header);
         d.*f.footerMember = text(named(f.prefix, "footer"), f.footer);
