@@ -36,6 +36,7 @@ function(zel_add_fuzz_target name)
     set_target_properties(${input} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${input} PUBLIC zel_fuzz_support ${ARG_LIBS})
     zel_own_warnings(${input})
+    zel_test_code_optimisation(${input})
     zel_precompile_test(${input} LIBS zel_fuzz_support ${ARG_LIBS})
     set_property(GLOBAL APPEND PROPERTY ZEL_FUZZ_OBJECTS ${input})
 

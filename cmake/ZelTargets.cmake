@@ -18,6 +18,14 @@ function(zel_test_linker target)
     endif()
 endfunction()
 
+# zel_test_code_optimisation(target): a test or fuzz program's own code compiles at -O1. The
+# libraries it links keep the build's optimisation, so the code tested is the code a user runs;
+# the test files themselves (checks, fixtures, expected values) take half the time to compile
+# at -O1 and run no slower to speak of. A Debug build keeps -O0 everywhere.
+function(zel_test_code_optimisation target)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+endfunction()
+
 function(zel_own_warnings target)
     # Deleting an object of a type only declared skips its destructor and its own operator
     # delete (pooled records go back to the global heap): always an error.
@@ -120,6 +128,7 @@ function(zel_add_test name)
     zel_precompile_test(${name} LIBS zel_test_support ${ARG_LIBS})
     zel_unity_test(${name})
     zel_test_linker(${name})
+    zel_test_code_optimisation(${name})
     zel_sanitizer_support(${name})
     target_compile_definitions(${name} PRIVATE
         ZEL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
