@@ -239,41 +239,10 @@ void QCmdRec::fillLineSpeed_x5(double *v, double &speed)
     speed = vEnd;
 }
 
+// The speeds in proportion to the axis that takes longest: what a move without path length gets.
 void QCmdRec::fillLineSpeed_L5(double *v, double &speed)
 {
-    const double vEnd = endSpeeds[0];
-    const double vStart = speed;
-    int dominant = 0;
-    double longest = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        const double d = std::fabs(end.get(i) - start.get(i));
-        const double max = maxSpeedOf(i);
-        if (d <= 1e-6 || !(max > 0.0))
-            continue;
-        const double time = d / max;
-        if (time > longest) {
-            longest = time;
-            dominant = i;
-        }
-    }
-    if (longest < 1e-6) {
-        for (int i = 0; i < 8; ++i) {
-            if (v)
-                v[i] = 0.0;
-            startSpeeds[i] = endSpeeds[i] = 0.0;
-        }
-        speed = 0.0;
-        return;
-    }
-    const double lead = std::fabs(end.get(dominant) - start.get(dominant));
-    for (int i = 0; i < 8; ++i) {
-        const double r = (end.get(i) - start.get(i)) / lead;
-        startSpeeds[i] = r * vStart;
-        endSpeeds[i] = r * vEnd;
-        if (v)
-            v[i] = r * vEnd;
-    }
-    speed = vEnd;
+    fillZeroMove(v, speed, travelOf(*this));
 }
 
 void QCmdRec::fillLineSpeedTube(double *v, double &speed)

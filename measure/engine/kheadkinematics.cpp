@@ -57,6 +57,18 @@ double unprogrammedFeed(ZelCNCBase &core, const QCmdRec *rec, int axis)
     return core.feedSpeed(axis);
 }
 
+// The programmed feed of x (or x's maximum speed, `atMaximum`) when the record has one and it
+// is above 0.001, else the core object's default feed for the record.
+double programmedOrDefault(ZelCNCBase &core, QCmdRec *rec, bool atMaximum)
+{
+    if (rec->isFeedrateSet()) {
+        const double s = atMaximum ? core.maxSpeed(0) : core.convertSpeed(0, rec->state.feed);
+        if (s > 0.001)
+            return s;
+    }
+    return core.getFeedSpeed(rec, 0);
+}
+
 void fillAxisTravel(QCmdRec *rec, const double *d)
 {
     for (int i = 0; i < 8; ++i)
@@ -196,12 +208,7 @@ double KHeadKinematics::getFeedSpeed_XYZBC(ZelCNCBase &core, QCmdRec *rec, doubl
         if (s == 1e-9)
             return core.getFeedSpeed(rec, 0);
     }
-    if (rec->isFeedrateSet()) {
-        const double s = rec->rtcp > 0 ? core.maxSpeed(0) : core.convertSpeed(0, rec->state.feed);
-        if (s > 0.001)
-            return s;
-    }
-    return core.getFeedSpeed(rec, 0);
+    return programmedOrDefault(core, rec, rec->rtcp > 0);
 }
 
 double KHeadKinematics::getFeedSpeed_L5(ZelCNCBase &core, QCmdRec *rec, double &k) const
@@ -209,12 +216,7 @@ double KHeadKinematics::getFeedSpeed_L5(ZelCNCBase &core, QCmdRec *rec, double &
     k = 1.0;
     if (!rec)
         return core.feedSpeed(0);
-    if (rec->isFeedrateSet()) {
-        const double s = core.convertSpeed(0, rec->state.feed);
-        if (s > 0.001)
-            return s;
-    }
-    return core.getFeedSpeed(rec, 0);
+    return programmedOrDefault(core, rec, false);
 }
 
 double KHeadKinematics::getFeedSpeed_3DPlasma(ZelCNCBase &core, QCmdRec *rec, double &k) const
