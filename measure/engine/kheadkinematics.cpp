@@ -62,7 +62,7 @@ double unprogrammedFeed(ZelCNCBase &core, const QCmdRec *rec, int axis)
 double programmedOrDefault(ZelCNCBase &core, QCmdRec *rec, bool atMaximum)
 {
     if (rec->isFeedrateSet()) {
-        const double s = atMaximum ? core.maxSpeed(0) : core.convertSpeed(0, rec->state.feed);
+        const double s = atMaximum ? core.maxSpeed(0) : core.convertCmdSpeed(rec, 0, rec->state.feed);
         if (s > 0.001)
             return s;
     }
@@ -147,7 +147,7 @@ double KHeadKinematics::getFeedSpeed_XYZ(ZelCNCBase &core, QCmdRec *rec, double 
         if (core.prgStateFeedVariable(rec) == 7605) {
             f = core.convertSpeed(0, core.getFVariable(7605));
         } else if (rec->isFeedrateSet() && core.getFVariable(7696) == 0.0) {
-            f = core.convertSpeed(0, rec->state.feed);
+            f = core.convertCmdSpeed(rec, 0, rec->state.feed);
         } else {
             f = core.getFeedSpeed(rec, 0);
             limitOnly = true;
@@ -286,7 +286,7 @@ double KHeadKinematics::getFeedSpeed_3DPlasma(ZelCNCBase &core, QCmdRec *rec, do
             continue;
         double s;
         if (f0 > 0.001)
-            s = core.convertSpeed(j, f0);
+            s = core.convertCmdSpeed(rec, j, f0);
         else if (ownSpeed(rec))
             s = rec->state.processSpeed;
         else if (core.simulationRun() && core.getFVariable(7061) > 0.001)
@@ -304,22 +304,22 @@ double KHeadKinematics::getFeedSpeed_3DPlasma(ZelCNCBase &core, QCmdRec *rec, do
 
     if (v >= 0) {
         const int lead = m >= 0 ? m : v;
-        const double leadFeed = f0 > 1e-6 ? core.convertSpeed(lead, f0) : core.feedSpeed(lead);
+        const double leadFeed = f0 > 1e-6 ? core.convertCmdSpeed(rec, lead, f0) : core.feedSpeed(lead);
         const double time = leadFeed > 0.0 ? aMax / leadFeed : 0.0;
         double longest = std::max(dMax, bMax / core.maxSpeed(v));
         if (w >= 0)
             longest = std::max(longest, cMax / core.maxSpeed(w));
         const double f = std::min(1.0, longest > 1e-6 ? time / longest : 1.0);
-        const double s = f0 > 1e-6 ? core.convertSpeed(v, f0) : unprogrammedFeed(core, rec, v);
+        const double s = f0 > 1e-6 ? core.convertCmdSpeed(rec, v, f0) : unprogrammedFeed(core, rec, v);
         return std::min(f * core.maxSpeed(v), s);
     }
     if (w >= 0 && u >= 0 && cMax / core.maxSpeed(w) > 0.001) {
         const double f = std::min(1.0, dMax / (cMax / core.maxSpeed(w)));
-        return f * (f0 > 0.001 ? core.convertSpeed(u, f0) : core.feedSpeed(0));
+        return f * (f0 > 0.001 ? core.convertCmdSpeed(rec, u, f0) : core.feedSpeed(0));
     }
     if (u >= 0)
-        return f0 > 1e-6 ? core.convertSpeed(u, f0) : core.feedSpeed(u);
-    return f0 > 1e-6 ? core.convertSpeed(0, f0) : unprogrammedFeed(core, rec, 0);
+        return f0 > 1e-6 ? core.convertCmdSpeed(rec, u, f0) : core.feedSpeed(u);
+    return f0 > 1e-6 ? core.convertCmdSpeed(rec, 0, f0) : unprogrammedFeed(core, rec, 0);
 }
 
 double KHeadKinematics::lookAheadAngleL5(QCmdRec *rec, QCmdRec *next, int flags) const

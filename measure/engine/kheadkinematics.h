@@ -7,7 +7,9 @@
 // the feeds that the core object's getFeedSpeedNR picks by the axes configuration, and the five-
 // axis linear metric "L5" (rotary travel counted in degrees beside the linear travel). Keeps no
 // state; called on the GUI, interpreter and checker threads at once, it writes only the record
-// it is given. The out parameter k of the feeds is a factor for the caller, always 1 here.
+// it is given. The out parameter k of the feeds is a factor for the caller, always 1 here. A
+// record's programmed feed converts as the record's own (ZelCNCBase::convertCmdSpeed): a feed
+// per revolution, which the parser keeps per minute, is per minute on a per-second profile too.
 class KHeadKinematics : public KinematicsModel
 {
 public:

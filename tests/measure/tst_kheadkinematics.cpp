@@ -117,7 +117,8 @@ void TstKHeadKinematics::feedXYZ_data()
 {
     QTest::addColumn<Axes>("to");
     QTest::addColumn<double>("feed");
-    QTest::addColumn<int>("setup"); // 0 plain, 1 F[#7605], 2 dry run "Fast Drawing" off, 3 on
+    // 0 plain, 1 F[#7605], 2 dry run "Fast Drawing" off, 3 on, 4 G95 on a per-second profile
+    QTest::addColumn<int>("setup");
     QTest::addColumn<double>("expected");
 
     // 100 units/s along X beyond x's 50.
@@ -135,6 +136,8 @@ void TstKHeadKinematics::feedXYZ_data()
     QTest::newRow("dry run") << Axes{10} << 600.0 << 2 << 40.0;
     // "Fast Drawing": 7531 empty, the general rapid 7040 (4800), within x's maximum.
     QTest::newRow("fast drawing") << Axes{10} << 600.0 << 3 << 50.0;
+    // A feed per revolution is kept per minute (F x rpm): 1200 per minute is 20 units/s.
+    QTest::newRow("per revolution") << Axes{10} << 1200.0 << 4 << 20.0;
 }
 
 void TstKHeadKinematics::feedXYZ()
@@ -152,13 +155,16 @@ void TstKHeadKinematics::feedXYZ()
     core.variables[7040] = 4800;
     if (setup == 1)
         core.feedVariable = 7605;
-    if (setup >= 2) {
+    if (setup == 2 || setup == 3) {
         core.simulation = true;
         core.machine = 2;
         core.variables[7530] = setup == 3 ? 1 : 0;
     }
+    if (setup == 4)
+        core.variables[7003] = 1;
     KHeadKinematics model;
     QCmdRec rec = line({0, 0, 0}, to, feed);
+    rec.state.feedPerRev = setup == 4;
     double k = 0;
     ZEL_COMPARE_NEAR(model.getFeedSpeed_XYZ(core, &rec, k), expected);
     QCOMPARE(k, 1.0);
