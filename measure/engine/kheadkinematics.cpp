@@ -75,6 +75,14 @@ void fillAxisTravel(QCmdRec *rec, const double *d)
         rec->axisTravel[i] = float(d[i]);
 }
 
+// d = the travel of axes x to v, without sign, also kept as the record's axis travel.
+void absoluteTravel(QCmdRec *rec, double d[8])
+{
+    for (int i = 0; i < 8; ++i)
+        d[i] = std::fabs(travel(rec, i));
+    fillAxisTravel(rec, d);
+}
+
 // The mean distance of a record's start and end from the axis of a turning mapping, in the
 // plane of the turn: the start by the record's configured rotary axes, the end as it stands.
 double turnRadius(const QCmdRec *rec, int mapping)
@@ -133,9 +141,7 @@ double KHeadKinematics::getFeedSpeed_XYZ(ZelCNCBase &core, QCmdRec *rec, double 
     if (!rec)
         return core.feedSpeed(0);
     double d[8];
-    for (int i = 0; i < 8; ++i)
-        d[i] = std::fabs(travel(rec, i));
-    fillAxisTravel(rec, d);
+    absoluteTravel(rec, d);
 
     double f = 0.0;
     bool limitOnly = false;
@@ -196,9 +202,7 @@ double KHeadKinematics::getFeedSpeed_XYZBC(ZelCNCBase &core, QCmdRec *rec, doubl
     if (!rec)
         return core.feedSpeed(0);
     double d[8];
-    for (int i = 0; i < 8; ++i)
-        d[i] = std::fabs(travel(rec, i));
-    fillAxisTravel(rec, d);
+    absoluteTravel(rec, d);
     // For the mark of a move that mostly turns the head.
     getLineLengthXYZBC(rec);
     if (dryRunCutting(core)) {
