@@ -11,6 +11,7 @@
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/kinematicsmodel.h>
 #include <core/kmessage.h>
 #include <core/profilesfolder.h>
 #include <core/version.h>
@@ -18,6 +19,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <measure/engine/kheadkinematics.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
@@ -417,6 +419,9 @@ int zelStart(const zel_start_options_t &options)
     ZelServer::installFactory();
     // The file dialogs that the lower folders open by name.
     registerFileDialogs();
+    // The lengths and feeds of heads with rotary axes.
+    static const KHeadKinematics headKinematics;
+    setKinematicsModel(&headKinematics);
 
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);
@@ -440,6 +445,7 @@ int zelStart(const zel_start_options_t &options)
     GuiTurnBudget::setEnabled(false);
     setPanelViewFactories(false);
     unregisterFileDialogs();
+    setKinematicsModel(nullptr);
     ZelCNC::setServerFactory(nullptr);
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);

@@ -17,15 +17,6 @@ double KinematicsModel::getLineLengthXYZBC(QCmdRec *rec) const
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The identity: a head without its own kinematics turns nothing.
-void KinematicsModel::rotationMatrix(const double *, double, double, double,
-                                     double matrix[3][3]) const
-{
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            matrix[row][column] = row == column ? 1.0 : 0.0;
-}
-
 double KinematicsModel::getFeedSpeed_XYZ(ZelCNCBase &core, QCmdRec *rec, double &ratio) const
 {
     return core.getFeedSpeedAxes(rec, ratio);

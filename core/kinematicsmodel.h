@@ -4,12 +4,12 @@ class QCmdRec;
 class ZelCNCBase;
 
 // The multi-axis kinematics that the feeds and lengths of records read: the tool-tip length of
-// a line on a head with two rotary axes, the head rotation, and the feed models that the core
-// object's getFeedSpeedNR chooses by the axes configuration. The measurement and kinematics
-// subsystem installs its model at start (setKinematicsModel); until then the default stands: the
-// x-y-z length, the identity rotation, and for every feed model the feed computed over the axes
-// themselves (ZelCNCBase::getFeedSpeedAxes). Models keep no state of their own and are called on
-// the GUI, interpreter and checker threads at once.
+// a line on a head with two rotary axes and the feed models that the core object's
+// getFeedSpeedNR chooses by the axes configuration. The application installs the head
+// kinematics (KHeadKinematics, measure/engine) at start (setKinematicsModel); until then the
+// default stands: the x-y-z length, and for every feed model the feed computed over the axes
+// themselves (ZelCNCBase::getFeedSpeedAxes). The head rotation itself is CRotation's. Models
+// keep no state of their own and are called on the GUI, interpreter and checker threads at once.
 class KinematicsModel
 {
 public:
@@ -17,10 +17,6 @@ public:
 
     // Tool-tip path length of a line, machine units.
     virtual double getLineLengthXYZBC(QCmdRec *rec) const;
-    // Row-major 3 x 3 matrix of the head turned to the rotary angles a, b, c (radians), with the
-    // rotary-axis direction and inversion options (machine variables 6070 to 6074).
-    virtual void rotationMatrix(const double options[5], double a, double b, double c,
-                                double matrix[3][3]) const;
     // Feed models of the axes configurations 0 (XYZ), 2, 3 and 5 to 9 (XYZ with two rotary
     // axes) and 4 (3D plasma); ratio as ZelCNCBase::getFeedSpeedNR gives it. Each fills the
     // record's `axisTravel`.

@@ -108,6 +108,11 @@ public:
     void fillSpeed_x(double *v, double &speed);
     void fillArcSpeed_x(double *v, double &speed);
     void fillLineSpeed_x5(double *v, double &speed);
+    // The five-axis linear metric's line: the axes take the incoming `speed` at the start and the
+    // planned end speed at the end in proportion to their travel over the travel of the axis
+    // that takes longest at its maximum speed; `speed` becomes the end speed. A line that does
+    // not move clears every speed and `speed`.
+    void fillLineSpeed_L5(double *v, double &speed);
     void fillLineSpeedTube(double *v, double &speed);
     // A move without path length: the path speed is the speed of the axis that takes longest
     // at its maximum speed; `d` the travel of axes 0 to 7.

@@ -239,6 +239,12 @@ void QCmdRec::fillLineSpeed_x5(double *v, double &speed)
     speed = vEnd;
 }
 
+// The speeds in proportion to the axis that takes longest: what a move without path length gets.
+void QCmdRec::fillLineSpeed_L5(double *v, double &speed)
+{
+    fillZeroMove(v, speed, travelOf(*this));
+}
+
 void QCmdRec::fillLineSpeedTube(double *v, double &speed)
 {
     const double length = getLineLengthTube();

@@ -274,9 +274,10 @@ void ModelWidget::SetCursorScaleRotation(const ZelXPoint &point)
         SetCursorScaleRotation_ABC(point);
         return;
     default: {
-        double x = 0, y = 0, z = 0;
-        rotateXYZBC(point.x - paintOffset.x, point.y - paintOffset.y, point.z - paintOffset.z,
-                    point.a, point.b, point.c, x, y, z);
+        // A configuration the rotation does not know leaves the point where it is.
+        double x = point.x - paintOffset.x, y = point.y - paintOffset.y,
+               z = point.z - paintOffset.z;
+        rotateXYZBC(x, y, z, point.a, point.b, point.c, x, y, z);
         matrix.translate(float(x + paintOffset.x), float(y + paintOffset.y),
                          float(z + paintOffset.z));
         matrix.scale(s);

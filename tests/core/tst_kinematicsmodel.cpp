@@ -1,4 +1,3 @@
-#include <core/crotation.h>
 #include <core/kinematicsmodel.h>
 #include <core/qcmdrec.h>
 #include <support/fakecorebase.h>
@@ -6,10 +5,9 @@
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
-#include <cmath>
 
 // The kinematics hook: the default model and a model installed in its place, reached through
-// the line lengths, the feeds of records and the head rotation.
+// the line lengths and the feeds of records.
 class TstKinematicsModel : public QObject
 {
     Q_OBJECT
@@ -18,7 +16,6 @@ private slots:
     void defaultModel();
     void installedModelIsUsed_data();
     void installedModelIsUsed();
-    void rotation();
 };
 
 namespace
@@ -29,17 +26,6 @@ class MarkingModel : public KinematicsModel
 {
 public:
     double getLineLengthXYZBC(QCmdRec *) const override { return 7.0; }
-    void rotationMatrix(const double options[5], double, double, double c,
-                        double matrix[3][3]) const override
-    {
-        seenOption = options[0];
-        // About z by c.
-        const double m[3][3] = {
-            {std::cos(c), -std::sin(c), 0}, {std::sin(c), std::cos(c), 0}, {0, 0, 1}};
-        for (int r = 0; r < 3; ++r)
-            for (int k = 0; k < 3; ++k)
-                matrix[r][k] = m[r][k];
-    }
     double getFeedSpeed_XYZ(ZelCNCBase &, QCmdRec *, double &ratio) const override
     {
         ratio = 0.25;
@@ -47,7 +33,6 @@ public:
     }
     double getFeedSpeed_XYZBC(ZelCNCBase &, QCmdRec *, double &) const override { return 2.0; }
     double getFeedSpeed_3DPlasma(ZelCNCBase &, QCmdRec *, double &) const override { return 3.0; }
-    mutable double seenOption = -1;
 };
 
 class ScopedModel
@@ -121,31 +106,6 @@ void TstKinematicsModel::installedModelIsUsed()
     QCOMPARE(ratio, config == 0 ? 0.25 : 1.0);
     // The tube length is the record's own; the heads' length is the model's.
     ZEL_COMPARE_NEAR(getLineLengthMix(&rec), mix);
-}
-
-void TstKinematicsModel::rotation()
-{
-    CRotation identity;
-    double x = 0, y = 0, z = 0;
-    identity.Set(0.3, 0.2, 0.1);
-    identity.Rotate(1, 2, 3, x, y, z);
-    QCOMPARE(x, 1.0);
-    QCOMPARE(y, 2.0);
-    QCOMPARE(z, 3.0);
-
-    FakeCoreBase core;
-    ScopedCoreObject scope(&core);
-    core.variables[6070] = 1;
-    MarkingModel model;
-    ScopedModel installed(&model);
-    CRotation head;
-    head.abc();
-    head.Set(0, 0, M_PI / 2);
-    QCOMPARE(model.seenOption, 1.0);
-    head.Rotate(1, 0, 5, x, y, z);
-    ZEL_COMPARE_NEAR(x, 0.0);
-    ZEL_COMPARE_NEAR(y, 1.0);
-    ZEL_COMPARE_NEAR(z, 5.0);
 }
 
 ZEL_TEST(TstKinematicsModel)

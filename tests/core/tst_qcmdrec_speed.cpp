@@ -23,6 +23,7 @@ private slots:
     void lineLengthTube();
     void headLines();
     void tubeLines();
+    void fiveAxisLines();
     void zeroMove();
     void checkArcSpeed_data();
     void checkArcSpeed();
@@ -330,6 +331,40 @@ void TstQCmdRecSpeed::headLines()
     rec.fillSpeed_x(v, speed);
     QCOMPARE(capture.count("fillLineSpeed_x5()  ::  CurrentProfile-0x40,  change Length"), 1);
     ZEL_COMPARE_NEAR(rec.endSpeeds[3], 1.0);
+}
+
+// The five-axis linear metric: every axis in proportion to the axis that takes longest at its
+// maximum speed (x at 50 units/s, a at 2 pi rad/s in the fake).
+void TstQCmdRecSpeed::fiveAxisLines()
+{
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    core.axisTypes[3] = 3;
+    QCmdRec rec(QCmdRec::CodeLine);
+    // x 10 takes 0.2 s, a 1 rad 0.16 s: x leads; a runs at a tenth of its speed.
+    rec.end = ZelXPoint(10, -5, 0);
+    rec.end.a = 1;
+    rec.endSpeeds[0] = 30;
+    double v[8] = {};
+    double speed = 20;
+    rec.fillLineSpeed_L5(v, speed);
+    QCOMPARE(speed, 30.0);
+    compareSpeeds(firstEight(rec.startSpeeds), {20, -10, 0, 2});
+    compareSpeeds(firstEight(rec.endSpeeds), {30, -15, 0, 3});
+    compareSpeeds(firstEight(v), {30, -15, 0, 3});
+
+    // A record that does not move (travel under 1e-6 on every axis): everything cleared.
+    rec.end = ZelXPoint(5e-7, 0, 0);
+    rec.endSpeeds[0] = 30;
+    rec.startSpeeds[4] = 8;
+    for (double &e : v)
+        e = 9;
+    speed = 20;
+    rec.fillLineSpeed_L5(v, speed);
+    QCOMPARE(speed, 0.0);
+    compareSpeeds(firstEight(rec.startSpeeds), Values());
+    compareSpeeds(firstEight(rec.endSpeeds), Values());
+    compareSpeeds(firstEight(v), Values());
 }
 
 // Tube machines (axes configuration 2): the tube length; a tube length under 1e-8 clears the

@@ -895,11 +895,13 @@ private slots:
         // Translate, turn by B about Y, by A about X, scale: (2, 0, 0) -> A: (2, 0, 0) ->
         // B: (0, 0, -2).
         QTest::newRow("4") << 4 << QVector<double>{1, 2, 1};
-        // Translate, -B about Y, -C about Z, B about Y, A about X: (2, 0, 0) stays under A,
-        // B takes it to (0, 0, -2), -C leaves it, -B brings it back to (2, 0, 0).
-        QTest::newRow("5") << 5 << QVector<double>{3, 2, 3};
-        QTest::newRow("9") << 9 << QVector<double>{3, 2, 3};
-        // Other configurations: the point turned by rotateXYZBC (the identity), then scaled.
+        // Translate to the point turned by the head, then -B about Y, -C about Z, B about Y,
+        // A about X: (2, 0, 0) stays under A, B takes it to (0, 0, -2), -C leaves it, -B
+        // brings it back to (2, 0, 0). On 5 the head turns (1, 2, 3) by Rz(B) Rx(A): Rx takes
+        // it to (1, -3, 2), Rz to (3, 1, 2); on 9 by Ry(B) alone, to (3, 2, -1).
+        QTest::newRow("5") << 5 << QVector<double>{5, 1, 2};
+        QTest::newRow("9") << 9 << QVector<double>{5, 2, -1};
+        // Other configurations: rotateXYZBC leaves the point as it is; then scaled.
         QTest::newRow("12") << 12 << QVector<double>{3, 2, 3};
     }
 
@@ -968,7 +970,7 @@ private slots:
         QCOMPARE(rig.preview.renderStartTimer.interval(), 200);
     }
 
-    void rotateXYZBCIsTheIdentityWithoutKinematics()
+    void rotateXYZBCCopiesWithoutACoreObject()
     {
         double x = 0, y = 0, z = 0;
         rotateXYZBC(1, 2, 3, 0.5, 1, 1.5, x, y, z);
