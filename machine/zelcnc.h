@@ -477,6 +477,8 @@ public:
     // Default angular unit of the G-code interpreter: 0 degrees, 2 gradians, other radians.
     int angularUnit = 0;
     int defaultAngularUnit() const override { return angularUnit; }
+    // The machine works and shows values in inches while the linear display unit is 1.
+    int inchDisplay() const override { return display_dimension_linear; }
     bool multidevEnabled = false;
     // The laser cutting modes by number: the parser looks them up, the interpreter creates a
     // missing one empty and changes them in place. A mode stays at its address once made.

@@ -346,8 +346,11 @@ void TstZelCNCInterfaceItems::displayDimensions()
     QVERIFY(apply(cnc, "cnc-display-dimension-linear", 1));
     QCOMPARE(cnc.display_dimension_linear, 1);
     QCOMPARE(cnc.getFVariable(8591), 0.0);
+    const ZelCNCBase &seam = cnc;
+    QCOMPARE(seam.inchDisplay(), 1);
     QVERIFY(apply(cnc, "cnc-display-dimension-linear", 0));
     QCOMPARE(cnc.getFVariable(8591), 1.0);
+    QCOMPARE(seam.inchDisplay(), 0);
     QVERIFY(apply(cnc, "cnc-display-dimension-angular", 2));
     QCOMPARE(cnc.display_dimension_angular, 2);
 }

@@ -249,6 +249,8 @@ void TstZelCNCUiSettings::displayLinear()
     cnc.tabscreen_init();
     QCOMPARE(cnc.display_dimension_linear, linear);
     QCOMPARE(cnc.getFVariable(8591), g8591);
+    // Through the seam, as the parser, the jogs and the CAM jobs ask it.
+    QCOMPARE(static_cast<const ZelCNCBase &>(cnc).inchDisplay(), linear);
 }
 
 void TstZelCNCUiSettings::mdiWidget()

@@ -190,8 +190,12 @@ void TstNCViewPainting::dimensions_data()
     QTest::addColumn<QString>("height");
     QTest::newRow("mm") << PaintingRectangleJob << 0 << QStringLiteral(" 100.0 mm")
                         << QStringLiteral("  50.0 mm");
-    QTest::newRow("inch display") << PaintingRectangleJob << 1 << QStringLiteral("100.00 in")
-                                  << QStringLiteral(" 50.00 in");
+    // An inch machine reads a program in inches after G20 and in millimetres without it.
+    QTest::newRow("inch display")
+        << (QStringList{QStringLiteral("G20")} + PaintingRectangleJob) << 1
+        << QStringLiteral("100.00 in") << QStringLiteral(" 50.00 in");
+    QTest::newRow("millimetre job, inch display")
+        << PaintingRectangleJob << 1 << QStringLiteral("  3.94 in") << QStringLiteral("  1.97 in");
     QTest::newRow("0.001 wide") << QStringList{QStringLiteral("G0 X0 Y0"),
                                                QStringLiteral("G1 X0.001 Y50 F1000")}
                                 << 0 << QString() << QStringLiteral("  50.0 mm");
