@@ -116,6 +116,7 @@ private slots:
     void addNullPartDoesNothing();
     void emptyListRunAddsNothing();
     void validatePartsSplitsAndDeduplicates();
+    void sequenceMadeAnew();
     void pageAndLayerSettingsFill();
 
 private:
@@ -586,17 +587,48 @@ void TstUCAM::validatePartsSplitsAndDeduplicates()
     QVERIFY(none.isEmpty());
 }
 
+// The sequence made anew holds one entry per cut path of the project's parts in order; the
+// first form clears ProjectChanged, the second leaves it; without a project both only empty
+// the list. Resetting the numbering puts the canvas's next place back to the first.
+void TstUCAM::sequenceMadeAnew()
+{
+    UCAM &page = *m_page;
+    SequenceList.append(new KSequencePart);
+    ProjectChanged.store(true);
+    page.generateSequenceList(&SequenceList);
+    QVERIFY(SequenceList.isEmpty());
+    QVERIFY(ProjectChanged.load());
+
+    UCAM::Parts = new QVector<KImportPart *>;
+    for (double x : {0.0, 50.0}) {
+        KImportPart *part = rectangleOf(x, 0, 40, 20);
+        part->updatePaths(1.0, true);
+        UCAM::Parts->append(part);
+    }
+    page.generateSequenceList(&SequenceList);
+    QCOMPARE(SequenceList.size(), 2);
+    QCOMPARE(SequenceList.at(0)->part, UCAM::Parts->at(0));
+    QCOMPARE(SequenceList.at(1)->part, UCAM::Parts->at(1));
+    QVERIFY(!ProjectChanged.load());
+
+    ProjectChanged.store(true);
+    std::swap((*UCAM::Parts)[0], (*UCAM::Parts)[1]);
+    page.refreshSequenceList();
+    QCOMPARE(SequenceList.size(), 2);
+    QCOMPARE(SequenceList.at(0)->part, UCAM::Parts->at(0));
+    QVERIFY(ProjectChanged.load());
+
+    page.camArea->sequenceNext = 2;
+    page.resetSequenceNumber();
+    QCOMPARE(page.camArea->sequenceNext, 0);
+}
+
 // The page is the panel "UCAM-KProject": with a profile item naming it, both the page and its
 // layer settings panel hold a widget after their fill.
 void TstUCAM::pageAndLayerSettingsFill()
 {
-    KXmlItem item;
-    item.Tag = QStringLiteral("value");
-    item.setAttribute(QStringLiteral("type"), QStringLiteral("label"));
-    item.setAttribute(QStringLiteral("widget-name"), QStringLiteral("UCAM-KProject"));
-    item.Messages << QStringLiteral("Layer feed");
-    item.parseAttributes();
-    m_scope->core->configItems.append(item);
+    m_scope->core->configItems.append(
+        labelItemFor(QStringLiteral("UCAM-KProject"), QStringLiteral("Layer feed")));
     UCAM page(nullptr, nullptr);
     QCOMPARE(page.name, QStringLiteral("UCAM-KProject"));
     QCOMPARE(page.camArea->owner, &page);
