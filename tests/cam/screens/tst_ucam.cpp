@@ -523,8 +523,9 @@ void TstUCAM::addNullPartDoesNothing()
     QVERIFY(!page.camArea->parts);
 }
 
-// A null or empty list starts a run that adds nothing; the empty one still records its undo
-// step, as the worker gets that far only with parts.
+// A null or an empty list starts a run that adds nothing and records no undo step (the worker
+// stops before its work); a list of parts without segments adds nothing either, but its run
+// gets as far as its (empty) undo step.
 void TstUCAM::emptyListRunAddsNothing()
 {
     UCAM &page = *m_page;
@@ -536,8 +537,18 @@ void TstUCAM::emptyListRunAddsNothing()
     page.addToProject(&empty);
     QVERIFY(waitRunEnd(page));
     QVERIFY(UCAM::Parts->isEmpty());
+    QVERIFY(UndoList.isEmpty());
+    QVector<KImportPart *> blank{new KImportPart(1, QStringLiteral("0")),
+                                 new KImportPart(2, QStringLiteral("0"))};
+    page.addToProject(&blank);
+    QVERIFY(waitRunEnd(page));
+    QVERIFY(UCAM::Parts->isEmpty());
+    QCOMPARE(UndoList.size(), 1);
+    QVERIFY(UndoList.first()->parts.isEmpty());
     QVERIFY(page.waitBox->isHidden());
     QVERIFY(page.camArea->selection.isEmpty());
+    QCOMPARE(page.camArea->parts, UCAM::Parts);
+    qDeleteAll(blank);
 }
 
 // Part 5 of three segments keeps the first; the third becomes part 6, the second part 7. Of two
