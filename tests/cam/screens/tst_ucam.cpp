@@ -115,6 +115,7 @@ private slots:
     void addPartKeepsTheProjectKerf();
     void addNullPartDoesNothing();
     void emptyListRunAddsNothing();
+    void shapeRunFreesItsList();
     void validatePartsSplitsAndDeduplicates();
     void sequenceMadeAnew();
     void pageAndLayerSettingsFill();
@@ -549,6 +550,25 @@ void TstUCAM::emptyListRunAddsNothing()
     QVERIFY(page.camArea->selection.isEmpty());
     QCOMPARE(page.camArea->parts, UCAM::Parts);
     qDeleteAll(blank);
+}
+
+// A shape run shows no wait box, says "(2)thread->start()", refreshes the full view on its
+// reports and frees the list it was given (with its parts) at its end; nothing is selected.
+void TstUCAM::shapeRunFreesItsList()
+{
+    UCAM &page = *m_page;
+    DebugCollector log;
+    auto *shapes = new QVector<KImportPart *>{rectangleOf(0, 0, 40, 20), circleOf(80, 10, 10)};
+    page.camArea->hidePaths = true;
+    page.startRun(UCAM::ShapeRun, 1.0, shapes, true);
+    QVERIFY(logged("(2)thread->start()"));
+    QVERIFY(page.waitBox->isHidden());
+    QVERIFY(waitRunEnd(page));
+    QCOMPARE(UCAM::Parts->size(), 2);
+    QVERIFY(!page.camArea->hidePaths);
+    QCOMPARE(page.camArea->parts, UCAM::Parts);
+    QVERIFY(page.camArea->selection.isEmpty());
+    QVERIFY(page.waitBox->isHidden());
 }
 
 // Part 5 of three segments keeps the first; the third becomes part 6, the second part 7. Of two
