@@ -5,7 +5,14 @@
 
 #include <QThread>
 
-KProjectRun::KProjectRun(const Setup &setup) : m_setup(setup) {}
+KProjectRun::KProjectRun(const Setup &setup)
+    : m_setup(setup), m_owner(setup.owner), m_hasOwner(setup.owner != nullptr)
+{
+    if (setup.boundsMin)
+        m_min = *setup.boundsMin;
+    if (setup.boundsMax)
+        m_max = *setup.boundsMax;
+}
 
 KProjectRun::~KProjectRun()
 {
@@ -28,10 +35,11 @@ KProjectRun *KProjectRun::start(const Setup &setup,
     auto *worker = new KProjectProcess;
     run->m_thread = thread;
     run->m_worker = worker;
-    worker->processSetup(setup.scale, setup.projectParts, setup.addParts, setup.boundsMin,
-                         setup.boundsMax);
+    worker->processSetup(setup.scale, setup.projectParts, setup.addParts,
+                         setup.boundsMin ? &run->m_min : nullptr,
+                         setup.boundsMax ? &run->m_max : nullptr);
     worker->mode = setup.mode;
-    worker->addedParts = setup.addedParts;
+    worker->addedParts = setup.addedParts ? &run->m_added : nullptr;
     if (prepare)
         prepare(*worker);
     worker->moveToThread(thread);
@@ -70,6 +78,14 @@ void KProjectRun::threadEnded()
     // Waiting for the thread orders everything the worker wrote before what follows.
     m_thread->wait();
     m_worker = nullptr;
+    if (!m_hasOwner || m_owner) {
+        if (m_setup.boundsMin)
+            *m_setup.boundsMin = m_min;
+        if (m_setup.boundsMax)
+            *m_setup.boundsMax = m_max;
+        if (m_setup.addedParts)
+            *m_setup.addedParts += m_added;
+    }
     KCamProject::clearBusy();
     const QVector<Report> held = m_held;
     m_held.clear();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
@@ -22,7 +23,9 @@ class QThread;
 // partsUpdated() and partsDone() are held and given again, in the order they came, once the
 // thread has ended and the gate is clear; progress() is passed on as it comes (a number only).
 // Then ended(), and the run object deletes itself. An input list the run owns is freed, with
-// its parts, after the replays. Window thread only.
+// its parts, after the replays. The worker writes the bounds and the added parts into the run's
+// own copies; they reach the caller's at the thread's end, before the reports, unless the
+// owner named in the setup is gone by then (a page closed during a run). Window thread only.
 class KProjectRun : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
         int mode = 0;                                   // 0 add, 10 re-process
         QVector<KImportPart *> *addedParts = nullptr;   // receives the parts the run adds
         bool ownsAddParts = false; // the run frees addParts and its parts at its end
+        // The owner of the bounds and of the added-parts list: the worker works on the run's
+        // own copies, which go back to them at the thread's end while the owner still lives.
+        QObject *owner = nullptr;
     };
 
     // Starts a run. `prepare` sees the worker after its setup, before it moves to its thread
@@ -69,6 +75,11 @@ private:
 
     enum Report { Updated, Done };
     Setup m_setup;
+    QPointer<QObject> m_owner;
+    bool m_hasOwner = false;
+    QPointF m_min;
+    QPointF m_max;
+    QVector<KImportPart *> m_added;
     KProjectProcess *m_worker = nullptr;
     QThread *m_thread = nullptr;
     QVector<Report> m_held;

@@ -77,7 +77,7 @@ UCAM::~UCAM()
     delete copyParts;
     copyParts = nullptr;
     // The project goes with its page, unless a run still works on it: then it is asked to
-    // stop and the parts are left to it.
+    // stop and the parts are left to it (the run keeps its bounds and copies to itself).
     if (KCamProject::projectBusy()) {
         kproject_processing_abort_request.store(1, std::memory_order_release);
         return;

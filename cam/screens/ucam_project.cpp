@@ -52,6 +52,7 @@ void UCAM::startRun(RunKind kind, double scale, QVector<KImportPart *> *addList,
     setup.boundsMin = &projectMin;
     setup.boundsMax = &projectMax;
     setup.ownsAddParts = ownsList;
+    setup.owner = this;
     if (kind == ReprocessRun) {
         setup.mode = 10;
         setup.addParts = nullptr;

@@ -28,6 +28,7 @@
 #include <support/zeltestregistry.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QSemaphore>
 #include <QTimerEvent>
 #include <QXmlStreamReader>
@@ -111,6 +112,7 @@ private slots:
     void busyGateDuringHeldRun();
     void newProjectWaitsForTheRun();
     void newProjectRightAfterTheStart();
+    void pageClosedDuringARun();
     void canvasGetsPartsAfterTheThread();
     void addPartKeepsTheProjectKerf();
     void addNullPartDoesNothing();
@@ -423,6 +425,32 @@ void TstUCAM::newProjectRightAfterTheStart()
     QVERIFY(UCAM::Parts->isEmpty());
     QVERIFY(UndoList.isEmpty());
     QCOMPARE(given.size(), 1);
+    qDeleteAll(given);
+}
+
+// A page closed at once after a run's start asks the run to stop and leaves the parts to it;
+// the run ends on its own and writes nothing into the page that is gone (its bounds and its
+// list of copies: the address sanitizer build saw the worker write them after the page was
+// freed), and the project list stays for the next page.
+void TstUCAM::pageClosedDuringARun()
+{
+    QVector<KImportPart *> given{rectangleOf(0, 0, 40, 20), rectangleOf(50, 0, 40, 20)};
+    m_page->addToProject(&given);
+    QPointer<KProjectRun> run = m_page->projectRun;
+    QVERIFY(run);
+    m_page.reset();
+    QVERIFY(UCAM::Parts);
+    QSignalSpy ended(run.data(), &KProjectRun::ended);
+    QVERIFY(ended.wait(60000));
+    QVERIFY(!KCamProject::projectBusy());
+    QVERIFY(UCAM::Parts->size() <= 2);
+    qDeleteAll(*UCAM::Parts);
+    delete UCAM::Parts;
+    UCAM::Parts = nullptr;
+    qDeleteAll(UndoList);
+    UndoList.clear();
+    clearSequence();
+    kproject_processing_abort_request.store(0);
     qDeleteAll(given);
 }
 
