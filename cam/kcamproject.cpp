@@ -2,6 +2,9 @@
 
 QVector<KImportPart *> *KCamProject::Parts = nullptr;
 std::atomic<bool> KCamProject::Changed{false};
+QVector<KImportPart *> *KCamProject::CadParts = nullptr;
+QVector<KImportPart *> *KCamProject::Cad3dParts = nullptr;
+QString KCamProject::s_busyWith;
 
 std::atomic<int> kproject_processing{0};
 std::atomic<int> kproject_processing_abort_request{0};
@@ -12,4 +15,24 @@ void KCamProject::append(KImportPart *part)
     if (!Parts)
         Parts = new QVector<KImportPart *>;
     Parts->append(part);
+}
+
+bool KCamProject::projectBusy()
+{
+    return !s_busyWith.isEmpty();
+}
+
+QString KCamProject::busyWith()
+{
+    return s_busyWith;
+}
+
+void KCamProject::setBusy(const QString &what)
+{
+    s_busyWith = what.isEmpty() ? QStringLiteral("the project") : what;
+}
+
+void KCamProject::clearBusy()
+{
+    s_busyWith.clear();
 }

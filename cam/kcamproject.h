@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVector>
 
 #include <atomic>
@@ -20,6 +21,25 @@ public:
     // Set when the project changed since it was last saved or loaded (every undo record made
     // sets it); written by the processing worker too, hence atomic.
     static std::atomic<bool> Changed;
+
+    // The parts the CAD page hands to the CAM page, and to the tube CAD screen; owned by the
+    // CAD page, null until it makes them.
+    static QVector<KImportPart *> *CadParts;
+    static QVector<KImportPart *> *Cad3dParts;
+
+    // The busy gate of the project, on the window thread only: set while something works on
+    // the project's parts away from the window thread or in steps the screens must not cut
+    // into (a processing run from its thread's start to its thread's end, a nesting run, the
+    // job write, a project load or save). While it is set the screens neither read nor change
+    // the parts; `busyWith` says what holds the gate.
+    static bool projectBusy();
+    static QString busyWith();
+    // Sets the gate for `what` (not empty); clears it.
+    static void setBusy(const QString &what);
+    static void clearBusy();
+
+private:
+    static QString s_busyWith;
 };
 
 // The project processing worker's state, shared across threads: non-zero while a worker runs;

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cam/kcamproject.h>
+#include <screen/zelitemswidget.h>
+
+#include <QList>
+#include <QPointF>
+#include <QStringList>
+#include <QTimer>
+#include <QVector>
+
+#include <atomic>
+
+class CAMArea;
+class KImportPart;
+class KLabel;
+class KLayerSettings;
+class KProgressBar;
+class KProjectProcess;
+class KProjectRun;
+class KRuler;
+class KSequencePart;
+class KSvgDisplay;
+class KXmlItem;
+class QTimerEvent;
+
+// Set when the CAM project changed since its cutting sequence was last rebuilt; the project's
+// own flag, under the name the CAM page uses.
+inline std::atomic<bool> &ProjectChanged = KCamProject::Changed;
+
+// UCAM: the CAM page of the CAD/CAM screen, the screen panel "UCAM-KProject". It holds the one
+// CAM project: the parts on the sheet (UCAM::Parts), their bounds, the cutting sequence
+// (SequenceList) and the undo lists, and brings parts into it through runs of the project
+// processing worker (KProjectRun) shown behind the wait box "UCAM-WaitBox".
+//
+// While the project's busy gate is set (KCamProject::projectBusy: a run from its thread's start
+// to its thread's end, and the other long project operations) the page neither reads nor
+// changes the parts: a press that would start a run, and every operation on the parts, only
+// writes a debug line naming what holds the gate; the settings apply and New project retry
+// every 250 ms until it is clear. A run's reports reach the view refresh slots after its thread
+// has ended. GUI thread.
+class UCAM : public ZelItemsWidget
+{
+    Q_OBJECT
+
+public:
+    UCAM(QWidget *parent, KXmlItem *item);
+    ~UCAM() override;
+
+    // The project's parts: the project's own list (KCamProject::Parts), null until the first
+    // add. The page owns the parts it holds.
+    static QVector<KImportPart *> *&Parts;
+
+    // The kinds of worker run.
+    enum RunKind { ImportRun, ShapeRun, GivenPartsRun, ReprocessRun };
+    // Starts a run of the kind (the list is read by the worker until the run's thread ends;
+    // with `ownsList` the run frees it and its parts then). The gate must be clear. Shows no
+    // wait box: the callers show it before or after, as their kind wants.
+    void startRun(RunKind kind, double scale, QVector<KImportPart *> *addList,
+                  bool ownsList = false);
+
+    // Splits the parts of several segments into one part a segment, numbered on from the last
+    // part's path number, then takes the later of two duplicates off the list (not deleted).
+    void validateParts(QVector<KImportPart *> *parts);
+    // The cut paths (camKerf) and outer leads (half camLeadSize) of every part; the OR of the
+    // parts' path results, 0 without a project.
+    int updateParts();
+
+    // The cutting sequence made anew from the project's parts (deleting the list's entries);
+    // the first also clears ProjectChanged when there is a project.
+    void generateSequenceList(QList<KSequencePart *> *list);
+    void refreshSequenceList();
+    // The canvas's next sequence place back to the first; a repaint.
+    void resetSequenceNumber();
+
+    // The page's widgets.
+    KRuler *horizontalRuler = nullptr;
+    KRuler *verticalRuler = nullptr;
+    CAMArea *camArea = nullptr;
+    int rulerSize = 22;
+    KLayerSettings *layerSettings = nullptr;
+    ZelItemsWidget *waitBox = nullptr;
+    KLabel *waitLabel = nullptr;
+    KSvgDisplay *waitClock = nullptr;
+    KProgressBar *waitBar = nullptr;
+    KXmlItem *pageItem = nullptr;
+
+    // The project.
+    QPointF projectMin;
+    QPointF projectMax;
+    // The worker of the run going on; null between runs.
+    KProjectProcess *projectProcess = nullptr;
+    // The parts the latest given-parts run added; emptied when the canvas selection takes
+    // them.
+    QVector<KImportPart *> *copyParts = nullptr;
+    // The drawings added through the import panel since the last New project.
+    QStringList addedFiles;
+    int currentLayer = 0;
+    bool projectLoading = false;
+
+    // The wait box's clock timer (0 when none) and the retry timers of the settings apply
+    // and of New project.
+    int waitTimerId = 0;
+    int waitClockValue = 0;
+    QTimer ApplySettingsTimer;
+    QTimer NewProjectTimer;
+
+    // cutting sequence and plasma job (ucam_sequence.cpp)
+
+public slots:
+    // Adding parts.
+    void addToProject(QVector<KImportPart *> *parts);
+    void addCADToProject();
+    void addPartToProject(KImportPart *part);
+
+    // View refresh.
+    void updateView();
+    void updateViewParts();
+    void updateCopyView();
+    void applyDone();
+    void slotPartChanged(KImportPart *part);
+    void updatePart(KImportPart *part);
+    void updatePartLeads(KImportPart *part);
+    void updateAddParts(QVector<KImportPart *> *parts);
+    void visibilityChanged(bool visible);
+
+    // Project settings, wait box, New project.
+    void applyProjectSettings();
+    void doProjectSettings();
+    void showWaitBox();
+    void hideWaitBox();
+    void slotNewProject();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    // True, with a debug line naming the operation and what holds the gate, while the
+    // project is busy.
+    bool refusedWhileBusy(const char *operation) const;
+    // The canvas takes the parts and bounds (clearing its selection).
+    void handPartsToCanvas();
+    // Whether the part operations take the outside of outer contours (G-variable 8751 is 0).
+    static bool sideExternal();
+    void runEnded();
+    // Deletes the undo and redo records, the parts, the sequence entries; forgets the files.
+    void clearProject();
+};
