@@ -192,3 +192,31 @@ void sequenceExtents(const QList<KSequencePart *> &sequence, QPointF *min, QPoin
         }
     }
 }
+
+void printParts(QVector<KImportPart *> *parts)
+{
+    qDebug() << "PRINT==PARTS==" << (parts ? parts->size() : 0);
+    if (!parts)
+        return;
+    for (int i = 0; i < parts->size(); ++i) {
+        KImportPart *part = parts->at(i);
+        if (!part)
+            continue;
+        const int segments = part->import_2d ? part->import_2d->size() : 0;
+        if (segments <= 1)
+            part->closed = false;
+        X3Point start, end;
+        if (segments > 0) {
+            start = part->import_2d->first()->start;
+            end = part->import_2d->last()->end;
+        }
+        qDebug() << i << "PART" << segments << start.x << start.y << end.x << end.y
+                 << (part->closed ? "true" : "false");
+        for (const KContour *contour : qAsConst(part->ExtContours)) {
+            QDebug line = qDebug();
+            line << "VERTEX::";
+            for (const cavc_vertex &v : contour->vertices)
+                line << v.x << v.y << v.bulge;
+        }
+    }
+}

@@ -37,3 +37,10 @@ void sortPartsSequence(QVector<KImportPart *> *parts);
 // "(0)DXF-ERROR!!!" or
 // "(1)DXF-ERROR!!!"; the walk goes on.
 void sequenceExtents(const QList<KSequencePart *> &sequence, QPointF *min, QPointF *max);
+
+// Writes a dump of the part list to the debug log: "PRINT==PARTS==" with the number of parts,
+// then for each part its index, "PART", its number of segments, the start of its first segment,
+// the end of its last one and "true" or "false" for its closed flag (cleared first on a part of
+// at most one segment), and a "VERTEX::" line per contour of the part (ExtContours) with each
+// vertex's x, y and bulge. A null list counts 0 parts.
+void printParts(QVector<KImportPart *> *parts);

@@ -10,6 +10,7 @@
 #include <cam/ksequencepart.h>
 #include <cam/plasmajob.h>
 #include <support/fakecorebase.h>
+#include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
 #include <QRegularExpression>
@@ -113,6 +114,7 @@ private slots:
     void emptyExtents();
     void brokenExtents();
     void openPartJobAboveZero();
+    void partsDump();
 };
 
 void TstCamSequence::relinkKeepsOrder()
@@ -437,6 +439,35 @@ void TstCamSequence::openPartJobAboveZero()
     }
     QCOMPARE(words, 4);
     qDeleteAll(sequence);
+}
+
+void TstCamSequence::partsDump()
+{
+    // A closed triangle with its contour, and a part of one segment marked closed: its flag is
+    // cleared before it is written.
+    FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    std::unique_ptr<KImportPart> triangle(polygonOf({{0, 0}, {10, 0}, {5, 5}}));
+    triangle->updateContoursShort();
+    std::unique_ptr<KImportPart> line(new KImportPart(2, QStringLiteral("0")));
+    line->appendCmd(lineOf(1, 2, 3, 4));
+    line->closed = true;
+    QVector<KImportPart *> parts{triangle.get(), line.get()};
+    LogCapture log;
+    printParts(&parts);
+    printParts(nullptr);
+    QStringList lines = log.lines();
+    QVERIFY(triangle->ExtContours.size() == 1);
+    QCOMPARE(lines.value(0), QStringLiteral("PRINT==PARTS== 2"));
+    QCOMPARE(lines.value(1), QStringLiteral("0 PART 3 0 0 0 0 true"));
+    QVERIFY2(lines.value(2).startsWith(QStringLiteral("VERTEX::")), qPrintable(lines.value(2)));
+    // Each of the contour's vertices with its bulge 0.
+    const QStringList words = lines.value(2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(words.size(), 1 + 3 * triangle->ExtContours.first()->vertices.size());
+    QCOMPARE(lines.value(3), QStringLiteral("1 PART 1 1 2 3 4 false"));
+    QVERIFY(!line->closed);
+    QCOMPARE(lines.value(4), QStringLiteral("PRINT==PARTS== 0"));
+    QCOMPARE(lines.size(), 5);
 }
 
 ZEL_TEST(TstCamSequence)
