@@ -2,14 +2,23 @@
 // of 1,000 closed parts of 100 vertices each, every other piece an arc (40 chords each), with
 // a line-and-arc lead per part; the contour and the cut path are stroked, so each arc is
 // drawn twice. The counter per_part is the paint's time per part.
+//
+// The CAM page's share of a given-parts run of 1,000 squares into a new project: from the
+// worker's finished() to the run's end on the window thread (the thread's end, the held
+// reports given again, the canvas handed the parts twice and the copies selected; no paint).
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
+#include <cam/kprojectprocess.h>
+#include <cam/kprojectrun.h>
 #include <cam/screens/camarea.h>
+#include <cam/screens/ucam.h>
 #include <nc/kimport2d.h>
 #include <screen/kruler.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
@@ -90,5 +99,53 @@ void BM_CanvasPaint(benchmark::State &state)
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CanvasPaint)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A closed square of four lines from (x, y), side a.
+KImportPart *squarePart(double x, double y, double a)
+{
+    auto *part = new KImportPart(1, QStringLiteral("0"));
+    const QPointF corners[] = {{x, y}, {x + a, y}, {x + a, y + a}, {x, y + a}};
+    for (int i = 0; i < 4; ++i) {
+        auto *segment = new KImport2D(KImport2D::Line);
+        const QPointF &f = corners[i];
+        const QPointF &t = corners[(i + 1) % 4];
+        segment->initLine(f.x(), f.y(), t.x(), t.y());
+        part->appendCmd(segment);
+    }
+    part->closed = true;
+    return part;
+}
+
+void BM_CamPageRunShare(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<KImportPart>> owned;
+    QVector<KImportPart *> given;
+    for (int i = 0; i < count; ++i) {
+        owned.emplace_back(squarePart((i % 40) * 30.0, (i / 40) * 30.0, 20.0));
+        given << owned.back().get();
+    }
+    UCAM page(nullptr, nullptr);
+    for (auto _ : state) {
+        page.slotNewProject();
+        // Started before the run's thread, read by the worker's thread at its end.
+        QElapsedTimer clock;
+        clock.start();
+        page.addToProject(&given);
+        KProjectRun *run = page.projectRun;
+        qint64 workerEnd = 0;
+        QObject::connect(
+            page.projectProcess, &KProjectProcess::finished, page.projectProcess,
+            [&] { workerEnd = clock.nsecsElapsed(); }, Qt::DirectConnection);
+        QEventLoop loop;
+        QObject::connect(run, &KProjectRun::ended, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.SetIterationTime(double(clock.nsecsElapsed() - workerEnd) * 1e-9);
+        if (!UCAM::Parts || UCAM::Parts->size() != count)
+            state.SkipWithError("the run did not add every part");
+    }
+}
+BENCHMARK(BM_CamPageRunShare)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 
 } // namespace

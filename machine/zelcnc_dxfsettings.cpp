@@ -140,6 +140,18 @@ void ZelCNC::dxf_options_init()
 void ZelCNC::nesting_init()
 {
     ZelSettingsReader reader(*this);
+    // A profile without the items (the factory one) starts from the defaults, not from zero
+    // nor from an earlier profile's values.
+    if (!reader.item(QStringLiteral("cnc-cfg-nesting"))) {
+        xml_cfg.nest_sheet_x = 100;
+        xml_cfg.nest_sheet_y = 50;
+        xml_cfg.nest_distance = 0.2;
+    }
+    if (!reader.item(QStringLiteral("cnc-cfg-cam"))) {
+        xml_cfg.cam_bridge_width = 0.2;
+        xml_cfg.cam_joint_length = 0.1;
+        xml_cfg.cam_tab_width = 0.1;
+    }
     if (const KXmlItem *item = reader.item(QStringLiteral("cnc-cfg-nesting"))) {
         // An empty attribute keeps the value; one that does not read gives the default.
         auto read = [item](const char *name, double fallback, SharedValue<double> &target) {

@@ -93,7 +93,8 @@ public:
     // The project.
     QPointF projectMin;
     QPointF projectMax;
-    // The worker of the run going on; null between runs.
+    // The run going on and its worker; null between runs.
+    KProjectRun *projectRun = nullptr;
     KProjectProcess *projectProcess = nullptr;
     // The parts the latest given-parts run added; emptied when the canvas selection takes
     // them.

@@ -67,6 +67,7 @@ void UCAM::startRun(RunKind kind, double scale, QVector<KImportPart *> *addList,
     if (kind == GivenPartsRun)
         qDebug() << "(3)thread->start()";
     KProjectRun *run = KProjectRun::start(setup);
+    projectRun = run;
     projectProcess = run->worker();
     waitBar->setValue(0);
     connect(run, &KProjectRun::progress, waitBar, &KProgressBar::setIntProgress);
@@ -89,6 +90,7 @@ void UCAM::startRun(RunKind kind, double scale, QVector<KImportPart *> *addList,
 void UCAM::runEnded()
 {
     // Also a run that ended early on the abort request, which sends no report of its own.
+    projectRun = nullptr;
     projectProcess = nullptr;
     hideWaitBox();
 }

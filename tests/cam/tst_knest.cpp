@@ -6,12 +6,12 @@
 #include "overlapcheck.h"
 #include "ownedlist.h"
 #include "partbuilders.h"
-#include "projectrun.h"
 
 #include <cam/dxf/kdxf.h>
 #include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
+#include <cam/kprojectrun.h>
 #include <cam/kundorecord.h>
 #include <cam/nest/knest.h>
 #include <cam/nest/knestingprocess.h>
@@ -609,13 +609,18 @@ void TstKNest::plateDrawingNested()
     QVector<KImportPart *> *previous = KCamProject::Parts;
     KCamProject::Parts = project;
     QPointF min(0, 0), max(0, 0);
-    ProjectView view;
     KDxf walker;
     QVERIFY(walker.openDxf(QStringLiteral(ZEL_TEST_DATA "/dxf/plate.dxf")));
     QStringList layers = cdrLayers();
     for (int i = 0; i < 10; ++i) {
         OwnedList list(createPartList(&layers, 0.0001, true));
-        QVERIFY(view.run(1.0, project, list.list, &min, &max));
+        KProjectRun::Setup setup;
+        setup.projectParts = project;
+        setup.addParts = list.list;
+        setup.boundsMin = &min;
+        setup.boundsMax = &max;
+        QSignalSpy ended(KProjectRun::start(setup), &KProjectRun::ended);
+        QVERIFY(ended.wait(60000));
     }
     nest.parts = *project; // released with the case
     QCOMPARE(nest.parts.size(), 10);

@@ -1,12 +1,11 @@
 // The project processing worker, run on its own thread as the CAM screen runs it: the early
 // exits, the placement beside the project, the undo record, re-processing with its lead and
-// sequence rules, the aborts, the progress, the view refresh while it runs, and the road from
-// a DXF drawing to the plasma program.
+// sequence rules, the aborts, the progress, the reports held until the run's thread has ended,
+// and the road from a DXF drawing to the plasma program.
 #include "nestrun.h"
 #include "ownedlist.h"
 #include "partbuilders.h"
 #include "programparser.h"
-#include "projectrun.h"
 
 #include <cam/dxf/kdxf.h>
 #include <cam/dxf/kdxfgenerator.h>
@@ -17,6 +16,7 @@
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
 #include <cam/kprojectprocess.h>
+#include <cam/kprojectrun.h>
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
 #include <cam/plasmajob.h>
@@ -71,25 +71,77 @@ public:
     bool add(QVector<KImportPart *> imported,
              const std::function<void(KProjectProcess &)> &prepare = {})
     {
-        const bool done = view.run(1.0, parts, &imported, &min, &max, prepare);
+        const bool done = run(1.0, parts, &imported, prepare);
         qDeleteAll(imported);
         return done;
     }
     // Re-processes the project (mode 10).
-    bool reprocess()
+    bool reprocess() { return run(1.0, parts, nullptr, {}, 10); }
+
+    // One run as the CAM page starts it (KProjectRun), awaited to its end. Each report the
+    // run gives counts and reads every lead of the project.
+    bool run(double scale, QVector<KImportPart *> *list, QVector<KImportPart *> *imported,
+             const std::function<void(KProjectProcess &)> &prepare = {}, int mode = 0)
     {
-        return view.run(1.0, parts, nullptr, &min, &max,
-                        [](KProjectProcess &worker) { worker.mode = 10; });
+        KProjectRun::Setup setup;
+        setup.scale = scale;
+        setup.projectParts = list;
+        setup.addParts = imported;
+        setup.boundsMin = &min;
+        setup.boundsMax = &max;
+        setup.mode = mode;
+        KProjectRun *started = KProjectRun::start(setup, prepare);
+        QSignalSpy ended(started, &KProjectRun::ended);
+        QObject::connect(started, &KProjectRun::partsDone, [this, list] {
+            ++partsDone;
+            readLeads(list);
+        });
+        QObject::connect(started, &KProjectRun::partsUpdated, [this, list] {
+            ++partsUpdated;
+            readLeads(list);
+        });
+        QObject::connect(started, &KProjectRun::progress,
+                         [this](int percent) { progress << percent; });
+        return ended.wait(60000) && !KCamProject::projectBusy();
     }
+
+    // What the reports saw: their numbers, the progress, and at the last report every lead's
+    // points summed and the leads counted.
+    int partsDone = 0;
+    int partsUpdated = 0;
+    QVector<int> progress;
+    double leadSum = 0.0;
+    int leadCount = 0;
 
     FakeCoreBase core;
     ScopedCoreObject scope{&core};
     QVector<KImportPart *> *parts = new QVector<KImportPart *>;
     QPointF min{0, 0};
     QPointF max{0, 0};
-    ProjectView view;
 
 private:
+    void readLeads(QVector<KImportPart *> *list)
+    {
+        leadSum = 0.0;
+        leadCount = 0;
+        if (!list)
+            return;
+        for (KImportPart *part : qAsConst(*list))
+            readLeads(part);
+    }
+    void readLeads(KImportPart *part)
+    {
+        for (const KLead *lead : qAsConst(part->leads)) {
+            leadSum += lead->x0 + lead->y0 + lead->x1 + lead->y1 + lead->x2 + lead->y2 + lead->x3 +
+                       lead->y3 + lead->radius0;
+            ++leadCount;
+        }
+        if (part->children) {
+            for (KImportPart *hole : qAsConst(*part->children))
+                readLeads(hole);
+        }
+    }
+
     QVector<KImportPart *> *m_parts;
 };
 
@@ -287,7 +339,7 @@ private slots:
     void abortBeforePlacementKeepsProject();
     void abortDuringLeadsKeepsNewParts();
     void progressRisesToHundred();
-    void viewSkipsSignalsWhileRunning();
+    void reportsComeAfterTheThread();
     void plateBecomesProgram();
     void plateGivesSameProgramTwice();
     void partsOffSheetLeftOutOfProgram();
@@ -307,7 +359,8 @@ void TstKProjectProcess::earlyExitChangesNothing_data()
     QTest::newRow("no project list") << 1.0 << false;
 }
 
-// Before any work: partsDone() and finished(), no run counted, the project as it was.
+// Before any work: partsDone() and finished(), the run counted by its start alone (the worker
+// counts none), the project as it was.
 void TstKProjectProcess::earlyExitChangesNothing()
 {
     QFETCH(double, scale);
@@ -315,15 +368,12 @@ void TstKProjectProcess::earlyExitChangesNothing()
     Project project;
     project.parts->append(squareOf(0, 0, 10, true));
     const int run = kprojectprocess_id.load();
-    QSignalSpy done(&project.view, &ProjectView::partsDone);
-    QSignalSpy updated(&project.view, &ProjectView::partsUpdated);
     QVector<KImportPart *> imported{squareOf(50, 50, 10, true)};
-    QVERIFY(project.view.run(scale, withList ? project.parts : nullptr, &imported, &project.min,
-                             &project.max));
+    QVERIFY(project.run(scale, withList ? project.parts : nullptr, &imported));
     qDeleteAll(imported);
-    QCOMPARE(done.size(), 1);
-    QCOMPARE(updated.size(), 0);
-    QCOMPARE(kprojectprocess_id.load(), run);
+    QCOMPARE(project.partsDone, 1);
+    QCOMPARE(project.partsUpdated, 0);
+    QCOMPARE(kprojectprocess_id.load(), run + 1);
     QCOMPARE(project.parts->size(), 1);
     QVERIFY(project.parts->first()->OutContours.isEmpty());
     QVERIFY(UndoList.isEmpty());
@@ -351,8 +401,7 @@ void TstKProjectProcess::emptyImportsAddNothing()
     QVector<KImportPart *> imported;
     for (int i = 0; i < imports; ++i)
         imported.append(new KImportPart(1, QStringLiteral("0")));
-    QVERIFY(project.view.run(1.0, project.parts, imports < 0 ? nullptr : &imported,
-                             &project.min, &project.max));
+    QVERIFY(project.run(1.0, project.parts, imports < 0 ? nullptr : &imported));
     qDeleteAll(imported);
     QCOMPARE(*project.parts, QVector<KImportPart *>{kept});
     QCOMPARE(UndoList.size(), undoRecords);
@@ -525,8 +574,6 @@ void TstKProjectProcess::abortBeforePlacementKeepsProject()
     Project project;
     KImportPart *kept = squareOf(0, 0, 10, true);
     project.parts->append(kept);
-    QSignalSpy done(&project.view, &ProjectView::partsDone);
-    QSignalSpy updated(&project.view, &ProjectView::partsUpdated);
     QVERIFY(project.add({squareOf(0, 0, 5, true), squareOf(10, 0, 5, true)},
                         [](KProjectProcess &worker) {
                             worker.stepHook = [](int step) {
@@ -534,8 +581,8 @@ void TstKProjectProcess::abortBeforePlacementKeepsProject()
                                     kproject_processing_abort_request.store(1);
                             };
                         }));
-    QCOMPARE(done.size(), 0);
-    QCOMPARE(updated.size(), 0);
+    QCOMPARE(project.partsDone, 0);
+    QCOMPARE(project.partsUpdated, 0);
     QCOMPARE(*project.parts, QVector<KImportPart *>{kept});
     QVERIFY(kept->OutContours.isEmpty());
     QVERIFY(UndoList.isEmpty());
@@ -552,14 +599,12 @@ void TstKProjectProcess::abortDuringLeadsKeepsNewParts()
     Project project;
     g_abortParts = project.parts;
     LeadSearchTrialHook = abortOnSecondPart;
-    QSignalSpy done(&project.view, &ProjectView::partsDone);
-    QSignalSpy updated(&project.view, &ProjectView::partsUpdated);
     QVERIFY(project.add(
         {squareOf(0, 0, 20, true), squareOf(40, 0, 20, true), squareOf(80, 0, 20, true)}));
     LeadSearchTrialHook = nullptr;
     g_abortParts = nullptr;
-    QCOMPARE(done.size(), 1); // the cut paths' partsDone()
-    QCOMPARE(updated.size(), 0);
+    QCOMPARE(project.partsDone, 1); // the cut paths' partsDone()
+    QCOMPARE(project.partsUpdated, 0);
     QCOMPARE(project.parts->size(), 3);
     for (KImportPart *part : qAsConst(*project.parts))
         QCOMPARE(part->OutContours.size(), 1);
@@ -581,18 +626,18 @@ void TstKProjectProcess::progressRisesToHundred()
     QVector<KImportPart *> imported;
     for (int i = 0; i < 50; ++i)
         imported.append(squareOf(15 * (i % 10), 15 * (i / 10), 10, true));
-    QSignalSpy progress(&project.view, &ProjectView::progress);
     QVERIFY(project.add(imported));
+    const QVector<int> &progress = project.progress;
     QVERIFY(progress.size() >= 2);
-    QCOMPARE(progress.first().first().toInt(), 0);
-    QCOMPARE(progress.last().first().toInt(), 100);
+    QCOMPARE(progress.first(), 0);
+    QCOMPARE(progress.last(), 100);
     for (int i = 1; i < progress.size(); ++i)
-        QVERIFY(progress.at(i).first().toInt() >= progress.at(i - 1).first().toInt());
+        QVERIFY(progress.at(i) >= progress.at(i - 1));
 }
 
-// The view reads every lead on each signal, but not while the worker runs: the run is clean
-// under the thread sanitizer, and what the view read at finished() is the final state.
-void TstKProjectProcess::viewSkipsSignalsWhileRunning()
+// The reports come only once the run's thread has ended, each reading every lead: the run is
+// clean under the thread sanitizer, and what every report read is the final state.
+void TstKProjectProcess::reportsComeAfterTheThread()
 {
     Project project;
     QVector<KImportPart *> imported;
@@ -614,8 +659,10 @@ void TstKProjectProcess::viewSkipsSignalsWhileRunning()
         }
     }
     QCOMPARE(count, 40);
-    QCOMPARE(project.view.leadCount, count);
-    QCOMPARE(project.view.leadSum, sum);
+    QCOMPARE(project.partsUpdated, 1);
+    QCOMPARE(project.partsDone, 2);
+    QCOMPARE(project.leadCount, count);
+    QCOMPARE(project.leadSum, sum);
 }
 
 QByteArray TstKProjectProcess::plateProgram(Project &project)

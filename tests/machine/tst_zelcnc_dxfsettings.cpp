@@ -27,6 +27,7 @@ private slots:
     void cadSettingsMissing();
     void hpglImport();
     void nesting();
+    void startValuesWithoutItems();
     void camDefaults();
     void camSeam_data();
     void camSeam();
@@ -223,7 +224,37 @@ void TstZelCNCDxfSettings::nesting()
     QCOMPARE(cnc.xml_cfg.nest_distance, 4.0);
     QCOMPARE(cnc.xml_cfg.cam_contour_min_length, 0.15);
     QCOMPARE(cnc.xml_cfg.cam_contour_min_area, 0.008);
-    QCOMPARE(cnc.xml_cfg.cam_bridge_width, 0.0);
+    // Without "cnc-cfg-cam" its start values.
+    QCOMPARE(cnc.xml_cfg.cam_bridge_width, 0.2);
+}
+
+// A profile without "cnc-cfg-nesting" and "cnc-cfg-cam" (the factory profile) starts from the
+// defaults, whatever an earlier profile left: sheet 100 x 50, distance 0.2, bridge 0.2, joint
+// and tab 0.1.
+void TstZelCNCDxfSettings::startValuesWithoutItems()
+{
+    ReaderCore cnc;
+    cnc.xml_cfg.nest_sheet_x = 3000;
+    cnc.xml_cfg.nest_sheet_y = 1500;
+    cnc.xml_cfg.nest_distance = 5;
+    cnc.xml_cfg.cam_bridge_width = 3;
+    cnc.xml_cfg.cam_joint_length = 3;
+    cnc.xml_cfg.cam_tab_width = 3;
+    cnc.nesting_init();
+    QCOMPARE(cnc.xml_cfg.nest_sheet_x, 100.0);
+    QCOMPARE(cnc.xml_cfg.nest_sheet_y, 50.0);
+    QCOMPARE(cnc.xml_cfg.nest_distance, 0.2);
+    QCOMPARE(cnc.xml_cfg.cam_bridge_width, 0.2);
+    QCOMPARE(cnc.xml_cfg.cam_joint_length, 0.1);
+    QCOMPARE(cnc.xml_cfg.cam_tab_width, 0.1);
+
+    // A new core object on no profile items at all reads the same through the seam.
+    ReaderCore fresh;
+    fresh.runReaders();
+    const ZelCNCBase &seam = fresh;
+    QCOMPARE(seam.nestingSheetWidth(), 100.0);
+    QCOMPARE(seam.nestingSheetHeight(), 50.0);
+    QCOMPARE(seam.nestingDistance(), 0.2);
 }
 
 void TstZelCNCDxfSettings::camDefaults()

@@ -67,6 +67,18 @@ private:
     int m_itemCount = 0;
 };
 
+// A label item of the profile for the panel named `panel`, showing `text`.
+inline KXmlItem labelItemFor(const QString &panel, const QString &text)
+{
+    KXmlItem item;
+    item.Tag = QStringLiteral("value");
+    item.setAttribute(QStringLiteral("type"), QStringLiteral("label"));
+    item.setAttribute(QStringLiteral("widget-name"), panel);
+    item.Messages << text;
+    item.parseAttributes();
+    return item;
+}
+
 // A part list that owns its parts.
 struct CanvasParts {
     QVector<KImportPart *> list;

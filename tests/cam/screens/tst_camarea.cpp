@@ -431,13 +431,8 @@ void TstCAMArea::layerSettingsFill()
         QCOMPARE(bare.findChildren<QLabel *>().size(), 0);
     }
 
-    KXmlItem item;
-    item.Tag = QStringLiteral("value");
-    item.setAttribute(QStringLiteral("type"), QStringLiteral("label"));
-    item.setAttribute(QStringLiteral("widget-name"), QStringLiteral("UCAM-KProject"));
-    item.Messages << QStringLiteral("Layer feed");
-    item.parseAttributes();
-    m_scope->core->configItems.append(item);
+    m_scope->core->configItems.append(
+        labelItemFor(QStringLiteral("UCAM-KProject"), QStringLiteral("Layer feed")));
     KXmlItem own;
     KLayerSettings panel(&parent, &own);
     QCOMPARE(panel.settingsItem, &own);

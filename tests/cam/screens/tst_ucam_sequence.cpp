@@ -204,13 +204,15 @@ void TstUCAMSequence::jobOnFactoryProfile()
     {
         UCAM page(nullptr, nullptr);
         UCAM::Parts = new QVector<KImportPart *>;
-        KImportPart *part = squareOf(0, 0, 100, true);
+        // On the profile's sheet of 100 x 50.
+        KImportPart *part = squareOf(0, 0, 40, true);
         part->updatePaths(0.0, true);
         UCAM::Parts->append(part);
         page.generateSequenceList(&SequenceList);
         page.addedFiles = QStringList{QStringLiteral("plate.dxf")};
         QCOMPARE(page.generatePlasmaProject(), QStringLiteral("dnc/plate.nc"));
-        QVERIFY(QFileInfo(rig.workingDir() + QStringLiteral("/dnc/plate.nc")).isFile());
+        const QByteArray job = jobBytes(rig.workingDir() + QStringLiteral("/dnc/plate.nc"));
+        QVERIFY2(job.contains("G1 X40 Y40 F[#7605]\r\n"), job.constData());
     }
     core.reset();
 }
