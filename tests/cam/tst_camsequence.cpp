@@ -82,6 +82,29 @@ struct OwnedSequence {
     }
 };
 
+// The project of the relinking tests: part a with one cut path, part b with two, and the
+// sequence made from them (a's entry, then b's two), owned.
+struct TwoParts {
+    TwoParts()
+    {
+        for (KImportPart *part : parts)
+            part->addToSequenceList(&sequence);
+    }
+    ~TwoParts() { qDeleteAll(sequence); }
+    TwoParts(const TwoParts &) = delete;
+    TwoParts &operator=(const TwoParts &) = delete;
+
+    FakeCoreBase core;
+    ScopedCoreObject scope{&core};
+    std::unique_ptr<KImportPart> a{
+        partHolding({cutPath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true)})};
+    std::unique_ptr<KImportPart> b{
+        partHolding({cutPath({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true),
+                     cutPath({{40, 0, 0}, {50, 0, 0}, {50, 10, 0}}, true)})};
+    QVector<KImportPart *> parts{a.get(), b.get()};
+    QList<KSequencePart *> sequence;
+};
+
 bool samePoint(QPointF a, QPointF b)
 {
     return std::fabs(a.x() - b.x()) < 1e-9 && std::fabs(a.y() - b.y()) < 1e-9;
@@ -121,30 +144,21 @@ void TstCamSequence::relinkKeepsOrder()
 {
     // Entries in another order than the project's, each relinking: the order stays, the paths
     // become the parts' current ones.
-    FakeCoreBase core;
-    ScopedCoreObject scope(&core);
-    std::unique_ptr<KImportPart> a(
-        partHolding({cutPath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true)}));
-    std::unique_ptr<KImportPart> b(
-        partHolding({cutPath({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true),
-                     cutPath({{40, 0, 0}, {50, 0, 0}, {50, 10, 0}}, true)}));
-    QVector<KImportPart *> parts{a.get(), b.get()};
-    QList<KSequencePart *> sequence;
-    for (KImportPart *part : parts)
-        part->addToSequenceList(&sequence);
+    TwoParts project;
+    QList<KSequencePart *> &sequence = project.sequence;
     QCOMPARE(sequence.size(), 3);
     std::reverse(sequence.begin(), sequence.end());
     const QList<KSequencePart *> before = sequence;
     // b's paths made anew, as a rebuild of its paths would.
+    KImportPart *b = project.b.get();
     qDeleteAll(b->OutContours);
     b->OutContours = {cutPath({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true),
                       cutPath({{40, 0, 0}, {50, 0, 0}, {50, 10, 0}}, true)};
-    QVERIFY(!relinkSequence(&sequence, &parts));
+    QVERIFY(!relinkSequence(&sequence, &project.parts));
     QCOMPARE(sequence, before);
     QCOMPARE(sequence[0]->path, b->OutContours[1]);
     QCOMPARE(sequence[1]->path, b->OutContours[0]);
-    QCOMPARE(sequence[2]->path, a->OutContours[0]);
-    qDeleteAll(sequence);
+    QCOMPARE(sequence[2]->path, project.a->OutContours[0]);
 }
 
 void TstCamSequence::relinkRebuilds_data()
@@ -162,17 +176,8 @@ void TstCamSequence::relinkRebuilds()
     // whole list is made anew in project order: a, then b's two paths.
     QFETCH(int, broken);
     QFETCH(bool, noPart);
-    FakeCoreBase core;
-    ScopedCoreObject scope(&core);
-    std::unique_ptr<KImportPart> a(
-        partHolding({cutPath({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, true)}));
-    std::unique_ptr<KImportPart> b(
-        partHolding({cutPath({{20, 0, 0}, {30, 0, 0}, {30, 10, 0}}, true),
-                     cutPath({{40, 0, 0}, {50, 0, 0}, {50, 10, 0}}, true)}));
-    QVector<KImportPart *> parts{a.get(), b.get()};
-    QList<KSequencePart *> sequence;
-    for (KImportPart *part : parts)
-        part->addToSequenceList(&sequence);
+    TwoParts project;
+    QList<KSequencePart *> &sequence = project.sequence;
     sequence = {sequence[2], sequence[0], sequence[1]};
     if (noPart) {
         sequence[broken]->part = nullptr;
@@ -180,18 +185,15 @@ void TstCamSequence::relinkRebuilds()
         // The path the entry names is gone from its part.
         sequence[broken]->path_id = 5;
     }
-    QVERIFY(relinkSequence(&sequence, &parts));
+    QVERIFY(relinkSequence(&sequence, &project.parts));
     QCOMPARE(sequence.size(), 3);
-    QCOMPARE(sequence[0]->part, a.get());
-    QCOMPARE(sequence[0]->path, a->OutContours[0]);
-    QCOMPARE(sequence[1]->path, b->OutContours[0]);
-    QCOMPARE(sequence[2]->path, b->OutContours[1]);
+    QCOMPARE(sequence[0]->part, project.a.get());
+    QCOMPARE(sequence[0]->path, project.a->OutContours[0]);
+    QCOMPARE(sequence[1]->path, project.b->OutContours[0]);
+    QCOMPARE(sequence[2]->path, project.b->OutContours[1]);
     QCOMPARE(sequence[2]->path_id, 1);
-    qDeleteAll(sequence);
-    sequence.clear();
 
     // With no part list the sequence stays empty.
-    b->addToSequenceList(&sequence);
     sequence[0]->part = nullptr;
     QVERIFY(relinkSequence(&sequence, nullptr));
     QVERIFY(sequence.isEmpty());
