@@ -39,19 +39,30 @@ KProjectRun *KProjectRun::start(const Setup &setup,
     // Ahead of the thread's own deleteLater: the end is handled while the thread still exists.
     connect(thread, &QThread::finished, run, &KProjectRun::threadEnded);
     connect(thread, &QThread::started, worker, &KProjectProcess::process);
-    connect(worker, &KProjectProcess::finished, thread, &QThread::quit);
     connect(worker, &KProjectProcess::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // Queued to the run on the window thread; a report posted by the worker's thread comes
-    // before that thread's finished().
-    connect(worker, &KProjectProcess::partsUpdated, run, [run] { run->m_held << Updated; });
-    connect(worker, &KProjectProcess::partsDone, run, [run] { run->m_held << Done; });
-    connect(worker, &KProjectProcess::progress, run, &KProjectRun::progress);
+    // Queued to the window thread; a report posted by the worker's thread comes before that
+    // thread's finished(). Connected by name: a queued call then carries the method's number,
+    // not a functor the worker's end would release while the window thread still reads it.
+    connect(worker, SIGNAL(finished()), thread, SLOT(quit()));
+    connect(worker, SIGNAL(partsUpdated()), run, SLOT(holdUpdated()));
+    connect(worker, SIGNAL(partsDone()), run, SLOT(holdDone()));
+    connect(worker, SIGNAL(progress(int)), run, SIGNAL(progress(int)));
 
     KCamProject::setBusy(busyText());
     kprojectprocess_id.fetch_add(1);
     thread->start(QThread::InheritPriority);
     return run;
+}
+
+void KProjectRun::holdUpdated()
+{
+    m_held << Updated;
+}
+
+void KProjectRun::holdDone()
+{
+    m_held << Done;
 }
 
 void KProjectRun::threadEnded()

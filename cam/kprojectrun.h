@@ -57,6 +57,10 @@ signals:
     // The thread has ended, the gate is clear and the held reports have been given.
     void ended();
 
+private slots:
+    void holdUpdated();
+    void holdDone();
+
 private:
     explicit KProjectRun(const Setup &setup);
     ~KProjectRun() override;

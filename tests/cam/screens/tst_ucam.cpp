@@ -115,6 +115,7 @@ private slots:
     void addPartKeepsTheProjectKerf();
     void addNullPartDoesNothing();
     void emptyListRunAddsNothing();
+    void shapeRunFreesItsList();
     void validatePartsSplitsAndDeduplicates();
     void sequenceMadeAnew();
     void pageAndLayerSettingsFill();
@@ -523,8 +524,9 @@ void TstUCAM::addNullPartDoesNothing()
     QVERIFY(!page.camArea->parts);
 }
 
-// A null or empty list starts a run that adds nothing; the empty one still records its undo
-// step, as the worker gets that far only with parts.
+// A null or an empty list starts a run that adds nothing and records no undo step (the worker
+// stops before its work); a list of parts without segments adds nothing either, but its run
+// gets as far as its (empty) undo step.
 void TstUCAM::emptyListRunAddsNothing()
 {
     UCAM &page = *m_page;
@@ -536,8 +538,37 @@ void TstUCAM::emptyListRunAddsNothing()
     page.addToProject(&empty);
     QVERIFY(waitRunEnd(page));
     QVERIFY(UCAM::Parts->isEmpty());
+    QVERIFY(UndoList.isEmpty());
+    QVector<KImportPart *> blank{new KImportPart(1, QStringLiteral("0")),
+                                 new KImportPart(2, QStringLiteral("0"))};
+    page.addToProject(&blank);
+    QVERIFY(waitRunEnd(page));
+    QVERIFY(UCAM::Parts->isEmpty());
+    QCOMPARE(UndoList.size(), 1);
+    QVERIFY(UndoList.first()->parts.isEmpty());
     QVERIFY(page.waitBox->isHidden());
     QVERIFY(page.camArea->selection.isEmpty());
+    QCOMPARE(page.camArea->parts, UCAM::Parts);
+    qDeleteAll(blank);
+}
+
+// A shape run shows no wait box, says "(2)thread->start()", refreshes the full view on its
+// reports and frees the list it was given (with its parts) at its end; nothing is selected.
+void TstUCAM::shapeRunFreesItsList()
+{
+    UCAM &page = *m_page;
+    DebugCollector log;
+    auto *shapes = new QVector<KImportPart *>{rectangleOf(0, 0, 40, 20), circleOf(80, 10, 10)};
+    page.camArea->hidePaths = true;
+    page.startRun(UCAM::ShapeRun, 1.0, shapes, true);
+    QVERIFY(logged("(2)thread->start()"));
+    QVERIFY(page.waitBox->isHidden());
+    QVERIFY(waitRunEnd(page));
+    QCOMPARE(UCAM::Parts->size(), 2);
+    QVERIFY(!page.camArea->hidePaths);
+    QCOMPARE(page.camArea->parts, UCAM::Parts);
+    QVERIFY(page.camArea->selection.isEmpty());
+    QVERIFY(page.waitBox->isHidden());
 }
 
 // Part 5 of three segments keeps the first; the third becomes part 6, the second part 7. Of two
