@@ -8,7 +8,7 @@
 // from the import layers; the HPGL reader on a file of 1,000,000 points; the CorelDRAW reader's
 // drawPath of 100,000 lines and cubics.
 // The plasma program of a cutting sequence of 10,000 paths of 100 vertices (every other piece an
-// arc), string building and joining included.
+// arc), string building and joining included, and the whole job of it: extents, text and file.
 // The DXF group-code readers: readRec over a drawing of 1,000,000 records in memory, in the
 // text form (/0) and the binary form (/1). Then the LWPOLYLINE record: 100,000 polylines of 10
 // vertices read alone (/x/0) and each record handed to the polyline it belongs to (/x/1).
@@ -47,6 +47,7 @@
 #include <cam/kprojectprocess.h>
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
+#include <cam/plasmajob.h>
 #include <nc/k3spline.h>
 #include <nc/kimport2d.h>
 #include <core/zelcncbase.h>
@@ -58,6 +59,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -1016,16 +1018,12 @@ void BM_DxfPartList(benchmark::State &state)
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_DxfPartList)->Unit(benchmark::kMillisecond)->Iterations(1);
-// The plasma program of a sequence of 10,000 closed paths of 100 vertices on layer 0, every other
-// piece a shallow arc, each path with a lead: the pierce, the lead lines, the cut and the
-// lead-out, built into one text as the program writer does.
-void BM_PrintPlasmaCodes(benchmark::State &state)
+// A sequence of 10,000 closed paths of 100 vertices on layer 0, every other piece a shallow arc,
+// each path with a lead; the parts in `parts`, the entries in SequenceList.
+void makePlasmaSequence(std::vector<std::unique_ptr<KImportPart>> &parts)
 {
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     constexpr int Paths = 10000;
     constexpr int PathVertices = 100;
-    std::vector<std::unique_ptr<KImportPart>> parts;
     parts.reserve(Paths);
     for (int p = 0; p < Paths; ++p) {
         auto part = std::make_unique<KImportPart>(1, QStringLiteral("0"));
@@ -1049,6 +1047,16 @@ void BM_PrintPlasmaCodes(benchmark::State &state)
     for (auto &part : parts)
         list.append(part.get());
     makeSequence(&list);
+}
+
+// The plasma program of that sequence: the pierce, the lead lines, the cut and the lead-out,
+// built into one text as the program writer does.
+void BM_PrintPlasmaCodes(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    std::vector<std::unique_ptr<KImportPart>> parts;
+    makePlasmaSequence(parts);
     int64_t bytes = 0;
     for (auto _ : state) {
         QStringList lines;
@@ -1060,11 +1068,40 @@ void BM_PrintPlasmaCodes(benchmark::State &state)
         benchmark::DoNotOptimize(text.constData());
     }
     state.counters["bytes"] = double(bytes);
-    state.SetItemsProcessed(int64_t(state.iterations()) * Paths);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(parts.size()));
     clearSequence();
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_PrintPlasmaCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole plasma job of the same sequence as the CAM page writes it: the extents, the text
+// from their corner and the write into a job folder of a temporary folder, replacing the job of
+// the iteration before.
+void BM_PlasmaJobWrite(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    std::vector<std::unique_ptr<KImportPart>> parts;
+    makePlasmaSequence(parts);
+    QVector<KImportPart *> list;
+    for (auto &part : parts)
+        list.append(part.get());
+    QTemporaryDir dir;
+    PlasmaJob job;
+    job.jobFolder = dir.path() + QStringLiteral("/jobs");
+    job.addedFiles = QStringList{QStringLiteral("bench.dxf")};
+    for (auto _ : state) {
+        if (job.write(SequenceList, &list).isEmpty()) {
+            state.SkipWithError("the job was not written");
+            break;
+        }
+    }
+    state.counters["bytes"] = double(QFileInfo(job.path).size());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(parts.size()));
+    clearSequence();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_PlasmaJobWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // KHpgl::openHPGL of a plotter file written once to a temporary folder, a zigzag stroke of
 // 1 mm steps: /0 100,000 "PD" commands of 10 points each (goal: at most 1 s), /1 one "PD" of

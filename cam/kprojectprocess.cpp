@@ -1,4 +1,5 @@
 #include <cam/camcore.h>
+#include <cam/camsequence.h>
 #include <cam/contourpasses.h>
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
@@ -139,7 +140,7 @@ void KProjectProcess::reprocess()
         for (KImportPart *part : qAsConst(*projectParts))
             part->addToSequenceList(&SequenceList);
     } else {
-        updateSequence();
+        relinkSequence(&SequenceList, projectParts);
     }
     kproject_processing.store(0);
     emit partsDone();
@@ -303,21 +304,6 @@ bool KProjectProcess::updateParts()
     for (KImportPart *part : qAsConst(*projectParts))
         part->updatePartLead(leadSize / 2, external, kerfChanged, nullptr);
     return changed;
-}
-
-void KProjectProcess::updateSequence()
-{
-    for (int i = 0; i < SequenceList.size(); ++i) {
-        KSequencePart *entry = SequenceList.at(i);
-        if (!entry->part || entry->part->updateSequencePart(entry) != 0) {
-            clearSequence();
-            if (projectParts) {
-                for (KImportPart *part : qAsConst(*projectParts))
-                    part->addToSequenceList(&SequenceList);
-            }
-            return;
-        }
-    }
 }
 
 void KProjectProcess::updateBounds(QVector<KImportPart *> *parts, QPointF *min, QPointF *max)

@@ -40,9 +40,6 @@ public:
     // changed. Locked leads stay unless the kerf moved by more than 0.001 since the paths were
     // made.
     bool updateParts();
-    // Re-attaches every SequenceList entry to its part's current path and lead; at the first
-    // that has no part or whose path is gone the whole sequence is made anew in part order.
-    void updateSequence();
     // The bounds of all the parts (each part's fillBound from 1e20 and -1e20); a null or empty
     // list leaves the points unchanged.
     static void updateBounds(QVector<KImportPart *> *parts, QPointF *min, QPointF *max);

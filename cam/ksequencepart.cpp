@@ -4,11 +4,7 @@
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
-#include <core/kmessage.h>
 #include <core/zelcncbase.h>
-
-#include <QRectF>
-#include <QSet>
 
 #include <QDebug>
 
@@ -25,56 +21,7 @@ int layerIndex(int layer)
     return layer >= 0 && layer < 8 ? layer : 0;
 }
 
-void addTree(QSet<const KImportPart *> &set, const KImportPart *part)
-{
-    set.insert(part);
-    if (part->children)
-        for (const KImportPart *hole : *part->children)
-            addTree(set, hole);
-}
-
 } // namespace
-
-QString partsOffSheetMessage(int count)
-{
-    return QStringLiteral("%1 parts do not lie on the sheet and are left out of the program")
-        .arg(count);
-}
-
-QByteArray writePlasmaProgram(const QList<KSequencePart *> &sequence, QPointF origin,
-                              const QStringList &header, const QStringList &footer,
-                              const QVector<KImportPart *> *parts)
-{
-    const ZelCNCBase &core = camCore();
-    QSet<const KImportPart *> offSheet;
-    int partsOff = 0;
-    const double width = core.nestingSheetWidth();
-    const double height = core.nestingSheetHeight();
-    if (parts && width > 0 && height > 0) {
-        const QRectF sheet(0, 0, width, height);
-        for (const KImportPart *part : *parts) {
-            if (!part || part->liesWithin(sheet))
-                continue;
-            ++partsOff;
-            addTree(offSheet, part);
-        }
-    }
-    QStringList lines;
-    lines << QStringLiteral("G90 G91.1 G40 G17\r\n");
-    lines << (core.inchDisplay() != 0 ? QStringLiteral("G20\r\n") : QStringLiteral("G21\r\n"));
-    for (const QString &line : header)
-        lines << line + QStringLiteral("\r\n");
-    KSequencePart::CurrentLayer = -1;
-    for (KSequencePart *entry : sequence)
-        if (entry && !offSheet.contains(entry->part))
-            entry->printPlasmaCodes(&lines, origin);
-    for (const QString &line : footer)
-        lines << line + QStringLiteral("\r\n");
-    lines << QStringLiteral("M30(End Program)\r\n");
-    if (partsOff > 0)
-        kmessage(partsOffSheetMessage(partsOff), 1);
-    return lines.join(QString()).toLatin1();
-}
 
 bool KSequencePart::isPointInside(double x, double y)
 {

@@ -66,19 +66,6 @@ void forgetSequencePart(KImportPart *part);
 // parts moved).
 void remakeExtLeads();
 
-// The plasma program of the sequence as the CAM screen writes it, in Latin-1: "G90 G91.1 G40
-// G17", "G20" or "G21", the header lines, every entry's codes (the layer line first written
-// anew), the footer lines and "M30(End Program)", each line ending in CR LF. Where the core
-// object sets a nesting sheet (both sides above 0, from the origin), the entries of every part
-// of `parts` whose cuts do not lie on the sheet (KImportPart::liesWithin), and of its holes,
-// are left out, so that no cut is written off the plate; the parts stay in the project and a
-// level-1 message names how many were left out. Without `parts` nothing is left out.
-QByteArray writePlasmaProgram(const QList<KSequencePart *> &sequence, QPointF origin,
-                              const QStringList &header, const QStringList &footer,
-                              const QVector<KImportPart *> *parts);
-// The message of writePlasmaProgram for `count` parts left out.
-QString partsOffSheetMessage(int count);
-
 // The program text of one path with its lead and cutting data.
 void printContourForPlasma(KContour *path, KLead *lead, QStringList *list, QPointF origin,
                            const part_process_t &process);

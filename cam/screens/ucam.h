@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cam/kcamproject.h>
+#include <cam/plasmajob.h>
 #include <screen/zelitemswidget.h>
 
 #include <QList>
@@ -10,8 +11,12 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 
 class CAMArea;
+class KCdr;
+class KDxf;
+class KHpgl;
 class KImportPart;
 class KLabel;
 class KLayerSettings;
@@ -107,6 +112,53 @@ public:
     QTimer NewProjectTimer;
 
     // cutting sequence and plasma job (ucam_sequence.cpp)
+    // Relinks SequenceList to the parts' current cut paths and leads; made anew in project
+    // order at the first entry that does not relink (relinkSequence).
+    void updateSequence();
+    // sequenceMin and sequenceMax from SequenceList (sequenceExtents).
+    void getSequenceRect();
+    // The settings of the plasma job of the project as the core object and the page hold
+    // them: the job folder and the job-folder list, the header and footer, the added
+    // drawings and the current local time.
+    PlasmaJob plasmaJob() const;
+    // Writes the plasma job of SequenceList into the job folder at once (PlasmaJob::write)
+    // and gives its path; jobName, sequenceMin and sequenceMax are the job's. Empty, writing
+    // nothing, with no part list, after a failed write (the operator is told why) and while
+    // the project is busy. The sequence is not rebuilt here.
+    QString generatePlasmaProject();
+    // Opens a drawing file as the whole project, its reader chosen by the file name
+    // (drawingKindOf) and kept in drawingKind, the file in jobName. A path that is no plain
+    // file only clears the canvas's view. A drawing the reader refuses leaves the project as
+    // it was and tells the operator "Cannot import the drawing %1: %2." (level 1, the reader's
+    // lastError()). Otherwise the parts and the undo and redo steps naming them go, the
+    // drawing's layers (layerNames) become the project's parts, their bounds the project's,
+    // the sequence is made anew and the canvas shows it. Nothing while the project is busy.
+    void showProgram(QString fileName);
+
+    // Deletes a drawing reader of the page (defined beside the readers' use, so that this
+    // header needs not know them).
+    struct ReaderDeleter {
+        void operator()(KDxf *reader) const;
+        void operator()(KHpgl *reader) const;
+    };
+
+    // The name of the last written job (without folder and extension), or the file given to
+    // showProgram.
+    QString jobName;
+    // The lines of the job being written; empty between writes.
+    QStringList programLines;
+    // The extents of all cut paths and leads of the sequence; sequenceMin is the origin of the
+    // written job.
+    QPointF sequenceMin;
+    QPointF sequenceMax;
+    // The drawing readers, made on first use and kept.
+    std::unique_ptr<KHpgl, ReaderDeleter> hpglReader;
+    KCdr *cdrReader = nullptr; // a child of the page
+    std::unique_ptr<KDxf, ReaderDeleter> dxfReader;
+    // The reader of the last drawing showProgram opened: 1 DXF, 2 HPGL, 3 CorelDRAW; 0 none.
+    int drawingKind = 0;
+    // The layer names of the drawing showProgram opened.
+    QStringList layerNames;
 
 public slots:
     // Adding parts.

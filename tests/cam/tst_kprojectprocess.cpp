@@ -5,7 +5,7 @@
 #include "nestrun.h"
 #include "ownedlist.h"
 #include "partbuilders.h"
-#include "plasmaprogram.h"
+#include "programparser.h"
 
 #include <cam/dxf/kdxf.h>
 #include <cam/dxf/kdxfgenerator.h>
@@ -19,6 +19,7 @@
 #include <cam/kprojectrun.h>
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
+#include <cam/plasmajob.h>
 #include <support/fakecorebase.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
@@ -131,8 +132,8 @@ private:
     void readLeads(KImportPart *part)
     {
         for (const KLead *lead : qAsConst(part->leads)) {
-            leadSum += lead->x0 + lead->y0 + lead->x1 + lead->y1 + lead->x2 + lead->y2 +
-                       lead->x3 + lead->y3 + lead->radius0;
+            leadSum += lead->x0 + lead->y0 + lead->x1 + lead->y1 + lead->x2 + lead->y2 + lead->x3 +
+                       lead->y3 + lead->radius0;
             ++leadCount;
         }
         if (part->children) {
@@ -674,7 +675,8 @@ QByteArray TstKProjectProcess::plateProgram(Project &project)
     if (!project.add(*list.list))
         return QByteArray();
     list.list->clear(); // released by add
-    return plasmaProgram(SequenceList, QPointF(0, 0));
+    return parsedProgram(
+        PlasmaJob::programText(SequenceList, QPointF(0, 0), {}, {}, KCamProject::Parts));
 }
 
 // The drawing of a 100 x 50 plate with a hole of radius 10 at (50, 25), kerf 1, lead size 8,
@@ -789,14 +791,15 @@ void TstKProjectProcess::partsOffSheetLeftOutOfProgram()
              1);
 
     messages.clear();
-    const QByteArray program = plasmaProgram(SequenceList, QPointF(0, 0));
+    const QByteArray program = parsedProgram(
+        PlasmaJob::programText(SequenceList, QPointF(0, 0), {}, {}, KCamProject::Parts));
     const QRectF sheet(0, 0, 600, 300);
     int off = 0;
     for (const KImportPart *part : qAsConst(*project.parts))
         off += part->liesWithin(sheet) ? 0 : 1;
     // The placed parts' leads found room on the sheet: only the parts below it are left out.
     QCOMPARE(off, below);
-    QCOMPARE(messages.texts(), QStringList{partsOffSheetMessage(off)});
+    QCOMPARE(messages.texts(), QStringList{PlasmaJob::partsOffSheetMessage(off)});
     QCOMPARE(project.parts->size(), 31);
     const QVector<QPointF> points = programPoints(program);
     QVERIFY(!points.isEmpty());
@@ -881,7 +884,8 @@ void TstKProjectProcess::drawingsCutOnSheet()
             QVERIFY(entry->lead->radius0 > 1);
     }
     MessageCollector messages;
-    const QByteArray program = plasmaProgram(SequenceList, QPointF(0, 0));
+    const QByteArray program = parsedProgram(
+        PlasmaJob::programText(SequenceList, QPointF(0, 0), {}, {}, KCamProject::Parts));
     QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     const QString text = QString::fromLatin1(program);
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("^M71\r$"),

@@ -2,15 +2,16 @@
 // attaching and matching saved entries, the layer lines, the torch codes, the lead-in, the cut
 // with its slow-down, the arcs, the overcut and lead-out, and entries that have lost their
 // path or part.
-#include "partbuilders.h"
-#include "plasmaprogram.h"
 #include "../nc/programrig.h"
+#include "partbuilders.h"
+#include "programparser.h"
 
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
 #include <cam/ksequencepart.h>
+#include <cam/plasmajob.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
@@ -242,7 +243,9 @@ void TstKSequencePart::squareProgram()
     CamState state;
     std::unique_ptr<KImportPart> part(partWith(squareWithRepeat()));
     SequenceList.append(entryOf(part.get()));
-    QCOMPARE(plasmaProgram(SequenceList, origin), expectedProgram(qPrintable(file)));
+    QCOMPARE(
+        parsedProgram(PlasmaJob::programText(SequenceList, origin, {}, {}, KCamProject::Parts)),
+        expectedProgram(qPrintable(file)));
     QVERIFY(SequenceList.first()->print);
 }
 
@@ -252,8 +255,8 @@ void TstKSequencePart::leadProgram()
     KContour *path = contourOf({{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}});
     std::unique_ptr<KImportPart> part(partWith(path, leadAt(50, 0, Pi)));
     SequenceList.append(entryOf(part.get()));
-    QCOMPARE(plasmaProgram(SequenceList, {}, {QStringLiteral("(Header)")},
-                           {QStringLiteral("(Footer)")}),
+    QCOMPARE(parsedProgram(PlasmaJob::programText(SequenceList, {}, QStringLiteral("(Header)"),
+                                                  QStringLiteral("(Footer)"), KCamProject::Parts)),
              expectedProgram("square_lead.nc"));
     QCOMPARE(path->vertices.size(), 4);
 }
@@ -277,7 +280,8 @@ void TstKSequencePart::slowDown()
     KContour *path = contourOf({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
     std::unique_ptr<KImportPart> part(partWith(path, leadAt(50, 0, 0), 1));
     SequenceList.append(entryOf(part.get()));
-    QCOMPARE(plasmaProgram(SequenceList, {}), expectedProgram(qPrintable(file)));
+    QCOMPARE(parsedProgram(PlasmaJob::programText(SequenceList, {}, {}, {}, KCamProject::Parts)),
+             expectedProgram(qPrintable(file)));
     QCOMPARE(path->vertices.size(), vertices);
     if (vertices == 5) {
         QCOMPARE(path->vertices[1].x, 46.0);
@@ -313,10 +317,13 @@ void TstKSequencePart::writtenTwice()
     KContour *path = contourOf({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
     std::unique_ptr<KImportPart> part(partWith(path, leadAt(50, 0, 0), 1));
     SequenceList.append(entryOf(part.get()));
-    const QByteArray first = plasmaProgram(SequenceList, {});
+    const QByteArray first =
+        parsedProgram(PlasmaJob::programText(SequenceList, {}, {}, {}, KCamProject::Parts));
     QCOMPARE(first, expectedProgram("square_slowdown.nc"));
-    QCOMPARE(plasmaProgram(SequenceList, {}), first);
-    QCOMPARE(plasmaProgram(SequenceList, {}), first);
+    QCOMPARE(parsedProgram(PlasmaJob::programText(SequenceList, {}, {}, {}, KCamProject::Parts)),
+             first);
+    QCOMPARE(parsedProgram(PlasmaJob::programText(SequenceList, {}, {}, {}, KCamProject::Parts)),
+             first);
     QCOMPARE(path->vertices.size(), 5);
 }
 
@@ -331,9 +338,11 @@ void TstKSequencePart::drillAndSecondTool()
     // The square with a lead on a layer of process 1: no lead, the second tool.
     std::unique_ptr<KImportPart> square(partWith(squareWithRepeat(), leadAt(0, 50, Pi / 2), 3));
     QList<KSequencePart *> one{entryOf(drill.get())};
-    QCOMPARE(plasmaProgram(one, {}), expectedProgram("drill.nc"));
+    QCOMPARE(parsedProgram(PlasmaJob::programText(one, {}, {}, {}, KCamProject::Parts)),
+             expectedProgram("drill.nc"));
     QList<KSequencePart *> two{entryOf(square.get())};
-    QCOMPARE(plasmaProgram(two, {}), expectedProgram("process1.nc"));
+    QCOMPARE(parsedProgram(PlasmaJob::programText(two, {}, {}, {}, KCamProject::Parts)),
+             expectedProgram("process1.nc"));
     qDeleteAll(one);
     qDeleteAll(two);
 }
@@ -346,7 +355,8 @@ void TstKSequencePart::layerLines()
     std::unique_ptr<KImportPart> a(partWith(squareWithRepeat(), nullptr, 2));
     std::unique_ptr<KImportPart> b(partWith(squareWithRepeat(), nullptr, 2));
     SequenceList << entryOf(a.get()) << entryOf(b.get());
-    QCOMPARE(plasmaProgram(SequenceList, {}), expectedProgram("laser_layers.nc"));
+    QCOMPARE(parsedProgram(PlasmaJob::programText(SequenceList, {}, {}, {}, KCamProject::Parts)),
+             expectedProgram("laser_layers.nc"));
 
     // Elsewhere the comment line; a disabled layer writes its line and nothing else, the next
     // entry on it no line at all, and the part's disabled flag holds on layer 0 too.
@@ -777,7 +787,7 @@ void TstKSequencePart::lostEntries()
     QCOMPARE(deleted->part, nullptr);
     QCOMPARE(deleted->path, nullptr);
     QCOMPARE(deleted->lead, nullptr);
-    QCOMPARE(plasmaProgram(SequenceList, {}),
+    QCOMPARE(parsedProgram(PlasmaJob::programText(SequenceList, {}, {}, {}, KCamProject::Parts)),
              QByteArray("G90 G91.1 G40 G17\r\nG21\r\nM30(End Program)\r\n"));
     QVERIFY(!SequenceList[0]->isPointInside(50, 50));
 }
