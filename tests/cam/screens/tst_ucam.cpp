@@ -81,7 +81,7 @@ QRectF boxOf(const KContour *contour)
     return QRectF(lo, hi);
 }
 
-bool near(double a, double b, double tol = 1e-6)
+bool valueNear(double a, double b, double tol = 1e-6)
 {
     return std::abs(a - b) <= tol;
 }
@@ -228,15 +228,15 @@ void TstUCAM::givenPartsRunsPlaceBesideTheProject()
     QVERIFY(waitRunEnd(page));
     QCOMPARE(UCAM::Parts->size(), 2);
     const QRectF second = boxOf(UCAM::Parts->at(1));
-    QVERIFY(near(second.left(), 42.2));
-    QVERIFY(near(second.bottom(), 0.0) || near(second.top(), 0.0));
-    QVERIFY(near(std::min(second.top(), second.bottom()), 0.0));
+    QVERIFY(valueNear(second.left(), 42.2));
+    QVERIFY(valueNear(second.bottom(), 0.0) || valueNear(second.top(), 0.0));
+    QVERIFY(valueNear(std::min(second.top(), second.bottom()), 0.0));
     QCOMPARE(UndoList.size(), 2);
     QCOMPARE(UndoList.last()->type, 6);
     QCOMPARE(UndoList.last()->parts, QList<KImportPart *>{UCAM::Parts->at(1)});
     QVERIFY(RedoList.isEmpty());
     QCOMPARE(page.projectMin, QPointF(0, 0));
-    QVERIFY(near(page.projectMax.x(), 82.2));
+    QVERIFY(valueNear(page.projectMax.x(), 82.2));
 
     QCOMPARE(given.size(), 1);
     QCOMPARE(boxOf(given.first()), QRectF(QPointF(100, 100), QPointF(140, 120)));
@@ -517,8 +517,8 @@ void TstUCAM::addPartKeepsTheProjectKerf()
     QCOMPARE(part->kerf, 1.0);
     QCOMPARE(part->OutContours.size(), 1);
     const QRectF cut = boxOf(part->OutContours.first());
-    QVERIFY(near(cut.left(), 1) && near(cut.right(), 39));
-    QVERIFY(near(cut.top(), 1) && near(cut.bottom(), 19));
+    QVERIFY(valueNear(cut.left(), 1) && valueNear(cut.right(), 39));
+    QVERIFY(valueNear(cut.top(), 1) && valueNear(cut.bottom(), 19));
     QCOMPARE(SequenceList.size(), 1);
     QCOMPARE(SequenceList.first()->part, part);
     QVERIFY(!ProjectChanged.load());
