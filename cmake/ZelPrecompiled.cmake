@@ -34,8 +34,9 @@ set(ZEL_PCH_TEST_CORE_OBJECT ${ZEL_PCH_TEST_WIDGETS} <machine/zelcnc.h>)
 
 # The libraries and their sets. The core object's header goes only where most files include
 # it: in the set, a change to it rebuilds every file of the target. Libraries of a few files
-# (zel_cam_cdr, zel_core_gui, zel_devices, zel_measure, zel_tube, zel_tube_model) parse their
-# headers themselves: loading a set would cost them about what it saves.
+# (zel_cam_cdr, zel_core_gui, zel_devices, zel_measure, zel_measure_engine, zel_tube,
+# zel_tube_model) parse their headers themselves: loading a set would cost them about what it
+# saves.
 set(ZEL_PCH_LIBRARIES
     zel_core=ENGINE zel_nc=ENGINE zel_motion=ENGINE zel_cavc=ENGINE zel_cam=ENGINE
     zel_plc_engine=ENGINE
