@@ -73,6 +73,8 @@ DirViewDialog::DirViewDialog(int mode, QWidget *parent, bool closable)
             size.setHeight(400);
     }
     setFixedSize(size);
+    // A save browser smaller than its owner's page sits over its middle.
+    setCentring(true);
     refreshRoot();
     buildStandard();
 }
@@ -99,7 +101,6 @@ void DirViewDialog::initCommon()
     m_updateTimer.setSingleShot(true);
     m_updateTimer.setInterval(200);
     connect(&m_updateTimer, &QTimer::timeout, this, &DirViewDialog::updateView);
-    setCentring(true);
 }
 
 void DirViewDialog::buildStandard()
@@ -589,11 +590,16 @@ void DirViewDialog::updateView()
     m_updateTimer.stop();
 }
 
+QTreeWidgetItem *DirViewDialog::currentOrTop() const
+{
+    // Without a current entry, the one at the top-left corner of the visible area.
+    QTreeWidgetItem *current = m_tree->currentItem();
+    return current ? current : m_tree->itemAt(0, 0);
+}
+
 void DirViewDialog::eventUp()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
-        current = m_tree->itemAt(0, 0);
+    QTreeWidgetItem *current = currentOrTop();
     if (!current)
         return;
     if (QTreeWidgetItem *above = m_tree->itemAbove(current))
@@ -604,9 +610,7 @@ void DirViewDialog::eventUp()
 
 void DirViewDialog::eventDown()
 {
-    QTreeWidgetItem *current = m_tree->currentItem();
-    if (!current)
-        current = m_tree->itemAt(0, 0);
+    QTreeWidgetItem *current = currentOrTop();
     if (!current)
         return;
     if (QTreeWidgetItem *below = m_tree->itemBelow(current))

@@ -197,6 +197,7 @@ private:
     QTreeWidgetItem *appendEntry(QTreeWidgetItem *parent, const QString &name, const QString &kind,
                                  const QString &path);
     void setDestination(const QString &folder);
+    QTreeWidgetItem *currentOrTop() const;
     QString prompt() const;
     // Hidden and deleted later; nothing more once ended.
     void end();
