@@ -63,6 +63,14 @@ void FileOpenDialog::accept()
         DirViewDialog::accept();
 }
 
+void FileOpenDialog::eventEnter()
+{
+    if (!chosenFile().isEmpty())
+        accept();
+    else
+        DirViewDialog::eventEnter();
+}
+
 void FileOpenDialog::eventCancel()
 {
     if (closable())

@@ -42,6 +42,8 @@ public slots:
     // The panel form is run by its owner: these do nothing there.
     void accept() override;
     void eventCancel() override;
+    // With a file chosen in the list, Enter takes it; otherwise the browser's Enter.
+    void eventEnter() override;
 
 private:
     void build(const QString &start);

@@ -877,8 +877,16 @@ void TstWorkViewFlows::fileDialogsByName()
     QCOMPARE(chooser->listedFiles(), QStringList{"c.NC"});
     QCOMPARE(DirViewDialogBase::of(made)->fileFieldText(), QDir(small).absolutePath() + "/c.NC");
     QVERIFY(!chooser->acceptButton()->isHidden() && chooser->runButton()->isHidden());
+    // Enter takes the chosen file.
+    QSignalSpy taken(chooser, &KWidget::acceptedFirst);
+    chooser->show();
+    QTest::keyClick(chooser, Qt::Key_Return);
+    QCOMPARE(taken.count(), 1);
     ended = made;
-    chooser->reject();
+    QTRY_VERIFY(!ended);
+    made = DirViewDialogBase::makeFileOpenDialog(small + "/c.NC", &owner, true);
+    ended = made;
+    qobject_cast<FileOpenDialog *>(made)->reject();
     QTRY_VERIFY(!ended);
     // The panel form is run, never accepted or closed by itself.
     made = DirViewDialogBase::makeFileOpenDialog(QString(), &owner, false);
