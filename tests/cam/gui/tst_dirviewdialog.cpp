@@ -538,8 +538,10 @@ void TstDirViewDialog::sizes()
     QCOMPARE(browser->font().weight(), 75);
     QVERIFY(browser->font().italic());
     for (QWidget *label : {browser->fileNameLabel(), browser->fileNameCaption(),
-                           browser->destinationLabel(), browser->destinationCaption()})
-        QCOMPARE(label->font().family() + label->font().pointSize(), QStringLiteral("Serif") + 13);
+                           browser->destinationLabel(), browser->destinationCaption()}) {
+        QCOMPARE(label->font().family(), QStringLiteral("Serif"));
+        QCOMPARE(label->font().pointSize(), 13);
+    }
     m_scope->core->settings_tree_font = QStringLiteral("Serif;11;Bold");
     QCOMPARE(open(0, false, QString(), false)->font().weight(), 50);
 
