@@ -2,3 +2,4 @@
 
 QList<xhc_data_t *> xhc_data;
 QMutex XHCMutex;
+QStringList xhc_files;

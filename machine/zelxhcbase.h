@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMutex>
+#include <QStringList>
 #include <atomic>
 
 // ZelXHCBase: the USB wireless pendant's thread as the core object drives it. The peripherals
@@ -33,3 +34,7 @@ public:
 // GUI thread takes the first under the same mutex (ZelCNC::checkXHC) and deletes it.
 extern QList<xhc_data_t *> xhc_data;
 extern QMutex XHCMutex;
+// The pendant's file view: at most three display lines of the file browser around its current
+// entry (marked ">" ... "<"). The browser replaces the list whole under XHCMutex on the GUI
+// thread; the pendant thread copies it under the same mutex.
+extern QStringList xhc_files;

@@ -24,6 +24,8 @@ public:
     virtual void setFileName(const QString &name) = 0;
     // The destination-folder field: the selected folder.
     virtual QString destinationFolder() const = 0;
+    // The full path of the current tree entry; empty without one.
+    virtual QString currentPath() const { return QString(); }
     // The file suffix text without its dot ("nc" as the save form is made).
     virtual QString fileSuffix() const = 0;
     // The save button (hidden until its user shows it) and the copy-file button; null when the

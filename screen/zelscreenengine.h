@@ -148,6 +148,15 @@ public:
     QWidget *makeVKeyboard() override;
     bool showWorkInputBox(const QString &text) override;
     bool acceptWorkInputBox() override;
+    // The folder dialog, made through DirViewDialogBase::makeDirViewDialog on the active
+    // window and kept while it lives (zelscreenengine_entry.cpp).
+    void showFolderDialog(int mode, std::function<void()> accepted,
+                          std::function<void()> closed) override;
+    QString folderDialogPath() const override;
+    QString folderDialogTreeItem() const override;
+    QString folderDialogName() const override;
+    void closeFolderDialog() override;
+    QWidget *folderDialog() const { return m_folderDialog; }
 
     // ZelViewsBase: no views are bound yet.
     void updateDisplay(KXmlItem *) override {}
@@ -223,4 +232,7 @@ private:
     QStringList m_mdiHistory;
     QPointer<QComboBox> m_mdiCombo;
     QPointer<KMessageBox> m_progressBox;
+    QPointer<QWidget> m_folderDialog;
+    // The folder dialog's signals to the callbacks of its last showFolderDialog.
+    QList<QMetaObject::Connection> m_folderDialogLinks;
 };

@@ -1,9 +1,10 @@
 // The core object's modal-stack ends and entry popups as the screens build them: the MDI
 // entry's keyboard dialog, the number pad, the radio box, the floating keyboard and the work
-// view's input box.
+// view's input box; the folder dialog.
 #include <screen/zelscreenengine.h>
 
 #include <screen/cncviewbase.h>
+#include <screen/dirviewdialogbase.h>
 #include <screen/kqwertydialog.h>
 #include <screen/kradiobox.h>
 #include <screen/kvirtualkeyboard.h>
@@ -12,7 +13,9 @@
 
 #include <machine/zelcnc.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QLineEdit>
 
 static ZelCNC *core()
@@ -139,4 +142,70 @@ bool ZelScreenEngine::acceptWorkInputBox()
         m_mdiCombo->setCurrentIndex(at);
     }
     return true;
+}
+
+void ZelScreenEngine::showFolderDialog(int mode, std::function<void()> accepted,
+                                       std::function<void()> closed)
+{
+    if (!m_folderDialog) {
+        m_folderDialog =
+            DirViewDialogBase::makeDirViewDialog(mode, QApplication::activeWindow(), true);
+        DirViewDialogBase *form = DirViewDialogBase::of(m_folderDialog);
+        if (!form) {
+            qDebug() << "ZelScreenEngine::showFolderDialog(): no folder dialog";
+            return;
+        }
+        if (QAbstractButton *copy = form->copyFileButton())
+            copy->hide();
+    }
+    QWidget *dialog = m_folderDialog;
+    if (dialog->isMinimized())
+        dialog->showNormal();
+    DirViewDialogBase *form = DirViewDialogBase::of(dialog);
+    form->loadTreeStart();
+    form->makeView(QString());
+    for (const QMetaObject::Connection &link : qAsConst(m_folderDialogLinks))
+        QObject::disconnect(link);
+    m_folderDialogLinks.clear();
+    auto *popup = qobject_cast<KWidget *>(dialog);
+    m_folderDialogLinks << QObject::connect(popup, &KWidget::acceptedFirst, popup, [accepted] {
+        if (accepted)
+            accepted();
+    });
+    m_folderDialogLinks << QObject::connect(popup, &KWidget::closed, popup, [closed] {
+        if (closed)
+            closed();
+    });
+    dialog->show();
+    dialog->raise();
+}
+
+QString ZelScreenEngine::folderDialogPath() const
+{
+    const DirViewDialogBase *form = DirViewDialogBase::of(m_folderDialog);
+    return form ? form->destinationFolder() : QString();
+}
+
+QString ZelScreenEngine::folderDialogTreeItem() const
+{
+    const DirViewDialogBase *form = DirViewDialogBase::of(m_folderDialog);
+    return form ? form->currentPath() : QString();
+}
+
+QString ZelScreenEngine::folderDialogName() const
+{
+    const DirViewDialogBase *form = DirViewDialogBase::of(m_folderDialog);
+    return form ? form->fileName() : QString();
+}
+
+void ZelScreenEngine::closeFolderDialog()
+{
+    for (const QMetaObject::Connection &link : qAsConst(m_folderDialogLinks))
+        QObject::disconnect(link);
+    m_folderDialogLinks.clear();
+    // Through the dialog's own cancel: hidden now, deleted once control is back in the event
+    // loop, so that a call from its acceptedFirst() slot is safe.
+    if (auto *popup = qobject_cast<KWidget *>(m_folderDialog.data()))
+        popup->eventCancel();
+    m_folderDialog = nullptr;
 }

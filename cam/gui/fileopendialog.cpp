@@ -1,14 +1,15 @@
 #include <cam/gui/fileopendialog.h>
 
-#include <cam/gui/popupbuttons.h>
 #include <machine/zelcnc.h>
 #include <screen/ksvgbutton.h>
+#include <screen/zelitemswidget.h>
 
 #include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QTreeWidget>
 
 static const QString DefaultFilter = QStringLiteral("*.nc;*.dnc;*.iso");
 
@@ -26,27 +27,54 @@ FileOpenDialog::FileOpenDialog(const QString &start, QWidget *parent, const QStr
 
 void FileOpenDialog::build(const QString &start)
 {
+    // The owner sizes the chooser: it covers the owner's page.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setCentring(false);
     if (const auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
         m_filters = cnc->jobFilters();
     else
         m_filters = DefaultFilter.split(QLatin1Char(';'));
-    m_files = new QListWidget(this);
-    mainLayout()->insertWidget(1, m_files, 2);
-    m_fileField = new QLabel(this);
-    mainLayout()->insertWidget(2, m_fileField);
-    m_run = popupButton(this, buttonRow(), QStringLiteral("lib-run"));
-    m_run->setVisible(!isDialog());
+    m_files = new QListWidget(panel());
+    treeRow()->addWidget(m_files, 2);
+    m_fileField = new QLabel(panel());
+    infoGrid()->addWidget(m_fileField, 1, 0, 1, 2);
+    if (!closable())
+        acceptButton()->hide();
     saveButton()->hide();
     copyFileButton()->hide();
+    connect(tree(), &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *entry) {
+        if (isFolder(entry))
+            folderSelected(entry->text(2));
+    });
     connect(m_files, &QListWidget::currentItemChanged, this, &FileOpenDialog::fileChosen);
     connect(m_files, &QListWidget::itemActivated, this, &FileOpenDialog::accept);
 
     const QFileInfo info(start);
-    if (!start.isEmpty())
-        setExtraRoot(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
-    makeView(start);
+    loadTreeStart();
+    makeView(start.isEmpty() || info.isDir() ? start : info.absolutePath());
     if (!start.isEmpty() && !info.isDir())
         chooseFile(info.fileName());
+}
+
+void FileOpenDialog::accept()
+{
+    if (closable())
+        DirViewDialog::accept();
+}
+
+void FileOpenDialog::eventEnter()
+{
+    if (!chosenFile().isEmpty())
+        accept();
+    else
+        DirViewDialog::eventEnter();
+}
+
+void FileOpenDialog::eventCancel()
+{
+    if (closable())
+        DirViewDialog::eventCancel();
 }
 
 QString FileOpenDialog::fileFieldText() const

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The work screen's file flows and keyboard on the real core object and screen container
@@ -836,24 +837,35 @@ void TstWorkViewFlows::fileDialogsByName()
     QVERIFY(writeTestFile(small + "/c.txt", "text\n"));
     QWidget owner;
 
-    // The editor's folder browser: the save form with its buttons and fields.
+    // The editor's folder browser: the save form with its buttons and fields, its tree
+    // filled by its owner.
     QWidget *made = DirViewDialogBase::makeDirViewDialog(1, &owner, true);
     DirViewDialogBase *form = DirViewDialogBase::of(made);
     QVERIFY(form);
     auto *browser = qobject_cast<DirViewDialog *>(made);
     QCOMPARE(browser->mode(), 1);
-    QVERIFY(browser->isDialog());
+    QVERIFY(browser->closable());
     QVERIFY(form->saveButton() && form->saveButton()->isHidden());
     QVERIFY(form->copyFileButton());
     QCOMPARE(form->fileSuffix(), QStringLiteral("nc"));
-    QCOMPARE(browser->rootFolders(), QStringList{QDir(m_jobs->path()).absolutePath()});
+    QCOMPARE(browser->tree()->topLevelItemCount(), 0);
+    form->loadTreeStart();
+    QCOMPARE(browser->rootFolders(), QStringList{m_jobs->path()});
+    QCOMPARE(form->destinationFolder(), m_jobs->path());
+    // The edited file's folders open on the way; its folder becomes the destination when
+    // chosen.
     form->makeView(small + "/c.NC");
-    QCOMPARE(form->destinationFolder(), QDir(small).absolutePath());
+    QCOMPARE(form->currentPath(), m_jobs->path());
+    form->makeView(small);
+    QCOMPARE(form->currentPath(), small);
+    QCOMPARE(form->destinationFolder(), m_jobs->path());
+    browser->eventSelect();
+    QCOMPARE(form->destinationFolder(), small);
     form->setFileName("new.nc");
-    QCOMPARE(form->fileFieldText(), QDir(small).absolutePath() + "/new.nc");
+    QCOMPARE(form->fileFieldText(), small + "/new.nc");
     // A path outside the roots opens the first root.
     form->makeView("/nowhere/at/all");
-    QCOMPARE(form->destinationFolder(), QDir(m_jobs->path()).absolutePath());
+    QCOMPARE(form->currentPath(), m_jobs->path());
     QPointer<QWidget> ended = made;
     browser->accept();
     QTRY_VERIFY(!ended);
@@ -865,8 +877,16 @@ void TstWorkViewFlows::fileDialogsByName()
     QCOMPARE(chooser->listedFiles(), QStringList{"c.NC"});
     QCOMPARE(DirViewDialogBase::of(made)->fileFieldText(), QDir(small).absolutePath() + "/c.NC");
     QVERIFY(!chooser->acceptButton()->isHidden() && chooser->runButton()->isHidden());
+    // Enter takes the chosen file.
+    QSignalSpy taken(chooser, &KWidget::acceptedFirst);
+    chooser->show();
+    QTest::keyClick(chooser, Qt::Key_Return);
+    QCOMPARE(taken.count(), 1);
     ended = made;
-    chooser->reject();
+    QTRY_VERIFY(!ended);
+    made = DirViewDialogBase::makeFileOpenDialog(small + "/c.NC", &owner, true);
+    ended = made;
+    qobject_cast<FileOpenDialog *>(made)->reject();
     QTRY_VERIFY(!ended);
     // The panel form is run, never accepted or closed by itself.
     made = DirViewDialogBase::makeFileOpenDialog(QString(), &owner, false);

@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QTreeWidget>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The editor's open and save flows through the program's own file dialogs: each is shown over
@@ -50,8 +50,7 @@ void TstNCEditorDialogs::cleanup()
     m_f.reset();
 }
 
-bool TstNCEditorDialogs::usable(const QWidget *dialog, const QWidget *editor,
-                                const QWidget *button)
+bool TstNCEditorDialogs::usable(const QWidget *dialog, const QWidget *editor, const QWidget *button)
 {
     if (!dialog || !dialog->isVisible() || dialog->geometry() != editor->rect())
         return false;
@@ -101,8 +100,14 @@ void TstNCEditorDialogs::openAndSaveThroughTheDialogs()
     QTest::keyClick(&editor, Qt::Key_F2);
     QPointer<DirViewDialog> browser = qobject_cast<DirViewDialog *>(editor.saveDialog);
     QVERIFY(browser);
-    QVERIFY(usable(browser, &editor, browser->acceptButton()));
-    QVERIFY(usable(browser, &editor, browser->folderTree()));
+    // The save browser keeps its own size, centred over the editor.
+    QCOMPARE(browser->size(), QSize(800, 400));
+    QCOMPARE(browser->geometry().center(), editor.rect().center());
+    for (const QWidget *part : {static_cast<QWidget *>(browser->acceptButton()),
+                                static_cast<QWidget *>(browser->tree())}) {
+        const QRect at(part->mapTo(browser, QPoint(0, 0)), part->size());
+        QVERIFY(part->isVisible() && !at.isEmpty() && browser->rect().contains(at));
+    }
     escape(browser);
     QTRY_VERIFY(!browser || browser->isHidden());
     QVERIFY(!editor.saveDialog);
