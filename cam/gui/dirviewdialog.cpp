@@ -401,10 +401,12 @@ void DirViewDialog::refreshRoot()
         anyFolder = anyFolder || QFileInfo(root).isDir();
     }
     // A fresh set-up has no job folder yet (the factory profile's relative "dnc"): the home
-    // folder is listed after the roots so that there is something to choose from. It never
-    // becomes the default destination.
-    if (!anyFolder)
-        roots << home;
+    // folder comes first, so that the browser opens where there is something to choose from and
+    // a job saved without choosing a folder lands in one that exists.
+    if (!anyFolder) {
+        roots.prepend(home);
+        destination = home;
+    }
     m_rootFolders = roots;
     setDestination(destination);
 }

@@ -137,9 +137,9 @@ void TstDirViewDialog::roots_data()
     QTest::newRow("a resource root is never the destination")
         << ":/art;~/jobs" << QStringList() << QStringList{":/art", "jobs"} << "jobs";
     QTest::newRow("only resource roots") << ":/none;:/nowhere" << QStringList()
-                                         << QStringList{":/none", ":/nowhere", "<home>"} << "";
-    QTest::newRow("no root exists: the home folder last")
-        << "dnc;~/gone" << QStringList() << QStringList{"dnc", "gone", "<home>"} << "dnc";
+                                         << QStringList{"<home>", ":/none", ":/nowhere"} << "<home>";
+    QTest::newRow("no root exists: the home folder first")
+        << "dnc;~/gone" << QStringList() << QStringList{"<home>", "dnc", "gone"} << "<home>";
 }
 
 void TstDirViewDialog::roots()
