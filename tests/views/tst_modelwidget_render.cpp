@@ -997,10 +997,10 @@ private slots:
             const QVector3D at = w.matrix.map(QVector3D(0, 0, 0));
             const QVector3D z = (w.matrix.map(QVector3D(0, 0, 1)) - at) / 2;
             const QVector3D x = (w.matrix.map(QVector3D(1, 0, 0)) - at) / 2;
-            const QString got = QString("at %1 %2 %3, Z %4 %5 %6, X %7 %8 %9")
-                                    .arg(at.x()).arg(at.y()).arg(at.z())
-                                    .arg(z.x()).arg(z.y()).arg(z.z())
-                                    .arg(x.x()).arg(x.y()).arg(x.z());
+            const auto text = [](const QVector3D &v) {
+                return QString("%1 %2 %3").arg(v.x()).arg(v.y()).arg(v.z());
+            };
+            const QString got = "at " + text(at) + ", Z " + text(z) + ", X " + text(x);
             for (int i = 0; i < 3; ++i) {
                 QVERIFY2(std::fabs(at[i] - end[i]) < 1e-4, qPrintable(got));
                 QVERIFY2(std::fabs(z[i] - axisZ[i]) < 1e-5, qPrintable(got));
