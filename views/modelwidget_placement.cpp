@@ -288,17 +288,20 @@ void ModelWidget::SetCursorScaleRotation(const ZelXPoint &point)
 
 void ModelWidget::SetCursorScaleRotation_ABC(const ZelXPoint &point)
 {
-    const float toDeg = float(180 / M_PI);
+    // The render draws a program point turned by the head and moved by the work offset, so the
+    // cursor's point turns about the work origin (its tool offset is already taken off) and
+    // the cursor stands as the head's matrix tilts it; C then spins it about its own axis.
     CRotation turn;
     turn.abc();
     turn.Set(point.a, point.b, point.c);
+    const ZelXPoint &origin = paintWorkOffset;
     double x = 0, y = 0, z = 0;
-    turn.Rotate(point.x - paintOffset.x, point.y - paintOffset.y, point.z - paintOffset.z, x, y, z);
-    matrix.translate(float(x + paintOffset.x), float(y + paintOffset.y), float(z + paintOffset.z));
-    matrix.rotate(-float(point.b) * toDeg, 0, 1, 0);
-    matrix.rotate(-float(point.c) * toDeg, 0, 0, 1);
-    matrix.rotate(float(point.b) * toDeg, 0, 1, 0);
-    matrix.rotate(float(point.a) * toDeg, 1, 0, 0);
+    turn.Rotate(point.x - origin.x, point.y - origin.y, point.z - origin.z, x, y, z);
+    matrix.translate(float(x + origin.x), float(y + origin.y), float(z + origin.z));
+    const auto m = [&turn](int row, int column) { return float(turn.m(row, column)); };
+    matrix *= QMatrix4x4(m(0, 0), m(0, 1), m(0, 2), 0, m(1, 0), m(1, 1), m(1, 2), 0, m(2, 0),
+                         m(2, 1), m(2, 2), 0, 0, 0, 0, 1);
+    matrix.rotate(-float(point.c * 180 / M_PI), 0, 0, 1);
     matrix.scale(float(cursorScale));
 }
 

@@ -895,12 +895,14 @@ private slots:
         // Translate, turn by B about Y, by A about X, scale: (2, 0, 0) -> A: (2, 0, 0) ->
         // B: (0, 0, -2).
         QTest::newRow("4") << 4 << QVector<double>{1, 2, 1};
-        // Translate to the point turned by the head, then -B about Y, -C about Z, B about Y,
-        // A about X: (2, 0, 0) stays under A, B takes it to (0, 0, -2), -C leaves it, -B
-        // brings it back to (2, 0, 0). On 5 the head turns (1, 2, 3) by Rz(B) Rx(A): Rx takes
-        // it to (1, -3, 2), Rz to (3, 1, 2); on 9 by Ry(B) alone, to (3, 2, -1).
-        QTest::newRow("5") << 5 << QVector<double>{5, 1, 2};
-        QTest::newRow("9") << 9 << QVector<double>{5, 2, -1};
+        // Translate to the point turned by the head, then turn by the head's matrix and by -C
+        // about Z: -C takes (2, 0, 0) to (0, -2, 0). On 5 the head is Rz(B) Rx(A): it turns
+        // (1, 2, 3) to (1, -3, 2), then (3, 1, 2), and (0, -2, 0) to (0, 0, -2), which Rz
+        // leaves. On 7 it is Ry(B) Rx(A): (1, -3, 2) goes to (2, -3, -1), (0, 0, -2) to
+        // (-2, 0, 0). On 9 it is Ry(B) alone: (1, 2, 3) goes to (3, 2, -1), (0, -2, 0) stays.
+        QTest::newRow("5") << 5 << QVector<double>{3, 1, 0};
+        QTest::newRow("7") << 7 << QVector<double>{0, -3, -1};
+        QTest::newRow("9") << 9 << QVector<double>{3, 0, -1};
         // Other configurations: rotateXYZBC leaves the point as it is; then scaled.
         QTest::newRow("12") << 12 << QVector<double>{3, 2, 3};
     }
@@ -921,6 +923,90 @@ private slots:
         QVERIFY2(std::fabs(got.x() - unitX[0]) < 1e-5 && std::fabs(got.y() - unitX[1]) < 1e-5 &&
                      std::fabs(got.z() - unitX[2]) < 1e-5,
                  qPrintable(QString("%1 %2 %3").arg(got.x()).arg(got.y()).arg(got.z())));
+    }
+
+    void headCursorStandsOnThePath_data()
+    {
+        QTest::addColumn<QVector<double>>("abc");
+        QTest::addColumn<QVector<double>>("point");
+        QTest::addColumn<QVector<double>>("place");
+        QTest::addColumn<QVector<double>>("axisZ");
+        QTest::addColumn<QVector<double>>("axisX");
+        // Configuration 7 (Ry(B) Rx(A)), work offset (100, 50, -20), tool offset Z 30. The
+        // path's point is the program point turned by the head plus the work offset.
+        // B alone: Ry(90) takes (10, 0, 0) to (0, 0, -10), the tool's Z axis to (1, 0, 0) and
+        // its X axis to (0, 0, -1).
+        QTest::newRow("B") << QVector<double>{0, 90, 0} << QVector<double>{10, 0, 0}
+                           << QVector<double>{100, 50, -30} << QVector<double>{1, 0, 0}
+                           << QVector<double>{0, 0, -1};
+        // C alone: the head does not move the point; the cursor turns by -C about Z, X to
+        // (0, -1, 0).
+        QTest::newRow("C") << QVector<double>{0, 0, 90} << QVector<double>{10, 0, 0}
+                           << QVector<double>{110, 50, -20} << QVector<double>{0, 0, 1}
+                           << QVector<double>{0, -1, 0};
+        // A and B: Rx(90) takes (10, 5, 0) to (10, 0, 5), Ry(90) on to (5, 0, -10); Z goes to
+        // (0, -1, 0) and stays, X stays under Rx and goes to (0, 0, -1).
+        QTest::newRow("A+B") << QVector<double>{90, 90, 0} << QVector<double>{10, 5, 0}
+                             << QVector<double>{105, 50, -30} << QVector<double>{0, -1, 0}
+                             << QVector<double>{0, 0, -1};
+    }
+
+    void headCursorStandsOnThePath()
+    {
+        QFETCH(QVector<double>, abc);
+        QFETCH(QVector<double>, point);
+        QFETCH(QVector<double>, place);
+        QFETCH(QVector<double>, axisZ);
+        QFETCH(QVector<double>, axisX);
+        RenderRig rig;
+        ViewCore &cnc = rig.cnc();
+        ModelWidget &w = rig.preview;
+        cnc.axesConfiguration = 7;
+        cnc.setVariable(5220, 1);
+        cnc.setVariable(5221, 100);
+        cnc.setVariable(5222, 50);
+        cnc.setVariable(5223, -20);
+        QCmdRec move = line(QCmdRec::CodeLine, 0, 0, point[0], point[1]);
+        move.end.a = abc[0] * Deg;
+        move.end.b = abc[1] * Deg;
+        move.end.c = abc[2] * Deg;
+        rig.load({line(QCmdRec::CodeRapid, 0, 0, 0, 0), move});
+        rig.render();
+        const QVector<double> end = rig.vertex(rig.vertexCount() - 1);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(std::fabs(end[i] - place[i]) < 1e-4, qPrintable(QString::number(end[i])));
+
+        // The program cursor at the program's point, the tool cursor at the machine position
+        // of that point (work and tool offset added), with a tool of length 30 in the spindle.
+        ZelXPoint program(point[0], point[1], 0);
+        program.a = abc[0]; // degrees, as the program's stop point
+        program.b = abc[1];
+        program.c = abc[2];
+        w.setCurrentProgramPoint(program);
+        w.toolOffset = ZelXPoint(0, 0, 30);
+        w.SetPaintOffsets(false);
+        ZelXPoint machine(100 + point[0], 50 + point[1], 10);
+        machine.a = abc[0] * Deg;
+        machine.b = abc[1] * Deg;
+        machine.c = abc[2] * Deg;
+        w.setCurrentPoint(machine);
+        w.cursorScale = 2;
+        for (const ZelXPoint &cursor : {w.programPoint, w.currentPoint}) {
+            w.matrix.setToIdentity();
+            w.SetCursorScaleRotation(cursor);
+            const QVector3D at = w.matrix.map(QVector3D(0, 0, 0));
+            const QVector3D z = (w.matrix.map(QVector3D(0, 0, 1)) - at) / 2;
+            const QVector3D x = (w.matrix.map(QVector3D(1, 0, 0)) - at) / 2;
+            const auto text = [](const QVector3D &v) {
+                return QString("%1 %2 %3").arg(v.x()).arg(v.y()).arg(v.z());
+            };
+            const QString got = "at " + text(at) + ", Z " + text(z) + ", X " + text(x);
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY2(std::fabs(at[i] - end[i]) < 1e-4, qPrintable(got));
+                QVERIFY2(std::fabs(z[i] - axisZ[i]) < 1e-5, qPrintable(got));
+                QVERIFY2(std::fabs(x[i] - axisX[i]) < 1e-5, qPrintable(got));
+            }
+        }
     }
 
     void paintOffsetsAndZeros()
