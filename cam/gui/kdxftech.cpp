@@ -191,21 +191,25 @@ PageFields penFields(const KDxfTech &tech)
              {QStringLiteral("pen-z"), page->zEdit, nullptr, &D::pen_z, 0}}};
 }
 
+// A page that keeps numbers alone: no header, no footer.
+PageFields numbersOnly(KToolTab *page, const QVector<NumberField> &numbers)
+{
+    PageFields f;
+    f.page = page;
+    f.numbers = numbers;
+    return f;
+}
+
 PageFields engravingFields(const KDxfTech &tech)
 {
     KTabDxfSinglePass *page = tech.engravingTab;
     if (!page)
         return {};
     // The record's feed Z falls back to the feed (fillDXFTechVars).
-    return {page,
-            QStringLiteral("eng-"),
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            {{QStringLiteral("eng-z"), page->zEdit, nullptr, &D::eng_z, 0},
-             {QStringLiteral("eng-feed"), page->feedEdit, nullptr, &D::eng_feed, 0},
-             {QStringLiteral("eng-feed-z"), page->feedZEdit, nullptr, &D::eng_feed_z, 0}}};
+    return numbersOnly(
+        page, {{QStringLiteral("eng-z"), page->zEdit, nullptr, &D::eng_z, 0},
+               {QStringLiteral("eng-feed"), page->feedEdit, nullptr, &D::eng_feed, 0},
+               {QStringLiteral("eng-feed-z"), page->feedZEdit, nullptr, &D::eng_feed_z, 0}});
 }
 
 PageFields multiPassFields(const KDxfTech &tech)
@@ -213,15 +217,11 @@ PageFields multiPassFields(const KDxfTech &tech)
     KTabDxfMultiPass *page = tech.multiPassTab;
     if (!page)
         return {};
-    return {page,
-            QStringLiteral("m3c-"),
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            {{QStringLiteral("m3c-thickness"), page->thicknessEdit, nullptr, &D::m3c_thickness, 10},
-             {QStringLiteral("m3c-cut-depth"), page->cutDepthEdit, nullptr, &D::m3c_cut_depth, 1},
-             {QStringLiteral("m3c-feed"), page->feedEdit, nullptr, &D::m3c_feed, 0}}};
+    return numbersOnly(
+        page,
+        {{QStringLiteral("m3c-thickness"), page->thicknessEdit, nullptr, &D::m3c_thickness, 10},
+         {QStringLiteral("m3c-cut-depth"), page->cutDepthEdit, nullptr, &D::m3c_cut_depth, 1},
+         {QStringLiteral("m3c-feed"), page->feedEdit, nullptr, &D::m3c_feed, 0}});
 }
 
 PageFields laserPointerFields(const KDxfTech &tech)
@@ -230,15 +230,9 @@ PageFields laserPointerFields(const KDxfTech &tech)
     if (!page)
         return {};
     // The lift goes to "tool-lift" too, before the feed.
-    return {page,
-            QStringLiteral("laser-pointer-"),
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            {{QStringLiteral("tool-lift"), page->liftEdit, nullptr, nullptr, 0},
-             {QStringLiteral("laser-pointer-feed"), page->feedEdit, nullptr, &D::laser_pointer_feed,
-              0}}};
+    return numbersOnly(page, {{QStringLiteral("tool-lift"), page->liftEdit, nullptr, nullptr, 0},
+                              {QStringLiteral("laser-pointer-feed"), page->feedEdit, nullptr,
+                               &D::laser_pointer_feed, 0}});
 }
 
 PageFields laserFields(const KDxfTech &tech)
@@ -246,13 +240,8 @@ PageFields laserFields(const KDxfTech &tech)
     KTabDxfLaser *page = tech.laserTab;
     if (!page)
         return {};
-    return {page,
-            QStringLiteral("laser-"),
-            nullptr,
-            nullptr,
-            nullptr,
-            nullptr,
-            {{QStringLiteral("laser-feed"), page->feedEdit, nullptr, &D::laser_feed, 0}}};
+    return numbersOnly(
+        page, {{QStringLiteral("laser-feed"), page->feedEdit, nullptr, &D::laser_feed, 0}});
 }
 
 // The Pockets page's numbers in "cnc-interface-dxf-pocket-cfg", in the order they are written;
@@ -263,20 +252,15 @@ PageFields pocketFields(const KDxfTech &tech)
     KTabDxfPocket *page = tech.pocketTab;
     if (!page)
         return {};
-    PageFields f{
+    PageFields f = numbersOnly(
         page,
-        QStringLiteral("pocket-"),
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
         {{QStringLiteral("pocket-feed"), page->feedEdit, nullptr, &D::pocket_feed, 0},
          {QStringLiteral("pocket-cut-depth"), page->cutDepthEdit, nullptr, &D::pocket_cut_depth, 0},
          {QStringLiteral("pocket-z"), page->bottomEdit, nullptr, &D::pocket_z, 0},
          {QStringLiteral("pocket-tool-diameter"), page->toolDiameterEdit, nullptr,
           &D::pocket_tool_diameter, 0},
          {QStringLiteral("pocket-finish-cut"), page->finishCutEdit, nullptr, &D::pocket_finish_cut,
-          0}}};
+          0}});
     f.storesLift = tech.currentWidget() == page;
     return f;
 }
