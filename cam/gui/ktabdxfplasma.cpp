@@ -61,7 +61,8 @@ KTabDxfPlasma::KTabDxfPlasma(QWidget *parent) : NWidget(parent)
     ++row;
 
     feedEdit = KToolTab::addFieldRow(grid, row, content, tr("Feed"));
-    KToolTab::stretchGrid(grid, row, false);
+    // The spare width goes right of the two columns, as on the pages with a right-hand pair.
+    KToolTab::stretchGrid(grid, row, true);
 }
 
 void KTabDxfPlasma::resizeEvent(QResizeEvent *event)

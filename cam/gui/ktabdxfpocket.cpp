@@ -19,7 +19,6 @@ KTabDxfPocket::KTabDxfPocket(QWidget *parent) : KToolTab(parent)
     finishing->addWidget(new SLabel(tr("Finishing"), content));
     finishingCheck = new QCheckBox(content);
     finishing->addWidget(finishingCheck);
-    finishing->addStretch(1);
     grid->addLayout(finishing, 4, 0);
     finishCutEdit = fieldEdit(content);
     grid->addWidget(finishCutEdit, 4, 1, 1, 2);
