@@ -1,11 +1,19 @@
 #include <cam/gui/kdxftech.h>
 
 #include <cam/gui/ktabdxfknife.h>
+#include <cam/gui/ktabdxflaser.h>
+#include <cam/gui/ktabdxflaserpointer.h>
+#include <cam/gui/ktabdxfmarker.h>
+#include <cam/gui/ktabdxfmultipass.h>
 #include <cam/gui/ktabdxfpen.h>
+#include <cam/gui/ktabdxfplasma.h>
+#include <cam/gui/ktabdxfpocket.h>
 #include <cam/gui/ktabdxfroutersv.h>
+#include <cam/gui/ktabdxfsinglepass.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 #include <screen/hmistyle.h>
+#include <screen/kombobox.h>
 
 #include <core/kxmlitem.h>
 
@@ -13,9 +21,11 @@
 #include <QDebug>
 #include <QLineEdit>
 #include <QMutexLocker>
+#include <QSpinBox>
 #include <QVector>
 
 #include <functional>
+#include <type_traits>
 
 namespace
 {
@@ -23,6 +33,8 @@ namespace
 using D = dxf_tech_data_t;
 
 const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
+const QString PocketItem = QStringLiteral("cnc-interface-dxf-pocket-cfg");
+const QString PlasmaItem = QStringLiteral("cnc-interface-dxf-plasma-cfg");
 constexpr int FirstLiftVariable = 8650;
 constexpr int LastStoredLiftVariable = 8663;
 
@@ -97,8 +109,9 @@ const RouterPage RouterV = {&KDxfTech::routerVTab, "router-v-",        &D::route
                             &D::router_v_header,   &D::router_v_footer};
 
 // A number of a page: its attribute, its field (null where the page has none), the text
-// written in place of one that is no number (null: the attribute stays), its record member and
-// the member's value when the text is no number.
+// written in place of one that is no number (null: the attribute stays), its record member
+// (null where the record has none) and the member's value when the text is no number. A number
+// read from the lift field is written, never loaded: that field shows its G-variable.
 struct NumberField {
     QString attribute;
     QLineEdit *edit;
@@ -108,7 +121,8 @@ struct NumberField {
 };
 
 // What a page keeps in the profile and the record: its header and footer (null members on a
-// page without them) and its numbers in the order they are written.
+// page without them), its numbers in the order they are written, and whether an accept stores
+// its lift field into its G-variable.
 struct PageFields {
     KToolTab *page = nullptr;
     QString prefix;
@@ -117,6 +131,7 @@ struct PageFields {
     QString D::*headerMember = nullptr;
     QString D::*footerMember = nullptr;
     QVector<NumberField> numbers;
+    bool storesLift = true;
 };
 
 QString named(const QString &prefix, const char *name)
@@ -176,6 +191,80 @@ PageFields penFields(const KDxfTech &tech)
              {QStringLiteral("pen-z"), page->zEdit, nullptr, &D::pen_z, 0}}};
 }
 
+// A page that keeps numbers alone: no header, no footer.
+PageFields numbersOnly(KToolTab *page, const QVector<NumberField> &numbers)
+{
+    PageFields f;
+    f.page = page;
+    f.numbers = numbers;
+    return f;
+}
+
+PageFields engravingFields(const KDxfTech &tech)
+{
+    KTabDxfSinglePass *page = tech.engravingTab;
+    if (!page)
+        return {};
+    // The record's feed Z falls back to the feed (fillDXFTechVars).
+    return numbersOnly(
+        page, {{QStringLiteral("eng-z"), page->zEdit, nullptr, &D::eng_z, 0},
+               {QStringLiteral("eng-feed"), page->feedEdit, nullptr, &D::eng_feed, 0},
+               {QStringLiteral("eng-feed-z"), page->feedZEdit, nullptr, &D::eng_feed_z, 0}});
+}
+
+PageFields multiPassFields(const KDxfTech &tech)
+{
+    KTabDxfMultiPass *page = tech.multiPassTab;
+    if (!page)
+        return {};
+    return numbersOnly(
+        page,
+        {{QStringLiteral("m3c-thickness"), page->thicknessEdit, nullptr, &D::m3c_thickness, 10},
+         {QStringLiteral("m3c-cut-depth"), page->cutDepthEdit, nullptr, &D::m3c_cut_depth, 1},
+         {QStringLiteral("m3c-feed"), page->feedEdit, nullptr, &D::m3c_feed, 0}});
+}
+
+PageFields laserPointerFields(const KDxfTech &tech)
+{
+    KTabDxfLaserPointer *page = tech.laserPointerTab;
+    if (!page)
+        return {};
+    // The lift goes to "tool-lift" too, before the feed.
+    return numbersOnly(page, {{QStringLiteral("tool-lift"), page->liftEdit, nullptr, nullptr, 0},
+                              {QStringLiteral("laser-pointer-feed"), page->feedEdit, nullptr,
+                               &D::laser_pointer_feed, 0}});
+}
+
+PageFields laserFields(const KDxfTech &tech)
+{
+    KTabDxfLaser *page = tech.laserTab;
+    if (!page)
+        return {};
+    return numbersOnly(
+        page, {{QStringLiteral("laser-feed"), page->feedEdit, nullptr, &D::laser_feed, 0}});
+}
+
+// The Pockets page's numbers in "cnc-interface-dxf-pocket-cfg", in the order they are written;
+// its lift is loaded from "tool-lift" (loadPocket) but stored only into G-variable 8663, and
+// that only from the Pockets tab when it is the current one.
+PageFields pocketFields(const KDxfTech &tech)
+{
+    KTabDxfPocket *page = tech.pocketTab;
+    if (!page)
+        return {};
+    PageFields f = numbersOnly(
+        page,
+        {{QStringLiteral("pocket-feed"), page->feedEdit, nullptr, &D::pocket_feed, 0},
+         {QStringLiteral("pocket-cut-depth"), page->cutDepthEdit, nullptr, &D::pocket_cut_depth, 0},
+         {QStringLiteral("pocket-z"), page->bottomEdit, nullptr, &D::pocket_z, 0},
+         {QStringLiteral("pocket-tool-diameter"), page->toolDiameterEdit, nullptr,
+          &D::pocket_tool_diameter, 0},
+         {QStringLiteral("pocket-finish-cut"), page->finishCutEdit, nullptr, &D::pocket_finish_cut,
+          0}});
+    f.storesLift = tech.currentWidget() == page;
+    return f;
+}
+
 // The value of a field, or `fallback` when there is no field or its text is no number.
 double fieldValue(const QLineEdit *edit, double fallback)
 {
@@ -199,7 +288,7 @@ public:
                 QString::number(m_cnc.getFVariable(f.page->liftVariable), 'g', 6));
         for (const NumberField &n : f.numbers) {
             const QString text = m_item.attribute(n.attribute);
-            if (n.edit && !text.isEmpty())
+            if (n.edit && n.edit != f.page->liftEdit && !text.isEmpty())
                 n.edit->setText(text);
         }
         if (!f.headerMember)
@@ -249,7 +338,8 @@ public:
     void page(const PageFields &f, const std::function<void()> &switches = {})
     {
         double x = 0;
-        if (f.page->liftEdit && ZelSettingsReader::real(f.page->liftEdit->text(), x))
+        if (f.storesLift && f.page->liftEdit &&
+            ZelSettingsReader::real(f.page->liftEdit->text(), x))
             m_cnc.setGVariable(f.page->liftVariable, x);
         for (const NumberField &n : f.numbers) {
             if (!n.edit)
@@ -294,7 +384,84 @@ private:
 void fill(const PageFields &f, D &d)
 {
     for (const NumberField &n : f.numbers)
-        d.*n.member = fieldValue(n.edit, n.otherwise);
+        if (n.member)
+            d.*n.member = fieldValue(n.edit, n.otherwise);
+}
+
+// The Pockets page from "cnc-interface-dxf-pocket-cfg": a number is shown as stored, anything
+// else (a missing attribute too) shows the default.
+void loadPocket(KDxfTech &tech, const KXmlItem &item)
+{
+    const PageFields f = pocketFields(tech);
+    if (!f.page)
+        return;
+    auto show = [&item](QLineEdit *edit, const QString &attribute, const char *otherwise) {
+        const QString text = item.attribute(attribute);
+        double x = 0;
+        edit->setText(ZelSettingsReader::real(text, x) ? text : QLatin1String(otherwise));
+    };
+    // In the order of the page's numbers.
+    const char *const defaults[] = {"1000", "1", "-5", "3", "10"};
+    for (int i = 0; i < f.numbers.size(); ++i)
+        show(f.numbers[i].edit, f.numbers[i].attribute, defaults[i]);
+    show(f.page->liftEdit, QStringLiteral("tool-lift"), "10");
+    tech.pocketTab->finishingCheck->setChecked(
+        ZelSettingsReader::yesFlag(item.attribute(QStringLiteral("pocket-finishing"))));
+}
+
+// The plasma page's whole-number widgets with their attributes in the order they are written,
+// the two lead-from-middle boxes after them.
+struct PlasmaNumbers {
+    QVector<QPair<const char *, QComboBox *>> modes;
+    QVector<QPair<const char *, QSpinBox *>> spins;
+    QVector<QPair<const char *, QCheckBox *>> centers;
+};
+
+PlasmaNumbers plasmaNumbers(const KTabDxfPlasma &page)
+{
+    return {{{"in-mode", page.inModeCombo}, {"ext-mode", page.extModeCombo}},
+            {{"in-length", page.inLengthSpin},
+             {"ext-length", page.extLengthSpin},
+             {"in-angle", page.inAngleSpin},
+             {"ext-angle", page.extAngleSpin},
+             {"in-arc-radius", page.inRadiusSpin},
+             {"ext-arc-radius", page.extRadiusSpin}},
+            {{"in-center", page.inCenterCheck}, {"ext-center", page.extCenterCheck}}};
+}
+
+// The plasma page from "cnc-interface-dxf-plasma-cfg": a whole number sets its widget (the
+// spin boxes clamp; a mode outside the list leaves its box), anything else leaves it.
+void loadPlasma(KTabDxfPlasma &page, const KXmlItem &item)
+{
+    const PlasmaNumbers widgets = plasmaNumbers(page);
+    int n = 0;
+    for (const auto &mode : widgets.modes)
+        if (ZelSettingsReader::decimal(item.attribute(QLatin1String(mode.first)), n) && n >= 0 &&
+            n < mode.second->count())
+            mode.second->setCurrentIndex(n);
+    for (const auto &spin : widgets.spins)
+        if (ZelSettingsReader::decimal(item.attribute(QLatin1String(spin.first)), n))
+            spin.second->setValue(n);
+    for (const auto &center : widgets.centers)
+        center.second->setChecked(
+            ZelSettingsReader::oneFlag(item.attribute(QLatin1String(center.first))));
+    const QString feed = item.attribute(QStringLiteral("feed"));
+    if (!feed.isEmpty())
+        page.feedEdit->setText(feed);
+}
+
+// The plasma page into "cnc-interface-dxf-plasma-cfg": the whole numbers in decimal, the feed
+// as typed.
+void writePlasma(const KTabDxfPlasma &page, PageWriter &write)
+{
+    const PlasmaNumbers widgets = plasmaNumbers(page);
+    for (const auto &mode : widgets.modes)
+        write.set(mode.first, mode.second->currentIndex());
+    for (const auto &spin : widgets.spins)
+        write.set(spin.first, spin.second->value());
+    for (const auto &center : widgets.centers)
+        write.set(center.first, center.second->isChecked() ? 1 : 0);
+    write.set(QStringLiteral("feed"), page.feedEdit->text());
 }
 
 void loadKnife(KDxfTech &tech, const KnifePage &row, PageLoader &load, D &d)
@@ -390,18 +557,24 @@ void KDxfTech::addTabs()
         member->liftVariable = variable;
         addTab(member, title);
     };
-    auto router = [this](KTabDxfRouterSV *&member, bool on, int variable, const QString &title) {
+    // A page that takes only its parent.
+    auto page = [this](auto *&member, bool on, int variable, const QString &title) {
         if (member || !on)
             return;
-        member = new KTabDxfRouterSV(this);
+        member = new std::remove_reference_t<decltype(*member)>(this);
         member->liftVariable = variable;
         addTab(member, title);
     };
     // In the order of the technologies; a page switched on later goes behind the others.
-    if (!penTab && cnc->dxf_pen) {
-        penTab = new KTabDxfPen(this);
-        penTab->liftVariable = 8656;
-        addTab(penTab, tr("Pen"));
+    page(engravingTab, cnc->dxf_spindle_single, 8661, tr("Engraving"));
+    page(multiPassTab, cnc->dxf_spindle_multi, 8662, tr("Multi-Pass Cutting"));
+    page(pocketTab, cnc->dxf_pocket, 8663, tr("Pockets"));
+    page(penTab, cnc->dxf_pen, 8656, tr("Pen"));
+    page(laserPointerTab, cnc->dxf_laser_pointer, 8658, tr("Laser Pointer"));
+    page(laserTab, cnc->dxf_laser, 8664, tr("Laser Cutting"));
+    if (!plasmaTab && cnc->dxf_plasma) {
+        plasmaTab = new KTabDxfPlasma(this);
+        addTab(plasmaTab, tr("Plasma/Gas"));
     }
     knife(knifeTab, cnc->dxf_knife, 0, 8650, tr("Knife"));
     knife(halfKnifeTab, cnc->dxf_hknife, 0, 8652, tr("Half-Knife"));
@@ -409,8 +582,9 @@ void KDxfTech::addTabs()
     knife(vKnifeTab, cnc->dxf_knife45, 1, 8653, tr("V-Knife"));
     knife(sKnifeTab, cnc->dxf_sknife, 2, 8654, tr("S-Knife"));
     knife(kissKnifeTab, cnc->dxf_kissknife, 3, 8655, tr("Kiss-Knife"));
-    router(routerSTab, cnc->dxf_router_s, 8659, tr("Router-S"));
-    router(routerVTab, cnc->dxf_router_v, 8660, tr("Router-V"));
+    page(markingTab, cnc->dxf_marking, 8657, tr("Marking"));
+    page(routerSTab, cnc->dxf_router_s, 8659, tr("Router-S"));
+    page(routerVTab, cnc->dxf_router_v, 8660, tr("Router-V"));
 }
 
 void KDxfTech::init()
@@ -425,12 +599,25 @@ void KDxfTech::init()
         loadRouter(*this, RouterV, load, d);
         for (const KnifePage *row : {&Knife, &HalfKnife, &Creasing, &VKnife, &SKnife, &KissKnife})
             loadKnife(*this, *row, load, d);
+        const PageFields engraving = engravingFields(*this);
+        if (engraving.page)
+            load.page(engraving);
         const PageFields pen = penFields(*this);
         if (pen.page) {
             load.page(pen);
             load.twoAxis("pen-2d", penTab->noLiftCheck, d.pen_no_tool_lift);
         }
+        for (const PageFields &f :
+             {laserPointerFields(*this), laserFields(*this), multiPassFields(*this)})
+            if (f.page)
+                load.page(f);
     }
+    if (plasmaTab)
+        if (const KXmlItem *item = cnc->getItem(PlasmaItem))
+            loadPlasma(*plasmaTab, *item);
+    if (pocketTab)
+        if (const KXmlItem *item = cnc->getItem(PocketItem))
+            loadPocket(*this, *item);
     fillDXFTechVars();
 }
 
@@ -443,19 +630,42 @@ void KDxfTech::accept()
     D &d = cnc->dxf_tech_data;
     if (KXmlItem *item = cnc->addItem(ImportItem, 0)) {
         PageWriter write(*item, *cnc);
+        const PageFields engraving = engravingFields(*this);
+        if (engraving.page)
+            write.page(engraving);
         const PageFields pen = penFields(*this);
         if (pen.page)
             write.page(pen, [&] {
                 d.pen_no_tool_lift = penTab->noLiftCheck->isChecked() ? 1 : 0;
                 write.set("pen-2d", d.pen_no_tool_lift);
             });
+        for (const PageFields &f : {laserPointerFields(*this), laserFields(*this)})
+            if (f.page)
+                write.page(f);
         for (const KnifePage *row : {&VKnife, &SKnife, &KissKnife})
             writeKnife(*this, *row, write, d);
         writeRouter(*this, RouterS, write);
         writeRouter(*this, RouterV, write);
         for (const KnifePage *row : {&Knife, &HalfKnife, &Creasing})
             writeKnife(*this, *row, write, d);
+        const PageFields multiPass = multiPassFields(*this);
+        if (multiPass.page)
+            write.page(multiPass);
     }
+    if (pocketTab)
+        if (KXmlItem *item = cnc->addItem(PocketItem, 0)) {
+            PageWriter write(*item, *cnc);
+            write.page(pocketFields(*this), [&] {
+                write.set(QStringLiteral("pocket-finishing"), pocketTab->finishingCheck->isChecked()
+                                                                  ? QStringLiteral("yes")
+                                                                  : QStringLiteral("no"));
+            });
+        }
+    if (plasmaTab)
+        if (KXmlItem *item = cnc->addItem(PlasmaItem, 0)) {
+            PageWriter write(*item, *cnc);
+            writePlasma(*plasmaTab, write);
+        }
     // The profile's copies of the lift G-variables, whether or not their pages exist.
     for (int n = FirstLiftVariable; n <= LastStoredLiftVariable; ++n)
         cnc->addItem(QString::asprintf("cnc-gvariable-%d", n), cnc->getFVariable(n));
@@ -474,6 +684,26 @@ void KDxfTech::fillDXFTechVars()
         fill(knifeFields(*this, *row), d);
     fill(routerFields(*this, RouterS), d);
     fill(routerFields(*this, RouterV), d);
+    fill(engravingFields(*this), d);
+    if (engravingTab)
+        d.eng_feed_z = fieldValue(engravingTab->feedZEdit, d.eng_feed);
+    fill(multiPassFields(*this), d);
+    // A cut depth that is not above zero would never get through the material.
+    if (multiPassTab && d.m3c_cut_depth < 0.000001)
+        d.m3c_cut_depth = 1;
+    fill(laserPointerFields(*this), d);
+    fill(laserFields(*this), d);
+    fill(pocketFields(*this), d);
+    if (pocketTab) {
+        // The finishing pass needs the tool's diameter.
+        double diameter = 0;
+        d.pocket_finishing = pocketTab->finishingCheck->isChecked() &&
+                             ZelSettingsReader::real(pocketTab->toolDiameterEdit->text(), diameter);
+    }
+    if (markingTab)
+        d.marker_feed = fieldValue(markingTab->feedEdit, 0);
+    if (plasmaTab)
+        d.plasma_feed = fieldValue(plasmaTab->feedEdit, 0);
     if (knifeTab) {
         d.knife_no_tool_lift = 0;
         if (knifeTab->noLiftCheck)

@@ -16,9 +16,10 @@ class KTabDxfSinglePass;
 // KDxfTech: the technology tabs of the drawing import, one page per import tool whose
 // technology is switched on in the drawing-import settings. A page is built the first time the
 // widget is shown with its switch on and stays for the widget's lifetime. Each show loads the
-// pages from the profile item "cnc-interface-hpgl-import" and the tool-lift G-variables 8650 to
-// 8663; accept writes them back; fillDXFTechVars hands the pages to the core object's
-// technology record, which the program generators read. GUI thread.
+// pages from the profile item "cnc-interface-hpgl-import" (the Pockets and Plasma/Gas pages from
+// "cnc-interface-dxf-pocket-cfg" and "cnc-interface-dxf-plasma-cfg") and the tool-lift
+// G-variables 8650 to 8663; accept writes them back; fillDXFTechVars hands the pages to the core
+// object's technology record, which the program generators read. GUI thread.
 class KDxfTech : public QTabWidget
 {
     Q_OBJECT

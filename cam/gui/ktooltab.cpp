@@ -2,6 +2,7 @@
 
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
+#include <screen/slabel.h>
 
 #include <core/kxmlitem.h>
 
@@ -46,7 +47,14 @@ void KToolTab::resizeEvent(QResizeEvent *event)
 
 QGridLayout *KToolTab::buildScrolledGrid(QScrollArea *&area, NWidget *&content)
 {
-    area = new QScrollArea(this);
+    QGridLayout *grid = scrolledGrid(this, area, content);
+    m_scrollArea = area;
+    return grid;
+}
+
+QGridLayout *KToolTab::scrolledGrid(QWidget *page, QScrollArea *&area, NWidget *&content)
+{
+    area = new QScrollArea(page);
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     content = new NWidget;
@@ -54,9 +62,15 @@ QGridLayout *KToolTab::buildScrolledGrid(QScrollArea *&area, NWidget *&content)
     auto *grid = new QGridLayout;
     box->addLayout(grid);
     area->setWidget(content);
-    area->setGeometry(rect());
-    m_scrollArea = area;
+    area->setGeometry(page->rect());
     return grid;
+}
+
+QLineEdit *KToolTab::addFieldRow(QGridLayout *grid, int row, NWidget *content, const QString &text)
+{
+    QLineEdit *edit = fieldEdit(content);
+    addLeftPair(grid, row, new SLabel(text, content), edit);
+    return edit;
 }
 
 QLineEdit *KToolTab::fieldEdit(QWidget *parent, int width)

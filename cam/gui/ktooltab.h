@@ -26,6 +26,19 @@ public:
     // The G-variable of the lift height; 0 until the tab widget sets it.
     qint32 liftVariable = 0;
 
+    // A scroll area filling `page` (no focus, its content resized with it), its content and
+    // the grid in the content's vertical box. The page keeps the area at its own size.
+    static QGridLayout *scrolledGrid(QWidget *page, QScrollArea *&area, NWidget *&content);
+    // A plain line edit of the pages (no validator), `width` pixels wide.
+    static QLineEdit *fieldEdit(QWidget *parent, int width = 100);
+    // The left-hand pair of a row: the label in column 0, the field in column 1 spanning two.
+    static void addLeftPair(QGridLayout *grid, int row, QWidget *label, QWidget *field);
+    // A left-hand row of `content`: a label with `text` and a new line edit, which it returns.
+    static QLineEdit *addFieldRow(QGridLayout *grid, int row, NWidget *content,
+                                  const QString &text);
+    // Rows below `lastRow` and, on pages with a right-hand pair, column 6 take the spare room.
+    static void stretchGrid(QGridLayout *grid, int lastRow, bool rightPair);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -35,10 +48,6 @@ protected:
     // The page's scroll area filling the page, its content and the grid in the content's
     // vertical box.
     QGridLayout *buildScrolledGrid(QScrollArea *&area, NWidget *&content);
-    // A plain line edit of the pages (no validator), `width` pixels wide.
-    static QLineEdit *fieldEdit(QWidget *parent, int width = 100);
-    // The left-hand pair of a row: the label in column 0, the field in column 1 spanning two.
-    static void addLeftPair(QGridLayout *grid, int row, QWidget *label, QWidget *field);
     // The right-hand pair of a row: the label right-aligned and `width` wide in column 3, the
     // field in column 4.
     static void addRightPair(QGridLayout *grid, int row, QWidget *label, QWidget *field,
@@ -46,8 +55,6 @@ protected:
     // Hides the widgets of the page's Z rows while `noLiftCheck` is checked, shows them
     // otherwise; whether it is checked.
     bool applyNoToolLift(std::initializer_list<QWidget *> zRows);
-    // Rows below `lastRow` and, on pages with a right-hand pair, column 6 take the spare room.
-    static void stretchGrid(QGridLayout *grid, int lastRow, bool rightPair);
 
 private:
     QScrollArea *m_scrollArea = nullptr;

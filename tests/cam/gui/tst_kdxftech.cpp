@@ -1,20 +1,29 @@
 // The technology tabs of the drawing import on a real core object and the fixture profile:
-// the pages the switches build, the load on show, accept into the profile item and the lift
+// the pages the switches build, the load on show, accept into the profile items and the lift
 // G-variables, the shared two-axis switches, the lift stored on a page hide, and the
 // technology record filled from the pages.
 #include "../../machine/profilerig.h"
 
 #include <cam/gui/kdxftech.h>
 #include <cam/gui/ktabdxfknife.h>
+#include <cam/gui/ktabdxflaser.h>
+#include <cam/gui/ktabdxflaserpointer.h>
+#include <cam/gui/ktabdxfmarker.h>
+#include <cam/gui/ktabdxfmultipass.h>
 #include <cam/gui/ktabdxfpen.h>
+#include <cam/gui/ktabdxfplasma.h>
+#include <cam/gui/ktabdxfpocket.h>
 #include <cam/gui/ktabdxfroutersv.h>
+#include <cam/gui/ktabdxfsinglepass.h>
 #include <core/kxmlitem.h>
+#include <screen/kombobox.h>
 #include <screen/slabel.h>
 #include <support/zeltestregistry.h>
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <initializer_list>
@@ -26,6 +35,8 @@ namespace
 using Widgets = std::initializer_list<QWidget *>;
 
 const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
+const QString PocketItem = QStringLiteral("cnc-interface-dxf-pocket-cfg");
+const QString PlasmaItem = QStringLiteral("cnc-interface-dxf-plasma-cfg");
 
 // The technology switches of the drawing-import settings.
 bool ZelCNC::*const Switches[] = {&ZelCNC::dxf_spindle_single, &ZelCNC::dxf_spindle_multi,
@@ -60,16 +71,16 @@ struct TechRig {
             core.get()->*flag = on;
     }
     KXmlItem *item() { return core->getItem(ImportItem); }
-    QString attribute(const QString &name)
+    QString attribute(const QString &name, const QString &of = ImportItem)
     {
-        KXmlItem *it = item();
+        KXmlItem *it = core->getItem(of);
         return it ? it->attribute(name) : QStringLiteral("<no item>");
     }
-    // The attribute names of the import item in their order.
-    QStringList attributeNames()
+    // The attribute names of an item in their order.
+    QStringList attributeNames(const QString &of = ImportItem)
     {
         QStringList names;
-        KXmlItem *it = item();
+        KXmlItem *it = core->getItem(of);
         for (int n = 0; it && !it->attributeNameByNumber(n).isEmpty(); ++n)
             names << it->attributeNameByNumber(n);
         return names;
@@ -115,14 +126,35 @@ private slots:
     void twoAxisShared();
     void hideStoresLift();
     void recordFallbacks();
+    void engraving();
+    void multiPassDepth_data();
+    void multiPassDepth();
+    void pocketLoad();
+    void pocketAccept();
+    void laserPages();
+    void laserPointer();
+    void plasmaLoad();
+    void plasmaAccept();
+    void pagesWriteAtTheirPlaces();
 };
 
 void TstKDxfTech::tabsFollowSwitches()
 {
     TechRig rig(builtinItems());
     TechWindow all;
-    QCOMPARE(all.titles(), QStringList({"Pen", "Knife", "Half-Knife", "Creasing Wheel", "V-Knife",
-                                        "S-Knife", "Kiss-Knife", "Router-S", "Router-V"}));
+    QCOMPARE(all.titles(),
+             QStringList({"Engraving", "Multi-Pass Cutting", "Pockets", "Pen", "Laser Pointer",
+                          "Laser Cutting", "Plasma/Gas", "Knife", "Half-Knife", "Creasing Wheel",
+                          "V-Knife", "S-Knife", "Kiss-Knife", "Marking", "Router-S", "Router-V"}));
+    QCOMPARE(all.tabs.widget(6), all.tabs.plasmaTab);
+    QCOMPARE(all.tabs.engravingTab->liftVariable, 8661);
+    QCOMPARE(all.tabs.multiPassTab->liftVariable, 8662);
+    QCOMPARE(all.tabs.pocketTab->liftVariable, 8663);
+    QCOMPARE(all.tabs.laserPointerTab->liftVariable, 8658);
+    QCOMPARE(all.tabs.laserTab->liftVariable, 8664);
+    QCOMPARE(all.tabs.markingTab->liftVariable, 8657);
+    QVERIFY(!all.tabs.laserTab->liftEdit);
+    QVERIFY(!all.tabs.markingTab->liftEdit);
     QCOMPARE(all.tabs.knifeTab->liftVariable, 8650);
     QCOMPARE(all.tabs.creasingTab->liftVariable, 8651);
     QCOMPARE(all.tabs.halfKnifeTab->liftVariable, 8652);
@@ -144,10 +176,11 @@ void TstKDxfTech::tabsFollowSwitches()
     rig.core->dxf_pen = false;
     later.tabs.show();
     QCOMPARE(later.titles(),
-             QStringList({"Pen", "Half-Knife", "Creasing Wheel", "V-Knife", "S-Knife", "Kiss-Knife",
-                          "Router-S", "Router-V", "Knife"}));
+             QStringList({"Engraving", "Multi-Pass Cutting", "Pockets", "Pen", "Laser Pointer",
+                          "Laser Cutting", "Plasma/Gas", "Half-Knife", "Creasing Wheel", "V-Knife",
+                          "S-Knife", "Kiss-Knife", "Marking", "Router-S", "Router-V", "Knife"}));
     QVERIFY(later.tabs.knifeTab);
-    QCOMPARE(later.tabs.widget(8), later.tabs.knifeTab);
+    QCOMPARE(later.tabs.widget(15), later.tabs.knifeTab);
 }
 
 void TstKDxfTech::switchesOff()
@@ -163,6 +196,10 @@ void TstKDxfTech::switchesOff()
     QCOMPARE(rig.core->getItem("cnc-gvariable-8657")->Value, 4.0);
     QVERIFY(rig.core->getItem("cnc-gvariable-8663"));
     QVERIFY(!rig.core->getItem("cnc-gvariable-8664"));
+    // The pockets' and the plasma's items belong to their pages.
+    QVERIFY(!rig.core->getItem(PocketItem));
+    QVERIFY(!rig.core->getItem(PlasmaItem));
+    window.tabs.fillDXFTechVars();
 }
 
 void TstKDxfTech::showLoads()
@@ -208,10 +245,16 @@ void TstKDxfTech::showLoads()
     QCOMPARE(rig.tech().knife45_angle, 22.5);
 
     // The scroll area fills the page, also after a resize.
+    tabs.setCurrentWidget(tabs.penTab);
     QCOMPARE(tabs.penTab->scrollArea->geometry(), tabs.penTab->rect());
     tabs.resize(700, 420);
     QCOMPARE(tabs.penTab->scrollArea->geometry(), tabs.penTab->rect());
     QVERIFY(tabs.penTab->height() > 300);
+    tabs.setCurrentWidget(tabs.plasmaTab);
+    QCOMPARE(tabs.plasmaTab->scrollArea->geometry(), tabs.plasmaTab->rect());
+    QVERIFY(tabs.plasmaTab->height() > 300);
+    tabs.setCurrentWidget(tabs.pocketTab);
+    QCOMPARE(tabs.pocketTab->scrollArea->geometry(), tabs.pocketTab->rect());
 
     // A show reloads what was typed and not accepted.
     tabs.routerSTab->spindleEdit->setText("9000");
@@ -435,7 +478,7 @@ void TstKDxfTech::hideStoresLift()
     TechRig rig(builtinItems());
     TechWindow window;
     KDxfTech &tabs = window.tabs;
-    QCOMPARE(tabs.currentWidget(), tabs.penTab);
+    tabs.setCurrentWidget(tabs.penTab);
     tabs.penTab->liftEdit->setText(" 12 ");
     tabs.setCurrentWidget(tabs.knifeTab);
     QCOMPARE(rig.core->getFVariable(8656), 12.0);
@@ -501,6 +544,384 @@ void TstKDxfTech::recordFallbacks()
     window.tabs.fillDXFTechVars();
     QCOMPARE(rig.tech().knife_height, 0.0);
     QCOMPARE(rig.tech().knife_no_tool_lift, 1);
+}
+
+void TstKDxfTech::engraving()
+{
+    TechRig rig(builtinItems());
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    KTabDxfSinglePass *page = tabs.engravingTab;
+    QCOMPARE(tabs.currentWidget(), page);
+    QCOMPARE(page->liftEdit->text(), QString("0"));
+    page->zEdit->setText("-0.5");
+    page->feedEdit->setText("800");
+    page->feedZEdit->clear();
+    tabs.fillDXFTechVars();
+    QCOMPARE(rig.tech().eng_z, -0.5);
+    QCOMPARE(rig.tech().eng_feed, 800.0);
+    QCOMPARE(rig.tech().eng_feed_z, 800.0);
+    page->feedZEdit->setText("200");
+    tabs.fillDXFTechVars();
+    QCOMPARE(rig.tech().eng_feed_z, 200.0);
+
+    // Switching away from the tab stores its lift at once.
+    page->liftEdit->setText("7");
+    tabs.setCurrentWidget(tabs.penTab);
+    QCOMPARE(rig.core->getFVariable(8661), 7.0);
+    KXmlItem *lift = rig.core->getItem("cnc-gvariable-8661");
+    QCOMPARE(lift->Value, 7.0);
+    QCOMPARE(lift->attribute("hint"), QString("added by dxf import"));
+
+    tabs.accept();
+    QCOMPARE(rig.attribute("eng-z"), QString("-0.5"));
+    QCOMPARE(rig.attribute("eng-feed"), QString("800"));
+    QCOMPARE(rig.attribute("eng-feed-z"), QString("200"));
+    // The next show loads them, the lift from its G-variable.
+    page->feedEdit->setText("1");
+    rig.core->setGVariable(8661, 2);
+    tabs.hide();
+    tabs.show();
+    QCOMPARE(page->feedEdit->text(), QString("800"));
+    QCOMPARE(page->liftEdit->text(), QString("2"));
+}
+
+void TstKDxfTech::multiPassDepth_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<double>("depth");
+    QTest::newRow("zero") << "0"
+                          << "0" << 1.0;
+    QTest::newRow("negative") << "-1"
+                              << "-1" << 1.0;
+    QTest::newRow("below a millionth") << "0.0000001"
+                                       << "0.0000001" << 1.0;
+    QTest::newRow("a millionth") << "0.000001"
+                                 << "0.000001" << 0.000001;
+    QTest::newRow("half") << "0.5"
+                          << "0.5" << 0.5;
+    QTest::newRow("no number") << "deep"
+                               << "" << 1.0;
+}
+
+void TstKDxfTech::multiPassDepth()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(double, depth);
+    TechRig rig(builtinItems());
+    TechWindow window;
+    KTabDxfMultiPass *page = window.tabs.multiPassTab;
+    page->cutDepthEdit->setText(typed);
+    page->thicknessEdit->clear();
+    page->feedEdit->setText("120");
+    window.tabs.accept();
+    QCOMPARE(rig.attribute("m3c-cut-depth"), stored);
+    QCOMPARE(rig.tech().m3c_cut_depth, depth);
+    QCOMPARE(rig.attribute("m3c-thickness"), QString());
+    QCOMPARE(rig.tech().m3c_thickness, 10.0);
+    QCOMPARE(rig.attribute("m3c-feed"), QString("120"));
+    QCOMPARE(rig.tech().m3c_feed, 120.0);
+}
+
+void TstKDxfTech::pocketLoad()
+{
+    {
+        // An item without attributes shows the defaults.
+        TechRig rig("<value name=\"cnc-interface-dxf-pocket-cfg\">0</value>");
+        rig.core->setGVariable(8663, 4);
+        TechWindow window;
+        KTabDxfPocket *page = window.tabs.pocketTab;
+        QCOMPARE(page->feedEdit->text(), QString("1000"));
+        QCOMPARE(page->cutDepthEdit->text(), QString("1"));
+        QCOMPARE(page->bottomEdit->text(), QString("-5"));
+        QCOMPARE(page->liftEdit->text(), QString("10"));
+        QCOMPARE(page->toolDiameterEdit->text(), QString("3"));
+        QCOMPARE(page->finishCutEdit->text(), QString("10"));
+        QVERIFY(!page->finishingCheck->isChecked());
+        QCOMPARE(rig.tech().pocket_feed, 1000.0);
+        QCOMPARE(rig.tech().pocket_z, -5.0);
+        QCOMPARE(rig.tech().pocket_finish_cut, 10.0);
+    }
+    {
+        // Numbers show as stored, anything else as its default.
+        TechRig rig("<value name=\"cnc-interface-dxf-pocket-cfg\" pocket-feed=\"1500.0\" "
+                    "pocket-z=\"deep\" tool-lift=\"12\" pocket-tool-diameter=\"nan\" "
+                    "pocket-finishing=\"yes\">0</value>");
+        TechWindow window;
+        KTabDxfPocket *page = window.tabs.pocketTab;
+        QCOMPARE(page->feedEdit->text(), QString("1500.0"));
+        QCOMPARE(page->bottomEdit->text(), QString("-5"));
+        QCOMPARE(page->liftEdit->text(), QString("12"));
+        QCOMPARE(page->toolDiameterEdit->text(), QString("3"));
+        QVERIFY(page->finishingCheck->isChecked());
+        QVERIFY(rig.tech().pocket_finishing);
+    }
+    // Without the item the fields stay as they are.
+    TechRig rig(builtinItems());
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    KTabDxfPocket *page = tabs.pocketTab;
+    QCOMPARE(page->feedEdit->text(), QString());
+    QCOMPARE(page->liftEdit->text(), QString());
+    page->feedEdit->setText("700");
+    page->finishingCheck->setChecked(true);
+    tabs.hide();
+    tabs.show();
+    QCOMPARE(page->feedEdit->text(), QString("700"));
+    QVERIFY(page->finishingCheck->isChecked());
+}
+
+void TstKDxfTech::pocketAccept()
+{
+    TechRig rig("<value name=\"cnc-interface-dxf-pocket-cfg\">0</value>");
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    KTabDxfPocket *page = tabs.pocketTab;
+    QVERIFY(tabs.currentWidget() != page);
+    page->toolDiameterEdit->clear();
+    page->finishingCheck->setChecked(true);
+    page->feedEdit->setText("abc");
+    page->bottomEdit->setText("-8");
+    page->liftEdit->setText("25");
+    tabs.accept();
+    // The numbers that read, then the switch; the lift goes to no attribute and, from a tab
+    // that is not the current one, to no G-variable.
+    QCOMPARE(rig.attributeNames(PocketItem),
+             QStringList({"name", "pocket-cut-depth", "pocket-z", "pocket-finish-cut",
+                          "pocket-finishing"}));
+    QCOMPARE(rig.attribute("pocket-finishing", PocketItem), QString("yes"));
+    QCOMPARE(rig.attribute("pocket-z", PocketItem), QString("-8"));
+    QCOMPARE(rig.core->getFVariable(8663), 0.0);
+    QCOMPARE(rig.tech().pocket_tool_diameter, 0.0);
+    QVERIFY(!rig.tech().pocket_finishing);
+    QCOMPARE(rig.tech().pocket_feed, 0.0);
+    QCOMPARE(rig.tech().pocket_z, -8.0);
+
+    tabs.setCurrentWidget(page);
+    page->finishingCheck->setChecked(false);
+    tabs.accept();
+    QCOMPARE(rig.core->getFVariable(8663), 25.0);
+    QCOMPARE(rig.core->getItem("cnc-gvariable-8663")->Value, 25.0);
+    QCOMPARE(rig.attribute("pocket-finishing", PocketItem), QString("no"));
+    QVERIFY(!rig.attributeNames(PocketItem).contains("tool-lift"));
+    // Switching away stores it as every lift.
+    page->liftEdit->setText("30");
+    tabs.setCurrentWidget(tabs.engravingTab);
+    QCOMPARE(rig.core->getFVariable(8663), 30.0);
+    QVERIFY(!rig.attributeNames(PocketItem).contains("tool-lift"));
+    // A diameter that reads lets the finishing through.
+    page->toolDiameterEdit->setText("6");
+    page->finishingCheck->setChecked(true);
+    tabs.fillDXFTechVars();
+    QCOMPARE(rig.tech().pocket_tool_diameter, 6.0);
+    QVERIFY(rig.tech().pocket_finishing);
+}
+
+void TstKDxfTech::laserPages()
+{
+    TechRig rig(builtinItems());
+    rig.core->setGVariable(8664, 3);
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    tabs.setCurrentWidget(tabs.laserTab);
+    tabs.laserTab->feedEdit->setText("1500");
+    tabs.markingTab->feedEdit->setText("900");
+    // Hiding either page stores nothing.
+    tabs.setCurrentWidget(tabs.markingTab);
+    tabs.setCurrentWidget(tabs.penTab);
+    QCOMPARE(rig.core->getFVariable(8664), 3.0);
+    QCOMPARE(rig.core->getFVariable(8657), 10.0);
+    QCOMPARE(rig.core->getItem("cnc-gvariable-8657")->attribute("hint"), QString());
+    QVERIFY(!rig.core->getItem("cnc-gvariable-8664"));
+
+    tabs.accept();
+    QCOMPARE(rig.attribute("laser-feed"), QString("1500"));
+    QCOMPARE(rig.tech().laser_feed, 1500.0);
+    QCOMPARE(rig.tech().marker_feed, 900.0);
+    // The marking feed is in no attribute.
+    KXmlItem *item = rig.item();
+    for (const QString &name : rig.attributeNames())
+        QVERIFY2(item->attribute(name) != "900", qPrintable(name));
+    tabs.laserTab->feedEdit->setText("1");
+    tabs.hide();
+    tabs.show();
+    QCOMPARE(tabs.laserTab->feedEdit->text(), QString("1500"));
+    QCOMPARE(tabs.markingTab->feedEdit->text(), QString("900"));
+    tabs.markingTab->feedEdit->setText("fast");
+    tabs.fillDXFTechVars();
+    QCOMPARE(rig.tech().marker_feed, 0.0);
+}
+
+void TstKDxfTech::laserPointer()
+{
+    TechRig rig(builtinItems());
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    KTabDxfLaserPointer *page = tabs.laserPointerTab;
+    QCOMPARE(page->liftEdit->text(), QString("10"));
+    page->liftEdit->setText("15");
+    page->feedEdit->setText("2000");
+    tabs.accept();
+    QCOMPARE(rig.core->getFVariable(8658), 15.0);
+    QCOMPARE(rig.core->getItem("cnc-gvariable-8658")->Value, 15.0);
+    QCOMPARE(rig.attribute("tool-lift"), QString("15"));
+    QCOMPARE(rig.attribute("laser-pointer-feed"), QString("2000"));
+    QCOMPARE(rig.tech().laser_pointer_feed, 2000.0);
+
+    // A show loads the lift from its G-variable, not from "tool-lift".
+    rig.item()->setAttribute("tool-lift", "99");
+    tabs.hide();
+    tabs.show();
+    QCOMPARE(page->liftEdit->text(), QString("15"));
+    QCOMPARE(page->feedEdit->text(), QString("2000"));
+    // A lift that does not read is written nowhere.
+    page->liftEdit->setText("high");
+    tabs.accept();
+    QCOMPARE(rig.attribute("tool-lift"), QString("99"));
+    QCOMPARE(rig.core->getFVariable(8658), 15.0);
+}
+
+void TstKDxfTech::plasmaLoad()
+{
+    {
+        TechRig rig(
+            "<value name=\"cnc-interface-dxf-plasma-cfg\" in-mode=\"2\" ext-mode=\"7\" "
+            "in-length=\"5\" ext-length=\"abc\" in-angle=\"200\" ext-angle=\"-45\" "
+            "in-arc-radius=\"150\" ext-arc-radius=\"2.5\" in-center=\"1\" ext-center=\"yes\" "
+            "feed=\"3200\">0</value>");
+        TechWindow window;
+        KDxfTech &tabs = window.tabs;
+        KTabDxfPlasma *page = tabs.plasmaTab;
+        QCOMPARE(page->inModeCombo->count(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(page->extModeCombo->itemText(i),
+                     QStringList({"None", "Line", "Arc", "Tangent"}).at(i));
+        QCOMPARE(page->inModeCombo->currentText(), QString("Arc"));
+        QCOMPARE(page->extModeCombo->currentIndex(), 0);
+        QCOMPARE(page->inLengthSpin->value(), 5);
+        QCOMPARE(page->extLengthSpin->value(), 0);
+        QCOMPARE(page->inAngleSpin->value(), 180);
+        QCOMPARE(page->extAngleSpin->value(), -45);
+        QCOMPARE(page->inRadiusSpin->value(), 99);
+        QCOMPARE(page->extRadiusSpin->value(), 0);
+        QVERIFY(page->inCenterCheck->isChecked());
+        QVERIFY(!page->extCenterCheck->isChecked());
+        QCOMPARE(page->feedEdit->text(), QString("3200"));
+        QCOMPARE(rig.tech().plasma_feed, 3200.0);
+        QCOMPARE(page->extLengthSpin->maximum(), 100);
+        QCOMPARE(page->extAngleSpin->minimum(), -180);
+        QCOMPARE(page->extRadiusSpin->maximum(), 99);
+
+        // Values that do not convert leave their widgets; a missing attribute clears its box.
+        page->extModeCombo->setCurrentIndex(3);
+        page->extLengthSpin->setValue(7);
+        page->extRadiusSpin->setValue(4);
+        page->extCenterCheck->setChecked(true);
+        rig.core->getItem(PlasmaItem)->removeAttribute("in-center");
+        tabs.hide();
+        tabs.show();
+        QCOMPARE(page->extModeCombo->currentIndex(), 3);
+        QCOMPARE(page->extLengthSpin->value(), 7);
+        QCOMPARE(page->extRadiusSpin->value(), 4);
+        QVERIFY(!page->extCenterCheck->isChecked());
+        QVERIFY(!page->inCenterCheck->isChecked());
+    }
+    // Without the item the page stays as it is.
+    TechRig bare{QByteArray()};
+    TechWindow other;
+    other.tabs.plasmaTab->inAngleSpin->setValue(30);
+    other.tabs.plasmaTab->feedEdit->setText("800");
+    other.tabs.hide();
+    other.tabs.show();
+    QCOMPARE(other.tabs.plasmaTab->inAngleSpin->value(), 30);
+    QCOMPARE(other.tabs.plasmaTab->feedEdit->text(), QString("800"));
+}
+
+void TstKDxfTech::plasmaAccept()
+{
+    TechRig rig{QByteArray()};
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    KTabDxfPlasma *page = tabs.plasmaTab;
+    page->inModeCombo->setCurrentIndex(1);
+    page->extModeCombo->setCurrentIndex(3);
+    page->inLengthSpin->setValue(12);
+    page->extLengthSpin->setValue(100);
+    page->inAngleSpin->setValue(-180);
+    page->extAngleSpin->setValue(90);
+    page->inRadiusSpin->setValue(4);
+    page->extRadiusSpin->setValue(99);
+    page->inCenterCheck->setChecked(true);
+    page->extCenterCheck->setChecked(false);
+    page->feedEdit->clear();
+    rig.tech().plasma_feed = 5;
+    tabs.accept();
+    QVERIFY(rig.core->getItem(PlasmaItem));
+    QCOMPARE(rig.core->getItem(PlasmaItem)->Value, 0.0);
+    const QStringList names = {"in-mode",   "ext-mode",   "in-length",     "ext-length",
+                               "in-angle",  "ext-angle",  "in-arc-radius", "ext-arc-radius",
+                               "in-center", "ext-center", "feed"};
+    QCOMPARE(rig.attributeNames(PlasmaItem), QStringList("name") + names);
+    const QStringList values = {"1", "3", "12", "100", "-180", "90", "4", "99", "1", "0", ""};
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(rig.attribute(names[i], PlasmaItem), values[i]);
+    QCOMPARE(rig.tech().plasma_feed, 0.0);
+
+    page->feedEdit->setText("2500.5");
+    tabs.accept();
+    QCOMPARE(rig.attribute("feed", PlasmaItem), QString("2500.5"));
+    QCOMPARE(rig.tech().plasma_feed, 2500.5);
+    page->feedEdit->setText("fast");
+    tabs.accept();
+    QCOMPARE(rig.attribute("feed", PlasmaItem), QString("fast"));
+    QCOMPARE(rig.tech().plasma_feed, 0.0);
+}
+
+void TstKDxfTech::pagesWriteAtTheirPlaces()
+{
+    TechRig rig(builtinItems(), false);
+    for (bool ZelCNC::*flag :
+         {&ZelCNC::dxf_spindle_single, &ZelCNC::dxf_pen, &ZelCNC::dxf_laser_pointer,
+          &ZelCNC::dxf_laser, &ZelCNC::dxf_spindle_multi, &ZelCNC::dxf_router_s})
+        rig.core.get()->*flag = true;
+    TechWindow window;
+    KDxfTech &tabs = window.tabs;
+    tabs.engravingTab->zEdit->setText("1");
+    tabs.engravingTab->feedEdit->setText("2");
+    tabs.engravingTab->feedZEdit->setText("3");
+    tabs.penTab->feedEdit->setText("4");
+    tabs.penTab->zEdit->setText("5");
+    tabs.laserPointerTab->feedEdit->setText("6");
+    tabs.laserTab->feedEdit->setText("8");
+    tabs.multiPassTab->thicknessEdit->setText("9");
+    tabs.multiPassTab->cutDepthEdit->setText("1");
+    tabs.multiPassTab->feedEdit->setText("10");
+    tabs.accept();
+    const QStringList written = {"eng-z",
+                                 "eng-feed",
+                                 "eng-feed-z",
+                                 "pen-feed",
+                                 "pen-z",
+                                 "pen-2d",
+                                 "pen-header",
+                                 "pen-footer",
+                                 "tool-lift",
+                                 "laser-pointer-feed",
+                                 "laser-feed",
+                                 "router-s-height",
+                                 "router-s-spindle",
+                                 "router-s-feed",
+                                 "router-s-feed-z",
+                                 "router-s-header",
+                                 "router-s-footer",
+                                 "m3c-thickness",
+                                 "m3c-cut-depth",
+                                 "m3c-feed"};
+    const QStringList names = rig.attributeNames();
+    QCOMPARE(names.mid(names.size() - written.size()), written);
+    QCOMPARE(rig.attribute("tool-lift"), QString("10"));
 }
 
 ZEL_TEST(TstKDxfTech)
