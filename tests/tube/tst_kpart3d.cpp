@@ -96,6 +96,9 @@ private slots:
     void sorts();
     void pointerListSorts();
     void rolls();
+
+private:
+    void checkFaceClip(bool top);
 };
 
 void TstKPart3d::init()
@@ -566,17 +569,7 @@ void TstKPart3d::checkSide_data()
 
 void TstKPart3d::checkSide()
 {
-    QFETCH(double, a);
-    QFETCH(double, b);
-    QFETCH(bool, drop);
-    QFETCH(double, newA);
-    QFETCH(double, newB);
-    KPart3d part;
-    part.height = 4.0;
-    part.width = 100.0;
-    QCOMPARE(part.checkSide(a, b), drop);
-    QCOMPARE(a, newA);
-    QCOMPARE(b, newB);
+    checkFaceClip(false);
 }
 
 void TstKPart3d::checkTop_data()
@@ -602,15 +595,21 @@ void TstKPart3d::checkTop_data()
 
 void TstKPart3d::checkTop()
 {
+    checkFaceClip(true);
+}
+
+// One row of checkSide_data (h = 2) or checkTop_data (w = 2), the other size far away.
+void TstKPart3d::checkFaceClip(bool top)
+{
     QFETCH(double, a);
     QFETCH(double, b);
     QFETCH(bool, drop);
     QFETCH(double, newA);
     QFETCH(double, newB);
     KPart3d part;
-    part.width = 4.0;
-    part.height = 100.0;
-    QCOMPARE(part.checkTop(a, b), drop);
+    part.height = top ? 100.0 : 4.0;
+    part.width = top ? 4.0 : 100.0;
+    QCOMPARE(top ? part.checkTop(a, b) : part.checkSide(a, b), drop);
     QCOMPARE(a, newA);
     QCOMPARE(b, newB);
 }

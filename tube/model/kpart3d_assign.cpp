@@ -57,12 +57,9 @@ void KPart3d::assignEndCfg(cutout_configuration_t *cfg, Kontour3d *contour)
         return;
     }
     contour->updateCentroid();
-    const double cx = contour->centroid.x;
-    const double cy = contour->centroid.y;
-    const double cz = contour->centroid.z;
-    cutout2cfg_t &entry = cfg->cutouts[0];
     if (tubeType == 0) {
-        const double d = std::fabs(cx - cfg->positionX);
+        cutout2cfg_t &entry = cfg->cutouts[0];
+        const double d = std::fabs(contour->centroid.x - cfg->positionX);
         if (contour->surface == 1 && d < entry.firstDistance) {
             entry.firstDistance = d;
             entry.firstKontour = contour;
@@ -71,33 +68,11 @@ void KPart3d::assignEndCfg(cutout_configuration_t *cfg, Kontour3d *contour)
             entry.secondKontour = contour;
         }
     } else if (tubeType == 1) {
-        const double x = cfg->positionX;
-        double y = cfg->distanceFromCenter;
-        double z = (effectiveWidth() + effectiveHeight()) * 0.25;
-        const double a = cfg->positionAngle * M_PI / 180.0;
-        if (std::fabs(a) > 0.01) {
-            const double turnedY = std::cos(a) * y - std::sin(a) * z;
-            z = std::sin(a) * y + std::cos(a) * z;
-            y = turnedY;
-        }
-        const double dx = std::fabs(cx - x);
-        const double l = std::fabs(cy - y) + dx;
-        const double m = std::fabs(cz - z);
-        const double total = l + m;
-        const double partial = std::min(dx + m, l);
-        if (contour->surface == 1) {
-            if (total < entry.firstDistance && partial < entry.firstPartialDistance) {
-                entry.firstDistance = total;
-                entry.firstPartialDistance = partial;
-                entry.firstKontour = contour;
-            }
-        } else if (contour->surface == 0) {
-            if (total < entry.secondDistance && partial < entry.secondPartialDistance) {
-                entry.secondDistance = total;
-                entry.secondPartialDistance = partial;
-                entry.secondKontour = contour;
-            }
-        }
+        // The opening's test: the wall centre at the end's position angle, both distances
+        // strictly smaller.
+        cfg->checkCutout4Rect(contour, cfg->positionX, cfg->distanceFromCenter,
+                              (effectiveWidth() + effectiveHeight()) * 0.25,
+                              cfg->positionAngle * M_PI / 180.0, 0);
     } else {
         qCDebug(lcTube) << "checkBevel::UNKNOWN_TYPE::" << tubeType;
     }

@@ -3,88 +3,62 @@
 #include <cmath>
 #include <utility>
 
-bool KPart3d::checkSide(double &a, double &b)
+namespace {
+
+// [a, b] against the half size `half` of a beam face: true when it lies on or beyond an edge
+// (within 0.001). Otherwise the end that reaches past the edge is clamped to it: a within
+// 0.001 of the edge, b within `margin`.
+bool clipInterval(double &a, double &b, double half, double margin)
 {
-    const double h = effectiveHeight() * 0.5;
     if (std::fabs(a - b) < 0.001)
-        return a > h - 0.001 || a < 0.001 - h;
+        return a > half - 0.001 || a < 0.001 - half;
     if (a > 0 && b > 0) {
-        const double e = h - 0.001;
+        const double e = half - 0.001;
         if (a > e) {
             if (b < e) {
-                a = h;
+                a = half;
                 return false;
             }
             return true;
         }
-        if (b > e)
-            b = h;
+        if (b > half - margin)
+            b = half;
         return false;
     }
     if (a < 0 && b < 0) {
-        const double e = -h + 0.001;
+        const double e = -half + 0.001;
         if (a < e) {
             if (b > e) {
-                a = -h;
+                a = -half;
                 return false;
             }
             return true;
         }
-        if (b < e)
-            b = -h;
+        if (b < -half + margin)
+            b = -half;
         return false;
     }
-    if (b < -h + 0.001)
-        b = -h;
-    if (a < -h + 0.001)
-        a = -h;
-    if (b > h - 0.001)
-        b = h;
-    if (a > h - 0.001)
-        a = h;
+    if (b < -half + margin)
+        b = -half;
+    if (a < -half + margin)
+        a = -half;
+    if (b > half - margin)
+        b = half;
+    if (a > half - margin)
+        a = half;
     return false;
+}
+
+} // namespace
+
+bool KPart3d::checkSide(double &a, double &b)
+{
+    return clipInterval(a, b, effectiveHeight() * 0.5, 0.001);
 }
 
 bool KPart3d::checkTop(double &a, double &b)
 {
-    const double w = effectiveWidth() * 0.5;
-    if (std::fabs(a - b) < 0.001)
-        return a > w - 0.001 || a < 0.001 - w;
-    if (a > 0 && b > 0) {
-        const double e = w - 0.001;
-        if (a > e) {
-            if (b < e) {
-                a = w;
-                return false;
-            }
-            return true;
-        }
-        if (b > w)
-            b = w;
-        return false;
-    }
-    if (a < 0 && b < 0) {
-        const double e = -w + 0.001;
-        if (a < e) {
-            if (b > e) {
-                a = -w;
-                return false;
-            }
-            return true;
-        }
-        if (b < -w)
-            b = -w;
-        return false;
-    }
-    if (b < -w)
-        b = -w;
-    if (b > w)
-        b = w;
-    if (a < -w)
-        a = -w;
-    if (a > w)
-        a = w;
-    return false;
+    return clipInterval(a, b, effectiveWidth() * 0.5, 0.0);
 }
 
 namespace {
