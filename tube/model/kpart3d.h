@@ -77,7 +77,8 @@ public:
     // Stable bubble sorts of rawContours by minimum X (bubbleMin) and by the centroid's X
     // (bubbleMinC); bubble1Max makes one pass that swaps neighbours out of order by maximum X,
     // which leaves the contour of the largest maximum X last. The list forms do the same on a
-    // list of contour pointers.
+    // list of contour pointers. Each contour's extent (or centroid) is brought up to date from
+    // its segments first.
     void bubbleMin();
     void bubbleMinC();
     void bubble1Max();
