@@ -89,6 +89,11 @@ struct step_cfg_t {
     int Shape = -1;
     // The loaded file's full path.
     QString StepName;
+
+    // Sets the seven sizes the import and the cut-edge extraction measure (SizeA, SizeB,
+    // CornerRadius, Radius1, Radius2, Thickness, Diameter) to 0, to be measured again: on
+    // every tube update and when STEP mode is switched on.
+    void clearSizes();
 };
 
 // The one record of the imported tube model.

@@ -33,15 +33,8 @@ void TubeModel3D::setSTEP(bool on)
 {
     if (on != isStep) {
         StepCfg.IsStep = on ? 1 : 0;
-        if (on) {
-            StepCfg.SizeA = 0.0;
-            StepCfg.SizeB = 0.0;
-            StepCfg.CornerRadius = 0.0;
-            StepCfg.Radius1 = 0.0;
-            StepCfg.Radius2 = 0.0;
-            StepCfg.Thickness = 0.0;
-            StepCfg.Diameter = 0.0;
-        }
+        if (on)
+            StepCfg.clearSizes();
     }
     isStep = on;
 }
