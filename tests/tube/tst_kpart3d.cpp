@@ -98,6 +98,7 @@ private slots:
     void rolls();
 
 private:
+    static void addFaceClipColumns();
     void checkFaceClip(bool top);
 };
 
@@ -545,13 +546,19 @@ void TstKPart3d::assignEndCfgWithoutOpenings()
     QCOMPARE(cfg.cutouts.at(0).secondKontour, nullptr);
 }
 
-void TstKPart3d::checkSide_data()
+// The interval [a, b], whether it is dropped and the interval after the clip.
+void TstKPart3d::addFaceClipColumns()
 {
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
     QTest::addColumn<bool>("drop");
     QTest::addColumn<double>("newA");
     QTest::addColumn<double>("newB");
+}
+
+void TstKPart3d::checkSide_data()
+{
+    addFaceClipColumns();
     // h = 2.
     QTest::newRow("point inside") << 0.5 << 0.5 << false << 0.5 << 0.5;
     QTest::newRow("point on the top edge") << 1.9995 << 1.9995 << true << 1.9995 << 1.9995;
@@ -574,11 +581,7 @@ void TstKPart3d::checkSide()
 
 void TstKPart3d::checkTop_data()
 {
-    QTest::addColumn<double>("a");
-    QTest::addColumn<double>("b");
-    QTest::addColumn<bool>("drop");
-    QTest::addColumn<double>("newA");
-    QTest::addColumn<double>("newB");
+    addFaceClipColumns();
     // w = 2: b is clamped only beyond the edge itself.
     QTest::newRow("point inside") << 0.5 << 0.5 << false << 0.5 << 0.5;
     QTest::newRow("point on the edge") << 1.9995 << 1.9995 << true << 1.9995 << 1.9995;
