@@ -515,10 +515,11 @@ void TstKPart3d::assignEndCfgRectTurnsAboveHundredth()
         const cutout2cfg_t &entry = cfg.cutouts.at(0);
         QCOMPARE(entry.secondKontour, &onTop);
         const double a = angle * M_PI / 180.0;
-        const double expected = angle < 0.75 ? 0.0 : 2.0 * std::sin(a) + (2.0 - 2.0 * std::cos(a));
+        const double dz = angle < 0.75 ? 0.0 : 2.0 - 2.0 * std::cos(a);
+        const double expected = angle < 0.75 ? 0.0 : 2.0 * std::sin(a) + dz;
         QVERIFY2(std::fabs(entry.secondDistance - expected) < 1e-12,
                  qPrintable(QString::number(entry.secondDistance)));
-        QVERIFY(std::fabs(entry.secondPartialDistance - (angle < 0.75 ? 0.0 : 2.0 - 2.0 * std::cos(a))) < 1e-12);
+        QVERIFY(std::fabs(entry.secondPartialDistance - dz) < 1e-12);
     }
     // Strictly nearer takes the slot; an equal one does not.
     cutout_configuration_t cfg;
@@ -647,7 +648,8 @@ void TstKPart3d::sorts()
 
     // By the centroid's X: a long contour from 0 to 10 centres on 0 (the mean of its start
     // points), a ring at 3 on 3, one at 1 on 1.
-    part.rawContours = {partRing(0, 3.0, 0.0, 0.0), partAlongX(0, 0.0, 10.0), partRing(0, 1.0, 0.0, 0.0)};
+    part.rawContours = {partRing(0, 3.0, 0.0, 0.0), partAlongX(0, 0.0, 10.0),
+                        partRing(0, 1.0, 0.0, 0.0)};
     part.bubbleMinC();
     QCOMPARE(part.rawContours.at(0).segments.size(), 1);
     QCOMPARE(part.rawContours.at(1).centroid.x, 1.0);
@@ -657,8 +659,8 @@ void TstKPart3d::sorts()
 void TstKPart3d::pointerListSorts()
 {
     KPart3d part;
-    Kontour3d c5 = partAlongX(0, 4.0, 5.0), c3 = partAlongX(0, 2.0, 3.0), c9 = partAlongX(0, 8.0, 9.0),
-              c1 = partAlongX(0, 0.0, 1.0);
+    Kontour3d c5 = partAlongX(0, 4.0, 5.0), c3 = partAlongX(0, 2.0, 3.0);
+    Kontour3d c9 = partAlongX(0, 8.0, 9.0), c1 = partAlongX(0, 0.0, 1.0);
     QList<Kontour3d *> list{&c5, &c3, &c9, &c1};
     part.bubble1Max(list);
     QCOMPARE(list, (QList<Kontour3d *>{&c3, &c5, &c1, &c9}));
