@@ -1,5 +1,5 @@
 #include <machine/zelcnc.h>
-#include <machine/cad3d_settings_t.h>
+#include <core/tubesettings.h>
 #include <machine/zelsettingsreader.h>
 
 #include <core/kxmlitem.h>

@@ -1,7 +1,7 @@
 #include <screen/ktubeinfowidget.h>
 
 #include <core/kxmlitem.h>
-#include <machine/cad3d_settings_t.h>
+#include <core/tubesettings.h>
 #include <machine/zelcnc.h>
 #include <screen/hmistyle.h>
 #include <screen/klabel.h>
@@ -116,10 +116,10 @@ KTubeInfoWidget::~KTubeInfoWidget() = default;
 
 void KTubeInfoWidget::refresh()
 {
-    const bool model = StepCfg.loaded != 0;
-    const int kind = model ? StepCfg.profile_kind : cad3d_settings.profile_kind;
-    const double size1 = model ? StepCfg.size1 : cad3d_settings.size1;
-    const double size2 = model ? StepCfg.size2 : cad3d_settings.size2;
+    const bool model = StepCfg.IsStep != 0;
+    const int kind = model ? StepCfg.Shape : cad3d_settings.profile_kind;
+    const double size1 = model ? StepCfg.SizeA : cad3d_settings.size1;
+    const double size2 = model ? StepCfg.SizeB : cad3d_settings.size2;
     if (size1 < 0.001) {
         picture->hide();
         kindLabel->hide();
@@ -148,7 +148,7 @@ void KTubeInfoWidget::refresh()
     sizeLabel->setText(sizeText);
     if (model) {
         auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-        const double wall = StepCfg.thickness * (cnc && cnc->inchDisplay() != 0 ? 25.4 : 1.0);
+        const double wall = StepCfg.Thickness * (cnc && cnc->inchDisplay() != 0 ? 25.4 : 1.0);
         thickness = cnc ? cnc->getCutchartGauge(wall) : QString();
     }
     thicknessLabel->setText(QStringLiteral("THICK: ") + thickness);
@@ -157,7 +157,7 @@ void KTubeInfoWidget::refresh()
     shownThickness = thickness;
     shownSize1 = size1;
     shownSize2 = size2;
-    fileLabel->setText(model ? QStringLiteral("FILE: ") + StepCfg.fileName : QString());
+    fileLabel->setText(model ? QStringLiteral("FILE: ") + StepCfg.StepName : QString());
 }
 
 void KTubeInfoWidget::check()

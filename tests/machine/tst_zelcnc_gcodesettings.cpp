@@ -1,6 +1,6 @@
 #include "readerrig.h"
 
-#include <machine/cad3d_settings_t.h>
+#include <core/tubesettings.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 

@@ -1,5 +1,5 @@
 #include <core/kxmlitem.h>
-#include <machine/cad3d_settings_t.h>
+#include <core/tubesettings.h>
 #include <machine/zelcnc.h>
 #include <screen/klabel.h>
 #include <screen/ksvgdisplay.h>
@@ -197,12 +197,12 @@ void TstKTubeInfoWidget::loadedModelInInches()
     KXmlItem item = tubeItemWith({});
     KTubeInfoWidget panel(nullptr, &item);
     setProfile(0, 2.5, 0.0);
-    StepCfg.loaded = 1;
-    StepCfg.profile_kind = 1;
-    StepCfg.size1 = 4.0;
-    StepCfg.size2 = 2.0;
-    StepCfg.thickness = 0.25;
-    StepCfg.fileName = QStringLiteral("frame.step");
+    StepCfg.IsStep = 1;
+    StepCfg.Shape = 1;
+    StepCfg.SizeA = 4.0;
+    StepCfg.SizeB = 2.0;
+    StepCfg.Thickness = 0.25;
+    StepCfg.StepName = QStringLiteral("frame.step");
     panel.refresh();
     QCOMPARE(cnc.asked.size(), 1);
     QCOMPARE(cnc.asked.first(), 6.35);
@@ -210,7 +210,7 @@ void TstKTubeInfoWidget::loadedModelInInches()
     QCOMPARE(panel.sizeLabel->text(), QStringLiteral("SIZE: 4\" x 2\""));
     QCOMPARE(panel.thicknessLabel->text(), QStringLiteral("THICK: GAUGE"));
     QCOMPARE(panel.fileLabel->text(), QStringLiteral("FILE: frame.step"));
-    StepCfg.loaded = 0;
+    StepCfg.IsStep = 0;
     panel.refresh();
     QCOMPARE(panel.fileLabel->text(), QString());
     QCOMPARE(panel.thicknessLabel->text(), QStringLiteral("THICK: pipe-t"));

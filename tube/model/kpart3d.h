@@ -1,0 +1,161 @@
+#pragma once
+
+#include <core/zelxpoint.h>
+#include <tube/model/kontour3d.h>
+#include <tube/model/part3d_print_data_t.h>
+#include <tube/model/vec3.h>
+
+#include <QList>
+#include <QString>
+#include <QVector>
+
+class KImportPart;
+struct cutout_configuration_t;
+
+// KPart3d: one tube or profile part of the tube toolpath: the profile sizes and end-cut
+// settings the property tree's parse writes, the contours found on the solid, the flat parts
+// the flat CAM processing makes of them and the contours finally cut (the two end cuts and the
+// cutouts). Tube coordinates: X along the axis from the left end (0) to the right end
+// (length), Y across, Z up; the part's own angles in degrees. A profile size is read through
+// the effective-size readers: from the imported model's record while a model is imported,
+// else from the part. The part owns its contours, the face parts and outlines its pointers
+// hold and the contours of its face cutout lists. GUI thread.
+class KPart3d
+{
+public:
+    // A part with the default profile: a 4 x 4 (diameter 4) tube of wall 0.02, length 20,
+    // corner radius 0.04, both connection angles 90, every contour empty on no surface (-1),
+    // every pointer null and a print record of zeros.
+    KPart3d();
+    // A deep copy of `other`: every value, every contour with its own flat contour, a new face
+    // outline and face part for each of the three (an empty one where `other` has none, so the
+    // copy's six face pointers are never null) and a new contour for each face cutout. Null:
+    // as KPart3d().
+    explicit KPart3d(KPart3d *other);
+    ~KPart3d();
+    KPart3d(const KPart3d &) = delete;
+    KPart3d &operator=(const KPart3d &) = delete;
+
+    // Deletes the three face parts (the pointers become null) and every face cutout contour
+    // (the lists become empty); the face outlines stay.
+    void clearParts();
+
+    // The end contours that are cut: the outer skin's while the machine has a tilting torch
+    // axis (the tube settings' AxisB) or the end record's (LeftEndData, RightEndData) contour
+    // base is not 1 (internal), else the inner skin's. leftEnd2 and rightEnd2 return the other
+    // contour of the same end.
+    Kontour3d *leftEnd();
+    Kontour3d *leftEnd2();
+    Kontour3d *rightEnd();
+    Kontour3d *rightEnd2();
+
+    // Bevels the cut end contours: leftBevelAngle on leftEnd() while leftWeldPreparation is
+    // set, else 0; the same on the right.
+    void setBevel();
+    // minX and maxX of the part's end contours (round and rectangular tubes) or end pieces
+    // (angles: faces 2 and 4; channels and H beams: all three). 1e20 and -1e20 where there is
+    // none; another profile kind is logged and leaves them so.
+    void updateXtrema();
+
+    // Offers `contour` to every opening of the cutout `cfg` (round and rectangular tubes), each
+    // at its expected position on the effective radius: per repetition the opening at the
+    // position angle and, through both walls (depth 1), the one half a turn on. Another kind is
+    // logged and offers nothing.
+    void assignCfg(cutout_configuration_t *cfg, Kontour3d *contour);
+    // Offers `contour` to the first opening of the end `cfg`: its inner slot takes a contour
+    // of surface 1, its outer slot one of surface 0, where it lies nearer than the slot's. A
+    // round tube compares the distance along X, a rectangular tube the distance to the wall
+    // centre at the end's position angle. An end without openings and another kind are logged.
+    void assignEndCfg(cutout_configuration_t *cfg, Kontour3d *contour);
+
+    // Clip the interval [a, b] of a beam-face segment to half the effective height (checkSide,
+    // Z values) or half the effective width (checkTop, Y values); true when it lies on or
+    // beyond the face's edge (within 0.001) and is to be dropped.
+    bool checkSide(double &a, double &b);
+    bool checkTop(double &a, double &b);
+
+    // Stable bubble sorts of rawContours by minimum X (bubbleMin) and by the centroid's X
+    // (bubbleMinC); bubble1Max makes one pass that swaps neighbours out of order by maximum X,
+    // which leaves the contour of the largest maximum X last. The list forms do the same on a
+    // list of contour pointers. Each contour's extent (or centroid) is brought up to date from
+    // its segments first.
+    void bubbleMin();
+    void bubbleMinC();
+    void bubble1Max();
+    void bubbleMin(QList<Kontour3d *> &list);
+    void bubble1Max(QList<Kontour3d *> &list);
+    // Does nothing.
+    void sewRotation(Kontour3d &contour, double &angle);
+    // The point of a cylinder of radius r at axial position x and arc length u; rollXY2 the
+    // point at arc length u measured on radius r, placed on radius c.
+    ZelXPoint rollXYR1(double x, double u, double r);
+    Vec3 rollXY2(double x, double u, double r, double c);
+
+    // The profile sizes in use: the imported model's (StepCfg) while IsStep is set, else the
+    // part's own.
+    double effectiveWidth() const;
+    double effectiveHeight() const;
+    double effectiveCornerRadius() const;
+    double effectiveThickness() const;
+    double effectiveDiameter() const;
+    double effectiveHalfWebThickness() const;
+
+    // Extent along X of the end contours; written by updateXtrema.
+    double minX = 1e20;
+    double maxX = -1e20;
+    part3d_print_data_t printData;
+    QString name;
+    // 0 round, 1 rectangular, 2 oval, 3 channel, 4 angle, 5 T, 6 H beam.
+    int tubeType = 0;
+    double diameter = 4.0;
+    double thickness = 0.02;
+    double length = 20.0;
+    // Along Y and Z.
+    double width = 4.0;
+    double height = 4.0;
+    // Of a beam section, from the chosen table row.
+    double halfWebThickness = 0.0;
+    double flangeThickness = 0.0;
+    double filletRadius = 0.0;
+    double cornerRadius = 0.04;
+    // 0 flat, 1 saddle, 2 V.
+    int leftCutType = 0;
+    int rightCutType = 0;
+    // The diameter of the tube the end connects to, the connection angle and the rotation of
+    // the cut about the axis.
+    double leftConnectionDiameter = 0.0;
+    double leftConnectionAngle = 90.0;
+    double leftRotationAngle = 0.0;
+    // Non-zero: the end gets a weld-preparation bevel of the bevel angle.
+    int leftWeldPreparation = 0;
+    double leftBevelAngle = 0.0;
+    int rightWeldPreparation = 0;
+    double rightBevelAngle = 0.0;
+    double rightConnectionDiameter = 0.0;
+    double rightConnectionAngle = 90.0;
+    double rightRotationAngle = 0.0;
+    // 0 external, 1 internal, 2 both.
+    int leftContourBase = 0;
+    int rightContourBase = 0;
+    // The contours made from the solid's cut edges, then the processing's working list.
+    QVector<Kontour3d> rawContours;
+    // The end contours on the inner (surface 1) and outer (surface 0) skin.
+    Kontour3d leftEndInner{-1};
+    Kontour3d leftEndOuter{-1};
+    Kontour3d rightEndInner{-1};
+    Kontour3d rightEndOuter{-1};
+    // One per beam face (surfaces 2, 3, 4); round and rectangular tubes use only the third,
+    // the flat part that carries their cutouts. Owned.
+    KImportPart *faceParts[3] = {nullptr, nullptr, nullptr};
+    Kontour3d *faceOutlines[3] = {nullptr, nullptr, nullptr};
+    QList<Kontour3d *> faceCutouts[3];
+    // The end pieces of the beam faces 2, 3 and 4.
+    Kontour3d leftFaceEnds[3] = {Kontour3d(-1), Kontour3d(-1), Kontour3d(-1)};
+    Kontour3d rightFaceEnds[3] = {Kontour3d(-1), Kontour3d(-1), Kontour3d(-1)};
+    // The cutout contours in cutting order.
+    QVector<Kontour3d> cutoutContours;
+
+private:
+    bool useOuterLeft() const;
+    bool useOuterRight() const;
+};
