@@ -49,6 +49,8 @@ void UCAM::accept()
     acceptThread = writer;
     QPointer<UCAM> page = this;
     connect(writer, &QThread::finished, writer, [writer, job, path, page] {
+        // `finished` comes just before the thread's end: the thread goes only after it.
+        writer->wait();
         writer->deleteLater();
         KCamProject::clearBusy();
         if (!page)

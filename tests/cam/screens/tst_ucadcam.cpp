@@ -9,6 +9,8 @@
 #include <cam/screens/ucad.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <screen/ksvgbutton.h>
+#include <screen/kxbutton.h>
 #include <support/debugcollector.h>
 #include <support/zeltestregistry.h>
 
@@ -103,6 +105,14 @@ void TstUCADCAM::switchesShowOnePage()
     emit screen.imagePage->hideCADImage();
     QCOMPARE(visiblePages(screen), QStringLiteral("cad"));
     emit screen.cadPage->hideUCAD();
+    QCOMPARE(visiblePages(screen), QStringLiteral("cam"));
+    // The CAM page's CAD/CAM tab opens the CAD page; its page and close buttons come back.
+    emit screen.camPage->camTabButton->released();
+    QCOMPARE(visiblePages(screen), QStringLiteral("cad"));
+    emit screen.cadPage->closeButton->released();
+    QCOMPARE(visiblePages(screen), QStringLiteral("cam"));
+    screen.showUCAD();
+    emit screen.cadPage->pageButton->released();
     QCOMPARE(visiblePages(screen), QStringLiteral("cam"));
     QVERIFY(DebugCollector::lines().contains(QStringLiteral("UCADCAM::showUCAD()")));
     QVERIFY(DebugCollector::lines().contains(QStringLiteral("UCADCAM::showUCADImage()")));
