@@ -5,7 +5,7 @@
 #include <cam/gui/kimage2laser.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
-#include <cam/gui/ucadcam.h>
+#include <cam/screens/ucadcam.h>
 #include <core/kxmlitem.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
@@ -290,8 +290,8 @@ void WorkView::resizeEvent(QResizeEvent *event)
         messagesPopup->setFixedHeight(PopupHeight);
         messagesPopup->move(PopupMargin, h - messagesPopup->height() - PopupResizeGap);
     }
-    for (QWidget *screen : std::initializer_list<QWidget *>{cadcamScreen.data(), cad3dScreen.data(),
-                                                            rowColumnPanel.data()}) {
+    // The CAD/CAM screen keeps itself to its parent's size (UCADCAM).
+    for (QWidget *screen : std::initializer_list<QWidget *>{cad3dScreen.data(), rowColumnPanel.data()}) {
         if (!screen)
             continue;
         screen->move(pos());

@@ -12,7 +12,7 @@
 #include <cam/gui/rotationview.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
-#include <cam/gui/ucadcam.h>
+#include <cam/screens/ucadcam.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
@@ -336,12 +336,10 @@ void WorkView::slotProjectOpen()
     if (fileFlowRefused())
         return;
     currentFileName = jobFile();
-    if (!cadcamScreen) {
+    if (!cadcamScreen)
         cadcamScreen = new UCADCAM(this, nullptr);
-        cadcamScreen->move(pos());
-        cadcamScreen->setFixedSize(size());
-    }
     cadcamScreen->show();
+    cadcamScreen->raise();
 }
 
 void WorkView::slotCad3d()

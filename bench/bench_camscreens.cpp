@@ -13,10 +13,12 @@
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
 #include <cam/screens/camarea.h>
+#include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
 #include <nc/kimport2d.h>
 #include <screen/kruler.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -149,3 +151,34 @@ BENCHMARK(BM_CamPageRunShare)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);
 
 } // namespace
+
+// The CAD/CAM screen built with its three pages, no item (goal: at most 100 ms).
+void BM_CadCamBuild(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto screen = std::make_unique<UCADCAM>(nullptr, nullptr);
+        benchmark::DoNotOptimize(screen.get());
+        state.PauseTiming();
+        screen.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CadCamBuild)->Unit(benchmark::kMillisecond);
+
+// The CAD/CAM screen's parent resized between landscape and portrait: the screen follows, the
+// CAM page lays every child out again and places the canvas (goal: at most 10 ms a resize).
+void BM_CamPageResize(benchmark::State &state)
+{
+    QWidget parent;
+    parent.resize(1366, 768);
+    new UCADCAM(&parent, nullptr);
+    parent.show();
+    QCoreApplication::processEvents();
+    bool wide = false;
+    for (auto _ : state) {
+        parent.resize(wide ? QSize(1366, 768) : QSize(768, 1366));
+        wide = !wide;
+    }
+}
+BENCHMARK(BM_CamPageResize)->Unit(benchmark::kMillisecond);

@@ -64,6 +64,8 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
     layerSettings = new KLayerSettings(this, nullptr);
     layerSettings->hide();
 
+    buildShell();
+
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 
@@ -74,6 +76,14 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
 UCAM::~UCAM()
 {
     qDebug() << "KProject::~KProject()";
+    // The buttons read their items while they go.
+    delete topBar;
+    topBar = nullptr;
+    for (ZelItemsWidget *strip : {selectToolbar, nestingToolbar, leadToolbar, sequenceToolbar,
+                                  bridgeToolbar, tabsToolbar})
+        strip->indicatorButton = nullptr;
+    qDeleteAll(ownedItems);
+    ownedItems.clear();
     delete copyParts;
     copyParts = nullptr;
     // The project goes with its page, unless a run still works on it: then it is asked to

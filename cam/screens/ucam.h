@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QStringList>
 #include <QTimer>
+#include <QRect>
 #include <QVector>
 
 #include <atomic>
@@ -26,7 +27,10 @@ class KProjectRun;
 class KRuler;
 class KSequencePart;
 class KSvgDisplay;
+class KSvgButton;
+class KXButton;
 class KXmlItem;
+class QThread;
 class QTimerEvent;
 
 // Set when the CAM project changed since its cutting sequence was last rebuilt; the project's
@@ -79,6 +83,51 @@ public:
     void resetSequenceNumber();
 
     // The page's widgets.
+    // The top bar with its buttons, the layers bar, the six tool strips (hidden), the cursor
+    // fields with their captions. The page lays them out for its orientation (ucam_shell.cpp):
+    // landscape when wider than high, on a base of 1366 x 768, else portrait on 768 x 1366.
+    ZelItemsWidget *topBar = nullptr;
+    ZelItemsWidget *layersBar = nullptr;
+    ZelItemsWidget *selectToolbar = nullptr;
+    ZelItemsWidget *nestingToolbar = nullptr;
+    ZelItemsWidget *leadToolbar = nullptr;
+    ZelItemsWidget *sequenceToolbar = nullptr;
+    ZelItemsWidget *bridgeToolbar = nullptr;
+    ZelItemsWidget *tabsToolbar = nullptr;
+    ZelItemsWidget *currentToolbar = nullptr;
+    KXButton *camTabButton = nullptr;
+    KSvgButton *openProjectButton = nullptr;
+    KXButton *addContourButton = nullptr;
+    KXButton *libButton = nullptr;
+    KXButton *selectButton = nullptr;
+    KXButton *nestingButton = nullptr;
+    KXButton *leadButton = nullptr;
+    KXButton *sequenceButton = nullptr;
+    KXButton *bridgeButton = nullptr;
+    KXButton *tabsButton = nullptr;
+    KXButton *settingsButton = nullptr;
+    KSvgButton *newProjectButton = nullptr;
+    KSvgButton *saveProjectButton = nullptr;
+    KXButton *rulerButton = nullptr;
+    KSvgButton *acceptButton = nullptr;
+    KSvgButton *cancelButton = nullptr;
+    KLabel *xCaption = nullptr;
+    KLabel *xDisplay = nullptr;
+    KLabel *yCaption = nullptr;
+    KLabel *yDisplay = nullptr;
+    // The configuration items made for the page's buttons; the page owns them.
+    QList<KXmlItem *> ownedItems;
+    // The last view the canvas reported.
+    double viewScale = 0.0;
+    double viewX = 0.0;
+    double viewY = 0.0;
+    // The select toolbar's steps and the working copies of the core object's bridge and tab
+    // widths, kept in the profile ("cnc-ucad-settings", "cnc-cfg-cam").
+    double moveLength = 0.0;
+    double rotateAngle = 0.0;
+    double scaleFactor = 0.0;
+    double bridgeWidth = 0.0;
+    double tabWidth = 0.0;
     KRuler *horizontalRuler = nullptr;
     KRuler *verticalRuler = nullptr;
     CAMArea *camArea = nullptr;
@@ -160,7 +209,36 @@ public:
     // The layer names of the drawing showProgram opened.
     QStringList layerNames;
 
+    // The page's shell (ucam_shell.cpp).
+    // The tool values and CAM settings from the profile: the items "cnc-ucad-settings" and
+    // "cnc-cfg-cam" when they exist, attributes that do not read leaving the value (the CAM
+    // widths: 0.2 and 0.1).
+    void init();
+    // The tool values and CAM settings into the profile, the items made when missing.
+    void saveSettings();
+    // Whether the page is laid out in landscape (wider than high).
+    bool landscape() const { return width() > height(); }
+
 public slots:
+    // Finishes the page: the settings stored, the sequence rebuilt when the project changed,
+    // the plasma job written on a worker thread behind the wait box while the busy gate is
+    // held, then loaded as the machine's current job (program state reset, the view fitted),
+    // and the page and the CAD/CAM screen hidden. Without a part list, or when the write
+    // fails, nothing is loaded and the current job stays. Nothing while the project is busy.
+    void accept();
+    // Saves the settings, hides the page and the CAD/CAM screen.
+    void eventCancel();
+    // The canvas and the rulers in the room the top bar, the side panel and the layers bar
+    // leave.
+    void checkResize();
+    void scaleChanged(double scale);
+    void viewportChanged(double x, double y, double scale);
+    void mouseChanged(double x, double y);
+    // The canvas's measuring ruler on, or off again.
+    void slotRuler();
+    void updateMoveLength(QString text);
+    void updateRotateAngle(QString text);
+
     // Adding parts.
     void addToProject(QVector<KImportPart *> *parts);
     void addCADToProject();
@@ -186,8 +264,28 @@ public slots:
 
 protected:
     void timerEvent(QTimerEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The shell's widgets, made by the constructor (ucam_shell.cpp).
+    void buildShell();
+    KXButton *makeSwitch(const QString &images, const QString &address, const QString &name);
+    ZelItemsWidget *makeToolbar(const QString &name, int width, KXButton *button);
+    // The top bar's buttons with their landscape and portrait places.
+    struct TopBarPlace {
+        QWidget *widget;
+        QRect landscape;
+        QRect portrait;
+    };
+    QVector<TopBarPlace> topBarPlaces;
+    // The end of accept: the job at `path` loaded (nothing for an empty path), the page and
+    // its screen hidden.
+    void writtenJob(const QString &path);
+    // The thread writing the accepted job; null when none.
+    QThread *acceptThread = nullptr;
     // True, with a debug line naming the operation and what holds the gate, while the
     // project is busy.
     bool refusedWhileBusy(const char *operation) const;

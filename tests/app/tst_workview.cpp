@@ -7,7 +7,7 @@
 #include <cam/gui/ksawcutting.h>
 #include <cam/gui/rotationview.h>
 #include <cam/gui/srowcolumnnesting.h>
-#include <cam/gui/ucadcam.h>
+#include <cam/screens/ucadcam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -640,23 +640,30 @@ void TstWorkView::resizeRule()
     QWidget window;
     WorkView page(&window);
     page.move(80, 0);
-    // The screens the file flows open over the whole page take its place and size.
-    page.cadcamScreen = new UCADCAM(&window, nullptr);
+    // The row-and-column panel the file flows open over the whole page takes its place and
+    // size; the CAD/CAM screen keeps to its own parent, at (0, 0) in it.
     page.rowColumnPanel = new SRowColumnNesting(QString(), &window, nullptr);
+    auto *overPage = new UCADCAM(&page, nullptr);
+    page.cadcamScreen = new UCADCAM(&window, nullptr);
     page.appendNCList(&page);
+    window.resize(1000, 800);
     window.show();
     page.resize(900, 700);
-    for (QWidget *screen :
-         std::initializer_list<QWidget *>{page.cadcamScreen.data(), page.rowColumnPanel.data()}) {
-        QCOMPARE(screen->pos(), QPoint(80, 0));
-        QCOMPARE(screen->minimumSize(), QSize(900, 700));
-        QCOMPARE(screen->maximumSize(), QSize(900, 700));
-    }
+    QCOMPARE(page.rowColumnPanel->pos(), QPoint(80, 0));
+    QCOMPARE(page.rowColumnPanel->minimumSize(), QSize(900, 700));
+    QCOMPARE(page.rowColumnPanel->maximumSize(), QSize(900, 700));
+    QCOMPARE(overPage->pos(), QPoint(0, 0));
+    QCOMPARE(overPage->minimumSize(), QSize(900, 700));
+    QCOMPARE(overPage->maximumSize(), QSize(900, 700));
+    // The work screen's resize leaves a screen of another parent where its own rule put it.
+    QCOMPARE(page.cadcamScreen->pos(), QPoint(0, 0));
+    QCOMPARE(page.cadcamScreen->size(), QSize(1000, 800));
     QCOMPARE(page.lineList->minimumWidth(), 240);
     // A screen that went is passed over.
     delete page.cadcamScreen.data();
     page.resize(800, 600);
     QCOMPARE(page.rowColumnPanel->size(), QSize(800, 600));
+    QCOMPARE(overPage->size(), QSize(800, 600));
 }
 
 void TstWorkView::positionRouting_data()

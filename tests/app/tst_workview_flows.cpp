@@ -10,6 +10,8 @@
 #include <cam/gui/kimage2laser.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
+#include <cam/screens/ucadcam.h>
+#include <cam/screens/ucam.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -60,6 +62,7 @@ private slots:
     void themedChooser_data();
     void themedChooser();
     void rowColumn();
+    void cadcamKey();
     void embeddedChooser();
     void inputBox();
     void counters_data();
@@ -381,6 +384,49 @@ void TstWorkViewFlows::rowColumn()
     QCOMPARE(panel->fileName, other);
     QCOMPARE(cnc->filenameOperate(), job);
     QVERIFY(!page.fileDialog);
+}
+
+// The factory profile's "CAD/CAM" key builds the CAD/CAM screen over the window's work
+// screen, filling it at (0, 0) on its CAM page; a second press shows the same screen again.
+void TstWorkViewFlows::cadcamKey()
+{
+    QVERIFY(start());
+    // The key goes to the work screen the window shows.
+    WorkView &page = *m_window->mainView()->workView;
+    m_rig->screens.setWorkView(&page);
+    ZelItemsWidget *panel = nullptr;
+    KSvgButton *key = nullptr;
+    // The panel fills itself after it is made.
+    const auto findKey = [&] {
+        for (ZelItemsWidget *candidate :
+             page.findChildren<ZelItemsWidget *>())
+            if (candidate->name == QLatin1String("operate"))
+                panel = candidate;
+        if (panel)
+            for (KSvgButton *button : panel->findChildren<KSvgButton *>())
+                if (button->title() == QLatin1String("CAD/CAM"))
+                    key = button;
+        return key != nullptr;
+    };
+    QTRY_VERIFY(findKey());
+    QTRY_VERIFY(key->isVisible());
+    int x = 0, y = 0, w = 0, h = 0;
+    QVERIFY(panel->getFlexData(key, x, y, w, h));
+    QCOMPARE(QRect(x, y, w, h), QRect(440, 460, 80, 40));
+    QVERIFY(!page.cadcamScreen);
+    QTest::mouseClick(key, Qt::LeftButton);
+    QPointer<UCADCAM> screen = page.cadcamScreen.data();
+    QVERIFY(screen);
+    QCOMPARE(screen->parentWidget(), &page);
+    QVERIFY(screen->isVisible());
+    QCOMPARE(screen->geometry(), QRect(QPoint(0, 0), page.size()));
+    QVERIFY(screen->camPage->isVisible());
+    page.setFixedSize(700, 500);
+    QCOMPARE(screen->geometry(), QRect(0, 0, 700, 500));
+    screen->hide();
+    QTest::mouseClick(key, Qt::LeftButton);
+    QCOMPARE(page.cadcamScreen.data(), screen.data());
+    QVERIFY(screen->isVisible() && screen->camPage->isVisible());
 }
 
 void TstWorkViewFlows::embeddedChooser()

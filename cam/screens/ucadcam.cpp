@@ -1,0 +1,117 @@
+#include <cam/screens/ucadcam.h>
+
+#include <cad/cadarea.h>
+#include <cad/cadarear.h>
+#include <cad/cadimage.h>
+#include <cam/screens/ucad.h>
+#include <cam/screens/ucam.h>
+
+#include <QDebug>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+UCADCAM::UCADCAM(QWidget *parent, KXmlItem *item_)
+    : ZelItemsWidget(parent, QStringLiteral("UCADCAM-KProject"))
+{
+    item = item_;
+    baseWidth = 1366;
+    baseHeight = 738;
+    setBgColor(QStringLiteral("#323232"));
+
+    const auto place = [this](ZelItemsWidget *page) {
+        page->setBgColor(QStringLiteral("#323232"));
+        page->baseWidth = 1366;
+        page->baseHeight = 738;
+        putFlexWidget(page, 0, 0, 1366, 738, false);
+    };
+    cadPage = new UCAD(this, item_, false);
+    place(cadPage);
+    camPage = new UCAM(this, item_);
+    place(camPage);
+    imagePage = new CADImage(this, item_);
+    place(imagePage);
+
+    connect(imagePage, &CADImage::hideCADImage, this, &UCADCAM::showUCAD);
+    connect(imagePage, &CADImage::addImageToProject, this, &UCADCAM::importCADImage);
+    connect(cadPage, &UCAD::hideUCAD, this, &UCADCAM::showUCAM);
+    connect(cadPage, &UCAD::addCADToProject, camPage, &UCAM::addCADToProject);
+
+    if (parent)
+        parent->installEventFilter(this);
+    fitToParent();
+}
+
+QString UCADCAM::generatePlasmaProject()
+{
+    return camPage->generatePlasmaProject();
+}
+
+void UCADCAM::switchTo(ZelItemsWidget *shown, ZelItemsWidget *hidden1, ZelItemsWidget *hidden2)
+{
+    for (ZelItemsWidget *page : {hidden1, hidden2}) {
+        page->hideX();
+        page->setVisible(false);
+    }
+    shown->showX();
+    shown->setVisible(true);
+}
+
+void UCADCAM::showUCAD()
+{
+    qDebug() << "UCADCAM::showUCAD()";
+    switchTo(cadPage, camPage, imagePage);
+}
+
+void UCADCAM::showUCADImage()
+{
+    qDebug() << "UCADCAM::showUCADImage()";
+    switchTo(imagePage, camPage, cadPage);
+}
+
+void UCADCAM::showUCAM()
+{
+    qDebug() << "UCADCAM::showUCAM()";
+    if (!camPage->isHidden())
+        return;
+    switchTo(camPage, cadPage, imagePage);
+}
+
+void UCADCAM::importCADImage()
+{
+    QList<KEntityPolyline *> traced = imagePage->previewArea->cadArea->polylines;
+    cadPage->cadAreaR->cadArea->importList(&traced);
+}
+
+void UCADCAM::showEvent(QShowEvent *)
+{
+    // The panel's own show handling (show list, bound button) is not this screen's.
+    setFocusPolicy(Qt::StrongFocus);
+    switchTo(camPage, cadPage, imagePage);
+}
+
+void UCADCAM::fitToParent()
+{
+    QSize size;
+    if (QWidget *parent = parentWidget())
+        size = parent->size();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        size = screen->size();
+    if (parentWidget() && pos() != QPoint(0, 0))
+        move(0, 0);
+    if (size.isValid() && (minimumSize() != size || maximumSize() != size))
+        setFixedSize(size);
+}
+
+void UCADCAM::resizeEvent(QResizeEvent *event)
+{
+    fitToParent();
+    ZelItemsWidget::resizeEvent(event);
+}
+
+bool UCADCAM::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitToParent();
+    return ZelItemsWidget::eventFilter(watched, event);
+}
