@@ -21,8 +21,9 @@ void UCAM::accept()
         return;
     if (ProjectChanged.load())
         generateSequenceList(&SequenceList);
-    if (!Parts) {
-        // No part list: no job is written, and the current job stays.
+    if (!Parts || SequenceList.isEmpty()) {
+        // No part list, or a project with nothing to cut (a new one): no job is written, and
+        // the current job stays.
         writtenJob(QString());
         return;
     }

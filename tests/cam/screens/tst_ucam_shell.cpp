@@ -384,13 +384,16 @@ void TstUCAMShell::acceptLoadsTheJob()
 void TstUCAMShell::acceptWithoutJobKeepsTheCurrentOne_data()
 {
     QTest::addColumn<bool>("parts");
-    QTest::newRow("no part list") << false;
-    QTest::newRow("failed write") << true;
+    QTest::addColumn<bool>("newProject");
+    QTest::newRow("no part list") << false << false;
+    QTest::newRow("a new project, nothing in it") << false << true;
+    QTest::newRow("failed write") << true << false;
 }
 
 void TstUCAMShell::acceptWithoutJobKeepsTheCurrentOne()
 {
     QFETCH(bool, parts);
+    QFETCH(bool, newProject);
     const QString current = m_screens->path(QStringLiteral("current.nc"));
     QVERIFY(writeTestFile(current, "G1 X1 F100\n"));
     m_core->loadJobFile(current, true, false, false);
@@ -407,6 +410,11 @@ void TstUCAMShell::acceptWithoutJobKeepsTheCurrentOne()
         part->updatePaths(0.0, true);
         UCAM::Parts->append(part);
         page->generateSequenceList(&SequenceList);
+    }
+    if (newProject) {
+        page->slotNewProject();
+        QVERIFY(UCAM::Parts);
+        QVERIFY(UCAM::Parts->isEmpty());
     }
     emit page->acceptButton->released();
     QTRY_VERIFY(!KCamProject::projectBusy());
