@@ -18,6 +18,7 @@
 
 struct laser_cutting_mode_t;
 class KCalibrationHC;
+class KHeightMap;
 class KXmlItem;
 class MarkerDevice;
 class QCmdRec;
@@ -850,6 +851,8 @@ public:
     // Steps per unit of axis 0..15 (per radian on rotary axes); 0 when unknown. Axes 0..8
     // come from the unit model.
     virtual double axisStepsPerUnit(int axis) { return axis <= 8 ? axisDimension(axis) : 0.0; }
+    // The probed height map of the surface correction; null when there is none.
+    virtual KHeightMap *heightMap() { return nullptr; }
     // Pulses per unit and offset of the plus axis ("cnc-controller-axes-plus1-configuration")
     // and of the focus axis.
     virtual double plusAxisPulses() const { return 100.0; }

@@ -215,7 +215,7 @@
 #include <machine/keypanel_key_t.h>
 #include <machine/kgcodewriter.h>
 #include <machine/khardkey.h>
-#include <machine/kheightmap.h>
+#include <nc/kheightmap.h>
 #include <machine/ksdisplayitem.h>
 #include <machine/ktool.h>
 #include <machine/multidev_config_t.h>
@@ -1981,7 +1981,8 @@ public:
     ZelInterpreter *interpreter() { return m_interpreter.get(); }
 
     // Machine state made with the core object.
-    KHeightMap heightMap;
+    KHeightMap m_heightMap;
+    KHeightMap *heightMap() override { return &m_heightMap; }
     CCutprocessData cutProcess;
     ZelPendant pendants[2];
     // The two extra axes, filled by the motion reader.

@@ -446,11 +446,11 @@ void ZelCNC::heightMapData(const unsigned char *message, int length)
                     measuredPoint.set(axis, position);
                     setGVariable(HeightMapPoint + axis, position);
                 });
-    kmessage(QString::asprintf("(%d) HEIGHT-MAP: (%f)", int(heightMap.points.size()),
+    kmessage(QString::asprintf("(%d) HEIGHT-MAP: (%f)", int(m_heightMap.points.size()),
                                measuredPoint.z),
              1);
-    heightMap.points.append(new X3Point(measuredPoint.x, measuredPoint.y, measuredPoint.z));
-    heightMap.refreshView = true;
+    m_heightMap.points.append(new X3Point(measuredPoint.x, measuredPoint.y, measuredPoint.z));
+    m_heightMap.refreshView = true;
 }
 
 void ZelCNC::zCompensation(const unsigned char *message)

@@ -56,12 +56,12 @@ void ZelCNC::tabcamera_init()
 void ZelCNC::tabheightmap_init()
 {
     if (const KXmlItem *item = R(*this).item(QStringLiteral("cnc-height-map"))) {
-        heightMap.axes = item->attribute(QStringLiteral("axes")).simplified();
-        heightMap.fileName = item->attribute(QStringLiteral("filename")).simplified();
-        heightMap.numberFormat = getFormat(item);
-        heightMap.header = item->attribute(QStringLiteral("header"));
-        heightMap.clearPoints();
-        heightMap.refreshView = true;
+        m_heightMap.axes = item->attribute(QStringLiteral("axes")).simplified();
+        m_heightMap.fileName = item->attribute(QStringLiteral("filename")).simplified();
+        m_heightMap.numberFormat = getFormat(item);
+        m_heightMap.header = item->attribute(QStringLiteral("header"));
+        m_heightMap.clearPoints();
+        m_heightMap.refreshView = true;
     }
     tabgearcutting_init();
 }

@@ -64,7 +64,7 @@ const QList<Setting> &settings()
         {"camera", "<value name=\"cnc-camera-interface\" min-ref=\"17\">1</value>",
          [](TestCore &c) { return number(c.camera_min_ref); }, "17"},
         {"height map", "<value name=\"cnc-height-map\" filename=\"map.txt\">1</value>",
-         [](TestCore &c) { return c.heightMap.fileName; }, "map.txt"},
+         [](TestCore &c) { return c.heightMap()->fileName; }, "map.txt"},
         {"gear cutter", "<value name=\"cnc-gear-cutter-cfg\" encoder=\"3\">1</value>",
          [](TestCore &c) { return number(c.gear_encoder); }, "3"},
         {"lathe", "<value name=\"cnc-lathe-config\" t-format=\"2\">1</value>",

@@ -48,7 +48,7 @@ State stateOf(const MessageCore &core, const QStringList &messages)
         s.text << QString::number(r);
     for (quint32 w : cnc.keyPanelWords)
         s.text << QString::number(w);
-    s.text << QString::number(cnc.heightMap.points.size())
+    s.text << QString::number(cnc.heightMap()->points.size())
            << QString::number(cnc.rtcpTraces.size()) << QString::number(cnc.records().size())
            << QString::number(cnc.pendingWorkOffsetSystems)
            << QString::number(cnc.calibrationHCObject() ? cnc.calibrationHCObject()->size() : -1);
@@ -308,15 +308,15 @@ void TstZelCNCMessages::heightMapPoint()
     QCOMPARE(cnc.getFVariable(5731), 8.5);
     QCOMPARE(cnc.getFVariable(5733), 5.5);
     QCOMPARE(messages.texts(), QStringList{"(0) HEIGHT-MAP: (5.500000)"});
-    QCOMPARE(cnc.heightMap.points.size(), 1);
-    QCOMPARE(cnc.heightMap.points[0]->z, 5.5);
-    QVERIFY(cnc.heightMap.refreshView);
+    QCOMPARE(cnc.heightMap()->points.size(), 1);
+    QCOMPARE(cnc.heightMap()->points[0]->z, 5.5);
+    QVERIFY(cnc.heightMap()->refreshView);
     // G49: no tool length for Z.
     cnc.setVariable(4008, 49);
     cnc.message(bytes({'M', 0x04}) + le32Bytes(4000));
     QCOMPARE(cnc.measuredPoint.z, 7.0);
     QCOMPARE(messages.texts().last(), QStringLiteral("(1) HEIGHT-MAP: (7.000000)"));
-    QCOMPARE(cnc.heightMap.points.size(), 2);
+    QCOMPARE(cnc.heightMap()->points.size(), 2);
 }
 
 void TstZelCNCMessages::keyPanelKeys()

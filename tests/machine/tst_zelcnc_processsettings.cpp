@@ -151,12 +151,12 @@ void TstZelCNCProcessSettings::cameraSensorCorrection()
 void TstZelCNCProcessSettings::heightMap()
 {
     auto cnc = ProcessReaderCore::make();
-    cnc->heightMap.points.append(new X3Point(1, 2, 3));
-    cnc->heightMap.axes = "old";
+    cnc->heightMap()->points.append(new X3Point(1, 2, 3));
+    cnc->heightMap()->axes = "old";
     cnc->tabheightmap_init();
-    QCOMPARE(cnc->heightMap.axes, QString("old"));
-    QCOMPARE(cnc->heightMap.points.size(), 1);
-    QVERIFY(!cnc->heightMap.refreshView);
+    QCOMPARE(cnc->heightMap()->axes, QString("old"));
+    QCOMPARE(cnc->heightMap()->points.size(), 1);
+    QVERIFY(!cnc->heightMap()->refreshView);
 
     cnc->put("cnc-height-map", 0,
              {{"axes", "  x  y "},
@@ -164,12 +164,12 @@ void TstZelCNCProcessSettings::heightMap()
               {"format", "%8.3f"},
               {"header", " (map) "}});
     cnc->tabheightmap_init();
-    QCOMPARE(cnc->heightMap.axes, QString("x y"));
-    QCOMPARE(cnc->heightMap.fileName, QString("zmap.dat"));
-    QCOMPARE(cnc->heightMap.numberFormat, QString("%8.3f"));
-    QCOMPARE(cnc->heightMap.header, QString(" (map) "));
-    QVERIFY(cnc->heightMap.points.isEmpty());
-    QVERIFY(cnc->heightMap.refreshView);
+    QCOMPARE(cnc->heightMap()->axes, QString("x y"));
+    QCOMPARE(cnc->heightMap()->fileName, QString("zmap.dat"));
+    QCOMPARE(cnc->heightMap()->numberFormat, QString("%8.3f"));
+    QCOMPARE(cnc->heightMap()->header, QString(" (map) "));
+    QVERIFY(cnc->heightMap()->points.isEmpty());
+    QVERIFY(cnc->heightMap()->refreshView);
     // The gear cutter is read with it.
     QCOMPARE(cnc->gear_encoder, 7);
     QCOMPARE(cnc->gear_sync_filter, 32.0);
@@ -212,7 +212,7 @@ void TstZelCNCProcessSettings::heightMapFormat()
     KXmlItem *item = cnc->put("cnc-height-map", 0);
     item->setAttribute("format", format);
     cnc->tabheightmap_init();
-    QCOMPARE(cnc->heightMap.numberFormat, metric);
+    QCOMPARE(cnc->heightMap()->numberFormat, metric);
     QCOMPARE(getFormat(item, false), metric);
     QCOMPARE(getFormat(item, true), inch);
 }

@@ -17,6 +17,11 @@ public:
 
     // Deletes every point.
     void clearPoints();
+    // Height at (x, y) from the two nearest probed points: interpolated along the line through
+    // them at the foot of the perpendicular, limited to their two heights; the larger height
+    // when both lie at one XY. Callers check the list is not empty: with one point the second
+    // is the origin at height 0.
+    double getPoint(double x, double y) const;
 
     QString axes;
     QString fileName;
