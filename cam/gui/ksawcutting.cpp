@@ -1,12 +1,12 @@
 #include <cam/gui/ksawcutting.h>
 
+#include <cam/gui/sawjobfile.h>
 #include <machine/zelcnc.h>
 #include <screen/k2display.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/slabel.h>
 
-#include <core/fileutils.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 
@@ -304,11 +304,7 @@ void KSawCutting::writeJob(const QStringList &lines)
         if (!folderWritable(path))
             continue;
         lastFile = path + QStringLiteral("/_saw_cutting_.nc");
-        QByteArray bytes;
-        for (const QString &line : lines)
-            bytes += line.toLatin1() + "\r\n";
-        if (writeBytes2file(bytes, lastFile, false))
-            cnc->loadJobFile(lastFile, true, false, false);
+        writeAndLoadSawJob(cnc, lines, lastFile);
         return;
     }
 }

@@ -1,10 +1,10 @@
 #include <cam/gui/ksawcuttingauto.h>
 
+#include <cam/gui/sawjobfile.h>
 #include <machine/zelcnc.h>
 #include <motion/devdrive.h>
 #include <screen/ksvgbutton.h>
 
-#include <core/fileutils.h>
 #include <core/kmessage.h>
 #include <core/kxmlitem.h>
 #include <core/zelxpoint.h>
@@ -337,11 +337,7 @@ void KSawCuttingAuto::generate(int list)
     }
     const QString path = QString(cnc->xml_cfg.lib_folder + QStringLiteral("/saw-auto-job.nc"))
                              .replace(QLatin1Char('~'), QDir::homePath());
-    QByteArray bytes;
-    for (const QString &line : qAsConst(lines))
-        bytes += line.toLatin1() + "\r\n";
-    if (writeBytes2file(bytes, path, false))
-        cnc->loadJobFile(path, true, false, false);
+    writeAndLoadSawJob(cnc, lines, path);
 }
 
 void KSawCuttingAuto::resizeEvent(QResizeEvent *event)
