@@ -32,11 +32,6 @@ public:
     // The job file last written; empty before the first.
     QString getFilename() const { return lastFile; }
 
-    // Builds the saw program from the item into `lines`: false, with nothing built, when the
-    // item is missing, "distance" is not a number or there are too many cuts (the operator
-    // told). Unreadable cut-line ends are written back into the item as 0 and 1000.
-    static bool buildProgram(KXmlItem *item, QStringList &lines, bool &generate);
-
     bool dataValid = true;
     const QString normalColor = QStringLiteral("#f0f0f0");
     QString lastFile;
@@ -58,5 +53,10 @@ public slots:
     void play();
 
 private:
+    // Builds the saw program from the item into `lines`: false, with nothing built, when the
+    // item is missing, "distance" is not a number or there are too many cuts (the operator
+    // told). Unreadable cut-line ends are written back into the item as 0 and 1000.
+    static bool buildProgram(KXmlItem *item, QStringList &lines, bool &generate);
+    // The job file into the first writable job folder, loaded.
     void writeJob(const QStringList &lines);
 };

@@ -241,30 +241,43 @@ void KSawCuttingAuto::init()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    QVector<KXmlItem *> all;
-    cnc->registry().variablesDocument()->Root->buildList(&all);
-    for (const KXmlItem *item : qAsConst(all)) {
-        QString name = item->attribute(QStringLiteral("name"));
-        if (!name.contains(JobPrefix))
-            continue;
-        bool ok = false;
-        const int list = name.remove(JobPrefix).toInt(&ok, 10);
-        if (!ok || list < 0 || list >= ListCount)
-            continue;
-        const QStringList quantities =
-            item->attribute(QStringLiteral("qty")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        const QStringList widths = item->attribute(QStringLiteral("width")).split(QLatin1Char(';'));
-        jobs[list].firstCut->setChecked(item->attribute(QStringLiteral("first")) ==
-                                        QLatin1String("yes"));
-        const int count = qMin(quantities.size(), widths.size());
+    // The stored lists, read under the document lock, then made into rows.
+    struct Stored {
+        int list;
+        bool first;
+        QStringList quantities;
+        QStringList widths;
+    };
+    QList<Stored> stored;
+    {
+        QMutexLocker lock(cnc->registry().documentLock());
+        QVector<KXmlItem *> all;
+        cnc->registry().variablesDocument()->Root->buildList(&all);
+        for (const KXmlItem *item : qAsConst(all)) {
+            QString name = item->attribute(QStringLiteral("name"));
+            if (!name.contains(JobPrefix))
+                continue;
+            bool ok = false;
+            const int list = name.remove(JobPrefix).toInt(&ok, 10);
+            if (!ok || list < 0 || list >= ListCount)
+                continue;
+            stored << Stored{
+                list, item->attribute(QStringLiteral("first")) == QLatin1String("yes"),
+                item->attribute(QStringLiteral("qty")).split(QLatin1Char(';'), Qt::SkipEmptyParts),
+                item->attribute(QStringLiteral("width")).split(QLatin1Char(';'))};
+        }
+    }
+    for (const Stored &entry : qAsConst(stored)) {
+        jobs[entry.list].firstCut->setChecked(entry.first);
+        const int count = qMin(entry.quantities.size(), entry.widths.size());
         for (int j = 0; j < count; ++j) {
-            addSItem(list);
+            addSItem(entry.list);
             bool read = false;
-            const int quantity = quantities.at(j).toInt(&read, 10);
+            const int quantity = entry.quantities.at(j).toInt(&read, 10);
             if (read) {
-                sawitem_t *row = jobs[list].rows.last();
+                sawitem_t *row = jobs[entry.list].rows.last();
                 row->quantity->setValue(quantity);
-                row->width->setText(widths.at(j));
+                row->width->setText(entry.widths.at(j));
             }
         }
     }
