@@ -32,6 +32,8 @@ public:
 class SawCore : public TestCore
 {
 public:
+    // The disk writer ends before this object's overrides go: it calls them on its thread.
+    ~SawCore() override { stopHelperThreads(); }
     void loadJobFile(const QString &name, bool fromMachinePosition, bool convert,
                      bool keepPhantom) override
     {
