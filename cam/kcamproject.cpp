@@ -1,4 +1,5 @@
 #include <cam/kcamproject.h>
+#include <cam/kimportpart.h>
 
 QVector<KImportPart *> *KCamProject::Parts = nullptr;
 std::atomic<bool> KCamProject::Changed{false};
@@ -15,6 +16,22 @@ void KCamProject::append(KImportPart *part)
     if (!Parts)
         Parts = new QVector<KImportPart *>;
     Parts->append(part);
+}
+
+bool KCamProject::removePart(KImportPart *part)
+{
+    if (!Parts)
+        return false;
+    for (int i = 0; i < Parts->size(); ++i) {
+        KImportPart *top = Parts->at(i);
+        if (top == part) {
+            Parts->remove(i);
+            return true;
+        }
+        if (top && top->deletePart(part))
+            return true;
+    }
+    return false;
 }
 
 bool KCamProject::projectBusy()

@@ -18,6 +18,9 @@ public:
     // Appends a part to the list, making the list first when there is none. The list does not
     // own the part.
     static void append(KImportPart *part);
+    // Takes the part out of the list, or out of the hole tree of the first part that holds it,
+    // without destroying it; false (nothing changed) when it is nowhere or there is no list.
+    static bool removePart(KImportPart *part);
     // Set when the project changed since it was last saved or loaded (every undo record made
     // sets it); written by the processing worker too, hence atomic.
     static std::atomic<bool> Changed;

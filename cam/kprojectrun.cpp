@@ -2,8 +2,28 @@
 #include <cam/kimportpart.h>
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
+#include <cam/kundorecord.h>
 
+#include <QDebug>
 #include <QThread>
+
+namespace
+{
+
+// Every part of the list and of its parts' hole trees.
+void collectParts(const QVector<KImportPart *> *parts, QSet<KImportPart *> &out)
+{
+    if (!parts)
+        return;
+    for (KImportPart *part : *parts) {
+        if (!part)
+            continue;
+        out.insert(part);
+        collectParts(part->children, out);
+    }
+}
+
+} // namespace
 
 KProjectRun::KProjectRun(const Setup &setup)
     : m_setup(setup), m_owner(setup.owner), m_hasOwner(setup.owner != nullptr)
@@ -57,6 +77,8 @@ KProjectRun *KProjectRun::start(const Setup &setup,
     connect(worker, SIGNAL(partsDone()), run, SLOT(holdDone()));
     connect(worker, SIGNAL(progress(int)), run, SIGNAL(progress(int)));
 
+    if (setup.mode == 10)
+        collectParts(setup.projectParts, run->m_partsBefore);
     KCamProject::setBusy(busyText());
     kprojectprocess_id.fetch_add(1);
     thread->start(QThread::InheritPriority);
@@ -85,6 +107,14 @@ void KProjectRun::threadEnded()
             *m_setup.boundsMax = m_max;
         if (m_setup.addedParts)
             *m_setup.addedParts += m_added;
+    }
+    if (m_setup.mode == 10) {
+        QSet<KImportPart *> after;
+        collectParts(m_setup.projectParts, after);
+        if (after != m_partsBefore) {
+            qDebug() << "The project's parts changed in the run: the undo steps are dropped";
+            clearUndoLists();
+        }
     }
     KCamProject::clearBusy();
     const QVector<Report> held = m_held;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -25,7 +26,10 @@ class QThread;
 // Then ended(), and the run object deletes itself. An input list the run owns is freed, with
 // its parts, after the replays. The worker writes the bounds and the added parts into the run's
 // own copies; they reach the caller's at the thread's end, before the reports, unless the
-// owner named in the setup is gone by then (a page closed during a run). Window thread only.
+// owner named in the setup is gone by then (a page closed during a run). A re-processing run
+// that leaves the project with other parts than it found (parts joined into others or dropped,
+// counted with their holes) empties UndoList and RedoList at its end, so that no record names
+// a part that is gone; one that only remade paths and leads keeps them. Window thread only.
 class KProjectRun : public QObject
 {
     Q_OBJECT
@@ -83,4 +87,6 @@ private:
     KProjectProcess *m_worker = nullptr;
     QThread *m_thread = nullptr;
     QVector<Report> m_held;
+    // A re-processing run's project parts, holes among them, at its start.
+    QSet<KImportPart *> m_partsBefore;
 };

@@ -1,8 +1,38 @@
 #include <cam/kcamproject.h>
+#include <cam/kimportpart.h>
+#include <cam/kparttransform.h>
+#include <cam/kprojectprocess.h>
+#include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
+
+#include <QDebug>
+#include <QPointF>
+
+#include <cmath>
 
 QList<KUndoRecord *> UndoList;
 QList<KUndoRecord *> RedoList;
+
+namespace
+{
+
+// A scale factor of this size or less is no scale: taking it back would divide by it.
+constexpr double SmallestFactor = 1e-6;
+
+KUndoRecord *addUndo(int kind, QVector<KSelectedPart> *parts, const char *name)
+{
+    auto *record = new KUndoRecord;
+    record->type = kind;
+    UndoList.append(record);
+    while (!RedoList.isEmpty())
+        delete RedoList.takeFirst();
+    qDebug().noquote() << name << UndoList.size();
+    if (parts)
+        record->parts = *parts;
+    return record;
+}
+
+} // namespace
 
 KUndoRecord::KUndoRecord()
 {
@@ -11,5 +41,121 @@ KUndoRecord::KUndoRecord()
 
 void KUndoRecord::appendPart(KImportPart *part)
 {
-    parts.append(part);
+    KSelectedPart entry;
+    entry.part = part;
+    parts.append(entry);
+}
+
+void KUndoRecord::takeBack(QPointF *boundsMin, QPointF *boundsMax)
+{
+    switch (type) {
+    case Move:
+        KPartTransform::translate(parts, -x, -y);
+        break;
+    case Rotate:
+        qDebug() << "UNDO==ROTATE" << angle << x << y << parts.size();
+        KPartTransform::rotate(parts, -angle, x, y);
+        break;
+    case MirrorX:
+        KPartTransform::mirrorX(parts, x);
+        break;
+    case MirrorY:
+        KPartTransform::mirrorY(parts, y);
+        break;
+    case Scale:
+        if (std::abs(factor) > SmallestFactor)
+            KPartTransform::scaleAbout(parts, 1 / factor, KPartTransform::boundingRect(parts));
+        break;
+    case Copy: {
+        // Out of the project and its sequence first, so that nothing refers to a part once it
+        // is destroyed.
+        bool found = false;
+        if (KCamProject::Parts) {
+            for (const KSelectedPart &entry : qAsConst(parts))
+                if (entry.part)
+                    found |= KCamProject::removePart(entry.part);
+        }
+        if (found)
+            makeSequence(KCamProject::Parts);
+        for (KSelectedPart &entry : parts) {
+            delete entry.part;
+            entry.part = nullptr;
+            entry.lead = nullptr;
+            entry.SelectedContours.clear();
+        }
+        KProjectProcess::updateBounds(KCamProject::Parts, boundsMin, boundsMax);
+        break;
+    }
+    case Delete:
+        for (const KSelectedPart &entry : qAsConst(parts)) {
+            if (!entry.part)
+                continue;
+            KCamProject::append(entry.part);
+            KPartTransform::remakeLeads(entry.part);
+        }
+        KProjectProcess::updateBounds(KCamProject::Parts, boundsMin, boundsMax);
+        break;
+    default:
+        break;
+    }
+}
+
+KUndoRecord *addUndoMove(QVector<KSelectedPart> *parts, double dx, double dy)
+{
+    KUndoRecord *record = addUndo(KUndoRecord::Move, parts,
+                                  "addUndoMove(QVector<KSelectedPart> * parts, double dx, double dy)");
+    record->x = dx;
+    record->y = dy;
+    return record;
+}
+
+KUndoRecord *addUndoRotate(QVector<KSelectedPart> *parts, double angle, double x, double y)
+{
+    KUndoRecord *record = addUndo(KUndoRecord::Rotate, parts, "addUndoRotate()");
+    record->angle = angle;
+    record->x = x;
+    record->y = y;
+    return record;
+}
+
+KUndoRecord *addUndoMirrorX(QVector<KSelectedPart> *parts, double x, double y)
+{
+    KUndoRecord *record = addUndo(KUndoRecord::MirrorX, parts, "addUndoMirrorX()");
+    record->x = x;
+    record->y = y;
+    return record;
+}
+
+KUndoRecord *addUndoMirrorY(QVector<KSelectedPart> *parts, double x, double y)
+{
+    KUndoRecord *record = addUndo(KUndoRecord::MirrorY, parts, "addUndoMirrorY()");
+    record->x = x;
+    record->y = y;
+    return record;
+}
+
+KUndoRecord *addUndoScale(QVector<KSelectedPart> *parts, double factor, QRectF rect)
+{
+    KUndoRecord *record = addUndo(KUndoRecord::Scale, parts, "addUndoScale()");
+    record->factor = factor;
+    record->rect = rect;
+    return record;
+}
+
+KUndoRecord *addUndoDelete(QVector<KSelectedPart> *parts)
+{
+    return addUndo(KUndoRecord::Delete, parts, "addUndoDelete()");
+}
+
+KUndoRecord *addUndoCopy(QVector<KSelectedPart> *parts)
+{
+    return addUndo(KUndoRecord::Copy, parts, "addUndoCopy()");
+}
+
+void clearUndoLists()
+{
+    while (!UndoList.isEmpty())
+        delete UndoList.takeFirst();
+    while (!RedoList.isEmpty())
+        delete RedoList.takeFirst();
 }

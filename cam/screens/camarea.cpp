@@ -2,6 +2,7 @@
 
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
+#include <cam/kparttransform.h>
 #include <nc/kimport2d.h>
 
 #include <QMouseEvent>
@@ -152,17 +153,7 @@ void CAMArea::updateHighlight()
 
 QRectF CAMArea::getSelectedRect()
 {
-    QRectF box(0, 0, 0, 0);
-    if (!selection.isEmpty()) {
-        KImportPart *first = selection.first().part;
-        if (first && first->import_2d && !first->import_2d->isEmpty()) {
-            const KImport2D *segment = first->import_2d->first();
-            box = QRectF(segment->start.x, segment->start.y, 0, 0);
-        }
-    }
-    for (const KSelectedPart &entry : selection)
-        if (entry.part)
-            entry.part->updateSizeRect(&box);
+    const QRectF box = KPartTransform::boundingRect(selection);
     selectionRect = box;
     selectionCentre = QPointF(box.x() + box.width() / 2, box.y() + box.height() / 2);
     return box;

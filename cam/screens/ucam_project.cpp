@@ -1,5 +1,6 @@
 #include <cam/camcore.h>
 #include <cam/kimportpart.h>
+#include <cam/kparttransform.h>
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
 #include <cam/kselectedpart.h>
@@ -12,19 +13,11 @@
 
 #include <QDebug>
 
-namespace
-{
-
-// G-variable of the project's kerf side: 1 internal, 0 external.
-constexpr int KerfSideVariable = 8751;
-
-} // namespace
-
 QVector<KImportPart *> *&UCAM::Parts = KCamProject::Parts;
 
 bool UCAM::sideExternal()
 {
-    return camCore().getIVariable(KerfSideVariable) == 0;
+    return KPartTransform::sideExternal();
 }
 
 bool UCAM::refusedWhileBusy(const char *operation) const
@@ -257,7 +250,7 @@ void UCAM::updatePartLeads(KImportPart *part)
 {
     if (!part || refusedWhileBusy("UCAM::updatePartLeads(KImportPart*)"))
         return;
-    part->updatePartLead(camCore().importLeadSize() / 2, sideExternal(), false, nullptr);
+    KPartTransform::remakeLeads(part);
 }
 
 void UCAM::updateAddParts(QVector<KImportPart *> *parts)
@@ -317,10 +310,7 @@ void UCAM::slotNewProject()
 
 void UCAM::clearProject()
 {
-    while (!UndoList.isEmpty())
-        delete UndoList.takeFirst();
-    while (!RedoList.isEmpty())
-        delete RedoList.takeFirst();
+    clearUndoLists();
     addedFiles.clear();
     if (Parts) {
         while (!Parts->isEmpty())

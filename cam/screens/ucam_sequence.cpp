@@ -125,10 +125,7 @@ void UCAM::showProgram(QString fileName)
     }
     if (copyParts)
         copyParts->clear();
-    qDeleteAll(UndoList);
-    UndoList.clear();
-    qDeleteAll(RedoList);
-    RedoList.clear();
+    clearUndoLists();
     layerNames = cdrLayers();
     delete Parts;
     Parts = createPartList(&layerNames, 0.001, false);

@@ -17,6 +17,7 @@
 #include <cam/klead.h>
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
+#include <cam/kselectedpart.h>
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
 #include <cam/plasmajob.h>
@@ -336,6 +337,8 @@ private slots:
     void kerfChangeRebuildsLockedLeads();
     void reprocessKeepsMatchingSequence();
     void reprocessRebuildsBrokenSequence();
+    void reprocessDropsStepsOfChangedParts_data();
+    void reprocessDropsStepsOfChangedParts();
     void abortBeforePlacementKeepsProject();
     void abortDuringLeadsKeepsNewParts();
     void progressRisesToHundred();
@@ -497,7 +500,12 @@ void TstKProjectProcess::recordsUndoStep()
     QCOMPARE(UndoList.first(), earlier);
     const KUndoRecord *record = UndoList.last();
     QCOMPARE(record->type, 6);
-    QCOMPARE(record->parts.toVector(), *project.parts);
+    QVector<KImportPart *> named;
+    for (const KSelectedPart &entry : record->parts) {
+        named << entry.part;
+        QVERIFY(entry.SelectedContours.isEmpty() && !entry.lead);
+    }
+    QCOMPARE(named, *project.parts);
     QCOMPARE(added, *project.parts);
     QVERIFY(KCamProject::Changed.load());
 }
@@ -564,6 +572,37 @@ void TstKProjectProcess::reprocessRebuildsBrokenSequence()
     QCOMPARE(SequenceList.at(0)->part, project.parts->at(0));
     QCOMPARE(SequenceList.at(1)->part, project.parts->at(1));
     QCOMPARE(SequenceList.at(1)->path_id, 0);
+}
+
+void TstKProjectProcess::reprocessDropsStepsOfChangedParts_data()
+{
+    QTest::addColumn<bool>("joined");
+    QTest::newRow("paths and leads remade") << false;
+    QTest::newRow("two open parts joined") << true;
+}
+
+// A re-processing run that joins project parts (one of them destroyed) empties both undo
+// lists, so that no record names the destroyed part; one that only remade paths and leads
+// keeps them.
+void TstKProjectProcess::reprocessDropsStepsOfChangedParts()
+{
+    QFETCH(bool, joined);
+    Project project;
+    QVERIFY(project.add({squareOf(0, 0, 10, true)}));
+    if (joined) {
+        auto *a = new KImportPart(2, QString());
+        a->appendCmd(lineOf(50, 0, 60, 0));
+        auto *b = new KImportPart(3, QString());
+        b->appendCmd(lineOf(60, 0, 60, 10));
+        *project.parts << a << b;
+    }
+    const int before = project.parts->size();
+    RedoList.append(new KUndoRecord);
+    QCOMPARE(UndoList.size(), 1);
+    QVERIFY(project.reprocess());
+    QCOMPARE(project.parts->size(), joined ? before - 1 : before);
+    QCOMPARE(UndoList.size(), joined ? 0 : 1);
+    QCOMPARE(RedoList.size(), joined ? 0 : 1);
 }
 
 // Asked to stop once the copies are joined: finished() alone, the copies released (the

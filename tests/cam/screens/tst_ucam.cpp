@@ -233,7 +233,8 @@ void TstUCAM::givenPartsRunsPlaceBesideTheProject()
     QVERIFY(valueNear(std::min(second.top(), second.bottom()), 0.0));
     QCOMPARE(UndoList.size(), 2);
     QCOMPARE(UndoList.last()->type, 6);
-    QCOMPARE(UndoList.last()->parts, QList<KImportPart *>{UCAM::Parts->at(1)});
+    QCOMPARE(UndoList.last()->parts.size(), 1);
+    QCOMPARE(UndoList.last()->parts.first().part, UCAM::Parts->at(1));
     QVERIFY(RedoList.isEmpty());
     QCOMPARE(page.projectMin, QPointF(0, 0));
     QVERIFY(valueNear(page.projectMax.x(), 82.2));
