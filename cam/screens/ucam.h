@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QRect>
+#include <QRectF>
 #include <QVector>
 
 #include <atomic>
@@ -25,11 +26,13 @@ class KProgressBar;
 class KProjectProcess;
 class KProjectRun;
 class KRuler;
+class KSelectedPart;
 class KSequencePart;
 class KSvgDisplay;
 class KSvgButton;
 class KXButton;
 class KXmlItem;
+class QKeyEvent;
 class QThread;
 class QTimerEvent;
 
@@ -218,6 +221,75 @@ public:
     void saveSettings();
     // Whether the page is laid out in landscape (wider than high).
     bool landscape() const { return width() > height(); }
+
+    // Editing the selection, undo and redo, the page's keys, the select toolbar
+    // (ucam_edit.cpp, ucam_undo.cpp, ucam_select.cpp).
+    // Each edit works on the canvas's selection, remakes what depends on the geometry
+    // (KPartTransform) and leaves one undo record; nothing while the project is busy.
+    // Moves the selection by (dx, dy); records the move even for an empty selection.
+    void translateSelectedParts(double dx, double dy);
+    // Turns a selection that is not empty by `degrees` about the canvas's selection centre.
+    void rotatePart(double degrees);
+    // The scale field's number becomes scaleFactor (0 when it is none); unless it is none,
+    // the selection is empty or `factor` is below 1e-6 in size, scales the selection by
+    // `factor` keeping the left end of its box's top edge.
+    void scalePart(double factor);
+    // The canvas's selection box (refreshing its box and centre), and the box of any
+    // selection vector (null: the empty box).
+    QRectF getSelectedRect();
+    QRectF getPartsRect(QVector<KSelectedPart> *parts);
+    // Takes back the newest undo step and puts it on RedoList; takes it back and discards it.
+    void doUndo();
+    void doRedo();
+    // The select toolbar's contents, and their places for the page's orientation.
+    void fillToolbarSelect();
+    void resizeToolbarSelect();
+    KLabel *moveLengthDisplay = nullptr;
+    KLabel *rotateAngleDisplay = nullptr;
+    KLabel *scaleDisplay = nullptr;
+    KSvgButton *moveUpButton = nullptr;
+    KSvgButton *moveDownButton = nullptr;
+    KSvgButton *moveLeftButton = nullptr;
+    KSvgButton *moveRightButton = nullptr;
+    KSvgButton *rotateLeftButton = nullptr;
+    KSvgButton *rotateRightButton = nullptr;
+    KSvgButton *scaleButton = nullptr;
+    KSvgButton *mirrorVerticalButton = nullptr;
+    KSvgButton *mirrorHorizontalButton = nullptr;
+    KSvgButton *copyButton = nullptr;
+    KSvgButton *deleteButton = nullptr;
+    KSvgButton *undoButton = nullptr;
+    KSvgButton *redoButton = nullptr;
+
+public slots:
+    void slotUndo();
+    void slotRedo();
+    void slotMoveUp();
+    void slotMoveDown();
+    void slotMoveLeft();
+    void slotMoveRight();
+    void slotRotateLeft();
+    void slotRotateRight();
+    void slotMirrorX();
+    void slotMirrorY();
+    void slotScale();
+    // Copies the selection through a given-parts run, the selection emptied first.
+    void slotCopyPart();
+    // Records the selection, takes its parts out of the project (not destroyed), empties it.
+    void deleteSelectedParts();
+    // Takes one part out of the project's list or hole trees; repaints and remakes the
+    // sequence when it was there.
+    void slotPartDelete(KImportPart *part);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // The text of a tool field, white space simplified, as a number; false (and 0) when it
+    // is none or there is no field.
+    static bool readField(const KLabel *field, double &value);
+
+public:
 
 public slots:
     // Finishes the page: the settings stored, the sequence rebuilt when the project changed,

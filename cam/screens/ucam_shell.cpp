@@ -205,6 +205,7 @@ void UCAM::buildShell()
         (*strip.panel)->setBgSkin(QLatin1String(strip.skin));
     }
     sequenceToolbar->setBgColor(QStringLiteral("##b-main"));
+    fillToolbarSelect();
 
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
@@ -244,6 +245,7 @@ void UCAM::buildShell()
     connect(camArea, &CAMArea::scaleChanged, this, &UCAM::scaleChanged);
     connect(camArea, &CAMArea::viewportChanged, this, &UCAM::viewportChanged);
     connect(camArea, &CAMArea::mouseChanged, this, &UCAM::mouseChanged);
+    connect(camArea, &CAMArea::deleteSelectedParts, this, &UCAM::deleteSelectedParts);
 }
 
 void UCAM::resizeEvent(QResizeEvent *event)
@@ -277,8 +279,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
         qDebug() << "RESIZE==TOPBAR";
         topBar->showFlex();
     }
-    for (ZelItemsWidget *strip : {selectToolbar, nestingToolbar, leadToolbar, sequenceToolbar,
-                                  bridgeToolbar}) {
+    for (ZelItemsWidget *strip : {nestingToolbar, leadToolbar, sequenceToolbar, bridgeToolbar}) {
         const int w = strip == nestingToolbar ? 857 : 905;
         if (wide)
             putFlexWidget(strip, 413, 64, w, 70, strip->isHidden());
@@ -291,6 +292,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
         putFlexWidget(layerSettings, 0, 918, 200, 400, layerSettings->isHidden());
     layerSettings->setBgSkin(wide ? QStringLiteral("ucad/skin-layer-settings")
                                   : QStringLiteral("ucad/skin-layer-settings-v"));
+    resizeToolbarSelect();
     ZelItemsWidget::resizeEvent(event);
     checkResize();
 }
@@ -399,13 +401,15 @@ void UCAM::init()
     if (!cnc)
         return;
     if (KXmlItem *settings = cnc->getItem(QStringLiteral("cnc-ucad-settings"))) {
-        double value = 0.0;
-        if (readNumber(settings->attribute(QStringLiteral("move-len")), value))
-            moveLength = value;
-        if (readNumber(settings->attribute(QStringLiteral("rotate-angle")), value))
-            rotateAngle = value;
-        if (readNumber(settings->attribute(QStringLiteral("scale")), value))
-            scaleFactor = value;
+        const auto load = [settings](const char *name, double &value, KLabel *field) {
+            const QString text = settings->attribute(QLatin1String(name));
+            if (!readNumber(text, value))
+                return;
+            field->setText(text);
+        };
+        load("move-len", moveLength, moveLengthDisplay);
+        load("rotate-angle", rotateAngle, rotateAngleDisplay);
+        load("scale", scaleFactor, scaleDisplay);
     }
     if (KXmlItem *cam = cnc->getItem(QStringLiteral("cnc-cfg-cam"))) {
         cnc->xml_cfg.cam_bridge_width = ZelSettingsReader::realAttribute(cam, "bridge_width", 0.2);
@@ -422,12 +426,18 @@ void UCAM::saveSettings()
     if (!cnc)
         return;
     if (KXmlItem *settings = cnc->addItem(QStringLiteral("cnc-ucad-settings"), 0)) {
-        const auto store = [settings](const char *name, double value) {
-            settings->setAttribute(QLatin1String(name), QString::number(value, 'g', 15));
+        // The fields' texts as typed; a text that is no number becomes 0, in the field too.
+        const auto store = [settings](const char *name, double &value, KLabel *field) {
+            QString text = field->text().simplified();
+            if (!readField(field, value)) {
+                text = QStringLiteral("0");
+                field->setText(text);
+            }
+            settings->setAttribute(QLatin1String(name), text);
         };
-        store("move-len", moveLength);
-        store("rotate-angle", rotateAngle);
-        store("scale", scaleFactor);
+        store("move-len", moveLength, moveLengthDisplay);
+        store("rotate-angle", rotateAngle, rotateAngleDisplay);
+        store("scale", scaleFactor, scaleDisplay);
     }
     if (KXmlItem *cam = cnc->addItem(QStringLiteral("cnc-cfg-cam"), 0)) {
         cam->setAttributeD(QStringLiteral("bridge_width"), cnc->xml_cfg.cam_bridge_width);

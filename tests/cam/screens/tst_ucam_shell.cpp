@@ -296,9 +296,10 @@ void TstUCAMShell::storeToolValues()
     UCAM page(nullptr, nullptr);
     QVERIFY(!m_core->getItem(QStringLiteral("cnc-ucad-settings")));
     QVERIFY(!m_core->getItem(QStringLiteral("cnc-cfg-cam")));
-    page.updateMoveLength(QStringLiteral(" 2.5 "));
-    page.updateRotateAngle(QStringLiteral("abc"));
-    page.scaleFactor = 1.25;
+    // The select toolbar's fields as the operator left them.
+    page.moveLengthDisplay->setText(QStringLiteral(" 2.5 "));
+    page.rotateAngleDisplay->setText(QStringLiteral("abc"));
+    page.scaleDisplay->setText(QStringLiteral("1.25"));
     m_core->xml_cfg.cam_bridge_width = 0.25;
     m_core->xml_cfg.cam_tab_width = 1.0 / 3.0;
     m_core->xml_cfg.cam_joint_length = 2;
@@ -309,6 +310,10 @@ void TstUCAMShell::storeToolValues()
     QCOMPARE(settings->attribute(QStringLiteral("move-len")), QStringLiteral("2.5"));
     QCOMPARE(settings->attribute(QStringLiteral("rotate-angle")), QStringLiteral("0"));
     QCOMPARE(settings->attribute(QStringLiteral("scale")), QStringLiteral("1.25"));
+    QCOMPARE(page.moveLength, 2.5);
+    QCOMPARE(page.rotateAngle, 0.0);
+    QCOMPARE(page.rotateAngleDisplay->text(), QStringLiteral("0"));
+    QCOMPARE(page.scaleFactor, 1.25);
     QCOMPARE(cam->attribute(QStringLiteral("bridge_width")), QStringLiteral("0.25"));
     QCOMPARE(cam->attribute(QStringLiteral("tab_width")), QStringLiteral("0.333333"));
     QCOMPARE(cam->attribute(QStringLiteral("joint_length")), QStringLiteral("2"));
@@ -328,7 +333,7 @@ void TstUCAMShell::cancelAndClose()
     screen.resize(1366, 768);
     auto *page = new UCAM(&screen, nullptr);
     screen.show();
-    page->moveLength = 3;
+    page->moveLengthDisplay->setText(QStringLiteral("3"));
     if (close)
         page->close();
     else
