@@ -6,12 +6,16 @@
 // The CAM page's share of a given-parts run of 1,000 squares into a new project: from the
 // worker's finished() to the run's end on the window thread (the thread's end, the held
 // reports given again, the canvas handed the parts twice and the copies selected; no paint).
+//
+// The page turning 500 selected parts and taking the turn back, with locked and with free
+// leads.
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
+#include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
@@ -149,6 +153,82 @@ void BM_CamPageRunShare(benchmark::State &state)
 }
 BENCHMARK(BM_CamPageRunShare)->Arg(1000)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+
+// A closed part of 100 lines on a circle of radius 20 about (cx, cy), cut with kerf 1 outside.
+KImportPart *polygonPart(double cx, double cy)
+{
+    auto *part = new KImportPart(1, QStringLiteral("0"));
+    for (int i = 0; i < Vertices; ++i) {
+        const double a0 = 2 * M_PI * i / Vertices;
+        const double a1 = 2 * M_PI * (i + 1) / Vertices;
+        auto *segment = new KImport2D(KImport2D::Line);
+        segment->initLine(cx + Radius * std::cos(a0), cy + Radius * std::sin(a0),
+                          cx + Radius * std::cos(a1), cy + Radius * std::sin(a1));
+        part->appendCmd(segment);
+    }
+    part->closed = true;
+    part->updatePaths(1, true);
+    return part;
+}
+
+// The CAM page turning a selection of 500 parts of 100 vertices by 10 degrees about its centre
+// (range(0) 0), or taking the turn back (1), with the operator's leads locked (range(1) 1:
+// kept, as remaking a part's leads without force keeps locked ones) or not (0: every lead
+// searched anew against the whole project). Each timed step is one edit of the whole
+// selection; the counter per_part is its time per part.
+void BM_CamPageRotate(benchmark::State &state)
+{
+    const bool undo = state.range(0) != 0;
+    const bool locked = state.range(1) != 0;
+    constexpr int Count = 500;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    UCAM page(nullptr, nullptr);
+    // The leads placed before the parts form the project, so that setting up searches alone.
+    auto *parts = new QVector<KImportPart *>;
+    for (int i = 0; i < Count; ++i) {
+        KImportPart *part = polygonPart((i % 25) * Pitch, (i / 25) * Pitch);
+        part->updatePartLead(4, true, true, nullptr);
+        for (KLead *lead : qAsConst(part->leads))
+            lead->locked = locked;
+        parts->append(part);
+    }
+    UCAM::Parts = parts;
+    const auto selectAll = [&page, parts] {
+        page.camArea->selectionMode = CAMArea::CAM_SELECT_PART;
+        page.camArea->selection.clear();
+        for (KImportPart *part : qAsConst(*parts))
+            page.camArea->appendSelectedParts(part, false);
+        page.camArea->updateHighlight();
+    };
+    for (auto _ : state) {
+        selectAll();
+        QElapsedTimer clock;
+        clock.start();
+        page.rotatePart(10);
+        qint64 spent = clock.nsecsElapsed();
+        if (undo) {
+            clock.restart();
+            page.doUndo();
+            spent = clock.nsecsElapsed();
+        }
+        state.SetIterationTime(double(spent) * 1e-9);
+    }
+    state.counters["per_part"] = benchmark::Counter(
+        Count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_CamPageRotate)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CamPageRotate)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
