@@ -4,6 +4,7 @@
 // and destroyed, a delete's put back; records of no size or naming no parts; the selection
 // box; taking parts out of the project's list and hole trees.
 #include "partbuilders.h"
+#include "projectrig.h"
 
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
@@ -14,7 +15,6 @@
 #include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
 #include <nc/kimport2d.h>
-#include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
 
 #include <QtTest>
@@ -25,48 +25,14 @@
 namespace
 {
 
-// The project's list, the lists and the sequence for one test, released after; the core
-// object the CAM reads.
-class UndoProject
+// The part into the project with its paths and leads, as the page adds one.
+KImportPart *placed(Project &project, KImportPart *part)
 {
-public:
-    UndoProject()
-    {
-        m_saved = KCamProject::Parts;
-        KCamProject::Parts = parts;
-        KCamProject::Changed.store(false);
-        core.variables[8750] = 0;
-        core.variables[8751] = 0;
-        core.camImportKerf = 1;
-        core.camImportLeadSize = 8;
-    }
-    ~UndoProject()
-    {
-        clearSequence();
-        clearUndoLists();
-        qDeleteAll(*parts);
-        delete parts;
-        KCamProject::Parts = m_saved;
-    }
-    UndoProject(const UndoProject &) = delete;
-    UndoProject &operator=(const UndoProject &) = delete;
-
-    // The part into the list with its paths and leads.
-    KImportPart *add(KImportPart *part)
-    {
-        KPartTransform::remakePaths(part);
-        KPartTransform::remakeLeads(part);
-        parts->append(part);
-        return part;
-    }
-
-    FakeCoreBase core;
-    ScopedCoreObject scope{&core};
-    QVector<KImportPart *> *parts = new QVector<KImportPart *>;
-
-private:
-    QVector<KImportPart *> *m_saved = nullptr;
-};
+    KPartTransform::remakePaths(part);
+    KPartTransform::remakeLeads(part);
+    project.parts->append(part);
+    return part;
+}
 
 QVector<QPointF> recordPoints(const KImportPart *part)
 {
@@ -153,8 +119,8 @@ void TstKUndoRecord::makersStoreTheirNumbers()
     QFETCH(QString, text);
     QFETCH(QVector<double>, numbers);
     QFETCH(QRectF, rect);
-    UndoProject project;
-    KImportPart *part = project.add(squareOf(0, 0, 10, true));
+    Project project;
+    KImportPart *part = placed(project, squareOf(0, 0, 10, true));
     QVector<KSelectedPart> selection = entriesOf({part, part});
     selection[0].SelectedContours = part->OutContours;
     selection[0].lead = part->leads.first();
@@ -223,11 +189,11 @@ void TstKUndoRecord::takenBackByKind()
 {
     QFETCH(int, kind);
     QFETCH(int, side);
-    UndoProject project;
+    Project project;
     project.core.variables[8751] = side;
     KImportPart *part = lShape();
     part->appendPart(squareOf(2, 2, 4, true));
-    project.add(part);
+    placed(project, part);
     QVector<KSelectedPart> selection = entriesOf({part});
     const QVector<QPointF> before = recordPoints(part);
     const QRectF box = KPartTransform::boundingRect(selection);
@@ -275,10 +241,10 @@ void TstKUndoRecord::takenBackByKind()
 // and recomputes the bounds from the parts left; taking it back again changes nothing.
 void TstKUndoRecord::copyTakenBack()
 {
-    UndoProject project;
-    KImportPart *kept = project.add(squareOf(0, 0, 10, true));
-    KImportPart *outer = project.add(squareOf(20, 0, 10, true));
-    KImportPart *inner = project.add(squareOf(40, 0, 10, true));
+    Project project;
+    KImportPart *kept = placed(project, squareOf(0, 0, 10, true));
+    KImportPart *outer = placed(project, squareOf(20, 0, 10, true));
+    KImportPart *inner = placed(project, squareOf(40, 0, 10, true));
     makeSequence(project.parts);
     QCOMPARE(SequenceList.size(), 3);
     auto *record = new KUndoRecord;
@@ -305,14 +271,14 @@ void TstKUndoRecord::copyTakenBack()
 // made anew, and recomputes the bounds; the part that held the hole keeps its other hole.
 void TstKUndoRecord::deleteTakenBack()
 {
-    UndoProject project;
+    Project project;
     KImportPart *outer = squareOf(0, 0, 50, true);
     KImportPart *hole = squareOf(10, 10, 10, true);
     KImportPart *other = squareOf(30, 10, 10, true);
     outer->appendPart(hole);
     outer->appendPart(other);
-    project.add(outer);
-    KImportPart *loose = project.add(squareOf(60, 0, 10, true));
+    placed(project, outer);
+    KImportPart *loose = placed(project, squareOf(60, 0, 10, true));
     QVector<KSelectedPart> selection = entriesOf({hole, loose});
     KUndoRecord *record = addUndoDelete(&selection);
     QVERIFY(KCamProject::removePart(hole));
@@ -352,8 +318,8 @@ void TstKUndoRecord::recordsOfNoSize()
     QFETCH(int, kind);
     QFETCH(double, factor);
     QFETCH(bool, named);
-    UndoProject project;
-    KImportPart *part = project.add(squareOf(0, 0, 10, true));
+    Project project;
+    KImportPart *part = placed(project, squareOf(0, 0, 10, true));
     const QVector<QPointF> before = recordPoints(part);
     KUndoRecord record;
     record.type = kind;
@@ -402,7 +368,7 @@ void TstKUndoRecord::selectionBox()
 // a part nowhere, or no list, changes nothing. Nothing is destroyed.
 void TstKUndoRecord::removePartFromTheTree()
 {
-    UndoProject project;
+    Project project;
     KImportPart *outer = squareOf(0, 0, 100, true);
     KImportPart *hole = squareOf(10, 10, 50, true);
     KImportPart *island = squareOf(20, 20, 10, true);

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QScopedPointer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -56,6 +57,21 @@ public:
         std::fill(std::begin(KImportPart::LayerProcess), std::end(KImportPart::LayerProcess), 0);
         std::fill(std::begin(KImportPart::LayerKerf), std::end(KImportPart::LayerKerf), 0.0);
         kproject_processing = 0;
+    }
+
+    // The CAM page tests' profile: kerf 1, lead size 8, part distance 0.2, no nesting sheet.
+    void loadPageProfile()
+    {
+        const QString xml = QStringLiteral(
+            "<zelcnc-config>"
+            "<value name=\"cnc-interface-hpgl-import\" kerf=\"1\" lead_size=\"8\">0</value>"
+            "<value name=\"cnc-cfg-nesting\" sheet_x=\"0\" sheet_y=\"0\" distance=\"0.2\">0</value>"
+            "</zelcnc-config>");
+        QXmlStreamReader reader(xml);
+        reader.readNextStartElement();
+        core->parseConfig(reader, &core->configItems, false);
+        core->dxf_options_init();
+        core->nesting_init();
     }
 
     QTemporaryDir home;

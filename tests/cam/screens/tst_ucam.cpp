@@ -31,7 +31,6 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QTimerEvent>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <atomic>
@@ -136,17 +135,7 @@ private:
 void TstUCAM::initTestCase()
 {
     m_scope = std::make_unique<CanvasScope>();
-    // The fixture profile: kerf 1, lead size 8, part distance 0.2, no nesting sheet.
-    const QString xml = QStringLiteral(
-        "<zelcnc-config>"
-        "<value name=\"cnc-interface-hpgl-import\" kerf=\"1\" lead_size=\"8\">0</value>"
-        "<value name=\"cnc-cfg-nesting\" sheet_x=\"0\" sheet_y=\"0\" distance=\"0.2\">0</value>"
-        "</zelcnc-config>");
-    QXmlStreamReader reader(xml);
-    reader.readNextStartElement();
-    m_scope->core->parseConfig(reader, &m_scope->core->configItems, false);
-    m_scope->core->dxf_options_init();
-    m_scope->core->nesting_init();
+    m_scope->loadPageProfile();
 }
 
 void TstUCAM::init()

@@ -28,7 +28,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalSpy>
-#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -95,6 +94,27 @@ KImportPart *editRectangle(double x, double y, double w, double h)
     return polygonOf({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
 }
 
+// The select toolbar's button of an edit, pressed, with the tool fields at 3 (move), 30
+// (rotate) and 2 (scale).
+void pressEdit(UCAM &page, const QString &edit)
+{
+    page.moveLengthDisplay->setText(QStringLiteral("3"));
+    page.rotateAngleDisplay->setText(QStringLiteral("30"));
+    page.scaleDisplay->setText(QStringLiteral("2"));
+    const QHash<QString, KSvgButton *> keys{
+        {QStringLiteral("move"), page.moveRightButton},
+        {QStringLiteral("rotate"), page.rotateLeftButton},
+        {QStringLiteral("mirrorX"), page.mirrorHorizontalButton},
+        {QStringLiteral("mirrorY"), page.mirrorVerticalButton},
+        {QStringLiteral("scale"), page.scaleButton},
+        {QStringLiteral("copy"), page.copyButton},
+        {QStringLiteral("delete"), page.deleteButton},
+        {QStringLiteral("undo"), page.undoButton},
+        {QStringLiteral("redo"), page.redoButton},
+    };
+    emit static_cast<QAbstractButton *>(keys.value(edit))->pressed();
+}
+
 QRect editDesign(ZelItemsWidget *panel, QWidget *widget)
 {
     int x = -1, y = -1, w = -1, h = -1;
@@ -155,16 +175,7 @@ private:
 void TstUCAMEdit::initTestCase()
 {
     m_scope = std::make_unique<CanvasScope>();
-    const QString xml = QStringLiteral(
-        "<zelcnc-config>"
-        "<value name=\"cnc-interface-hpgl-import\" kerf=\"1\" lead_size=\"8\">0</value>"
-        "<value name=\"cnc-cfg-nesting\" sheet_x=\"0\" sheet_y=\"0\" distance=\"0.2\">0</value>"
-        "</zelcnc-config>");
-    QXmlStreamReader reader(xml);
-    reader.readNextStartElement();
-    m_scope->core->parseConfig(reader, &m_scope->core->configItems, false);
-    m_scope->core->dxf_options_init();
-    m_scope->core->nesting_init();
+    m_scope->loadPageProfile();
 }
 
 void TstUCAMEdit::init()
@@ -608,19 +619,7 @@ void TstUCAMEdit::emptySelectionRecords()
     KImportPart *part = editRectangle(0, 0, 20, 10);
     page.addPartToProject(part);
     RedoList.append(new KUndoRecord);
-    page.moveLengthDisplay->setText(QStringLiteral("3"));
-    page.rotateAngleDisplay->setText(QStringLiteral("30"));
-    page.scaleDisplay->setText(QStringLiteral("2"));
-    const QHash<QString, std::function<void()>> edits{
-        {QStringLiteral("move"), [&page] { page.slotMoveRight(); }},
-        {QStringLiteral("rotate"), [&page] { page.slotRotateLeft(); }},
-        {QStringLiteral("mirrorX"), [&page] { page.slotMirrorX(); }},
-        {QStringLiteral("mirrorY"), [&page] { page.slotMirrorY(); }},
-        {QStringLiteral("scale"), [&page] { page.slotScale(); }},
-        {QStringLiteral("copy"), [&page] { page.slotCopyPart(); }},
-        {QStringLiteral("delete"), [&page] { page.deleteSelectedParts(); }},
-    };
-    edits.value(edit)();
+    pressEdit(page, edit);
     QVERIFY(!page.projectRun);
     QCOMPARE(UndoList.size(), records);
     QCOMPARE(RedoList.size(), 1 - records);
@@ -661,23 +660,9 @@ void TstUCAMEdit::busyProjectRefusesEdits()
     UCAM &page = *m_page;
     KImportPart *part = addSelected(editRectangle(0, 0, 20, 10));
     page.translateSelectedParts(5, 0);
-    page.moveLengthDisplay->setText(QStringLiteral("3"));
-    page.rotateAngleDisplay->setText(QStringLiteral("30"));
-    page.scaleDisplay->setText(QStringLiteral("2"));
-    const QHash<QString, std::function<void()>> edits{
-        {QStringLiteral("move"), [&page] { page.slotMoveRight(); }},
-        {QStringLiteral("rotate"), [&page] { page.slotRotateLeft(); }},
-        {QStringLiteral("mirrorX"), [&page] { page.slotMirrorX(); }},
-        {QStringLiteral("mirrorY"), [&page] { page.slotMirrorY(); }},
-        {QStringLiteral("scale"), [&page] { page.slotScale(); }},
-        {QStringLiteral("copy"), [&page] { page.slotCopyPart(); }},
-        {QStringLiteral("delete"), [&page] { page.deleteSelectedParts(); }},
-        {QStringLiteral("undo"), [&page] { page.slotUndo(); }},
-        {QStringLiteral("redo"), [&page] { page.slotRedo(); }},
-    };
     DebugCollector log;
     KCamProject::setBusy(QStringLiteral("a test"));
-    edits.value(edit)();
+    pressEdit(page, edit);
     KCamProject::clearBusy();
     QVERIFY2(logged(qPrintable(line + QStringLiteral(" is not done: the project is busy with a test"))),
              qPrintable(DebugCollector::lines().join('\n')));
