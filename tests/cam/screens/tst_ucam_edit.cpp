@@ -154,6 +154,7 @@ private slots:
     void busyProjectRefusesEdits();
     void toolFields();
     void keysOfTheShownPage();
+    void undoKeyTakesAddedPartsOff();
     void deleteKeyOnThePage();
     void hiddenPagePassesKeys();
     void selectToolbarPlaces_data();
@@ -744,6 +745,29 @@ void TstUCAMEdit::keysOfTheShownPage()
     QVERIFY(logged("UCAD===Ctrl+S==SAVE Project"));
     QCOMPARE(UndoList.size(), 2);
     QVERIFY(RedoList.isEmpty());
+    clearUndoLists();
+}
+
+// A drawing added by a given-parts run, as the import panel adds one: Ctrl+Z takes it off the
+// canvas (and out of the sequence), a second Ctrl+Z changes nothing.
+void TstUCAMEdit::undoKeyTakesAddedPartsOff()
+{
+    UCAM &page = *m_page;
+    QVERIFY(showPage());
+    QVector<KImportPart *> drawing{editRectangle(0, 0, 40, 20), editRectangle(50, 0, 10, 10)};
+    page.addToProject(&drawing);
+    QVERIFY(waitRunEnd());
+    qDeleteAll(drawing);
+    QCOMPARE(UCAM::Parts->size(), 2);
+    QCOMPARE(page.camArea->parts, UCAM::Parts);
+    QCOMPARE(SequenceList.size(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(UCAM::Parts->isEmpty());
+    QVERIFY(SequenceList.isEmpty());
+    QCOMPARE(RedoList.size(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(UCAM::Parts->isEmpty());
+    QCOMPARE(RedoList.size(), 1);
     clearUndoLists();
 }
 
