@@ -34,6 +34,26 @@ bool KCamProject::removePart(KImportPart *part)
     return false;
 }
 
+namespace
+{
+
+bool inTree(const QVector<KImportPart *> *parts, const KImportPart *part)
+{
+    if (!parts)
+        return false;
+    for (const KImportPart *p : *parts)
+        if (p && (p == part || inTree(p->children, part)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool KCamProject::contains(const KImportPart *part)
+{
+    return inTree(Parts, part);
+}
+
 bool KCamProject::projectBusy()
 {
     return !s_busyWith.isEmpty();

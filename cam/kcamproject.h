@@ -21,6 +21,8 @@ public:
     // Takes the part out of the list, or out of the hole tree of the first part that holds it,
     // without destroying it; false (nothing changed) when it is nowhere or there is no list.
     static bool removePart(KImportPart *part);
+    // Whether the part is in the list or in the hole tree of one of its parts.
+    static bool contains(const KImportPart *part);
     // Set when the project changed since it was last saved or loaded (every undo record made
     // sets it); written by the processing worker too, hence atomic.
     static std::atomic<bool> Changed;

@@ -88,7 +88,8 @@ void KUndoRecord::takeBack(QPointF *boundsMin, QPointF *boundsMax)
     }
     case Delete:
         for (const KSelectedPart &entry : qAsConst(parts)) {
-            if (!entry.part)
+            // A hole selected with its part never left it: it comes back with the part.
+            if (!entry.part || KCamProject::contains(entry.part))
                 continue;
             KCamProject::append(entry.part);
             KPartTransform::remakeLeads(entry.part);

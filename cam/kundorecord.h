@@ -36,7 +36,8 @@ public:
     // the parts' box as they are now (nothing for a factor of no size), each remaking what the
     // edit remade (KPartTransform); a copy's parts taken out of the project (KCamProject::Parts,
     // the cutting sequence made anew) and destroyed, its entries then naming no part; a
-    // delete's parts put back as top-level parts with their leads made anew. After a copy or a
+    // delete's parts put back as top-level parts with their leads made anew (but those still in
+    // the project, such as a hole selected with the part that held it). After a copy or a
     // delete the project's bounds are recomputed into boundsMin and boundsMax (when given).
     // Entries naming no part are passed over. Window thread, while the project is not busy.
     void takeBack(QPointF *boundsMin, QPointF *boundsMax);

@@ -85,6 +85,7 @@ private slots:
     void takenBackByKind();
     void copyTakenBack();
     void deleteTakenBack();
+    void deleteOfPartWithItsHole();
     void recordsOfNoSize_data();
     void recordsOfNoSize();
     void selectionBox_data();
@@ -296,6 +297,31 @@ void TstKUndoRecord::deleteTakenBack()
     QCOMPARE(loose->leads.size(), 1);
     QCOMPARE(min, QPointF(0, 0));
     QCOMPARE(max, QPointF(70, 50));
+}
+
+// A part deleted with one of its holes selected too: the hole never left the part (it is
+// found nowhere in the project once the part is out), so taking the delete back puts back the
+// part alone, holding its hole, and no part stands twice in the project.
+void TstKUndoRecord::deleteOfPartWithItsHole()
+{
+    Project project;
+    KImportPart *outer = squareOf(0, 0, 50, true);
+    KImportPart *hole = squareOf(10, 10, 10, true);
+    outer->appendPart(hole);
+    placed(project, outer);
+    QVector<KSelectedPart> selection = entriesOf({outer, hole});
+    KUndoRecord *record = addUndoDelete(&selection);
+    QVERIFY(KCamProject::removePart(outer));
+    QVERIFY(!KCamProject::removePart(hole));
+    QVERIFY(project.parts->isEmpty());
+    UndoList.removeOne(record);
+    record->takeBack(nullptr, nullptr);
+    delete record;
+    QCOMPARE(*project.parts, QVector<KImportPart *>{outer});
+    QCOMPARE(*outer->children, QVector<KImportPart *>{hole});
+    QVERIFY(KCamProject::contains(hole));
+    KImportPart stranger(1, QString());
+    QVERIFY(!KCamProject::contains(&stranger));
 }
 
 void TstKUndoRecord::recordsOfNoSize_data()
