@@ -213,11 +213,12 @@ public:
     QStringList layerNames;
 
     // The page's shell (ucam_shell.cpp).
-    // The tool values and CAM settings from the profile: the items "cnc-ucad-settings" and
-    // "cnc-cfg-cam" when they exist, attributes that do not read leaving the value (the CAM
-    // widths: 0.2 and 0.1).
+    // The tool values (shown in the select toolbar's fields) and CAM settings from the
+    // profile: the items "cnc-ucad-settings" and "cnc-cfg-cam" when they exist, attributes that
+    // do not read leaving the value and its field (the CAM widths: 0.2 and 0.1).
     void init();
-    // The tool values and CAM settings into the profile, the items made when missing.
+    // The tool values as the select toolbar's fields read (a text that is no number stored,
+    // kept and shown as 0) and the CAM settings into the profile, the items made when missing.
     void saveSettings();
     // Whether the page is laid out in landscape (wider than high).
     bool landscape() const { return width() > height(); }
@@ -288,8 +289,6 @@ private:
     // The text of a tool field, white space simplified, as a number; false (and 0) when it
     // is none or there is no field.
     static bool readField(const KLabel *field, double &value);
-
-public:
 
 public slots:
     // Finishes the page: the settings stored, the sequence rebuilt when the project changed,
