@@ -7,7 +7,13 @@
 #include <TopoDS_Shape.hxx>
 
 class KPart3d;
+class TopoDS_Wire;
 class TubeDisplaySink;
+class gp_Ax1;
+class gp_Vec;
+struct AiscAngle_t;
+struct AiscChannel_t;
+struct AiscW_t;
 struct cad3d_properties_t;
 struct cad3d_propertes_item_t;
 struct cutout_configuration_t;
@@ -15,8 +21,8 @@ struct cutout_configuration_t;
 // TubeModel3D: the tube model behind the tube 3D view, free of widgets: the tube part, the
 // STEP mode, the view's switches, the sewing of the cut solid's faces by surface and the
 // faces still to be settled. It turns the tube CAD screen's property tree into the tube part,
-// the end records and the cutout records (parseTube) and draws through a display sink, which
-// may be null. GUI thread.
+// the end records and the cutout records (parseTube), builds the tube solid TubeShape from
+// them (createTubeShape) and draws through a display sink, which may be null. GUI thread.
 class TubeModel3D
 {
 public:
@@ -46,6 +52,56 @@ public:
     // Replaces the drawn parts of the custom cutout `cfg` by centred copies of `node`'s.
     // Not yet: the drawn parts stay empty.
     void fillCustomCutout(cutout_configuration_t *cfg, cad3d_properties_t *node);
+
+    // Rebuilds TubeShape. Parametric: the profile solid of the tube part's tubeType (0 round,
+    // 1 rectangular, 2 oval, 3 channel, 4 angle, 5 T, 6 H beam), then both end cuts and every
+    // cutout of CutoutsData in list order; a kind or size that builds no solid leaves the
+    // previous solid to the cuts. STEP mode: the imported model aligned, no cuts. The build
+    // runs on a local shape that becomes TubeShape only when all of it succeeded: a modelling
+    // failure is logged ("Error creating geometry:"), told to the operator and changes nothing.
+    void createTubeShape();
+    // One profile solid each, along +X from X = 0 to the tube length, assigned to `target`
+    // only when it is built; invalid sizes are logged, told to the operator (level 1) and
+    // leave `target` as it was, too small ones silently. The beams take the chosen row of
+    // their size table (cad3d_settings); no row or one past the table's end builds nothing.
+    void addRoundTube(TopoDS_Shape &target);
+    void addRectangularTube(TopoDS_Shape &target);
+    void addHBeam(TopoDS_Shape &target);
+    void addABeam(TopoDS_Shape &target);
+    void addCBeam(TopoDS_Shape &target);
+    void addTBeam(TopoDS_Shape &target);
+    // The left and the right end cut and one cutout record cut into `shape`. Not yet: the
+    // ends stay straight and the cutouts uncut.
+    void cutEnd1(TopoDS_Shape &shape);
+    void cutEnd2(TopoDS_Shape &shape);
+    void addCutout(TopoDS_Shape &shape, cutout_configuration_t *cfg);
+    // The imported model STEPShape aligned with the tube axis into `target`. Not yet: logged,
+    // `target` stays as it is.
+    void alignStepShape(TopoDS_Shape &target);
+
+    // The closed section wires in the plane X = 0, points (0, y, z). Straight edges shorter
+    // than 1e-7 and arcs whose ends meet are left out, so that the wire stays closed when a
+    // radius takes up a whole side. No argument is checked.
+    // A w x h rectangle centred on the axis, its corners rounded by r held to [0, min(w,h)/2].
+    static TopoDS_Wire makeRoundedRectWire(double w, double h, double r);
+    // A wide-flange section centred on the axis, flanges at y = +-d/2.
+    static TopoDS_Wire makeHWire(AiscW_t shape);
+    // An angle centred on its box, the heel at (-A/2, B/2).
+    static TopoDS_Wire makeAngleWire(AiscAngle_t shape);
+    // A channel, the web's outer face on y = 0 from z = 0 to D, the flanges towards +Y.
+    static TopoDS_Wire makeChannelWire(AiscChannel_t shape);
+    // A T centred on its box, the flange on top; a U open towards +Z; an L.
+    static TopoDS_Wire makeTWire(double w, double h, double t);
+    static TopoDS_Wire makeCWire(double w, double h, double t);
+    static TopoDS_Wire makeLWire(double w, double h, double t);
+
+    // `shape` turned about `axis` by `angle` radians, moved by `v`, scaled by `factor` about
+    // the origin: a new shape sharing the geometry where it can; the argument is untouched.
+    // A null shape gives a null shape; a factor of 0 throws the modelling library's
+    // Standard_ConstructionError.
+    static TopoDS_Shape rotateShape(const TopoDS_Shape &shape, const gp_Ax1 &axis, double angle);
+    static TopoDS_Shape translateShape(const TopoDS_Shape &shape, const gp_Vec &v);
+    static TopoDS_Shape scale0Shape(const TopoDS_Shape &shape, double factor);
 
     // True while the model is an imported STEP solid instead of a parametric profile.
     bool isStep = false;
