@@ -8,6 +8,7 @@
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubelogging.h>
 #include <tube/model/tubemodel.h>
+#include <tube/solid/tubesizes.h>
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -37,21 +38,17 @@ QString number(double value)
     return QString::number(value, 'g', 6);
 }
 
-// The largest size the solids take, a kilometre in millimetres: the modelling library
-// crashes on solids some 1e15 long.
-constexpr double maxSize = 1e6;
-
-// A size that is not a number within +-maxSize is refused like an invalid one; false then.
+// A size that is not a number within +-maxTubeSize is refused like an invalid one; false then.
 bool sizesInRange(const char *kind, const QString &name, std::initializer_list<double> sizes)
 {
-    const auto wild = std::find_if(sizes.begin(), sizes.end(),
-                                   [](double size) { return !(std::fabs(size) <= maxSize); });
-    if (wild == sizes.end())
+    const double *wild = wildTubeSize(sizes);
+    if (!wild)
         return true;
-    qCWarning(lcTube).nospace() << kind << "::Size out of range (|size| <= " << maxSize << ")";
+    qCWarning(lcTube).nospace() << kind << "::Size out of range (|size| <= " << maxTubeSize
+                                << ")";
     kmessage(QStringLiteral("%1: the size %2 is not a number between -%3 and %3; the tube solid "
                             "is not rebuilt.")
-                 .arg(name, number(*wild), number(maxSize)),
+                 .arg(name, number(*wild), number(maxTubeSize)),
              1);
     return false;
 }
@@ -86,6 +83,22 @@ TopoDS_Shape extruded(const TopoDS_Shape &face, double length)
 {
     return BRepPrimAPI_MakePrism(face, gp_Vec(length, 0.0, 0.0), Standard_True, Standard_True)
         .Shape();
+}
+
+// The chosen row `row` of a beam's size table for a beam of the part's `sizes` (its length
+// first): null, silently, for a length below minSize or no row chosen, refused for sizes out of
+// range or a row past the table's end.
+template <typename Row>
+const Row *chosenRow(const char *kind, const QString &name, const QVector<Row> &table, int row,
+                     std::initializer_list<double> sizes)
+{
+    if (!sizesInRange(kind, name, sizes) || *sizes.begin() < minSize || row < 0)
+        return nullptr;
+    if (row >= table.size()) {
+        refuseRow(kind, name, row, table.size());
+        return nullptr;
+    }
+    return &table.at(row);
 }
 
 } // namespace
@@ -231,57 +244,36 @@ void TubeModel3D::addTBeam(TopoDS_Shape &target)
 
 void TubeModel3D::addHBeam(TopoDS_Shape &target)
 {
-    const double L = tubePart->length;
-    const int row = cad3d_settings.h_shape_size_idx;
-    if (!sizesInRange("H-Beam", QStringLiteral("H beam"), {L}) || L < minSize || row < 0)
-        return;
-    if (row >= g_aisc_w_shapes.size()) {
-        refuseRow("H-Beam", QStringLiteral("H beam"), row, g_aisc_w_shapes.size());
-        return;
-    }
-    const AiscW_t &shape = g_aisc_w_shapes.at(row);
-    if (!sizesInRange("H-Beam", QStringLiteral("H beam"),
-                      {shape.d, shape.bf, shape.tw, shape.tf, shape.k1}))
-        return;
-    target = extruded(sectionFace(makeHWire(shape)), L);
+    const AiscW_t *shape = chosenRow("H-Beam", QStringLiteral("H beam"), g_aisc_w_shapes,
+                                     cad3d_settings.h_shape_size_idx, {tubePart->length});
+    if (shape && sizesInRange("H-Beam", QStringLiteral("H beam"),
+                              {shape->d, shape->bf, shape->tw, shape->tf, shape->k1}))
+        target = extruded(sectionFace(makeHWire(*shape)), tubePart->length);
 }
 
 void TubeModel3D::addABeam(TopoDS_Shape &target)
 {
-    const double L = tubePart->length;
-    const int row = cad3d_settings.a_shape_size_idx;
-    if (!sizesInRange("A-Beam", QStringLiteral("Angle"), {L}) || L < minSize || row < 0)
-        return;
-    if (row >= g_aisc_angles.size()) {
-        refuseRow("A-Beam", QStringLiteral("Angle"), row, g_aisc_angles.size());
-        return;
-    }
-    const AiscAngle_t &shape = g_aisc_angles.at(row);
-    if (!sizesInRange("A-Beam", QStringLiteral("Angle"),
-                      {shape.leg_long, shape.leg_short, shape.thickness, shape.thickness_decimal}))
-        return;
-    target = extruded(sectionFace(makeAngleWire(shape)), L);
+    const AiscAngle_t *shape = chosenRow("A-Beam", QStringLiteral("Angle"), g_aisc_angles,
+                                         cad3d_settings.a_shape_size_idx, {tubePart->length});
+    if (shape && sizesInRange("A-Beam", QStringLiteral("Angle"),
+                              {shape->leg_long, shape->leg_short, shape->thickness,
+                               shape->thickness_decimal}))
+        target = extruded(sectionFace(makeAngleWire(*shape)), tubePart->length);
 }
 
 void TubeModel3D::addCBeam(TopoDS_Shape &target)
 {
-    const double L = tubePart->length;
-    const int row = cad3d_settings.c_shape_size_idx;
-    if (!sizesInRange("C-Beam", QStringLiteral("Channel"),
-                     {L, tubePart->width, tubePart->height}) ||
-        L < minSize || row < 0)
-        return;
-    if (row >= g_aisc_channels.size()) {
-        refuseRow("C-Beam", QStringLiteral("Channel"), row, g_aisc_channels.size());
-        return;
-    }
-    const AiscChannel_t &shape = g_aisc_channels.at(row);
-    if (!sizesInRange("C-Beam", QStringLiteral("Channel"),
-                      {shape.d, shape.bf, shape.tw, shape.tf, shape.x}))
+    const AiscChannel_t *shape =
+        chosenRow("C-Beam", QStringLiteral("Channel"), g_aisc_channels,
+                  cad3d_settings.c_shape_size_idx,
+                  {tubePart->length, tubePart->width, tubePart->height});
+    if (!shape || !sizesInRange("C-Beam", QStringLiteral("Channel"),
+                                {shape->d, shape->bf, shape->tw, shape->tf, shape->x}))
         return;
     // Centred by the part's sizes and turned so that the web lies on top, open towards -Z.
     const TopoDS_Shape centred =
-        translateShape(sectionFace(makeChannelWire(shape)),
+        translateShape(sectionFace(makeChannelWire(*shape)),
                        gp_Vec(0.0, -tubePart->height / 2.0, -tubePart->width / 2.0));
-    target = extruded(rotateShape(centred, gp_Ax1(gp::Origin(), gp::DX()), -M_PI / 2.0), L);
+    target = extruded(rotateShape(centred, gp_Ax1(gp::Origin(), gp::DX()), -M_PI / 2.0),
+                      tubePart->length);
 }
