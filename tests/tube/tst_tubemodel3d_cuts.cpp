@@ -135,6 +135,7 @@ private slots:
     void failedCutKeepsSolid();
     void emptySolidStaysEmpty();
     void degenerateToolsAreSkipped();
+    void wildSizesAreSkipped();
 
 private:
     KPart3d &part() { return *model->getTubePart(); }
@@ -855,6 +856,31 @@ void TstTubeModel3DCuts::degenerateToolsAreSkipped()
     QVERIFY(capture.contains(QStringLiteral("ERROR:UNKNOWN_CUTOUT: 7")));
     QVERIFY(!capture.contains(QStringLiteral("Error creating geometry")));
     QVERIFY(messages.texts().isEmpty());
+}
+
+void TstTubeModel3DCuts::wildSizesAreSkipped()
+{
+    // Sizes the modelling library would crash on (a tool some 1e15 long) cut nothing.
+    roundTube(4.0, 0.2, 20.0);
+    part().leftCutType = 1;
+    part().leftConnectionDiameter = 1e15;
+    part().rightRotationAngle = std::numeric_limits<double>::infinity();
+    part().rightConnectionAngle = 45.0;
+    hole(5.0, 1e300);
+    cutout_configuration_t drawn;
+    drawn.type = 4;
+    drawn.positionX = 10.0;
+    drawn.customParts = {drawnPolygon({{0, 0}, {1e20, 0}, {1e20, 1}, {0, 1}}, true)};
+    CutoutsData.append(drawn);
+    LogCapture capture;
+    model->createTubeShape();
+    QCOMPARE(model->booleanCuts, 0);
+    ZEL_COMPARE_NEAR_TOL(volume(TubeShape), 15.2 * M_PI, 1e-6);
+    QVERIFY(capture.contains(QStringLiteral("cutEnd1::SIZE_OUT_OF_RANGE")));
+    QVERIFY(capture.contains(QStringLiteral("cutEnd2::SIZE_OUT_OF_RANGE")));
+    QVERIFY(capture.contains(QStringLiteral("ADD_CUTOUT::SIZE_OUT_OF_RANGE")));
+    QVERIFY(capture.contains(QStringLiteral("ERROR::CUTOUT_FACE_NOT_VALID;")));
+    QVERIFY(!capture.contains(QStringLiteral("Error creating geometry")));
 }
 
 ZEL_TEST(TstTubeModel3DCuts)

@@ -69,7 +69,7 @@ void TubeModel3D::cutEnd(TopoDS_Shape &shape, bool left)
     const double x0 = left ? 0.0 : Len;
     const double connection = left ? part.leftConnectionDiameter : part.rightConnectionDiameter;
     if (wildTubeSize({D, W, H, Len, connection, beta})) {
-        qCWarning(lcTube) << (left ? "cutEnd1" : "cutEnd2") << "::SIZE_OUT_OF_RANGE";
+        qCWarning(lcTube) << (left ? "cutEnd1::SIZE_OUT_OF_RANGE" : "cutEnd2::SIZE_OUT_OF_RANGE");
         return;
     }
 
