@@ -11,7 +11,8 @@ class Kontour3d;
 // model. Lengths in tube units, angles in degrees. A copy copies every value and shares both
 // lists (implicitly shared): it sees the same drawn parts and the same matched contours. The
 // drawn parts are copies that the record's custom-cutout fill makes and frees when it replaces
-// them; neither a copy nor the destructor frees them. GUI thread.
+// them, and the property-tree parse frees those of the records it drops; neither a copy nor
+// the destructor frees them. GUI thread.
 struct cutout_configuration_t {
     // 0 round hole, 1 rectangle, 2 rounded rectangle, 3 line, 4 drawn (custom) cutout.
     int type = 0;

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <QString>
 #include <QVector>
 
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <functional>
+
 class KPart3d;
+class TopoDS_Wire;
 class TubeDisplaySink;
+class gp_Ax1;
+class gp_Pnt;
+class gp_Vec;
+struct AiscAngle_t;
+struct AiscChannel_t;
+struct AiscW_t;
 struct cad3d_properties_t;
 struct cad3d_propertes_item_t;
 struct cutout_configuration_t;
@@ -15,8 +25,8 @@ struct cutout_configuration_t;
 // TubeModel3D: the tube model behind the tube 3D view, free of widgets: the tube part, the
 // STEP mode, the view's switches, the sewing of the cut solid's faces by surface and the
 // faces still to be settled. It turns the tube CAD screen's property tree into the tube part,
-// the end records and the cutout records (parseTube) and draws through a display sink, which
-// may be null. GUI thread.
+// the end records and the cutout records (parseTube), builds the tube solid TubeShape from
+// them (createTubeShape) and draws through a display sink, which may be null. GUI thread.
 class TubeModel3D
 {
 public:
@@ -40,12 +50,78 @@ public:
     // from the property tree `root` ("Main" with "Left End", "Right End" and "Cutouts"; other
     // nodes are skipped, names compared case-sensitively). Both connection angles become 90
     // and both rotation angles 0 first; fields without an item keep their values; CutoutsData
-    // is rebuilt, each record with one empty opening per wall it opens. Unknown ids are logged
-    // and skipped. A null root changes nothing.
+    // is rebuilt, each record with one empty opening per wall it opens, and the drawn copies
+    // of the records it drops are deleted. Unknown ids are logged and skipped. A null root
+    // changes nothing.
     void parseTube(cad3d_properties_t *root);
-    // Replaces the drawn parts of the custom cutout `cfg` by centred copies of `node`'s.
-    // Not yet: the drawn parts stay empty.
+    // Replaces the drawn parts of the custom cutout `cfg` by copies of `node`'s, all moved
+    // by one shift that centres their common box on the origin; the previous copies are
+    // deleted. A null node leaves the list empty.
     void fillCustomCutout(cutout_configuration_t *cfg, cad3d_properties_t *node);
+
+    // Rebuilds TubeShape. Parametric: the profile solid of the tube part's tubeType (0 round,
+    // 1 rectangular, 2 oval, 3 channel, 4 angle, 5 T, 6 H beam), then both end cuts and every
+    // cutout of CutoutsData in list order; a kind or size that builds no solid leaves the
+    // previous solid to the cuts. STEP mode: the imported model aligned, no cuts. The build
+    // runs on a local shape that becomes TubeShape only when all of it succeeded: a modelling
+    // failure is logged ("Error creating geometry:"), told to the operator and changes nothing.
+    void createTubeShape();
+    // One profile solid each, along +X from X = 0 to the tube length, assigned to `target`
+    // only when it is built; invalid sizes are logged, told to the operator (level 1) and
+    // leave `target` as it was, too small ones silently. The beams take the chosen row of
+    // their size table (cad3d_settings); no row or one past the table's end builds nothing.
+    void addRoundTube(TopoDS_Shape &target);
+    void addRectangularTube(TopoDS_Shape &target);
+    void addHBeam(TopoDS_Shape &target);
+    void addABeam(TopoDS_Shape &target);
+    void addCBeam(TopoDS_Shape &target);
+    void addTBeam(TopoDS_Shape &target);
+    // The left and the right end cut into `shape` by the tube part's end fields: a flat cut
+    // (a slab on a round tube, a turned box on the other kinds) or, for any other cut type, a
+    // saddle cylinder of the connection diameter, which is raised to the diameter + 0.001 and
+    // stored; the saddle tool is shown while showCutouts is set. A connection angle outside
+    // 1 to 179 degrees, a straight flat end and an unhandled kind leave the end as it is.
+    void cutEnd1(TopoDS_Shape &shape);
+    void cutEnd2(TopoDS_Shape &shape);
+    // Every instance of the cutout `cfg` (the array's repetitions) cut into `shape`, one
+    // Boolean each; a line cutout is drawn on a round tube, never cut. The tools are shown
+    // while showCutouts is set.
+    void addCutout(TopoDS_Shape &shape, cutout_configuration_t *cfg);
+    // One instance at X `positionX`, Y `distanceFromCenter` on the top, turned about the tube
+    // axis by `positionAngle` degrees.
+    void addCutout1(TopoDS_Shape &shape, cutout_configuration_t *cfg, double positionX,
+                    double distanceFromCenter, double positionAngle);
+    // One instance of a custom cutout: one tool of `length` up from the plane Z = 0 per drawn
+    // part with two edges or more; a part whose face is not valid is logged and skipped.
+    void addCustomCutout1(TopoDS_Shape &shape, cutout_configuration_t *cfg, double x, double y,
+                          double positionAngle, double length);
+    // The imported model STEPShape aligned with the tube axis into `target`. Not yet: logged,
+    // `target` stays as it is.
+    void alignStepShape(TopoDS_Shape &target);
+
+    // The closed section wires in the plane X = 0, points (0, y, z). Straight edges shorter
+    // than 1e-7 and arcs whose ends meet are left out, so that the wire stays closed when a
+    // radius takes up a whole side. No argument is checked.
+    // A w x h rectangle centred on the axis, its corners rounded by r held to [0, min(w,h)/2].
+    static TopoDS_Wire makeRoundedRectWire(double w, double h, double r);
+    // A wide-flange section centred on the axis, flanges at y = +-d/2.
+    static TopoDS_Wire makeHWire(AiscW_t shape);
+    // An angle centred on its box, the heel at (-A/2, B/2).
+    static TopoDS_Wire makeAngleWire(AiscAngle_t shape);
+    // A channel, the web's outer face on y = 0 from z = 0 to D, the flanges towards +Y.
+    static TopoDS_Wire makeChannelWire(AiscChannel_t shape);
+    // A T centred on its box, the flange on top; a U open towards +Z; an L.
+    static TopoDS_Wire makeTWire(double w, double h, double t);
+    static TopoDS_Wire makeCWire(double w, double h, double t);
+    static TopoDS_Wire makeLWire(double w, double h, double t);
+
+    // `shape` turned about `axis` by `angle` radians, moved by `v`, scaled by `factor` about
+    // the origin: a new shape sharing the geometry where it can; the argument is untouched.
+    // A null shape gives a null shape; a factor of 0 throws the modelling library's
+    // Standard_ConstructionError.
+    static TopoDS_Shape rotateShape(const TopoDS_Shape &shape, const gp_Ax1 &axis, double angle);
+    static TopoDS_Shape translateShape(const TopoDS_Shape &shape, const gp_Vec &v);
+    static TopoDS_Shape scale0Shape(const TopoDS_Shape &shape, double factor);
 
     // True while the model is an imported STEP solid instead of a parametric profile.
     bool isStep = false;
@@ -59,8 +135,22 @@ public:
     TopoDS_Shape surfaceShells[5];
     // Faces the cut-edge extraction could not give a surface number at once.
     QVector<TopoDS_Face> tempFaces;
+    // The Boolean cuts of the end cuts and cutouts run since construction.
+    int booleanCuts = 0;
+    // Tests: true for the name of a cut ("left end", "right end", "cutout", "custom cutout")
+    // that is to fail as if the modelling library had not done it.
+    std::function<bool(const QString &cut)> cutFails;
 
 private:
+    void cutEnd(TopoDS_Shape &shape, bool left);
+    void drawLine(const cutout_configuration_t &cfg, double x, double y, double positionAngle,
+                  double radius);
+    // Shows `tool` while showCutouts is set, turned along Y for the tube lying along Y, not
+    // for an unknown orientation.
+    void showTool(const TopoDS_Shape &tool, int colour, double transparency);
+    // `shape` minus `tool`, taken only when the cut is done without errors and gives a shape;
+    // otherwise `shape` stays and the failure is logged and told. A null shape stays null.
+    void cutTool(TopoDS_Shape &shape, const TopoDS_Shape &tool, const QString &name);
     void storeRootItem(const cad3d_propertes_item_t &item);
     void storeEndItem(const cad3d_propertes_item_t &item, bool left);
     void storeCutoutItem(cutout_configuration_t &cfg, const cad3d_propertes_item_t &item,
@@ -69,3 +159,10 @@ private:
     KPart3d *tubePart = nullptr;
     TubeDisplaySink *sink = nullptr;
 };
+
+// The start tangent of the circular arc from `start` to `end` whose bulge (tan of a quarter of
+// the sweep) is `bulge`: the chord turned by twice atan |bulge|, to its left in the XY plane
+// for a positive bulge, its length the chord's. Coincident points give a zero vector.
+gp_Vec bulgeToTangent(const gp_Pnt &start, const gp_Pnt &end, double bulge);
+// True when the modelling library's checks (geometry included) find `face` valid.
+bool IsFaceValid(const TopoDS_Face &face);

@@ -116,8 +116,6 @@ void TubeModel3D::storeCutoutItem(cutout_configuration_t &cfg,
     }
 }
 
-void TubeModel3D::fillCustomCutout(cutout_configuration_t *, cad3d_properties_t *) {}
-
 void TubeModel3D::parseTube(cad3d_properties_t *root)
 {
     if (!root)
@@ -130,6 +128,9 @@ void TubeModel3D::parseTube(cad3d_properties_t *root)
     for (const cad3d_propertes_item_t &item : qAsConst(root->list))
         storeRootItem(item);
 
+    // The records dropped take their drawn copies with them.
+    for (const cutout_configuration_t &old : qAsConst(CutoutsData))
+        qDeleteAll(old.customParts);
     CutoutsData.clear();
     for (cad3d_properties_t &child : root->children) {
         if (child.name == QLatin1String("Left End")) {
