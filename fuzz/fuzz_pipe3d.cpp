@@ -19,16 +19,10 @@ namespace
 // Projects of a few cutouts reach every key; larger ones only take longer.
 constexpr size_t MaxInputBytes = 64 * 1024;
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+// The bytes read over a project that holds a drawn cutout part, then written, read and written
+// again.
+void readAndWriteBack(const QByteArray &bytes)
 {
-    zelFuzzStart();
-    if (size > MaxInputBytes)
-        return 0;
-    static FakeCoreBase core;
-    ScopedCoreObject scope(&core);
-
     cad3d_properties_t root = cad3dNewProject();
     cad3d_properties_t cutout;
     cutout.name = QStringLiteral("Cutout #1");
@@ -38,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     step_cfg_t step;
     step.IsStep = 1;
 
-    cad3dProjectFromJson(zelFuzzBytes(data, size), root, step);
+    cad3dProjectFromJson(bytes, root, step);
     if (root.name != QLatin1String("Main Tube"))
         zelFuzzFail("a loaded project's root is not \"Main Tube\"", root.name);
     if (step.IsStep != 0 && step.IsStep != 1)
@@ -52,5 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray second = cad3dProjectToJson(again, stepAgain, true, nesting);
     if (first != second)
         zelFuzzFail("a project read back writes differently", QString::fromUtf8(first));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    zelFuzzStart();
+    // The drawn parts' writer writes nothing without a core object.
+    static FakeCoreBase core;
+    ScopedCoreObject scope(&core);
+    if (size <= MaxInputBytes)
+        readAndWriteBack(zelFuzzBytes(data, size));
     return 0;
 }
