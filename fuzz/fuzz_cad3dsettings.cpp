@@ -1,17 +1,22 @@
 // Fuzz target: the tube CAD settings file ("cad3d-settings.dat", JSON) through its loader into
 // a record, saved and loaded again into a fresh record: the two records must be the same on
-// every saved field, and the file's integers must land in their fields as the loader rounds
-// or truncates them. Whatever the bytes hold (no JSON, keys of the wrong type, huge numbers,
-// NaN texts, W-shape rows past the table): no crash, hang or undefined behaviour.
+// every saved field. The record then goes to the settings page, and every editable display is
+// typed back with its value: no field may then lie outside its clamp. Whatever the bytes hold
+// (no JSON, keys of the wrong type, huge numbers, NaN texts, W-shape rows past the table): no
+// crash, hang or undefined behaviour.
 #include "fuzzsupport.h"
 
 #include <core/tubesettings.h>
+#include <screen/klabel.h>
+#include <tube/cad3dsettings.h>
 #include <tube/cad3dsettingsfile.h>
 #include <tube/model/aiscw_t.h>
 #include <tube/model/kpart3d.h>
 
+#include <QApplication>
 #include <QFile>
 
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -63,7 +68,45 @@ bool sameSavedFields(const cad3d_settings_t &a, const cad3d_settings_t &b)
            && same(a.AxisB, b.AxisB);
 }
 
+// The page shows the record and every editable display is typed back with its own value (a
+// blank after it, so that the page reads it).
+void typeBack(cad3d_settings_t &settings)
+{
+    static CAD3DSettings *page = new CAD3DSettings(nullptr);
+    cad3d_settings = settings;
+    page->refreshSettings();
+    if (!(cad3d_settings.h_web_angle >= 35.0 && cad3d_settings.h_web_angle <= 45.0))
+        zelFuzzFail("the page shows a web angle outside 35 to 45");
+    for (auto it = page->displays.cbegin(); it != page->displays.cend(); ++it) {
+        if (it.value()->readOnly)
+            continue;
+        it.value()->setText(QString::number(it.value()->value, 'g', 17) + QLatin1Char(' '));
+    }
+    page->settingsChanged();
+    const cad3d_settings_t &s = cad3d_settings;
+    if (!(s.h_web_angle >= 35.0 && s.h_web_angle <= 45.0))
+        zelFuzzFail("an edit leaves the web angle outside 35 to 45");
+    if (!(s.extra_cut_creep_speed >= 10.0 && s.extra_cut_creep_speed <= 100.0))
+        zelFuzzFail("an edit leaves the creep speed outside 10 to 100");
+    if (!(s.kerfoffset_out >= 0.0004))
+        zelFuzzFail("an edit leaves the outside kerf below 0.0004");
+    for (double v : {s.cutspeed, s.cutheight, s.kerfoffset, s.pierce_height, s.pierce_time,
+                     s.lead_size, s.lift_height, s.corner_speed, s.extra_cut, s.h_web_ramp_up,
+                     s.probing_offset})
+        if (!std::isfinite(v))
+            zelFuzzFail("an edit leaves a value that is not finite");
+}
+
 } // namespace
+
+// The settings page needs a widget application, on the offscreen platform unless another is
+// asked for.
+QCoreApplication *zelFuzzApplication(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -100,5 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         zelFuzzFail("saved settings do not load back");
     if (!sameSavedFields(settings, reloaded))
         zelFuzzFail("saved settings load back otherwise");
+    typeBack(settings);
     return 0;
 }
