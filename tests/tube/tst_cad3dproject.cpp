@@ -159,6 +159,7 @@ class TstCad3dProject : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void newProjectAndCutout();
     void fixtureLoads();
     void fixtureWritesBack();
@@ -179,6 +180,11 @@ void TstCad3dProject::init()
 {
     StepCfg = step_cfg_t();
     NestingList.clear();
+}
+
+void TstCad3dProject::cleanup()
+{
+    init();
 }
 
 void TstCad3dProject::newProjectAndCutout()

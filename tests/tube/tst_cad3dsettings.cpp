@@ -1,6 +1,7 @@
 // The tube CAD settings page (offscreen): the record into its displays on show, an edit read
 // back with each row's fallback and clamp, the tube refresh asked only for the values the tube
 // depends on, and the four buttons.
+#include <core/gui/czelcolorcode.h>
 #include <core/tubesettings.h>
 #include <screen/klabel.h>
 #include <screen/kxbutton.h>
@@ -53,16 +54,27 @@ class TstCad3dSettings : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void showPutsTheRecord();
     void editReadsBack_data();
     void editReadsBack();
     void untouchedDisplaysKeepTheirValues();
     void buttons();
+
+private:
+    QList<CZelcolorCode> m_savedColors;
 };
 
 void TstCad3dSettings::init()
 {
+    m_savedColors = EnumeratedColors;
     cad3d_settings = chartRecord();
+}
+
+void TstCad3dSettings::cleanup()
+{
+    cad3d_settings = cad3d_settings_t();
+    EnumeratedColors = m_savedColors;
 }
 
 void TstCad3dSettings::showPutsTheRecord()

@@ -20,6 +20,16 @@ QColor probe(QWidget *widget)
     return image.pixelColor(image.width() * 7 / 8, image.height() / 2);
 }
 
+// The scheme's colour of `code`, whatever an earlier lookup registered for it.
+void setCodeColor(const QString &code, const QString &colour)
+{
+    for (int i = EnumeratedColors.size() - 1; i >= 0; --i) {
+        if (EnumeratedColors.at(i).code == code)
+            EnumeratedColors.removeAt(i);
+    }
+    EnumeratedColors.append({code, colour});
+}
+
 } // namespace
 
 class TstKLineEdit : public QObject
@@ -128,8 +138,8 @@ void TstKLineEdit::colourCodes()
     QFETCH(QString, foreground);
     QFETCH(QColor, painted);
     QFETCH(QColor, text);
-    EnumeratedColors.append({QStringLiteral("##b-display"), QStringLiteral("#204060")});
-    EnumeratedColors.append({QStringLiteral("##f-display"), QStringLiteral("#f0e010")});
+    setCodeColor(QStringLiteral("##b-display"), QStringLiteral("#204060"));
+    setCodeColor(QStringLiteral("##f-display"), QStringLiteral("#f0e010"));
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
