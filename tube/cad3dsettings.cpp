@@ -87,20 +87,19 @@ CAD3DSettings::CAD3DSettings(QWidget *parent) : ZelItemsWidget(parent)
     setBgSkin(QStringLiteral("ucad/cad3d/skin-project-settings"));
 
     customModeButton = addButton(QStringLiteral("on-off/off1"), QStringLiteral("on-off/on1"), 25,
-                                 40, 20);
-    connect(customModeButton, &QAbstractButton::pressed, this, &CAD3DSettings::toggleCustomMode);
+                                 40, 20, &CAD3DSettings::toggleCustomMode);
     for (const Place &place : places)
         addDisplay(QLatin1String(place.key), QLatin1String(place.type),
                    QLatin1String(place.format), place.y);
     pipeRotationButton = addButton(QStringLiteral("ucad/cad3d/pipe-rotation-x"),
-                                   QStringLiteral("ucad/cad3d/pipe-rotation-y"), 585, 60, 21);
-    connect(pipeRotationButton, &QAbstractButton::pressed, this, &CAD3DSettings::slotPipeRotation);
+                                   QStringLiteral("ucad/cad3d/pipe-rotation-y"), 585, 60, 21,
+                                   &CAD3DSettings::slotPipeRotation);
     chuckPositionButton = addButton(QStringLiteral("ucad/cad3d/chuck-right"),
-                                    QStringLiteral("ucad/cad3d/chuck-left"), 610, 60, 21);
-    connect(chuckPositionButton, &QAbstractButton::pressed, this, &CAD3DSettings::slotChuckPosition);
+                                    QStringLiteral("ucad/cad3d/chuck-left"), 610, 60, 21,
+                                    &CAD3DSettings::slotChuckPosition);
     axisBButton = addButton(QStringLiteral("ucad/cad3d/disabled"),
-                            QStringLiteral("ucad/cad3d/enabled"), 635, 60, 21);
-    connect(axisBButton, &QAbstractButton::pressed, this, &CAD3DSettings::slotAxisB);
+                            QStringLiteral("ucad/cad3d/enabled"), 635, 60, 21,
+                            &CAD3DSettings::slotAxisB);
 }
 
 CAD3DSettings::~CAD3DSettings()
@@ -145,11 +144,12 @@ KLabel *CAD3DSettings::addDisplay(const QString &key, const QString &type, const
 }
 
 KXButton *CAD3DSettings::addButton(const QString &off, const QString &on, int y, int width,
-                                   int height)
+                                   int height, void (CAD3DSettings::*pressed)())
 {
     auto *button = new KXButton(this, nullptr);
     button->initXButton(width, height, off, on);
     putFlexWidget(button, DisplayX, y, width, height, false);
+    connect(button, &QAbstractButton::pressed, this, pressed);
     return button;
 }
 

@@ -52,7 +52,9 @@ protected:
 
 private:
     KLabel *addDisplay(const QString &key, const QString &type, const QString &format, int y);
-    KXButton *addButton(const QString &off, const QString &on, int y, int width, int height);
+    // A two-picture button at x 180 whose press runs `pressed`.
+    KXButton *addButton(const QString &off, const QString &on, int y, int width, int height,
+                        void (CAD3DSettings::*pressed)());
     // The number shown in the display of `key`, for the row read of settingsChanged.
     void showNumber(const QString &key, double value);
 

@@ -13,6 +13,8 @@
 #include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
 
+#include "propertytree.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -79,26 +81,6 @@ QString describe(const cad3d_properties_t &node)
     if (!node.custom_cutouts.isEmpty())
         out += QStringLiteral("{%1 parts}").arg(node.custom_cutouts.size());
     return out;
-}
-
-cad3d_propertes_item_t item(int code, double value, const QString &text = QString())
-{
-    cad3d_propertes_item_t one;
-    one.type = code;
-    one.name = Cad3dParameter::caption(code);
-    one.value = value;
-    one.text_value = text;
-    return one;
-}
-
-cad3d_properties_t node(const QString &name, QVector<cad3d_propertes_item_t> list = {},
-                        QVector<cad3d_properties_t> children = {})
-{
-    cad3d_properties_t one;
-    one.name = name;
-    one.list = list;
-    one.children = children;
-    return one;
 }
 
 // A drawn part of one line from (x, 0) to (x + 1, 0) whose deletion `deleted` counts.
@@ -319,22 +301,24 @@ void TstCad3dProject::writerKeyRules()
 {
     ScopedCoreObject scope(&m_core);
     int deleted = 0;
-    cad3d_properties_t cutoutTwoParts = node(QStringLiteral("Cutout #1"), {item(9, 4.0)});
+    cad3d_properties_t cutoutTwoParts = treeNode(QStringLiteral("Cutout #1"), {treeItem(9, 4.0)});
     cutoutTwoParts.custom_cutouts = {countedPart(0.0, &deleted), countedPart(5.0, &deleted)};
-    cad3d_properties_t cutoutNoParts = node(QStringLiteral("Cutout #2"), {item(9, 0.0)});
+    cad3d_properties_t cutoutNoParts = treeNode(QStringLiteral("Cutout #2"), {treeItem(9, 0.0)});
     // Names that do not begin with "Cutout #" (case and place count) never write the key.
-    cad3d_properties_t lowerCase = node(QStringLiteral("cutout #3"));
+    cad3d_properties_t lowerCase = treeNode(QStringLiteral("cutout #3"));
     lowerCase.custom_cutouts = {countedPart(1.0, &deleted)};
-    cad3d_properties_t leadingSpace = node(QStringLiteral(" Cutout #4"));
+    cad3d_properties_t leadingSpace = treeNode(QStringLiteral(" Cutout #4"));
     leadingSpace.custom_cutouts = {countedPart(2.0, &deleted)};
-    cad3d_properties_t branch = node(QStringLiteral("  Branch   A "), {item(39, 0.0, "deep")});
+    cad3d_properties_t branch =
+        treeNode(QStringLiteral("  Branch   A "), {treeItem(39, 0.0, "deep")});
     branch.custom_cutouts = {countedPart(3.0, &deleted)};
 
-    const cad3d_properties_t root = node(
-        QStringLiteral("  Main \t Tube "), {item(39, 0.0, QStringLiteral("rail")), item(1, 1.0)},
-        {node(QStringLiteral("  Left    End "), {item(28, 1.0), item(33, 0.0, "mid")}),
-         node(QStringLiteral("Cutouts"), {},
-              {cutoutTwoParts, cutoutNoParts, lowerCase, leadingSpace, branch})});
+    const cad3d_properties_t root = treeNode(
+        QStringLiteral("  Main \t Tube "),
+        {treeItem(39, 0.0, QStringLiteral("rail")), treeItem(1, 1.0)},
+        {treeNode(QStringLiteral("  Left    End "), {treeItem(28, 1.0), treeItem(33, 0.0, "mid")}),
+         treeNode(QStringLiteral("Cutouts"), {},
+                  {cutoutTwoParts, cutoutNoParts, lowerCase, leadingSpace, branch})});
     const QJsonObject out = objectOf(cad3dProjectToJson(root, StepCfg, false, NestingList));
 
     QCOMPARE(out.value(QStringLiteral("name")).toString(), QStringLiteral("Main Tube"));
@@ -513,7 +497,7 @@ void TstCad3dProject::badInput()
     QFETCH(QString, tree);
     cad3d_properties_t root = cad3dNewProject();
     int deleted = 0;
-    root.children[2].children.append(node(QStringLiteral("Cutout #1")));
+    root.children[2].children.append(treeNode(QStringLiteral("Cutout #1")));
     root.children[2].children[0].custom_cutouts = {countedPart(0.0, &deleted)};
     cad3dProjectFromJson(text, root, StepCfg);
     // The tree of the rows with sections; the root alone for the empty ones.
@@ -532,7 +516,8 @@ void TstCad3dProject::copiesShareDrawnParts()
     int deleted = 0;
     {
         cad3d_properties_t root = cad3dNewProject();
-        cad3d_properties_t cutout = node(QStringLiteral("Cutout #1"), cad3dNewCutoutParameters());
+        cad3d_properties_t cutout =
+            treeNode(QStringLiteral("Cutout #1"), cad3dNewCutoutParameters());
         cutout.custom_cutouts = {countedPart(0.0, &deleted), countedPart(4.0, &deleted)};
         root.children[2].children.append(cutout);
         cutout = cad3d_properties_t();
@@ -562,9 +547,9 @@ void TstCad3dProject::copiesShareDrawnParts()
         QCOMPARE(deleted, 2);
 
         // clearCadProperties keeps the node's own parts (and row), only the children's go.
-        cad3d_properties_t own = node(QStringLiteral("Cutout #2"));
+        cad3d_properties_t own = treeNode(QStringLiteral("Cutout #2"));
         own.custom_cutouts = {countedPart(1.0, &deleted)};
-        own.children = {node(QStringLiteral("x"))};
+        own.children = {treeNode(QStringLiteral("x"))};
         own.children[0].custom_cutouts = {countedPart(2.0, &deleted)};
         clearCadProperties(&own);
         QCOMPARE(deleted, 3);

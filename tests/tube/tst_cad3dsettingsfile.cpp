@@ -292,14 +292,16 @@ void TstCad3dSettingsFile::fileFailures()
     // its line and leaves the folder as it was.
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("cad3d-settings.dat")));
     QVERIFY(writeFile(m_dir.filePath(QStringLiteral("plain")), "kept"));
-    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    for (const QString &bad : {m_path, m_dir.filePath(QStringLiteral("plain/cad3d-settings.dat"))}) {
+    const auto entries = QDir::AllEntries | QDir::NoDotAndDotDot;
+    const QStringList before = QDir(m_dir.path()).entryList(entries);
+    const QString underFile = m_dir.filePath(QStringLiteral("plain/cad3d-settings.dat"));
+    for (const QString &bad : {m_path, underFile}) {
         LogCapture log;
         QVERIFY(!cad3dSaveSettings(bad, settings, 100));
         QCOMPARE(log.count(QStringLiteral("Couldn't open save file:: ") + bad), 1);
     }
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
-    QVERIFY(QDir(m_path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    QCOMPARE(QDir(m_dir.path()).entryList(entries), before);
+    QVERIFY(QDir(m_path).entryList(entries).isEmpty());
     QCOMPARE(readFile(m_dir.filePath(QStringLiteral("plain"))), QByteArray("kept"));
     QDir(m_dir.path()).rmdir(QStringLiteral("cad3d-settings.dat"));
     QFile::remove(m_dir.filePath(QStringLiteral("plain")));
