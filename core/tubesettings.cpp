@@ -13,3 +13,10 @@ void step_cfg_t::clearSizes()
     Thickness = 0.0;
     Diameter = 0.0;
 }
+
+int tubeTableRow(int index, int rows)
+{
+    if (rows <= 0)
+        return -1;
+    return index >= 0 && index < rows ? index : 0;
+}

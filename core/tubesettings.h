@@ -2,41 +2,92 @@
 
 #include <QString>
 
-// cad3d_settings_t: the tube CAD screen's settings. The preferences reader of the core object
-// writes the pipe orientation and the chuck position; the tube CAD screen writes the
-// parametric profile (kind, sizes, a wall-thickness text per kind) and the job values; the
-// tube CAD screen, the tube information panel and the tube model read them. Lengths in the
-// machine's length unit. GUI thread.
+// cad3d_settings_t: the tube CAD screen's settings: its cutting parameters and the state of its
+// profile pickers, kept in "cad3d-settings.dat" in the active profile's folder (the fields
+// without a file key say so). The preferences reader of the core object writes the pipe
+// orientation and the chuck position; the tube CAD screen, its settings page, its profile
+// pickers and the cut-chart link write the rest; the tube information panel, the nesting view,
+// the tube job writer and the tube model read them. Lengths in the machine's length unit.
+// GUI thread.
 struct cad3d_settings_t {
-    // 1: the tube lies along machine X (Y across, A turns the tube, B tilts the torch); 2: it
-    // lies along Y (X across, B turns the tube, A tilts the torch).
-    int tube_pipe_orientation = 1;
-    // 1 or 2: the side of the chuck.
-    int tube_chuck_position = 1;
-    // 0 pipe, 1 rectangular tube, 2 oval, 3 channel, 4 angle, 5 T, 6 and 7 H-beam.
-    int profile_kind = 0;
-    double size1 = 0.0;
-    double size2 = 0.0;
-    QString tube_thickness;
-    QString pipe_thickness;
-    QString angle_thickness;
-    QString channel_thickness;
-    QString hbeam_thickness;
-    // Non-zero when the machine has a tilting torch axis (key "axis_b").
-    int AxisB = 0;
+    // The cut-chart thickness texts: shown at the top of the settings page, and the ones chosen
+    // for the rectangular tube, the round pipe, the angle, the channel and the H or I beam.
+    QString chartthickness;
+    QString tube_shape_cutchart_thickness;
+    QString pipe_shape_cutchart_thickness;
+    QString a_shape_cutchart_thickness;
+    QString c_shape_cutchart_thickness;
+    QString h_shape_cutchart_thickness;
+    // Cut-chart current, amperes.
+    int current = 0;
+    double cutspeed = 0.0;
     // Torch distance above the material while cutting.
     double cutheight = 0.0;
-    // Kerf of the end cuts, kerf of the cutouts.
-    double kerfoffset_out = 0.0;
-    double kerfoffset = 0.0;
-    double lead_size = 0.0;
+    // Angle: long leg, short leg, thickness.
+    double a_shape_leg_long = 0.0;
+    double a_shape_leg_short = 0.0;
+    double a_shape_thickness = 0.0;
+    // The round pipe picker's current text; no file key.
+    QString tube_cutchart_current;
+    // Round pipe: the schedule number and the nominal size code of the pipe picker.
+    int round_shape_sch = 0;
+    int round_shape_size = 0;
+    // Rectangular tube: width, height, wall.
+    double rect_shape_sizea = 0.0;
+    double rect_shape_sizeb = 0.0;
+    double rect_shape_thickness = 0.0;
+    // The selected profile's two outer sizes; no file key.
+    double profile_size_a = 0.0;
+    double profile_size_b = 0.0;
+    // 1: the tube lies along machine X (Y across, A turns the tube, B tilts the torch); 2: it
+    // lies along Y (X across, B turns the tube, A tilts the torch). File key "piperotation".
+    int tube_pipe_orientation = 1;
+    // 1 or 2: the side of the chuck (1 right, 2 left). File key "chuckposition".
+    int tube_chuck_position = 1;
     // Gap between nested parts along the stock.
     double nesting_distance = 0.0;
-    // The chosen row of the W-shape, angle and channel tables; negative while none is chosen.
-    int h_shape_size_idx = -1;
-    int a_shape_size_idx = -1;
+    // The chosen row of the channel, angle, W-shape and rectangular tube tables; negative while
+    // none is chosen. A reader takes a row outside its table as row 0 (tubeTableRow).
     int c_shape_size_idx = -1;
+    int a_shape_size_idx = -1;
+    int h_shape_size_idx = -1;
+    int rect_shape_size_idx = -1;
+    // Channel: web (depth) and flange; H beam: web (depth) and flange.
+    double c_shape_size_web = 0.0;
+    double c_shape_size_flange = 0.0;
+    double h_shape_size_web = 0.0;
+    double h_shape_size_flange = 0.0;
+    // H beam: web and flange thickness; no file key.
+    double h_shape_web_thickness = 0.0;
+    double h_shape_flange_thickness = 0.0;
+    double pierce_height = 0.0;
+    // Seconds.
+    double pierce_time = 0.0;
+    // 0 round, 1 rectangular, 2 oval, 3 channel, 4 angle, 5 T, 6 and 7 I or H beam.
+    int shape_type = 0;
+    double lead_size = 0.0;
+    // Lift between cuts.
+    double lift_height = 0.0;
+    double corner_speed = 0.0;
+    // H beam web bevel angle, degrees (35 to 45), and the web ramp-up.
+    double h_web_angle = 0.0;
+    double h_web_ramp_up = 0.0;
+    // Extra cut at the end of a contour and its creep speed, percent (10 to 100).
+    double extra_cut = 0.0;
+    double extra_cut_creep_speed = 0.0;
+    double probing_offset = 0.0;
+    // 1: a chosen cut chart no longer overwrites the cutting parameters.
+    int custom_mode = 0;
+    // Kerf of the end cuts (outside), kerf of the cutouts.
+    double kerfoffset_out = 0.0;
+    double kerfoffset = 0.0;
+    // Non-zero when the machine has a tilting torch axis. File key "axis_b".
+    int AxisB = 0;
 };
+
+// The row a table reader takes for a stored row index: the index when it is a row of a table
+// of `rows` rows, else row 0; -1 for an empty table.
+int tubeTableRow(int index, int rows);
 
 // The one settings record of the tube CAD screen.
 extern cad3d_settings_t cad3d_settings;

@@ -38,16 +38,16 @@ QString thicknessText(int kind)
 {
     switch (kind) {
     case 0:
-        return cad3d_settings.pipe_thickness;
+        return cad3d_settings.pipe_shape_cutchart_thickness;
     case 1:
-        return cad3d_settings.tube_thickness;
+        return cad3d_settings.tube_shape_cutchart_thickness;
     case 3:
-        return cad3d_settings.channel_thickness;
+        return cad3d_settings.c_shape_cutchart_thickness;
     case 4:
-        return cad3d_settings.angle_thickness;
+        return cad3d_settings.a_shape_cutchart_thickness;
     case 6:
     case 7:
-        return cad3d_settings.hbeam_thickness;
+        return cad3d_settings.h_shape_cutchart_thickness;
     default:
         return QString();
     }
@@ -117,9 +117,9 @@ KTubeInfoWidget::~KTubeInfoWidget() = default;
 void KTubeInfoWidget::refresh()
 {
     const bool model = StepCfg.IsStep != 0;
-    const int kind = model ? StepCfg.Shape : cad3d_settings.profile_kind;
-    const double size1 = model ? StepCfg.SizeA : cad3d_settings.size1;
-    const double size2 = model ? StepCfg.SizeB : cad3d_settings.size2;
+    const int kind = model ? StepCfg.Shape : cad3d_settings.shape_type;
+    const double size1 = model ? StepCfg.SizeA : cad3d_settings.profile_size_a;
+    const double size2 = model ? StepCfg.SizeB : cad3d_settings.profile_size_b;
     if (size1 < 0.001) {
         picture->hide();
         kindLabel->hide();
@@ -162,9 +162,10 @@ void KTubeInfoWidget::refresh()
 
 void KTubeInfoWidget::check()
 {
-    const int kind = cad3d_settings.profile_kind;
+    const int kind = cad3d_settings.shape_type;
     if (kind != shownKind || thicknessText(kind) != shownThickness
-        || cad3d_settings.size1 != shownSize1 || cad3d_settings.size2 != shownSize2)
+        || cad3d_settings.profile_size_a != shownSize1
+        || cad3d_settings.profile_size_b != shownSize2)
         refresh();
 }
 

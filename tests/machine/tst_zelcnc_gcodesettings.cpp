@@ -36,7 +36,9 @@ private slots:
 
 void TstZelCNCGcodeSettings::init()
 {
-    cad3d_settings = cad3d_settings_t{7, 8};
+    cad3d_settings = cad3d_settings_t();
+    cad3d_settings.tube_pipe_orientation = 7;
+    cad3d_settings.tube_chuck_position = 8;
 }
 
 void TstZelCNCGcodeSettings::optionsItemFillsTheRecord()

@@ -54,9 +54,9 @@ KXmlItem tubeItemWith(const QStringList &attributes)
 
 void setProfile(int kind, double size1, double size2)
 {
-    cad3d_settings.profile_kind = kind;
-    cad3d_settings.size1 = size1;
-    cad3d_settings.size2 = size2;
+    cad3d_settings.shape_type = kind;
+    cad3d_settings.profile_size_a = size1;
+    cad3d_settings.profile_size_b = size2;
 }
 
 } // namespace
@@ -64,11 +64,11 @@ void setProfile(int kind, double size1, double size2)
 void TstKTubeInfoWidget::init()
 {
     cad3d_settings = cad3d_settings_t{};
-    cad3d_settings.pipe_thickness = QStringLiteral("pipe-t");
-    cad3d_settings.tube_thickness = QStringLiteral("tube-t");
-    cad3d_settings.channel_thickness = QStringLiteral("channel-t");
-    cad3d_settings.angle_thickness = QStringLiteral("angle-t");
-    cad3d_settings.hbeam_thickness = QStringLiteral("hbeam-t");
+    cad3d_settings.pipe_shape_cutchart_thickness = QStringLiteral("pipe-t");
+    cad3d_settings.tube_shape_cutchart_thickness = QStringLiteral("tube-t");
+    cad3d_settings.c_shape_cutchart_thickness = QStringLiteral("channel-t");
+    cad3d_settings.a_shape_cutchart_thickness = QStringLiteral("angle-t");
+    cad3d_settings.h_shape_cutchart_thickness = QStringLiteral("hbeam-t");
     StepCfg = step_cfg_t{};
 }
 
@@ -225,11 +225,11 @@ void TstKTubeInfoWidget::checkRedrawsOnlyChanges()
     panel.sizeLabel->setText(QStringLiteral("marked"));
     panel.check();
     QCOMPARE(panel.sizeLabel->text(), QStringLiteral("marked"));
-    cad3d_settings.size2 = 30.0;
+    cad3d_settings.profile_size_b = 30.0;
     panel.check();
     QCOMPARE(panel.sizeLabel->text(), QStringLiteral("SIZE: 40\" x 30\""));
     panel.sizeLabel->setText(QStringLiteral("marked"));
-    cad3d_settings.tube_thickness = QStringLiteral("other");
+    cad3d_settings.tube_shape_cutchart_thickness = QStringLiteral("other");
     panel.check();
     QCOMPARE(panel.thicknessLabel->text(), QStringLiteral("THICK: other"));
 
@@ -237,7 +237,7 @@ void TstKTubeInfoWidget::checkRedrawsOnlyChanges()
     QCOMPARE(panel.timerId, 0);
     panel.show();
     QVERIFY(panel.timerId != 0);
-    cad3d_settings.size1 = 50.0;
+    cad3d_settings.profile_size_a = 50.0;
     QTimerEvent tick(panel.timerId);
     QCoreApplication::sendEvent(&panel, &tick);
     QCOMPARE(panel.sizeLabel->text(), QStringLiteral("SIZE: 50\" x 30\""));

@@ -177,7 +177,7 @@ void TstTubeModel::printRecordStartsAtZero()
 void TstTubeModel::screenRecordsAndSettings()
 {
     // A node copy takes the subtree and the parameters by value and shares the drawn parts.
-    KImportPart drawn(0, QStringLiteral("0"));
+    const QSharedPointer<KImportPart> drawn(new KImportPart(0, QStringLiteral("0")));
     cad3d_properties_t root;
     root.name = QStringLiteral("Main");
     cad3d_properties_t cutouts;
@@ -185,13 +185,13 @@ void TstTubeModel::screenRecordsAndSettings()
     cad3d_properties_t cutout;
     cutout.name = QStringLiteral("Cutout #1");
     cutout.list.append({34, QStringLiteral("Custom cutout"), 1.0, QString()});
-    cutout.custom_cutouts.append(&drawn);
+    cutout.custom_cutouts.append(drawn);
     cutouts.children.append(cutout);
     root.children.append(cutouts);
     cad3d_properties_t copy = root;
     copy.children[0].children[0].list[0].value = 2.0;
     QCOMPARE(root.children.at(0).children.at(0).list.at(0).value, 1.0);
-    QCOMPARE(copy.children.at(0).children.at(0).custom_cutouts.at(0), &drawn);
+    QCOMPARE(copy.children.at(0).children.at(0).custom_cutouts.at(0), drawn);
 
     QVERIFY(NestingList.isEmpty());
     QVERIFY(g_aisc_w_shapes.isEmpty());

@@ -13,31 +13,14 @@
 #include <tube/solid/tubedisplaysink.h>
 #include <tube/solid/tubemodel3d.h>
 
+#include "propertytree.h"
+
 #include <QtTest>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-cad3d_propertes_item_t treeItem(int id, double value, const QString &text = QString())
-{
-    cad3d_propertes_item_t item;
-    item.type = id;
-    item.value = value;
-    item.text_value = text;
-    return item;
-}
-
-cad3d_properties_t treeNode(const QString &name, QVector<cad3d_propertes_item_t> items = {},
-                            QVector<cad3d_properties_t> children = {})
-{
-    cad3d_properties_t node;
-    node.name = name;
-    node.list = items;
-    node.children = children;
-    return node;
-}
 
 // A tree as the tube CAD screen builds it: the root's profile items, both ends, two cutouts
 // and the branches.
