@@ -70,7 +70,11 @@ KImport2D *drawnLine(double x1, double y1, double x2, double y2)
     return segment;
 }
 
+// The tube part holds its drawn outlines shared; the helpers below hand out plain parts.
+using Drawn = QSharedPointer<KImportPart>;
+
 // A drawn part of lines through `points`, closed back to the first when asked.
+
 KImportPart *drawnPolygon(std::initializer_list<QPointF> points, bool closed)
 {
     auto *part = new KImportPart(0, QStringLiteral("0"));
@@ -662,11 +666,11 @@ void TstTubeModel3DCuts::customCutouts()
     cad3d_properties_t node;
     // Two closed squares of side 1 with their common centre at (2, 0.5), an open outline, a
     // part of one segment and one whose segments are all shorter than 0.01.
-    node.custom_cutouts = {drawnPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true),
-                           drawnPolygon({{3, 0}, {4, 0}, {4, 1}, {3, 1}}, true),
-                           drawnPolygon({{1.5, 0.2}, {2.5, 0.2}, {2.5, 0.8}}, false),
-                           drawnPolygon({{1.5, 0.5}, {2.5, 0.5}}, false),
-                           drawnPolygon({{2, 0}, {2.005, 0}, {2.005, 0.005}}, true)};
+    node.custom_cutouts = {Drawn(drawnPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true)),
+                           Drawn(drawnPolygon({{3, 0}, {4, 0}, {4, 1}, {3, 1}}, true)),
+                           Drawn(drawnPolygon({{1.5, 0.2}, {2.5, 0.2}, {2.5, 0.8}}, false)),
+                           Drawn(drawnPolygon({{1.5, 0.5}, {2.5, 0.5}}, false)),
+                           Drawn(drawnPolygon({{2, 0}, {2.005, 0}, {2.005, 0.005}}, true))};
     cutout_configuration_t custom;
     custom.type = 4;
     custom.positionX = 10.0;
@@ -694,9 +698,7 @@ void TstTubeModel3DCuts::customCutouts()
     VERIFY_POINT(TubeShape, 8.5, 0.0, -1.9, true);
 
     // A drawn circle of radius 0.5 turned and placed at x 15 on the -Y side.
-    for (KImportPart *drawn : qAsConst(node.custom_cutouts))
-        delete drawn;
-    node.custom_cutouts = {drawnCircle(7.0, 3.0, 0.5)};
+    node.custom_cutouts = {Drawn(drawnCircle(7.0, 3.0, 0.5))};
     CutoutsData.last().positionX = 15.0;
     CutoutsData.last().positionAngle = 90.0;
     CutoutsData.last().depth = 0;
@@ -711,15 +713,13 @@ void TstTubeModel3DCuts::customCutouts()
     VERIFY_POINT(TubeShape, 15.45, -1.9, 0.0, false);
     VERIFY_POINT(TubeShape, 15.55, -1.9, 0.0, true);
     VERIFY_POINT(TubeShape, 15.0, 0.0, 1.9, true);
-    for (KImportPart *drawn : qAsConst(node.custom_cutouts))
-        delete drawn;
 }
 
 void TstTubeModel3DCuts::fillCentresAllParts()
 {
     cad3d_properties_t node;
-    node.custom_cutouts = {drawnPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true),
-                           drawnPolygon({{3, 2}, {4, 2}, {4, 3}}, false)};
+    node.custom_cutouts = {Drawn(drawnPolygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true)),
+                           Drawn(drawnPolygon({{3, 2}, {4, 2}, {4, 3}}, false))};
     cutout_configuration_t cfg;
     model->fillCustomCutout(&cfg, &node);
     QCOMPARE(cfg.customParts.size(), 2);
@@ -731,7 +731,7 @@ void TstTubeModel3DCuts::fillCentresAllParts()
     QCOMPARE(last->end.x, 2.0);
     QCOMPARE(last->end.y, 1.5);
     // Copies: the node's parts stay where they were drawn.
-    QVERIFY(cfg.customParts[0] != node.custom_cutouts[0]);
+    QVERIFY(cfg.customParts[0] != node.custom_cutouts[0].data());
     QCOMPARE(node.custom_cutouts[0]->import_2d->first()->start.x, 0.0);
 
     // Filled again, the previous copies are deleted (the address sanitizer build sees a
@@ -755,8 +755,6 @@ void TstTubeModel3DCuts::fillCentresAllParts()
     root.name = QStringLiteral("Main");
     model->parseTube(&root);
     QVERIFY(CutoutsData.isEmpty());
-    for (KImportPart *drawn : qAsConst(node.custom_cutouts))
-        delete drawn;
 }
 
 void TstTubeModel3DCuts::bulgeTangent()

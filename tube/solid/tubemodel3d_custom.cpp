@@ -59,8 +59,8 @@ void TubeModel3D::fillCustomCutout(cutout_configuration_t *cfg, cad3d_properties
         return;
     QPointF min(1e20, 1e20);
     QPointF max(-1e20, -1e20);
-    for (KImportPart *drawn : qAsConst(node->custom_cutouts)) {
-        auto *copy = new KImportPart(drawn);
+    for (const QSharedPointer<KImportPart> &drawn : qAsConst(node->custom_cutouts)) {
+        auto *copy = new KImportPart(drawn.data());
         cfg->customParts.append(copy);
         for (const KImport2D *segment : qAsConst(*copy->import_2d))
             segment->updateBound(&min, &max);
