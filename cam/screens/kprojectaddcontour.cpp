@@ -143,7 +143,7 @@ KProjectAddContour::~KProjectAddContour()
     // A read still running uses the readers: it ends first.
     delete m_read;
     m_read = nullptr;
-    clearPreview();
+    clearPreviewParts();
     delete previewParts;
     previewParts = nullptr;
     qDeleteAll(outputList);

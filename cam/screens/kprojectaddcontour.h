@@ -69,6 +69,8 @@ public:
     void updateBounds(QVector<KImportPart *> *parts);
     // S = 1 with the scale radio, the size fields and the dimension text from the bounds.
     void updateScaleDisplay();
+    // The preview parts deleted, the list kept (empty).
+    void clearPreviewParts();
     // Whether a drawing is being read now (or waits to be).
     bool reading() const;
     // Whether the machine shows inches.
@@ -159,8 +161,6 @@ private:
     // What a read leaves: the drawing shown, or the preview emptied with the reader's text.
     struct ReadResult;
     void readEnded(const std::shared_ptr<ReadResult> &result);
-    // The preview parts deleted, the list kept (empty).
-    void clearPreview();
 
     QList<KXmlItem *> m_items;
     KImportRead *m_read = nullptr;

@@ -150,7 +150,7 @@ void KProjectAddContour::startRead(const QString &path)
 
 void KProjectAddContour::readEnded(const std::shared_ptr<ReadResult> &result)
 {
-    clearPreview();
+    clearPreviewParts();
     if (!previewParts)
         previewParts = new QVector<KImportPart *>;
     if (!result->read) {
@@ -172,7 +172,7 @@ void KProjectAddContour::readEnded(const std::shared_ptr<ReadResult> &result)
     previewCanvas->updateDxfView(previewParts, boundsMin, boundsMax);
 }
 
-void KProjectAddContour::clearPreview()
+void KProjectAddContour::clearPreviewParts()
 {
     if (!previewParts)
         return;
