@@ -152,8 +152,10 @@ private:
     // The drawing extent in drawing units.
     double drawingWidth() const { return boundsMax.x() - boundsMin.x(); }
     double drawingHeight() const { return boundsMax.y() - boundsMin.y(); }
-    // S that shows a drawing extent at `size` machine units (E = size / extent).
-    double scaleFor(double size, double extent) const;
+    // A size typed for the width or the height: S from it, the other size following; a text
+    // that is no number, a size below 0.001 or a drawing narrower (lower) than that changes
+    // nothing.
+    void sizeEdited(const QString &text, bool width);
     // The size fields at w x E and h x E.
     void showSizes();
     // The read of `path` started, or kept waiting while another read holds the guard.

@@ -286,38 +286,33 @@ void KProjectAddContour::scaleEdited(QString text)
     showSizes();
 }
 
-double KProjectAddContour::scaleFor(double size, double extent) const
+void KProjectAddContour::sizeEdited(const QString &text, bool width)
 {
-    double s = size / extent;
+    sizeRadio->setChecked(true);
+    const double extent = width ? drawingWidth() : drawingHeight();
+    double size = 0;
+    if (!readNumber(text, size) || size < SmallestSize || extent < SmallestSize)
+        return;
+    // E = size / extent.
+    scale = size / extent;
     if (inchMachine() && mmRadio->isChecked())
-        s *= MillimetresPerInch;
+        scale *= MillimetresPerInch;
     else if (!inchMachine() && inchRadio->isChecked())
-        s /= MillimetresPerInch;
-    return s;
+        scale /= MillimetresPerInch;
+    (width ? sizeXField : sizeYField)->setValue(size);
+    scaleField->setValue(scale);
+    const double other = width ? drawingHeight() : drawingWidth();
+    (width ? sizeYField : sizeXField)->setValue(other * getScale());
 }
 
 void KProjectAddContour::sizeXEdited(QString text)
 {
-    sizeRadio->setChecked(true);
-    double size = 0;
-    if (!readNumber(text, size) || size < SmallestSize || drawingWidth() < SmallestSize)
-        return;
-    scale = scaleFor(size, drawingWidth());
-    sizeXField->setValue(size);
-    scaleField->setValue(scale);
-    sizeYField->setValue(drawingHeight() * getScale());
+    sizeEdited(text, true);
 }
 
 void KProjectAddContour::sizeYEdited(QString text)
 {
-    sizeRadio->setChecked(true);
-    double size = 0;
-    if (!readNumber(text, size) || size < SmallestSize || drawingHeight() < SmallestSize)
-        return;
-    scale = scaleFor(size, drawingHeight());
-    sizeYField->setValue(size);
-    scaleField->setValue(scale);
-    sizeXField->setValue(drawingWidth() * getScale());
+    sizeEdited(text, false);
 }
 
 void KProjectAddContour::updateUnit(int)
