@@ -164,7 +164,11 @@ private:
     struct ReadResult;
     void readEnded(const std::shared_ptr<ReadResult> &result);
 
-    QList<KXmlItem *> m_items;
+    // The value fields' texts as the panel last set them (scale, size X, size Y), and them
+    // shown again after an edit that is not taken.
+    void keepFields();
+    void restoreFields();
+    QStringList m_fieldTexts;
     KImportRead *m_read = nullptr;
     QString m_pendingPath;
     QTimer *m_retryTimer = nullptr;

@@ -272,6 +272,20 @@ void KProjectAddContour::updateScaleDisplay()
     const double e = getScale();
     dimensionText->setText(QString::asprintf("Original File Dimension: %1.1f(W) x %1.1f(H)",
                                              drawingWidth() * e, drawingHeight() * e));
+    keepFields();
+}
+
+void KProjectAddContour::keepFields()
+{
+    m_fieldTexts = QStringList{scaleField->text(), sizeXField->text(), sizeYField->text()};
+}
+
+void KProjectAddContour::restoreFields()
+{
+    // The field edited shows the typed text already.
+    scaleField->setText(m_fieldTexts.value(0));
+    sizeXField->setText(m_fieldTexts.value(1));
+    sizeYField->setText(m_fieldTexts.value(2));
 }
 
 void KProjectAddContour::scaleEdited(QString text)
@@ -279,11 +293,14 @@ void KProjectAddContour::scaleEdited(QString text)
     scaleRadio->setChecked(true);
     double value = 0;
     // A scale of 0 or below would add nothing (or mirror): not taken.
-    if (!readNumber(text, value) || value <= 0)
+    if (!readNumber(text, value) || value <= 0) {
+        restoreFields();
         return;
+    }
     scale = value;
     scaleField->setValue(scale);
     showSizes();
+    keepFields();
 }
 
 void KProjectAddContour::sizeEdited(const QString &text, bool width)
@@ -291,8 +308,10 @@ void KProjectAddContour::sizeEdited(const QString &text, bool width)
     sizeRadio->setChecked(true);
     const double extent = width ? drawingWidth() : drawingHeight();
     double size = 0;
-    if (!readNumber(text, size) || size < SmallestSize || extent < SmallestSize)
+    if (!readNumber(text, size) || size < SmallestSize || extent < SmallestSize) {
+        restoreFields();
         return;
+    }
     // E = size / extent.
     scale = size / extent;
     if (inchMachine() && mmRadio->isChecked())
@@ -303,6 +322,7 @@ void KProjectAddContour::sizeEdited(const QString &text, bool width)
     scaleField->setValue(scale);
     const double other = width ? drawingHeight() : drawingWidth();
     (width ? sizeYField : sizeXField)->setValue(other * getScale());
+    keepFields();
 }
 
 void KProjectAddContour::sizeXEdited(QString text)
@@ -320,6 +340,7 @@ void KProjectAddContour::updateUnit(int)
     qDebug() << "updateUnit(int )" << drawingWidth() << drawingHeight() << getScale() << "Scale="
              << scale;
     showSizes();
+    keepFields();
 }
 
 QVector<KImportPart *> *KProjectAddContour::getParts()

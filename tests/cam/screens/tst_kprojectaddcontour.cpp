@@ -312,7 +312,8 @@ void TstKProjectAddContour::edits()
     KLabel *edited = field == QLatin1String("x")   ? panel.sizeXField
                      : field == QLatin1String("y") ? panel.sizeYField
                                                    : panel.scaleField;
-    emit edited->dataChanged(text);
+    // As the keyboard gives it: the field shows the text, then the panel takes it.
+    edited->qwertyAccepted(text);
     QCOMPARE(panel.scaleField->text(), scaleText);
     QCOMPARE(panel.sizeXField->text(), sizeX);
     QCOMPARE(panel.sizeYField->text(), sizeY);
