@@ -11,6 +11,7 @@
 #include "../../machine/quietviews.h"
 #include "../../machine/scopedjob.h"
 
+#include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/ksequencepart.h>
 #include <machine/zelguineighbours.h>
@@ -85,6 +86,8 @@ struct ImportRig {
         setZelGuiNeighbours(previous);
         qDeleteAll(SequenceList);
         SequenceList.clear();
+        // The layers of the last drawing read.
+        clearImportLayers();
     }
     ImportRig(const ImportRig &) = delete;
     ImportRig &operator=(const ImportRig &) = delete;

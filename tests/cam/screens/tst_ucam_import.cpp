@@ -41,7 +41,6 @@ struct PageHost {
         page = new UCAM(&parent, nullptr);
         parent.show();
     }
-    ~PageHost() { UCAM::Parts = nullptr; }
     QWidget parent;
     UCAM *page = nullptr;
 };
