@@ -20,7 +20,6 @@ class KImportRead;
 class KLabel;
 class KLayerLabel;
 class KSvgButton;
-class KXmlItem;
 class NWidget;
 class QButtonGroup;
 class QCheckBox;
