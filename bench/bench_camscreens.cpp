@@ -9,6 +9,12 @@
 //
 // The page turning 500 selected parts and taking the turn back, with locked and with free
 // leads.
+//
+// The drawing import panel's share of showing a drawing of 100,000 entities.
+#include "dxfwalkerdrawing.h"
+
+#include <cam/dxf/kdxf.h>
+#include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
@@ -17,6 +23,7 @@
 #include <cam/kprojectrun.h>
 #include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
+#include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
 #include <nc/kimport2d.h>
@@ -262,3 +269,58 @@ void BM_CamPageResize(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CamPageResize)->Unit(benchmark::kMillisecond);
+
+// The import panel's own share of showing the drawing of 100,000 entities on 10 layers (read
+// and taken as a part list untimed, as the reader's and the part list's figures are their
+// own): every part's preview paths, the layer rows made and applied, the bounds, the fields
+// and the preview handed its parts (/0), then also the preview's first paint at 388 x 195
+// (/1). The counter per_part is that time per part.
+void BM_ImportPanelShare(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QTemporaryDir dir;
+    const QString path = writeWalkerDrawing(dir, false);
+    KDxf reader;
+    if (path.isEmpty() || !reader.openDxf(path)) {
+        state.SkipWithError("the drawing cannot be read");
+        qInstallMessageHandler(previous);
+        return;
+    }
+    QStringList names = cdrLayers();
+    QWidget page;
+    page.resize(1366, 768);
+    auto *panel = new KProjectAddContour(&page);
+    panel->setGeometry(0, 64, 413, 664);
+    page.show();
+    QCoreApplication::processEvents();
+    QImage image(panel->previewCanvas->size(), QImage::Format_ARGB32_Premultiplied);
+    int parts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVector<KImportPart *> *list = createPartList(&names, 0.0001, true);
+        parts = list->size();
+        state.ResumeTiming();
+        for (KImportPart *part : qAsConst(*list))
+            part->updatePathsPreview();
+        panel->clearPreviewParts();
+        delete panel->previewParts;
+        panel->previewParts = list;
+        panel->layerNames = names;
+        panel->loadLayers();
+        panel->layerChanged();
+        panel->updateBounds(list);
+        panel->updateScaleDisplay();
+        panel->previewCanvas->updateDxfView(list, panel->boundsMin, panel->boundsMax);
+        if (state.range(0) == 1) {
+            panel->previewCanvas->render(&image);
+            benchmark::DoNotOptimize(image.constBits());
+        }
+    }
+    clearImportLayers();
+    qInstallMessageHandler(previous);
+    state.counters["parts"] = parts;
+    state.counters["per_part"] = benchmark::Counter(
+        parts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ImportPanelShare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);

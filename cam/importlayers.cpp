@@ -18,6 +18,29 @@ std::atomic<int> ImportProgress{-1};
 namespace
 {
 
+std::atomic<bool> ImportReadHeld{false};
+
+} // namespace
+
+bool beginImportRead()
+{
+    bool expected = false;
+    return ImportReadHeld.compare_exchange_strong(expected, true, std::memory_order_acq_rel);
+}
+
+void endImportRead()
+{
+    ImportReadHeld.store(false, std::memory_order_release);
+}
+
+bool importReadRunning()
+{
+    return ImportReadHeld.load(std::memory_order_acquire);
+}
+
+namespace
+{
+
 // One run of a list operation as ImportProgress shows it: 0 from its start, rising by the
 // stretches of per mille its stages take, 1000 when done, -1 again once it has returned.
 // Only the running operation writes the value.

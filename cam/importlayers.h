@@ -32,6 +32,15 @@ extern const char *const LayerColours[LayerColourCount];
 // mille, never falling within one run; -1 while none runs.
 extern std::atomic<int> ImportProgress;
 
+// The import guard: one drawing read, with what is taken from ImportLayers after it (a part
+// list, a move list), at a time, whichever screen and thread runs it. The holder takes it
+// before its reader starts and gives it back once it has taken what it needs; any thread.
+// True when the caller now holds it; false, changing nothing, while another holds it.
+bool beginImportRead();
+void endImportRead();
+// Whether a read holds the guard now.
+bool importReadRunning();
+
 // A new empty layer appended to ImportLayers, named by its 1-based position ("1", "2", ...).
 KImportLayer *addImportLayer();
 // Appends the part to the list.

@@ -1,5 +1,6 @@
 #include <cam/screens/camarea.h>
 #include <cam/screens/klayersettings.h>
+#include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucam.h>
 #include <screen/klabel.h>
 #include <screen/kprogressbar.h>
@@ -65,6 +66,7 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
     layerSettings->hide();
 
     buildShell();
+    buildImportPanel();
 
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
@@ -82,6 +84,7 @@ UCAM::~UCAM()
     for (ZelItemsWidget *strip : {selectToolbar, nestingToolbar, leadToolbar, sequenceToolbar,
                                   bridgeToolbar, tabsToolbar})
         strip->indicatorButton = nullptr;
+    addContour->indicatorButton = nullptr;
     qDeleteAll(ownedItems);
     ownedItems.clear();
     delete copyParts;

@@ -23,6 +23,7 @@ class KImportPart;
 class KLabel;
 class KLayerSettings;
 class KProgressBar;
+class KProjectAddContour;
 class KProjectProcess;
 class KProjectRun;
 class KRuler;
@@ -367,4 +368,23 @@ private:
     void runEnded();
     // Deletes the undo and redo records, the parts, the sequence entries; forgets the files.
     void clearProject();
+
+    // The drawing import panel (ucam_import.cpp).
+public:
+    // The side panel "CAM-Dxf-Import", built hidden; the import button is its bound button.
+    KProjectAddContour *addContour = nullptr;
+
+public slots:
+    // Adds the import panel's drawing: its file name into addedFiles (not an empty one), its
+    // parts and scale to an import run, then the wait box. Nothing while the project is busy
+    // or the panel reads a drawing.
+    void addToProject();
+    // The import panel shown (the import button at 1, the library button at 0) or hidden
+    // again (the import button at 0); then the canvas laid out anew.
+    void showAddDxfContour();
+
+private:
+    void buildImportPanel();
+    // The import panel's place for the orientation.
+    void placeImportPanel(bool landscape);
 };

@@ -3,6 +3,7 @@
 // values kept in the profile, and showing, cancelling and closing the page.
 #include <cam/screens/camarea.h>
 #include <cam/screens/klayersettings.h>
+#include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucam.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
@@ -286,6 +287,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
         else
             putFlexWidget(strip, 20, 48, 748, 70, strip->isHidden());
     }
+    placeImportPanel(wide);
     if (wide)
         putFlexWidget(layerSettings, 1118, 66, 200, 712, layerSettings->isHidden());
     else
@@ -306,8 +308,10 @@ void UCAM::checkResize()
     const int bar = layersBar && !layersBar->isHidden() ? (landscape() ? layersBar->width()
                                                                         : layersBar->height())
                                                          : 0;
-    // No side panel is built yet: the import and shape panels add their room here.
-    const int side = 0;
+    // The side panel: the import panel when it shows (the shape library panel is not built
+    // yet).
+    const bool importShown = addContour && !addContour->isHidden();
+    const int side = importShown ? (landscape() ? addContour->width() : addContour->height()) : 0;
     if (landscape()) {
         const int canvasWidth = std::max(0, w - side - r - bar);
         const int canvasHeight = std::max(0, h - top - r);
@@ -317,7 +321,8 @@ void UCAM::checkResize()
         return;
     }
     const int below = top + side;
-    qDebug() << "UCAM::checkResize()" << "false" << "false" << "VERTICAL" << below;
+    qDebug() << "UCAM::checkResize()" << (importShown ? "true" : "false") << "false"
+             << "VERTICAL" << below;
     const int canvasWidth = std::max(0, w - r);
     const int canvasHeight = std::max(0, h - below - r - bar);
     qDebug() << "CAMView->move(" << r << "," << below << "SIZE::" << canvasWidth << canvasHeight;

@@ -10,6 +10,9 @@
 #include <cam/gui/kimage2laser.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
+#include <cam/kcamproject.h>
+#include <cam/kimportpart.h>
+#include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
 #include <core/fileutils.h>
@@ -26,6 +29,7 @@
 #include <screen/kmessagebox.h>
 #include <screen/kqwertydialog.h>
 #include <screen/ksvgbutton.h>
+#include <screen/kxbutton.h>
 #include <screen/zelitemswidget.h>
 #include <screen/zelscreenengine.h>
 #include <support/logcapture.h>
@@ -36,6 +40,7 @@
 #include <views/ncview.h>
 
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -63,6 +68,7 @@ private slots:
     void themedChooser();
     void rowColumn();
     void cadcamKey();
+    void cadcamDrawingToJob();
     void embeddedChooser();
     void inputBox();
     void counters_data();
@@ -95,6 +101,8 @@ private:
     // Opens `name` of the job folder through the file dialog's accept (F3, choose, OK).
     bool openThroughTheDialog(const QString &name);
     QString writeJob(const QString &name, const QByteArray &text);
+    // The factory panel's "CAD/CAM" key on the work screen (and its panel), once filled.
+    static KSvgButton *cadcamKeyOf(WorkView &page, ZelItemsWidget **panel);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
     static void release(QWidget *page, int key);
     // The profile's hot keys Right (X+, its release the X stop) and G ("player-stop") on the
@@ -396,19 +404,7 @@ void TstWorkViewFlows::cadcamKey()
     m_rig->screens.setWorkView(&page);
     ZelItemsWidget *panel = nullptr;
     KSvgButton *key = nullptr;
-    // The panel fills itself after it is made.
-    const auto findKey = [&] {
-        for (ZelItemsWidget *candidate :
-             page.findChildren<ZelItemsWidget *>())
-            if (candidate->name == QLatin1String("operate"))
-                panel = candidate;
-        if (panel)
-            for (KSvgButton *button : panel->findChildren<KSvgButton *>())
-                if (button->title() == QLatin1String("CAD/CAM"))
-                    key = button;
-        return key != nullptr;
-    };
-    QTRY_VERIFY(findKey());
+    QTRY_VERIFY((key = cadcamKeyOf(page, &panel)));
     QTRY_VERIFY(key->isVisible());
     int x = 0, y = 0, w = 0, h = 0;
     QVERIFY(panel->getFlexData(key, x, y, w, h));
@@ -427,6 +423,68 @@ void TstWorkViewFlows::cadcamKey()
     QTest::mouseClick(key, Qt::LeftButton);
     QCOMPARE(page.cadcamScreen.data(), screen.data());
     QVERIFY(screen->isVisible() && screen->camPage->isVisible());
+}
+
+KSvgButton *TstWorkViewFlows::cadcamKeyOf(WorkView &page, ZelItemsWidget **panel)
+{
+    // The operate panel fills itself after it is made.
+    ZelItemsWidget *operate = nullptr;
+    for (ZelItemsWidget *candidate : page.findChildren<ZelItemsWidget *>())
+        if (candidate->name == QLatin1String("operate"))
+            operate = candidate;
+    if (panel)
+        *panel = operate;
+    if (operate)
+        for (KSvgButton *button : operate->findChildren<KSvgButton *>())
+            if (button->title() == QLatin1String("CAD/CAM"))
+                return button;
+    return nullptr;
+}
+
+// The road from a drawing to the machine's job on the factory profile: the CAD/CAM key, the
+// import panel, the plate chosen in its file dialog and added, accept; the job written into
+// the job folder is the machine's job, parsed, and the work screen shows again.
+void TstWorkViewFlows::cadcamDrawingToJob()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    WorkView &page = *m_window->mainView()->workView;
+    m_rig->screens.setWorkView(&page);
+    const QString plate = writeJob("plate.dxf", readTestFile(QStringLiteral(
+                                                    ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    QVERIFY(!plate.isEmpty());
+    KSvgButton *key = nullptr;
+    QTRY_VERIFY((key = cadcamKeyOf(page, nullptr)));
+    QTRY_VERIFY(key->isVisible());
+    QTest::mouseClick(key, Qt::LeftButton);
+    QPointer<UCADCAM> screen = page.cadcamScreen.data();
+    QVERIFY(screen && screen->camPage->isVisible());
+    UCAM *cam = screen->camPage;
+    emit static_cast<QAbstractButton *>(cam->addContourButton)->pressed();
+    KProjectAddContour *panel = cam->addContour;
+    QVERIFY(panel->isVisible());
+    panel->slotFolderSelect();
+    QVERIFY(panel->fileDialog);
+    emit panel->fileDialog->fileSelected(plate);
+    QCOMPARE(panel->currentFileName, QStringLiteral("plate.dxf"));
+    QTRY_VERIFY(!panel->reading());
+    QCOMPARE(panel->previewParts->size(), 2);
+    emit static_cast<QAbstractButton *>(panel->addButton)->pressed();
+    QTRY_VERIFY(!KCamProject::projectBusy());
+    QTRY_VERIFY(cam->waitBox->isHidden());
+    QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
+    emit static_cast<QAbstractButton *>(cam->acceptButton)->released();
+    QTRY_VERIFY(!KCamProject::projectBusy());
+    QTRY_VERIFY(screen->isHidden());
+    const QString job = QDir(m_jobs->path()).filePath(QStringLiteral("plate.nc"));
+    QCOMPARE(cnc->filenameOperate(), job);
+    QVERIFY(KJob->waitForParsed());
+    QVERIFY(KJob->jCountList_NS() > 0);
+    QVERIFY(page.isVisible());
+    const QByteArray text = readTestFile(job);
+    QVERIFY2(text.startsWith("G90 G91.1 G40 G17\r\nG21\r\n") &&
+                 text.endsWith("M30(End Program)\r\n"),
+             text.constData());
 }
 
 void TstWorkViewFlows::embeddedChooser()
