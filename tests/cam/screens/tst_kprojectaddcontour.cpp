@@ -12,6 +12,7 @@
 #include <cam/screens/camarea.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <screen/klabel.h>
+#include <screen/ksvgbutton.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 
