@@ -1,3 +1,4 @@
+#include "macroprofilerig.h"
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -37,19 +37,14 @@ private slots:
     void unsafeNameWritesNothing();
 
 private:
-    QString macroPath(const QString &name) const
-    {
-        return kglobal.profileFolder(kglobal.currentProfile) + "/macros/" + name;
-    }
+    QString macroPath(const QString &name) const { return m_rig->macro(name); }
     // The X page shown, with the first example's fields: direction "-", a normally opened home
     // sensor on input 5, move length 1000, speed 3000, slow speed 30, gap 0, name M131.
     K2TabHomingTab *showXPage();
 
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<ScopedHomeAndWorkingDir> m_home;
+    std::unique_ptr<MacroProfileRig> m_rig;
     std::unique_ptr<ZelCNC> m_cnc;
     std::unique_ptr<K2TabHomingTab> m_page;
-    kglobal_t m_saved;
 };
 
 namespace
@@ -77,33 +72,11 @@ QByteArray joined(const QStringList &lines, const char *end)
     return bytes;
 }
 
-int reloadCount(const MessageCollector &messages)
-{
-    int count = 0;
-    for (const QString &text : messages.texts())
-        count += text.startsWith(QLatin1String("Macros reloaded")) ? 1 : 0;
-    return count;
-}
-
-QStringList attributeNames(KXmlItem *item)
-{
-    QStringList names;
-    for (int i = 0; !item->attributeNameByNumber(i).isEmpty(); ++i)
-        if (item->attributeNameByNumber(i) != QLatin1String("name"))
-            names << item->attributeNameByNumber(i);
-    return names;
-}
-
 } // namespace
 
 void TstK2TabHomingTab::init()
 {
-    m_saved = kglobal;
-    m_root = std::make_unique<QTemporaryDir>();
-    m_home = std::make_unique<ScopedHomeAndWorkingDir>(m_root->path(), m_root->path());
-    kglobal.profilesRoot = m_root->filePath("profiles");
-    kglobal.currentProfile = "p";
-    QVERIFY(QDir().mkpath(kglobal.profileFolder("p")));
+    m_rig = std::make_unique<MacroProfileRig>();
     m_cnc = std::make_unique<ZelCNC>();
     QVERIFY(m_cnc->macroList());
 }
@@ -112,9 +85,7 @@ void TstK2TabHomingTab::cleanup()
 {
     m_page.reset();
     m_cnc.reset();
-    m_home.reset();
-    m_root.reset();
-    kglobal = m_saved;
+    m_rig.reset();
 }
 
 K2TabHomingTab *TstK2TabHomingTab::showXPage()
@@ -141,13 +112,13 @@ void TstK2TabHomingTab::generatedAndSavedMacro()
     MessageCollector messages;
     page->generate();
     QCOMPARE(readTestFile(macroPath("M131")), joined(XMacro, "\r\n"));
-    QCOMPARE(reloadCount(messages), 0);
+    QCOMPARE(macroReloads(messages), 0);
     QVERIFY(!m_cnc->macroList()->findMacro("M131"));
     QCOMPARE(page->preview->toPlainText().split('\n').mid(0, 11), XMacro);
 
     page->saveMacro();
     QCOMPARE(readTestFile(macroPath("M131")), joined(XMacro, "\n"));
-    QCOMPARE(reloadCount(messages), 1);
+    QCOMPARE(macroReloads(messages), 1);
     QCOMPARE(messages.texts().size(), 1);
     const QStringList *found = m_cnc->macroList()->findMacro("M131");
     QVERIFY(found);
@@ -265,7 +236,7 @@ void TstK2TabHomingTab::acceptStoresTheSettings()
     KXmlItem *item = m_cnc->getItem("macro-config-homing-0");
     QVERIFY(item);
     QCOMPARE(item->Value, 0.0);
-    QCOMPARE(attributeNames(item),
+    QCOMPARE(itemAttributeNames(item),
              (QStringList{"direction", "input", "move2", "pins", "ez-input", "ez-pins", "ez",
                           "ignore-limits", "soft-m88", "header", "footer", "move-length", "gap",
                           "gap-speed", "speed", "slow-speed", "macros", "reset-work"}));
@@ -296,8 +267,8 @@ void TstK2TabHomingTab::acceptStoresTheSettings()
     page->indexDistance->setText("1.5");
     page->accept();
     item = m_cnc->getItem("macro-config-homing-0");
-    QCOMPARE(attributeNames(item).size(), 19);
-    QCOMPARE(attributeNames(item).at(12), QStringLiteral("move-encoder-z"));
+    QCOMPARE(itemAttributeNames(item).size(), 19);
+    QCOMPARE(itemAttributeNames(item).at(12), QStringLiteral("move-encoder-z"));
     QCOMPARE(item->attribute("move-encoder-z"), QStringLiteral("1.5"));
 }
 
@@ -390,7 +361,7 @@ void TstK2TabHomingTab::unsafeNameWritesNothing()
     QCOMPARE(readTestFile(config), QByteArray("<config/>"));
     QCOMPARE(messages.messages().size(), 2);
     QCOMPARE(messages.messages().at(0).level, 1);
-    QCOMPARE(reloadCount(messages), 0);
+    QCOMPARE(macroReloads(messages), 0);
     QCOMPARE(page->preview->toPlainText(), QStringLiteral("G0 X1"));
     QVERIFY(!QFile::exists(kglobal.profileFolder("p") + "/macros"));
 }

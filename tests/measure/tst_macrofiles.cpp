@@ -1,3 +1,4 @@
+#include "macroprofilerig.h"
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
 #include <measure/macrogen/macrofilewriter.h>
@@ -9,7 +10,6 @@
 #include <support/zeltestregistry.h>
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The helpers of the macro wizard pages: header and footer lines, the number test, the codec of
@@ -33,35 +33,6 @@ private slots:
     void failedWriteReloadsNothing();
     void plcSourceGoesToTheHardFolder();
 };
-
-namespace
-{
-
-// A temporary profiles folder holding the profile "p", made current for the rig's lifetime.
-struct ProfileRig {
-    ProfileRig() : saved(kglobal)
-    {
-        kglobal.profilesRoot = root.filePath(QStringLiteral("profiles"));
-        kglobal.currentProfile = QStringLiteral("p");
-        QDir().mkpath(profile());
-    }
-    ~ProfileRig() { kglobal = saved; }
-    QString profile() const { return kglobal.profileFolder(kglobal.currentProfile); }
-    QString macro(const QString &name) const { return profile() + "/macros/" + name; }
-
-    QTemporaryDir root;
-    kglobal_t saved;
-};
-
-int reloads(const MessageCollector &messages)
-{
-    int count = 0;
-    for (const QString &text : messages.texts())
-        count += text.startsWith(QLatin1String("Macros reloaded")) ? 1 : 0;
-    return count;
-}
-
-} // namespace
 
 void TstMacroFiles::headerLines_data()
 {
@@ -238,7 +209,7 @@ void TstMacroFiles::refusedWrites()
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    ProfileRig rig;
+    MacroProfileRig rig;
     QVERIFY(writeTestFile(rig.profile() + "/cnc-config.xml", "<config/>"));
     QVERIFY(writeTestFile(rig.macro("M131"), "old\n"));
     const QStringList before = listTree(rig.profile());
@@ -257,7 +228,7 @@ void TstMacroFiles::refusedWrites()
 // without the reload the list keeps what it had.
 void TstMacroFiles::writtenMacroIsReloadedOnce()
 {
-    ProfileRig rig;
+    MacroProfileRig rig;
     QVERIFY(writeTestFile(rig.macro("M7"), "old line one\nold line two\nold line three\n"));
     ZelCNC cnc;
     QVERIFY(cnc.macroList());
@@ -265,11 +236,11 @@ void TstMacroFiles::writtenMacroIsReloadedOnce()
     const QString text = QString::fromLatin1("G0 X1 (\xb0)\r\nM5\r\n");
     QVERIFY(MacroFileWriter::writeMacro("M7", text, MacroFileWriter::KeepMacroList));
     QCOMPARE(readTestFile(rig.macro("M7")), QByteArray("G0 X1 (\xb0)\r\nM5\r\n"));
-    QCOMPARE(reloads(messages), 0);
+    QCOMPARE(macroReloads(messages), 0);
     QCOMPARE(cnc.macroList()->findMacro("M7")->size(), 3);
     QVERIFY(MacroFileWriter::writeMacro("M7", "G1 Y2\n", MacroFileWriter::ReloadMacroList));
     QCOMPARE(readTestFile(rig.macro("M7")), QByteArray("G1 Y2\n"));
-    QCOMPARE(reloads(messages), 1);
+    QCOMPARE(macroReloads(messages), 1);
     QCOMPARE(messages.texts().size(), 1);
     QCOMPARE(*cnc.macroList()->findMacro("M7"), QStringList{"G1 Y2"});
 }
@@ -278,7 +249,7 @@ void TstMacroFiles::writtenMacroIsReloadedOnce()
 // the path, what stood there stays, and the macro list is not reloaded.
 void TstMacroFiles::failedWriteReloadsNothing()
 {
-    ProfileRig rig;
+    MacroProfileRig rig;
     QVERIFY(QDir().mkpath(rig.macro("M131")));
     QVERIFY(writeTestFile(rig.macro("M131") + "/keep", "k"));
     ZelCNC cnc;
@@ -303,7 +274,7 @@ void TstMacroFiles::failedWriteReloadsNothing()
 // not apply to it and the macro list is left alone.
 void TstMacroFiles::plcSourceGoesToTheHardFolder()
 {
-    ProfileRig rig;
+    MacroProfileRig rig;
     ZelCNC cnc;
     MessageCollector messages;
     QVERIFY(MacroFileWriter::writePlcSource("M288.plc", "main()\r\n{\r\n}\r\n"));
