@@ -21,6 +21,7 @@
 #include <machine/zelhelperfactories.h>
 #include <measure/engine/kheadkinematics.h>
 #include <measure/wizards/k2tabhomingtab.h>
+#include <measure/wizards/k2tabtoolchange.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
@@ -283,6 +284,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
         {KTabConfig::MacroWizardPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
+        {K2TabSettings::ToolChangePageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
     };
     for (const auto &page : pages) {
         ZelViewFactories::Factory factory;

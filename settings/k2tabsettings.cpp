@@ -54,7 +54,7 @@ void K2TabSettings::addTabs()
         addPage(macroWizard, homingPageName(axis),
                 tr("Homing") + QLatin1Char(' ') + QLatin1Char(AxisLetters[axis]));
     for (const char *name : {"Homing XY", "Gantry Alignment", "Back to Path", "Surface Measure",
-                             "Tool Length Measure", "Tool Change"})
+                             "Tool Length Measure", ToolChangePageName})
         addPage(macroWizard, QLatin1String(name), tr(name));
     for (const char *name : {"Probing Config", "Probing Macro Wizard"})
         addPage(probingWizard, QLatin1String(name), tr(name));

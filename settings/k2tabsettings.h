@@ -22,6 +22,8 @@ public:
     static constexpr const char *ProbingWizardGroup = "Probing Wizard";
     static constexpr const char *SpecialPurposeGroup = "Special Purpose";
     static constexpr const char *MacroListPageName = "Macro List";
+    // The factory name and title of the tool change page.
+    static constexpr const char *ToolChangePageName = "Tool Change";
 
     // The factory name of the homing page of axis 0 (X) to 7 (V).
     static QString homingPageName(int axis);
