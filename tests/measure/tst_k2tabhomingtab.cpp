@@ -114,6 +114,8 @@ void TstK2TabHomingTab::generatedAndSavedMacro()
     QCOMPARE(readTestFile(macroPath("M131")), joined(XMacro, "\r\n"));
     QCOMPARE(macroReloads(messages), 0);
     QVERIFY(!m_cnc->macroList()->findMacro("M131"));
+    // The preview asks for the monospaced family; the machine may lack it.
+    QCOMPARE(page->preview->font().family(), QStringLiteral("Droid Sans Mono"));
     QCOMPARE(page->preview->toPlainText().split('\n').mid(0, 11), XMacro);
 
     page->saveMacro();

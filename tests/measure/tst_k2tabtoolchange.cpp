@@ -270,6 +270,7 @@ void TstK2TabToolchange::generatedAndSaved()
     page->generate();
     const QString text = page->preview->toPlainText();
     QVERIFY(text.startsWith("(ATC)\n(six tools)\n \n(Tool change procedure)\n"));
+    QCOMPARE(page->preview->font().family(), QStringLiteral("Droid Sans Mono"));
     QVERIFY(text.endsWith("\nN400\nM5\n"));
     QVERIFY(!QDir(kglobal.profileFolder("p") + "/macros").exists());
     MessageCollector messages;
