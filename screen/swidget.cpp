@@ -24,6 +24,15 @@ SWidget::SWidget(QWidget *parent) : NWidget(parent)
     scrollArea->setWidget(page);
 }
 
+QTextEdit *SWidget::makePreview(QWidget *parent)
+{
+    auto *editor = new QTextEdit(parent);
+    QFont font = editor->font();
+    font.setFamily(QStringLiteral("Droid Sans Mono"));
+    editor->setFont(font);
+    return editor;
+}
+
 void SWidget::saveMacro1()
 {
     if (!preview)

@@ -39,6 +39,8 @@ public:
 
     // The macro text the page generated, editable by the operator.
     QTextEdit *preview = nullptr;
+    // A preview editor for a macro page: its own font with the family "Droid Sans Mono".
+    static QTextEdit *makePreview(QWidget *parent);
     QPushButton *generateButton = nullptr;
     QPushButton *saveButton = nullptr;
     // The file-name list; its current text names the macro file.

@@ -9,6 +9,7 @@
 #include <screen/kframe.h>
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
+#include <screen/swidget.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -247,10 +248,7 @@ void K2TabHomingTab::buildLayout()
     grid->setRowMinimumHeight(13, 30);
 
     grid->addWidget(new SLabel(tr("Macro preview"), page), 0, 2);
-    preview = new QTextEdit(page);
-    QFont font = preview->font();
-    font.setFamily(QStringLiteral("Droid Sans Mono"));
-    preview->setFont(font);
+    preview = SWidget::makePreview(page);
     grid->addWidget(preview, 1, 2, 14, 1);
     grid->setRowStretch(15, 1);
     grid->setColumnStretch(2, 1);

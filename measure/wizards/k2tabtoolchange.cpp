@@ -177,10 +177,7 @@ void K2TabToolchange::buildLayout()
     SLabel *previewLabel = label(tr("Macro preview"));
     previewLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(previewLabel, 0, 3);
-    preview = new QTextEdit(page);
-    QFont mono = preview->font();
-    mono.setFamily(QStringLiteral("Droid Sans Mono"));
-    preview->setFont(mono);
+    preview = makePreview(page);
     grid->addWidget(preview, 1, 3, 22, 1);
     grid->setRowStretch(23, 1);
     grid->setColumnStretch(3, 1);
