@@ -20,6 +20,8 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <measure/engine/kheadkinematics.h>
+#include <measure/wizards/k2tabhomingtab.h>
+#include <measure/wizards/k2tabtoolchange.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
@@ -41,6 +43,7 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabsettings.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
@@ -249,7 +252,8 @@ bool askCurrentProfile(const QString &notice)
     }
 }
 
-// The settings pages of the jog, the PLC and the panels, as a settings window makes them.
+// The settings pages of the jog, the PLC, the panels and the macro wizards, as a settings window
+// makes them.
 static void setSettingsPageFactories(bool installed)
 {
     using Maker = QWidget *(*)(QWidget *);
@@ -278,6 +282,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new KTabKeyPanel(parent); }},
         {KTabConfig::GamepadPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
+        {KTabConfig::MacroWizardPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
+        {K2TabSettings::ToolChangePageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
     };
     for (const auto &page : pages) {
         ZelViewFactories::Factory factory;
@@ -288,6 +296,15 @@ static void setSettingsPageFactories(bool installed)
             };
         }
         ZelViewFactories::setFactory(QLatin1String(page.first), factory);
+    }
+    // The homing pages of the macro wizard tree, one per axis X to V.
+    for (int axis = 0; axis < 8; ++axis) {
+        ZelViewFactories::Factory factory;
+        if (installed)
+            factory = [axis](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+                return new K2TabHomingTab(parent, axis);
+            };
+        ZelViewFactories::setFactory(K2TabSettings::homingPageName(axis), factory);
     }
 }
 

@@ -1,7 +1,11 @@
 #include <screen/swidget.h>
 
+#include <measure/macrogen/macrofilewriter.h>
+#include <screen/kombobox.h>
+
 #include <QGridLayout>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 SWidget::SWidget(QWidget *parent) : NWidget(parent)
@@ -18,4 +22,21 @@ SWidget::SWidget(QWidget *parent) : NWidget(parent)
     pageLayout->addLayout(grid);
     pageLayout->addStretch(1);
     scrollArea->setWidget(page);
+}
+
+QTextEdit *SWidget::makePreview(QWidget *parent)
+{
+    auto *editor = new QTextEdit(parent);
+    QFont font = editor->font();
+    font.setFamily(QStringLiteral("Droid Sans Mono"));
+    editor->setFont(font);
+    return editor;
+}
+
+void SWidget::saveMacro1()
+{
+    if (!preview)
+        return;
+    const QString name = macroName ? macroName->currentText() : fixedMacroName;
+    MacroFileWriter::writeMacro(name, preview->toPlainText(), MacroFileWriter::ReloadMacroList);
 }

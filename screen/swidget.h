@@ -2,15 +2,22 @@
 
 #include <screen/nwidget.h>
 
+class KomboBox;
 class QGridLayout;
+class QPushButton;
 class QScrollArea;
+class QTextEdit;
 class QVBoxLayout;
 
 // SWidget: the base of the scrollable settings pages. The page fills itself with a scroll area
 // (resizable contents, no keyboard focus) holding a styled inner page, whose vertical layout
 // holds the page's grid layout with a stretch below it. A page builds its controls on its first
 // show and sets `built` (clear at construction); the settings window calls `init` after the
-// build and `accept` when it applies its pages. GUI thread.
+// build and `accept` when it applies its pages.
+//
+// A macro page also keeps its preview editor, its "Generate Macro" and "Save macro" buttons and
+// its editable file-name list here (null until the page makes them), or, without a file-name
+// list, a fixed macro name; saveMacro1 writes the preview under that name. GUI thread.
 class SWidget : public NWidget
 {
     Q_OBJECT
@@ -29,4 +36,22 @@ public:
     QVBoxLayout *pageLayout = nullptr;
     // The page's grid, above the stretch of pageLayout.
     QGridLayout *grid = nullptr;
+
+    // The macro text the page generated, editable by the operator.
+    QTextEdit *preview = nullptr;
+    // A preview editor for a macro page: its own font with the family "Droid Sans Mono".
+    static QTextEdit *makePreview(QWidget *parent);
+    QPushButton *generateButton = nullptr;
+    QPushButton *saveButton = nullptr;
+    // The file-name list; its current text names the macro file.
+    KomboBox *macroName = nullptr;
+    // The macro file's name on a page without a file-name list.
+    QString fixedMacroName;
+
+public slots:
+    // Writes the preview's plain text (a line feed after each line, the operator's edits kept)
+    // as the macro file of the current file name, or else of the fixed name, and has the macro
+    // list read again once the file is written. Nothing happens without a preview; an empty or
+    // unsafe name, a text outside Latin-1 or a failed write is reported and writes nothing.
+    void saveMacro1();
 };

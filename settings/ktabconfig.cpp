@@ -14,9 +14,9 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     if (QWidget *page =
             ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
         addTab(page, tr("Cutcharts"));
-    for (const char *name :
-         {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName, HardPlcPageName,
-          HardPlcTemplatesPageName, SoftPlcPageName, KeyPanelPageName, GamepadPageName}) {
+    for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName,
+                             HardPlcPageName, HardPlcTemplatesPageName, SoftPlcPageName,
+                             KeyPanelPageName, GamepadPageName, MacroWizardPageName}) {
         QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
         if (!page)
             continue;

@@ -10,7 +10,8 @@ class MessageWidget;
 // group "Technology", after "Gas/Oxyfuel"), "Hypertherm Communication", "Hypertherm
 // Diagnostics", then "Jog through ADC inputs", the PLC pages "Hardware PLC", "Hardware PLC
 // Templates" (made after the page it loads into) and "Software PLC", and the panel pages
-// "Operator Panel" and "Gamepad". selectPlc shows the hard-PLC builder page; selectCnc has no
+// "Operator Panel" and "Gamepad", then the tree of the macro wizard pages, "Macro Wizard"
+// (K2TabSettings). selectPlc shows the hard-PLC builder page; selectCnc has no
 // tab of its own yet and shows the first tab. GUI thread.
 class KTabConfig : public QTabWidget
 {
@@ -29,6 +30,8 @@ public:
     static constexpr const char *SoftPlcPageName = "Software PLC";
     static constexpr const char *KeyPanelPageName = "Operator Panel";
     static constexpr const char *GamepadPageName = "Gamepad";
+    // The factory name and tab title of the macro wizard pages' tree.
+    static constexpr const char *MacroWizardPageName = "Macro Wizard";
 
     // The log tab, then a tab for each registered settings page.
     explicit KTabConfig(QWidget *parent = nullptr);

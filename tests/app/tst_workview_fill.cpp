@@ -8,6 +8,8 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <measure/wizards/k2tabhomingtab.h>
+#include <measure/wizards/k2tabtoolchange.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
 #include <process/gui/k2tabcutcharts.h>
@@ -26,6 +28,7 @@
 #include <screen/zelviewfactories.h>
 #include <settings/k2tabadcjog.h>
 #include <settings/k2tabgamepad.h>
+#include <settings/k2tabsettings.h>
 #include <settings/ktabconfig.h>
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
@@ -205,14 +208,26 @@ void TstWorkViewFill::cutchartViewVersions()
 }
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
-// page, the PLC pages and the panel pages through the factories the start installs, each once;
-// without them, the log tab alone.
+// page, the PLC pages, the panel pages and the macro wizard tree with the eight homing pages and
+// the tool change page, through the factories the start installs, each once; without them, the
+// log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 10);
+        QCOMPARE(tab.count(), 11);
         QVERIFY(qobject_cast<K2TabADCJog *>(tab.widget(4)));
+        auto *wizards = qobject_cast<K2TabSettings *>(tab.widget(10));
+        QVERIFY(wizards);
+        QCOMPARE(tab.tabText(10), QString("Macro Wizard"));
+        const QList<K2TabHomingTab *> homing = wizards->findChildren<K2TabHomingTab *>();
+        QCOMPARE(homing.size(), 8);
+        for (int axis = 0; axis < 8; ++axis)
+            QCOMPARE(
+                qobject_cast<K2TabHomingTab *>(wizards->page(K2TabSettings::homingPageName(axis)))
+                    ->axis(),
+                axis);
+        QVERIFY(qobject_cast<K2TabToolchange *>(wizards->page("Tool Change")));
         auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
         QVERIFY(hard);
         QCOMPARE(hard->kind(), int(KTabPlcBuilder::HardPlc));

@@ -74,10 +74,11 @@ void TstKTabConfig::registeredPagesGetTabs()
                             KTabConfig::HardPlcTemplatesPageName,
                             KTabConfig::SoftPlcPageName,
                             KTabConfig::KeyPanelPageName,
-                            KTabConfig::GamepadPageName};
+                            KTabConfig::GamepadPageName,
+                            KTabConfig::MacroWizardPageName};
     QCOMPARE(names, (QStringList{"Cutcharts", "Hypertherm Communication", "Hypertherm Diagnostics",
                                  "Jog through ADC inputs", "Hardware PLC", "Hardware PLC Templates",
-                                 "Software PLC", "Operator Panel", "Gamepad"}));
+                                 "Software PLC", "Operator Panel", "Gamepad", "Macro Wizard"}));
     for (const QString &name : names) {
         QVERIFY(!ZelViewFactories::has(name));
         ZelViewFactories::setFactory(
