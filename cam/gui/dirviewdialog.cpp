@@ -687,7 +687,7 @@ void DirViewDialog::qwertyAccepted(QString line)
 {
     qDebug() << "qwertyAccepted(QString line)" << line;
     m_fileNameLabel->setText(line.trimmed());
-    setFocus(Qt::OtherFocusReason);
+    takeFocusBack();
     m_keyboard = nullptr;
 }
 

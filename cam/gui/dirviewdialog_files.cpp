@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace
@@ -64,6 +65,14 @@ QString lastPart(const QString &path)
 }
 
 } // namespace
+
+void DirViewDialog::takeFocusBack()
+{
+    setFocus(Qt::OtherFocusReason);
+    // A keyboard that delivers its text gives the focus to its own parent, the window behind the
+    // browser, once its receivers have run: the browser takes it back after that.
+    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
 
 void DirViewDialog::eventSelect()
 {
@@ -170,6 +179,7 @@ void DirViewDialog::insertFolder(QString line)
     if (name.isEmpty())
         name = tr("New folder");
     m_keyboard = nullptr;
+    takeFocusBack();
 
     QTreeWidgetItem *current = m_tree->currentItem();
     const QFileInfo info(current ? current->text(PathColumn) : QString());

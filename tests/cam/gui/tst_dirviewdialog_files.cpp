@@ -312,7 +312,20 @@ void TstDirViewDialogFiles::newFolder()
     QVERIFY(QDir().mkpath(FilesRig::job("sub/inner")));
     for (const char *name : {"a.nc", "sub/b.nc", "sub/c.nc"})
         QVERIFY(writeTestFile(FilesRig::job(QLatin1String(name)), "G0 X1\n"));
-    DirViewDialog *browser = open();
+    // Over an owner window with a widget of its own that takes keys, as over the work screen.
+    QWidget owner;
+    owner.resize(800, 600);
+    auto *other = new QLineEdit(&owner);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    other->setFocus();
+    m_rig->core->xml_cfg.dnc_folder = QStringLiteral("~/jobs");
+    auto *browser = new DirViewDialog(0, &owner, true);
+    browser->foldersOnly = 0;
+    browser->loadTreeStart();
+    browser->show();
+    browser->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), browser);
     if (current.isEmpty()) {
         browser->tree()->setCurrentItem(nullptr);
     } else {
@@ -331,6 +344,12 @@ void TstDirViewDialogFiles::newFolder()
     emit keyboard->okButton()->released();
     QVERIFY(!browser->keyboard());
     QVERIFY(!browser->messageBox());
+    // The keys are the browser's again, made or not, and after a file name typed too.
+    QTRY_COMPARE(QApplication::focusWidget(), browser);
+    QTest::keyClick(browser, Qt::Key_Right);
+    QVERIFY(browser->keyboard());
+    emit browser->keyboard()->okButton()->released();
+    QTRY_COMPARE(QApplication::focusWidget(), browser);
 
     QTreeWidgetItem *joined = parent.isEmpty() ? nullptr : browser->findItem(FilesRig::job(parent));
     QCOMPARE(childNames(browser->tree(), joined), entries);
