@@ -219,6 +219,8 @@ protected:
     KMessageBox *openMessageBox(const QString &text, int style);
     // The confirmation box of `text`; its OK runs `action` before the box closes.
     void confirm(const QString &text, void (DirViewDialog::*action)());
+    // The entry of removePath: the current one, else the one found.
+    QTreeWidgetItem *removedEntry();
     // The keyboard focus to the browser, now and once the keyboard that called has finished.
     void takeFocusBack();
     // pendingMessage = text, its information box 100 ms later.

@@ -300,13 +300,18 @@ bool DirViewDialog::removeFolder(const QString &path)
     return true;
 }
 
+QTreeWidgetItem *DirViewDialog::removedEntry()
+{
+    // The current entry, unless the selection moved while the box was open.
+    QTreeWidgetItem *entry = m_tree->currentItem();
+    return entry && entry->text(PathColumn) == removePath ? entry : findItem(removePath);
+}
+
 void DirViewDialog::removeFileConfirmed()
 {
     if (!removeFile(removePath))
         return;
-    QTreeWidgetItem *entry = m_tree->currentItem();
-    if (!entry || entry->text(PathColumn) != removePath)
-        entry = findItem(removePath);
+    QTreeWidgetItem *entry = removedEntry();
     if (!entry)
         return;
     QTreeWidgetItem *next = m_tree->itemBelow(entry);
@@ -323,9 +328,7 @@ void DirViewDialog::removeFolderConfirmed()
 {
     if (!removeFolder(removePath))
         return;
-    QTreeWidgetItem *entry = m_tree->currentItem();
-    if (!entry || entry->text(PathColumn) != removePath)
-        entry = findItem(removePath);
+    QTreeWidgetItem *entry = removedEntry();
     // A root entry stays, even when its folder is gone.
     if (!entry || !entry->parent())
         return;

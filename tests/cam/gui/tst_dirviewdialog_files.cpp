@@ -67,12 +67,7 @@ void TstDirViewDialogFiles::init()
 
 void TstDirViewDialogFiles::cleanup()
 {
-    for (const QPointer<QWidget> &widget : qAsConst(m_made))
-        delete widget.data();
-    m_made.clear();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<KQwertyDialog *>(top))
-            delete top;
+    deleteBrowserWidgets(m_made);
     // A box left open by a failed test would take the next test's keys.
     QTRY_VERIFY(!KMessageBox::Content_Ok.popup || KMessageBox::Content_Ok.popup->isHidden());
 }
