@@ -269,10 +269,10 @@ QString DirViewDialog::rootOf(const QString &path) const
     QString found;
     for (const QString &root : m_rootFolders) {
         const QString cleanRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-        const bool holds = clean == cleanRoot ||
-                           clean.startsWith(cleanRoot.endsWith(QLatin1Char('/'))
-                                                ? cleanRoot
-                                                : cleanRoot + QLatin1Char('/'));
+        const bool holds =
+            clean == cleanRoot ||
+            clean.startsWith(cleanRoot.endsWith(QLatin1Char('/')) ? cleanRoot
+                                                                  : cleanRoot + QLatin1Char('/'));
         if (holds && cleanRoot.size() > found.size())
             found = cleanRoot;
     }

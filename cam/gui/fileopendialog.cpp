@@ -49,8 +49,7 @@ bool isCutterFile(const QString &name)
 }
 
 // The places of the skinned variant: landscape, then portrait.
-struct SkinnedPlace
-{
+struct SkinnedPlace {
     QRect landscape;
     QRect portrait;
 };

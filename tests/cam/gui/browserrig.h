@@ -3,8 +3,8 @@
 // The world of the file browser tests: a real core object with HOME and the working directory
 // in a temporary folder, the job-folder settings a profile gives, reset before every test.
 #include <cam/gui/dirviewdialog.h>
-#include <screen/kqwertydialog.h>
 #include <machine/zelcnc.h>
+#include <screen/kqwertydialog.h>
 #include <support/testfiles.h>
 
 #include <QApplication>

@@ -239,8 +239,8 @@ void TstDirViewDialogFiles::cancelChangesNothing()
     DirViewDialog *browser = open();
     QVERIFY(select(browser, FilesRig::job("dest")));
     browser->eventSelect();
-    const QString chosen = operation == "remove folder" ? FilesRig::job("empty")
-                                                        : FilesRig::job("a.nc");
+    const QString chosen =
+        operation == "remove folder" ? FilesRig::job("empty") : FilesRig::job("a.nc");
     QVERIFY(select(browser, chosen));
     const QStringList before = childNames(browser->tree());
     const QStringList top = childNames(browser->tree(), browser->tree()->topLevelItem(0));
@@ -274,25 +274,37 @@ void TstDirViewDialogFiles::newFolder_data()
 {
     QTest::addColumn<QString>("current"); // "" no current entry
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("made"); // "" nothing
-    QTest::addColumn<QString>("parent"); // the entry it joins; "" the top level
+    QTest::addColumn<QString>("made");        // "" nothing
+    QTest::addColumn<QString>("parent");      // the entry it joins; "" the top level
     QTest::addColumn<QStringList>("entries"); // of that parent afterwards
 
     QTest::newRow("a blank name is the translation of New folder")
-        << "R" << "   " << "New folder" << "R"
-        << QStringList{"sub", "a.nc", "New folder"};
+        << "R"
+        << "   "
+        << "New folder"
+        << "R" << QStringList{"sub", "a.nc", "New folder"};
     QTest::newRow("beside the current file, after its folder's last entry")
-        << "sub/b.nc" << " parts " << "sub/parts" << "sub"
-        << QStringList{"inner", "b.nc", "c.nc", "parts"};
-    QTest::newRow("in the current folder") << "sub/inner" << "deep" << "sub/inner/deep"
+        << "sub/b.nc"
+        << " parts "
+        << "sub/parts"
+        << "sub" << QStringList{"inner", "b.nc", "c.nc", "parts"};
+    QTest::newRow("in the current folder") << "sub/inner"
+                                           << "deep"
+                                           << "sub/inner/deep"
                                            << "sub/inner" << QStringList{"deep"};
     QTest::newRow("no current entry: the first root, first at the top")
-        << "" << "top" << "top" << ""
-        << QStringList{"top", FilesRig::jobs()};
-    QTest::newRow("an existing name: nothing made")
-        << "R" << "sub" << "" << "R" << QStringList{"sub", "a.nc"};
-    QTest::newRow("a missing parent: nothing made")
-        << "R" << "no/such" << "" << "R" << QStringList{"sub", "a.nc"};
+        << ""
+        << "top"
+        << "top"
+        << "" << QStringList{"top", FilesRig::jobs()};
+    QTest::newRow("an existing name: nothing made") << "R"
+                                                    << "sub"
+                                                    << ""
+                                                    << "R" << QStringList{"sub", "a.nc"};
+    QTest::newRow("a missing parent: nothing made") << "R"
+                                                    << "no/such"
+                                                    << ""
+                                                    << "R" << QStringList{"sub", "a.nc"};
 }
 
 // Insert asks for the name on the on-screen keyboard (one at a time); the folder is made one
@@ -366,13 +378,15 @@ void TstDirViewDialogFiles::removeFile_data()
     QTest::addColumn<bool>("refused");
 
     QTest::newRow("the entry below becomes current")
-        << QStringList{"a.nc", "b.nc", "c.nc"} << "b.nc" << "c.nc" << false;
-    QTest::newRow("the last one: the entry above")
-        << QStringList{"a.nc", "b.nc"} << "b.nc" << "a.nc" << false;
-    QTest::newRow("the only file of a folder: the folder")
-        << QStringList{"sub/s.nc"} << "sub/s.nc" << "sub" << false;
+        << QStringList{"a.nc", "b.nc", "c.nc"} << "b.nc"
+        << "c.nc" << false;
+    QTest::newRow("the last one: the entry above") << QStringList{"a.nc", "b.nc"} << "b.nc"
+                                                   << "a.nc" << false;
+    QTest::newRow("the only file of a folder: the folder") << QStringList{"sub/s.nc"} << "sub/s.nc"
+                                                           << "sub" << false;
     QTest::newRow("a folder in its place: refused, the entry kept")
-        << QStringList{"a.nc", "b.nc"} << "b.nc" << "b.nc" << true;
+        << QStringList{"a.nc", "b.nc"} << "b.nc"
+        << "b.nc" << true;
 }
 
 // Delete asks about the current file; OK removes it and its entry.
@@ -423,17 +437,20 @@ void TstDirViewDialogFiles::removeFolder_data()
 
     QTest::newRow("an empty folder")
         << "~/jobs" << QStringList{"jobs/e", "jobs/f"} << QStringList() << "jobs/e"
-        << QStringList{"jobs/e"} << QStringList{"jobs", "jobs/f"} << "jobs" << "";
+        << QStringList{"jobs/e"} << QStringList{"jobs", "jobs/f"} << "jobs"
+        << "";
     QTest::newRow("the parents it leaves empty, up to the root")
         << "~/jobs" << QStringList{"jobs/a/b"} << QStringList() << "jobs/a/b"
-        << QStringList{"jobs/a/b", "jobs/a"} << QStringList{"jobs"} << "jobs" << "";
+        << QStringList{"jobs/a/b", "jobs/a"} << QStringList{"jobs"} << "jobs"
+        << "";
     QTest::newRow("a root's own empty folder; its entry and its empty parent stay")
         << "~/outer/R" << QStringList{"outer/R"} << QStringList() << "outer/R"
-        << QStringList{"outer/R"} << QStringList{"outer"} << "outer/R" << "";
+        << QStringList{"outer/R"} << QStringList{"outer"} << "outer/R"
+        << "";
     QTest::newRow("below a root inside an empty folder: nothing above the root")
         << "~/outer/R" << QStringList{"outer/R/a/b"} << QStringList() << "outer/R/a/b"
-        << QStringList{"outer/R/a/b", "outer/R/a"} << QStringList{"outer/R", "outer"}
-        << "outer/R" << "";
+        << QStringList{"outer/R/a/b", "outer/R/a"} << QStringList{"outer/R", "outer"} << "outer/R"
+        << "";
     QTest::newRow("only hidden files: confirmed, then refused")
         << "~/jobs" << QStringList{"jobs/h"} << QStringList{"jobs/h/.hidden"} << "jobs/h"
         << QStringList() << QStringList{"jobs/h", "jobs/h/.hidden"} << "jobs/h"

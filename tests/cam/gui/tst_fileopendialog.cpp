@@ -82,38 +82,51 @@ void TstFileOpenDialog::preview_data()
     // Paths in the jobs folder; "R" the folder itself.
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<double>("alignVariable"); // #5810
-    QTest::addColumn<QString>("label"); // fileNameLabel afterwards; "" empty
-    QTest::addColumn<QString>("drawn"); // the preview's program; "" cleared
-    QTest::addColumn<QString>("firstLine"); // of the listing; "" empty
+    QTest::addColumn<QString>("label");        // fileNameLabel afterwards; "" empty
+    QTest::addColumn<QString>("drawn");        // the preview's program; "" cleared
+    QTest::addColumn<QString>("firstLine");    // of the listing; "" empty
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("said"); // operator message; "" none
 
-    QTest::newRow("a job") << "a.nc" << 0.0 << "a.nc" << "a.nc" << "G0 X1 Y1" << qint64(27)
-                           << "";
-    QTest::newRow("a cutter file: its converted job")
-        << "part.uc" << 0.0 << "part.uc.nc" << "part.uc.nc" << "G90 G91.1 G21 G40"
-        << qint64(-1) << "";
-    QTest::newRow("upper-case suffix .UC converted too")
-        << "big.UC" << 0.0 << "big.UC.nc" << "big.UC.nc" << "G90 G91.1 G21 G40" << qint64(-1)
-        << "";
-    QTest::newRow("part.Uc as it is") << "part.Uc" << 0.0 << "part.Uc" << "part.Uc"
+    QTest::newRow("a job") << "a.nc" << 0.0 << "a.nc"
+                           << "a.nc"
+                           << "G0 X1 Y1" << qint64(27) << "";
+    QTest::newRow("a cutter file: its converted job") << "part.uc" << 0.0 << "part.uc.nc"
+                                                      << "part.uc.nc"
+                                                      << "G90 G91.1 G21 G40" << qint64(-1) << "";
+    QTest::newRow("upper-case suffix .UC converted too") << "big.UC" << 0.0 << "big.UC.nc"
+                                                         << "big.UC.nc"
+                                                         << "G90 G91.1 G21 G40" << qint64(-1) << "";
+    QTest::newRow("part.Uc as it is") << "part.Uc" << 0.0 << "part.Uc"
+                                      << "part.Uc"
                                       << "G0 X2 Y2" << qint64(9) << "";
-    QTest::newRow("part.LOG as it is") << "part.LOG" << 0.0 << "part.LOG" << "part.LOG"
+    QTest::newRow("part.LOG as it is") << "part.LOG" << 0.0 << "part.LOG"
+                                       << "part.LOG"
                                        << "G0 X3 Y3" << qint64(9) << "";
-    QTest::newRow("#5810 at 0.4: the text file as it is")
-        << "align.txt" << 0.4 << "align.txt" << "align.txt" << "G0 X4 Y4" << qint64(9) << "";
+    QTest::newRow("#5810 at 0.4: the text file as it is") << "align.txt" << 0.4 << "align.txt"
+                                                          << "align.txt"
+                                                          << "G0 X4 Y4" << qint64(9) << "";
     QTest::newRow("#5810 at 0.5: the cut job generated")
-        << "align.txt" << 0.5 << "align--CUT.nc" << "align--CUT.nc" << "G0 X1 Y1"
-        << qint64(FilesCore::alignJob().size()) << "";
-    QTest::newRow("300,000 bytes: drawn") << "limit.nc" << 0.0 << "limit.nc" << "limit.nc"
+        << "align.txt" << 0.5 << "align--CUT.nc"
+        << "align--CUT.nc"
+        << "G0 X1 Y1" << qint64(FilesCore::alignJob().size()) << "";
+    QTest::newRow("300,000 bytes: drawn") << "limit.nc" << 0.0 << "limit.nc"
+                                          << "limit.nc"
                                           << "G0 X0 Y0" << qint64(300000) << "";
-    QTest::newRow("300,001 bytes: sized, not drawn")
-        << "over.nc" << 0.0 << "over.nc" << "" << "" << qint64(300001) << "";
-    QTest::newRow("a folder: cleared, 0 bytes, its path")
-        << "sub" << 0.0 << "sub" << "" << "" << qint64(0) << "";
+    QTest::newRow("300,001 bytes: sized, not drawn") << "over.nc" << 0.0 << "over.nc"
+                                                     << ""
+                                                     << "" << qint64(300001) << "";
+    QTest::newRow("a job gone since it was listed: cleared, no message")
+        << "gone.nc" << 0.0 << "gone.nc"
+        << ""
+        << "" << qint64(0) << "";
+    QTest::newRow("a folder: cleared, 0 bytes, its path") << "sub" << 0.0 << "sub"
+                                                          << ""
+                                                          << "" << qint64(0) << "";
     QTest::newRow("a cutter file that cannot be read: nothing, not the old job")
-        << "broken.uc" << 0.0 << "" << "" << "" << qint64(0)
-        << "Cannot convert the cutter file %1/broken.uc.";
+        << "broken.uc" << 0.0 << ""
+        << ""
+        << "" << qint64(0) << "Cannot convert the cutter file %1/broken.uc.";
 }
 
 // The selection rests: preview, listing, size and file field follow; accept hands the file
@@ -143,8 +156,10 @@ void TstFileOpenDialog::preview()
     QVERIFY(writeTestFile(job("broken.uc.nc"), oldJob));
     m_rig->core->setVariable(5810, alignVariable);
 
+    QVERIFY(writeTestFile(job("gone.nc"), "G0 X5\n"));
     FileOpenDialog *dialog = open();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(QFile::remove(job("gone.nc")));
     QCOMPARE(dialog->sizeValueLabel()->text(), QStringLiteral("0 bytes")); // the root folder
     QVERIFY(dialog->findItem(job(chosen)));
     dialog->tree()->setCurrentItem(dialog->findItem(job(chosen)));
@@ -238,17 +253,17 @@ void TstFileOpenDialog::geometry_data()
     QTest::addColumn<bool>("portrait");
 
     // 30 x 1080 / 730 = 44.38: 44 px.
-    QTest::newRow("skinned, 1920 x 1080") << true << QSize(1920, 1080) << QSize(1920, 1036)
-                                          << false;
-    QTest::newRow("skinned, 1366 x 730: ratio 1") << true << QSize(1366, 730)
-                                                  << QSize(1366, 700) << false;
+    QTest::newRow("skinned, 1920 x 1080")
+        << true << QSize(1920, 1080) << QSize(1920, 1036) << false;
+    QTest::newRow("skinned, 1366 x 730: ratio 1")
+        << true << QSize(1366, 730) << QSize(1366, 700) << false;
     // Shown higher than wide: the portrait base 768 x 1358, the ratio 1, 20 px.
-    QTest::newRow("skinned, higher than wide") << true << QSize(768, 1358) << QSize(768, 1338)
-                                               << true;
-    QTest::newRow("standard covers its owner") << false << QSize(1000, 700) << QSize(1000, 700)
-                                               << false;
-    QTest::newRow("standard over a small owner") << false << QSize(500, 300) << QSize(500, 300)
-                                                 << false;
+    QTest::newRow("skinned, higher than wide")
+        << true << QSize(768, 1358) << QSize(768, 1338) << true;
+    QTest::newRow("standard covers its owner")
+        << false << QSize(1000, 700) << QSize(1000, 700) << false;
+    QTest::newRow("standard over a small owner")
+        << false << QSize(500, 300) << QSize(500, 300) << false;
 }
 
 void TstFileOpenDialog::geometry()
