@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -102,14 +103,20 @@ void BM_PreviewUpdate(benchmark::State &state)
     for (auto _ : state) {
         listing->clear();
         dialog->updateView();
+        // The view's and the listing's timers run in the event loop; between its turns the
+        // core is left to the loading thread.
         QElapsedTimer clock;
         clock.start();
-        while (!(view->programDrawn() && listing->count() > 0) && clock.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        while (!(view->programDrawn() && listing->count() > 0) && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(1);
+        }
         drawn = drawn && view->programDrawn() && listing->count() > 0;
     }
-    if (!drawn || dialog->chosenFile() != path)
+    if (!drawn)
         state.SkipWithError("the preview was not drawn");
+    else if (dialog->chosenFile() != path)
+        state.SkipWithError("the preview is not of the job");
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_PreviewUpdate)->Unit(benchmark::kMillisecond)->Iterations(10);
