@@ -3,12 +3,22 @@
 // (the open dialogs' form). Only the root's first level is read; the counter entries is the
 // number of tree entries made, and folders_read the folders below the root that were listed
 // (0 when the loading stays lazy).
+// The job chooser's preview: updateView on a job of 300,000 bytes (12,000 lines, the largest
+// it draws) until the toolpath view has drawn it and the listing holds its first lines; goal:
+// at most 250 ms.
 #include <cam/gui/dirviewdialog.h>
+#include <cam/gui/fileopendialog.h>
 #include <machine/zelcnc.h>
+#include <views/nclistview.h>
+#include <views/ncview.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -56,5 +66,59 @@ void BM_LoadTreeStart(benchmark::State &state)
     state.counters["folders_read"] = foldersRead;
 }
 BENCHMARK(BM_LoadTreeStart)->Unit(benchmark::kMillisecond);
+
+// 12,000 moves padded with a comment to exactly 300,000 bytes.
+QByteArray largestPreviewedJob()
+{
+    QByteArray job;
+    for (int i = 0; i < 11999; ++i)
+        job += QByteArray("G1 X") + QByteArray::number(i % 500) + " Y" +
+               QByteArray::number((i * 7) % 300) + " F900\n";
+    job += '(' + QByteArray(300000 - job.size() - 3, 'c') + ")\n";
+    return job;
+}
+
+void BM_PreviewUpdate(benchmark::State &state)
+{
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("large.nc"));
+    const QByteArray job = largestPreviewedJob();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(job) != job.size()) {
+        state.SkipWithError("cannot write the job");
+        return;
+    }
+    file.close();
+    auto core = std::make_unique<ZelCNC>();
+    core->xml_cfg.dnc_folder = home.path();
+    core->xml_cfg.dnc_filter = QStringLiteral("*.nc");
+    QWidget owner;
+    owner.resize(1366, 730);
+    owner.show();
+    auto *dialog = new FileOpenDialog(path, &owner, true);
+    dialog->show();
+    NCView *view = dialog->previewView();
+    NCListView *listing = dialog->lineListView();
+    bool drawn = true;
+    for (auto _ : state) {
+        listing->clear();
+        dialog->updateView();
+        // The view's and the listing's timers run in the event loop; between its turns the
+        // core is left to the loading thread.
+        QElapsedTimer clock;
+        clock.start();
+        while (!(view->programDrawn() && listing->count() > 0) && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(1);
+        }
+        drawn = drawn && view->programDrawn() && listing->count() > 0;
+    }
+    if (!drawn)
+        state.SkipWithError("the preview was not drawn");
+    else if (dialog->chosenFile() != path)
+        state.SkipWithError("the preview is not of the job");
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_PreviewUpdate)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace

@@ -4616,6 +4616,10 @@ public:
     // The pierce-array program of `records` as `fileName`; false when nothing was written.
     bool generatePierceArray(QVector<QCmdRec *> *records, QString fileName);
     bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append) override;
+    // The cut job of the alignment text file `path`, generated from the alignment settings, and
+    // its path; empty when nothing was generated. The aligner's generator is not built: empty for
+    // every path.
+    virtual QString loadAlignCut(const QString &path);
 
     // ==== Program records as G-code (zelcnc_gcode.cpp) ====
 public:

@@ -89,3 +89,9 @@ void ZelCNC::generateTeachList()
     lines << QStringLiteral("M2");
     directRun(&lines);
 }
+
+QString ZelCNC::loadAlignCut(const QString &path)
+{
+    qDebug() << "ZelCNC::loadAlignCut(): no alignment cut generator;" << path << "gives no job";
+    return QString();
+}

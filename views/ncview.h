@@ -90,6 +90,12 @@ public:
     // The file, "imported-prglist" or "imported-nclist" of the program shown; empty for a
     // loading job.
     QString shownProgramName() const { return programName; }
+    // The job the view loads files into (changeProgramFile); owned by the view.
+    ZelJob *ownedJob() const { return ownJob; }
+    // Preview mode: no machine frame, rulers, soft limits, kerf paths or rapid moves drawn.
+    // initWorkview and the editor modes clear it.
+    void setPreviewMode(bool on) { previewMode = on; }
+    bool isPreviewMode() const { return previewMode; }
     // The shown program is drawn whole (its last render finished).
     bool programDrawn() const { return programComplete && slicedLayers.isEmpty(); }
     // Path elements from which the render of the program layers is drawn in steps of

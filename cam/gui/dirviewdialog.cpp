@@ -95,12 +95,16 @@ void DirViewDialog::initCommon()
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_panel);
+    // The core object's job patterns: the profile's, or its default ones when it names none.
     if (const ZelCNC *cnc = core())
-        fileFilter = cnc->xml_cfg.dnc_filter;
+        fileFilter = cnc->jobFilters().join(QLatin1Char(';'));
     fileFilter += QStringLiteral(";*.uc;*.log;*.UC");
     m_updateTimer.setSingleShot(true);
     m_updateTimer.setInterval(200);
     connect(&m_updateTimer, &QTimer::timeout, this, &DirViewDialog::updateView);
+    m_messageTimer.setSingleShot(true);
+    m_messageTimer.setInterval(100);
+    connect(&m_messageTimer, &QTimer::timeout, this, &DirViewDialog::delayedMessage);
 }
 
 void DirViewDialog::buildStandard()
@@ -311,7 +315,10 @@ void DirViewDialog::connectButtons()
         m_cancelButton->hide();
         m_runButton->show();
     }
+    connect(m_copyButton, &QAbstractButton::released, this, &DirViewDialog::eventCopy);
     connect(m_selectButton, &QAbstractButton::released, this, &DirViewDialog::eventSelect);
+    connect(m_newFolderButton, &QAbstractButton::released, this, &DirViewDialog::eventInsert);
+    connect(m_removeButton, &QAbstractButton::released, this, &DirViewDialog::eventRemove);
     m_updateTimer.stop();
 }
 
@@ -640,13 +647,6 @@ void DirViewDialog::eventEnter()
         accept();
 }
 
-void DirViewDialog::eventSelect()
-{
-    const QString path = currentPath();
-    if (!path.isEmpty() && QFileInfo(path).isDir())
-        setDestination(path);
-}
-
 QString DirViewDialog::prompt() const
 {
     if (m_mode == 1)
@@ -658,7 +658,11 @@ QString DirViewDialog::prompt() const
 
 void DirViewDialog::eventChangeName()
 {
-    const QString message = prompt();
+    openKeyboard(prompt(), &DirViewDialog::qwertyAccepted);
+}
+
+void DirViewDialog::openKeyboard(const QString &message, void (DirViewDialog::*accepted)(QString))
+{
     if (m_keyboard)
         return;
     QWidget *owner = QApplication::activeWindow();
@@ -666,7 +670,7 @@ void DirViewDialog::eventChangeName()
         owner = window();
     auto *keys = new KQwertyDialog(owner, nullptr, KQwertyDialog::FullKeyboard, false);
     m_keyboard = keys;
-    connect(keys, &KQwertyDialog::textChanged, this, &DirViewDialog::qwertyAccepted);
+    connect(keys, &KQwertyDialog::textChanged, this, accepted);
     connect(keys, &KWidget::closed, this, &DirViewDialog::qwertyRejected);
     if (const ZelCNC *cnc = core()) {
         if (cnc->mdi_height > 0)
@@ -683,7 +687,7 @@ void DirViewDialog::qwertyAccepted(QString line)
 {
     qDebug() << "qwertyAccepted(QString line)" << line;
     m_fileNameLabel->setText(line.trimmed());
-    setFocus(Qt::OtherFocusReason);
+    takeFocusBack();
     m_keyboard = nullptr;
 }
 
@@ -740,22 +744,17 @@ KMessageBox *DirViewDialog::openMessageBox(const QString &text, int style)
         return nullptr;
     auto *box = new KMessageBox(&text, style, false);
     m_messageBox = box;
-    connect(box, &KMessageBox::accepted, this, &DirViewDialog::messageBoxClosed);
-    connect(box, &KMessageBox::closed, this, &DirViewDialog::messageBoxClosed);
-    connect(box, &QObject::destroyed, this, &DirViewDialog::messageBoxClosed);
+    // Only the browser's own box is forgotten: a box that ends after the next one opened
+    // leaves that one in place.
+    const auto ended = [this, box] {
+        if (!m_messageBox || m_messageBox == box)
+            messageBoxClosed();
+    };
+    connect(box, &KMessageBox::accepted, this, ended);
+    connect(box, &KMessageBox::closed, this, ended);
+    connect(box, &QObject::destroyed, this, ended);
     box->show();
     return box;
-}
-
-void DirViewDialog::delayedMessage()
-{
-    openMessageBox(pendingMessage, 1);
-}
-
-void DirViewDialog::messageBoxClosed()
-{
-    m_messageBox = nullptr;
-    setFocus(Qt::OtherFocusReason);
 }
 
 void DirViewDialog::keyPressEvent(QKeyEvent *event)
@@ -784,6 +783,12 @@ void DirViewDialog::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         eventEnter();
         return;
+    case Qt::Key_Insert:
+        eventInsert();
+        break;
+    case Qt::Key_Delete:
+        eventRemove();
+        break;
     case Qt::Key_Up:
         eventUp();
         break;

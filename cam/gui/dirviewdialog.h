@@ -168,12 +168,47 @@ public slots:
     void eventChangeName();
     void qwertyAccepted(QString line);
     void qwertyRejected();
-    // The current entry becomes the destination when it names an existing folder.
+    // The file operations (dirviewdialog_files.cpp). The current entry becomes the
+    // destination when it names an existing folder.
     void eventSelect();
+    // Asks to copy the current file into the destination folder, or reports a missing one.
+    void eventCopy();
+    // The confirmed copy of the current file into the destination, its entry added.
+    void copyFile();
+    // Asks for the name of a new folder on the on-screen keyboard (one at a time).
+    void eventInsert();
+    // Creates the folder `line` (blank: "New folder") beside the current file, in the current
+    // folder, else in the first root, and adds its entry; a failure only goes to the debug log.
+    void insertFolder(QString line);
+    // Asks to remove the current file or empty folder, or reports a folder that is not empty.
+    void eventRemove();
+    // The confirmed removals of removePath and of its entry.
+    void removeFileConfirmed();
+    void removeFolderConfirmed();
     // The information box with pendingMessage.
     void delayedMessage();
     // The browser's box closed: forgotten, the keys back to the browser.
     void messageBoxClosed();
+
+public:
+    // Copies the file `source` into `folder` under its own name, replacing a file of that name
+    // only once the copy is whole; a failure (the source missing, the target the source
+    // itself, a target that cannot be written) keeps what was there, shows the copy failed box
+    // 100 ms later and gives false.
+    bool copyFile(const QString &source, const QString &folder);
+    // The entry of the copied file `filePath` in the entry of `folderPath`, made current.
+    void addNewFile2List(QString filePath, QString folderPath);
+    // The entry of the new folder `name` as the last child of `parent`, else as the first
+    // top-level entry; made current.
+    void addNewFolder2List(QString name, QTreeWidgetItem *parent);
+    // Removes the file; a failure goes to the operator at level 1 and gives false.
+    bool removeFile(const QString &path);
+    // Removes the empty folder and then each parent it leaves empty, up to the root folder the
+    // path lies in (never the root's own parents); a failure goes to the operator at level 1
+    // and gives false.
+    bool removeFolder(const QString &path);
+    // The root folder holding `path` (or equal to it), the longest that does; empty when none.
+    QString rootOf(const QString &path) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -182,6 +217,17 @@ protected:
     // Opens a message box of `style` with `text` as the browser's one box: while it is open
     // every key goes to it. Null while another box of the browser is open.
     KMessageBox *openMessageBox(const QString &text, int style);
+    // The confirmation box of `text`; its OK runs `action` before the box closes.
+    void confirm(const QString &text, void (DirViewDialog::*action)());
+    // The entry of removePath: the current one, else the one found.
+    QTreeWidgetItem *removedEntry();
+    // The keyboard focus to the browser, now and once the keyboard that called has finished.
+    void takeFocusBack();
+    // pendingMessage = text, its information box 100 ms later.
+    void showLater(const QString &text);
+    // The on-screen keyboard with `message`: its text goes to `accepted`, its closing to
+    // qwertyRejected; nothing while one is open.
+    void openKeyboard(const QString &message, void (DirViewDialog::*accepted)(QString));
 
 private:
     void initCommon();

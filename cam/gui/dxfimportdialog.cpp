@@ -5,7 +5,7 @@
 DXFImportDialog::DXFImportDialog(const QString &start, QWidget *parent, bool dialog)
     : FileOpenDialog(start, parent, dialog)
 {
-    setFilters({QStringLiteral("*.dxf")});
+    fileFilter = QStringLiteral("*.dxf");
     suffix = QStringLiteral("dxf");
 }
 
@@ -14,4 +14,10 @@ QString DXFImportDialog::generateImport()
     qDebug() << "DXFImportDialog::generateImport(): the drawing import is not built;"
              << chosenFile() << "gives no job";
     return QString();
+}
+
+void DXFImportDialog::updateView()
+{
+    updateTimer()->stop();
+    setFileName(currentPath());
 }

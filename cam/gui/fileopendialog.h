@@ -5,54 +5,87 @@
 #include <QString>
 #include <QStringList>
 
-class QLabel;
-class QListWidget;
+class KLabel;
+class NCListView;
+class NCView;
+class QTimerEvent;
 
-// FileOpenDialog: the job-file chooser. Beside the folder browser of DirViewDialog, the list
-// of the files of the current folder entry that match the job file filter (case-insensitive,
-// sorted by name) and the file field, the label with the full path of the chosen file. It
-// opens at the folder of `start` (or at the first root) with the start file chosen when it is
-// listed, and covers its owner at the size the owner gives it. The dialog form (`dialog` true)
-// has the accept ("_ok") and cancel ("_cancel") buttons and emits acceptedFirst() and
-// closed(); the panel form has the run button ("lib-run") instead and is neither accepted nor
-// closed by itself. The second constructor builds the themed chooser, a dialog. Picking a file
-// twice (activating it) accepts the dialog. GUI thread.
+// FileOpenDialog: the job chooser. The file browser in mode 0 listing folders and the files of
+// `fileFilter` in its tree, with a preview beside it: the 2D toolpath view "fileopenview" of
+// the current entry's program (preview mode), the listing of its lines and its size in bytes.
+// The preview follows the selection once it rests 200 ms, and is shown when the dialog is. A
+// cutter command file (".uc", ".UC", ".log", case-sensitive) is converted at every preview into
+// its name followed by ".nc", which is previewed; with G-variable 5810 above 0 an alignment
+// text file (".txt") becomes the cut job ZelCNC::loadAlignCut generates. Programs above
+// ZelCNCBase::smallFileLimit() bytes are sized but not drawn. fileNameLabel holds the job the
+// owner loads in its acceptedFirst() slot (chosenFile()); it is empty when a conversion failed.
+// The standard variant (`closable` false: the embedded panel with the run button, neither
+// accepted nor cancelled by itself) covers its parent; the skinned "FileOpenVestrum" variant
+// places its widgets for a landscape or a portrait screen and leaves a bottom margin. GUI
+// thread.
 class FileOpenDialog : public DirViewDialog
 {
     Q_OBJECT
 
 public:
-    FileOpenDialog(const QString &start, QWidget *parent, bool dialog);
+    // The standard variant.
+    FileOpenDialog(const QString &start, QWidget *parent, bool closable);
+    // The skinned variant of the theme `theme`.
     FileOpenDialog(const QString &start, QWidget *parent, const QString &theme);
+    ~FileOpenDialog() override;
 
+    // The job to load: fileNameLabel.
     QString fileFieldText() const override;
-    // The chosen file's full path (the file field); the listed names.
     QString chosenFile() const { return fileFieldText(); }
+    // The names of the file entries of the current entry's folder (the current folder, or the
+    // folder of the current file), in tree order; the tree is loaded first when it is empty.
     QStringList listedFiles() const;
-    // Chooses the listed file of that name; false when it is not listed.
+    // Makes the file entry `name` of that folder current and previews it at once; false when
+    // there is none.
     bool chooseFile(const QString &name);
-    // The name patterns of the list.
-    QStringList filters() const { return m_filters; }
-    void setFilters(const QStringList &patterns);
-    // The theme of the themed chooser; empty for the plain one.
-    QString theme() const { return m_theme; }
-    QListWidget *fileList() const { return m_files; }
+    // The theme of the skinned variant; empty for the standard one.
+    QString theme() const { return themeName; }
+    bool isSkinned() const { return skinned != 0; }
+    // The background skin the skinned variant shows; empty for the standard one.
+    QString backgroundSkin() const { return m_backgroundSkin; }
+
+    NCView *previewView() const { return preview; }
+    NCListView *lineListView() const { return lineList; }
+    KLabel *sizeValueLabel() const { return sizeLabel; }
+    KLabel *sizeCaptionLabel() const { return sizeCaption; }
+    KLabel *dimensionsCaptionLabel() const { return dimensionsCaption; }
 
 public slots:
-    // The panel form is run by its owner: these do nothing there.
+    // Previews `fname` (converted first where its kind asks) and sets fileNameLabel.
+    void showProgram(const QString &fname);
+    // The preview of the current entry.
+    void updateView() override;
+    // The embedded panel is run by its owner: these do nothing there.
     void accept() override;
     void eventCancel() override;
-    // With a file chosen in the list, Enter takes it; otherwise the browser's Enter.
-    void eventEnter() override;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void build(const QString &start);
-    void folderSelected(const QString &folder);
-    void fileChosen();
+    void makePreview();
+    void buildStandardPreview();
+    void buildSkinnedPreview();
+    // The skin, sizes and places of the skinned variant for its present shape.
+    void placeSkinned();
+    // The tree loaded and `startPath` revealed, unless the tree holds entries already.
+    void loadOnce() const;
 
-    QString m_theme;
-    QString m_folder;
-    QStringList m_filters;
-    QListWidget *m_files = nullptr;
-    QLabel *m_fileField = nullptr;
+    int skinned = 0;
+    QString themeName;
+    int startTicks = 0;
+    int startTimerId = 0;
+    QString m_backgroundSkin;
+    NCView *preview = nullptr;
+    NCListView *lineList = nullptr;
+    KLabel *dimensionsCaption = nullptr;
+    KLabel *sizeLabel = nullptr;
+    KLabel *sizeCaption = nullptr;
 };

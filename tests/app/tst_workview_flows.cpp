@@ -254,7 +254,9 @@ void TstWorkViewFlows::openAndLoad()
     QCOMPARE(view->count("changeProgramL"), 1);
     // Accepted with no file chosen: the job stays.
     press(&page, Qt::Key_F3, Qt::NoModifier);
-    page.fileDialog->fileList()->setCurrentItem(nullptr);
+    page.fileDialog->tree()->setCurrentItem(nullptr);
+    page.fileDialog->updateView();
+    QVERIFY(page.fileDialog->chosenFile().isEmpty());
     page.fileDialog->accept();
     QCOMPARE(cnc->filenameOperate(), path);
     QCOMPARE(view->count("changeProgramL"), 1);
@@ -979,7 +981,8 @@ void TstWorkViewFlows::fileDialogsByName()
     auto *chooser = qobject_cast<FileOpenDialog *>(made);
     QVERIFY(chooser && DirViewDialogBase::of(made));
     QCOMPARE(chooser->listedFiles(), QStringList{"c.NC"});
-    QCOMPARE(DirViewDialogBase::of(made)->fileFieldText(), QDir(small).absolutePath() + "/c.NC");
+    // The start file is previewed once the chooser has started.
+    QTRY_COMPARE(DirViewDialogBase::of(made)->fileFieldText(), QDir(small).absolutePath() + "/c.NC");
     QVERIFY(!chooser->acceptButton()->isHidden() && chooser->runButton()->isHidden());
     // Enter takes the chosen file.
     QSignalSpy taken(chooser, &KWidget::acceptedFirst);

@@ -82,7 +82,7 @@ void TstNCEditorDialogs::openAndSaveThroughTheDialogs()
     QPointer<FileOpenDialog> chooser = qobject_cast<FileOpenDialog *>(editor.openDialog);
     QVERIFY(chooser);
     QVERIFY(usable(chooser, &editor, chooser->acceptButton()));
-    QVERIFY(usable(chooser, &editor, chooser->fileList()));
+    QVERIFY(usable(chooser, &editor, chooser->tree()));
     escape(chooser);
     QTRY_VERIFY(!chooser || chooser->isHidden());
     QVERIFY(!editor.openDialog);

@@ -4,9 +4,12 @@
 // in a temporary folder, the job-folder settings a profile gives, reset before every test.
 #include <cam/gui/dirviewdialog.h>
 #include <machine/zelcnc.h>
+#include <screen/kqwertydialog.h>
 #include <support/testfiles.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -61,4 +64,15 @@ inline QStringList childNames(QTreeWidget *tree, QTreeWidgetItem *entry = nullpt
     for (int i = 0; i < parent->childCount(); ++i)
         names << parent->child(i)->text(0);
     return names;
+}
+
+// After a test: the widgets it made deleted, and every on-screen keyboard left open.
+inline void deleteBrowserWidgets(QList<QPointer<QWidget>> &made)
+{
+    for (const QPointer<QWidget> &widget : qAsConst(made))
+        delete widget.data();
+    made.clear();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<KQwertyDialog *>(top))
+            delete top;
 }

@@ -86,12 +86,7 @@ void TstDirViewDialog::init()
 
 void TstDirViewDialog::cleanup()
 {
-    for (const QPointer<QWidget> &widget : qAsConst(m_made))
-        delete widget.data();
-    m_made.clear();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<KQwertyDialog *>(top))
-            delete top;
+    deleteBrowserWidgets(m_made);
 }
 
 QPointer<DirViewDialog> TstDirViewDialog::open(int mode, bool files, const QString &roots,
