@@ -1,10 +1,15 @@
 #include <settings/ktabconfig.h>
 
 #include <machine/zelcnc.h>
+#include <screen/ksvgbutton.h>
 #include <screen/messagewidget.h>
+#include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 
 #include <QKeyEvent>
+
+// The tab icon size without a core object.
+static constexpr int DefaultTabIconSize = 80;
 
 KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
 {
@@ -14,9 +19,9 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     if (QWidget *page =
             ZelViewFactories::make(QLatin1String(CutchartsPageName), this, none, nullptr))
         addTab(page, tr("Cutcharts"));
-    for (const char *name :
-         {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName, HardPlcPageName,
-          HardPlcTemplatesPageName, SoftPlcPageName, KeyPanelPageName, GamepadPageName}) {
+    for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName,
+                             HardPlcPageName, HardPlcTemplatesPageName, SoftPlcPageName,
+                             KeyPanelPageName, GamepadPageName, DxfImportSettingsPageName}) {
         QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
         if (!page)
             continue;
@@ -24,6 +29,19 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
         if (name == HardPlcPageName)
             m_plcPage = page;
     }
+    const ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    m_save = new KSvgButton(this, QStringLiteral("save-cfg"),
+                            cnc ? cnc->tab_icon_size : DefaultTabIconSize);
+    setCornerWidget(m_save, Qt::TopRightCorner);
+    connect(m_save, &KSvgButton::released, this, &KTabConfig::save);
+}
+
+void KTabConfig::save()
+{
+    if (auto *page = qobject_cast<NWidget *>(currentWidget()))
+        page->accept();
+    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
+        cnc->saveXml(true);
 }
 
 void KTabConfig::selectCnc()
