@@ -7,6 +7,7 @@
 #include <screen/zelviewfactories.h>
 
 #include <QKeyEvent>
+#include <QTabBar>
 
 // The tab icon size without a core object.
 static constexpr int DefaultTabIconSize = 80;
@@ -29,9 +30,12 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
         if (name == HardPlcPageName)
             m_plcPage = page;
     }
+    // As high as the tab bar, or the button would cover the pages' top.
     const ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc);
-    m_save = new KSvgButton(this, QStringLiteral("save-cfg"),
-                            cnc ? cnc->tab_icon_size : DefaultTabIconSize);
+    const int iconSize = cnc ? cnc->tab_icon_size : DefaultTabIconSize;
+    const int side = qMin(iconSize, qMax(24, tabBar()->sizeHint().height()));
+    m_save = new KSvgButton(this, QStringLiteral("save-cfg"), side);
+    m_save->setFixedSize(side, side);
     setCornerWidget(m_save, Qt::TopRightCorner);
     connect(m_save, &KSvgButton::released, this, &KTabConfig::save);
 }

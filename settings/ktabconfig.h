@@ -39,8 +39,8 @@ public:
     explicit KTabConfig(QWidget *parent = nullptr);
 
     MessageWidget *logView() const { return m_log; }
-    // The Save button ("save-cfg", of the core object's tab icon size). A settings window that
-    // takes the tab over takes this button with it.
+    // The Save button ("save-cfg", as high as the tab bar, at most the core object's tab icon
+    // size). A settings window that takes the tab over takes this button with it.
     KSvgButton *saveButton() const { return m_save; }
 
 public slots:
