@@ -6,6 +6,10 @@
 // The CAM page's share of a given-parts run of 1,000 squares into a new project: from the
 // worker's finished() to the run's end on the window thread (the thread's end, the held
 // reports given again, the canvas handed the parts twice and the copies selected; no paint).
+//
+// The DXF import settings page shown again with 200 layer items (the rebuild of the layer list
+// and its rows, the deletion of the older format's items).
+#include <cam/gui/k2tabdxfsettings.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
@@ -15,6 +19,8 @@
 #include <cam/screens/camarea.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/kruler.h>
 
@@ -182,3 +188,34 @@ void BM_CamPageResize(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CamPageResize)->Unit(benchmark::kMillisecond);
+
+// The DXF import settings page shown again with 200 layer items and the 200 unused items of the
+// older format: the core object's layer list and the 200 rows rebuilt, the older items deleted,
+// the technology tabs loaded (goal: at most 100 ms a show). The counter rows is the number of
+// rows shown.
+void BM_DxfSettingsShow(benchmark::State &state)
+{
+    auto core = std::make_unique<ZelCNC>();
+    K2TabDXFSettings page;
+    for (int n = 0; n < 200; ++n) {
+        KXmlItem *item = core->addItem(ZelCNC::dxfLayerItemName(n), QStringLiteral("-"));
+        item->setAttribute(QStringLiteral("label"), QStringLiteral("layer %1").arg(n));
+        item->setAttribute(QStringLiteral("tool"), n % 100);
+        item->setAttribute(QStringLiteral("technology"), page.technologyNames.at(n % 20));
+    }
+    page.resize(1366, 768);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.hide();
+        for (int n = 0; n < 200; ++n)
+            core->addItem(QStringLiteral("cnc-controller-dxf-layers-%1").arg(n, 3, 10, QChar('0')),
+                          QStringLiteral("-"));
+        state.ResumeTiming();
+        page.show();
+        benchmark::DoNotOptimize(page.layerRows.size());
+    }
+    state.counters["rows"] = page.layerRows.size();
+}
+BENCHMARK(BM_DxfSettingsShow)->Unit(benchmark::kMillisecond);
