@@ -42,6 +42,19 @@ QList<QRadioButton *> highlights(const K45SideSelection &list)
     return list.highlights45 + list.highlights180;
 }
 
+// The list shown as a window with the rows of `n45` knife-45 and `n180` knife-180 cuts.
+struct ShownList {
+    ShownList(int n45, int n180) : cuts45(cuts(n45)), cuts180(cuts(n180))
+    {
+        list.resize(300, 300);
+        list.show();
+        list.updateList(&cuts45, &cuts180);
+    }
+    K45SideSelection list;
+    QList<cut_k45_t *> cuts45;
+    QList<cut_k45_t *> cuts180;
+};
+
 } // namespace
 
 class TstK45SideSelection : public QObject
@@ -148,12 +161,8 @@ void TstK45SideSelection::highlightKept()
     QFETCH(int, knife45);
     QFETCH(int, knife180);
     QFETCH(int, checked);
-    K45SideSelection list;
-    list.resize(300, 300);
-    list.show();
-    QList<cut_k45_t *> a = cuts(2);
-    QList<cut_k45_t *> b = cuts(1);
-    list.updateList(&a, &b);
+    ShownList shown(2, 1);
+    K45SideSelection &list = shown.list;
     highlights(list).at(1)->click();
     QVERIFY(highlights(list).at(1)->isChecked());
     QCOMPARE(list.highlightGroup->checkedId(), -3);
@@ -170,12 +179,8 @@ void TstK45SideSelection::highlightKept()
 // click of the group.
 void TstK45SideSelection::highlightAll()
 {
-    K45SideSelection list;
-    list.resize(300, 300);
-    list.show();
-    QList<cut_k45_t *> a = cuts(2);
-    QList<cut_k45_t *> b = cuts(2);
-    list.updateList(&a, &b);
+    ShownList shown(2, 2);
+    K45SideSelection &list = shown.list;
     QSignalSpy changed(&list, &K45SideSelection::hl_changed);
     QSignalSpy clicked(list.highlightGroup, &QButtonGroup::idClicked);
     QTest::mouseClick(list.highlightAllButton, Qt::LeftButton);
@@ -200,12 +205,8 @@ void TstK45SideSelection::highlightAll()
 
 void TstK45SideSelection::nullFirstList()
 {
-    K45SideSelection list;
-    list.resize(300, 300);
-    list.show();
-    QList<cut_k45_t *> a = cuts(2);
-    QList<cut_k45_t *> b = cuts(1);
-    list.updateList(&a, &b);
+    ShownList shown(2, 1);
+    K45SideSelection &list = shown.list;
     QRadioButton *second = list.highlights45.at(1);
     QCheckBox *side = list.sides180.at(0);
     second->setChecked(true);
