@@ -4,6 +4,7 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/k2tabdxfsettings.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -205,13 +206,13 @@ void TstWorkViewFill::cutchartViewVersions()
 }
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
-// page, the PLC pages and the panel pages through the factories the start installs, each once;
-// without them, the log tab alone.
+// page, the PLC pages, the panel pages and the DXF import settings page through the factories
+// the start installs, each once; without them, the log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 10);
+        QCOMPARE(tab.count(), 11);
         QVERIFY(qobject_cast<K2TabADCJog *>(tab.widget(4)));
         auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
         QVERIFY(hard);
@@ -224,6 +225,8 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QCOMPARE(soft->kind(), int(KTabPlcBuilder::SoftPlc));
         QVERIFY(qobject_cast<KTabKeyPanel *>(tab.widget(8)));
         QVERIFY(qobject_cast<K2TabGamepad *>(tab.widget(9)));
+        QVERIFY(qobject_cast<K2TabDXFSettings *>(tab.widget(10)));
+        QCOMPARE(tab.tabText(10), QString("DXF import settings"));
         QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 2);
         tab.selectPlc();
         QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));
