@@ -8,6 +8,7 @@
 #include <app/zelserver.h>
 #include <cam/gui/dirviewdialog.h>
 #include <cam/gui/fileopendialog.h>
+#include <cam/gui/k2tabdxfsettings.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -252,8 +253,8 @@ bool askCurrentProfile(const QString &notice)
     }
 }
 
-// The settings pages of the jog, the PLC, the panels and the macro wizards, as a settings window
-// makes them.
+// The settings pages of the jog, the PLC, the panels, the macro wizards and the drawing import,
+// as a settings window makes them.
 static void setSettingsPageFactories(bool installed)
 {
     using Maker = QWidget *(*)(QWidget *);
@@ -286,6 +287,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
+        {KTabConfig::DxfImportSettingsPageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
     };
     for (const auto &page : pages) {
         ZelViewFactories::Factory factory;

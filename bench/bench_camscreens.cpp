@@ -11,9 +11,12 @@
 // leads.
 //
 // The drawing import panel's share of showing a drawing of 100,000 entities.
+// The DXF import settings page shown again with 200 layer items (the rebuild of the layer list
+// and its rows, the deletion of the older format's items).
 #include "dxfwalkerdrawing.h"
 
 #include <cam/dxf/kdxf.h>
+#include <cam/gui/k2tabdxfsettings.h>
 #include <cam/importlayers.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
@@ -26,6 +29,8 @@
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <core/kxmlitem.h>
+#include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/kruler.h>
 
@@ -324,3 +329,34 @@ void BM_ImportPanelShare(benchmark::State &state)
         parts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ImportPanelShare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The DXF import settings page shown again with 200 layer items and the 200 unused items of the
+// older format: the core object's layer list and the 200 rows rebuilt, the older items deleted,
+// the technology tabs loaded (goal: at most 100 ms a show). The counter rows is the number of
+// rows shown.
+void BM_DxfSettingsShow(benchmark::State &state)
+{
+    auto core = std::make_unique<ZelCNC>();
+    K2TabDXFSettings page;
+    for (int n = 0; n < 200; ++n) {
+        KXmlItem *item = core->addItem(ZelCNC::dxfLayerItemName(n), QStringLiteral("-"));
+        item->setAttribute(QStringLiteral("label"), QStringLiteral("layer %1").arg(n));
+        item->setAttribute(QStringLiteral("tool"), n % 100);
+        item->setAttribute(QStringLiteral("technology"), page.technologyNames.at(n % 20));
+    }
+    page.resize(1366, 768);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.hide();
+        for (int n = 0; n < 200; ++n)
+            core->addItem(QStringLiteral("cnc-controller-dxf-layers-%1").arg(n, 3, 10, QChar('0')),
+                          QStringLiteral("-"));
+        state.ResumeTiming();
+        page.show();
+        benchmark::DoNotOptimize(page.layerRows.size());
+    }
+    state.counters["rows"] = page.layerRows.size();
+}
+BENCHMARK(BM_DxfSettingsShow)->Unit(benchmark::kMillisecond);

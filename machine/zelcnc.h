@@ -1645,6 +1645,15 @@ public:
     dxf_layer_cfg_t &setDXFLayer(const QString &label, int tool, const QString &technology);
     // Replaces the items "cnc-hpgl-layers-cfg-000" to "-199" by one item per layer.
     void saveDXFLayers();
+    // The name of layer item n, "cnc-hpgl-layers-cfg-%03d".
+    static QString dxfLayerItemName(int n);
+    // The layer record of item n by the stored records' read rules: "enable" on for a whole
+    // number other than 0, "tool" and "priority" whole numbers (0 when not), "k45-doublepass"
+    // on only for "1", "k45-direction" only for "+". False when there is no such item;
+    // `toolIsInteger`, when given, tells whether "tool" was a whole number.
+    bool readDXFLayer(int n, dxf_layer_cfg_t &layer, bool *toolIsInteger = nullptr);
+    // Where an import's program origin comes from: 0 all layers, 1 the selected layers.
+    int dxf_origin = 0;
     // Tab and button sizes (pixels), the extra tabs shown, the tool view's decimals and
     // columns.
     int tab_width = 80;

@@ -106,6 +106,7 @@ void ZelCNC::dxf_options_init()
         dxf_config.contour_direction =
             decimalOr(item, "dxf-contour-direction", dxf_config.contour_direction);
         dxf_config.path_optimisation = yes("dxf-path-optimisation");
+        dxf_origin = decimalOr(item, "dxf-origin", 0);
     }
 
     const KXmlItem *hpgl = reader.item(QStringLiteral("cnc-interface-hpgl-import"));
@@ -231,17 +232,39 @@ dxf_layer_cfg_t &ZelCNC::setDXFLayer(const QString &label, int tool, const QStri
     return dxf_layer_table.last();
 }
 
-// The item name of layer record n.
-static QString layerItemName(int n)
+QString ZelCNC::dxfLayerItemName(int n)
 {
     return QStringLiteral("cnc-hpgl-layers-cfg-%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+bool ZelCNC::readDXFLayer(int n, dxf_layer_cfg_t &layer, bool *toolIsInteger)
+{
+    const KXmlItem *item = getItem(dxfLayerItemName(n));
+    if (!item)
+        return false;
+    int number = 0;
+    layer.label = item->attribute(QStringLiteral("label"));
+    layer.enable = ZelSettingsReader::decimal(item->attribute(QStringLiteral("enable")), number) &&
+                   number != 0;
+    number = 0;
+    const bool toolRead =
+        ZelSettingsReader::decimal(item->attribute(QStringLiteral("tool")), number);
+    layer.tool = toolRead ? number : 0;
+    if (toolIsInteger)
+        *toolIsInteger = toolRead;
+    layer.priority = decimalOr(item, "priority", 0);
+    layer.technology = item->attribute(QStringLiteral("technology"));
+    layer.k45_doublepass =
+        ZelSettingsReader::oneFlag(item->attribute(QStringLiteral("k45-doublepass")));
+    layer.k45_direction = item->attribute(QStringLiteral("k45-direction")) == QLatin1String("+");
+    return true;
 }
 
 void ZelCNC::saveDXFLayers()
 {
     QMutexLocker lock(m_registry.documentLock());
     for (int n = 0; n < 200; ++n) {
-        const QString name = layerItemName(n);
+        const QString name = dxfLayerItemName(n);
         if (const KXmlItem *old = getItem(name)) {
             markItemChanged(old);
             removeItem(name);
@@ -249,7 +272,7 @@ void ZelCNC::saveDXFLayers()
     }
     for (int j = 0; j < dxf_layer_table.size(); ++j) {
         const dxf_layer_cfg_t &layer = dxf_layer_table.at(j);
-        KXmlItem *item = addItem(layerItemName(j), QStringLiteral("-"));
+        KXmlItem *item = addItem(dxfLayerItemName(j), QStringLiteral("-"));
         if (!item)
             continue;
         item->setAttribute(QStringLiteral("label"), layer.label);

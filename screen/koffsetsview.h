@@ -44,7 +44,7 @@ public:
     // Each numeric cell written to its G-variable; the rows that changed by more than 0.00001
     // sent as G10 L2 settings in one batch (none opened when nothing changed). Rows of a
     // system outside 1 to 9 are left alone.
-    void accept();
+    void accept() override;
     // One table row from a row record.
     void appendLine(const QString &title, const QString &itemPrefix, int gvarBase,
                     offset_display_t *row);

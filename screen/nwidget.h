@@ -15,6 +15,10 @@ public:
     // Whether the subclass has built its content; a page builds it in its first show event.
     bool built = false;
 
+    // A settings page writes its controls back to the settings here; the settings tab's Save
+    // calls it on the page shown. Nothing in the base.
+    virtual void accept() {}
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

@@ -28,7 +28,7 @@ public:
     // Fills the page's controls from the settings.
     virtual void init() {}
     // Writes the page's controls to the settings.
-    virtual void accept() {}
+    void accept() override {}
 
     QScrollArea *scrollArea = nullptr;
     // The inner page in the scroll area; the page's widgets go on it.

@@ -50,7 +50,7 @@ public:
     // The items into the rows; nothing before the first show has built them.
     void init();
     // The rows into the items; only while the page is visible.
-    void accept();
+    void accept() override;
 
     QGridLayout *grid = nullptr;
     QList<SLabel *> headers;

@@ -35,7 +35,7 @@ public:
     // The items into the widgets; nothing before the first show has built them.
     void init();
     // The widgets into the items and the core object; only while the page is visible.
-    void accept();
+    void accept() override;
 
     QButtonGroup *nextGroup = nullptr;
     QButtonGroup *previousGroup = nullptr;

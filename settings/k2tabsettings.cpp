@@ -115,7 +115,7 @@ void K2TabSettings::accept()
     if (!isVisible())
         return;
     QWidget *shown = currentPage();
-    if (auto *settingsPage = qobject_cast<SWidget *>(shown))
+    if (auto *settingsPage = qobject_cast<NWidget *>(shown))
         settingsPage->accept();
     else if (shown && shown->metaObject()->indexOfMethod("accept()") >= 0)
         QMetaObject::invokeMethod(shown, "accept", Qt::DirectConnection);

@@ -41,7 +41,7 @@ public:
 public slots:
     // While the tree is visible: the page shown stores its controls (its accept()), then the
     // profile documents are saved.
-    void accept();
+    void accept() override;
 
 private:
     void addTabs();

@@ -1,10 +1,16 @@
 #include <settings/ktabconfig.h>
 
 #include <machine/zelcnc.h>
+#include <screen/ksvgbutton.h>
 #include <screen/messagewidget.h>
+#include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 
 #include <QKeyEvent>
+#include <QTabBar>
+
+// The tab icon size without a core object.
+static constexpr int DefaultTabIconSize = 80;
 
 KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
 {
@@ -16,7 +22,8 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
         addTab(page, tr("Cutcharts"));
     for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName,
                              HardPlcPageName, HardPlcTemplatesPageName, SoftPlcPageName,
-                             KeyPanelPageName, GamepadPageName, MacroWizardPageName}) {
+                             KeyPanelPageName, GamepadPageName, MacroWizardPageName,
+                             DxfImportSettingsPageName}) {
         QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
         if (!page)
             continue;
@@ -24,6 +31,22 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
         if (name == HardPlcPageName)
             m_plcPage = page;
     }
+    // As high as the tab bar, or the button would cover the pages' top.
+    const ZelCNC *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    const int iconSize = cnc ? cnc->tab_icon_size : DefaultTabIconSize;
+    const int side = qMin(iconSize, qMax(24, tabBar()->sizeHint().height()));
+    m_save = new KSvgButton(this, QStringLiteral("save-cfg"), side);
+    m_save->setFixedSize(side, side);
+    setCornerWidget(m_save, Qt::TopRightCorner);
+    connect(m_save, &KSvgButton::released, this, &KTabConfig::save);
+}
+
+void KTabConfig::save()
+{
+    if (auto *page = qobject_cast<NWidget *>(currentWidget()))
+        page->accept();
+    if (auto *cnc = dynamic_cast<ZelCNC *>(zelcnc))
+        cnc->saveXml(true);
 }
 
 void KTabConfig::selectCnc()

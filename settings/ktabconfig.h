@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+class KSvgButton;
 class MessageWidget;
 
 // KTabConfig: the settings page of the screen container. So far it holds its log tab, a
@@ -11,7 +12,8 @@ class MessageWidget;
 // Diagnostics", then "Jog through ADC inputs", the PLC pages "Hardware PLC", "Hardware PLC
 // Templates" (made after the page it loads into) and "Software PLC", and the panel pages
 // "Operator Panel" and "Gamepad", then the tree of the macro wizard pages, "Macro Wizard"
-// (K2TabSettings). selectPlc shows the hard-PLC builder page; selectCnc has no
+// (K2TabSettings), then "DXF import settings". A Save button in the tab bar's corner has the
+// page shown write itself back. selectPlc shows the hard-PLC builder page; selectCnc has no
 // tab of its own yet and shows the first tab. GUI thread.
 class KTabConfig : public QTabWidget
 {
@@ -32,16 +34,25 @@ public:
     static constexpr const char *GamepadPageName = "Gamepad";
     // The factory name and tab title of the macro wizard pages' tree.
     static constexpr const char *MacroWizardPageName = "Macro Wizard";
+    // The factory name and tab title of the drawing-import settings page.
+    static constexpr const char *DxfImportSettingsPageName = "DXF import settings";
 
-    // The log tab, then a tab for each registered settings page.
+    // The log tab, then a tab for each registered settings page; the Save button in the
+    // corner of the tab bar.
     explicit KTabConfig(QWidget *parent = nullptr);
 
     MessageWidget *logView() const { return m_log; }
+    // The Save button ("save-cfg", as high as the tab bar, at most the core object's tab icon
+    // size). A settings window that takes the tab over takes this button with it.
+    KSvgButton *saveButton() const { return m_save; }
 
 public slots:
     void selectCnc();
     void selectPlc();
     void selectLog();
+    // The page shown writes itself back (NWidget::accept; a page of another kind has nothing
+    // to write), then the profile documents are flagged for saving. The Save button's release.
+    void save();
 
 protected:
     // A key press of the settings tab goes to the profile's hot keys first; one they take
@@ -52,4 +63,5 @@ private:
     MessageWidget *m_log = nullptr;
     // The hard-PLC builder page, when one was made.
     QWidget *m_plcPage = nullptr;
+    KSvgButton *m_save = nullptr;
 };

@@ -52,7 +52,7 @@ public:
     // numbers, then the rows handed to the core object's key-panel runtime.
     void parseSerialKeys();
     // The page's widgets and settings into the items and the panel; only while visible.
-    void accept();
+    void accept() override;
     // The exchange file's notices: 1 asks before an export overwrites a file (OK exports),
     // 2 says an import file is missing, 3 that the export file cannot be written.
     void showMessage(int kind);

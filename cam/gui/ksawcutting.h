@@ -28,7 +28,7 @@ public:
     void init();
     // The displays and the switch into the item (created when missing) and a save of the main
     // and PLC documents; only while the strip is visible.
-    void accept();
+    void accept() override;
     // The job file last written; empty before the first.
     QString getFilename() const { return lastFile; }
 

@@ -70,7 +70,7 @@ public slots:
     void init();
     // The lists into the profile items and a save of the main and PLC documents; only while
     // the panel is visible.
-    void accept();
+    void accept() override;
     // Stores the lists, then writes and loads the saw job of list `list` (none without rows).
     void generate(int list);
     void updateDisplay() {}

@@ -297,7 +297,7 @@ public slots:
     // held, then loaded as the machine's current job (program state reset, the view fitted),
     // and the page and the CAD/CAM screen hidden. Without a part list, or when the write
     // fails, nothing is loaded and the current job stays. Nothing while the project is busy.
-    void accept();
+    void accept() override;
     // Saves the settings, hides the page and the CAD/CAM screen.
     void eventCancel();
     // The canvas and the rulers in the room the top bar, the side panel and the layers bar

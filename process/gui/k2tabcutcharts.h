@@ -37,7 +37,7 @@ public:
     void fillDBNames();
     // The controls into the items and the records; another database file is pointed at and
     // its cut charts loaded. Nothing while the page is not visible.
-    void accept();
+    void accept() override;
 
 public slots:
     // The progress box opened, the settings accepted, and the import started 100 ms later.

@@ -4,6 +4,7 @@
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/k2tabdxfsettings.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -208,14 +209,14 @@ void TstWorkViewFill::cutchartViewVersions()
 }
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
-// page, the PLC pages, the panel pages and the macro wizard tree with the eight homing pages and
-// the tool change page, through the factories the start installs, each once; without them, the
-// log tab alone.
+// page, the PLC pages, the panel pages, the macro wizard tree with the eight homing pages and
+// the tool change page, and the DXF import settings page, through the factories the start
+// installs, each once; without them, the log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
         KTabConfig tab;
-        QCOMPARE(tab.count(), 11);
+        QCOMPARE(tab.count(), 12);
         QVERIFY(qobject_cast<K2TabADCJog *>(tab.widget(4)));
         auto *wizards = qobject_cast<K2TabSettings *>(tab.widget(10));
         QVERIFY(wizards);
@@ -239,6 +240,8 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QCOMPARE(soft->kind(), int(KTabPlcBuilder::SoftPlc));
         QVERIFY(qobject_cast<KTabKeyPanel *>(tab.widget(8)));
         QVERIFY(qobject_cast<K2TabGamepad *>(tab.widget(9)));
+        QVERIFY(qobject_cast<K2TabDXFSettings *>(tab.widget(11)));
+        QCOMPARE(tab.tabText(11), QString("DXF import settings"));
         QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 2);
         tab.selectPlc();
         QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));

@@ -35,6 +35,10 @@ private slots:
     void nestingUpdate();
     void layerUpdate();
     void layerSave();
+    void origin_data();
+    void origin();
+    void layerRead_data();
+    void layerRead();
 };
 
 void TstZelCNCDxfSettings::init()
@@ -477,6 +481,73 @@ void TstZelCNCDxfSettings::layerSave()
     cnc.dxf_layer_table.clear();
     cnc.saveDXFLayers();
     QVERIFY(!cnc.getItem("cnc-hpgl-layers-cfg-000"));
+}
+
+void TstZelCNCDxfSettings::origin_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<int>("origin");
+    QTest::newRow("selected layers") << "dxf-origin=\"1\"" << 1;
+    QTest::newRow("all layers") << "dxf-origin=\"0\"" << 0;
+    QTest::newRow("not a number") << "dxf-origin=\"sel\"" << 0;
+    QTest::newRow("none") << "" << 0;
+}
+
+// The program origin's source comes from "dxf-origin" by the settings page's rule: the value
+// when a whole number, else 0.
+void TstZelCNCDxfSettings::origin()
+{
+    QFETCH(QString, attribute);
+    QFETCH(int, origin);
+    ReaderCore cnc;
+    cnc.loadItems("<value name=\"cnc-controller-dxf-options\" " + attribute + ">0</value>");
+    cnc.dxf_origin = 5;
+    cnc.dxf_options_init();
+    QCOMPARE(cnc.dxf_origin, origin);
+}
+
+void TstZelCNCDxfSettings::layerRead_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<bool>("enable");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("toolIsInteger");
+    QTest::addColumn<int>("priority");
+    QTest::addColumn<bool>("doublePass");
+    QTest::addColumn<bool>("direction");
+    QTest::newRow("stored record")
+        << "label=\"0\" enable=\"1\" tool=\"2\" priority=\"3\" "
+           "technology=\"A) Plasma/Laser M71/M74\" k45-doublepass=\"1\" k45-direction=\"+\""
+        << true << 2 << true << 3 << true << true;
+    QTest::newRow("enable any whole number")
+        << "label=\"0\" enable=\"-4\" tool=\"150\" priority=\"p\" technology=\"A) Plasma/Laser "
+           "M71/M74\" k45-doublepass=\"yes\" k45-direction=\"1\""
+        << true << 150 << true << 0 << false << false;
+    QTest::newRow("texts that do not read")
+        << "label=\"0\" enable=\"on\" tool=\"t\" technology=\"A) Plasma/Laser M71/M74\" "
+           "k45-direction=\"-\""
+        << false << 0 << false << 0 << false << false;
+}
+
+// A layer item read back by the stored records' rules.
+void TstZelCNCDxfSettings::layerRead()
+{
+    QFETCH(QString, attributes);
+    ReaderCore cnc;
+    cnc.loadItems("<text-value name=\"cnc-hpgl-layers-cfg-007\" " + attributes + ">-</text-value>");
+    dxf_layer_cfg_t layer;
+    QVERIFY(!cnc.readDXFLayer(6, layer));
+    bool toolIsInteger = false;
+    QVERIFY(cnc.readDXFLayer(7, layer, &toolIsInteger));
+    QCOMPARE(layer.label, QString("0"));
+    QCOMPARE(layer.technology, QString("A) Plasma/Laser M71/M74"));
+    QTEST(layer.enable, "enable");
+    QTEST(layer.tool, "tool");
+    QTEST(toolIsInteger, "toolIsInteger");
+    QTEST(layer.priority, "priority");
+    QTEST(layer.k45_doublepass, "doublePass");
+    QTEST(layer.k45_direction, "direction");
+    QCOMPARE(ZelCNC::dxfLayerItemName(7), QString("cnc-hpgl-layers-cfg-007"));
 }
 
 ZEL_TEST(TstZelCNCDxfSettings)

@@ -1,5 +1,7 @@
 #include <machine/zelcnc.h>
+#include <screen/ksvgbutton.h>
 #include <screen/messagewidget.h>
+#include <screen/nwidget.h>
 #include <screen/zelviewfactories.h>
 #include <settings/ktabconfig.h>
 #include <support/zeltestregistry.h>
@@ -32,6 +34,7 @@ class TstKTabConfig : public QObject
 private slots:
     void keysReachTheHotKeys();
     void registeredPagesGetTabs();
+    void saveAcceptsShownPage();
 };
 
 void TstKTabConfig::keysReachTheHotKeys()
@@ -75,10 +78,13 @@ void TstKTabConfig::registeredPagesGetTabs()
                             KTabConfig::SoftPlcPageName,
                             KTabConfig::KeyPanelPageName,
                             KTabConfig::GamepadPageName,
-                            KTabConfig::MacroWizardPageName};
-    QCOMPARE(names, (QStringList{"Cutcharts", "Hypertherm Communication", "Hypertherm Diagnostics",
-                                 "Jog through ADC inputs", "Hardware PLC", "Hardware PLC Templates",
-                                 "Software PLC", "Operator Panel", "Gamepad", "Macro Wizard"}));
+                            KTabConfig::MacroWizardPageName,
+                            KTabConfig::DxfImportSettingsPageName};
+    QCOMPARE(names,
+             (QStringList{"Cutcharts", "Hypertherm Communication", "Hypertherm Diagnostics",
+                          "Jog through ADC inputs", "Hardware PLC", "Hardware PLC Templates",
+                          "Software PLC", "Operator Panel", "Gamepad", "Macro Wizard",
+                          "DXF import settings"}));
     for (const QString &name : names) {
         QVERIFY(!ZelViewFactories::has(name));
         ZelViewFactories::setFactory(
@@ -114,6 +120,50 @@ void TstKTabConfig::registeredPagesGetTabs()
         QCOMPARE(tab.currentIndex(), 0);
     }
     for (const QString &name : names)
+        ZelViewFactories::setFactory(name, nullptr);
+}
+
+// The Save button in the tab bar's corner has the page shown, and that page only, write itself
+// back; the log and a page without a write-back take it without effect.
+void TstKTabConfig::saveAcceptsShownPage()
+{
+    struct Page : NWidget {
+        explicit Page(QWidget *parent) : NWidget(parent) {}
+        void accept() override { ++accepts; }
+        int accepts = 0;
+    };
+    const QString dxf = KTabConfig::DxfImportSettingsPageName;
+    const QString cutcharts = KTabConfig::CutchartsPageName;
+    const QString gamepad = KTabConfig::GamepadPageName;
+    for (const QString &name : {dxf, cutcharts})
+        ZelViewFactories::setFactory(name,
+                                     [](QWidget *parent, QXmlStreamAttributes &,
+                                        KXmlItem *) -> QWidget * { return new Page(parent); });
+    ZelViewFactories::setFactory(gamepad,
+                                 [](QWidget *parent, QXmlStreamAttributes &,
+                                    KXmlItem *) -> QWidget * { return new QWidget(parent); });
+    {
+        KTabConfig tab;
+        QCOMPARE(tab.count(), 4);
+        KSvgButton *save = tab.saveButton();
+        QVERIFY(save);
+        QCOMPARE(tab.cornerWidget(Qt::TopRightCorner), save);
+        QCOMPARE(save->getSkin(), QString("save-cfg"));
+        auto *first = static_cast<Page *>(tab.widget(1));
+        auto *last = static_cast<Page *>(tab.widget(3));
+        QCOMPARE(tab.tabText(3), dxf);
+        emit save->released();
+        QCOMPARE(first->accepts + last->accepts, 0);
+        tab.setCurrentWidget(last);
+        emit save->released();
+        QCOMPARE(last->accepts, 1);
+        QCOMPARE(first->accepts, 0);
+        tab.setCurrentIndex(2);
+        emit save->released();
+        QCOMPARE(last->accepts, 1);
+        QCOMPARE(first->accepts, 0);
+    }
+    for (const QString &name : {dxf, cutcharts, gamepad})
         ZelViewFactories::setFactory(name, nullptr);
 }
 

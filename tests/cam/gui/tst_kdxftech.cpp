@@ -2,7 +2,7 @@
 // the pages the switches build, the load on show, accept into the profile items and the lift
 // G-variables, the shared two-axis switches, the lift stored on a page hide, and the
 // technology record filled from the pages.
-#include "../../machine/profilerig.h"
+#include "techrig.h"
 
 #include <cam/gui/kdxftech.h>
 #include <cam/gui/ktabdxfknife.h>
@@ -38,58 +38,10 @@ const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 const QString PocketItem = QStringLiteral("cnc-interface-dxf-pocket-cfg");
 const QString PlasmaItem = QStringLiteral("cnc-interface-dxf-plasma-cfg");
 
-// The technology switches of the drawing-import settings.
-bool ZelCNC::*const Switches[] = {&ZelCNC::dxf_spindle_single, &ZelCNC::dxf_spindle_multi,
-                                  &ZelCNC::dxf_pocket,         &ZelCNC::dxf_pen,
-                                  &ZelCNC::dxf_laser_pointer,  &ZelCNC::dxf_laser,
-                                  &ZelCNC::dxf_plasma,         &ZelCNC::dxf_knife,
-                                  &ZelCNC::dxf_hknife,         &ZelCNC::dxf_creasing,
-                                  &ZelCNC::dxf_knife45,        &ZelCNC::dxf_sknife,
-                                  &ZelCNC::dxf_kissknife,      &ZelCNC::dxf_marking,
-                                  &ZelCNC::dxf_router_s,       &ZelCNC::dxf_router_v};
-
 QByteArray builtinItems()
 {
     return readTestFile(QStringLiteral(ZEL_TEST_DATA "/builtin-import.xml"));
 }
-
-// A core object that has loaded the fixture profile with `items` added to its variables, every
-// technology switched on or off.
-struct TechRig {
-    explicit TechRig(const QByteArray &items, bool on = true)
-    {
-        QByteArray vars = ProfileRig::variables("main");
-        vars.insert(vars.lastIndexOf("</"), items);
-        writeTestFile(profile.path("cnc-variables.xml"), vars);
-        core.reset(new TestCore);
-        core->loadXMLs();
-        setSwitches(on);
-    }
-    void setSwitches(bool on)
-    {
-        for (bool ZelCNC::*flag : Switches)
-            core.get()->*flag = on;
-    }
-    KXmlItem *item() { return core->getItem(ImportItem); }
-    QString attribute(const QString &name, const QString &of = ImportItem)
-    {
-        KXmlItem *it = core->getItem(of);
-        return it ? it->attribute(name) : QStringLiteral("<no item>");
-    }
-    // The attribute names of an item in their order.
-    QStringList attributeNames(const QString &of = ImportItem)
-    {
-        QStringList names;
-        KXmlItem *it = core->getItem(of);
-        for (int n = 0; it && !it->attributeNameByNumber(n).isEmpty(); ++n)
-            names << it->attributeNameByNumber(n);
-        return names;
-    }
-    dxf_tech_data_t &tech() { return core->dxf_tech_data; }
-
-    ProfileRig profile;
-    std::unique_ptr<TestCore> core;
-};
 
 // The tab widget as a top-level window of the settings page's size.
 struct TechWindow {
