@@ -481,8 +481,9 @@ private slots:
         verifyPoint(list[0]->end, 2.5 / 3, 0);
         verifyPoint(list[2]->end, 2.5, 0);
         QCOMPARE(list[3]->code, int(QCmdRec::CodeTechnology));
-        QCOMPARE(list[4]->code, int(QCmdRec::CodeLine));
+        QCOMPARE(list[4]->code, int(QCmdRec::CodeArc));
         verifyPoint(list[4]->end, std::sqrt(0.5), std::sqrt(0.5));
+        verifyPoint(list[4]->center, 0, 0);
         verifyPoint(list[5]->end, 0, 1);
         qDeleteAll(list);
     }
