@@ -20,7 +20,8 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Beyond this distance from the origin (in units) a job point or a probed point is refused:
 // the triangulation's bounds must stay an int rectangle and keep float precision, and the grid
@@ -56,8 +57,8 @@ struct Bounds {
 class GridScan
 {
 public:
-    GridScan(const std::vector<KPoint> &hull, const std::vector<float> &interior,
-             const Bounds &b, float sx, float sy, QStringList &lines)
+    GridScan(const std::vector<KPoint> &hull, const std::vector<float> &interior, const Bounds &b,
+             float sx, float sy, QStringList &lines)
         : m_hull(hull), m_interior(interior), m_b(b), m_sx(sx), m_sy(sy), m_lines(lines)
     {
     }
@@ -108,10 +109,7 @@ public:
     }
 
 private:
-    void probeAt(double x, double y)
-    {
-        m_lines << probeLine(x, y) << QStringLiteral("M180\n");
-    }
+    void probeAt(double x, double y) { m_lines << probeLine(x, y) << QStringLiteral("M180\n"); }
 
     const std::vector<KPoint> &m_hull;
     const std::vector<float> &m_interior;
@@ -154,8 +152,7 @@ bool writeGridProbing(QVector<QCmdRec *> *records, const QString &name, ZelCNCBa
 
     const float sx = float(std::max(1.0, core.getFVariable(8251)));
     const float sy = float(std::max(1.0, core.getFVariable(8252)));
-    const double positions =
-        ((b.maxX - b.minX) / sx + 2.0) * ((b.maxY - b.minY) / sy + 3.0);
+    const double positions = ((b.maxX - b.minX) / sx + 2.0) * ((b.maxY - b.minY) / sy + 3.0);
     if (!std::isfinite(positions) || positions > MaxGridPositions) {
         qDebug() << "generateZMap(): grid too large:" << positions;
         return false;
@@ -280,13 +277,72 @@ ZelXPoint linearAt(const ZelXPoint &a, const ZelXPoint &b, double f)
     return p;
 }
 
+// The triangles of the map by the cells of a grid over them: a cell lists, in map order, the
+// triangles whose bounding box reaches it, so the first of them holding a point of the cell is
+// the first of the whole map.
+class TriangleIndex
+{
+public:
+    explicit TriangleIndex(const QList<KTriangle *> &map) : m_map(map)
+    {
+        if (map.isEmpty())
+            return;
+        m_x0 = m_y0 = 1e300;
+        double x1 = -1e300, y1 = -1e300;
+        for (const KTriangle *t : map) {
+            m_x0 = std::min({m_x0, t->x0, t->x1, t->x2});
+            m_y0 = std::min({m_y0, t->y0, t->y1, t->y2});
+            x1 = std::max({x1, t->x0, t->x1, t->x2});
+            y1 = std::max({y1, t->y0, t->y1, t->y2});
+        }
+        m_cw = std::max((x1 - m_x0) / Cells, 1e-6);
+        m_ch = std::max((y1 - m_y0) / Cells, 1e-6);
+        m_cells.resize(Cells * Cells);
+        for (KTriangle *t : map) {
+            const int i0 = column(std::min({t->x0, t->x1, t->x2}));
+            const int i1 = column(std::max({t->x0, t->x1, t->x2}));
+            const int j0 = row(std::min({t->y0, t->y1, t->y2}));
+            const int j1 = row(std::max({t->y0, t->y1, t->y2}));
+            for (int j = j0; j <= j1; ++j)
+                for (int i = i0; i <= i1; ++i)
+                    m_cells[size_t(j * Cells + i)].append(t);
+        }
+    }
+
+    // Raises the point by the map exactly as fixPoint over the whole map does.
+    void fix(ZelXPoint *p) const
+    {
+        if (!m_cells.empty()) {
+            const QList<KTriangle *> &cell = m_cells[size_t(row(p->y) * Cells + column(p->x))];
+            if (getTriangle(cell, p->x, p->y)) {
+                fixPoint(cell, p);
+                return;
+            }
+        }
+        fixPoint(m_map, p);
+    }
+
+private:
+    static constexpr int Cells = 64;
+    int column(double x) const
+    {
+        return std::clamp(int(std::floor((x - m_x0) / m_cw)), 0, Cells - 1);
+    }
+    int row(double y) const { return std::clamp(int(std::floor((y - m_y0) / m_ch)), 0, Cells - 1); }
+
+    const QList<KTriangle *> &m_map;
+    double m_x0 = 0.0, m_y0 = 0.0, m_cw = 1.0, m_ch = 1.0;
+    std::vector<QList<KTriangle *>> m_cells;
+};
+
 // The copies of `records` with every start and end raised by the map, lines cut to `step`.
 void correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &map, double step,
                   QVector<QCmdRec *> &out)
 {
-    auto fix = [&map](QCmdRec *r) {
-        fixPoint(map, &r->start);
-        fixPoint(map, &r->end);
+    const TriangleIndex index(map);
+    auto fix = [&index](QCmdRec *r) {
+        index.fix(&r->start);
+        index.fix(&r->end);
     };
     for (const QCmdRec *r : records) {
         QCmdRec *copy = new QCmdRec(r);
@@ -333,8 +389,7 @@ bool writeMapCorrection(QVector<QCmdRec *> *records, const QString &name, ZelCNC
     corrected.reserve(records ? records->size() : 0);
     if (records)
         correctByMap(*records, map, core.getFVariable(8250), corrected);
-    const bool written =
-        core.generateGCodes_FromPrg(&corrected, name, false, nullptr, true, KJob);
+    const bool written = core.generateGCodes_FromPrg(&corrected, name, false, nullptr, true, KJob);
     qDeleteAll(corrected);
     return written;
 }

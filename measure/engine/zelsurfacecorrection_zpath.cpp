@@ -14,7 +14,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
+namespace
+{
 
 bool isPathMove(const QCmdRec *r)
 {
@@ -77,9 +78,7 @@ bool ZelSurfaceCorrection::applyZPath(QVector<QCmdRec *> *records, const QString
     if (!heights || heights->points.isEmpty())
         return false;
     const double offset = zelcnc->getFVariable(8259);
-    auto correct = [heights, offset](ZelXPoint &p) {
-        p.z += heights->getPoint(p.x, p.y) + offset;
-    };
+    auto correct = [heights, offset](ZelXPoint &p) { p.z += heights->getPoint(p.x, p.y) + offset; };
     QVector<QCmdRec *> corrected;
     corrected.reserve(records ? records->size() : 0);
     bool started = false;

@@ -14,7 +14,8 @@
 #include <limits>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // A written record as the core object's G-code writer received it.
 struct WrittenMove {
@@ -53,7 +54,7 @@ QString text(const ZelXPoint &p)
 }
 
 #define VERIFY_POINT(p, ex, ey, ez)                                                                \
-    QVERIFY2(near((p).x, ex) && near((p).y, ey) && near((p).z, ez),                               \
+    QVERIFY2(near((p).x, ex) && near((p).y, ey) && near((p).z, ez),                                \
              qPrintable(text(p) + " != " + text(ZelXPoint(ex, ey, ez))))
 
 // The moves (rapids, lines, arcs) of a parsed job.
@@ -118,6 +119,7 @@ private slots:
     void mapWithoutPointsWritesNothing();
     void mapCutsLinesIntoEqualPieces();
     void mapKeepsArcsAndTiltsTheirEnds();
+    void mapTakesTheMeasuredTriangle();
     void oneMeasuredCornerIsFlat();
     void badMeasuredPoints_data();
     void badMeasuredPoints();
@@ -194,15 +196,15 @@ void TstZelSurfaceCorrection::gridProbing_data()
     // Only the triangle's hull: the hypotenuse x = 4 - 2y leaves (2, 1) and (0, 2).
     QTest::newRow("hull") << triangle << 1 << 1.0 << 1.0
                           << pointList({0, 0, 1, 0, 2, 0, 3, 0, 4, 0, //
-                                        2, 1, 1, 1, 0, 1, //
+                                        2, 1, 1, 1, 0, 1,             //
                                         0, 2, 0, 2});
     // Rows 2 apart on the triangle (0,0) (4,0) (0,3): the last row at Y3 takes the points
     // where the hypotenuse y = 3 - 0.75x crosses the columns in the band Y1 to Y3.
-    QTest::newRow("hull crossings") << QByteArray("G0 X0 Y0\nG1 X4 Y0 F1000\nG1 X0 Y3\nG1 X0 Y0\n")
-                                    << 1 << 1.0 << 2.0
-                                    << pointList({0, 0, 1, 0, 2, 0, 3, 0, 4, 0, //
-                                                  1, 2, 0, 2,                   //
-                                                  0, 3, 1, 2.25, 2, 1.5});
+    QTest::newRow("hull crossings")
+        << QByteArray("G0 X0 Y0\nG1 X4 Y0 F1000\nG1 X0 Y3\nG1 X0 Y0\n") << 1 << 1.0 << 2.0
+        << pointList({0, 0, 1, 0,    2, 0,  3, 0, 4, 0, //
+                      1, 2, 0, 2,                       //
+                      0, 3, 1, 2.25, 2, 1.5});
     // A job wholly at negative X: the right-to-left rows run down to its left edge X-6.
     QTest::newRow("negative X") << QByteArray("G0 X-6 Y0\nG1 X-2 Y0 F1000\nG1 X-6 Y2\nG1 X-6 Y0\n")
                                 << 0 << 1.0 << 1.0
@@ -211,10 +213,10 @@ void TstZelSurfaceCorrection::gridProbing_data()
                                               -6, 2, -5, 2, -4, 2, -3, 2, -2, 2, //
                                               -2, 2, -3, 2, -4, 2, -5, 2, -6, 2});
     // End points are rounded to whole units first: 3.6 is 4, 1.4 is 1.
-    QTest::newRow("rounded ends") << QByteArray("G0 X0.4 Y0\nG1 X3.6 Y0 F1000\nG1 X3.6 Y1.4\n")
-                                  << 0 << 2.0 << 1.0
-                                  << pointList({0, 0, 2, 0, 4, 0, 4, 1, 2, 1, 0, 1, 0, 1, 2, 1,
-                                                4, 1});
+    QTest::newRow("rounded ends") << QByteArray("G0 X0.4 Y0\nG1 X3.6 Y0 F1000\nG1 X3.6 Y1.4\n") << 0
+                                  << 2.0 << 1.0
+                                  << pointList(
+                                         {0, 0, 2, 0, 4, 0, 4, 1, 2, 1, 0, 1, 0, 1, 2, 1, 4, 1});
 }
 
 void TstZelSurfaceCorrection::gridProbing()
@@ -231,7 +233,8 @@ void TstZelSurfaceCorrection::gridProbing()
     const QString out = m_rig->workingDir() + "/part.nc__zmap__.nc";
     QVERIFY(m_job->job.generateZmap(out));
     const QStringList lines = fileLines(out);
-    QCOMPARE(lines.mid(0, 2), QStringList({"G21 G90 G91.1", "G10 L80 P5740 Q1 (Start Height Map)"}));
+    QCOMPARE(lines.mid(0, 2),
+             QStringList({"G21 G90 G91.1", "G10 L80 P5740 Q1 (Start Height Map)"}));
     QCOMPARE(lines.size(), 2 + 2 * expected.size());
     QCOMPARE(probes(lines), expected);
     // The probing job parses: one M180 technology record per probe.
@@ -313,6 +316,28 @@ void TstZelSurfaceCorrection::mapKeepsArcsAndTiltsTheirEnds()
     QVERIFY(near(a->center.x, 10) && near(a->center.y, 10));
 }
 
+void TstZelSurfaceCorrection::mapTakesTheMeasuredTriangle()
+{
+    // Three measured points: inside them the plane z = 0.1 x + 0.2 y, around them the far
+    // triangles with the heights of its edges.
+    addPoint(0, 0, 0);
+    addPoint(10, 0, 1);
+    addPoint(0, 10, 2);
+    loadJob("part.nc", "G0 X2 Y2 Z0\nG0 X5 Y1\nG0 X1 Y8\nG0 X5 Y5\nG0 X0 Y0\nG0 X10 Y0\n");
+    const QString out = m_rig->workingDir() + "/part.nc__heights__.nc";
+    QCOMPARE(m_job->job.applyZmap(out), 1);
+    ScopedJob corrected;
+    corrected.job.loadFileNow(out);
+    const QVector<QCmdRec *> got = moves(corrected.job);
+    QCOMPARE(got.size(), 6);
+    VERIFY_POINT(got[0]->end, 2, 2, 0.6);
+    VERIFY_POINT(got[1]->end, 5, 1, 0.7);
+    VERIFY_POINT(got[2]->end, 1, 8, 1.7);
+    VERIFY_POINT(got[3]->end, 5, 5, 1.5);
+    VERIFY_POINT(got[4]->end, 0, 0, 0);
+    VERIFY_POINT(got[5]->end, 10, 0, 1);
+}
+
 void TstZelSurfaceCorrection::oneMeasuredCornerIsFlat()
 {
     // One measured point: every triangle has it and two far corners, flat at its height, also
@@ -380,13 +405,12 @@ void TstZelSurfaceCorrection::pathProbing()
     loadJob("part.nc", "G0 X0 Y0\nG1 X0.4 Y0 F1000\nG1 X3 Y0\nG1 X3 Y3\nG1 X0 Y3\nG1 X0 Y0\n");
     const QString out = m_rig->workingDir() + "/part.nc__zpath__.nc";
     QVERIFY(m_job->job.generateZpath(out));
-    QCOMPARE(fileLines(out), QStringList({"G21 G90 G91.1", "M619 (Switch to Probe Tool)",
-                                          "G10 L80 P5740 Q1 (Start Height Map)",
-                                          "G90 G0 X0.000 Y0.000", "M620(The first probe macro)",
-                                          "M180", "G90 G1 X3.000 Y0.000", "M180",
-                                          "G90 G1 X3.000 Y3.000", "M180",
-                                          "G90 G1 X0.000 Y3.000", "M180",
-                                          "M618 (Switch to Spindle Tool)", "M02"}));
+    QCOMPARE(fileLines(out),
+             QStringList({"G21 G90 G91.1", "M619 (Switch to Probe Tool)",
+                          "G10 L80 P5740 Q1 (Start Height Map)", "G90 G0 X0.000 Y0.000",
+                          "M620(The first probe macro)", "M180", "G90 G1 X3.000 Y0.000", "M180",
+                          "G90 G1 X3.000 Y3.000", "M180", "G90 G1 X0.000 Y3.000", "M180",
+                          "M618 (Switch to Spindle Tool)", "M02"}));
     // The job stays cut: 1 + 3 + 4 + 4 + 4 moves beside the rapid.
     QCOMPARE(moves(m_job->job).size(), 1 + 1 + 3 + 4 + 4 + 4);
 

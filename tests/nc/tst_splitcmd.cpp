@@ -31,7 +31,8 @@ private:
     std::unique_ptr<ScopedCoreObject> m_scoped;
 };
 
-namespace {
+namespace
+{
 
 QCmdRec *line(ZelXPoint from, ZelXPoint to)
 {
@@ -62,12 +63,14 @@ bool near(double a, double b)
 
 QString text(const ZelXPoint &p)
 {
-    return QStringLiteral("(%1, %2, %3)").arg(p.x, 0, 'f', 9).arg(p.y, 0, 'f', 9).arg(p.z, 0,
-                                                                                     'f', 9);
+    return QStringLiteral("(%1, %2, %3)")
+        .arg(p.x, 0, 'f', 9)
+        .arg(p.y, 0, 'f', 9)
+        .arg(p.z, 0, 'f', 9);
 }
 
 #define VERIFY_POINT(p, ex, ey, ez)                                                                \
-    QVERIFY2(near((p).x, ex) && near((p).y, ey) && near((p).z, ez),                               \
+    QVERIFY2(near((p).x, ex) && near((p).y, ey) && near((p).z, ez),                                \
              qPrintable(text(p) + " != " + text(ZelXPoint(ex, ey, ez))))
 
 // Every piece starts where the one before it ends, the first at the record's start.
