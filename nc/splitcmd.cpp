@@ -17,18 +17,13 @@ double moveLengthXYZ(const QCmdRec *r)
                      (r->end.z - r->start.z) * (r->end.z - r->start.z));
 }
 
-namespace
-{
-
-ZelXPoint linearAt(const ZelXPoint &a, const ZelXPoint &b, double f)
+ZelXPoint linearPoint(const ZelXPoint &a, const ZelXPoint &b, double f)
 {
     ZelXPoint p;
     for (int i = 0; i < NUM_AXES_XPOINT; ++i)
         p.set(i, a.get(i) + (b.get(i) - a.get(i)) * f);
     return p;
 }
-
-} // namespace
 
 void appendPieces(const QCmdRec *rec, int pieces, QVector<QCmdRec *> *out)
 {
@@ -52,7 +47,7 @@ void appendPieces(const QCmdRec *rec, int pieces, QVector<QCmdRec *> *out)
         if (i == pieces) {
             to = rec->end; // no rounding drift at the end
         } else {
-            to = linearAt(rec->start, rec->end, f);
+            to = linearPoint(rec->start, rec->end, f);
             if (arc) {
                 const double a = startAngle + sweep * f;
                 const double r = startRadius + (endRadius - startRadius) * f;
@@ -91,7 +86,7 @@ double recordLength(QCmdRec *r)
 ZelXPoint arcCut(const QCmdRec *r, double t, double a0, double sweep, double r0, double r1)
 {
     const PlaneAxes ax = planeAxes(r->state.plane);
-    ZelXPoint p = linearAt(r->start, r->end, t);
+    ZelXPoint p = linearPoint(r->start, r->end, t);
     const double angle = a0 + t * sweep;
     const double radius = r0 + t * (r1 - r0);
     p.set(ax.first, r->center.get(ax.first) + radius * std::cos(angle));
@@ -141,7 +136,7 @@ void splitCmd(QVector<QCmdRec *> *records, double length)
             const double t = double(k) / n;
             QCmdRec *piece = new QCmdRec(r);
             piece->start = from;
-            piece->end = arc ? arcCut(r, t, a0, sweep, r0, r1) : linearAt(begin, r->end, t);
+            piece->end = arc ? arcCut(r, t, a0, sweep, r0, r1) : linearPoint(begin, r->end, t);
             if (k > 1)
                 piece->state.flyCode = 0;
             result.append(piece);

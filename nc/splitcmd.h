@@ -3,6 +3,7 @@
 #include <QVector>
 
 class QCmdRec;
+class ZelXPoint;
 
 // Cuts every line and arc of `records` in place into n = floor(its length / `length`) + 1
 // pieces (the surface corrections move Z along short pieces); a record of n = 1 stays whole.
@@ -13,6 +14,9 @@ class QCmdRec;
 // itself the last piece; only the first keeps the on-the-fly code. Other records stay. The
 // length is the core object's planning length (getCmdLength) when one exists.
 void splitCmd(QVector<QCmdRec *> *records, double length);
+
+// The point at `f` (0 to 1) of the way from a to b, all nine axes linear.
+ZelXPoint linearPoint(const ZelXPoint &a, const ZelXPoint &b, double f);
 
 // Length of a move over X, Y and Z.
 double moveLengthXYZ(const QCmdRec *r);

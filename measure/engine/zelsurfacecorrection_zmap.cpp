@@ -8,6 +8,7 @@
 #include <nc/kheightmap.h>
 #include <nc/kpoint.h>
 #include <nc/ktriangle.h>
+#include <nc/splitcmd.h>
 #include <nc/zeljob.h>
 
 #include <QDebug>
@@ -269,14 +270,6 @@ Triangles heightTriangles(const QList<X3Point *> &points)
     return triangles;
 }
 
-ZelXPoint linearAt(const ZelXPoint &a, const ZelXPoint &b, double f)
-{
-    ZelXPoint p;
-    for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-        p.set(i, a.get(i) + (b.get(i) - a.get(i)) * f);
-    return p;
-}
-
 // The triangles of the map by the cells of a grid over them: a cell lists, in map order, the
 // triangles whose bounding box reaches it, so the first of them holding a point of the cell is
 // the first of the whole map.
@@ -347,16 +340,14 @@ void correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &m
     for (const QCmdRec *r : records) {
         QCmdRec *copy = new QCmdRec(r);
         if (r->code == QCmdRec::CodeLine) {
-            const double dx = r->end.x - r->start.x, dy = r->end.y - r->start.y,
-                         dz = r->end.z - r->start.z;
-            const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+            const double l = moveLengthXYZ(r);
             if (step > 0.0 && l > step) {
                 const int n = iround(std::min(l / step, MaxSegments));
                 ZelXPoint from = r->start;
                 for (int k = 1; k <= n; ++k) {
                     QCmdRec *piece = new QCmdRec(r);
                     piece->start = from;
-                    piece->end = linearAt(r->start, r->end, double(k) / (n + 1));
+                    piece->end = linearPoint(r->start, r->end, double(k) / (n + 1));
                     from = piece->end;
                     fix(piece);
                     out.append(piece);

@@ -133,6 +133,9 @@ private slots:
 private:
     // Writes `text` as the job file `name` in the working folder and loads it.
     QString loadJob(const QString &name, const QByteArray &text);
+    // The moves of the job `text` corrected by the height map, read back from the written
+    // file; none when the correction wrote nothing.
+    QVector<ZelXPoint> mapEnds(const QByteArray &text);
     void addPoint(double x, double y, double z)
     {
         m_core->heightMap()->points.append(new X3Point(x, y, z));
@@ -174,6 +177,20 @@ QString TstZelSurfaceCorrection::loadJob(const QString &name, const QByteArray &
     writeTestFile(path, text);
     m_job->job.loadFileNow(path);
     return path;
+}
+
+QVector<ZelXPoint> TstZelSurfaceCorrection::mapEnds(const QByteArray &text)
+{
+    loadJob("part.nc", text);
+    const QString out = m_rig->workingDir() + "/part.nc__heights__.nc";
+    QVector<ZelXPoint> ends;
+    if (m_job->job.applyZmap(out) != 1)
+        return ends;
+    ScopedJob corrected;
+    corrected.job.loadFileNow(out);
+    for (const QCmdRec *r : moves(corrected.job))
+        ends << r->end;
+    return ends;
 }
 
 void TstZelSurfaceCorrection::gridProbing_data()
@@ -271,18 +288,13 @@ void TstZelSurfaceCorrection::mapCutsLinesIntoEqualPieces()
     for (double x : {-10.0, 10.0})
         for (double y : {-10.0, 10.0})
             addPoint(x, y, 0.5);
-    loadJob("part.nc", "G0 X0 Y0 Z0\nG1 X2.4 Y0 F1000\nG1 X2.4 Y1\n");
-    const QString out = m_rig->workingDir() + "/part.nc__heights__.nc";
-    QCOMPARE(m_job->job.applyZmap(out), 1);
-    ScopedJob corrected;
-    corrected.job.loadFileNow(out);
-    const QVector<QCmdRec *> got = moves(corrected.job);
+    const QVector<ZelXPoint> got = mapEnds("G0 X0 Y0 Z0\nG1 X2.4 Y0 F1000\nG1 X2.4 Y1\n");
     QCOMPARE(got.size(), 1 + 3 + 1);
-    VERIFY_POINT(got[0]->end, 0, 0, 0.5);
-    VERIFY_POINT(got[1]->end, 0.8, 0, 0.5);
-    VERIFY_POINT(got[2]->end, 1.6, 0, 0.5);
-    VERIFY_POINT(got[3]->end, 2.4, 0, 0.5);
-    VERIFY_POINT(got[4]->end, 2.4, 1, 0.5);
+    VERIFY_POINT(got[0], 0, 0, 0.5);
+    VERIFY_POINT(got[1], 0.8, 0, 0.5);
+    VERIFY_POINT(got[2], 1.6, 0, 0.5);
+    VERIFY_POINT(got[3], 2.4, 0, 0.5);
+    VERIFY_POINT(got[4], 2.4, 1, 0.5);
     // Every corrected piece starts where the one before it ended.
     for (int i = 1; i < m_core->written.size(); ++i) {
         const ZelXPoint &s = m_core->written[i].start;
@@ -323,19 +335,15 @@ void TstZelSurfaceCorrection::mapTakesTheMeasuredTriangle()
     addPoint(0, 0, 0);
     addPoint(10, 0, 1);
     addPoint(0, 10, 2);
-    loadJob("part.nc", "G0 X2 Y2 Z0\nG0 X5 Y1\nG0 X1 Y8\nG0 X5 Y5\nG0 X0 Y0\nG0 X10 Y0\n");
-    const QString out = m_rig->workingDir() + "/part.nc__heights__.nc";
-    QCOMPARE(m_job->job.applyZmap(out), 1);
-    ScopedJob corrected;
-    corrected.job.loadFileNow(out);
-    const QVector<QCmdRec *> got = moves(corrected.job);
+    const QVector<ZelXPoint> got =
+        mapEnds("G0 X2 Y2 Z0\nG0 X5 Y1\nG0 X1 Y8\nG0 X5 Y5\nG0 X0 Y0\nG0 X10 Y0\n");
     QCOMPARE(got.size(), 6);
-    VERIFY_POINT(got[0]->end, 2, 2, 0.6);
-    VERIFY_POINT(got[1]->end, 5, 1, 0.7);
-    VERIFY_POINT(got[2]->end, 1, 8, 1.7);
-    VERIFY_POINT(got[3]->end, 5, 5, 1.5);
-    VERIFY_POINT(got[4]->end, 0, 0, 0);
-    VERIFY_POINT(got[5]->end, 10, 0, 1);
+    VERIFY_POINT(got[0], 2, 2, 0.6);
+    VERIFY_POINT(got[1], 5, 1, 0.7);
+    VERIFY_POINT(got[2], 1, 8, 1.7);
+    VERIFY_POINT(got[3], 5, 5, 1.5);
+    VERIFY_POINT(got[4], 0, 0, 0);
+    VERIFY_POINT(got[5], 10, 0, 1);
 }
 
 void TstZelSurfaceCorrection::oneMeasuredCornerIsFlat()
@@ -344,16 +352,11 @@ void TstZelSurfaceCorrection::oneMeasuredCornerIsFlat()
     // far outside the measured area.
     addPoint(5, 5, 0.7);
     m_core->setVariable(8250, 1000);
-    loadJob("part.nc", "G0 X0 Y0 Z0\nG1 X3 Y0 F1000\nG1 X500 Y-300\n");
-    const QString out = m_rig->workingDir() + "/part.nc__heights__.nc";
-    QCOMPARE(m_job->job.applyZmap(out), 1);
-    ScopedJob corrected;
-    corrected.job.loadFileNow(out);
-    const QVector<QCmdRec *> got = moves(corrected.job);
+    const QVector<ZelXPoint> got = mapEnds("G0 X0 Y0 Z0\nG1 X3 Y0 F1000\nG1 X500 Y-300\n");
     QCOMPARE(got.size(), 3);
-    VERIFY_POINT(got[0]->end, 0, 0, 0.7);
-    VERIFY_POINT(got[1]->end, 3, 0, 0.7);
-    VERIFY_POINT(got[2]->end, 500, -300, 0.7);
+    VERIFY_POINT(got[0], 0, 0, 0.7);
+    VERIFY_POINT(got[1], 3, 0, 0.7);
+    VERIFY_POINT(got[2], 500, -300, 0.7);
 }
 
 void TstZelSurfaceCorrection::badMeasuredPoints_data()
