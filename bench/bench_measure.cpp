@@ -3,6 +3,7 @@
 // look-ups. The height-map correction of a 100,000-line job over 400 probed points of the
 // same bed: the triangulation, the corner heights and the correction of every start and end
 // (the G-code writer, the machine's, is left out: the records are handed over and counted).
+// The height map's store of 100,000 points read into the list (from memory) and its text.
 #include "benchcore.h"
 
 #include <core/qcmdrec.h>
@@ -11,6 +12,7 @@
 #include <nc/kheightmap.h>
 #include <nc/x3point.h>
 
+#include <QBuffer>
 #include <QVector>
 
 #include <QList>
@@ -96,3 +98,37 @@ static void BM_ApplyZMap(benchmark::State &state)
     zelcnc = previous;
 }
 BENCHMARK(BM_ApplyZMap)->Unit(benchmark::kMillisecond);
+
+static void BM_HeightMapStore(benchmark::State &state)
+{
+    KHeightMap map;
+    std::mt19937 rng(1513);
+    std::uniform_real_distribution<double> coordinate(-1000.0, 3000.0);
+    for (int i = 0; i < 100000; ++i)
+        map.points.append(new X3Point(coordinate(rng), coordinate(rng), coordinate(rng) / 1000));
+    QByteArray text = map.storeText();
+    map.clearPoints();
+    for (auto _ : state) {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+        map.readStore(buffer);
+        benchmark::DoNotOptimize(map.points.size());
+        state.PauseTiming();
+        map.clearPoints();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = text.size();
+}
+BENCHMARK(BM_HeightMapStore)->Unit(benchmark::kMillisecond);
+
+static void BM_HeightMapStoreText(benchmark::State &state)
+{
+    KHeightMap map;
+    std::mt19937 rng(1513);
+    std::uniform_real_distribution<double> coordinate(-1000.0, 3000.0);
+    for (int i = 0; i < 100000; ++i)
+        map.points.append(new X3Point(coordinate(rng), coordinate(rng), coordinate(rng) / 1000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.storeText().size());
+}
+BENCHMARK(BM_HeightMapStoreText)->Unit(benchmark::kMillisecond);

@@ -784,6 +784,11 @@ public:
     // folder) and the store's connection is renamed to it; "Cutchart-File::", the path and
     // whether the file exists go to the debug log. Returns the absolute path.
     QString absoluteCutchartsPath(const QString &fileName);
+    // The height map's store, the file name of the profile's "cnc-height-map" with ".raw"
+    // (QSaveFile: replaced whole or left as it was; errors only logged): the dated export
+    // (the name followed by "-yyyy-MM-dd-hh-mm-ss", nothing when its number format is not one)
+    // and the store, or the store alone, nothing without points; emptying the list; loading
+    // the store in place of the list.
     virtual void saveZMapX();
     virtual void clearZMap();
     Q_SLOT virtual void loadZMap();
