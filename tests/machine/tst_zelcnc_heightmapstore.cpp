@@ -96,8 +96,7 @@ void TstZelCNCHeightMapStore::load_data()
     QTest::addColumn<QList<double>>("points");
     QTest::newRow("saved lines") << QByteArray("12.500 \t-3.000 \t0.125\n1.000 \t2.000 \t3.000\n")
                                  << QList<double>{12.5, -3, 0.125, 1, 2, 3};
-    QTest::newRow("single blanks, no line end")
-        << QByteArray("1 2 3") << QList<double>{1, 2, 3};
+    QTest::newRow("single blanks, no line end") << QByteArray("1 2 3") << QList<double>{1, 2, 3};
     QTest::newRow("four fields") << QByteArray("1 2 3 4\n1 2\n\n") << QList<double>{};
     QTest::newRow("CR LF and tabs") << QByteArray("\t4\t5  6 \r\n") << QList<double>{4, 5, 6};
     // A height that is no number would raise a job to nowhere.
@@ -167,12 +166,16 @@ void TstZelCNCHeightMapStore::exportByAxes_data()
     QTest::addColumn<QString>("axes");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("xyz") << "xyz" << "%1.3f %1.3f %1.3f" << QByteArray("12.500 -3.000 0.125\n");
+    QTest::newRow("xyz") << "xyz"
+                         << "%1.3f %1.3f %1.3f" << QByteArray("12.500 -3.000 0.125\n");
     // The fixed order x, y, z: x before z, two values.
-    QTest::newRow("zx") << "zx" << "%8.3f %8.3f" << QByteArray("12.500    0.125\n");
+    QTest::newRow("zx") << "zx"
+                        << "%8.3f %8.3f" << QByteArray("12.500    0.125\n");
     // An axes letter of no value and a conversion beyond the letters take 0.
-    QTest::newRow("unknown letter") << "xq" << "%g;%g;%g%%" << QByteArray("12.5;0;0%\n");
-    QTest::newRow("no axes") << "" << "%1.1f" << QByteArray("\n");
+    QTest::newRow("unknown letter") << "xq"
+                                    << "%g;%g;%g%%" << QByteArray("12.5;0;0%\n");
+    QTest::newRow("no axes") << ""
+                             << "%1.1f" << QByteArray("\n");
 }
 
 void TstZelCNCHeightMapStore::exportByAxes()

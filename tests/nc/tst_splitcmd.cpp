@@ -1,3 +1,5 @@
+#include "arcrecord.h"
+
 #include <core/qcmdrec.h>
 #include <nc/splitcmd.h>
 #include <support/fakecorebase.h>
@@ -41,18 +43,6 @@ QCmdRec *line(ZelXPoint from, ZelXPoint to)
     r->end = to;
     r->state.absolute = 1;
     r->axisMask = 0x7;
-    return r;
-}
-
-QCmdRec *arc(ZelXPoint from, ZelXPoint to, ZelXPoint centre, int dir, int plane = 0)
-{
-    QCmdRec *r = new QCmdRec(QCmdRec::CodeArc);
-    r->start = from;
-    r->end = to;
-    r->center = centre;
-    r->arcDir = dir;
-    r->state.absolute = 1;
-    r->state.plane = plane;
     return r;
 }
 
@@ -161,7 +151,7 @@ void TstSplitCmd::arcsKeepTheirCircle()
     const ZelXPoint centre(2, 3, 0);
     const ZelXPoint from(2 + radius, 3, 0);
     const ZelXPoint to(2 + radius * std::cos(sweep), 3 + radius * std::sin(sweep), -0.1);
-    QVector<QCmdRec *> list{arc(from, to, centre, dir)};
+    QVector<QCmdRec *> list{arcRecord(from, to, centre, dir)};
     splitCmd(&list, 1.0);
     QCOMPARE(list.size(), pieces);
     verifyChained(list, from);
@@ -182,7 +172,7 @@ void TstSplitCmd::closedCircleCutAlongItsTurn()
     // A whole counter-clockwise turn of radius 1 (2 pi long: seven pieces). Each piece must be
     // a seventh of the turn: a piece that starts where it ends would run a whole circle.
     const ZelXPoint from(1, 0, 0);
-    QVector<QCmdRec *> list{arc(from, from, ZelXPoint(0, 0, 0), 1)};
+    QVector<QCmdRec *> list{arcRecord(from, from, ZelXPoint(0, 0, 0), 1)};
     splitCmd(&list, 1.0);
     QCOMPARE(list.size(), 7);
     verifyChained(list, from);
@@ -201,7 +191,7 @@ void TstSplitCmd::arcInXZMovesYLinearly()
     ZelXPoint from(1, 0, 0);
     ZelXPoint to(-1, 2, 0);
     to.w = 4;
-    QVector<QCmdRec *> list{arc(from, to, ZelXPoint(0, 0, 0), 1, 1)};
+    QVector<QCmdRec *> list{arcRecord(from, to, ZelXPoint(0, 0, 0), 1, 1)};
     splitCmd(&list, 1.0);
     QCOMPARE(list.size(), 4);
     verifyChained(list, from);
@@ -218,7 +208,7 @@ void TstSplitCmd::flyCodeOnFirstPieceOnly()
 {
     QCmdRec *l = line(ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0));
     l->state.flyCode = 7;
-    QCmdRec *a = arc(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1);
+    QCmdRec *a = arcRecord(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1);
     a->state.flyCode = 9;
     QCmdRec *whole = line(ZelXPoint(0, 1, 0), ZelXPoint(0, 1.5, 0));
     whole->state.flyCode = 11;
@@ -234,7 +224,7 @@ void TstSplitCmd::flyCodeOnFirstPieceOnly()
 
 void TstSplitCmd::invalidPlaneStaysWhole()
 {
-    QCmdRec *a = arc(ZelXPoint(0, 3, 0), ZelXPoint(0, 0, 3), ZelXPoint(0, 0, 0), 1, 3);
+    QCmdRec *a = arcRecord(ZelXPoint(0, 3, 0), ZelXPoint(0, 0, 3), ZelXPoint(0, 0, 0), 1, 3);
     const ZelXPoint start = a->start;
     QVector<QCmdRec *> list{a};
     QTest::ignoreMessage(QtWarningMsg, "Error(667): Unknown plane! 3");
