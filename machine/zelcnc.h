@@ -79,6 +79,8 @@
 //                               connections
 //   zelcnc_screenslots.cpp      View and page slots: screen buttons forwarded to the views and
 //                               pages
+//   zelcnc_heightmap.cpp        Height-map drivers: the probing jobs and the height-corrected
+//                               copies of the loaded job
 //   zelcnc_pendingslots.cpp     Pending slots: screen commands whose capability is not built yet
 //   zelcnc_hotitems.cpp         Screen item dispatchers: toggle switches of coordinates, spindle
 //                               and coolants
@@ -1898,13 +1900,26 @@ public slots:
     void testButton1Pressed();
     void testButton2Pressed();
 
-    // ==== Pending slots (zelcnc_pendingslots.cpp) ====
+    // ==== Height-map drivers (zelcnc_heightmap.cpp) ====
 public slots:
-    // The height map and the Z path of the measurement.
+    // The grid and path probing jobs of the loaded job, and its copies raised by the probed
+    // heights, written as the job's name (the names of these jobs taken back to it first) with
+    // "__zmap__.nc", "__zpath__.nc" or "__heights__.nc" and loaded as the job. Refused while a
+    // job runs. A file not written (no height points, a job without moves, a failed write)
+    // loads nothing: the base job, read again, stays the job (a level-1 message unless no
+    // height point was probed).
     void generateZMap();
     void applyZMap();
     void generateZPath();
     void applyZPath();
+
+private:
+    bool runSurfaceDriver(const QStringList &suffixes, const QString &tail, bool apply,
+                          const std::function<bool(ZelJob &, const QString &)> &write);
+
+    // ==== Pending slots (zelcnc_pendingslots.cpp) ====
+public slots:
+    // The automatic Z path of the measurement.
     void autoZPath();
     void runBasicConfig();
     // The update questions of the updates.

@@ -11,11 +11,7 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// The height map and the Z path of the measurement.
-ZEL_PENDING_SLOT(generateZMap)
-ZEL_PENDING_SLOT(applyZMap)
-ZEL_PENDING_SLOT(generateZPath)
-ZEL_PENDING_SLOT(applyZPath)
+// The automatic Z path of the measurement.
 ZEL_PENDING_SLOT(autoZPath)
 
 // The configuration wizards of the settings pages.
