@@ -804,7 +804,6 @@ public:
     virtual void clearHCCalibration();
     virtual void saveCalibrationHC();
     Q_SLOT virtual void generatePierceArray();
-    virtual void zPathHandler();
 private:
     void arcVoltageEffect(int n, double x);
     void plasmaSupplyEffect(int n, double x);
@@ -1912,15 +1911,22 @@ public slots:
     void applyZMap();
     void generateZPath();
     void applyZPath();
+    // The automatic path correction: the path probing job written, loaded and started 300 ms
+    // later, armed from then on; 9394 = 99 runs zPathHandler, which (armed) writes and loads
+    // the path-corrected job and starts it 500 ms later. A refused or failed step disarms,
+    // with a level-1 message, and starts nothing; unarmed, zPathHandler only logs.
+    void autoZPath();
+    virtual void zPathHandler();
 
 private:
-    bool runSurfaceDriver(const QStringList &suffixes, const QString &tail, bool apply,
-                          const std::function<bool(ZelJob &, const QString &)> &write);
+    // 10 while an automatic path correction waits for the end of its probing run, else 0.
+    int m_zPathArmed = 0;
+    // The drivers' shared sequence; true when the driver's file was written and loaded.
+    enum { GridProbing, PathProbing, GridCorrection, PathCorrection };
+    bool runSurfaceDriver(int driver);
 
     // ==== Pending slots (zelcnc_pendingslots.cpp) ====
 public slots:
-    // The automatic Z path of the measurement.
-    void autoZPath();
     void runBasicConfig();
     // The update questions of the updates.
     void askUpdateKFirmware();

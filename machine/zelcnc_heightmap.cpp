@@ -10,6 +10,7 @@
 #include <nc/zeljob.h>
 
 #include <QDebug>
+#include <QTimer>
 
 namespace
 {
@@ -18,25 +19,57 @@ const QString ZMapTail = QStringLiteral("__zmap__.nc");
 const QString ZPathTail = QStringLiteral("__zpath__.nc");
 const QString HeightsTail = QStringLiteral("__heights__.nc");
 constexpr int SaveDelayMs = 1000;
+constexpr int ProbingStartMs = 300;
+constexpr int CorrectedStartMs = 500;
+constexpr int Armed = 10;
 constexpr int SoftLimitPassVariable = 7369;
+
+// The drivers: the suffixes taken off the job's name (in this order), the suffix of the file
+// written, whether it is a correction, and the job's writer.
+struct SurfaceDriver {
+    QStringList suffixes;
+    QString tail;
+    bool apply;
+    bool (*write)(ZelJob &, const QString &);
+};
+
+const SurfaceDriver Drivers[] = {
+    {{ZMapTail, ZPathTail, HeightsTail},
+     ZMapTail,
+     false,
+     [](ZelJob &job, const QString &file) { return job.generateZmap(file); }},
+    {{ZMapTail, ZPathTail, HeightsTail},
+     ZPathTail,
+     false,
+     [](ZelJob &job, const QString &file) { return job.generateZpath(file); }},
+    {{HeightsTail, ZMapTail},
+     HeightsTail,
+     true,
+     [](ZelJob &job, const QString &file) { return job.applyZmap(file) != 0; }},
+    {{HeightsTail, ZMapTail, ZPathTail},
+     HeightsTail,
+     true,
+     [](ZelJob &job, const QString &file) { return job.applyZpath(file) != 0; }},
+};
 
 } // namespace
 
-bool ZelCNC::runSurfaceDriver(const QStringList &suffixes, const QString &tail, bool apply,
-                              const std::function<bool(ZelJob &, const QString &)> &write)
+bool ZelCNC::runSurfaceDriver(int driver)
 {
+    const SurfaceDriver &d = Drivers[driver];
+    const bool apply = d.apply;
     if (!isLoadAllowed() || m_workStatus != 0 || !KJob)
         return false;
     setGVariable(SoftLimitPassVariable, 0);
     m_startPosition = machinePosition();
     KJob->setStartPosition(m_startPosition);
     QString name = filenameOperate();
-    for (const QString &suffix : suffixes)
+    for (const QString &suffix : d.suffixes)
         if (name.endsWith(suffix))
             name.remove(suffix);
     KJob->loadFileNow(name);
-    const QString target = name + tail;
-    const bool written = write(*KJob, target);
+    const QString target = name + d.tail;
+    const bool written = d.write(*KJob, target);
     if (!written) {
         // The base job is what the job holds now: it is the job, and nothing else is loaded.
         if (!apply || !m_heightMap.points.isEmpty())
@@ -58,25 +91,52 @@ bool ZelCNC::runSurfaceDriver(const QStringList &suffixes, const QString &tail, 
 
 void ZelCNC::generateZMap()
 {
-    runSurfaceDriver({ZMapTail, ZPathTail, HeightsTail}, ZMapTail, false,
-                     [](ZelJob &job, const QString &file) { return job.generateZmap(file); });
+    runSurfaceDriver(GridProbing);
 }
 
 void ZelCNC::generateZPath()
 {
-    runSurfaceDriver({ZMapTail, ZPathTail, HeightsTail}, ZPathTail, false,
-                     [](ZelJob &job, const QString &file) { return job.generateZpath(file); });
+    runSurfaceDriver(PathProbing);
 }
 
 void ZelCNC::applyZMap()
 {
-    runSurfaceDriver({HeightsTail, ZMapTail}, HeightsTail, true,
-                     [](ZelJob &job, const QString &file) { return job.applyZmap(file) != 0; });
+    runSurfaceDriver(GridCorrection);
 }
 
 void ZelCNC::applyZPath()
 {
     qDebug() << "void ZelCNC::applyZPath()";
-    runSurfaceDriver({HeightsTail, ZMapTail, ZPathTail}, HeightsTail, true,
-                     [](ZelJob &job, const QString &file) { return job.applyZpath(file) != 0; });
+    runSurfaceDriver(PathCorrection);
+}
+
+void ZelCNC::autoZPath()
+{
+    qDebug() << "=====autoZPath()";
+    // Armed only for a probing job that runs: a refused start must not leave a later 9394 = 99
+    // starting a job nobody asked for.
+    m_zPathArmed = 0;
+    if (!runSurfaceDriver(PathProbing)) {
+        kmessage(tr("The automatic Z path correction did not start."), 1);
+        return;
+    }
+    QTimer::singleShot(ProbingStartMs, this, [this] {
+        m_zPathArmed = Armed;
+        playerPlay();
+    });
+}
+
+void ZelCNC::zPathHandler()
+{
+    qDebug() << "zPathHandler()" << m_zPathArmed;
+    if (m_zPathArmed != Armed)
+        return;
+    m_zPathArmed = 0;
+    qDebug() << "void ZelCNC::applyZPath()";
+    if (!runSurfaceDriver(PathCorrection)) {
+        kmessage(tr("The Z path correction wrote no job: nothing is started."), 1);
+        return;
+    }
+    resetProgramState(false);
+    QTimer::singleShot(CorrectedStartMs, this, &ZelCNC::playerPlay);
 }

@@ -11,9 +11,6 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// The automatic Z path of the measurement.
-ZEL_PENDING_SLOT(autoZPath)
-
 // The configuration wizards of the settings pages.
 ZEL_PENDING_SLOT(runBasicConfig)
 

@@ -642,11 +642,6 @@ void ZelCNC::saveCalibrationHC()
     copy.write(text);
 }
 
-void ZelCNC::zPathHandler()
-{
-    qDebug() << "ZelCNC::zPathHandler";
-}
-
 QString ZelCNC::absoluteCutchartsPath(const QString &fileName)
 {
     const QString path = QDir(profileDir()).absoluteFilePath(fileName);

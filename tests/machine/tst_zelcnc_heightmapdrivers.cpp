@@ -1,6 +1,8 @@
 #include "profilerig.h"
 #include "scopedjob.h"
 
+#include <support/logcapture.h>
+
 #include <core/qcmdrec.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <nc/kheightmap.h>
@@ -10,6 +12,18 @@
 #include <QDir>
 #include <QtTest>
 #include <memory>
+
+// The core object with its returns of the job to its first line counted.
+class DriverCore : public TestCore
+{
+public:
+    void resetProgramState(bool reload) override
+    {
+        ++resets;
+        TestCore::resetProgramState(reload);
+    }
+    int resets = 0;
+};
 
 // The height map's drivers on the core object of the fixture profile, the surface correction
 // installed: the probing jobs and the corrected jobs of the job in a temporary folder, written
@@ -26,6 +40,11 @@ private slots:
     void applyWithoutPointsKeepsTheBaseJob();
     void refusedWhileAJobRuns();
     void failedWriteLoadsNothing();
+    void refusedAutomaticRunStaysDisarmed_data();
+    void refusedAutomaticRunStaysDisarmed();
+    void handlerWithoutAutomaticRun();
+    void automaticRunProbesThenStartsTheCorrectedJob();
+    void automaticRunWithoutPointsStartsNothing();
 
 private:
     QString jobs() const { return m_rig->workingDir() + QStringLiteral("/jobs"); }
@@ -38,7 +57,7 @@ private:
     }
 
     std::unique_ptr<ProfileRig> m_rig;
-    std::unique_ptr<TestCore> m_core;
+    std::unique_ptr<DriverCore> m_core;
     std::unique_ptr<ScopedJob> m_job;
     ZelSurfaceCorrection m_correction;
     const KSurfaceCorrection *m_previous = nullptr;
@@ -47,7 +66,7 @@ private:
 void TstZelCNCHeightMapDrivers::init()
 {
     m_rig.reset(new ProfileRig);
-    m_core.reset(new TestCore);
+    m_core.reset(new DriverCore);
     m_core->loadXMLs();
     m_job.reset(new ScopedJob);
     m_previous = surfaceCorrection();
@@ -161,6 +180,89 @@ void TstZelCNCHeightMapDrivers::failedWriteLoadsNothing()
                               .arg(jobs() + "/part.nc__heights__.nc"))
                   .isEmpty(),
              qPrintable(m_rig->messages.texts().join(" | ")));
+}
+
+void TstZelCNCHeightMapDrivers::refusedAutomaticRunStaysDisarmed_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("a job runs") << true;
+    QTest::newRow("the probing job is not written") << false;
+}
+
+void TstZelCNCHeightMapDrivers::refusedAutomaticRunStaysDisarmed()
+{
+    QFETCH(bool, running);
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    if (!running)
+        QVERIFY(QDir().mkpath(jobs() + "/part.nc__zpath__.nc"));
+    const double plays = m_core->getFVariable(8010);
+    LogCapture log;
+    m_core->setWorkStatus(running ? 1 : 0);
+    m_core->autoZPath();
+    m_core->setWorkStatus(0);
+    QVERIFY(!m_rig->messages.texts()
+                 .filter("The automatic Z path correction did not start.")
+                 .isEmpty());
+    // The end of a probing run later: nothing is corrected, nothing starts.
+    m_core->setGVariable(9394, 99);
+    QTRY_VERIFY(!log.lines().filter("zPathHandler() 0").isEmpty());
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->getFVariable(8010), plays);
+}
+
+void TstZelCNCHeightMapDrivers::handlerWithoutAutomaticRun()
+{
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->setFilenameOperate(jobs() + "/part.nc__zpath__.nc");
+    const double plays = m_core->getFVariable(8010);
+    LogCapture log;
+    m_core->zPathHandler();
+    QVERIFY(!log.lines().filter("zPathHandler() 0").isEmpty());
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc__zpath__.nc");
+    QCOMPARE(m_core->getFVariable(8010), plays);
+}
+
+void TstZelCNCHeightMapDrivers::automaticRunProbesThenStartsTheCorrectedJob()
+{
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    const double plays = m_core->getFVariable(8010);
+    m_core->autoZPath();
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc__zpath__.nc");
+    // The probing job is started (the play counter counts it), then probes come in.
+    QTRY_COMPARE(m_core->getFVariable(8010), plays + 1);
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->heightMap()->points.append(new X3Point(10, 0, 0.5));
+    m_core->setGVariable(9394, 99);
+    QTRY_COMPARE(m_core->filenameOperate(), jobs() + "/part.nc__heights__.nc");
+    QVERIFY(QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QTRY_COMPARE(m_core->getFVariable(8010), plays + 2);
+    QCOMPARE(m_core->resets, 1);
+    // Disarmed again: a second end of a run starts nothing more.
+    LogCapture log;
+    m_core->setGVariable(9394, 0);
+    m_core->setGVariable(9394, 99);
+    QTRY_VERIFY(!log.lines().filter("zPathHandler() 0").isEmpty());
+    QCOMPARE(m_core->getFVariable(8010), plays + 2);
+}
+
+void TstZelCNCHeightMapDrivers::automaticRunWithoutPointsStartsNothing()
+{
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    const double plays = m_core->getFVariable(8010);
+    m_core->autoZPath();
+    QTRY_COMPARE(m_core->getFVariable(8010), plays + 1);
+    // The probing run ends without a probe: no corrected job, the probing job does not run
+    // again.
+    m_core->setGVariable(9394, 99);
+    const QString refused =
+        QStringLiteral("The Z path correction wrote no job: nothing is started.");
+    QTRY_VERIFY(!m_rig->messages.texts().filter(refused).isEmpty());
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
+    QCOMPARE(m_core->resets, 0);
+    QCOMPARE(m_core->getFVariable(8010), plays + 1);
 }
 
 ZEL_TEST(TstZelCNCHeightMapDrivers)

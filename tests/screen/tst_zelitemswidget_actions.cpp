@@ -654,7 +654,7 @@ void TstZelItemsWidgetActions::buttonGroupBuildsOneButtonPerAction()
                      "action=update-cnc-software;update-cnc-profile;;cnc-gui-dimension-toggle",
                      "image=first;second"});
     f.addScreenItem({"name=single", "type=button", "widget-name=actions",
-                     "action=zpath-generate-auto", "width=40"});
+                     "action=bootloader-firmware-update", "width=40"});
     NamedPanel panel(QStringLiteral("actions"));
     QVERIFY(panel.fillTimer());
     QMetaObject::invokeMethod(panel.fillTimer(), "timeout");
@@ -675,7 +675,7 @@ void TstZelItemsWidgetActions::buttonGroupBuildsOneButtonPerAction()
     QTest::mouseClick(buttons[1], Qt::LeftButton, {}, buttons[1]->rect().center());
     QCOMPARE(f.cnc->pendingSlotCalls, QStringList{"askUpdateProfile"});
     QTest::mouseClick(buttons[3], Qt::LeftButton, {}, buttons[3]->rect().center());
-    QCOMPARE(f.cnc->pendingSlotCalls, QStringList({"askUpdateProfile", "autoZPath"}));
+    QCOMPARE(f.cnc->pendingSlotCalls, QStringList({"askUpdateProfile", "askUpdateKFirmware"}));
 }
 
 void TstZelItemsWidgetActions::refusedButtonIsDeleted()

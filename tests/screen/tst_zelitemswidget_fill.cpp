@@ -293,10 +293,10 @@ void TstZelItemsWidgetFill::spinRows_data()
         << "arrow" << QStringList{"askUpdateSoftware", "askUpdateProfile"} << false;
     QTest::newRow("two actions, empty parts dropped")
         << "kspinbox2"
-        << ";zpath-generate-auto;;update-cnc-profile"
+        << ";bootloader-firmware-update;;update-cnc-profile"
         << "down;up"
         << "down"
-        << "up" << QStringList{"autoZPath", "askUpdateProfile"} << false;
+        << "up" << QStringList{"askUpdateKFirmware", "askUpdateProfile"} << false;
 }
 
 void TstZelItemsWidgetFill::spinRows()
