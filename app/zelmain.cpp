@@ -21,6 +21,7 @@
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
 #include <measure/engine/kheadkinematics.h>
+#include <measure/engine/zelsurfacecorrection.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <motion/cmoving.h>
@@ -442,6 +443,9 @@ int zelStart(const zel_start_options_t &options)
     // The lengths and feeds of heads with rotary axes.
     static const KHeadKinematics headKinematics;
     setKinematicsModel(&headKinematics);
+    // The probing jobs of the surface and the jobs that follow it.
+    static const ZelSurfaceCorrection surface;
+    setSurfaceCorrection(&surface);
 
     int result = 0;
     checkProfilesFolder(options.factoryDefaults);
@@ -466,6 +470,7 @@ int zelStart(const zel_start_options_t &options)
     setPanelViewFactories(false);
     unregisterFileDialogs();
     setKinematicsModel(nullptr);
+    setSurfaceCorrection(nullptr);
     ZelCNC::setServerFactory(nullptr);
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);

@@ -1,14 +1,24 @@
 // The flatbed Z correction table from 2,500 measured points of a 2 m x 1.25 m bed (a 50 x 50
 // grid jittered with a fixed seed): the triangulation, the vertex heights and 4096 node
-// look-ups.
+// look-ups. The height-map correction of a 100,000-line job over 400 probed points of the
+// same bed: the triangulation, the corner heights and the correction of every start and end
+// (the G-code writer, the machine's, is left out: the records are handed over and counted).
+// The height map's store of 100,000 points read into the list (from memory) and its text.
 #include "benchcore.h"
 
+#include <core/qcmdrec.h>
 #include <measure/engine/fillcorrectionzarray.h>
+#include <measure/engine/zelsurfacecorrection.h>
+#include <nc/kheightmap.h>
 #include <nc/x3point.h>
+
+#include <QBuffer>
+#include <QVector>
 
 #include <QList>
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <random>
 
 static void BM_FillCorrectionZArray(benchmark::State &state)
@@ -33,3 +43,92 @@ static void BM_FillCorrectionZArray(benchmark::State &state)
     state.counters["power"] = power;
 }
 BENCHMARK(BM_FillCorrectionZArray)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+class MapCore : public BenchCore
+{
+public:
+    KHeightMap *heightMap() override { return &map; }
+    bool generateGCodes_FromPrg(QVector<QCmdRec *> *records, const QString &, bool,
+                                KFlipTransformation *, bool, QObject *) override
+    {
+        written = records->size();
+        return true;
+    }
+
+    KHeightMap map;
+    int written = 0;
+};
+
+} // namespace
+
+static void BM_ApplyZMap(benchmark::State &state)
+{
+    MapCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    core.setVariable(8250, 20.0); // segment length
+    std::mt19937 rng(1512);
+    std::uniform_real_distribution<double> jitter(-5.0, 5.0);
+    std::uniform_real_distribution<double> height(-1.0, 1.0);
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 20; ++j)
+            core.map.points.append(
+                new X3Point(j * 100.0 + jitter(rng), i * 62.5 + jitter(rng), height(rng)));
+    }
+    // A walk of lines 5 to 40 long over the bed.
+    std::uniform_real_distribution<double> step(-28.0, 28.0);
+    QVector<QCmdRec *> job;
+    job.reserve(100000);
+    ZelXPoint at(1000, 600, 0);
+    for (int i = 0; i < 100000; ++i) {
+        QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
+        r->start = at;
+        at.x = std::min(1990.0, std::max(10.0, at.x + step(rng)));
+        at.y = std::min(1180.0, std::max(10.0, at.y + step(rng)));
+        r->end = at;
+        job.append(r);
+    }
+    const ZelSurfaceCorrection correction;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(correction.applyZMap(&job, QStringLiteral("bench.nc")));
+    state.counters["records"] = core.written;
+    qDeleteAll(job);
+    zelcnc = previous;
+}
+BENCHMARK(BM_ApplyZMap)->Unit(benchmark::kMillisecond);
+
+static void BM_HeightMapStore(benchmark::State &state)
+{
+    KHeightMap map;
+    std::mt19937 rng(1513);
+    std::uniform_real_distribution<double> coordinate(-1000.0, 3000.0);
+    for (int i = 0; i < 100000; ++i)
+        map.points.append(new X3Point(coordinate(rng), coordinate(rng), coordinate(rng) / 1000));
+    QByteArray text = map.storeText();
+    map.clearPoints();
+    for (auto _ : state) {
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+        map.readStore(buffer);
+        benchmark::DoNotOptimize(map.points.size());
+        state.PauseTiming();
+        map.clearPoints();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = text.size();
+}
+BENCHMARK(BM_HeightMapStore)->Unit(benchmark::kMillisecond);
+
+static void BM_HeightMapStoreText(benchmark::State &state)
+{
+    KHeightMap map;
+    std::mt19937 rng(1513);
+    std::uniform_real_distribution<double> coordinate(-1000.0, 3000.0);
+    for (int i = 0; i < 100000; ++i)
+        map.points.append(new X3Point(coordinate(rng), coordinate(rng), coordinate(rng) / 1000));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.storeText().size());
+}
+BENCHMARK(BM_HeightMapStoreText)->Unit(benchmark::kMillisecond);

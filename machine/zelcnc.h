@@ -79,6 +79,8 @@
 //                               connections
 //   zelcnc_screenslots.cpp      View and page slots: screen buttons forwarded to the views and
 //                               pages
+//   zelcnc_heightmap.cpp        Height-map drivers: the probing jobs and the height-corrected
+//                               copies of the loaded job
 //   zelcnc_pendingslots.cpp     Pending slots: screen commands whose capability is not built yet
 //   zelcnc_hotitems.cpp         Screen item dispatchers: toggle switches of coordinates, spindle
 //                               and coolants
@@ -784,6 +786,11 @@ public:
     // folder) and the store's connection is renamed to it; "Cutchart-File::", the path and
     // whether the file exists go to the debug log. Returns the absolute path.
     QString absoluteCutchartsPath(const QString &fileName);
+    // The height map's store, the file name of the profile's "cnc-height-map" with ".raw"
+    // (QSaveFile: replaced whole or left as it was; errors only logged): the dated export
+    // (the name followed by "-yyyy-MM-dd-hh-mm-ss", nothing when its number format is not one)
+    // and the store, or the store alone, nothing without points; emptying the list; loading
+    // the store in place of the list.
     virtual void saveZMapX();
     virtual void clearZMap();
     Q_SLOT virtual void loadZMap();
@@ -797,7 +804,6 @@ public:
     virtual void clearHCCalibration();
     virtual void saveCalibrationHC();
     Q_SLOT virtual void generatePierceArray();
-    virtual void zPathHandler();
 private:
     void arcVoltageEffect(int n, double x);
     void plasmaSupplyEffect(int n, double x);
@@ -1902,14 +1908,34 @@ public slots:
     void testButton1Pressed();
     void testButton2Pressed();
 
-    // ==== Pending slots (zelcnc_pendingslots.cpp) ====
+    // ==== Height-map drivers (zelcnc_heightmap.cpp) ====
 public slots:
-    // The height map and the Z path of the measurement.
+    // The grid and path probing jobs of the loaded job, and its copies raised by the probed
+    // heights, written as the job's name (the names of these jobs taken back to it first) with
+    // "__zmap__.nc", "__zpath__.nc" or "__heights__.nc" and loaded as the job. Refused while a
+    // job runs. A file not written (no height points, a job without moves, a failed write)
+    // loads nothing: the base job, read again, stays the job (a level-1 message unless no
+    // height point was probed).
     void generateZMap();
     void applyZMap();
     void generateZPath();
     void applyZPath();
+    // The automatic path correction: the path probing job written, loaded and started 300 ms
+    // later, armed from then on; 9394 = 99 runs zPathHandler, which (armed) writes and loads
+    // the path-corrected job and starts it 500 ms later. A refused or failed step disarms,
+    // with a level-1 message, and starts nothing; unarmed, zPathHandler only logs.
     void autoZPath();
+    virtual void zPathHandler();
+
+private:
+    // 10 while an automatic path correction waits for the end of its probing run, else 0.
+    int m_zPathArmed = 0;
+    // The drivers' shared sequence; true when the driver's file was written and loaded.
+    enum { GridProbing, PathProbing, GridCorrection, PathCorrection };
+    bool runSurfaceDriver(int driver);
+
+    // ==== Pending slots (zelcnc_pendingslots.cpp) ====
+public slots:
     void runBasicConfig();
     // The update questions of the updates.
     void askUpdateKFirmware();

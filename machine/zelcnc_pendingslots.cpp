@@ -11,13 +11,6 @@
         pendingSlotCalls << QStringLiteral(#slot);                                                 \
     }
 
-// The height map and the Z path of the measurement.
-ZEL_PENDING_SLOT(generateZMap)
-ZEL_PENDING_SLOT(applyZMap)
-ZEL_PENDING_SLOT(generateZPath)
-ZEL_PENDING_SLOT(applyZPath)
-ZEL_PENDING_SLOT(autoZPath)
-
 // The configuration wizards of the settings pages.
 ZEL_PENDING_SLOT(runBasicConfig)
 

@@ -10,9 +10,12 @@
 #include <machine/kcutchartsbase.h>
 #include <machine/khyperthermcombase.h>
 #include <machine/plcitemscale.h>
+#include <nc/kheightmap.h>
 
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QSaveFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -521,24 +524,69 @@ void ZelCNC::cameraTakeShot(int n)
     qDebug() << "ZelCNC::cameraTakeShot" << n;
 }
 
+// The height map's store: the probed points as text in the file named by the profile's
+// height-map file name with ".raw" added.
+
+static QString storePath(const KHeightMap &map)
+{
+    return map.fileName + QStringLiteral(".raw");
+}
+
+// Replaces `path` by `bytes` whole or leaves it as it was; store errors only go to the log.
+static void writeStoreFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        qDebug() << "height_map: cannot write" << path << file.errorString();
+}
+
 void ZelCNC::saveZMapX()
 {
-    qDebug() << "ZelCNC::saveZMapX";
+    if (m_heightMap.fileName.isEmpty() || m_heightMap.points.isEmpty())
+        return;
+    QByteArray text;
+    if (m_heightMap.exportText(text))
+        writeStoreFile(m_heightMap.fileName +
+                           QDateTime::currentDateTime().toString(
+                               QStringLiteral("-yyyy-MM-dd-hh-mm-ss")),
+                       text);
+    saveZMap();
 }
 
 void ZelCNC::clearZMap()
 {
-    qDebug() << "ZelCNC::clearZMap";
+    qDebug() << "void ZelCNC::clearZMap()";
+    m_heightMap.clearPoints();
+    m_heightMap.refreshView = true;
 }
 
 void ZelCNC::loadZMap()
 {
-    qDebug() << "ZelCNC::loadZMap";
+    if (m_heightMap.fileName.isEmpty()) {
+        qDebug() << "height_map Filename is not defined, Cannot Load";
+        return;
+    }
+    m_heightMap.clearPoints();
+    m_heightMap.refreshView = true;
+    const QString path = storePath(m_heightMap);
+    QFile file(path);
+    if (!file.exists()) {
+        qDebug() << "height_map raw file does not exists:" << path;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug() << "height_map: cannot read" << path << file.errorString();
+        return;
+    }
+    m_heightMap.readStore(file);
+    qDebug() << "height_map Filename Loaded:" << path;
 }
 
 void ZelCNC::saveZMap()
 {
-    qDebug() << "ZelCNC::saveZMap";
+    if (m_heightMap.points.isEmpty())
+        return;
+    writeStoreFile(storePath(m_heightMap), m_heightMap.storeText());
 }
 
 void ZelCNC::doPlateRotation()
@@ -592,11 +640,6 @@ void ZelCNC::saveCalibrationHC()
     for (const calibration_hc_data_t &p : m_calibrationObject->points())
         text += QString::asprintf("%6.3f  %d\r\n", p.z1, p.hc).toLatin1();
     copy.write(text);
-}
-
-void ZelCNC::zPathHandler()
-{
-    qDebug() << "ZelCNC::zPathHandler";
 }
 
 QString ZelCNC::absoluteCutchartsPath(const QString &fileName)

@@ -1,8 +1,8 @@
 #include <nc/applyzmap.h>
+#include <nc/ksurfacecorrection.h>
 
 int applyZMap(QVector<QCmdRec *> *records, QString name)
 {
-    Q_UNUSED(records);
-    Q_UNUSED(name);
-    return 0;
+    const KSurfaceCorrection *correction = surfaceCorrection();
+    return correction && correction->applyZMap(records, name) ? 1 : 0;
 }

@@ -5,7 +5,7 @@
 
 class QCmdRec;
 
-// Writes to `name` a copy of `records` with Z corrected by the measured height map and returns 1;
-// 0 when no height points have been measured. No height map is measured until the probing tools
-// exist, so it writes nothing and returns 0.
+// Writes to `name` a copy of `records` with Z raised by the probed height map, by the installed
+// surface correction (KSurfaceCorrection), and returns 1; 0 when no height point is probed,
+// the write failed or no correction is installed.
 int applyZMap(QVector<QCmdRec *> *records, QString name);

@@ -5,7 +5,8 @@
 
 class QCmdRec;
 
-// Cuts the lines and arcs of `records` in place into pieces of at most 1, then writes to `name` a
-// copy with Z corrected by the heights measured along the path and returns 1; 0 when no surface
-// path has been measured (always, until the probing tools exist).
+// Cuts the lines and arcs of `records` in place into pieces of at most 1, then writes to `name`
+// a copy with Z raised by the heights probed along the path and returns 1, by the installed
+// surface correction (KSurfaceCorrection); 0 when no height point is probed or the write
+// failed. Without a correction the records are cut and 0 is returned.
 int applyZPath(QVector<QCmdRec *> *records, QString name);

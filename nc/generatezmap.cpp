@@ -1,7 +1,8 @@
 #include <nc/generatezmap.h>
+#include <nc/ksurfacecorrection.h>
 
-void generateZMap(QVector<QCmdRec *> *records, QString name)
+bool generateZMap(QVector<QCmdRec *> *records, QString name)
 {
-    Q_UNUSED(records);
-    Q_UNUSED(name);
+    const KSurfaceCorrection *correction = surfaceCorrection();
+    return correction && correction->generateZMap(records, name);
 }

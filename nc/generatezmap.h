@@ -5,6 +5,6 @@
 
 class QCmdRec;
 
-// Writes to `name` the height-map probing program over the XY hull of `records`. The probing
-// program writer is not built yet: nothing is written.
-void generateZMap(QVector<QCmdRec *> *records, QString name);
+// Writes to `name` the grid probing job over the area of `records` by the installed surface
+// correction (KSurfaceCorrection); true when it was written. Without one nothing is written.
+bool generateZMap(QVector<QCmdRec *> *records, QString name);

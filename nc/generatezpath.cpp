@@ -1,7 +1,8 @@
 #include <nc/generatezpath.h>
+#include <nc/ksurfacecorrection.h>
 
-void generateZPath(QVector<QCmdRec *> *records, QString name)
+bool generateZPath(QVector<QCmdRec *> *records, QString name)
 {
-    Q_UNUSED(records);
-    Q_UNUSED(name);
+    const KSurfaceCorrection *correction = surfaceCorrection();
+    return correction && correction->generateZPath(records, name);
 }

@@ -43,6 +43,11 @@ double KTriangle::getCorrectionZ_Ext(double x, double y) const
     } else {
         if (d01 > d12) { i = 1; j = 2; } else { i = 0; j = 1; }
     }
+    return edgeZ(i, j, x, y);
+}
+
+double KTriangle::edgeZ(int i, int j, double x, double y) const
+{
     const double vx[3] = {x0, x1, x2};
     const double vy[3] = {y0, y1, y2};
     const double vz[3] = {z0, z1, z2};

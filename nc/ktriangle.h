@@ -19,4 +19,7 @@ public:
     // Height extrapolated from the edge nearest to (x, y): the height of the lower-x end before
     // it, of the upper-x end beyond it, interpolated along the edge between.
     double getCorrectionZ_Ext(double x, double y) const;
+    // Height at (x, y) extrapolated along the edge of vertices i and j (0 to 2, i < j), as
+    // getCorrectionZ_Ext takes it along its nearest edge.
+    double edgeZ(int i, int j, double x, double y) const;
 };

@@ -179,9 +179,12 @@ public:
     // The job corrected by the camera markers, written as "<job>.vision".
     void applyDistortionCorrection();
     // Height-map and surface-path probing programs and their corrections of the job's
-    // records as they stand (the caller has loaded the job with loadFileNow).
-    void generateZmap(QString fileName);
-    void generateZpath(QString fileName);
+    // records as they stand (the caller has loaded the job with loadFileNow), by the installed
+    // surface correction. The probing programs give whether their file was written; the
+    // corrections 1 when written, 0 when no height point is probed or the write failed. The
+    // path operations cut the job's own records into pieces of at most 1, and they stay cut.
+    bool generateZmap(QString fileName);
+    bool generateZpath(QString fileName);
     int applyZmap(QString fileName);
     int applyZpath(QString fileName);
     // The knife-processed records as "knife_hh_mm_ss_zzz.nc"; nothing without them.

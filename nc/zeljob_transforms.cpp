@@ -218,16 +218,16 @@ void ZelJob::applyDistortionCorrection()
     progress();
 }
 
-void ZelJob::generateZmap(QString fileName)
+bool ZelJob::generateZmap(QString fileName)
 {
-    generateZMap(jobRecords, fileName);
+    return generateZMap(jobRecords, fileName);
 }
 
-void ZelJob::generateZpath(QString fileName)
+bool ZelJob::generateZpath(QString fileName)
 {
     qDebug() << "::generateZpath(QString fn)" << jobRecords->size() << fileName;
     splitCmd(jobRecords, SurfaceStep);
-    generateZPath(jobRecords, fileName);
+    return generateZPath(jobRecords, fileName);
 }
 
 int ZelJob::applyZmap(QString fileName)

@@ -1,3 +1,4 @@
+#include "arcrecord.h"
 #include "jobrig.h"
 
 #include <core/kfliptransformation.h>
@@ -59,19 +60,6 @@ QCmdRec *move(int code, ZelXPoint from, ZelXPoint to, bool absolute = true)
         r->axisMask |= 0x1;
     if (to.y != from.y)
         r->axisMask |= 0x2;
-    return r;
-}
-
-QCmdRec *transformArc(ZelXPoint from, ZelXPoint to, ZelXPoint centre, int dir)
-{
-    QCmdRec *r = new QCmdRec(QCmdRec::CodeArc);
-    r->start = from;
-    r->end = to;
-    r->center = centre;
-    r->arcDir = dir;
-    r->state.absolute = 1;
-    r->state.plane = 0;
-    r->axisMask = 0x3;
     return r;
 }
 
@@ -147,7 +135,7 @@ private slots:
         QFETCH(double, endY);
         RecordingJob job;
         setProgram(job,
-                   {transformArc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)});
+                   {arcRecord(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)});
         KFlipTransformation t;
         t.mirrorX = mirrorX;
         t.mirrorY = mirrorY;
@@ -162,7 +150,7 @@ private slots:
 
         // The in-place transform of a record list turns arcs the same way.
         QVector<QCmdRec *> list{
-            transformArc(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)};
+            arcRecord(ZelXPoint(10, 0, 0), ZelXPoint(0, 10, 0), ZelXPoint(0, 0, 0), 1)};
         QCOMPARE(job.applyScale(&list, &t), 0);
         QCOMPARE(list[0]->arcDir, dir);
         verifyPoint(list[0]->end, endX, endY);
@@ -210,7 +198,7 @@ private slots:
         setProgram(job,
                    {move(QCmdRec::CodeRapid, ZelXPoint(0, 0, 0), ZelXPoint(1, 2, 0)),
                     move(QCmdRec::CodeLine, ZelXPoint(1, 2, 0), ZelXPoint(3, 4, 5)),
-                    transformArc(ZelXPoint(3, 4, 5), ZelXPoint(-3, 4, 5), ZelXPoint(0, 4, 5), 1)});
+                    arcRecord(ZelXPoint(3, 4, 5), ZelXPoint(-3, 4, 5), ZelXPoint(0, 4, 5), 1)});
         KFlipTransformation t;
         t.scale = 2.0;
         QVector<QCmdRec *> out;
@@ -475,14 +463,15 @@ private slots:
         QVector<QCmdRec *> list{
             move(QCmdRec::CodeLine, ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0)), mcode(3),
             // A quarter of a unit circle, length pi / 2.
-            transformArc(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1)};
+            arcRecord(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1)};
         splitCmd(&list, 1.0);
         QCOMPARE(list.size(), 3 + 1 + 2);
         verifyPoint(list[0]->end, 2.5 / 3, 0);
         verifyPoint(list[2]->end, 2.5, 0);
         QCOMPARE(list[3]->code, int(QCmdRec::CodeTechnology));
-        QCOMPARE(list[4]->code, int(QCmdRec::CodeLine));
+        QCOMPARE(list[4]->code, int(QCmdRec::CodeArc));
         verifyPoint(list[4]->end, std::sqrt(0.5), std::sqrt(0.5));
+        verifyPoint(list[4]->center, 0, 0);
         verifyPoint(list[5]->end, 0, 1);
         qDeleteAll(list);
     }

@@ -651,9 +651,10 @@ void TstZelItemsWidgetActions::buttonGroupBuildsOneButtonPerAction()
 {
     PanelFixture f;
     f.addScreenItem({"name=group", "type=button-group", "widget-name=actions",
-                     "action=zmap-generate;zmap-apply;;zpath-apply", "image=first;second"});
-    f.addScreenItem(
-        {"name=single", "type=button", "widget-name=actions", "action=zpath-generate", "width=40"});
+                     "action=update-cnc-software;update-cnc-profile;;cnc-gui-dimension-toggle",
+                     "image=first;second"});
+    f.addScreenItem({"name=single", "type=button", "widget-name=actions",
+                     "action=bootloader-firmware-update", "width=40"});
     NamedPanel panel(QStringLiteral("actions"));
     QVERIFY(panel.fillTimer());
     QMetaObject::invokeMethod(panel.fillTimer(), "timeout");
@@ -672,9 +673,9 @@ void TstZelItemsWidgetActions::buttonGroupBuildsOneButtonPerAction()
     QCOMPARE(panel.boxLayout->stretch(panel.boxLayout->indexOf(buttons[3])), 1);
 
     QTest::mouseClick(buttons[1], Qt::LeftButton, {}, buttons[1]->rect().center());
-    QCOMPARE(f.cnc->pendingSlotCalls, QStringList{"applyZMap"});
+    QCOMPARE(f.cnc->pendingSlotCalls, QStringList{"askUpdateProfile"});
     QTest::mouseClick(buttons[3], Qt::LeftButton, {}, buttons[3]->rect().center());
-    QCOMPARE(f.cnc->pendingSlotCalls, QStringList({"applyZMap", "generateZPath"}));
+    QCOMPARE(f.cnc->pendingSlotCalls, QStringList({"askUpdateProfile", "askUpdateKFirmware"}));
 }
 
 void TstZelItemsWidgetActions::refusedButtonIsDeleted()

@@ -287,16 +287,16 @@ void TstZelItemsWidgetFill::spinRows_data()
                                    << "player-play" << QStringList() << true;
     QTest::newRow("two actions, one image")
         << "kspinbox"
-        << "zmap-generate;zmap-apply"
+        << "update-cnc-software;update-cnc-profile"
         << "arrow"
         << "arrow"
-        << "arrow" << QStringList{"generateZMap", "applyZMap"} << false;
+        << "arrow" << QStringList{"askUpdateSoftware", "askUpdateProfile"} << false;
     QTest::newRow("two actions, empty parts dropped")
         << "kspinbox2"
-        << ";zpath-generate;;zmap-apply"
+        << ";bootloader-firmware-update;;update-cnc-profile"
         << "down;up"
         << "down"
-        << "up" << QStringList{"generateZPath", "applyZMap"} << false;
+        << "up" << QStringList{"askUpdateKFirmware", "askUpdateProfile"} << false;
 }
 
 void TstZelItemsWidgetFill::spinRows()
@@ -345,7 +345,7 @@ void TstZelItemsWidgetFill::spinRows()
 void TstZelItemsWidgetFill::numpadRow()
 {
     KXmlItem *item = m_f->addScreenItem(
-        {"type=combo-numpad", "widget-name=p", "action=zmap-apply", "image=pad"});
+        {"type=combo-numpad", "widget-name=p", "action=update-cnc-profile", "image=pad"});
     NamedPanel panel("p");
     fillItems(panel);
 
@@ -361,7 +361,7 @@ void TstZelItemsWidgetFill::numpadRow()
     QCOMPARE(display->leftButton, nullptr);
     QVERIFY(display->rightButton->getSkin().endsWith("pad"));
     click(display->rightButton);
-    QCOMPARE(m_f->cnc->pendingSlotCalls, QStringList{"applyZMap"});
+    QCOMPARE(m_f->cnc->pendingSlotCalls, QStringList{"askUpdateProfile"});
 }
 
 void TstZelItemsWidgetFill::ncViewIsFlexOnlyAndChecked_data()

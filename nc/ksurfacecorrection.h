@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class QCmdRec;
+
+// The surface correction of jobs: the probing jobs that measure the height of the material
+// under a job (a grid over its area, or probes along its path) and the copies of the job that
+// follow the measured surface. The operations take the job's parsed records and write a G-code
+// file; each returns whether it wrote its file. The application installs the measuring
+// engine's correction (ZelSurfaceCorrection, measure/engine) at start
+// (setSurfaceCorrection); until then none stands and the job operations write nothing. GUI
+// thread.
+class KSurfaceCorrection
+{
+public:
+    virtual ~KSurfaceCorrection();
+
+    // The grid probing job over the area of `records`; false when nothing was written (no
+    // records, or the write failed).
+    virtual bool generateZMap(QVector<QCmdRec *> *records, const QString &name) const = 0;
+    // A copy of `records` raised by the heights of the probed grid, lines cut to the segment
+    // length; false, nothing written, when no point is probed, and false when the write failed.
+    virtual bool applyZMap(QVector<QCmdRec *> *records, const QString &name) const = 0;
+    // The probing job along the path of `records`; false when it holds no line or arc (no
+    // file) or the write failed.
+    virtual bool generateZPath(QVector<QCmdRec *> *records, const QString &name) const = 0;
+    // Cuts `records` in place into pieces of at most 1 and writes a copy raised by the heights
+    // probed along the path; false as applyZMap.
+    virtual bool applyZPath(QVector<QCmdRec *> *records, const QString &name) const = 0;
+};
+
+// The installed correction, null when none is installed.
+const KSurfaceCorrection *surfaceCorrection();
+// Installs `correction` (not owned; it must outlive its use); null removes it.
+void setSurfaceCorrection(const KSurfaceCorrection *correction);

@@ -1,0 +1,269 @@
+#include "profilerig.h"
+#include "scopedjob.h"
+
+#include <support/logcapture.h>
+
+#include <core/qcmdrec.h>
+#include <measure/engine/zelsurfacecorrection.h>
+#include <nc/kheightmap.h>
+#include <support/testfiles.h>
+#include <support/zeltestregistry.h>
+
+#include <QDir>
+#include <QtTest>
+#include <memory>
+
+// The core object with its returns of the job to its first line counted.
+class DriverCore : public TestCore
+{
+public:
+    void resetProgramState(bool reload) override
+    {
+        ++resets;
+        TestCore::resetProgramState(reload);
+    }
+    int resets = 0;
+};
+
+// The height map's drivers on the core object of the fixture profile, the surface correction
+// installed: the probing jobs and the corrected jobs of the job in a temporary folder, written
+// under the derived names and loaded as the job.
+class TstZelCNCHeightMapDrivers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void derivedNames_data();
+    void derivedNames();
+    void applyWithoutPointsKeepsTheBaseJob();
+    void refusedWhileAJobRuns();
+    void failedWriteLoadsNothing();
+    void refusedAutomaticRunStaysDisarmed_data();
+    void refusedAutomaticRunStaysDisarmed();
+    void handlerWithoutAutomaticRun();
+    void automaticRunProbesThenStartsTheCorrectedJob();
+    void automaticRunWithoutPointsStartsNothing();
+
+private:
+    QString jobs() const { return m_rig->workingDir() + QStringLiteral("/jobs"); }
+    int probes() const
+    {
+        int n = 0;
+        for (const QCmdRec *r : *KJob->records())
+            n += r->code == QCmdRec::CodeTechnology && int(r->techCode) == 2180;
+        return n;
+    }
+
+    std::unique_ptr<ProfileRig> m_rig;
+    std::unique_ptr<DriverCore> m_core;
+    std::unique_ptr<ScopedJob> m_job;
+    ZelSurfaceCorrection m_correction;
+    const KSurfaceCorrection *m_previous = nullptr;
+};
+
+void TstZelCNCHeightMapDrivers::init()
+{
+    m_rig.reset(new ProfileRig);
+    m_core.reset(new DriverCore);
+    m_core->loadXMLs();
+    m_job.reset(new ScopedJob);
+    m_previous = surfaceCorrection();
+    setSurfaceCorrection(&m_correction);
+    m_core->setVariable(8250, 2);
+    m_core->setVariable(8251, 1);
+    m_core->setVariable(8252, 1);
+    const QByteArray job = "G0 X0 Y0\nG1 X3 Y0 F1000\nG1 X3 Y2\n";
+    for (const char *name : {"part.nc", "a"})
+        QVERIFY(writeTestFile(jobs() + "/" + name, job));
+}
+
+void TstZelCNCHeightMapDrivers::cleanup()
+{
+    setSurfaceCorrection(m_previous);
+    // The core object first: its soft-limit checker, started by the drivers, reads the job.
+    m_core.reset();
+    m_job.reset();
+    m_rig.reset();
+}
+
+void TstZelCNCHeightMapDrivers::derivedNames_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<bool>("points");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("grid probing") << "generateZMap"
+                                  << "part.nc" << false << "part.nc__zmap__.nc";
+    QTest::newRow("path probing") << "generateZPath"
+                                  << "part.nc" << false << "part.nc__zpath__.nc";
+    // The corrected job loaded: the base job is probed again.
+    QTest::newRow("grid probing of the corrected job")
+        << "generateZMap"
+        << "part.nc__heights__.nc" << false << "part.nc__zmap__.nc";
+    QTest::newRow("both suffixes go") << "generateZMap"
+                                      << "a__zmap__.nc__zmap__.nc" << false << "a__zmap__.nc";
+    QTest::newRow("grid correction of the probing job")
+        << "applyZMap"
+        << "part.nc__zmap__.nc" << true << "part.nc__heights__.nc";
+    QTest::newRow("path correction of the probing job")
+        << "applyZPath"
+        << "part.nc__zpath__.nc" << true << "part.nc__heights__.nc";
+    QTest::newRow("grid correction again")
+        << "applyZMap"
+        << "part.nc__heights__.nc" << true << "part.nc__heights__.nc";
+}
+
+void TstZelCNCHeightMapDrivers::derivedNames()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, loaded);
+    QFETCH(bool, points);
+    QFETCH(QString, result);
+    if (points) {
+        m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+        m_core->heightMap()->points.append(new X3Point(10, 0, 0.5));
+    }
+    m_core->setFilenameOperate(jobs() + "/" + loaded);
+    m_core->setGVariable(7369, 1);
+    QVERIFY(QMetaObject::invokeMethod(m_core.get(), slot.toLatin1().constData()));
+    const QString target = jobs() + "/" + result;
+    QVERIFY2(QFile::exists(target), qPrintable(QDir(jobs()).entryList().join(", ")));
+    QCOMPARE(m_core->filenameOperate(), target);
+    QCOMPARE(KJob->fileName, target);
+    QCOMPARE(m_core->getFVariable(7369), 0.0);
+    // The job thread reads the loaded file.
+    QTRY_VERIFY(KJob->jReady());
+    if (slot.startsWith("generate"))
+        QVERIFY(probes() > 0);
+    else
+        QCOMPARE(probes(), 0);
+}
+
+void TstZelCNCHeightMapDrivers::applyWithoutPointsKeepsTheBaseJob()
+{
+    m_core->setFilenameOperate(jobs() + "/part.nc__zmap__.nc");
+    m_core->applyZMap();
+    m_core->applyZPath();
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
+    QCOMPARE(KJob->fileName, jobs() + "/part.nc");
+    QCOMPARE(probes(), 0);
+    QVERIFY(m_rig->messages.texts().filter("written").isEmpty());
+}
+
+void TstZelCNCHeightMapDrivers::refusedWhileAJobRuns()
+{
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    m_core->setWorkStatus(1);
+    m_core->generateZMap();
+    m_core->generateZPath();
+    m_core->setWorkStatus(0);
+    QCOMPARE(QDir(jobs()).entryList(QDir::Files), QStringList({"a", "part.nc"}));
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
+}
+
+void TstZelCNCHeightMapDrivers::failedWriteLoadsNothing()
+{
+    // A folder where the corrected job would go: not written, a message, the base job stays.
+    QVERIFY(QDir().mkpath(jobs() + "/part.nc__heights__.nc"));
+    QVERIFY(writeTestFile(jobs() + "/part.nc__zmap__.nc", "G0 X1 Y1\nM180\n"));
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->setFilenameOperate(jobs() + "/part.nc__zmap__.nc");
+    m_core->applyZMap();
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
+    QCOMPARE(KJob->fileName, jobs() + "/part.nc");
+    QVERIFY(QFileInfo(jobs() + "/part.nc__heights__.nc").isDir());
+    QVERIFY2(!m_rig->messages.texts()
+                  .filter(QStringLiteral("No file %1 written: nothing loaded.")
+                              .arg(jobs() + "/part.nc__heights__.nc"))
+                  .isEmpty(),
+             qPrintable(m_rig->messages.texts().join(" | ")));
+}
+
+void TstZelCNCHeightMapDrivers::refusedAutomaticRunStaysDisarmed_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::newRow("a job runs") << true;
+    QTest::newRow("the probing job is not written") << false;
+}
+
+void TstZelCNCHeightMapDrivers::refusedAutomaticRunStaysDisarmed()
+{
+    QFETCH(bool, running);
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    if (!running)
+        QVERIFY(QDir().mkpath(jobs() + "/part.nc__zpath__.nc"));
+    const double plays = m_core->getFVariable(8010);
+    LogCapture log;
+    m_core->setWorkStatus(running ? 1 : 0);
+    m_core->autoZPath();
+    m_core->setWorkStatus(0);
+    QVERIFY(!m_rig->messages.texts()
+                 .filter("The automatic Z path correction did not start.")
+                 .isEmpty());
+    // The end of a probing run later: nothing is corrected, nothing starts.
+    m_core->setGVariable(9394, 99);
+    QTRY_VERIFY(!log.lines().filter("zPathHandler() 0").isEmpty());
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->getFVariable(8010), plays);
+}
+
+void TstZelCNCHeightMapDrivers::handlerWithoutAutomaticRun()
+{
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->setFilenameOperate(jobs() + "/part.nc__zpath__.nc");
+    const double plays = m_core->getFVariable(8010);
+    LogCapture log;
+    m_core->zPathHandler();
+    QVERIFY(!log.lines().filter("zPathHandler() 0").isEmpty());
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc__zpath__.nc");
+    QCOMPARE(m_core->getFVariable(8010), plays);
+}
+
+void TstZelCNCHeightMapDrivers::automaticRunProbesThenStartsTheCorrectedJob()
+{
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    const double plays = m_core->getFVariable(8010);
+    m_core->autoZPath();
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc__zpath__.nc");
+    // The probing job is started (the play counter counts it), then probes come in.
+    QTRY_COMPARE(m_core->getFVariable(8010), plays + 1);
+    m_core->heightMap()->points.append(new X3Point(0, 0, 0.5));
+    m_core->heightMap()->points.append(new X3Point(10, 0, 0.5));
+    m_core->setGVariable(9394, 99);
+    QTRY_COMPARE(m_core->filenameOperate(), jobs() + "/part.nc__heights__.nc");
+    QVERIFY(QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QTRY_COMPARE(m_core->getFVariable(8010), plays + 2);
+    QCOMPARE(m_core->resets, 1);
+    // Disarmed again: a second end of a run starts nothing more.
+    LogCapture log;
+    m_core->setGVariable(9394, 0);
+    m_core->setGVariable(9394, 99);
+    QTRY_VERIFY(!log.lines().filter("zPathHandler() 0").isEmpty());
+    QCOMPARE(m_core->getFVariable(8010), plays + 2);
+}
+
+void TstZelCNCHeightMapDrivers::automaticRunWithoutPointsStartsNothing()
+{
+    m_core->setFilenameOperate(jobs() + "/part.nc");
+    const double plays = m_core->getFVariable(8010);
+    m_core->autoZPath();
+    QTRY_COMPARE(m_core->getFVariable(8010), plays + 1);
+    // The probing run ends without a probe: no corrected job, the probing job does not run
+    // again.
+    m_core->setGVariable(9394, 99);
+    const QString refused =
+        QStringLiteral("The Z path correction wrote no job: nothing is started.");
+    QTRY_VERIFY(!m_rig->messages.texts().filter(refused).isEmpty());
+    QVERIFY(!QFile::exists(jobs() + "/part.nc__heights__.nc"));
+    QCOMPARE(m_core->filenameOperate(), jobs() + "/part.nc");
+    QCOMPARE(m_core->resets, 0);
+    QCOMPARE(m_core->getFVariable(8010), plays + 1);
+}
+
+ZEL_TEST(TstZelCNCHeightMapDrivers)
+#include "tst_zelcnc_heightmapdrivers.moc"
