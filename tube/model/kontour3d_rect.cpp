@@ -52,7 +52,6 @@ void Kontour3d::fold2Rect(double x0, double Y0, double x1, double Y1, double b, 
     }
     const double dY = wrapNear(Y1 - Y0, 0.0, rectPerimeter(b, c, r));
     const int pieces = 100;
-    outline.reserve(outline.size() + pieces);
     line.start = foldedPoint(x0, Y0, b, c, r);
     for (int i = 1; i <= pieces; ++i) {
         const double t = double(i) / pieces;
