@@ -233,6 +233,20 @@ void TstRectUnfold::degenerateSectionsNeitherHangNorCrash()
             unfoldRect(10.0, 10.0, kHalfW, kHalfH, r, section, last);
         }
     }
+    // Past the perimeter by rounding: the sections' lengths of this section add up to a hair
+    // less than its perimeter, so s = P lies beyond the last bound.
+    const double b = 10.0 / 7.0;
+    const double c = 10.0 / 3.0;
+    const double r = 2.0 / 11.0;
+    const double perimeter = rectPerimeter(b, c, r);
+    LogCapture capture;
+    QCOMPARE(getRectSection2(-perimeter, b, c, r, from, to), 0);
+    QVERIFY(capture.contains(QStringLiteral("ERROR::getRectSection2()::TOO_LONG::")));
+    // A flat coordinate that is no number folds to the middle of the +Y face.
+    ZEL_COMPARE_NEAR(foldRect(std::nan(""), kHalfW, kHalfH, kRad, y, z), M_PI / 2);
+    QCOMPARE(y, kHalfW);
+    QCOMPARE(z, 0.0);
+    QVERIFY(capture.contains(QStringLiteral("ERROR###fold_Rect_TOO_LONG::")));
     double y2 = 0.0;
     double z2 = 0.0;
     convert4rect(0.0, 0.0, 0.0, 0.0, 0.0, 1.0, y2, z2);
