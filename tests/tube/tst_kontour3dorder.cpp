@@ -7,27 +7,20 @@
 #include <support/zeltestregistry.h>
 #include <tube/model/kontour3d.h>
 
+#include "tubesegment.h"
+
 #include <QtTest>
 
 #include <cmath>
 
 namespace {
 
-KSegment3d orderLine(ZelXPoint start, ZelXPoint end, int type = 1)
-{
-    KSegment3d s;
-    s.start = start;
-    s.end = end;
-    s.type = type;
-    return s;
-}
-
 // Joined lines through the points, closed back to the first.
 QVector<KSegment3d> orderLoop(const QVector<ZelXPoint> &points)
 {
     QVector<KSegment3d> list;
     for (int i = 0; i < points.size(); ++i)
-        list.append(orderLine(points.at(i), points.at((i + 1) % points.size())));
+        list.append(tubeSegment(points.at(i), points.at((i + 1) % points.size())));
     return list;
 }
 
@@ -47,7 +40,7 @@ QVector<KSegment3d> turnedOrder(const QVector<KSegment3d> &list)
 {
     QVector<KSegment3d> out;
     for (int i = list.size() - 1; i >= 0; --i)
-        out.append(orderLine(list.at(i).end, list.at(i).start, list.at(i).type));
+        out.append(tubeSegment(list.at(i).end, list.at(i).start, list.at(i).type));
     return out;
 }
 
@@ -171,7 +164,7 @@ void TstKontour3dOrder::startChoiceTakesTheRightmostOrLeftmostSegment()
     QFETCH(int, first);
     QVector<KSegment3d> list;
     for (int i = 0; i + 3 < spans.size(); i += 4)
-        list.append(orderLine(ZelXPoint(spans[i], spans[i + 2], 0.0),
+        list.append(tubeSegment(ZelXPoint(spans[i], spans[i + 2], 0.0),
                          ZelXPoint(spans[i + 1], spans[i + 3], 0.0)));
     Kontour3d k(0);
     orderRectTube(k);
@@ -193,8 +186,8 @@ void TstKontour3dOrder::startChoiceTakesTheRightmostOrLeftmostSegment()
 
 void TstKontour3dOrder::startChoiceLeavesOpenContours()
 {
-    const QVector<KSegment3d> list = {orderLine(ZelXPoint(0, 0, 0), ZelXPoint(1, 0, 0)),
-                                      orderLine(ZelXPoint(5, 0, 0), ZelXPoint(6, 0, 0))};
+    const QVector<KSegment3d> list = {tubeSegment(ZelXPoint(0, 0, 0), ZelXPoint(1, 0, 0)),
+                                      tubeSegment(ZelXPoint(5, 0, 0), ZelXPoint(6, 0, 0))};
     Kontour3d k(0);
     orderRectTube(k);
     k.segments = list;
@@ -332,8 +325,8 @@ void TstKontour3dOrder::checkRectEndCCWTurnsTheEndBySide()
     QVERIFY(k.segments.isEmpty());
     // Flat in the cross-section: no area, no turn.
     Kontour3d flat(0);
-    flat.outline = {orderLine(ZelXPoint(0, 52, 0), ZelXPoint(3, 52, 0)),
-                    orderLine(ZelXPoint(3, 52, 0), ZelXPoint(0, 52, 0))};
+    flat.outline = {tubeSegment(ZelXPoint(0, 52, 0), ZelXPoint(3, 52, 0)),
+                    tubeSegment(ZelXPoint(3, 52, 0), ZelXPoint(0, 52, 0))};
     const QVector<KSegment3d> flatBefore = flat.outline;
     flat.checkRectEndCCW(side);
     QVERIFY(sameOrderEnds(flat.outline, flatBefore));

@@ -8,6 +8,8 @@
 #include <tube/model/rectsection.h>
 #include <tube/model/tuberect.h>
 
+#include "tubesegment.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -21,15 +23,6 @@ const double kHalfH = 25.0;
 const double kRad = 5.0;
 const double kArc = 2.5 * M_PI;
 const double kPerim = 260.0 + 10.0 * M_PI;
-
-KSegment3d unfoldLine(ZelXPoint start, ZelXPoint end, int type = 1)
-{
-    KSegment3d s;
-    s.start = start;
-    s.end = end;
-    s.type = type;
-    return s;
-}
 
 bool onRectSection(double y, double z)
 {
@@ -353,7 +346,7 @@ void TstRectUnfold::fold2RectFoldsInOnePieceOrAHundred()
     };
     for (const Crossing &crossing : {Crossing{-10.0, -40.0}, Crossing{-5.0, 25.0}}) {
         Kontour3d across(0);
-        across.outline.append(unfoldLine(ZelXPoint(), ZelXPoint()));
+        across.outline.append(tubeSegment(ZelXPoint(), ZelXPoint()));
         across.fold2Rect(0.0, crossing.Y0, 10.0, crossing.Y1, kHalfW, kHalfH, kRad);
         QCOMPARE(across.outline.size(), 101);
         double y = 0.0;
@@ -385,7 +378,7 @@ void TstRectUnfold::rectContoursOffsetTheSegments()
     ZelXPoint end(5.0, 10.0, 25.0);
     end.c = 0.7;
     Kontour3d k(0);
-    k.segments = {unfoldLine(start, end)};
+    k.segments = {tubeSegment(start, end)};
     k.segments[0].cornerFlag = 1;
     k.makeRectContour(kHalfW, kHalfH, kRad, 2.0);
     QCOMPARE(k.outline.size(), 1);
@@ -401,7 +394,7 @@ void TstRectUnfold::rectContoursOffsetTheSegments()
 
     // Rebuilt from the outline: the segments take the outline, the tilted start moves along X.
     Kontour3d u(0);
-    u.outline = {unfoldLine(start, end)};
+    u.outline = {tubeSegment(start, end)};
     u.updateRectContour(kHalfW, kHalfH, kRad, 2.0);
     QCOMPARE(u.segments.size(), 1);
     QCOMPARE(u.segments.first().start, start);
@@ -414,8 +407,8 @@ void TstRectUnfold::rectContoursOffsetTheSegments()
 void TstRectUnfold::makeRectUnfoldContourWritesFlatCoordinates()
 {
     Kontour3d k(0);
-    k.outline = {unfoldLine(ZelXPoint(1.0, 50.0, 0.0), ZelXPoint(2.0, 0.0, 25.0)),
-                 unfoldLine(ZelXPoint(2.0, 0.0, 25.0), ZelXPoint(3.0, 50.0, -1.0))};
+    k.outline = {tubeSegment(ZelXPoint(1.0, 50.0, 0.0), ZelXPoint(2.0, 0.0, 25.0)),
+                 tubeSegment(ZelXPoint(2.0, 0.0, 25.0), ZelXPoint(3.0, 50.0, -1.0))};
     k.segments = {KSegment3d(), KSegment3d()};
     k.makeRectUnfoldContour(kHalfW, kHalfH, kRad);
     QCOMPARE(k.segments[0].start, ZelXPoint(1.0, 0.0, 0.0));
@@ -433,9 +426,9 @@ void TstRectUnfold::makeRectUnfoldContourWritesFlatCoordinates()
 
 void TstRectUnfold::updateEndKerfShiftsAlongTheTubeOnly()
 {
-    KSegment3d straight = unfoldLine(ZelXPoint(1.0, 2.0, 3.0), ZelXPoint(4.0, 5.0, 6.0));
+    KSegment3d straight = tubeSegment(ZelXPoint(1.0, 2.0, 3.0), ZelXPoint(4.0, 5.0, 6.0));
     straight.center = ZelXPoint(7.0, 8.0, 9.0);
-    KSegment3d arc = unfoldLine(ZelXPoint(4.0, 5.0, 6.0), ZelXPoint(1.0, 2.0, 3.0), 3);
+    KSegment3d arc = tubeSegment(ZelXPoint(4.0, 5.0, 6.0), ZelXPoint(1.0, 2.0, 3.0), 3);
     arc.center = ZelXPoint(2.0, 3.0, 4.0);
     Kontour3d k(0);
     k.segments = {straight, arc};
@@ -460,10 +453,10 @@ void TstRectUnfold::splitTopLineCutsALongLine()
     ZelXPoint start(0.0, 0.0, 25.0);
     start.b = 0.6;
     ZelXPoint end(3.0, 10.0, 25.0);
-    KSegment3d long_ = unfoldLine(start, end);
+    KSegment3d long_ = tubeSegment(start, end);
     long_.cornerFlag = 1;
     long_.center = ZelXPoint(1.0, 1.0, 1.0);
-    const KSegment3d after = unfoldLine(end, ZelXPoint(3.0, 12.0, 25.0));
+    const KSegment3d after = tubeSegment(end, ZelXPoint(3.0, 12.0, 25.0));
     Kontour3d k(0);
     k.segments = {long_, after};
     k.splitTopLine(0, 2.0);
@@ -483,7 +476,7 @@ void TstRectUnfold::splitTopLineCutsALongLine()
     QCOMPARE(k.segments.at(6).end, after.end);
 
     Kontour3d shortLine(0);
-    shortLine.segments = {unfoldLine(ZelXPoint(0.0, 0.0, 25.0), ZelXPoint(0.0, 1.9, 25.0))};
+    shortLine.segments = {tubeSegment(ZelXPoint(0.0, 0.0, 25.0), ZelXPoint(0.0, 1.9, 25.0))};
     const QVector<KSegment3d> before = shortLine.segments;
     shortLine.splitTopLine(0, 2.0);
     shortLine.splitTopLine(1, 0.1);
