@@ -165,6 +165,11 @@ public:
     int tubeShape = -1;
 
 private:
+    // The mean of the start points, all nine members; zero for an empty list.
+    static ZelXPoint meanOfStarts(const QVector<KSegment3d> &list);
+    // The list last first, each segment with start and end swapped; the centre, type and corner
+    // flag stay, an arc is logged as "ERROR::NON-LINE-SEGMENT" when `logArcs` is set.
+    static QVector<KSegment3d> reversedList(const QVector<KSegment3d> &list, bool logArcs);
     // The straight lead-in ending at the outline's first start, its pierce point one lead size
     // toward +X (towardX 1) or -X (-1); the middle flag cleared.
     void placeRectLead(double towardX);

@@ -49,21 +49,6 @@ double centroidDistance(const KSegment3d &segment, const ZelXPoint &centroid)
            + std::fabs(centroid.z - (segment.start.z + segment.end.z) / 2.0);
 }
 
-// The mean of the start points, all nine members; zero for an empty list.
-ZelXPoint meanStart(const QVector<KSegment3d> &list)
-{
-    ZelXPoint sum;
-    for (const KSegment3d &segment : list) {
-        for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-            sum.set(i, sum.get(i) + segment.start.get(i));
-    }
-    if (!list.isEmpty()) {
-        for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-            sum.set(i, sum.get(i) / list.size());
-    }
-    return sum;
-}
-
 // The segment a cut starts at: the largest (rightmost) or smallest mid X; within 0.001 of the
 // same X the longer one and, right first at equal lengths, the one nearer the centroid.
 int startIndex(const QVector<KSegment3d> &list, bool rightmost, const ZelXPoint &centroid)
@@ -105,23 +90,6 @@ void rotateTo(QVector<KSegment3d> &list, int first)
     list = turned;
 }
 
-// The list last first, each segment with start and end swapped; arcs keep their type and are
-// logged.
-void reverseList(QVector<KSegment3d> &list, bool logArcs)
-{
-    QVector<KSegment3d> reversed;
-    reversed.reserve(list.size());
-    for (int i = list.size() - 1; i >= 0; --i) {
-        KSegment3d segment = list.at(i);
-        std::swap(segment.start, segment.end);
-        if (logArcs && segment.type > 1)
-            qCDebug(lcTube).noquote() << "ERROR::NON-LINE-SEGMENT" << segment.start.out(3)
-                                      << segment.end.out(3);
-        reversed.append(segment);
-    }
-    list = reversed;
-}
-
 } // namespace
 
 void Kontour3d::closeLoop()
@@ -156,7 +124,7 @@ void Kontour3d::sortRectRightFirst()
     qCDebug(lcTube).noquote() << "Kontour3d::sortRectRightFirst()" << (closed ? "true" : "false");
     if (!closed || outline.isEmpty())
         return;
-    centroid = meanStart(outline);
+    centroid = meanOfStarts(outline);
     rotateTo(outline, startIndex(outline, true, centroid));
     closeLoop();
     placeRectLead(-1.0);
@@ -215,7 +183,7 @@ void Kontour3d::checkRectEndCCW(int side)
         previous = segment.end;
     }
     if ((sum > 0.0 && side == 0) || (sum < 0.0 && side != 0))
-        reverseList(outline, false);
+        outline = reversedList(outline, false);
 }
 
 void Kontour3d::checkRectCCW()
@@ -244,5 +212,5 @@ void Kontour3d::checkRectCCW()
         return;
     }
     if (total > 0.0)
-        reverseList(outline, true);
+        outline = reversedList(outline, true);
 }
