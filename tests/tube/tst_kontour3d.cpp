@@ -10,6 +10,8 @@
 #include <tube/model/kontour3d.h>
 #include <tube/model/part3d_print_data_t.h>
 
+#include "tubesegment.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -17,33 +19,24 @@
 
 namespace {
 
-KSegment3d segment(ZelXPoint start, ZelXPoint end, int type = 1)
-{
-    KSegment3d s;
-    s.start = start;
-    s.end = end;
-    s.type = type;
-    return s;
-}
-
 // Line, clockwise arc about (1, 1, 0), line: (0, 0, 0) to (1, 0, 0) to (2, 1, 0) to (2, 2, 0).
 // The arc's end point carries a tube rotation in a, so that swapping shows in every member.
 QVector<KSegment3d> lineArcLine()
 {
     ZelXPoint arcEnd(2.0, 1.0, 0.0);
     arcEnd.a = 0.25;
-    KSegment3d arc = segment(ZelXPoint(1.0, 0.0, 0.0), arcEnd, 2);
+    KSegment3d arc = tubeSegment(ZelXPoint(1.0, 0.0, 0.0), arcEnd, 2);
     arc.center = ZelXPoint(1.0, 1.0, 0.0);
     arc.cornerFlag = 1;
-    return {segment(ZelXPoint(0.0, 0.0, 0.0), ZelXPoint(1.0, 0.0, 0.0)), arc,
-            segment(arcEnd, ZelXPoint(2.0, 2.0, 0.0))};
+    return {tubeSegment(ZelXPoint(0.0, 0.0, 0.0), ZelXPoint(1.0, 0.0, 0.0)), arc,
+            tubeSegment(arcEnd, ZelXPoint(2.0, 2.0, 0.0))};
 }
 
 // A closed square of side 2 at height z: (0,0) (2,0) (2,2) (0,2).
 QVector<KSegment3d> square(double z)
 {
     const ZelXPoint p0(0.0, 0.0, z), p1(2.0, 0.0, z), p2(2.0, 2.0, z), p3(0.0, 2.0, z);
-    return {segment(p0, p1), segment(p1, p2), segment(p2, p3), segment(p3, p0)};
+    return {tubeSegment(p0, p1), tubeSegment(p1, p2), tubeSegment(p2, p3), tubeSegment(p3, p0)};
 }
 
 bool sameSegment(const KSegment3d &a, const KSegment3d &b)
@@ -211,7 +204,7 @@ void TstKontour3d::initTubeStoresTheRectangularTube()
 void TstKontour3d::appendAndPrependKeepOrTurnTheSegments()
 {
     const QVector<KSegment3d> parts = lineArcLine();
-    const KSegment3d head = segment(ZelXPoint(-1.0, 0.0, 0.0), ZelXPoint(0.0, 0.0, 0.0));
+    const KSegment3d head = tubeSegment(ZelXPoint(-1.0, 0.0, 0.0), ZelXPoint(0.0, 0.0, 0.0));
     Kontour3d other(0);
     other.segments = parts;
 
@@ -329,8 +322,8 @@ void TstKontour3d::xtremaTakeEndPointsOfOpenContoursOnly()
 {
     // An open path whose last end lies beyond every start point.
     Kontour3d open(0);
-    open.segments = {segment(ZelXPoint(0.0, 0.0, 1.0), ZelXPoint(1.0, -1.0, 1.0)),
-                     segment(ZelXPoint(1.0, -1.0, 1.0), ZelXPoint(5.0, 2.0, -3.0))};
+    open.segments = {tubeSegment(ZelXPoint(0.0, 0.0, 1.0), ZelXPoint(1.0, -1.0, 1.0)),
+                     tubeSegment(ZelXPoint(1.0, -1.0, 1.0), ZelXPoint(5.0, 2.0, -3.0))};
     open.updateXtrema();
     QCOMPARE(open.minX, 0.0);
     QCOMPARE(open.maxX, 5.0);
@@ -405,8 +398,8 @@ void TstKontour3d::compareContoursReversed()
 
     // Segments that are points compare equal both ways.
     Kontour3d dots(0);
-    dots.segments = {segment(ZelXPoint(1.0, 1.0, 1.0), ZelXPoint(1.0, 1.0, 1.0)),
-                     segment(ZelXPoint(1.0, 1.0, 1.0), ZelXPoint(1.0, 1.0, 1.0))};
+    dots.segments = {tubeSegment(ZelXPoint(1.0, 1.0, 1.0), ZelXPoint(1.0, 1.0, 1.0)),
+                     tubeSegment(ZelXPoint(1.0, 1.0, 1.0), ZelXPoint(1.0, 1.0, 1.0))};
     Kontour3d dotsReversed(dots);
     dotsReversed.reverse();
     QVERIFY(dots.compareContours(dotsReversed, false));

@@ -167,18 +167,23 @@ void Kontour3d::prepend(const Kontour3d &other, bool reversed)
 
 void Kontour3d::reverse()
 {
+    segments = reversedList(segments, true);
+    ++reverseCount;
+}
+
+QVector<KSegment3d> Kontour3d::reversedList(const QVector<KSegment3d> &list, bool logArcs)
+{
     QVector<KSegment3d> reversed;
-    reversed.reserve(segments.size());
-    for (int i = segments.size() - 1; i >= 0; --i) {
-        KSegment3d segment = segments.at(i);
+    reversed.reserve(list.size());
+    for (int i = list.size() - 1; i >= 0; --i) {
+        KSegment3d segment = list.at(i);
         swapEnds(segment);
-        if (segment.type > 1)
+        if (logArcs && segment.type > 1)
             qCDebug(lcTube).noquote() << "ERROR::NON-LINE-SEGMENT" << segment.start.out(3)
                                       << segment.end.out(3);
         reversed.append(segment);
     }
-    segments = reversed;
-    ++reverseCount;
+    return reversed;
 }
 
 void Kontour3d::updateXtrema()
@@ -195,17 +200,22 @@ void Kontour3d::updateXtrema()
 void Kontour3d::updateCentroid()
 {
     updateXtrema();
+    centroid = meanOfStarts(segments);
+}
+
+ZelXPoint Kontour3d::meanOfStarts(const QVector<KSegment3d> &list)
+{
     ZelXPoint sum;
-    for (const KSegment3d &segment : qAsConst(segments)) {
+    for (const KSegment3d &segment : list) {
         for (int i = 0; i < NUM_AXES_XPOINT; ++i)
             sum.set(i, sum.get(i) + segment.start.get(i));
     }
-    // An empty contour has no mean: its centroid stays at zero rather than 0 / 0.
-    if (!segments.isEmpty()) {
+    // An empty list has no mean: it stays at zero rather than 0 / 0.
+    if (!list.isEmpty()) {
         for (int i = 0; i < NUM_AXES_XPOINT; ++i)
-            sum.set(i, sum.get(i) / segments.size());
+            sum.set(i, sum.get(i) / list.size());
     }
-    centroid = sum;
+    return sum;
 }
 
 bool Kontour3d::compareContours(const Kontour3d &other, bool reversed) const

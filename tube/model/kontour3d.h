@@ -72,6 +72,56 @@ public:
     // start against end. Two empty contours of one surface are equal.
     bool compareContours(const Kontour3d &other, bool reversed) const;
 
+    // Rectangular tube, with b and c the half width and half height and r the corner radius of
+    // the section the points lie on (Y right, Z up). Appends to the outline the fold of the flat
+    // line from (x0, Y0) to (x1, Y1), Y the unrolled coordinate: one line when both ends lie in
+    // one section, else 100 lines along the shorter way round; each point carries its tube
+    // rotation in a.
+    void fold2Rect(double x0, double Y0, double x1, double Y1, double b, double c, double r);
+    // The outline becomes the segments with every start and end moved outward by `offset`.
+    void makeRectContour(double b, double c, double r, double offset);
+    // The segments become the outline, and the outline those segments moved outward by
+    // `offset`, each point's x advanced by tan(b of the point) * offset.
+    void updateRectContour(double b, double c, double r, double offset);
+    // Writes the flat coordinates of the outline's points into the segments of the same index:
+    // x kept, y the unrolled flat Y, z 0 and a the section. Segments past the end of the
+    // segment list are not written.
+    void makeRectUnfoldContour(double b, double c, double r);
+    // Shifts the segments, the outline and the cut segments along X by dx (arc centres too);
+    // endShift = dx.
+    void updateEndKerf(double dx);
+    // Cuts segment `index` into n + 1 equal pieces, n = floor(L / maxLength) with L its extent
+    // across the tube (|dy|), when L exceeds maxLength. An index outside the list or a
+    // maxLength of 0 or less changes nothing.
+    void splitTopLine(int index, double maxLength);
+
+    // Close the outline (closeLoop) or the segments (closeLoop2): an end of the last segment
+    // more than 0.05 from the start of the first gets a closing segment, a copy of the first
+    // with start and end replaced by those two points. An empty list stays empty.
+    void closeLoop();
+    void closeLoop2();
+    // A closed contour's segments begin at the segment with the largest (right first) or
+    // smallest (left first) mid X, the cyclic order kept; then closeLoop2. Within 0.001 of the
+    // same X the longer segment wins, right first at equal lengths the one nearer the centroid,
+    // which it recomputes. Open contours are left alone.
+    void sortRightFirst();
+    void sortLeftFirst();
+    // The same on the outline of a rectangular end, then closeLoop, and the lead-in placed as a
+    // straight line along the tube of the settings' lead size ending at the outline's first
+    // start, in flat coordinates: its pierce point toward -X (right first, which also locks the
+    // lead) or +X (left first).
+    void sortRectRightFirst();
+    void sortRectLeftFirst();
+    // Reverses a closed round-tube contour that runs clockwise in the flat plane.
+    void checkRoundCCW();
+    // Reverses a rectangular end's outline so that it runs counter-clockwise in the cross-section
+    // (Y right, Z up) for side 0, clockwise otherwise. reverseCount stays.
+    void checkRectEndCCW(int side);
+    // Reverses a rectangular cutout's outline that runs clockwise in the flat plane. A point of
+    // the outline off the torch-path section is logged and leaves the outline as it is.
+    // reverseCount stays.
+    void checkRectCCW();
+
     // The print record of the program being written; set by each program writer.
     part3d_print_data_t *printData = nullptr;
     // Copied with the contour, read by nothing.
@@ -113,6 +163,16 @@ public:
     double bevelAngle = 0.0;
     // 1 once initTube stored a rectangular tube's geometry; -1 before.
     int tubeShape = -1;
+
+private:
+    // The mean of the start points, all nine members; zero for an empty list.
+    static ZelXPoint meanOfStarts(const QVector<KSegment3d> &list);
+    // The list last first, each segment with start and end swapped; the centre, type and corner
+    // flag stay, an arc is logged as "ERROR::NON-LINE-SEGMENT" when `logArcs` is set.
+    static QVector<KSegment3d> reversedList(const QVector<KSegment3d> &list, bool logArcs);
+    // The straight lead-in ending at the outline's first start, its pierce point one lead size
+    // toward +X (towardX 1) or -X (-1); the middle flag cleared.
+    void placeRectLead(double towardX);
 };
 
 // CalcAngle(dx, dy) brought into [0, 2 pi): a negative direction gains a whole turn.
