@@ -507,3 +507,5 @@ void TstZelSurfaceCorrection::noCorrectionInstalled()
 
 ZEL_TEST(TstZelSurfaceCorrection)
 #include "tst_zelsurfacecorrection.moc"
+
+#undef VERIFY_POINT

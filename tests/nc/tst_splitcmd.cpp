@@ -36,7 +36,7 @@ private:
 namespace
 {
 
-QCmdRec *line(ZelXPoint from, ZelXPoint to)
+QCmdRec *lineRecord(ZelXPoint from, ZelXPoint to)
 {
     QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
     r->start = from;
@@ -46,12 +46,12 @@ QCmdRec *line(ZelXPoint from, ZelXPoint to)
     return r;
 }
 
-bool near(double a, double b)
+bool nearSplit(double a, double b)
 {
     return std::fabs(a - b) < 1e-9;
 }
 
-QString text(const ZelXPoint &p)
+QString splitPointText(const ZelXPoint &p)
 {
     return QStringLiteral("(%1, %2, %3)")
         .arg(p.x, 0, 'f', 9)
@@ -60,8 +60,8 @@ QString text(const ZelXPoint &p)
 }
 
 #define VERIFY_POINT(p, ex, ey, ez)                                                                \
-    QVERIFY2(near((p).x, ex) && near((p).y, ey) && near((p).z, ez),                                \
-             qPrintable(text(p) + " != " + text(ZelXPoint(ex, ey, ez))))
+    QVERIFY2(nearSplit((p).x, ex) && nearSplit((p).y, ey) && nearSplit((p).z, ez),                                \
+             qPrintable(splitPointText(p) + " != " + splitPointText(ZelXPoint(ex, ey, ez))))
 
 // Every piece starts where the one before it ends, the first at the record's start.
 void verifyChained(const QVector<QCmdRec *> &list, const ZelXPoint &start)
@@ -105,7 +105,7 @@ void TstSplitCmd::lines()
     // Along the unit direction (0.48, 0.64, 0.6) from (1, 1, -1): x, y and z all linear.
     const ZelXPoint from(1, 1, -1);
     const ZelXPoint to(1 + 0.48 * length, 1 + 0.64 * length, -1 + 0.6 * length);
-    QCmdRec *original = line(from, to);
+    QCmdRec *original = lineRecord(from, to);
     QCmdRec *tech = new QCmdRec(QCmdRec::CodeTechnology);
     QVector<QCmdRec *> list{original, tech};
     splitCmd(&list, 1.0);
@@ -198,7 +198,7 @@ void TstSplitCmd::arcInXZMovesYLinearly()
     for (int k = 0; k < 4; ++k) {
         const double t = (k + 1) / 4.0;
         VERIFY_POINT(list[k]->end, std::cos(t * M_PI), 2 * t, std::sin(t * M_PI));
-        QVERIFY(near(list[k]->end.w, 4 * t));
+        QVERIFY(nearSplit(list[k]->end.w, 4 * t));
         QCOMPARE(int(list[k]->state.plane), 1);
     }
     qDeleteAll(list);
@@ -206,11 +206,11 @@ void TstSplitCmd::arcInXZMovesYLinearly()
 
 void TstSplitCmd::flyCodeOnFirstPieceOnly()
 {
-    QCmdRec *l = line(ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0));
+    QCmdRec *l = lineRecord(ZelXPoint(0, 0, 0), ZelXPoint(2.5, 0, 0));
     l->state.flyCode = 7;
     QCmdRec *a = arcRecord(ZelXPoint(1, 0, 0), ZelXPoint(0, 1, 0), ZelXPoint(0, 0, 0), 1);
     a->state.flyCode = 9;
-    QCmdRec *whole = line(ZelXPoint(0, 1, 0), ZelXPoint(0, 1.5, 0));
+    QCmdRec *whole = lineRecord(ZelXPoint(0, 1, 0), ZelXPoint(0, 1.5, 0));
     whole->state.flyCode = 11;
     QVector<QCmdRec *> list{l, a, whole};
     splitCmd(&list, 1.0);
@@ -237,3 +237,5 @@ void TstSplitCmd::invalidPlaneStaysWhole()
 
 ZEL_TEST(TstSplitCmd)
 #include "tst_splitcmd.moc"
+
+#undef VERIFY_POINT

@@ -883,3 +883,5 @@ void TstTubeModel3DCuts::wildSizesAreSkipped()
 
 ZEL_TEST(TstTubeModel3DCuts)
 #include "tst_tubemodel3d_cuts.moc"
+
+#undef VERIFY_POINT

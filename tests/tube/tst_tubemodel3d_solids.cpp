@@ -765,3 +765,5 @@ void TstTubeModel3DSolids::transformsLeaveArgument()
 
 ZEL_TEST(TstTubeModel3DSolids)
 #include "tst_tubemodel3d_solids.moc"
+
+#undef COMPARE_EXTENT
