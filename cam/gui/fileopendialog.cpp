@@ -258,8 +258,13 @@ QString FileOpenDialog::fileFieldText() const
 
 void FileOpenDialog::accept()
 {
-    if (closable())
-        DirViewDialog::accept();
+    if (!closable())
+        return;
+    // A file chosen just before the accept is previewed first, so the job loaded is the one
+    // the operator chose, not the entry the label held before.
+    if (updateTimer()->isActive())
+        updateView();
+    DirViewDialog::accept();
 }
 
 void FileOpenDialog::eventCancel()

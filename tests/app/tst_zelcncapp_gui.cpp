@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The program's start as main runs it (-s -p default) on a real X server of 1280 x 1024: the
@@ -61,6 +62,19 @@ static ZelCNCApp *mainWindow()
 
 // The factory profile's operate panel of the work page, its keys by their titles and its
 // displays by their item names.
+// The work screen's 2D view of the loaded job; the job chooser's preview is a view of its own.
+static NCView *jobView(QWidget *workView)
+{
+    for (NCView *candidate : workView->findChildren<NCView *>()) {
+        QWidget *owner = candidate->parentWidget();
+        while (owner && owner != workView && !qobject_cast<FileOpenDialog *>(owner))
+            owner = owner->parentWidget();
+        if (owner == workView)
+            return candidate;
+    }
+    return nullptr;
+}
+
 static ZelItemsWidget *panelOf(WorkView *page)
 {
     for (ZelItemsWidget *panel : page->findChildren<ZelItemsWidget *>()) {
@@ -270,7 +284,7 @@ void TstZelCNCAppGui::startShowsTheLoadedJob()
             return;
         switch (phase) {
         case 0: {
-            ncView = view->workView->findChild<NCView *>();
+            ncView = jobView(view->workView);
             if (!ncView || !ncView->isVisible())
                 return;
             // The colours the view paints with, as the profile has loaded them.
@@ -496,7 +510,7 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
             !window->windowHandle() || !window->windowHandle()->isExposed())
             return;
         ZelItemsWidget *panel = panelOf(view->workView);
-        auto *ncView = view->workView->findChild<NCView *>();
+        auto *ncView = jobView(view->workView);
         if (!panel || !ncView || !ncView->isVisible())
             return;
         const ZelXPoint position = cnc->devDrive()->machinePosition();
@@ -507,19 +521,23 @@ void TstZelCNCAppGui::operatorOpensRunsAndStopsAJob()
                 QTest::mouseClick(button, Qt::LeftButton);
             return button != nullptr;
         };
-        // The job chosen in the chooser's list by a click on its row and the Return key.
+        // The job chosen in the chooser's tree by a click on its row and the Return key.
         const auto choose = [](WorkView *page) {
-            auto *chooser = page->findChild<FileOpenDialog *>();
-            QListWidget *list = chooser ? chooser->findChild<QListWidget *>() : nullptr;
-            if (!chooser || !chooser->isVisible() || !list)
+            FileOpenDialog *chooser = nullptr;
+            for (FileOpenDialog *candidate : page->findChildren<FileOpenDialog *>())
+                if (candidate->isVisible() && candidate->closable())
+                    chooser = candidate;
+            QTreeWidget *tree = chooser ? chooser->tree() : nullptr;
+            if (!tree)
                 return false;
-            const QList<QListWidgetItem *> items =
-                list->findItems(QStringLiteral("square.nc"), Qt::MatchExactly);
+            const QList<QTreeWidgetItem *> items = tree->findItems(
+                QStringLiteral("square.nc"), Qt::MatchExactly | Qt::MatchRecursive, 0);
             if (items.isEmpty())
                 return false;
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(items.first()).center());
-            QTest::keyClick(list, Qt::Key_Return);
+            tree->scrollToItem(items.first());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(items.first()).center());
+            QTest::keyClick(chooser, Qt::Key_Return);
             return true;
         };
         switch (phase) {

@@ -31,6 +31,7 @@ private slots:
     void preview();
     void cutterFileConvertedAtEveryPreview();
     void treeListsTheJobs();
+    void returnRightAfterAClick();
     void geometry_data();
     void geometry();
 
@@ -243,6 +244,27 @@ void TstFileOpenDialog::treeListsTheJobs()
     QTest::keyClick(dialog, Qt::Key_Return);
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(dialog->chosenFile(), FilesRig::job("b.nc"));
+}
+
+// A row clicked and Return pressed at once, before the preview's delay: the owner is handed the
+// file clicked, not the one previewed before.
+void TstFileOpenDialog::returnRightAfterAClick()
+{
+    for (const char *name : {"a.nc", "b.nc"})
+        QVERIFY(writeTestFile(FilesRig::job(QLatin1String(name)), "G0 X1\n"));
+    FileOpenDialog *dialog = open(FilesRig::job("b.nc"));
+    QVERIFY(dialog->chooseFile("b.nc"));
+    QCOMPARE(dialog->chosenFile(), FilesRig::job("b.nc"));
+    QString handed;
+    connect(dialog, &KWidget::acceptedFirst, this, [&] { handed = dialog->chosenFile(); });
+    QTreeWidgetItem *row = dialog->findItem(FilesRig::job("a.nc"));
+    QVERIFY(row);
+    dialog->tree()->scrollToItem(row);
+    QTest::mouseClick(dialog->tree()->viewport(), Qt::LeftButton, {},
+                      dialog->tree()->visualItemRect(row).center());
+    QCOMPARE(dialog->currentPath(), FilesRig::job("a.nc"));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QCOMPARE(handed, FilesRig::job("a.nc"));
 }
 
 void TstFileOpenDialog::geometry_data()
