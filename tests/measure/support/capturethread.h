@@ -1,0 +1,52 @@
+#pragma once
+
+#include <measure/capture/ccommon_cap.h>
+
+#include <QObject>
+#include <QThread>
+#include <QTimer>
+
+// CaptureThread: runs a capture worker on a thread "FFMpeg_capture" as its controller does,
+// and times the worker's waits: each NeedTimeout(delay) wakes it after delay × `scale` ms
+// (unless `hold` is set, when nothing wakes it). The thread joins on destruction.
+class CaptureThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CaptureThread(CCommon_Cap *worker, double scale = 0.01) : cap(worker), m_scale(scale)
+    {
+        thread.setObjectName(QStringLiteral("FFMpeg_capture"));
+        cap->moveToThread(&thread);
+        connect(&thread, &QThread::started, cap, &CCommon_Cap::run);
+        // quit() on the capture thread itself: the destructor's join blocks this thread's loop.
+        connect(cap, &CCommon_Cap::CaptureFinished, &thread, &QThread::quit,
+                Qt::DirectConnection);
+        connect(cap, &CCommon_Cap::NeedTimeout, this, &CaptureThread::timeout,
+                Qt::QueuedConnection);
+    }
+    ~CaptureThread() override
+    {
+        cap->Stop();
+        thread.wait();
+    }
+
+    void start() { thread.start(); }
+    bool join(unsigned long ms) { return thread.wait(ms); }
+    bool hold = false;
+    QThread thread;
+
+private:
+    void timeout(int delay)
+    {
+        if (hold)
+            return;
+        QTimer::singleShot(int(delay * m_scale), this, [this] {
+            if (!hold)
+                cap->DelayComplete();
+        });
+    }
+
+    CCommon_Cap *cap;
+    double m_scale;
+};
