@@ -118,6 +118,9 @@ bool CFFMpeg_Cap::open()
         }
         formatContext->pb = memoryIo;
         formatContext->flags |= AVFMT_FLAG_CUSTOM_IO;
+        // Bytes in memory open nothing else: no playlist entry or file list reaches a file or
+        // the network.
+        formatContext->protocol_whitelist = av_strdup("none");
     }
     const QByteArray address = url.toLatin1();
     waitStarted.start();

@@ -28,7 +28,7 @@ public:
     CFFMpeg_Cap();
     ~CFFMpeg_Cap() override;
 
-    // A stream read from these bytes in place of the address (nothing is fetched).
+    // A stream read from these bytes in place of the address; it opens no other input.
     void setMemoryInput(const QByteArray &bytes);
     // How long one open or read may wait for the stream (5000 ms unless set).
     void setReadDeadline(int ms) { readDeadlineMs = ms; }
