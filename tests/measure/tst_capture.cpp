@@ -26,6 +26,7 @@ private slots:
     void stopEndsTheLoop();
     void clipPicturesAndChannelOrder_data();
     void clipPicturesAndChannelOrder();
+    void clipEndReopensAfterTheWait_data();
     void clipEndReopensAfterTheWait();
     void sizeChangeMidStream();
     void codecWithoutSize();
@@ -218,22 +219,33 @@ void TstCapture::clipPicturesAndChannelOrder()
              qPrintable(QStringLiteral("%1 %2 %3").arg(p[0]).arg(p[1]).arg(p[2])));
 }
 
+void TstCapture::clipEndReopensAfterTheWait_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("four pictures") << clip("red640.ts") << 4;
+    // Packets before a key picture decode to nothing, and nothing is handed over for them.
+    QTest::newRow("no key picture") << clip("keyless.ts") << 0;
+}
+
 void TstCapture::clipEndReopensAfterTheWait()
 {
+    QFETCH(QString, file);
+    QFETCH(int, pictures);
     CFFMpeg_Cap cap;
-    cap.initChannel(clip("red640.ts"));
+    cap.initChannel(file);
     CaptureThread runner(&cap);
     runner.hold = true;
     QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
     QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy pictures(&cap, &CCommon_Cap::NewCadr);
+    QSignalSpy handed(&cap, &CCommon_Cap::NewCadr);
     QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
     runner.start();
     QVERIFY(wakeAfter(timeouts, cap, 3200));
     QVERIFY(wakeAfter(timeouts, cap, 1800));
     QVERIFY(errors.wait(5000));
-    // The clip holds four pictures; the end of it is a failed read.
-    QCOMPARE(pictures.size(), 4);
+    // The end of the clip is a failed read.
+    QCOMPARE(handed.size(), pictures);
     QCOMPARE(connected.size(), 1);
     // The loop sleeps before the next attempt: no open until it is woken.
     QTRY_COMPARE(timeouts.size(), 1);
