@@ -102,10 +102,10 @@ void TstCapture::picturesThenOneOpenPerWake()
     cap.frames = {solid(255, 0, 0), solid(0, 0, 255)};
     CaptureThread runner(&cap);
     runner.hold = true;
-    QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy pictures(&cap, &CCommon_Cap::NewCadr);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
+    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
+    QSignalSpy connected(&runner, &CaptureThread::connected);
+    QSignalSpy pictures(&runner, &CaptureThread::picture);
+    QSignalSpy errors(&runner, &CaptureThread::errorRead);
     runner.start();
 
     QVERIFY(wakeAfter(timeouts, cap, 3200));
@@ -137,9 +137,9 @@ void TstCapture::emptySizeIsAnError()
     cap.openSize = QSize(0, 480);
     CaptureThread runner(&cap);
     runner.hold = true;
-    QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
+    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
+    QSignalSpy connected(&runner, &CaptureThread::connected);
+    QSignalSpy errors(&runner, &CaptureThread::errorRead);
     runner.start();
     QVERIFY(wakeAfter(timeouts, cap, 3200));
     QVERIFY(wakeAfter(timeouts, cap, 1800));
@@ -168,13 +168,17 @@ void TstCapture::stopEndsTheLoop()
     cap.openFails = openFails;
     CaptureThread runner(&cap);
     runner.hold = true;
-    QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
-    QSignalSpy finished(&cap, &CCommon_Cap::CaptureFinished);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
+    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
+    QSignalSpy finished(&runner, &CaptureThread::finished);
+    QSignalSpy errors(&runner, &CaptureThread::errorRead);
     runner.start();
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    if (openFails)
+    QVERIFY(timeouts.wait(5000));
+    QCOMPARE(timeouts.at(0).at(0).toInt(), 3200);
+    if (openFails) {
+        QVERIFY(wakeAfter(timeouts, cap, 3200));
         QVERIFY(timeouts.wait(5000)); // the failed open is done, the worker sleeps
+        QCOMPARE(timeouts.at(0).at(0).toInt(), 1800);
+    }
     cap.Stop();
     QVERIFY(finished.wait(5000));
     QVERIFY(runner.join(5000));
@@ -197,15 +201,15 @@ void TstCapture::clipPicturesAndChannelOrder()
     cap.initChannel(clip("red640.ts"));
     cap.SwapRGB(rgb);
     CaptureThread runner(&cap);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy pictures(&cap, &CCommon_Cap::NewCadr);
+    QSignalSpy connected(&runner, &CaptureThread::connected);
+    QSignalSpy pictures(&runner, &CaptureThread::picture);
     runner.start();
     QVERIFY(connected.wait(5000));
     QCOMPARE(connected.at(0).at(0).toInt(), 640);
     QCOMPARE(connected.at(0).at(1).toInt(), 480);
     QTRY_VERIFY(pictures.size() >= 1);
-    QCOMPARE(pictures.at(0).at(1).toInt(), 640);
-    QCOMPARE(pictures.at(0).at(2).toInt(), 480);
+    QCOMPARE(pictures.at(0).at(0).toInt(), 640);
+    QCOMPARE(pictures.at(0).at(1).toInt(), 480);
     int dx = 0;
     int dy = 0;
     const QByteArray picture = cap.latestFrame(&dx, &dy);
@@ -236,10 +240,10 @@ void TstCapture::clipEndReopensAfterTheWait()
     cap.initChannel(file);
     CaptureThread runner(&cap);
     runner.hold = true;
-    QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy handed(&cap, &CCommon_Cap::NewCadr);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
+    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
+    QSignalSpy connected(&runner, &CaptureThread::connected);
+    QSignalSpy handed(&runner, &CaptureThread::picture);
+    QSignalSpy errors(&runner, &CaptureThread::errorRead);
     runner.start();
     QVERIFY(wakeAfter(timeouts, cap, 3200));
     QVERIFY(wakeAfter(timeouts, cap, 1800));
@@ -260,13 +264,13 @@ void TstCapture::sizeChangeMidStream()
     CFFMpeg_Cap cap;
     cap.initChannel(clip("sizechange.ts"));
     CaptureThread runner(&cap);
-    QSignalSpy pictures(&cap, &CCommon_Cap::NewCadr);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
+    QSignalSpy pictures(&runner, &CaptureThread::picture);
+    QSignalSpy errors(&runner, &CaptureThread::errorRead);
     runner.start();
     QVERIFY(errors.wait(5000));
     QList<QSize> sizes;
     for (const auto &args : pictures)
-        sizes << QSize(args.at(1).toInt(), args.at(2).toInt());
+        sizes << QSize(args.at(0).toInt(), args.at(1).toInt());
     QVERIFY(sizes.size() >= 2);
     QCOMPARE(sizes.first(), QSize(320, 240));
     QCOMPARE(sizes.last(), QSize(640, 480));
@@ -288,9 +292,9 @@ void TstCapture::codecWithoutSize()
     cap.initChannel(clip("nosize.ts"));
     CaptureThread runner(&cap);
     runner.hold = true;
-    QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
+    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
+    QSignalSpy connected(&runner, &CaptureThread::connected);
+    QSignalSpy errors(&runner, &CaptureThread::errorRead);
     runner.start();
     QVERIFY(wakeAfter(timeouts, cap, 3200));
     QVERIFY(wakeAfter(timeouts, cap, 1800));
@@ -320,10 +324,10 @@ void TstCapture::stalledStream()
         cap.setReadDeadline(300);
     cap.initChannel(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()));
     auto runner = std::make_unique<CaptureThread>(&cap);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
-    QSignalSpy pictures(&cap, &CCommon_Cap::NewCadr);
-    QSignalSpy errors(&cap, &CCommon_Cap::ErrorRead);
-    QSignalSpy finished(&cap, &CCommon_Cap::CaptureFinished);
+    QSignalSpy connected(runner.get(), &CaptureThread::connected);
+    QSignalSpy pictures(runner.get(), &CaptureThread::picture);
+    QSignalSpy errors(runner.get(), &CaptureThread::errorRead);
+    QSignalSpy finished(runner.get(), &CaptureThread::finished);
     runner->start();
     QVERIFY(connected.wait(5000));
     QTRY_VERIFY(pictures.size() >= 2);
@@ -352,8 +356,8 @@ void TstCapture::noListener()
     CFFMpeg_Cap cap;
     cap.initChannel(QStringLiteral("tcp://127.0.0.1:%1").arg(port));
     CaptureThread runner(&cap);
-    QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
-    QSignalSpy connected(&cap, &CCommon_Cap::Connected);
+    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
+    QSignalSpy connected(&runner, &CaptureThread::connected);
     runner.start();
     // Three attempts: each one is a wait of 1800 ms after its open.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -371,7 +375,7 @@ void TstCapture::credentialsNeverLogged()
         CFFMpeg_Cap cap;
         cap.initChannel(QStringLiteral("rtsp://user:secret@127.0.0.1:1/x"));
         CaptureThread runner(&cap);
-        QSignalSpy timeouts(&cap, &CCommon_Cap::NeedTimeout);
+        QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
         runner.start();
         QTRY_VERIFY_WITH_TIMEOUT(timeouts.size() >= 3, 10000); // one open done
     }

@@ -8,7 +8,8 @@
 
 // CaptureThread: runs a capture worker on a thread "FFMpeg_capture" as its controller does,
 // and times the worker's waits: each NeedTimeout(delay) wakes it after delay × `scale` ms
-// (unless `hold` is set, when nothing wakes it). The thread joins on destruction.
+// (unless `hold` is set, when nothing wakes it). The worker's signals come back queued as this
+// object's own, on the test's thread, for the test's spies. The thread joins on destruction.
 class CaptureThread : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,15 @@ public:
                 Qt::DirectConnection);
         connect(cap, &CCommon_Cap::NeedTimeout, this, &CaptureThread::timeout,
                 Qt::QueuedConnection);
+        connect(cap, &CCommon_Cap::Connected, this, &CaptureThread::connected,
+                Qt::QueuedConnection);
+        connect(
+            cap, &CCommon_Cap::NewCadr, this,
+            [this](uchar *, int dx, int dy) { emit picture(dx, dy); }, Qt::QueuedConnection);
+        connect(cap, &CCommon_Cap::ErrorRead, this, &CaptureThread::errorRead,
+                Qt::QueuedConnection);
+        connect(cap, &CCommon_Cap::CaptureFinished, this, &CaptureThread::finished,
+                Qt::QueuedConnection);
     }
     ~CaptureThread() override
     {
@@ -36,9 +46,17 @@ public:
     bool hold = false;
     QThread thread;
 
+signals:
+    void needTimeout(int delay);
+    void connected(int dx, int dy);
+    void picture(int dx, int dy);
+    void errorRead();
+    void finished();
+
 private:
     void timeout(int delay)
     {
+        emit needTimeout(delay);
         if (hold)
             return;
         QTimer::singleShot(int(delay * m_scale), this, [this] {
