@@ -10,8 +10,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(uchar *)
-
 // The capture loop on recorded pictures, and the FFmpeg reader on recorded clips (files and a
 // stream served over TCP): pictures, channel order, reconnects, stalls and stops.
 class TstCapture : public QObject
@@ -19,7 +17,6 @@ class TstCapture : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void picturesThenOneOpenPerWake();
     void emptySizeIsAnError();
     void stopEndsTheLoop_data();
@@ -90,11 +87,6 @@ public:
 };
 
 } // namespace
-
-void TstCapture::initTestCase()
-{
-    qRegisterMetaType<uchar *>("uchar*");
-}
 
 void TstCapture::picturesThenOneOpenPerWake()
 {

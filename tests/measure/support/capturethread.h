@@ -27,9 +27,14 @@ public:
                 Qt::QueuedConnection);
         connect(cap, &CCommon_Cap::Connected, this, &CaptureThread::connected,
                 Qt::QueuedConnection);
+        // The picture's address is the worker's alone: only its size comes over.
         connect(
             cap, &CCommon_Cap::NewCadr, this,
-            [this](uchar *, int dx, int dy) { emit picture(dx, dy); }, Qt::QueuedConnection);
+            [this](uchar *, int dx, int dy) {
+                QMetaObject::invokeMethod(
+                    this, [this, dx, dy] { emit picture(dx, dy); }, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
         connect(cap, &CCommon_Cap::ErrorRead, this, &CaptureThread::errorRead,
                 Qt::QueuedConnection);
         connect(cap, &CCommon_Cap::CaptureFinished, this, &CaptureThread::finished,
