@@ -68,6 +68,27 @@ QList<int> pixel(const QByteArray &picture, int dx, int x, int y)
     return {uchar(picture[at]), uchar(picture[at + 1]), uchar(picture[at + 2])};
 }
 
+// A worker on its thread with a spy on each of its signals. With `hold` the test answers the
+// worker's waits itself; otherwise they pass at a hundredth of their length.
+struct Session {
+    Session(CCommon_Cap &worker, bool hold) : cap(worker), runner(&worker)
+    {
+        runner.hold = hold;
+        runner.start();
+    }
+    bool wake(int delay) { return wakeAfter(timeouts, cap, delay); }
+    // Both waits of one connection attempt answered: the worker has tried to open.
+    bool attempt() { return wake(CCommon_Cap::WaitBeforeOpen) && wake(CCommon_Cap::WaitAfterOpen); }
+
+    CCommon_Cap &cap;
+    CaptureThread runner;
+    QSignalSpy timeouts{&runner, &CaptureThread::needTimeout};
+    QSignalSpy connected{&runner, &CaptureThread::connected};
+    QSignalSpy pictures{&runner, &CaptureThread::picture};
+    QSignalSpy errors{&runner, &CaptureThread::errorRead};
+    QSignalSpy finished{&runner, &CaptureThread::finished};
+};
+
 // Serves a file's bytes to each client and then keeps the connection open without a word.
 class StallingServer : public QTcpServer
 {
@@ -92,21 +113,14 @@ void TstCapture::picturesThenOneOpenPerWake()
 {
     RecordedCap cap;
     cap.frames = {solid(255, 0, 0), solid(0, 0, 255)};
-    CaptureThread runner(&cap);
-    runner.hold = true;
-    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-    QSignalSpy connected(&runner, &CaptureThread::connected);
-    QSignalSpy pictures(&runner, &CaptureThread::picture);
-    QSignalSpy errors(&runner, &CaptureThread::errorRead);
-    runner.start();
+    Session s(cap, true);
 
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
-    QVERIFY(errors.wait(5000));
-    QCOMPARE(connected.size(), 1);
-    QCOMPARE(connected.at(0).at(0).toInt(), 640);
-    QCOMPARE(connected.at(0).at(1).toInt(), 480);
-    QCOMPARE(pictures.size(), 2);
+    QVERIFY(s.attempt());
+    QVERIFY(s.errors.wait(5000));
+    QCOMPARE(s.connected.size(), 1);
+    QCOMPARE(s.connected.at(0).at(0).toInt(), 640);
+    QCOMPARE(s.connected.at(0).at(1).toInt(), 480);
+    QCOMPARE(s.pictures.size(), 2);
     int dx = 0;
     int dy = 0;
     const QByteArray last = cap.latestFrame(&dx, &dy);
@@ -114,11 +128,11 @@ void TstCapture::picturesThenOneOpenPerWake()
     QCOMPARE(pixel(last, dx, 10, 10), QList<int>({0, 0, 255}));
     QCOMPARE(cap.releases.load(), 1);
     // After the failed read the loop sleeps: one open per wake, none in between.
-    QTRY_COMPARE(timeouts.size(), 1);
+    QTRY_COMPARE(s.timeouts.size(), 1);
     QCOMPARE(cap.opens.load(), 1);
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QTRY_COMPARE(timeouts.size(), 1);
-    QCOMPARE(timeouts.at(0).at(0).toInt(), 1800);
+    QVERIFY(s.wake(3200));
+    QTRY_COMPARE(s.timeouts.size(), 1);
+    QCOMPARE(s.timeouts.at(0).at(0).toInt(), 1800);
     QCOMPARE(cap.opens.load(), 2);
 }
 
@@ -127,22 +141,15 @@ void TstCapture::emptySizeIsAnError()
     LogCapture log;
     RecordedCap cap;
     cap.openSize = QSize(0, 480);
-    CaptureThread runner(&cap);
-    runner.hold = true;
-    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-    QSignalSpy connected(&runner, &CaptureThread::connected);
-    QSignalSpy errors(&runner, &CaptureThread::errorRead);
-    runner.start();
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
-    QVERIFY(errors.wait(5000));
+    Session s(cap, true);
+    QVERIFY(s.attempt());
+    QVERIFY(s.errors.wait(5000));
     QVERIFY(log.contains(QStringLiteral("capture_dx/dy 0 480")));
     QVERIFY(log.contains(QStringLiteral("CVCap error: 3")));
     // The next attempt waits first, then opens once more.
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
+    QVERIFY(s.attempt());
     QCOMPARE(cap.opens.load(), 2);
-    QCOMPARE(connected.size(), 0);
+    QCOMPARE(s.connected.size(), 0);
 }
 
 void TstCapture::stopEndsTheLoop_data()
@@ -158,24 +165,19 @@ void TstCapture::stopEndsTheLoop()
     LogCapture log;
     RecordedCap cap;
     cap.openFails = openFails;
-    CaptureThread runner(&cap);
-    runner.hold = true;
-    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-    QSignalSpy finished(&runner, &CaptureThread::finished);
-    QSignalSpy errors(&runner, &CaptureThread::errorRead);
-    runner.start();
-    QVERIFY(timeouts.wait(5000));
-    QCOMPARE(timeouts.at(0).at(0).toInt(), 3200);
+    Session s(cap, true);
+    QVERIFY(s.timeouts.wait(5000));
+    QCOMPARE(s.timeouts.at(0).at(0).toInt(), 3200);
     if (openFails) {
-        QVERIFY(wakeAfter(timeouts, cap, 3200));
-        QVERIFY(timeouts.wait(5000)); // the failed open is done, the worker sleeps
-        QCOMPARE(timeouts.at(0).at(0).toInt(), 1800);
+        QVERIFY(s.wake(3200));
+        QVERIFY(s.timeouts.wait(5000)); // the failed open is done, the worker sleeps
+        QCOMPARE(s.timeouts.at(0).at(0).toInt(), 1800);
     }
     cap.Stop();
-    QVERIFY(finished.wait(5000));
-    QVERIFY(runner.join(5000));
+    QVERIFY(s.finished.wait(5000));
+    QVERIFY(s.runner.join(5000));
     QVERIFY(log.contains(QStringLiteral("Exit CVCap thread!")));
-    QCOMPARE(errors.size(), 0);
+    QCOMPARE(s.errors.size(), 0);
     QCOMPARE(cap.opens.load(), openFails ? 1 : 0);
 }
 
@@ -192,16 +194,13 @@ void TstCapture::clipPicturesAndChannelOrder()
     CFFMpeg_Cap cap;
     cap.initChannel(clip("red640.ts"));
     cap.SwapRGB(rgb);
-    CaptureThread runner(&cap);
-    QSignalSpy connected(&runner, &CaptureThread::connected);
-    QSignalSpy pictures(&runner, &CaptureThread::picture);
-    runner.start();
-    QVERIFY(connected.wait(5000));
-    QCOMPARE(connected.at(0).at(0).toInt(), 640);
-    QCOMPARE(connected.at(0).at(1).toInt(), 480);
-    QTRY_VERIFY(pictures.size() >= 1);
-    QCOMPARE(pictures.at(0).at(0).toInt(), 640);
-    QCOMPARE(pictures.at(0).at(1).toInt(), 480);
+    Session s(cap, false);
+    QVERIFY(s.connected.wait(5000));
+    QCOMPARE(s.connected.at(0).at(0).toInt(), 640);
+    QCOMPARE(s.connected.at(0).at(1).toInt(), 480);
+    QTRY_VERIFY(s.pictures.size() >= 1);
+    QCOMPARE(s.pictures.at(0).at(0).toInt(), 640);
+    QCOMPARE(s.pictures.at(0).at(1).toInt(), 480);
     int dx = 0;
     int dy = 0;
     const QByteArray picture = cap.latestFrame(&dx, &dy);
@@ -230,38 +229,27 @@ void TstCapture::clipEndReopensAfterTheWait()
     QFETCH(int, pictures);
     CFFMpeg_Cap cap;
     cap.initChannel(file);
-    CaptureThread runner(&cap);
-    runner.hold = true;
-    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-    QSignalSpy connected(&runner, &CaptureThread::connected);
-    QSignalSpy handed(&runner, &CaptureThread::picture);
-    QSignalSpy errors(&runner, &CaptureThread::errorRead);
-    runner.start();
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
-    QVERIFY(errors.wait(5000));
+    Session s(cap, true);
+    QVERIFY(s.attempt());
+    QVERIFY(s.errors.wait(5000));
     // The end of the clip is a failed read.
-    QCOMPARE(handed.size(), pictures);
-    QCOMPARE(connected.size(), 1);
+    QCOMPARE(s.pictures.size(), pictures);
+    QCOMPARE(s.connected.size(), 1);
     // The loop sleeps before the next attempt: no open until it is woken.
-    QTRY_COMPARE(timeouts.size(), 1);
-    QCOMPARE(timeouts.at(0).at(0).toInt(), 3200);
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
-    QTRY_COMPARE(connected.size(), 2);
+    QTRY_COMPARE(s.timeouts.size(), 1);
+    QCOMPARE(s.timeouts.at(0).at(0).toInt(), 3200);
+    QVERIFY(s.attempt());
+    QTRY_COMPARE(s.connected.size(), 2);
 }
 
 void TstCapture::sizeChangeMidStream()
 {
     CFFMpeg_Cap cap;
     cap.initChannel(clip("sizechange.ts"));
-    CaptureThread runner(&cap);
-    QSignalSpy pictures(&runner, &CaptureThread::picture);
-    QSignalSpy errors(&runner, &CaptureThread::errorRead);
-    runner.start();
-    QVERIFY(errors.wait(5000));
+    Session s(cap, false);
+    QVERIFY(s.errors.wait(5000));
     QList<QSize> sizes;
-    for (const auto &args : pictures)
+    for (const auto &args : s.pictures)
         sizes << QSize(args.at(0).toInt(), args.at(1).toInt());
     QVERIFY(sizes.size() >= 2);
     QCOMPARE(sizes.first(), QSize(320, 240));
@@ -282,20 +270,13 @@ void TstCapture::codecWithoutSize()
     LogCapture log;
     CFFMpeg_Cap cap;
     cap.initChannel(clip("nosize.ts"));
-    CaptureThread runner(&cap);
-    runner.hold = true;
-    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-    QSignalSpy connected(&runner, &CaptureThread::connected);
-    QSignalSpy errors(&runner, &CaptureThread::errorRead);
-    runner.start();
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
-    QVERIFY(errors.wait(5000));
+    Session s(cap, true);
+    QVERIFY(s.attempt());
+    QVERIFY(s.errors.wait(5000));
     QVERIFY(log.contains(QStringLiteral("capture_dx/dy 0 0")));
-    QVERIFY(wakeAfter(timeouts, cap, 3200));
-    QVERIFY(wakeAfter(timeouts, cap, 1800));
-    QTRY_COMPARE(errors.size(), 2);
-    QCOMPARE(connected.size(), 0);
+    QVERIFY(s.attempt());
+    QTRY_COMPARE(s.errors.size(), 2);
+    QCOMPARE(s.connected.size(), 0);
 }
 
 void TstCapture::stalledStream_data()
@@ -315,25 +296,20 @@ void TstCapture::stalledStream()
     if (!stop)
         cap.setReadDeadline(300);
     cap.initChannel(QStringLiteral("tcp://127.0.0.1:%1").arg(server.serverPort()));
-    auto runner = std::make_unique<CaptureThread>(&cap);
-    QSignalSpy connected(runner.get(), &CaptureThread::connected);
-    QSignalSpy pictures(runner.get(), &CaptureThread::picture);
-    QSignalSpy errors(runner.get(), &CaptureThread::errorRead);
-    QSignalSpy finished(runner.get(), &CaptureThread::finished);
-    runner->start();
-    QVERIFY(connected.wait(5000));
-    QTRY_VERIFY(pictures.size() >= 2);
+    Session s(cap, false);
+    QVERIFY(s.connected.wait(5000));
+    QTRY_VERIFY(s.pictures.size() >= 2);
     if (stop) {
         // The server has sent all it will: the worker hangs in its read until told to stop.
         cap.Stop();
-        QVERIFY(finished.wait(5000));
-        QVERIFY(runner->join(5000));
+        QVERIFY(s.finished.wait(5000));
+        QVERIFY(s.runner.join(5000));
         QVERIFY(log.contains(QStringLiteral("Exit CVCap thread!")));
-        QCOMPARE(errors.size(), 0);
+        QCOMPARE(s.errors.size(), 0);
     } else {
-        QVERIFY(errors.wait(5000));
+        QVERIFY(s.errors.wait(5000));
         QVERIFY(log.contains(QStringLiteral("CVCap error: 1")));
-        QCOMPARE(finished.size(), 0);
+        QCOMPARE(s.finished.size(), 0);
     }
 }
 
@@ -347,17 +323,14 @@ void TstCapture::noListener()
     }
     CFFMpeg_Cap cap;
     cap.initChannel(QStringLiteral("tcp://127.0.0.1:%1").arg(port));
-    CaptureThread runner(&cap);
-    QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-    QSignalSpy connected(&runner, &CaptureThread::connected);
-    runner.start();
+    Session s(cap, false);
     // Three attempts: each one is a wait of 1800 ms after its open.
     QTRY_VERIFY_WITH_TIMEOUT(
-        std::count_if(timeouts.begin(), timeouts.end(),
+        std::count_if(s.timeouts.begin(), s.timeouts.end(),
                       [](const QList<QVariant> &a) { return a.at(0).toInt() == 1800; })
             >= 3,
         10000);
-    QCOMPARE(connected.size(), 0);
+    QCOMPARE(s.connected.size(), 0);
 }
 
 void TstCapture::credentialsNeverLogged()
@@ -366,10 +339,8 @@ void TstCapture::credentialsNeverLogged()
     {
         CFFMpeg_Cap cap;
         cap.initChannel(QStringLiteral("rtsp://user:secret@127.0.0.1:1/x"));
-        CaptureThread runner(&cap);
-        QSignalSpy timeouts(&runner, &CaptureThread::needTimeout);
-        runner.start();
-        QTRY_VERIFY_WITH_TIMEOUT(timeouts.size() >= 3, 10000); // one open done
+        Session s(cap, false);
+        QTRY_VERIFY_WITH_TIMEOUT(s.timeouts.size() >= 3, 10000); // one open done
     }
     QVERIFY(log.contains(QStringLiteral("initChannel")));
     QVERIFY(log.contains(QStringLiteral("user:****@127.0.0.1")));
