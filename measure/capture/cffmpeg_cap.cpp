@@ -167,12 +167,12 @@ bool CFFMpeg_Cap::open()
     // The size the stream claims is the peer's word: no larger than a picture can be.
     if (codecContext->width < 0 || codecContext->height < 0 || codecContext->width > MaxSide
         || codecContext->height > MaxSide)
-        return fail("numbytes", -1, true);
+        return fail("Error picture size, width", codecContext->width, true);
     decodedFrame = av_frame_alloc();
     rgbFrame = av_frame_alloc();
     packet = av_packet_alloc();
     if (!decodedFrame || !rgbFrame || !packet)
-        return fail("numbytes", -1, true);
+        return fail("Error open codec", par->codec_id, true);
     draining = false;
     streamOpen = true;
     frameWidth = codecContext->width;
@@ -220,8 +220,10 @@ bool CFFMpeg_Cap::convertPicture()
         qDebug() << "Error:((pCodecCtx->height==0) || (pCodecCtx->width==0)) ";
         return false;
     }
-    if (w > MaxSide || h > MaxSide)
+    if (w > MaxSide || h > MaxSide) {
+        qDebug() << "Error picture size" << w << h;
         return false;
+    }
     const auto out = AVPixelFormat(outputFormat);
     const int needed = av_image_get_buffer_size(out, w, h, 1);
     if (needed < 0) {

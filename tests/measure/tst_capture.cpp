@@ -9,6 +9,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <algorithm>
 
 // The capture loop on recorded pictures, and the FFmpeg reader on recorded clips (files and a
 // stream served over TCP): pictures, channel order, reconnects, stalls and stops.
@@ -27,6 +28,7 @@ private slots:
     void clipEndReopensAfterTheWait();
     void sizeChangeMidStream();
     void codecWithoutSize();
+    void oversizedPictureRefused();
     void stalledStream_data();
     void stalledStream();
     void noListener();
@@ -277,6 +279,22 @@ void TstCapture::codecWithoutSize()
     QVERIFY(s.attempt());
     QTRY_COMPARE(s.errors.size(), 2);
     QCOMPARE(s.connected.size(), 0);
+}
+
+void TstCapture::oversizedPictureRefused()
+{
+    LogCapture log;
+    CFFMpeg_Cap cap;
+    cap.initChannel(clip("wide8208.ts"));
+    Session s(cap, true);
+    QVERIFY(s.attempt());
+    QTRY_VERIFY(log.contains(QStringLiteral("Error picture size, width 8208")));
+    // The open failed: the next attempt comes, nothing was connected or handed over.
+    QVERIFY(s.attempt());
+    QTRY_COMPARE(log.count(QStringLiteral("Error picture size")), 2);
+    QCOMPARE(s.connected.size(), 0);
+    QCOMPARE(s.pictures.size(), 0);
+    QCOMPARE(s.errors.size(), 0);
 }
 
 void TstCapture::stalledStream_data()
