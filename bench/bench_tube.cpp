@@ -1,7 +1,12 @@
 // The tube model's rebuild on one core, which runs on every property change on the GUI thread:
 // createTubeShape of a round tube D 4, wall 0.2, length 20 (the extrusion's Boolean bore), and
 // of a round tube D 4, length 100 with an array of 50 round holes, one Boolean each on the whole
-// solid (reported per hole).
+// solid (reported per hole). The property editor's layout pass, run on every click in the
+// project tree, on the offscreen platform: a 30-parameter cutout node laid out again, and
+// alternating with the main tube's node (rows change their widgets).
+#include <tube/cad3dproperties.h>
+#include <tube/model/cad3dparameter.h>
+#include <tube/model/cad3dproject.h>
 #include <tube/model/cutout_configuration_t.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
@@ -58,5 +63,53 @@ void BM_TubeRebuildCutouts(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_TubeRebuildCutouts)->Unit(benchmark::kSecond)->Iterations(2);
+
+// A round cutout with the custom depth, the array and the weld on (23 parameters, 18 rows)
+// and seven more position rows: 30 parameters, 25 rows.
+cad3d_properties_t largeCutout()
+{
+    cad3d_properties_t node;
+    node.name = QStringLiteral("Cutout #1");
+    node.list = cad3dNewCutoutParameters();
+    for (cad3d_propertes_item_t &item : node.list) {
+        if (item.type == Cad3dParameter::tube_cutout_depth)
+            item.value = 2;
+        if (item.type == Cad3dParameter::tube_cutout_array
+            || item.type == Cad3dParameter::tube_cutout_weld)
+            item.value = 1;
+    }
+    for (int i = 0; i < 7; ++i) {
+        cad3d_propertes_item_t item;
+        item.type = Cad3dParameter::tube_cutout_position_x;
+        item.name = Cad3dParameter::caption(item.type);
+        item.value = 1.25 * i;
+        node.list.append(item);
+    }
+    return node;
+}
+
+void BM_PropertiesLayoutCutout(benchmark::State &state)
+{
+    cad3d_properties_t node = largeCutout();
+    Cad3DProperties editor(nullptr);
+    editor.updateProperties(&node);
+    for (auto _ : state)
+        editor.updateProperties();
+    state.counters["rows"] = editor.shownItems.size();
+}
+BENCHMARK(BM_PropertiesLayoutCutout)->Unit(benchmark::kMicrosecond);
+
+void BM_PropertiesLayoutSwitch(benchmark::State &state)
+{
+    cad3d_properties_t node = largeCutout();
+    cad3d_properties_t project = cad3dNewProject();
+    Cad3DProperties editor(nullptr);
+    bool cutout = false;
+    for (auto _ : state) {
+        cutout = !cutout;
+        editor.updateProperties(cutout ? &node : &project);
+    }
+}
+BENCHMARK(BM_PropertiesLayoutSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
