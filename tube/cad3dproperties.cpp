@@ -390,8 +390,9 @@ void Cad3DProperties::clearRow(cad3d_properties_line_t &line)
 void Cad3DProperties::propertiesChanged()
 {
     qCDebug(lcTube) << "propertiesChanged()" << shownItems.size() << KLines.size();
-    // Only the field whose edit finished is read back: the others show their values shortened
-    // to 4 digits, and reading them would store the shortened value.
+    // Only the field whose edit finished, and only when typed into since it was filled, is read
+    // back: a field shows its value shortened to 4 digits, and reading an untouched one would
+    // store the shortened value (Return or a focus change finishes an edit without typing).
     const QObject *finished = sender();
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     // A decimal point only: "1,000" is no number here, whatever the C locale's grouping.
@@ -411,7 +412,7 @@ void Cad3DProperties::propertiesChanged()
             changed = true;
             continue;
         }
-        if (edit != finished)
+        if (edit != finished || !edit->isModified())
             continue;
         bool ok = false;
         const double value = pointLocale.toDouble(edit->text(), &ok);

@@ -77,8 +77,8 @@ signals:
     void openCAD();
 
 public slots:
-    // The field whose edit finished (the sender) into its parameter; the name is read back on
-    // every call and counts as a change.
+    // The field whose edit finished (the sender), when typed into, into its parameter; the
+    // name is read back on every call and counts as a change.
     void propertiesChanged();
     void tubeTypeChanged(int index);
     void tubeTypeEndChanged(int index);

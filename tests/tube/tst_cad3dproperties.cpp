@@ -151,6 +151,8 @@ void TstCad3DProperties::finish(int code, const QString &text)
     KLineEdit *edit = row(code).edit;
     QVERIFY2(edit, qPrintable(QStringLiteral("no field for %1").arg(code)));
     edit->setText(text);
+    // As typing leaves it.
+    edit->setModified(true);
     emit edit->editingFinished();
 }
 
@@ -500,6 +502,18 @@ void TstCad3DProperties::otherFieldsKeepTheirDigits()
     QCOMPARE(parameterOf(cutout, C::tube_cutout_position_x)->value, 5.0);
     QCOMPARE(parameterOf(cutout, C::tube_cutout_diameter)->value, 12.3456);
     QCOMPARE(m_updates->count(), 1);
+    // Finishing the field itself without typing (Return, a focus change) keeps it too.
+    emit row(C::tube_cutout_diameter).edit->editingFinished();
+    QCOMPARE(parameterOf(cutout, C::tube_cutout_diameter)->value, 12.3456);
+    QCOMPARE(m_updates->count(), 1);
+    // Typed and finished with Return.
+    KLineEdit *position = row(C::tube_cutout_position_x).edit;
+    position->selectAll();
+    QTest::keyClicks(position, QStringLiteral("7.125"));
+    QTest::keyClick(position, Qt::Key_Return);
+    QCOMPARE(parameterOf(cutout, C::tube_cutout_position_x)->value, 7.125);
+    QCOMPARE(parameterOf(cutout, C::tube_cutout_diameter)->value, 12.3456);
+    QCOMPARE(m_updates->count(), 2);
 
     cad3d_properties_t project = cad3dNewProject();
     parameterOf(project, C::tube_diameter)->value = 2.54321;
