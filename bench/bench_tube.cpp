@@ -2,7 +2,13 @@
 // createTubeShape of a round tube D 4, wall 0.2, length 20 (the extrusion's Boolean bore), and
 // of a round tube D 4, length 100 with an array of 50 round holes, one Boolean each on the whole
 // solid (reported per hole); and the fold of 1,000 flat lines that cross a corner of a
-// rectangular tube 100 x 50, r 5, into torch-path outlines of 100 segments each.
+// rectangular tube 100 x 50, r 5, into torch-path outlines of 100 segments each. The property
+// editor's layout pass, run on every click in the project tree, on the offscreen platform: a
+// 30-parameter cutout node laid out again, and alternating with the main tube's node (rows
+// change their widgets).
+#include <tube/cad3dproperties.h>
+#include <tube/model/cad3dparameter.h>
+#include <tube/model/cad3dproject.h>
 #include <tube/model/cutout_configuration_t.h>
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
@@ -75,5 +81,53 @@ void BM_Fold2RectCrossing(benchmark::State &state)
     state.counters["segments"] = 100.0 * lines;
 }
 BENCHMARK(BM_Fold2RectCrossing)->Unit(benchmark::kMillisecond);
+
+// A round cutout with the custom depth, the array and the weld on (23 parameters, 18 rows)
+// and seven more position rows: 30 parameters, 25 rows.
+cad3d_properties_t largeCutout()
+{
+    cad3d_properties_t node;
+    node.name = QStringLiteral("Cutout #1");
+    node.list = cad3dNewCutoutParameters();
+    for (cad3d_propertes_item_t &item : node.list) {
+        if (item.type == Cad3dParameter::tube_cutout_depth)
+            item.value = 2;
+        if (item.type == Cad3dParameter::tube_cutout_array
+            || item.type == Cad3dParameter::tube_cutout_weld)
+            item.value = 1;
+    }
+    for (int i = 0; i < 7; ++i) {
+        cad3d_propertes_item_t item;
+        item.type = Cad3dParameter::tube_cutout_position_x;
+        item.name = Cad3dParameter::caption(item.type);
+        item.value = 1.25 * i;
+        node.list.append(item);
+    }
+    return node;
+}
+
+void BM_PropertiesLayoutCutout(benchmark::State &state)
+{
+    cad3d_properties_t node = largeCutout();
+    Cad3DProperties editor(nullptr);
+    editor.updateProperties(&node);
+    for (auto _ : state)
+        editor.updateProperties();
+    state.counters["rows"] = editor.shownItems.size();
+}
+BENCHMARK(BM_PropertiesLayoutCutout)->Unit(benchmark::kMicrosecond);
+
+void BM_PropertiesLayoutSwitch(benchmark::State &state)
+{
+    cad3d_properties_t node = largeCutout();
+    cad3d_properties_t project = cad3dNewProject();
+    Cad3DProperties editor(nullptr);
+    bool cutout = false;
+    for (auto _ : state) {
+        cutout = !cutout;
+        editor.updateProperties(cutout ? &node : &project);
+    }
+}
+BENCHMARK(BM_PropertiesLayoutSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
