@@ -6,6 +6,7 @@
 #include "klead.h"
 #include "ksequencepart.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -136,6 +137,8 @@ bool KCamProjectFile::read(const QByteArray &bytes)
     if (layerValue.isString())
         layer = layerValue.toString();
 
+    // The top-level parts by id, the first of each id in project order.
+    QHash<int, KImportPart *> byId;
     const QJsonArray list = root.value(QLatin1String("parts_list")).toArray();
     for (const QJsonValue &value : list) {
         if (!value.isObject())
@@ -143,19 +146,13 @@ bool KCamProjectFile::read(const QByteArray &bytes)
         QJsonObject obj = value.toObject();
         auto *part = new KImportPart(0, layer);
         const int parentId = part->readFromJson(obj);
-        KImportPart *parent = nullptr;
-        if (parentId > 0) {
-            for (KImportPart *top : qAsConst(parts)) {
-                if (top->part_id == parentId) {
-                    parent = top;
-                    break;
-                }
-            }
-        }
-        if (parent)
+        if (KImportPart *parent = parentId > 0 ? byId.value(parentId) : nullptr) {
             parent->appendPart(part);
-        else
+        } else {
             parts.append(part);
+            if (!byId.contains(part->part_id))
+                byId.insert(part->part_id, part);
+        }
     }
 
     const QJsonArray entries = root.value(QLatin1String("sequence_list")).toArray();
