@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 KCamProjectFile::~KCamProjectFile()
@@ -103,6 +104,40 @@ static int roundedInt(const QJsonObject &obj, const char *key, int fallback)
     return qRound(d);
 }
 
+namespace
+{
+
+// The box of the first vertices of the cut and island paths of a part and of its holes.
+struct StartBox {
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    void add(const KImportPart *part)
+    {
+        for (const QList<KContour *> *paths : {&part->OutContours, &part->OutIslands}) {
+            for (const KContour *path : *paths) {
+                if (!path || path->vertices.isEmpty())
+                    continue;
+                const double x = path->vertices.first().x;
+                const double y = path->vertices.first().y;
+                minX = std::min(minX, x);
+                minY = std::min(minY, y);
+                maxX = std::max(maxX, x);
+                maxY = std::max(maxY, y);
+            }
+        }
+        if (part->children) {
+            for (const KImportPart *hole : qAsConst(*part->children))
+                add(hole);
+        }
+    }
+    // Whether a path of the part may start at (x, y): the fit takes starts within 1e-6.
+    bool near(double x, double y) const
+    {
+        return x >= minX - 1e-6 && x <= maxX + 1e-6 && y >= minY - 1e-6 && y <= maxY + 1e-6;
+    }
+};
+
+} // namespace
+
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 // Project files keep Qt's binary JSON, which Qt 5.15 reads only through a call it marks
@@ -155,6 +190,10 @@ bool KCamProjectFile::read(const QByteArray &bytes)
         }
     }
 
+    // Only a part with a path starting near the entry's point can take it.
+    QVector<StartBox> boxes(parts.size());
+    for (int i = 0; i < parts.size(); ++i)
+        boxes[i].add(parts[i]);
     const QJsonArray entries = root.value(QLatin1String("sequence_list")).toArray();
     for (const QJsonValue &value : entries) {
         if (!value.isObject())
@@ -176,8 +215,9 @@ bool KCamProjectFile::read(const QByteArray &bytes)
         const double pathX = obj.value(QLatin1String("path_x")).toDouble(0);
         const double pathY = obj.value(QLatin1String("path_y")).toDouble(0);
         sequence.append(entry);
-        for (KImportPart *part : qAsConst(parts)) {
-            if (part->checkSequenceFit(leadX, leadY, pathX, pathY, entry))
+        for (int i = 0; i < parts.size(); ++i) {
+            if (boxes[i].near(pathX, pathY) &&
+                parts[i]->checkSequenceFit(leadX, leadY, pathX, pathY, entry))
                 break;
         }
     }
