@@ -1178,7 +1178,7 @@ void TstKImportPartJson::rebuiltSequenceIsWritten()
             qDeleteAll(*list);
             list->clear();
             parts[0]->addToSequenceList(list);
-            list->removeLast();
+            delete list->takeLast();
         });
     QCOMPARE(calls, 1);
     QCOMPARE(sequence.size(), 4);
