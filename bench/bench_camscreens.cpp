@@ -13,17 +13,22 @@
 // The drawing import panel's share of showing a drawing of 100,000 entities.
 // The DXF import settings page shown again with 200 layer items (the rebuild of the layer list
 // and its rows, the deletion of the older format's items).
+//
+// The CAM project's .ucam file saved and loaded (900 parts with 10 holes each).
+#include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
 #include <cam/dxf/kdxf.h>
 #include <cam/gui/k2tabdxfsettings.h>
 #include <cam/importlayers.h>
 #include <cam/kcamproject.h>
+#include <cam/kcamprojectfile.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
+#include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/kprojectaddcontour.h>
@@ -243,6 +248,87 @@ BENCHMARK(BM_CamPageRotate)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// A project of `count` parts of 100 vertices, ten holes each, and its full cutting sequence.
+struct FileProject {
+    explicit FileProject(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            KImportPart *part = benchPart(500.0 * i, 0);
+            for (int h = 0; h < 10; ++h)
+                part->appendPart(benchPart(500.0 * i + 45.0 * h, 100));
+            parts << part;
+            part->addToSequenceList(&sequence);
+        }
+    }
+    ~FileProject()
+    {
+        qDeleteAll(sequence);
+        qDeleteAll(parts);
+    }
+    QVector<KImportPart *> parts;
+    QList<KSequencePart *> sequence;
+};
+
+void vertexRate(benchmark::State &state, int count)
+{
+    state.counters["ns_per_vertex"] =
+        benchmark::Counter(double(count) * 11 * Vertices * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A project file's object built and its bytes written, with the sequence (goal: at most
+// 2.3 s for 900 parts).
+void BM_CamProjectSave(benchmark::State &state)
+{
+    BenchCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    const int count = int(state.range(0));
+    FileProject project(count);
+    for (auto _ : state) {
+        const QByteArray bytes = KCamProjectFile::toBytes(
+            KCamProjectFile::projectObject(8, 1, project.parts, &project.sequence));
+        benchmark::DoNotOptimize(bytes.constData());
+        if (bytes.isEmpty()) {
+            state.SkipWithError("the project does not fit the file");
+            break;
+        }
+    }
+    vertexRate(state, count);
+    zelcnc = previous;
+}
+BENCHMARK(BM_CamProjectSave)->Arg(900)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A project file read: its parts, holes and every sequence entry linked (goal: at most 2.3 s
+// for 900 parts).
+void BM_CamProjectLoad(benchmark::State &state)
+{
+    BenchCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    const int count = int(state.range(0));
+    QByteArray bytes;
+    {
+        FileProject project(count);
+        bytes = KCamProjectFile::toBytes(
+            KCamProjectFile::projectObject(8, 1, project.parts, &project.sequence));
+    }
+    for (auto _ : state) {
+        KCamProjectFile file;
+        if (!file.read(bytes) || file.parts.size() != count) {
+            state.SkipWithError("the project did not read back");
+            break;
+        }
+        state.PauseTiming();
+        qDeleteAll(file.takeSequence());
+        qDeleteAll(file.takeParts());
+        state.ResumeTiming();
+    }
+    vertexRate(state, count);
+    zelcnc = previous;
+}
+BENCHMARK(BM_CamProjectLoad)->Arg(900)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The CAD/CAM screen built with its three pages, no item (goal: at most 100 ms).
 void BM_CadCamBuild(benchmark::State &state)

@@ -141,13 +141,16 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+public:
+    // The first job folder of the profile, "~" for the home folder expanded; empty without
+    // (the CAM page's project file dialogs start there too).
+    static QString firstJobFolder(QString *entry = nullptr);
+
 private:
     // A value field of type "bdisplay" with its number format.
     KLabel *valueField(const QString &format);
     // The landscape or portrait places of the widgets.
     void placeWidgets(bool landscape);
-    // The first job folder of the profile, "~" for the home folder expanded; empty without.
-    static QString firstJobFolder(QString *entry = nullptr);
     // The drawing extent in drawing units.
     double drawingWidth() const { return boundsMax.x() - boundsMin.x(); }
     double drawingHeight() const { return boundsMax.y() - boundsMin.y(); }

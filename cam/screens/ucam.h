@@ -16,6 +16,7 @@
 #include <memory>
 
 class CAMArea;
+class KCamProjectFile;
 class KCdr;
 class KDxf;
 class KHpgl;
@@ -33,6 +34,7 @@ class KSvgDisplay;
 class KSvgButton;
 class KXButton;
 class KXmlItem;
+class QFileDialog;
 class QKeyEvent;
 class QThread;
 class QTimerEvent;
@@ -387,4 +389,37 @@ private:
     void buildImportPanel();
     // The import panel's place for the orientation.
     void placeImportPanel(bool landscape);
+
+    // CAM project files (ucam_file.cpp).
+public:
+    // The open or save dialog shown; null when none is.
+    QFileDialog *fileDialog = nullptr;
+    // Kept empty.
+    void saveProject();
+    void loadProject(QString fileName);
+
+public slots:
+    // The open and save buttons: a dialog for ".ucam" files in the first job folder, unless one
+    // is shown.
+    void slotLoadJProject();
+    void slotSaveJProject();
+    // Reads the project file on a worker while the busy gate is held, behind the wait box;
+    // the project is replaced only by a valid file (its parts, sequence, kerf and lead size,
+    // the undo lists emptied), then re-processed. A file that cannot be opened or is no
+    // project file leaves the project and tells the operator. Refused while a load runs or
+    // the project is busy.
+    void loadJProject(QString name);
+    // Writes the project to `name` (".ucam" appended unless it ends so) on a worker while
+    // the busy gate is held, the sequence rebuilt after the parts when the project changed;
+    // the file is replaced only once whole, a failure told to the operator.
+    void saveJProject(QString name);
+    // Forgets the dialog, so that the next press opens a new one.
+    void fileDialogRejected();
+
+private:
+    void openFileDialog(bool save);
+    void loadedProject(KCamProjectFile &file, const QString &path, bool valid,
+                       const QString &error);
+    // The thread reading or writing a project file; null when none.
+    QThread *fileThread = nullptr;
 };

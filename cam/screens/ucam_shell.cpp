@@ -227,6 +227,8 @@ void UCAM::buildShell()
     // switches the measuring ruler on.
     rulerButton->value = 0;
     connect(newProjectButton, &QAbstractButton::pressed, this, &UCAM::slotNewProject);
+    connect(openProjectButton, &QAbstractButton::pressed, this, &UCAM::slotLoadJProject);
+    connect(saveProjectButton, &QAbstractButton::pressed, this, &UCAM::slotSaveJProject);
     connect(rulerButton, &QAbstractButton::pressed, this, &UCAM::slotRuler);
     if (QWidget *screen = parentWidget())
         connect(camTabButton, SIGNAL(released()), screen, SLOT(showUCAD()));

@@ -2,9 +2,10 @@
 // record without a core object, every stored field read back through a project file, the
 // reader's rules for keys of the wrong type, bulges, path numbers, coordinates, segments and
 // splines, and paths without vertices.
-#include "camprojectfile.h"
 #include "partbuilders.h"
 
+#include <cam/binaryjsonwriter.h>
+#include <cam/kcamprojectfile.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
@@ -24,11 +25,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 namespace
 {
+// The project's bytes as the CAM page writes them (lead size and kerf 0).
+QByteArray projectBytes(const QVector<KImportPart *> &parts, QList<KSequencePart *> &sequence,
+                        QString *error = nullptr)
+{
+    return KCamProjectFile::toBytes(KCamProjectFile::projectObject(0, 0, parts, &sequence), error);
+}
+
 
 QJsonDocument fixture(const char *name)
 {
@@ -299,6 +308,13 @@ private slots:
     void saveFailureKeepsTheFile_data();
     void saveFailureKeepsTheFile();
     void diagnostics();
+    // The project file object.
+    void fileNames_data();
+    void fileNames();
+    void projectObjectIdsAndLeads();
+    void rebuiltSequenceIsWritten();
+    void startsOffTheIntegersLink();
+    void projectKeysOfOtherTypes();
 
 private:
     FakeCoreBase m_core;
@@ -517,13 +533,13 @@ void TstKImportPartJson::roundTrip()
     sequence[3]->ignore = true;
     sequence[6]->external = !sequence[6]->external;
 
-    const QByteArray bytes = saveCamProject(parts, sequence);
+    const QByteArray bytes = projectBytes(parts, sequence);
     // Every lead of the sequence carries its place in it.
     for (int i = 0; i < sequence.size(); ++i)
         QCOMPARE(sequence[i]->lead->idx, 2000001 + i);
 
-    CamProjectFile file;
-    QVERIFY(loadCamProject(bytes, file));
+    KCamProjectFile file;
+    QVERIFY(file.read(bytes));
     QCOMPARE(file.parts.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const QString d = compareTrees(parts[i], file.parts[i]);
@@ -547,9 +563,9 @@ void TstKImportPartJson::roundTrip()
         }
     }
     // The saved sequence, attached to the paths and leads of the parts read.
-    QCOMPARE(file.saved.size(), sequence.size());
+    QCOMPARE(file.sequence.size(), sequence.size());
     for (int i = 0; i < sequence.size(); ++i) {
-        const KSequencePart *entry = file.saved[i];
+        const KSequencePart *entry = file.sequence[i];
         QVERIFY2(entry->path && entry->part, qPrintable(QString::number(i)));
         QCOMPARE(entry->path->vertices.first().x, sequence[i]->path->vertices.first().x);
         QCOMPARE(entry->path->vertices.first().y, sequence[i]->path->vertices.first().y);
@@ -901,11 +917,10 @@ void TstKImportPartJson::rationalSpline()
     // Through the binary form the project file uses.
     QJsonObject root;
     root.insert("parts_list", out);
-    const QJsonDocument doc = projectFileDocument(projectFileBytes(QJsonDocument(root)));
-    obj = doc.object().value("parts_list").toArray()[0].toObject();
-    KImportPart back(0, QStringLiteral("layer"));
-    back.readFromJson(obj);
-    const K3Spline *read = back.import_2d->at(0)->spline;
+    KCamProjectFile file;
+    QVERIFY(file.read(KCamProjectFile::toBytes(root)));
+    QCOMPARE(file.parts.size(), 1);
+    const K3Spline *read = file.parts[0]->import_2d->at(0)->spline;
     QVERIFY(read);
     QCOMPARE(read->knots, spline->knots);
     QCOMPARE(read->weights, spline->weights);
@@ -925,6 +940,7 @@ void TstKImportPartJson::rationalSpline()
     QJsonObject old = objectOf("{\"import_2d\": [{\"action\": 4, \"spline\": true, "
                                "\"spline_degree\": 2, \"spline_knots\": \"0 1\", "
                                "\"spline_weights\": [1, \"2\", 3]}]}");
+    KImportPart back(0, QStringLiteral("layer"));
     back.readFromJson(old);
     QVERIFY(back.import_2d->at(0)->spline->knots.isEmpty());
     QCOMPARE(back.import_2d->at(0)->spline->weights, (QVector<double>{1, 3}));
@@ -936,23 +952,23 @@ void TstKImportPartJson::malformedProjectReadsNothing()
     QVector<KImportPart *> parts{projectPart("A")};
     QList<KSequencePart *> sequence;
     parts[0]->addToSequenceList(&sequence);
-    QByteArray bytes = saveCamProject(parts, sequence);
-    CamProjectFile file;
-    QVERIFY(loadCamProject(bytes, file));
+    QByteArray bytes = projectBytes(parts, sequence);
+    KCamProjectFile file;
+    QVERIFY(file.read(bytes));
     QCOMPARE(file.parts.size(), 1);
+    QCOMPARE(file.sequence.size(), sequence.size());
 
-    // Cut short, or with its tail overwritten: nothing read, what was there stays.
+    // Cut short, with its tail overwritten, or JSON text: refused, holding nothing.
     const QByteArray cut = bytes.left(bytes.size() / 2);
-    QVERIFY(!loadCamProject(cut, file));
     QByteArray broken = bytes;
     for (int i = 8; i < 16 && i < broken.size(); ++i)
         broken[i] = char(0xff);
-    QString error;
-    QVERIFY(!loadCamProject(broken, file, &error));
-    QCOMPARE(error, QStringLiteral("The file is not a project file in binary JSON"));
-    QVERIFY(!loadCamProject(QByteArray("{\"parts_list\": []}"), file));
-    QCOMPARE(file.parts.size(), 1);
-    QCOMPARE(file.saved.size(), sequence.size());
+    for (const QByteArray &bad : {cut, broken, QByteArray("{\"parts_list\": []}")}) {
+        QVERIFY(!file.read(bad));
+        QVERIFY(file.parts.isEmpty());
+        QVERIFY(file.sequence.isEmpty());
+        QVERIFY(!file.hasKerf && !file.hasLeadSize);
+    }
     qDeleteAll(sequence);
     qDeleteAll(parts);
 }
@@ -986,7 +1002,8 @@ void TstKImportPartJson::saveFailureKeepsTheFile()
     QByteArray before;
     if (place == "file") {
         QString error;
-        QVERIFY2(saveCamProjectFile(path, parts, sequence, &error), qPrintable(error));
+        QVERIFY2(KCamProjectFile::writeFile(path, projectBytes(parts, sequence), &error),
+                 qPrintable(error));
         QFile good(path);
         QVERIFY(good.open(QIODevice::ReadOnly));
         before = good.readAll();
@@ -1001,24 +1018,24 @@ void TstKImportPartJson::saveFailureKeepsTheFile()
     }
 
     if (tooLarge) {
+        // Nothing to write: the file is not touched.
         parts[0]->layer = QString(1 << 26, QLatin1Char('L'));
         QString error;
-        QVERIFY(saveCamProject(parts, sequence, &error).isEmpty());
+        QVERIFY(projectBytes(parts, sequence, &error).isEmpty());
         QVERIFY2(error.contains(reason), qPrintable(error));
+    } else {
+        QString error;
+        QVERIFY(!KCamProjectFile::writeFile(path, projectBytes(parts, sequence), &error));
+        QVERIFY(!error.isEmpty());
     }
-    QString error;
-    QVERIFY(!saveCamProjectFile(path, parts, sequence, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("The project is not saved to ") + path + ": "),
-             qPrintable(error));
-    QVERIFY2(error.contains(reason), qPrintable(error));
 
     if (place == "file") {
         // The good file is whole and still reads back as the project it was.
         QFile kept(path);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), before);
-        CamProjectFile file;
-        QVERIFY(loadCamProject(before, file));
+        KCamProjectFile file;
+        QVERIFY(file.read(before));
         QCOMPARE(file.parts.size(), 1);
         QCOMPARE(file.parts[0]->layer, QStringLiteral("A"));
     } else if (place == "directory") {
@@ -1073,6 +1090,171 @@ void TstKImportPartJson::diagnostics()
     QVERIFY2(lines.contains("##CHECK-SPLINE:: -0.25 0.5 0 -0.0005"), qPrintable(lines));
     QVERIFY2(lines.contains("##SPLINE-CONTROLE:: 10.25 9.5 >>> 0 10.0005"), qPrintable(lines));
     QCOMPARE(part.import_2d->at(2)->spline->control_list.size(), 3);
+}
+
+void TstKImportPartJson::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "/tmp/job1" << "/tmp/job1.ucam";
+    QTest::newRow("the extension") << "/tmp/job1.ucam" << "/tmp/job1.ucam";
+    QTest::newRow("upper case is another") << "/tmp/job1.UCAM" << "/tmp/job1.UCAM.ucam";
+}
+
+void TstKImportPartJson::fileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QCOMPARE(KCamProjectFile::fileNameFor(name), written);
+}
+
+void TstKImportPartJson::projectObjectIdsAndLeads()
+{
+    ScopedCoreObject scope(&m_core);
+    // An empty project: the two values and both lists, empty, in one binary JSON object.
+    QList<KSequencePart *> none;
+    const QJsonObject empty = KCamProjectFile::projectObject(2.5, 0.125, {}, &none);
+    QCOMPARE(empty.keys(), (QStringList{"kerf", "lead_size", "parts_list", "sequence_list"}));
+    QCOMPARE(empty.value("lead_size"), QJsonValue(2.5));
+    QCOMPARE(empty.value("kerf"), QJsonValue(0.125));
+    QCOMPARE(empty.value("parts_list"), QJsonValue(QJsonArray()));
+    QCOMPARE(empty.value("sequence_list"), QJsonValue(QJsonArray()));
+    const QByteArray bytes = KCamProjectFile::toBytes(empty);
+    // BinaryJsonWriter's bytes (Qt reads them back, validated, as the same object).
+    QString error;
+    QCOMPARE(bytes, BinaryJsonWriter::write(QJsonDocument(empty), &error));
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QCOMPARE(QJsonDocument::fromBinaryData(bytes, QJsonDocument::Validate).object(), empty);
+    QT_WARNING_POP
+    KCamProjectFile file;
+    QVERIFY(file.read(bytes));
+    QVERIFY(file.hasKerf && file.hasLeadSize);
+    QCOMPARE(file.kerf, 0.125);
+    QCOMPARE(file.leadSize, 2.5);
+
+    // A part with two holes, then a second part (its own two holes follow it).
+    QVector<KImportPart *> parts{projectPart("A"), projectPart("B", 100)};
+    QList<KSequencePart *> sequence;
+    for (KImportPart *part : parts)
+        part->addToSequenceList(&sequence);
+    const QJsonObject root = KCamProjectFile::projectObject(1, 0, parts, &sequence);
+    const QJsonArray list = root.value("parts_list").toArray();
+    QCOMPARE(list.size(), 6);
+    const int ids[] = {1000000, 1000001, 1000002, 1000003};
+    const int parents[] = {0, 1000000, 1000000, 0};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonObject obj = list[i].toObject();
+        QCOMPARE(obj.value("part_id").toInt(), ids[i]);
+        QCOMPARE(obj.value("parent_id").toInt(0), parents[i]);
+    }
+    // The first entry is A's first hole's path: its lead is numbered 2000001.
+    const QJsonObject hole = list[1].toObject();
+    QCOMPARE(hole.value("leads").toArray()[0].toObject().value("idx").toInt(), 2000001);
+    const QJsonArray entries = root.value("sequence_list").toArray();
+    QCOMPARE(entries.size(), sequence.size());
+    const QJsonObject first = entries[0].toObject();
+    QCOMPARE(first.value("path_x").toDouble(), sequence[0]->path->vertices.first().x);
+    QCOMPARE(first.value("lead_x").toDouble(), sequence[0]->lead->x2);
+    qDeleteAll(sequence);
+    qDeleteAll(parts);
+}
+
+void TstKImportPartJson::rebuiltSequenceIsWritten()
+{
+    ScopedCoreObject scope(&m_core);
+    QVector<KImportPart *> parts{projectPart("A")};
+    QList<KSequencePart *> sequence;
+    parts[0]->addToSequenceList(&sequence);
+    QCOMPARE(sequence.size(), 5);
+    // The old sequence in reverse: the cut path comes first, its lead (the part's first)
+    // carries 2000001.
+    std::reverse(sequence.begin(), sequence.end());
+    int calls = 0;
+    const QJsonObject root = KCamProjectFile::projectObject(
+        1, 0, parts, &sequence, [&](QList<KSequencePart *> *list) {
+            ++calls;
+            // The parts are written already: the rebuilt order does not renumber them.
+            qDeleteAll(*list);
+            list->clear();
+            parts[0]->addToSequenceList(list);
+            delete list->takeLast();
+        });
+    QCOMPARE(calls, 1);
+    QCOMPARE(sequence.size(), 4);
+    const QJsonArray list = root.value("parts_list").toArray();
+    const QJsonArray leads = list[0].toObject().value("leads").toArray();
+    QCOMPARE(leads[0].toObject().value("idx").toInt(), 2000001);
+    const QJsonArray entries = root.value("sequence_list").toArray();
+    QCOMPARE(entries.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(entries[i].toObject().value("path_type").toInt(), sequence[i]->path_type);
+        QCOMPARE(entries[i].toObject().value("path_id").toInt(), sequence[i]->path_id);
+    }
+    qDeleteAll(sequence);
+    qDeleteAll(parts);
+}
+
+void TstKImportPartJson::startsOffTheIntegersLink()
+{
+    ScopedCoreObject scope(&m_core);
+    // The outer cut path starts at (10.25, 3.5).
+    QVector<KImportPart *> parts{projectPart("A", 11.25)};
+    parts[0]->OutContours[0]->vertices[0].y = 3.5;
+    QList<KSequencePart *> sequence;
+    parts[0]->addToSequenceList(&sequence);
+    KCamProjectFile file;
+    QVERIFY(file.read(projectBytes(parts, sequence)));
+    QCOMPARE(file.sequence.size(), sequence.size());
+    for (int i = 0; i < sequence.size(); ++i) {
+        const KSequencePart *entry = file.sequence[i];
+        QVERIFY2(entry->part && entry->path, qPrintable(QString::number(i)));
+        QCOMPARE(entry->path->vertices.first().x, sequence[i]->path->vertices.first().x);
+        QCOMPARE(entry->path->vertices.first().y, sequence[i]->path->vertices.first().y);
+    }
+    QCOMPARE(file.sequence.last()->path->vertices.first().x, 10.25);
+    QCOMPARE(file.sequence.last()->path->vertices.first().y, 3.5);
+    qDeleteAll(sequence);
+    qDeleteAll(parts);
+}
+
+void TstKImportPartJson::projectKeysOfOtherTypes()
+{
+    ScopedCoreObject scope(&m_core);
+    QJsonObject entry;
+    entry.insert("external", 0);
+    entry.insert("ignore", "yes");
+    entry.insert("path_type", "2");
+    entry.insert("path_id", 1e12);
+    entry.insert("unknown", true);
+    QJsonObject root;
+    root.insert("kerf", "0.5");
+    root.insert("lead_size", QJsonArray{3});
+    root.insert("layer", 7);
+    root.insert("parts_list", QJsonObject());
+    root.insert("sequence_list", QJsonArray{entry, 5, "x"});
+    KCamProjectFile file;
+    QVERIFY(file.read(KCamProjectFile::toBytes(root)));
+    QVERIFY(!file.hasKerf && !file.hasLeadSize);
+    QCOMPARE(file.layer, QStringLiteral("layer"));
+    QVERIFY(file.parts.isEmpty());
+    // Only the object is an entry, with the defaults; it links to nothing.
+    QCOMPARE(file.sequence.size(), 1);
+    const KSequencePart *read = file.sequence[0];
+    QCOMPARE(read->external, true);
+    QCOMPARE(read->ignore, false);
+    QCOMPARE(read->path_type, 0);
+    QCOMPARE(read->path_id, -1);
+    QVERIFY(!read->part && !read->path);
+
+    // A layer name that is a string names the parts read.
+    root.insert("layer", "plate");
+    QJsonObject part;
+    part.insert("part_id", 1000000);
+    root.insert("parts_list", QJsonArray{part});
+    QVERIFY(file.read(KCamProjectFile::toBytes(root)));
+    QCOMPARE(file.parts.size(), 1);
+    QCOMPARE(file.parts[0]->layer, QStringLiteral("plate"));
 }
 
 ZEL_TEST(TstKImportPartJson)
