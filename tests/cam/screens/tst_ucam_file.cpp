@@ -5,6 +5,7 @@
 #include "importrig.h"
 
 #include <cam/kcamprojectfile.h>
+#include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/kundorecord.h>
 #include <cam/screens/kprojectaddcontour.h>
