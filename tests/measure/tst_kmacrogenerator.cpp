@@ -70,10 +70,8 @@ const QMap<QString, Generator> &generatorsByName()
         {"ExtCornerYP_XP", plain(&KMacroGenerator::generateExtCornerYP_XP)},
         {"ExtCornerYM_XM", plain(&KMacroGenerator::generateExtCornerYM_XM)},
         {"ExtCornerYP_XM", plain(&KMacroGenerator::generateExtCornerYP_XM)},
-        {"ExtCenter",
-         [](QString &text, QString header, QString footer, bool *axes, int) {
-             kgenerator.generateExtCenter(text, header, footer, axes);
-         }},
+        {"ExtCenter", [](QString &text, QString header, QString footer, bool *axes,
+                         int) { kgenerator.generateExtCenter(text, header, footer, axes); }},
         {"IntCenter",
          [](QString &text, QString header, QString footer, bool *axes, int noReset) {
              kgenerator.generateIntCenter(text, header, footer, axes, noReset);
@@ -164,10 +162,8 @@ void TstKMacroGenerator::generators_data()
             "extcenter_none.txt");
         row("external centre X" + n, "ExtCenter", true, false, noReset, "extcenter_x.txt");
         row("external centre Y" + n, "ExtCenter", false, true, noReset, "extcenter_y.txt");
-        row("external centre X and Y" + n, "ExtCenter", true, true, noReset,
-            "extcenter_xy.txt");
-        row("internal centre, no axis" + n, "IntCenter", false, false, noReset,
-            "headerfooter.txt");
+        row("external centre X and Y" + n, "ExtCenter", true, true, noReset, "extcenter_xy.txt");
+        row("internal centre, no axis" + n, "IntCenter", false, false, noReset, "headerfooter.txt");
     }
     row("internal centre X", "IntCenter", true, false, 0, "intcenter_x.txt");
     row("internal centre Y", "IntCenter", false, true, 0, "intcenter_y.txt");
@@ -243,8 +239,7 @@ void TstKMacroGenerator::generatedMacrosParse()
     // rebound x 100, depth, lift, feature size x 100; and the probe ball.
     for (const auto &value : {qMakePair(20, 3000.0), qMakePair(22, 500.0), qMakePair(23, 200.0),
                               qMakePair(25, 100.0), qMakePair(27, 5.0), qMakePair(28, 10.0),
-                              qMakePair(50, 4000.0), qMakePair(51, 3000.0),
-                              qMakePair(7075, 2.0)})
+                              qMakePair(50, 4000.0), qMakePair(51, 3000.0), qMakePair(7075, 2.0)})
         parser.setVariable(value.first, value.second);
     QVector<QCmdRec *> records;
     const auto release = qScopeGuard([&records] { qDeleteAll(records); });
@@ -365,10 +360,10 @@ void TstKMacroGenerator::blocks_data()
     QTest::newRow("height") << "height"
                             << QStringList{"M288 P4 L1 (Probe Z-)", "G91 G0 Z#28 F#20 (Lift)",
                                            "M109 (Sensor Protection)"};
-    QTest::newRow("height zero")
-        << "heightZero"
-        << QStringList{"M288 P4 L1 (Probe Z-)", "G10L70 P#5220 Z (Zero Z)", "G4 P0.3 (Pause)",
-                       "G91 G0 Z#28 F#20 (Lift)", "M109 (Sensor Protection)"};
+    QTest::newRow("height zero") << "heightZero"
+                                 << QStringList{"M288 P4 L1 (Probe Z-)", "G10L70 P#5220 Z (Zero Z)",
+                                                "G4 P0.3 (Pause)", "G91 G0 Z#28 F#20 (Lift)",
+                                                "M109 (Sensor Protection)"};
     QTest::newRow("X+") << "X+" << QStringList{"(X Plus)", "M288 P1 L0 (Axis X+)"};
     QTest::newRow("X-") << "X-" << QStringList{"(X Minus)", "M288 P1 L1 (Axis X-)"};
     QTest::newRow("Y+") << "Y+" << QStringList{"(Y Plus)", "M288 P2 L0 (Axis Y+)"};
@@ -382,14 +377,10 @@ void TstKMacroGenerator::blocks()
     QFETCH(QStringList, lines);
 
     const QMap<QString, void (KMacroGenerator::*)(QString &) const> members{
-        {"speeds", &KMacroGenerator::addSpeeds},
-        {"height", &KMacroGenerator::addHeight},
-        {"heightZero", &KMacroGenerator::addHeightZero},
-        {"X+", &KMacroGenerator::addProbeXPlus},
-        {"X-", &KMacroGenerator::addProbeXMinus},
-        {"Y+", &KMacroGenerator::addProbeYPlus},
-        {"Y-", &KMacroGenerator::addProbeYMinus},
-        {"Z-", &KMacroGenerator::addProbeZMinus},
+        {"speeds", &KMacroGenerator::addSpeeds},         {"height", &KMacroGenerator::addHeight},
+        {"heightZero", &KMacroGenerator::addHeightZero}, {"X+", &KMacroGenerator::addProbeXPlus},
+        {"X-", &KMacroGenerator::addProbeXMinus},        {"Y+", &KMacroGenerator::addProbeYPlus},
+        {"Y-", &KMacroGenerator::addProbeYMinus},        {"Z-", &KMacroGenerator::addProbeZMinus},
     };
     QVERIFY(members.contains(block));
     QString text = Title + QStringLiteral("\r\n");
