@@ -1,5 +1,6 @@
 #include "macroprofilerig.h"
 
+#include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
 #include <measure/macrogen/kmacrogenerator.h>
 #include <nc/cprogram.h>
