@@ -28,6 +28,7 @@
 #include <QMutexLocker>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -296,6 +297,7 @@ void HPGLPensWidget::updateCDR(const QStringList &names, const QString &path, in
     fileKind = kind;
     for (int r = 0; r < layerNames.size(); ++r)
         addRow(layerNames.at(r), r);
+    updateTools();
     refreshPressed();
     sideChanged();
 }
@@ -361,8 +363,11 @@ void HPGLPensWidget::addRow(const QString &name, int row)
     techBoxes << technology;
     toolBoxes << tool;
 
-    // Filling and setting the boxes notifies as an operator's edit would, so the contour lists
-    // follow the rows as they are built.
+    // The boxes are filled and set silently: updateCDR builds the contour lists once for all
+    // rows, the same lists the notifications of every row would leave.
+    const QSignalBlocker blockDir(dir);
+    const QSignalBlocker blockTechnology(technology);
+    const QSignalBlocker blockTool(tool);
     if (dir)
         connect(dir, &QCheckBox::stateChanged, this, &HPGLPensWidget::updateTools);
     if (technology) {
@@ -390,9 +395,7 @@ void HPGLPensWidget::applyStored(const QString &name, int row)
     ZelCNC *cnc = penCore();
     if (!cnc)
         return;
-    // A copy: the notifications below may run code that reaches the table.
-    const QList<dxf_layer_cfg_t> table = cnc->dxf_layer_table;
-    for (const dxf_layer_cfg_t &entry : table) {
+    for (const dxf_layer_cfg_t &entry : qAsConst(cnc->dxf_layer_table)) {
         if (entry.label != name)
             continue;
         if (KomboBox *priority = priorityBoxes.at(row))
