@@ -11,6 +11,8 @@
 #include <cam/gui/cut_k45_t.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
+#include <cam/gui/kdxftech.h>
+#include <cam/gui/ktabdxfplasma.h>
 #include <cam/importlayers.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
@@ -26,6 +28,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -184,6 +187,7 @@ private slots:
     void highlight();
     void highlightNumbers();
     void camera();
+    void generatorInputs();
     void layout();
 };
 
@@ -685,6 +689,64 @@ void TstHPGLPensWidget::camera()
     QVERIFY(!t.table->enableBoxes.at(1)->isChecked());
     QVERIFY(t.table->isCamera());
     QCOMPARE(t.table->getCameraMarkerLayerName(), QString("MARK"));
+}
+
+void TstHPGLPensWidget::generatorInputs()
+{
+    TechRig rig{QByteArray()};
+    rig.core->hide_dxf_options = false;
+    PenTable t;
+    // The tab set builds its pages when shown.
+    t.table->resize(900, 700);
+    t.table->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.table.get()));
+    QVERIFY(t.table->techTabs && t.table->techTabs->plasmaTab);
+    KTabDxfPlasma *plasma = t.table->techTabs->plasmaTab;
+    plasma->inModeCombo->setCurrentIndex(2);
+    plasma->extModeCombo->setCurrentIndex(3);
+    plasma->inLengthSpin->setValue(7);
+    plasma->extLengthSpin->setValue(9);
+    plasma->inAngleSpin->setValue(-45);
+    plasma->extAngleSpin->setValue(30);
+    plasma->inRadiusSpin->setValue(4);
+    plasma->extRadiusSpin->setValue(6);
+    plasma->inCenterCheck->setChecked(true);
+    plasma->extCenterCheck->setChecked(false);
+    t.table->offsetXEdit->setText("12.5");
+    t.table->scaleEdit->setText("x");
+    rig.core->hpgl_scale = 3;
+    const QString storedOffset = rig.attribute("offset-x");
+    t.table->fillVars();
+    QCOMPARE(t.table->inLeadMode, 2);
+    QCOMPARE(t.table->extLeadMode, 3);
+    QCOMPARE(t.table->inLeadLength, 7);
+    QCOMPARE(t.table->extLeadLength, 9);
+    QCOMPARE(t.table->inLeadAngle, -45);
+    QCOMPARE(t.table->extLeadAngle, 30);
+    QCOMPARE(t.table->inArcRadius, 4);
+    QCOMPARE(t.table->extArcRadius, 6);
+    QVERIFY(t.table->inFromMiddle);
+    QVERIFY(!t.table->extFromMiddle);
+    // The core object takes the numbers, the profile nothing.
+    QCOMPARE(rig.core->hpgl_offset_x, 12.5);
+    QCOMPARE(rig.core->hpgl_scale, 3.0);
+    QCOMPARE(rig.attribute("offset-x"), storedOffset);
+
+    QVector<KImport2D *> *list = t.table->createImportList({"CUT"}, 12, false, true);
+    QCOMPARE(t.table->techIndex, 12);
+    QCOMPARE(list, t.table->moveList);
+    QCOMPARE(list->size(), 5);
+    QCOMPARE(list->at(0)->action, int(KImport2D::Rapid));
+    QCOMPARE(t.table->generateImport(), QString());
+
+    // The generator state starts cleared.
+    PenTable fresh;
+    QCOMPARE(fresh.table->minSegmentSize, 0.0);
+    QCOMPARE(fresh.table->originX, 1e20);
+    QVERIFY(fresh.table->programLines.isEmpty());
+    QVERIFY(fresh.table->k45Segments.isEmpty());
+    QVERIFY(!fresh.table->k45Reverse && !fresh.table->k45DoublePass);
+    QCOMPARE(fresh.table->techData, &rig.core->dxf_tech_data);
 }
 
 void TstHPGLPensWidget::layout()
