@@ -56,12 +56,6 @@ QByteArray RoadItemsForFiles()
            "distance=\"0.2\">0</value>\n";
 }
 
-bool settled(UCAM &page)
-{
-    return QTest::qWaitFor(
-        [&page] { return !KCamProject::projectBusy() && page.waitBox->isHidden(); }, 20000);
-}
-
 } // namespace
 
 class TstUCAMFile : public QObject
@@ -114,7 +108,7 @@ void TstUCAMFile::saveAndLoad()
     QVERIFY(page.fileDialog);
     emit page.fileDialog->fileSelected(rig.job(QStringLiteral("job1")));
     QVERIFY(!page.fileDialog);
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     const QString path = rig.job(QStringLiteral("job1.ucam"));
     QVERIFY(QFileInfo(path).isFile());
 
@@ -134,7 +128,7 @@ void TstUCAMFile::saveAndLoad()
         QVERIFY(DebugCollector::lines().join('\n').contains(
             QStringLiteral("LoadCamProjectProcess==true ?? double click?")));
     }
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     QVERIFY(!page.projectLoading);
     QCOMPARE(UCAM::Parts->size(), 1);
     QVERIFY(UCAM::Parts->first()->children && UCAM::Parts->first()->children->size() == 1);
@@ -189,7 +183,7 @@ void TstUCAMFile::badFilesKeepTheProject()
     }
     MessageCollector messages;
     page.loadJProject(path);
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     QVERIFY(!page.projectLoading);
     QCOMPARE(UCAM::Parts->size(), 1);
     QCOMPARE(UCAM::Parts->first(), plate);
@@ -211,7 +205,7 @@ void TstUCAMFile::saveOntoADirectory()
     QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));
     MessageCollector messages;
     page.saveJProject(rig.job(QStringLiteral("job1")));
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     QVERIFY(QFileInfo(path + QStringLiteral("/kept")).isDir());
     QCOMPARE(messages.messages().size(), 1);
     QVERIFY2(messages.texts().first().startsWith(
