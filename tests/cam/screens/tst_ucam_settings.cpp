@@ -5,6 +5,7 @@
 #include "importrig.h"
 
 #include <cam/kcamproject.h>
+#include <cam/kcamprojectfile.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/kprojectsettings.h>
 #include <cam/screens/ucam.h>
@@ -57,6 +58,7 @@ private slots:
     void styleTypeAndSide();
     void switchAndCloseButton();
     void factoryProfileKeepsTheValues();
+    void loadRefreshesTheOpenPopup();
 };
 
 void TstProjectSettings::kerfAndLeadEdits_data()
@@ -222,6 +224,27 @@ void TstProjectSettings::factoryProfileKeepsTheValues()
     core.hpgl_kerf = 0.0;
     core.dxf_options_init();
     QCOMPARE(core.importKerf(), 0.01);
+}
+
+void TstProjectSettings::loadRefreshesTheOpenPopup()
+{
+    ImportRig rig;
+    const QString path = rig.job(QStringLiteral("settings.ucam"));
+    QList<KSequencePart *> noSequence;
+    QVERIFY(KCamProjectFile::writeFile(
+        path, KCamProjectFile::toBytes(KCamProjectFile::projectObject(2.5, 0.4, {}, &noSequence))));
+    SettingsHost host;
+    rig.core->hpgl_kerf = 0.1;
+    rig.core->hpgl_lead_size = 1.0;
+    KProjectSettings *popup = host.open();
+    QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.100"));
+    host.page->loadJProject(path);
+    QVERIFY(pageSettled(*host.page));
+    QCOMPARE(double(rig.core->hpgl_kerf), 0.4);
+    QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.400"));
+    QCOMPARE(popup->leadDisplay->text(), QStringLiteral("2.500"));
+    QCOMPARE(popup->kerf, 0.4);
+    QCOMPARE(popup->leadLength, 2.5);
 }
 
 ZEL_TEST(TstProjectSettings)
