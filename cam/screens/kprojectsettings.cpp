@@ -139,6 +139,8 @@ KProjectSettings::KProjectSettings(QWidget *parent)
 
 KProjectSettings::~KProjectSettings()
 {
+    // The buttons and fields read their items while they go.
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     qDeleteAll(ownedItems);
 }
 
