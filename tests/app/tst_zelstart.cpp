@@ -40,6 +40,7 @@ private slots:
     void cleanup();
     void builtInFactoryProfiles();
     void workingFolderProfilesFirst();
+    void factoryProfileLoads_data();
     void factoryProfileLoads();
     void currentProfile_data();
     void currentProfile();
@@ -128,20 +129,27 @@ void TstZelStart::builtInFactoryProfiles()
     checkProfilesFolder(false);
     const QString root = home("zelCNC/profiles");
     QCOMPARE(kglobal.profilesRoot, root);
-    QCOMPARE(listTree(root),
-             QStringList({"default/", "default/cnc-config.xml", "default/cnc-screen.xml",
-                          "default/cnc-tools.xml", "default/cnc-variables.xml.reserved",
-                          "default/plc-messages.xml", "default/plc/", "default/plc/hard/",
-                          "default/plc/hard/plc-config.xml", "default/x.style"}));
-    for (const char *name :
-         {"cnc-config.xml", "cnc-screen.xml", "cnc-tools.xml", "cnc-variables.xml.reserved",
-          "plc-messages.xml", "plc/hard/plc-config.xml", "x.style"}) {
-        const QString copy = root + "/default/" + QLatin1String(name);
-        QCOMPARE(readTestFile(copy),
-                 readTestFile(QStringLiteral(ZEL_SOURCE_DIR "/resources/profiles/default/") +
-                              QLatin1String(name)));
+    const QStringList files({"cnc-config.xml", "cnc-screen.xml", "cnc-tools.xml",
+                             "cnc-variables.xml.reserved", "plc-messages.xml", "plc/",
+                             "plc/hard/", "plc/hard/plc-config.xml", "x.style"});
+    QStringList tree;
+    for (const QString &profile : {QStringLiteral("default"), QStringLiteral("surface")}) {
+        tree << profile + '/';
+        for (const QString &file : files)
+            tree << profile + '/' + file;
+    }
+    QCOMPARE(listTree(root), tree);
+    // The surface profile has a screen of its own and the default profile's other files.
+    const QString sources = QStringLiteral(ZEL_SOURCE_DIR "/resources/profiles/");
+    for (const QString &copy : tree) {
+        if (copy.endsWith('/'))
+            continue;
+        const QString source = copy == QLatin1String("surface/cnc-screen.xml")
+                                   ? copy
+                                   : QStringLiteral("default/") + copy.section('/', 1);
+        QCOMPARE(readTestFile(root + '/' + copy), readTestFile(sources + source));
         // Resources are read-only; the operator's copies are not.
-        QVERIFY(QFile(copy).permissions() & QFile::WriteOwner);
+        QVERIFY(QFile(root + '/' + copy).permissions() & QFile::WriteOwner);
     }
     // Nothing is left of the hidden folder the copy was made in.
     QCOMPARE(QDir(home("zelCNC")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -155,10 +163,21 @@ void TstZelStart::workingFolderProfilesFirst()
     QCOMPARE(listTree(home("zelCNC/profiles")), QStringList({"Plasma/", "Plasma/cnc-config.xml"}));
 }
 
+void TstZelStart::factoryProfileLoads_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("surfaceKeys");
+    QTest::newRow("default") << "default" << false;
+    // The same table with the keys of the surface correction on its operate panel.
+    QTest::newRow("surface") << "surface" << true;
+}
+
 void TstZelStart::factoryProfileLoads()
 {
+    QFETCH(QString, profile);
+    QFETCH(bool, surfaceKeys);
     checkProfilesFolder(false);
-    kglobal.currentProfile = QStringLiteral("default");
+    kglobal.currentProfile = profile;
     // The loader's reports stay out of the log.
     MessageCollector messages;
     ZelCNC fresh;
@@ -185,6 +204,22 @@ void TstZelStart::factoryProfileLoads()
     QVERIFY(left);
     QCOMPARE(left->itemAt(0)->widget()->objectName(), QStringLiteral("ncview"));
     QVERIFY(qobject_cast<QHBoxLayout *>(top->itemAt(1)->layout()));
+
+    // The operate panel's keys of the height map and of the path heights, each named after
+    // its action.
+    for (const char *action : {"zmap-generate", "zmap-apply", "zpath-generate", "zpath-apply",
+                               "zpath-generate-auto"}) {
+        const KXmlItem *key = nullptr;
+        for (const KXmlItem &item : qAsConst(cnc.configItems))
+            if (item.hasAttributeValue(QStringLiteral("name"), QLatin1String(action)))
+                key = &item;
+        QCOMPARE(key != nullptr, surfaceKeys);
+        if (!key)
+            continue;
+        QCOMPARE(key->attribute(QStringLiteral("action")), QLatin1String(action));
+        QCOMPARE(key->attribute(QStringLiteral("type")), QStringLiteral("button"));
+        QCOMPARE(key->attribute(QStringLiteral("widget-name")), QStringLiteral("operate"));
+    }
 }
 
 void TstZelStart::currentProfile_data()
@@ -457,7 +492,8 @@ void TstZelStart::heldDownButtonRepeats()
     ProfileChooseDialog dialog(nullptr, &loop);
     dialog.show();
     KProfilesList *list = dialog.profiles();
-    QCOMPARE(list->rowCount(), 5);
+    // The four beside the factory profiles "default" and "surface".
+    QCOMPARE(list->rowCount(), 6);
     QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
     QCOMPARE(list->currentRow(), 0);
     QTRY_VERIFY(list->currentRow() >= 2);
