@@ -1,5 +1,6 @@
 #include "kprojectsettings.h"
 
+#include <core/kitemregistry.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
@@ -9,6 +10,7 @@
 #include <screen/kxbutton.h>
 
 #include <QDebug>
+#include <QMutexLocker>
 
 namespace
 {
@@ -77,9 +79,9 @@ KProjectSettings::KProjectSettings(QWidget *parent)
                                  LeadTypeItem, QStringLiteral("1"), 80, 22);
     putFlexWidget(leadsInButton, 170, 44, 80, 20, false);
 
-    leadLineArcButton = choiceButton(QString(),
-                                     QStringLiteral("ucad/lead-line-arc;ucad/lead-line-arc-active"),
-                                     QString(), QString(), 32, 32);
+    leadLineArcButton =
+        choiceButton(QString(), QStringLiteral("ucad/lead-line-arc;ucad/lead-line-arc-active"),
+                     QString(), QString(), 32, 32);
     putFlexWidget(leadLineArcButton, 254, 2, 32, 32, false);
     leadLineButton = choiceButton(QString(), QStringLiteral("ucad/lead-line;ucad/lead-line-active"),
                                   QString(), QString(), 32, 32);
@@ -118,16 +120,13 @@ KProjectSettings::KProjectSettings(QWidget *parent)
     connect(leadsOffButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadsOff);
     connect(leadsInOutButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadsInOut);
     connect(leadsInButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadsIn);
-    connect(leadLineArcButton, &QAbstractButton::pressed, this,
-            &KProjectSettings::slotLeadLineArc);
+    connect(leadLineArcButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadLineArc);
     connect(leadLineButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadLine);
     connect(kerfDisplay, &KLabel::dataChanged, this, &KProjectSettings::updateKerf);
     connect(kerfMinusButton, &QAbstractButton::pressed, this, &KProjectSettings::slotKerfMinus);
     connect(kerfPlusButton, &QAbstractButton::pressed, this, &KProjectSettings::slotKerfPlus);
-    connect(externalButton, &QAbstractButton::pressed, this,
-            &KProjectSettings::slotButtonExternal);
-    connect(internalButton, &QAbstractButton::pressed, this,
-            &KProjectSettings::slotButtonInternal);
+    connect(externalButton, &QAbstractButton::pressed, this, &KProjectSettings::slotButtonExternal);
+    connect(internalButton, &QAbstractButton::pressed, this, &KProjectSettings::slotButtonInternal);
     connect(minContourLengthDisplay, &KLabel::dataChanged, this,
             &KProjectSettings::updateNestingMinContourLength);
     connect(minContourAreaDisplay, &KLabel::dataChanged, this,
@@ -382,6 +381,8 @@ void KProjectSettings::saveSettings()
         cnc->hpgl_overcut_size = overcut;
     qDebug() << "(SAVE)zelcnc->dxf_options.overcut_size=" << int(cnc->hpgl_overcut_size);
     // Made when missing (a factory profile has none), so that the values outlast the session.
+    // The configuration writer copies the documents on its thread under the same lock.
+    QMutexLocker lock(cnc->registry().documentLock());
     KXmlItem *item = cnc->addItem(QStringLiteral("cnc-interface-hpgl-import"), 0);
     if (!item)
         return;

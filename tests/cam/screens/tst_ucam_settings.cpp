@@ -13,6 +13,7 @@
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
+#include <support/debugcollector.h>
 #include <support/zeltestregistry.h>
 
 #include <QSignalSpy>
@@ -24,9 +25,9 @@ namespace
 const QString ImportItem = QStringLiteral("cnc-interface-hpgl-import");
 
 struct SettingsHost {
-    SettingsHost()
+    explicit SettingsHost(const QSize &size = QSize(1366, 768))
     {
-        parent.resize(1366, 768);
+        parent.resize(size);
         page = new UCAM(&parent, nullptr);
         parent.show();
     }
@@ -39,6 +40,21 @@ struct SettingsHost {
     QWidget parent;
     UCAM *page = nullptr;
 };
+
+// A text entered in a field as its keypad enters it: shown, then reported.
+void typeInto(KLabel *field, const QString &text)
+{
+    field->setText(text);
+    emit field->dataChanged(text);
+}
+
+// The core object made again from the profile on disk, as the next start makes it.
+void restart(ImportRig &rig)
+{
+    rig.core.reset();
+    rig.core.reset(new ImportCore);
+    rig.core->loadXMLs();
+}
 
 QString importAttribute(ZelCNC &core, const char *name)
 {
@@ -56,6 +72,7 @@ private slots:
     void kerfAndLeadEdits_data();
     void kerfAndLeadEdits();
     void styleTypeAndSide();
+    void switchAndCloseButton_data();
     void switchAndCloseButton();
     void factoryProfileKeepsTheValues();
     void loadRefreshesTheOpenPopup();
@@ -91,7 +108,8 @@ void TstProjectSettings::kerfAndLeadEdits()
     QFETCH(bool, applied);
     QFETCH(QString, shown);
 
-    ImportRig rig("<value name=\"cnc-interface-hpgl-import\" kerf=\"1\" lead_size=\"8\">0</value>\n");
+    ImportRig rig(
+        "<value name=\"cnc-interface-hpgl-import\" kerf=\"1\" lead_size=\"8\">0</value>\n");
     ZelCNC &core = *rig.core;
     SettingsHost host;
     (onKerf ? core.hpgl_kerf : core.hpgl_lead_size) = start;
@@ -107,7 +125,7 @@ void TstProjectSettings::kerfAndLeadEdits()
     else if (action == QLatin1String("plus"))
         pressButton(onKerf ? popup->kerfPlusButton : popup->leadPlusButton);
     else
-        emit field->dataChanged(action);
+        typeInto(field, action);
 
     QCOMPARE(applies.size(), applied ? 1 : 0);
     const double inCore = onKerf ? core.hpgl_kerf : core.hpgl_lead_size;
@@ -162,6 +180,8 @@ void TstProjectSettings::styleTypeAndSide()
     QCOMPARE(core.getIVariable(8751), 1);
     QCOMPARE(core.internalMode(), 1);
     QCOMPARE(applies.size(), 2);
+    QTRY_COMPARE(popup->internalButton->imageIndex, 1);
+    QCOMPARE(popup->externalButton->imageIndex, 0);
     QCOMPARE(importAttribute(core, "kerf_side"), QStringLiteral("0"));
     QVERIFY(pageSettled(*host.page));
 
@@ -177,10 +197,20 @@ void TstProjectSettings::styleTypeAndSide()
     QVERIFY(pageSettled(*host.page));
 }
 
+void TstProjectSettings::switchAndCloseButton_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("landscape") << QSize(1366, 768) << QRect(413, 64, 905, 70);
+    QTest::newRow("portrait") << QSize(768, 1366) << QRect(20, 48, 748, 70);
+}
+
 void TstProjectSettings::switchAndCloseButton()
 {
+    QFETCH(QSize, size);
+    QFETCH(QRect, place);
     ImportRig rig;
-    SettingsHost host;
+    SettingsHost host(size);
     UCAM &page = *host.page;
     KProjectSettings *popup = page.projectSettings;
     QVERIFY(popup && popup->isHidden());
@@ -190,7 +220,7 @@ void TstProjectSettings::switchAndCloseButton()
     QVERIFY(popup->isVisible());
     QCOMPARE(page.camArea->selectionMode, 0);
     QCOMPARE(page.settingsButton->value, 1.0);
-    QCOMPARE(popup->geometry().topLeft(), QPoint(413, 64));
+    QCOMPARE(popup->geometry(), place);
     // The switch again closes it; the close button as well, the page laid out again.
     pressButton(page.settingsButton);
     QVERIFY(popup->isHidden());
@@ -198,32 +228,57 @@ void TstProjectSettings::switchAndCloseButton()
     pressButton(page.settingsButton);
     QVERIFY(popup->isVisible());
     const QRect canvas = page.camArea->geometry();
+    DebugCollector log;
     pressButton(popup->closeButton);
     QVERIFY(popup->isHidden());
+    QVERIFY(DebugCollector::lines().contains(QStringLiteral("KProject::projectSettingsUpdated()")));
     QCOMPARE(page.settingsButton->value, 0.0);
     QCOMPARE(page.camArea->geometry(), canvas);
 }
 
 void TstProjectSettings::factoryProfileKeepsTheValues()
 {
+    // The factory profile has no item for the values: the first save makes it.
     ImportRig rig(QByteArray(), QStringLiteral("default"));
-    ZelCNC &core = *rig.core;
-    QVERIFY(!core.getItem(ImportItem));
-    SettingsHost host;
-    core.hpgl_kerf = 0.0;
-    KProjectSettings *popup = host.open();
-    pressButton(popup->kerfPlusButton);
-    pressButton(popup->kerfPlusButton);
-    QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.010"));
-    KXmlItem *item = core.getItem(ImportItem);
+    QVERIFY(!rig.core->getItem(ImportItem));
+    QCOMPARE(rig.core->importKerf(), 0.0);
+    double lead = 0.0;
+    {
+        SettingsHost host;
+        KProjectSettings *popup = host.open();
+        pressButton(popup->kerfPlusButton);
+        QVERIFY(pageSettled(*host.page));
+        pressButton(popup->kerfPlusButton);
+        QVERIFY(pageSettled(*host.page));
+        QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.010"));
+        KXmlItem *item = rig.core->getItem(ImportItem);
+        QVERIFY(item);
+        QCOMPARE(item->attribute(QStringLiteral("kerf")).toDouble(), 0.01);
+        QCOMPARE(item->attribute(QStringLiteral("lead_size")).toDouble(),
+                 double(rig.core->hpgl_lead_size));
+        pressButton(popup->leadPlusButton);
+        QVERIFY(pageSettled(*host.page));
+        lead = rig.core->importLeadSize();
+        pressButton(popup->leadLineButton);
+        typeInto(popup->overcutDisplay, QStringLiteral("7"));
+        pressButton(popup->internalButton);
+        QVERIFY(pageSettled(*host.page));
+        // The hide writes the style, overcut and side.
+        pressButton(popup->closeButton);
+        QVERIFY(popup->isHidden());
+        QCOMPARE(item->attribute(QStringLiteral("lead_style")), QStringLiteral("2"));
+        QCOMPARE(item->attribute(QStringLiteral("overcut_size")), QStringLiteral("7"));
+        QCOMPARE(item->attribute(QStringLiteral("kerf_side")), QStringLiteral("1"));
+    }
+    // What the next start reads of the profile on disk.
+    restart(rig);
+    QCOMPARE(rig.core->importKerf(), 0.01);
+    QCOMPARE(rig.core->importLeadSize(), lead);
+    QCOMPARE(rig.core->importLeadStyle(), 2);
+    QCOMPARE(rig.core->importOvercutSize(), 7);
+    KXmlItem *item = rig.core->getItem(ImportItem);
     QVERIFY(item);
-    QCOMPARE(item->attribute(QStringLiteral("kerf")).toDouble(), 0.01);
-    QCOMPARE(item->attribute(QStringLiteral("lead_size")).toDouble(), double(core.hpgl_lead_size));
-    QVERIFY(pageSettled(*host.page));
-    // Read back as the next start reads it.
-    core.hpgl_kerf = 0.0;
-    core.dxf_options_init();
-    QCOMPARE(core.importKerf(), 0.01);
+    QCOMPARE(item->attribute(QStringLiteral("kerf_side")), QStringLiteral("1"));
 }
 
 void TstProjectSettings::loadRefreshesTheOpenPopup()
