@@ -61,12 +61,17 @@ KProjectSettings::KProjectSettings(QWidget *parent)
     const QString minus = QStringLiteral("ucad/lead-minus");
     const QString plus = QStringLiteral("ucad/lead-plus");
 
-    leadDisplay = display(QStringLiteral("%1.3f"));
-    putFlexWidget(leadDisplay, 12, 28, 66, 26, false);
-    leadMinusButton = svgButton(minus, minus);
-    putFlexWidget(leadMinusButton, 85, 25, 28, 28, false);
-    leadPlusButton = svgButton(plus, plus);
-    putFlexWidget(leadPlusButton, 115, 25, 28, 28, false);
+    // A length field at x with its minus button at minusX and its plus button beside it.
+    const auto stepper = [&](int x, int minusX, KLabel *&field, KSvgButton *&less,
+                             KSvgButton *&more) {
+        field = display(QStringLiteral("%1.3f"));
+        putFlexWidget(field, x, 28, 66, 26, false);
+        less = svgButton(minus, minus);
+        putFlexWidget(less, minusX, 25, 28, 28, false);
+        more = svgButton(plus, plus);
+        putFlexWidget(more, minusX + 30, 25, 28, 28, false);
+    };
+    stepper(12, 85, leadDisplay, leadMinusButton, leadPlusButton);
 
     leadsOffButton = choiceButton(ChoiceXattr, QStringLiteral("ucad/leads-no;ucad/leads-no-active"),
                                   LeadTypeItem, QStringLiteral("2"), 80, 22);
@@ -87,12 +92,7 @@ KProjectSettings::KProjectSettings(QWidget *parent)
                                   QString(), QString(), 32, 32);
     putFlexWidget(leadLineButton, 254, 34, 32, 32, false);
 
-    kerfDisplay = display(QStringLiteral("%1.3f"));
-    putFlexWidget(kerfDisplay, 290, 28, 66, 26, false);
-    kerfMinusButton = svgButton(minus, minus);
-    putFlexWidget(kerfMinusButton, 355, 25, 28, 28, false);
-    kerfPlusButton = svgButton(plus, plus);
-    putFlexWidget(kerfPlusButton, 385, 25, 28, 28, false);
+    stepper(290, 355, kerfDisplay, kerfMinusButton, kerfPlusButton);
 
     externalButton = choiceButton(ChoiceXattr, QStringLiteral("ucad/external;ucad/external-active"),
                                   KerfSideItem, QStringLiteral("0"), 80, 22);
