@@ -23,6 +23,7 @@ class KHpgl;
 class KImportPart;
 class KLabel;
 class KLayerSettings;
+class KProjectSettings;
 class KProgressBar;
 class KProjectAddContour;
 class KProjectProcess;
@@ -422,4 +423,17 @@ private:
                        const QString &error);
     // The thread reading or writing a project file; null when none.
     QThread *fileThread = nullptr;
+
+    // ==== Project settings popup (ucam_settings.cpp) ====
+public:
+    // The popup, hidden, its switch the top bar's settings button; made with the page.
+    KProjectSettings *projectSettings = nullptr;
+public slots:
+    // The settings switch: opens the popup (canvas mode 0) or closes it.
+    void slotToggleSettings();
+    // The popup's close button: the popup hidden and the page laid out again.
+    void projectSettingsUpdated();
+private:
+    void buildProjectSettings();
+    void placeProjectSettings(bool landscape);
 };
