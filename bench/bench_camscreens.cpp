@@ -15,6 +15,9 @@
 // and its rows, the deletion of the older format's items).
 //
 // The CAM project's .ucam file saved and loaded (900 parts with 10 holes each).
+//
+// The canvas's hover in mode 2 over 100 and 1,000 parts, and in mode 4 over 1,000 sequence
+// entries.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
@@ -43,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -246,6 +250,65 @@ BENCHMARK(BM_CamPageRotate)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The CAM canvas's hover: one mouse move without buttons in mode 2 (the part under the mouse
+// or the nearest one highlighted, the repaint asked for, not the paint) over closed parts of
+// 100 lines, or in mode 4 (the sequence entry under the mouse) over one entry a part. The mouse
+// moves between two points of empty space amid the parts, so that every part is asked. The
+// counter per_part is the time per part.
+void canvasHover(benchmark::State &state, int mode)
+{
+    const int count = static_cast<int>(state.range(0));
+    const int columns = static_cast<int>(std::ceil(std::sqrt(count * 1366.0 / 738.0)));
+    const int rows = (count + columns - 1) / columns;
+    std::vector<std::unique_ptr<KImportPart>> owned;
+    QVector<KImportPart *> parts;
+    for (int i = 0; i < count; ++i) {
+        owned.emplace_back(polygonPart((i % columns) * Pitch, (i / columns) * Pitch));
+        parts << owned.back().get();
+    }
+    KRuler ruler(nullptr, 0);
+    CAMArea area;
+    area.hRuler = &ruler;
+    area.resize(1366, 738);
+    area.show();
+    area.updateDxfView(&parts, QPointF(-Radius, -Radius),
+                       QPointF((columns - 1) * Pitch + Radius, (rows - 1) * Pitch + Radius));
+    QImage image(1366, 738, QImage::Format_ARGB32_Premultiplied);
+    area.render(&image); // the paint's transform, which the mouse reads
+    area.setSelectionMode(mode);
+    if (mode == CAMArea::CAM_SELECT_SEQUENCE)
+        makeSequence(&parts);
+    const QPointF a = area.toPixel(Pitch / 2, Pitch / 2);
+    const QPointF b =
+        area.toPixel(Pitch * (columns / 2) + Pitch / 2, Pitch * (rows / 2) - Pitch / 2);
+    bool first = true;
+    for (auto _ : state) {
+        const QPointF at = first ? a : b;
+        first = !first;
+        QMouseEvent move(QEvent::MouseMove, at, area.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&area, &move);
+        benchmark::DoNotOptimize(area.highlighted.size());
+    }
+    if (mode == CAMArea::CAM_SELECT_PART && area.highlighted.size() != 1)
+        state.SkipWithError("the hover highlighted no part");
+    clearSequence();
+    state.counters["per_part"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_CanvasHoverParts(benchmark::State &state)
+{
+    canvasHover(state, CAMArea::CAM_SELECT_PART);
+}
+BENCHMARK(BM_CanvasHoverParts)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasHoverSequence(benchmark::State &state)
+{
+    canvasHover(state, CAMArea::CAM_SELECT_SEQUENCE);
+}
+BENCHMARK(BM_CanvasHoverSequence)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,16 +4,22 @@
 // ruler, the Alt pan, the right button, the keys, and what the mouse leaves alone while the
 // project is busy.
 #include "canvasrig.h"
+#include "importrig.h"
 
 #include <cam/kprojectrun.h>
 #include <cam/kundorecord.h>
+#include <cam/screens/kprojectaddcontour.h>
+#include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <screen/kxbutton.h>
 #include <support/debugcollector.h>
 #include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QWheelEvent>
@@ -932,4 +938,87 @@ void TstCAMAreaMouse::heldRunPicksNothing()
 }
 
 ZEL_TEST(TstCAMAreaMouse)
+
+// The canvas on the CAD/CAM screen of the factory profile after a drawing came in through the
+// import panel, as an operator meets it.
+class TstCAMAreaRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rulerPanAndUndoAfterImport();
+};
+
+// The ruler button and a drag show the ruler from the press point, gone at the release; Alt
+// with the left button pans; Ctrl+Z, with the canvas focused by the clicks, still undoes the
+// import.
+void TstCAMAreaRoad::rulerPanAndUndoAfterImport()
+{
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    const QString plate = rig.profile.workingDir() + QStringLiteral("/dnc/plate.dxf");
+    QVERIFY(writeTestFile(plate, ImportRig::plate()));
+    QWidget workScreen;
+    workScreen.resize(1366, 768);
+    workScreen.show();
+    QApplication::setActiveWindow(&workScreen);
+    QVERIFY(QTest::qWaitForWindowActive(&workScreen));
+    auto *screen = new UCADCAM(&workScreen, nullptr);
+    screen->show();
+    UCAM &page = *screen->camPage;
+    QVERIFY(page.isVisible());
+    pressButton(page.addContourButton);
+    KProjectAddContour *panel = page.addContour;
+    QVERIFY(QTest::qWaitFor([panel] { return !panel->reading(); }, 20000));
+    panel->slotFolderSelect();
+    QVERIFY(panel->fileDialog);
+    // The drawing chosen, the dialog closes; the screen's window is active again.
+    QPointer<QFileDialog> dialog = panel->fileDialog;
+    emit dialog->fileSelected(plate);
+    delete dialog;
+    QVERIFY(QTest::qWaitFor([panel] { return !panel->reading(); }, 20000));
+    pressButton(panel->addButton);
+    QTRY_VERIFY(!KCamProject::projectBusy());
+    QTRY_VERIFY(page.waitBox->isHidden());
+    QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
+    QCOMPARE(UndoList.size(), 1);
+
+    CAMArea &area = *page.camArea;
+    QVERIFY(area.isVisible());
+    QApplication::setActiveWindow(&workScreen);
+    QTRY_COMPARE(QApplication::activeWindow(), &workScreen);
+    area.grab();
+    const int mode = area.selectionMode;
+    pressButton(page.rulerButton);
+    QCOMPARE(area.selectionMode, int(CAMArea::CAM_SELECT_RULER));
+    const QPoint press(area.width() / 3, area.height() / 2);
+    const QPointF start = area.toDrawing(press.x(), press.y());
+    QTest::mousePress(&area, Qt::LeftButton, Qt::NoModifier, press);
+    QCOMPARE(QApplication::focusWidget(), &area);
+    QCOMPARE(area.rulerVisible, 1);
+    QVERIFY(mouseNear(area.rulerStart, start));
+    const QPoint end = press + QPoint(120, -60);
+    mouseDrag(&area, end, Qt::LeftButton);
+    QVERIFY(mouseNear(area.rulerEnd, area.toDrawing(end.x(), end.y())));
+    QVERIFY(mouseNear(area.rulerStart, start));
+    QTest::mouseRelease(&area, Qt::LeftButton, Qt::NoModifier, end);
+    QCOMPARE(area.rulerVisible, 0);
+    pressButton(page.rulerButton);
+    QCOMPARE(area.selectionMode, mode);
+
+    const QPointF grabbed = area.toDrawing(press.x(), press.y());
+    QTest::mousePress(&area, Qt::LeftButton, Qt::AltModifier, press);
+    mouseDrag(&area, press + QPoint(40, 25), Qt::LeftButton, Qt::AltModifier);
+    QTest::mouseRelease(&area, Qt::LeftButton, Qt::AltModifier, press + QPoint(40, 25));
+    area.grab();
+    QVERIFY(mouseNear(area.toDrawing(press.x() + 40, press.y() + 25), grabbed, 1e-9));
+
+    QCOMPARE(QApplication::focusWidget(), &area);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(UCAM::Parts->isEmpty());
+    QVERIFY(UndoList.isEmpty());
+    QCOMPARE(RedoList.size(), 1);
+    clearUndoLists();
+}
+
+ZEL_TEST(TstCAMAreaRoad)
 #include "tst_camarea_mouse.moc"
