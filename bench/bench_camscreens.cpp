@@ -99,24 +99,36 @@ KImportPart *benchPart(double cx, double cy)
     return part;
 }
 
+// A shown 1366 x 738 canvas fitted to `count` parts that `make` builds about the points of a
+// grid of the pitch, as many columns as keep the grid as wide as the canvas.
+struct CanvasGrid {
+    CanvasGrid(int count, KImportPart *(*make)(double cx, double cy))
+        : columns(static_cast<int>(std::ceil(std::sqrt(count * 1366.0 / 738.0)))),
+          rows((count + columns - 1) / columns)
+    {
+        for (int i = 0; i < count; ++i) {
+            owned.emplace_back(make((i % columns) * Pitch, (i / columns) * Pitch));
+            parts << owned.back().get();
+        }
+        area.hRuler = &ruler;
+        area.resize(1366, 738);
+        area.show();
+        area.updateDxfView(&parts, QPointF(-Radius, -Radius),
+                           QPointF((columns - 1) * Pitch + Radius, (rows - 1) * Pitch + Radius));
+    }
+    const int columns;
+    const int rows;
+    std::vector<std::unique_ptr<KImportPart>> owned;
+    QVector<KImportPart *> parts;
+    KRuler ruler{nullptr, 0};
+    CAMArea area;
+};
+
 void BM_CanvasPaint(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    const int columns = static_cast<int>(std::ceil(std::sqrt(count * 1366.0 / 738.0)));
-    std::vector<std::unique_ptr<KImportPart>> owned;
-    QVector<KImportPart *> parts;
-    for (int i = 0; i < count; ++i) {
-        owned.emplace_back(benchPart((i % columns) * Pitch, (i / columns) * Pitch));
-        parts << owned.back().get();
-    }
-    const int rows = (count + columns - 1) / columns;
-    KRuler ruler(nullptr, 0);
-    CAMArea area;
-    area.hRuler = &ruler;
-    area.resize(1366, 738);
-    area.show();
-    area.updateDxfView(&parts, QPointF(-Radius, -Radius),
-                       QPointF((columns - 1) * Pitch + Radius, (rows - 1) * Pitch + Radius));
+    CanvasGrid grid(count, benchPart);
+    CAMArea &area = grid.area;
     QImage image(1366, 738, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         area.render(&image);
@@ -259,26 +271,15 @@ BENCHMARK(BM_CamPageRotate)
 void canvasHover(benchmark::State &state, int mode)
 {
     const int count = static_cast<int>(state.range(0));
-    const int columns = static_cast<int>(std::ceil(std::sqrt(count * 1366.0 / 738.0)));
-    const int rows = (count + columns - 1) / columns;
-    std::vector<std::unique_ptr<KImportPart>> owned;
-    QVector<KImportPart *> parts;
-    for (int i = 0; i < count; ++i) {
-        owned.emplace_back(polygonPart((i % columns) * Pitch, (i / columns) * Pitch));
-        parts << owned.back().get();
-    }
-    KRuler ruler(nullptr, 0);
-    CAMArea area;
-    area.hRuler = &ruler;
-    area.resize(1366, 738);
-    area.show();
-    area.updateDxfView(&parts, QPointF(-Radius, -Radius),
-                       QPointF((columns - 1) * Pitch + Radius, (rows - 1) * Pitch + Radius));
+    CanvasGrid grid(count, polygonPart);
+    CAMArea &area = grid.area;
+    const int columns = grid.columns;
+    const int rows = grid.rows;
     QImage image(1366, 738, QImage::Format_ARGB32_Premultiplied);
     area.render(&image); // the paint's transform, which the mouse reads
     area.setSelectionMode(mode);
     if (mode == CAMArea::CAM_SELECT_SEQUENCE)
-        makeSequence(&parts);
+        makeSequence(&grid.parts);
     const QPointF a = area.toPixel(Pitch / 2, Pitch / 2);
     const QPointF b =
         area.toPixel(Pitch * (columns / 2) + Pitch / 2, Pitch * (rows / 2) - Pitch / 2);

@@ -222,6 +222,9 @@ private:
     // The part under a drawing point, as findPart (hover false) or as the hover (true: closed
     // parts only, and `nearest` takes the nearest top-level part at any distance).
     KImportPart *partAt(const QPointF &point, bool hover, KImportPart **nearest);
+    // The start of a pick by pixel: unless `add`, the selection and the highlight emptied;
+    // false without a part list, else the pixel's drawing point in `point`.
+    bool startPick(int px, int py, bool add, QPointF *point);
     // Whether the canvas draws the leads of a part: layer 0 or a layer of process kind 0.
     static bool leadsDrawn(const KImportPart *part);
     // Whether a part passes the enabled, layer and segment checks.

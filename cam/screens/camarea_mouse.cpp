@@ -129,15 +129,23 @@ void CAMArea::highlight2Part(double x, double y)
         highlighted.append(found);
 }
 
-void CAMArea::selectContour(int px, int py, bool add)
+bool CAMArea::startPick(int px, int py, bool add, QPointF *point)
 {
     if (!add) {
         selection.clear();
         highlighted.clear();
     }
     if (!parts)
+        return false;
+    *point = toDrawing(px, py);
+    return true;
+}
+
+void CAMArea::selectContour(int px, int py, bool add)
+{
+    QPointF p;
+    if (!startPick(px, py, add, &p))
         return;
-    const QPointF p = toDrawing(px, py);
     for (KImportPart *part : qAsConst(*parts)) {
         if (!part)
             continue;
@@ -162,13 +170,9 @@ void CAMArea::selectContour(int px, int py, bool add)
 
 void CAMArea::selectExtContour(int px, int py, bool add)
 {
-    if (!add) {
-        selection.clear();
-        highlighted.clear();
-    }
-    if (!parts)
+    QPointF p;
+    if (!startPick(px, py, add, &p))
         return;
-    const QPointF p = toDrawing(px, py);
     for (KImportPart *part : qAsConst(*parts)) {
         if (part && part->isInside(p.x(), p.y())) {
             appendSelectedParts(part, false);
@@ -180,13 +184,9 @@ void CAMArea::selectExtContour(int px, int py, bool add)
 
 void CAMArea::selectIntContour(int px, int py, bool add)
 {
-    if (!add) {
-        selection.clear();
-        highlighted.clear();
-    }
-    if (!parts)
+    QPointF p;
+    if (!startPick(px, py, add, &p))
         return;
-    const QPointF p = toDrawing(px, py);
     KImportPart *picked = nullptr;
     for (KImportPart *part : qAsConst(*parts)) {
         if (!part || !part->children || !part->isInside(p.x(), p.y()))

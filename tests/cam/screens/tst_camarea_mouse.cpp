@@ -624,7 +624,7 @@ void TstCAMAreaMouse::bridgeAndLayerOnThePage()
         const QStringList calls =
             DebugCollector::lines().filter(QStringLiteral("UCAM::testBridge"));
         QCOMPARE(calls.size(), 1);
-        QStringList values = calls.first().split(' ', QString::SkipEmptyParts);
+        QStringList values = calls.first().split(' ', Qt::SkipEmptyParts);
         QVERIFY(values.size() >= 4);
         values = values.mid(values.size() - 4);
         QVERIFY(std::abs(values[0].toDouble() - a.x()) < 1e-3);
