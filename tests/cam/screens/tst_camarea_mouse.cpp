@@ -148,6 +148,8 @@ private slots:
     void showAndHideTracking();
     void pageKeysThroughTheCanvas();
     void heldRunPicksNothing();
+    void badInputChangesNothing_data();
+    void badInputChangesNothing();
 
 private:
     // A (10, 10)-(30, 30) with a closed hole (12, 12)-(16, 16), and B (60, 10)-(80, 30); fitted
@@ -935,6 +937,55 @@ void TstCAMAreaMouse::heldRunPicksNothing()
     LeadSearchTrialHook = nullptr;
     qDeleteAll(given);
     clearUndoLists();
+}
+
+void TstCAMAreaMouse::badInputChangesNothing_data()
+{
+    QTest::addColumn<int>("mode");
+    for (int mode : {2, 3, 4, 5, 7, 8})
+        QTest::newRow(qPrintable(QStringLiteral("mode %1").arg(mode))) << mode;
+}
+
+// No part list, then parts without segments and a one-segment part that claims to be closed:
+// hovers, clicks and bands in every picking mode select, move and order nothing; the short
+// part is marked open when the hover examines it.
+void TstCAMAreaMouse::badInputChangesNothing()
+{
+    QFETCH(int, mode);
+    CAMArea &area = m_canvas->area;
+    m_canvas->fit(nullptr);
+    m_canvas->shot();
+    area.setSelectionMode(mode);
+    QSignalSpy sequence(&area, &CAMArea::sequenceChanged);
+    const auto play = [&area] {
+        mouseHover(&area, mousePixel(20, 20));
+        mouseClickAt(&area, mousePixel(20, 20));
+        QTest::mousePress(&area, Qt::LeftButton, Qt::NoModifier, mousePixel(1, 1));
+        mouseDrag(&area, mousePixel(99, 49), Qt::LeftButton);
+        QTest::mouseRelease(&area, Qt::LeftButton, Qt::NoModifier, mousePixel(99, 49));
+    };
+    play();
+    QVERIFY(area.selection.isEmpty() && area.highlighted.isEmpty());
+
+    KImportPart *empty = m_parts->add(new KImportPart(1, QStringLiteral("0")));
+    KImportPart *stroke = m_parts->add(new KImportPart(1, QStringLiteral("0")));
+    stroke->appendCmd(lineOf(10, 10, 30, 10));
+    stroke->closed = true;
+    m_canvas->fit(&m_parts->list);
+    m_canvas->shot();
+    area.setSelectionMode(mode);
+    play();
+    QVERIFY(area.selection.isEmpty());
+    QVERIFY(UndoList.isEmpty());
+    QCOMPARE(sequence.count(), 0);
+    QCOMPARE(empty->import_2d->size(), 0);
+    QCOMPARE(stroke->import_2d->size(), 1);
+    if (mode == CAMArea::CAM_SELECT_PART) {
+        // Examined by the hover, the stroke is open; neither part has a cut path for a band
+        // or a contour that holds a click.
+        QVERIFY(!stroke->closed);
+        QVERIFY(area.highlighted.isEmpty() || area.highlighted == QVector<KImportPart *>{stroke});
+    }
 }
 
 ZEL_TEST(TstCAMAreaMouse)
