@@ -149,6 +149,7 @@ private slots:
     void pageKeysThroughTheCanvas();
     void heldRunPicksNothing();
     void badInputChangesNothing_data();
+    void pixelsRoundHalvesUp();
     void badInputChangesNothing();
 
 private:
@@ -986,6 +987,27 @@ void TstCAMAreaMouse::badInputChangesNothing()
         QVERIFY(!stroke->closed);
         QVERIFY(area.highlighted.isEmpty() || area.highlighted == QVector<KImportPart *>{stroke});
     }
+}
+
+// Event positions become whole pixels, halves rounding up, for the press as for the move.
+void TstCAMAreaMouse::pixelsRoundHalvesUp()
+{
+    CAMArea &area = m_canvas->area;
+    m_canvas->fit(nullptr);
+    const auto send = [&area](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, area.mapToGlobal(at.toPoint()), Qt::LeftButton,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&area, &event);
+    };
+    send(QEvent::MouseMove, QPointF(10.5, 20.49));
+    QCOMPARE(area.mousePos, QPointF(11, 20));
+    send(QEvent::MouseMove, QPointF(-0.5, 7.5));
+    QCOMPARE(area.mousePos, QPointF(0, 8));
+    area.setSelectionMode(CAMArea::CAM_SELECT_PART);
+    send(QEvent::MouseButtonPress, QPointF(30.5, 40.5));
+    QCOMPARE(area.bandStart, QPoint(31, 41));
+    QCOMPARE(area.pressPos, QPointF(31, 41));
 }
 
 ZEL_TEST(TstCAMAreaMouse)
