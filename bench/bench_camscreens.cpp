@@ -287,13 +287,15 @@ void canvasHover(benchmark::State &state, int mode)
     for (auto _ : state) {
         const QPointF at = first ? a : b;
         first = !first;
-        QMouseEvent move(QEvent::MouseMove, at, area.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, area.mapToGlobal(at.toPoint()), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&area, &move);
         benchmark::DoNotOptimize(area.highlighted.size());
     }
     if (mode == CAMArea::CAM_SELECT_PART && area.highlighted.size() != 1)
         state.SkipWithError("the hover highlighted no part");
+    if (mode == CAMArea::CAM_SELECT_SEQUENCE && SequenceList.size() != count)
+        state.SkipWithError("the sequence holds not one entry a part");
     clearSequence();
     state.counters["per_part"] = benchmark::Counter(
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
