@@ -243,6 +243,9 @@ public:
     // selection vector (null: the empty box).
     QRectF getSelectedRect();
     QRectF getPartsRect(QVector<KSelectedPart> *parts);
+    // A bridge along the line from (x1, y1) to (x2, y2), drawing points, as the canvas's
+    // bridge drag gives it. Bridges are not made yet: the line only goes to the debug log.
+    void testBridge(double x1, double y1, double x2, double y2);
     // Takes back the newest undo step and puts it on RedoList; takes it back and discards it.
     void doUndo();
     void doRedo();
