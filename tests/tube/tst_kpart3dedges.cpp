@@ -14,6 +14,7 @@
 #include <tube/model/tubemodel.h>
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRep_Builder.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
@@ -128,6 +129,7 @@ private slots:
     void duplicates();
     void otherKinds_data();
     void otherKinds();
+    void edgeWithoutCurve();
     void chaining();
     void differentSurfacesStayApart();
     void cutoutOrder();
@@ -490,6 +492,23 @@ void TstKPart3dEdges::otherKinds()
     QVERIFY(part.rawContours.isEmpty());
     QCOMPARE(log.lines().size(), lines);
     QCOMPARE(log.count(QStringLiteral("edges_2contour::UNKNOWN_TYPE:: %1").arg(kind)), lines);
+}
+
+void TstKPart3dEdges::edgeWithoutCurve()
+{
+    // A degenerated edge of an imported solid: no 3D curve, no vertices.
+    TopoDS_Edge bare;
+    BRep_Builder().MakeEdge(bare);
+    for (int kind : {0, 1}) {
+        part.tubeType = kind;
+        QVector<TopoDS_Edge> edges{lineEdge(gp_Pnt(0, 0, 1), gp_Pnt(1, 0, 1)), bare};
+        LogCapture log;
+        part.edges2contour(edges, 0);
+        QVERIFY(edges.isEmpty());
+        QCOMPARE(log.count(QStringLiteral("edges_2contour::EDGE_WITHOUT_CURVE:: 0")), 1);
+        QCOMPARE(part.rawContours.size(), 1);
+        part.rawContours.clear();
+    }
 }
 
 void TstKPart3dEdges::chaining()

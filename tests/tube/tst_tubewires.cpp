@@ -111,6 +111,7 @@ private slots:
     void channelPlanes();
     void hBeamFaces();
     void emptySolid();
+    void faceWithoutSurface();
 
 private:
     KPart3d &part() { return *model->getTubePart(); }
@@ -539,6 +540,24 @@ void TstTubeWires::emptySolid()
         model->getWires();
         QVERIFY(part().cutoutContours.isEmpty());
     }
+}
+
+void TstTubeWires::faceWithoutSurface()
+{
+    roundTube();
+    TopoDS_Face bare;
+    BRep_Builder().MakeFace(bare);
+    TubeShape = compound({cylinderFace(2.0), bare});
+    LogCapture log;
+    model->getWires();
+    // Logged and skipped; the cylinder of the outer radius still reaches the outer skin.
+    QCOMPARE(log.count(QStringLiteral("faceOfRound()::not supported surface: 10")), 1);
+    QCOMPARE(faces(model->surfaceShells[0]), 1);
+    QCOMPARE(faces(model->surfaceShells[1]), 0);
+    QVERIFY(model->tempFaces.isEmpty());
+    // The end records are reset all the same.
+    QCOMPARE(RightEndData.positionX, 20.0);
+    QCOMPARE(RightEndData.cutouts.size(), 1);
 }
 
 ZEL_TEST(TstTubeWires)
