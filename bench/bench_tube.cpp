@@ -34,6 +34,23 @@ void roundTube(TubeModel3D &model, double length)
     part.length = length;
 }
 
+constexpr int holes = 50;
+
+// The model's part a round tube D 4, wall 0.2, length 100 with an array of 50 round holes of
+// diameter 1, 2 apart from X 1.
+void fiftyHoles(TubeModel3D &model)
+{
+    roundTube(model, 100.0);
+    cutout_configuration_t cfg;
+    cfg.type = 0;
+    cfg.diameter = 1.0;
+    cfg.positionX = 1.0;
+    cfg.array = 1;
+    cfg.arrayNumber = holes;
+    cfg.offsetX = 2.0;
+    CutoutsData = {cfg};
+}
+
 void BM_TubeRebuildRound(benchmark::State &state)
 {
     TubeModel3D model;
@@ -49,17 +66,8 @@ BENCHMARK(BM_TubeRebuildRound)->Unit(benchmark::kMillisecond);
 
 void BM_TubeRebuildCutouts(benchmark::State &state)
 {
-    constexpr int holes = 50;
     TubeModel3D model;
-    roundTube(model, 100.0);
-    cutout_configuration_t cfg;
-    cfg.type = 0;
-    cfg.diameter = 1.0;
-    cfg.positionX = 1.0;
-    cfg.array = 1;
-    cfg.arrayNumber = holes;
-    cfg.offsetX = 2.0;
-    CutoutsData = {cfg};
+    fiftyHoles(model);
     for (auto _ : state) {
         model.createTubeShape();
         benchmark::DoNotOptimize(TubeShape);
@@ -73,17 +81,8 @@ BENCHMARK(BM_TubeRebuildCutouts)->Unit(benchmark::kSecond)->Iterations(2);
 
 void BM_GetWiresRound50Holes(benchmark::State &state)
 {
-    constexpr int holes = 50;
     TubeModel3D model;
-    roundTube(model, 100.0);
-    cutout_configuration_t cfg;
-    cfg.type = 0;
-    cfg.diameter = 1.0;
-    cfg.positionX = 1.0;
-    cfg.array = 1;
-    cfg.arrayNumber = holes;
-    cfg.offsetX = 2.0;
-    CutoutsData = {cfg};
+    fiftyHoles(model);
     // Built once: the Boolean cuts take seconds.
     model.createTubeShape();
     for (auto _ : state) {
