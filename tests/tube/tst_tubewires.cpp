@@ -112,6 +112,7 @@ private slots:
     void hBeamFaces();
     void emptySolid();
     void faceWithoutSurface();
+    void wiresOfFaceLogsEdges();
 
 private:
     KPart3d &part() { return *model->getTubePart(); }
@@ -558,6 +559,16 @@ void TstTubeWires::faceWithoutSurface()
     // The end records are reset all the same.
     QCOMPARE(RightEndData.positionX, 20.0);
     QCOMPARE(RightEndData.cutouts.size(), 1);
+}
+
+void TstTubeWires::wiresOfFaceLogsEdges()
+{
+    // The unit square about (0, 0, 1) in the plane Z = 1: one wire of four edges.
+    LogCapture log;
+    model->wiresOfFace(planeFace(gp_Pnt(0, 0, 1), gp_Dir(0, 0, 1)));
+    QCOMPARE(log.count(QStringLiteral("wire 0 edge")), 4);
+    QCOMPARE(log.count(QStringLiteral("wire 1")), 0);
+    QCOMPARE(log.count(QStringLiteral(" 1 -> ")), 4);
 }
 
 ZEL_TEST(TstTubeWires)
