@@ -100,6 +100,13 @@ private:
     QString m_thread;
 };
 
+// Opens the gate when the test leaves, also on a failed check: the controller's join waits for
+// the match held there.
+struct GateOpener {
+    GatedMatcher *matcher;
+    ~GateOpener() { matcher->open(); }
+};
+
 // The controller with the recorded-picture worker and the gated matcher.
 class TestCapture : public CVCapture
 {
@@ -311,6 +318,7 @@ void TstCVCapture::pictureDuringMatchIsShownNotMatched()
     QTRY_VERIFY(!cap.matcher->frameRegion().isNull());
     cap.savePattern();
     cap.gated->close();
+    const GateOpener opener{cap.gated};
     cap.worker->step();
     QTRY_COMPARE(cap.gated->entered.load(), 1);
     cap.worker->step();
