@@ -16,7 +16,7 @@
 #include <machine/zelguineighbours.h>
 #include <measure/cameraview.h>
 #include <measure/centringwizard.h>
-#include <measure/cvcapture.h>
+#include <measure/capture/cvcapture.h>
 #include <nc/zeljob.h>
 #include <process/gui/kcutchartscombobox.h>
 #include <process/gui/kcutchartview.h>

@@ -10,7 +10,7 @@
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <measure/cameraview.h>
-#include <measure/cvcapture.h>
+#include <measure/capture/cvcapture.h>
 #include <measure/cvwidget.h>
 #include <screen/probingwidget.h>
 #include <screen/progresswidget.h>

@@ -529,6 +529,21 @@ public:
     // One step of the camera correction's progress display, when that display is shown.
     virtual void incVisionProgress() {}
 
+    // The camera settings that the capture controllers read and keep up to date (the core
+    // object's camera settings record); neutral without a core object. GUI thread.
+    // The vertical stretch of camera pictures for display: 1.0, or 1.33333333 for a 4:3 sensor.
+    virtual double cameraSensorCorrection() const { return 1.0; }
+    // The half width of the marker pattern, in picture pixels.
+    virtual void setCameraDotSize(int pixels) { Q_UNUSED(pixels); }
+    // The size of the latest camera picture, in pixels.
+    virtual void setCameraFrameSize(int width, int height)
+    {
+        Q_UNUSED(width);
+        Q_UNUSED(height);
+    }
+    // A marker matcher published a new result (MarkerPos); called on the GUI thread.
+    virtual void cameraMatchDataReady() {}
+
     // Motion settings: what the unit model, the feeds, rapids and lengths of records and the
     // per-record speed limits read. Profile units: linear speeds per minute (per second when
     // G-variable 7003 is 1), rotary speeds in the angular unit per second, accelerations per

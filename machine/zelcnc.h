@@ -397,6 +397,8 @@ public:
 public slots:
     void laserPresetSave();
     void cameraVideoMatchTimeout();
+    // A camera's marker matcher published a result (zelcnc_boardmessages.cpp).
+    void cameraMatchDataReady() override;
 private:
     // Construction (zelcnc_init.cpp).
     void initHelpers();
@@ -3010,6 +3012,13 @@ public:
     virtual void cameraTakeShot(int *args);
     virtual void startCameraEvent();
     virtual void finishCameraEvent();
+    double cameraSensorCorrection() const override { return camera_settings.sensor_correction; }
+    void setCameraDotSize(int pixels) override { camera_settings.dot_size = pixels; }
+    void setCameraFrameSize(int width, int height) override
+    {
+        camera_settings.frame_width = width;
+        camera_settings.frame_height = height;
+    }
 private:
     // The parameter bytes of a message as a text: up to the first zero byte, at most all eight.
     static QString messageText(const zelcnc_hw_t *record);

@@ -339,3 +339,7 @@ void ZelCNC::finishCameraEvent()
     qDebug() << "ZelCNC::finishCameraEvent";
 }
 
+void ZelCNC::cameraMatchDataReady()
+{
+    qDebug() << "ZelCNC::cameraMatchDataReady";
+}

@@ -1,5 +1,0 @@
-#include <measure/cvcapture.h>
-
-QList<CVCapture *> cvcapture;
-
-CVCapture::CVCapture(QObject *parent) : QObject(parent) {}
