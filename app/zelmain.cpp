@@ -22,6 +22,7 @@
 #include <machine/zelhelperfactories.h>
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelsurfacecorrection.h>
+#include <measure/wizards/forcedhomingdialog.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/kflatbedcorrection.h>
@@ -373,6 +374,14 @@ void setPanelViewFactories(bool installed)
             return new LaserSettingsView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("lasersettingsview"), laserSettings);
+    // The popup the core object opens when the profile asks for homing before work.
+    ZelViewFactories::Factory forcedHoming;
+    if (installed)
+        forcedHoming = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new ForcedHomingDialog(parent, item);
+        };
+    ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::ForcedHomingDialogName),
+                                 forcedHoming);
 }
 
 void registerFileDialogs()
