@@ -24,8 +24,10 @@
 #include <measure/engine/zelsurfacecorrection.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
+#include <measure/wizards/forcedhomingdialog.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
+#include <measure/wizards/kflatbedcorrection.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
 #include <motion/cmoving.h>
@@ -392,6 +394,14 @@ void setPanelViewFactories(bool installed)
     }
     ZelViewFactories::setFactory(QStringLiteral("mapz-data-view"), mapData);
     ZelViewFactories::setFactory(QStringLiteral("mapzview"), mapPanel);
+    // The popup the core object opens when the profile asks for homing before work.
+    ZelViewFactories::Factory forcedHoming;
+    if (installed)
+        forcedHoming = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new ForcedHomingDialog(parent, item);
+        };
+    ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::ForcedHomingDialogName),
+                                 forcedHoming);
 }
 
 void registerFileDialogs()
@@ -450,6 +460,10 @@ int zelStart(const zel_start_options_t &options)
     };
     // The machine of each soft PLC program.
     factories.softPlcMachine = SoftPlcMachine::make;
+    // The flatbed Z correction table, sent to the board at the end of each configuration push.
+    factories.flatbedCorrection = [](ZelCNC *) -> KFlatbedCorrectionBase * {
+        return new KFlatbedCorrection;
+    };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

@@ -3563,6 +3563,7 @@ private:
     bool m_workOffsetWritePending = true;
     bool m_forcedHomingPending = true;
     KXmlItem *m_forcedHomingItem = nullptr;
+    bool m_limitsIgnoredForHoming = false;
     std::unique_ptr<KCalibrationHC> m_calibrationObject;
 
     // ==== Direct outputs (zelcnc_direct.cpp) ====
@@ -3928,7 +3929,8 @@ public:
     // timer (10 tries at 1 ms, 5 at 200 ms with extra head-control boards).
     void startInterpreter(int direction);
     // Status 0 aborts the block stream; a run that ends there (from any other status) writes
-    // to the debug log whether the hard limits are off (G-variable 5521).
+    // to the debug log whether the hard limits are off (G-variable 5521), after a homing run
+    // of the forced-homing dialog has had its limits restored.
     void setWorkStatus(int status) override;
     // Stops the interpreter, moves the work status 1 to 0 and 2 to 3 (0 aborts the stream)
     // and sends the board stop, except in the first 200 ms of the core object's life. The
@@ -4140,6 +4142,14 @@ public:
     // G-variables 5521 and 5525 = 1: limit switches and working area off until
     // turnOnLimitsControl.
     void setLimitsIgnore();
+    // G-variables 5521 and 5525 back to 0 (limit switches watched again) and the working
+    // area's limits sent to the board again.
+    void restoreLimits();
+    // Set while a homing run started with the limits ignored (the forced-homing dialog) may
+    // still be running: when the work status next returns to 0, restoreLimits runs and the
+    // flag clears, however the run ended.
+    bool limitsIgnoredForHoming() const { return m_limitsIgnoredForHoming; }
+    void setLimitsIgnoredForHoming(bool on) { m_limitsIgnoredForHoming = on; }
     // A job under a network folder is copied into the mirror folder and run from there.
     void checkNetworkMirror();
     // The machine-configuration item named `name`, or null.
