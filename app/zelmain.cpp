@@ -24,6 +24,7 @@
 #include <measure/engine/zelsurfacecorrection.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
+#include <measure/zelmeasurement.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
@@ -430,6 +431,10 @@ int zelStart(const zel_start_options_t &options)
     };
     // The machine of each soft PLC program.
     factories.softPlcMachine = SoftPlcMachine::make;
+    // The measuring entries of the core object: the aligner's cut generation.
+    factories.measurement = [](ZelCNC *core) -> ZelMeasurementBase * {
+        return ZelMeasurement::make(core);
+    };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();
