@@ -44,6 +44,15 @@ bool writeFormatted(QIODevice &out, const char *format, ...)
     return out.write(big.data(), length) == length;
 }
 
+// A field as a decimal number; one that is no number ("nan", "inf" and overflows among them)
+// reads as 0, so no such value reaches the job.
+double fieldValue(const QStringRef &field)
+{
+    bool ok = false;
+    const double v = field.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
 } // namespace caligner_detail
 
 void CAligner::readPoints(QIODevice &in)
@@ -55,9 +64,9 @@ void CAligner::readPoints(QIODevice &in)
         if (fields.size() != 3)
             continue;
         point_xyz_t p;
-        p.x = fields[0].toDouble();
-        p.y = fields[1].toDouble();
-        p.z = fields[2].toDouble() + zOffset;
+        p.x = caligner_detail::fieldValue(fields[0]);
+        p.y = caligner_detail::fieldValue(fields[1]);
+        p.z = caligner_detail::fieldValue(fields[2]) + zOffset;
         points.append(p);
     }
 }

@@ -273,6 +273,7 @@ void TstCAligner::onlyThreeFieldLinesArePoints()
                               "   \n"
                               "no 2.5 -1e1\n"
                               "; a comment of five words\n"
+                              "nan inf 1e400\n"
                               "-0.5 +7 .25";
     QVERIFY(writeTestFile(path("mixed.txt"), points));
     CAligner aligner;
@@ -281,14 +282,16 @@ void TstCAligner::onlyThreeFieldLinesArePoints()
     aligner.outputFileName = path("mixed--CUT.nc");
     QCOMPARE(aligner.generateCut(), CAligner::Result::Written);
     const QVector<point_xyz_t> &c = aligner.contour();
-    QCOMPARE(c.size(), 4);
-    const QList<Vec> expected{{1, 2, 103}, {4, 5, 106}, {0, 2.5, 90}, {-0.5, 7, 100.25}};
+    QCOMPARE(c.size(), 5);
+    // Fields that are no number, the values no number can hold among them, read 0.
+    const QList<Vec> expected{
+        {1, 2, 103}, {4, 5, 106}, {0, 2.5, 90}, {0, 0, 100}, {-0.5, 7, 100.25}};
     for (int i = 0; i < c.size(); ++i) {
         COMPARE_VEC((Vec{c[i].x, c[i].y, c[i].z}), expected[i], 0);
         QCOMPARE(c[i].b, 0.0); // 8 points or fewer: no B angle
     }
-    // 3 header, 3 approach, 4 cutting and 4 closing lines.
-    QCOMPARE(cutLines(aligner.outputFileName).size(), 14);
+    // 3 header, 3 approach, 5 cutting and 4 closing lines.
+    QCOMPARE(cutLines(aligner.outputFileName).size(), 15);
 }
 
 void TstCAligner::noPointsGiveHeaderAndClosing()
