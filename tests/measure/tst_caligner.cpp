@@ -67,7 +67,7 @@ Vec rotZ(double t, Vec v)
     return {std::cos(t) * v.x - std::sin(t) * v.y, std::sin(t) * v.x + std::cos(t) * v.y, v.z};
 }
 
-QString text(Vec v)
+QString vecText(Vec v)
 {
     return QStringLiteral("(%1, %2, %3)")
         .arg(v.x, 0, 'g', 15)
@@ -79,7 +79,7 @@ QString text(Vec v)
     QVERIFY2(std::fabs((actual).x - (expected).x) <= (tolerance) &&                                \
                  std::fabs((actual).y - (expected).y) <= (tolerance) &&                            \
                  std::fabs((actual).z - (expected).z) <= (tolerance),                              \
-             qPrintable(text(actual) + " != " + text(expected)))
+             qPrintable(vecText(actual) + " != " + vecText(expected)))
 
 QByteArray pointLines(const QList<Vec> &points)
 {
@@ -447,6 +447,8 @@ void TstCAligner::unwritableCutGivesNoJob()
     QCOMPARE(listTree(m_dir->path()),
              (QStringList{"part--CUT.nc/", "part.txt", "plain", "plain.txt"}));
 }
+
+#undef COMPARE_VEC
 
 ZEL_TEST(TstCAligner)
 #include "tst_caligner.moc"

@@ -247,5 +247,7 @@ void TstKMatrix::printing()
     QCOMPARE(capture.text(), output);
 }
 
+#undef COMPARE_MATRIX
+
 ZEL_TEST(TstKMatrix)
 #include "tst_kmatrix.moc"
