@@ -22,6 +22,8 @@
 #include <machine/zelhelperfactories.h>
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelsurfacecorrection.h>
+#include <measure/kmapzdataview.h>
+#include <measure/kzmapwidget.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/zelmeasurement.h>
@@ -373,6 +375,18 @@ void setPanelViewFactories(bool installed)
             return new LaserSettingsView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("lasersettingsview"), laserSettings);
+    ZelViewFactories::Factory mapData;
+    ZelViewFactories::Factory mapPanel;
+    if (installed) {
+        mapData = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new KMapZDataView(parent, item);
+        };
+        mapPanel = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new KZMapWidget(parent, item);
+        };
+    }
+    ZelViewFactories::setFactory(QStringLiteral("mapz-data-view"), mapData);
+    ZelViewFactories::setFactory(QStringLiteral("mapzview"), mapPanel);
 }
 
 void registerFileDialogs()

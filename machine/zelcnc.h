@@ -859,6 +859,11 @@ public:
     QString getLaserModeName();
     // Renames laser mode n under the modes' lock; false when there is no such mode.
     bool setLaserModeName(int n, const QString &name);
+    // A device variable of 0xd40000 to 0xd403e8 (zelcnc_rtcpdump.cpp): sent to the board's
+    // variable mailbox (variables 212 to 214 of the main board: the low 16 bits of the number,
+    // the value's low and high words); 0xd40010 first switches the scan recording: closes an
+    // open scan file and, for a value other than 0, opens a new time-stamped one, sending nothing
+    // when that is refused. Other numbers are refused with a debug line.
     virtual void parseD4data(int n, int value);
 private:
     int m_plcParameterVariable = 0;
@@ -1917,7 +1922,7 @@ public slots:
     // job runs. A file not written (no height points, a job without moves, a failed write)
     // loads nothing: the base job, read again, stays the job (a level-1 message unless no
     // height point was probed).
-    void generateZMap();
+    virtual void generateZMap();
     void applyZMap();
     void generateZPath();
     void applyZPath();
@@ -3045,6 +3050,9 @@ public:
     std::array<quint32, 6> keyPanelWords{};
     QStringList keyPanelLog;
     virtual void addScopeData(const unsigned char *data, int length);
+    // One scanned point while the scan file is open (zelcnc_rtcpdump.cpp): x and y in pulses of
+    // the X and Y axes, z in the scan's Z units (times "cnc-scan-z-ratio"), written as
+    // "G01 X%9.2f Y%9.2f Z%9.2f" and CR LF; dropped while no file is open.
     virtual void addScanData(int a, int b, int c);
 private:
     // Stores without effect, dropping a value that is not finite.
@@ -4687,6 +4695,11 @@ public:
 public slots:
     void rtcpOn();
     void rtcpOff();
+    // Writes the RTCP samples collected so far to "rtcp-debug.nc" (the positions as moves) and
+    // "rtcp-debug.txt" (angles, positions and the head offsets of the shoulder length) in the
+    // working folder, replacing both, and empties the list, also when a file cannot be written
+    // (zelcnc_rtcpdump.cpp).
+    void saveRtcpDebug();
 
     // ==== Height-control configuration (zelcnc_thc.cpp) ====
 public:

@@ -599,9 +599,5 @@ void ZelCNC::addScopeData(const unsigned char *, int length)
     qDebug() << "ZelCNC::addScopeData" << length;
 }
 
-void ZelCNC::addScanData(int a, int b, int c)
-{
-    qDebug() << "ZelCNC::addScanData" << a << b << c;
-}
 
 

@@ -174,8 +174,3 @@ void ZelCNC::setCNCvariable(unsigned n, const QString &text)
     else
         parseD4data(int(n), int(value));
 }
-
-void ZelCNC::parseD4data(int n, int value)
-{
-    qDebug() << "ZelCNC::parseD4data" << n << value;
-}

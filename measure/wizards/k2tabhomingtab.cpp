@@ -292,8 +292,16 @@ void K2TabHomingTab::init()
     }
 
     KXmlItem *item = cnc->getItem(QStringLiteral("macro-config-homing-%1").arg(m_axis));
-    if (!item)
+    if (!item) {
+        // A profile that never stored this page (the factory profile) still offers the axis'
+        // default macro name, so that Generate has a file to write; the other controls keep
+        // their content.
+        if (macroName->count() == 0) {
+            macroName->addItem(defaultMacroName());
+            macroName->setCurrentIndex(0);
+        }
         return;
+    }
     const auto text = [item](const char *name) { return item->attribute(QLatin1String(name)); };
     const auto flag = [&text](const char *name) { return text(name) == QLatin1String("yes"); };
     const auto closed = [&text](const char *name) {

@@ -207,8 +207,16 @@ void K2TabToolchange::init()
         if (KXmlItem *item = cnc->getItem(QStringLiteral("cnc-gvariable-%1").arg(5601 + axis)))
             offsets[axis]->setText(MacroText::shortNumber(item->Value));
     KXmlItem *item = cnc->getItem(QLatin1String(ItemName));
-    if (!item)
+    if (!item) {
+        // A profile that never stored this page (the factory profile) still offers the default
+        // macro name, so that Generate has a file to write; the other controls keep their
+        // content.
+        if (macroName->count() == 0) {
+            macroName->addItems(toolChangeNames().names(QString()));
+            macroName->setCurrentIndex(macroName->findText(QLatin1String(DefaultName)));
+        }
         return;
+    }
     const auto text = [item](const char *name) { return item->attribute(QLatin1String(name)); };
     const auto flag = [&text](const char *name) { return text(name) == QLatin1String("yes"); };
     bool ok = false;

@@ -34,6 +34,7 @@ private slots:
     void hiddenPageStoresNothing();
     void storedSettingsLoad();
     void showingAgainKeepsTheNames();
+    void withoutStoredSettingsTheDefaultName();
     void unsafeNameWritesNothing();
 
 private:
@@ -99,6 +100,7 @@ K2TabHomingTab *TstK2TabHomingTab::showXPage()
     page->slowSpeed->setText("30");
     page->gap->setText("0");
     page->positionAfterHoming->setText("0");
+    page->macroName->clear();
     page->macroName->addItem("M131");
     page->macroName->setCurrentIndex(0);
     return page;
@@ -346,6 +348,25 @@ void TstK2TabHomingTab::showingAgainKeepsTheNames()
     m_page->generate();
     QCOMPARE(m_page->macroName->currentText(), QStringLiteral("M131"));
     QVERIFY(QFile::exists(macroPath("M131")));
+}
+
+// A profile that never stored the page (the factory profile) offers the axis' default name, so
+// Generate writes its file; showing the page again adds no second entry.
+void TstK2TabHomingTab::withoutStoredSettingsTheDefaultName()
+{
+    m_page = std::make_unique<K2TabHomingTab>(nullptr, 1);
+    m_page->show();
+    K2TabHomingTab *page = m_page.get();
+    QCOMPARE(page->macroName->count(), 1);
+    QCOMPARE(page->macroName->currentText(), QStringLiteral("M132"));
+    page->hide();
+    page->show();
+    QCOMPARE(page->macroName->count(), 1);
+    MessageCollector messages;
+    page->generate();
+    QVERIFY(QFile::exists(macroPath("M132")));
+    QVERIFY(readTestFile(macroPath("M132")).contains("G91 G0 Y"));
+    QCOMPARE(page->preview->toPlainText().isEmpty(), false);
 }
 
 // A name from the list that would lead out of the macros folder writes nothing, on Generate and

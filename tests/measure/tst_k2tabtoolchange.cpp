@@ -29,6 +29,7 @@ private slots:
     void cleanup();
     void storedNames_data();
     void storedNames();
+    void withoutStoredSettingsTheDefaultName();
     void storedFields();
     void acceptedNames_data();
     void acceptedNames();
@@ -130,6 +131,20 @@ void TstK2TabToolchange::storedNames()
     QCOMPARE(page->macroName->currentText(), current.isEmpty() ? entries.first() : current);
 }
 
+// A profile that never stored the page (the factory profile) offers the default name "M6", so
+// Generate and Save write its file once the speeds are given.
+void TstK2TabToolchange::withoutStoredSettingsTheDefaultName()
+{
+    K2TabToolchange *page = showPage({});
+    QCOMPARE(comboEntries(page->macroName), QStringList{"M6"});
+    QCOMPARE(page->macroName->currentText(), QStringLiteral("M6"));
+    fillSpeeds(page);
+    page->generate();
+    MessageCollector messages;
+    page->saveButton->click();
+    QCOMPARE(readTestFile(m_rig->macro("M6")), page->preview->toPlainText().toLatin1());
+}
+
 void TstK2TabToolchange::storedFields()
 {
     KXmlItem *offset = m_cnc->addItem(QStringLiteral("cnc-gvariable-5602"), 0.00001);
@@ -195,6 +210,7 @@ void TstK2TabToolchange::acceptedNames()
     QFETCH(QString, macros);
     QFETCH(QString, macro);
     K2TabToolchange *page = showPage({});
+    page->macroName->clear();
     page->macroName->addItems(entries);
     if (typed.isEmpty())
         page->macroName->setCurrentIndex(1);
