@@ -26,6 +26,8 @@
 #include <measure/kzmapwidget.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
+#include <measure/wizards/ktabprobing2.h>
+#include <measure/wizards/ktabprobingcfg.h>
 #include <measure/zelmeasurement.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
@@ -291,6 +293,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
+        {KTabProbingCfg::PageName,
+         [](QWidget *parent) -> QWidget * { return new KTabProbingCfg(parent); }},
+        {KTabProbing2::PageName,
+         [](QWidget *parent) -> QWidget * { return new KTabProbing2(parent); }},
         {KTabConfig::DxfImportSettingsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
     };

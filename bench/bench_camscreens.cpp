@@ -15,6 +15,9 @@
 // and its rows, the deletion of the older format's items).
 //
 // The CAM project's .ucam file saved and loaded (900 parts with 10 holes each).
+//
+// The canvas's hover in mode 2 over 100 and 1,000 parts, and in mode 4 over 1,000 sequence
+// entries.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
@@ -43,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -95,24 +99,36 @@ KImportPart *benchPart(double cx, double cy)
     return part;
 }
 
+// A shown 1366 x 738 canvas fitted to `count` parts that `make` builds about the points of a
+// grid of the pitch, as many columns as keep the grid as wide as the canvas.
+struct CanvasGrid {
+    CanvasGrid(int count, KImportPart *(*make)(double cx, double cy))
+        : columns(static_cast<int>(std::ceil(std::sqrt(count * 1366.0 / 738.0)))),
+          rows((count + columns - 1) / columns)
+    {
+        for (int i = 0; i < count; ++i) {
+            owned.emplace_back(make((i % columns) * Pitch, (i / columns) * Pitch));
+            parts << owned.back().get();
+        }
+        area.hRuler = &ruler;
+        area.resize(1366, 738);
+        area.show();
+        area.updateDxfView(&parts, QPointF(-Radius, -Radius),
+                           QPointF((columns - 1) * Pitch + Radius, (rows - 1) * Pitch + Radius));
+    }
+    const int columns;
+    const int rows;
+    std::vector<std::unique_ptr<KImportPart>> owned;
+    QVector<KImportPart *> parts;
+    KRuler ruler{nullptr, 0};
+    CAMArea area;
+};
+
 void BM_CanvasPaint(benchmark::State &state)
 {
     const int count = static_cast<int>(state.range(0));
-    const int columns = static_cast<int>(std::ceil(std::sqrt(count * 1366.0 / 738.0)));
-    std::vector<std::unique_ptr<KImportPart>> owned;
-    QVector<KImportPart *> parts;
-    for (int i = 0; i < count; ++i) {
-        owned.emplace_back(benchPart((i % columns) * Pitch, (i / columns) * Pitch));
-        parts << owned.back().get();
-    }
-    const int rows = (count + columns - 1) / columns;
-    KRuler ruler(nullptr, 0);
-    CAMArea area;
-    area.hRuler = &ruler;
-    area.resize(1366, 738);
-    area.show();
-    area.updateDxfView(&parts, QPointF(-Radius, -Radius),
-                       QPointF((columns - 1) * Pitch + Radius, (rows - 1) * Pitch + Radius));
+    CanvasGrid grid(count, benchPart);
+    CAMArea &area = grid.area;
     QImage image(1366, 738, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         area.render(&image);
@@ -246,6 +262,56 @@ BENCHMARK(BM_CamPageRotate)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The CAM canvas's hover: one mouse move without buttons in mode 2 (the part under the mouse
+// or the nearest one highlighted, the repaint asked for, not the paint) over closed parts of
+// 100 lines, or in mode 4 (the sequence entry under the mouse) over one entry a part. The mouse
+// moves between two points of empty space amid the parts, so that every part is asked. The
+// counter per_part is the time per part.
+void canvasHover(benchmark::State &state, int mode)
+{
+    const int count = static_cast<int>(state.range(0));
+    CanvasGrid grid(count, polygonPart);
+    CAMArea &area = grid.area;
+    const int columns = grid.columns;
+    const int rows = grid.rows;
+    QImage image(1366, 738, QImage::Format_ARGB32_Premultiplied);
+    area.render(&image); // the paint's transform, which the mouse reads
+    area.setSelectionMode(mode);
+    if (mode == CAMArea::CAM_SELECT_SEQUENCE)
+        makeSequence(&grid.parts);
+    const QPointF a = area.toPixel(Pitch / 2, Pitch / 2);
+    const QPointF b =
+        area.toPixel(Pitch * (columns / 2) + Pitch / 2, Pitch * (rows / 2) - Pitch / 2);
+    bool first = true;
+    for (auto _ : state) {
+        const QPointF at = first ? a : b;
+        first = !first;
+        QMouseEvent move(QEvent::MouseMove, at, area.mapToGlobal(at.toPoint()), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&area, &move);
+        benchmark::DoNotOptimize(area.highlighted.size());
+    }
+    if (mode == CAMArea::CAM_SELECT_PART && area.highlighted.size() != 1)
+        state.SkipWithError("the hover highlighted no part");
+    if (mode == CAMArea::CAM_SELECT_SEQUENCE && SequenceList.size() != count)
+        state.SkipWithError("the sequence holds not one entry a part");
+    clearSequence();
+    state.counters["per_part"] = benchmark::Counter(
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_CanvasHoverParts(benchmark::State &state)
+{
+    canvasHover(state, CAMArea::CAM_SELECT_PART);
+}
+BENCHMARK(BM_CanvasHoverParts)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_CanvasHoverSequence(benchmark::State &state)
+{
+    canvasHover(state, CAMArea::CAM_SELECT_SEQUENCE);
+}
+BENCHMARK(BM_CanvasHoverSequence)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

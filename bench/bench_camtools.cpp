@@ -3,13 +3,28 @@
 // between pen changes, and 10,000 splines of 20 points 500 units apart, each sampled into 48
 // moves), converted into its G-code job beside it; goal: at most 3 s, about 7 MB of source a
 // second. Reported as source lines a second; the time includes writing the job.
+//
+// The pen/layer table of the drawing import, offscreen: the rows of 200 layers (180 plasma
+// layers of closed contours, 20 V-Knife layers of open ones) over a drawing of 50,000 segments
+// rebuilt for the drawing with the stored settings of every layer, the preview of all layers
+// and the 500 V-knife contours in the side selection included; goal: at most 1 s.
 #include <cam/csailfilereader.h>
-
-#include "quietbenchmarks.h"
+#include <cam/gui/hpglpenswidget.h>
+#include <cam/gui/k45sideselection.h>
+#include <cam/importlayers.h>
+#include <cam/kimportlayer.h>
+#include <cam/kimportpart.h>
+#include <machine/dxf_layer_cfg_t.h>
+#include <machine/zelcnc.h>
+#include <nc/kimport2d.h>
+#include <views/ncview.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <cmath>
 
@@ -75,9 +90,70 @@ void BM_CutterFileRead(benchmark::State &state)
 }
 BENCHMARK(BM_CutterFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
-
-int main(int argc, char **argv)
+// 200 layers of 250 segments each: on the first 180 (plasma) 25 closed squares of 10 lines
+// each, on the last 20 (V-Knife) 25 open zig-zags of 10 lines each.
+QStringList fillPenDrawing()
 {
-    return runQuietBenchmarks(argc, argv);
+    clearImportLayers();
+    QStringList names;
+    for (int l = 0; l < 200; ++l) {
+        KImportLayer *layer = addImportLayer();
+        layer->name = QStringLiteral("layer %1").arg(l);
+        names << layer->name;
+        const bool open = l >= 180;
+        for (int p = 0; p < 25; ++p) {
+            auto *part = new KImportPart(p, layer->name);
+            const double x = 30.0 * p, y = 30.0 * l;
+            for (int k = 0; k < 10; ++k) {
+                auto *line = new KImport2D(KImport2D::Line);
+                if (open) {
+                    line->initLine(x + 2 * k, y + (k % 2) * 5, x + 2 * k + 2,
+                                   y + ((k + 1) % 2) * 5);
+                } else {
+                    // Ten lines round a 20 x 20 square: the sides cut in halves, the top in four.
+                    static const double corners[11][2] = {{0, 0},   {10, 0},  {20, 0},  {20, 10},
+                                                          {20, 20}, {15, 20}, {10, 20}, {5, 20},
+                                                          {0, 20},  {0, 10},  {0, 0}};
+                    line->initLine(x + corners[k][0], y + corners[k][1], x + corners[k + 1][0],
+                                   y + corners[k + 1][1]);
+                }
+                part->appendCmd(line);
+            }
+            part->closed = !open;
+            layer->appendContour(part);
+        }
+    }
+    return names;
 }
+
+void BM_PenTableRows(benchmark::State &state)
+{
+    auto core = std::make_unique<ZelCNC>();
+    const QStringList names = fillPenDrawing();
+    NCView view(nullptr, QStringLiteral("pens"));
+    view.resize(600, 400);
+    K45SideSelection sides;
+    HPGLPensWidget table(nullptr, &view, &sides);
+    const QString plasma = table.techNames.at(0);
+    QString knife;
+    for (const QString &item : table.techNames)
+        if (item.startsWith(QLatin1String("K)")))
+            knife = item;
+    for (int l = 0; l < names.size(); ++l) {
+        dxf_layer_cfg_t &entry = core->setDXFLayer(names.at(l), l % 32, l < 180 ? plasma : knife);
+        entry.enable = true;
+        entry.priority = l % 8;
+        entry.k45_direction = l % 2;
+    }
+    for (auto _ : state) {
+        table.updateCDR(names, QStringLiteral("/drawing.dxf"), 1);
+        benchmark::DoNotOptimize(table.k45Cuts.size());
+    }
+    state.counters["rows"] = table.enableBoxes.size();
+    state.counters["V-knife contours"] = table.k45Cuts.size();
+    state.counters["preview segments"] = table.moveList ? table.moveList->size() : 0;
+    clearImportLayers();
+}
+BENCHMARK(BM_PenTableRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

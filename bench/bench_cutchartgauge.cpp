@@ -8,7 +8,6 @@
 #include <machine/kcutchartviewbase.h>
 #include <machine/zelcnc.h>
 
-#include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -56,15 +55,3 @@ void BM_CutchartGauge(benchmark::State &state)
 BENCHMARK(BM_CutchartGauge)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The view is a widget: an application with widgets, offscreen, its debug log quiet.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

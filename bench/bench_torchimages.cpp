@@ -10,7 +10,6 @@
 #include <process/gui/ktorchimagebrowser.h>
 #include <process/kcutcharts.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QRandomGenerator>
@@ -77,15 +76,3 @@ void BM_TorchImagesUpdateFrames(benchmark::State &state)
 BENCHMARK(BM_TorchImagesUpdateFrames)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

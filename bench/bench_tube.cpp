@@ -1,11 +1,13 @@
 // The tube model's rebuild on one core, which runs on every property change on the GUI thread:
-// createTubeShape of a round tube D 4, wall 0.2, length 20 (the extrusion's Boolean bore), and
-// of a round tube D 4, length 100 with an array of 50 round holes, one Boolean each on the whole
-// solid (reported per hole); and the fold of 1,000 flat lines that cross a corner of a
-// rectangular tube 100 x 50, r 5, into torch-path outlines of 100 segments each. The property
-// editor's layout pass, run on every click in the project tree, on the offscreen platform: a
-// 30-parameter cutout node laid out again, and alternating with the main tube's node (rows
-// change their widgets).
+// createTubeShape of a round tube D 4, wall 0.2, length 20 (the extrusion's Boolean bore), and of a
+// round tube D 4, length 100 with an array of 50 round holes, one Boolean each on the whole solid
+// (reported per hole); the cut-edge extraction of that 50-hole tube (getWires: the faces sorted and
+// sewn into both skins, the shared edges dropped pairwise by comparing each edge with every later
+// one, the rest converted into contours; edges per shell reported); and the fold of 1,000 flat
+// lines that cross a corner of a rectangular tube 100 x 50, r 5, into torch-path outlines of 100
+// segments each. The property editor's layout pass, run on every click in the project tree, on the
+// offscreen platform: a 30-parameter cutout node laid out again, and alternating with the main
+// tube's node (rows change their widgets).
 #include <tube/cad3dproperties.h>
 #include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
@@ -14,6 +16,8 @@
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
 #include <tube/solid/tubemodel3d.h>
+
+#include <TopExp_Explorer.hxx>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +32,23 @@ void roundTube(TubeModel3D &model, double length)
     part.diameter = 4.0;
     part.thickness = 0.2;
     part.length = length;
+}
+
+constexpr int holes = 50;
+
+// The model's part a round tube D 4, wall 0.2, length 100 with an array of 50 round holes of
+// diameter 1, 2 apart from X 1.
+void fiftyHoles(TubeModel3D &model)
+{
+    roundTube(model, 100.0);
+    cutout_configuration_t cfg;
+    cfg.type = 0;
+    cfg.diameter = 1.0;
+    cfg.positionX = 1.0;
+    cfg.array = 1;
+    cfg.arrayNumber = holes;
+    cfg.offsetX = 2.0;
+    CutoutsData = {cfg};
 }
 
 void BM_TubeRebuildRound(benchmark::State &state)
@@ -45,17 +66,8 @@ BENCHMARK(BM_TubeRebuildRound)->Unit(benchmark::kMillisecond);
 
 void BM_TubeRebuildCutouts(benchmark::State &state)
 {
-    constexpr int holes = 50;
     TubeModel3D model;
-    roundTube(model, 100.0);
-    cutout_configuration_t cfg;
-    cfg.type = 0;
-    cfg.diameter = 1.0;
-    cfg.positionX = 1.0;
-    cfg.array = 1;
-    cfg.arrayNumber = holes;
-    cfg.offsetX = 2.0;
-    CutoutsData = {cfg};
+    fiftyHoles(model);
     for (auto _ : state) {
         model.createTubeShape();
         benchmark::DoNotOptimize(TubeShape);
@@ -66,6 +78,27 @@ void BM_TubeRebuildCutouts(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_TubeRebuildCutouts)->Unit(benchmark::kSecond)->Iterations(2);
+
+void BM_GetWiresRound50Holes(benchmark::State &state)
+{
+    TubeModel3D model;
+    fiftyHoles(model);
+    // Built once: the Boolean cuts take seconds.
+    model.createTubeShape();
+    for (auto _ : state) {
+        model.getWires();
+        benchmark::DoNotOptimize(model.getTubePart()->cutoutContours.data());
+    }
+    for (int surface : {0, 1}) {
+        int edges = 0;
+        for (TopExp_Explorer it(model.surfaceShells[surface], TopAbs_EDGE); it.More(); it.Next())
+            ++edges;
+        state.counters[surface == 0 ? "outer_shell_edges" : "inner_shell_edges"] = edges;
+    }
+    CutoutsData.clear();
+    TubeShape = TopoDS_Shape();
+}
+BENCHMARK(BM_GetWiresRound50Holes)->Unit(benchmark::kMillisecond);
 
 void BM_Fold2RectCrossing(benchmark::State &state)
 {

@@ -98,6 +98,12 @@ public:
     bool isPreviewMode() const { return previewMode; }
     // The shown program is drawn whole (its last render finished).
     bool programDrawn() const { return programComplete && slicedLayers.isEmpty(); }
+    // The drawn records of the shown program (null before the first), not owned.
+    const QList<Show2DCmd *> *shownRecords() const { return showList; }
+    // The records of the highlight now drawn (null before a highlight layer exists), and the
+    // number labels it draws (not owned).
+    const QList<Show2DCmd *> *highlightRecords() const { return highlightList; }
+    const QList<number_position_t> *highlightLabels() const { return highlightNumbers; }
     // Path elements from which the render of the program layers is drawn in steps of
     // `stepMs` (10 ms; a step draws one path at least) between turns of the event loop, the
     // layers' last pictures shown meanwhile.

@@ -5,7 +5,6 @@
 #include <cam/kparttransform.h>
 #include <nc/kimport2d.h>
 
-#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QWheelEvent>
 
@@ -186,17 +185,6 @@ KImportPart *CAMArea::isExternalPart(KImportPart *part)
             return top;
     }
     return nullptr;
-}
-
-void CAMArea::mouseMoveEvent(QMouseEvent *event)
-{
-    // Whole pixels, halves rounding up.
-    const QPointF local = event->localPos();
-    mousePos = QPointF(std::floor(local.x() + 0.5), std::floor(local.y() + 0.5));
-    if (parts) {
-        const QPointF p = toDrawing(mousePos.x(), mousePos.y());
-        emit mouseChanged(p.x(), p.y());
-    }
 }
 
 void CAMArea::wheelEvent(QWheelEvent *event)

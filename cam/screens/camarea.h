@@ -88,6 +88,36 @@ public:
     // The top-level part that is `part` or has it as a direct hole; null without one.
     KImportPart *isExternalPart(KImportPart *part);
 
+    // Picking (camarea_mouse.cpp). Pixels are widget pixels, points drawing points.
+    // The part under a pixel: a closed hole holding it; else the top-level part holding it, or
+    // the nearest open hole when that lies nearer than the part's outline and within half the
+    // larger side of its own bounds; null when no top-level part holds the point.
+    KImportPart *findPart(double px, double py);
+    // The hover highlight at a drawing point: the part findPart would give, or, outside every
+    // part, the nearest top-level part at any distance.
+    void highlight2Part(double x, double y);
+    // Selection by a pixel; unless `add`, the selection and the highlight are emptied first.
+    // The hole, else the top-level part, holding the point.
+    void selectContour(int px, int py, bool add);
+    // The top-level part holding the point.
+    void selectExtContour(int px, int py, bool add);
+    // A hole holding the point.
+    void selectIntContour(int px, int py, bool add);
+    // The highlighted parts: with `ctrl` themselves, else their top-level parts.
+    void selectH2(bool ctrl, bool add);
+    // The top-level parts lying wholly inside the rubber band from bandStart to bandEnd.
+    void selectContours();
+    // sequenceHover: the innermost sequence entry holding the pixel's point, or -1.
+    void findCurrentPath(int px, int py);
+    // Moves the hovered sequence entry to sequenceNext and advances that by one, unless the
+    // entry lies before it; emits sequenceChanged with the new sequenceNext.
+    void setSequence();
+    // Moves the selected parts by a drawing offset: one undo record, partsChanged once.
+    void translateSelected(double dx, double dy);
+    // The lead of the first entry to the point of its contour nearest the pixel. The lead
+    // drag is not built yet: the lead stays.
+    void moveLead(double px, double py);
+
     // Painting, each on the last paint's transform.
     void drawGrid(QPainter &painter);
     void drawSheet(QPainter &painter);
@@ -170,7 +200,11 @@ signals:
     void deleteSelectedParts();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -180,6 +214,17 @@ protected:
 private:
     // Whether the parts may be read: a preview, or the run counter unchanged since hand-over.
     bool partsCurrent() const;
+    // Whether the mouse may pick and edit parts: the project's busy gate is clear and the
+    // parts are current. The view (zoom, pan, the cursor position, the ruler) works either way.
+    bool partsPickable() const;
+    // The event's position as a whole widget pixel, halves rounding up.
+    static QPoint eventPixel(const QMouseEvent *event);
+    // The part under a drawing point, as findPart (hover false) or as the hover (true: closed
+    // parts only, and `nearest` takes the nearest top-level part at any distance).
+    KImportPart *partAt(const QPointF &point, bool hover, KImportPart **nearest);
+    // The start of a pick by pixel: unless `add`, the selection and the highlight emptied;
+    // false without a part list, else the pixel's drawing point in `point`.
+    bool startPick(int px, int py, bool add, QPointF *point);
     // Whether the canvas draws the leads of a part: layer 0 or a layer of process kind 0.
     static bool leadsDrawn(const KImportPart *part);
     // Whether a part passes the enabled, layer and segment checks.

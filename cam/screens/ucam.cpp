@@ -1,6 +1,7 @@
 #include <cam/screens/camarea.h>
 #include <cam/screens/klayersettings.h>
 #include <cam/screens/kprojectaddcontour.h>
+#include <cam/screens/kprojectsettings.h>
 #include <cam/screens/ucam.h>
 #include <screen/klabel.h>
 #include <screen/kprogressbar.h>
@@ -81,10 +82,11 @@ UCAM::~UCAM()
     // The buttons read their items while they go.
     delete topBar;
     topBar = nullptr;
-    for (ZelItemsWidget *strip : {selectToolbar, nestingToolbar, leadToolbar, sequenceToolbar,
-                                  bridgeToolbar, tabsToolbar})
+    for (ZelItemsWidget *strip :
+         {selectToolbar, nestingToolbar, leadToolbar, sequenceToolbar, bridgeToolbar, tabsToolbar})
         strip->indicatorButton = nullptr;
     addContour->indicatorButton = nullptr;
+    projectSettings->indicatorButton = nullptr;
     qDeleteAll(ownedItems);
     ownedItems.clear();
     delete copyParts;

@@ -23,6 +23,7 @@ class KHpgl;
 class KImportPart;
 class KLabel;
 class KLayerSettings;
+class KProjectSettings;
 class KProgressBar;
 class KProjectAddContour;
 class KProjectProcess;
@@ -242,6 +243,9 @@ public:
     // selection vector (null: the empty box).
     QRectF getSelectedRect();
     QRectF getPartsRect(QVector<KSelectedPart> *parts);
+    // A bridge along the line from (x1, y1) to (x2, y2), drawing points, as the canvas's
+    // bridge drag gives it. Bridges are not made yet: the line only goes to the debug log.
+    void testBridge(double x1, double y1, double x2, double y2);
     // Takes back the newest undo step and puts it on RedoList; takes it back and discards it.
     void doUndo();
     void doRedo();
@@ -422,4 +426,17 @@ private:
                        const QString &error);
     // The thread reading or writing a project file; null when none.
     QThread *fileThread = nullptr;
+
+    // ==== Project settings popup (ucam_settings.cpp) ====
+public:
+    // The popup, hidden, its switch the top bar's settings button; made with the page.
+    KProjectSettings *projectSettings = nullptr;
+public slots:
+    // The settings switch: opens the popup (canvas mode 0) or closes it.
+    void slotToggleSettings();
+    // The popup's close button: the popup hidden and the page laid out again.
+    void projectSettingsUpdated();
+private:
+    void buildProjectSettings();
+    void placeProjectSettings(bool landscape);
 };

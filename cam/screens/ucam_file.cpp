@@ -8,6 +8,7 @@
 #include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/kprojectaddcontour.h>
+#include <cam/screens/kprojectsettings.h>
 #include <cam/screens/ucam.h>
 #include <core/kmessage.h>
 #include <machine/zelcnc.h>
@@ -209,6 +210,8 @@ void UCAM::loadedProject(KCamProjectFile &file, const QString &path, bool valid,
         if (file.hasKerf)
             cnc->hpgl_kerf = file.kerf;
     }
+    if (projectSettings && projectSettings->isVisible())
+        projectSettings->loadSettings();
     for (KImportPart *part : file.takeParts())
         Parts->append(part);
     clearSequence();

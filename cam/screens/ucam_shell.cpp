@@ -211,6 +211,7 @@ void UCAM::buildShell()
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
     topBarPlaces.append({settingsButton, switchAt(699, 20, true), switchAt(525, 7, false)});
+    buildProjectSettings();
 
     const auto svgButton = [this](const QString &normal, const QString &pressed) {
         auto *button = new KSvgButton(topBar, QStringLiteral("transparent"), 36);
@@ -290,6 +291,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
             putFlexWidget(strip, 20, 48, 748, 70, strip->isHidden());
     }
     placeImportPanel(wide);
+    placeProjectSettings(wide);
     if (wide)
         putFlexWidget(layerSettings, 1118, 66, 200, 712, layerSettings->isHidden());
     else

@@ -130,8 +130,8 @@ void TstZelStart::builtInFactoryProfiles()
     const QString root = home("zelCNC/profiles");
     QCOMPARE(kglobal.profilesRoot, root);
     const QStringList files({"cnc-config.xml", "cnc-screen.xml", "cnc-tools.xml",
-                             "cnc-variables.xml.reserved", "plc-messages.xml", "plc/",
-                             "plc/hard/", "plc/hard/plc-config.xml", "x.style"});
+                             "cnc-variables.xml.reserved", "plc-messages.xml", "plc/", "plc/hard/",
+                             "plc/hard/plc-config.xml", "x.style"});
     QStringList tree;
     for (const QString &profile : {QStringLiteral("default"), QStringLiteral("surface")}) {
         tree << profile + '/';
@@ -167,15 +167,22 @@ void TstZelStart::factoryProfileLoads_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<bool>("surfaceKeys");
-    QTest::newRow("default") << "default" << false;
-    // The same table with the keys of the surface correction on its operate panel.
-    QTest::newRow("surface") << "surface" << true;
+    QTest::addColumn<QStringList>("widgets");
+    const QStringList widgets{"ncview", "nclist",    "logview",   "zelitems",
+                              "glview", "statusbar", "timewidget"};
+    QTest::newRow("default") << "default" << false << widgets;
+    // The same table with the keys of the surface correction on its operate panel, and a
+    // second panel under it listing the probed heights.
+    QStringList surface = widgets;
+    surface.insert(4, "zelitems");
+    QTest::newRow("surface") << "surface" << true << surface;
 }
 
 void TstZelStart::factoryProfileLoads()
 {
     QFETCH(QString, profile);
     QFETCH(bool, surfaceKeys);
+    QFETCH(QStringList, widgets);
     checkProfilesFolder(false);
     kglobal.currentProfile = profile;
     // The loader's reports stay out of the log.
@@ -192,8 +199,7 @@ void TstZelStart::factoryProfileLoads()
     // the operate panel and the preview, above a row of the status bar and the clock.
     InstalledScreens screens;
     cnc.loadXmlLayouts();
-    QCOMPARE(screens.work.asked, QStringList({"ncview", "nclist", "logview", "zelitems", "glview",
-                                              "statusbar", "timewidget"}));
+    QCOMPARE(screens.work.asked, widgets);
     auto *top = qobject_cast<QVBoxLayout *>(screens.work.page.layout());
     QVERIFY(top);
     QCOMPARE(top->count(), 2);
@@ -207,8 +213,8 @@ void TstZelStart::factoryProfileLoads()
 
     // The operate panel's keys of the height map and of the path heights, each named after
     // its action.
-    for (const char *action : {"zmap-generate", "zmap-apply", "zpath-generate", "zpath-apply",
-                               "zpath-generate-auto"}) {
+    for (const char *action :
+         {"zmap-generate", "zmap-apply", "zpath-generate", "zpath-apply", "zpath-generate-auto"}) {
         const KXmlItem *key = nullptr;
         for (const KXmlItem &item : qAsConst(cnc.configItems))
             if (item.hasAttributeValue(QStringLiteral("name"), QLatin1String(action)))
@@ -219,6 +225,15 @@ void TstZelStart::factoryProfileLoads()
         QCOMPARE(key->attribute(QStringLiteral("action")), QLatin1String(action));
         QCOMPARE(key->attribute(QStringLiteral("type")), QStringLiteral("button"));
         QCOMPARE(key->attribute(QStringLiteral("widget-name")), QStringLiteral("operate"));
+    }
+    const KXmlItem *list = nullptr;
+    for (const KXmlItem &item : qAsConst(cnc.configItems))
+        if (item.hasAttributeValue(QStringLiteral("type"), QLatin1String("mapz-data-view")))
+            list = &item;
+    QCOMPARE(list != nullptr, surfaceKeys);
+    if (list) {
+        QCOMPARE(list->attribute(QStringLiteral("widget-name")), QStringLiteral("zmap"));
+        QCOMPARE(list->attribute(QStringLiteral("width")), QStringLiteral("316"));
     }
 }
 

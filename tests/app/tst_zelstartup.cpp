@@ -131,12 +131,49 @@ void TstZelStartUp::picturesBuiltIn_data()
 {
     QTest::addColumn<QString>("name");
     // The pages' tabs, the tab bar's save, play and menu buttons, the player buttons' default
-    // pictures: each in the pictures and in the fallback theme "xp".
-    for (const char *name :
-         {"tabs/operate", "tabs/doc-edit", "tabs/library", "tabs/microchip", "tabs/vars",
-          "tabs/spindle", "tabs/cutchart", "tabs/rotate", "tabs/tools", "config/stat", "config/log",
-          "config/support", "save-cfg", "probing/play-centring", "menu", "player-stop",
-          "player-step", "player-step_back", "player-nc-reset"}) {
+    // pictures, the probing macros page's buttons: each in the pictures and in the fallback
+    // theme "xp".
+    for (const char *name : {"tabs/operate",
+                             "tabs/doc-edit",
+                             "tabs/library",
+                             "tabs/microchip",
+                             "tabs/vars",
+                             "tabs/spindle",
+                             "tabs/cutchart",
+                             "tabs/rotate",
+                             "tabs/tools",
+                             "config/stat",
+                             "config/log",
+                             "config/support",
+                             "save-cfg",
+                             "probing/play-centring",
+                             "menu",
+                             "player-stop",
+                             "player-step",
+                             "player-step_back",
+                             "player-nc-reset",
+                             "probing/edge-left",
+                             "probing/edge-right",
+                             "probing/edge-bottom",
+                             "probing/edge-top",
+                             "probing/probing-z",
+                             "probing/corner-lt-int",
+                             "probing/corner-lb-int",
+                             "probing/corner-rt-int",
+                             "probing/corner-rb-int",
+                             "probing/corner-lt-ext",
+                             "probing/corner-lb-ext",
+                             "probing/corner-rt-ext",
+                             "probing/corner-rb-ext",
+                             "probing/center-round-int",
+                             "probing/center-rect-int",
+                             "probing/center-x-int",
+                             "probing/center-y-int",
+                             "probing/center-round-int-ref",
+                             "probing/center-round-ext",
+                             "probing/center-rect-ext",
+                             "probing/center-x-ext",
+                             "probing/center-y-ext"}) {
         QTest::newRow(name) << QString::fromLatin1(name);
         QTest::newRow(qPrintable(QStringLiteral("xp/") + name))
             << QStringLiteral("xp/") + QLatin1String(name);

@@ -37,14 +37,14 @@ void widen(const ZelXPoint &p, Kontour3d &k)
     k.maxZ = std::max(k.maxZ, p.z);
 }
 
-bool samePoint(const ZelXPoint &a, const ZelXPoint &b)
+} // namespace
+
+bool tubeSamePoint(const ZelXPoint &a, const ZelXPoint &b)
 {
     const double tolerance = 1e-4;
     return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance
            && std::fabs(a.z - b.z) < tolerance;
 }
-
-} // namespace
 
 Kontour3d::Kontour3d(int surface) : surface(surface) {}
 
@@ -227,11 +227,11 @@ bool Kontour3d::compareContours(const Kontour3d &other, bool reversed) const
         const KSegment3d &mine = segments.at(i);
         if (reversed) {
             const KSegment3d &theirs = other.segments.at(n - 1 - i);
-            if (!samePoint(mine.start, theirs.end) || !samePoint(mine.end, theirs.start))
+            if (!tubeSamePoint(mine.start, theirs.end) || !tubeSamePoint(mine.end, theirs.start))
                 return false;
         } else {
             const KSegment3d &theirs = other.segments.at(i);
-            if (!samePoint(mine.start, theirs.start) || !samePoint(mine.end, theirs.end))
+            if (!tubeSamePoint(mine.start, theirs.start) || !tubeSamePoint(mine.end, theirs.end))
                 return false;
         }
     }

@@ -175,5 +175,9 @@ private:
     void placeRectLead(double towardX);
 };
 
+// True when x, y and z of the two points each differ by less than 1e-4: one point of a tube
+// contour.
+bool tubeSamePoint(const ZelXPoint &a, const ZelXPoint &b);
+
 // CalcAngle(dx, dy) brought into [0, 2 pi): a negative direction gains a whole turn.
 double CalcAnglePlus(double dx, double dy);

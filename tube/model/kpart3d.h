@@ -9,7 +9,12 @@
 #include <QString>
 #include <QVector>
 
+#include <Standard_Handle.hxx>
+
+class Geom_Curve;
 class KImportPart;
+class TopoDS_Edge;
+class gp_Pnt;
 struct cutout_configuration_t;
 
 // KPart3d: one tube or profile part of the tube toolpath: the profile sizes and end-cut
@@ -67,6 +72,62 @@ public:
     // round tube compares the distance along X, a rectangular tube the distance to the wall
     // centre at the end's position angle. An end without openings and another kind are logged.
     void assignEndCfg(cutout_configuration_t *cfg, Kontour3d *contour);
+
+    // The solid's cut edges of `surface` turned into raw contours, one per edge, each appended
+    // unless it repeats one there; the list is left empty. Round tubes and beams (kinds 0, 3,
+    // 4, 6) by edge2round, rectangular tubes by edge2rectangular; a T profile gives nothing,
+    // another kind is logged. An edge without a 3D curve is logged and skipped.
+    void edges2contour(QVector<TopoDS_Edge> &edges, int surface);
+    // One edge from `start` (its curve at `first`) to `end` (at `last`) as straight segments:
+    // a line as one segment (cornerFlag 0), any other curve sampled into 2 to 100 segments of
+    // about 0.04 by its chord, or by its arc length when it is closed (cornerFlag 1).
+    void edge2round(const opencascade::handle<Geom_Curve> &curve, double first, double last,
+                    const gp_Pnt &start, const gp_Pnt &end, int surface);
+    // One edge of a rectangular tube: a line as one segment, any other curve in hundredths of
+    // its parameter range plus a closing segment, each point's position angle (radians, 0 on
+    // top, pi/2 on the +Y side) in a. A curve lying flat in a face gives cornerFlag 0, except
+    // on the closing segment.
+    void edge2rectangular(const opencascade::handle<Geom_Curve> &curve, double first, double last,
+                          const gp_Pnt &start, const gp_Pnt &end, int surface);
+    // As edge2round.
+    void edge2hbeam(const opencascade::handle<Geom_Curve> &curve, double first, double last,
+                    const gp_Pnt &start, const gp_Pnt &end, int surface);
+    // The position angle of (y, z) taken about the centre of the nearest corner arc of the
+    // outer (inner 0) or inner skin's section.
+    double getMidAngle(double y, double z, int inner);
+    // Appends `contour` to rawContours unless it has no segments or repeats a raw contour of
+    // as many segments, in either direction (logged).
+    void appendContour(Kontour3d contour);
+    // Joins raw contours of one surface whose ends meet (within 1e-4) into chains, marks those
+    // whose ends meet closed and brings each extent up to date. cutoutContours is emptied
+    // first unless there is nothing to join.
+    void parseRawContours();
+    // The classification after the per-profile processing: the collected contours, ordered by
+    // descending centroid X, become cutoutContours (rawContours is left empty), get their
+    // cutting direction, and the part's extent is updated.
+    void processPart();
+    // The collection step of processPart: the end pieces reset, rawContours replaced by copies
+    // of the face cutouts: the third list (round and rectangular tubes), lists 0 and 2 (angle)
+    // or all three (channel, H beam), the end pieces split from the face outlines.
+    void processRoundContours();
+    void processRectContours();
+    void processABeamContours();
+    void processHBeamContours();
+    void processCBeamContours();
+    // The cutout contours turned into their cutting direction by the profile kind; a round
+    // tube's two cut ends too.
+    void checkCutoutsCCW();
+
+    // The per-profile processing of the contours through the flat CAM model. For now each
+    // forgets the face parts and cutouts (clearParts) and chains the raw contours.
+    void performRound();
+    void performRectangular();
+    void performCBeam();
+    void performABeam();
+    void performHBeam();
+    // Moves the segments of a beam face outline into its low and high end piece. Not yet: the
+    // outline stays as it is and the pieces empty.
+    void splitHEndContours(Kontour3d &low, Kontour3d &high, Kontour3d *source);
 
     // Clip the interval [a, b] of a beam-face segment to half the effective height (checkSide,
     // Z values) or half the effective width (checkTop, Y values); true when it lies on or

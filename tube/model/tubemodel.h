@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tube/model/channel_plane_t.h>
 #include <tube/model/cutout_configuration_t.h>
 
 #include <QVector>
@@ -17,3 +18,6 @@ extern cutout_configuration_t LeftEndData;
 extern cutout_configuration_t RightEndData;
 // The cutouts, in the order of the "Cutouts" node's children.
 extern QVector<cutout_configuration_t> CutoutsData;
+// The cut planes of the last channel or angle the cut-edge extraction classified; empty at
+// start, left as they are by the other profiles.
+extern QVector<channel_plane_t> ChannelPlanes;

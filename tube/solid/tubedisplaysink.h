@@ -12,4 +12,6 @@ public:
     virtual ~TubeDisplaySink() = default;
     // Draws `shape` in `style`.
     virtual void displayShape(const TopoDS_Shape &shape, const TubeDisplayStyle &style) = 0;
+    // Asks for a repaint once the cut lines were read back; the view schedules one.
+    virtual void update() {}
 };

@@ -8,6 +8,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <functional>
+#include <initializer_list>
 
 class KPart3d;
 class TopoDS_Wire;
@@ -99,6 +100,44 @@ public:
     // `target` stays as it is.
     void alignStepShape(TopoDS_Shape &target);
 
+    // Reads the torch's cut lines back from TubeShape: empties the tube part's contours, sorts
+    // the solid's faces into the cutting surfaces of the profile kind (0 and 1 the outer and
+    // inner skin of a round or rectangular tube; 2, 3 and 4 the faces of a beam toward -Y, +Y
+    // and +Z), sews each surface and hands the free border edges of each sewn shell to the tube
+    // part (edges2contour), runs the tube part's processing of the kind, resets LeftEndData
+    // and RightEndData to one empty opening each (at X 0 and at the tube length) and lets the
+    // tube part classify its contours (processPart). An oval, a T profile or another kind is
+    // logged and gives no contours. A modelling failure while sewing is logged and leaves the
+    // surfaces without edges.
+    void getWires();
+    // The drivers of getWires by profile kind: each renews the sewing objects of its surfaces,
+    // passes every face of TubeShape to its classifier and stores the sewn shells.
+    void getWiresRound();
+    void getWiresRect();
+    void getWiresC();
+    void getWiresA();
+    void getWiresH();
+    // Add `face` to the sewing object of its cutting surface, or ignore it. The round and
+    // rectangular classifiers of an imported model (isStep) hold cylinders back in tempFaces
+    // until two wall radii are known (StepCfg.Radius1, Radius2, Diameter, Thickness,
+    // CornerRadius). The channel and angle record their cut planes in ChannelPlanes.
+    void faceOfRound(const TopoDS_Face &face);
+    void faceOfRect(const TopoDS_Face &face);
+    void faceOfCBeam(const TopoDS_Face &face);
+    void faceOfABeam(const TopoDS_Face &face);
+    void faceOfHBeam(const TopoDS_Face &face);
+    // The faces held back in tempFaces added to the outer or inner skin by their radius (round
+    // tube: the diameter; rectangular tube: the corner radius), the rest dropped; tempFaces is
+    // left empty.
+    void handleRoundTempFaces();
+    void handleTempFaces();
+    // Imported rectangular tube (isStep): StepCfg.Thickness = the smallest gap above 1e-6
+    // between the top outer plane or the side outer plane and a parallel plane of the solid;
+    // 1e20 when there is none. Does nothing otherwise.
+    void findThickness();
+    // Logs the first and last point of every edge of every wire of `face`, in wire order.
+    void wiresOfFace(const TopoDS_Face &face);
+
     // The closed section wires in the plane X = 0, points (0, y, z). Straight edges shorter
     // than 1e-7 and arcs whose ends meet are left out, so that the wire stays closed when a
     // radius takes up a whole side. No argument is checked.
@@ -142,6 +181,14 @@ public:
     std::function<bool(const QString &cut)> cutFails;
 
 private:
+    // Renews the sewing objects of `surfaces`, passes every face of TubeShape to `classify`
+    // and stores each sewn shell.
+    void sewSurfaces(std::initializer_list<int> surfaces,
+                     void (TubeModel3D::*classify)(const TopoDS_Face &));
+    // A cut plane of a channel or angle into ChannelPlanes, when it crosses the tube axis.
+    void recordChannelPlane(const TopoDS_Face &face);
+    // The channel's and the angle's classifier; the angle has no +Y face.
+    void faceOfChannel(const TopoDS_Face &face, bool withPlusY, const char *kind);
     void cutEnd(TopoDS_Shape &shape, bool left);
     void drawLine(const cutout_configuration_t &cfg, double x, double y, double positionAngle,
                   double radius);

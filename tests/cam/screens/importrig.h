@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <memory>
 
@@ -43,6 +44,14 @@ class ImportCore : public ZelCNC
 public:
     ~ImportCore() override { stopCoreThreads(*this); }
 };
+
+// Whether the page's runs end and its wait box goes, within 20 s.
+template <class Page>
+bool pageSettled(Page &page)
+{
+    return QTest::qWaitFor(
+        [&page] { return !KCamProject::projectBusy() && page.waitBox->isHidden(); }, 20000);
+}
 
 class CountingFits : public QuietViews
 {

@@ -9,7 +9,9 @@
 #include <cam/kimportpart.h>
 #include <cam/kundorecord.h>
 #include <cam/screens/kprojectaddcontour.h>
+#include <cam/screens/kprojectsettings.h>
 #include <cam/screens/ucam.h>
+#include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 #include <support/debugcollector.h>
@@ -43,8 +45,9 @@ bool importPlate(ImportRig &rig, UCAM &page)
     if (!QTest::qWaitFor([panel] { return !panel->reading(); }, 20000))
         return false;
     pressButton(panel->addButton);
-    return QTest::qWaitFor([&page] { return !KCamProject::projectBusy() && page.waitBox->isHidden(); },
-                           20000) &&
+    return QTest::qWaitFor(
+               [&page] { return !KCamProject::projectBusy() && page.waitBox->isHidden(); },
+               20000) &&
            UCAM::Parts && UCAM::Parts->size() == 1;
 }
 
@@ -56,10 +59,16 @@ QByteArray RoadItemsForFiles()
            "distance=\"0.2\">0</value>\n";
 }
 
-bool settled(UCAM &page)
+// The first vertex of every entry's cut path, in sequence order.
+QVector<QPointF> sequenceStarts()
 {
-    return QTest::qWaitFor(
-        [&page] { return !KCamProject::projectBusy() && page.waitBox->isHidden(); }, 20000);
+    QVector<QPointF> starts;
+    for (const KSequencePart *entry : qAsConst(SequenceList)) {
+        if (!entry->path || entry->path->vertices.isEmpty())
+            return {};
+        starts.append(QPointF(entry->path->vertices.first().x, entry->path->vertices.first().y));
+    }
+    return starts;
 }
 
 } // namespace
@@ -74,6 +83,8 @@ private slots:
     void badFilesKeepTheProject_data();
     void badFilesKeepTheProject();
     void saveOntoADirectory();
+    void reorderedSequenceComesBack();
+    void factoryProfileRoad();
 };
 
 void TstUCAMFile::dialogs()
@@ -114,7 +125,7 @@ void TstUCAMFile::saveAndLoad()
     QVERIFY(page.fileDialog);
     emit page.fileDialog->fileSelected(rig.job(QStringLiteral("job1")));
     QVERIFY(!page.fileDialog);
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     const QString path = rig.job(QStringLiteral("job1.ucam"));
     QVERIFY(QFileInfo(path).isFile());
 
@@ -134,7 +145,7 @@ void TstUCAMFile::saveAndLoad()
         QVERIFY(DebugCollector::lines().join('\n').contains(
             QStringLiteral("LoadCamProjectProcess==true ?? double click?")));
     }
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     QVERIFY(!page.projectLoading);
     QCOMPARE(UCAM::Parts->size(), 1);
     QVERIFY(UCAM::Parts->first()->children && UCAM::Parts->first()->children->size() == 1);
@@ -152,10 +163,14 @@ void TstUCAMFile::badFilesKeepTheProject_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("random bytes") << "random" << "%1 is not a CAM project file.";
-    QTest::newRow("text JSON") << "text" << "%1 is not a CAM project file.";
-    QTest::newRow("truncated") << "truncated" << "%1 is not a CAM project file.";
-    QTest::newRow("a directory") << "directory" << "Cannot open the CAM project %1: ";
+    QTest::newRow("random bytes") << "random"
+                                  << "%1 is not a CAM project file.";
+    QTest::newRow("text JSON") << "text"
+                               << "%1 is not a CAM project file.";
+    QTest::newRow("truncated") << "truncated"
+                               << "%1 is not a CAM project file.";
+    QTest::newRow("a directory") << "directory"
+                                 << "Cannot open the CAM project %1: ";
 }
 
 void TstUCAMFile::badFilesKeepTheProject()
@@ -181,15 +196,15 @@ void TstUCAMFile::badFilesKeepTheProject()
         QVERIFY(writeTestFile(path, "{\"kerf\": 1, \"parts_list\": [], \"sequence_list\": []}"));
     } else if (kind == "truncated") {
         QList<KSequencePart *> none;
-        const QByteArray whole = KCamProjectFile::toBytes(
-            KCamProjectFile::projectObject(1, 8, *UCAM::Parts, &none));
+        const QByteArray whole =
+            KCamProjectFile::toBytes(KCamProjectFile::projectObject(1, 8, *UCAM::Parts, &none));
         QVERIFY(writeTestFile(path, whole.left(whole.size() - 9)));
     } else {
         QVERIFY(QDir().mkpath(path));
     }
     MessageCollector messages;
     page.loadJProject(path);
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     QVERIFY(!page.projectLoading);
     QCOMPARE(UCAM::Parts->size(), 1);
     QCOMPARE(UCAM::Parts->first(), plate);
@@ -211,13 +226,105 @@ void TstUCAMFile::saveOntoADirectory()
     QVERIFY(QDir().mkpath(path + QStringLiteral("/kept")));
     MessageCollector messages;
     page.saveJProject(rig.job(QStringLiteral("job1")));
-    QVERIFY(settled(page));
+    QVERIFY(pageSettled(page));
     QVERIFY(QFileInfo(path + QStringLiteral("/kept")).isDir());
     QCOMPARE(messages.messages().size(), 1);
     QVERIFY2(messages.texts().first().startsWith(
                  QStringLiteral("Cannot save the CAM project %1: ").arg(path)),
              qPrintable(messages.texts().first()));
     QCOMPARE(messages.messages().first().level, 1);
+}
+
+void TstUCAMFile::reorderedSequenceComesBack()
+{
+    ImportRig rig(RoadItemsForFiles());
+    FileHost host;
+    UCAM &page = *host.page;
+    QVERIFY(importPlate(rig, page));
+    // A second plate beside the first, then the sequence rebuilt, as its toolbar rebuilds it
+    // before the operator orders it.
+    pressButton(page.addContour->addButton);
+    QVERIFY(pageSettled(page));
+    QCOMPARE(UCAM::Parts->size(), 2);
+    page.generateSequenceList(&SequenceList);
+    QVERIFY(!ProjectChanged.load());
+    // The second plate's entries first.
+    KImportPart *plate2 = UCAM::Parts->at(1);
+    QList<KSequencePart *> first, second;
+    for (KSequencePart *entry : qAsConst(SequenceList)) {
+        const bool onSecond =
+            entry->part == plate2 || (plate2->children && plate2->children->contains(entry->part));
+        (onSecond ? second : first).append(entry);
+    }
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    SequenceList = second + first;
+    const QVector<QPointF> order = sequenceStarts();
+    QCOMPARE(order.size(), SequenceList.size());
+
+    const QString path = rig.job(QStringLiteral("order.ucam"));
+    page.saveJProject(path);
+    QVERIFY(pageSettled(page));
+    pressButton(page.newProjectButton);
+    QVERIFY(SequenceList.isEmpty());
+    page.loadJProject(path);
+    QVERIFY(page.waitBox->isVisible());
+    QVERIFY(pageSettled(page));
+    QCOMPARE(UCAM::Parts->size(), 2);
+    QCOMPARE(sequenceStarts(), order);
+    for (const KSequencePart *entry : qAsConst(SequenceList))
+        QVERIFY(entry->part);
+}
+
+void TstUCAMFile::factoryProfileRoad()
+{
+    // The operator's road on the factory profile: the kerf set in the popup, the project saved,
+    // a new one, the file opened again, and the kerf still there after a restart.
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    const QString path = rig.job(QStringLiteral("job1.ucam"));
+    {
+        FileHost host;
+        UCAM &page = *host.page;
+        QVERIFY(importPlate(rig, page));
+        const int holes =
+            UCAM::Parts->first()->children ? UCAM::Parts->first()->children->size() : 0;
+        QCOMPARE(holes, 1);
+        const QPointF low = page.projectMin, high = page.projectMax;
+        pressButton(page.settingsButton);
+        KProjectSettings *popup = page.projectSettings;
+        QVERIFY(popup->isVisible());
+        pressButton(popup->kerfPlusButton);
+        QVERIFY(pageSettled(page));
+        pressButton(popup->kerfPlusButton);
+        QVERIFY(pageSettled(page));
+        QCOMPARE(popup->kerfDisplay->text(), QStringLiteral("0.010"));
+        pressButton(popup->closeButton);
+
+        pressButton(page.saveProjectButton);
+        QVERIFY(page.fileDialog);
+        emit page.fileDialog->fileSelected(path);
+        QVERIFY(pageSettled(page));
+        QVERIFY(QFileInfo(path).isFile());
+        pressButton(page.newProjectButton);
+        QVERIFY(UCAM::Parts->isEmpty());
+        pressButton(page.openProjectButton);
+        QVERIFY(page.fileDialog);
+        emit page.fileDialog->fileSelected(path);
+        QVERIFY(pageSettled(page));
+        QCOMPARE(UCAM::Parts->size(), 1);
+        QVERIFY(UCAM::Parts->first()->children);
+        QCOMPARE(UCAM::Parts->first()->children->size(), holes);
+        QCOMPARE(page.projectMin, low);
+        QCOMPARE(page.projectMax, high);
+        QVERIFY(!SequenceList.isEmpty());
+        for (const KSequencePart *entry : qAsConst(SequenceList))
+            QVERIFY(entry->part && entry->path);
+        QCOMPARE(rig.core->importKerf(), 0.01);
+    }
+    // The next start reads the profile from disk.
+    rig.core.reset();
+    rig.core.reset(new ImportCore);
+    rig.core->loadXMLs();
+    QCOMPARE(rig.core->importKerf(), 0.01);
 }
 
 ZEL_TEST(TstUCAMFile)
