@@ -30,6 +30,7 @@
 #include <measure/wizards/kflatbedcorrection.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
+#include <measure/zelmeasurement.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
@@ -463,6 +464,10 @@ int zelStart(const zel_start_options_t &options)
     // The flatbed Z correction table, sent to the board at the end of each configuration push.
     factories.flatbedCorrection = [](ZelCNC *) -> KFlatbedCorrectionBase * {
         return new KFlatbedCorrection;
+    };
+    // The measuring entries of the core object: the aligner's cut generation.
+    factories.measurement = [](ZelCNC *core) -> ZelMeasurementBase * {
+        return ZelMeasurement::make(core);
     };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.

@@ -300,6 +300,7 @@ class KSDisplayItemBase;
 class MarkerDevice;
 class XStandAlone;
 class ZelCameraDataBase;
+class ZelMeasurementBase;
 class ZelJob;
 class ZelModbusBase;
 class ZelReportBase;
@@ -2140,6 +2141,7 @@ private:
     std::unique_ptr<XStandAlone> m_standAlone;
     std::unique_ptr<KToolManagerBase> m_toolManager;
     std::unique_ptr<ZelCameraDataBase> m_cameraData;
+    std::unique_ptr<ZelMeasurementBase> m_measurement;
     std::unique_ptr<KCutchartsBase> m_cutcharts;
     std::unique_ptr<KHyperthermComBase> m_hyperthermCom;
     std::unique_ptr<CPLCCompilerBase> m_plcCompiler;
@@ -4678,9 +4680,9 @@ public:
     // The pierce-array program of `records` as `fileName`; false when nothing was written.
     bool generatePierceArray(QVector<QCmdRec *> *records, QString fileName);
     bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append) override;
-    // The cut job of the alignment text file `path`, generated from the alignment settings, and
-    // its path; empty when nothing was generated. The aligner's generator is not built: empty for
-    // every path.
+    // The cut job of the aligner text file `path`, generated from the aligner settings
+    // (G-variables 5811 to 5815) by the measurement helper, and its path; empty when the file is
+    // no aligner file, nothing was written, or no measurement helper is installed.
     virtual QString loadAlignCut(const QString &path);
 
     // ==== Program records as G-code (zelcnc_gcode.cpp) ====
@@ -5160,6 +5162,7 @@ public slots:
     // ==== Laser modes (zelcnc_lasermodes.cpp) ====
 public:
     ZelCameraDataBase *cameraData() const { return m_cameraData.get(); }
+    ZelMeasurementBase *measurement() const { return m_measurement.get(); }
     KCutchartsBase *cutcharts() const { return m_cutcharts.get(); }
     KHyperthermComBase *hyperthermCom() const { return m_hyperthermCom.get(); }
     ZelReportBase *report() const { return m_report.get(); }
