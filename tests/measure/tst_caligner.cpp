@@ -130,7 +130,7 @@ QStringList cutLines(const QString &file)
 }
 
 // The value of the word `letter` in a cut line; NaN when the line has none.
-double word(const QString &line, QChar letter)
+double cutWord(const QString &line, QChar letter)
 {
     for (const QString &w : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         if (w.size() > 1 && w.at(0) == letter)
@@ -361,7 +361,7 @@ void TstCAligner::circleBAngles()
     const QStringList lines = cutLines(aligner.outputFileName);
     QCOMPARE(lines.size(), 3 + 3 + 36 + 4);
     for (int i = 0; i < 36; ++i)
-        QCOMPARE(word(lines[6 + i], QLatin1Char('B')), first + increment * i);
+        QCOMPARE(cutWord(lines[6 + i], QLatin1Char('B')), first + increment * i);
 }
 
 void TstCAligner::pointsTurnedByTheHead_data()
@@ -397,18 +397,18 @@ void TstCAligner::pointsTurnedByTheHead()
     const QString cut = lines[6 + 9];
     QVERIFY2(cut.startsWith(QLatin1String("G1 ")) && cut.endsWith(QLatin1Char(' ')),
              qPrintable(cut));
-    const Vec at{word(cut, QLatin1Char('X')), word(cut, QLatin1Char('Y')),
-                 word(cut, QLatin1Char('Z'))};
+    const Vec at{cutWord(cut, QLatin1Char('X')), cutWord(cut, QLatin1Char('Y')),
+                 cutWord(cut, QLatin1Char('Z'))};
     COMPARE_VEC(at, (Vec{x, y, z}), 0.0005);
-    QCOMPARE(word(cut, QLatin1Char('A')), aAngle);
-    QCOMPARE(word(cut, QLatin1Char('B')), 450.0);
+    QCOMPARE(cutWord(cut, QLatin1Char('A')), aAngle);
+    QCOMPARE(cutWord(cut, QLatin1Char('B')), 450.0);
     // The approach: A and B of point 0, then its X and Y, then its place; the first cutting
     // line repeats it.
-    const double b0 = word(lines[6], QLatin1Char('B'));
+    const double b0 = cutWord(lines[6], QLatin1Char('B'));
     QCOMPARE(lines[3], QString::asprintf("G0 A%1.3f B%1.3f ", aAngle, b0));
-    QCOMPARE(lines[4],
-             QString::asprintf("G0 X%1.3f Y%1.3f A%1.3f B%1.3f ", word(lines[6], QLatin1Char('X')),
-                               word(lines[6], QLatin1Char('Y')), aAngle, b0));
+    QCOMPARE(lines[4], QString::asprintf("G0 X%1.3f Y%1.3f A%1.3f B%1.3f ",
+                                         cutWord(lines[6], QLatin1Char('X')),
+                                         cutWord(lines[6], QLatin1Char('Y')), aAngle, b0));
     QCOMPARE(QStringLiteral("G1") + lines[5].mid(2), lines[6]);
 }
 
