@@ -51,30 +51,31 @@ QVector<KSegment3d> ring(int n, double r, double phase, XAt xAt, bool backwards 
     return list;
 }
 
+// A list of T from (angle, value) pairs: the pair's x goes to the member `angle`, its y to
+// the member `value`.
+template <typename T>
+QVector<T> fromPairs(const QVector<QPointF> &pairs, double T::*angle, double T::*value)
+{
+    QVector<T> list;
+    for (const QPointF &p : pairs) {
+        T item;
+        item.*angle = p.x();
+        item.*value = p.y();
+        list.append(item);
+    }
+    return list;
+}
+
 // A mitre list from (angle, deltaX) pairs.
 QVector<mitter_incline_t> mitreList(const QVector<QPointF> &entries)
 {
-    QVector<mitter_incline_t> list;
-    for (const QPointF &e : entries) {
-        mitter_incline_t m;
-        m.angle = e.x();
-        m.deltaX = e.y();
-        list.append(m);
-    }
-    return list;
+    return fromPairs(entries, &mitter_incline_t::angle, &mitter_incline_t::deltaX);
 }
 
 // Points of a list sorted by a, from (a, x) pairs.
 QVector<ZelXPoint> anglePoints(const QVector<QPointF> &pairs)
 {
-    QVector<ZelXPoint> points;
-    for (const QPointF &p : pairs) {
-        ZelXPoint z;
-        z.a = p.x();
-        z.x = p.y();
-        points.append(z);
-    }
-    return points;
+    return fromPairs(pairs, &ZelXPoint::a, &ZelXPoint::x);
 }
 
 gp_Pln plane(double x, double y, double z, double nx, double ny, double nz)
