@@ -8,7 +8,8 @@
 #include <cmath>
 #include <utility>
 
-namespace {
+namespace
+{
 
 // Start and end exchange all nine members; the centre, type and corner flag stay.
 void swapEnds(KSegment3d &segment)
@@ -42,8 +43,8 @@ void widen(const ZelXPoint &p, Kontour3d &k)
 bool tubeSamePoint(const ZelXPoint &a, const ZelXPoint &b)
 {
     const double tolerance = 1e-4;
-    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance
-           && std::fabs(a.z - b.z) < tolerance;
+    return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance &&
+           std::fabs(a.z - b.z) < tolerance;
 }
 
 Kontour3d::Kontour3d(int surface) : surface(surface) {}
@@ -81,13 +82,13 @@ Kontour3d::Kontour3d(Kontour3d *source, bool withFlat) : Kontour3d(0)
 }
 
 Kontour3d::Kontour3d(const Kontour3d &other)
-    : printData(other.printData), label(other.label), config(other.config),
-      centroid(other.centroid), endShift(other.endShift), edgeProbed(other.edgeProbed),
-      tubeWidth(other.tubeWidth), tubeHeight(other.tubeHeight), cutHeight(other.cutHeight),
-      cornerRadius(other.cornerRadius), minX(other.minX), maxX(other.maxX), minY(other.minY),
-      maxY(other.maxY), minZ(other.minZ), maxZ(other.maxZ), unrollRadius(other.unrollRadius),
-      surface(other.surface), reverseCount(other.reverseCount), segments(other.segments),
-      cutSegments(other.cutSegments), outline(other.outline),
+    : printData(other.printData), mitterList(other.mitterList), label(other.label),
+      config(other.config), centroid(other.centroid), endShift(other.endShift),
+      edgeProbed(other.edgeProbed), tubeWidth(other.tubeWidth), tubeHeight(other.tubeHeight),
+      cutHeight(other.cutHeight), cornerRadius(other.cornerRadius), minX(other.minX),
+      maxX(other.maxX), minY(other.minY), maxY(other.maxY), minZ(other.minZ), maxZ(other.maxZ),
+      unrollRadius(other.unrollRadius), surface(other.surface), reverseCount(other.reverseCount),
+      segments(other.segments), cutSegments(other.cutSegments), outline(other.outline),
       flatContour(other.flatContour ? std::make_unique<KContour>(other.flatContour.get())
                                     : nullptr),
       lead(other.lead), closed(other.closed), bevel(other.bevel), bevelAngle(other.bevelAngle),
@@ -111,8 +112,7 @@ bool Kontour3d::setConfig(cutout_configuration_t *cfg)
     if (!cfg)
         return false;
     config = *cfg;
-    if (cfg->array == 0 && cfg->depth == 0 && cfg->weldPreparation != 0
-        && cfg->bevelAngle > 0.01) {
+    if (cfg->array == 0 && cfg->depth == 0 && cfg->weldPreparation != 0 && cfg->bevelAngle > 0.01) {
         bevel = true;
         bevelAngle = cfg->bevelAngle;
     } else {
@@ -179,8 +179,8 @@ QVector<KSegment3d> Kontour3d::reversedList(const QVector<KSegment3d> &list, boo
         KSegment3d segment = list.at(i);
         swapEnds(segment);
         if (logArcs && segment.type > 1)
-            qCDebug(lcTube).noquote() << "ERROR::NON-LINE-SEGMENT" << segment.start.out(3)
-                                      << segment.end.out(3);
+            qCDebug(lcTube).noquote()
+                << "ERROR::NON-LINE-SEGMENT" << segment.start.out(3) << segment.end.out(3);
         reversed.append(segment);
     }
     return reversed;
@@ -242,4 +242,23 @@ double CalcAnglePlus(double dx, double dy)
 {
     const double angle = CalcAngle(dx, dy);
     return angle < 0.0 ? angle + 2.0 * M_PI : angle;
+}
+
+double tubeHalfTurn(double angle)
+{
+    if (angle > M_PI)
+        return angle - 2.0 * M_PI;
+    if (angle < -M_PI)
+        return angle + 2.0 * M_PI;
+    return angle;
+}
+
+double tubeFullTurn(double angle)
+{
+    // fmod rather than a loop of whole turns: the same value for any finite angle, and an
+    // infinite one gives NaN instead of never ending.
+    double a = std::fmod(angle, 2.0 * M_PI);
+    if (a < 0.0)
+        a += 2.0 * M_PI;
+    return a >= 2.0 * M_PI ? 0.0 : a;
 }

@@ -5,6 +5,7 @@
 #include <tube/model/cutout_configuration_t.h>
 #include <tube/model/klead3.h>
 #include <tube/model/ksegment3d.h>
+#include <tube/model/mitter_incline_t.h>
 
 #include <QString>
 #include <QVector>
@@ -122,8 +123,20 @@ public:
     // reverseCount stays.
     void checkRectCCW();
 
+    // Sorts mitterList by angle, ascending (a stable bubble sort).
+    void sortMitterList();
+    // The torch tilt of the mitre at the position angle `angle` (radians, any turn), in
+    // [-pi/4, pi/4]: atan of the axial offset between the skins, interpolated along mitterList
+    // across 0, over the print record's wall thickness. 0 on an empty list, and (logged) without
+    // a print record or with a thickness not above 0. An angle past the last entry is logged and
+    // answered from the last entry.
+    double getMitterB(double angle) const;
+
     // The print record of the program being written; set by each program writer.
     part3d_print_data_t *printData = nullptr;
+    // Round-tube end: where the cut meets the two skins around the tube, sorted by angle; made
+    // while the program is written, empty in a new contour.
+    QVector<mitter_incline_t> mitterList;
     // Copied with the contour, read by nothing.
     QString label;
     // The configuration of the cutout or end the contour was matched to.
@@ -181,3 +194,7 @@ bool tubeSamePoint(const ZelXPoint &a, const ZelXPoint &b);
 
 // CalcAngle(dx, dy) brought into [0, 2 pi): a negative direction gains a whole turn.
 double CalcAnglePlus(double dx, double dy);
+// An angle difference brought into [-pi, pi] by one whole turn at most (radians).
+double tubeHalfTurn(double angle);
+// An angle brought into [0, 2 pi) by as many whole turns as it takes (radians).
+double tubeFullTurn(double angle);

@@ -152,6 +152,27 @@ public:
     ZelXPoint rollXYR1(double x, double u, double r);
     Vec3 rollXY2(double x, double u, double r, double c);
 
+    // Mitre tilts, for a machine with a tilting torch axis (radians). makeRoundMitterAngle
+    // appends to the mitre lists of the cut end contours of a round tube, right end first, one
+    // entry per segment start of the outer end contour: the X there and the X of the inner end
+    // contour at the same position angle. An end without an inner contour gets deltaX 0.
+    void makeRoundMitterAngle();
+    // b of every outline point of a rectangular tube's outer end contour: the slope
+    // pi/2 - atan2(t, x - xi) across the wall of effective thickness t, xi the inner end
+    // outline's X at the same place of the section (0 when it has fewer than 2 segments).
+    void makeRectLeftMitterAngle();
+    void makeRectRightMitterAngle();
+    // x at the section position (y, z) on the segment whose ends lie nearest (the smallest sum
+    // of the two distances in YZ, the first on ties): interpolated by the mean of the Y and Z
+    // fractions along it, by the fraction of the one that changes when the other does not, the
+    // start's X when neither does. Fewer than 2 segments (or none) leave x.
+    static void findYZPoint(QVector<KSegment3d> *segments, double y, double z, double &x);
+    // b of both ends of a channel or angle segment on face `surface` (2, 3 or 4) that lies in
+    // one of the cut planes (ChannelPlanes, within the settings' cut height): the angle of the
+    // plane's line across the face, folded into [-pi/2, pi/2]; the last matching plane wins. A
+    // segment in no plane keeps its b.
+    void makeChannelMitterAngle(KSegment3d &segment, int surface);
+
     // The profile sizes in use: the imported model's (StepCfg) while IsStep is set, else the
     // part's own.
     double effectiveWidth() const;
@@ -219,4 +240,13 @@ public:
 private:
     bool useOuterLeft() const;
     bool useOuterRight() const;
+    void makeRoundEndMitter(const Kontour3d &inner, const Kontour3d &outer, Kontour3d &cut);
+    void makeRectMitterAngle(Kontour3d &outer, Kontour3d &inner);
 };
+
+// Sorts machine points by their a, ascending (a stable bubble sort).
+void bubbleSortPointA(QVector<ZelXPoint> &points);
+// The X along points sorted by a (position angles, radians) at `angle`, interpolated between
+// the neighbours, across 0 from the last point to the first; the mean of the two where their
+// angles lie within 1e-5. 0 for an empty list.
+double getInnerX(QVector<ZelXPoint> &points, double angle);
