@@ -2,9 +2,13 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <machine/zelhelperfactories.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
 #include <nc/macrolist.h>
+#include <plc/kplcbuilder.h>
+#include <plc/zelplccompiler.h>
 #include <screen/kombobox.h>
+#include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
@@ -46,6 +50,7 @@ private slots:
     void savedMacroHasLineFeeds();
     void failedWritesReloadNothing();
     void previewLoadsTheFile();
+    void sensorProtectionCompiles();
 
 private:
     K2TabToolLengthMeasure *showPage();
@@ -733,6 +738,30 @@ void TstK2TabToolLengthMeasure::previewLoadsTheFile()
     page->macroName->setEditText("M499");
     page->updatePreview();
     QCOMPARE(page->preview->toPlainText(), QString());
+}
+
+// "M111.plc" and "M112.plc" as the page writes them build with the real compiler.
+void TstK2TabToolLengthMeasure::sensorProtectionCompiles()
+{
+    m_cnc.reset();
+    ZelHelperFactories factories = zelHelperFactories();
+    factories.plcCompiler = ZelPLCCompiler::make;
+    factories.plcBuilder = KPLCBuilder::make;
+    const ZelHelperFactories previous = setZelHelperFactories(factories);
+    const auto restore = qScopeGuard([&previous] { setZelHelperFactories(previous); });
+    m_cnc = std::make_unique<ZelCNC>();
+    auto *builder = dynamic_cast<KPLCBuilder *>(PLCBuilder);
+    QVERIFY(builder);
+    K2TabToolLengthMeasure *page = showPage();
+    page->addSensorProtection();
+    const QString hard = m_rig->profile() + "/plc/hard/";
+    QVERIFY(QFile::exists(hard + "M112.plc"));
+    LogCapture log;
+    MessageCollector messages;
+    QVERIFY2(builder->buildHardPLCShadow(), qPrintable(log.lines().join('\n')));
+    QVERIFY(QFile::exists(hard + "eeprom.rom"));
+    m_page.reset();
+    m_cnc.reset();
 }
 
 ZEL_TEST(TstK2TabToolLengthMeasure)
