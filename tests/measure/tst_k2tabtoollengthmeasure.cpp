@@ -2,11 +2,9 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
-#include <machine/zelhelperfactories.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
 #include <nc/macrolist.h>
 #include <plc/kplcbuilder.h>
-#include <plc/zelplccompiler.h>
 #include <screen/kombobox.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
@@ -744,11 +742,7 @@ void TstK2TabToolLengthMeasure::previewLoadsTheFile()
 void TstK2TabToolLengthMeasure::sensorProtectionCompiles()
 {
     m_cnc.reset();
-    ZelHelperFactories factories = zelHelperFactories();
-    factories.plcCompiler = ZelPLCCompiler::make;
-    factories.plcBuilder = KPLCBuilder::make;
-    const ZelHelperFactories previous = setZelHelperFactories(factories);
-    const auto restore = qScopeGuard([&previous] { setZelHelperFactories(previous); });
+    const RealPlcFactories realPlc;
     m_cnc = std::make_unique<ZelCNC>();
     auto *builder = dynamic_cast<KPLCBuilder *>(PLCBuilder);
     QVERIFY(builder);
