@@ -27,6 +27,7 @@
 #include <measure/wizards/forcedhomingdialog.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabtoolchange.h>
+#include <measure/wizards/k2tabtoollengthmeasure.h>
 #include <measure/wizards/kflatbedcorrection.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
@@ -295,6 +296,8 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
+        {K2TabToolLengthMeasure::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabToolLengthMeasure(parent); }},
         {KTabProbingCfg::PageName,
          [](QWidget *parent) -> QWidget * { return new KTabProbingCfg(parent); }},
         {KTabProbing2::PageName,

@@ -4,6 +4,7 @@
 #include <machine/zelcnc.h>
 #include <measure/macrogen/kmacrogenerator.h>
 #include <measure/macrogen/macrofilewriter.h>
+#include <measure/macrogen/popupmessageitem.h>
 #include <screen/ksvgbutton.h>
 #include <screen/slabel.h>
 
@@ -508,35 +509,7 @@ void KTabProbing2::generateAll()
 
 void KTabProbing2::setPopupItem(const QString &name, const QString &message)
 {
-    ZelCNC *cnc = probingCore();
-    KXmlItem *item = cnc ? cnc->addItem(name, 0) : nullptr;
-    if (!item)
-        return;
-    const std::pair<const char *, QString> attributes[] = {
-        {"position", QString()},
-        {"header", QString()},
-        {"message", message},
-        {"footer", QString()},
-        {"K", QStringLiteral("1")},
-        {"headerWidth", QStringLiteral("550")},
-        {"messageWidth", QStringLiteral("550")},
-        {"footerWidth", QStringLiteral("550")},
-        {"headerHeight", QString()},
-        {"messageHeight", QStringLiteral("50")},
-        {"footerHeight", QString()},
-        {"headerFontSize", QString()},
-        {"footerFontSize", QString()},
-        {"fontSize", QStringLiteral("20")},
-        {"buttonImage", QStringLiteral("_ok")},
-        {"buttonWidth", QStringLiteral("60")},
-        {"buttonHeight", QStringLiteral("60")},
-        {"buttonAction", QString()},
-        {"width", QStringLiteral("600")},
-        {"height", QStringLiteral("200")},
-        {"timeout", QStringLiteral("20")},
-    };
-    for (const auto &attribute : attributes)
-        item->setAttribute(QLatin1String(attribute.first), attribute.second);
+    PopupMessageItem::write(name, message, 550, 20);
 }
 
 void KTabProbing2::generateM288()

@@ -2,6 +2,9 @@
 
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
+#include <machine/zelhelperfactories.h>
+#include <plc/kplcbuilder.h>
+#include <plc/zelplccompiler.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 
@@ -48,3 +51,22 @@ inline QStringList itemAttributeNames(const KXmlItem *item)
             names << item->attributeNameByNumber(i);
     return names;
 }
+
+// The real PLC compiler and builder installed as the helper factories for the guard's lifetime,
+// so that a core object made meanwhile builds hardware PLC sources for real.
+struct RealPlcFactories {
+    RealPlcFactories() : previous(setZelHelperFactories(real())) {}
+    ~RealPlcFactories() { setZelHelperFactories(previous); }
+    RealPlcFactories(const RealPlcFactories &) = delete;
+    RealPlcFactories &operator=(const RealPlcFactories &) = delete;
+
+    static ZelHelperFactories real()
+    {
+        ZelHelperFactories factories = zelHelperFactories();
+        factories.plcCompiler = ZelPLCCompiler::make;
+        factories.plcBuilder = KPLCBuilder::make;
+        return factories;
+    }
+
+    const ZelHelperFactories previous;
+};

@@ -1,11 +1,9 @@
 #include "macroprofilerig.h"
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
-#include <machine/zelhelperfactories.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
 #include <plc/kplcbuilder.h>
-#include <plc/zelplccompiler.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/kombobox.h>
@@ -330,11 +328,7 @@ void TstKTabProbingCfg::protectionFileFails()
 void TstKTabProbingCfg::sourcesCompile()
 {
     m_cnc.reset();
-    ZelHelperFactories factories = zelHelperFactories();
-    factories.plcCompiler = ZelPLCCompiler::make;
-    factories.plcBuilder = KPLCBuilder::make;
-    const ZelHelperFactories previous = setZelHelperFactories(factories);
-    const auto restore = qScopeGuard([&previous] { setZelHelperFactories(previous); });
+    const RealPlcFactories realPlc;
     m_cnc = std::make_unique<ZelCNC>();
     auto *builder = dynamic_cast<KPLCBuilder *>(PLCBuilder);
     QVERIFY(builder);
