@@ -24,12 +24,15 @@
 #include <measure/engine/zelsurfacecorrection.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
+#include <measure/wizards/forcedhomingdialog.h>
 #include <measure/wizards/k2tabgantryalignment.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabhomingxy.h>
 #include <measure/wizards/k2tabtoolchange.h>
+#include <measure/wizards/kflatbedcorrection.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
+#include <measure/zelmeasurement.h>
 #include <motion/cmoving.h>
 #include <plc/gui/kimporthardplcwidget.h>
 #include <plc/gui/ktabplcbuilder.h>
@@ -398,6 +401,14 @@ void setPanelViewFactories(bool installed)
     }
     ZelViewFactories::setFactory(QStringLiteral("mapz-data-view"), mapData);
     ZelViewFactories::setFactory(QStringLiteral("mapzview"), mapPanel);
+    // The popup the core object opens when the profile asks for homing before work.
+    ZelViewFactories::Factory forcedHoming;
+    if (installed)
+        forcedHoming = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *item) -> QWidget * {
+            return new ForcedHomingDialog(parent, item);
+        };
+    ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::ForcedHomingDialogName),
+                                 forcedHoming);
 }
 
 void registerFileDialogs()
@@ -456,6 +467,14 @@ int zelStart(const zel_start_options_t &options)
     };
     // The machine of each soft PLC program.
     factories.softPlcMachine = SoftPlcMachine::make;
+    // The flatbed Z correction table, sent to the board at the end of each configuration push.
+    factories.flatbedCorrection = [](ZelCNC *) -> KFlatbedCorrectionBase * {
+        return new KFlatbedCorrection;
+    };
+    // The measuring entries of the core object: the aligner's cut generation.
+    factories.measurement = [](ZelCNC *core) -> ZelMeasurementBase * {
+        return ZelMeasurement::make(core);
+    };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

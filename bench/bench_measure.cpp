@@ -4,21 +4,28 @@
 // same bed: the triangulation, the corner heights and the correction of every start and end
 // (the G-code writer, the machine's, is left out: the records are handed over and counted).
 // The height map's store of 100,000 points read into the list (from memory) and its text.
+// The aligner's cut job of a 100,000-point contour file (an ellipse with seeded height noise):
+// read, smoothed, B angles, every point turned and written.
 #include "benchcore.h"
 
 #include <core/qcmdrec.h>
+#include <measure/engine/caligner.h>
 #include <measure/engine/fillcorrectionzarray.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <nc/kheightmap.h>
 #include <nc/x3point.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <QList>
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
 #include <random>
 
 static void BM_FillCorrectionZArray(benchmark::State &state)
@@ -44,7 +51,8 @@ static void BM_FillCorrectionZArray(benchmark::State &state)
 }
 BENCHMARK(BM_FillCorrectionZArray)->Unit(benchmark::kMillisecond);
 
-namespace {
+namespace
+{
 
 class MapCore : public BenchCore
 {
@@ -132,3 +140,40 @@ static void BM_HeightMapStoreText(benchmark::State &state)
         benchmark::DoNotOptimize(map.storeText().size());
 }
 BENCHMARK(BM_HeightMapStoreText)->Unit(benchmark::kMillisecond);
+
+static void BM_AlignerGenerateCut(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const int points = 100000;
+    std::mt19937 rng(1520);
+    std::uniform_real_distribution<double> noise(-0.05, 0.05);
+    QByteArray text;
+    for (int i = 0; i < points; ++i) {
+        const double t = 2 * M_PI * i / points;
+        text += QByteArray::number(400 * std::cos(t), 'f', 4) + ' ' +
+                QByteArray::number(250 * std::sin(t), 'f', 4) + ' ' +
+                QByteArray::number(noise(rng), 'f', 4) + "\n";
+    }
+    QFile input(dir.filePath(QStringLiteral("contour.txt")));
+    if (!input.open(QIODevice::WriteOnly) || input.write(text) != text.size()) {
+        state.SkipWithError("the point file could not be written");
+        return;
+    }
+    input.close();
+    CAligner aligner;
+    aligner.aAngle = 30;
+    aligner.yOffset = 10;
+    aligner.safeZ = 50;
+    aligner.spindleSpeed = 12000;
+    aligner.inputFileName = input.fileName();
+    aligner.outputFileName = dir.filePath(QStringLiteral("contour--CUT.nc"));
+    for (auto _ : state) {
+        if (aligner.generateCut() != CAligner::Result::Written) {
+            state.SkipWithError("no cut job");
+            return;
+        }
+    }
+    state.counters["points"] = aligner.contour().size();
+    state.counters["bytes"] = QFileInfo(aligner.outputFileName).size();
+}
+BENCHMARK(BM_AlignerGenerateCut)->Unit(benchmark::kMillisecond);

@@ -300,6 +300,7 @@ class KSDisplayItemBase;
 class MarkerDevice;
 class XStandAlone;
 class ZelCameraDataBase;
+class ZelMeasurementBase;
 class ZelJob;
 class ZelModbusBase;
 class ZelReportBase;
@@ -2140,6 +2141,7 @@ private:
     std::unique_ptr<XStandAlone> m_standAlone;
     std::unique_ptr<KToolManagerBase> m_toolManager;
     std::unique_ptr<ZelCameraDataBase> m_cameraData;
+    std::unique_ptr<ZelMeasurementBase> m_measurement;
     std::unique_ptr<KCutchartsBase> m_cutcharts;
     std::unique_ptr<KHyperthermComBase> m_hyperthermCom;
     std::unique_ptr<CPLCCompilerBase> m_plcCompiler;
@@ -3563,6 +3565,7 @@ private:
     bool m_workOffsetWritePending = true;
     bool m_forcedHomingPending = true;
     KXmlItem *m_forcedHomingItem = nullptr;
+    bool m_limitsIgnoredForHoming = false;
     std::unique_ptr<KCalibrationHC> m_calibrationObject;
 
     // ==== Direct outputs (zelcnc_direct.cpp) ====
@@ -3928,7 +3931,8 @@ public:
     // timer (10 tries at 1 ms, 5 at 200 ms with extra head-control boards).
     void startInterpreter(int direction);
     // Status 0 aborts the block stream; a run that ends there (from any other status) writes
-    // to the debug log whether the hard limits are off (G-variable 5521).
+    // to the debug log whether the hard limits are off (G-variable 5521), after a homing run
+    // of the forced-homing dialog has had its limits restored.
     void setWorkStatus(int status) override;
     // Stops the interpreter, moves the work status 1 to 0 and 2 to 3 (0 aborts the stream)
     // and sends the board stop, except in the first 200 ms of the core object's life. The
@@ -4140,6 +4144,14 @@ public:
     // G-variables 5521 and 5525 = 1: limit switches and working area off until
     // turnOnLimitsControl.
     void setLimitsIgnore();
+    // G-variables 5521 and 5525 back to 0 (limit switches watched again) and the working
+    // area's limits sent to the board again.
+    void restoreLimits();
+    // Set while a homing run started with the limits ignored (the forced-homing dialog) may
+    // still be running: when the work status next returns to 0, restoreLimits runs and the
+    // flag clears, however the run ended.
+    bool limitsIgnoredForHoming() const { return m_limitsIgnoredForHoming; }
+    void setLimitsIgnoredForHoming(bool on) { m_limitsIgnoredForHoming = on; }
     // A job under a network folder is copied into the mirror folder and run from there.
     void checkNetworkMirror();
     // The machine-configuration item named `name`, or null.
@@ -4668,9 +4680,9 @@ public:
     // The pierce-array program of `records` as `fileName`; false when nothing was written.
     bool generatePierceArray(QVector<QCmdRec *> *records, QString fileName);
     bool generateDots(QVector<QCmdRec *> *records, const QString &name, bool append) override;
-    // The cut job of the alignment text file `path`, generated from the alignment settings, and
-    // its path; empty when nothing was generated. The aligner's generator is not built: empty for
-    // every path.
+    // The cut job of the aligner text file `path`, generated from the aligner settings
+    // (G-variables 5811 to 5815) by the measurement helper, and its path; empty when the file is
+    // no aligner file, nothing was written, or no measurement helper is installed.
     virtual QString loadAlignCut(const QString &path);
 
     // ==== Program records as G-code (zelcnc_gcode.cpp) ====
@@ -5150,6 +5162,7 @@ public slots:
     // ==== Laser modes (zelcnc_lasermodes.cpp) ====
 public:
     ZelCameraDataBase *cameraData() const { return m_cameraData.get(); }
+    ZelMeasurementBase *measurement() const { return m_measurement.get(); }
     KCutchartsBase *cutcharts() const { return m_cutcharts.get(); }
     KHyperthermComBase *hyperthermCom() const { return m_hyperthermCom.get(); }
     ZelReportBase *report() const { return m_report.get(); }

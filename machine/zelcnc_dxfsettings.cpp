@@ -29,10 +29,10 @@ void ZelCNC::dxfsettings_init()
     }
     // The tools and the import options of the same item are read by dxf_options_init.
     double x = 0;
-    merge_tolerance = ZelSettingsReader::real(
-                          item->attribute(QStringLiteral("merge-tolerance")).simplified(), x)
-                          ? x
-                          : 0.005;
+    merge_tolerance =
+        ZelSettingsReader::real(item->attribute(QStringLiteral("merge-tolerance")).simplified(), x)
+            ? x
+            : 0.005;
 }
 
 void ZelCNC::dxf_options_init()
@@ -130,6 +130,11 @@ void ZelCNC::dxf_options_init()
     hpgl_lead_style = decimalOr(hpgl, "lead_style", 1);
     hpgl_overcut = decimalOr(hpgl, "overcut", 0);
     hpgl_overcut_size = decimalOr(hpgl, "overcut_size", 100);
+    // The kerf side the CAM project settings stored (0 outside, 1 inside) comes back as the
+    // side of new cut paths; any other text keeps the side in use.
+    const QString side = hpgl->attribute(QStringLiteral("kerf_side")).trimmed();
+    if (side == QLatin1String("0") || side == QLatin1String("1"))
+        setGVariable(8751, side.toInt());
     auto one = [hpgl](const char *name) {
         return ZelSettingsReader::oneFlag(hpgl->attribute(QLatin1String(name))) ? 1 : 0;
     };

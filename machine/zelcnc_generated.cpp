@@ -7,6 +7,7 @@
 #include <core/textformat.h>
 #include <machine/kgcodewriter.h>
 #include <machine/zelguineighbours.h>
+#include <machine/zelmeasurementbase.h>
 #include <machine/zelviewsbase.h>
 #include <motion/csoftlimitschecker.h>
 #include <nc/zeljob.h>
@@ -92,6 +93,5 @@ void ZelCNC::generateTeachList()
 
 QString ZelCNC::loadAlignCut(const QString &path)
 {
-    qDebug() << "ZelCNC::loadAlignCut(): no alignment cut generator;" << path << "gives no job";
-    return QString();
+    return m_measurement ? m_measurement->loadAlignCut(path) : QString();
 }

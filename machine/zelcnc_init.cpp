@@ -6,6 +6,7 @@
 #include <machine/kplcbuilderbase.h>
 #include <machine/ktoolmanagerbase.h>
 #include <machine/zelcameradatabase.h>
+#include <machine/zelmeasurementbase.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>
 #include <machine/zelxhcbase.h>
@@ -148,6 +149,7 @@ ZelCNC::ZelCNC(CNCView *view)
     if (m_cameraData && m_cameraData->matchTimer())
         connect(m_cameraData->matchTimer(), &QTimer::timeout, this,
                 &ZelCNC::cameraVideoMatchTimeout);
+    m_measurement = makeHelper(factories.measurement, this);
     controllerAddress = QStringLiteral(ZEL_DEFAULT_BOARD_ADDRESS);
     serverListenPort = -1;
     controllerListenPort = ControllerListenPort;

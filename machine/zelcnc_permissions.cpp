@@ -513,6 +513,14 @@ void ZelCNC::setLimitsIgnore()
     setGVariable(GVarAreaSuspended, 1);
 }
 
+void ZelCNC::restoreLimits()
+{
+    setGVariable(GVarLimitsIgnored, 0);
+    setGVariable(GVarAreaSuspended, 0);
+    // The board's working-area records follow the switch, as turnOnLimitsControl sends them.
+    configureSoftLimits();
+}
+
 void ZelCNC::toggleButtonSoftLimits()
 {
     soft_limit_control = soft_limit_control != 0 ? 0 : 1;

@@ -494,6 +494,12 @@ void ZelCNC::setWorkStatus(int status)
     abortStream();
     if (dialogs && before != 0)
         dialogs->showRunWidgets(false);
+    // A homing run with the limits switched off ended, completed, failed or stopped: the
+    // machine must not go on working without them.
+    if (before != 0 && m_limitsIgnoredForHoming) {
+        m_limitsIgnoredForHoming = false;
+        restoreLimits();
+    }
     // A program or a board message may switch the hard limits off; whoever reads the log of a
     // job sees whether they were off when it ended.
     if (before != 0)

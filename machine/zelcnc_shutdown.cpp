@@ -9,6 +9,7 @@
 #include <machine/ktoolmanagerbase.h>
 #include <machine/xstandalone.h>
 #include <machine/zelcameradatabase.h>
+#include <machine/zelmeasurementbase.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>
 #include <machine/zelxhcbase.h>

@@ -13,13 +13,14 @@ class SoftPlcMachineBase;
 class ZelCameraDataBase;
 class ZelCNC;
 class ZelConnectionItemBase;
+class ZelMeasurementBase;
 class ZelModbusBase;
 class ZelReportBase;
 class ZelXHCBase;
 
 // ZelHelperFactories: how the core object makes the helpers that live in later folders (tool
 // changer, cut charts, plasma link, PLC compiler and builder, report, camera data, Modbus, USB
-// pendant, flat-bed correction). The application installs the factories at start, as it
+// pendant, flat-bed correction, measurement). The application installs the factories at start, as it
 // installs the operator message sink; tests install recording ones. Each factory gets the core
 // object under construction and returns a new helper, which the core object owns and deletes;
 // the factory must not reach the core object through `zelcnc`. Without a factory the core
@@ -36,6 +37,7 @@ struct ZelHelperFactories {
     Factory<ZelReportBase> report;
     Factory<ZelModbusBase> modbus;
     Factory<ZelXHCBase> xhc;
+    Factory<ZelMeasurementBase> measurement;
     // The machine of one soft PLC program, made for each new program record.
     Factory<SoftPlcMachineBase> softPlcMachine;
     // One soft-wiring connection for each "cnc-connection-item-" item the numeric items meet,

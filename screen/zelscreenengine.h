@@ -100,7 +100,12 @@ public:
     void togglePopup(const QString &name, QWidget *caller) override;
     // The container's tools tab removed; nothing without a container.
     void removeToolsView() override;
-    void showForcedHomingDialog(KXmlItem *) override {}
+    // The forced-homing dialog, made by the maker registered under ForcedHomingDialogName with
+    // the work screen's page as parent (none without a work screen) and `item` as its
+    // configuration, deleted when it closes, and shown; nothing while no maker is registered
+    // (zelscreenengine_panels.cpp).
+    static const char *const ForcedHomingDialogName;
+    void showForcedHomingDialog(KXmlItem *item) override;
     void openLink(const QString &link) override;
     // The work screen is the registered operate screen; its job progress widget, when it has
     // one, hidden (zelscreenengine_views.cpp).

@@ -7,6 +7,7 @@
 #include <screen/kpopupmessage.h>
 #include <screen/workviewbase.h>
 #include <screen/zelitemswidget.h>
+#include <screen/zelviewfactories.h>
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -201,6 +202,21 @@ void ZelScreenEngine::deletePopupMessages()
 void ZelScreenEngine::deleteModalPopup(KWidget *popup)
 {
     delete popup;
+}
+
+const char *const ZelScreenEngine::ForcedHomingDialogName = "ForcedHomingDialog";
+
+void ZelScreenEngine::showForcedHomingDialog(KXmlItem *item)
+{
+    QXmlStreamAttributes none;
+    QWidget *dialog = ZelViewFactories::make(QLatin1String(ForcedHomingDialogName),
+                                             m_work ? m_work->pageWidget() : nullptr, none, item);
+    if (!dialog) {
+        qDebug() << "ZelScreenEngine::showForcedHomingDialog(): no dialog maker";
+        return;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void ZelScreenEngine::openLink(const QString &link)

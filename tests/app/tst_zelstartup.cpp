@@ -3,6 +3,7 @@
 
 #include <app/cncview.h>
 #include <app/quitapplication.h>
+#include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
 #include <core/fileutils.h>
@@ -10,6 +11,7 @@
 #include <core/kmessage.h>
 #include <machine/cutchartqueries.h>
 #include <machine/zelcnc.h>
+#include <measure/wizards/forcedhomingdialog.h>
 #include <nc/zeljob.h>
 #include <process/gui/ktabcutchart.h>
 #include <process/kcutcharts.h>
@@ -58,6 +60,7 @@ private slots:
     void moveProgramPointKeys();
     void altWImportsTheCsvFile();
     void altWFromTheCutchartPage();
+    void forcedHomingDialogOnTheWorkScreen();
     void factoryProfilePicturesProcess();
 };
 
@@ -535,6 +538,71 @@ void TstZelStartUp::altWFromTheCutchartPage()
     QVERIFY2(database.endsWith("/profiles/default/Cutcharts/cutchart.sqlite"),
              qPrintable(database));
     QCOMPARE(processes, (QStringList{"Hyp|Stainless Steel|80", "Hyp|Mild Steel|130"}));
+}
+
+// The factory profile asking for homing before work in its "cnc-config.xml": at the end of
+// the configuration push the dialog opens on the work screen with the item's message and
+// buttons; its cancel button closes it for good.
+void TstZelStartUp::forcedHomingDialogOnTheWorkScreen()
+{
+    QPointer<ForcedHomingDialog> dialog;
+    QString message;
+    bool onWorkScreen = false;
+    bool modal = false;
+    bool buttons = false;
+    bool closed = false;
+    bool checked = false;
+    bool pendingAtStart = false;
+    auto setup = [](const QString &work) {
+        const QString profiles = QDir(work).filePath("profiles");
+        if (!copyDir(QStringLiteral(":/profiles"), profiles, false))
+            return false;
+        const QString config = profiles + "/default/cnc-config.xml";
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner);
+        QByteArray text = readTestFile(config);
+        text.replace("</zelcnc-config>",
+                     "    <value name=\"forced-homing-dialog\" value=\"yes\" buttons=\"ok cancel\""
+                     " action=\"direct-run:M800\"><message>Home the machine first</message>0"
+                     "</value>\n</zelcnc-config>");
+        return writeTestFile(config, text);
+    };
+    const int result = startAndRun(
+        [&](ZelCNCApp *window, ZelCNC *core) {
+            if (closed) {
+                // Gone, and off the modal stack.
+                return !dialog && core->modalPopups.isEmpty();
+            }
+            if (!checked) {
+                // The simulator's push ends without the board's closing steps: the check that
+                // a board's push ends in is still pending, and runs as that end runs it.
+                pendingAtStart = core->forcedHomingPending();
+                core->checkForcedHoming(false);
+                checked = true;
+                return false;
+            }
+            const QList<ForcedHomingDialog *> found = window->findChildren<ForcedHomingDialog *>();
+            if (found.isEmpty() || !found.first()->isVisible())
+                return false;
+            dialog = found.first();
+            onWorkScreen = qobject_cast<WorkView *>(dialog->parentWidget()) &&
+                           dialog->parentWidget()->isVisible();
+            modal = core->modalPopups.contains(dialog.data()) &&
+                    dialog->testAttribute(Qt::WA_DeleteOnClose);
+            message = dialog->messageLabel() ? dialog->messageLabel()->text() : QString();
+            buttons = dialog->okButton()->isVisible() && dialog->cancelButton()->isVisible() &&
+                      dialog->homingButton()->isVisible();
+            QMetaObject::invokeMethod(dialog->cancelButton(), "pressed");
+            closed = true;
+            return false;
+        },
+        setup);
+    QCOMPARE(result, 0);
+    QVERIFY(pendingAtStart);
+    QVERIFY(closed);
+    QVERIFY(onWorkScreen);
+    QVERIFY(modal);
+    QVERIFY(buttons);
+    QCOMPARE(message, QStringLiteral("Home the machine first"));
 }
 
 ZEL_TEST(TstZelStartUp)

@@ -26,6 +26,8 @@ private slots:
     void cadSettings();
     void cadSettingsMissing();
     void hpglImport();
+    void kerfSide_data();
+    void kerfSide();
     void nesting();
     void startValuesWithoutItems();
     void camDefaults();
@@ -87,12 +89,12 @@ void TstZelCNCDxfSettings::withoutOptionsItem()
     QCOMPARE(dxf_config.spline_segment_length, 0.01);
     QVERIFY(dxf_config.path_optimisation);
     QCOMPARE(cnc.merge_tolerance, 0.5);
-    const bool flags[] = {cnc.dxf_layers,         cnc.dxf_knife,        cnc.dxf_hknife,
-                          cnc.dxf_creasing,       cnc.dxf_pocket,       cnc.dxf_knife45,
-                          cnc.dxf_sknife,         cnc.dxf_kissknife,    cnc.dxf_spindle_multi,
-                          cnc.dxf_spindle_single, cnc.dxf_router_s,     cnc.dxf_router_v,
-                          cnc.dxf_pen,            cnc.dxf_laser_pointer, cnc.dxf_laser,
-                          cnc.dxf_plasma,         cnc.dxf_marking,      cnc.hide_dxf_options};
+    const bool flags[] = {
+        cnc.dxf_layers,        cnc.dxf_knife,          cnc.dxf_hknife,   cnc.dxf_creasing,
+        cnc.dxf_pocket,        cnc.dxf_knife45,        cnc.dxf_sknife,   cnc.dxf_kissknife,
+        cnc.dxf_spindle_multi, cnc.dxf_spindle_single, cnc.dxf_router_s, cnc.dxf_router_v,
+        cnc.dxf_pen,           cnc.dxf_laser_pointer,  cnc.dxf_laser,    cnc.dxf_plasma,
+        cnc.dxf_marking,       cnc.hide_dxf_options};
     for (bool flag : flags)
         QVERIFY(flag);
 }
@@ -215,6 +217,33 @@ void TstZelCNCDxfSettings::hpglImport()
     QCOMPARE(cnc.dxf_tech_data.pen_no_tool_lift, 1);
 }
 
+// The stored kerf side sets the side of new cut paths; a text that is no side keeps it.
+void TstZelCNCDxfSettings::kerfSide_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("inside") << "1" << 0 << 1;
+    QTest::newRow("outside") << " 0 " << 1 << 0;
+    QTest::newRow("no side") << "2" << 1 << 1;
+    QTest::newRow("empty") << "" << 0 << 0;
+}
+
+void TstZelCNCDxfSettings::kerfSide()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    ReaderCore cnc;
+    cnc.setGVariable(8751, before);
+    cnc.loadItems(
+        QStringLiteral("<value name=\"cnc-interface-hpgl-import\" kerf_side=\"%1\">0</value>")
+            .arg(stored));
+    cnc.dxf_options_init();
+    QCOMPARE(cnc.getIVariable(8751), after);
+    QCOMPARE(cnc.internalMode(), after);
+}
+
 void TstZelCNCDxfSettings::nesting()
 {
     ReaderCore cnc;
@@ -291,11 +320,11 @@ void TstZelCNCDxfSettings::camSeam_data()
     const SeamReader minArea = [](const ZelCNCBase &c) { return c.contourMinArea(); };
     const QString none;
     QTest::newRow("merge-tolerance 0.01")
-        << "<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"0.01\">0</value>"
-        << merge << 0.01;
+        << "<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"0.01\">0</value>" << merge
+        << 0.01;
     QTest::newRow("merge-tolerance abc")
-        << "<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"abc\">0</value>"
-        << merge << 0.005;
+        << "<value name=\"cnc-controller-dxf-options\" merge-tolerance=\"abc\">0</value>" << merge
+        << 0.005;
     QTest::newRow("no merge-tolerance") << none << merge << 0.005;
     QTest::newRow("contour_min_length x")
         << "<value name=\"cnc-cfg-cam\" contour_min_length=\"x\">0</value>" << minLength << 0.2;
@@ -311,10 +340,12 @@ void TstZelCNCDxfSettings::camSeam_data()
                          "overcut=\"1\" overcut_size=\"50\" dxf-tools=\"1\">0</value>";
     QTest::newRow("kerf") << hpgl << SeamReader([](const ZelCNCBase &c) { return c.importKerf(); })
                           << 0.3;
-    QTest::newRow("lead_size")
-        << hpgl << SeamReader([](const ZelCNCBase &c) { return c.importLeadSize(); }) << 2.5;
-    QTest::newRow("lead_ratio")
-        << hpgl << SeamReader([](const ZelCNCBase &c) { return c.importLeadRatio(); }) << 0.5;
+    QTest::newRow("lead_size") << hpgl
+                               << SeamReader([](const ZelCNCBase &c) { return c.importLeadSize(); })
+                               << 2.5;
+    QTest::newRow("lead_ratio") << hpgl << SeamReader([](const ZelCNCBase &c) {
+        return c.importLeadRatio();
+    }) << 0.5;
     QTest::newRow("lead_style") << hpgl << SeamReader([](const ZelCNCBase &c) {
         return double(c.importLeadStyle());
     }) << 2.0;
@@ -327,12 +358,11 @@ void TstZelCNCDxfSettings::camSeam_data()
     QTest::newRow("dxf-tools") << hpgl << SeamReader([](const ZelCNCBase &c) {
         return double(c.dxfTools());
     }) << 1.0;
-    QTest::newRow("no lead_ratio") << none << SeamReader([](const ZelCNCBase &c) {
-        return c.importLeadRatio();
-    }) << 1.0;
-    QTest::newRow("no overcut_size") << none << SeamReader([](const ZelCNCBase &c) {
-        return double(c.importOvercutSize());
-    }) << 100.0;
+    QTest::newRow("no lead_ratio")
+        << none << SeamReader([](const ZelCNCBase &c) { return c.importLeadRatio(); }) << 1.0;
+    QTest::newRow("no overcut_size")
+        << none << SeamReader([](const ZelCNCBase &c) { return double(c.importOvercutSize()); })
+        << 100.0;
 
     const QString nest = "<value name=\"cnc-cfg-nesting\" sheet_x=\"1500\" sheet_y=\"s\" "
                          "distance=\"0.5\">0</value>";
@@ -342,25 +372,23 @@ void TstZelCNCDxfSettings::camSeam_data()
     QTest::newRow("sheet_y s") << nest << SeamReader([](const ZelCNCBase &c) {
         return c.nestingSheetHeight();
     }) << 50.0;
-    QTest::newRow("distance") << nest << SeamReader([](const ZelCNCBase &c) {
-        return c.nestingDistance();
-    }) << 0.5;
+    QTest::newRow("distance") << nest
+                              << SeamReader([](const ZelCNCBase &c) { return c.nestingDistance(); })
+                              << 0.5;
 
     const QString dxf = "<value name=\"cnc-controller-dxf-options\" "
                         "dxf-spline-segment-length=\"0.2\" "
                         "dxf-path-optimisation=\"yes\">0</value>";
-    QTest::newRow("dxf-spline-segment-length") << dxf << SeamReader([](const ZelCNCBase &c) {
-        return c.splineSegmentLength();
-    }) << 0.2;
-    QTest::newRow("dxf-path-optimisation") << dxf << SeamReader([](const ZelCNCBase &c) {
-        return double(c.dxfPathOptimisation());
-    }) << 1.0;
-    QTest::newRow("no dxf-spline-segment-length") << none << SeamReader([](const ZelCNCBase &c) {
-        return c.splineSegmentLength();
-    }) << 0.01;
-    QTest::newRow("no dxf-path-optimisation") << none << SeamReader([](const ZelCNCBase &c) {
-        return double(c.dxfPathOptimisation());
-    }) << 0.0;
+    QTest::newRow("dxf-spline-segment-length")
+        << dxf << SeamReader([](const ZelCNCBase &c) { return c.splineSegmentLength(); }) << 0.2;
+    QTest::newRow("dxf-path-optimisation")
+        << dxf << SeamReader([](const ZelCNCBase &c) { return double(c.dxfPathOptimisation()); })
+        << 1.0;
+    QTest::newRow("no dxf-spline-segment-length")
+        << none << SeamReader([](const ZelCNCBase &c) { return c.splineSegmentLength(); }) << 0.01;
+    QTest::newRow("no dxf-path-optimisation")
+        << none << SeamReader([](const ZelCNCBase &c) { return double(c.dxfPathOptimisation()); })
+        << 0.0;
 }
 
 void TstZelCNCDxfSettings::camSeam()

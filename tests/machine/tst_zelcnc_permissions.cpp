@@ -584,6 +584,16 @@ void TstZelCNCPermissions::limitsIgnore()
     cnc.setLimitsIgnore();
     QCOMPARE(cnc.getFVariable(5521), 1.0);
     QCOMPARE(cnc.getFVariable(5525), 1.0);
+    // Restored, both are 0 and the board gets the working area again.
+    cnc.soft_limit_control = 1;
+    cnc.axisPulsesPerUnit[0] = 10.0;
+    cnc.setSoftLimit(1, 0, 500);
+    cnc.clear();
+    cnc.restoreLimits();
+    QCOMPARE(cnc.getFVariable(5521), 0.0);
+    QCOMPARE(cnc.getFVariable(5525), 0.0);
+    QCOMPARE(areaRecords(cnc),
+             (QList<QVector<quint16>>{{0xFFFF, 0xFFFF, 0xFFFF}, areaRecord(4096, 5000)}));
 }
 
 void TstZelCNCPermissions::toggleSoftLimits()

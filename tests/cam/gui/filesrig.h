@@ -5,6 +5,7 @@
 // (made empty before every test), operator messages collected.
 #include "../../machine/profilerig.h"
 
+#include <machine/zelmeasurementbase.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 
@@ -15,13 +16,16 @@
 #include <memory>
 
 // The core object whose alignment cut generator writes a small job beside the text file and
-// records the paths it was asked for.
+// records the paths it was asked for; with a measurement helper set, that helper's generator
+// runs instead.
 class FilesCore : public TestCore
 {
 public:
     QString loadAlignCut(const QString &path) override
     {
         alignCalls << path;
+        if (measurementHelper)
+            return measurementHelper->loadAlignCut(path);
         if (!path.endsWith(QLatin1String(".txt")))
             return QString();
         const QString job = path.left(path.size() - 4) + QStringLiteral("--CUT.nc");
@@ -30,6 +34,7 @@ public:
     static QByteArray alignJob() { return "G0 X1 Y1\nG1 X5 Y5 F100\nG1 X1 Y5\n"; }
 
     QStringList alignCalls;
+    std::unique_ptr<ZelMeasurementBase> measurementHelper;
 };
 
 struct FilesRig {
@@ -53,6 +58,7 @@ struct FilesRig {
         core->xml_cfg.dnc_filter = QStringLiteral("*.nc;*.txt");
         core->setVariable(5810, 0);
         core->alignCalls.clear();
+        core->measurementHelper.reset();
         messages.clear();
     }
 

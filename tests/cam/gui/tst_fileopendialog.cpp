@@ -2,6 +2,7 @@
 #include "filesrig.h"
 
 #include <cam/gui/fileopendialog.h>
+#include <measure/zelmeasurement.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/zelitemswidget.h>
@@ -30,6 +31,7 @@ private slots:
     void preview_data();
     void preview();
     void cutterFileConvertedAtEveryPreview();
+    void pointFileOpensAsItsCutJob();
     void treeListsTheJobs();
     void returnRightAfterAClick();
     void geometry_data();
@@ -197,6 +199,32 @@ void TstFileOpenDialog::preview()
     connect(dialog, &KWidget::acceptedFirst, this, [&] { handed = dialog->chosenFile(); });
     emit dialog->acceptButton()->released();
     QCOMPARE(handed, expected);
+}
+
+// With the aligner on, a point file opens as the cut job the aligner makes of it; one whose
+// cut job cannot be written stays the text file, and the operator is told.
+void TstFileOpenDialog::pointFileOpensAsItsCutJob()
+{
+    m_rig->core->measurementHelper = std::make_unique<ZelMeasurement>(m_rig->core.get());
+    m_rig->core->setVariable(5810, 1);
+    m_rig->core->setVariable(5814, 20);
+    QVERIFY(writeTestFile(FilesRig::job("points.txt"), "0 0 0\n10 0 0\n10 10 0\n"));
+    QVERIFY(writeTestFile(FilesRig::job("stuck.txt"), "0 0 0\n"));
+    QVERIFY(QDir().mkpath(FilesRig::job("stuck--CUT.nc")));
+    FileOpenDialog *dialog = open();
+    QVERIFY(dialog->chooseFile("points.txt"));
+    const QString cut = FilesRig::job("points--CUT.nc");
+    QTRY_COMPARE(dialog->chosenFile(), cut);
+    QCOMPARE(dialog->previewView()->shownProgramName(), cut);
+    QTRY_VERIFY(dialog->lineListView()->count() > 0);
+    QCOMPARE(dialog->lineListView()->item(0)->text(), QStringLiteral("1: G90G21 G90 G0 Z20.0"));
+    QVERIFY(m_rig->messages.texts().isEmpty());
+
+    QVERIFY(dialog->chooseFile("stuck.txt"));
+    QTRY_COMPARE(dialog->chosenFile(), FilesRig::job("stuck.txt"));
+    QCOMPARE(m_rig->messages.messages().size(), 1);
+    QCOMPARE(m_rig->messages.messages().first().level, 1);
+    QVERIFY(QFileInfo(FilesRig::job("stuck--CUT.nc")).isDir());
 }
 
 // The conversion runs at every preview of the cutter file: an old job beside it is written

@@ -279,6 +279,9 @@ void TstProjectSettings::factoryProfileKeepsTheValues()
     KXmlItem *item = rig.core->getItem(ImportItem);
     QVERIFY(item);
     QCOMPARE(item->attribute(QStringLiteral("kerf_side")), QStringLiteral("1"));
+    // The inside kerf side too.
+    QCOMPARE(rig.core->getIVariable(8751), 1);
+    QCOMPARE(rig.core->internalMode(), 1);
 }
 
 void TstProjectSettings::loadRefreshesTheOpenPopup()
