@@ -25,7 +25,9 @@
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
 #include <measure/wizards/forcedhomingdialog.h>
+#include <measure/wizards/k2tabgantryalignment.h>
 #include <measure/wizards/k2tabhomingtab.h>
+#include <measure/wizards/k2tabhomingxy.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
 #include <measure/wizards/kflatbedcorrection.h>
@@ -294,6 +296,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabGamepad(parent); }},
         {KTabConfig::MacroWizardPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
+        {K2TabHomingXY::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabHomingXY(parent); }},
+        {K2TabGantryAlignment::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabGantryAlignment(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,

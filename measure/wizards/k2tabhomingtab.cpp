@@ -6,6 +6,7 @@
 #include <measure/macrogen/macrofilewriter.h>
 #include <measure/macrogen/macronamelist.h>
 #include <measure/macrogen/macrotext.h>
+#include <measure/wizards/macropagefields.h>
 #include <screen/kframe.h>
 #include <screen/kombobox.h>
 #include <screen/slabel.h>
@@ -33,43 +34,6 @@ constexpr int LabelWidth = 250;
 ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-QString yesNo(const QCheckBox *box)
-{
-    return box->isChecked() ? QStringLiteral("yes") : QStringLiteral("no");
-}
-
-QString openedClosed(const KomboBox *type)
-{
-    return type->currentIndex() == 1 ? QStringLiteral("closed") : QStringLiteral("opened");
-}
-
-// An input number in C notation ("0x" hexadecimal, a leading "0" octal); the spin box keeps
-// its value when the text is not an integer.
-void loadInput(QSpinBox *box, const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 0);
-    if (ok)
-        box->setValue(value);
-}
-
-// A number field as stored, only when the stored text reads as a number.
-void loadNumber(QLineEdit *field, const QString &text)
-{
-    if (MacroText::readsAsNumber(text))
-        field->setText(text);
-}
-
-// The field's number; a field that holds none shows `fallback`, which is returned.
-double numberOr(QLineEdit *field, double fallback)
-{
-    double value = 0;
-    if (MacroText::readsAsNumber(field->text(), &value))
-        return value;
-    field->setText(MacroText::shortNumber(fallback));
-    return fallback;
 }
 
 SLabel *rowLabel(const QString &text, QWidget *parent)
@@ -310,21 +274,21 @@ void K2TabHomingTab::init()
     header->setText(text("header").simplified());
     footer->setText(text("footer").simplified());
     direction->setCurrentIndex(text("direction") == QLatin1String("+") ? 1 : 0);
-    loadInput(homeInput, text("input"));
+    MacroPageFields::loadInput(homeInput, text("input"));
     homeSensorType->setCurrentIndex(closed("pins"));
-    loadInput(indexInput, text("ez-input"));
+    MacroPageFields::loadInput(indexInput, text("ez-input"));
     indexSensorType->setCurrentIndex(closed("ez-pins"));
     indexDetection->setChecked(flag("ez"));
     ignoreLimits->setChecked(flag("ignore-limits"));
     softStop->setChecked(flag("soft-m88"));
-    loadNumber(moveLength, text("move-length"));
-    loadNumber(indexDistance, text("move-encoder-z"));
-    loadNumber(gap, text("gap"));
+    MacroPageFields::loadNumber(moveLength, text("move-length"));
+    MacroPageFields::loadNumber(indexDistance, text("move-encoder-z"));
+    MacroPageFields::loadNumber(gap, text("gap"));
     const QString storedGapSpeed = text("gap-speed");
     gapSpeed->setText(MacroText::readsAsNumber(storedGapSpeed) ? storedGapSpeed
                                                                : QStringLiteral("500"));
-    loadNumber(speed, text("speed"));
-    loadNumber(slowSpeed, text("slow-speed"));
+    MacroPageFields::loadNumber(speed, text("speed"));
+    MacroPageFields::loadNumber(slowSpeed, text("slow-speed"));
 
     const QStringList stored = MacroNameList::split(text("macros"));
     const QStringList names = MacroNameList({defaultMacroName()}).names(text("macros"));
@@ -367,12 +331,12 @@ void K2TabHomingTab::accept()
         direction->currentText() == QLatin1String("+") ? QStringLiteral("+") : QStringLiteral("-"));
     set("input", QString::number(homeInput->value()));
     set("move2", QStringLiteral("yes"));
-    set("pins", openedClosed(homeSensorType));
+    set("pins", MacroPageFields::openedClosed(homeSensorType));
     set("ez-input", QString::number(indexInput->value()));
-    set("ez-pins", openedClosed(indexSensorType));
-    set("ez", yesNo(indexDetection));
-    set("ignore-limits", yesNo(ignoreLimits));
-    set("soft-m88", yesNo(softStop));
+    set("ez-pins", MacroPageFields::openedClosed(indexSensorType));
+    set("ez", MacroPageFields::yesNo(indexDetection));
+    set("ignore-limits", MacroPageFields::yesNo(ignoreLimits));
+    set("soft-m88", MacroPageFields::yesNo(softStop));
     set("header", header->text().simplified());
     set("footer", footer->text().simplified());
     setNumber("move-length", moveLength);
@@ -386,7 +350,7 @@ void K2TabHomingTab::accept()
     for (int i = 0; i < macroName->count(); ++i)
         entries << macroName->itemText(i);
     set("macros", MacroNameList({defaultMacroName()}).encode(entries, macroName->currentText()));
-    set("reset-work", yesNo(resetWork));
+    set("reset-work", MacroPageFields::yesNo(resetWork));
 }
 
 QString K2TabHomingTab::macroText()
@@ -396,14 +360,14 @@ QString K2TabHomingTab::macroText()
     const int n = m_axis + 1;
     const double d = direction->currentText() == QLatin1String("+") ? 1 : -1;
     const double rapid = cnc ? cnc->rapidSpeed4F(m_axis) : 0.001;
-    const double m = numberOr(moveLength, 1000);
-    const double f1 = numberOr(speed, rapid);
-    const double f2 = numberOr(slowSpeed, rapid / 100);
+    const double m = MacroPageFields::numberOr(moveLength, 1000);
+    const double f1 = MacroPageFields::numberOr(speed, rapid);
+    const double f2 = MacroPageFields::numberOr(slowSpeed, rapid / 100);
     const int p1 = homeInput->value();
     const int p2 = indexInput->value();
     double e = 0;
     const bool hasIndexDistance = MacroText::readsAsNumber(indexDistance->text(), &e);
-    const double g = numberOr(gap, 0);
+    const double g = MacroPageFields::numberOr(gap, 0);
     double gs = 500;
     if (!MacroText::readsAsNumber(gapSpeed->text(), &gs))
         gs = 500;
