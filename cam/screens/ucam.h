@@ -470,9 +470,12 @@ public slots:
     void slotSequenceChanged(int last);
 
 private:
-    // The opening steps shared by the lead and sequence switches: the sequence made anew
-    // when the project changed, the canvas mode, currentToolbar.
-    bool openSequenceStrip(ZelItemsWidget *strip, int mode, const char *operation);
+    // The opening steps shared by the lead and sequence switches: the sheet and the
+    // highlight gone, the sequence made anew when the project changed, the canvas mode;
+    // false, doing nothing but a debug line naming `operation`, while the project is busy.
+    bool openSequenceStrip(int mode, const char *operation);
+    // The bridge and tabs switches: the strip opened leaving the canvas mode, or closed.
+    void toggleStripKeepingMode(ZelItemsWidget *strip);
     // Shows the canvas's next sequence place plus 1.
     void showSequenceNumber();
 

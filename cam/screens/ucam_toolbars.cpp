@@ -71,7 +71,7 @@ void UCAM::toggleToolbarNesting()
     }
 }
 
-bool UCAM::openSequenceStrip(ZelItemsWidget *strip, int mode, const char *operation)
+bool UCAM::openSequenceStrip(int mode, const char *operation)
 {
     // The opening may make the sequence anew from the parts.
     if (refusedWhileBusy(operation))
@@ -81,16 +81,16 @@ bool UCAM::openSequenceStrip(ZelItemsWidget *strip, int mode, const char *operat
     if (ProjectChanged.load())
         generateSequenceList(&SequenceList);
     camArea->setSelectionMode(mode);
-    currentToolbar = strip;
     return true;
 }
 
 void UCAM::toggleToolbarLead()
 {
     if (leadToolbar->isHidden()) {
-        if (!openSequenceStrip(leadToolbar, CAMArea::CAM_SELECT_LEAD, "UCAM::toggleToolbarLead()"))
+        if (!openSequenceStrip(CAMArea::CAM_SELECT_LEAD, "UCAM::toggleToolbarLead()"))
             return;
         refreshLead();
+        currentToolbar = leadToolbar;
         leadToolbar->showX();
         return;
     }
@@ -104,9 +104,9 @@ void UCAM::toggleToolbarLead()
 void UCAM::toggleToolbarSequence()
 {
     if (sequenceToolbar->isHidden()) {
-        if (!openSequenceStrip(sequenceToolbar, CAMArea::CAM_SELECT_SEQUENCE,
-                               "UCAM::toggleToolbarSequence()"))
+        if (!openSequenceStrip(CAMArea::CAM_SELECT_SEQUENCE, "UCAM::toggleToolbarSequence()"))
             return;
+        currentToolbar = sequenceToolbar;
         sequenceToolbar->showX();
         return;
     }
@@ -117,30 +117,27 @@ void UCAM::toggleToolbarSequence()
     camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
 }
 
-void UCAM::toggleToolbarBridge()
+void UCAM::toggleStripKeepingMode(ZelItemsWidget *strip)
 {
     camArea->showSheet = false;
     camArea->clearHighlight();
-    if (bridgeToolbar->isHidden()) {
-        bridgeToolbar->showX();
+    if (strip->isHidden()) {
+        strip->showX();
     } else {
-        bridgeToolbar->hideX();
+        strip->hideX();
         camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
         currentToolbar = nullptr;
     }
 }
 
+void UCAM::toggleToolbarBridge()
+{
+    toggleStripKeepingMode(bridgeToolbar);
+}
+
 void UCAM::toggleToolbarTab()
 {
-    camArea->showSheet = false;
-    camArea->clearHighlight();
-    if (tabsToolbar->isHidden()) {
-        tabsToolbar->showX();
-    } else {
-        tabsToolbar->hideX();
-        camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
-        currentToolbar = nullptr;
-    }
+    toggleStripKeepingMode(tabsToolbar);
 }
 
 void UCAM::refreshLead() {}
