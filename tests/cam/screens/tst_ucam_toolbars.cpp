@@ -5,8 +5,8 @@
 // the project is busy), the sequence toolbar's number field and its buttons; and, on the
 // factory profile after an import, the road an operator takes through the select and the
 // sequence strips.
+#include "cadcamrig.h"
 #include "canvasrig.h"
-#include "importrig.h"
 
 #include <cam/kprojectrun.h>
 #include <cam/kundorecord.h>
@@ -653,29 +653,10 @@ private slots:
 void TstUCAMToolbarsRoad::selectMoveTurnUndoAndOrder()
 {
     ImportRig rig(QByteArray(), QStringLiteral("default"));
-    const QString plate = rig.profile.workingDir() + QStringLiteral("/dnc/plate.dxf");
-    QVERIFY(writeTestFile(plate, ImportRig::plate()));
     QWidget workScreen;
-    workScreen.resize(1366, 768);
-    workScreen.show();
-    QApplication::setActiveWindow(&workScreen);
-    QVERIFY(QTest::qWaitForWindowActive(&workScreen));
-    auto *screen = new UCADCAM(&workScreen, nullptr);
-    screen->show();
+    UCADCAM *screen = cadCamWithPlate(rig, workScreen);
+    QVERIFY(screen);
     UCAM &page = *screen->camPage;
-    QVERIFY(page.isVisible());
-    pressButton(page.addContourButton);
-    KProjectAddContour *panel = page.addContour;
-    QVERIFY(QTest::qWaitFor([panel] { return !panel->reading(); }, 20000));
-    panel->slotFolderSelect();
-    QVERIFY(panel->fileDialog);
-    QPointer<QFileDialog> dialog = panel->fileDialog;
-    emit dialog->fileSelected(plate);
-    delete dialog;
-    QVERIFY(QTest::qWaitFor([panel] { return !panel->reading(); }, 20000));
-    pressButton(panel->addButton);
-    QVERIFY(pageSettled(page));
-    QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
     KImportPart *part = UCAM::Parts->first();
     const QRectF placed = stripBox(part);
     QVERIFY(stripNear(placed.width(), 100) && stripNear(placed.height(), 50));
