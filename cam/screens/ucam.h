@@ -6,10 +6,10 @@
 
 #include <QList>
 #include <QPointF>
-#include <QStringList>
-#include <QTimer>
 #include <QRect>
 #include <QRectF>
+#include <QStringList>
+#include <QTimer>
 #include <QVector>
 
 #include <atomic>
@@ -86,7 +86,8 @@ public:
     // the first also clears ProjectChanged when there is a project.
     void generateSequenceList(QList<KSequencePart *> *list);
     void refreshSequenceList();
-    // The canvas's next sequence place back to the first; a repaint.
+    // The canvas's next sequence place back to the first; a repaint; the number field shows
+    // "1".
     void resetSequenceNumber();
 
     // The page's widgets.
@@ -427,6 +428,57 @@ private:
     // The thread reading or writing a project file; null when none.
     QThread *fileThread = nullptr;
 
+    // ==== The tool strips and the cut-order number (ucam_toolbars.cpp) ====
+public:
+    // The sequence toolbar's contents: the number field (the canvas's next sequence place
+    // plus 1) with its previous and next buttons, the same places in both orientations.
+    void fillToolbarSequence();
+    KLabel *sequenceNumberDisplay = nullptr;
+    KSvgButton *sequencePreviousButton = nullptr;
+    KSvgButton *sequenceNextButton = nullptr;
+
+public slots:
+    // The switches of the tool strips. Each opens its strip when hidden (hiding the others;
+    // a strip hidden that way leaves the canvas mode and currentToolbar as they are) and sets
+    // the canvas mode of its tool: select 2, nesting 0 with the sheet drawn, lead 3, sequence
+    // 4, bridge and tabs as they were; or closes it (canvas mode 0, currentToolbar none).
+    // Every switch but the nesting one stops drawing the sheet; every switch clears the
+    // highlight. The lead and sequence switches make the cutting sequence anew when the
+    // project changed before the mode is set, and become currentToolbar; while the project is
+    // busy they open nothing.
+    void toggleToolbarSelect();
+    void toggleToolbarNesting();
+    void toggleToolbarLead();
+    void toggleToolbarSequence();
+    void toggleToolbarBridge();
+    void toggleToolbarTab();
+    // The lead toolbar following the picked lead, and the nesting toolbar its values: nothing
+    // yet, those toolbars are empty.
+    void refreshLead();
+    void refreshNesting();
+    // The canvas's next sequence place one on or one back within SequenceList: a repaint and
+    // the field showing it plus 1; at either end nothing.
+    void incSequenceNumber();
+    void decSequenceNumber();
+    // The number field read as a decimal integer: a place from 1 to the length of
+    // SequenceList becomes the canvas's next place minus 1 (a repaint); another number is
+    // ignored and keeps its typed text; a text that is no number is replaced by the next
+    // place plus 1.
+    void updateSequenceNumber();
+    // The canvas ordered an entry: the field shows `last` plus 1; a negative value is
+    // ignored.
+    void slotSequenceChanged(int last);
+
+private:
+    // The opening steps shared by the lead and sequence switches: the sheet and the
+    // highlight gone, the sequence made anew when the project changed, the canvas mode;
+    // false, doing nothing but a debug line naming `operation`, while the project is busy.
+    bool openSequenceStrip(int mode, const char *operation);
+    // The bridge and tabs switches: the strip opened leaving the canvas mode, or closed.
+    void toggleStripKeepingMode(ZelItemsWidget *strip);
+    // Shows the canvas's next sequence place plus 1.
+    void showSequenceNumber();
+
     // ==== Project settings popup (ucam_settings.cpp) ====
 public:
     // The popup, hidden, its switch the top bar's settings button; made with the page.
@@ -436,6 +488,7 @@ public slots:
     void slotToggleSettings();
     // The popup's close button: the popup hidden and the page laid out again.
     void projectSettingsUpdated();
+
 private:
     void buildProjectSettings();
     void placeProjectSettings(bool landscape);

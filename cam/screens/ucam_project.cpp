@@ -9,6 +9,7 @@
 #include <cam/screens/camarea.h>
 #include <cam/screens/ucam.h>
 #include <core/zelcncbase.h>
+#include <screen/klabel.h>
 #include <screen/kprogressbar.h>
 
 #include <QDebug>
@@ -193,6 +194,8 @@ void UCAM::resetSequenceNumber()
 {
     camArea->sequenceNext = 0;
     camArea->update();
+    if (sequenceNumberDisplay)
+        sequenceNumberDisplay->setText(QStringLiteral("1"));
 }
 
 void UCAM::updateView()

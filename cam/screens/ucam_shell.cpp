@@ -111,7 +111,8 @@ void UCAM::buildShell()
     topBarPlaces.append({camTabButton, QRect(0, 0, 122, 64), QRect(0, 0, 92, 48)});
 
     openProjectButton = new KSvgButton(topBar, QStringLiteral("transparent"), 64);
-    openProjectButton->setImages(QStringLiteral("ucad/project"), QStringLiteral("ucad/project-active"));
+    openProjectButton->setImages(QStringLiteral("ucad/project"),
+                                 QStringLiteral("ucad/project-active"));
     topBarPlaces.append({openProjectButton, QRect(122, 0, 97, 64), QRect(92, 0, 73, 48)});
 
     const auto panelButton = [this](const QString &images) {
@@ -159,38 +160,39 @@ void UCAM::buildShell()
         int width;
         int x;
         int portraitX;
+        void (UCAM::*toggle)();
     };
     const Strip strips[] = {
         {&selectToolbar, &selectButton, "ucad-toolbar-select", "ucad/select;ucad/select-active",
          "ucad/skin-select",
          "ucad-toolbar-lead;ucad-toolbar-sequence;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-bridge;ucad-toolbar-joint",
-         905, 423, 321},
+         905, 423, 321, &UCAM::toggleToolbarSelect},
         {&nestingToolbar, &nestingButton, "ucad-toolbar-nesting",
          "ucad/cad-nesting;ucad/cad-nesting-active", "ucad/skin-nesting-bar",
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-sequence;"
          "ucad-toolbar-bridge;ucad-toolbar-joint",
-         857, 469, 355},
+         857, 469, 355, &UCAM::toggleToolbarNesting},
         {&leadToolbar, &leadButton, "ucad-toolbar-lead", "ucad/leads;ucad/leads-active",
          "ucad/skin-leads",
          "ucad-toolbar-select;ucad-toolbar-sequence;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-bridge;ucad-toolbar-joint",
-         905, 515, 389},
+         905, 515, 389, &UCAM::toggleToolbarLead},
         {&sequenceToolbar, &sequenceButton, "ucad-toolbar-sequence",
          "ucad/sequence;ucad/sequence-active", "ucad/skin-sequence",
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-bridge;ucad-toolbar-joint",
-         905, 561, 423},
+         905, 561, 423, &UCAM::toggleToolbarSequence},
         {&bridgeToolbar, &bridgeButton, "ucad-toolbar-bridge", "ucad/bridge;ucad/bridge-active",
          "ucad/skin-bar-bridge",
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-sequence;ucad-toolbar-joint",
-         905, 607, 457},
+         905, 607, 457, &UCAM::toggleToolbarBridge},
         {&tabsToolbar, &tabsButton, "ucad-toolbar-joint", "ucad/tab;ucad/tab-active",
          "ucad/skin-bar-tabs",
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-sequence;ucad-toolbar-bridge",
-         905, 653, 491},
+         905, 653, 491, &UCAM::toggleToolbarTab},
     };
     for (const Strip &strip : strips) {
         const QString name = QLatin1String(strip.name);
@@ -199,14 +201,16 @@ void UCAM::buildShell()
             ownedItems.last()->setAttribute(
                 QStringLiteral("hide-list"),
                 QStringLiteral("ucad-toolbar-select;ucad-toolbar-sequence"));
-        topBarPlaces.append({*strip.button, switchAt(strip.x, 20, true),
-                             switchAt(strip.portraitX, 7, false)});
+        topBarPlaces.append(
+            {*strip.button, switchAt(strip.x, 20, true), switchAt(strip.portraitX, 7, false)});
         *strip.panel = makeToolbar(name, strip.width, *strip.button);
         (*strip.panel)->setExclusiveList(QLatin1String(strip.exclusive));
         (*strip.panel)->setBgSkin(QLatin1String(strip.skin));
+        connect(*strip.button, &QAbstractButton::pressed, this, strip.toggle);
     }
     sequenceToolbar->setBgColor(QStringLiteral("##b-main"));
     fillToolbarSelect();
+    fillToolbarSequence();
 
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
@@ -218,7 +222,8 @@ void UCAM::buildShell()
         button->setImages(normal, pressed);
         return button;
     };
-    newProjectButton = svgButton(QStringLiteral("ucad/delete"), QStringLiteral("ucad/delete-active"));
+    newProjectButton =
+        svgButton(QStringLiteral("ucad/delete"), QStringLiteral("ucad/delete-active"));
     topBarPlaces.append({newProjectButton, switchAt(745, 20, true), switchAt(559, 7, false)});
     saveProjectButton = svgButton(QStringLiteral("ucad/save"), QStringLiteral("ucad/save-active"));
     topBarPlaces.append({saveProjectButton, switchAt(791, 20, true), switchAt(593, 7, false)});
@@ -250,6 +255,9 @@ void UCAM::buildShell()
     connect(camArea, &CAMArea::viewportChanged, this, &UCAM::viewportChanged);
     connect(camArea, &CAMArea::mouseChanged, this, &UCAM::mouseChanged);
     connect(camArea, &CAMArea::deleteSelectedParts, this, &UCAM::deleteSelectedParts);
+    connect(camArea, &CAMArea::sequenceChanged, this, &UCAM::slotSequenceChanged);
+    connect(camArea, &CAMArea::signalLeadSelected, this, &UCAM::refreshLead);
+    connect(camArea, &CAMArea::signalLeadUpdated, this, &UCAM::refreshLead);
 }
 
 void UCAM::resizeEvent(QResizeEvent *event)
@@ -309,9 +317,9 @@ void UCAM::checkResize()
     const int h = height();
     const int r = rulerSize;
     const int top = topBar && !topBar->isHidden() ? topBar->height() : 0;
-    const int bar = layersBar && !layersBar->isHidden() ? (landscape() ? layersBar->width()
-                                                                        : layersBar->height())
-                                                         : 0;
+    const int bar = layersBar && !layersBar->isHidden()
+                        ? (landscape() ? layersBar->width() : layersBar->height())
+                        : 0;
     // The side panel: the import panel when it shows (the shape library panel is not built
     // yet).
     const bool importShown = addContour && !addContour->isHidden();
@@ -347,6 +355,7 @@ void UCAM::showEvent(QShowEvent *)
 {
     qDebug() << "UCAM::showEvent(QShowEvent*)" << this;
     init();
+    showSequenceNumber();
     QSize size;
     if (QWidget *parent = parentWidget())
         size = parent->size();

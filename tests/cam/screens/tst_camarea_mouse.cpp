@@ -3,8 +3,8 @@
 // under a point, lead picks, sequence clicks, bridge lines and layer clicks on the CAM page, the
 // ruler, the Alt pan, the right button, the keys, and what the mouse leaves alone while the
 // project is busy.
+#include "cadcamrig.h"
 #include "canvasrig.h"
-#include "importrig.h"
 
 #include <cam/kprojectrun.h>
 #include <cam/kundorecord.h>
@@ -1028,32 +1028,10 @@ private slots:
 void TstCAMAreaRoad::rulerPanAndUndoAfterImport()
 {
     ImportRig rig(QByteArray(), QStringLiteral("default"));
-    const QString plate = rig.profile.workingDir() + QStringLiteral("/dnc/plate.dxf");
-    QVERIFY(writeTestFile(plate, ImportRig::plate()));
     QWidget workScreen;
-    workScreen.resize(1366, 768);
-    workScreen.show();
-    QApplication::setActiveWindow(&workScreen);
-    QVERIFY(QTest::qWaitForWindowActive(&workScreen));
-    auto *screen = new UCADCAM(&workScreen, nullptr);
-    screen->show();
+    UCADCAM *screen = cadCamWithPlate(rig, workScreen);
+    QVERIFY(screen);
     UCAM &page = *screen->camPage;
-    QVERIFY(page.isVisible());
-    pressButton(page.addContourButton);
-    KProjectAddContour *panel = page.addContour;
-    QVERIFY(QTest::qWaitFor([panel] { return !panel->reading(); }, 20000));
-    panel->slotFolderSelect();
-    QVERIFY(panel->fileDialog);
-    // The drawing chosen, the dialog closes; the screen's window is active again.
-    QPointer<QFileDialog> dialog = panel->fileDialog;
-    emit dialog->fileSelected(plate);
-    delete dialog;
-    QVERIFY(QTest::qWaitFor([panel] { return !panel->reading(); }, 20000));
-    pressButton(panel->addButton);
-    QTRY_VERIFY(!KCamProject::projectBusy());
-    QTRY_VERIFY(page.waitBox->isHidden());
-    QVERIFY(UCAM::Parts && UCAM::Parts->size() == 1);
-    QCOMPARE(UndoList.size(), 1);
 
     CAMArea &area = *page.camArea;
     QVERIFY(area.isVisible());

@@ -1,0 +1,189 @@
+// The CAM page's tool strips: the switches that open one strip at a time and set the canvas's
+// mode for its tool, the sequence toolbar with its number field, and the cut-order number.
+#include <cam/ksequencepart.h>
+#include <cam/screens/camarea.h>
+#include <cam/screens/ucam.h>
+#include <machine/zelsettingsreader.h>
+#include <screen/klabel.h>
+#include <screen/ksvgbutton.h>
+
+#include <QDebug>
+#include <QFont>
+
+void UCAM::fillToolbarSequence()
+{
+    QFont bold = font();
+    bold.setFamily(QStringLiteral("Titillium Web"));
+    bold.setWeight(QFont::Bold);
+    bold.setPixelSize(16);
+    sequenceNumberDisplay = new KLabel(sequenceToolbar, nullptr);
+    sequenceNumberDisplay->setType(QStringLiteral("bdisplay"));
+    sequenceNumberDisplay->setBCodeColor(QStringLiteral("transparent"));
+    sequenceNumberDisplay->setFCodeColor(QStringLiteral("cyan"));
+    sequenceNumberDisplay->setFont(bold);
+    sequenceNumberDisplay->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    sequenceNumberDisplay->setText(QStringLiteral("1"));
+    sequenceToolbar->putFlexWidget(sequenceNumberDisplay, 8, 25, 80, 30, false);
+
+    const auto button = [this](const char *image) {
+        auto *key = new KSvgButton(sequenceToolbar, QStringLiteral("transparent"), 28);
+        key->setImage(QLatin1String(image));
+        return key;
+    };
+    sequencePreviousButton = button("ucad/lead-minus");
+    sequenceToolbar->putFlexWidget(sequencePreviousButton, 82, 25, 28, 28, false);
+    sequenceNextButton = button("ucad/lead-plus");
+    sequenceToolbar->putFlexWidget(sequenceNextButton, 118, 25, 28, 28, false);
+
+    connect(sequenceNumberDisplay, &KLabel::dataChanged, this, &UCAM::updateSequenceNumber);
+    connect(sequencePreviousButton, &QAbstractButton::pressed, this, &UCAM::decSequenceNumber);
+    connect(sequenceNextButton, &QAbstractButton::pressed, this, &UCAM::incSequenceNumber);
+}
+
+void UCAM::toggleToolbarSelect()
+{
+    camArea->showSheet = false;
+    camArea->clearHighlight();
+    if (selectToolbar->isHidden()) {
+        camArea->setSelectionMode(CAMArea::CAM_SELECT_PART);
+        selectToolbar->showX();
+        refreshLead();
+    } else {
+        selectToolbar->hideX();
+        camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
+        currentToolbar = nullptr;
+    }
+}
+
+void UCAM::toggleToolbarNesting()
+{
+    camArea->clearHighlight();
+    if (nestingToolbar->isHidden()) {
+        camArea->showSheet = true;
+        camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
+        nestingToolbar->showX();
+        refreshNesting();
+    } else {
+        camArea->showSheet = false;
+        nestingToolbar->hideX();
+        camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
+        currentToolbar = nullptr;
+    }
+}
+
+bool UCAM::openSequenceStrip(int mode, const char *operation)
+{
+    // The opening may make the sequence anew from the parts.
+    if (refusedWhileBusy(operation))
+        return false;
+    camArea->showSheet = false;
+    camArea->clearHighlight();
+    if (ProjectChanged.load())
+        generateSequenceList(&SequenceList);
+    camArea->setSelectionMode(mode);
+    return true;
+}
+
+void UCAM::toggleToolbarLead()
+{
+    if (leadToolbar->isHidden()) {
+        if (!openSequenceStrip(CAMArea::CAM_SELECT_LEAD, "UCAM::toggleToolbarLead()"))
+            return;
+        refreshLead();
+        currentToolbar = leadToolbar;
+        leadToolbar->showX();
+        return;
+    }
+    camArea->showSheet = false;
+    camArea->clearHighlight();
+    currentToolbar = nullptr;
+    leadToolbar->hideX();
+    camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
+}
+
+void UCAM::toggleToolbarSequence()
+{
+    if (sequenceToolbar->isHidden()) {
+        if (!openSequenceStrip(CAMArea::CAM_SELECT_SEQUENCE, "UCAM::toggleToolbarSequence()"))
+            return;
+        currentToolbar = sequenceToolbar;
+        sequenceToolbar->showX();
+        return;
+    }
+    camArea->clearHighlight();
+    camArea->showSheet = false;
+    currentToolbar = nullptr;
+    sequenceToolbar->hideX();
+    camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
+}
+
+void UCAM::toggleStripKeepingMode(ZelItemsWidget *strip)
+{
+    camArea->showSheet = false;
+    camArea->clearHighlight();
+    if (strip->isHidden()) {
+        strip->showX();
+    } else {
+        strip->hideX();
+        camArea->setSelectionMode(CAMArea::CAM_SELECT_NONE);
+        currentToolbar = nullptr;
+    }
+}
+
+void UCAM::toggleToolbarBridge()
+{
+    toggleStripKeepingMode(bridgeToolbar);
+}
+
+void UCAM::toggleToolbarTab()
+{
+    toggleStripKeepingMode(tabsToolbar);
+}
+
+void UCAM::refreshLead() {}
+
+void UCAM::refreshNesting() {}
+
+void UCAM::showSequenceNumber()
+{
+    if (sequenceNumberDisplay)
+        sequenceNumberDisplay->setText(QString::number(camArea->sequenceNext + 1));
+}
+
+void UCAM::incSequenceNumber()
+{
+    if (camArea->sequenceNext + 1 >= SequenceList.size())
+        return;
+    ++camArea->sequenceNext;
+    camArea->update();
+    showSequenceNumber();
+}
+
+void UCAM::decSequenceNumber()
+{
+    if (camArea->sequenceNext - 1 < 0)
+        return;
+    --camArea->sequenceNext;
+    camArea->update();
+    showSequenceNumber();
+}
+
+void UCAM::updateSequenceNumber()
+{
+    int number = 0;
+    if (!ZelSettingsReader::decimal(sequenceNumberDisplay->text(), number)) {
+        showSequenceNumber();
+        return;
+    }
+    if (number < 1 || number > SequenceList.size())
+        return;
+    camArea->sequenceNext = number - 1;
+    camArea->update();
+}
+
+void UCAM::slotSequenceChanged(int last)
+{
+    if (last < 0)
+        return;
+    sequenceNumberDisplay->setText(QString::number(last + 1));
+}
