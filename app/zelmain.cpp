@@ -24,7 +24,9 @@
 #include <measure/engine/zelsurfacecorrection.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
+#include <measure/wizards/k2tabbacktopath.h>
 #include <measure/wizards/k2tabhomingtab.h>
+#include <measure/wizards/k2tabsurfacemeasure.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
@@ -292,6 +294,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabSettings(parent); }},
         {K2TabSettings::ToolChangePageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
+        {K2TabSurfaceMeasure::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabSurfaceMeasure(parent); }},
+        {K2TabBackToPath::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabBackToPath(parent); }},
         {KTabProbingCfg::PageName,
          [](QWidget *parent) -> QWidget * { return new KTabProbingCfg(parent); }},
         {KTabProbing2::PageName,
