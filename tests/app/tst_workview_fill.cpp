@@ -9,7 +9,9 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <measure/wizards/k2tabbacktopath.h>
 #include <measure/wizards/k2tabhomingtab.h>
+#include <measure/wizards/k2tabsurfacemeasure.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/ktabprobing2.h>
 #include <measure/wizards/ktabprobingcfg.h>
@@ -211,9 +213,10 @@ void TstWorkViewFill::cutchartViewVersions()
 }
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
-// page, the PLC pages, the panel pages, the macro wizard tree with the eight homing pages,
-// the tool change page and the two probing pages, and the DXF import settings page, through the
-// factories the start installs, each once; without them, the log tab alone.
+// page, the PLC pages, the panel pages, the macro wizard tree with the eight homing pages, the
+// tool change, surface measuring and back-to-path pages and the two probing pages, and the DXF
+// import settings page, through the factories the start installs, each once; without them, the
+// log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
@@ -231,6 +234,8 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
                     ->axis(),
                 axis);
         QVERIFY(qobject_cast<K2TabToolchange *>(wizards->page("Tool Change")));
+        QVERIFY(qobject_cast<K2TabSurfaceMeasure *>(wizards->page("Surface Measure")));
+        QVERIFY(qobject_cast<K2TabBackToPath *>(wizards->page("Back to Path")));
         QVERIFY(qobject_cast<KTabProbingCfg *>(wizards->page("Probing Config")));
         QVERIFY(qobject_cast<KTabProbing2 *>(wizards->page("Probing Macro Wizard")));
         auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
