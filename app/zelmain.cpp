@@ -25,9 +25,11 @@
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
 #include <measure/wizards/forcedhomingdialog.h>
+#include <measure/wizards/k2tabbacktopath.h>
 #include <measure/wizards/k2tabgantryalignment.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabhomingxy.h>
+#include <measure/wizards/k2tabsurfacemeasure.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
 #include <measure/wizards/kflatbedcorrection.h>
@@ -304,6 +306,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabToolchange(parent); }},
         {K2TabToolLengthMeasure::PageName,
          [](QWidget *parent) -> QWidget * { return new K2TabToolLengthMeasure(parent); }},
+        {K2TabSurfaceMeasure::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabSurfaceMeasure(parent); }},
+        {K2TabBackToPath::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabBackToPath(parent); }},
         {KTabProbingCfg::PageName,
          [](QWidget *parent) -> QWidget * { return new KTabProbingCfg(parent); }},
         {KTabProbing2::PageName,

@@ -9,9 +9,11 @@
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
+#include <measure/wizards/k2tabbacktopath.h>
 #include <measure/wizards/k2tabgantryalignment.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabhomingxy.h>
+#include <measure/wizards/k2tabsurfacemeasure.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
 #include <measure/wizards/ktabprobing2.h>
@@ -215,9 +217,9 @@ void TstWorkViewFill::cutchartViewVersions()
 
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
 // page, the PLC pages, the panel pages, the macro wizard tree with the eight homing pages, the
-// XY homing, gantry alignment, tool length measuring and tool change pages and the two probing
-// pages, and the DXF import settings page, through the factories the start installs, each once;
-// without them, the log tab alone.
+// XY homing, gantry alignment, tool length measuring, tool change, surface measuring and
+// back-to-path pages and the two probing pages, and the DXF import settings page, through the
+// factories the start installs, each once; without them, the log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
@@ -238,6 +240,8 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QVERIFY(qobject_cast<K2TabToolLengthMeasure *>(wizards->page("Tool Length Measure")));
         QVERIFY(qobject_cast<K2TabHomingXY *>(wizards->page("Homing XY")));
         QVERIFY(qobject_cast<K2TabGantryAlignment *>(wizards->page("Gantry Alignment")));
+        QVERIFY(qobject_cast<K2TabSurfaceMeasure *>(wizards->page("Surface Measure")));
+        QVERIFY(qobject_cast<K2TabBackToPath *>(wizards->page("Back to Path")));
         QVERIFY(qobject_cast<KTabProbingCfg *>(wizards->page("Probing Config")));
         QVERIFY(qobject_cast<KTabProbing2 *>(wizards->page("Probing Macro Wizard")));
         auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
