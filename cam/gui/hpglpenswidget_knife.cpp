@@ -71,6 +71,28 @@ int liftVariable(int technology)
     }
 }
 
+// An angle above `half` brought into (-half, half], one below -half into [-half, half), by
+// whole turns; what the step-by-step loops give, in one step however many turns the blade
+// has made.
+double wholeTurnsOff(double d, double half)
+{
+    const double turn = 2 * M_PI;
+    if (d > half) {
+        d -= turn * std::ceil((d - half) / turn);
+        while (d > half)
+            d -= turn;
+        while (d <= -half)
+            d += turn;
+    } else if (d < -half) {
+        d += turn * std::ceil((-half - d) / turn);
+        while (d < -half)
+            d += turn;
+        while (d >= half)
+            d -= turn;
+    }
+    return d;
+}
+
 bool tangentialKnife(int technology)
 {
     return technology == 6 || technology == 7 || technology == 8 || technology == 11 ||
@@ -143,15 +165,8 @@ void HPGLPensWidget::addLiftKnifeDown()
 double HPGLPensWidget::turnKnifeTo(double a)
 {
     double d = a - knifeAngle;
-    if (!knifemoves::softLimitedC(knifemoves::core())) {
-        if (d > M_PI) {
-            while (d > M_PI)
-                d -= 2 * M_PI;
-        } else {
-            while (d < -M_PI)
-                d += 2 * M_PI;
-        }
-    }
+    if (!knifemoves::softLimitedC(knifemoves::core()))
+        d = knifemoves::wholeTurnsOff(d, M_PI);
     knifeAngle += d;
     return d;
 }
@@ -210,11 +225,12 @@ void HPGLPensWidget::makeLineKnife(KImport2D *segment, double scale, int technol
         } else if (d > turnAngle) {
             programLines << QString::asprintf("G1 C%1.2f\r\n", knifemoves::degrees(knifeAngle));
         }
-        QString line =
-            QString::asprintf("G1 X%1.4f Y%1.4f C%1.2f", x, y, knifemoves::degrees(knifeAngle));
-        if (techFeed > 0.5)
-            line += QString::asprintf(" F%d", iround(techFeed));
-        programLines << line + QStringLiteral("\r\n");
+        // One format a line: the knife writes a line for every segment.
+        const double c = knifemoves::degrees(knifeAngle);
+        programLines << (techFeed > 0.5
+                             ? QString::asprintf("G1 X%1.4f Y%1.4f C%1.2f F%d\r\n", x, y, c,
+                                                 iround(techFeed))
+                             : QString::asprintf("G1 X%1.4f Y%1.4f C%1.2f\r\n", x, y, c));
         break;
     }
     case KImport2D::ArcClockwise:
@@ -223,14 +239,7 @@ void HPGLPensWidget::makeLineKnife(KImport2D *segment, double scale, int technol
         checkAngleRange(a);
         if (std::fabs(turnKnifeTo(a)) > liftAngle || segmentIndex == 0)
             addLiftedTurn();
-        double e = segment->getTangentEndAngle() - knifeAngle;
-        if (e > 2 * M_PI) {
-            while (e > 2 * M_PI)
-                e -= 2 * M_PI;
-        } else {
-            while (e < -2 * M_PI)
-                e += 2 * M_PI;
-        }
+        double e = knifemoves::wholeTurnsOff(segment->getTangentEndAngle() - knifeAngle, 2 * M_PI);
         if (std::fabs(e) > 1e-6) {
             if (segment->action == KImport2D::ArcClockwise && e > 0)
                 e -= 2 * M_PI;

@@ -236,6 +236,8 @@ void TstHPGLPensGenerators::knifeTurns_data()
         << 0.0 << 190.0 << 30.0 << false << turned("-170.00", "X-9.8481 Y-1.7365");
     QTest::newRow("past 180 unlimited")
         << 160.0 << -160.0 << 30.0 << false << turned("200.00", "X-9.3969 Y-3.4202");
+    QTest::newRow("past 3600 turns") << 160.0 + 3600 * 360 << -160.0 << 30.0 << false
+                                     << turned("1296200.00", "X-9.3969 Y-3.4202");
     QTest::newRow("soft-limited goes to the direction")
         << 170.0 << -160.0 << 30.0 << true << turned("-160.00", "X-9.3969 Y-3.4202");
 }
