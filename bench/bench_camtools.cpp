@@ -8,6 +8,11 @@
 // layers of closed contours, 20 V-Knife layers of open ones) over a drawing of 50,000 segments
 // rebuilt for the drawing with the stored settings of every layer, the preview of all layers
 // and the 500 V-knife contours in the side selection included; goal: at most 1 s.
+//
+// The tangential knife moves of the pen/layer table's generator: 100,000 lines of a dense
+// 0.05 mm chain after a rapid, turning 2 degrees either way at each corner and 90 degrees (a
+// lifted turn) at every tenth; goal: at least 330,000 segments a second (a 0.05 mm chain at
+// 1000 mm/min is 333 segments a second at the machine). Reported as segments a second.
 #include <cam/csailfilereader.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
@@ -155,5 +160,49 @@ void BM_PenTableRows(benchmark::State &state)
     clearImportLayers();
 }
 BENCHMARK(BM_PenTableRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_KnifeMoves(benchmark::State &state)
+{
+    auto core = std::make_unique<ZelCNC>();
+    core->knife_min_angle = core->knife_min_angle2 = 30 * M_PI / 180;
+    core->setVariable(8650, 5);
+    NCView view(nullptr, QStringLiteral("knife"));
+    HPGLPensWidget table(nullptr, &view, nullptr);
+    table.originX = table.originY = 0;
+    table.techIndex = 6;
+    table.techFeed = 1000;
+    table.techFeedZ = 300;
+    table.techHeight = -1;
+    constexpr int Count = 100000;
+    QVector<KImport2D *> moves;
+    moves.reserve(Count + 1);
+    auto *start = new KImport2D(KImport2D::Rapid);
+    moves << start;
+    double x = 0, y = 0, a = 0;
+    for (int k = 0; k < Count; ++k) {
+        a += k % 10 == 0 ? M_PI / 2 : (k % 2 ? 2 : -2) * M_PI / 180;
+        auto *line = new KImport2D(KImport2D::Line);
+        line->initLine(x, y, x + 0.05 * std::cos(a), y + 0.05 * std::sin(a));
+        x = line->end.x;
+        y = line->end.y;
+        moves << line;
+    }
+    table.moveList = &moves;
+    for (auto _ : state) {
+        table.programLines.clear();
+        table.currentPoint = X3Point(-1, -1, 0);
+        table.knifeAngle = 0;
+        for (int i = 0; i < moves.size(); ++i) {
+            table.segmentIndex = i;
+            table.makeLineKnife(moves.at(i), 1, 6);
+        }
+        benchmark::DoNotOptimize(table.programLines.size());
+    }
+    state.SetItemsProcessed(state.iterations() * moves.size());
+    state.counters["program lines"] = table.programLines.size();
+    table.moveList = nullptr;
+    qDeleteAll(moves);
+}
+BENCHMARK(BM_KnifeMoves)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -83,6 +83,37 @@ public:
     QVector<KImport2D *> *createImportList(QStringList names, int technology, bool unused,
                                            bool keepOrder);
 
+    // The tangential knife (technologies 6, 7, 8, 11, 12): one move-list segment, the one at
+    // segmentIndex, into programLines with the blade angle on C; lifted turns above the lift
+    // angle, turns in place above the turn-in-place angle; knifeAngle and currentPoint follow.
+    void makeLineKnife(KImport2D *segment, double scale, int technology);
+    // The start direction of the next cutting segment after `index` of moveList, within the
+    // C limits, into `angle`; false, `angle` untouched, when there is none.
+    bool getNextAngle(int index, double &angle);
+    // With C soft-limited: an angle above the set maximum one turn down, then one below the
+    // set minimum one turn up.
+    void checkAngleRange(double &angle);
+    // The knife's lift and lower lines: M codes for a pneumatic knife, else Z moves.
+    void addLiftKnifeUp();
+    void addLiftKnifeDown();
+
+    // The V-knife and Knife-L180 contours collected: one pass each (the V-knife a second one
+    // back with Double Pass), then the collection freed. The V-knife writes nothing and keeps
+    // its collection while its switch is off.
+    void makeFullPassK45(double scale);
+    void makePassK45(QVector<KImport2D *> *segments, double scale, bool secondPass);
+    void makeFullPassK180(double scale);
+    void makePassK180(QVector<KImport2D *> *segments, double scale, bool secondPass, double feed,
+                      double depth, double liftZ, int plungeFeed);
+
+    // A collected pocket contour cut once at the pocket's depth, lifted to #8663 after; a
+    // multi-pass contour cut one step deeper each pass down to the material thickness. Both
+    // free the collection; an empty one writes nothing.
+    void make2ndPassPocket_dxf(QVector<KImport2D *> *segments, double scale, double originX,
+                               double originY, double offsetX, double offsetY);
+    void make2ndPassM3C_dxf(QVector<KImport2D *> *segments, double scale, double originX,
+                            double originY, double offsetX, double offsetY);
+
     KDxfTech *techTabs = nullptr;
     dxf_tech_data_t *techData = nullptr;
     NCView *view = nullptr;
@@ -197,6 +228,11 @@ private:
                        const QList<QCheckBox *> &sides, QVector<KImport2D *> &copies, int &number);
     // Offsets and scale of the fields that read as numbers into the core object.
     void takeFields();
+    // The blade turned from knifeAngle to direction `a` (the shortest way unless C is
+    // soft-limited); the turn made.
+    double turnKnifeTo(double a);
+    // The lifted turn to knifeAngle: up, "G90 G0 C", down.
+    void addLiftedTurn();
     QGridLayout *fieldGrid = nullptr;
     // The view as long as it lives: it keeps a pointer to numberLabels.
     QPointer<NCView> m_view;
