@@ -323,9 +323,8 @@ void K2TabHomingTab::accept()
     const auto set = [item](const char *attribute, const QString &value) {
         item->setAttribute(QLatin1String(attribute), value);
     };
-    const auto setNumber = [&set](const char *attribute, const QLineEdit *field) {
-        if (MacroText::readsAsNumber(field->text()))
-            set(attribute, field->text());
+    const auto setNumber = [item](const char *attribute, const QLineEdit *field) {
+        MacroPageFields::storeNumber(item, attribute, field);
     };
     set("direction",
         direction->currentText() == QLatin1String("+") ? QStringLiteral("+") : QStringLiteral("-"));
@@ -346,10 +345,8 @@ void K2TabHomingTab::accept()
         MacroText::readsAsNumber(gapSpeed->text()) ? gapSpeed->text() : QStringLiteral("500"));
     setNumber("speed", speed);
     setNumber("slow-speed", slowSpeed);
-    QStringList entries;
-    for (int i = 0; i < macroName->count(); ++i)
-        entries << macroName->itemText(i);
-    set("macros", MacroNameList({defaultMacroName()}).encode(entries, macroName->currentText()));
+    set("macros", MacroNameList({defaultMacroName()})
+                      .encode(MacroPageFields::entries(macroName), macroName->currentText()));
     set("reset-work", MacroPageFields::yesNo(resetWork));
 }
 
@@ -388,7 +385,7 @@ QString K2TabHomingTab::macroText()
     lines << (cnc && cnc->inchDisplay() ? QStringLiteral("G20 (Set default system units)")
                                         : QStringLiteral("G21 (Set default system units)"));
     if (ignoreLimits->isChecked())
-        lines << QStringLiteral("G10 L80 P5521 Q1") << QStringLiteral("G10 L80 P5525 Q1");
+        lines << MacroPageFields::ignoreLimitsLines(1);
     stop(softStop->isChecked(), homeClosed ? 0 : 1, p1);
     move(d * m, f1);
     lines << QStringLiteral("G04 P0.1");
@@ -408,7 +405,7 @@ QString K2TabHomingTab::macroText()
     if (resetWork->isChecked())
         lines << QString::asprintf("G90 G10L70 P#5220 %c #545%d", letter, n);
     if (ignoreLimits->isChecked())
-        lines << QStringLiteral("G10 L80 P5521 Q0") << QStringLiteral("G10 L80 P5525 Q0");
+        lines << MacroPageFields::ignoreLimitsLines(0);
     lines << QString::asprintf("G10 L80 P%d Q0 (Homing Flag)", 7391 + m_axis);
     lines << QStringLiteral("G[#899] (Restore Units)");
     lines << MacroText::splitLines(footer->text());
