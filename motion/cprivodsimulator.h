@@ -134,7 +134,8 @@ public:
     // Command 118: the variables a write to the board's slave 2 sets; the soft-limit records.
     void WriteVariables(const unsigned char *payload, int length);
     // A G technology block as the board takes it beside the model: the tool selection and the
-    // work offsets.
+    // work offsets; a G10 record of a G-variable (L80, L81, L180 to L186, L190 to L195, L200
+    // to L205) is reported back to the program, as a board reports it when its run reaches it.
     void TakeGTech(const unsigned char *block);
     // A technology block (M function): M6 makes the selected tool current.
     void TakeTech(int code);
@@ -217,6 +218,11 @@ private:
     // The status record of inputs and outputs with one board message (code, no parameters).
     void queueBoardMessage(quint16 code);
     void queueWorkOffsets();
+    // The G10 message of a G-variable record: P, the Q field and the L code.
+    void queueG10Message(int l, int p, qint32 q);
+    // The probed position after a probing move (G38.2 to G38.5): the move ends at its target,
+    // as if the probe touched there, and every axis's step count is reported.
+    void queueProbedPoint();
     // The work offset in steps the program adds to the reported position of `axis` in
     // `system`: what G10 L2 wrote, else the program's own value.
     qint32 programOffset(int system, int axis) const;

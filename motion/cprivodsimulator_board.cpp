@@ -42,6 +42,24 @@ static const int WorkOffsetVariables = 5201;
 static const int SystemStride = 20;
 static const int ActiveSystemVariable = 5220;
 
+// The G10 codes that change a G-variable of the program when the run reaches them.
+static bool reportsG10(int l)
+{
+    return l == 80 || l == 81 || (l >= 180 && l <= 186) || (l >= 190 && l <= 195) ||
+           (l >= 200 && l <= 205);
+}
+
+// The board's message packet and the letters of its G10 and probed-point messages.
+static const unsigned char MessagePacket = 'M';
+static const unsigned char G10Message = 'G';
+static const unsigned char ProbedPointMessage = 'M';
+
+static void putLe16(unsigned char *p, quint16 value)
+{
+    p[0] = static_cast<unsigned char>(value & 0xFF);
+    p[1] = static_cast<unsigned char>(value >> 8);
+}
+
 static void putLe32(unsigned char *p, qint32 value)
 {
     const quint32 v = quint32(value);
@@ -79,6 +97,36 @@ void CPrivodSimulator::queueBoardMessage(quint16 code)
     record[1] = 'H';
     record[MessageCodeAt] = static_cast<unsigned char>(code & 0xFF);
     record[MessageCodeAt + 1] = static_cast<unsigned char>(code >> 8);
+    answerQueue.SendCRC(record, int(sizeof record));
+}
+
+void CPrivodSimulator::queueG10Message(int l, int p, qint32 q)
+{
+    // P and Q are 16-bit fields: Q is a literal or the id the program keeps the value under.
+    unsigned char record[2 + 7 + 1] = {};
+    record[0] = LinkDeviceAddress;
+    record[1] = MessagePacket;
+    unsigned char *message = record + 2;
+    message[0] = G10Message;
+    putLe16(message + 1, quint16(p));
+    putLe16(message + 3, quint16(q));
+    message[6] = static_cast<unsigned char>(l);
+    answerQueue.SendCRC(record, int(sizeof record));
+}
+
+void CPrivodSimulator::queueProbedPoint()
+{
+    // The axis mask, then the step count of every axis in the mask.
+    unsigned char record[2 + 2 + 4 * Axes + 1] = {};
+    record[0] = LinkDeviceAddress;
+    record[1] = MessagePacket;
+    unsigned char *message = record + 2;
+    message[0] = ProbedPointMessage;
+    message[1] = static_cast<unsigned char>((1u << Axes) - 1);
+    unsigned positions[Axes];
+    model->GetAllCoord(positions);
+    for (int i = 0; i < Axes; ++i)
+        putLe32(message + 2 + 4 * i, qint32(positions[i]));
     answerQueue.SendCRC(record, int(sizeof record));
 }
 
@@ -212,6 +260,8 @@ void CPrivodSimulator::TakeGTech(const unsigned char *block)
     }
     const int l = value[8];
     const int p = value[9];
+    if (given[8] && given[9] && given[10] && reportsG10(l))
+        queueG10Message(l, p, value[10]);
     if (l == 2 && given[9] && p >= 1 && p < Systems) {
         for (int axis = 0; axis < 8; ++axis) {
             if (given[axis]) {

@@ -29,6 +29,12 @@ static bool isRunnableRapid(int variant)
            (variant >= 382 && variant <= 385) || variant == 389;
 }
 
+// G38.2 to G38.5: moves towards the surface until the probe switches.
+static bool isProbingRapid(int variant)
+{
+    return variant >= 382 && variant <= 385;
+}
+
 static int techCodeOf(const CPrivodCmd &block)
 {
     return block.uint16At(11);
@@ -209,9 +215,12 @@ void CPrivodSimulator::ProgramMove(int budget)
             return;
         case CadrRapid: {
             const quint16 word = block->uint16At(7);
-            if (isRunnableRapid(word & S_cg0_t::Variant))
+            const int variant = word & S_cg0_t::Variant;
+            if (isRunnableRapid(variant)) {
                 model->CmdG0(block->as<S_cg0_t>());
-            else
+                if (isProbingRapid(variant))
+                    queueProbedPoint();
+            } else
                 qWarning() << "Unknown G0 param=" << word;
             RemoveFirstCmd();
             return;

@@ -3,6 +3,11 @@
 // position feedback, over real UDP on 127.0.0.1.
 #include "jobrig.h"
 
+#include <core/kglobal.h>
+#include <measure/engine/zelsurfacecorrection.h>
+#include <nc/kheightmap.h>
+#include <nc/macrolist.h>
+#include <support/testfiles.h>
 #include <support/circlereach.h>
 #include <support/coremetatypes.h>
 #include <support/zeltestregistry.h>
@@ -35,6 +40,8 @@ private slots:
     void circlesAndHelicesAreCut_data();
     void circlesAndHelicesAreCut();
     void startDuringAJogIsRefusedAloud();
+    void boardReportsVariablesAndProbedPoints();
+    void automaticZPathRunProbesAndCuts();
 
 private:
     // Starts the job loaded in `job` and waits for its end; checks the end at `end`, the
@@ -252,6 +259,91 @@ void TstZelCNCJob::startDuringAJogIsRefusedAloud()
     QTRY_COMPARE_WITH_TIMEOUT(drive->code(), 3, 10000);
     QVERIFY(cnc.progress.isEmpty());
     QCOMPARE(cnc.workStatus(), 0);
+}
+
+void TstZelCNCJob::boardReportsVariablesAndProbedPoints()
+{
+    // A G10 L80 with a value the program keeps under an id, one with a literal (the selected
+    // tool) and an L81 copy; then a probing move. The program changes none of the variables
+    // while it reads the job: they change when the board's run reaches their records and the
+    // board reports them. The probing move ends at its target, where the simulator's probe
+    // touches, and the board reports that point.
+    const QByteArray text = "G21 G90 G0 X10 Y10\nG10 L80 P5810 Q2.5\nG10 L80 P5409 Q3\n"
+                            "G10 L81 P5811 Q5810\nG38.2 Z-5 F300\nG0 Z0\nM30\n";
+    ScopedMainJob job;
+    QVERIFY(job.load(text));
+    QCOMPARE(job.job.parseError(), 0);
+    JobRig rig;
+    QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
+    JobCore &cnc = rig.cnc;
+    cnc.setGVariable(5810, 0);
+    cnc.setGVariable(5811, 0);
+    cnc.heightMap()->clearPoints();
+    QVERIFY(rig.start());
+    QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().contains(QStringLiteral("stopProgram(28)")), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(cnc.workStatus(), 0, 10000);
+
+    QCOMPARE(cnc.getFVariable(5810), 2.5);
+    QCOMPARE(cnc.getFVariable(5409), 3.0);
+    QCOMPARE(cnc.getFVariable(5811), 2.5);
+    const KHeightMap *map = cnc.heightMap();
+    QCOMPARE(map->points.size(), 1);
+    QVERIFY(qAbs(map->points[0]->x - 10) <= Tolerance);
+    QVERIFY(qAbs(map->points[0]->y - 10) <= Tolerance);
+    QVERIFY(qAbs(map->points[0]->z + 5) <= Tolerance);
+    QVERIFY(rig.messages.texts().contains(QStringLiteral("(0) HEIGHT-MAP: (-5.000000)")));
+}
+
+void TstZelCNCJob::automaticZPathRunProbesAndCuts()
+{
+    // The profile's probing macros as the surface profile has them: M180 probes and the end
+    // of the probing run hands over to the automatic correction.
+    QTemporaryDir tmp;
+    const kglobal_t savedGlobal = kglobal;
+    kglobal.profilesRoot = tmp.filePath("profiles");
+    kglobal.currentProfile = QStringLiteral("surface");
+    const QString macros = MacroList::macroFolder();
+    QVERIFY(writeTestFile(macros + "/M180", "G91 G38.2 Z-5 F300\nG0 Z5\nG90\n"));
+    QVERIFY(writeTestFile(macros + "/M618", "G10 L80 P9394 Q99\n"));
+    const QString part = tmp.filePath("jobs/part.nc");
+    QVERIFY(writeTestFile(part, "G21 G90 G0 X0 Y0\nG1 X3 Y0 F1000\nG1 X3 Y2\n"));
+    ZelSurfaceCorrection correction;
+    const KSurfaceCorrection *previous = surfaceCorrection();
+    setSurfaceCorrection(&correction);
+
+    {
+        ScopedMainJob job;
+        JobRig rig;
+        JobCore &cnc = rig.cnc;
+        cnc.macroList()->reloadMacros();
+        cnc.setVariable(8250, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.linkUp(), 20000);
+        cnc.setFilenameOperate(part);
+        cnc.heightMap()->clearPoints();
+        cnc.autoZPath();
+        QCOMPARE(cnc.filenameOperate(), part + "__zpath__.nc");
+        // The probing run ends with M618's report: the corrected job is written, loaded and
+        // cut.
+        QTRY_COMPARE_WITH_TIMEOUT(cnc.filenameOperate(), part + "__heights__.nc", 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(cnc.ends().count(QStringLiteral("stopProgram(28)")) >= 2 &&
+                                     cnc.workStatus() == 0,
+                                 60000);
+        // Probes at (0, 0), (2, 0) and (3, 2), each 5 below where the probing job ran.
+        QVERIFY(cnc.heightMap()->points.size() >= 2);
+        for (const X3Point *p : qAsConst(cnc.heightMap()->points))
+            QVERIFY2(qAbs(p->z + 5) <= Tolerance, qPrintable(QString::number(p->z)));
+        // The cut follows the probed surface: every move of the corrected job ends 5 lower.
+        int moves = 0;
+        for (const QCmdRec *r : *job.job.records()) {
+            if (r->code != QCmdRec::CodeLine)
+                continue;
+            ++moves;
+            QVERIFY2(qAbs(r->end.z + 5) <= Tolerance, qPrintable(QString::number(r->end.z)));
+        }
+        QVERIFY(moves >= 3);
+    }
+    setSurfaceCorrection(previous);
+    kglobal = savedGlobal;
 }
 
 ZEL_TEST(TstZelCNCJob)
