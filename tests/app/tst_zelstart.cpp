@@ -133,20 +133,27 @@ void TstZelStart::builtInFactoryProfiles()
                              "cnc-variables.xml.reserved", "plc-messages.xml", "plc/", "plc/hard/",
                              "plc/hard/plc-config.xml", "x.style"});
     QStringList tree;
+    // The surface profile has a screen and probing macros of its own and the default
+    // profile's other files.
+    const QStringList surfaceFiles({"macros/", "macros/M180", "macros/M618", "macros/M619",
+                                    "macros/M620"});
     for (const QString &profile : {QStringLiteral("default"), QStringLiteral("surface")}) {
         tree << profile + '/';
-        for (const QString &file : files)
+        QStringList all = files;
+        if (profile == QLatin1String("surface"))
+            all += surfaceFiles;
+        all.sort();
+        for (const QString &file : all)
             tree << profile + '/' + file;
     }
     QCOMPARE(listTree(root), tree);
-    // The surface profile has a screen of its own and the default profile's other files.
     const QString sources = QStringLiteral(ZEL_SOURCE_DIR "/resources/profiles/");
     for (const QString &copy : tree) {
         if (copy.endsWith('/'))
             continue;
-        const QString source = copy == QLatin1String("surface/cnc-screen.xml")
-                                   ? copy
-                                   : QStringLiteral("default/") + copy.section('/', 1);
+        const bool own = copy == QLatin1String("surface/cnc-screen.xml") ||
+                         copy.startsWith(QLatin1String("surface/macros/"));
+        const QString source = own ? copy : QStringLiteral("default/") + copy.section('/', 1);
         QCOMPARE(readTestFile(root + '/' + copy), readTestFile(sources + source));
         // Resources are read-only; the operator's copies are not.
         QVERIFY(QFile(root + '/' + copy).permissions() & QFile::WriteOwner);
