@@ -333,9 +333,12 @@ void correctByMap(const QVector<QCmdRec *> &records, const QList<KTriangle *> &m
                   QVector<QCmdRec *> &out)
 {
     const TriangleIndex index(map);
+    // Every corrected move names its Z: a job that never programs Z, over an even surface,
+    // raises start and end alike, and a move whose Z does not change is written without it.
     auto fix = [&index](QCmdRec *r) {
         index.fix(&r->start);
         index.fix(&r->end);
+        r->axisMask |= 1u << 2;
     };
     for (const QCmdRec *r : records) {
         QCmdRec *copy = new QCmdRec(r);

@@ -121,6 +121,7 @@ private slots:
     void mapKeepsArcsAndTiltsTheirEnds();
     void mapTakesTheMeasuredTriangle();
     void oneMeasuredCornerIsFlat();
+    void jobWithoutZFollowsTheSurface();
     void badMeasuredPoints_data();
     void badMeasuredPoints();
     void mapFailedWrite();
@@ -357,6 +358,21 @@ void TstZelSurfaceCorrection::oneMeasuredCornerIsFlat()
     VERIFY_POINT(got[0], 0, 0, 0.7);
     VERIFY_POINT(got[1], 3, 0, 0.7);
     VERIFY_POINT(got[2], 500, -300, 0.7);
+}
+
+void TstZelSurfaceCorrection::jobWithoutZFollowsTheSurface()
+{
+    // A job that never programs Z over a flat surface 5 below: every move is cut 5 lower,
+    // the first rapid included, though start and end of each move are raised alike.
+    for (double x : {-10.0, 70.0})
+        for (double y : {-10.0, 50.0})
+            addPoint(x, y, -5);
+    m_core->setVariable(8250, 0);
+    const QVector<ZelXPoint> got = mapEnds("G0 X10 Y10\nG1 X60 F1000\nG1 Y40\n");
+    QCOMPARE(got.size(), 3);
+    VERIFY_POINT(got[0], 10, 10, -5);
+    VERIFY_POINT(got[1], 60, 10, -5);
+    VERIFY_POINT(got[2], 60, 40, -5);
 }
 
 void TstZelSurfaceCorrection::badMeasuredPoints_data()
