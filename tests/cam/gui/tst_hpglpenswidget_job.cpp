@@ -214,6 +214,22 @@ bool jobZ(const QString &line, double &z)
     return ok;
 }
 
+// The lines parsed as a program: its records (the caller deletes them) and the parser's
+// error count.
+QVector<QCmdRec *> jobRecords(const QStringList &lines, int &errors)
+{
+    QStringList text;
+    for (const QString &l : lines)
+        text << QString(l).remove(QStringLiteral("\r\n"));
+    NCList list;
+    list.load(&text);
+    CProgram parser(nullptr);
+    QVector<QCmdRec *> records;
+    parser.parseList(&list, &records, false);
+    errors = parser.errorCount;
+    return records;
+}
+
 const QStringList JobStart{"G10L80 P8691 Q10.0000 (START X)", "G10L80 P8692 Q0.0000 (START Y)",
                            "G90 G0 X10.0000 Y0.0000 C0.00"};
 
@@ -279,15 +295,9 @@ void TstHPGLPensJob::startPointFormat()
     QCOMPARE(r.core().getFVariable(8691), 1234.5);
     QCOMPARE(r.core().getFVariable(8692), 123.456);
 
-    QStringList text;
-    for (int i = 0; i < 2; ++i)
-        text << QString(lines.at(i)).remove("\r\n");
-    NCList list;
-    list.load(&text);
-    CProgram parser(nullptr);
-    QVector<QCmdRec *> records;
-    parser.parseList(&list, &records, false);
-    QCOMPARE(parser.errorCount, 0);
+    int errors = -1;
+    const QVector<QCmdRec *> records = jobRecords(lines.mid(0, 2), errors);
+    QCOMPARE(errors, 0);
     QVector<double> values;
     for (const QCmdRec *rec : records)
         if (rec->techCode == 10 && rec->param1 == 80)
@@ -549,9 +559,13 @@ void TstHPGLPensJob::priorities()
     jobLayer("B", {jobPath({{0, 5}, {10, 5}})});
     jobLayer("C", {jobPath({{0, 10}, {10, 10}})});
     jobLayer("D", {jobPath({{0, 15}, {10, 15}})});
-    r.rows({"A", "B", "C", "D"});
+    jobLayer("E", {});
+    r.rows({"A", "B", "C", "D", "E"});
     for (const char *n : {"A", "B", "C", "D"})
         r.setTechnology(n, "B)");
+    r.setTechnology("E", "Q)");
+    r.setPriority("E", 1);
+    r.setTool("E", 5);
     r.setPriority("A", 2);
     r.setPriority("B", 1);
     r.setPriority("C", 2);
@@ -570,6 +584,9 @@ void TstHPGLPensJob::priorities()
                                  "G10L80 P8692 Q15.0000 (START Y)", "M06 T1",
                                  "G10L80 P8692 Q0.0000 (START Y)", "M06 T3",
                                  "G10L80 P8692 Q10.0000 (START Y)"}));
+    // The layer without segments (a pen, lift #8656 7) writes its exit only.
+    const int second = jobIndex(lines, "M06 T1");
+    QCOMPARE(lines.mid(second - 2, 2), jobCrlf({"M05", "G0 Z7.000000"}));
 }
 
 void TstHPGLPensJob::dieBoard()
@@ -684,16 +701,9 @@ void TstHPGLPensJob::squareJobParses()
     jobLayer("SQ", {polygonOf({{10, 20}, {30, 20}, {30, 40}, {10, 40}})});
     r.rows({"SQ"});
     r.setTechnology("SQ", "B)");
-    const QStringList lines = r.job();
-    QStringList text;
-    for (const QString &l : lines)
-        text << QString(l).remove("\r\n");
-    NCList list;
-    list.load(&text);
-    CProgram parser(nullptr);
-    QVector<QCmdRec *> records;
-    parser.parseList(&list, &records, false);
-    QCOMPARE(parser.errorCount, 0);
+    int errors = -1;
+    const QVector<QCmdRec *> records = jobRecords(r.job(), errors);
+    QCOMPARE(errors, 0);
     QVector<double> variables;
     int rapids = 0, cuts = 0;
     double c = -1;
