@@ -13,6 +13,11 @@
 // 0.05 mm chain after a rapid, turning 2 degrees either way at each corner and 90 degrees (a
 // lifted turn) at every tenth; goal: at least 330,000 segments a second (a 0.05 mm chain at
 // 1000 mm/min is 333 segments a second at the machine). Reported as segments a second.
+//
+// The drawing's job written by the pen/layer table's generator: 20 layers of 1,000 closed
+// squares of 10 lines each (200,000 segments), 10 layers Knife and 10 Plasma/Laser, over eight
+// priorities, grouped, positioned, cut and written once to a temporary folder; goal: at most
+// 2 s on one core. Reported as segments a second.
 #include <cam/csailfilereader.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
@@ -22,10 +27,12 @@
 #include <machine/dxf_layer_cfg_t.h>
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
+#include <screen/kombobox.h>
 #include <views/ncview.h>
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -204,5 +211,64 @@ void BM_KnifeMoves(benchmark::State &state)
     qDeleteAll(moves);
 }
 BENCHMARK(BM_KnifeMoves)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GenerateImport(benchmark::State &state)
+{
+    auto core = std::make_unique<ZelCNC>();
+    core->dxf_plasma = core->dxf_knife = core->dxf_layers = true;
+    core->knife_min_angle = core->knife_min_angle2 = 30 * M_PI / 180;
+    core->setVariable(8650, 5);
+    core->dxf_tech_data.knife_height = -1;
+    core->dxf_tech_data.knife_feed = 1000;
+    core->dxf_tech_data.plasma_feed = 1500;
+    clearImportLayers();
+    QStringList names;
+    constexpr int Layers = 20;
+    constexpr int Squares = 1000;
+    static const double corners[11][2] = {{0, 0},   {10, 0},  {20, 0},  {20, 10},
+                                          {20, 20}, {15, 20}, {10, 20}, {5, 20},
+                                          {0, 20},  {0, 10},  {0, 0}};
+    for (int l = 0; l < Layers; ++l) {
+        KImportLayer *layer = addImportLayer();
+        layer->name = QStringLiteral("layer %1").arg(l);
+        names << layer->name;
+        for (int p = 0; p < Squares; ++p) {
+            auto *part = new KImportPart(p, layer->name);
+            const double x = 30.0 * (p % 100), y = 30.0 * (p / 100) + 400.0 * l;
+            for (int k = 0; k < 10; ++k) {
+                auto *line = new KImport2D(KImport2D::Line);
+                line->initLine(x + corners[k][0], y + corners[k][1], x + corners[k + 1][0],
+                               y + corners[k + 1][1]);
+                part->appendCmd(line);
+            }
+            part->closed = true;
+            layer->appendContour(part);
+        }
+    }
+    QTemporaryDir dir;
+    NCView view(nullptr, QStringLiteral("job"));
+    K45SideSelection sides;
+    HPGLPensWidget table(nullptr, &view, &sides);
+    table.updateCDR(names, dir.filePath(QStringLiteral("drawing.dxf")), 1);
+    for (int l = 0; l < Layers; ++l) {
+        KomboBox *technology = table.techBoxes.at(l);
+        const QLatin1String prefix(l % 2 ? "E)" : "B)");
+        for (int i = 0; i < technology->count(); ++i)
+            if (technology->itemText(i).startsWith(prefix))
+                technology->setCurrentIndex(i);
+        if (KomboBox *priority = table.priorityBoxes.at(l))
+            priority->setCurrentIndex(l % 8);
+    }
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QString job = table.generateImport();
+        bytes = QFileInfo(job).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * Layers * Squares * 10);
+    state.counters["job bytes"] = double(bytes);
+    clearImportLayers();
+}
+BENCHMARK(BM_GenerateImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

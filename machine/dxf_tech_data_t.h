@@ -71,6 +71,13 @@ struct dxf_tech_data_t {
     double sknife_width = 0;
     bool pocket_finishing = false;
     double pocket_finish_cut = 0;
+    // The knife (also Knife-L180 and both routers), half-knife and kiss-knife lifts the next
+    // tool-down of the drawing generator owes, 0 or 1: a layer's entry sets its family's flag
+    // instead of lifting, the tool-down after the positioning lifts and clears it. Kept from
+    // layer to layer and job to job.
+    int knife_lift_pending = 0;
+    int hknife_lift_pending = 0;
+    int kissknife_lift_pending = 0;
     // G-code put before and after the programs of each tool, whitespace simplified.
     QString knife_header;
     QString knife_footer;

@@ -807,9 +807,3 @@ QVector<KImport2D *> *HPGLPensWidget::createImportList(QStringList names, int te
     moveList = cdrMoveList(&names, keepOrder, 0);
     return moveList;
 }
-
-QString HPGLPensWidget::generateImport()
-{
-    // The program generator is not built yet: nothing is written.
-    return QString();
-}

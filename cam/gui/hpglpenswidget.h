@@ -59,6 +59,10 @@ public:
     // Runs the program generator on the drawing; the path of the program written, empty when
     // none was.
     QString generateImport();
+    // Writes the job of the enabled layers, by priority, to drawingFile + ".nc" (Latin-1, CR LF,
+    // replaced whole); programFile names it, or is empty when it could not be written. The
+    // argument only goes to the debug log.
+    void generateCDR(QString fname);
     // Loads the stored side states, scale and offsets and the stored layer settings into the
     // core object's layer table.
     void init();
@@ -82,6 +86,17 @@ public:
     // setTechnologyFeed, fillVars, then the move list of the named layers; the flag is not used.
     QVector<KImport2D *> *createImportList(QStringList names, int technology, bool unused,
                                            bool keepOrder);
+
+    // A layer's entry: technology line, header and lift, the start point into #8691/#8692,
+    // the positioning with the blade angle and the tool on or down. `index` becomes 1 when
+    // `first` is a rapid (the positioning took it), else 0.
+    void makeFirstLine(KImport2D *first, int technology, int &index);
+    // One segment of the layer by its technology: a rapid switches the tool off, moves and
+    // switches it on; lines and arcs with the technology's feed; the tangential knives go to
+    // makeLineKnife, the V-knife, Knife-L180, multi-pass and pocket contours are collected.
+    void makeLine(KImport2D *segment, double scale, int technology);
+    // A layer's exit: the tool up or off.
+    void makeLastLine(int technology);
 
     // The tangential knife (technologies 6, 7, 8, 11, 12): one move-list segment, the one at
     // segmentIndex, into programLines with the blade angle on C; lifted turns above the lift
@@ -228,6 +243,10 @@ private:
                        const QList<QCheckBox *> &sides, QVector<KImport2D *> &copies, int &number);
     // Offsets and scale of the fields that read as numbers into the core object.
     void takeFields();
+    // The camera block of the marker layer: "M397", a rapid and "M399" per marker, "M398".
+    void writeCameraMarkers(const QString &camera);
+    // One layer of the job: tool line, entry, moves or passes, exit.
+    void writeLayer(const QString &layer, double tolerance);
     // The blade turned from knifeAngle to direction `a` (the shortest way unless C is
     // soft-limited); the turn made.
     double turnKnifeTo(double a);
