@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CAMArea;
@@ -539,6 +540,10 @@ private:
     void changeLeadType(int type, const char *operation);
     void changeLeadStyle(int style, const char *operation);
     void stepLead(int step, const char *operation);
+    // The change made to every lead of the list (nulls skipped), each recomputed; a repaint
+    // unless the list is empty.
+    void changePickedLeads(const QVector<KLead *> &leads,
+                           const std::function<void(KLead *)> &change);
 
     // ==== Project settings popup (ucam_settings.cpp) ====
 public:

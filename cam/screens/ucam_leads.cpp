@@ -314,11 +314,19 @@ void UCAM::updateLead(QString text)
         showLeadLength(leads.value(0));
         return;
     }
+    changePickedLeads(leads, [length](KLead *lead) {
+        if (lead->style == 1 || lead->style == 2)
+            lead->radius0 = length;
+    });
+}
+
+void UCAM::changePickedLeads(const QVector<KLead *> &leads,
+                             const std::function<void(KLead *)> &change)
+{
     for (KLead *lead : leads) {
         if (!lead)
             continue;
-        if (lead->style == 1 || lead->style == 2)
-            lead->radius0 = length;
+        change(lead);
         lead->updateLead();
     }
     if (!leads.isEmpty())
@@ -333,13 +341,6 @@ void UCAM::updateLeadOvercut(QString text)
     int size = 0;
     if (!ZelSettingsReader::decimal(text.simplified(), size))
         return;
-    const QVector<KLead *> leads = camArea->getCurrentLead();
-    for (KLead *lead : leads) {
-        if (!lead)
-            continue;
-        lead->overcut_size = size;
-        lead->updateLead();
-    }
-    if (!leads.isEmpty())
-        camArea->update();
+    changePickedLeads(camArea->getCurrentLead(),
+                      [size](KLead *lead) { lead->overcut_size = size; });
 }

@@ -176,6 +176,8 @@ private:
     QPoint plateAt(double dx, double dy) const;
     void pickHole(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void pickPlate(Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The strip opened, the plate picked, then the hole with Shift.
+    void pickPlateAndHole();
     KLead *holeLead() const { return m_hole->leads.first(); }
     KLead *plateLead() const { return m_plate->leads.first(); }
 
@@ -266,6 +268,16 @@ void TstUCAMLeads::pickHole(Qt::KeyboardModifiers modifiers)
 void TstUCAMLeads::pickPlate(Qt::KeyboardModifiers modifiers)
 {
     leadClick(m_page->camArea, plateAt(10, 25), modifiers);
+}
+
+void TstUCAMLeads::pickPlateAndHole()
+{
+    openStrip();
+    pickPlate();
+    pickHole(Qt::ShiftModifier);
+    QCOMPARE(m_page->camArea->selection.size(), 2);
+    QCOMPARE(m_page->camArea->selection.at(0).part, m_plate);
+    QCOMPARE(m_page->camArea->selection.at(1).part, m_hole);
 }
 
 // The strip's widgets at their design places, the fields' kind and format, the background.
@@ -437,13 +449,10 @@ void TstUCAMLeads::typedLengths()
     QFETCH(double, hole);
     QFETCH(QString, shown);
     UCAM &page = *m_page;
-    openStrip();
+    pickPlateAndHole();
     plateLead()->radius0 = 6;
     plateLead()->style = 2;
     holeLead()->radius0 = 10;
-    pickPlate();
-    pickHole(Qt::ShiftModifier);
-    QCOMPARE(page.camArea->selection.size(), 2);
     const double pierceBefore = plateLead()->x0;
     leadTyped(page.leadLengthDisplay, typed);
     QCOMPARE(plateLead()->radius0, plate);
@@ -595,10 +604,7 @@ void TstUCAMLeads::entriesWithoutLead()
 {
     UCAM &page = *m_page;
     CAMArea &area = *page.camArea;
-    openStrip();
-    pickPlate();
-    pickHole(Qt::ShiftModifier);
-    QCOMPARE(area.selection.size(), 2);
+    pickPlateAndHole();
     area.selection[1].lead = nullptr;
     QCoreApplication::processEvents();
     int paints = 0;
@@ -704,10 +710,7 @@ void TstUCAMLeads::dragMovesTheFirstLeadOnly()
 {
     UCAM &page = *m_page;
     CAMArea &area = *page.camArea;
-    openStrip();
-    pickPlate();
-    pickHole(Qt::ShiftModifier);
-    QCOMPARE(area.selection.size(), 2);
+    pickPlateAndHole();
     const LeadFields hole(holeLead());
     KLead *lead = plateLead();
     lead->is_middle = true;
@@ -797,9 +800,7 @@ void TstUCAMLeads::busyProjectChangesNoLead()
 {
     UCAM &page = *m_page;
     CAMArea &area = *page.camArea;
-    openStrip();
-    pickPlate();
-    pickHole(Qt::ShiftModifier);
+    pickPlateAndHole();
     const LeadFields plate(plateLead());
     const LeadFields hole(holeLead());
     const int overcutSize = holeLead()->overcut_size;
