@@ -17,7 +17,7 @@
 // The CAM project's .ucam file saved and loaded (900 parts with 10 holes each).
 //
 // The canvas's hover in mode 2 over 100 and 1,000 parts, and in mode 4 over 1,000 sequence
-// entries.
+// entries; one move of a lead drag over a cut path of 10,000 vertices.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
@@ -312,6 +312,61 @@ void BM_CanvasHoverSequence(benchmark::State &state)
     canvasHover(state, CAMArea::CAM_SELECT_SEQUENCE);
 }
 BENCHMARK(BM_CanvasHoverSequence)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a lead drag in mode 3 over a closed clockwise cut path of `count` straight
+// pieces on a circle of radius 200, the part the only one of the project: the distance query, the
+// tangent, the lead placed and the part model's fit test, not the paint. The mouse moves
+// between two points outside the circle on opposite sides.
+void BM_CanvasLeadDrag(benchmark::State &state)
+{
+    const int count = static_cast<int>(state.range(0));
+    constexpr double R = 200.0;
+    auto part = std::make_unique<KImportPart>(1, QStringLiteral("0"));
+    auto *segment = new KImport2D(KImport2D::Line);
+    segment->initLine(-R, 0, R, 0);
+    part->appendCmd(segment);
+    part->closed = true;
+    auto *path = new KContour(true);
+    // Clockwise, as an outer cut path runs: the lead lies outside.
+    for (int i = 0; i < count; ++i) {
+        const double a = -2 * M_PI * i / count;
+        path->vertices << cavc_vertex{R * std::cos(a), R * std::sin(a), 0.0};
+    }
+    path->remake_pline();
+    part->ExtContours << path;
+    part->OutContours << new KContour(path);
+    auto *lead = new KLead;
+    lead->radius0 = 4;
+    lead->x2 = R;
+    part->leads << lead;
+    QVector<KImportPart *> parts{part.get()};
+    QVector<KImportPart *> *saved = KCamProject::Parts;
+    KCamProject::Parts = &parts;
+    KRuler ruler{nullptr, 0};
+    CAMArea area;
+    area.hRuler = &ruler;
+    area.resize(1366, 738);
+    area.show();
+    area.updateDxfView(&parts, QPointF(-R, -R), QPointF(R, R));
+    QImage image(1366, 738, QImage::Format_ARGB32_Premultiplied);
+    area.render(&image); // the paint's transform, which the mouse reads
+    area.setSelectionMode(CAMArea::CAM_SELECT_LEAD);
+    area.appendSelectedParts(part.get(), false);
+    area.updateHighlight();
+    const QPointF a = area.toPixel(R + 5, 17);
+    const QPointF b = area.toPixel(-R - 5, -23);
+    bool first = true;
+    for (auto _ : state) {
+        const QPointF at = first ? a : b;
+        first = !first;
+        area.moveLead(at.x(), at.y());
+        benchmark::DoNotOptimize(lead->x2);
+    }
+    if (!lead->locked || std::abs(std::hypot(lead->x2, lead->y2) - R) > 1)
+        state.SkipWithError("the lead did not follow the mouse onto the path");
+    KCamProject::Parts = saved;
+}
+BENCHMARK(BM_CanvasLeadDrag)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

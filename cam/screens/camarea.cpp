@@ -195,6 +195,10 @@ void CAMArea::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
+    if (wheelLeads(notch)) {
+        event->accept();
+        return;
+    }
     const double f = notch > 0 ? 1.25 : 0.8;
     const double s = fitScale * zoom;
     const QPointF mouse(mousePos.x() / s - sceneStart.x(),

@@ -114,8 +114,35 @@ public:
     void setSequence();
     // Moves the selected parts by a drawing offset: one undo record, partsChanged once.
     void translateSelected(double dx, double dy);
-    // The lead of the first entry to the point of its contour nearest the pixel. The lead
-    // drag is not built yet: the lead stays.
+
+    // Lead editing in mode 3 (camarea_leads.cpp). Every operation works only while the parts
+    // may be picked (the project not busy) and, but moveLead, in mode 3; otherwise it changes
+    // nothing and gives null or an empty list. An entry's cut path is the first contour of its
+    // SelectedContours.
+    // The lead of every selection entry in order, null for an entry without one.
+    QVector<KLead *> getCurrentLead();
+    // Every picked lead's radius0 times 1.1 (step > 0) or 0.9 (step < 0) and recomputed; a
+    // lead from the centre (style 3) keeps it ("Cannot adjust radius for Lead-From-Center").
+    KLead *changeCurrentLead(int step);
+    // Every picked lead's type, recomputed.
+    KLead *changeCurrentLeadType(int type);
+    // Every picked lead's style (from the centre only on a hole: an outer contour takes 1),
+    // re-anchored on its cut path, recomputed; one repaint.
+    KLead *changeCurrentLeadStyle(int style);
+    // The picked leads' overcut flag, each re-anchored on its cut path and recomputed; one
+    // repaint. Stops at the first entry without a lead, giving null without a repaint.
+    KLead *changeCurrentLeadOvercut(int on);
+    // The four above give the last entry's lead (null when it has none).
+    // The lead aimed along its cut path at its contact point: the tangent of piece `segment`
+    // at the contact point's place between the piece's ends; a segment outside the path first
+    // puts the contact point on the path's first vertex. The lead is unlocked, placed and
+    // locked again.
+    static void reanchorLead(KContour *path, KLead *lead, int segment);
+    // The length the lead toolbar shows: radiusc for style 3, else radius0.
+    static double shownLeadLength(const KLead *lead);
+    // The lead of the first entry to the point of its cut path nearest the pixel, on that
+    // piece, aimed along it and locked; the other entries' leads stay. Where no piece is found
+    // the lead stays.
     void moveLead(double px, double py);
 
     // Painting, each on the last paint's transform.
@@ -229,6 +256,15 @@ private:
     static bool leadsDrawn(const KImportPart *part);
     // Whether a part passes the enabled, layer and segment checks.
     static bool partDrawn(const KImportPart *part);
+    // Mode 3 and the parts pickable.
+    bool editingLeads() const;
+    // Every picked lead lengthened (step > 0) or shortened (step < 0) and recomputed; whether
+    // some entry has a lead.
+    bool stepLeadLengths(int step);
+    // The wheel in mode 3 with a selection: the lead lengths stepped by the notch's sign, one
+    // repaint and signalLeadUpdated when some entry has a lead; false (zoom instead) without
+    // a selection or outside mode 3.
+    bool wheelLeads(int notch);
     void drawMoveHandle(QPainter *painter);
     void drawBridgePreview(QPainter *painter);
     void drawSelection(QPainter *painter);

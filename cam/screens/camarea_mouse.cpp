@@ -299,12 +299,6 @@ void CAMArea::translateSelected(double dx, double dy)
     update();
 }
 
-void CAMArea::moveLead(double px, double py)
-{
-    Q_UNUSED(px);
-    Q_UNUSED(py);
-}
-
 void CAMArea::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pixel = eventPixel(event);

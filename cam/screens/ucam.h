@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CAMArea;
@@ -22,6 +23,7 @@ class KDxf;
 class KHpgl;
 class KImportPart;
 class KLabel;
+class KLead;
 class KLayerSettings;
 class KProjectSettings;
 class KProgressBar;
@@ -452,9 +454,7 @@ public slots:
     void toggleToolbarSequence();
     void toggleToolbarBridge();
     void toggleToolbarTab();
-    // The lead toolbar following the picked lead, and the nesting toolbar its values: nothing
-    // yet, those toolbars are empty.
-    void refreshLead();
+    // The nesting toolbar its values: nothing yet, that toolbar is empty.
     void refreshNesting();
     // The canvas's next sequence place one on or one back within SequenceList: a repaint and
     // the field showing it plus 1; at either end nothing.
@@ -478,6 +478,72 @@ private:
     void toggleStripKeepingMode(ZelItemsWidget *strip);
     // Shows the canvas's next sequence place plus 1.
     void showSequenceNumber();
+
+    // ==== The lead toolbar (ucam_leads.cpp) ====
+    // The toolbar changes the leads the canvas picked in mode 3 (CAMArea's lead operations)
+    // and shows one of them: its length (radiusc for style 3, else radius0), type, style,
+    // overcut and overcut size. The edits leave no undo record; while the project is busy they
+    // change nothing and write a debug line.
+public:
+    // The toolbar's contents (the background "##b-main"); the constructor makes them once.
+    void fillToolbarLead();
+    // The project's defaults for new leads on the toolbar: the style buttons at camLeadStyle,
+    // the overcut button lit when camOvercut is above 0, the overcut size field at
+    // overcut_size, the type buttons at G-variable 8750.
+    void initLeadToolbar();
+    // The style buttons for a style: 1 on the button of style 1, 2 or 3, 0 on the others.
+    void updateLeadButtons(int style);
+    KLabel *leadLengthDisplay = nullptr;
+    KLabel *overcutSizeDisplay = nullptr;
+    KSvgButton *leadMinusButton = nullptr;
+    KSvgButton *leadPlusButton = nullptr;
+    // The type buttons, refs 2, 0 and 1: all three get the type, the one whose ref it is
+    // lights.
+    KXButton *leadsOffButton = nullptr;
+    KXButton *leadsInOutButton = nullptr;
+    KXButton *leadsInButton = nullptr;
+    KXButton *leadLineArcButton = nullptr;
+    KXButton *leadLineButton = nullptr;
+    KXButton *leadCenterButton = nullptr;
+    KXButton *overcutButton = nullptr;
+
+public slots:
+    // The toolbar following the first picked lead, re-aimed along the first entry's cut path
+    // at its contact point (moved to the path's first vertex when the path gives no piece) and
+    // locked; for an entry without a lead the project's defaults and "---". Nothing without a
+    // pick.
+    void refreshLead();
+    // The length of the picked leads times 1.1 or 0.9; the type buttons and the length field
+    // show the last entry's lead.
+    void slotLeadPlus();
+    void slotLeadMinus();
+    // The picked leads' type: none, lead-in only, lead-in and lead-out.
+    void slotLeadsOff();
+    void slotLeadsIn();
+    void slotLeadsInOut();
+    // The picked leads' style: line and arc, line, from the centre (holes only).
+    void slotLead1();
+    void slotLead2();
+    void slotLeadCenter();
+    // The overcut button switched and its state given to the picked leads.
+    void slotLeadOvercut();
+    // A typed length for the picked leads of style 1 and 2; a text that is no number changes
+    // nothing; a length below 0 is refused and the field shows the first lead's length again.
+    void updateLead(QString text);
+    // A typed overcut size (an integer) for the picked leads; another text changes nothing.
+    void updateLeadOvercut(QString text);
+
+private:
+    void setLeadTypeButtons(int type);
+    // The length field showing a lead's length, "---" for none.
+    void showLeadLength(const KLead *lead);
+    void changeLeadType(int type, const char *operation);
+    void changeLeadStyle(int style, const char *operation);
+    void stepLead(int step, const char *operation);
+    // The change made to every lead of the list (nulls skipped), each recomputed; a repaint
+    // unless the list is empty.
+    void changePickedLeads(const QVector<KLead *> &leads,
+                           const std::function<void(KLead *)> &change);
 
     // ==== Project settings popup (ucam_settings.cpp) ====
 public:

@@ -211,6 +211,7 @@ void UCAM::buildShell()
     sequenceToolbar->setBgColor(QStringLiteral("##b-main"));
     fillToolbarSelect();
     fillToolbarSequence();
+    fillToolbarLead();
 
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
@@ -436,6 +437,7 @@ void UCAM::init()
     }
     bridgeWidth = cnc->xml_cfg.cam_bridge_width;
     tabWidth = cnc->xml_cfg.cam_tab_width;
+    initLeadToolbar();
 }
 
 void UCAM::saveSettings()

@@ -140,8 +140,6 @@ void UCAM::toggleToolbarTab()
     toggleStripKeepingMode(tabsToolbar);
 }
 
-void UCAM::refreshLead() {}
-
 void UCAM::refreshNesting() {}
 
 void UCAM::showSequenceNumber()
