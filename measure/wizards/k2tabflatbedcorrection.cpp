@@ -632,14 +632,23 @@ void K2TabFlatbedCorrection::updateMinMax()
         return;
     X3Point low(0, 0, 1e12);
     X3Point high(0, 0, -1e12);
+    bool any = false;
     for (const k2tabflatbedpoint_item_t *point : qAsConst(m_points)) {
         // A row without numbers (added by hand, or not read) has no place in the display.
         if (std::isnan(point->x) || std::isnan(point->y) || std::isnan(point->z))
             continue;
+        any = true;
         if (point->z < low.z)
             low = X3Point(point->x, point->y, point->z);
         if (point->z > high.z)
             high = X3Point(point->x, point->y, point->z);
+    }
+    // Without a point there is nothing to show (rather than the starting bounds).
+    if (!any) {
+        minimum->clear();
+        maximum->clear();
+        deviation->clear();
+        return;
     }
     const auto shown = [](const X3Point &p) {
         return QString::asprintf("%1.2f  at (%1.2f, %1.2f)", p.z, p.x, p.y);

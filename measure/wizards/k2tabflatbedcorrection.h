@@ -60,7 +60,8 @@ public:
     // there are more); a row whose text is not a number is stored as typed but left out of
     // the correction, and the operator is told.
     void accept() override;
-    // The lowest and highest point and their difference, over the rows' numbers.
+    // The lowest and highest point and their difference, over the rows that have numbers;
+    // empty without one.
     void updateMinMax();
     // Takes the row out of the list and deletes its widgets and the record.
     void deletePoint(k2tabflatbedpoint_item_t *point);

@@ -417,6 +417,13 @@ void TstK2TabFlatbedCorrection::measureAndSaveRunsM402WhenIdle()
 void TstK2TabFlatbedCorrection::lowestAndHighestPoint()
 {
     K2TabFlatbedCorrection *page = showPage();
+    // Nothing measured yet: nothing shown.
+    flatbedPageRow(page, "1", "1", "1");
+    page->updateMinMax();
+    QCOMPARE(page->minimum->text(), QString());
+    QCOMPARE(page->maximum->text(), QString());
+    QCOMPARE(page->deviation->text(), QString());
+    page->deletePoint(page->points().first());
     const auto measure = [this, page](double x, double y, double z) {
         const int rows = page->points().size();
         m_cnc->setGVariable(8171, x);

@@ -1,4 +1,5 @@
 #include "../plc/plcpagerig.h"
+#include "macroprofilerig.h"
 
 #include <measure/wizards/k2tablistmacros.h>
 #include <measure/wizards/k2tabtoolchange.h>
@@ -109,10 +110,7 @@ void TstK2TabListMacros::editKeptOverHideAndShowIsSaved()
     page->saveCurrentSource();
     QCOMPARE(rig.read("macros/M6"), QByteArray("M6 new\n"));
     QCOMPARE(rig.read("macros/M3"), QByteArray("M3 old\n"));
-    int reloads = 0;
-    for (const QString &text : messages.texts())
-        reloads += text.startsWith("Macros reloaded") ? 1 : 0;
-    QCOMPARE(reloads, 1);
+    QCOMPARE(macroReloads(messages), 1);
 }
 
 void TstK2TabListMacros::acceptWritesNoFile()
