@@ -26,9 +26,11 @@
 #include <measure/kzmapwidget.h>
 #include <measure/wizards/forcedhomingdialog.h>
 #include <measure/wizards/k2tabbacktopath.h>
+#include <measure/wizards/k2tabflatbedcorrection.h>
 #include <measure/wizards/k2tabgantryalignment.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabhomingxy.h>
+#include <measure/wizards/k2tablistmacros.h>
 #include <measure/wizards/k2tabsurfacemeasure.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
@@ -312,6 +314,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new K2TabBackToPath(parent); }},
         {KTabProbingCfg::PageName,
          [](QWidget *parent) -> QWidget * { return new KTabProbingCfg(parent); }},
+        {K2TabListMacros::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabListMacros(parent); }},
+        {K2TabFlatbedCorrection::PageName,
+         [](QWidget *parent) -> QWidget * { return new K2TabFlatbedCorrection(parent); }},
         {KTabProbing2::PageName,
          [](QWidget *parent) -> QWidget * { return new KTabProbing2(parent); }},
         {KTabConfig::DxfImportSettingsPageName,

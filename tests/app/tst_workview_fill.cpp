@@ -10,9 +10,11 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <measure/wizards/k2tabbacktopath.h>
+#include <measure/wizards/k2tabflatbedcorrection.h>
 #include <measure/wizards/k2tabgantryalignment.h>
 #include <measure/wizards/k2tabhomingtab.h>
 #include <measure/wizards/k2tabhomingxy.h>
+#include <measure/wizards/k2tablistmacros.h>
 #include <measure/wizards/k2tabsurfacemeasure.h>
 #include <measure/wizards/k2tabtoolchange.h>
 #include <measure/wizards/k2tabtoollengthmeasure.h>
@@ -218,8 +220,9 @@ void TstWorkViewFill::cutchartViewVersions()
 // The settings tab holds the cut chart settings page, the two power-supply pages, the ADC jog
 // page, the PLC pages, the panel pages, the macro wizard tree with the eight homing pages, the
 // XY homing, gantry alignment, tool length measuring, tool change, surface measuring and
-// back-to-path pages and the two probing pages, and the DXF import settings page, through the
-// factories the start installs, each once; without them, the log tab alone.
+// back-to-path pages, the two probing pages, the macro list and the flatbed correction page, and
+// the DXF import settings page, through the factories the start installs, each once; without them,
+// the log tab alone.
 void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
 {
     {
@@ -244,6 +247,10 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QVERIFY(qobject_cast<K2TabBackToPath *>(wizards->page("Back to Path")));
         QVERIFY(qobject_cast<KTabProbingCfg *>(wizards->page("Probing Config")));
         QVERIFY(qobject_cast<KTabProbing2 *>(wizards->page("Probing Macro Wizard")));
+        auto *macroList = qobject_cast<K2TabListMacros *>(wizards->page("Macro List"));
+        QVERIFY(macroList);
+        QCOMPARE(macroList->kind(), int(KTabPlcBuilder::MacroFiles));
+        QVERIFY(qobject_cast<K2TabFlatbedCorrection *>(wizards->page("Flatbed Correction")));
         auto *hard = qobject_cast<KTabPlcBuilder *>(tab.widget(5));
         QVERIFY(hard);
         QCOMPARE(hard->kind(), int(KTabPlcBuilder::HardPlc));
@@ -257,7 +264,8 @@ void TstWorkViewFill::settingsTabShowsTheCutchartsPage()
         QVERIFY(qobject_cast<K2TabGamepad *>(tab.widget(9)));
         QVERIFY(qobject_cast<K2TabDXFSettings *>(tab.widget(11)));
         QCOMPARE(tab.tabText(11), QString("DXF import settings"));
-        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 2);
+        // The hard and soft PLC pages and the macro list.
+        QCOMPARE(tab.findChildren<KTabPlcBuilder *>().size(), 3);
         tab.selectPlc();
         QCOMPARE(tab.currentWidget(), static_cast<QWidget *>(hard));
         QCOMPARE(tab.tabText(1), QString("Cutcharts"));
