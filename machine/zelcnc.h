@@ -798,9 +798,27 @@ public:
     virtual void clearZMap();
     Q_SLOT virtual void loadZMap();
     Q_SLOT virtual void saveZMap();
+    // Plate alignment from the probed points: the four-or-more-point method (two edges, two
+    // points each: point 0 and point n-3 on the X edge, the last two on the Y edge) and the
+    // three-point method (point 0 on the X edge, points 1 and 2 on the Y edge, the X edge
+    // square to it). The calculation gives the plate angle and corner; when the angle is not
+    // 0 a sequence on timers stops the job, calculates again, rotates the job and makes the
+    // corner the work origin (plateAdjust), and starts the job (the three-point one only when
+    // `noStart` is 0). Two parallel edges, or a corner that is no number, are refused with a
+    // message and start nothing.
     virtual void doPlateRotation();
-    virtual void doPlateRotation3(int mode);
+    virtual void doPlateRotation3(int noStart);
+    // The four-point calculation on three built-in point sets; starts nothing.
     virtual void doPlateRotation3_Test();
+    void plateAdjustCalculate();
+    void plateAdjust3Calculate();
+    void plateAdjust();
+    Q_SLOT void goPlateRotationHandler();
+    Q_SLOT void goPlateRotation3Handler();
+    double plateAngle() const { return m_plateAngle; }
+    double plateX0() const { return m_plateX0; }
+    double plateY0() const { return m_plateY0; }
+    int plateStep() const { return m_plateStep; }
     // Saves the calibration table to the profile, empties it (the file stays), or saves it and
     // writes the service copy "CalibrationHC" in the working directory; nothing without a table.
     virtual void saveHCCalibration();
@@ -2025,6 +2043,20 @@ public:
 
     // Machine state made with the core object.
     KHeightMap m_heightMap;
+private:
+    // The last plate alignment: angle (radians) and corner; the step of its sequence, the
+    // no-start flag of the three-point one, and whether its progress box is open.
+    double m_plateAngle = 0.0;
+    double m_plateX0 = 0.0;
+    double m_plateY0 = 0.0;
+    int m_plateStep = 0;
+    int m_plateNoStart = 0;
+    bool m_plateProgressOpen = false;
+    // One step of either sequence; `three` picks the calculation and the start rule.
+    void plateSequenceStep(bool three);
+    // The result of a calculation, or zeros and a message when the edges give no corner.
+    void setPlateResult(double angle, double x0, double y0, double k1, double k2);
+public:
     KHeightMap *heightMap() override { return &m_heightMap; }
     CCutprocessData cutProcess;
     ZelPendant pendants[2];
@@ -3994,7 +4026,7 @@ public slots:
     // play backward, single steps, back to the path, a play from the edge, the simulations
     // forward, backward and their stop, the pause, the stop (G8011 + 1) and the emergency
     // stop button.
-    void playerPlay();
+    virtual void playerPlay();
     void playerPlayBack();
     void playerStep();
     void playerStepBack();

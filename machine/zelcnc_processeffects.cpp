@@ -589,21 +589,6 @@ void ZelCNC::saveZMap()
     writeStoreFile(storePath(m_heightMap), m_heightMap.storeText());
 }
 
-void ZelCNC::doPlateRotation()
-{
-    qDebug() << "ZelCNC::doPlateRotation";
-}
-
-void ZelCNC::doPlateRotation3(int mode)
-{
-    qDebug() << "ZelCNC::doPlateRotation3" << mode;
-}
-
-void ZelCNC::doPlateRotation3_Test()
-{
-    qDebug() << "ZelCNC::doPlateRotation3_Test";
-}
-
 const KCalibrationHC &ZelCNC::calibrationHC() const
 {
     return m_calibrationObject ? *m_calibrationObject : ZelCNCBase::calibrationHC();
