@@ -326,10 +326,10 @@ void TstKPart3dFlat::roundOffsetPathChords()
     flatStraightEnds(part());
     // An L on the top: its inner corner becomes an arc of the offset path.
     const double a = M_PI / 2;
-    part().rawContours.append(flatPolygon(
-        0, {flatOnSkin(5.0, a, 2.0), flatOnSkin(7.0, a, 2.0), flatOnSkin(7.0, a + 0.25, 2.0),
-            flatOnSkin(6.0, a + 0.25, 2.0), flatOnSkin(6.0, a + 0.75, 2.0),
-            flatOnSkin(5.0, a + 0.75, 2.0)}));
+    part().rawContours.append(
+        flatPolygon(0, {flatOnSkin(5.0, a, 2.0), flatOnSkin(7.0, a, 2.0),
+                        flatOnSkin(7.0, a + 0.25, 2.0), flatOnSkin(6.0, a + 0.25, 2.0),
+                        flatOnSkin(6.0, a + 0.75, 2.0), flatOnSkin(5.0, a + 0.75, 2.0)}));
     part().performRound();
 
     QVERIFY(part().faceParts[2] && part().faceParts[2]->children);
@@ -348,11 +348,13 @@ void TstKPart3dFlat::roundOffsetPathChords()
         const cavc_vertex *v0 = path->at(i);
         const cavc_vertex *v1 = path->at1(i);
         QCOMPARE(s.type, 1);
-        QVERIFY(flatSame(s.start, ZelXPoint(v0->x, radius * std::cos(-v0->y / radius),
-                                            radius * std::sin(-v0->y / radius)),
+        QVERIFY(flatSame(s.start,
+                         ZelXPoint(v0->x, radius * std::cos(-v0->y / radius),
+                                   radius * std::sin(-v0->y / radius)),
                          1e-9));
-        QVERIFY(flatSame(s.end, ZelXPoint(v1->x, radius * std::cos(-v1->y / radius),
-                                          radius * std::sin(-v1->y / radius)),
+        QVERIFY(flatSame(s.end,
+                         ZelXPoint(v1->x, radius * std::cos(-v1->y / radius),
+                                   radius * std::sin(-v1->y / radius)),
                          1e-9));
     }
 }
@@ -587,9 +589,9 @@ void TstKPart3dFlat::hBeamWeb()
 
     // Past y 4.2 on the right: both pairs there are dropped, the side that reaches across is
     // held at 4.2, where the torch is 0.4 high.
-    part().rawContours = {flatPolygon(4, {ZelXPoint(0, -4.1, 0.3), ZelXPoint(20, -4.1, 0.3),
-                                          ZelXPoint(20, 4.3, 0.3), ZelXPoint(10, 4.4, 0.3),
-                                          ZelXPoint(0, 4.3, 0.3)})};
+    part().rawContours = {
+        flatPolygon(4, {ZelXPoint(0, -4.1, 0.3), ZelXPoint(20, -4.1, 0.3), ZelXPoint(20, 4.3, 0.3),
+                        ZelXPoint(10, 4.4, 0.3), ZelXPoint(0, 4.3, 0.3)})};
     part().performHBeam();
     web = part().faceOutlines[2];
     edges = 0;
@@ -611,11 +613,10 @@ void TstKPart3dFlat::channelFaces()
     part().height = 2.0;
     cad3d_settings.cutheight = 0.1;
     // Face 2 (y = -2) from X 0 to 20 across its height, with a square hole about X 10.
-    part().rawContours = {
-        flatPolygon(2, {ZelXPoint(0, -2, -1), ZelXPoint(20, -2, -1), ZelXPoint(20, -2, 1),
-                        ZelXPoint(0, -2, 1)}),
-        flatPolygon(2, {ZelXPoint(9.5, -2, -0.25), ZelXPoint(10.5, -2, -0.25),
-                        ZelXPoint(10.5, -2, 0.25), ZelXPoint(9.5, -2, 0.25)})};
+    part().rawContours = {flatPolygon(2, {ZelXPoint(0, -2, -1), ZelXPoint(20, -2, -1),
+                                          ZelXPoint(20, -2, 1), ZelXPoint(0, -2, 1)}),
+                          flatPolygon(2, {ZelXPoint(9.5, -2, -0.25), ZelXPoint(10.5, -2, -0.25),
+                                          ZelXPoint(10.5, -2, 0.25), ZelXPoint(9.5, -2, 0.25)})};
     LogCapture log;
     part().performCBeam();
     QCOMPARE(log.count(QStringLiteral("KPart3d::performCBeam()")), 1);
@@ -658,8 +659,8 @@ void TstKPart3dFlat::splitEnds()
     // The left end in three pieces A, B, C, listed C first; the right end in two; and one
     // piece at the left touching neither.
     Kontour3d source(2);
-    source.segments = {along(0, 2, 3),   along(20, 1, 2), along(0, 0, 1),
-                       along(20, 0, 1),  along(0, 1, 2),  along(0, 5, 6)};
+    source.segments = {along(0, 2, 3),  along(20, 1, 2), along(0, 0, 1),
+                       along(20, 0, 1), along(0, 1, 2),  along(0, 5, 6)};
     Kontour3d low(2);
     Kontour3d high(2);
     part().splitHEndContours(low, high, &source);

@@ -147,8 +147,8 @@ public:
     // (parametric tube) or the tilting axis (imported model) does not cut is logged
     // ("ROUND===UnknownSurface==") and, like a contour without segments, gives null; the
     // caller owns the closed part returned.
-    KImportPart *roundContourToPart(Kontour3d contour, double radius, double &minX,
-                                    double &minY, double &maxX, double &maxY);
+    KImportPart *roundContourToPart(Kontour3d contour, double radius, double &minX, double &minY,
+                                    double &maxX, double &maxY);
     // The same for a rectangular tube: each point moved onto the torch section and unrolled
     // there, the flat Y continuous along the contour. Surfaces other than 0 and 1, and on a
     // parametric tube a contour base other than the surface, give null.

@@ -142,7 +142,8 @@ Kontour3d KPart3d::beamOutline(KContour *path, int face, int kind)
     const bool mitre = kind != 6 && cad3d_settings.AxisB != 0;
     // The H beam's web: its torch height, the clipping limit and where the fillets begin.
     const double web = effectiveHalfWebThickness() + h;
-    const double g = effectiveWidth() / 2.0 - effectiveFlangeThickness() - effectiveFilletRadius() / 2.0;
+    const double g =
+        effectiveWidth() / 2.0 - effectiveFlangeThickness() - effectiveFilletRadius() / 2.0;
     const double d = effectiveWidth() / 2.0 - effectiveFlangeThickness() - effectiveFilletRadius();
     const double e = std::max(0.0, effectiveFilletRadius() - h);
 
@@ -196,8 +197,7 @@ Kontour3d KPart3d::beamHole(KContour *path, int face, int kind)
     Kontour3d contour(2 + face);
     const double h = cad3d_settings.cutheight;
     const double side = effectiveWidth() / 2.0 + h;
-    const double top =
-        kind == 6 ? effectiveHalfWebThickness() + h : effectiveHeight() / 2.0 + h;
+    const double top = kind == 6 ? effectiveHalfWebThickness() + h : effectiveHeight() / 2.0 + h;
     const auto onFace = [&](const cavc_vertex *v) {
         if (face == 0)
             return ZelXPoint(v->x, -side, v->y);
@@ -231,8 +231,7 @@ void KPart3d::splitHEndContours(Kontour3d &low, Kontour3d &high, Kontour3d *sour
         int i = 0;
         while (i < source->segments.size()) {
             const KSegment3d segment = source->segments.at(i);
-            Kontour3d &target =
-                segment.start.x < middle || segment.end.x < middle ? low : high;
+            Kontour3d &target = segment.start.x < middle || segment.end.x < middle ? low : high;
             bool taken = true;
             if (target.segments.isEmpty())
                 target.segments.append(segment);

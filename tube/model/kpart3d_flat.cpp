@@ -308,8 +308,8 @@ void KPart3d::performRectangular()
     });
 }
 
-KImportPart *KPart3d::rectContourToPart(Kontour3d contour, double &minX, double &minY,
-                                        double &maxX, double &maxY)
+KImportPart *KPart3d::rectContourToPart(Kontour3d contour, double &minX, double &minY, double &maxX,
+                                        double &maxY)
 {
     auto *part = new KImportPart(0, QStringLiteral("0"));
     const double b = effectiveWidth() / 2.0;
