@@ -3,11 +3,14 @@
 // round tube D 4, length 100 with an array of 50 round holes, one Boolean each on the whole solid
 // (reported per hole); the cut-edge extraction of that 50-hole tube (getWires: the faces sorted and
 // sewn into both skins, the shared edges dropped pairwise by comparing each edge with every later
-// one, the rest converted into contours; edges per shell reported); and the fold of 1,000 flat
-// lines that cross a corner of a rectangular tube 100 x 50, r 5, into torch-path outlines of 100
-// segments each. The property editor's layout pass, run on every click in the project tree, on the
-// offscreen platform: a 30-parameter cutout node laid out again, and alternating with the main
-// tube's node (rows change their widgets).
+// one, the rest converted into contours; edges per shell reported); the per-profile processing
+// of that tube's raw contours (performRound: the chaining, the matching to the 50 cutout records,
+// the ends taken out, the cutouts flattened, nested in their frame, offset and folded back); and
+// the fold of 1,000 flat lines that cross a corner of a rectangular tube 100 x 50, r 5, into
+// torch-path outlines of 100 segments each. The property editor's layout pass, run on every
+// click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
+// again, and alternating with the main tube's node (rows change their widgets).
+#include <core/tubesettings.h>
 #include <tube/cad3dproperties.h>
 #include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
@@ -15,9 +18,12 @@
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
+#include <tube/solid/removesameedges.h>
 #include <tube/solid/tubemodel3d.h>
 
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +105,43 @@ void BM_GetWiresRound50Holes(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_GetWiresRound50Holes)->Unit(benchmark::kMillisecond);
+
+void BM_PerformRound50Holes(benchmark::State &state)
+{
+    TubeModel3D model;
+    fiftyHoles(model);
+    cad3d_settings.cutheight = 0.06;
+    cad3d_settings.kerfoffset_out = 0.03;
+    cad3d_settings.kerfoffset = 0.03;
+    model.createTubeShape();
+    model.getWires();
+    // The contours the edge conversion hands to the processing, unchained, as getWires makes
+    // them from both sewn skins.
+    KPart3d &part = *model.getTubePart();
+    part.rawContours.clear();
+    for (int surface : {0, 1}) {
+        QVector<TopoDS_Edge> edges;
+        for (TopExp_Explorer it(model.surfaceShells[surface], TopAbs_EDGE); it.More(); it.Next())
+            edges.append(TopoDS::Edge(it.Current()));
+        removeSameEdges(edges);
+        part.edges2contour(edges, surface);
+    }
+    const QVector<Kontour3d> raw = part.rawContours;
+    for (auto _ : state) {
+        state.PauseTiming();
+        part.rawContours = raw;
+        part.rawContours.detach();
+        state.ResumeTiming();
+        part.performRound();
+        benchmark::DoNotOptimize(part.faceCutouts[2].size());
+    }
+    state.counters["raw_contours"] = raw.size();
+    state.counters["cutouts"] = part.faceCutouts[2].size();
+    CutoutsData.clear();
+    cad3d_settings = cad3d_settings_t{};
+    TubeShape = TopoDS_Shape();
+}
+BENCHMARK(BM_PerformRound50Holes)->Unit(benchmark::kMillisecond);
 
 void BM_Fold2RectCrossing(benchmark::State &state)
 {

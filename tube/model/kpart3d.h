@@ -5,13 +5,17 @@
 #include <tube/model/part3d_print_data_t.h>
 #include <tube/model/vec3.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
 
 #include <Standard_Handle.hxx>
 
+#include <functional>
+
 class Geom_Curve;
+class KContour;
 class KImportPart;
 class TopoDS_Edge;
 class gp_Pnt;
@@ -118,15 +122,42 @@ public:
     // tube's two cut ends too.
     void checkCutoutsCCW();
 
-    // The per-profile processing of the contours through the flat CAM model. For now each
-    // forgets the face parts and cutouts (clearParts) and chains the raw contours.
+    // The per-profile processing of the chained raw contours through the flat CAM model
+    // (kpart3d_flat.cpp, kpart3d_beams.cpp). Each first forgets the face parts and cutouts
+    // (clearParts) and chains the raw contours. Round and rectangular tubes (kinds 0 and 1),
+    // with four raw contours or more: the contours are matched to the cutout and end records,
+    // the two of the smallest minimum X become the left end contours and the two of the
+    // largest maximum X the right ones, by surface, moved outward by the end kerf (a
+    // rectangular end rebuilt on the torch section first); the rest are flattened (X along the
+    // tube, Y = -arc length on the torch path), nested as holes of a frame 10 larger than
+    // their box that becomes faceParts[2], offset by the cutout kerf and folded back onto the
+    // torch path into faceCutouts[2], each carrying the configuration of the raw contour it
+    // was made from. Beams (3 channel, 4 angle, 6 and 7 H beam): each face's contours
+    // flattened in the face's plane, the first nested part of each face becomes faceParts,
+    // its offset outline faceOutlines and its holes faceCutouts, back on the torch path one
+    // cut height off the face (on an H beam's web raised along the fillets).
     void performRound();
     void performRectangular();
     void performCBeam();
     void performABeam();
     void performHBeam();
-    // Moves the segments of a beam face outline into its low and high end piece. Not yet: the
-    // outline stays as it is and the pieces empty.
+    // The flat part of one round-tube contour on the torch radius `radius`: one line per
+    // segment from (x, theta radius) with theta = -CalcAngle(y, z) kept continuous along the
+    // contour; the bounds grow by every flat point. A contour on a surface its contour base
+    // (parametric tube) or the tilting axis (imported model) does not cut is logged
+    // ("ROUND===UnknownSurface==") and, like a contour without segments, gives null; the
+    // caller owns the closed part returned.
+    KImportPart *roundContourToPart(Kontour3d contour, double radius, double &minX, double &minY,
+                                    double &maxX, double &maxY);
+    // The same for a rectangular tube: each point moved onto the torch section and unrolled
+    // there, the flat Y continuous along the contour. Surfaces other than 0 and 1, and on a
+    // parametric tube a contour base other than the surface, give null.
+    KImportPart *rectContourToPart(Kontour3d contour, double &minX, double &minY, double &maxX,
+                                   double &maxY);
+    // Moves the segments of a beam face outline into its low and high end piece: those with an
+    // end left of the outline's middle X toward `low`, the others toward `high`, each attached
+    // where it continues the piece's chain (within 1e-4), in passes until a pass attaches
+    // none. Segments that never attach stay in `source`; a null source changes nothing.
     void splitHEndContours(Kontour3d &low, Kontour3d &high, Kontour3d *source);
 
     // Clip the interval [a, b] of a beam-face segment to half the effective height (checkSide,
@@ -181,6 +212,9 @@ public:
     double effectiveThickness() const;
     double effectiveDiameter() const;
     double effectiveHalfWebThickness() const;
+    // H beam: the imported model's FlangeThickness and CornerRadius while IsStep is set.
+    double effectiveFlangeThickness() const;
+    double effectiveFilletRadius() const;
 
     // Extent along X of the end contours; written by updateXtrema.
     double minX = 1e20;
@@ -238,6 +272,23 @@ public:
     QVector<Kontour3d> cutoutContours;
 
 private:
+    // The matching and the taking out of the end contours of a round or rectangular tube;
+    // false when there are fewer than four raw contours, and nothing is done.
+    bool takeEndContours();
+    // The frame around the flat cutouts `parts` (which it takes over, with `sources` naming
+    // the raw contour each was made from), nested, oriented and offset: faceParts[2]. Each
+    // hole with a cut path is handed to `fold` with the raw contour it came from, and the
+    // contour `fold` returns, carrying that contour's configuration, joins faceCutouts[2].
+    void nestFlatCutouts(QVector<KImportPart *> &parts, const QHash<KImportPart *, int> &sources,
+                         double minX, double minY, double maxX, double maxY,
+                         const std::function<Kontour3d(KContour *path)> &fold);
+    // The beams' common processing; `kind` 3 channel, 4 angle, 6 H beam.
+    void performBeam(int kind);
+    // A face part's cut path mapped back onto face `face` (0, 1, 2 for surfaces 2, 3, 4): the
+    // outline with the face's clipping (and on a channel or angle with a tilting axis the
+    // mitre), or a hole without.
+    Kontour3d beamOutline(KContour *path, int face, int kind);
+    Kontour3d beamHole(KContour *path, int face, int kind);
     bool useOuterLeft() const;
     bool useOuterRight() const;
     void makeRoundEndMitter(const Kontour3d &inner, const Kontour3d &outer, Kontour3d &cut);

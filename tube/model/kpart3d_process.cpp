@@ -2,38 +2,6 @@
 
 #include <tube/model/tubelogging.h>
 
-void KPart3d::performRound()
-{
-    clearParts();
-    parseRawContours();
-}
-
-void KPart3d::performRectangular()
-{
-    clearParts();
-    parseRawContours();
-}
-
-void KPart3d::performCBeam()
-{
-    clearParts();
-    parseRawContours();
-}
-
-void KPart3d::performABeam()
-{
-    clearParts();
-    parseRawContours();
-}
-
-void KPart3d::performHBeam()
-{
-    clearParts();
-    parseRawContours();
-}
-
-void KPart3d::splitHEndContours(Kontour3d &, Kontour3d &, Kontour3d *) {}
-
 void KPart3d::processPart()
 {
     switch (tubeType) {
