@@ -96,8 +96,7 @@ QPointF KBridgeCut::edgeShift(double x1, double y1, double x2, double y2, double
 }
 
 void KBridgeCut::splitAlong(QVector<KImportPart *> *project, QVector<KImportPart *> &pieces,
-                            double x1, double y1, double x2, double y2,
-                            QVector<cavc_point> &points)
+                            double x1, double y1, double x2, double y2, QVector<cavc_point> &points)
 {
     const cavc::PlineVertex e1(x1, y1, 0.0);
     const cavc::PlineVertex e2(x2, y2, 0.0);
@@ -142,7 +141,8 @@ void KBridgeCut::splitAlong(QVector<KImportPart *> *project, QVector<KImportPart
             if (!crossing(segment, e1, e2, p, kind))
                 continue;
             points.append(p);
-            const double toStart = std::fabs(p.x - segment->start.x) + std::fabs(p.y - segment->start.y);
+            const double toStart =
+                std::fabs(p.x - segment->start.x) + std::fabs(p.y - segment->start.y);
             const double toEnd = std::fabs(p.x - segment->end.x) + std::fabs(p.y - segment->end.y);
             if (toStart < 1e-4 || toEnd < 1e-4)
                 continue;

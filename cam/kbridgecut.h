@@ -44,8 +44,7 @@ public:
     // within 0.001 in X, Y and Z) loses only that segment: the segments behind it, the first
     // of them starting at the crossing, become the new piece (none when there are none).
     static void splitAlong(QVector<KImportPart *> *project, QVector<KImportPart *> &pieces,
-                           double x1, double y1, double x2, double y2,
-                           QVector<cavc_point> &points);
+                           double x1, double y1, double x2, double y2, QVector<cavc_point> &points);
 
     // The steps after the two cuts of the strip of `width` along `line`, in order: the pieces
     // without segments destroyed; the points of each list closer than 1e-6 (|dx| + |dy|) to

@@ -27,26 +27,31 @@ ZelCNC *machineCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-// The width an entry gives: the text's number, or the fallback when it is none or too small.
-double enteredWidth(const QString &line, bool &replaced)
+// The width an entry gives: the text's number, or the fallback (shown in the field) when it
+// is none or too small. The width goes to `width`, to the core object's `coreWidth` and to the
+// attribute of "cnc-cfg-cam", the item made when missing.
+void enterWidth(const QString &line, KLabel *field, double &width, double xml_cfg_t::*coreWidth,
+                const char *attribute)
 {
-    double width = 0.0;
-    const bool number = ZelSettingsReader::real(line.simplified(), width);
-    replaced = !number || !(width >= KBridgeCut::SmallestWidth);
-    return replaced ? KBridgeCut::FallbackWidth : width;
-}
-
-// The width stored as the attribute of "cnc-cfg-cam", the item made when missing.
-void storeWidth(ZelCNC *cnc, const char *attribute, double width)
-{
+    double entered = 0.0;
+    if (!ZelSettingsReader::real(line.simplified(), entered) ||
+        !(entered >= KBridgeCut::SmallestWidth)) {
+        entered = KBridgeCut::FallbackWidth;
+        field->setText(QStringLiteral("0.1"));
+    }
+    width = entered;
+    ZelCNC *cnc = machineCore();
+    if (!cnc)
+        return;
+    cnc->xml_cfg.*coreWidth = width;
     if (KXmlItem *cam = cnc->addItem(QStringLiteral("cnc-cfg-cam"), 0))
         cam->setAttributeD(QLatin1String(attribute), width);
 }
 
 } // namespace
 
-KXButton *UCAM::fillWidthToolbar(ZelItemsWidget *strip, const QString &skin,
-                                 const QString &images, KLabel *&field)
+KXButton *UCAM::fillWidthToolbar(ZelItemsWidget *strip, const QString &skin, const QString &images,
+                                 KLabel *&field)
 {
     strip->setBgSkin(skin);
     strip->baseWidth = 905;
@@ -89,9 +94,9 @@ KXButton *UCAM::fillWidthToolbar(ZelItemsWidget *strip, const QString &skin,
 
 void UCAM::fillToolbarBridge()
 {
-    bridgeButton = fillWidthToolbar(bridgeToolbar, QStringLiteral("ucad/skin-bar-bridge"),
-                                    QStringLiteral("ucad/bridge;ucad/bridge-active"),
-                                    bridgeWidthDisplay);
+    bridgeButton =
+        fillWidthToolbar(bridgeToolbar, QStringLiteral("ucad/skin-bar-bridge"),
+                         QStringLiteral("ucad/bridge;ucad/bridge-active"), bridgeWidthDisplay);
     connect(bridgeButton, &QAbstractButton::pressed, this, &UCAM::toggleBridgeMode);
     connect(bridgeWidthDisplay, &KLabel::dataChanged, this, &UCAM::updateBridgeWidth);
 }
@@ -117,26 +122,12 @@ void UCAM::showBridgeWidths()
 
 void UCAM::updateBridgeWidth(QString line)
 {
-    bool replaced = false;
-    bridgeWidth = enteredWidth(line, replaced);
-    if (replaced)
-        bridgeWidthDisplay->setText(QStringLiteral("0.1"));
-    if (ZelCNC *cnc = machineCore()) {
-        cnc->xml_cfg.cam_bridge_width = bridgeWidth;
-        storeWidth(cnc, "bridge_width", bridgeWidth);
-    }
+    enterWidth(line, bridgeWidthDisplay, bridgeWidth, &xml_cfg_t::cam_bridge_width, "bridge_width");
 }
 
 void UCAM::updateTabWidth(QString line)
 {
-    bool replaced = false;
-    tabWidth = enteredWidth(line, replaced);
-    if (replaced)
-        tabWidthDisplay->setText(QStringLiteral("0.1"));
-    if (ZelCNC *cnc = machineCore()) {
-        cnc->xml_cfg.cam_tab_width = tabWidth;
-        storeWidth(cnc, "tab_width", tabWidth);
-    }
+    enterWidth(line, tabWidthDisplay, tabWidth, &xml_cfg_t::cam_tab_width, "tab_width");
 }
 
 void UCAM::toggleCanvasMode(KXButton *button, int mode)

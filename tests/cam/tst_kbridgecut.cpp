@@ -243,8 +243,8 @@ void TstKBridgeCut::contourStartingInsideTheStrip()
 }
 
 // Three squares 10 wide at x = 0, 20 and 40 from y = -5 (each starting at its lower left
-// corner, below the strip), crossed by the strip along y = 0 from x = -10 to 60: six points on each edge
-// line, no edges added; the stretches inside the strip go, and each square leaves two open
+// corner, below the strip), crossed by the strip along y = 0 from x = -10 to 60: six points on each
+// edge line, no edges added; the stretches inside the strip go, and each square leaves two open
 // parts, one above and one below the strip.
 void TstKBridgeCut::stripAcrossThreeContours()
 {
@@ -343,8 +343,8 @@ void TstKBridgeCut::crossingsNearSegmentEnds()
 
 void TstKBridgeCut::duplicatePoints()
 {
-    QVector<cavc_point> points{{0, 0}, {1e-7, 0}, {5, 5}, {0, 1e-7}, {5 + 6e-7, 5 + 6e-7},
-                               {5 + 4e-7, 5 + 5e-7}};
+    QVector<cavc_point> points{
+        {0, 0}, {1e-7, 0}, {5, 5}, {0, 1e-7}, {5 + 6e-7, 5 + 6e-7}, {5 + 4e-7, 5 + 5e-7}};
     KBridgeCut::removeDuplicatePoints(points);
     // The earlier point stays; 1.2e-6 apart is kept, 9e-7 apart is not.
     QCOMPARE(points.size(), 3);

@@ -9,8 +9,8 @@
 #include "canvasrig.h"
 
 #include <cam/kbridgecut.h>
-#include <cam/kundorecord.h>
 #include <cam/ksequencepart.h>
+#include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
@@ -329,14 +329,14 @@ void TstUCAMBridge::widthEntries_data()
     QTest::addColumn<QString>("stored");
     for (bool tabs : {false, true}) {
         const char *which = tabs ? "tab " : "bridge ";
-        QTest::newRow(QByteArray(which).append("too small"))
-            << tabs << "0.0005" << "0.1" << 0.1 << "0.1";
-        QTest::newRow(QByteArray(which).append("no number"))
-            << tabs << "abc" << "0.1" << 0.1 << "0.1";
-        QTest::newRow(QByteArray(which).append("smallest")) << tabs << "0.001" << "0.001" << 0.001
-                                                            << "0.001";
-        QTest::newRow(QByteArray(which).append("wide")) << tabs << " 2.5 " << " 2.5 " << 2.5
-                                                        << "2.5";
+        QTest::newRow(QByteArray(which).append("too small")) << tabs << "0.0005"
+                                                             << "0.1" << 0.1 << "0.1";
+        QTest::newRow(QByteArray(which).append("no number")) << tabs << "abc"
+                                                             << "0.1" << 0.1 << "0.1";
+        QTest::newRow(QByteArray(which).append("smallest")) << tabs << "0.001"
+                                                            << "0.001" << 0.001 << "0.001";
+        QTest::newRow(QByteArray(which).append("wide")) << tabs << " 2.5 "
+                                                        << " 2.5 " << 2.5 << "2.5";
     }
 }
 
