@@ -18,12 +18,16 @@
 //
 // The canvas's hover in mode 2 over 100 and 1,000 parts, and in mode 4 over 1,000 sequence
 // entries; one move of a lead drag over a cut path of 10,000 vertices.
+//
+// A bridge across 100 parts of 100 lines: the cut and the rebuild, and the page's whole bridge
+// with the leads.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
 #include <cam/dxf/kdxf.h>
 #include <cam/gui/k2tabdxfsettings.h>
 #include <cam/importlayers.h>
+#include <cam/kbridgecut.h>
 #include <cam/kcamproject.h>
 #include <cam/kcamprojectfile.h>
 #include <cam/kcontour.h>
@@ -567,3 +571,64 @@ void BM_DxfSettingsShow(benchmark::State &state)
     state.counters["rows"] = page.layerRows.size();
 }
 BENCHMARK(BM_DxfSettingsShow)->Unit(benchmark::kMillisecond);
+
+// A bridge 2 wide along y = 0 across a row of 100 closed parts of 100 lines each (kerf 1,
+// on circles of radius 20 every 50 units, lead size 8): each edge line crosses every part
+// twice. range(0) 0: the cut and the rebuild passes with the new cut paths (KBridgeCut on the
+// lists, then updatePaths), no leads; 1: the whole page's bridge (UCAM::testBridge: the same, the leads of
+// the pieces, the sequence and the external leads made anew, the canvas handed the parts). The
+// difference is the leads' share. Goal: the cut and the rebuild at most 200 ms on one core.
+// The kerf and the lead size of the page's bridge.
+class BridgeBenchCore : public BenchCore
+{
+public:
+    double importKerf() const override { return 1.0; }
+    double importLeadSize() const override { return 8.0; }
+};
+
+void BM_CamPageBridge(benchmark::State &state)
+{
+    const bool page = state.range(0) != 0;
+    constexpr int Count = 100;
+    BridgeBenchCore core;
+    ZelCNCBase *previousCore = zelcnc;
+    zelcnc = &core;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    UCAM ucam(nullptr, nullptr);
+    ucam.bridgeWidth = 2.0;
+    const double end = Count * Pitch;
+    for (auto _ : state) {
+        auto *parts = new QVector<KImportPart *>;
+        for (int i = 0; i < Count; ++i)
+            parts->append(polygonPart(i * Pitch, 0));
+        UCAM::Parts = parts;
+        QElapsedTimer clock;
+        clock.start();
+        if (page) {
+            ucam.testBridge(-30, 0, end, 0);
+        } else {
+            QVector<KImportPart *> pieces;
+            QVector<cavc_point> left;
+            QVector<cavc_point> right;
+            KBridgeCut::splitAlong(parts, pieces, -30, 1, end, 1, left);
+            KBridgeCut::splitAlong(parts, pieces, -30, -1, end, -1, right);
+            forgetUndoParts(KBridgeCut::partsOfTrees(pieces));
+            KBridgeCut::closeStrip(pieces, left, right, QLineF(-30, 0, end, 0), 2.0);
+            KBridgeCut::rebuild(pieces);
+            for (KImportPart *piece : qAsConst(pieces))
+                piece->updatePaths(1, piece->external_count % 2 == 0);
+            parts->append(pieces);
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        benchmark::DoNotOptimize(parts->size());
+        clearSequence();
+        clearUndoLists();
+        qDeleteAll(*parts);
+        delete parts;
+        UCAM::Parts = nullptr;
+    }
+    qInstallMessageHandler(previous);
+    zelcnc = previousCore;
+}
+BENCHMARK(BM_CamPageBridge)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

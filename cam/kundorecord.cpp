@@ -46,6 +46,14 @@ void KUndoRecord::appendPart(KImportPart *part)
     parts.append(entry);
 }
 
+void KUndoRecord::forgetParts(const QSet<const KImportPart *> &gone)
+{
+    for (int i = parts.size() - 1; i >= 0; --i) {
+        if (gone.contains(parts.at(i).part))
+            parts.removeAt(i);
+    }
+}
+
 void KUndoRecord::takeBack(QPointF *boundsMin, QPointF *boundsMax)
 {
     switch (type) {
@@ -159,4 +167,15 @@ void clearUndoLists()
         delete UndoList.takeFirst();
     while (!RedoList.isEmpty())
         delete RedoList.takeFirst();
+}
+
+void forgetUndoParts(const QVector<const KImportPart *> &parts)
+{
+    if (parts.isEmpty())
+        return;
+    const QSet<const KImportPart *> gone(parts.cbegin(), parts.cend());
+    for (KUndoRecord *record : qAsConst(UndoList))
+        record->forgetParts(gone);
+    for (KUndoRecord *record : qAsConst(RedoList))
+        record->forgetParts(gone);
 }

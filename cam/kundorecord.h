@@ -3,6 +3,7 @@
 #include <cam/kselectedpart.h>
 
 #include <QList>
+#include <QSet>
 #include <QRectF>
 #include <QVector>
 
@@ -30,6 +31,8 @@ public:
 
     // Appends an entry with the part and no contours (the processing worker's added parts).
     void appendPart(KImportPart *part);
+    // Drops the entries naming one of `gone`; the record stays, possibly without entries.
+    void forgetParts(const QSet<const KImportPart *> &gone);
 
     // Takes the edit back on its parts, in order: a move by (-x, -y), a turn by -angle about
     // (x, y), a mirror about the same line, a scale by 1 / factor about the left top corner of
@@ -71,3 +74,7 @@ KUndoRecord *addUndoCopy(QVector<KSelectedPart> *parts);
 
 // Deletes every record of both lists, as a new or loaded project does.
 void clearUndoLists();
+// Drops from every record of both lists the entries naming one of `parts` (an edit that is
+// about to free or reshape them); a record left without entries stays, as an empty move
+// does.
+void forgetUndoParts(const QVector<const KImportPart *> &parts);

@@ -87,6 +87,9 @@ UCAM::~UCAM()
         strip->indicatorButton = nullptr;
     addContour->indicatorButton = nullptr;
     projectSettings->indicatorButton = nullptr;
+    // The bridge and tabs buttons and fields read their items while they go.
+    for (ZelItemsWidget *strip : {bridgeToolbar, tabsToolbar})
+        qDeleteAll(strip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     qDeleteAll(ownedItems);
     ownedItems.clear();
     delete copyParts;

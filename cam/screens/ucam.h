@@ -2,6 +2,7 @@
 
 #include <cam/kcamproject.h>
 #include <cam/plasmajob.h>
+#include <core/cavc_point.h>
 #include <screen/zelitemswidget.h>
 
 #include <QList>
@@ -113,8 +114,8 @@ public:
     KXButton *nestingButton = nullptr;
     KXButton *leadButton = nullptr;
     KXButton *sequenceButton = nullptr;
-    KXButton *bridgeButton = nullptr;
-    KXButton *tabsButton = nullptr;
+    KXButton *bridgeToolbarButton = nullptr;
+    KXButton *tabsToolbarButton = nullptr;
     KXButton *settingsButton = nullptr;
     KSvgButton *newProjectButton = nullptr;
     KSvgButton *saveProjectButton = nullptr;
@@ -246,9 +247,6 @@ public:
     // selection vector (null: the empty box).
     QRectF getSelectedRect();
     QRectF getPartsRect(QVector<KSelectedPart> *parts);
-    // A bridge along the line from (x1, y1) to (x2, y2), drawing points, as the canvas's
-    // bridge drag gives it. Bridges are not made yet: the line only goes to the debug log.
-    void testBridge(double x1, double y1, double x2, double y2);
     // Takes back the newest undo step and puts it on RedoList; takes it back and discards it.
     void doUndo();
     void doRedo();
@@ -558,4 +556,47 @@ public slots:
 private:
     void buildProjectSettings();
     void placeProjectSettings(bool landscape);
+
+    // ==== Bridges and tabs (ucam_bridge.cpp) ====
+public:
+    // A bridge of bridgeWidth along the line from (x1, y1) to (x2, y2), drawing points, as
+    // the canvas's mode-5 drag gives it (KBridgeCut): the parts it crosses are cut along its
+    // edge lines, the stretches inside the strip thrown away, a simple crossing closed with
+    // the strip's edges, and the pieces go back into the project as parts with cut paths,
+    // leads and a new cutting sequence. The undo records first forget the parts the bridge
+    // takes; one empty copy record is pushed (so that undo keeps the geometry) and the redo
+    // steps go. A width below 0.001 is taken as 0.1 (and shown). Nothing without a project
+    // or while the project is busy.
+    void testBridge(double x1, double y1, double x2, double y2);
+    // Cuts along one edge line (KBridgeCut::splitAlong on Parts and bridgePieces).
+    void splitForBridge(double x1, double y1, double x2, double y2, QVector<cavc_point> &points);
+    // The two strips' contents: the mode button and the width field.
+    void fillToolbarBridge();
+    void fillToolbarTabs();
+    // The working list of one bridge; empty between bridges, owns its parts while they are in
+    // it.
+    QVector<KImportPart *> bridgePieces;
+    // The strips' mode buttons (value 1 while the mode is on) and width fields.
+    KXButton *bridgeButton = nullptr;
+    KXButton *tabsButton = nullptr;
+    KLabel *bridgeWidthDisplay = nullptr;
+    KLabel *tabWidthDisplay = nullptr;
+
+public slots:
+    // The bridge button: canvas mode 5 and the button at 1, or mode 0 and 0 when it was on;
+    // the tabs button the same with mode 9. Both clear the sheet and the highlight.
+    void toggleBridgeMode();
+    void toggleTabsMode();
+    // The width fields' entries: a text that is no number, or a width below 0.001, shows
+    // "0.1" and gives 0.1; the width goes to the page, the core object and "bridge_width" (or
+    // "tab_width") of "cnc-cfg-cam", made when missing.
+    void updateBridgeWidth(QString line);
+    void updateTabWidth(QString line);
+
+private:
+    // The core object's widths into bridgeWidth and tabWidth and their fields (init).
+    void showBridgeWidths();
+    KXButton *fillWidthToolbar(ZelItemsWidget *strip, const QString &skin, const QString &images,
+                               KLabel *&field);
+    void toggleCanvasMode(KXButton *button, int mode);
 };

@@ -174,9 +174,3 @@ QRectF UCAM::getPartsRect(QVector<KSelectedPart> *parts)
 {
     return parts ? KPartTransform::boundingRect(*parts) : QRectF(0, 0, 0, 0);
 }
-
-void UCAM::testBridge(double x1, double y1, double x2, double y2)
-{
-    qDebug() << "UCAM::testBridge(double x1, double y1, double x2, double y2)" << x1 << y1 << x2
-             << y2;
-}

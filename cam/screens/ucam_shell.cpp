@@ -183,12 +183,13 @@ void UCAM::buildShell()
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-bridge;ucad-toolbar-joint",
          905, 561, 423, &UCAM::toggleToolbarSequence},
-        {&bridgeToolbar, &bridgeButton, "ucad-toolbar-bridge", "ucad/bridge;ucad/bridge-active",
+        {&bridgeToolbar, &bridgeToolbarButton, "ucad-toolbar-bridge",
+         "ucad/bridge;ucad/bridge-active",
          "ucad/skin-bar-bridge",
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-sequence;ucad-toolbar-joint",
          905, 607, 457, &UCAM::toggleToolbarBridge},
-        {&tabsToolbar, &tabsButton, "ucad-toolbar-joint", "ucad/tab;ucad/tab-active",
+        {&tabsToolbar, &tabsToolbarButton, "ucad-toolbar-joint", "ucad/tab;ucad/tab-active",
          "ucad/skin-bar-tabs",
          "ucad-toolbar-lead;ucad-toolbar-select;ucad-project-settings;ucad-toolbar-nesting;"
          "ucad-toolbar-sequence;ucad-toolbar-bridge",
@@ -212,6 +213,8 @@ void UCAM::buildShell()
     fillToolbarSelect();
     fillToolbarSequence();
     fillToolbarLead();
+    fillToolbarBridge();
+    fillToolbarTabs();
 
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
@@ -435,8 +438,7 @@ void UCAM::init()
         cnc->xml_cfg.cam_joint_length = ZelSettingsReader::realAttribute(cam, "joint_length", 0.1);
         cnc->xml_cfg.cam_tab_width = ZelSettingsReader::realAttribute(cam, "tab_width", 0.1);
     }
-    bridgeWidth = cnc->xml_cfg.cam_bridge_width;
-    tabWidth = cnc->xml_cfg.cam_tab_width;
+    showBridgeWidths();
     initLeadToolbar();
 }
 

@@ -91,6 +91,7 @@ private slots:
     void selectionBox_data();
     void selectionBox();
     void removePartFromTheTree();
+    void forgottenParts();
 };
 
 void TstKUndoRecord::makersStoreTheirNumbers_data()
@@ -417,6 +418,41 @@ void TstKUndoRecord::removePartFromTheTree()
     QCOMPARE(project.parts->size(), 1);
     for (KImportPart *part : {stranger, island, hole, second})
         delete part;
+}
+
+// The entries naming the given parts or a hole of theirs (any depth) leave every record of
+// both lists; the other entries keep their order, and a record left empty stays where it was.
+void TstKUndoRecord::forgottenParts()
+{
+    KImportPart *outer = squareOf(0, 0, 100, true);
+    KImportPart *hole = squareOf(10, 10, 50, true);
+    KImportPart *island = squareOf(20, 20, 10, true);
+    hole->appendPart(island);
+    outer->appendPart(hole);
+    KImportPart *other = squareOf(200, 0, 10, true);
+    clearUndoLists();
+    QVector<KSelectedPart> mixed = entriesOf({other, outer, island, other});
+    QVector<KSelectedPart> onlyGone = entriesOf({hole});
+    addUndoMove(&mixed, 1, 2);
+    addUndoMove(&onlyGone, 3, 4);
+    RedoList << new KUndoRecord;
+    RedoList.last()->parts = entriesOf({island, other});
+
+    forgetUndoParts({});
+    QCOMPARE(UndoList.first()->parts.size(), 4);
+    forgetUndoParts(QVector<const KImportPart *>{outer, hole, island});
+    QCOMPARE(UndoList.size(), 2);
+    QCOMPARE(UndoList[0]->parts.size(), 2);
+    QCOMPARE(UndoList[0]->parts[0].part, other);
+    QCOMPARE(UndoList[0]->parts[1].part, other);
+    QVERIFY(UndoList[1]->parts.isEmpty());
+    QCOMPARE(UndoList[1]->x, 3.0);
+    QCOMPARE(RedoList.size(), 1);
+    QCOMPARE(RedoList[0]->parts.size(), 1);
+    QCOMPARE(RedoList[0]->parts[0].part, other);
+    clearUndoLists();
+    delete outer;
+    delete other;
 }
 
 ZEL_TEST(TstKUndoRecord)

@@ -97,8 +97,8 @@ QHash<QString, Strip> stripsOf(UCAM &page)
         {QStringLiteral("nesting"), {page.nestingToolbar, page.nestingButton}},
         {QStringLiteral("lead"), {page.leadToolbar, page.leadButton}},
         {QStringLiteral("sequence"), {page.sequenceToolbar, page.sequenceButton}},
-        {QStringLiteral("bridge"), {page.bridgeToolbar, page.bridgeButton}},
-        {QStringLiteral("tabs"), {page.tabsToolbar, page.tabsButton}},
+        {QStringLiteral("bridge"), {page.bridgeToolbar, page.bridgeToolbarButton}},
+        {QStringLiteral("tabs"), {page.tabsToolbar, page.tabsToolbarButton}},
         {QStringLiteral("settings"), {page.projectSettings, page.settingsButton}},
     };
 }
@@ -250,22 +250,22 @@ void TstUCAMToolbars::bridgeOverSelectKeepsTheMode()
     pressButton(page.selectButton);
     page.camArea->appendSelectedParts(UCAM::Parts->first(), false);
     page.camArea->updateHighlight();
-    pressButton(page.bridgeButton);
+    pressButton(page.bridgeToolbarButton);
     QVERIFY(page.selectToolbar->isHidden());
     QCOMPARE(page.selectButton->value, 0.0);
     QVERIFY(page.bridgeToolbar->isVisible());
-    QCOMPARE(page.bridgeButton->value, 1.0);
+    QCOMPARE(page.bridgeToolbarButton->value, 1.0);
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_PART));
     QVERIFY(page.camArea->selection.isEmpty());
     // The tabs strip over it the same; closing it sets mode 0.
-    pressButton(page.tabsButton);
+    pressButton(page.tabsToolbarButton);
     QVERIFY(page.bridgeToolbar->isHidden());
-    QCOMPARE(page.bridgeButton->value, 0.0);
-    QCOMPARE(page.tabsButton->value, 1.0);
+    QCOMPARE(page.bridgeToolbarButton->value, 0.0);
+    QCOMPARE(page.tabsToolbarButton->value, 1.0);
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_PART));
-    pressButton(page.tabsButton);
+    pressButton(page.tabsToolbarButton);
     QVERIFY(page.tabsToolbar->isHidden());
-    QCOMPARE(page.tabsButton->value, 0.0);
+    QCOMPARE(page.tabsToolbarButton->value, 0.0);
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_NONE));
 }
 
@@ -420,7 +420,7 @@ void TstUCAMToolbars::busyProjectOpensNoSequenceStrip()
     QCOMPARE(page.camArea->selectionMode, int(CAMArea::CAM_SELECT_PART));
     QCOMPARE(page.currentToolbar, nullptr);
     QVERIFY(ProjectChanged.load());
-    pressButton(page.bridgeButton);
+    pressButton(page.bridgeToolbarButton);
     QVERIFY(page.bridgeToolbar->isVisible());
 
     g_stripGo.release();
