@@ -183,6 +183,7 @@ private slots:
 
     void barPlaces_data();
     void barPlaces();
+    void refreshAppliesTheSettings();
     void choosingALayer();
     void noLayerStoresNothing();
     void fieldsStoreIntoTheLayer_data();
@@ -252,6 +253,25 @@ void TstUCAMLayers::barPlaces()
     QVERIFY(layersFieldsHidden(host.panel()));
     QCOMPARE(layersDesign(&page, page.layerSettings),
              wide ? QRect(1118, 66, 200, 712) : QRect(0, 918, 200, 400));
+    // The panel's close button at its top right, on the top bar's scale.
+    QCOMPARE(layersDesign(page.topBar, host.panel().closeButton), QRect(175, 0, 18, 18));
+    QCOMPARE(host.panel().closeButton->parentWidget(), page.layerSettings);
+    QCOMPARE(host.panel().closeButton->geometry(), QRect(175, 0, 18, 18));
+    QCOMPARE(layersDesign(page.layerSettings, host.panel().layerOffsetDisplay),
+             QRect(113, 248, 77, 28));
+}
+
+// The refresh button applies the project settings: while a run holds the project the apply
+// waits for it.
+void TstUCAMLayers::refreshAppliesTheSettings()
+{
+    LayersHost host;
+    UCAM &page = *host.page;
+    KCamProject::setBusy(QStringLiteral("a test run"));
+    QVERIFY(!page.ApplySettingsTimer.isActive());
+    pressButton(page.layerRefreshButton);
+    QVERIFY(page.ApplySettingsTimer.isActive());
+    page.ApplySettingsTimer.stop();
 }
 
 // Layer 3 lights, the others darken, its entries show and the canvas gives layers; again: dark,
