@@ -1,5 +1,4 @@
 #include <cam/screens/camarea.h>
-#include <cam/screens/klayersettings.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/kprojectsettings.h>
 #include <cam/screens/ucam.h>
@@ -63,11 +62,9 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
     putFlexWidget(waitBox, 700, 300, 300, 100, true);
     waitBox->hide();
 
-    layerSettings = new KLayerSettings(this, nullptr);
-    layerSettings->hide();
-
     buildShell();
     buildImportPanel();
+    buildLayerSettings();
 
     setFocusPolicy(Qt::StrongFocus);
     setFocus();

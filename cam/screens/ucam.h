@@ -38,7 +38,9 @@ class KSvgDisplay;
 class KSvgButton;
 class KXButton;
 class KXmlItem;
+class QButtonGroup;
 class QFileDialog;
+class QHideEvent;
 class QKeyEvent;
 class QThread;
 class QTimerEvent;
@@ -427,6 +429,65 @@ private:
                        const QString &error);
     // The thread reading or writing a project file; null when none.
     QThread *fileThread = nullptr;
+
+    // ==== The layers bar and the layer settings (ucam_layers.cpp) ====
+public:
+    // The bar's buttons: the setup button, the seven layer buttons (ids 0 to 6 in layerGroup,
+    // all dark) and the refresh button, placed for the orientation; made with the bar.
+    void fillLayersBar();
+    // Places the bar's nine buttons: a column in landscape, a row in portrait (the bar then
+    // laid out at once).
+    void arrangeLayersBar();
+    // Layers 0 to 6 of the per-layer tables of KImportPart from the profile items
+    // "cnc-cam-layer%d-cfg": a missing item leaves its layer, an attribute that does not read
+    // gives 0 (the numbers), on (the flags) or 1 (the process); then the fields refreshed.
+    // Nothing while the project is busy (its runs read the tables).
+    void loadLayerSettings();
+    // Layers 0 to 7 of the tables into "cnc-cam-layer%d-cfg", the items made when missing.
+    void saveLayerSettings();
+    // The fields show the entries of currentLayer (1 to 7) or are hidden (0); another value
+    // changes nothing.
+    void updateCurrentLayer();
+    QButtonGroup *layerGroup = nullptr;
+    QVector<KXButton *> layerButtons;
+    KXButton *layerSetupButton = nullptr;
+    KSvgButton *layerRefreshButton = nullptr;
+
+public slots:
+    // Layer button `l` pressed (below 0 counts as 0): a dark button lights and its layer
+    // becomes currentLayer, a lit one darkens and currentLayer becomes 0, the others darken;
+    // the fields follow and the canvas gives that layer to the parts clicked (mode 7). Layer
+    // 0's button lit selects no layer either.
+    void layerClicked(int l);
+    // The setup button: opens the panel with the tables loaded from the profile, the current
+    // layer's button lit, or closes it as its close button does.
+    void layerSettingsPressed();
+    // The panel's close button: the tables stored, then the panel hidden.
+    void closeLayerSettings();
+    // A field's text or a box's state into the current layer's entry: a text that is no
+    // number stores nothing, and the field shows the entry kept. Nothing with no layer chosen
+    // or while the project is busy.
+    void updateLayerFeed(QString f);
+    void updateLayerSlowFeed(QString f);
+    void updateLayerSlowDistance(QString f);
+    void updateLayerOffset(QString f);
+    void updateLayerTHC(int state);
+    void updateLayerEnabled(int state);
+    // An index of the process box's entries (0 to 3) only.
+    void updateLayerProcess(int process);
+
+protected:
+    // Stores the layer settings and gives up the keyboard focus.
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void buildLayerSettings();
+    QList<QWidget *> layerFields() const;
+    // The debug line of a field's slot; true, storing nothing, with no layer chosen or while
+    // the project is busy (the fields then show the entries kept).
+    bool layerEditRefused(const QString &line);
+    void storeLayerNumber(const char *slot, const QString &text, double *table, KLabel *field);
+    void storeLayerFlag(const char *slot, int state, bool *table);
 
     // ==== The tool strips and the cut-order number (ucam_toolbars.cpp) ====
 public:

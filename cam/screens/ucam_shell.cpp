@@ -96,6 +96,7 @@ void UCAM::buildShell()
     layersBar->baseWidth = 48;
     layersBar->baseHeight = 712;
     putFlexWidget(layersBar, 1318, 66, 48, 712, false);
+    fillLayersBar();
 
     topBar = new ZelItemsWidget(this, QStringLiteral("UCAD-Top-Bar"));
     topBar->setBgColor(QStringLiteral("#323232"));
@@ -311,6 +312,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
     layerSettings->setBgSkin(wide ? QStringLiteral("ucad/skin-layer-settings")
                                   : QStringLiteral("ucad/skin-layer-settings-v"));
     resizeToolbarSelect();
+    arrangeLayersBar();
     ZelItemsWidget::resizeEvent(event);
     checkResize();
 }

@@ -61,8 +61,8 @@ void TstUCADCAMScreenshot::camPageProbes()
         QVERIFY(!near(shot.pixelColor(10, 410), QColor("white"), 40));
         QVERIFY(!near(shot.pixelColor(674, 757), QColor("white"), 40));
         QVERIFY(near(shot.pixelColor(23, 410), QColor("white"), 40));
-        // Below the top bar's right end, outside the canvas: the page's colour.
-        QVERIFY(near(shot.pixelColor(1340, 100), QColor("#323232"), 0));
+        // Right of the canvas, below the layers bar's buttons: the page's colour.
+        QVERIFY(near(shot.pixelColor(1340, 740), QColor("#323232"), 0));
     };
     QImage shot;
     QTRY_VERIFY((shot = screen->grab().toImage()).size() == QSize(1366, 768));
