@@ -211,6 +211,7 @@ void UCAM::buildShell()
     sequenceToolbar->setBgColor(QStringLiteral("##b-main"));
     fillToolbarSelect();
     fillToolbarSequence();
+    fillToolbarNesting();
 
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
@@ -291,10 +292,9 @@ void UCAM::resizeEvent(QResizeEvent *event)
         qDebug() << "RESIZE==TOPBAR";
         topBar->showFlex();
     }
-    for (ZelItemsWidget *strip : {nestingToolbar, leadToolbar, sequenceToolbar, bridgeToolbar}) {
-        const int w = strip == nestingToolbar ? 857 : 905;
+    for (ZelItemsWidget *strip : {leadToolbar, sequenceToolbar, bridgeToolbar}) {
         if (wide)
-            putFlexWidget(strip, 413, 64, w, 70, strip->isHidden());
+            putFlexWidget(strip, 413, 64, 905, 70, strip->isHidden());
         else
             putFlexWidget(strip, 20, 48, 748, 70, strip->isHidden());
     }
@@ -307,6 +307,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
     layerSettings->setBgSkin(wide ? QStringLiteral("ucad/skin-layer-settings")
                                   : QStringLiteral("ucad/skin-layer-settings-v"));
     resizeToolbarSelect();
+    resizeToolbarNesting();
     ZelItemsWidget::resizeEvent(event);
     checkResize();
 }

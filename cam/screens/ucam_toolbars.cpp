@@ -142,8 +142,6 @@ void UCAM::toggleToolbarTab()
 
 void UCAM::refreshLead() {}
 
-void UCAM::refreshNesting() {}
-
 void UCAM::showSequenceNumber()
 {
     if (sequenceNumberDisplay)
