@@ -10,6 +10,9 @@
 // The page turning 500 selected parts and taking the turn back, with locked and with free
 // leads.
 //
+// The page's end of a nesting run of 100 parts with free leads, the two lead passes apart from
+// the rest.
+//
 // The drawing import panel's share of showing a drawing of 100,000 entities.
 // The DXF import settings page shown again with 200 layer items (the rebuild of the layer list
 // and its rows, the deletion of the older format's items).

@@ -478,6 +478,9 @@ private:
     void toggleStripKeepingMode(ZelItemsWidget *strip);
     // Shows the canvas's next sequence place plus 1.
     void showSequenceNumber();
+    // A value field of a tool strip: a "bdisplay" item of `format` (owned by the page), cyan
+    // bold text centred on no background.
+    KLabel *makeToolbarField(ZelItemsWidget *strip, const QString &format);
 
     // ==== Project settings popup (ucam_settings.cpp) ====
 public:
@@ -495,8 +498,9 @@ private:
 
     // ==== The nesting toolbar and the nesting run (ucam_nesting.cpp) ====
 public:
-    // The toolbar's fields and buttons (made once, with the page), hidden spinner and bar,
-    // the rotation buttons set from NestConfig (a count other than 8, 12 and 16 becomes 4).
+    // The toolbar's fields and buttons (made once, with the page) showing the core values
+    // raised to the minimums (the core left as it is), hidden spinner and bar, the rotation
+    // buttons set from NestConfig (a count other than 8, 12 and 16 becomes 4).
     void fillToolbarNesting();
     // The toolbar's skin, base size and place for the page's orientation.
     void resizeToolbarNesting();
@@ -545,6 +549,9 @@ public slots:
 
 private:
     void setNestingRotations(int count);
+    // The three values shown with the minimums; stored back into the core object too when
+    // `store` is set.
+    void showNestingValues(bool store);
     // The run held deleted (stopped first when it has not finished), its timer killed, the
     // gate cleared; nothing when no run is held.
     void releaseNestRun();

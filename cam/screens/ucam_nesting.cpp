@@ -18,8 +18,8 @@
 #include <screen/kxbutton.h>
 
 #include <QDebug>
-#include <QFont>
 
+#include <algorithm>
 #include <ctime>
 
 namespace
@@ -56,6 +56,17 @@ double enteredValue(KLabel *field, const QString &text, double fallback, double 
     return value;
 }
 
+// The entry's value into the core object's nesting setting and "cnc-cfg-nesting".
+void storeEntry(KLabel *field, const QString &text, double fallback, double minimum,
+                SharedValue<double> xml_cfg_t::*setting)
+{
+    const double value = enteredValue(field, text, fallback, minimum);
+    if (ZelCNC *cnc = nestingCore()) {
+        cnc->xml_cfg.*setting = value;
+        cnc->nesting_update_cfg();
+    }
+}
+
 // The panel's layout: its skin, base size and place in the page for the orientation.
 struct NestingBar {
     const char *skin;
@@ -75,25 +86,6 @@ NestingBar nestingBar(bool landscape)
 
 void UCAM::fillToolbarNesting()
 {
-    QFont bold = font();
-    bold.setFamily(QStringLiteral("Titillium Web"));
-    bold.setWeight(QFont::Bold);
-    bold.setPixelSize(16);
-    const auto field = [this, &bold]() {
-        auto *item = new KXmlItem();
-        ownedItems.append(item);
-        item->setAttribute(QStringLiteral("type"), QStringLiteral("bdisplay"));
-        item->setAttribute(QStringLiteral("displayBgColor"), QStringLiteral("green"));
-        item->setAttribute(QStringLiteral("labelBgColor"), QStringLiteral("blue"));
-        item->setAttribute(QStringLiteral("format"), QStringLiteral("%1.1f"));
-        item->setAttribute(QStringLiteral("displayAlignment"), QStringLiteral("_center"));
-        auto *label = new KLabel(nestingToolbar, item);
-        label->setBCodeColor(QStringLiteral("transparent"));
-        label->setFCodeColor(QStringLiteral("cyan"));
-        label->setFont(bold);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        return label;
-    };
     for (int i = 0; i < 4; ++i) {
         const QString name = QStringLiteral("ucad/rotations%1").arg(RotationCounts[i]);
         auto *item = new KXmlItem();
@@ -115,9 +107,10 @@ void UCAM::fillToolbarNesting()
     nestButton->setImages(QStringLiteral("ucad/nesting"), QStringLiteral("ucad/nesting-active"));
     connect(nestButton, &QAbstractButton::pressed, this, &UCAM::slotNesting);
 
-    sheetXDisplay = field();
-    sheetYDisplay = field();
-    nestDistanceDisplay = field();
+    const QString format = QStringLiteral("%1.1f");
+    sheetXDisplay = makeToolbarField(nestingToolbar, format);
+    sheetYDisplay = makeToolbarField(nestingToolbar, format);
+    nestDistanceDisplay = makeToolbarField(nestingToolbar, format);
     connect(sheetXDisplay, &KLabel::dataChanged, this, &UCAM::updateSheetSizeX);
     connect(sheetYDisplay, &KLabel::dataChanged, this, &UCAM::updateSheetSizeY);
     connect(nestDistanceDisplay, &KLabel::dataChanged, this, &UCAM::updateNestingDistance);
@@ -131,7 +124,9 @@ void UCAM::fillToolbarNesting()
     nestProgress->setValue(0);
 
     resizeToolbarNesting();
-    refreshNesting();
+    // Shown clamped; the core keeps a sheet of 0 (none: no part is left out of the job for
+    // it, no lead refused) until the strip is opened.
+    showNestingValues(false);
     nestSpinner->hide();
     nestProgress->hide();
 
@@ -163,18 +158,25 @@ void UCAM::resizeToolbarNesting()
 
 void UCAM::refreshNesting()
 {
+    showNestingValues(true);
+}
+
+void UCAM::showNestingValues(bool store)
+{
     ZelCNC *cnc = nestingCore();
     if (!cnc || !sheetXDisplay)
         return;
-    if (cnc->xml_cfg.nest_sheet_x < MinimumSheet)
-        cnc->xml_cfg.nest_sheet_x = MinimumSheet;
-    if (cnc->xml_cfg.nest_sheet_y < MinimumSheet)
-        cnc->xml_cfg.nest_sheet_y = MinimumSheet;
-    if (cnc->xml_cfg.nest_distance < MinimumDistance)
-        cnc->xml_cfg.nest_distance = MinimumDistance;
-    sheetXDisplay->setText(QString::asprintf("%1.1f", double(cnc->xml_cfg.nest_sheet_x)));
-    sheetYDisplay->setText(QString::asprintf("%1.1f", double(cnc->xml_cfg.nest_sheet_y)));
-    nestDistanceDisplay->setText(QString::asprintf("%1.1f", double(cnc->xml_cfg.nest_distance)));
+    double sheetX = std::max(double(cnc->xml_cfg.nest_sheet_x), MinimumSheet);
+    double sheetY = std::max(double(cnc->xml_cfg.nest_sheet_y), MinimumSheet);
+    double distance = std::max(double(cnc->xml_cfg.nest_distance), MinimumDistance);
+    if (store) {
+        cnc->xml_cfg.nest_sheet_x = sheetX;
+        cnc->xml_cfg.nest_sheet_y = sheetY;
+        cnc->xml_cfg.nest_distance = distance;
+    }
+    sheetXDisplay->setText(QString::asprintf("%1.1f", sheetX));
+    sheetYDisplay->setText(QString::asprintf("%1.1f", sheetY));
+    nestDistanceDisplay->setText(QString::asprintf("%1.1f", distance));
 }
 
 void UCAM::setNestingRotations(int count)
@@ -210,31 +212,20 @@ void UCAM::setNestingRotations16()
 
 void UCAM::updateSheetSizeX(QString s)
 {
-    const double value = enteredValue(sheetXDisplay, s, FallbackSheet, MinimumSheet);
-    if (ZelCNC *cnc = nestingCore()) {
-        cnc->xml_cfg.nest_sheet_x = value;
-        cnc->nesting_update_cfg();
-    }
+    storeEntry(sheetXDisplay, s, FallbackSheet, MinimumSheet, &xml_cfg_t::nest_sheet_x);
     camArea->update();
 }
 
 void UCAM::updateSheetSizeY(QString s)
 {
-    const double value = enteredValue(sheetYDisplay, s, FallbackSheet, MinimumSheet);
-    if (ZelCNC *cnc = nestingCore()) {
-        cnc->xml_cfg.nest_sheet_y = value;
-        cnc->nesting_update_cfg();
-    }
+    storeEntry(sheetYDisplay, s, FallbackSheet, MinimumSheet, &xml_cfg_t::nest_sheet_y);
     camArea->update();
 }
 
 void UCAM::updateNestingDistance(QString s)
 {
-    const double value = enteredValue(nestDistanceDisplay, s, FallbackDistance, MinimumDistance);
-    if (ZelCNC *cnc = nestingCore()) {
-        cnc->xml_cfg.nest_distance = value;
-        cnc->nesting_update_cfg();
-    }
+    storeEntry(nestDistanceDisplay, s, FallbackDistance, MinimumDistance,
+               &xml_cfg_t::nest_distance);
 }
 
 void UCAM::slotNesting()

@@ -306,14 +306,19 @@ void TstUCAMNesting::rotationsFromConfig()
     QCOMPARE(m_page->rotationButtons[0]->value, 0.0);
 }
 
-// Opening the strip raises a core sheet side below 1 and a distance below 0.01 and shows them.
+// Building the strip shows the values raised to the minimums and keeps the core's (a sheet of
+// 0 is none); opening it raises a core sheet side below 1 and a distance below 0.01.
 void TstUCAMNesting::refreshClamps()
 {
-    UCAM &page = *m_page;
     ZelCNC &core = *m_scope->core;
     core.xml_cfg.nest_sheet_x = 0.3;
     core.xml_cfg.nest_sheet_y = 123.45;
     core.xml_cfg.nest_distance = 0.001;
+    makePage();
+    UCAM &page = *m_page;
+    QCOMPARE(page.sheetXDisplay->text(), QStringLiteral("1.0"));
+    QCOMPARE(double(core.xml_cfg.nest_sheet_x), 0.3);
+    QCOMPARE(double(core.xml_cfg.nest_distance), 0.001);
     pressButton(page.nestingButton);
     QVERIFY(page.nestingToolbar->isVisible());
     QVERIFY(page.camArea->showSheet);
