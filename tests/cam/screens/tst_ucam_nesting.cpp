@@ -70,7 +70,7 @@ overlapcheck::Loop nestOutline(const KImportPart *part)
 }
 
 // A w x h rectangle from (x, 0): parts at one place would be taken for duplicates.
-KImportPart *rectangleOf(double w, double h, double x = 0)
+KImportPart *nestRectangle(double w, double h, double x = 0)
 {
     return polygonOf({{x, 0}, {x + w, 0}, {x + w, h}, {x, h}});
 }
@@ -207,7 +207,7 @@ bool TstUCAMNesting::addRectangles(int n)
 {
     CanvasParts given;
     for (int i = 0; i < n; ++i)
-        given.add(rectangleOf(40, 20, 50.0 * i));
+        given.add(nestRectangle(40, 20, 50.0 * i));
     m_page->addToProject(&given.list);
     return m_page->projectRun && runEnded(*m_page) && UCAM::Parts && UCAM::Parts->size() == n;
 }
@@ -403,7 +403,7 @@ void TstUCAMNesting::oneRunAtATime()
 
     // A worker run holds the gate: the nesting is refused with the gate's line.
     CanvasParts more;
-    more.add(rectangleOf(10, 10));
+    more.add(nestRectangle(10, 10));
     page.addToProject(&more.list);
     QVERIFY(page.projectRun);
     {
@@ -626,8 +626,8 @@ void TstUCAMNestingFactory::factoryStrip()
         QCOMPARE(page->sheetYDisplay->text(), QStringLiteral("50.0"));
         QCOMPARE(page->nestDistanceDisplay->text(), QStringLiteral("0.2"));
         CanvasParts given;
-        given.add(rectangleOf(40, 20));
-        given.add(rectangleOf(40, 20, 50));
+        given.add(nestRectangle(40, 20));
+        given.add(nestRectangle(40, 20, 50));
         page->addToProject(&given.list);
         QVERIFY(runEnded(*page));
         QCOMPARE(UCAM::Parts->size(), 2);
