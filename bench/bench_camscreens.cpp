@@ -10,6 +10,9 @@
 // The page turning 500 selected parts and taking the turn back, with locked and with free
 // leads.
 //
+// The page's end of a nesting run of 100 parts with free leads, the two lead passes apart from
+// the rest.
+//
 // The drawing import panel's share of showing a drawing of 100,000 entities.
 // The DXF import settings page shown again with 200 layer items (the rebuild of the layer list
 // and its rows, the deletion of the older format's items).
@@ -24,6 +27,9 @@
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
+#include <cam/camcore.h>
+#include <cam/camsequence.h>
+#include <cam/contourpasses.h>
 #include <cam/dxf/kdxf.h>
 #include <cam/gui/k2tabdxfsettings.h>
 #include <cam/importlayers.h>
@@ -36,11 +42,13 @@
 #include <cam/kprojectprocess.h>
 #include <cam/kprojectrun.h>
 #include <cam/ksequencepart.h>
+#include <cam/kparttransform.h>
 #include <cam/kundorecord.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <core/zelcncbase.h>
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
@@ -266,6 +274,61 @@ BENCHMARK(BM_CamPageRotate)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The CAM page's end of a nesting run of 100 parts of 100 vertices with free leads, step by
+// step as finishNesting takes them: the cut paths; the external leads searched anew against
+// the whole project (the nested parts have moved); the cutting order, the nearest-neighbour
+// order and the sequence; remakeExtLeads, a second search of every lead; the canvas handed
+// the parts. The counters: rest_ms, everything but the two lead passes (goal 500 ms), and
+// lead_pass_ms, the mean of one lead pass over the 100 parts.
+void BM_CamPageFinishNest(benchmark::State &state)
+{
+    constexpr int Count = 100;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    UCAM page(nullptr, nullptr);
+    auto *parts = new QVector<KImportPart *>;
+    for (int i = 0; i < Count; ++i) {
+        KImportPart *part = polygonPart((i % 10) * Pitch, (i / 10) * Pitch);
+        part->updatePartLead(4, true, true, nullptr);
+        parts->append(part);
+    }
+    UCAM::Parts = parts;
+    ZelCNCBase &core = camCore();
+    const bool external = KPartTransform::sideExternal();
+    double rest = 0;
+    double leads = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        for (KImportPart *part : qAsConst(*parts))
+            part->updatePaths(core.importKerf(), external);
+        const qint64 paths = clock.nsecsElapsed();
+        for (KImportPart *part : qAsConst(*parts))
+            part->updateExtLead(core.importLeadSize() / 2, external, false);
+        const qint64 firstLeads = clock.nsecsElapsed();
+        sortCuttingSequence(parts);
+        sortPartsSequence(parts);
+        makeSequence(parts);
+        const qint64 sequence = clock.nsecsElapsed();
+        remakeExtLeads();
+        const qint64 secondLeads = clock.nsecsElapsed();
+        page.camArea->updateDxfView(parts, page.projectMin, page.projectMax);
+        const qint64 end = clock.nsecsElapsed();
+        const double stepRest = double(paths + (sequence - firstLeads) + (end - secondLeads));
+        const double stepLeads = double((firstLeads - paths) + (secondLeads - sequence));
+        rest += stepRest;
+        leads += stepLeads;
+        state.SetIterationTime(double(end) * 1e-9);
+        if (parts->size() != Count || SequenceList.size() != Count)
+            state.SkipWithError("the parts or the sequence were lost");
+    }
+    const double n = double(state.iterations());
+    state.counters["rest_ms"] = rest / n * 1e-6;
+    state.counters["lead_pass_ms"] = leads / n / 2 * 1e-6;
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_CamPageFinishNest)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The CAM canvas's hover: one mouse move without buttons in mode 2 (the part under the mouse
 // or the nearest one highlighted, the repaint asked for, not the paint) over closed parts of

@@ -1,9 +1,14 @@
 #include <cam/camsequence.h>
 
+#include <cam/camcore.h>
+#include <cam/contourpasses.h>
+#include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
+#include <cam/kparttransform.h>
 #include <cam/ksequencepart.h>
+#include <core/zelcncbase.h>
 #include <core/planegeometry.h>
 #include <nc/kimport2d.h>
 
@@ -219,4 +224,34 @@ void printParts(QVector<KImportPart *> *parts)
                 line << v.x << v.y << v.bulge;
         }
     }
+}
+
+int updatePartPaths(QVector<KImportPart *> *parts)
+{
+    if (!parts)
+        return 0;
+    ZelCNCBase &core = camCore();
+    const bool external = KPartTransform::sideExternal();
+    qDebug() << "UCAM::UPDATE_PARTS==PATHS";
+    int changed = 0;
+    for (KImportPart *part : qAsConst(*parts))
+        changed |= part->updatePaths(core.importKerf(), external);
+    qDebug() << "UCAM::UPDATE_PARTS==LEADS";
+    for (KImportPart *part : qAsConst(*parts))
+        part->updateExtLead(core.importLeadSize() / 2, external, false);
+    qDebug() << "UCAM::UPDATE_PARTS==DONE";
+    return changed;
+}
+
+void finishNesting(QVector<KImportPart *> *parts)
+{
+    if (!parts)
+        return;
+    updatePartPaths(parts);
+    sortCuttingSequence(parts);
+    if (!parts->isEmpty())
+        sortPartsSequence(parts);
+    makeSequence(parts);
+    remakeExtLeads();
+    KCamProject::Changed.store(false);
 }

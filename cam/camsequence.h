@@ -27,6 +27,19 @@ bool relinkSequence(QList<KSequencePart *> *sequence, const QVector<KImportPart 
 // empty list is left alone.
 void sortPartsSequence(QVector<KImportPart *> *parts);
 
+// The cut paths (the core object's kerf) and external leads (half its lead size) of every
+// part, on the project's kerf side (KPartTransform::sideExternal), leads the operator locked
+// kept; the OR of the parts' path results, 0 for a null list.
+int updatePartPaths(QVector<KImportPart *> *parts);
+
+// What the project needs after a nesting run moved its parts: the paths and external leads
+// made again (updatePartPaths), the parts and their holes in cutting order
+// (sortCuttingSequence), then, unless no part is left, the parts in nearest-neighbour order
+// from the origin (sortPartsSequence); SequenceList made anew from them and its external leads
+// placed again (remakeExtLeads). KCamProject::Changed is cleared when there is a list, as by
+// every rebuild of the sequence. The caller keeps the parts and the sequence to its thread.
+void finishNesting(QVector<KImportPart *> *parts);
+
 // The extents of everything the plasma job of `sequence` moves the torch along: for each entry
 // its lead's pierce point, its bend point unless the lead starts from the centre (style 3), its
 // exit point and the arcs the lead cuts (bend or pierce to contact, contact to exit, the

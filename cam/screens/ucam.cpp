@@ -87,10 +87,13 @@ UCAM::~UCAM()
     // The bridge and tabs buttons and fields read their items while they go.
     for (ZelItemsWidget *strip : {bridgeToolbar, tabsToolbar})
         qDeleteAll(strip->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    delete nestingToolbar; // its rotation buttons read their items while they go
+    nestingToolbar = nullptr;
     qDeleteAll(ownedItems);
     ownedItems.clear();
     delete copyParts;
     copyParts = nullptr;
+    releaseNestRun();
     // The project goes with its page, unless a run still works on it: then it is asked to
     // stop and the parts are left to it (the run keeps its bounds and copies to itself).
     if (KCamProject::projectBusy()) {
@@ -126,6 +129,10 @@ void UCAM::timerEvent(QTimerEvent *event)
     if (event->timerId() == waitTimerId && waitTimerId != 0) {
         waitClockValue = (waitClockValue + 1) % ClockFrames;
         waitClock->setValue(waitClockValue);
+        return;
+    }
+    if (event->timerId() == nestTimerId && nestTimerId != -1) {
+        advanceNestSpinner();
         return;
     }
     ZelItemsWidget::timerEvent(event);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CAMArea;
 class KCamProjectFile;
@@ -26,6 +27,7 @@ class KImportPart;
 class KLabel;
 class KLead;
 class KLayerSettings;
+class KNest;
 class KProjectSettings;
 class KProgressBar;
 class KProjectAddContour;
@@ -513,8 +515,6 @@ public slots:
     void toggleToolbarSequence();
     void toggleToolbarBridge();
     void toggleToolbarTab();
-    // The nesting toolbar its values: nothing yet, that toolbar is empty.
-    void refreshNesting();
     // The canvas's next sequence place one on or one back within SequenceList: a repaint and
     // the field showing it plus 1; at either end nothing.
     void incSequenceNumber();
@@ -537,6 +537,9 @@ private:
     void toggleStripKeepingMode(ZelItemsWidget *strip);
     // Shows the canvas's next sequence place plus 1.
     void showSequenceNumber();
+    // A value field of a tool strip: a "bdisplay" item of `format` (owned by the page), cyan
+    // bold text centred on no background.
+    KLabel *makeToolbarField(ZelItemsWidget *strip, const QString &format);
 
     // ==== The lead toolbar (ucam_leads.cpp) ====
     // The toolbar changes the leads the canvas picked in mode 3 (CAMArea's lead operations)
@@ -660,4 +663,66 @@ private:
     KXButton *fillWidthToolbar(ZelItemsWidget *strip, const QString &skin, const QString &images,
                                KLabel *&field);
     void toggleCanvasMode(KXButton *button, int mode);
+    // ==== The nesting toolbar and the nesting run (ucam_nesting.cpp) ====
+public:
+    // The toolbar's fields and buttons (made once, with the page) showing the core values
+    // raised to the minimums (the core left as it is), hidden spinner and bar, the rotation
+    // buttons set from NestConfig (a count other than 8, 12 and 16 becomes 4).
+    void fillToolbarNesting();
+    // The toolbar's skin, base size and place for the page's orientation.
+    void resizeToolbarNesting();
+    // The sheet fields and the distance field ("%1.1f").
+    KLabel *sheetXDisplay = nullptr;
+    KLabel *sheetYDisplay = nullptr;
+    KLabel *nestDistanceDisplay = nullptr;
+    // 4, 8, 12 and 16 rotations; the button of NestConfig's count at 1, the others at 0.
+    KXButton *rotationButtons[4] = {};
+    KSvgButton *nestButton = nullptr;
+    // Shown only while a nesting run works.
+    KSvgDisplay *nestSpinner = nullptr;
+    KProgressBar *nestProgress = nullptr;
+    // The nesting run going on; null when none. The project is busy (KCamProject) from its
+    // start to the end of finishNest; deleting the page stops it.
+    KNest *nestRun = nullptr;
+    // The spinner's timer, -1 when none.
+    int nestTimer() const { return nestTimerId; }
+    // The seed of the next runs' draws; unset: the calendar time at the start.
+    std::optional<unsigned> nestSeed;
+
+public slots:
+    // The core object's sheet sides raised to 1 and the distance to 0.01, then shown.
+    void refreshNesting();
+    void setNestingRotations4();
+    void setNestingRotations8();
+    void setNestingRotations12();
+    void setNestingRotations16();
+    // The typed text as the sheet side (40 when no number, at least 1) or the distance
+    // (0.25, at least 0.01), the field showing a value that is not the typed one; stored in
+    // the core object and "cnc-cfg-nesting". The sheet sides repaint the canvas.
+    void updateSheetSizeX(QString s);
+    void updateSheetSizeY(QString s);
+    void updateNestingDistance(QString s);
+    void slotNesting();
+    // Starts a nesting run of the project's parts with NestConfig: "Nesting is running, exit"
+    // while one runs, the gate's line while the project is otherwise busy, nothing without
+    // parts; the spinner and the bar at 0 shown.
+    void startNest();
+    void updateNestProgress(int p);
+    // The run's end: the project finished for the moved parts (finishNesting), the canvas
+    // given them, the run released, the spinner and the bar hidden, the gate cleared.
+    void finishNest();
+    // The parts' paths and leads made again and the canvas given them.
+    void upadteNestView();
+
+private:
+    void setNestingRotations(int count);
+    // The three values shown with the minimums; stored back into the core object too when
+    // `store` is set.
+    void showNestingValues(bool store);
+    // The run held deleted (stopped first when it has not finished), its timer killed, the
+    // gate cleared; nothing when no run is held.
+    void releaseNestRun();
+    void advanceNestSpinner();
+    int nestTimerId = -1;
+    int nestSpinnerValue = 0;
 };

@@ -1,4 +1,5 @@
 #include <cam/camcore.h>
+#include <cam/camsequence.h>
 #include <cam/kimportpart.h>
 #include <cam/kparttransform.h>
 #include <cam/kprojectprocess.h>
@@ -154,17 +155,7 @@ int UCAM::updateParts()
 {
     if (!Parts || refusedWhileBusy("UCAM::updateParts()"))
         return 0;
-    ZelCNCBase &core = camCore();
-    const bool external = sideExternal();
-    qDebug() << "UCAM::UPDATE_PARTS==PATHS";
-    int changed = 0;
-    for (KImportPart *part : qAsConst(*Parts))
-        changed |= part->updatePaths(core.importKerf(), external);
-    qDebug() << "UCAM::UPDATE_PARTS==LEADS";
-    for (KImportPart *part : qAsConst(*Parts))
-        part->updateExtLead(core.importLeadSize() / 2, external, false);
-    qDebug() << "UCAM::UPDATE_PARTS==DONE";
-    return changed;
+    return updatePartPaths(Parts);
 }
 
 void UCAM::generateSequenceList(QList<KSequencePart *> *list)

@@ -6,7 +6,6 @@
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 
-#include <QFont>
 
 namespace
 {
@@ -45,24 +44,8 @@ QVector<SelectPlace> selectPlaces(const UCAM &page)
 
 void UCAM::fillToolbarSelect()
 {
-    QFont bold = font();
-    bold.setFamily(QStringLiteral("Titillium Web"));
-    bold.setWeight(QFont::Bold);
-    bold.setPixelSize(16);
-    const auto field = [this, &bold]() {
-        auto *item = new KXmlItem();
-        ownedItems.append(item);
-        item->setAttribute(QStringLiteral("type"), QStringLiteral("bdisplay"));
-        item->setAttribute(QStringLiteral("displayBgColor"), QStringLiteral("green"));
-        item->setAttribute(QStringLiteral("labelBgColor"), QStringLiteral("blue"));
-        item->setAttribute(QStringLiteral("format"), QStringLiteral("%1.3f"));
-        item->setAttribute(QStringLiteral("displayAlignment"), QStringLiteral("_center"));
-        auto *label = new KLabel(selectToolbar, item);
-        label->setBCodeColor(QStringLiteral("transparent"));
-        label->setFCodeColor(QStringLiteral("cyan"));
-        label->setFont(bold);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        return label;
+    const auto field = [this]() {
+        return makeToolbarField(selectToolbar, QStringLiteral("%1.3f"));
     };
     const auto button = [this](const char *image) {
         const QString normal = QLatin1String(image);

@@ -216,6 +216,7 @@ void UCAM::buildShell()
     fillToolbarLead();
     fillToolbarBridge();
     fillToolbarTabs();
+    fillToolbarNesting();
 
     settingsButton = makeSwitch(QStringLiteral("ucad/settings;ucad/settings-active"), widget,
                                 QStringLiteral("ucad-project-settings"));
@@ -296,10 +297,9 @@ void UCAM::resizeEvent(QResizeEvent *event)
         qDebug() << "RESIZE==TOPBAR";
         topBar->showFlex();
     }
-    for (ZelItemsWidget *strip : {nestingToolbar, leadToolbar, sequenceToolbar, bridgeToolbar}) {
-        const int w = strip == nestingToolbar ? 857 : 905;
+    for (ZelItemsWidget *strip : {leadToolbar, sequenceToolbar, bridgeToolbar}) {
         if (wide)
-            putFlexWidget(strip, 413, 64, w, 70, strip->isHidden());
+            putFlexWidget(strip, 413, 64, 905, 70, strip->isHidden());
         else
             putFlexWidget(strip, 20, 48, 748, 70, strip->isHidden());
     }
@@ -313,6 +313,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
                                   : QStringLiteral("ucad/skin-layer-settings-v"));
     resizeToolbarSelect();
     arrangeLayersBar();
+    resizeToolbarNesting();
     ZelItemsWidget::resizeEvent(event);
     checkResize();
 }

@@ -3,12 +3,34 @@
 #include <cam/ksequencepart.h>
 #include <cam/screens/camarea.h>
 #include <cam/screens/ucam.h>
+#include <core/kxmlitem.h>
 #include <machine/zelsettingsreader.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 
 #include <QDebug>
 #include <QFont>
+
+KLabel *UCAM::makeToolbarField(ZelItemsWidget *strip, const QString &format)
+{
+    QFont bold = font();
+    bold.setFamily(QStringLiteral("Titillium Web"));
+    bold.setWeight(QFont::Bold);
+    bold.setPixelSize(16);
+    auto *item = new KXmlItem();
+    ownedItems.append(item);
+    item->setAttribute(QStringLiteral("type"), QStringLiteral("bdisplay"));
+    item->setAttribute(QStringLiteral("displayBgColor"), QStringLiteral("green"));
+    item->setAttribute(QStringLiteral("labelBgColor"), QStringLiteral("blue"));
+    item->setAttribute(QStringLiteral("format"), format);
+    item->setAttribute(QStringLiteral("displayAlignment"), QStringLiteral("_center"));
+    auto *label = new KLabel(strip, item);
+    label->setBCodeColor(QStringLiteral("transparent"));
+    label->setFCodeColor(QStringLiteral("cyan"));
+    label->setFont(bold);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    return label;
+}
 
 void UCAM::fillToolbarSequence()
 {
@@ -140,7 +162,6 @@ void UCAM::toggleToolbarTab()
     toggleStripKeepingMode(tabsToolbar);
 }
 
-void UCAM::refreshNesting() {}
 
 void UCAM::showSequenceNumber()
 {

@@ -12,6 +12,7 @@
 #include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
 #include <cam/kprojectrun.h>
+#include <cam/ksequencepart.h>
 #include <cam/kundorecord.h>
 #include <cam/nest/knest.h>
 #include <cam/nest/knestingprocess.h>
@@ -137,7 +138,6 @@ private slots:
     void outOfBoundsPartNotPlaced();
     void stopEndsWorkers();
     void deletedWhilePlacing();
-    void screenRunsOneAtATime();
     void rectanglesFillSheet();
     void mixedPartsKeepGap_data();
     void mixedPartsKeepGap();
@@ -493,32 +493,6 @@ void TstKNest::deletedWhilePlacing()
     QVERIFY(boundsOf(nest.parts.first()).bottom() <= -0.5 + 1e-9);
 }
 
-// The screen's nesting: no run without parts, one at a time, the run released after its
-// finished().
-void TstKNest::screenRunsOneAtATime()
-{
-    NestCase nest(100, 50, 0.2);
-    nest.parts.append(rectPart(0, 0, 10, 5));
-    knest_config_t config;
-    config.mergeLines = false;
-    NestScreen screen;
-    QVector<KImportPart *> none;
-    QVERIFY(!screen.startNest(config, &none, 1));
-    QVERIFY(!screen.startNest(config, nullptr, 1));
-    QSignalSpy done(&screen, &NestScreen::nestFinished);
-    QVERIFY(screen.startNest(config, &nest.parts, 1));
-    {
-        // The workers log meanwhile: a capture for every thread.
-        LogCapture log;
-        QVERIFY(!screen.startNest(config, &nest.parts, 1));
-        QVERIFY(log.lines().contains(QStringLiteral("Nesting is running, exit")));
-    }
-    QVERIFY(done.wait(120000));
-    QVERIFY(QTest::qWaitFor([&screen] { return screen.run() == nullptr; }, 60000));
-    QCOMPARE(screen.finishes, 1);
-    QVERIFY(screen.nest(config, &nest.parts, 2));
-}
-
 // 16 rectangles 20 x 10 on a 100 x 50 sheet, distance 0.2, no kerf, no rotation: all placed
 // (64 % of the sheet), inside it, apart from each other by the gap of their copies.
 void TstKNest::rectanglesFillSheet()
@@ -529,8 +503,7 @@ void TstKNest::rectanglesFillSheet()
     knest_config_t config;
     config.mergeLines = false;
     config.rotationCount = 1;
-    NestScreen screen;
-    QVERIFY(screen.nest(config, &nest.parts, 6));
+    QVERIFY(nestAndFinish(config, &nest.parts, 6));
     // Growth g = 0.01 + 0 + 0.2; the simplification removes at most (0.01 + 0.2) / 2; no arcs.
     const double gap = 2 * (0.21 - 0.105) - 1e-6;
     QVector<overlapcheck::Shape> shapes;
@@ -574,8 +547,7 @@ void TstKNest::mixedPartsKeepGap()
     knest_config_t config;
     config.mergeLines = false;
     config.rotationCount = 4;
-    NestScreen screen;
-    QVERIFY(screen.nest(config, &nest.parts, seed));
+    QVERIFY(nestAndFinish(config, &nest.parts, seed));
     const double inset = 0.01 + 0.2 - 0.105 - 0.04 + kerf;
     // The flattened test outline lies up to 0.001 inside the real arcs.
     const double gap = 2 * inset - 0.002 - 1e-6;
@@ -626,8 +598,7 @@ void TstKNest::plateDrawingNested()
     QCOMPARE(nest.parts.size(), 10);
     knest_config_t config;
     config.mergeLines = false;
-    NestScreen screen;
-    QVERIFY(screen.nest(config, &nest.parts, 21));
+    QVERIFY(nestAndFinish(config, &nest.parts, 21));
     QVector<overlapcheck::Shape> shapes;
     for (KImportPart *part : qAsConst(nest.parts)) {
         QCOMPARE(part->kerf, 1.0);

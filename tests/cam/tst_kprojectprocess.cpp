@@ -703,11 +703,8 @@ void TstKProjectProcess::partsOffSheetLeftOutOfProgram()
     MessageCollector messages;
     knest_config_t config;
     config.mergeLines = false;
-    NestScreen screen;
     int unplaced = -1;
-    connect(&screen, &NestScreen::nestFinished, this,
-            [&screen, &unplaced] { unplaced = screen.run()->unplacedParts(); });
-    QVERIFY(screen.nest(config, project.parts, 7));
+    QVERIFY(nestAndFinish(config, project.parts, 7, &unplaced));
     int below = 0;
     for (const KImportPart *part : qAsConst(*project.parts)) {
         QPointF lo(1e20, 1e20), hi(-1e20, -1e20);

@@ -134,7 +134,7 @@ void TstUCAMShell::landscapeLayout()
         QCOMPARE(strip->hideList.size(), 6);
         QVERIFY(!strip->hideList.contains(strip->name));
     }
-    QCOMPARE(designRect(page, page->nestingToolbar), QRect(413, 64, 857, 70));
+    QCOMPARE(designRect(page, page->nestingToolbar), QRect(413, 64, 905, 70));
     QCOMPARE(designRect(page, page->tabsToolbar), QRect(413, 64, 905, 70));
     // The top bar hidden: the canvas and the vertical ruler start at the top.
     page->topBar->hide();
