@@ -68,6 +68,7 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
 
     buildShell();
     buildImportPanel();
+    buildLibraryPanel();
 
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
