@@ -27,7 +27,7 @@ static constexpr size_t MaxInputBytes = 16 * 1024;
 namespace
 {
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+bool writeShapeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -36,7 +36,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-bool finite(double a, double b)
+bool finitePoint(double a, double b)
 {
     return std::isfinite(a) && std::isfinite(b);
 }
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString folder = zelFuzzFolder() + QStringLiteral("/lib/plates");
     QDir().mkpath(folder);
     const QString base = folder + QStringLiteral("/shape");
-    if (!writeFile(base + QStringLiteral(".lbf"), zelFuzzBytes(data, size)) ||
-        !writeFile(base + QStringLiteral(".xml"),
+    if (!writeShapeFile(base + QStringLiteral(".lbf"), zelFuzzBytes(data, size)) ||
+        !writeShapeFile(base + QStringLiteral(".xml"),
                    "<shape><item><value number=\"100\" min=\"0\" max=\"500\"><message>Width</message>"
                    "40</value><value number=\"101\">20</value></item></shape>\n") ||
-        !writeFile(base + QStringLiteral(".svg"),
+        !writeShapeFile(base + QStringLiteral(".svg"),
                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>\n"))
         zelFuzzFail("the shape files cannot be written", folder);
 
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const KImport2D *s : *part->import_2d) {
             if (s->action < KImport2D::Line || s->action > KImport2D::ArcCounterClockwise)
                 zelFuzzFail("a segment neither line nor arc", QString::number(s->action));
-            if (!finite(s->start.x, s->start.y) || !finite(s->end.x, s->end.y))
+            if (!finitePoint(s->start.x, s->start.y) || !finitePoint(s->end.x, s->end.y))
                 zelFuzzFail("a segment not finite");
         }
     }
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             line->segments.size() > 2)
             zelFuzzFail("a polyline not one piece named cad", line->name);
         for (const KEntitySegment *s : line->segments) {
-            if (!finite(s->start.x, s->start.y) || !finite(s->end.x, s->end.y) ||
+            if (!finitePoint(s->start.x, s->start.y) || !finitePoint(s->end.x, s->end.y) ||
                 !std::isfinite(s->bulge))
                 zelFuzzFail("a polyline segment not finite");
         }

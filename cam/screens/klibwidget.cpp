@@ -37,8 +37,10 @@ ZelCNC *libraryCore()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
+} // namespace
+
 // The design places of the panel's fixed widgets in one orientation.
-struct LibLayout {
+struct KLibWidget::LibLayout {
     const char *skin;
     QRect table;
     QRect picture;
@@ -46,6 +48,11 @@ struct LibLayout {
     QRect addButton;
     QPoint variables;
 };
+
+namespace
+{
+
+using LibLayout = KLibWidget::LibLayout;
 
 const LibLayout WideLayout = {"ucad/skin-cam-shapes", {11, 27, 390, 250}, {12, 303, 173, 168},
                               {11, 482, 175, 170},    {340, 598, 60, 55}, {200, 302}};
@@ -64,6 +71,8 @@ QString valueText(double value)
 
 KLibWidget::KLibWidget(QWidget *parent) : ZelItemsWidget(parent, QStringLiteral("CAM-Shape-Import"))
 {
+    baseWidth = 413;
+    baseHeight = 664;
     setStyleSheet(HMIStyle);
     parser = new CProgram(nullptr);
     program = new NCList;
@@ -83,14 +92,7 @@ KLibWidget::KLibWidget(QWidget *parent) : ZelItemsWidget(parent, QStringLiteral(
     addButton->setImages(QStringLiteral("ucad/button-shapes-add-to-nest"),
                          QStringLiteral("ucad/button-shapes-add-to-nest"));
 
-    const LibLayout &l = WideLayout;
-    putFlexWidget(shapeTable, l.table.x(), l.table.y(), l.table.width(), l.table.height(), false);
-    putFlexWidget(picture, l.picture.x(), l.picture.y(), l.picture.width(), l.picture.height(),
-                  false);
-    putFlexWidget(preview, l.preview.x(), l.preview.y(), l.preview.width(), l.preview.height(),
-                  false);
-    putFlexWidget(addButton, l.addButton.x(), l.addButton.y(), l.addButton.width(),
-                  l.addButton.height(), false);
+    placeWidgets(WideLayout);
 }
 
 KLibWidget::~KLibWidget()
@@ -118,17 +120,24 @@ void KLibWidget::resizeEvent(QResizeEvent *event)
 {
     const bool wide = landscape();
     const LibLayout &l = wide ? WideLayout : TallLayout;
+    // The page gives the panel its side in landscape, the band above the canvas in portrait.
+    baseWidth = wide ? 413 : 768;
+    baseHeight = wide ? 664 : 480;
     setBgSkin(QLatin1String(l.skin));
-    putFlexWidget(shapeTable, l.table.x(), l.table.y(), l.table.width(), l.table.height(), false);
-    putFlexWidget(picture, l.picture.x(), l.picture.y(), l.picture.width(), l.picture.height(),
-                  false);
-    putFlexWidget(preview, l.preview.x(), l.preview.y(), l.preview.width(), l.preview.height(),
-                  false);
-    putFlexWidget(addButton, l.addButton.x(), l.addButton.y(), l.addButton.width(),
-                  l.addButton.height(), false);
+    placeWidgets(l);
     placeVariableRows(wide);
     showFlex();
     ZelItemsWidget::resizeEvent(event);
+}
+
+void KLibWidget::placeWidgets(const LibLayout &l)
+{
+    const QPair<QWidget *, QRect> places[] = {
+        {shapeTable, l.table}, {picture, l.picture}, {preview, l.preview}, {addButton, l.addButton}};
+    for (const auto &place : places) {
+        const QRect &r = place.second;
+        putFlexWidget(place.first, r.x(), r.y(), r.width(), r.height(), false);
+    }
 }
 
 void KLibWidget::placeVariableRows(bool wide)

@@ -21,7 +21,8 @@ class QCmdRec;
 class ZelSvgWidget;
 
 // KLibWidget: the shape library panel of the CAM and CAD pages, the screen panel
-// "CAM-Shape-Import". It lists the library's shapes as pictures (five to a row), and for the
+// "CAM-Shape-Import" (design size 413 x 664, 768 x 480 when its page is not wider than high).
+// It lists the library's shapes as pictures (five to a row), and for the
 // chosen shape shows its picture, one row per variable (its text and an editable value) and a
 // toolpath preview of the shape's program ("libview") parsed with the current values. A shape is
 // three files of one base path: the picture (".svg"), the variables (".xml", a profile-format
@@ -86,9 +87,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+public:
+    struct LibLayout;
+
 private:
     // Whether the page holding the panel (else the panel) is wider than high.
     bool landscape() const;
+    // The table, the picture, the preview and the add button at their places.
+    void placeWidgets(const LibLayout &layout);
     // The variable rows at their places for the orientation.
     void placeVariableRows(bool wide);
     // Every variable set in the parser, the program parsed into the records.

@@ -11,8 +11,6 @@
 void UCAM::buildLibraryPanel()
 {
     libWidget = new KLibWidget(this);
-    libWidget->baseWidth = 413;
-    libWidget->baseHeight = 664;
     placeLibraryPanel(landscape());
     libWidget->hide();
     if (libWidget->addButton)

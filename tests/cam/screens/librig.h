@@ -6,6 +6,7 @@
 // after.
 #include "importrig.h"
 
+#include <core/kxmlitem.h>
 #include <settings/k2libsettings_item_t.h>
 #include <support/testfiles.h>
 
@@ -19,11 +20,20 @@ inline void forgetLibFolders()
 }
 
 struct LibRig {
-    LibRig()
+    // On the fixture profile, or on the named factory profile with the folder's item made the
+    // way the library-folder settings page makes it.
+    explicit LibRig(const QString &factoryProfile = QString())
         : rig("<value name=\"cnc-library-path-001\" path=\"lib/plates\" description=\"Plates\" "
               "enabled=\"yes\">0</value>\n"
-              "<value name=\"cnc-library-path-002\" path=\"lib/other\" enabled=\"no\">0</value>\n")
+              "<value name=\"cnc-library-path-002\" path=\"lib/other\" enabled=\"no\">0</value>\n",
+              factoryProfile)
     {
+        if (!factoryProfile.isEmpty()) {
+            KXmlItem *item = rig.core->addItem(QStringLiteral("cnc-library-path-001"), QString(),
+                                               QStringLiteral("item"));
+            item->setAttribute(QStringLiteral("path"), QStringLiteral("lib/plates"));
+            item->setAttribute(QStringLiteral("enabled"), QStringLiteral("yes"));
+        }
         forgetLibFolders();
         QDir().mkpath(QStringLiteral("lib/plates"));
         QDir().mkpath(QStringLiteral("lib/other"));

@@ -34,8 +34,6 @@ struct LibPanelHost {
     {
         page.resize(size);
         panel = new KLibWidget(&page);
-        panel->baseWidth = 413;
-        panel->baseHeight = 664;
         panel->setGeometry(0, 0, 413, 664);
         page.show();
     }
@@ -77,7 +75,7 @@ QVector<KImport2D *> libSegments(const KImportPart *part)
     return part->import_2d ? *part->import_2d : QVector<KImport2D *>();
 }
 
-QByteArray fileText(const QString &path)
+QByteArray libFileText(const QString &path)
 {
     return readTestFile(path);
 }
@@ -418,9 +416,9 @@ void TstKLibWidget::addSavesTheValues()
     panel.variables.at(1)->value = 12;
     PartsOf parts(panel.getParts());
     const QString file = QDir::current().absoluteFilePath(QStringLiteral("lib/plates/box.xml"));
-    QTRY_VERIFY_WITH_TIMEOUT(fileText(file).contains(">12<"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(libFileText(file).contains(">12<"), 10000);
     // The item's limit holds.
-    QVERIFY(fileText(file).contains(">50<"));
+    QVERIFY(libFileText(file).contains(">50<"));
     panel.setShape(QStringLiteral("lib/plates/box"));
     QCOMPARE(panel.variables.at(0)->value, 50.0);
     QCOMPARE(panel.variables.at(1)->value, 12.0);
@@ -446,7 +444,7 @@ void TstKLibWidget::unreadVariablesAreNeverWritten()
     { PartsOf parts(panel.getParts()); }
     // The writer's pass over the library set, here and now.
     lib.rig.core->saveXmlLConfig_thread();
-    QCOMPARE(fileText(QStringLiteral("lib/plates/broken.xml")), broken);
+    QCOMPARE(libFileText(QStringLiteral("lib/plates/broken.xml")), broken);
     const QStringList left = QDir(QStringLiteral("lib/plates")).entryList(QDir::Files);
     QCOMPARE(left, QStringList({"broken.lbf", "broken.svg", "broken.xml"}));
     QVERIFY(!QFileInfo::exists(QStringLiteral("lib/plates/broken")));
@@ -500,12 +498,12 @@ void TstKLibWidget::twoPanelsSaveTheirOwnShapes()
     QCOMPARE(registry.libraryDocument(), second->shapeDocument);
     first.panel->variables.first()->value = 11;
     { PartsOf parts(first.panel->getParts()); }
-    QTRY_VERIFY_WITH_TIMEOUT(fileText(QStringLiteral("lib/plates/a.xml")).contains(">11<"), 10000);
-    QVERIFY(fileText(QStringLiteral("lib/plates/b.xml")).contains(">2<"));
+    QTRY_VERIFY_WITH_TIMEOUT(libFileText(QStringLiteral("lib/plates/a.xml")).contains(">11<"), 10000);
+    QVERIFY(libFileText(QStringLiteral("lib/plates/b.xml")).contains(">2<"));
     second->variables.first()->value = 22;
     { PolylinesOf lines(second->getPolylines()); }
-    QTRY_VERIFY_WITH_TIMEOUT(fileText(QStringLiteral("lib/plates/b.xml")).contains(">22<"), 10000);
-    QVERIFY(fileText(QStringLiteral("lib/plates/a.xml")).contains(">11<"));
+    QTRY_VERIFY_WITH_TIMEOUT(libFileText(QStringLiteral("lib/plates/b.xml")).contains(">22<"), 10000);
+    QVERIFY(libFileText(QStringLiteral("lib/plates/a.xml")).contains(">11<"));
     // The panel whose document is the library set goes: none is registered, and the writer's
     // pass afterwards touches nothing freed.
     QCOMPARE(registry.libraryDocument(), second->shapeDocument);

@@ -41,6 +41,7 @@ class TstUCAMLibrary : public QObject
 private slots:
     void panelToggle_data();
     void panelToggle();
+    void addBringsTheShape_data();
     void addBringsTheShape();
 };
 
@@ -89,9 +90,17 @@ void TstUCAMLibrary::panelToggle()
     QCOMPARE(page.camArea->geometry(), hidden);
 }
 
+void TstUCAMLibrary::addBringsTheShape_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::newRow("fixture profile") << QString();
+    QTest::newRow("factory profile") << QStringLiteral("default");
+}
+
 void TstUCAMLibrary::addBringsTheShape()
 {
-    LibRig lib;
+    QFETCH(QString, profile);
+    LibRig lib(profile);
     LibRig::writeShape(QStringLiteral("square"), LibRig::oneVariable(100, 30),
                        "G0 X0 Y0\nG1 X#100\nG1 Y#100\nG1 X0\nG1 Y0\n");
     LibPageHost host;
