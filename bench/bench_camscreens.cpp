@@ -23,7 +23,7 @@
 // entries; one move of a lead drag over a cut path of 10,000 vertices.
 //
 // A bridge across 100 parts of 100 lines: the cut and the rebuild, and the page's whole bridge
-// with the leads.
+// with the leads. The shape library panel's value edit and its table's fill.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
@@ -44,7 +44,9 @@
 #include <cam/ksequencepart.h>
 #include <cam/kparttransform.h>
 #include <cam/kundorecord.h>
+#include <cam/gui/libtablewidget.h>
 #include <cam/screens/camarea.h>
+#include <cam/screens/klibwidget.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
@@ -52,9 +54,15 @@
 #include <core/kxmlitem.h>
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
+#include <screen/klabel.h>
 #include <screen/kruler.h>
+#include <settings/k2libsettings_item_t.h>
+#include <views/ncview.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -695,3 +703,114 @@ void BM_CamPageBridge(benchmark::State &state)
     zelcnc = previousCore;
 }
 BENCHMARK(BM_CamPageBridge)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The shape library panel: a value edited on a shape of 200 program lines using 20 variables
+// (the values set in the parser, the program parsed, the preview handed the records and
+// painted; goal: at most 30 ms an edit), and the shape table filled from a folder of 500 shapes
+// (goal: at most 200 ms a fill).
+namespace
+{
+
+void writeBenchFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+struct LibraryFolder {
+    LibraryFolder()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        QDir().mkpath(QStringLiteral("lib/plates"));
+        qDeleteAll(LibFolders);
+        LibFolders.clear();
+        auto *record = new k2libsettings_item_t;
+        record->enabled = true;
+        record->path = QStringLiteral("lib/plates");
+        LibFolders.append(record);
+    }
+    ~LibraryFolder()
+    {
+        qDeleteAll(LibFolders);
+        LibFolders.clear();
+        QDir::setCurrent(previous);
+    }
+    QTemporaryDir dir;
+    QString previous;
+};
+
+} // namespace
+
+void BM_ShapeValueEdit(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto core = std::make_unique<ZelCNC>();
+    LibraryFolder folder;
+    QByteArray variables = "<shape><item>";
+    for (int i = 0; i < 20; ++i)
+        variables += QStringLiteral("<value number=\"%1\"><message>v%2</message>%3</value>")
+                         .arg(100 + i)
+                         .arg(i)
+                         .arg(10 + i)
+                         .toLatin1();
+    variables += "</item></shape>\n";
+    QByteArray program = "G0 X0 Y0\n";
+    for (int i = 1; i < 200; ++i)
+        program += QString::fromLatin1(i % 2 ? "G1 X[#%1+%2] Y[#%3*2]\n" : "G2 X[#%1+%2] Y[#%3] R1000\n")
+                       .arg(100 + i % 20)
+                       .arg(i)
+                       .arg(100 + (i + 7) % 20)
+                       .toLatin1();
+    writeBenchFile(QStringLiteral("lib/plates/bench.xml"), variables);
+    writeBenchFile(QStringLiteral("lib/plates/bench.lbf"), program);
+    QWidget page;
+    page.resize(1366, 768);
+    auto *panel = new KLibWidget(&page);
+    panel->setGeometry(0, 64, 413, 664);
+    page.show();
+    panel->setShape(QStringLiteral("lib/plates/bench"));
+    QCoreApplication::processEvents();
+    if (panel->valueFields.size() != 20) {
+        state.SkipWithError("the shape's variables were not read");
+        qInstallMessageHandler(previous);
+        return;
+    }
+    int n = 0;
+    for (auto _ : state) {
+        KLabel *field = panel->valueFields.at(n % 20);
+        const QString text = QString::number(10 + n % 7);
+        field->setText(text);
+        emit field->dataChanged(text);
+        panel->preview->repaint();
+        ++n;
+    }
+    state.counters["records"] = panel->records->size();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_ShapeValueEdit)->Unit(benchmark::kMillisecond);
+
+void BM_ShapeTableFill(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    LibraryFolder folder;
+    const QByteArray picture = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                               "height=\"10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>\n";
+    for (int i = 0; i < 500; ++i) {
+        const QString base = QStringLiteral("lib/plates/shape%1").arg(i, 3, 10, QChar('0'));
+        writeBenchFile(base + QStringLiteral(".svg"), picture);
+        writeBenchFile(base + QStringLiteral(".xml"), "<shape><value number=\"100\">1</value></shape>\n");
+        writeBenchFile(base + QStringLiteral(".lbf"), "G0 X0 Y0\nG1 X#100\n");
+    }
+    LibTableWidget table(nullptr, 5);
+    table.resize(390, 250);
+    for (auto _ : state) {
+        table.fillShapes();
+        benchmark::DoNotOptimize(table.rowCount());
+    }
+    state.counters["shapes"] = table.pictures().size();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_ShapeTableFill)->Unit(benchmark::kMillisecond);

@@ -110,6 +110,9 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
             }
         } else if (reader.isEndElement()) {
             const QString tag = reader.name().toString();
+            // Text after a closed child (a value's number after its message) is its parent's
+            // content, not the child's text.
+            last = nullptr;
             if (current) {
                 if (tag == QLatin1String("value")) {
                     double value = 0;

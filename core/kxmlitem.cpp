@@ -728,6 +728,10 @@ void KXmlItem::writeXml(QXmlStreamWriter &writer)
             continue;
         }
         open.removeLast();
+        // A value with children (its messages) keeps its number after them, where the reader
+        // takes it from.
+        if (!item->Children.isEmpty() && item->Tag == QLatin1String("value"))
+            item->writeContent(writer);
         writer.setAutoFormatting(formatted && open.size() < IndentedLevels);
         writer.writeEndElement();
     }

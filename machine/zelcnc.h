@@ -983,7 +983,13 @@ public:
     void loadXmlPosition(QString dir);
     void loadXmlPLC(QString dir);
     bool tryReadPlcXml(QString file, QXmlStreamReader &reader, QDir &folder, int index);
+    // Reads name + ".xml" into `doc` (its file name the file's absolute path) and makes it the
+    // library set, under the document lock; a file that does not read whole is never written.
     void loadLibXML(const QString &name, KXmlConfig *doc);
+    // `doc` made the library set again, under the document lock held by the caller or taken.
+    void setLibraryDocument(KXmlConfig *doc);
+    // `doc`, about to be deleted, no longer the library set nor remembered as blocked.
+    void forgetLibXML(KXmlConfig *doc);
     // The profile folder of the current profile, ":/" in front when it does not exist.
     QString profileDir() const;
     void initCamera();

@@ -495,7 +495,9 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
         return;
     QMutexLocker lock(m_registry.documentLock());
     m_registry.setLibraryDocument(doc);
-    const QString path = name + QStringLiteral(".xml");
+    // The library is read relative to the working directory; the save goes back to the file
+    // read, wherever the working directory is then.
+    const QString path = QFileInfo(name + QStringLiteral(".xml")).absoluteFilePath();
     QFile file(path);
     bool loaded = false;
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -511,6 +513,23 @@ void ZelCNC::loadLibXML(const QString &name, KXmlConfig *doc)
     }
     // A library that did not read whole is not written back over its file.
     setDocumentBlocked(doc, !loaded);
+}
+
+void ZelCNC::setLibraryDocument(KXmlConfig *doc)
+{
+    QMutexLocker lock(m_registry.documentLock());
+    m_registry.setLibraryDocument(doc);
+}
+
+void ZelCNC::forgetLibXML(KXmlConfig *doc)
+{
+    if (!doc)
+        return;
+    QMutexLocker lock(m_registry.documentLock());
+    if (m_registry.libraryDocument() == doc)
+        m_registry.setLibraryDocument(nullptr);
+    // A later document made at the same address starts unblocked.
+    m_blocked.remove(doc);
 }
 
 void ZelCNC::initCamera() {}

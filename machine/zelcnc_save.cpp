@@ -298,13 +298,17 @@ void ZelCNC::saveXmlSConfig_thread()
 
 void ZelCNC::saveXmlLConfig_thread()
 {
-    KXmlConfig *library = nullptr;
+    // The pointer read and the copy made in one hold of the lock: the shape panel deletes a
+    // document only after taking it off, under the same lock. Nothing of the document is
+    // touched after the copy.
+    std::unique_ptr<KXmlConfig> copy;
     {
         QMutexLocker lock(m_registry.documentLock());
-        library = m_registry.libraryDocument();
+        if (KXmlConfig *library = m_registry.libraryDocument())
+            copy = documentSnapshot(library, false);
     }
-    if (library)
-        saveDocument(library, false);
+    if (copy)
+        copy->saveXml();
 }
 
 void ZelCNC::saveAllXML()

@@ -65,6 +65,7 @@ UCAM::UCAM(QWidget *parent, KXmlItem *item)
     buildShell();
     buildImportPanel();
     buildLayerSettings();
+    buildLibraryPanel();
 
     setFocusPolicy(Qt::StrongFocus);
     setFocus();

@@ -28,6 +28,7 @@ class KLabel;
 class KLead;
 class KLayerSettings;
 class KNest;
+class KLibWidget;
 class KProjectSettings;
 class KProgressBar;
 class KProjectAddContour;
@@ -398,6 +399,25 @@ private:
     void buildImportPanel();
     // The import panel's place for the orientation.
     void placeImportPanel(bool landscape);
+
+    // The shape library panel (ucam_library.cpp).
+public:
+    // The side panel "CAM-Shape-Import", built hidden; the library button shows whether it is
+    // open.
+    KLibWidget *libWidget = nullptr;
+
+public slots:
+    // The library panel's shape added as a shape run (scale 1, no wait box); the run frees the
+    // panel's parts when it has ended. Nothing while the project is busy or without the panel.
+    void addShapeToProject();
+    // The library panel shown (the library button at 1, the import panel hidden, the import
+    // button at 0) or hidden again (the library button at 0); then the canvas laid out anew.
+    void showAddLibContour();
+
+private:
+    void buildLibraryPanel();
+    // The library panel's place for the orientation.
+    void placeLibraryPanel(bool landscape);
 
     // CAM project files (ucam_file.cpp).
 public:

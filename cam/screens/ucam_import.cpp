@@ -1,5 +1,6 @@
 // The CAM page's drawing import panel: built hidden as the page's side panel, toggled by the
 // import button, its add button starting an import run.
+#include <cam/screens/klibwidget.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucam.h>
 #include <screen/ksvgbutton.h>
@@ -60,6 +61,8 @@ void UCAM::showAddDxfContour()
         addContour->showX();
         addContourButton->setValue(1, true);
         libButton->setValue(0, true);
+        if (libWidget)
+            libWidget->hideX();
     }
     checkResize();
 }

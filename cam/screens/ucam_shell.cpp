@@ -3,6 +3,7 @@
 // values kept in the profile, and showing, cancelling and closing the page.
 #include <cam/screens/camarea.h>
 #include <cam/screens/klayersettings.h>
+#include <cam/screens/klibwidget.h>
 #include <cam/screens/kprojectaddcontour.h>
 #include <cam/screens/ucam.h>
 #include <core/gui/czelcolorcode.h>
@@ -304,6 +305,7 @@ void UCAM::resizeEvent(QResizeEvent *event)
             putFlexWidget(strip, 20, 48, 748, 70, strip->isHidden());
     }
     placeImportPanel(wide);
+    placeLibraryPanel(wide);
     placeProjectSettings(wide);
     if (wide)
         putFlexWidget(layerSettings, 1118, 66, 200, 712, layerSettings->isHidden());
@@ -327,10 +329,13 @@ void UCAM::checkResize()
     const int bar = layersBar && !layersBar->isHidden()
                         ? (landscape() ? layersBar->width() : layersBar->height())
                         : 0;
-    // The side panel: the import panel when it shows (the shape library panel is not built
-    // yet).
+    // The side panel: the import panel when it shows, else the shape library panel when it
+    // shows.
     const bool importShown = addContour && !addContour->isHidden();
-    const int side = importShown ? (landscape() ? addContour->width() : addContour->height()) : 0;
+    const bool libraryShown = libWidget && !libWidget->isHidden();
+    const QWidget *sidePanel = importShown ? static_cast<QWidget *>(addContour)
+                                           : (libraryShown ? libWidget : nullptr);
+    const int side = sidePanel ? (landscape() ? sidePanel->width() : sidePanel->height()) : 0;
     if (landscape()) {
         const int canvasWidth = std::max(0, w - side - r - bar);
         const int canvasHeight = std::max(0, h - top - r);
@@ -340,7 +345,8 @@ void UCAM::checkResize()
         return;
     }
     const int below = top + side;
-    qDebug() << "UCAM::checkResize()" << (importShown ? "true" : "false") << "false"
+    qDebug() << "UCAM::checkResize()" << (importShown ? "true" : "false")
+             << (libraryShown ? "true" : "false")
              << "VERTICAL" << below;
     const int canvasWidth = std::max(0, w - r);
     const int canvasHeight = std::max(0, h - below - r - bar);

@@ -1,0 +1,114 @@
+// Fuzz target: a library shape's program through the shape library panel. The input is written
+// as the program (".lbf") beside a picture and a small variable file of two variables; the
+// panel loads the shape, a value is edited, and the shape is taken as CAM parts and as CAD
+// polylines. Every part holds finite segments of a line or arc kind, the first part is on layer
+// "lib" and the others on "cad", every polyline holds one finite line or arc (a whole turn two)
+// named "cad", and the variable file written back still reads with both variables.
+#include "fuzzcore.h"
+#include "fuzzwidgets.h"
+
+#include <cad/kentitypolyline.h>
+#include <cam/kentitysegment.h>
+#include <cam/kimportpart.h>
+#include <cam/screens/klibwidget.h>
+#include <nc/kimport2d.h>
+#include <screen/klabel.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+
+static constexpr size_t MaxInputBytes = 16 * 1024;
+
+namespace
+{
+
+bool writeShapeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+bool finitePoint(double a, double b)
+{
+    return std::isfinite(a) && std::isfinite(b);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > MaxInputBytes)
+        return 0;
+    zelFuzzStart();
+    zelFuzzCore([](ZelCNC &) {});
+    const QString folder = zelFuzzFolder() + QStringLiteral("/lib/plates");
+    QDir().mkpath(folder);
+    const QString base = folder + QStringLiteral("/shape");
+    if (!writeShapeFile(base + QStringLiteral(".lbf"), zelFuzzBytes(data, size)) ||
+        !writeShapeFile(base + QStringLiteral(".xml"),
+                   "<shape><item><value number=\"100\" min=\"0\" max=\"500\"><message>Width</message>"
+                   "40</value><value number=\"101\">20</value></item></shape>\n") ||
+        !writeShapeFile(base + QStringLiteral(".svg"),
+                   "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>\n"))
+        zelFuzzFail("the shape files cannot be written", folder);
+
+    QWidget page;
+    page.resize(1366, 768);
+    auto *panel = new KLibWidget(&page);
+    panel->setShape(base);
+    if (panel->variables.size() != 2 || panel->valueFields.size() != 2)
+        zelFuzzFail("the variables of the shape are not two");
+    panel->valueFields.at(0)->setText(QStringLiteral("55"));
+    emit panel->valueFields.at(0)->dataChanged(QStringLiteral("55"));
+    if (panel->variables.at(0)->value != 55)
+        zelFuzzFail("an edited value is not taken");
+
+    std::unique_ptr<QVector<KImportPart *>> parts(panel->getParts());
+    if (!parts || parts->isEmpty() || parts->first()->layer != QLatin1String("lib"))
+        zelFuzzFail("no first part on the layer lib");
+    for (int i = 0; i < parts->size(); ++i) {
+        const KImportPart *part = parts->at(i);
+        if (i > 0 && part->layer != QLatin1String("cad"))
+            zelFuzzFail("a later part not on the layer cad", part->layer);
+        if (!part->import_2d)
+            continue;
+        for (const KImport2D *s : *part->import_2d) {
+            if (s->action < KImport2D::Line || s->action > KImport2D::ArcCounterClockwise)
+                zelFuzzFail("a segment neither line nor arc", QString::number(s->action));
+            if (!finitePoint(s->start.x, s->start.y) || !finitePoint(s->end.x, s->end.y))
+                zelFuzzFail("a segment not finite");
+        }
+    }
+    qDeleteAll(*parts);
+
+    const QList<KEntityPolyline *> lines = panel->getPolylines();
+    for (const KEntityPolyline *line : lines) {
+        if (line->name != QLatin1String("cad") || line->segments.isEmpty() ||
+            line->segments.size() > 2)
+            zelFuzzFail("a polyline not one piece named cad", line->name);
+        for (const KEntitySegment *s : line->segments) {
+            if (!finitePoint(s->start.x, s->start.y) || !finitePoint(s->end.x, s->end.y) ||
+                !std::isfinite(s->bulge))
+                zelFuzzFail("a polyline segment not finite");
+        }
+    }
+    for (KEntityPolyline *line : lines)
+        qDeleteAll(line->segments);
+    qDeleteAll(lines);
+
+    // The variable file written back reads again with its two variables.
+    zelcnc->saveXmlLConfig_thread();
+    panel->setShape(base);
+    if (panel->variables.size() != 2)
+        zelFuzzFail("the variable file written back lost a variable");
+    delete panel;
+    return 0;
+}

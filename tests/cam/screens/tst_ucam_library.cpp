@@ -1,0 +1,135 @@
+// The CAM page's shape library panel on a core object that loaded a fixture profile with a
+// library folder: the library button toggling it (the import panel and the canvas making room),
+// and its add button bringing the chosen shape into the project through a shape run without a
+// wait box, the run freeing the panel's parts at its end.
+#include "librig.h"
+
+#include <cam/kimportpart.h>
+#include <cam/screens/camarea.h>
+#include <cam/screens/klibwidget.h>
+#include <cam/screens/kprojectaddcontour.h>
+#include <cam/screens/ucam.h>
+#include <screen/ksvgbutton.h>
+#include <screen/kxbutton.h>
+#include <support/logcapture.h>
+#include <support/zeltestregistry.h>
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace
+{
+
+struct LibPageHost {
+    explicit LibPageHost(QSize size = QSize(1366, 768))
+    {
+        parent.resize(size);
+        page = new UCAM(&parent, nullptr);
+        parent.show();
+    }
+    QWidget parent;
+    UCAM *page = nullptr;
+};
+
+} // namespace
+
+class TstUCAMLibrary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void panelToggle_data();
+    void panelToggle();
+    void addBringsTheShape_data();
+    void addBringsTheShape();
+};
+
+void TstUCAMLibrary::panelToggle_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("shown");
+    QTest::addColumn<QRect>("hidden");
+    QTest::newRow("landscape") << QSize(1366, 768) << QRect(435, 66, 883, 680)
+                               << QRect(22, 66, 1296, 680);
+    QTest::newRow("portrait") << QSize(768, 1366) << QRect(22, 528, 746, 768)
+                              << QRect(22, 48, 746, 1248);
+}
+
+void TstUCAMLibrary::panelToggle()
+{
+    QFETCH(QSize, size);
+    QFETCH(QRect, shown);
+    QFETCH(QRect, hidden);
+    LibRig lib;
+    LibRig::writeShape(QStringLiteral("a"), LibRig::oneVariable(100, 4), "G0 X0 Y0\nG1 X#100\n");
+    LibPageHost host(size);
+    UCAM &page = *host.page;
+    QVERIFY(page.libWidget->isHidden());
+    QCOMPARE(page.libWidget->name, QStringLiteral("CAM-Shape-Import"));
+    pressButton(page.addContourButton);
+    QVERIFY(page.addContour->isVisible());
+    pressButton(page.libButton);
+    QVERIFY(page.libWidget->isVisible());
+    QVERIFY(page.addContour->isHidden());
+    QCOMPARE(page.libButton->value, 1.0);
+    QCOMPARE(page.addContourButton->value, 0.0);
+    QCOMPARE(page.camArea->geometry(), shown);
+    // Shown, it lists the library and chose its first shape.
+    QCOMPARE(page.libWidget->shapeTable->rowCount(), 1);
+    QCOMPARE(page.libWidget->shapeName, QStringLiteral("a"));
+    // The import button takes the side again.
+    pressButton(page.addContourButton);
+    QVERIFY(page.libWidget->isHidden());
+    QCOMPARE(page.libButton->value, 0.0);
+    pressButton(page.addContourButton);
+    pressButton(page.libButton);
+    pressButton(page.libButton);
+    QVERIFY(page.libWidget->isHidden());
+    QCOMPARE(page.libButton->value, 0.0);
+    QCOMPARE(page.camArea->geometry(), hidden);
+}
+
+void TstUCAMLibrary::addBringsTheShape_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::newRow("fixture profile") << QString();
+    QTest::newRow("factory profile") << QStringLiteral("default");
+}
+
+void TstUCAMLibrary::addBringsTheShape()
+{
+    QFETCH(QString, profile);
+    LibRig lib(profile);
+    LibRig::writeShape(QStringLiteral("square"), LibRig::oneVariable(100, 30),
+                       "G0 X0 Y0\nG1 X#100\nG1 Y#100\nG1 X0\nG1 Y0\n");
+    LibPageHost host;
+    UCAM &page = *host.page;
+    pressButton(page.libButton);
+    QCOMPARE(page.libWidget->shapeName, QStringLiteral("square"));
+    LogCapture log;
+    pressButton(page.libWidget->addButton);
+    QVERIFY(log.contains(QStringLiteral("(2)thread->start()")));
+    QVERIFY(page.waitBox->isHidden());
+    QVERIFY(pageSettled(page));
+    QVERIFY(UCAM::Parts);
+    QCOMPARE(UCAM::Parts->size(), 1);
+    const KImportPart *part = UCAM::Parts->first();
+    // The 30 x 30 square of the shape's value, at the origin of the new project.
+    QVERIFY(std::fabs(part->x3pmax.x() - part->x3pmin.x() - 30) < 1e-6);
+    QVERIFY(std::fabs(part->x3pmax.y() - part->x3pmin.y() - 30) < 1e-6);
+    QVERIFY(std::fabs(page.projectMin.x()) < 1e-6);
+    // A second add lands beside the first.
+    pressButton(page.libWidget->addButton);
+    QVERIFY(pageSettled(page));
+    QCOMPARE(UCAM::Parts->size(), 2);
+    // Nothing while the project is busy.
+    KCamProject::setBusy(QStringLiteral("a test"));
+    pressButton(page.libWidget->addButton);
+    QVERIFY(log.contains(QStringLiteral("UCAM::addShapeToProject() is not done")));
+    KCamProject::clearBusy();
+    QCOMPARE(UCAM::Parts->size(), 2);
+}
+
+ZEL_TEST(TstUCAMLibrary)
+#include "tst_ucam_library.moc"
