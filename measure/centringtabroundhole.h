@@ -119,6 +119,10 @@ private:
     void addField(QHBoxLayout *row, Field f, const QString &label, bool tall);
     void addRoundButton(QHBoxLayout *row, KSvgButton *&button, const char *skin,
                         void (CentringTabRoundHole::*slot)());
+    // "G10L80 P<variable> Q" with `scale` times the text's number and the comment, when the
+    // text reads as a number and the product is not negative.
+    void addParameter(const QString &text, QStringList &list, int variable, double scale,
+                      const char *comment);
     // The field's text simplified; empty for a field the page does not have.
     QString text(Field f) const;
     // The rebound for #25: 100 times the clearance, or 100 for a negative clearance.

@@ -108,40 +108,38 @@ QString CentringTabRoundHole::rebound() const
     return QStringLiteral("100");
 }
 
-void CentringTabRoundHole::addVar50(QString text, QStringList &list)
+void CentringTabRoundHole::addParameter(const QString &text, QStringList &list, int variable,
+                                        double scale, const char *comment)
 {
     double v = 0;
-    if (MacroText::readsAsNumber(text.simplified(), &v) && 100 * v >= 0)
-        list << QStringLiteral("G10L80 P50 Q") + runNumber(100 * v);
+    if (MacroText::readsAsNumber(text.simplified(), &v) && scale * v >= 0)
+        list << QStringLiteral("G10L80 P%1 Q").arg(variable) + runNumber(scale * v) +
+                    QLatin1String(comment);
+}
+
+void CentringTabRoundHole::addVar50(QString text, QStringList &list)
+{
+    addParameter(text, list, 50, 100, "");
 }
 
 void CentringTabRoundHole::addVar51(QString text, QStringList &list)
 {
-    double v = 0;
-    if (MacroText::readsAsNumber(text.simplified(), &v) && 100 * v >= 0)
-        list << QStringLiteral("G10L80 P51 Q") + runNumber(100 * v);
+    addParameter(text, list, 51, 100, "");
 }
 
 void CentringTabRoundHole::addVar52(QString text, QStringList &list)
 {
-    double v = 0;
-    if (MacroText::readsAsNumber(text.simplified(), &v) && 100 * v >= 0)
-        list << QStringLiteral("G10L80 P52 Q") + runNumber(100 * v);
+    addParameter(text, list, 52, 100, "");
 }
 
 void CentringTabRoundHole::addVar58(QString text, QStringList &list)
 {
-    double v = 0;
-    if (MacroText::readsAsNumber(text.simplified(), &v) && v >= 0)
-        list << QStringLiteral("G10L80 P28 Q") + runNumber(v) + QStringLiteral("(Lift)");
+    addParameter(text, list, 28, 1, "(Lift)");
 }
 
 void CentringTabRoundHole::addVar59(QString text, QStringList &list)
 {
-    double v = 0;
-    if (MacroText::readsAsNumber(text.simplified(), &v) && v >= 0)
-        list << QStringLiteral("G10L80 P27 Q") + runNumber(v) +
-                    QStringLiteral("(Probing height)");
+    addParameter(text, list, 27, 1, "(Probing height)");
 }
 
 void CentringTabRoundHole::play()
