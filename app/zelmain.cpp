@@ -20,6 +20,7 @@
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <measure/centringwizard.h>
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <measure/kmapzdataview.h>
@@ -416,6 +417,14 @@ void setPanelViewFactories(bool installed)
     }
     ZelViewFactories::setFactory(QStringLiteral("mapz-data-view"), mapData);
     ZelViewFactories::setFactory(QStringLiteral("mapzview"), mapPanel);
+    // The centring wizard of a panel layout, sized by the screen's button width.
+    ZelViewFactories::Factory centring;
+    if (installed)
+        centring = [](QWidget *parent, QXmlStreamAttributes &attributes, KXmlItem *) -> QWidget * {
+            const auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+            return new CentringWizard(parent, cnc ? cnc->button_size_x : 80, attributes);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("centringview"), centring);
     // The popup the core object opens when the profile asks for homing before work.
     ZelViewFactories::Factory forcedHoming;
     if (installed)

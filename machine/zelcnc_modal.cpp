@@ -211,8 +211,11 @@ void ZelCNC::qwertyTextAccepted(QString line)
 
 void ZelCNC::confirmDirectRun(QString &message, QStringList &lines)
 {
-    confirmedDirectRun = lines;
+    // While a box is open its answer belongs to its own question: the lines it would run stay.
     ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs;
+    if (dialogs && dialogs->messageBoxOpen())
+        return;
+    confirmedDirectRun = lines;
     if (!dialogs)
         return;
     QPointer<ZelCNC> self(this);

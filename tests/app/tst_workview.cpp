@@ -16,12 +16,18 @@
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
 #include <measure/cameraview.h>
+#include <measure/centringtabroundhole.h>
 #include <measure/centringwizard.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
 #include <motion/devdrive.h>
 #include <nc/zeljob.h>
+#include <screen/k2display.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
+#include <screen/messagelabel.h>
 #include <screen/messagespopup.h>
 #include <screen/messagewidget.h>
 #include <screen/ncviewr.h>
@@ -72,6 +78,7 @@ private slots:
     void hidingPushesToTheBoard();
     void hidden_data();
     void hidden();
+    void centringWizardRuns();
     void tabIconSize_data();
     void tabIconSize();
     void tabWithoutImageOrTitle();
@@ -411,6 +418,35 @@ void TstWorkView::hidden()
           static_cast<QWidget *>(page->rotationView.data()),
           static_cast<QWidget *>(page->sawView.data())})
         QCOMPARE(view->isHidden(), hidden);
+}
+
+// The layout's centring wizard shows its 21 tabs; play on the round hole asks first.
+void TstWorkView::centringWizardRuns()
+{
+    useLayout(QStringLiteral("<widget>centringview</widget>"));
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CentringWizard *wizard = window.mainView()->workView->centringView;
+    QVERIFY(wizard);
+    QTRY_VERIFY(wizard->isVisible());
+    QCOMPARE(wizard->tabBar()->count(), 21);
+    auto *round = qobject_cast<CentringTabRoundHole *>(wizard->tabPages().first());
+    QVERIFY(round && round->isVisible());
+    const QStringList values{"20", "2", "1000", "300", "100"};
+    const QList<CentringTabRoundHole::Field> fields{
+        CentringTabRoundHole::SizeX, CentringTabRoundHole::Gap, CentringTabRoundHole::SpeedXY,
+        CentringTabRoundHole::SpeedProbe, CentringTabRoundHole::SpeedSlowXY};
+    for (int i = 0; i < fields.size(); ++i)
+        round->field(fields.at(i))->qwertyAccepted(values.at(i));
+    QVERIFY(wizard->playButton() && wizard->playButton()->isVisible());
+    QTest::mousePress(wizard->playButton(), Qt::LeftButton);
+    QTest::mouseRelease(wizard->playButton(), Qt::LeftButton);
+    const KMessageBoxContent &box = KMessageBox::Content_CancelOk;
+    QTRY_VERIFY(box.currentBox && box.currentBox->isVisible());
+    QCOMPARE(box.label->text(),
+             QStringLiteral("M440: Run Centring procedure for round hole. Are you sure?"));
+    QCOMPARE(core()->confirmedDirectRun.last(), QStringLiteral("M440"));
+    box.cancelButton->click();
 }
 
 void TstWorkView::tabIconSize_data()
