@@ -58,6 +58,24 @@ BENCHMARK(BM_FillCorrectionZArray)->Unit(benchmark::kMillisecond);
 namespace
 {
 
+// A walk of 100,000 lines 5 to 40 long over the bed.
+QVector<QCmdRec *> benchBedWalk(std::mt19937 &rng)
+{
+    std::uniform_real_distribution<double> step(-28.0, 28.0);
+    QVector<QCmdRec *> job;
+    job.reserve(100000);
+    ZelXPoint at(1000, 600, 0);
+    for (int i = 0; i < 100000; ++i) {
+        QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
+        r->start = at;
+        at.x = std::min(1990.0, std::max(10.0, at.x + step(rng)));
+        at.y = std::min(1180.0, std::max(10.0, at.y + step(rng)));
+        r->end = at;
+        job.append(r);
+    }
+    return job;
+}
+
 class MapCore : public BenchCore
 {
 public:
@@ -89,19 +107,7 @@ static void BM_ApplyZMap(benchmark::State &state)
             core.map.points.append(
                 new X3Point(j * 100.0 + jitter(rng), i * 62.5 + jitter(rng), height(rng)));
     }
-    // A walk of lines 5 to 40 long over the bed.
-    std::uniform_real_distribution<double> step(-28.0, 28.0);
-    QVector<QCmdRec *> job;
-    job.reserve(100000);
-    ZelXPoint at(1000, 600, 0);
-    for (int i = 0; i < 100000; ++i) {
-        QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
-        r->start = at;
-        at.x = std::min(1990.0, std::max(10.0, at.x + step(rng)));
-        at.y = std::min(1180.0, std::max(10.0, at.y + step(rng)));
-        r->end = at;
-        job.append(r);
-    }
+    QVector<QCmdRec *> job = benchBedWalk(rng);
     const ZelSurfaceCorrection correction;
     for (auto _ : state)
         benchmark::DoNotOptimize(correction.applyZMap(&job, QStringLiteral("bench.nc")));
@@ -134,18 +140,7 @@ static void BM_DoCorrectionXY(benchmark::State &state)
     QDir::setCurrent(folder.path());
     std::mt19937 rng(1513);
     std::uniform_real_distribution<double> offset(-1.5, 1.5);
-    std::uniform_real_distribution<double> step(-28.0, 28.0);
-    QVector<QCmdRec *> job;
-    job.reserve(100000);
-    ZelXPoint at(1000, 600, 0);
-    for (int i = 0; i < 100000; ++i) {
-        QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
-        r->start = at;
-        at.x = std::min(1990.0, std::max(10.0, at.x + step(rng)));
-        at.y = std::min(1180.0, std::max(10.0, at.y + step(rng)));
-        r->end = at;
-        job.append(r);
-    }
+    QVector<QCmdRec *> job = benchBedWalk(rng);
     QList<ZelCorrectionData> markers;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 8; ++j)

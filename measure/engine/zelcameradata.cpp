@@ -1,5 +1,7 @@
 #include <measure/engine/zelcameradata.h>
 
+#include <measure/engine/zelcorrection.h>
+
 #include <QDebug>
 
 #include <cmath>
@@ -29,6 +31,8 @@ ZelCameraData::~ZelCameraData()
 
 void ZelCameraData::clearData()
 {
+    // The triangles of the last correction point at these markers.
+    TriList.clear();
     qDeleteAll(points);
     points.clear();
 }

@@ -20,7 +20,7 @@ public:
     ZelCameraData &operator=(const ZelCameraData &) = delete;
 
     QTimer *matchTimer() override { return &shotTimer; }
-    // Deletes every marker and empties the list.
+    // Deletes every marker and empties the list, and the XY correction's triangles with them.
     void clearData() override;
 
     // Appends the marker (x, y) measured at offset (dx, dy). Values that are not finite are

@@ -1,4 +1,5 @@
 #include <measure/engine/zelcameradata.h>
+#include <measure/engine/zelcorrection.h>
 
 #include <support/zeltestregistry.h>
 
@@ -79,8 +80,11 @@ void TstZelCameraData::clearDeletesMarkers()
     QCOMPARE(data.points.size(), 2);
     QCOMPARE(data.points.last()->xr, 6.0);
     QCOMPARE(data.points.last()->yr, 8.0);
+    TriList.push_back(std::make_unique<ZelTriangleData>());
+    TriList.back()->vertexA = data.points.first();
     data.clearData();
     QVERIFY(data.points.isEmpty());
+    QVERIFY(TriList.empty());
     data.updateData(1, 2, 0, 0);
     QCOMPARE(data.points.size(), 1);
 }

@@ -502,5 +502,7 @@ void TstZelCorrection::lineMeetsPlane()
     QVERIFY(!intersectPoint({1, 0, 0}, {0, 0, 10}, {0, 0, 1}, {0, 0, 0}));
 }
 
+#undef VERIFY_XY
+
 ZEL_TEST(TstZelCorrection)
 #include "tst_zelcorrection.moc"
