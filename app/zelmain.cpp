@@ -22,6 +22,7 @@
 #include <machine/zelhelperfactories.h>
 #include <measure/centringwizard.h>
 #include <measure/engine/kheadkinematics.h>
+#include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <measure/kmapzdataview.h>
 #include <measure/kzmapwidget.h>
@@ -499,6 +500,8 @@ int zelStart(const zel_start_options_t &options)
     factories.measurement = [](ZelCNC *core) -> ZelMeasurementBase * {
         return ZelMeasurement::make(core);
     };
+    // The camera data: the pending shot and the markers the XY correction reads.
+    factories.cameraData = [](ZelCNC *) -> ZelCameraDataBase * { return new ZelCameraData; };
     const ZelHelperFactories previousFactories = setZelHelperFactories(factories);
     // The 2D toolpath view of the ruler frames and the panels' views.
     NCView::registerFactory();

@@ -4,6 +4,8 @@
 // same bed: the triangulation, the corner heights and the correction of every start and end
 // (the G-code writer, the machine's, is left out: the records are handed over and counted).
 // The height map's store of 100,000 points read into the list (from memory) and its text.
+// The XY correction of a 100,000-line job over 40 camera markers (an 8 x 5 grid with seeded
+// offsets): the marker log, the triangulation, the affine maps and every start and end moved.
 // The aligner's cut job of a 100,000-point contour file (an ellipse with seeded height noise):
 // read, smoothed, B angles, every point turned and written.
 #include "benchcore.h"
@@ -11,11 +13,13 @@
 #include <core/qcmdrec.h>
 #include <measure/engine/caligner.h>
 #include <measure/engine/fillcorrectionzarray.h>
+#include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
 #include <nc/kheightmap.h>
 #include <nc/x3point.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -54,6 +58,24 @@ BENCHMARK(BM_FillCorrectionZArray)->Unit(benchmark::kMillisecond);
 namespace
 {
 
+// A walk of 100,000 lines 5 to 40 long over the bed.
+QVector<QCmdRec *> benchBedWalk(std::mt19937 &rng)
+{
+    std::uniform_real_distribution<double> step(-28.0, 28.0);
+    QVector<QCmdRec *> job;
+    job.reserve(100000);
+    ZelXPoint at(1000, 600, 0);
+    for (int i = 0; i < 100000; ++i) {
+        QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
+        r->start = at;
+        at.x = std::min(1990.0, std::max(10.0, at.x + step(rng)));
+        at.y = std::min(1180.0, std::max(10.0, at.y + step(rng)));
+        r->end = at;
+        job.append(r);
+    }
+    return job;
+}
+
 class MapCore : public BenchCore
 {
 public:
@@ -85,19 +107,7 @@ static void BM_ApplyZMap(benchmark::State &state)
             core.map.points.append(
                 new X3Point(j * 100.0 + jitter(rng), i * 62.5 + jitter(rng), height(rng)));
     }
-    // A walk of lines 5 to 40 long over the bed.
-    std::uniform_real_distribution<double> step(-28.0, 28.0);
-    QVector<QCmdRec *> job;
-    job.reserve(100000);
-    ZelXPoint at(1000, 600, 0);
-    for (int i = 0; i < 100000; ++i) {
-        QCmdRec *r = new QCmdRec(QCmdRec::CodeLine);
-        r->start = at;
-        at.x = std::min(1990.0, std::max(10.0, at.x + step(rng)));
-        at.y = std::min(1180.0, std::max(10.0, at.y + step(rng)));
-        r->end = at;
-        job.append(r);
-    }
+    QVector<QCmdRec *> job = benchBedWalk(rng);
     const ZelSurfaceCorrection correction;
     for (auto _ : state)
         benchmark::DoNotOptimize(correction.applyZMap(&job, QStringLiteral("bench.nc")));
@@ -106,6 +116,56 @@ static void BM_ApplyZMap(benchmark::State &state)
     zelcnc = previous;
 }
 BENCHMARK(BM_ApplyZMap)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+
+class CameraCore : public BenchCore
+{
+public:
+    ZelCameraDataBase *cameraData() const override { return &data; }
+    mutable ZelCameraData data;
+};
+
+} // namespace
+
+static void BM_DoCorrectionXY(benchmark::State &state)
+{
+    CameraCore core;
+    ZelCNCBase *previous = zelcnc;
+    zelcnc = &core;
+    // The marker logs go to a folder of their own.
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    std::mt19937 rng(1513);
+    std::uniform_real_distribution<double> offset(-1.5, 1.5);
+    QVector<QCmdRec *> job = benchBedWalk(rng);
+    QList<ZelCorrectionData> markers;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 8; ++j)
+            markers << ZelCorrectionData(j * 280.0 + 20, i * 290.0 + 20, offset(rng), offset(rng));
+    const ZelSurfaceCorrection correction;
+    QVector<QCmdRec *> corrected;
+    corrected.reserve(job.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        core.data.clearData();
+        for (const ZelCorrectionData &m : markers)
+            core.data.points.append(new ZelCorrectionData(m));
+        qDeleteAll(corrected);
+        corrected.clear();
+        state.ResumeTiming();
+        correction.doCorrectionXY(&job, &corrected, QStringLiteral("bench.nc"));
+        benchmark::DoNotOptimize(corrected.size());
+    }
+    state.counters["records"] = corrected.size();
+    qDeleteAll(corrected);
+    qDeleteAll(job);
+    QDir::setCurrent(before);
+    zelcnc = previous;
+}
+BENCHMARK(BM_DoCorrectionXY)->Unit(benchmark::kMillisecond);
 
 static void BM_HeightMapStore(benchmark::State &state)
 {

@@ -19,6 +19,7 @@
 struct laser_cutting_mode_t;
 class KCalibrationHC;
 class KHeightMap;
+class ZelCameraDataBase;
 class KXmlItem;
 class MarkerDevice;
 class QCmdRec;
@@ -868,6 +869,11 @@ public:
     virtual double axisStepsPerUnit(int axis) { return axis <= 8 ? axisDimension(axis) : 0.0; }
     // The probed height map of the surface correction; null when there is none.
     virtual KHeightMap *heightMap() { return nullptr; }
+    // The camera's measured markers (the camera data record); null when there is none.
+    virtual ZelCameraDataBase *cameraData() const { return nullptr; }
+    // The vision test value (G-variable 9602, truncated): 99 corrects jobs over built-in
+    // test markers in place of measured ones.
+    virtual int visionTest() const { return 0; }
     // Pulses per unit and offset of the plus axis ("cnc-controller-axes-plus1-configuration")
     // and of the focus axis.
     virtual double plusAxisPulses() const { return 100.0; }

@@ -2179,6 +2179,8 @@ private:
     std::unique_ptr<XStandAlone> m_standAlone;
     std::unique_ptr<KToolManagerBase> m_toolManager;
     std::unique_ptr<ZelCameraDataBase> m_cameraData;
+    // The vision test value, set by G-variable 9602.
+    int m_visionTest = 0;
     std::unique_ptr<ZelMeasurementBase> m_measurement;
     std::unique_ptr<KCutchartsBase> m_cutcharts;
     std::unique_ptr<KHyperthermComBase> m_hyperthermCom;
@@ -5199,7 +5201,8 @@ public slots:
 
     // ==== Laser modes (zelcnc_lasermodes.cpp) ====
 public:
-    ZelCameraDataBase *cameraData() const { return m_cameraData.get(); }
+    ZelCameraDataBase *cameraData() const override { return m_cameraData.get(); }
+    int visionTest() const override { return m_visionTest; }
     ZelMeasurementBase *measurement() const { return m_measurement.get(); }
     KCutchartsBase *cutcharts() const { return m_cutcharts.get(); }
     KHyperthermComBase *hyperthermCom() const { return m_hyperthermCom.get(); }

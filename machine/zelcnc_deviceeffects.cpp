@@ -76,6 +76,7 @@ void ZelCNC::deviceEffect(int n, double x)
     }
     if (n == 9602) {
         qDebug() << "GVAR_VISION_TEST://9602 <<<" << x;
+        m_visionTest = std::isfinite(x) && std::fabs(x) < 1e9 ? int(x) : 0;
         setVariable(n, x);
         return;
     }

@@ -5,7 +5,7 @@
 #include <machine/khyperthermcombase.h>
 #include <machine/kplcbuilderbase.h>
 #include <machine/ktoolmanagerbase.h>
-#include <machine/zelcameradatabase.h>
+#include <core/zelcameradatabase.h>
 #include <machine/zelmeasurementbase.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>

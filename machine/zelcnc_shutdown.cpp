@@ -8,7 +8,7 @@
 #include <machine/kplcbuilderbase.h>
 #include <machine/ktoolmanagerbase.h>
 #include <machine/xstandalone.h>
-#include <machine/zelcameradatabase.h>
+#include <core/zelcameradatabase.h>
 #include <machine/zelmeasurementbase.h>
 #include <machine/zelmodbusbase.h>
 #include <machine/zelreportbase.h>

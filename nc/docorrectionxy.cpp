@@ -1,10 +1,12 @@
 #include <nc/docorrectionxy.h>
 
 #include <core/kmessage.h>
+#include <nc/ksurfacecorrection.h>
 
-void doCorrectionXY(QVector<QCmdRec *> *input, QVector<QCmdRec *> *output)
+void doCorrectionXY(QVector<QCmdRec *> *input, QVector<QCmdRec *> *output, const QString &jobName)
 {
-    Q_UNUSED(input);
-    Q_UNUSED(output);
-    kmessage(QStringLiteral("Error: Empty Camera Data, cannot proceed"), 1);
+    if (const KSurfaceCorrection *correction = surfaceCorrection())
+        correction->doCorrectionXY(input, output, jobName);
+    else
+        kmessage(QStringLiteral("Error: Empty Camera Data, cannot proceed"), 1);
 }

@@ -6,8 +6,9 @@
 class QCmdRec;
 
 // The surface correction of jobs: the probing jobs that measure the height of the material
-// under a job (a grid over its area, or probes along its path) and the copies of the job that
-// follow the measured surface. The operations take the job's parsed records and write a G-code
+// under a job (a grid over its area, or probes along its path), the copies of the job that
+// follow the measured surface, and the copy of a job moved in XY onto the markers the camera
+// measured. The operations take the job's parsed records and write a G-code
 // file; each returns whether it wrote its file. The application installs the measuring
 // engine's correction (ZelSurfaceCorrection, measure/engine) at start
 // (setSurfaceCorrection); until then none stands and the job operations write nothing. GUI
@@ -29,6 +30,11 @@ public:
     // Cuts `records` in place into pieces of at most 1 and writes a copy raised by the heights
     // probed along the path; false as applyZMap.
     virtual bool applyZPath(QVector<QCmdRec *> *records, const QString &name) const = 0;
+    // Appends to `destination` the records of `source` moved in XY by the camera's measured
+    // markers; `jobName` names the job in the operator's messages. Appends nothing when it
+    // cannot correct (the operator is told).
+    virtual void doCorrectionXY(QVector<QCmdRec *> *source, QVector<QCmdRec *> *destination,
+                                const QString &jobName) const = 0;
 };
 
 // The installed correction, null when none is installed.

@@ -209,7 +209,7 @@ void ZelJob::applyDistortionCorrection()
     progress();
     {
         QMutexLocker locker(&jobLock);
-        doCorrectionXY(jobRecords, processedRecords);
+        doCorrectionXY(jobRecords, processedRecords, fileName);
     }
     progress();
     if (zelcnc)

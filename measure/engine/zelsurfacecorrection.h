@@ -16,4 +16,13 @@ public:
     bool applyZMap(QVector<QCmdRec *> *records, const QString &name) const override;
     bool generateZPath(QVector<QCmdRec *> *records, const QString &name) const override;
     bool applyZPath(QVector<QCmdRec *> *records, const QString &name) const override;
+    // The XY correction over the markers of the core object's camera data (zelcorrection.cpp):
+    // the four built-in test markers in their place while the vision test value is 99.
+    // The measuring section of the job (M397 to M398, both included) is left out and records
+    // of macros are copied unchanged. Each run writes the marker log "camera-dots_hh_mm_ss_zzz"
+    // in the working folder and adds four frame markers, 20 beyond the corner markers, to the
+    // camera data. Without markers, and when an M397 has no M398, nothing is appended and the
+    // operator is told.
+    void doCorrectionXY(QVector<QCmdRec *> *source, QVector<QCmdRec *> *destination,
+                        const QString &jobName) const override;
 };

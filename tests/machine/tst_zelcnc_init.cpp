@@ -11,7 +11,7 @@
 #include <machine/kflatbedcorrectionbase.h>
 #include <machine/kplcbuilderbase.h>
 #include <machine/ktoolmanagerbase.h>
-#include <machine/zelcameradatabase.h>
+#include <core/zelcameradatabase.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelhelperfactories.h>

@@ -11,7 +11,7 @@
 #include <core/kdiskmanager.h>
 #include <core/kdisplaybase.h>
 #include <core/kglobal.h>
-#include <machine/zelcameradatabase.h>
+#include <core/zelcameradatabase.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
