@@ -77,6 +77,7 @@ private slots:
     void embeddedChooser();
     void drawingImportRoad();
     void drawingImportFailed();
+    void drawingImportPanel();
     void inputBox();
     void counters_data();
     void counters();
@@ -621,6 +622,30 @@ void TstWorkViewFlows::drawingImportFailed()
     QCOMPARE(cnc->filenameOperate(), before);
     QCOMPARE(view->count("changeProgramL"), 0);
     QVERIFY(!page.dxfDialog);
+}
+
+// The embedded import panel: no OK or cancel, its run generates the job of the drawing chosen
+// and loads it.
+void TstWorkViewFlows::drawingImportPanel()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString plate = writeJob("plate.dxf", readTestFile(QStringLiteral(
+                                                    ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    ZelItemsWidget panel;
+    panel.resize(1000, 700);
+    auto *chooser = qobject_cast<DXFImportDialog *>(page.appendDxfOpen(&panel, nullptr));
+    QVERIFY(chooser);
+    QCOMPARE(page.dxfDialog.data(), chooser);
+    panel.show();
+    QVERIFY(chooser->acceptButton()->isHidden() && chooser->cancelButton()->isHidden());
+    QVERIFY(!chooser->runButton()->isHidden());
+    chooser->tree()->setCurrentItem(chooser->findItem(plate));
+    QTRY_COMPARE(chooser->pensTable->layerNames, QStringList{"0"});
+    emit static_cast<QAbstractButton *>(chooser->runButton())->pressed();
+    QCOMPARE(cnc->filenameOperate(), plate + ".nc");
+    QVERIFY(readTestFile(plate + ".nc").endsWith("M02\r\n"));
 }
 
 void TstWorkViewFlows::inputBox()
