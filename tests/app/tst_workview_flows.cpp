@@ -109,6 +109,8 @@ private:
     // Opens `name` of the job folder through the file dialog's accept (F3, choose, OK).
     bool openThroughTheDialog(const QString &name);
     QString writeJob(const QString &name, const QByteArray &text);
+    // The test drawing of a 100 x 50 plate with a hole of radius 10 as `name` of the job folder.
+    QString writePlate(const QString &name);
     // The factory panel's "CAD/CAM" key on the work screen (and its panel), once filled.
     static KSvgButton *cadcamKeyOf(WorkView &page, ZelItemsWidget **panel);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
@@ -198,6 +200,12 @@ QString TstWorkViewFlows::writeJob(const QString &name, const QByteArray &text)
 {
     const QString path = QDir(m_jobs->path()).filePath(name);
     return writeTestFile(path, text) ? path : QString();
+}
+
+QString TstWorkViewFlows::writePlate(const QString &name)
+{
+    return writeJob(name,
+                    readTestFile(QStringLiteral(ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
 }
 
 void TstWorkViewFlows::press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat)
@@ -460,8 +468,7 @@ void TstWorkViewFlows::cadcamDrawingToJob()
     ZelCNC *cnc = core();
     WorkView &page = *m_window->mainView()->workView;
     m_rig->screens.setWorkView(&page);
-    const QString plate = writeJob("plate.dxf", readTestFile(QStringLiteral(
-                                                    ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    const QString plate = writePlate("plate.dxf");
     QVERIFY(!plate.isEmpty());
     KSvgButton *key = nullptr;
     QTRY_VERIFY((key = cadcamKeyOf(page, nullptr)));
@@ -539,8 +546,7 @@ void TstWorkViewFlows::drawingImportRoad()
     QVERIFY(start());
     ZelCNC *cnc = core();
     RecordingWorkView &page = *m_page;
-    const QString plate = writeJob("plate.dxf", readTestFile(QStringLiteral(
-                                                    ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    const QString plate = writePlate("plate.dxf");
     QVERIFY(!plate.isEmpty());
     cnc->xml_cfg.reload_while_reset = true;
     cnc->setVariable(6063, 7);
@@ -608,8 +614,7 @@ void TstWorkViewFlows::drawingImportFailed()
     const QString before = writeJob("a.nc", "G0 X1 Y1\n");
     QVERIFY(openThroughTheDialog("a.nc"));
     QCOMPARE(cnc->filenameOperate(), before);
-    const QString part = writeJob("part.dxf", readTestFile(QStringLiteral(
-                                                  ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    const QString part = writePlate("part.dxf");
     QVERIFY(QDir().mkpath(part + ".nc"));
     RecordingToolpathView *view = page.recordingView();
     view->calls.clear();
@@ -631,8 +636,7 @@ void TstWorkViewFlows::drawingImportPanel()
     QVERIFY(start());
     ZelCNC *cnc = core();
     RecordingWorkView &page = *m_page;
-    const QString plate = writeJob("plate.dxf", readTestFile(QStringLiteral(
-                                                    ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    const QString plate = writePlate("plate.dxf");
     ZelItemsWidget panel;
     panel.resize(1000, 700);
     auto *chooser = qobject_cast<DXFImportDialog *>(page.appendDxfOpen(&panel, nullptr));
