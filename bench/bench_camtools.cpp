@@ -18,7 +18,12 @@
 // squares of 10 lines each (200,000 segments), 10 layers Knife and 10 Plasma/Laser, over eight
 // priorities, grouped, positioned, cut and written once to a temporary folder; goal: at most
 // 2 s on one core. Reported as segments a second.
+//
+// The drawing import dialog choosing a DXF drawing of 100,000 entities: its share beyond the
+// reader's own time at most 0.5 s on one core.
 #include <cam/csailfilereader.h>
+#include <cam/dxf/kdxf.h>
+#include <cam/gui/dxfimportdialog.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
 #include <cam/importlayers.h>
@@ -30,7 +35,10 @@
 #include <screen/kombobox.h>
 #include <views/ncview.h>
 
+#include "dxfwalkerdrawing.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -270,5 +278,49 @@ void BM_GenerateImport(benchmark::State &state)
     clearImportLayers();
 }
 BENCHMARK(BM_GenerateImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The drawing import dialog choosing the DXF drawing of 100,000 entities on 10 layers (about
+// 5 MB, read from the page cache): the read, the table's 10 rows and the preview of every
+// layer, offscreen. The reader's own time (openDxf alone, measured beside it) is a counter;
+// goal: the dialog's share, the rest, at most 0.5 s on one core.
+void BM_DrawingImportSelect(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto core = std::make_unique<ZelCNC>();
+    QTemporaryDir dir;
+    const QString path = writeWalkerDrawing(dir, false);
+    if (path.isEmpty()) {
+        state.SkipWithError("the drawing cannot be written");
+        qInstallMessageHandler(previous);
+        return;
+    }
+    DXFImportDialog dialog(QString(), nullptr, true);
+    dialog.preview->resize(600, 400);
+    KDxf reader;
+    double readerMs = 0;
+    double totalMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        dialog.showProgram(path);
+        totalMs += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        if (dialog.pensTable->layerNames.size() != 10)
+            state.SkipWithError("the drawing's 10 layers are not the table's rows");
+        clock.restart();
+        reader.openDxf(path);
+        readerMs += clock.nsecsElapsed() / 1e6;
+        state.ResumeTiming();
+    }
+    const double runs = double(state.iterations());
+    state.counters["reader ms"] = readerMs / runs;
+    state.counters["dialog share ms"] = (totalMs - readerMs) / runs;
+    state.counters["preview segments"] =
+        dialog.pensTable->moveList ? double(dialog.pensTable->moveList->size()) : 0;
+    clearImportLayers();
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_DrawingImportSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <cam/gui/dirviewdialog.h>
 #include <cam/gui/dxfimportdialog.h>
 #include <cam/gui/fileopendialog.h>
+#include <cam/gui/hpglpenswidget.h>
+#include <cam/gui/kdxftech.h>
+#include <cam/gui/ktabdxfplasma.h>
 #include <cam/gui/kimage2laser.h>
 #include <cam/gui/sflipdialog.h>
 #include <cam/gui/srowcolumnnesting.h>
@@ -18,6 +21,7 @@
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
+#include <machine/dxf_tech_data_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelglobals.h>
 #include <machine/zelguineighbours.h>
@@ -27,6 +31,7 @@
 #include <nc/zeljob.h>
 #include <screen/dirviewdialogbase.h>
 #include <screen/kmessagebox.h>
+#include <screen/kombobox.h>
 #include <screen/kqwertydialog.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
@@ -70,6 +75,9 @@ private slots:
     void cadcamKey();
     void cadcamDrawingToJob();
     void embeddedChooser();
+    void drawingImportRoad();
+    void drawingImportFailed();
+    void drawingImportPanel();
     void inputBox();
     void counters_data();
     void counters();
@@ -101,6 +109,8 @@ private:
     // Opens `name` of the job folder through the file dialog's accept (F3, choose, OK).
     bool openThroughTheDialog(const QString &name);
     QString writeJob(const QString &name, const QByteArray &text);
+    // The test drawing of a 100 x 50 plate with a hole of radius 10 as `name` of the job folder.
+    QString writePlate(const QString &name);
     // The factory panel's "CAD/CAM" key on the work screen (and its panel), once filled.
     static KSvgButton *cadcamKeyOf(WorkView &page, ZelItemsWidget **panel);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
@@ -190,6 +200,12 @@ QString TstWorkViewFlows::writeJob(const QString &name, const QByteArray &text)
 {
     const QString path = QDir(m_jobs->path()).filePath(name);
     return writeTestFile(path, text) ? path : QString();
+}
+
+QString TstWorkViewFlows::writePlate(const QString &name)
+{
+    return writeJob(name,
+                    readTestFile(QStringLiteral(ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
 }
 
 void TstWorkViewFlows::press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat)
@@ -452,8 +468,7 @@ void TstWorkViewFlows::cadcamDrawingToJob()
     ZelCNC *cnc = core();
     WorkView &page = *m_window->mainView()->workView;
     m_rig->screens.setWorkView(&page);
-    const QString plate = writeJob("plate.dxf", readTestFile(QStringLiteral(
-                                                    ZEL_SOURCE_DIR "/tests/cam/data/dxf/plate.dxf")));
+    const QString plate = writePlate("plate.dxf");
     QVERIFY(!plate.isEmpty());
     KSvgButton *key = nullptr;
     QTRY_VERIFY((key = cadcamKeyOf(page, nullptr)));
@@ -521,6 +536,120 @@ void TstWorkViewFlows::embeddedChooser()
     cnc->setFilenameOperate(QString());
     stranger.setObjectName("x");
     QCOMPARE(cnc->filenameOperate(), QString());
+}
+
+// The road of a drawing through the work screen's drawing import (Shift+F3 on the factory
+// profile): plate.dxf chosen, its layer "0" cut by plasma (M71/M74) at 1500, OK: the job is
+// written beside the drawing, whole, and is the machine's job, the program state reset.
+void TstWorkViewFlows::drawingImportRoad()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString plate = writePlate("plate.dxf");
+    QVERIFY(!plate.isEmpty());
+    cnc->xml_cfg.reload_while_reset = true;
+    cnc->setVariable(6063, 7);
+    page.slotFileOpen(1);
+    QPointer<DXFImportDialog> dialog = page.dxfDialog.data();
+    QVERIFY(dialog && dialog->isVisible());
+    QTreeWidgetItem *entry = dialog->findItem(plate);
+    QVERIFY(entry);
+    dialog->tree()->setCurrentItem(entry);
+    HPGLPensWidget *table = dialog->pensTable;
+    QTRY_COMPARE(table->layerNames, QStringList{"0"});
+    KomboBox *technology = table->techBoxes.at(0);
+    technology->setCurrentIndex(technology->findText("A) Plasma/Laser M71/M74"));
+    QCOMPARE(technology->currentText(), QStringLiteral("A) Plasma/Laser M71/M74"));
+    // The technology pages are hidden on the factory profile: the feed is the profile's.
+    if (table->techTabs && table->techTabs->plasmaTab)
+        table->techTabs->plasmaTab->feedEdit->setText("1500");
+    else
+        cnc->dxf_tech_data.plasma_feed = 1500;
+    RecordingToolpathView *view = page.recordingView();
+    view->calls.clear();
+    dialog->accept();
+
+    const QString job = plate + ".nc";
+    // The rectangle from its first corner, then the hole from its lowest point in four
+    // clockwise quarters; the drawing's lower-left corner is the origin.
+    const QByteArray expected =
+        "G90 G91.1 G40 G17\r\n"
+        "G21\r\n"
+        "G10L80 P8691 Q0.0000 (START X)\r\n"
+        "G10L80 P8692 Q0.0000 (START Y)\r\n"
+        "G90 G0 X0.0000 Y0.0000 C0.00\r\n"
+        "M71\r\n"
+        "G1 X100.000000 Y0.000000 F1500.0\r\n"
+        "G1 X100.000000 Y50.000000 F1500.0\r\n"
+        "G1 X0.000000 Y50.000000 F1500.0\r\n"
+        "G1 X0.000000 Y0.000000 F1500.0\r\n"
+        "M74\r\n"
+        "G0 X50.000000 Y15.000000 \r\n"
+        "M71\r\n"
+        "G2 X40.000000 Y25.000000 I0.000000 J10.000000 F1500.0\r\n"
+        "G2 X50.000000 Y35.000000 I10.000000 J0.000000 F1500.0\r\n"
+        "G2 X60.000000 Y25.000000 I0.000000 J-10.000000 F1500.0\r\n"
+        "G2 X50.000000 Y15.000000 I-10.000000 J0.000000 F1500.0\r\n"
+        "M74\r\n"
+        "M02\r\n";
+    QCOMPARE(readTestFile(job), expected);
+    QCOMPARE(cnc->filenameOperate(), job);
+    QCOMPARE(page.currentFileName, job);
+    QCOMPARE(cnc->getIVariable(6063), 0);
+    QCOMPARE(view->count("changeProgramL"), 1);
+    QVERIFY(!page.dxfDialog);
+    QVERIFY(KJob->waitForParsed());
+    QCOMPARE(KJob->parseError(), 0);
+    QTRY_VERIFY(!dialog);
+}
+
+// A job that cannot be written (its name taken by a folder): nothing loaded, the job before
+// stays.
+void TstWorkViewFlows::drawingImportFailed()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString before = writeJob("a.nc", "G0 X1 Y1\n");
+    QVERIFY(openThroughTheDialog("a.nc"));
+    QCOMPARE(cnc->filenameOperate(), before);
+    const QString part = writePlate("part.dxf");
+    QVERIFY(QDir().mkpath(part + ".nc"));
+    RecordingToolpathView *view = page.recordingView();
+    view->calls.clear();
+    page.slotFileOpen(1);
+    QPointer<DXFImportDialog> dialog = page.dxfDialog.data();
+    QVERIFY(dialog);
+    dialog->tree()->setCurrentItem(dialog->findItem(part));
+    QTRY_COMPARE(dialog->pensTable->layerNames, QStringList{"0"});
+    dialog->accept();
+    QCOMPARE(cnc->filenameOperate(), before);
+    QCOMPARE(view->count("changeProgramL"), 0);
+    QVERIFY(!page.dxfDialog);
+}
+
+// The embedded import panel: no OK or cancel, its run generates the job of the drawing chosen
+// and loads it.
+void TstWorkViewFlows::drawingImportPanel()
+{
+    QVERIFY(start());
+    ZelCNC *cnc = core();
+    RecordingWorkView &page = *m_page;
+    const QString plate = writePlate("plate.dxf");
+    ZelItemsWidget panel;
+    panel.resize(1000, 700);
+    auto *chooser = qobject_cast<DXFImportDialog *>(page.appendDxfOpen(&panel, nullptr));
+    QVERIFY(chooser);
+    QCOMPARE(page.dxfDialog.data(), chooser);
+    panel.show();
+    QVERIFY(chooser->acceptButton()->isHidden() && chooser->cancelButton()->isHidden());
+    QVERIFY(!chooser->runButton()->isHidden());
+    chooser->tree()->setCurrentItem(chooser->findItem(plate));
+    QTRY_COMPARE(chooser->pensTable->layerNames, QStringList{"0"});
+    emit static_cast<QAbstractButton *>(chooser->runButton())->pressed();
+    QCOMPARE(cnc->filenameOperate(), plate + ".nc");
+    QVERIFY(readTestFile(plate + ".nc").endsWith("M02\r\n"));
 }
 
 void TstWorkViewFlows::inputBox()
