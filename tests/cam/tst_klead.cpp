@@ -4,10 +4,12 @@
 // flag, tube leads, the mirror, and the box test of the collision tests.
 #include "partbuilders.h"
 
+#include <cam/camsequence.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
+#include <cam/ksequencepart.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
@@ -542,6 +544,7 @@ void TstKLead::zeroSizeLeadsOnTheirPaths_data()
 // A plate of 100 x 50 from (10, 10) with a round hole of radius 10 about (60, 35), and with
 // a square island in the hole: every lead of size 0 lies on its cut path, all its points on
 // the contact point; an internal one at the path's first vertex, where the torch pierces.
+// Leads of size 0 leave the extents of the job to the plate.
 void TstKLead::zeroSizeLeadsOnTheirPaths()
 {
     QFETCH(int, type);
@@ -585,6 +588,18 @@ void TstKLead::zeroSizeLeadsOnTheirPaths()
         }
     }
     QCOMPARE(found, zeroSize);
+
+    // Without the island every lead is of size 0: the job's origin, the corner of the
+    // sequence's extents, is the plate's corner, not the drawing's origin.
+    if (island)
+        return;
+    QList<KSequencePart *> sequence;
+    plate->addToSequenceList(&sequence);
+    QPointF lo, hi;
+    sequenceExtents(sequence, &lo, &hi);
+    qDeleteAll(sequence);
+    QVERIFY2(closeXY(lo.x(), lo.y(), 10, 10) && closeXY(hi.x(), hi.y(), 110, 60),
+             qPrintable(pointText(lo.x(), lo.y()) + pointText(hi.x(), hi.y())));
 }
 
 void TstKLead::islandLeads()
