@@ -14,13 +14,6 @@ namespace
 constexpr double SmallestSize = 0.005;
 constexpr double LapShrink = 0.7;
 
-void zeroSize(KLead *lead)
-{
-    lead->pointer = 0;
-    lead->radiusc = 0.0;
-    lead->radius0 = 0.0;
-}
-
 bool freeOf(QVector<KImportPart *> *neighbours, const lead_points_t *wide,
             const lead_points_t *plain)
 {
@@ -92,7 +85,7 @@ void placeInside(KContour *contour, KLead *lead, double size, QVector<KImportPar
         }
         lead->setPointer(lead->pointer + 1, contour);
     }
-    zeroSize(lead);
+    lead->makeZeroSize(contour);
 }
 
 } // namespace

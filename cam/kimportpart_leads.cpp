@@ -16,13 +16,6 @@
 namespace
 {
 
-void zeroSize(KLead *lead)
-{
-    lead->pointer = 0;
-    lead->radiusc = 0.0;
-    lead->radius0 = 0.0;
-}
-
 // Every point inside (inside set) or outside the contour; `count` points on the arc `step`
 // apart.
 bool outlineOnSide(const lead_points_t *points, KContour *contour, int count, double step,
@@ -55,7 +48,7 @@ void KImportPart::updatePartLead(double size, bool external, bool force, KImport
             if (external_count < 2)
                 updateLead4Contour(path, lead, size, external, parent);
             else
-                zeroSize(lead);
+                lead->makeZeroSize(path);
         }
         if (external) {
             for (KContour *path : qAsConst(OutIslands)) {
@@ -64,7 +57,7 @@ void KImportPart::updatePartLead(double size, bool external, bool force, KImport
                 if (external_count < 2)
                     updateLead4Contour(path, lead, size, false, nullptr);
                 else
-                    zeroSize(lead);
+                    lead->makeZeroSize(path);
             }
         }
     }
@@ -90,7 +83,7 @@ void KImportPart::updateLead4Contour(KContour *contour, KLead *lead, double size
             contour->updateIntLead(lead, size, camCore().internalMode() != 0 ? children : nullptr);
         return;
     }
-    zeroSize(lead);
+    lead->makeZeroSize(contour);
 }
 
 void KImportPart::updateExtLead4Contour(KContour *contour, KLead *lead, double size,
@@ -103,7 +96,7 @@ void KImportPart::updateExtLead4Contour(KContour *contour, KLead *lead, double s
         lead->finishLead(x, y, angle);
         return;
     }
-    zeroSize(lead);
+    lead->makeZeroSize(contour);
     qDebug() << "#####ERROR:::findInPath";
 }
 
@@ -120,7 +113,7 @@ bool KImportPart::findPlaceOutContour(KContour *contour, KLead *lead, double &x,
     if (find1OutContour(0.0, contour, lead, x, y, angle, parent))
         return true;
     if (external_count > 1) {
-        zeroSize(lead);
+        lead->makeZeroSize(contour);
         return false;
     }
     // Each search halves the radius itself; the counter alone bounds the retries (17 from 4

@@ -363,6 +363,21 @@ void KLead::updateLead(double ax, double ay, double bx, double by, bool middle)
     updateLead();
 }
 
+void KLead::makeZeroSize(KContour *path)
+{
+    pointer = 0;
+    radiusc = 0.0;
+    radius0 = 0.0;
+    if (!path || path->vertices.isEmpty())
+        return;
+    setPointer(0, path);
+    const cavc_vertex &first = path->vertices.first();
+    cavc_point on{first.x, first.y};
+    path->getTangent(0, 0.0, &angle, &on);
+    x0 = x1 = x2 = x3 = xc = first.x;
+    y0 = y1 = y2 = y3 = yc = first.y;
+}
+
 void KLead::setLeadStyle(int leadStyle)
 {
     if (radius0 < 0.001) {

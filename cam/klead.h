@@ -70,6 +70,11 @@ public:
     // `middle` is set, else at (x1, y1) (both kept for an arc from the centre); then
     // recomputes. Locked: logs "KLead::locked" and changes nothing.
     void updateLead(double x1, double y1, double x2, double y2, bool middle);
+    // A lead of size 0 on `path`: pointer 0, lead radius and radiusc 0, and every point on C at
+    // the path's first vertex, where the torch pierces without a lead, with the path's
+    // direction there, so that a length or style given later grows the lead from the path.
+    // Without a vertex only the sizes and the pointer change.
+    void makeZeroSize(KContour *path);
     // Sets the style; a lead radius below 0.001 becomes the whole lead size first. Nothing is
     // recomputed.
     void setLeadStyle(int style);

@@ -4,10 +4,12 @@
 // flag, tube leads, the mirror, and the box test of the collision tests.
 #include "partbuilders.h"
 
+#include <cam/camsequence.h>
 #include <cam/kcamproject.h>
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
 #include <cam/klead.h>
+#include <cam/ksequencepart.h>
 #include <support/debugcollector.h>
 #include <support/fakecorebase.h>
 #include <support/zeltestregistry.h>
@@ -155,6 +157,8 @@ private slots:
     void externalArcFromCentre();
     void finishCollapses();
     void depthAndOpenParts();
+    void zeroSizeLeadsOnTheirPaths_data();
+    void zeroSizeLeadsOnTheirPaths();
     void islandLeads();
     void lockedLeads();
     void leadEdits();
@@ -521,6 +525,81 @@ void TstKLead::depthAndOpenParts()
     open->leads.append(new KLead);
     open->updatePartLead(4, true, true, nullptr);
     QVERIFY(open->leads.isEmpty());
+}
+
+void TstKLead::zeroSizeLeadsOnTheirPaths_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("island");
+    QTest::addColumn<int>("zeroSize");
+    // The plate's external lead of size 0 collapses where the search put it, the hole's
+    // internal one finds no size at all.
+    QTest::newRow("size 0") << 0 << 0.0 << false << 2;
+    QTest::newRow("leads off") << 2 << 4.0 << false << 2;
+    // Only the island in the hole, at depth 2.
+    QTest::newRow("depth 2") << 0 << 4.0 << true << 1;
+}
+
+// A plate of 100 x 50 from (10, 10) with a round hole of radius 10 about (60, 35), and with
+// a square island in the hole: every lead of size 0 lies on its cut path, all its points on
+// the contact point; an internal one at the path's first vertex, where the torch pierces.
+// Leads of size 0 leave the extents of the job to the plate.
+void TstKLead::zeroSizeLeadsOnTheirPaths()
+{
+    QFETCH(int, type);
+    QFETCH(double, size);
+    QFETCH(bool, island);
+    QFETCH(int, zeroSize);
+    LeadCore setup(type);
+    ProjectGuard project;
+    std::unique_ptr<KImportPart> plate(rectOf(10, 10, 100, 50));
+    KImportPart *hole = circleOf(60, 35, 10);
+    plate->appendPart(hole);
+    if (island)
+        hole->appendPart(squareOf(57, 32, 6, true));
+    plate->updatePaths(0, plate->external_());
+    plate->updatePartLead(size, plate->external_(), true, nullptr);
+
+    int found = 0;
+    std::vector<KImportPart *> parts{plate.get()};
+    while (!parts.empty()) {
+        KImportPart *part = parts.back();
+        parts.pop_back();
+        if (part->children)
+            parts.insert(parts.end(), part->children->cbegin(), part->children->cend());
+        QList<KContour *> paths = part->OutContours;
+        paths += part->OutIslands;
+        QCOMPARE(part->leads.size(), paths.size());
+        for (int i = 0; i < paths.size(); ++i) {
+            const KLead *lead = part->leads.at(i);
+            if (lead->radius0 != 0.0 && lead->type != 2)
+                continue;
+            ++found;
+            KContour *path = paths.at(i);
+            const QString c = pointText(lead->x2, lead->y2);
+            QVERIFY2(path->distance2point(lead->x2, lead->y2) < 1e-9, qPrintable(c));
+            if (!lead->external) {
+                const cavc_vertex &first = path->vertices.first();
+                QVERIFY2(closeXY(lead->x2, lead->y2, first.x, first.y), qPrintable(c));
+            }
+            for (const cavc_point &p : leadPoints(lead, true))
+                QVERIFY2(closeXY(p.x, p.y, lead->x2, lead->y2), qPrintable(pointText(p.x, p.y)));
+        }
+    }
+    QCOMPARE(found, zeroSize);
+
+    // Without the island every lead is of size 0: the job's origin, the corner of the
+    // sequence's extents, is the plate's corner, not the drawing's origin.
+    if (island)
+        return;
+    QList<KSequencePart *> sequence;
+    plate->addToSequenceList(&sequence);
+    QPointF lo, hi;
+    sequenceExtents(sequence, &lo, &hi);
+    qDeleteAll(sequence);
+    QVERIFY2(closeXY(lo.x(), lo.y(), 10, 10) && closeXY(hi.x(), hi.y(), 110, 60),
+             qPrintable(pointText(lo.x(), lo.y()) + pointText(hi.x(), hi.y())));
 }
 
 void TstKLead::islandLeads()

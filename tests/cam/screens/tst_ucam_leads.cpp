@@ -21,7 +21,9 @@
 #include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QWheelEvent>
 #include <QtTest>
@@ -841,7 +843,31 @@ class TstUCAMLeadsRoad : public QObject
 
 private slots:
     void holeLeadLongerThenRefused();
+    void zeroSizeHoleLeadOnItsPath_data();
+    void zeroSizeHoleLeadOnItsPath();
 };
+
+namespace
+{
+
+// The X and Y of the job's moves, an entry starting at each rapid move ("G90 G0 X", "G90G0 X").
+QVector<QVector<QPointF>> zeroLeadJobEntries(const QByteArray &text)
+{
+    QVector<QVector<QPointF>> entries;
+    const QRegularExpression word(QStringLiteral("X(-?[0-9.]+) Y(-?[0-9.]+)"));
+    for (const QByteArray &raw : text.split('\n')) {
+        const QString line = QString::fromLatin1(raw);
+        const QRegularExpressionMatch m = word.match(line);
+        if (!m.hasMatch())
+            continue;
+        if (entries.isEmpty() || line.contains(QLatin1String("G0 X")))
+            entries.append(QVector<QPointF>());
+        entries.last().append(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return entries;
+}
+
+} // namespace
 
 // The plate imported, the popup's lead length 8: the lead switch, a click on the hole, plus:
 // its lead grows on the canvas and in the field; "-3" typed leaves it and the field shows its
@@ -891,6 +917,116 @@ void TstUCAMLeadsRoad::holeLeadLongerThenRefused()
     leadTyped(page.leadLengthDisplay, QStringLiteral("-3"));
     QVERIFY(leadNear(lead->radius0, made * 1.1, 1e-9));
     QCOMPARE(page.leadLengthDisplay->text(), QString::asprintf("%1.3f", made * 1.1));
+    clearUndoLists();
+}
+
+void TstUCAMLeadsRoad::zeroSizeHoleLeadOnItsPath_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("as made") << QString() << true;
+    QTest::newRow("typed length") << QStringLiteral("5") << true;
+    QTest::newRow("centre style") << QStringLiteral("centre") << true;
+    // Without the profile's sheet no part is left out of the job for lying off it.
+    QTest::newRow("typed length, no sheet") << QStringLiteral("5") << false;
+    QTest::newRow("centre style, no sheet") << QStringLiteral("centre") << false;
+}
+
+// The factory profile's lead size 0: the hole's lead is made of size 0 with its contact point
+// on the hole's cut path at the path's first vertex, where the torch pierces. Picked on the
+// lead strip, a typed length or the centre style grows it from there, and the job cuts the
+// hole from within it: no move of the hole's entry leaves the hole, none of the job the plate,
+// and, on the profile's sheet, no part is left out for a lead off it.
+void TstUCAMLeadsRoad::zeroSizeHoleLeadOnItsPath()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, sheet);
+    ImportRig rig(QByteArray(), QStringLiteral("default"));
+    QCOMPARE(rig.core->importLeadSize(), 0.0);
+    QVERIFY(rig.core->nestingSheetWidth() > 0 && rig.core->nestingSheetHeight() > 0);
+    if (!sheet) {
+        rig.core->xml_cfg.nest_sheet_x = 0.0;
+        rig.core->xml_cfg.nest_sheet_y = 0.0;
+    }
+    QWidget workScreen;
+    UCADCAM *screen = cadCamWithPlate(rig, workScreen);
+    QVERIFY(screen);
+    UCAM &page = *screen->camPage;
+    pressButton(page.addContourButton);
+    QVERIFY(page.addContour->isHidden());
+    KImportPart *plate = UCAM::Parts->first();
+    QVERIFY(plate->children && plate->children->size() == 1);
+    KImportPart *hole = plate->children->first();
+    QCOMPARE(hole->leads.size(), 1);
+    QCOMPARE(hole->OutContours.size(), 1);
+    KLead *lead = hole->leads.first();
+    KContour *path = hole->OutContours.first();
+    QCOMPARE(lead->radius0, 0.0);
+    QPointF lo(1e20, 1e20), hi(-1e20, -1e20);
+    hole->fillBound(&lo, &hi);
+    const QPointF centre = (lo + hi) / 2;
+    const double radius = (hi.x() - lo.x()) / 2;
+    QVERIFY(leadNear(radius, 10, 1e-6));
+    QPointF plateLo(1e20, 1e20), plateHi(-1e20, -1e20);
+    plate->fillBound(&plateLo, &plateHi);
+    const cavc_vertex &first = path->vertices.first();
+    QVERIFY2(leadNear(lead->x2, first.x, 1e-9) && leadNear(lead->y2, first.y, 1e-9),
+             qPrintable(QStringLiteral("C (%1, %2)").arg(lead->x2).arg(lead->y2)));
+
+    CAMArea &area = *page.camArea;
+    pressButton(page.leadButton);
+    QVERIFY(page.leadToolbar->isVisible());
+    area.grab();
+    const QPointF c = area.toPixel(centre.x(), centre.y());
+    const QPoint pixel(qRound(c.x()), qRound(c.y()));
+    leadMove(&area, pixel, Qt::NoButton);
+    leadClick(&area, pixel);
+    QCOMPARE(area.selection.size(), 1);
+    QCOMPARE(area.selection.first().part, hole);
+    if (change == QLatin1String("centre")) {
+        pressButton(page.leadCenterButton);
+        QCOMPARE(lead->style, 3);
+        // From the hole's centre, a half circle of half the hole's radius.
+        QVERIFY(leadNear(lead->x0, centre.x(), 1e-6) && leadNear(lead->y0, centre.y(), 1e-6));
+        QVERIFY(leadNear(lead->radiusc, radius / 2, 1e-6));
+    } else if (!change.isEmpty()) {
+        leadTyped(page.leadLengthDisplay, change);
+        QCOMPARE(lead->radius0, change.toDouble());
+    }
+    // The contact point stays on the path.
+    QVERIFY2(path->distance2point(lead->x2, lead->y2) < 1e-6,
+             qPrintable(QStringLiteral("C (%1, %2)").arg(lead->x2).arg(lead->y2)));
+
+    const QString written = page.generatePlasmaProject();
+    QVERIFY(!written.isEmpty());
+    const QString job = QFileInfo(written).isRelative()
+                            ? rig.profile.workingDir() + QLatin1Char('/') + written
+                            : written;
+    const QByteArray text = readTestFile(job);
+    const QVector<QVector<QPointF>> entries = zeroLeadJobEntries(text);
+    // The hole first, then the outline.
+    QCOMPARE(entries.size(), 2);
+    const QPointF origin = page.sequenceMin;
+    for (int e = 0; e < entries.size(); ++e) {
+        for (const QPointF &p : entries.at(e)) {
+            const QPointF at = p + origin;
+            const QString where = QStringLiteral("(%1, %2) in\n").arg(at.x()).arg(at.y()) +
+                                  QString::fromLatin1(text);
+            QVERIFY2(at.x() > plateLo.x() - 1e-3 && at.y() > plateLo.y() - 1e-3 &&
+                         at.x() < plateHi.x() + 1e-3 && at.y() < plateHi.y() + 1e-3,
+                     qPrintable(where));
+            if (e == 0) {
+                const QPointF d = at - centre;
+                QVERIFY2(std::hypot(d.x(), d.y()) < radius + 1e-3, qPrintable(where));
+            }
+        }
+    }
+    // The torch pierces at the lead's pierce point, without a lead at the path's first vertex.
+    const QPointF pierce = entries.first().first() + origin;
+    const QPointF expected = change.isEmpty() ? QPointF(first.x, first.y)
+                                              : QPointF(lead->x0, lead->y0);
+    QVERIFY2(leadNear(pierce.x(), expected.x(), 1e-3) && leadNear(pierce.y(), expected.y(), 1e-3),
+             qPrintable(QString::fromLatin1(text)));
     clearUndoLists();
 }
 
