@@ -59,6 +59,17 @@ void fiftyHoles(TubeModel3D &model)
     CutoutsData = {cfg};
 }
 
+// The 50-hole tube built and its cut edges read back, cut height 0.06 and both kerfs 0.03.
+void fiftyHolesCut(TubeModel3D &model)
+{
+    fiftyHoles(model);
+    cad3d_settings.cutheight = 0.06;
+    cad3d_settings.kerfoffset_out = 0.03;
+    cad3d_settings.kerfoffset = 0.03;
+    model.createTubeShape();
+    model.getWires();
+}
+
 void BM_TubeRebuildRound(benchmark::State &state)
 {
     TubeModel3D model;
@@ -111,12 +122,7 @@ BENCHMARK(BM_GetWiresRound50Holes)->Unit(benchmark::kMillisecond);
 void BM_PerformRound50Holes(benchmark::State &state)
 {
     TubeModel3D model;
-    fiftyHoles(model);
-    cad3d_settings.cutheight = 0.06;
-    cad3d_settings.kerfoffset_out = 0.03;
-    cad3d_settings.kerfoffset = 0.03;
-    model.createTubeShape();
-    model.getWires();
+    fiftyHolesCut(model);
     // The contours the edge conversion hands to the processing, unchained, as getWires makes
     // them from both sewn skins.
     KPart3d &part = *model.getTubePart();
@@ -161,12 +167,7 @@ void BM_ShowContourRound50Holes(benchmark::State &state)
 {
     CountingSink sink;
     TubeModel3D model(&sink);
-    fiftyHoles(model);
-    cad3d_settings.cutheight = 0.06;
-    cad3d_settings.kerfoffset_out = 0.03;
-    cad3d_settings.kerfoffset = 0.03;
-    model.createTubeShape();
-    model.getWires();
+    fiftyHolesCut(model);
     KPart3d &part = *model.getTubePart();
     part.round4leads();
     for (auto _ : state) {
