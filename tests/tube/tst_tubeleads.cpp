@@ -24,20 +24,6 @@
 namespace leadtests
 {
 
-ZelXPoint leadOnSkin(double x, double psi, double r)
-{
-    return ZelXPoint(x, r * std::cos(psi), r * std::sin(psi));
-}
-
-Kontour3d leadLoop(int surface, const QVector<ZelXPoint> &points)
-{
-    Kontour3d contour(surface);
-    for (int i = 0; i < points.size(); ++i)
-        contour.segments.append(tubeSegment(points.at(i), points.at((i + 1) % points.size())));
-    contour.closed = true;
-    return contour;
-}
-
 // The end circle of radius r at X x + depth cos(psi): straight for depth 0, a saddle else;
 // counter-clockwise in (Y, Z).
 Kontour3d leadEnd(double x, double depth, double r)
@@ -45,9 +31,9 @@ Kontour3d leadEnd(double x, double depth, double r)
     QVector<ZelXPoint> points;
     for (int i = 0; i < 36; ++i) {
         const double psi = 2.0 * M_PI * i / 36;
-        points.append(leadOnSkin(x + depth * std::cos(psi), psi, r));
+        points.append(tubeOnSkin(x + depth * std::cos(psi), psi, r));
     }
-    return leadLoop(0, points);
+    return tubeClosedChain(0, points);
 }
 
 // A square window on the skin of radius r: X from x0 over `side`, the arc length from angle
@@ -58,14 +44,14 @@ Kontour3d leadWindow(int surface, double x0, double psi0, double side, double r)
     const double x1 = x0 + side;
     QVector<ZelXPoint> points;
     for (int i = 0; i < 4; ++i)
-        points.append(leadOnSkin(x0 + side * i / 4, psi0, r));
+        points.append(tubeOnSkin(x0 + side * i / 4, psi0, r));
     for (int i = 0; i < 4; ++i)
-        points.append(leadOnSkin(x1, psi0 + (psi1 - psi0) * i / 4, r));
+        points.append(tubeOnSkin(x1, psi0 + (psi1 - psi0) * i / 4, r));
     for (int i = 0; i < 4; ++i)
-        points.append(leadOnSkin(x1 - side * i / 4, psi1, r));
+        points.append(tubeOnSkin(x1 - side * i / 4, psi1, r));
     for (int i = 0; i < 4; ++i)
-        points.append(leadOnSkin(x0, psi1 - (psi1 - psi0) * i / 4, r));
-    return leadLoop(surface, points);
+        points.append(tubeOnSkin(x0, psi1 - (psi1 - psi0) * i / 4, r));
+    return tubeClosedChain(surface, points);
 }
 
 // A square on a beam face in the face's own plane coordinates (flat x, flat y), placed as the
@@ -85,7 +71,7 @@ Kontour3d leadFaceSquare(int surface, double x0, double y0, double side)
                                          : ZelXPoint(u, 5.0, -v));
         }
     }
-    return leadLoop(surface, points);
+    return tubeClosedChain(surface, points);
 }
 
 gp_Pnt leadEdgePoint(const TopoDS_Edge &edge, bool first)
