@@ -66,6 +66,7 @@
 #include <settings/ktabkeypanel.h>
 #include <settings/ktoolsview.h>
 #include <settings/zelconnectionitem.h>
+#include <tube/solid/steploader.h>
 #include <views/guiturnbudget.h>
 #include <views/ncview.h>
 
@@ -510,6 +511,8 @@ int zelStart(const zel_start_options_t &options)
     setPanelViewFactories(true);
     // The command server that each profile load starts.
     ZelServer::installFactory();
+    // The chuck model of the tube views, read by each core object's construction.
+    ZelScreenEngine::setSTEPChuckLoader(loadSTEPChuck);
     // The file dialogs that the lower folders open by name.
     registerFileDialogs();
     // The lengths and feeds of heads with rotary axes.
@@ -544,6 +547,7 @@ int zelStart(const zel_start_options_t &options)
     setKinematicsModel(nullptr);
     setSurfaceCorrection(nullptr);
     ZelCNC::setServerFactory(nullptr);
+    ZelScreenEngine::setSTEPChuckLoader(nullptr);
     setZelHelperFactories(previousFactories);
     setZelGuiNeighbours(previous);
     setKMessageSink(previousSink);

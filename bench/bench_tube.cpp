@@ -7,7 +7,8 @@
 // of that tube's raw contours (performRound: the chaining, the matching to the 50 cutout records,
 // the ends taken out, the cutouts flattened, nested in their frame, offset and folded back); and
 // the fold of 1,000 flat lines that cross a corner of a rectangular tube 100 x 50, r 5, into
-// torch-path outlines of 100 segments each. The property editor's layout pass, run on every
+// torch-path outlines of 100 segments each. The contour display of the 50-hole tube after its
+// lead pass (showContour: both compounds built, edges reported). The property editor's layout pass, run on every
 // click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
 // again, and alternating with the main tube's node (rows change their widgets).
 #include <core/tubesettings.h>
@@ -19,6 +20,7 @@
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
 #include <tube/solid/removesameedges.h>
+#include <tube/solid/tubedisplaysink.h>
 #include <tube/solid/tubemodel3d.h>
 
 #include <TopExp_Explorer.hxx>
@@ -55,6 +57,17 @@ void fiftyHoles(TubeModel3D &model)
     cfg.arrayNumber = holes;
     cfg.offsetX = 2.0;
     CutoutsData = {cfg};
+}
+
+// The 50-hole tube built and its cut edges read back, cut height 0.06 and both kerfs 0.03.
+void fiftyHolesCut(TubeModel3D &model)
+{
+    fiftyHoles(model);
+    cad3d_settings.cutheight = 0.06;
+    cad3d_settings.kerfoffset_out = 0.03;
+    cad3d_settings.kerfoffset = 0.03;
+    model.createTubeShape();
+    model.getWires();
 }
 
 void BM_TubeRebuildRound(benchmark::State &state)
@@ -109,12 +122,7 @@ BENCHMARK(BM_GetWiresRound50Holes)->Unit(benchmark::kMillisecond);
 void BM_PerformRound50Holes(benchmark::State &state)
 {
     TubeModel3D model;
-    fiftyHoles(model);
-    cad3d_settings.cutheight = 0.06;
-    cad3d_settings.kerfoffset_out = 0.03;
-    cad3d_settings.kerfoffset = 0.03;
-    model.createTubeShape();
-    model.getWires();
+    fiftyHolesCut(model);
     // The contours the edge conversion hands to the processing, unchained, as getWires makes
     // them from both sewn skins.
     KPart3d &part = *model.getTubePart();
@@ -142,6 +150,38 @@ void BM_PerformRound50Holes(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_PerformRound50Holes)->Unit(benchmark::kMillisecond);
+
+// Takes the shapes shown and counts their edges.
+class CountingSink : public TubeDisplaySink
+{
+public:
+    void displayShape(const TopoDS_Shape &shape, const TubeDisplayStyle &) override
+    {
+        for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+            ++edges;
+    }
+    int edges = 0;
+};
+
+void BM_ShowContourRound50Holes(benchmark::State &state)
+{
+    CountingSink sink;
+    TubeModel3D model(&sink);
+    fiftyHolesCut(model);
+    KPart3d &part = *model.getTubePart();
+    part.round4leads();
+    for (auto _ : state) {
+        sink.edges = 0;
+        model.showContour(&part, 0.0);
+        benchmark::DoNotOptimize(sink.edges);
+    }
+    state.counters["edges"] = sink.edges;
+    state.counters["cutouts"] = part.cutoutContours.size();
+    CutoutsData.clear();
+    cad3d_settings = cad3d_settings_t{};
+    TubeShape = TopoDS_Shape();
+}
+BENCHMARK(BM_ShowContourRound50Holes)->Unit(benchmark::kMillisecond);
 
 void BM_Fold2RectCrossing(benchmark::State &state)
 {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CNCViewBase;
 class KMessageBox;
 class KWidget;
@@ -186,7 +188,13 @@ public:
     // The search-position dialog, kept while it exists; the last text editor popup opened.
     QPointer<KWidget> searchPositionDialog;
     QPointer<KWidget> lastSimpleEdit;
-    void loadSTEPChuck(const QString &) override {}
+    // Reads the chuck model of the tube views through the loader the application installed;
+    // nothing without one.
+    void loadSTEPChuck(const QString &name) override;
+    // The chuck model's reader (the tube solid engine's), installed by the application at
+    // start; an empty function removes it. GUI thread.
+    using StepChuckLoader = std::function<void(const QString &name)>;
+    static void setSTEPChuckLoader(StepChuckLoader loader);
     // The value labels of KDisplayList.
     void clearDisplayList() override;
     void editThis(const QString &name) override;

@@ -23,7 +23,24 @@ void fixed(QWidget *view, int width, int height)
     view->show();
 }
 
+ZelScreenEngine::StepChuckLoader &stepChuckLoader()
+{
+    static ZelScreenEngine::StepChuckLoader loader;
+    return loader;
+}
+
 } // namespace
+
+void ZelScreenEngine::setSTEPChuckLoader(StepChuckLoader loader)
+{
+    stepChuckLoader() = std::move(loader);
+}
+
+void ZelScreenEngine::loadSTEPChuck(const QString &name)
+{
+    if (stepChuckLoader())
+        stepChuckLoader()(name);
+}
 
 void ZelScreenEngine::hideJobProgress()
 {

@@ -9,17 +9,20 @@
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
 #include <machine/zelcnc.h>
+#include <machine/zelguineighbours.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
 #include <screen/messagelabel.h>
 #include <screen/slabel.h>
 #include <screen/zelitemswidget.h>
+#include <screen/zelscreenengine.h>
 #include <settings/kprofileslist.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <tube/solid/steploader.h>
 
 #include <QDir>
 #include <QEventLoop>
@@ -42,6 +45,7 @@ private slots:
     void workingFolderProfilesFirst();
     void factoryProfileLoads_data();
     void factoryProfileLoads();
+    void coreObjectLoadsTheChuck();
     void currentProfile_data();
     void currentProfile();
     void okReturnsTheSelectedRow();
@@ -242,6 +246,32 @@ void TstZelStart::factoryProfileLoads()
         QCOMPARE(list->attribute(QStringLiteral("widget-name")), QStringLiteral("zmap"));
         QCOMPARE(list->attribute(QStringLiteral("width")), QStringLiteral("316"));
     }
+}
+
+// The core object's construction reads the tube views' chuck model through the screens' loader,
+// as the program installs it.
+void TstZelStart::coreObjectLoadsTheChuck()
+{
+    checkProfilesFolder(false);
+    kglobal.currentProfile = QStringLiteral("default");
+    MessageCollector messages;
+    ZelScreenEngine screens;
+    const ZelGuiNeighbours previous =
+        setZelGuiNeighbours({nullptr, &screens, &screens, &screens});
+    ZelScreenEngine::setSTEPChuckLoader(loadSTEPChuck);
+    ChuckShape.Nullify();
+    {
+        ZelCNC cnc;
+        QVERIFY(!ChuckShape.IsNull());
+    }
+    // Without a loader the screens read nothing.
+    ZelScreenEngine::setSTEPChuckLoader(nullptr);
+    ChuckShape.Nullify();
+    {
+        ZelCNC cnc;
+        QVERIFY(ChuckShape.IsNull());
+    }
+    setZelGuiNeighbours(previous);
 }
 
 void TstZelStart::currentProfile_data()

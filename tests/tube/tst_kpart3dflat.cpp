@@ -6,6 +6,7 @@
 // tests/tube/data go through one tube update as the tube CAD screen runs it.
 
 #include "support/tubeupdate.h"
+#include "tubesegment.h"
 
 #include <cam/kcontour.h>
 #include <cam/kimportpart.h>
@@ -25,38 +26,13 @@
 namespace flattests
 {
 
-KSegment3d flatLine(const ZelXPoint &a, const ZelXPoint &b)
-{
-    KSegment3d s;
-    s.type = 1;
-    s.start = a;
-    s.end = b;
-    return s;
-}
-
-// A point of the cylinder of radius r at X x and position angle psi (CalcAngle of (y, z)).
-ZelXPoint flatOnSkin(double x, double psi, double r)
-{
-    return ZelXPoint(x, r * std::cos(psi), r * std::sin(psi));
-}
-
-// A closed chain through the points, the last one joined to the first.
-Kontour3d flatPolygon(int surface, const QVector<ZelXPoint> &points)
-{
-    Kontour3d contour(surface);
-    for (int i = 0; i < points.size(); ++i)
-        contour.segments.append(flatLine(points.at(i), points.at((i + 1) % points.size())));
-    contour.closed = true;
-    return contour;
-}
-
 // A straight end: the circle of radius r at X x, in 36 lines.
 Kontour3d flatRing(int surface, double x, double r)
 {
     QVector<ZelXPoint> points;
     for (int i = 0; i < 36; ++i)
-        points.append(flatOnSkin(x, 2.0 * M_PI * i / 36, r));
-    return flatPolygon(surface, points);
+        points.append(tubeOnSkin(x, 2.0 * M_PI * i / 36, r));
+    return tubeClosedChain(surface, points);
 }
 
 // The four end circles of a round tube D 4, wall 0.2, length 20.
@@ -72,14 +48,14 @@ Kontour3d flatWindow(int surface, double x0, double x1, double psi0, double psi1
 {
     QVector<ZelXPoint> points;
     for (int i = 0; i < 4; ++i)
-        points.append(flatOnSkin(x0 + (x1 - x0) * i / 4, psi0, r));
+        points.append(tubeOnSkin(x0 + (x1 - x0) * i / 4, psi0, r));
     for (int i = 0; i < 4; ++i)
-        points.append(flatOnSkin(x1, psi0 + (psi1 - psi0) * i / 4, r));
+        points.append(tubeOnSkin(x1, psi0 + (psi1 - psi0) * i / 4, r));
     for (int i = 0; i < 4; ++i)
-        points.append(flatOnSkin(x1 - (x1 - x0) * i / 4, psi1, r));
+        points.append(tubeOnSkin(x1 - (x1 - x0) * i / 4, psi1, r));
     for (int i = 0; i < 4; ++i)
-        points.append(flatOnSkin(x0, psi1 - (psi1 - psi0) * i / 4, r));
-    return flatPolygon(surface, points);
+        points.append(tubeOnSkin(x0, psi1 - (psi1 - psi0) * i / 4, r));
+    return tubeClosedChain(surface, points);
 }
 
 bool flatSame(const ZelXPoint &a, const ZelXPoint &b, double tolerance)
@@ -327,9 +303,9 @@ void TstKPart3dFlat::roundOffsetPathChords()
     // An L on the top: its inner corner becomes an arc of the offset path.
     const double a = M_PI / 2;
     part().rawContours.append(
-        flatPolygon(0, {flatOnSkin(5.0, a, 2.0), flatOnSkin(7.0, a, 2.0),
-                        flatOnSkin(7.0, a + 0.25, 2.0), flatOnSkin(6.0, a + 0.25, 2.0),
-                        flatOnSkin(6.0, a + 0.75, 2.0), flatOnSkin(5.0, a + 0.75, 2.0)}));
+        tubeClosedChain(0, {tubeOnSkin(5.0, a, 2.0), tubeOnSkin(7.0, a, 2.0),
+                        tubeOnSkin(7.0, a + 0.25, 2.0), tubeOnSkin(6.0, a + 0.25, 2.0),
+                        tubeOnSkin(6.0, a + 0.75, 2.0), tubeOnSkin(5.0, a + 0.75, 2.0)}));
     part().performRound();
 
     QVERIFY(part().faceParts[2] && part().faceParts[2]->children);
@@ -567,7 +543,7 @@ void TstKPart3dFlat::hBeamWeb()
     const double raised = 0.3 + 0.5 * (1.0 - std::cos(std::asin(0.4)));
 
     // The web between y -4.1 and 4.1: every corner in the fillets, raised to about 0.3417.
-    part().rawContours = {flatPolygon(4, {ZelXPoint(0, -4.1, 0.3), ZelXPoint(20, -4.1, 0.3),
+    part().rawContours = {tubeClosedChain(4, {ZelXPoint(0, -4.1, 0.3), ZelXPoint(20, -4.1, 0.3),
                                           ZelXPoint(20, 4.1, 0.3), ZelXPoint(0, 4.1, 0.3)})};
     part().performHBeam();
     QVERIFY(!part().faceParts[0] && !part().faceParts[1]);
@@ -590,7 +566,7 @@ void TstKPart3dFlat::hBeamWeb()
     // Past y 4.2 on the right: both pairs there are dropped, the side that reaches across is
     // held at 4.2, where the torch is 0.4 high.
     part().rawContours = {
-        flatPolygon(4, {ZelXPoint(0, -4.1, 0.3), ZelXPoint(20, -4.1, 0.3), ZelXPoint(20, 4.3, 0.3),
+        tubeClosedChain(4, {ZelXPoint(0, -4.1, 0.3), ZelXPoint(20, -4.1, 0.3), ZelXPoint(20, 4.3, 0.3),
                         ZelXPoint(10, 4.4, 0.3), ZelXPoint(0, 4.3, 0.3)})};
     part().performHBeam();
     web = part().faceOutlines[2];
@@ -613,9 +589,9 @@ void TstKPart3dFlat::channelFaces()
     part().height = 2.0;
     cad3d_settings.cutheight = 0.1;
     // Face 2 (y = -2) from X 0 to 20 across its height, with a square hole about X 10.
-    part().rawContours = {flatPolygon(2, {ZelXPoint(0, -2, -1), ZelXPoint(20, -2, -1),
+    part().rawContours = {tubeClosedChain(2, {ZelXPoint(0, -2, -1), ZelXPoint(20, -2, -1),
                                           ZelXPoint(20, -2, 1), ZelXPoint(0, -2, 1)}),
-                          flatPolygon(2, {ZelXPoint(9.5, -2, -0.25), ZelXPoint(10.5, -2, -0.25),
+                          tubeClosedChain(2, {ZelXPoint(9.5, -2, -0.25), ZelXPoint(10.5, -2, -0.25),
                                           ZelXPoint(10.5, -2, 0.25), ZelXPoint(9.5, -2, 0.25)})};
     LogCapture log;
     part().performCBeam();
@@ -654,7 +630,7 @@ void TstKPart3dFlat::channelFaces()
 void TstKPart3dFlat::splitEnds()
 {
     const auto along = [](double x, double z0, double z1) {
-        return flatLine(ZelXPoint(x, 0, z0), ZelXPoint(x, 0, z1));
+        return tubeSegment(ZelXPoint(x, 0, z0), ZelXPoint(x, 0, z1));
     };
     // The left end in three pieces A, B, C, listed C first; the right end in two; and one
     // piece at the left touching neither.
@@ -683,8 +659,8 @@ void TstKPart3dFlat::splitEnds()
 void TstKPart3dFlat::smallPartsDropped()
 {
     flatStraightEnds(part());
-    const ZelXPoint p = flatOnSkin(10.0, M_PI / 2, 2.0);
-    part().rawContours.append(flatPolygon(0, {p, p, p}));
+    const ZelXPoint p = tubeOnSkin(10.0, M_PI / 2, 2.0);
+    part().rawContours.append(tubeClosedChain(0, {p, p, p}));
     LogCapture log;
     part().performRound();
     QCOMPARE(log.count(QStringLiteral("sortContours()====TOO-SMALL")), 1);

@@ -118,6 +118,28 @@ public:
     // Reverses a rectangular end's outline so that it runs counter-clockwise in the cross-section
     // (Y right, Z up) for side 0, clockwise otherwise. reverseCount stays.
     void checkRectEndCCW(int side);
+    // Gives an end contour the turning direction of its end: the outline of a rectangular
+    // tube's contour (tubeShape 1), else the segments, reversed (each segment's start and end
+    // swapped, reverseCount kept) when it runs clockwise in the cross-section (Y right, Z up)
+    // and side is 0, or counter-clockwise and side is not 0. The left end (side 1) thus runs
+    // clockwise, the right end (side 0) counter-clockwise. An empty list stays.
+    void checkRoundEndCCW(int side);
+    // The lead passes (kontour3d_leads.cpp). The flat contour (made closed on first use) is
+    // refilled with one vertex per segment start, bulge 0: a rectangular tube's contour
+    // (tubeShape 1) on surface 0 or 1 from the outline, unfolded on the torch section; a round
+    // tube's from the segments as (x, theta rho), theta = -CalcAngle(y, z) kept continuous,
+    // rho the point's radius, unrollRadius the last rho; beam faces 2, 3, 4 as (x, z), (x, -z),
+    // (x, y); another surface leaves it empty. makeLContour then places a cutout's lead by the
+    // CAM model's internal search with length 0.2 (shrunk by 0.7 a lap, given up at vertex 0
+    // below 0.005); an empty flat contour is logged and keeps its lead.
+    void makeLContour();
+    // A round end (side 0 left, 1 right): a closed contour ordered right first (left end) or
+    // left first (right end), its flat contour filled as a round tube's and its lead of 0.2
+    // put at the vertex of the largest flat X (left end) or the smallest (right end).
+    void makeRoundEndLead(int side);
+    // A rectangular end ordered left first (side 1) or right first, which places its straight
+    // lead along the tube.
+    void makeRectEndLead(int side);
     // Reverses a rectangular cutout's outline that runs clockwise in the flat plane. A point of
     // the outline off the torch-path section is logged and leaves the outline as it is.
     // reverseCount stays.
@@ -183,6 +205,13 @@ private:
     // The list last first, each segment with start and end swapped; the centre, type and corner
     // flag stay, an arc is logged as "ERROR::NON-LINE-SEGMENT" when `logArcs` is set.
     static QVector<KSegment3d> reversedList(const QVector<KSegment3d> &list, bool logArcs);
+    // checkRectEndCCW and checkRoundEndCCW on `list`: reversed by the sign of its doubled
+    // signed area in the cross-section (positive clockwise) against the end's side.
+    static void turnEndLoop(QVector<KSegment3d> &list, int side);
+    // The flat contour, made closed when there is none, emptied and filled by the surface
+    // (round: from the segments unrolled by their own radius), its engine polyline rebuilt.
+    void fillFlatContour();
+    void fillRoundFlat();
     // The straight lead-in ending at the outline's first start, its pierce point one lead size
     // toward +X (towardX 1) or -X (-1); the middle flag cleared.
     void placeRectLead(double towardX);

@@ -174,16 +174,21 @@ void Kontour3d::checkRoundCCW()
 
 void Kontour3d::checkRectEndCCW(int side)
 {
-    if (outline.isEmpty())
+    turnEndLoop(outline, side);
+}
+
+void Kontour3d::turnEndLoop(QVector<KSegment3d> &list, int side)
+{
+    if (list.isEmpty())
         return;
     double sum = 0.0;
-    ZelXPoint previous = outline.first().start;
-    for (const KSegment3d &segment : qAsConst(outline)) {
+    ZelXPoint previous = list.first().start;
+    for (const KSegment3d &segment : qAsConst(list)) {
         sum += (segment.end.y - previous.y) * (previous.z + segment.end.z);
         previous = segment.end;
     }
     if ((sum > 0.0 && side == 0) || (sum < 0.0 && side != 0))
-        outline = reversedList(outline, false);
+        list = reversedList(list, false);
 }
 
 void Kontour3d::checkRectCCW()

@@ -122,6 +122,24 @@ public:
     // tube's two cut ends too.
     void checkCutoutsCCW();
 
+    // The lead passes, run after the classification by the profile kind (kpart3d_leads.cpp):
+    // the cutouts turned into their cutting direction and each given its flat contour and lead
+    // (makeLContour). round4leads then turns the cut left end clockwise and the cut right end
+    // counter-clockwise in the cross-section and places their leads (makeRoundEndLead);
+    // rect4leads turns and orders them (right first on the left, left first on the right) and
+    // places their straight leads (makeRectEndLead). h4leads leaves the beam's end pieces
+    // without leads.
+    void round4leads();
+    void rect4leads();
+    void h4leads();
+    // Appends one edge per lead, from its pierce point to its contact point folded back onto the
+    // torch path in tube coordinates: the cutouts (round and rectangular tubes only those whose
+    // surface is their contour base; beams by face, another face logged as
+    // "UNKNOWN_HBEAM_SURFACE=="), then a round tube's cut ends, or a rectangular tube's straight
+    // end leads along the tube at the outline's start. Edges whose points fail
+    // isValidDistance are left out.
+    void makeLeadEdges(QVector<TopoDS_Edge> &edges);
+
     // The per-profile processing of the chained raw contours through the flat CAM model
     // (kpart3d_flat.cpp, kpart3d_beams.cpp). Each first forgets the face parts and cutouts
     // (clearParts) and chains the raw contours. Round and rectangular tubes (kinds 0 and 1),
@@ -294,6 +312,9 @@ private:
     void makeRoundEndMitter(const Kontour3d &inner, const Kontour3d &outer, Kontour3d &cut);
     void makeRectMitterAngle(Kontour3d &outer, Kontour3d &inner);
 };
+
+// True when a and b lie more than 0.001 and less than 10000 apart: a segment worth drawing.
+bool isValidDistance(const gp_Pnt &a, const gp_Pnt &b);
 
 // Sorts machine points by their a, ascending (a stable bubble sort).
 void bubbleSortPointA(QVector<ZelXPoint> &points);

@@ -5,12 +5,15 @@
 
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <TopoDS_Face.hxx>
+#include <Quantity_NameOfColor.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <functional>
 #include <initializer_list>
 
 class KPart3d;
+class Kontour3d;
+class TopoDS_Edge;
 class TopoDS_Wire;
 class TubeDisplaySink;
 class gp_Ax1;
@@ -138,6 +141,32 @@ public:
     // Logs the first and last point of every edge of every wire of `face`, in wire order.
     void wiresOfFace(const TopoDS_Face &face);
 
+    // The contour display (tubemodel3d_contour.cpp). Hands the sink the part's cut lines on
+    // the material (a round tube's end and cutout contours rolled back from their flat
+    // contours) as one compound in green (colour 230) and the torch path at cut height (ends
+    // and cutouts lifted to the torch circle, rectangular outlines, beam face contours, and the
+    // lead edges longer than 1e-4) as another in red (407, shaded), both with line width 3 and
+    // moved by `offset` along X when |offset| > 0.001; an empty compound is not shown. A round
+    // cutout is drawn only on the skin its contour base names; a beam cutout on another face
+    // than 2, 3, 4 logs "UNKNOWN_HBEAM_SURFACE==" once per vertex; a kind without contours
+    // logs "DRAW==CONTOUR==UNKNOWN_TYPE". Segments are drawn only from 0.001 to 10000 long.
+    void showContour(KPart3d *part, double offset);
+    // The edges longer than 1e-4 as one shaded compound, nothing when none is.
+    void showEdges(QVector<TopoDS_Edge> &edges, Quantity_NameOfColor colour, double width);
+    void showFace(TopoDS_Face &face, Quantity_NameOfColor colour);
+    // The contour's segments from 0.001 to 10000 long as one shaded compound; nothing for null.
+    void showKontour3d(Kontour3d *contour, Quantity_NameOfColor colour, double width);
+    // The chuck model ChuckShape (tubemodel3d_chuck.cpp), at 0.04 of its size, beyond the
+    // stock from `start` to `end` on the chuck's side (cad3d_settings): tube along X
+    // (orientation 1) turned +pi/2 about Z to end + 10 (chuck 1) or -pi/2 to start - 10
+    // (chuck 2); along Y turned half a turn to end + 10 (1) or unturned to start - 10 (2); at
+    // the origin unturned for any other setting. Nothing while showCutouts is set or the chuck
+    // is not loaded.
+    void showChuck(double start, double end);
+    // The STEP model ":/art/step/" + name as read in inches (steploader.h); a null shape, logged,
+    // for a missing resource or unreadable data.
+    static TopoDS_Shape loadSTEPR(const QString &name);
+
     // The closed section wires in the plane X = 0, points (0, y, z). Straight edges shorter
     // than 1e-7 and arcs whose ends meet are left out, so that the wire stays closed when a
     // radius takes up a whole side. No argument is checked.
@@ -211,5 +240,8 @@ private:
 // the sweep) is `bulge`: the chord turned by twice atan |bulge|, to its left in the XY plane
 // for a positive bulge, its length the chord's. Coincident points give a zero vector.
 gp_Vec bulgeToTangent(const gp_Pnt &start, const gp_Pnt &end, double bulge);
+// The point of a round tube's flat contour vertex (u, v) unrolled on radius r: (u, r cos(v/r),
+// -r sin(v/r)), v the arc length from the +Y side towards -Z.
+gp_Pnt rollXY(double u, double v, double r);
 // True when the modelling library's checks (geometry included) find `face` valid.
 bool IsFaceValid(const TopoDS_Face &face);

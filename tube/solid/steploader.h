@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <TopoDS_Shape.hxx>
+
+// The reading of our embedded STEP models (":/art/step/") and the STEP translator's set-up.
+// GUI thread.
+
+// The chuck model, null until loadSTEPChuck read it; it lives until the program ends.
+extern TopoDS_Shape ChuckShape;
+
+// Sets the STEP translator up for a read: its controller initialised and its length unit set
+// to inches ("xstep.cascade.unit" "INCH"), so that a model reads in the same unit whoever read
+// before. The first call also sends the modelling kernel's messages to the debug log in place
+// of standard output.
+void initStepTranslator();
+
+// A STEP model from memory: the translator set up, the stream ("qrc_step") read, its load and
+// transfer checks logged and its roots transferred. The one shape of the transfer, or null
+// when nothing was transferred; a read that does not succeed is logged ("STL read error::"
+// with the status) and so is a modelling failure.
+TopoDS_Shape readStepData(const QByteArray &data);
+
+// The STEP model ":/art/step/" + name read by readStepData; a missing resource is logged
+// ("STEP Model not found in reqsources:") and reads as no data.
+TopoDS_Shape readStepResource(const QString &name);
+
+// Reads ":/art/step/" + name into ChuckShape (null when it cannot be read).
+void loadSTEPChuck(const QString &name);
