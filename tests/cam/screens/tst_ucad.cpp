@@ -9,6 +9,7 @@
 #include <cad/cadcommandbar.h>
 #include <cad/cadleftbar.h>
 #include <cad/kcadundorecord.h>
+#include <cad/kentitypolyline.h>
 #include <cam/screens/klibwidget.h>
 #include <cam/screens/ucad.h>
 #include <cam/screens/ucadcam.h>
@@ -265,10 +266,10 @@ void TstUCAD::smoothingAndSnaps()
     QVERIFY(page);
     // The command bar's smoothing buttons reach the page: longer doubles, shorter halves.
     CADdata.smooth_segment = 0.5;
-    QVERIFY(QMetaObject::invokeMethod(page, "buttonSmoothPlus"));
+    pressButton(page->commandBar->smoothPlusButton);
     QCOMPARE(CADdata.smooth_segment, 1.0);
-    QVERIFY(QMetaObject::invokeMethod(page, "buttonSmoothMinus"));
-    QVERIFY(QMetaObject::invokeMethod(page, "buttonSmoothMinus"));
+    pressButton(page->commandBar->smoothMinusButton);
+    pressButton(page->commandBar->smoothMinusButton);
     QCOMPARE(CADdata.smooth_segment, 0.25);
     LogCapture log;
     page->buttonSmooth0();
@@ -302,19 +303,26 @@ void TstUCAD::keysOnlyWhileShown()
     std::unique_ptr<UCADCAM> screen;
     UCAD *page = cadPageShown(parent, screen);
     QVERIFY(page);
+    auto *line = new KEntityPolyline(QStringLiteral("cad"));
+    line->addPoint(0, 0);
+    line->addPoint(10, 0);
+    page->cadArea->addSegments({line});
+    QCOMPARE(page->cadArea->polylines.size(), 1);
     LogCapture log;
     screen->showUCAM();
-    QKeyEvent hidden(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent hidden(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     hidden.accept();
     QCoreApplication::sendEvent(page, &hidden);
     QVERIFY(!hidden.isAccepted());
     QVERIFY(!log.contains(QStringLiteral("UCAD::keyPressEvent(QKeyEvent* e)")));
+    QCOMPARE(page->cadArea->polylines.size(), 1);
 
+    // Shown, Ctrl+Z reaches the drawing area's own keys: the line is undone.
     screen->showUCAD();
-    page->changeModeRectangle();
-    QKeyEvent shown(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent shown(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::sendEvent(page, &shown);
     QVERIFY(log.contains(QStringLiteral("UCAD::keyPressEvent(QKeyEvent* e)")));
+    QVERIFY(page->cadArea->polylines.isEmpty());
 }
 
 void TstUCAD::bothLayouts()
@@ -364,10 +372,16 @@ void TstUCAD::hostButtonsInTheCadCamScreen()
 
 void TstUCAD::hostButtonsInTheTubeHost()
 {
+    // The item outlives the page, as the tube screen's own item does.
+    KXmlItem hostItem;
+    hostItem.setAttribute(QStringLiteral("bgColor"), QStringLiteral("red"));
     TubeCutoutHost host;
     host.resize(1366, 768);
-    auto *page = new UCAD(&host, nullptr, true);
+    auto *page = new UCAD(&host, &hostItem, true);
     QVERIFY(page->tube);
+    // The item's background colour fills the page.
+    QVERIFY(page->autoFillBackground());
+    QCOMPARE(page->palette().color(QPalette::Inactive, QPalette::Window), QColor(Qt::red));
     QVERIFY(page->commandBar->cutoutEditor);
     connect(page, SIGNAL(addCustomCutout()), &host, SLOT(addCustomCutout()));
     host.show();
