@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QRect>
 #include <QResizeEvent>
 #include <QShowEvent>
 
@@ -263,68 +264,75 @@ void UCAD::connectRelays()
     connect(commandBar, &CADCommandBar::fontChanged, cadArea, &CADArea::updateTextLine);
 }
 
+// The places of one orientation, in design units of the page (the buttons, labels and grid
+// field of the top bar's).
+struct UCADLayout {
+    int pageWidth, pageHeight;
+    const char *topBarSkin;
+    int topBarWidth, topBarHeight;
+    int pageButtonWidth;
+    int buttonWidth;
+    QRect gridLabel, flexGridLabel, load, close;
+    const char *commandBarSkin;
+    QRect commandBar, leftBar, rulerFrame, libWidget;
+};
+
+static const UCADLayout LandscapeLayout = {
+    1366, 768, "ucad/skin-cad-topbar", 1366, 66, 122, 97,
+    QRect(1120, 17, 100, 20), QRect(1120, 37, 100, 20), QRect(1250, 8, 50, 50),
+    QRect(1310, 8, 50, 50), "ucad/skin-commandbar", QRect(50, 672, 1316, 66),
+    QRect(0, 66, 50, 672), QRect(52, 66, 1312, 604), QRect(0, 66, 413, 664)};
+
+static const UCADLayout PortraitLayout = {
+    768, 1366, "ucad/skin-topbar-v", 768, 48, 89, 71,
+    QRect(600, 17, 60, 20), QRect(600, 27, 60, 20), QRect(678, 3, 42, 42),
+    QRect(723, 3, 42, 42), "ucad/skin-commandbar-v", QRect(50, 1300, 718, 66),
+    QRect(0, 48, 50, 1318), QRect(52, 50, 716, 1250), QRect(0, 48, 768, 480)};
+
 void UCAD::placeLandscape()
 {
-    baseWidth = 1366;
-    baseHeight = 768;
-    topBar->setBgSkin(QStringLiteral("ucad/skin-cad-topbar"));
-    putFlexWidget(topBar, 0, 0, 1366, 66, false);
-    pageButton->reInitXButton(122, 66);
-    topBar->putFlexWidget(pageButton, 0, 0, 122, 66, false);
-    int x = 122;
-    for (QWidget *button : std::initializer_list<QWidget *>{newButton, openButton, shapesButton,
-                                                            saveButton, importButton,
-                                                            imageButton}) {
-        if (auto *xbutton = qobject_cast<KXButton *>(button))
-            xbutton->reInitXButton(97, 66);
-        else
-            static_cast<KSvgButton *>(button)->setBaseSize(97, 66);
-        topBar->putFlexWidget(button, x, 0, 97, 66, false);
-        x += 97;
-    }
-    topBar->putFlexWidget(gridLabel, 1120, 17, 100, 20, false);
-    topBar->putFlexWidget(flexGridLabel, 1120, 37, 100, 20, flexGridLabel->isHidden());
-    loadButton->setBaseSize(50, 50);
-    topBar->putFlexWidget(loadButton, 1250, 8, 50, 50, false);
-    closeButton->setBaseSize(50, 50);
-    topBar->putFlexWidget(closeButton, 1310, 8, 50, 50, false);
-    commandBar->setBgSkin(QStringLiteral("ucad/skin-commandbar"));
-    putFlexWidget(commandBar, 50, 672, 1316, 66, commandBar->isHidden());
-    putFlexWidget(leftBar, 0, 66, 50, 672, leftBar->isHidden());
-    putFlexWidget(cadAreaR, 52, 66, 1312, 604, cadAreaR->isHidden());
-    putFlexWidget(libWidget, 0, 66, 413, 664, libWidget->isHidden());
+    applyLayout(LandscapeLayout);
 }
 
 void UCAD::placePortrait()
 {
-    baseWidth = 768;
-    baseHeight = 1366;
-    topBar->setBgSkin(QStringLiteral("ucad/skin-topbar-v"));
-    putFlexWidget(topBar, 0, 0, 768, 48, false);
-    pageButton->reInitXButton(89, 48);
-    topBar->putFlexWidget(pageButton, 0, 0, 89, 48, false);
-    int x = 89;
+    applyLayout(PortraitLayout);
+}
+
+void UCAD::applyLayout(const UCADLayout &layout)
+{
+    baseWidth = layout.pageWidth;
+    baseHeight = layout.pageHeight;
+    const int h = layout.topBarHeight;
+    topBar->setBgSkin(QLatin1String(layout.topBarSkin));
+    putFlexWidget(topBar, 0, 0, layout.topBarWidth, h, false);
+    pageButton->reInitXButton(layout.pageButtonWidth, h);
+    topBar->putFlexWidget(pageButton, 0, 0, layout.pageButtonWidth, h, false);
+    int x = layout.pageButtonWidth;
     for (QWidget *button : std::initializer_list<QWidget *>{newButton, openButton, shapesButton,
                                                             saveButton, importButton,
                                                             imageButton}) {
         if (auto *xbutton = qobject_cast<KXButton *>(button))
-            xbutton->reInitXButton(71, 48);
+            xbutton->reInitXButton(layout.buttonWidth, h);
         else
-            static_cast<KSvgButton *>(button)->setBaseSize(71, 48);
-        topBar->putFlexWidget(button, x, 0, 71, 48, false);
-        x += 71;
+            button->setBaseSize(layout.buttonWidth, h);
+        topBar->putFlexWidget(button, x, 0, layout.buttonWidth, h, false);
+        x += layout.buttonWidth;
     }
-    topBar->putFlexWidget(gridLabel, 600, 17, 60, 20, false);
-    topBar->putFlexWidget(flexGridLabel, 600, 27, 60, 20, flexGridLabel->isHidden());
-    loadButton->setBaseSize(42, 42);
-    topBar->putFlexWidget(loadButton, 678, 3, 42, 42, false);
-    closeButton->setBaseSize(42, 42);
-    topBar->putFlexWidget(closeButton, 723, 3, 42, 42, false);
-    commandBar->setBgSkin(QStringLiteral("ucad/skin-commandbar-v"));
-    putFlexWidget(commandBar, 50, 1300, 718, 66, commandBar->isHidden());
-    putFlexWidget(leftBar, 0, 48, 50, 1318, leftBar->isHidden());
-    putFlexWidget(cadAreaR, 52, 50, 716, 1250, cadAreaR->isHidden());
-    putFlexWidget(libWidget, 0, 48, 768, 480, libWidget->isHidden());
+    const auto put = [](ZelItemsWidget *panel, QWidget *w, const QRect &r, bool hidden) {
+        panel->putFlexWidget(w, r.x(), r.y(), r.width(), r.height(), hidden);
+    };
+    put(topBar, gridLabel, layout.gridLabel, false);
+    put(topBar, flexGridLabel, layout.flexGridLabel, flexGridLabel->isHidden());
+    loadButton->setBaseSize(layout.load.size());
+    put(topBar, loadButton, layout.load, false);
+    closeButton->setBaseSize(layout.close.size());
+    put(topBar, closeButton, layout.close, false);
+    commandBar->setBgSkin(QLatin1String(layout.commandBarSkin));
+    put(this, commandBar, layout.commandBar, commandBar->isHidden());
+    put(this, leftBar, layout.leftBar, leftBar->isHidden());
+    put(this, cadAreaR, layout.rulerFrame, cadAreaR->isHidden());
+    put(this, libWidget, layout.libWidget, libWidget->isHidden());
 }
 
 void UCAD::resizeEvent(QResizeEvent *event)

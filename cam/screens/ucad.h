@@ -24,6 +24,7 @@ class QFileDialog;
 class QKeyEvent;
 class QResizeEvent;
 class QShowEvent;
+struct UCADLayout;
 
 // UCAD: the CAD page, the screen panel "UCAD-KProject" that frames the 2D CAD editor: a top bar
 // "UCAD-TopBar" of page and file buttons with the grid-step chooser (G-variable 8752, 0 for
@@ -161,4 +162,5 @@ private:
     void toggleSnap(int &flag, KXButton *button);
     void placeLandscape();
     void placePortrait();
+    void applyLayout(const UCADLayout &layout);
 };
