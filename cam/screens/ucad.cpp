@@ -114,11 +114,14 @@ UCAD::~UCAD()
     qDeleteAll(ownedItems);
 }
 
-KXButton *UCAD::itemButton(const QString &xattr, const QString &images, int width, int height)
+KXButton *UCAD::itemButton(const QString &xattr, const QString &images, int width, int height,
+                           const QString &address)
 {
     auto *buttonItem = new KXmlItem();
     ownedItems.append(buttonItem);
     buttonItem->setAttribute(QStringLiteral("xattr"), xattr);
+    if (!address.isEmpty())
+        buttonItem->setAttribute(QStringLiteral("address"), address);
     buttonItem->setAttribute(QStringLiteral("images"), images);
     auto *button = new KXButton(topBar, buttonItem);
     const QStringList pictures = images.split(QLatin1Char(';'));
@@ -142,8 +145,8 @@ void UCAD::buildTopBar()
 
     const QString pageImages = tube ? QStringLiteral("ucad/cad3d/cad3d;ucad/cad3d/cad3d")
                                     : QStringLiteral("ucad/cad;ucad/cad-active");
-    pageButton = itemButton(QStringLiteral("0;0;122;66;led;red;round"), pageImages, 122, 66);
-    ownedItems.last()->setAttribute(QStringLiteral("address"), QStringLiteral("widget"));
+    pageButton = itemButton(QStringLiteral("0;0;122;66;led;red;round"), pageImages, 122, 66,
+                            QStringLiteral("widget"));
     pageButton->setValue(1, true);
     newButton = svgButton(QStringLiteral("ucad/cad-new"), QStringLiteral("ucad/cad-new-active"));
     openButton =

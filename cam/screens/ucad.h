@@ -155,7 +155,8 @@ private:
     void buildSnapBar();
     void connectRelays();
     // A top-bar button from an item made here with the given attributes.
-    KXButton *itemButton(const QString &xattr, const QString &images, int width, int height);
+    KXButton *itemButton(const QString &xattr, const QString &images, int width, int height,
+                         const QString &address = QString());
     KSvgButton *svgButton(const QString &normal, const QString &active);
     void switchMode(void (CADArea::*mode)(), int page);
     void typedValue(const QString &text, void (CADArea::*setter)(double));
