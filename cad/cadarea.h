@@ -57,6 +57,8 @@ class ZelItemsWidget;
 class CADArea : public QWidget
 {
     Q_OBJECT
+    // The CAD page passes its keys on to the area's own key handler.
+    friend class UCAD;
 
 public:
     explicit CADArea(QWidget *parent);

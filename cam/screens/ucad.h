@@ -3,17 +3,39 @@
 #include <screen/zelitemswidget.h>
 
 #include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
 
+class CADArea;
 class CADAreaR;
+class CADCommandBar;
+class CADLeftBar;
+class KCdr;
+class KDxf;
+class KHpgl;
+class KImportPart;
+class KLabel;
+class KLibWidget;
 class KSvgButton;
 class KXButton;
 class KXmlItem;
+class QFileDialog;
+class QKeyEvent;
+class QResizeEvent;
+class QShowEvent;
+struct UCADLayout;
 
-// UCAD: the CAD page of the CAD/CAM screen, the screen panel "UCAD-KProject". For now it holds
-// the drawing area with its rulers (CADAreaR), which the image page's traced polylines are
-// handed to, and the page and close buttons that bring the host's CAM page back (the host's
-// showUCAM(), when it has one); its drawing tools come later. `tube` marks the page of the
-// tube CAD screen. GUI thread.
+// UCAD: the CAD page, the screen panel "UCAD-KProject" that frames the 2D CAD editor: a top bar
+// "UCAD-TopBar" of page and file buttons with the grid-step chooser (G-variable 8752, 0 for
+// the free step of G-variable 8753), the editor's left bar of drawing modes and command bar of
+// value fields, the drawing area with its rulers, a bar of four snap toggles and the shape
+// library panel. The page relays between the drawing area and the command bar and turns typed
+// values into drawing-area calls. With `tube` it is the tube CAD screen's cutout editor.
+//
+// The host is the parent widget, called by slot name only: showUCAM() and showUCADImage() of
+// the CAD/CAM screen, closeCAD() of the tube screen; a host without such a slot gets no
+// connection and the button does nothing. Lengths are in the machine unit. GUI thread.
 class UCAD : public ZelItemsWidget
 {
     Q_OBJECT
@@ -22,19 +44,124 @@ public:
     UCAD(QWidget *parent, KXmlItem *item, bool tube);
     ~UCAD() override;
 
-    CADAreaR *cadAreaR = nullptr;
-    KXButton *pageButton = nullptr;
-    KSvgButton *closeButton = nullptr;
+    // The editor canvas of the ruler frame; every editing call goes here.
+    CADArea *cadArea = nullptr;
     bool tube = false;
+    KLibWidget *libWidget = nullptr;
+    ZelItemsWidget *snapBar = nullptr;
+    ZelItemsWidget *topBar = nullptr;
+    CADCommandBar *commandBar = nullptr;
+    CADLeftBar *leftBar = nullptr;
+    // The configuration items made here for the item-based buttons and the free-grid label;
+    // they live as long as the page.
+    QList<KXmlItem *> ownedItems;
+    KLabel *gridLabel = nullptr;
+    KLabel *flexGridLabel = nullptr;
+    KXButton *pageButton = nullptr;
+    KXButton *importButton = nullptr;
+    KXButton *shapesButton = nullptr;
+    KSvgButton *imageButton = nullptr;
+    KSvgButton *loadButton = nullptr;
+    KSvgButton *closeButton = nullptr;
+    KSvgButton *newButton = nullptr;
+    KSvgButton *openButton = nullptr;
+    KSvgButton *saveButton = nullptr;
+    KXButton *snapGridButton = nullptr;
+    KXButton *snapVertexButton = nullptr;
+    KXButton *snapTangentButton = nullptr;
+    KXButton *snapXlineButton = nullptr;
+    CADAreaR *cadAreaR = nullptr;
+    // The one open file dialog, null when none.
+    QFileDialog *fileDialog = nullptr;
+    // Drawing readers, made on first use and kept for the page's life.
+    KHpgl *hpgl = nullptr;
+    KCdr *cdr = nullptr;
+    KDxf *dxf = nullptr;
+    // Layer names of the last imported drawing.
+    QStringList lastLayers;
+    // The parts of an import while they become editor polylines; empty between operations.
+    QVector<KImportPart *> *pageParts = nullptr;
 
 signals:
     // The page is left for the CAM page.
     void hideUCAD();
     // The drawing is to go to the CAM project.
     void addCADToProject();
+    // The drawing is to go to the tube screen as its custom cutout.
     void addCustomCutout();
 
+public slots:
+    // The library panel's shape added to the drawing as one undoable step.
+    void addShape();
+    // Each flips its snap flag of CADdata between 0 and 1 and shows it on its button.
+    void buttonSnapGrid();
+    void buttonSnapVertex();
+    void buttonSnapTangent();
+    void buttonSnapXline();
+    // The library panel shown when hidden, else hidden.
+    void showLibWidget();
+    // Smoothing of the selected contour: back (0), new copy (100), longer (1), shorter (-1).
+    void buttonSmooth0();
+    void buttonSmooth1();
+    void buttonSmoothPlus();
+    void buttonSmoothMinus();
+    // A typed free grid step: a number with a point goes to G-variable 8753 and the grid.
+    void flexGridChanged(QString text);
+
+    // The drawing modes, each with its command-bar page.
+    void changeModeSelect();
+    void changeModeRectangle();
+    void changeModePolyline();
+    void changeModeCircle();
+    void changeModeArc();
+    void changeModeFace();
+    void changeModeDot();
+    void changeModeIntersection();
+    void changeModeCut();
+    void changeModeSplit();
+    void changeModeText();
+    void changeModeTangent();
+    void changeModeSpline();
+    void changeModeXline();
+
+    // Typed values: simplified, read with a point; a text that is no number changes nothing.
+    void changeRectWidth(QString text);
+    void changeRectHeight(QString text);
+    void changeRectStartX(QString text);
+    void changeRectStartY(QString text);
+    void changePolylineAngle(QString text);
+    void changePolylineLength(QString text);
+    void changePolylineDx(QString text);
+    void changePolylineDy(QString text);
+    void changePolylineStartX(QString text);
+    void changePolylineStartY(QString text);
+    void changeCircleCenterX(QString text);
+    void changeCircleCenterY(QString text);
+    void changeCircleRadius(double value);
+    void changeArcRadius(double value);
+    // The simplified text as the split count of CADdata; a text that is no integer stores 0.
+    void changeSplitCount(QString text);
+
+    // The step chosen in G-variable 8752 (0: the free step of 8753) shown and set as the grid.
+    void gridChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
-    // The configuration item of the page button; the page owns it.
-    KXmlItem *pageItem = nullptr;
+    void buildTopBar();
+    void buildSnapBar();
+    void connectRelays();
+    // A top-bar button from an item made here with the given attributes.
+    KXButton *itemButton(const QString &xattr, const QString &images, int width, int height,
+                         const QString &address = QString());
+    KSvgButton *svgButton(const QString &normal, const QString &active);
+    void switchMode(void (CADArea::*mode)(), int page);
+    void typedValue(const QString &text, void (CADArea::*setter)(double));
+    void toggleSnap(int &flag, KXButton *button);
+    void placeLandscape();
+    void placePortrait();
+    void applyLayout(const UCADLayout &layout);
 };
