@@ -9,7 +9,7 @@
 #include <machine/zelcnc.h>
 #include <screen/klabel.h>
 #include <screen/kombobox.h>
-#include <screen/slabel.h>
+#include <screen/zelitemswidget.h>
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -26,6 +26,9 @@ namespace
 const char SettingsItem[] = "cnc-image-to-laser";
 const char Filter[] = "*.jpg;*.png;*.tiff";
 constexpr int CaptionWidth = 150;
+constexpr int InputWidth = 90;
+const char PanelColour[] = "#3232bb";
+const char LabelColour[] = "##f-label";
 constexpr int RasterY = 1;
 constexpr int UnitInch = 1;
 
@@ -54,35 +57,33 @@ CImageToLaser *changeableSampler(const char *where)
     return target;
 }
 
-// The number in `text`, when there is one.
-bool readNumber(const QString &text, double &value)
-{
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (ok)
-        value = number;
-    return ok;
-}
-
 void setPositive(const QLineEdit *edit, double &member)
 {
     double value = 0.0;
-    if (readNumber(edit->text(), value) && value > 0.0)
+    if (readFiniteNumber(edit->text(), value) && value > 0.0)
         member = value;
 }
 
 void setNumber(const QLineEdit *edit, double &member)
 {
     double value = 0.0;
-    if (readNumber(edit->text(), value))
+    if (readFiniteNumber(edit->text(), value))
         member = value;
 }
 
-SLabel *caption(const QString &text, QWidget *parent)
+KLabel *label(const QString &text, QWidget *parent)
 {
-    auto *label = new SLabel(text, parent);
-    label->setFixedWidth(CaptionWidth);
+    auto *label = new KLabel(parent, nullptr);
+    label->setText(text);
+    label->setFCodeColor(QLatin1String(LabelColour));
     return label;
+}
+
+KLabel *caption(const QString &text, QWidget *parent)
+{
+    KLabel *shown = label(text, parent);
+    shown->setFixedWidth(CaptionWidth);
+    return shown;
 }
 
 QHBoxLayout *row(QVBoxLayout *column, const QString &text, QWidget *parent)
@@ -109,7 +110,9 @@ KImage2Laser::KImage2Laser(const QString &startPath, QWidget *parent)
     grid->removeWidget(destinationLabel());
     grid->addWidget(destinationCaption(), 8, 0);
     grid->addWidget(destinationLabel(), 8, 1);
-    picturePreview = new KImagePreview(this);
+    if (panel())
+        panel()->setBgColor(QLatin1String(PanelColour));
+    picturePreview = new KImagePreview(panel() ? static_cast<QWidget *>(panel()) : this);
     treeColumn()->addWidget(picturePreview, 1);
     buildControls();
     setFocusPolicy(Qt::StrongFocus);
@@ -123,12 +126,12 @@ KImage2Laser::KImage2Laser(const QString &startPath, QWidget *parent)
 void KImage2Laser::buildControls()
 {
     auto *column = new QVBoxLayout;
-    QWidget *owner = this;
+    QWidget *owner = panel() ? static_cast<QWidget *>(panel()) : this;
     sizeXEdit = new QLineEdit(owner);
     sizeYEdit = new QLineEdit(owner);
     QHBoxLayout *line = row(column, tr("Image size, mm"), owner);
     line->addWidget(sizeXEdit);
-    line->addWidget(new SLabel(QStringLiteral(" x "), owner));
+    line->addWidget(label(QStringLiteral(" x "), owner));
     line->addWidget(sizeYEdit);
 
     aspectBox = new KomboBox(owner);
@@ -141,7 +144,7 @@ void KImage2Laser::buildControls()
     stepEdit = new QLineEdit(owner);
     line = row(column, tr("Raster along"), owner);
     line->addWidget(rasterBox);
-    auto *stepCaption = new SLabel(tr("step:"), owner);
+    KLabel *stepCaption = label(tr("step:"), owner);
     stepCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     line->addWidget(stepCaption);
     line->addWidget(stepEdit);
@@ -159,12 +162,14 @@ void KImage2Laser::buildControls()
         box->setRange(0, 100);
     line = row(column, tr("PWM, Min,%"), owner);
     line->addWidget(pwmMinBox);
-    line->addWidget(new SLabel(QStringLiteral(">>>  Max,%"), owner));
+    line->addWidget(label(QStringLiteral(">>>  Max,%"), owner));
     line->addWidget(pwmMaxBox);
 
     unitBox = new KomboBox(owner);
     unitBox->addItems({tr("mm"), tr("inch")});
     row(column, tr("Unit"), owner)->addWidget(unitBox);
+    for (QLineEdit *edit : {sizeXEdit, sizeYEdit, stepEdit, borderEdit, speedEdit})
+        edit->setMaximumWidth(InputWidth);
     column->addStretch();
     treeRow()->addLayout(column, 1);
 }
@@ -183,18 +188,16 @@ void KImage2Laser::init()
         for (const auto &edit : edits) {
             const QString text = item->attribute(QLatin1String(edit.first));
             double value = 0.0;
-            if (readNumber(text, value))
+            if (readFiniteNumber(text, value))
                 edit.second->setText(text);
         }
-        bool ok = false;
-        int number = item->attribute(QStringLiteral("pwm-min")).toInt(&ok, 10);
-        if (ok)
+        int number = 0;
+        if (readDecimalInt(item->attribute(QStringLiteral("pwm-min")), number))
             pwmMinBox->setValue(number);
-        number = item->attribute(QStringLiteral("pwm-max")).toInt(&ok, 10);
-        if (ok)
+        if (readDecimalInt(item->attribute(QStringLiteral("pwm-max")), number))
             pwmMaxBox->setValue(number);
-        number = item->attribute(QStringLiteral("aspect-ratio")).toInt(&ok, 10);
-        if (ok && number >= 0 && number < aspectBox->count())
+        if (readDecimalInt(item->attribute(QStringLiteral("aspect-ratio")), number) &&
+            number >= 0 && number < aspectBox->count())
             aspectBox->setCurrentIndex(number);
         unitBox->setCurrentIndex(
             item->attribute(QStringLiteral("unit")) == QLatin1String("inch") ? UnitInch : 0);

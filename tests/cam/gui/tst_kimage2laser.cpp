@@ -276,12 +276,14 @@ void TstKImage2Laser::settingsLoaded()
     item->setAttribute(QStringLiteral("raster"), raster);
     // Not numbers: the inputs stay empty and the sampler keeps its values.
     item->setAttribute(QStringLiteral("size-x"), QStringLiteral("wide"));
+    item->setAttribute(QStringLiteral("size-y"), QStringLiteral("inf"));
     item->setAttribute(QStringLiteral("step"), QStringLiteral("0"));
     item->setAttribute(QStringLiteral("pwm-min"), QStringLiteral("0x10"));
     KImage2Laser *dialog = open();
     QCOMPARE(dialog->unitBox->currentIndex(), unitIndex);
     QCOMPARE(dialog->rasterBox->currentIndex(), rasterIndex);
     QCOMPARE(dialog->sizeXEdit->text(), QString());
+    QCOMPARE(dialog->sizeYEdit->text(), QString());
     QCOMPARE(dialog->pwmMinBox->value(), 0);
     QCOMPARE(m_sampler->sizeX, 0.0);
     // A step of 0 is read as the number it is, but the sampler takes only one above 0.
