@@ -85,6 +85,8 @@ void CImageToLaser::CreatePWMData(double startX, double endX, int count, int row
         return;
     }
     startColumn = iround(width * startX / sizeX);
+    // At most one run a column, and one a 255 steps.
+    runs.reserve(std::min(count, width + 2) + count / MaxRunSteps + 1);
     const int endColumn = iround(width * endX / sizeX);
     const qint64 span = qint64(endColumn) - startColumn;
     quint8 power = quint8(GetPWMFromImage(0, row));

@@ -150,11 +150,17 @@ void KImage2Laser::buildControls()
     line->addWidget(stepEdit);
 
     backAndForthBox = new QCheckBox(owner);
-    row(column, tr("Forward-n-back"), owner)->addWidget(backAndForthBox);
+    line = row(column, tr("Forward-n-back"), owner);
+    line->addWidget(backAndForthBox);
+    line->addStretch();
     borderEdit = new QLineEdit(owner);
-    row(column, tr("Border width"), owner)->addWidget(borderEdit);
+    line = row(column, tr("Border width"), owner);
+    line->addWidget(borderEdit);
+    line->addStretch();
     speedEdit = new QLineEdit(owner);
-    row(column, tr("Speed, unit/min"), owner)->addWidget(speedEdit);
+    line = row(column, tr("Speed, unit/min"), owner);
+    line->addWidget(speedEdit);
+    line->addStretch();
 
     pwmMinBox = new QSpinBox(owner);
     pwmMaxBox = new QSpinBox(owner);
