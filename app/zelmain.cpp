@@ -6,6 +6,7 @@
 
 #include <app/zelreport.h>
 #include <app/zelserver.h>
+#include <cam/gui/cimagetolaser.h>
 #include <cam/gui/dirviewdialog.h>
 #include <cam/gui/fileopendialog.h>
 #include <cam/gui/k2tabdxfsettings.h>
@@ -393,6 +394,17 @@ void setPanelViewFactories(bool installed)
             return new KMaterialListView(parent, item);
         };
     ZelViewFactories::setFactory(QStringLiteral("listmaterial"), materialList);
+    // The picture sampler of raster laser jobs, read by the motion compiler, from start to exit.
+    static CImageToLaser *imageToLaser = nullptr;
+    if (installed && !imageToLaser) {
+        imageToLaser = new CImageToLaser;
+        ImageToLaser = imageToLaser;
+    } else if (!installed && imageToLaser) {
+        if (ImageToLaser == imageToLaser)
+            ImageToLaser = nullptr;
+        delete imageToLaser;
+        imageToLaser = nullptr;
+    }
     // The laser settings views' one save timer lives from start to exit, the views in between.
     if (installed) {
         if (!LaserSettingsView::saveTimer())

@@ -21,8 +21,20 @@
 //
 // The drawing import dialog choosing a DXF drawing of 100,000 entities: its share beyond the
 // reader's own time at most 0.5 s on one core.
+//
+// The picture sampler of raster laser jobs: one row of a 4,000 pixel picture of changing
+// brightness sampled into 10,000 steps (goal at most 200 us, 20 ns a step) and into 50,000
+// steps (goal at most 2 ms); a 20 mm row at 1000 mm/min takes 1.2 s at the machine. Reported
+// per step.
+//
+// The wrap of a flat job onto a cylinder (ZelJob::convert): the first 100,000 records of the
+// surfacing program cut into 0.1 mm pieces and wrapped onto a radius of 100; goal at most
+// 500 ms. Reported as output records a second.
+#include "viewrecords.h"
+
 #include <cam/csailfilereader.h>
 #include <cam/dxf/kdxf.h>
+#include <cam/gui/cimagetolaser.h>
 #include <cam/gui/dxfimportdialog.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
@@ -39,6 +51,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -322,5 +335,57 @@ void BM_DrawingImportSelect(benchmark::State &state)
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_DrawingImportSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_RasterRow(benchmark::State &state)
+{
+    const int steps = int(state.range(0));
+    constexpr int Columns = 4000;
+    QImage image(Columns, 1, QImage::Format_RGB32);
+    for (int c = 0; c < Columns; ++c) {
+        const int grey = (c * 37) % 256;
+        image.setPixel(c, 0, qRgb(grey, grey, grey));
+    }
+    CImageToLaser sampler;
+    sampler.setPicture(image);
+    sampler.sizeX = 20.0;
+    for (auto _ : state) {
+        // The line of a job's row: run-up and run-out of 1 mm.
+        sampler.CreatePWMData(-1.0, 21.0, steps, 0);
+        benchmark::DoNotOptimize(sampler.runs.size());
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+    state.counters["runs"] = double(sampler.runs.size());
+    state.counters["ns/step"] = benchmark::Counter(
+        double(state.iterations()) * steps * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RasterRow)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_WrapConvert(benchmark::State &state)
+{
+    constexpr int Records = 100000;
+    ZelCNCBase *before = zelcnc;
+    ViewRecords source(102000);
+    {
+        QMutexLocker locker(&source.job->jobLock);
+        QVector<QCmdRec *> &records = source.records();
+        if (records.size() < Records) {
+            state.SkipWithError("the surfacing program is too short");
+            zelcnc = before;
+            return;
+        }
+        qDeleteAll(records.begin() + Records, records.end());
+        records.resize(Records);
+    }
+    QVector<QCmdRec *> out;
+    for (auto _ : state) {
+        source.job->convert(&out, 0, 100.0);
+        benchmark::DoNotOptimize(out.size());
+    }
+    state.SetItemsProcessed(state.iterations() * out.size());
+    state.counters["output records"] = double(out.size());
+    qDeleteAll(out);
+    zelcnc = before;
+}
+BENCHMARK(BM_WrapConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -8,3 +8,6 @@ struct CDataLine {
     quint8 power = 0;
     qint32 steps = 0;
 };
+
+// Two plain fields: a list of them holds them in place, one allocation per growth.
+Q_DECLARE_TYPEINFO(CDataLine, Q_PRIMITIVE_TYPE);
