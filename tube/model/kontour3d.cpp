@@ -262,3 +262,38 @@ double tubeFullTurn(double angle)
         a += 2.0 * M_PI;
     return a >= 2.0 * M_PI ? 0.0 : a;
 }
+
+double attachAngle(double &angle, double reference)
+{
+    const double turn = 2.0 * M_PI;
+    double d = angle - reference;
+    if (!std::isfinite(d))
+        return d;
+    // Whole turns counted at once, so that a far angle costs no long loop; one turn more or
+    // less where the count's rounding falls short.
+    if (d > M_PI) {
+        const double turns = std::ceil((d - M_PI) / turn);
+        angle -= turns * turn;
+        d -= turns * turn;
+        while (d > M_PI) {
+            angle -= turn;
+            d -= turn;
+        }
+    } else if (d < -M_PI) {
+        const double turns = std::ceil((-M_PI - d) / turn);
+        angle += turns * turn;
+        d += turns * turn;
+        while (d < -M_PI) {
+            angle += turn;
+            d += turn;
+        }
+    }
+    return d;
+}
+
+ZelXPoint rollXYR(double x, double arc, double r, double R)
+{
+    // A contour that was never unrolled has radius 0; its arc has no angle to give.
+    const double phi = std::fabs(r) > 1e-9 ? -arc / r : 0.0;
+    return ZelXPoint(x, R * std::cos(phi), R * std::sin(phi));
+}

@@ -8,6 +8,7 @@
 #include <tube/model/mitter_incline_t.h>
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -145,6 +146,52 @@ public:
     // reverseCount stays.
     void checkRectCCW();
 
+    // The lead-in and lead-out programs (kontour3d_leadprint.cpp). Each appends whole lines, every
+    // one ending with CR LF, to `list`, reads the print record and the tube settings, and carries
+    // the running tube rotation `A` (radians): every new rotation is brought within half a turn
+    // of it (attachAngle) and stored back. A contour of the wrong profile kind is logged and
+    // writes nothing, as does a contour without segments or without a print record.
+    // Round tube: the height references, the rapid approach over the pierce point, the Z set-up,
+    // the cutting-on and the feed move onto the contact point. `lead` holds a cutout's rolled
+    // lead points (pierce [0], contact [2]); null for an end contour, whose flat lead is rolled
+    // onto the torch radius.
+    void printRoundLeadIn(QStringList &list, KLead3 *lead, double &A);
+    // Round tube: the exit rotation into A, the cutting-off and the lift with an empty line.
+    void printRoundLeadOut(QStringList &list, KLead3 *lead, double &A);
+    // Rectangular tube: the approach over the pierce point folded onto the torch section, the
+    // cutting-on, the Z set-up and the move onto the contact point. A middle lead at vertex 0
+    // closes the outline with one segment back to the contact point and is cleared.
+    void printRectLeadIn(QStringList &list, double &A, bool unused);
+    void printRectLeadOut(QStringList &list, double &A);
+    // Beam face (surface 2, 3 or the top): the face turned to the torch, then printMoveIn and
+    // printLeadDirect with `type`.
+    void printHBeamLeadIn(QStringList &list, double &A, int type);
+    void printHBeamLeadOut(QStringList &list);
+
+    // The cutting codes and approach moves (kontour3d_approach.cpp). On: "M72" for a second
+    // process, "G131 P1" on a laser cutting table, "M71 P1" after an edge probe, else "M71".
+    // Off: "M73", "G131P0", else "M74".
+    void printCuttingOn(QStringList &list, int process);
+    void printCuttingOff(QStringList &list, int process);
+    void printCuttingOnProcess1(QStringList &list);
+    // The rapid approach at lift height over a beam face to (x, y), rotation `a`, and the
+    // controller's height references for a surface at z - cutHeight; `type` 1, 2 or 3 adds the
+    // pierce time, 1 and 2 (not on an H beam) set the edge reference. `b` is not read.
+    void printMoveIn(QStringList &list, double x, double y, double z, double a, double b,
+                     int type);
+    // Cutting on, the torch height set and moved to z0, and the move onto (x, y, z) at rotation
+    // `a` and tilt `b`. `type` is not read.
+    void printLeadDirect(QStringList &list, double z0, double x, double y, double z, double a,
+                         double b, int type);
+    // On a beam face (surface 2, 3, 4): the edge probe "M171" from the probing offset inside the
+    // edge at y, then back to (x, y) with the first segment's tilt.
+    void printEdgeProbe(QStringList &list, double x, double y);
+    // The approach of a beam end cut: move-in, edge probe, height set and plunge beyond the edge
+    // by the extra cut, and the creep-feed cut back to y. With a tilting torch `b` becomes the
+    // first segment's tilt. outX, outY receive where the contour's cut starts.
+    void printACHExtraCut(QStringList &list, double x, double y, double z, double a, double &b,
+                          double &outX, double &outY);
+
     // Sorts mitterList by angle, ascending (a stable bubble sort).
     void sortMitterList();
     // The torch tilt of the mitre at the position angle `angle` (radians, any turn), in
@@ -220,6 +267,22 @@ private:
 // True when x, y and z of the two points each differ by less than 1e-4: one point of a tube
 // contour.
 bool tubeSamePoint(const ZelXPoint &a, const ZelXPoint &b);
+
+// `angle` brought within pi of `reference` by whole turns and stored back; returns the new
+// difference angle - reference. A difference of exactly +-pi stays; an angle or reference that is
+// not finite is left as it is.
+double attachAngle(double &angle, double reference);
+// The flat point (x, arc), unrolled on radius r, placed on radius R: (x, R cos(-arc/r),
+// R sin(-arc/r)), every other member 0. A radius r of (nearly) 0 unrolls nothing: the point lies
+// at angle 0.
+ZelXPoint rollXYR(double x, double arc, double r, double R);
+
+// "G10L80 P<variable> Q<value x 1000, rounded> (<label>)" and CR LF: a controller variable
+// set by a tube program.
+QString tubeControllerLine(int variable, double value, const char *label);
+// A height word of three significant digits in the general notation ("2", "12.3"); a value
+// that notation writes with an exponent comes in plain decimals, rounded the same ("1000").
+QString tubeHeightWord(double value);
 
 // CalcAngle(dx, dy) brought into [0, 2 pi): a negative direction gains a whole turn.
 double CalcAnglePlus(double dx, double dy);
