@@ -36,6 +36,33 @@ part3d_print_data_t printRoundRecord()
     return d;
 }
 
+// A 2 x 2 rectangular tube of corner radius 0.2 on a torch path 0.1 off.
+part3d_print_data_t printRectRecord()
+{
+    part3d_print_data_t d;
+    d.tubeType = 1;
+    d.sizeA = 2.0;
+    d.sizeB = 2.0;
+    d.cornerRadius = 0.2;
+    d.cutHeight2 = 0.1;
+    return d;
+}
+
+// A beam of `kind`, 10 wide and 6 high, the web's top 0.2 over the axis, cut height 0.1,
+// lifted to 8 (half the diagonal 14 and 1).
+part3d_print_data_t printBeamRecord(int kind)
+{
+    part3d_print_data_t d;
+    d.tubeType = kind;
+    d.sizeA = 10.0;
+    d.sizeB = 6.0;
+    d.cutHeight = 0.1;
+    d.halfWebThickness = 0.2;
+    d.diagonal = 14.0;
+    d.liftHeight = 1.0;
+    return d;
+}
+
 // One segment around the tube of radius 2 from position angle `from` to `to` (CalcAngle of
 // (y, z), degrees) at X 3.
 Kontour3d printRoundArc(double from, double to)
@@ -361,12 +388,7 @@ void TstTubeLeadPrint::rectLeadIn()
     FakeCoreBase core;
     core.machine = 2;
     ScopedCoreObject scope(&core);
-    part3d_print_data_t d;
-    d.tubeType = 1;
-    d.sizeA = 2.0;
-    d.sizeB = 2.0;
-    d.cornerRadius = 0.2;
-    d.cutHeight2 = 0.1;
+    part3d_print_data_t d = printRectRecord();
     d.diagonal = 3.0;
     d.liftHeight = 0.5;
     d.xOffset = 1.0;
@@ -400,12 +422,7 @@ void TstTubeLeadPrint::rectMiddleLead()
     QFETCH(int, pointer);
     QFETCH(int, segments);
     QFETCH(bool, middle);
-    part3d_print_data_t d;
-    d.tubeType = 1;
-    d.sizeA = 2.0;
-    d.sizeB = 2.0;
-    d.cornerRadius = 0.2;
-    d.cutHeight2 = 0.1;
+    part3d_print_data_t d = printRectRecord();
     Kontour3d contour = printRectOutline();
     contour.printData = &d;
     contour.lead.x2 = 3.0;
@@ -488,13 +505,7 @@ void TstTubeLeadPrint::hBeamLeadInOnSideFace()
     FakeCoreBase core;
     core.machine = 2;
     ScopedCoreObject scope(&core);
-    part3d_print_data_t d;
-    d.tubeType = 6;
-    d.sizeA = 10.0;
-    d.cutHeight = 0.1;
-    d.halfWebThickness = 0.2;
-    d.diagonal = 14.0;
-    d.liftHeight = 1.0;
+    part3d_print_data_t d = printBeamRecord(6);
     d.pierceHeight = 0.2;
     d.pierceTime = 0.3;
     Kontour3d contour = printFaceContour(3);
@@ -536,13 +547,7 @@ void TstTubeLeadPrint::hBeamKinds()
     QFETCH(int, surface);
     QFETCH(QString, move);
     QFETCH(bool, leadOut);
-    part3d_print_data_t d;
-    d.tubeType = kind;
-    d.sizeA = 10.0;
-    d.sizeB = 6.0;
-    d.cutHeight = 0.1;
-    d.diagonal = 14.0;
-    d.liftHeight = 1.0;
+    part3d_print_data_t d = printBeamRecord(kind);
     Kontour3d contour = printFaceContour(surface);
     contour.printData = &d;
     contour.lead.x0 = 5.0;

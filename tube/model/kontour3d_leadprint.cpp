@@ -42,19 +42,43 @@ QString liftEntry(const QString &label, double height)
 
 const char *const RoundOnly = "ERROR::ROUND PIPE NOT SUPPOSED HERE!";
 
+// The print record a round-tube writer writes from; null, after the log line, where it writes
+// nothing: no record or no segments, another kind than a round tube.
+const part3d_print_data_t *roundRecord(const Kontour3d &contour, const char *writer)
+{
+    const part3d_print_data_t *d = contour.printData;
+    if (!d || contour.segments.isEmpty()) {
+        qCDebug(lcTube) << writer << "::NOTHING TO WRITE";
+        return nullptr;
+    }
+    if (d->tubeType != 0) {
+        qCDebug(lcTube) << RoundOnly;
+        return nullptr;
+    }
+    return d;
+}
+
+// The print record a rectangular-tube writer writes from; null, after the log line, where it
+// writes nothing: no record or no outline, a round tube (logged), another kind.
+const part3d_print_data_t *rectRecord(const Kontour3d &contour, const char *writer)
+{
+    const part3d_print_data_t *d = contour.printData;
+    if (!d || contour.outline.isEmpty()) {
+        qCDebug(lcTube) << writer << "::NOTHING TO WRITE";
+        return nullptr;
+    }
+    if (d->tubeType == 0)
+        qCDebug(lcTube) << RoundOnly;
+    return d->tubeType == 1 ? d : nullptr;
+}
+
 } // namespace
 
 void Kontour3d::printRoundLeadIn(QStringList &list, KLead3 *lead, double &A)
 {
-    const part3d_print_data_t *d = printData;
-    if (!d || segments.isEmpty()) {
-        qCDebug(lcTube) << "printRoundLeadIn()::NOTHING TO WRITE";
+    const part3d_print_data_t *d = roundRecord(*this, "printRoundLeadIn()");
+    if (!d)
         return;
-    }
-    if (d->tubeType != 0) {
-        qCDebug(lcTube) << RoundOnly;
-        return;
-    }
     const double D = d->diameter;
     const double h = d->cutHeight;
     const double o = d->xOffset;
@@ -143,15 +167,9 @@ void Kontour3d::printRoundLeadIn(QStringList &list, KLead3 *lead, double &A)
 
 void Kontour3d::printRoundLeadOut(QStringList &list, KLead3 *lead, double &A)
 {
-    const part3d_print_data_t *d = printData;
-    if (!d || segments.isEmpty()) {
-        qCDebug(lcTube) << "printRoundLeadOut()::NOTHING TO WRITE";
+    const part3d_print_data_t *d = roundRecord(*this, "printRoundLeadOut()");
+    if (!d)
         return;
-    }
-    if (d->tubeType != 0) {
-        qCDebug(lcTube) << RoundOnly;
-        return;
-    }
     ZelXPoint E;
     ZelXPoint S;
     if (lead) {
@@ -178,16 +196,8 @@ void Kontour3d::printRoundLeadOut(QStringList &list, KLead3 *lead, double &A)
 
 void Kontour3d::printRectLeadIn(QStringList &list, double &A, bool)
 {
-    const part3d_print_data_t *d = printData;
-    if (!d || outline.isEmpty()) {
-        qCDebug(lcTube) << "printRectLeadIn()::NOTHING TO WRITE";
-        return;
-    }
-    if (d->tubeType == 0) {
-        qCDebug(lcTube) << RoundOnly;
-        return;
-    }
-    if (d->tubeType != 1)
+    const part3d_print_data_t *d = rectRecord(*this, "printRectLeadIn()");
+    if (!d)
         return;
 
     const double b = d->sizeA / 2.0 + d->cutHeight2;
@@ -245,16 +255,8 @@ void Kontour3d::printRectLeadIn(QStringList &list, double &A, bool)
 
 void Kontour3d::printRectLeadOut(QStringList &list, double &)
 {
-    const part3d_print_data_t *d = printData;
-    if (!d || outline.isEmpty()) {
-        qCDebug(lcTube) << "printRectLeadOut()::NOTHING TO WRITE";
-        return;
-    }
-    if (d->tubeType == 0) {
-        qCDebug(lcTube) << RoundOnly;
-        return;
-    }
-    if (d->tubeType != 1)
+    const part3d_print_data_t *d = rectRecord(*this, "printRectLeadOut()");
+    if (!d)
         return;
     printCuttingOff(list, d->process);
     list.append(printCoordinateS(QStringLiteral("(RECT==UP)G90 G0 Z"),
