@@ -367,21 +367,28 @@ void BM_RasterRow(benchmark::State &state)
 }
 BENCHMARK(BM_RasterRow)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// The job's first `count` records kept, the others deleted; false, the benchmark skipped, when it
+// has fewer.
+bool keepFirstRecords(benchmark::State &state, ViewRecords &source, int count)
+{
+    QMutexLocker locker(&source.job->jobLock);
+    QVector<QCmdRec *> &records = source.records();
+    if (records.size() < count) {
+        state.SkipWithError("the surfacing program is too short");
+        return false;
+    }
+    qDeleteAll(records.begin() + count, records.end());
+    records.resize(count);
+    return true;
+}
+
 void BM_WrapConvert(benchmark::State &state)
 {
-    constexpr int Records = 100000;
     ZelCNCBase *before = zelcnc;
     ViewRecords source(102000);
-    {
-        QMutexLocker locker(&source.job->jobLock);
-        QVector<QCmdRec *> &records = source.records();
-        if (records.size() < Records) {
-            state.SkipWithError("the surfacing program is too short");
-            zelcnc = before;
-            return;
-        }
-        qDeleteAll(records.begin() + Records, records.end());
-        records.resize(Records);
+    if (!keepFirstRecords(state, source, 100000)) {
+        zelcnc = before;
+        return;
     }
     QVector<QCmdRec *> out;
     for (auto _ : state) {
@@ -397,19 +404,11 @@ BENCHMARK(BM_WrapConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FlipRotateWrite(benchmark::State &state)
 {
-    constexpr int Records = 200000;
     ZelCNCBase *before = zelcnc;
     ViewRecords source(204000);
-    {
-        QMutexLocker locker(&source.job->jobLock);
-        QVector<QCmdRec *> &records = source.records();
-        if (records.size() < Records) {
-            state.SkipWithError("the surfacing program is too short");
-            zelcnc = before;
-            return;
-        }
-        qDeleteAll(records.begin() + Records, records.end());
-        records.resize(Records);
+    if (!keepFirstRecords(state, source, 200000)) {
+        zelcnc = before;
+        return;
     }
     KFlipTransformation transform;
     transform.clear();

@@ -566,11 +566,19 @@ void FlipWidget::applyRotate()
 
 void FlipWidget::applyRotate2()
 {
-    if (m_twoPointAngle > AngleSetLimit) {
-        addAngle(m_twoPointAngle);
+    applyAngle(m_twoPointAngle, true);
+}
+
+void FlipWidget::applyAngle(double degrees, bool listed)
+{
+    if (degrees > AngleSetLimit) {
+        if (listed)
+            addAngle(degrees);
+        else
+            setSheetAngle(degrees);
         if (sheetAngleLine)
             sheetAngleLine->setText(tr("Sheet Angle(degree)") +
-                                    QString::asprintf(": %7.2f", m_twoPointAngle));
+                                    QString::asprintf(": %7.2f", degrees));
     }
     updateFlip();
     resetPoints();
@@ -664,14 +672,8 @@ void FlipWidget::applyRotate_()
 
 void FlipWidget::applyRotate_2()
 {
-    if (m_previousAngle > AngleSetLimit) {
-        setSheetAngle(m_previousAngle);
-        if (sheetAngleLine)
-            sheetAngleLine->setText(tr("Sheet Angle(degree)") +
-                                    QString::asprintf(": %7.2f", m_previousAngle));
-    }
-    updateFlip();
-    resetPoints();
+    // The list and the last confirmed angle stay as they are.
+    applyAngle(m_previousAngle, false);
 }
 
 void FlipWidget::jogButtonPressed(int id)
@@ -709,18 +711,19 @@ void FlipWidget::stopJog()
 
 void FlipWidget::moveX()
 {
-    if (ZelCNC *cnc = core()) {
-        QString title = tr("Move X to distance");
-        QStringList actions{QStringLiteral("direct-run"), QStringLiteral("G91G0X%v")};
-        cnc->numpadBox(title, actions);
-    }
+    relativeMove(tr("Move X to distance"), QStringLiteral("G91G0X%v"));
 }
 
 void FlipWidget::moveY()
 {
+    relativeMove(tr("Move Y to distance"), QStringLiteral("G91G0Y%v"));
+}
+
+void FlipWidget::relativeMove(QString title, const QString &code)
+{
+    // The keypad's direct run, as every keypad action of the screens.
     if (ZelCNC *cnc = core()) {
-        QString title = tr("Move Y to distance");
-        QStringList actions{QStringLiteral("direct-run"), QStringLiteral("G91G0Y%v")};
+        QStringList actions{QStringLiteral("direct-run"), code};
         cnc->numpadBox(title, actions);
     }
 }

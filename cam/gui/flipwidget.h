@@ -150,6 +150,11 @@ private:
     void openBox(const QString &text, int style, void (FlipWidget::*accepted)());
     // Both axes stopped when a pad button is held.
     void stopJog();
+    // The accepted angle made the sheet angle (`listed`: through addAngle), shown in the
+    // sheet-angle line and the preview, the points reset.
+    void applyAngle(double degrees, bool listed);
+    // The keypad titled `title` runs `code` with the typed distance.
+    void relativeMove(QString title, const QString &code);
 
     KFlipTransformation m_transform;
     QVector<QCmdRec *> m_records;

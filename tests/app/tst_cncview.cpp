@@ -1,3 +1,5 @@
+#include "../machine/moveends.h"
+
 #include <app/cncview.h>
 #include <app/workview.h>
 #include <app/zelcncapp.h>
@@ -6,14 +8,12 @@
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kmessage.h>
-#include <core/qcmdrec.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <motion/cmoving.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
-#include <nc/zeljob.h>
 #include <plc/gui/ktabplcbuilder.h>
 #include <screen/hmistyle.h>
 #include <screen/messagewidget.h>
@@ -570,25 +570,6 @@ void TstCNCView::widthCutToTheScreen()
     QCOMPARE(window.height(), 768);
 }
 
-// The ends of the rapids and lines of a G-code file as a silent job parses it, "x y" with three
-// decimals each (the writer's for a millimetre machine); "<fault>" when the parse failed.
-static QStringList rotatedJobEnds(const QString &file)
-{
-    ZelJob job(nullptr, true);
-    job.loadFile(file, false);
-    if (!job.waitForParsed() || job.parseError() != 0)
-        return {QStringLiteral("<fault>")};
-    QStringList ends;
-    QCmdRec rec;
-    int number = -1;
-    for (int n = 0; job.getCmd(&rec, n, number); ++n) {
-        if (rec.code == QCmdRec::CodeRapid || rec.code == QCmdRec::CodeLine)
-            ends << QStringLiteral("%1 %2").arg(rec.end.x, 0, 'f', 3).arg(rec.end.y, 0, 'f', 3);
-    }
-    job.jExit();
-    return ends;
-}
-
 // The confirmed offer to turn the job to the last angle, on the factory profile with its
 // rotate tab: the rotate page writes the job turned by 30 degrees beside it and loads it.
 void TstCNCView::lastAngleTurnsTheJobOnTheRotatePage()
@@ -614,7 +595,8 @@ void TstCNCView::lastAngleTurnsTheJobOnTheRotatePage()
     cnc->rotateLastAngle = 30;
     cnc->rotateNcLastConfirmed();
     const QString rotated = file + QStringLiteral("__rotated__.nc");
-    QCOMPARE(rotatedJobEnds(rotated),
+    // Three decimals: the writer's for a millimetre machine.
+    QCOMPARE(parsedMoveEnds(rotated, 3),
              QStringList({"0.000 0.000", "86.603 50.000", "61.603 93.301", "-25.000 43.301",
                           "0.000 0.000"}));
     QCOMPARE(cnc->filenameOperate(), rotated);

@@ -2,10 +2,9 @@
 // main job KJob a 100 x 50 rectangle in a temporary folder: its start, the stored transform,
 // the angles from two captured points, typed and listed, the jobs it writes and loads, the
 // refusals, the jog pad and the relative moves, its sizes, and the flip dialog that holds it.
-#include "../../machine/profilerig.h"
-#include "../../machine/quietdialogs.h"
-#include "../../machine/quietviews.h"
+#include "../../machine/moveends.h"
 #include "../../machine/scopedjob.h"
+#include "sawrig.h"
 
 #include <cam/gui/flipwidget.h>
 #include <cam/gui/sflipdialog.h>
@@ -32,24 +31,18 @@
 namespace
 {
 
-// Jobs loaded ("path fromMachinePosition convert keepPhantom") and jogs ("axis direction")
-// recorded; the loads go on to the core object's own.
-class FlipCore : public TestCore
+// Jobs loaded (recorded as the saw panel's core records them) go on to the core object's own
+// load; jogs are recorded as "axis direction".
+class FlipCore : public SawCore
 {
 public:
-    ~FlipCore() override { stopHelperThreads(); }
     void loadJobFile(const QString &name, bool fromMachinePosition, bool convert,
                      bool keepPhantom) override
     {
-        loads << QStringLiteral("%1 %2 %3 %4")
-                     .arg(name)
-                     .arg(int(fromMachinePosition))
-                     .arg(int(convert))
-                     .arg(int(keepPhantom));
+        SawCore::loadJobFile(name, fromMachinePosition, convert, keepPhantom);
         ZelCNC::loadJobFile(name, fromMachinePosition, convert, keepPhantom);
     }
     void keyJog(int axis, int dir) override { jogs << QStringLiteral("%1 %2").arg(axis).arg(dir); }
-    QStringList loads;
     QStringList jogs;
 };
 
@@ -148,23 +141,10 @@ bool refreshed(const FlipWidget &panel)
         5000);
 }
 
-// The ends of the moves of a G-code file as a second job parses them, "x y" each with four
-// decimals; "<fault>" when the parse failed.
+// The ends of the moves of a G-code file as a second job parses them, four decimals.
 QStringList moveEnds(const QString &file)
 {
-    ZelJob job(nullptr, true);
-    job.loadFile(file, false);
-    if (!job.waitForParsed() || job.parseError() != 0)
-        return {QStringLiteral("<fault>")};
-    QStringList ends;
-    QCmdRec rec;
-    int number = -1;
-    for (int n = 0; job.getCmd(&rec, n, number); ++n) {
-        if (rec.code == QCmdRec::CodeRapid || rec.code == QCmdRec::CodeLine)
-            ends << QStringLiteral("%1 %2").arg(rec.end.x, 0, 'f', 4).arg(rec.end.y, 0, 'f', 4);
-    }
-    job.jExit();
-    return ends;
+    return parsedMoveEnds(file, 4);
 }
 
 QStringList ends(std::initializer_list<std::pair<double, double>> points)
