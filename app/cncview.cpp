@@ -1,10 +1,10 @@
 #include <app/cncview.h>
 
-#include <app/flipwidget.h>
 #include <app/libapp.h>
 #include <app/quitapplication.h>
 #include <app/workview.h>
 #include <app/zelcncapp.h>
+#include <cam/gui/flipwidget.h>
 #include <core/kglobal.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>
@@ -327,6 +327,12 @@ void CNCView::go2rotation()
 {
     if (!showPage(this, flipView, false))
         go2work();
+}
+
+void CNCView::rotateNC()
+{
+    if (flipView)
+        flipView->extRotate();
 }
 
 void CNCView::go2tools()

@@ -68,6 +68,8 @@ public:
     void removeToolsView() override;
     bool hasLogScreen() const override { return logView != nullptr; }
     void clearLogList() override;
+    // The rotate page's extRotate, when the profile has the page.
+    void rotateNC() override;
 
     void setTitle(const QString &text);
     void setCurrentWidget(QWidget *page);

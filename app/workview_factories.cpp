@@ -2,7 +2,7 @@
 // panel being filled as parent and its item. "Replace" deletes the kept view of the kind first.
 #include <app/workview.h>
 
-#include <app/flipwidget.h>
+#include <cam/gui/flipwidget.h>
 #include <cam/gui/ksawcutting.h>
 #include <cam/gui/ksawcuttingauto.h>
 #include <cam/gui/rotation3view.h>

@@ -30,6 +30,11 @@
 // The wrap of a flat job onto a cylinder (ZelJob::convert): the first 100,000 records of the
 // surfacing program cut into 0.1 mm pieces and wrapped onto a radius of 100; goal at most
 // 500 ms. Reported as output records a second.
+//
+// The flip and rotate panel's write: the first 200,000 records of the surfacing program
+// mirrored in X and turned by 1.5 degrees (ZelJob::scaleXY), then written as the rotated job
+// in a temporary folder; goal: at least half the records a second of BM_JobWriteSurfacing
+// (bench_job, the writer alone). Reported as records a second.
 #include "viewrecords.h"
 
 #include <cam/csailfilereader.h>
@@ -39,9 +44,11 @@
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
 #include <cam/importlayers.h>
+#include <core/kfliptransformation.h>
 #include <cam/kimportlayer.h>
 #include <cam/kimportpart.h>
 #include <machine/dxf_layer_cfg_t.h>
+#include <machine/kgcodewriter.h>
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/kombobox.h>
@@ -360,21 +367,28 @@ void BM_RasterRow(benchmark::State &state)
 }
 BENCHMARK(BM_RasterRow)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
+// The job's first `count` records kept, the others deleted; false, the benchmark skipped, when it
+// has fewer.
+bool keepFirstRecords(benchmark::State &state, ViewRecords &source, int count)
+{
+    QMutexLocker locker(&source.job->jobLock);
+    QVector<QCmdRec *> &records = source.records();
+    if (records.size() < count) {
+        state.SkipWithError("the surfacing program is too short");
+        return false;
+    }
+    qDeleteAll(records.begin() + count, records.end());
+    records.resize(count);
+    return true;
+}
+
 void BM_WrapConvert(benchmark::State &state)
 {
-    constexpr int Records = 100000;
     ZelCNCBase *before = zelcnc;
     ViewRecords source(102000);
-    {
-        QMutexLocker locker(&source.job->jobLock);
-        QVector<QCmdRec *> &records = source.records();
-        if (records.size() < Records) {
-            state.SkipWithError("the surfacing program is too short");
-            zelcnc = before;
-            return;
-        }
-        qDeleteAll(records.begin() + Records, records.end());
-        records.resize(Records);
+    if (!keepFirstRecords(state, source, 100000)) {
+        zelcnc = before;
+        return;
     }
     QVector<QCmdRec *> out;
     for (auto _ : state) {
@@ -387,5 +401,34 @@ void BM_WrapConvert(benchmark::State &state)
     zelcnc = before;
 }
 BENCHMARK(BM_WrapConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FlipRotateWrite(benchmark::State &state)
+{
+    ZelCNCBase *before = zelcnc;
+    ViewRecords source(204000);
+    if (!keepFirstRecords(state, source, 200000)) {
+        zelcnc = before;
+        return;
+    }
+    KFlipTransformation transform;
+    transform.clear();
+    transform.mirrorX = true;
+    transform.setAngleSheet(1.5);
+    const QString path = source.dir.filePath(QStringLiteral("surfacing.nc__rotated__.nc"));
+    const KGCodeWriter writer{KGCodeWriter::Settings()};
+    QVector<QCmdRec *> out;
+    bool written = true;
+    for (auto _ : state) {
+        source.job->scaleXY(&out, &transform, true);
+        written = writer.write(&out, path, false, &transform, true, source.job.get()) && written;
+    }
+    state.SetItemsProcessed(state.iterations() * out.size());
+    state.counters["records"] = double(out.size());
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["written"] = written ? 1 : 0;
+    qDeleteAll(out);
+    zelcnc = before;
+}
+BENCHMARK(BM_FlipRotateWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

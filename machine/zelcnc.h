@@ -2766,7 +2766,7 @@ public:
     void multidevJogZ(const QString &dir);
 public slots:
     // A jog key of axis 0..7 pressed (dir +1 or -1) or released (0).
-    void keyJog(int axis, int dir);
+    virtual void keyJog(int axis, int dir);
     // Latched jogging of axis 0..7 in the sign of dir at speed0 (speed item units).
     void keyJogLocked(int axis, int dir, double speed0);
     void xJogLockedStart(int dir);

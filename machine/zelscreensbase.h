@@ -23,8 +23,8 @@ public:
     // The screen container's position within its parent; 0 without one.
     virtual int windowPosX() const { return 0; }
     virtual int windowPosY() const { return 0; }
-    // Opens the rotate page for the loaded job (CNCView::rotateNC), which performs the
-    // rotation.
+    // The loaded job turned by the last confirmed sheet angle on the screen container's
+    // rotate page (CNCView::rotateNC), written and loaded.
     virtual void rotateNC() {}
     // A hot key of the profile item that `control` was built for (the item's
     // KXmlItem::Widget): the control's own key action, as a click (a button presses, a toggle

@@ -52,6 +52,9 @@ public:
     virtual void go2cfg() {}
     virtual void go2user(const QString &name) { (void)name; }
     virtual void toggleUser(const QString &name) { (void)name; }
+    // The job turned by the core object's last confirmed sheet angle on the rotate page;
+    // nothing without one.
+    virtual void rotateNC() {}
     // The container closed.
     virtual void close() {}
     // Whether the log screen exists; its message list emptied.

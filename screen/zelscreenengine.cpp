@@ -62,6 +62,12 @@ int ZelScreenEngine::windowHeight() const
     return m_container ? m_container->containerSize().height() : 0;
 }
 
+void ZelScreenEngine::rotateNC()
+{
+    if (m_container)
+        m_container->rotateNC();
+}
+
 void ZelScreenEngine::clearPanelList()
 {
     ZelItemsWidget::zelwidgets.clear();

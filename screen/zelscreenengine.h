@@ -58,6 +58,8 @@ public:
     void keyAction(QWidget *control, QKeyEvent *event) override;
     void resizeControl(QWidget *control, int dw, int dh) override;
     void moveControl(QWidget *control, int dx, int dy) override;
+    // Passed to the container; nothing without one.
+    void rotateNC() override;
 
     // ZelDialogsBase: nothing is shown yet.
     // Popup message n (zelscreenengine_panels.cpp): built in its empty slot from the item

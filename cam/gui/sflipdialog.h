@@ -2,11 +2,12 @@
 
 #include <screen/kwidget.h>
 
+class FlipWidget;
 class KSvgButton;
 
-// SFlipDialog: the modal flip dialog of the work screen, with the accept and cancel buttons
-// (acceptedFirst(), closed()); the core object deletes it once it ended. It flips nothing so
-// far. GUI thread.
+// SFlipDialog: the modal flip dialog of the work screen: a flip and rotate panel above the
+// accept and cancel buttons (acceptedFirst(), closed()); the core object deletes it once it
+// ended. Owns the panel. GUI thread.
 class SFlipDialog : public KWidget
 {
     Q_OBJECT
@@ -14,6 +15,7 @@ class SFlipDialog : public KWidget
 public:
     explicit SFlipDialog(QWidget *parent);
 
+    FlipWidget *flipWidget = nullptr;
     KSvgButton *acceptButton = nullptr;
     KSvgButton *cancelButton = nullptr;
 };

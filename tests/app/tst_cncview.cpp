@@ -1,7 +1,10 @@
+#include "../machine/moveends.h"
+
 #include <app/cncview.h>
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
+#include <cam/gui/flipwidget.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kmessage.h>
@@ -66,6 +69,7 @@ private slots:
     void profileChange();
     void profileRestore();
     void widthCutToTheScreen();
+    void lastAngleTurnsTheJobOnTheRotatePage();
 
 private:
     // The window after init, its container built.
@@ -564,6 +568,38 @@ void TstCNCView::widthCutToTheScreen()
     window.resizeScreen();
     QCOMPARE(window.width(), screen.width());
     QCOMPARE(window.height(), 768);
+}
+
+// The confirmed offer to turn the job to the last angle, on the factory profile with its
+// rotate tab: the rotate page writes the job turned by 30 degrees beside it and loads it.
+void TstCNCView::lastAngleTurnsTheJobOnTheRotatePage()
+{
+    const QString config = kglobal.profileFolder(QStringLiteral("default")) +
+                           QStringLiteral("/cnc-config.xml");
+    QByteArray text = readTestFile(config);
+    const QByteArray tabs = "<value name=\"cnc-interface-tab-cfg\" ";
+    QVERIFY(text.contains(tabs));
+    text.replace(tabs, tabs + "flip=\"yes\" ");
+    QVERIFY(writeTestFile(config, text));
+    ZelCNCApp window{QString()};
+    QVERIFY(startWindow(window));
+    CNCView *view = window.mainView();
+    QVERIFY(view->flipView);
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc && KJob);
+    const QString file = m_work->filePath(QStringLiteral("part.nc"));
+    QVERIFY(writeTestFile(file, "G90\nG0 X0 Y0\nG1 X100 Y0 F1000\nG1 X100 Y50\nG1 X0 Y50\n"
+                                "G1 X0 Y0\nM30\n"));
+    cnc->loadJobFile(file, false, false, false);
+    QTRY_VERIFY(KJob->jReady());
+    cnc->rotateLastAngle = 30;
+    cnc->rotateNcLastConfirmed();
+    const QString rotated = file + QStringLiteral("__rotated__.nc");
+    // Three decimals: the writer's for a millimetre machine.
+    QCOMPARE(parsedMoveEnds(rotated, 3),
+             QStringList({"0.000 0.000", "86.603 50.000", "61.603 93.301", "-25.000 43.301",
+                          "0.000 0.000"}));
+    QCOMPARE(cnc->filenameOperate(), rotated);
 }
 
 ZEL_TEST(TstCNCView)

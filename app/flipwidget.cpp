@@ -1,5 +1,0 @@
-#include <app/flipwidget.h>
-
-FlipWidget::FlipWidget(QWidget *parent) : QWidget(parent) {}
-
-FlipWidget::FlipWidget(QWidget *parent, KXmlItem *) : QWidget(parent) {}
