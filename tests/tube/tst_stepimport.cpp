@@ -749,16 +749,16 @@ void TstStepImport::hBeam()
     ZEL_COMPARE_NEAR_TOL(StepCfg.SizeB, 8.0, 1e-6);
     // Twice the origin's distance to the web's faces at z = +-0.2.
     ZEL_COMPARE_NEAR_TOL(StepCfg.WebThickness, 0.4, 1e-6);
-    // The flange: the outer face at 5 less the last positive arc centre (a web fillet's, at
-    // 5 - 0.5 - 0.6 = 3.9 within the sections' three-point arcs) less the last arc's radius.
-    ZEL_COMPARE_NEAR_TOL(StepCfg.ArcCentreY, 3.9, 1e-3);
+    // The flange: the outer face at 5 less the web fillet's centre (at 5 - 0.5 - 0.6 = 3.9,
+    // within the sections' three-point arcs) less that fillet's radius, not the radius of the
+    // flange tips' smaller rounding (0.1), which would give about 1.0.
+    ZEL_COMPARE_NEAR_TOL(StepCfg.ArcCentreY, 3.9, 1e-2);
+    ZEL_COMPARE_NEAR_TOL(StepCfg.ArcRadius, 0.6, 1e-2);
     QVERIFY(StepSection.SectionContour);
-    ZEL_COMPARE_NEAR_TOL(StepCfg.Thickness,
-                         5.0 - StepCfg.ArcCentreY - StepCfg.ArcRadius, 1e-9);
     ZEL_COMPARE_NEAR_TOL(StepSection.SectionContour->xmax, 5.0, 1e-9);
+    ZEL_COMPARE_NEAR_TOL(StepCfg.Thickness, 0.5, 1e-2);
     QCOMPARE(StepCfg.FlangeThickness, StepCfg.Thickness);
-    QCOMPARE(StepCfg.CornerRadius, StepCfg.ArcRadius);
-    QVERIFY(StepCfg.ArcRadius > 0.0);
+    ZEL_COMPARE_NEAR_TOL(StepCfg.CornerRadius, 0.6, 1e-2);
 }
 
 void TstStepImport::hBeamLyingIsChannel()

@@ -443,14 +443,26 @@ void TubeModel3D::makeProjection(const TopoDS_Shape &s)
     if (!section)
         return;
 
+    // The centre and the radius come from one arc: of the arcs centred on the positive side, the
+    // one nearest the middle (an H beam's web fillet, not the smaller rounding of a flange tip,
+    // whose radius with the fillet's centre would make the flange too thick); without such an
+    // arc the radius is the last arc's (a round tube's outline).
+    bool centred = false;
     for (const TopoDS_Edge &edge : edges) {
         const BRepAdaptor_Curve curve(edge);
         if (curve.GetType() != GeomAbs_Circle)
             continue;
         const gp_Circ circle = curve.Circle();
-        StepCfg.ArcRadius = circle.Radius();
-        if (circle.Location().Y() > 0.0)
-            StepCfg.ArcCentreY = circle.Location().Y();
+        const double y = circle.Location().Y();
+        if (y > 0.0) {
+            if (!centred || y < StepCfg.ArcCentreY) {
+                StepCfg.ArcCentreY = y;
+                StepCfg.ArcRadius = circle.Radius();
+            }
+            centred = true;
+        } else if (!centred) {
+            StepCfg.ArcRadius = circle.Radius();
+        }
     }
     section->remake_pline();
     const QSizeF size = section->extent();
