@@ -10,7 +10,9 @@
 // torch-path outlines of 100 segments each. The contour display of the 50-hole tube after its
 // lead pass (showContour: both compounds built, edges reported). The property editor's layout pass, run on every
 // click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
-// again, and alternating with the main tube's node (rows change their widgets).
+// again, and alternating with the main tube's node (rows change their widgets). The import of
+// a STEP model of 20,000 faces (a rectangular tube of 2,000 segments, written by the benchmark):
+// read, centred, aligned and recognised.
 #include <core/tubesettings.h>
 #include <tube/cad3dproperties.h>
 #include <tube/model/cad3dparameter.h>
@@ -20,14 +22,28 @@
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
 #include <tube/solid/removesameedges.h>
+#include <tube/solid/steploader.h>
+#include <tube/solid/stepmodel.h>
 #include <tube/solid/tubedisplaysink.h>
 #include <tube/solid/tubemodel3d.h>
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Writer.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
 
 namespace
 {
@@ -247,3 +263,42 @@ void BM_PropertiesLayoutSwitch(benchmark::State &state)
 BENCHMARK(BM_PropertiesLayoutSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+void BM_StepImportAlign(benchmark::State &state)
+{
+    // A rectangular tube 0.2 x 0.1, wall 0.02, 580 long, drawn as 2,000 segments of 10 faces
+    // each (four outer and four inner sides, two end rings) along X; its long edges outweigh
+    // the rings' so that the alignment keeps it along X.
+    const int segments = 2000;
+    const double step = 0.29;
+    BRepBuilderAPI_MakeFace ring(TubeModel3D::makeRoundedRectWire(0.2, 0.1, 0.0), Standard_True);
+    ring.Add(TopoDS::Wire(TubeModel3D::makeRoundedRectWire(0.16, 0.06, 0.0).Reversed()));
+    const TopoDS_Shape segment =
+        BRepPrimAPI_MakePrism(ring.Face(), gp_Vec(step, 0.0, 0.0)).Shape();
+    BRep_Builder builder;
+    TopoDS_Compound tube;
+    builder.MakeCompound(tube);
+    for (int i = 0; i < segments; ++i)
+        builder.Add(tube, TubeModel3D::translateShape(segment, gp_Vec(step * i, 0.0, 0.0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tube.step"));
+    initStepTranslator();
+    Interface_Static::SetCVal("write.step.unit", "INCH");
+    STEPControl_Writer writer;
+    if (writer.Transfer(tube, STEPControl_AsIs) != IFSelect_RetDone
+        || writer.Write(QFile::encodeName(path).constData()) != IFSelect_RetDone) {
+        state.SkipWithError("the STEP model could not be written");
+        return;
+    }
+    TubeModel3D model;
+    for (auto _ : state) {
+        model.openSTEPProject(path);
+        model.createTubeShape();
+        benchmark::DoNotOptimize(TubeShape);
+    }
+    state.counters["faces"] = 10.0 * segments;
+    TubeShape = TopoDS_Shape();
+    STEPShape = TopoDS_Shape();
+    StepCfg = step_cfg_t{};
+}
+BENCHMARK(BM_StepImportAlign)->Unit(benchmark::kSecond)->Iterations(1);

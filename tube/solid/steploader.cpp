@@ -53,6 +53,13 @@ void initStepTranslator()
     Interface_Static::SetCVal("xstep.cascade.unit", "INCH");
 }
 
+void transferStepRoots(STEPControl_Reader &reader)
+{
+    reader.PrintCheckLoad(Standard_False, IFSelect_ItemsByEntity);
+    reader.PrintCheckTransfer(Standard_False, IFSelect_ItemsByEntity);
+    reader.TransferRoots(Message_ProgressRange());
+}
+
 TopoDS_Shape readStepData(const QByteArray &data)
 {
     TopoDS_Shape shape;
@@ -62,9 +69,7 @@ TopoDS_Shape readStepData(const QByteArray &data)
         STEPControl_Reader reader;
         const IFSelect_ReturnStatus status = reader.ReadStream("qrc_step", stream);
         if (status == IFSelect_RetDone) {
-            reader.PrintCheckLoad(Standard_False, IFSelect_ItemsByEntity);
-            reader.PrintCheckTransfer(Standard_False, IFSelect_ItemsByEntity);
-            reader.TransferRoots(Message_ProgressRange());
+            transferStepRoots(reader);
         } else {
             qCDebug(lcTube) << "STL read error::" << int(status);
         }

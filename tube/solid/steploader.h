@@ -5,6 +5,8 @@
 
 #include <TopoDS_Shape.hxx>
 
+class STEPControl_Reader;
+
 // The reading of our embedded STEP models (":/art/step/") and the STEP translator's set-up.
 // GUI thread.
 
@@ -16,6 +18,10 @@ extern TopoDS_Shape ChuckShape;
 // before. The first call also sends the modelling kernel's messages to the debug log in place
 // of standard output.
 void initStepTranslator();
+
+// After a successful read: the reader's load and transfer checks (every message, by entity)
+// to the debug log, then all its roots transferred.
+void transferStepRoots(STEPControl_Reader &reader);
 
 // A STEP model from memory: the translator set up, the stream ("qrc_step") read, its load and
 // transfer checks logged and its roots transferred. The one shape of the transfer, or null

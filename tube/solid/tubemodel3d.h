@@ -9,8 +9,10 @@
 #include <TopoDS_Shape.hxx>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 
+class KContour;
 class KPart3d;
 class Kontour3d;
 class TopoDS_Edge;
@@ -99,9 +101,60 @@ public:
     // part with two edges or more; a part whose face is not valid is logged and skipped.
     void addCustomCutout1(TopoDS_Shape &shape, cutout_configuration_t *cfg, double x, double y,
                           double positionAngle, double length);
-    // The imported model STEPShape aligned with the tube axis into `target`. Not yet: logged,
-    // `target` stays as it is.
+    // Reads the STEP file at `path` (inches, the kernel's checks in the debug log) into
+    // STEPShape, centred on the origin and scaled by 1/25.4 when its largest extent passes 600
+    // (LengthUnit "millimetre"), and resets StepCfg for a new import (IsStep 1, Shape 100, the
+    // sizes 0, BaseName the file name up to its first dot) with STEP mode on. A file that does
+    // not read or gives no geometry is logged ("ERROR::Failed to read STEP file"), told to the
+    // operator with its name and leaves STEP mode (isStep and IsStep 0), STEPShape and the
+    // other fields as they were.
+    void openSTEPProject(const QString &path);
+    // The shape of the STEP file at `path` read like openSTEPProject, no global touched; throws
+    // std::runtime_error "Failed to read STEP file" when it does not read.
+    static TopoDS_Shape loadSTEP(const QString &path);
+    // The imported model STEPShape aligned with the tube axis into `target`: a copy turned so
+    // that its dominant direction is +X, moved to start at X = 0, turned a quarter about X when
+    // taller than wide by more than 0.002, turned by the toggles' quarter turns (X, then Z,
+    // then Y), measured (SizeA, SizeB), its profile recognised (recogniseProfile). Nothing
+    // imported: logged, `target` stays.
     void alignStepShape(TopoDS_Shape &target);
+    // The profile recognition of the aligned model `s`: while StepCfg.Shape is 100 the faces
+    // (detectShape), then the section's outline (makeProjection, parseProjection) decide the
+    // kind; otherwise the section is measured again and the tube part takes Shape as its kind.
+    // Then the section thicknesses of an angle, H beam or channel (applySectionThickness).
+    void recogniseProfile(TopoDS_Shape &s);
+    // Angle: Thickness = FlangeThickness = SectionHeight/2 - the origin's distance to the
+    // outline; H beam: the flange from the outline's largest x less the fillet's centre and
+    // radius, the web twice that distance; channel: all three walls as the angle's. Sets the
+    // tube part's kind; nothing without a section outline or for another Shape.
+    void applySectionThickness();
+    // The faces along X of `s` (moved and turned in place): true when they settle a round or a
+    // rectangular tube; false otherwise, an angle or channel then possibly set and turned into
+    // its standard position (web or legs at +Z and -Y).
+    bool detectShape(TopoDS_Shape &s);
+    // The outer wires of `s`'s faces projected along X onto the plane X = 0 (ProjectedWires),
+    // the closed ones fused into StepSection.Projection, whose first wire becomes the section
+    // outline SectionContour (x = model Y, y = model Z; curves through four inner points) and
+    // gives SectionWidth/SizeA, SectionHeight/SizeB, ArcRadius and ArcCentreY. No wire
+    // ("PROJECTION==ERROR") keeps the previous results; edges that do not chain
+    // ("ERROR::WRONG==PROJECTION_EDGES==") leave no outline.
+    void makeProjection(const TopoDS_Shape &s);
+    // The section outline of the projected `edges` (x = model Y, y = model Z): one piece per
+    // edge (its first point, four inner points of a curve, its last point unless it closes on
+    // itself), each next piece joined onto the first by a matching end (1e-6), reversing either
+    // as needed. Null, logged, for no edge or a piece that meets neither end of the first.
+    static std::unique_ptr<KContour> chainSectionEdges(const QVector<TopoDS_Edge> &edges);
+    // Nine probes 0.05 inside the outline's box decide H beam (6), angle (4) or channel (3) and
+    // their thicknesses; no pattern keeps Shape and logs it. Nothing without an outline.
+    void parseProjection();
+    // Kept for the tube CAD screen's trials, unused: the bounding box's longest axis cut by
+    // seven sections, their faces shown and the axis along which their centres vary most
+    // logged; returns `shape`.
+    TopoDS_Shape changeOrientation(const TopoDS_Shape &shape);
+    // A planar face's distance to `point`; -1 for any other face.
+    static double distanceFaceToPoint(const TopoDS_Face &face, const gp_Pnt &point);
+    // Does nothing.
+    void facesOfShape(const TopoDS_Shape &shape);
 
     // Reads the torch's cut lines back from TubeShape: empties the tube part's contours, sorts
     // the solid's faces into the cutting surfaces of the profile kind (0 and 1 the outer and

@@ -92,6 +92,12 @@ void TubeModel3D::getWires()
     }
 
     const int kind = part.tubeType;
+    if (isStep && StepCfg.Shape == 100) {
+        // The part's kind is not the imported model's: its sizes would be read as another kind.
+        qCWarning(lcTube) << "getWires::STEP_PROFILE_NOT_RECOGNISED: no contours until a "
+                             "profile kind is set";
+        return;
+    }
     try {
         switch (kind) {
         case 0:
