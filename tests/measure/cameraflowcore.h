@@ -21,10 +21,12 @@ class ClockedMeasurement : public ZelMeasurement
 public:
     using ZelMeasurement::ZelMeasurement;
     QTime now = QTime(10, 0);
+    // The time of day in place of `now`, for real pictures (their results carry it).
+    bool realClock = false;
     std::function<CVCapture *()> makeController;
 
 protected:
-    QTime currentTime() const override { return now; }
+    QTime currentTime() const override { return realClock ? QTime::currentTime() : now; }
     CVCapture *createController() override
     {
         return makeController ? makeController() : ZelMeasurement::createController();

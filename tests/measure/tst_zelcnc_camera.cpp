@@ -9,6 +9,7 @@
 
 #include <core/kxmlitem.h>
 #include <machine/zelguineighbours.h>
+#include <measure/capture/ccommon_cap.h>
 #include <measure/capture/markerpos.h>
 #include <measure/engine/zelcorrection.h>
 #include <measure/engine/zelsurfacecorrection.h>
@@ -17,7 +18,9 @@
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
+#include <QMutex>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -77,6 +80,7 @@ private slots:
     void secondLoadKeepsOneController();
     void finishedEventRestartsTheCorrectedJob();
     void correctionThatWroteNothingStartsNothing();
+    void closedLoopCentresTheMarker();
 
 private:
     std::unique_ptr<CameraFlowFactories> m_factories;
@@ -466,6 +470,158 @@ void TstZelCNCCamera::correctionThatWroteNothingStartsNothing()
     QVERIFY(m_cnc->jobCalls.isEmpty());
     QCOMPARE(m_cnc->stops, QList<int>{111});
     QVERIFY(messages.texts().contains("Vision: the job was not corrected; nothing is started."));
+}
+
+namespace
+{
+
+// Where the head and the marker stand on the table (mm); the camera looks down from the head.
+struct Table {
+    mutable QMutex mutex;
+    QPointF head;
+    QPointF marker;
+    int drawnSinceMove = 0;
+    void moveHead(QPointF by)
+    {
+        QMutexLocker lock(&mutex);
+        head += by;
+        drawnSinceMove = 0;
+    }
+    // The marker's offset for the next picture.
+    QPointF draw()
+    {
+        QMutexLocker lock(&mutex);
+        ++drawnSinceMove;
+        return marker - head;
+    }
+    int drawn() const
+    {
+        QMutexLocker lock(&mutex);
+        return drawnSinceMove;
+    }
+};
+
+// A camera of 640 × 480 pixels, 0.1 mm a pixel, over the table: each picture is white with the
+// black 40 × 40 marker at the centre plus the marker's offset from the head (picture y down).
+class TableCap : public CCommon_Cap
+{
+public:
+    explicit TableCap(Table *table) : m_table(table)
+    {
+        connect(
+            this, &CCommon_Cap::NeedTimeout, this, [this] { DelayComplete(); },
+            Qt::DirectConnection);
+    }
+    bool open() override
+    {
+        frameWidth = 640;
+        frameHeight = 480;
+        streamOpen = true;
+        return true;
+    }
+    bool read() override
+    {
+        // A camera's frame rate, near enough.
+        QThread::msleep(10);
+        const QPointF offset = m_table->draw();
+        const int cx = 320 + int(std::lround(offset.x() / 0.1));
+        const int cy = 240 - int(std::lround(offset.y() / 0.1));
+        QByteArray rgb(640 * 480 * 3, char(255));
+        for (int y = qMax(0, cy - 20); y < qMin(480, cy + 20); ++y)
+            for (int x = qMax(0, cx - 20); x < qMin(640, cx + 20); ++x)
+                std::memset(rgb.data() + (y * 640 + x) * 3, 0, 3);
+        publishFrame(reinterpret_cast<const uchar *>(rgb.constData()), 640, 480);
+        emit NewCadr(reinterpret_cast<uchar *>(rgb.data()), 640, 480);
+        return true;
+    }
+    void release() override { streamOpen = false; }
+
+private:
+    Table *m_table;
+};
+
+class TableCapture : public CVCapture
+{
+public:
+    explicit TableCapture(Table *table) : m_table(table) {}
+
+protected:
+    CCommon_Cap *createCapture() override { return new TableCap(m_table); }
+
+private:
+    Table *m_table;
+};
+
+} // namespace
+
+// The board's measuring run against the camera over the table: message 1093, a shot in state 0
+// at the marker's program position, then each answer's head move applied and the next shot in
+// the answered state until the answer is 0; the marker's correction point is the way the head
+// went. The matcher works on the picture last taken when it is armed.
+void TstZelCNCCamera::closedLoopCentresTheMarker()
+{
+    Table table;
+    // The core object goes first, also on a failed check: its controller's worker draws from
+    // the table until the controller is deleted.
+    struct CoreFirst {
+        std::unique_ptr<CameraFlowCore> &core;
+        ~CoreFirst() { core.reset(); }
+    } coreFirst{m_cnc};
+    table.head = QPointF(100, 50);
+    table.marker = QPointF(101.3, 49.2);
+    ClockedMeasurement *camera = m_cnc->camera();
+    camera->realClock = true;
+    camera->makeController = [&table] { return new TableCapture(&table); };
+    m_cnc->camera_settings.camera_kind = 2;
+    m_cnc->camera_settings.frame_width = 0;
+    m_cnc->camera_settings.frame_height = 0;
+    QImage pattern(80, 80, QImage::Format_RGB888);
+    pattern.fill(Qt::white);
+    for (int y = 20; y < 60; ++y)
+        for (int x = 20; x < 60; ++x)
+            pattern.setPixel(x, y, qRgb(0, 0, 0));
+    m_cnc->camera_settings.pattern_image = pattern;
+    m_cnc->initCamera();
+    CVCapture *controller = camera->controllers().front().get();
+    controller->start();
+    QTRY_VERIFY_WITH_TIMEOUT(controller->connected && m_cnc->camera_settings.frame_width == 640,
+                             10000);
+    m_cnc->setGVariable(7091, 8);
+    m_cnc->setGVariable(7092, 6);
+    m_cnc->setVariable(5041, 100);
+    m_cnc->setVariable(5042, 50);
+    m_cnc->message(1093);
+    int shot = 1;
+    int state = 0;
+    int movesApplied = 0;
+    for (int round = 0; round < 6; ++round) {
+        // The board shoots once the head stands: the matcher has taken a picture drawn since.
+        QTRY_VERIFY_WITH_TIMEOUT(table.drawn() >= 3, 5000);
+        const int answered = m_cnc->mailbox().size();
+        m_cnc->message(1090, 0, quint16(shot), quint16(state), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_cnc->mailbox().size(), answered + 1, 5000);
+        const QVector<quint16> answer = m_cnc->mailbox().last();
+        QCOMPARE(answer[0], quint16(shot + 512));
+        const QList<QPointF> moves = m_cnc->moves();
+        for (; movesApplied < moves.size(); ++movesApplied)
+            table.moveHead(moves[movesApplied]);
+        state = answer[1];
+        if (state == 0)
+            break;
+        QCOMPARE(state, 9);
+        ++shot;
+    }
+    QCOMPARE(state, 0);
+    QVERIFY(m_cnc->stops.isEmpty());
+    // One move of 13 by -8 pixels, then the centred shot.
+    QCOMPARE(shot, 2);
+    QCOMPARE(m_cnc->data()->points.size(), 1);
+    const ZelCorrectionData *point = m_cnc->data()->points.first();
+    QCOMPARE(point->x, 100.0);
+    QCOMPARE(point->y, 50.0);
+    QVERIFY(std::fabs(point->dx - 1.3) < 1e-9);
+    QVERIFY(std::fabs(point->dy + 0.8) < 1e-9);
+    QVERIFY(std::fabs(point->xr - 101.3) < 1e-9);
 }
 
 ZEL_TEST(TstZelCNCCamera)
