@@ -117,6 +117,8 @@ private:
     void answer(int status);
     void moveHead(double dx, double dy);
     void cameraStop(const QString &message, int reason);
+    // No controller exists: the operator is told and the job stops (reason 31).
+    void captureClosed();
     void discardControllers();
     void rearm(CVCapture *controller, bool region);
     void measureNotFound();

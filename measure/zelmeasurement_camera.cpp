@@ -131,6 +131,13 @@ void ZelMeasurement::cameraStop(const QString &message, int reason)
     m_cnc->stopProgram(reason);
 }
 
+void ZelMeasurement::captureClosed()
+{
+    cameraStop(
+        QCoreApplication::translate("ZelCNC", "Error: CV Capture is Closed. Program terminated."),
+        NoCaptureReason);
+}
+
 void ZelMeasurement::cameraTakeShot(int state, const int *words)
 {
     ZelCameraData *data = cameraData();
@@ -145,9 +152,7 @@ void ZelMeasurement::cameraTakeShot(int state, const int *words)
     }
     if (m_controllers.empty()) {
         // No controller will ever answer: the shot would wait for a result that never comes.
-        cameraStop(QCoreApplication::translate("ZelCNC",
-                                               "Error: CV Capture is Closed. Program terminated."),
-                   NoCaptureReason);
+        captureClosed();
         return;
     }
     if (!data->shotPending) {
@@ -182,9 +187,7 @@ void ZelMeasurement::cameraVideoMatchFound()
     data->shotTimer.stop();
     data->shotPending = false;
     if (m_controllers.empty()) {
-        cameraStop(QCoreApplication::translate("ZelCNC",
-                                               "Error: CV Capture is Closed. Program terminated."),
-                   NoCaptureReason);
+        captureClosed();
         return;
     }
     MarkerPos p;
@@ -214,9 +217,7 @@ void ZelMeasurement::cameraVideoMatchTimeout()
     data->shotTimer.stop();
     data->shotPending = false;
     if (m_controllers.empty()) {
-        cameraStop(QCoreApplication::translate("ZelCNC",
-                                               "Error: CV Capture is Closed. Program terminated."),
-                   NoCaptureReason);
+        captureClosed();
         return;
     }
     rearm(m_controllers.front().get(), true);

@@ -476,7 +476,7 @@ namespace
 {
 
 // Where the head and the marker stand on the table (mm); the camera looks down from the head.
-struct Table {
+struct CameraTable {
     mutable QMutex mutex;
     QPointF head;
     QPointF marker;
@@ -503,10 +503,10 @@ struct Table {
 
 // A camera of 640 × 480 pixels, 0.1 mm a pixel, over the table: each picture is white with the
 // black 40 × 40 marker at the centre plus the marker's offset from the head (picture y down).
-class TableCap : public CCommon_Cap
+class CameraTableCap : public CCommon_Cap
 {
 public:
-    explicit TableCap(Table *table) : m_table(table)
+    explicit CameraTableCap(CameraTable *table) : m_table(table)
     {
         connect(
             this, &CCommon_Cap::NeedTimeout, this, [this] { DelayComplete(); },
@@ -537,19 +537,19 @@ public:
     void release() override { streamOpen = false; }
 
 private:
-    Table *m_table;
+    CameraTable *m_table;
 };
 
-class TableCapture : public CVCapture
+class CameraTableCapture : public CVCapture
 {
 public:
-    explicit TableCapture(Table *table) : m_table(table) {}
+    explicit CameraTableCapture(CameraTable *table) : m_table(table) {}
 
 protected:
-    CCommon_Cap *createCapture() override { return new TableCap(m_table); }
+    CCommon_Cap *createCapture() override { return new CameraTableCap(m_table); }
 
 private:
-    Table *m_table;
+    CameraTable *m_table;
 };
 
 } // namespace
@@ -560,7 +560,7 @@ private:
 // went. The matcher works on the picture last taken when it is armed.
 void TstZelCNCCamera::closedLoopCentresTheMarker()
 {
-    Table table;
+    CameraTable table;
     // The core object goes first, also on a failed check: its controller's worker draws from
     // the table until the controller is deleted.
     struct CoreFirst {
@@ -571,7 +571,7 @@ void TstZelCNCCamera::closedLoopCentresTheMarker()
     table.marker = QPointF(101.3, 49.2);
     ClockedMeasurement *camera = m_cnc->camera();
     camera->realClock = true;
-    camera->makeController = [&table] { return new TableCapture(&table); };
+    camera->makeController = [&table] { return new CameraTableCapture(&table); };
     m_cnc->camera_settings.camera_kind = 2;
     m_cnc->camera_settings.frame_width = 0;
     m_cnc->camera_settings.frame_height = 0;
