@@ -509,7 +509,7 @@ int zelStart(const zel_start_options_t &options)
     factories.flatbedCorrection = [](ZelCNC *) -> KFlatbedCorrectionBase * {
         return new KFlatbedCorrection;
     };
-    // The measuring entries of the core object: the aligner's cut generation.
+    // The measuring entries of the core object: the aligner's cut generation and the camera flow.
     factories.measurement = [](ZelCNC *core) -> ZelMeasurementBase * {
         return ZelMeasurement::make(core);
     };

@@ -400,6 +400,13 @@ public slots:
     void cameraVideoMatchTimeout();
     // A camera's marker matcher published a result (zelcnc_boardmessages.cpp).
     void cameraMatchDataReady() override;
+    // The camera entries of the measurement helper (zelcnc_boardmessages.cpp); nothing
+    // without one. A stream opened (the sizes are not used), the calibration run and its
+    // result, the camera report dialog.
+    void cameraConnected(int sizex, int sizey);
+    void cameraCalibrate();
+    void adjustCameraCalibration();
+    void openCameraReport();
 private:
     // Construction (zelcnc_init.cpp).
     void initHelpers();
@@ -1624,8 +1631,9 @@ public:
     bool knifeGcodeSupport() const override { return knife_gcode_support; }
     // The parser forces the knife codes only where they are supported.
     bool knifeGcodeForced() const override { return knife_gcode_support && knife_gcode_forced; }
-    // The smallest match value the camera's marker matcher accepts.
-    int camera_min_ref = 0;
+    // The largest match score (the matcher's best difference × 1000, rounded) that counts as
+    // the marker found.
+    int camera_min_ref = 140;
     // The factor the spindle speed conversions apply on request.
     SharedValue<double> spindle_speed_factor{1.0};
     // The 3D printer's M-code lists and thermistor charts: list or chart 1 or 2; the chart's
@@ -3073,6 +3081,7 @@ private:
     bool programRunning() const { return m_workStatus != 0; }
 public:
     virtual void cameraTakeShot(int n);
+    void incVisionProgress() override;
 
     // ==== 'M' messages (zelcnc_messages.cpp) ====
 public:

@@ -1,5 +1,6 @@
 // The messages the board's firmware and PLC send in its status records: events, values for the
 // PC, G-variable writes and value requests, and the short messages of code 1100.
+#include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
 
 #include <core/kmessage.h>
@@ -327,19 +328,56 @@ void ZelCNC::dispatchMessage8(const unsigned char *params)
 void ZelCNC::cameraTakeShot(int *args)
 {
     qDebug() << "ZelCNC::cameraTakeShot" << args[0] << args[1] << args[2] << args[3];
+    if (m_measurement)
+        m_measurement->cameraTakeShot(args[2], args);
 }
 
 void ZelCNC::startCameraEvent()
 {
     qDebug() << "ZelCNC::startCameraEvent";
+    if (m_measurement)
+        m_measurement->startCameraEvent();
 }
 
 void ZelCNC::finishCameraEvent()
 {
     qDebug() << "ZelCNC::finishCameraEvent";
+    if (m_measurement)
+        m_measurement->finishCameraEvent();
 }
 
 void ZelCNC::cameraMatchDataReady()
 {
-    qDebug() << "ZelCNC::cameraMatchDataReady";
+    if (m_measurement)
+        m_measurement->cameraMatchDataReady();
+}
+
+void ZelCNC::cameraConnected(int, int)
+{
+    if (m_measurement)
+        m_measurement->cameraConnected();
+}
+
+void ZelCNC::cameraCalibrate()
+{
+    if (m_measurement)
+        m_measurement->cameraCalibrate();
+}
+
+void ZelCNC::adjustCameraCalibration()
+{
+    if (m_measurement)
+        m_measurement->adjustCameraCalibration();
+}
+
+void ZelCNC::openCameraReport()
+{
+    if (m_measurement)
+        m_measurement->openCameraReport();
+}
+
+void ZelCNC::incVisionProgress()
+{
+    if (m_measurement)
+        m_measurement->incVisionProgress();
 }

@@ -397,6 +397,10 @@ void ZelCNC::laserPresetSave()
 
 void ZelCNC::cameraVideoMatchTimeout()
 {
+    if (m_measurement) {
+        m_measurement->cameraVideoMatchTimeout();
+        return;
+    }
     if (m_cameraData && m_cameraData->matchTimer())
         m_cameraData->matchTimer()->stop();
 }

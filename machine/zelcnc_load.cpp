@@ -1,3 +1,4 @@
+#include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
 #include <machine/zelsettingsreader.h>
 
@@ -532,7 +533,12 @@ void ZelCNC::forgetLibXML(KXmlConfig *doc)
     m_blocked.remove(doc);
 }
 
-void ZelCNC::initCamera() {}
+void ZelCNC::initCamera()
+{
+    m_visionTest = 0;
+    if (m_measurement)
+        m_measurement->initCamera();
+}
 
 namespace {
 ZelCNC::ServerFactory &serverFactory()

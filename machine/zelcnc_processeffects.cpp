@@ -2,6 +2,7 @@
 // voltage, the plasma power supply, the PLC's process timings and heights, oxy-fuel, laser and
 // waterjet, spindle and coolant, the camera shot, the height map and the delayed job
 // operations.
+#include <machine/zelmeasurementbase.h>
 #include <machine/zelcnc.h>
 
 #include <core/kxmlitem.h>
@@ -522,6 +523,8 @@ void ZelCNC::heightMapEffect(int v)
 void ZelCNC::cameraTakeShot(int n)
 {
     qDebug() << "ZelCNC::cameraTakeShot" << n;
+    if (m_measurement)
+        m_measurement->cameraTakeShot(n, nullptr);
 }
 
 // The height map's store: the probed points as text in the file named by the profile's

@@ -1,6 +1,8 @@
 #include "zelmeasurement.h"
 
 #include <core/kmessage.h>
+#include <machine/zelcnc.h>
+#include <measure/capture/cvcapture.h>
 #include <core/zelcncbase.h>
 #include <measure/engine/caligner.h>
 
@@ -32,6 +34,13 @@ std::int32_t truncatedSpeed(double value)
 } // namespace zelmeasurement_detail
 
 ZelMeasurement::ZelMeasurement(ZelCNCBase *core) : m_core(core) {}
+
+ZelMeasurement::ZelMeasurement(ZelCNC *cnc) : m_core(cnc), m_cnc(cnc) {}
+
+ZelMeasurement::~ZelMeasurement()
+{
+    discardControllers();
+}
 
 QString ZelMeasurement::loadAlignCut(const QString &path)
 {

@@ -176,8 +176,9 @@ public:
     int rowColumnNesting(int rows, int columns, double dx, double dy);
     int rowColumnNesting(QVector<QCmdRec *> *source, QVector<QCmdRec *> *target, int rows,
                          int columns, double dx, double dy);
-    // The job corrected by the camera markers, written as "<job>.vision".
-    void applyDistortionCorrection();
+    // The job corrected by the camera markers, written as "<job>.vision"; true when corrected
+    // records were written (the file is emptied when the correction gave none).
+    bool applyDistortionCorrection();
     // Height-map and surface-path probing programs and their corrections of the job's
     // records as they stand (the caller has loaded the job with loadFileNow), by the installed
     // surface correction. The probing programs give whether their file was written; the

@@ -186,7 +186,7 @@ int ZelJob::rowColumnNesting(QVector<QCmdRec *> *source, QVector<QCmdRec *> *tar
     return 0;
 }
 
-void ZelJob::applyDistortionCorrection()
+bool ZelJob::applyDistortionCorrection()
 {
     visionCorrected = true;
     auto progress = [] {
@@ -212,10 +212,14 @@ void ZelJob::applyDistortionCorrection()
         doCorrectionXY(jobRecords, processedRecords, fileName);
     }
     progress();
+    bool written = false;
     if (zelcnc)
-        zelcnc->generateGCodes_FromPrg(processedRecords, fileName + QStringLiteral(".vision"),
-                                       false, 0, true, this);
+        written = zelcnc->generateGCodes_FromPrg(
+                      processedRecords, fileName + QStringLiteral(".vision"), false, 0, true,
+                      this) &&
+                  !processedRecords->isEmpty();
     progress();
+    return written;
 }
 
 bool ZelJob::generateZmap(QString fileName)
