@@ -197,8 +197,9 @@ void UCAD::makeCadParts(const QList<KEntityPolyline *> &polylines, QVector<KImpo
 {
     if (!list)
         return;
-    while (!list->isEmpty())
-        delete list->takeFirst();
+    // Front first, without moving the rest up for each one.
+    qDeleteAll(*list);
+    list->clear();
     PartMaker maker(list);
     int done = 0;
     for (const KEntityPolyline *polyline : polylines) {
@@ -294,8 +295,8 @@ void UCAD::startHandOver(bool toTube)
         QVector<KImportPart *> *&target = toTube ? KCamProject::Cad3dParts : KCamProject::CadParts;
         if (!target)
             target = new QVector<KImportPart *>;
-        while (!target->isEmpty())
-            delete target->takeFirst();
+        qDeleteAll(*target);
+        target->clear();
         target->swap(work->parts);
         if (toTube) {
             storeCadSettings(QStringLiteral("cnc-cad3d-cad-settings1"));
