@@ -223,6 +223,10 @@ private:
     void openFileDialog(const QString &filter, bool save, void (UCAD::*target)(QString),
                         bool styled);
     void dropFileDialog();
+    // `work` on the drawing area 100 ms after the progress box opened; `failure` told the
+    // operator when it returns false.
+    void fileWork(const QString &text, const QString &failure,
+                  const std::function<bool(CADArea *)> &work);
     void startImportRead(const QString &name);
     void importReadEnded(const QString &name, bool read, const QString &error);
     void startHandOver(bool tube);

@@ -159,16 +159,9 @@ void UCAD::loadJsonProject(QString name)
 {
     qDebug() << "UCAD::loadJsonProject()" << name;
     dropFileDialog();
-    openProgressBox(tr("Opening the CAD drawing..."));
-    cadArea->progressBoxSet = true;
-    QPointer<UCAD> page = this;
-    QTimer::singleShot(WorkDelayMs, this, [page, name] {
-        if (!page)
-            return;
-        // A refused file leaves the drawing and its history as they were.
-        if (!page->cadArea->loadJsonProject(name))
-            kmessage(QStringLiteral("Cannot open the CAD drawing %1.").arg(name), 1);
-    });
+    // A refused file leaves the drawing and its history as they were.
+    fileWork(tr("Opening the CAD drawing..."), QStringLiteral("Cannot open the CAD drawing %1.").arg(name),
+             [name](CADArea *area) { return area->loadJsonProject(name); });
 }
 
 void UCAD::saveJProject(QString name)
@@ -179,14 +172,19 @@ void UCAD::saveJProject(QString name)
         return;
     if (!name.endsWith(QLatin1String(".ucad")))
         name += QLatin1String(".ucad");
-    openProgressBox(tr("Saving the CAD drawing..."));
+    fileWork(tr("Saving the CAD drawing..."), QStringLiteral("Cannot save the CAD drawing %1.").arg(name),
+             [name](CADArea *area) { return area->saveJsonProject(name); });
+}
+
+void UCAD::fileWork(const QString &text, const QString &failure,
+                    const std::function<bool(CADArea *)> &work)
+{
+    openProgressBox(text);
     cadArea->progressBoxSet = true;
     QPointer<UCAD> page = this;
-    QTimer::singleShot(WorkDelayMs, this, [page, name] {
-        if (!page)
-            return;
-        if (!page->cadArea->saveJsonProject(name))
-            kmessage(QStringLiteral("Cannot save the CAD drawing %1.").arg(name), 1);
+    QTimer::singleShot(WorkDelayMs, this, [page, failure, work] {
+        if (page && !work(page->cadArea))
+            kmessage(failure, 1);
     });
 }
 
@@ -306,6 +304,9 @@ void UCAD::importReadEnded(const QString &name, bool read, const QString &error)
     openProgressBox(tr("Importing the drawing..."));
     cadArea->progressBoxSet = true;
     cadArea->importList(&polylines);
+    // The drawing took copies; a polyline never owns its segments.
+    for (KEntityPolyline *polyline : qAsConst(polylines))
+        qDeleteAll(polyline->segments);
     qDeleteAll(polylines);
     filterEntityList();
     cadArea->fillCADRect();

@@ -4,6 +4,7 @@
 #include <cam/screens/ucad.h>
 
 #include <cad/cadarea.h>
+#include <cad/cadcommandbar.h>
 #include <cad/kentitypolyline.h>
 #include <cam/camcore.h>
 #include <cam/contourpasses.h>
@@ -185,6 +186,9 @@ void bezierPieces(PartMaker &maker, const KEntitySegment &s, int target, bool in
 struct UCAD::HandOver {
     ~HandOver()
     {
+        // A polyline never owns its segments.
+        for (KEntityPolyline *polyline : qAsConst(copies))
+            qDeleteAll(polyline->segments);
         qDeleteAll(copies);
         qDeleteAll(parts);
     }
@@ -329,15 +333,8 @@ void UCAD::storeCadSettings(const QString &itemName)
         KXmlItem *item = cnc->addItem(itemName, 0);
         if (!item)
             return;
-        const cad_settings_t &d = CADdata;
-        item->setAttribute(QStringLiteral("chamfer-type"), d.chamfer_type);
-        item->setAttributeD(QStringLiteral("chamfer-size"), d.chamfer_size);
-        item->setAttributeD(QStringLiteral("fillet1"), d.fillet1);
-        item->setAttributeD(QStringLiteral("fillet2"), d.fillet2);
-        item->setAttribute(QStringLiteral("snap-grid"), d.snap_grid);
-        item->setAttribute(QStringLiteral("snap-vertex"), d.snap_vertex);
-        item->setAttribute(QStringLiteral("snap-tangent"), d.snap_tangent);
-        item->setAttribute(QStringLiteral("split-count"), d.split_count);
+        CADCommandBar::storeShapeAndSnapSettings(item);
+        item->setAttribute(QStringLiteral("split-count"), CADdata.split_count);
     }
     cnc->saveXml(false);
 }

@@ -402,6 +402,29 @@ void TstUCADFiles::loadPartsAndNewProject()
     QCOMPARE(cad->cadArea->polylines.size(), 2);
     QCOMPARE(cad->cadArea->polylines.first()->name, QStringLiteral("cad"));
     QCOMPARE(part->import_2d->size(), 2);
+    // partToPolyline: the part's segments, then its holes depth first, each under its layer.
+    auto *hole = new KImportPart(2, QStringLiteral("hole"));
+    auto *c = new KImport2D(KImport2D::Line);
+    c->initLine(1, 1, 2, 1);
+    hole->import_2d->append(c);
+    auto *inner = new KImportPart(3, QStringLiteral("inner"));
+    auto *d = new KImport2D(KImport2D::Line);
+    d->initLine(1.5, 1.2, 1.6, 1.2);
+    inner->import_2d->append(d);
+    hole->children = new QVector<KImportPart *>{inner};
+    part->children = new QVector<KImportPart *>{hole};
+    QList<KEntityPolyline *> made;
+    partToPolyline(part, &made);
+    QCOMPARE(made.size(), 4);
+    const char *layers[] = {"layer", "layer", "hole", "inner"};
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(made.at(i)->name, QLatin1String(layers[i]));
+        QCOMPARE(made.at(i)->segments.size(), 1);
+    }
+    QCOMPARE(made.at(3)->segments.first()->start.x, 1.5);
+    for (KEntityPolyline *p : made)
+        qDeleteAll(p->segments);
+    qDeleteAll(made);
     qDeleteAll(parts);
     cad->cadArea->appendUndoADD(cad->cadArea->polylines.first(), 1);
     QVERIFY(!CadUndoList.isEmpty());
