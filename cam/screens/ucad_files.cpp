@@ -238,16 +238,7 @@ void UCAD::startImportRead(const QString &name)
     importRead = KImportRead::start(
         tr("Reading the drawing..."),
         [result, name, hpglReader, cdrReader, dxfReader](KImportRead &read) {
-            if (hpglReader) {
-                result->read = hpglReader->openHPGL(name);
-                result->error = hpglReader->lastError();
-            } else if (cdrReader) {
-                result->read = cdrReader->openCDR(name) == 0;
-                result->error = cdrReader->lastError();
-            } else {
-                result->read = dxfReader->openDxf(name);
-                result->error = dxfReader->lastError();
-            }
+            result->read = readDrawingWith(name, hpglReader, cdrReader, dxfReader, &result->error);
             if (!result->read)
                 return;
             read.stage.store(1);
