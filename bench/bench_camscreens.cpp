@@ -24,6 +24,11 @@
 //
 // A bridge across 100 parts of 100 lines: the cut and the rebuild, and the page's whole bridge
 // with the leads. The shape library panel's value edit and its table's fill.
+//
+// The CAD page's hand-over of a drawing of 10,000 segments (lines, arcs, circles and curves, a
+// quarter each, on a grid): the CAM parts made, the clean-up of 10,000 one-segment polylines of
+// which every tenth repeats another, and the whole hand-over with the removal of shared edges
+// and the joining.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
 
@@ -48,7 +53,11 @@
 #include <cam/screens/camarea.h>
 #include <cam/screens/klibwidget.h>
 #include <cam/screens/kprojectaddcontour.h>
+#include <cam/screens/ucad.h>
 #include <cam/screens/ucadcam.h>
+#include <cad/cadarea.h>
+#include <cad/kentitypolyline.h>
+#include <cam/kentitysegment.h>
 #include <cam/screens/ucam.h>
 #include <core/zelcncbase.h>
 #include <core/kxmlitem.h>
@@ -814,3 +823,110 @@ void BM_ShapeTableFill(benchmark::State &state)
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_ShapeTableFill)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+
+// One-segment polylines of the hand-over benchmarks; every tenth repeats the one before it
+// reversed when `repeats`.
+QList<KEntityPolyline *> cadDrawing(int count, bool repeats)
+{
+    QList<KEntityPolyline *> drawing;
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % 100) * 30.0, y = (i / 100) * 30.0;
+        auto *s = new KEntitySegment;
+        s->type = i % 4;
+        s->start = {x, y};
+        s->end = {x + 10, y};
+        switch (s->type) {
+        case KEntitySegment::Arc:
+            s->end = {x, y + 10};
+            s->center = {x, y};
+            s->start = {x + 10, y};
+            s->direction = 1;
+            s->bulge = 0.4142;
+            break;
+        case KEntitySegment::Circle:
+            s->center = {x + 5, y + 5};
+            s->radius = 4;
+            break;
+        case KEntitySegment::QuadraticBezier:
+            s->center = {x + 5, y + 5};
+            break;
+        default:
+            break;
+        }
+        if (repeats && i % 10 == 9 && !drawing.isEmpty()) {
+            *s = KEntitySegment(drawing.last()->segments.first());
+            std::swap(s->start, s->end);
+            s->bulge = -s->bulge;
+        }
+        auto *polyline = new KEntityPolyline(QStringLiteral("cad"));
+        polyline->segments.append(s);
+        drawing.append(polyline);
+    }
+    return drawing;
+}
+
+void freeCadDrawing(QList<KEntityPolyline *> &drawing)
+{
+    for (KEntityPolyline *polyline : qAsConst(drawing))
+        qDeleteAll(polyline->segments);
+    qDeleteAll(drawing);
+    drawing.clear();
+}
+
+} // namespace
+
+void BM_CadMakeParts(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QList<KEntityPolyline *> drawing = cadDrawing(10000, false);
+    QVector<KImportPart *> parts;
+    for (auto _ : state)
+        UCAD::makeCadParts(drawing, &parts, 2, false);
+    state.counters["parts"] = parts.size();
+    qDeleteAll(parts);
+    freeCadDrawing(drawing);
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_CadMakeParts)->Unit(benchmark::kMillisecond);
+
+void BM_CadFilterEntityList(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    int removed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<KEntityPolyline *> drawing = cadDrawing(10000, true);
+        QList<KEntityPolyline *> list = drawing;
+        state.ResumeTiming();
+        removed = UCAD::removeDuplicateSegments(list).size();
+        state.PauseTiming();
+        freeCadDrawing(drawing);
+        state.ResumeTiming();
+    }
+    state.counters["removed"] = removed;
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_CadFilterEntityList)->Unit(benchmark::kMillisecond);
+
+void BM_CadHandOver(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QList<KEntityPolyline *> drawing = cadDrawing(10000, false);
+    QVector<KImportPart *> parts;
+    for (auto _ : state) {
+        UCAD::makeCadParts(drawing, &parts, 2, false);
+        checkContoursDuplicated3(&parts);
+        checkContoursConnection2(&parts);
+    }
+    state.counters["parts"] = parts.size();
+    qDeleteAll(parts);
+    freeCadDrawing(drawing);
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_CadHandOver)->Unit(benchmark::kMillisecond)->Iterations(1);

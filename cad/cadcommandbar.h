@@ -253,6 +253,11 @@ public slots:
     // A trace line only; nothing connects it.
     void updateRect(QString text);
 
+    // The chamfer, fillet and snap settings of CADdata (the guide-line snap left out) written
+    // into `item`'s attributes "chamfer-type" to "snap-tangent"; the caller holds the document
+    // lock.
+    static void storeShapeAndSnapSettings(KXmlItem *item);
+
 protected:
     // Lays the text page out for the parent's aspect (portrait when its height is not below
     // its width), then re-places every widget.

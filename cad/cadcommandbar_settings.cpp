@@ -30,6 +30,18 @@ void CADCommandBar::showEvent(QShowEvent *)
     emit tangentChanged();
 }
 
+void CADCommandBar::storeShapeAndSnapSettings(KXmlItem *item)
+{
+    const cad_settings_t &d = CADdata;
+    item->setAttribute(QStringLiteral("chamfer-type"), d.chamfer_type);
+    item->setAttributeD(QStringLiteral("chamfer-size"), d.chamfer_size);
+    item->setAttributeD(QStringLiteral("fillet1"), d.fillet1);
+    item->setAttributeD(QStringLiteral("fillet2"), d.fillet2);
+    item->setAttribute(QStringLiteral("snap-grid"), d.snap_grid);
+    item->setAttribute(QStringLiteral("snap-vertex"), d.snap_vertex);
+    item->setAttribute(QStringLiteral("snap-tangent"), d.snap_tangent);
+}
+
 void CADCommandBar::hideEvent(QHideEvent *)
 {
     auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
@@ -42,13 +54,7 @@ void CADCommandBar::hideEvent(QHideEvent *)
     if (!item)
         return;
     const cad_settings_t &d = CADdata;
-    item->setAttribute(QStringLiteral("chamfer-type"), d.chamfer_type);
-    item->setAttributeD(QStringLiteral("chamfer-size"), d.chamfer_size);
-    item->setAttributeD(QStringLiteral("fillet1"), d.fillet1);
-    item->setAttributeD(QStringLiteral("fillet2"), d.fillet2);
-    item->setAttribute(QStringLiteral("snap-grid"), d.snap_grid);
-    item->setAttribute(QStringLiteral("snap-vertex"), d.snap_vertex);
-    item->setAttribute(QStringLiteral("snap-tangent"), d.snap_tangent);
+    storeShapeAndSnapSettings(item);
     item->setAttribute(QStringLiteral("snap-xline"), d.snap_xline);
     item->setAttribute(QStringLiteral("split-count"), d.split_count);
     item->setAttribute(QStringLiteral("image-sketch"), d.image_sketch);

@@ -1,4 +1,7 @@
+#include <cam/cdr/kcdr.h>
+#include <cam/dxf/kdxf.h>
 #include <cam/importlayers.h>
+#include <cam/khpgl.h>
 #include <cam/screens/kimportread.h>
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
@@ -85,4 +88,20 @@ void KImportRead::endRead()
     }
     m_boxOpen = false;
     endImportRead();
+}
+
+bool readDrawingWith(const QString &path, KHpgl *hpgl, KCdr *cdr, KDxf *dxf, QString *error)
+{
+    bool read = false;
+    if (hpgl) {
+        read = hpgl->openHPGL(path);
+        *error = hpgl->lastError();
+    } else if (cdr) {
+        read = cdr->openCDR(path) == 0;
+        *error = cdr->lastError();
+    } else if (dxf) {
+        read = dxf->openDxf(path);
+        *error = dxf->lastError();
+    }
+    return read;
 }

@@ -6,8 +6,15 @@
 #include <atomic>
 #include <functional>
 
+class KCdr;
+class KDxf;
+class KHpgl;
 class QThread;
 class QTimer;
+
+// The drawing at `path` read by the one reader given (the others null): whether it was read,
+// and the reader's error in `error`. On the thread that owns the readers' work.
+bool readDrawingWith(const QString &path, KHpgl *hpgl, KCdr *cdr, KDxf *dxf, QString *error);
 
 // KImportRead: one drawing read off the window thread. The work (a reader, then what is taken
 // from ImportLayers after it) runs on a thread of its own while the read holds the import

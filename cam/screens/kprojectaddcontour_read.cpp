@@ -115,16 +115,7 @@ void KProjectAddContour::startRead(const QString &path)
     m_read = KImportRead::start(
         tr("Reading the drawing..."),
         [result, hpgl, cdr, dxf](KImportRead &read) {
-            if (hpgl) {
-                result->read = hpgl->openHPGL(result->path);
-                result->error = hpgl->lastError();
-            } else if (cdr) {
-                result->read = cdr->openCDR(result->path) == 0;
-                result->error = cdr->lastError();
-            } else {
-                result->read = dxf->openDxf(result->path);
-                result->error = dxf->lastError();
-            }
+            result->read = readDrawingWith(result->path, hpgl, cdr, dxf, &result->error);
             if (!result->read)
                 return;
             read.stage.store(1);

@@ -9,12 +9,15 @@
 #include <cam/cdr/kcdr.h>
 #include <cam/dxf/kdxf.h>
 #include <cam/khpgl.h>
+#include <cam/kcamproject.h>
 #include <cam/kimportpart.h>
 #include <cam/screens/klibwidget.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kxmlitem.h>
 #include <core/zelcncbase.h>
 #include <machine/cad_settings_t.h>
+#include <machine/zeldialogsbase.h>
+#include <machine/zelguineighbours.h>
 #include <screen/hmistyle.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
@@ -26,6 +29,7 @@
 #include <QRect>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QThread>
 
 #include <cmath>
 
@@ -101,6 +105,13 @@ UCAD::UCAD(QWidget *parent, KXmlItem *item_, bool tube_)
 
 UCAD::~UCAD()
 {
+    if (handOverThread) {
+        // The worker touches only its own copy; the gate it holds goes with it.
+        handOverThread->wait();
+        KCamProject::clearBusy();
+        if (ZelDialogsBase *dialogs = zelGuiNeighbours().dialogs)
+            dialogs->closeProgressBox();
+    }
     delete hpgl;
     delete cdr;
     delete dxf;
@@ -211,6 +222,15 @@ void UCAD::buildTopBar()
         toHost(imageButton, SIGNAL(released()), SLOT(showUCADImage()), "showUCADImage()");
     }
     connect(shapesButton, &QAbstractButton::pressed, this, &UCAD::showLibWidget);
+    connect(newButton, &QAbstractButton::released, this, &UCAD::newProject);
+    connect(openButton, &QAbstractButton::released, this, &UCAD::openProject);
+    connect(saveButton, &QAbstractButton::released, this, &UCAD::saveProject);
+    connect(importButton, &QAbstractButton::released, this, &UCAD::openDxf);
+    if (tube) {
+        connect(loadButton, &QAbstractButton::released, this, &UCAD::loadCAD3D);
+    } else {
+        connect(loadButton, &QAbstractButton::released, this, &UCAD::loadCADProject);
+    }
 }
 
 void UCAD::buildSnapBar()

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class CADArea;
 class CADAreaR;
 class CADCommandBar;
@@ -19,8 +21,12 @@ class KLabel;
 class KLibWidget;
 class KSvgButton;
 class KXButton;
+class KImportRead;
+class KEntityPolyline;
 class KXmlItem;
 class QFileDialog;
+class QJsonObject;
+class QThread;
 class QKeyEvent;
 class QResizeEvent;
 class QShowEvent;
@@ -81,6 +87,37 @@ public:
     QStringList lastLayers;
     // The parts of an import while they become editor polylines; empty between operations.
     QVector<KImportPart *> *pageParts = nullptr;
+    // The drawing read of an import while it runs, and the worker of a hand-over; null when
+    // none runs.
+    KImportRead *importRead = nullptr;
+    QThread *handOverThread = nullptr;
+
+    // Files and imports (ucad_files.cpp).
+    // The parts' segments added to the drawing as polylines named "cad"; the caller keeps them.
+    void loadParts(QVector<KImportPart *> parts);
+    void loadJsonObject(QJsonObject &object, QString key);
+    // Every polyline broken into one-segment polylines (the pieces named "cad" at the end of
+    // the drawing), then every segment another one repeats taken out of the drawing.
+    void filterEntityList();
+    // The de-duplication of filterEntityList over one-segment polylines: the walk in list order
+    // that drops a later polyline when the earlier one's segment repeats it (isEqualX), else the
+    // earlier one when the later repeats it; only pairs whose end-point boxes meet are compared.
+    // The polylines taken out of `list`, in the order they were taken.
+    static QList<KEntityPolyline *> removeDuplicateSegments(QList<KEntityPolyline *> &list);
+    void fixOverlay(QVector<KImportPart *> *parts);
+
+    // The hand-over (ucad_parts.cpp).
+    // `list` emptied (its parts deleted) and filled from the drawing; null is left alone.
+    void makeCadParts(QVector<KImportPart *> *list, int target);
+    // The same over `polylines`: every segment one part per piece, numbered from 2 in the order
+    // made, layer the polyline's name. Target 2 is the CAM page, any other the tube screen; it
+    // and the unit choose the lines per Bezier curve. `step` is called with the number of
+    // segments done after every 1,000. Any thread.
+    static void makeCadParts(const QList<KEntityPolyline *> &polylines,
+                             QVector<KImportPart *> *list, int target, bool inch,
+                             const std::function<void(int)> &step = {});
+    // Whether a hand-over's conversion runs.
+    bool handingOver() const { return handOverThread != nullptr; }
 
 signals:
     // The page is left for the CAM page.
@@ -91,6 +128,23 @@ signals:
     void addCustomCutout();
 
 public slots:
+    // The drawing and its undo lists emptied.
+    void newProject();
+    // The project open and save dialogs and the import dialog, one open at a time.
+    void openProject();
+    void saveProject();
+    void openDxf();
+    void fileDialogRejected();
+    // A ".ucad" project read into the drawing; written from it (".ucad" added unless the name
+    // ends so); a drawing imported beside the drawing. Each behind the progress box, 100 ms on.
+    void loadJsonProject(QString name);
+    void saveJProject(QString name);
+    void importDxf(QString name);
+    // The drawing handed to the CAM page (CadParts) or to the tube screen (Cad3dParts),
+    // converted on a worker while the CAM project's busy gate is held.
+    void loadCADProject();
+    void loadCAD3D();
+
     // The library panel's shape added to the drawing as one undoable step.
     void addShape();
     // Each flips its snap flag of CADdata between 0 and 1 and shows it on its button.
@@ -151,6 +205,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct HandOver;
     void buildTopBar();
     void buildSnapBar();
     void connectRelays();
@@ -164,4 +219,20 @@ private:
     void placeLandscape();
     void placePortrait();
     void applyLayout(const UCADLayout &layout);
+    // A new file dialog with the filter, accept mode and target slot; nothing while one is open.
+    void openFileDialog(const QString &filter, bool save, void (UCAD::*target)(QString),
+                        bool styled);
+    void dropFileDialog();
+    // `work` on the drawing area 100 ms after the progress box opened; `failure` told the
+    // operator when it returns false.
+    void fileWork(const QString &text, const QString &failure,
+                  const std::function<bool(CADArea *)> &work);
+    void startImportRead(const QString &name);
+    void importReadEnded(const QString &name, bool read, const QString &error);
+    void startHandOver(bool tube);
+    void storeCadSettings(const QString &itemName);
 };
+
+// Appends one polyline per segment of `part` and, depth first, of its holes, named after the
+// part's layer.
+void partToPolyline(KImportPart *part, QList<KEntityPolyline *> *list);
