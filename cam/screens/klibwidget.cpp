@@ -26,7 +26,6 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
-#include <climits>
 #include <cmath>
 
 namespace
@@ -260,8 +259,10 @@ void KLibWidget::addLibVar(KXmlItem *item)
         return;
     if (item->Tag == QLatin1String("value")) {
         bool ok = false;
+        // Read unsigned; one beyond the signed range is a negative number, which sets nothing.
         const quint32 number = item->attribute(QStringLiteral("number")).toUInt(&ok, 10);
-        variables.append(new shape_variable_t{ok ? number : 0u, item->Value, item->message(), item});
+        variables.append(
+            new shape_variable_t{ok ? qint32(number) : 0, item->Value, item->message(), item});
     }
     for (KXmlItem *child : qAsConst(item->Children))
         addLibVar(child);
@@ -270,8 +271,7 @@ void KLibWidget::addLibVar(KXmlItem *item)
 void KLibWidget::parseShape()
 {
     for (const shape_variable_t *variable : qAsConst(variables))
-        parser->setVariable(int(qMin<quint32>(variable->number, quint32(INT_MAX))),
-                            variable->value);
+        parser->setVariable(variable->number, variable->value);
     parser->parseList(program, records, false);
 }
 
