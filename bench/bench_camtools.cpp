@@ -30,9 +30,15 @@
 // The wrap of a flat job onto a cylinder (ZelJob::convert): the first 100,000 records of the
 // surfacing program cut into 0.1 mm pieces and wrapped onto a radius of 100; goal at most
 // 500 ms. Reported as output records a second.
+//
+// The shape library page's table of six columns filled from a folder of 500 shapes, on the
+// page as it is laid out at 1280 x 800; goal: at most 300 ms a fill on one core.
 #include "viewrecords.h"
 
 #include <cam/csailfilereader.h>
+#include <cam/gui/libapp.h>
+#include <cam/gui/libsettings.h>
+#include <cam/gui/libtablewidget.h>
 #include <cam/dxf/kdxf.h>
 #include <cam/gui/cimagetolaser.h>
 #include <cam/gui/dxfimportdialog.h>
@@ -45,11 +51,14 @@
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/kombobox.h>
+#include <settings/k2libsettings_item_t.h>
 #include <views/ncview.h>
 
 #include "dxfwalkerdrawing.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QFile>
@@ -389,3 +398,54 @@ void BM_WrapConvert(benchmark::State &state)
 BENCHMARK(BM_WrapConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+void BM_LibPageShapeFill(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto core = std::make_unique<ZelCNC>();
+    QTemporaryDir dir;
+    const QString working = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QDir().mkpath(QStringLiteral("lib/plates"));
+    const QByteArray picture = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
+                               "height=\"10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>\n";
+    for (int i = 0; i < 500; ++i) {
+        const QString base = QStringLiteral("lib/plates/shape%1").arg(i, 3, 10, QChar('0'));
+        for (const auto &file :
+             {std::make_pair(QStringLiteral(".svg"), picture),
+              std::make_pair(QStringLiteral(".xml"),
+                             QByteArray("<shape><value number=\"100\">1</value></shape>\n")),
+              std::make_pair(QStringLiteral(".lbf"), QByteArray("G0 X0 Y0\nG1 X#100\n"))}) {
+            QFile out(base + file.first);
+            if (out.open(QIODevice::WriteOnly))
+                out.write(file.second);
+        }
+    }
+    qDeleteAll(LibFolders);
+    LibFolders.clear();
+    auto *record = new k2libsettings_item_t;
+    record->enabled = true;
+    record->path = QStringLiteral("lib/plates");
+    LibFolders.append(record);
+    {
+        QWidget host;
+        host.resize(1280, 800);
+        auto *page = new LibApp(&host);
+        page->setGeometry(0, 0, 1280, 800);
+        host.show();
+        QCoreApplication::processEvents();
+        LibTableWidget *table = page->editor->table;
+        for (auto _ : state) {
+            table->fillShapes();
+            benchmark::DoNotOptimize(table->rowCount());
+        }
+        state.counters["shapes"] = table->pictures().size();
+        state.counters["columns"] = table->columnCount();
+    }
+    qDeleteAll(LibFolders);
+    LibFolders.clear();
+    QDir::setCurrent(working);
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_LibPageShapeFill)->Unit(benchmark::kMillisecond);
