@@ -1,6 +1,7 @@
 #include <cam/gui/libapp.h>
 
 #include <cam/gui/libsettings.h>
+#include <cam/gui/libshapedocument.h>
 #include <core/kitemregistry.h>
 #include <core/kmessage.h>
 #include <core/kxmlconfig.h>
@@ -124,17 +125,7 @@ void LibApp::newShape()
 void LibApp::setShape(QString base)
 {
     init();
-    auto *document = new KXmlConfig;
-    ZelCNC *core = libCore();
-    // The new document takes the old one's place as the library document before the old one
-    // goes: the writer copies whichever is set under the same lock.
-    if (core)
-        core->loadLibXML(base, document);
-    KXmlConfig *old = shapeDocument;
-    shapeDocument = document;
-    if (core)
-        core->forgetLibXML(old);
-    delete old;
+    shapeDocument = replaceLibDocument(base, shapeDocument);
     shapeBase = base;
     variables.clear();
     fillVars();
@@ -171,10 +162,7 @@ void LibApp::addVar(KXmlItem *item)
     if (!item)
         return;
     if (item->Tag == QLatin1String("value")) {
-        bool ok = false;
-        // Read unsigned; one beyond the signed range is a negative number, which sets nothing.
-        const quint32 number = item->attribute(QStringLiteral("number")).toUInt(&ok, 10);
-        variables.append({ok ? qint32(number) : 0, item->Value, QString(), nullptr});
+        variables.append({libVariableNumber(item), item->Value, QString(), nullptr});
     }
     for (KXmlItem *child : qAsConst(item->Children))
         addVar(child);

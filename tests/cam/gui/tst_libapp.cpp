@@ -332,6 +332,10 @@ void TstLibApp::choosingAShape()
     page.page->setShape(QStringLiteral("lib/plates/a"));
     QTest::mouseClick(editor->okButton, Qt::LeftButton);
     QCOMPARE(page.page->shapeBase, QStringLiteral("lib/plates/b"));
+    // "_cancel" goes back to the work screen.
+    QVERIFY(rig.views.commands.isEmpty());
+    QTest::mouseClick(editor->cancelButton, Qt::LeftButton);
+    QCOMPARE(rig.views.commands, QList<ZelViewCommand>({ZelViewCommand::ShowWork}));
 }
 
 void TstLibApp::upAndDownMoveTheCurrentCell()
@@ -458,6 +462,14 @@ void TstLibApp::editedValueSavedAndShownAgain()
     fresh.page->setShape(QStringLiteral("lib/plates/flange"));
     QCOMPARE(fresh.editor()->itemView->item(0, 1)->text(), QStringLiteral("40"));
     QCOMPARE(shapeEnd(*fresh.page, 1), QPointF(40, 5));
+    // Space draws the preview again with the parser's variables, only while the page shows.
+    fresh.page->parser->setVariable(100, 9);
+    fresh.page->hide();
+    QTest::keyClick(fresh.page, Qt::Key_Space);
+    QCOMPARE(shapeEnd(*fresh.page, 1), QPointF(40, 5));
+    fresh.page->show();
+    QTest::keyClick(fresh.page, Qt::Key_Space);
+    QCOMPARE(shapeEnd(*fresh.page, 1), QPointF(9, 5));
 }
 
 void TstLibApp::unreadVariablesAreNeverSaved()
