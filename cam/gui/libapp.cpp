@@ -53,6 +53,8 @@ LibApp::~LibApp()
     if (ZelCNC *core = libCore())
         core->forgetLibXML(shapeDocument);
     delete shapeDocument;
+    // The parser names the page as its owner but is no child of it.
+    delete parser;
     qDeleteAll(*records);
     delete records;
     delete program;
