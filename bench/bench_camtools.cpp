@@ -51,10 +51,10 @@
 #include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/kombobox.h>
-#include <settings/k2libsettings_item_t.h>
 #include <views/ncview.h>
 
 #include "dxfwalkerdrawing.h"
+#include "libraryshapes.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -404,30 +404,7 @@ void BM_LibPageShapeFill(benchmark::State &state)
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     auto core = std::make_unique<ZelCNC>();
-    QTemporaryDir dir;
-    const QString working = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    QDir().mkpath(QStringLiteral("lib/plates"));
-    const QByteArray picture = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
-                               "height=\"10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>\n";
-    for (int i = 0; i < 500; ++i) {
-        const QString base = QStringLiteral("lib/plates/shape%1").arg(i, 3, 10, QChar('0'));
-        for (const auto &file :
-             {std::make_pair(QStringLiteral(".svg"), picture),
-              std::make_pair(QStringLiteral(".xml"),
-                             QByteArray("<shape><value number=\"100\">1</value></shape>\n")),
-              std::make_pair(QStringLiteral(".lbf"), QByteArray("G0 X0 Y0\nG1 X#100\n"))}) {
-            QFile out(base + file.first);
-            if (out.open(QIODevice::WriteOnly))
-                out.write(file.second);
-        }
-    }
-    qDeleteAll(LibFolders);
-    LibFolders.clear();
-    auto *record = new k2libsettings_item_t;
-    record->enabled = true;
-    record->path = QStringLiteral("lib/plates");
-    LibFolders.append(record);
+    LibraryShapes library(500);
     {
         QWidget host;
         host.resize(1280, 800);
@@ -443,9 +420,6 @@ void BM_LibPageShapeFill(benchmark::State &state)
         state.counters["shapes"] = table->pictures().size();
         state.counters["columns"] = table->columnCount();
     }
-    qDeleteAll(LibFolders);
-    LibFolders.clear();
-    QDir::setCurrent(working);
     qInstallMessageHandler(previous);
 }
 BENCHMARK(BM_LibPageShapeFill)->Unit(benchmark::kMillisecond);
