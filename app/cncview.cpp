@@ -1,10 +1,10 @@
 #include <app/cncview.h>
 
-#include <app/libapp.h>
 #include <app/quitapplication.h>
 #include <app/workview.h>
 #include <app/zelcncapp.h>
 #include <cam/gui/flipwidget.h>
+#include <cam/gui/libapp.h>
 #include <core/kglobal.h>
 #include <machine/interface_state_t.h>
 #include <machine/zelcnc.h>

@@ -31,6 +31,7 @@
 // and the joining.
 #include "benchcore.h"
 #include "dxfwalkerdrawing.h"
+#include "libraryshapes.h"
 
 #include <cam/camcore.h>
 #include <cam/camsequence.h>
@@ -65,7 +66,6 @@
 #include <nc/kimport2d.h>
 #include <screen/klabel.h>
 #include <screen/kruler.h>
-#include <settings/k2libsettings_item_t.h>
 #include <views/ncview.h>
 
 #include <QCoreApplication>
@@ -716,47 +716,12 @@ BENCHMARK(BM_CamPageBridge)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kM
 // (the values set in the parser, the program parsed, the preview handed the records and
 // painted; goal: at most 30 ms an edit), and the shape table filled from a folder of 500 shapes
 // (goal: at most 200 ms a fill).
-namespace
-{
-
-void writeBenchFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-struct LibraryFolder {
-    LibraryFolder()
-    {
-        previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        QDir().mkpath(QStringLiteral("lib/plates"));
-        qDeleteAll(LibFolders);
-        LibFolders.clear();
-        auto *record = new k2libsettings_item_t;
-        record->enabled = true;
-        record->path = QStringLiteral("lib/plates");
-        LibFolders.append(record);
-    }
-    ~LibraryFolder()
-    {
-        qDeleteAll(LibFolders);
-        LibFolders.clear();
-        QDir::setCurrent(previous);
-    }
-    QTemporaryDir dir;
-    QString previous;
-};
-
-} // namespace
-
 void BM_ShapeValueEdit(benchmark::State &state)
 {
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     auto core = std::make_unique<ZelCNC>();
-    LibraryFolder folder;
+    LibraryShapes folder;
     QByteArray variables = "<shape><item>";
     for (int i = 0; i < 20; ++i)
         variables += QStringLiteral("<value number=\"%1\"><message>v%2</message>%3</value>")
@@ -772,8 +737,8 @@ void BM_ShapeValueEdit(benchmark::State &state)
                        .arg(i)
                        .arg(100 + (i + 7) % 20)
                        .toLatin1();
-    writeBenchFile(QStringLiteral("lib/plates/bench.xml"), variables);
-    writeBenchFile(QStringLiteral("lib/plates/bench.lbf"), program);
+    LibraryShapes::write(QStringLiteral("lib/plates/bench.xml"), variables);
+    LibraryShapes::write(QStringLiteral("lib/plates/bench.lbf"), program);
     QWidget page;
     page.resize(1366, 768);
     auto *panel = new KLibWidget(&page);
@@ -804,15 +769,7 @@ void BM_ShapeTableFill(benchmark::State &state)
 {
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    LibraryFolder folder;
-    const QByteArray picture = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" "
-                               "height=\"10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>\n";
-    for (int i = 0; i < 500; ++i) {
-        const QString base = QStringLiteral("lib/plates/shape%1").arg(i, 3, 10, QChar('0'));
-        writeBenchFile(base + QStringLiteral(".svg"), picture);
-        writeBenchFile(base + QStringLiteral(".xml"), "<shape><value number=\"100\">1</value></shape>\n");
-        writeBenchFile(base + QStringLiteral(".lbf"), "G0 X0 Y0\nG1 X#100\n");
-    }
+    LibraryShapes folder(500);
     LibTableWidget table(nullptr, 5);
     table.resize(390, 250);
     for (auto _ : state) {

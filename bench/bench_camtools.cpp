@@ -35,9 +35,15 @@
 // mirrored in X and turned by 1.5 degrees (ZelJob::scaleXY), then written as the rotated job
 // in a temporary folder; goal: at least half the records a second of BM_JobWriteSurfacing
 // (bench_job, the writer alone). Reported as records a second.
+//
+// The shape library page's table of six columns filled from a folder of 500 shapes, on the
+// page as it is laid out at 1280 x 800; goal: at most 300 ms a fill on one core.
 #include "viewrecords.h"
 
 #include <cam/csailfilereader.h>
+#include <cam/gui/libapp.h>
+#include <cam/gui/libsettings.h>
+#include <cam/gui/libtablewidget.h>
 #include <cam/dxf/kdxf.h>
 #include <cam/gui/cimagetolaser.h>
 #include <cam/gui/dxfimportdialog.h>
@@ -55,8 +61,11 @@
 #include <views/ncview.h>
 
 #include "dxfwalkerdrawing.h"
+#include "libraryshapes.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QFile>
@@ -432,3 +441,28 @@ void BM_FlipRotateWrite(benchmark::State &state)
 BENCHMARK(BM_FlipRotateWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
+
+void BM_LibPageShapeFill(benchmark::State &state)
+{
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    auto core = std::make_unique<ZelCNC>();
+    LibraryShapes library(500);
+    {
+        QWidget host;
+        host.resize(1280, 800);
+        auto *page = new LibApp(&host);
+        page->setGeometry(0, 0, 1280, 800);
+        host.show();
+        QCoreApplication::processEvents();
+        LibTableWidget *table = page->editor->table;
+        for (auto _ : state) {
+            table->fillShapes();
+            benchmark::DoNotOptimize(table->rowCount());
+        }
+        state.counters["shapes"] = table->pictures().size();
+        state.counters["columns"] = table->columnCount();
+    }
+    qInstallMessageHandler(previous);
+}
+BENCHMARK(BM_LibPageShapeFill)->Unit(benchmark::kMillisecond);

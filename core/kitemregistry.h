@@ -108,7 +108,9 @@ public:
 
     // Profile parsers (kitemregistry_parse.cpp). Both expect the reader on the root element
     // and read to the end of the stream.
-    // Reads a file into a document; tool elements go to the tools document.
+    // Reads a file into a document; tool elements go to the tools document, and named items
+    // apply to the run-time settings. Into the library document (set before the read) the items
+    // are read as they stand, nothing moved or applied.
     void parseSettings(QXmlStreamReader &reader, KXmlConfig *doc, const QString &fileName,
                        QList<KXmlItem> *list);
     // Reads a file into a flat list, one item per "value", "text-value", "gitem" or "item".

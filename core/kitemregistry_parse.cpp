@@ -52,6 +52,10 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
     m_toolsIndex.sync();
     doc->FileName = fileName;
     doc->RootName = reader.name().toString();
+    // A shape library document is a file from outside the profile: its items stay in it. None
+    // is moved to the tools document, applied to the run-time settings, listed or bound to a
+    // slot, whatever its name.
+    const bool foreign = doc == m_library;
     KXmlConfig *target = doc;
     // Depth inside a tool element moved to the tools document: the element and everything
     // inside it go there, and the target returns to `doc` at its end.
@@ -70,7 +74,7 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
             const QString name = attributes.value(NameAttr).toString();
             if (movedDepth > 0) {
                 ++movedDepth;
-            } else if (doc != &m_tools && isToolName(name)) {
+            } else if (!foreign && doc != &m_tools && isToolName(name)) {
                 target = &m_tools;
                 movedDepth = 1;
                 qDebug() << "MoveToTool.XML::" << name << &m_tools << doc;
@@ -87,7 +91,10 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
             noteAdded(target, item, before);
             if (documentItem) {
                 item->parseAttributes();
-                if (list && (tag == QLatin1String("gitem") ||
+                // Nor does a library item's change write through to a machine variable.
+                if (foreign)
+                    item->CncVarNumber = -1;
+                if (list && !foreign && (tag == QLatin1String("gitem") ||
                              (tag == QLatin1String("item") &&
                               !attributes.value(QStringLiteral("action")).isEmpty()))) {
                     KXmlItem copy;
@@ -125,7 +132,7 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
                         qDebug().noquote() << message << "file:" << sourceOf(reader, fileName)
                                            << "line:" << reader.lineNumber();
                     }
-                    if (!current->attribute(NameAttr).isEmpty()) {
+                    if (!foreign && !current->attribute(NameAttr).isEmpty()) {
                         if (current->attribute(QStringLiteral("type")) ==
                             QLatin1String("textradiobutton")) {
                             const int i = iround(current->Value);
@@ -137,7 +144,8 @@ void KItemRegistry::parseSettings(QXmlStreamReader &reader, KXmlConfig *doc,
                     }
                 } else if (tag == QLatin1String("text-value")) {
                     current->TextValue = text;
-                    readCfgTextValue(current, text);
+                    if (!foreign)
+                        readCfgTextValue(current, text);
                 } else if (tag == QLatin1String("message")) {
                     current->Messages.append(text);
                     current->MessageLanguages.append(QStringLiteral("en"));

@@ -3,16 +3,22 @@
 // panel loads the shape, a value is edited, and the shape is taken as CAM parts and as CAD
 // polylines. Every part holds finite segments of a line or arc kind, the first part is on layer
 // "lib" and the others on "cad", every polyline holds one finite line or arc (a whole turn two)
-// named "cad", and the variable file written back still reads with both variables.
+// named "cad", and the variable file written back still reads with both variables. Then the
+// shape library page takes the input once as the program and once as the variable file: the
+// shape loaded, a variable edited one by one and as a list, and the preview drawn again; every
+// "value" element of a variable file that read is one variable and one row of the editor.
 #include "fuzzcore.h"
 #include "fuzzwidgets.h"
 
 #include <cad/kentitypolyline.h>
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
+#include <cam/gui/libapp.h>
+#include <cam/gui/libsettings.h>
 #include <cam/screens/klibwidget.h>
 #include <nc/kimport2d.h>
 #include <screen/klabel.h>
+#include <settings/kxmlsettingsview.h>
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +40,22 @@ bool writeShapeFile(const QString &path, const QByteArray &bytes)
         return false;
     file.write(bytes);
     return file.commit();
+}
+
+// The page loads `base`, a variable is edited alone and in a list, the preview drawn again.
+void runLibraryPage(QWidget &host, const QString &base)
+{
+    auto *page = new LibApp(&host);
+    page->setShape(base);
+    if (page->variables.size() != page->editor->itemView->rowCount())
+        zelFuzzFail("the variables and the editor's rows differ", base);
+    page->updateVariable(100, 55);
+    QList<shape_variable_t> edits = {{101, 7, QString(), nullptr}, {-1, 1, QString(), nullptr},
+                                     {16000, 2, QString(), nullptr}};
+    page->updateVariables(&edits);
+    page->updateVariables(nullptr);
+    page->updateShape();
+    delete page;
 }
 
 bool finitePoint(double a, double b)
@@ -110,5 +132,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (panel->variables.size() != 2)
         zelFuzzFail("the variable file written back lost a variable");
     delete panel;
+
+    const QString program = folder + QStringLiteral("/page");
+    if (!writeShapeFile(program + QStringLiteral(".lbf"), zelFuzzBytes(data, size)) ||
+        !writeShapeFile(program + QStringLiteral(".xml"),
+                        "<shape><value number=\"100\">40</value></shape>\n"))
+        zelFuzzFail("the page's shape files cannot be written", folder);
+    runLibraryPage(page, program);
+    const QString variables = folder + QStringLiteral("/vars");
+    if (!writeShapeFile(variables + QStringLiteral(".xml"), zelFuzzBytes(data, size)) ||
+        !writeShapeFile(variables + QStringLiteral(".lbf"), "G0 X0 Y0\nG1 X#100 Y#101\n"))
+        zelFuzzFail("the page's shape files cannot be written", folder);
+    runLibraryPage(page, variables);
     return 0;
 }

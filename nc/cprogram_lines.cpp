@@ -567,7 +567,7 @@ void CProgram::parseLibList(QList<shape_variable_t> *vars, NCList *list,
     if (vars) {
         for (const shape_variable_t &v : qAsConst(*vars)) {
             qDebug() << "!!!set vars" << v.number << v.value;
-            setVariable(int(qMin<quint32>(v.number, quint32(VariableCount))), v.value);
+            setVariable(v.number, v.value);
         }
     }
     parseList(list, records, false);

@@ -5,10 +5,11 @@
 
 class KXmlItem;
 
-// One variable of a library shape: the numbered variable it sets, its value, its text and the
-// profile item it is edited with (not owned).
+// One variable of a library shape: the numbered variable it sets (a number outside the
+// parser's table sets nothing), its value, its text and the profile item it is edited with
+// (not owned).
 struct shape_variable_t {
-    quint32 number;
+    qint32 number;
     double value;
     QString text;
     KXmlItem *item;

@@ -4,6 +4,7 @@
 #include <cam/screens/klibwidget.h>
 
 #include <cad/kentitypolyline.h>
+#include <cam/gui/libshapedocument.h>
 #include <cam/gui/libtablewidget.h>
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
@@ -26,7 +27,6 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
-#include <climits>
 #include <cmath>
 
 namespace
@@ -175,16 +175,7 @@ void KLibWidget::selectionChanged(int x, int y)
 
 void KLibWidget::setShape(QString base)
 {
-    auto *document = new KXmlConfig;
-    ZelCNC *core = libraryCore();
-    // The new document takes the old one's place as the library set before the old one goes.
-    if (core)
-        core->loadLibXML(base, document);
-    KXmlConfig *old = shapeDocument;
-    shapeDocument = document;
-    if (core)
-        core->forgetLibXML(old);
-    delete old;
+    shapeDocument = replaceLibDocument(base, shapeDocument);
     fillLibVars();
     program->read(base + QStringLiteral(".lbf"), false);
     picture->setImage(base + QStringLiteral(".svg"));
@@ -259,9 +250,8 @@ void KLibWidget::addLibVar(KXmlItem *item)
     if (!item)
         return;
     if (item->Tag == QLatin1String("value")) {
-        bool ok = false;
-        const quint32 number = item->attribute(QStringLiteral("number")).toUInt(&ok, 10);
-        variables.append(new shape_variable_t{ok ? number : 0u, item->Value, item->message(), item});
+        variables.append(
+            new shape_variable_t{libVariableNumber(item), item->Value, item->message(), item});
     }
     for (KXmlItem *child : qAsConst(item->Children))
         addLibVar(child);
@@ -270,8 +260,7 @@ void KLibWidget::addLibVar(KXmlItem *item)
 void KLibWidget::parseShape()
 {
     for (const shape_variable_t *variable : qAsConst(variables))
-        parser->setVariable(int(qMin<quint32>(variable->number, quint32(INT_MAX))),
-                            variable->value);
+        parser->setVariable(variable->number, variable->value);
     parser->parseList(program, records, false);
 }
 

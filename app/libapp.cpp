@@ -1,3 +1,0 @@
-#include <app/libapp.h>
-
-LibApp::LibApp(QWidget *parent) : QWidget(parent) {}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class KXmlConfig;
+class KXmlItem;
+
+// The variable files of library shapes, as the shape library page and the CAM shape panel read
+// them. GUI thread.
+
+// A new document read from `base` + ".xml" and made the core object's library document, then
+// `old` taken off it and deleted: the disk writer copies the library document in one hold of
+// the document lock, so it never copies a document that is gone. Without a core object the new
+// document stays empty. Returns the new document, owned by the caller.
+KXmlConfig *replaceLibDocument(const QString &base, KXmlConfig *old);
+
+// The #-variable number of a "value" element: its "number" attribute read as an unsigned
+// decimal (0 when it is missing or no number); one beyond the signed range is negative and so
+// sets no variable.
+qint32 libVariableNumber(const KXmlItem *item);
