@@ -146,6 +146,8 @@ private slots:
     void inchLimit();
     void failedReadKeepsModel_data();
     void failedReadKeepsModel();
+    void referencesResolve_data();
+    void referencesResolve();
     void millimetreMachineWarned();
     void loadSTEPThrows();
 
@@ -288,6 +290,49 @@ void TstStepImport::failedReadKeepsModel_data()
         "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
         "#1=CARTESIAN_POINT('',(0.,0.,0.));\nENDSEC;\nEND-ISO-10303-21;\n")
                               << false;
+    // A face bound naming an entity the file does not define: refused before the kernel
+    // reads it.
+    QTest::newRow("reference to nothing") << QStringLiteral(
+        "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('x'),'2;1');\nFILE_NAME('x','',(''),(''),'','','');\n"
+        "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\nENDSEC;\nDATA;\n"
+        "#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=VERTEX_POINT('',#1);\n#3=FACE_BOUND('',#7,.T.);\n"
+        "ENDSEC;\nEND-ISO-10303-21;\n")
+                                          << false;
+}
+
+void TstStepImport::referencesResolve_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("resolves");
+    QTest::addColumn<quint64>("missing");
+    QTest::newRow("all defined") << QByteArray("#1=A('',#2,(#3,#2));\n#2 = B();\n#3\t=\nC(#1);")
+                                 << true << quint64(0);
+    QTest::newRow("defined later") << QByteArray("#10=A(#20);#20=B();") << true << quint64(0);
+    QTest::newRow("one missing") << QByteArray("#1=A(#2,#3);#2=B();") << false << quint64(3);
+    QTest::newRow("within a string") << QByteArray("#1=A('see #5 and ''#6''',#1);") << true
+                                     << quint64(0);
+    QTest::newRow("within a comment") << QByteArray("/* #9 */#1=A(/*#8*/#1);") << true
+                                      << quint64(0);
+    QTest::newRow("after a doubled quote") << QByteArray("#1=A('it''s',#4);") << false
+                                           << quint64(4);
+    QTest::newRow("unclosed string") << QByteArray("#1=A('#7") << true << quint64(0);
+    QTest::newRow("unclosed comment") << QByteArray("#1=A(#1);/* #7") << true << quint64(0);
+    QTest::newRow("no number") << QByteArray("#=A(#);# 1") << true << quint64(0);
+    QTest::newRow("number too long")
+        << QByteArray("#1=A(#99999999999999999999999);") << false << quint64(0);
+    QTest::newRow("empty") << QByteArray() << true << quint64(0);
+}
+
+void TstStepImport::referencesResolve()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, resolves);
+    QFETCH(quint64, missing);
+    quint64 found = 12345;
+    QCOMPARE(stepReferencesResolve(data, &found), resolves);
+    QCOMPARE(found, missing);
+    // Not one of these is a model.
+    QVERIFY(readStepData(data).IsNull());
 }
 
 void TstStepImport::failedReadKeepsModel()

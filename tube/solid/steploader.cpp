@@ -15,8 +15,11 @@
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 
+#include <limits>
 #include <sstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 TopoDS_Shape ChuckShape;
 
@@ -60,9 +63,74 @@ void transferStepRoots(STEPControl_Reader &reader)
     reader.TransferRoots(Message_ProgressRange());
 }
 
+bool stepReferencesResolve(const QByteArray &data, quint64 *missing)
+{
+    if (missing)
+        *missing = 0;
+    std::unordered_set<quint64> defined;
+    std::vector<quint64> referenced;
+    const char *p = data.constData();
+    const char *const end = p + data.size();
+    while (p < end) {
+        const char c = *p;
+        if (c == '\'') {
+            // A string; a doubled quote stands for one quote within it.
+            for (++p; p < end; ++p) {
+                if (*p == '\'') {
+                    if (p + 1 < end && p[1] == '\'')
+                        ++p;
+                    else
+                        break;
+                }
+            }
+            if (p < end)
+                ++p;
+        } else if (c == '/' && p + 1 < end && p[1] == '*') {
+            const char *close = p + 2;
+            while (close + 1 < end && !(close[0] == '*' && close[1] == '/'))
+                ++close;
+            p = close + 1 < end ? close + 2 : end;
+        } else if (c == '#') {
+            ++p;
+            quint64 id = 0;
+            const char *digits = p;
+            while (p < end && *p >= '0' && *p <= '9') {
+                if (id > (std::numeric_limits<quint64>::max() - 9) / 10)
+                    return false;
+                id = id * 10 + quint64(*p - '0');
+                ++p;
+            }
+            if (p == digits)
+                continue;
+            const char *next = p;
+            while (next < end && (*next == ' ' || *next == '\t' || *next == '\r' || *next == '\n'))
+                ++next;
+            if (next < end && *next == '=')
+                defined.insert(id);
+            else
+                referenced.push_back(id);
+        } else {
+            ++p;
+        }
+    }
+    for (const quint64 id : referenced) {
+        if (defined.count(id) == 0) {
+            if (missing)
+                *missing = id;
+            return false;
+        }
+    }
+    return true;
+}
+
 TopoDS_Shape readStepData(const QByteArray &data)
 {
     TopoDS_Shape shape;
+    quint64 missing = 0;
+    if (!stepReferencesResolve(data, &missing)) {
+        qCDebug(lcTube) << "STEP read error::reference to no entity" << missing;
+        return shape;
+    }
     try {
         initStepTranslator();
         std::istringstream stream(std::string(data.constData(), size_t(data.size())));

@@ -23,10 +23,19 @@ void initStepTranslator();
 // to the debug log, then all its roots transferred.
 void transferStepRoots(STEPControl_Reader &reader);
 
+// True when every entity reference ("#N") in the exchange file `data` names an entity the file
+// defines ("#N = ..."); references within strings and comments do not count. `missing`, when
+// given, receives the first reference that names nothing (0 when every one resolves, or when
+// the number cannot be read). The modelling kernel's reader reads memory it never set on a
+// reference to nothing and can then run without end, so such a file is refused before it
+// reads.
+bool stepReferencesResolve(const QByteArray &data, quint64 *missing = nullptr);
+
 // A STEP model from memory: the translator set up, the stream ("qrc_step") read, its load and
 // transfer checks logged and its roots transferred. The one shape of the transfer, or null
 // when nothing was transferred; a read that does not succeed is logged ("STL read error::"
-// with the status) and so is a modelling failure.
+// with the status) and so is a modelling failure. A model with a reference to nothing
+// (stepReferencesResolve) is not read: null, logged.
 TopoDS_Shape readStepData(const QByteArray &data);
 
 // The STEP model ":/art/step/" + name read by readStepData; a missing resource is logged

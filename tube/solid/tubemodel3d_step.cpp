@@ -53,6 +53,15 @@ struct StepRead {
 // or gives no geometry.
 bool readStepFile(const QString &path, StepRead &result)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    quint64 missing = 0;
+    if (!stepReferencesResolve(file.readAll(), &missing)) {
+        qCWarning(lcTube) << "STEP read error::reference to no entity" << missing;
+        return false;
+    }
+    file.close();
     try {
         initStepTranslator();
         STEPControl_Reader reader;
