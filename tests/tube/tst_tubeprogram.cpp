@@ -164,6 +164,8 @@ private slots:
     void endBevel_data();
     void endBevel();
     void endsWithoutWeldPreparation();
+    void endContourAxes_data();
+    void endContourAxes();
     void tiltSmoothing_data();
     void tiltSmoothing();
     void cutoutBevelTilts();
@@ -432,6 +434,54 @@ void TstTubeProgram::endsWithoutWeldPreparation()
         QCOMPARE(programWord(cuts.at(i), QLatin1Char('B')), i < 8 ? 37.5 : -30.0);
     }
     QCOMPARE(p.leftEndOuter.segments.first().start.x, 0.0);
+}
+
+void TstTubeProgram::endContourAxes_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("axisB");
+    QTest::addColumn<QStringList>("expected");
+    // The mitre tilt at A 90 is atan(0.06 / 0.12), at A 180 atan(1).
+    QTest::newRow("along X, mitre") << 1 << 1
+                                    << QStringList{"G1 X0 Y0 Z2.06 A90 B26.5651 F100",
+                                                   "G1 X0 Y0 Z2.06 A180 B45 F100",
+                                                   "G90 G1 X0.1Y0Z2.06A90B45", "M74"};
+    QTest::newRow("along Y, mitre") << 2 << 1
+                                    << QStringList{"G1 Y0 X0 Z2.06 A26.5651 B90 F100",
+                                                   "G1 Y0 X0 Z2.06 A45 B180 F100",
+                                                   "G90 G1 Y0.1X0Z2.06A45B90", "M74"};
+    QTest::newRow("along X, no tilting torch") << 1 << 0
+                                               << QStringList{"G1 X0 Y0 Z2.06 A90 B0 F100",
+                                                              "G1 X0 Y0 Z2.06 A180 B0 F100",
+                                                              "G90 G1 X0.1Y0Z2.06A90B0", "M74"};
+    QTest::newRow("no axis words") << 3 << 1 << QStringList{"", "", "", "M74"};
+}
+
+void TstTubeProgram::endContourAxes()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, axisB);
+    QFETCH(QStringList, expected);
+    cad3d_settings.tube_pipe_orientation = orientation;
+    cad3d_settings.AxisB = axisB;
+    // From the top over the +Y side to the bottom; the lead meets the contour on the +Y side.
+    Kontour3d end(0);
+    const ZelXPoint top(0, 0, 2), side(0, 2, 0), bottom(0, 0, -2);
+    end.segments = {tubeSegment(top, side), tubeSegment(side, bottom)};
+    end.unrollRadius = 2.0;
+    end.lead.is_middle = true;
+    end.lead.x2 = 0.1;
+    end.lead.y2 = 0.0;
+    mitter_incline_t m0, m1;
+    m1.angle = M_PI;
+    m1.deltaX = 0.12;
+    end.mitterList = {m0, m1};
+    part3d_print_data_t d = programRecord();
+    QStringList lines;
+    double a = 0.0;
+    end.printRoundContourForPlasma(lines, &d, a);
+    QCOMPARE(tubeJobLines(lines.join(QString())), expected);
+    QCOMPARE(a, M_PI / 2.0);
 }
 
 void TstTubeProgram::tiltSmoothing_data()
