@@ -212,7 +212,7 @@ void BM_GenerateGCodeRound50Holes(benchmark::State &state)
         double b = 0.0;
         part.generateGCode(list, a, b, 0.0);
         lines += list.size();
-        benchmark::DoNotOptimize(list.data());
+        benchmark::DoNotOptimize(list.size());
     }
     state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
     state.counters["cutouts"] = part.cutoutContours.size();
