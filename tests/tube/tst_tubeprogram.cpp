@@ -47,6 +47,14 @@ part3d_print_data_t programRecord()
     return d;
 }
 
+// A round tube part from X 0 to 20 with the record above and no contours.
+void programPart(KPart3d &p)
+{
+    p.minX = 0.0;
+    p.maxX = 20.0;
+    p.printData = programRecord();
+}
+
 // Five segments on radius 2 through the vertices at X 1 to 5, each a little further round
 // from the top, the last back to the first; unrolled on radius 2.
 Kontour3d programPentagon()
@@ -261,9 +269,8 @@ void TstTubeProgram::unknownKindsWriteNothing()
 {
     QFETCH(int, kind);
     KPart3d p;
+    programPart(p);
     p.tubeType = kind;
-    p.minX = 0.0;
-    p.printData = programRecord();
     p.leftEndOuter = programRing(0.0);
     p.rightEndOuter = programRing(20.0);
     p.cutoutContours = {programSquare(0)};
@@ -348,8 +355,7 @@ void TstTubeProgram::cutOrderFromLead()
 void TstTubeProgram::badPointerLeavesOnlyThatCutoutOut()
 {
     KPart3d p;
-    p.minX = 0.0;
-    p.printData = programRecord();
+    programPart(p);
     Kontour3d bad = programPentagon();
     bad.lead.pointer = 5;
     Kontour3d good = programPentagon();
@@ -401,8 +407,7 @@ void TstTubeProgram::endsWithoutWeldPreparation()
 {
     // Both ends bevelled before; without weld preparation they are cut straight.
     KPart3d p;
-    p.minX = 0.0;
-    p.printData = programRecord();
+    programPart(p);
     p.leftEndOuter = programRing(0.0);
     p.rightEndOuter = programRing(20.0);
     p.leftEndOuter.setBevel(30.0);
@@ -593,9 +598,7 @@ void TstTubeProgram::stillCutout()
     cad3d_settings.tube_pipe_orientation = orientation;
     cad3d_settings.tube_chuck_position = 2;
     KPart3d p;
-    p.minX = 0.0;
-    p.maxX = 20.0;
-    p.printData = programRecord();
+    programPart(p);
     Kontour3d still = programSquare(0);
     still.config.motionStrategy = 1;
     p.cutoutContours = {still};
@@ -629,9 +632,7 @@ void TstTubeProgram::cutoutsByChuckSide()
     QFETCH(QString, written);
     cad3d_settings.tube_chuck_position = chuck;
     KPart3d p;
-    p.minX = 0.0;
-    p.maxX = 20.0;
-    p.printData = programRecord();
+    programPart(p);
     Kontour3d cutout = programSquare(surface);
     cutout.config.motionStrategy = motion;
     cutout.config.contourBase = base;
