@@ -8,7 +8,8 @@
 // the ends taken out, the cutouts flattened, nested in their frame, offset and folded back); and
 // the fold of 1,000 flat lines that cross a corner of a rectangular tube 100 x 50, r 5, into
 // torch-path outlines of 100 segments each. The contour display of the 50-hole tube after its
-// lead pass (showContour: both compounds built, edges reported). The property editor's layout pass, run on every
+// lead pass (showContour: both compounds built, edges reported), and its cutting program
+// (generateGCode: lines written per second). The property editor's layout pass, run on every
 // click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
 // again, and alternating with the main tube's node (rows change their widgets). The import of
 // a STEP model of 20,000 faces (a rectangular tube of 2,000 segments, written by the benchmark):
@@ -20,6 +21,7 @@
 #include <tube/model/cutout_configuration_t.h>
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
+#include <tube/model/part3d_print_data_t.h>
 #include <tube/model/tubemodel.h>
 #include <tube/solid/removesameedges.h>
 #include <tube/solid/steploader.h>
@@ -198,6 +200,43 @@ void BM_ShowContourRound50Holes(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_ShowContourRound50Holes)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateGCodeRound50Holes(benchmark::State &state)
+{
+    TubeModel3D model;
+    fiftyHolesCut(model);
+    KPart3d &part = *model.getTubePart();
+    part.round4leads();
+    // The print record as the tube CAD screen fills it: leads of 0.2, lift 0.5, feed 100.
+    part3d_print_data_t &d = part.printData;
+    d.tubeType = 0;
+    d.diameter = d.diagonal = 4.0;
+    d.thickness = 0.2;
+    d.cutHeight = d.cutHeight2 = 0.06;
+    d.leadSize = 0.2;
+    d.halfLeadSize = 0.1;
+    d.liftHeight = 0.5;
+    d.cutSpeed = 100.0;
+    d.pierceHeight = 0.15;
+    d.pierceTime = 0.5;
+    part.leftWeldPreparation = 1;
+    part.leftBevelAngle = 37.5;
+    qint64 lines = 0;
+    for (auto _ : state) {
+        QStringList list;
+        double a = 0.0;
+        double b = 0.0;
+        part.generateGCode(list, a, b, 0.0);
+        lines += list.size();
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+    state.counters["cutouts"] = part.cutoutContours.size();
+    CutoutsData.clear();
+    cad3d_settings = cad3d_settings_t{};
+    TubeShape = TopoDS_Shape();
+}
+BENCHMARK(BM_GenerateGCodeRound50Holes)->Unit(benchmark::kMillisecond);
 
 void BM_Fold2RectCrossing(benchmark::State &state)
 {

@@ -192,6 +192,42 @@ public:
     void printACHExtraCut(QStringList &list, double x, double y, double z, double a, double &b,
                           double &outX, double &outY);
 
+    // The round-tube contour programs (kontour3d_round.cpp). Each stores `data` as the print
+    // record, writes nothing for a contour without segments and carries the running tube
+    // rotation `A` (radians). An end contour: its lead-in, one turning cut line per segment (the
+    // mitre tilt at each rotation with a tilting torch, else the segment's own tilt), the close
+    // to the contact point of a middle lead, and its lead-out or the cutting-off.
+    void printRoundContourForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
+    // A cutout cut while the tube turns: its lead rolled onto the torch radius, the segments in
+    // cutting order from the lead (cutSegments), each cut at its own tilt. A lead attached
+    // past the last segment leaves the cutout out, logged and told the operator.
+    void printRoundCutoutForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
+    // A cutout cut with the tube held still at the rotation that brings its centroid on top:
+    // the torch follows the turned contour in X, Y and Z at the settings' cut height, B 0.
+    void printRoundNRCutoutForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
+    // A bevelled cutout's tilts: the bevel angle shared between the extra tube rotation u and
+    // the torch tilt v by each segment's direction across the tube, then the tilt smoothing.
+    // Nothing without segments or without the bevel.
+    void addRoundBevelAngle(part3d_print_data_t *data);
+    // A bevelled end's tilt v (negative on the right end, side 0) and its shift along the tube
+    // by (thickness + cut height) sin(bevel), outward; then the tilt smoothing. Nothing without
+    // segments or without the bevel. Each call shifts again.
+    void addEndRoundBevelAngle(part3d_print_data_t *data, int side);
+
+    // The rectangular tube and beam contour programs (kontour3d_rectprint.cpp). They write
+    // nothing yet; addEndRectBevel and checkPlainBevel answer false (no bevel written).
+    bool addEndRectBevel(QStringList &list, part3d_print_data_t *data, double &A, double &B,
+                         int side);
+    void printRectContourForPlasma(QStringList &list, part3d_print_data_t *data, double &A,
+                                   bool keepStart);
+    bool checkPlainBevel(KLead3 *lead, QStringList &list, part3d_print_data_t *data, double &A,
+                         double &B);
+    void printHBeamCutoutForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
+    void printHBeamSideEndForPlasma(QStringList &list, part3d_print_data_t *data, double &A,
+                                    int n, bool flag);
+    void printHBeamTopEndForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
+    void printABeamTopEndForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
+
     // Sorts mitterList by angle, ascending (a stable bubble sort).
     void sortMitterList();
     // The torch tilt of the mitre at the position angle `angle` (radians, any turn), in
@@ -262,6 +298,13 @@ private:
     // The straight lead-in ending at the outline's first start, its pierce point one lead size
     // toward +X (towardX 1) or -X (-1); the middle flag cleared.
     void placeRectLead(double towardX);
+    // The cutting order of a cutout from its lead's vertex into cutSegments, a middle lead
+    // starting and ending at `contact`; false (logged, the operator told) when the vertex is
+    // not one of the segments.
+    bool makeRoundCutOrder(const ZelXPoint &contact);
+    // Tilt changes between segments: below pi/40 the segment's start takes the previous tilt,
+    // from there a segment of no length turns the torch at the corner.
+    void smoothRoundTilts();
 };
 
 // True when x, y and z of the two points each differ by less than 1e-4: one point of a tube

@@ -140,6 +140,15 @@ public:
     // isValidDistance are left out.
     void makeLeadEdges(QVector<TopoDS_Edge> &edges);
 
+    // Appends the cutting program of the part to `lines` (kpart3d_gcode.cpp): the record's
+    // tubeType and its xOffset by the chuck's side (x - minX for chuck 1, x - minX + maxX for
+    // chuck 2), then the end contours and cutouts in the order of the chuck's side through the
+    // writers of the profile kind. `a` and `b` carry the running rotation and tilt from part to
+    // part. The writers work on a copy of the part, so that the part itself, its bevelled ends
+    // and its cut orders, stays as it is and every placement is written alike. An unsupported
+    // kind (2, 5, above 6) or chuck side writes nothing.
+    void generateGCode(QStringList &lines, double &a, double &b, double x);
+
     // The per-profile processing of the chained raw contours through the flat CAM model
     // (kpart3d_flat.cpp, kpart3d_beams.cpp). Each first forgets the face parts and cutouts
     // (clearParts) and chains the raw contours. Round and rectangular tubes (kinds 0 and 1),
@@ -293,6 +302,8 @@ private:
     // The matching and the taking out of the end contours of a round or rectangular tube;
     // false when there are fewer than four raw contours, and nothing is done.
     bool takeEndContours();
+    // generateGCode's writing, on the copy it makes.
+    void writeProgram(QStringList &lines, double &a, double &b);
     // The frame around the flat cutouts `parts` (which it takes over, with `sources` naming
     // the raw contour each was made from), nested, oriented and offset: faceParts[2]. Each
     // hole with a cut path is handed to `fold` with the raw contour it came from, and the
