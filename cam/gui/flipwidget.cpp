@@ -48,15 +48,6 @@ ZelCNC *core()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-// The job's file name, read under its lock.
-QString jobFileName(ZelJob *job)
-{
-    if (!job)
-        return QString();
-    QMutexLocker lock(&job->jobLock);
-    return job->fileName;
-}
-
 // The item's value rounded, 0 when the profile has no such item.
 double storedValue(ZelCNC *cnc, const QString &name)
 {
@@ -204,6 +195,14 @@ int FlipWidget::padId(int position, int tableRotation)
 QString FlipWidget::rotatedName(const QString &job)
 {
     return job.endsWith(RotatedTail) ? job : job + RotatedTail;
+}
+
+QString FlipWidget::jobFileName(ZelJob *job)
+{
+    if (!job)
+        return QString();
+    QMutexLocker lock(&job->jobLock);
+    return job->fileName;
 }
 
 void FlipWidget::init()

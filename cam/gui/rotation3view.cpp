@@ -21,7 +21,6 @@
 
 #include <QDebug>
 #include <QFont>
-#include <QMutexLocker>
 #include <QTimer>
 #include <cmath>
 
@@ -42,14 +41,6 @@ const QString ToolSix = QStringLiteral("M6T6");
 ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-QString jobFileName(ZelJob *job)
-{
-    if (!job)
-        return QString();
-    QMutexLocker lock(&job->jobLock);
-    return job->fileName;
 }
 
 double storedValue(ZelCNC *cnc, const QString &name)
@@ -266,7 +257,7 @@ void Rotation3View::generate()
         return;
     }
     ZelJob *job = KJob;
-    const QString source = jobFileName(job);
+    const QString source = FlipWidget::jobFileName(job);
     if (!job || source.isEmpty())
         return;
     // A job read only in part, or up to a fault, would be written short.

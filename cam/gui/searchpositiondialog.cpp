@@ -1,5 +1,6 @@
 #include <cam/gui/searchpositiondialog.h>
 
+#include <cam/gui/flipwidget.h>
 #include <core/numeric.h>
 #include <core/qcmdrec.h>
 #include <machine/zelcnc.h>
@@ -10,7 +11,6 @@
 #include <screen/s3label.h>
 
 #include <QHBoxLayout>
-#include <QMutexLocker>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,14 +28,6 @@ constexpr int ProgressHeight = 15;
 ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-QString jobFileName(ZelJob *job)
-{
-    if (!job)
-        return QString();
-    QMutexLocker lock(&job->jobLock);
-    return job->fileName;
 }
 
 S3Label *caption(const QString &text, QWidget *parent, int width)
@@ -168,11 +160,11 @@ void SearchPositionDialog::showEvent(QShowEvent *event)
 {
     KWidget::showEvent(event);
     // The result of another job is no line of this one.
-    if (m_searchedJob != KJob || m_searchedFile != jobFileName(KJob)) {
+    if (m_searchedJob != KJob || m_searchedFile != FlipWidget::jobFileName(KJob)) {
         endSearch();
         clearResult();
         m_searchedJob = KJob;
-        m_searchedFile = jobFileName(KJob);
+        m_searchedFile = FlipWidget::jobFileName(KJob);
     }
     updateCurrentPosition();
 }
@@ -198,7 +190,7 @@ void SearchPositionDialog::startSearch(int xy)
     searchOffset = ZelXPoint();
     xyOnly = xy;
     m_searchedJob = KJob;
-    m_searchedFile = jobFileName(KJob);
+    m_searchedFile = FlipWidget::jobFileName(KJob);
 }
 
 void SearchPositionDialog::findPositionStart()

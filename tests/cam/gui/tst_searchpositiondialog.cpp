@@ -29,6 +29,17 @@ bool searchEnded(SearchPositionDialog &popup)
     return QTest::qWaitFor([&] { return !popup.searching(); }, 10000);
 }
 
+// The job AboveAndBeside searched in X, Y and Z from (10, 0, 0), the popup shown.
+bool searchedBeside(AlignRig &rig, SearchPositionDialog &popup)
+{
+    if (rig.load(QStringLiteral("z.nc"), AboveAndBeside).isEmpty())
+        return false;
+    rig.setWork(10, 0, 0);
+    popup.show();
+    popup.findPositionStart();
+    return searchEnded(popup);
+}
+
 QStringList foundTexts(SearchPositionDialog &popup)
 {
     return {popup.lineDisplay->text(), popup.foundLabels[0]->text(),
@@ -128,12 +139,8 @@ void TstSearchPositionDialog::planarAndSpatial()
 void TstSearchPositionDialog::okMovesTheJob()
 {
     AlignRig rig;
-    QVERIFY(!rig.load(QStringLiteral("z.nc"), AboveAndBeside).isEmpty());
     SearchPositionDialog popup(nullptr);
-    rig.setWork(10, 0, 0);
-    popup.show();
-    popup.findPositionStart();
-    QVERIFY(searchEnded(popup));
+    QVERIFY(searchedBeside(rig, popup));
     QCOMPARE(popup.lineDisplay->text(), QStringLiteral("5"));
     QSignalSpy lines(rig.core.get(), &ZelCNC::newNCline);
     QSignalSpy accepted(&popup, &KWidget::accepted);
@@ -160,12 +167,8 @@ void TstSearchPositionDialog::okMovesTheJob()
 void TstSearchPositionDialog::cancelLeavesTheJob()
 {
     AlignRig rig;
-    QVERIFY(!rig.load(QStringLiteral("z.nc"), AboveAndBeside).isEmpty());
     QPointer<SearchPositionDialog> popup = new SearchPositionDialog(nullptr);
-    rig.setWork(10, 0, 0);
-    popup->show();
-    popup->findPositionStart();
-    QVERIFY(searchEnded(*popup));
+    QVERIFY(searchedBeside(rig, *popup));
     QSignalSpy lines(rig.core.get(), &ZelCNC::newNCline);
     QSignalSpy closed(popup.data(), &KWidget::closed);
     QSignalSpy rejected(popup.data(), &KWidget::rejected);
@@ -251,12 +254,8 @@ void TstSearchPositionDialog::noJob()
 void TstSearchPositionDialog::keptAcrossJobs()
 {
     AlignRig rig;
-    QVERIFY(!rig.load(QStringLiteral("z.nc"), AboveAndBeside).isEmpty());
     SearchPositionDialog popup(nullptr);
-    rig.setWork(10, 0, 0);
-    popup.show();
-    popup.findPositionStart();
-    QVERIFY(searchEnded(popup));
+    QVERIFY(searchedBeside(rig, popup));
     popup.reject();
     // Shown again on the same job: the result stays.
     popup.show();
