@@ -320,8 +320,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 25 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 25);
+    // The profile's 26 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 26);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 
