@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-// The core object of the alignment panels and the resume search: the jobs it is asked to load
-// recorded and loaded, the direct runs recorded line by line.
+// The core object of the job tools: the jobs it is asked to load recorded and loaded, the
+// direct runs recorded line by line.
 class AlignCore : public SawCore
 {
 public:
@@ -42,25 +42,26 @@ public:
     QStringList calls;
 };
 
-// A core object on the fixture profile with `items` added to its variables, the recording
-// screens installed, and the main job in a temporary folder.
-struct AlignRig {
-    explicit AlignRig(const QByteArray &items = QByteArray())
+// A core object of class `Core` on the fixture profile with `items` added to its variables, the
+// recording screens installed, and the main job in a temporary folder.
+template <class Core, class Dialogs, class Views>
+struct ToolJobRig {
+    explicit ToolJobRig(const QByteArray &items = QByteArray())
     {
         QByteArray vars = ProfileRig::variables("main");
         vars.insert(vars.lastIndexOf("</"), items);
         writeTestFile(profile.path("cnc-variables.xml"), vars);
-        core.reset(new AlignCore);
+        core.reset(new Core);
         core->loadXMLs();
         previous = setZelGuiNeighbours({nullptr, &dialogs, &views, nullptr});
     }
-    ~AlignRig()
+    ~ToolJobRig()
     {
         setZelGuiNeighbours(previous);
         core.reset();
     }
-    AlignRig(const AlignRig &) = delete;
-    AlignRig &operator=(const AlignRig &) = delete;
+    ToolJobRig(const ToolJobRig &) = delete;
+    ToolJobRig &operator=(const ToolJobRig &) = delete;
 
     QString path(const QString &name) const { return folder.filePath(name); }
     // `text` as the file `name`, loaded as the job and read to its end; empty when that failed.
@@ -70,13 +71,17 @@ struct AlignRig {
         if (!writeTestFile(file, text))
             return QString();
         core->ZelCNC::loadJobFile(file, false, false, false);
-        return KJob && QTest::qWaitFor([] { return KJob->jReady(); }, 10000) ? file : QString();
+        return waitForJob() ? file : QString();
+    }
+    static bool waitForJob()
+    {
+        return KJob && QTest::qWaitFor([] { return KJob->jReady(); }, 10000);
     }
     void setWork(double x, double y, double z = 0)
     {
         core->devDrive()->setWorkPosition(ZelXPoint(x, y, z));
     }
-    void setMachine(double x, double y)
+    void setMachinePosition(double x, double y)
     {
         core->devDrive()->setMachinePosition(ZelXPoint(x, y, 0));
     }
@@ -84,8 +89,10 @@ struct AlignRig {
     ProfileRig profile;
     ScopedJob job;
     QTemporaryDir folder;
-    std::unique_ptr<AlignCore> core;
-    ConfirmingDialogs dialogs;
-    AlignViews views;
+    std::unique_ptr<Core> core;
+    Dialogs dialogs;
+    Views views;
     ZelGuiNeighbours previous;
 };
+
+using AlignRig = ToolJobRig<AlignCore, ConfirmingDialogs, AlignViews>;

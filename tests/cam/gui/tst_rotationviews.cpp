@@ -257,7 +257,7 @@ void TstRotationViews::threePointAngles()
     Rotation3View panel(nullptr, nullptr);
     // After a show the points are 0: P1 need not be taken.
     panel.show();
-    rig.setMachine(x, y);
+    rig.setMachinePosition(x, y);
     const int updates = panel.updateCount();
     point == 1 ? panel.slotP1() : panel.slotP2();
     QCOMPARE(panel.point(point), QPointF(x, y));
@@ -273,12 +273,12 @@ void TstRotationViews::threePointShowAndOrigin()
     QCOMPARE(panel.point(0), QPointF(-1e100, -1e100));
     QCOMPARE(panel.buttonSize(), 80);
     QCOMPARE(panel.okButton->size(), QSize(80, 80));
-    rig.setMachine(12, 34);
+    rig.setMachinePosition(12, 34);
     panel.slotP0();
     QCOMPARE(panel.point(0), QPointF(12, 34));
     QCOMPARE(rig.core->directLines, QStringList({"G90 G10L70 P#5220 X0Y0", "M6T6"}));
     rig.core->directLines.clear();
-    rig.setMachine(10, 134);
+    rig.setMachinePosition(10, 134);
     panel.slotP1();
     QVERIFY(panel.transform().angle != 0.0);
     panel.resize(800, 500);
@@ -361,7 +361,7 @@ void TstRotationViews::threePointWrite()
     auto *panel = new Rotation3View(&holder, nullptr);
     QVERIFY(rotation3Ready(*panel));
     holder.show();
-    rig.setMachine(100, 1.745);
+    rig.setMachinePosition(100, 1.745);
     panel->slotP2();
     if (kind == "directory")
         QVERIFY(QDir().mkpath(rotated));
