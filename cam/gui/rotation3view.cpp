@@ -252,19 +252,10 @@ void Rotation3View::generate()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    if (!cnc->isLoadAllowed()) {
-        kmessage(tr("NC program is running. Mirror/Rotation is locked."), 1);
-        return;
-    }
     ZelJob *job = KJob;
+    if (!FlipWidget::mayWriteJob(cnc, job))
+        return;
     const QString source = FlipWidget::jobFileName(job);
-    if (!job || source.isEmpty())
-        return;
-    // A job read only in part, or up to a fault, would be written short.
-    if (!job->jReady() || job->parseError() != 0) {
-        kmessage(tr("The job is not read to its end. Mirror/Rotation is locked."), 1);
-        return;
-    }
     // The job loaded now is written, never the records of an earlier preview.
     updateFlip();
     if (m_records.isEmpty()) {

@@ -344,6 +344,7 @@ void TstRotationViews::threePointWrite_data()
     QTest::newRow("none") << "write" << "" << "";
     QTest::newRow("target a directory") << "directory" << "G90" << "M30";
     QTest::newRow("job running") << "running" << "G90" << "M30";
+    QTest::newRow("job still read") << "reading" << "G90" << "M30";
 }
 
 void TstRotationViews::threePointWrite()
@@ -367,17 +368,23 @@ void TstRotationViews::threePointWrite()
         QVERIFY(QDir().mkpath(rotated));
     if (kind == "running")
         rig.core->setWorkStatus(1);
+    if (kind == "reading")
+        KJob->holdReady(true);
     rig.profile.messages.clear();
     QTest::mousePress(panel->okButton, Qt::LeftButton);
     rig.core->setWorkStatus(0);
+    KJob->holdReady(false);
     if (kind != "write") {
         QVERIFY(rig.core->loads.isEmpty());
         QVERIFY(rig.views.calls.isEmpty());
         QCOMPARE(rig.profile.messages.texts().size(), 1);
         QCOMPARE(rig.profile.messages.messages().value(0).level, 1);
-        if (kind == "running") {
+        if (kind == "running" || kind == "reading") {
             QCOMPARE(rig.profile.messages.texts(),
-                     QStringList{"NC program is running. Mirror/Rotation is locked."});
+                     QStringList{kind == "running"
+                                     ? "NC program is running. Mirror/Rotation is locked."
+                                     : "The job is not read to its end. Mirror/Rotation is "
+                                       "locked."});
             QVERIFY(!QFileInfo::exists(rotated));
         } else {
             QVERIFY(rig.profile.messages.texts().value(0).contains(rotated));
