@@ -48,15 +48,6 @@ ZelCNC *core()
     return dynamic_cast<ZelCNC *>(zelcnc);
 }
 
-// The job's file name, read under its lock.
-QString jobFileName(ZelJob *job)
-{
-    if (!job)
-        return QString();
-    QMutexLocker lock(&job->jobLock);
-    return job->fileName;
-}
-
 // The item's value rounded, 0 when the profile has no such item.
 double storedValue(ZelCNC *cnc, const QString &name)
 {
@@ -204,6 +195,30 @@ int FlipWidget::padId(int position, int tableRotation)
 QString FlipWidget::rotatedName(const QString &job)
 {
     return job.endsWith(RotatedTail) ? job : job + RotatedTail;
+}
+
+bool FlipWidget::mayWriteJob(ZelCNC *cnc, ZelJob *job)
+{
+    if (!cnc->isLoadAllowed()) {
+        kmessage(tr("NC program is running. Mirror/Rotation is locked."), 1);
+        return false;
+    }
+    if (!job || jobFileName(job).isEmpty())
+        return false;
+    // A job read only in part, or up to a fault, would be written short.
+    if (!job->jReady() || job->parseError() != 0) {
+        kmessage(tr("The job is not read to its end. Mirror/Rotation is locked."), 1);
+        return false;
+    }
+    return true;
+}
+
+QString FlipWidget::jobFileName(ZelJob *job)
+{
+    if (!job)
+        return QString();
+    QMutexLocker lock(&job->jobLock);
+    return job->fileName;
 }
 
 void FlipWidget::init()
@@ -454,22 +469,13 @@ void FlipWidget::generate()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    if (!cnc->isLoadAllowed()) {
-        kmessage(tr("NC program is running. Mirror/Rotation is locked."), 1);
-        return;
-    }
     ZelJob *job = KJob;
-    const QString source = jobFileName(job);
-    if (!job || source.isEmpty())
+    if (!mayWriteJob(cnc, job))
         return;
+    const QString source = jobFileName(job);
     // The job loaded now is written, never the records of an earlier preview.
     if (refuseLargeJob(job))
         return;
-    // A job read only in part, or up to a fault, would be written short.
-    if (!job->jReady() || job->parseError() != 0) {
-        kmessage(tr("The job is not read to its end. Mirror/Rotation is locked."), 1);
-        return;
-    }
     rebuildRecords();
     if (m_records.isEmpty()) {
         kmessage(QStringLiteral("Prg2GCode: Input Prg is Empty!"), 1);
