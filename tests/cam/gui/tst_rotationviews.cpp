@@ -15,6 +15,7 @@
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
+#include <views/ncview.h>
 #include <support/zeltestregistry.h>
 
 #include <QLabel>
