@@ -35,6 +35,11 @@
 // mirrored in X and turned by 1.5 degrees (ZelJob::scaleXY), then written as the rotated job
 // in a temporary folder; goal: at least half the records a second of BM_JobWriteSurfacing
 // (bench_job, the writer alone). Reported as records a second.
+//
+// The row and column nesting panel's grid: the first 20,000 records of the surfacing program
+// repeated in 10 columns and 10 rows (ZelJob::rowColumnNesting, 2,000,000 records), then
+// written as the grid's job in a temporary folder; goal: at least 80 % of the records a second
+// of BM_JobWriteSurfacing. Reported as records a second.
 #include "viewrecords.h"
 
 #include <cam/csailfilereader.h>
@@ -430,5 +435,30 @@ void BM_FlipRotateWrite(benchmark::State &state)
     zelcnc = before;
 }
 BENCHMARK(BM_FlipRotateWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RowColumnGridWrite(benchmark::State &state)
+{
+    ZelCNCBase *before = zelcnc;
+    ViewRecords source(20400);
+    if (!keepFirstRecords(state, source, 20000)) {
+        zelcnc = before;
+        return;
+    }
+    const QString path = source.dir.filePath(QStringLiteral("surfacing.nc.row-column.nc"));
+    const KGCodeWriter writer{KGCodeWriter::Settings()};
+    QVector<QCmdRec *> grid;
+    bool written = true;
+    for (auto _ : state) {
+        source.job->rowColumnNesting(&source.records(), &grid, 10, 10, 5.0, 5.0);
+        written = writer.write(&grid, path, false, nullptr, true, source.job.get()) && written;
+    }
+    state.SetItemsProcessed(state.iterations() * grid.size());
+    state.counters["records"] = double(grid.size());
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["written"] = written ? 1 : 0;
+    qDeleteAll(grid);
+    zelcnc = before;
+}
+BENCHMARK(BM_RowColumnGridWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
