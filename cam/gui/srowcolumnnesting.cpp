@@ -7,9 +7,10 @@
 #include <nc/zeljob.h>
 #include <screen/k2display.h>
 #include <screen/klabel.h>
-#include <screen/kmessagebox.h>
 #include <screen/ksvgbutton.h>
+#include <screen/kmessagebox.h>
 #include <screen/labelattributes.h>
+#include <screen/singlemessagebox.h>
 #include <views/ncview.h>
 
 #include <QCheckBox>
@@ -394,17 +395,7 @@ void SRowColumnNesting::generateNesting()
 
 void SRowColumnNesting::showBox(const QString &text, int style)
 {
-    if (m_box)
-        return;
-    auto *box = new KMessageBox(&text, style, false);
-    m_box = box;
-    const auto ended = [this, box] {
-        if (m_box == box)
-            m_box = nullptr;
-    };
-    connect(box, &KMessageBox::acceptedFirst, this, ended);
-    connect(box, &KMessageBox::closed, this, ended);
-    box->show();
+    openSingleMessageBox(m_box, this, text, style);
 }
 
 void SRowColumnNesting::showEvent(QShowEvent *event)

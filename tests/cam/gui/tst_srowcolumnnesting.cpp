@@ -52,7 +52,7 @@ public:
 };
 
 // A 100 x 50 rectangle, with the nesting marker that no copy keeps.
-const QByteArray Part = "G90\nG10 L80 P5526\nG0 X0 Y0\nG1 X100 Y0 F1000\nG1 X100 Y50\n"
+const QByteArray RectangleJob = "G90\nG10 L80 P5526\nG0 X0 Y0\nG1 X100 Y0 F1000\nG1 X100 Y50\n"
                         "G1 X0 Y50\nG1 X0 Y0\nM30\n";
 
 QByteArray nestingItem(const char *columns, const char *rows, const char *refresh = "no")
@@ -304,7 +304,7 @@ void TstSRowColumnNesting::saveData()
 void TstSRowColumnNesting::grid()
 {
     NestingRig rig;
-    const QString source = rig.write(QStringLiteral("part.nc"), Part);
+    const QString source = rig.write(QStringLiteral("part.nc"), RectangleJob);
     auto item = layoutItem();
     SRowColumnNesting panel(source, nullptr, item.get());
     QCOMPARE(panel.fileName, source);
@@ -334,7 +334,7 @@ void TstSRowColumnNesting::grid()
 void TstSRowColumnNesting::generate()
 {
     NestingRig rig;
-    const QString source = rig.load(QStringLiteral("part.nc"), Part);
+    const QString source = rig.load(QStringLiteral("part.nc"), RectangleJob);
     QVERIFY(!source.isEmpty());
     auto item = layoutItem();
     SRowColumnNesting panel(source, nullptr, item.get());
@@ -368,7 +368,7 @@ void TstSRowColumnNesting::generateRefusals()
                    : kind == "no rows"  ? nestingItem("3", "0")
                                         : nestingItem("3", "2"));
     const QString source =
-        rig.load(QStringLiteral("part.nc"), kind == "one record" ? "G0 X5 Y5\n" : Part);
+        rig.load(QStringLiteral("part.nc"), kind == "one record" ? "G0 X5 Y5\n" : RectangleJob);
     QVERIFY(!source.isEmpty());
     const QString result = source + QStringLiteral(".row-column.nc");
     if (kind == "write fails")
@@ -409,7 +409,7 @@ void TstSRowColumnNesting::generateRefusals()
 void TstSRowColumnNesting::noSourceRecords()
 {
     NestingRig rig;
-    const QString part = rig.write(QStringLiteral("part.nc"), Part);
+    const QString part = rig.write(QStringLiteral("part.nc"), RectangleJob);
     const QString empty = rig.write(QStringLiteral("empty.nc"), "");
     const QString broken = rig.write(QStringLiteral("broken.nc"), "G1 X(\n");
     auto item = layoutItem();
@@ -449,7 +449,7 @@ void TstSRowColumnNesting::limits()
     NestingRig rig;
     QString file = rig.path(QStringLiteral("missing.nc"));
     if (size > 0) {
-        QByteArray text = Part;
+        QByteArray text = RectangleJob;
         text += "(" + QByteArray(size - text.size() - 3, 'x') + ")\n";
         QCOMPARE(text.size(), size);
         file = rig.write(QStringLiteral("big.nc"), text);
@@ -485,7 +485,7 @@ void TstSRowColumnNesting::limits()
 void TstSRowColumnNesting::autoRefresh()
 {
     NestingRig rig(nestingItem("3", "2", "yes"));
-    const QString source = rig.load(QStringLiteral("part.nc"), Part);
+    const QString source = rig.load(QStringLiteral("part.nc"), RectangleJob);
     auto item = layoutItem();
     SRowColumnNesting panel(source, nullptr, item.get());
     panel.show();
@@ -515,7 +515,7 @@ void TstSRowColumnNesting::autoRefresh()
 void TstSRowColumnNesting::showAfterHide()
 {
     NestingRig rig;
-    const QString first = rig.load(QStringLiteral("part.nc"), Part);
+    const QString first = rig.load(QStringLiteral("part.nc"), RectangleJob);
     auto item = layoutItem();
     SRowColumnNesting panel(first, nullptr, item.get());
     panel.show();
@@ -523,7 +523,7 @@ void TstSRowColumnNesting::showAfterHide()
     QTest::mouseClick(panel.closeButton, Qt::LeftButton);
     QVERIFY(panel.isHidden());
     QVERIFY(panel.fileName.isEmpty());
-    const QString second = rig.load(QStringLiteral("second.nc"), Part);
+    const QString second = rig.load(QStringLiteral("second.nc"), RectangleJob);
     panel.show();
     QCOMPARE(panel.fileName, second);
     QTRY_VERIFY(QFileInfo::exists(second + QStringLiteral(".row-column.nc")));
