@@ -350,6 +350,9 @@ void WorkView::openRowColumn()
         connect(rowColumnPanel.data(), &SRowColumnNesting::acceptedFirst, this,
                 &WorkView::loadRowColumn);
     }
+    // Over the whole work screen, its layout scaled from the item's 1366 x 768.
+    rowColumnPanel->setGeometry(rect());
+    rowColumnPanel->raise();
     rowColumnPanel->show();
     rowColumnPanel->openFile(jobFile());
 }
