@@ -12,6 +12,7 @@
 #include <nc/zeljob.h>
 #include <screen/kmessagebox.h>
 #include <screen/kqwertydialog.h>
+#include <screen/singlemessagebox.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/slabel.h>
@@ -539,20 +540,9 @@ void FlipWidget::resetPoints()
 
 void FlipWidget::openBox(const QString &text, int style, void (FlipWidget::*accepted)())
 {
-    if (m_box)
-        return;
-    auto *box = new KMessageBox(&text, style, false);
-    m_box = box;
-    // Forgotten as it ends, before its deletion later: the next box may open at once.
-    const auto ended = [this, box] {
-        if (m_box == box)
-            m_box = nullptr;
-    };
-    connect(box, &KMessageBox::acceptedFirst, this, ended);
-    connect(box, &KMessageBox::closed, this, ended);
-    if (accepted)
+    KMessageBox *box = openSingleMessageBox(m_box, this, text, style);
+    if (box && accepted)
         connect(box, &KMessageBox::accepted, this, accepted);
-    box->show();
 }
 
 void FlipWidget::applyRotate()
