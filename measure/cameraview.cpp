@@ -101,7 +101,8 @@ CameraView::Placement CameraView::place(QSize frame, double sensorCorrection, QS
 CameraView::CameraView(CVCapture *capture, QWidget *parent)
     : ZelItemsWidget(parent, QStringLiteral("cameraview-system")), capture(capture)
 {
-    connect(&repaintTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&repaintTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update),
+            Qt::UniqueConnection);
     setMinimumSize(400, 300);
     QTimer::singleShot(StartDelayMs, this, qOverload<>(&CameraView::init));
 }
@@ -158,7 +159,8 @@ void CameraView::init(const QString &showRoi, const QString &centerLines,
     markerX = 128;
     markerY = 128;
 
-    connect(&repaintTimer, &QTimer::timeout, this, [this] { update(); }, Qt::UniqueConnection);
+    connect(&repaintTimer, &QTimer::timeout, this, qOverload<>(&QWidget::update),
+            Qt::UniqueConnection);
     bool ok = false;
     const int fixedWidth = width.toInt(&ok, 0);
     if (!width.isEmpty() && ok)

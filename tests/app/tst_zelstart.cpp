@@ -363,16 +363,16 @@ void TstZelStart::okReturnsTheSelectedRow()
 {
     makeProfiles({"alpha", "beta", "lathe-1"});
     QVERIFY(writeTestFile(profileFile(), "beta\n"));
-    QString row2;
-    DialogScript script({[&row2](ProfileChooseDialog *d) {
-        // Rows by name: alpha, beta, default, lathe-1.
-        d->profiles()->selectRow(2);
-        row2 = d->profiles()->item(2, 0)->text();
+    QString picked;
+    DialogScript script({[&picked](ProfileChooseDialog *d) {
+        // Rows by name: alpha, beta, camera, default, lathe-1.
+        d->profiles()->selectRow(3);
+        picked = d->profiles()->item(3, 0)->text();
         QTest::mouseClick(d->okArrow(), Qt::LeftButton);
     }});
     QVERIFY(askCurrentProfile());
     QVERIFY(!script.timedOut);
-    QCOMPARE(row2, QStringLiteral("default"));
+    QCOMPARE(picked, QStringLiteral("default"));
     QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
     QCOMPARE(readTestFile(profileFile()), QByteArray("beta\n"));
     QVERIFY(noDialogLeft());
@@ -387,7 +387,8 @@ void TstZelStart::savedDefault()
     QString question;
     bool answered = false;
     DialogScript script({[&](ProfileChooseDialog *d) {
-        d->profiles()->selectRow(2);
+        // Rows by name: alpha, camera, default, lathe-1.
+        d->profiles()->selectRow(3);
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
         question = questionText();
         answered = answerQuestion(true);
@@ -414,7 +415,7 @@ void TstZelStart::cancelledQuestion()
     ProfileChooseDialog dialog(nullptr, &loop);
     dialog.show();
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
-    dialog.profiles()->selectRow(2);
+    dialog.profiles()->selectRow(3);
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     QVERIFY(dialog.question());
     QVERIFY(answerQuestion(false));
