@@ -22,7 +22,9 @@
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <measure/capture/cvcapture.h>
 #include <measure/centringwizard.h>
+#include <measure/cvconfig.h>
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
@@ -327,6 +329,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new KTabProbing2(parent); }},
         {KTabConfig::DxfImportSettingsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
+        {KTabConfig::CameraPageName,
+         [](QWidget *parent) -> QWidget * {
+             return cvcapture.isEmpty() ? nullptr : new CVConfig(parent);
+         }},
     };
     for (const auto &page : pages) {
         ZelViewFactories::Factory factory;
