@@ -73,6 +73,11 @@ bool NCView::readsWithoutLock(ZelJob *job) const
     return job->secondary && !job->thread.isRunning();
 }
 
+void NCView::takeOwnJob()
+{
+    ownJob->jExit();
+}
+
 int NCView::jobRecordCount(ZelJob *job, int timeoutMs)
 {
     if (readsWithoutLock(job))
@@ -264,6 +269,7 @@ void NCView::changeProgram(QVector<KImport2D *> *dxf, bool keep, bool, double, d
     if (!dxf || dxf->isEmpty())
         return;
     importList = dxf;
+    takeOwnJob();
     if (!keep) {
         resetPrg();
         resetScene();
@@ -290,6 +296,7 @@ void NCView::changeProgramFromList(NCList *list)
 {
     programName = QStringLiteral("imported-nclist");
     programComplete = false;
+    takeOwnJob();
     resetPrg();
     resetScene();
     deleteRecords(showListB);
