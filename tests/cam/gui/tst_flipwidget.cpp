@@ -87,6 +87,12 @@ struct FlipRig {
     }
     ~FlipRig()
     {
+        // The main job's thread parses with the core object's state, and the soft-limit
+        // checker's pass reads the screens installed and calls the core object's overrides:
+        // both end before either goes.
+        if (KJob)
+            KJob->jExit();
+        core->stopHelperThreads();
         setZelGuiNeighbours(previous);
         core.reset();
     }
