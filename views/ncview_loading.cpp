@@ -76,6 +76,12 @@ bool NCView::readsWithoutLock(ZelJob *job) const
 void NCView::takeOwnJob()
 {
     ownJob->jExit();
+    // The poll of that load and the conversion of its records end with it: they would take
+    // the records written now for the file's.
+    if (shownJob == ownJob)
+        jobReadyTimer.stop();
+    if (listJob == ownJob)
+        showListTimer.stop();
 }
 
 int NCView::jobRecordCount(ZelJob *job, int timeoutMs)

@@ -391,6 +391,8 @@ void TstNCViewLoading::writeEndsTheFileLoad()
     QVERIFY(!job->thread.isRunning());
     QVERIFY(view.readsWithoutLock(job));
     QVERIFY(!job->jobRecords->isEmpty());
+    // Nor is the file's load still polled, to be drawn over what was written.
+    QVERIFY(!view.jobReadyTimer.isActive());
     QCOMPARE(view.programRect, rect);
     // A file shown after it loads on the job's thread again.
     view.changeProgramFile(path);
