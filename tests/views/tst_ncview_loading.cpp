@@ -124,6 +124,8 @@ private slots:
     void importsKeep_data();
     void importsKeep();
     void emptyImportChangesNothing();
+    void writeEndsTheFileLoad_data();
+    void writeEndsTheFileLoad();
     void busyMutexOnlyTried();
     void stalledParseRestartedOncePerPoll();
     void fitAndZoomDuringConversion();
@@ -368,6 +370,55 @@ void TstNCViewLoading::emptyImportChangesNothing()
     QCOMPARE(view.showList->size(), shown);
     QCOMPARE(pathsBound(view.feedPaths), bound);
     QCOMPARE(view.programRect, QRectF(0, 0, 10, 10));
+}
+
+void TstNCViewLoading::writeEndsTheFileLoad_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QRectF>("rect");
+    QTest::newRow("import") << true << QRectF(0, 0, 10, 10);
+    QTest::newRow("editor lines") << false << QRectF(0, 0, 20, 30);
+}
+
+// A file shown, then contours or the editor's lines at once (the import dialog's preview of a
+// folder, then of a drawing): the own job's thread, loading the file, must not empty or fill
+// the job while the GUI thread writes it, nor after.
+void TstNCViewLoading::writeEndsTheFileLoad()
+{
+    QFETCH(bool, import);
+    QFETCH(QRectF, rect);
+    const QString path = writeJob("job.nc", LoadingRectangleJob);
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramFile(path);
+    ZelJob *job = view.ownJob;
+    QVERIFY(job->thread.isRunning());
+    QVector<KImport2D> square{
+        segment(KImport2D::Line, 0, 0, 10, 0), segment(KImport2D::Line, 10, 0, 10, 10),
+        segment(KImport2D::Line, 10, 10, 0, 10), segment(KImport2D::Line, 0, 10, 0, 0)};
+    QVector<KImport2D *> contours;
+    for (KImport2D &s : square)
+        contours << &s;
+    const QStringList program = {QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X20 F1000"),
+                                 QStringLiteral("G1 Y30")};
+    NCList lines;
+    lines.load(&program);
+    if (import)
+        view.changeProgram(&contours, false, false, 0, 0);
+    else
+        view.changeProgramFromList(&lines);
+    // The job is the GUI thread's alone: its thread has ended.
+    QVERIFY(!job->thread.isRunning());
+    QVERIFY(view.readsWithoutLock(job));
+    QVERIFY(!job->jobRecords->isEmpty());
+    // Nor is the file's load still polled, to be drawn over what was written.
+    QVERIFY(!view.jobReadyTimer.isActive());
+    QCOMPARE(view.programRect, rect);
+    // A file shown after it loads on the job's thread again.
+    view.changeProgramFile(path);
+    QTRY_VERIFY(view.programComplete);
+    QCOMPARE(view.showList->size(), 3);
+    QCOMPARE(view.programRect, QRectF(0, 0, 100, 50));
 }
 
 void TstNCViewLoading::busyMutexOnlyTried()

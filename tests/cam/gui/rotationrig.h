@@ -57,6 +57,12 @@ struct ToolJobRig {
     }
     ~ToolJobRig()
     {
+        // The main job's thread parses with the core object's state, and the soft-limit
+        // checker's pass reads the screens installed and calls the core object's overrides:
+        // both end before either goes.
+        if (KJob)
+            KJob->jExit();
+        core->stopHelperThreads();
         setZelGuiNeighbours(previous);
         core.reset();
     }
