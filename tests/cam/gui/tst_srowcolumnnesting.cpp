@@ -81,6 +81,9 @@ struct NestingRig {
             if (content->currentBox && !content->currentBox->isHidden())
                 content->currentBox->accept();
         }
+        // The configuration writer saves through the core object's overrides and the
+        // soft-limit checker reads the screens installed: both end before either goes.
+        core->stopHelperThreads();
         setZelGuiNeighbours(previous);
         core.reset();
     }
