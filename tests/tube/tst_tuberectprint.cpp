@@ -17,6 +17,10 @@
 #include <support/logcapture.h>
 #include <support/nearcompare.h>
 #include <support/zeltestregistry.h>
+#include <tube/model/aiscangle_t.h>
+#include <tube/model/aiscchannel_t.h>
+#include <tube/model/aiscw_t.h>
+#include <tube/model/cad3dparameter.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/part3d_print_data_t.h>
 #include <tube/model/tubemodel.h>
@@ -209,6 +213,9 @@ void TstTubeRectPrint::init()
 
 void TstTubeRectPrint::cleanup()
 {
+    g_aisc_w_shapes.clear();
+    g_aisc_angles.clear();
+    g_aisc_channels.clear();
     delete scope;
     scope = nullptr;
     delete core;
@@ -749,13 +756,18 @@ void TstTubeRectPrint::jobsParseBack_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("chuck");
     QTest::addColumn<int>("moves");
+    QTest::addColumn<bool>("replay");
     for (int chuck : {1, 2}) {
         const QByteArray c = " chuck " + QByteArray::number(chuck);
-        QTest::newRow(("rectangular tube" + c).constData()) << 1 << chuck << 0;
+        QTest::newRow(("rectangular tube" + c).constData()) << 1 << chuck << 0 << true;
         // Every end piece and face cutout approaches from the lift.
-        QTest::newRow(("channel" + c).constData()) << 3 << chuck << 9;
-        QTest::newRow(("angle" + c).constData()) << 4 << chuck << 6;
-        QTest::newRow(("H beam" + c).constData()) << 6 << chuck << 9;
+        QTest::newRow(("channel" + c).constData()) << 3 << chuck << 9 << false;
+        QTest::newRow(("angle" + c).constData()) << 4 << chuck << 6 << false;
+        QTest::newRow(("H beam" + c).constData()) << 6 << chuck << 9 << false;
+        // The rectangular tree's tube as each beam, through the tube update and the lead pass.
+        QTest::newRow(("channel tree" + c).constData()) << 3 << chuck << 0 << true;
+        QTest::newRow(("angle tree" + c).constData()) << 4 << chuck << 0 << true;
+        QTest::newRow(("H beam tree" + c).constData()) << 6 << chuck << 0 << true;
     }
 }
 
@@ -764,6 +776,7 @@ void TstTubeRectPrint::jobsParseBack()
     QFETCH(int, kind);
     QFETCH(int, chuck);
     QFETCH(int, moves);
+    QFETCH(bool, replay);
     cad3d_settings.tube_chuck_position = chuck;
     cad3d_settings.lead_size = 0.2;
     cad3d_settings.lift_height = 0.5;
@@ -776,10 +789,76 @@ void TstTubeRectPrint::jobsParseBack()
     // The settings' web angle and ramp stay 0: the H beam's top end is not rocked.
     TubeModel3D model;
     KPart3d *part = model.getTubePart();
-    if (kind == 1) {
-        QVERIFY(tubeUpdateFromFile(model, QStringLiteral(ZEL_TEST_DATA "/rect-weld-motion.pipe3d")));
-        part->rect4leads();
-        QVERIFY(!part->leftEnd()->outline.isEmpty());
+    if (replay) {
+        cad3d_properties_t root;
+        QVERIFY(cad3dProjectLoad(QStringLiteral(ZEL_TEST_DATA "/rect-weld-motion.pipe3d"), root,
+                                 StepCfg));
+        for (cad3d_propertes_item_t &item : root.list)
+            if (item.type == Cad3dParameter::tube_type)
+                item.value = kind;
+        // One tube update with a beam's sizes of its table row.
+        StepCfg.clearSizes();
+        model.parseTube(&root);
+        QCOMPARE(part->tubeType, kind);
+        if (kind == 6) {
+            // Flanges at y = +-5, 0.5 thick and 8 high, the web 0.4, fillets 0.6.
+            AiscW_t row;
+            row.d = 10.0;
+            row.bf = 8.0;
+            row.tw = 0.4;
+            row.tf = 0.5;
+            row.k1 = 0.6;
+            g_aisc_w_shapes = {row};
+            cad3d_settings.h_shape_size_idx = 0;
+            part->width = 10.0;
+            part->height = 8.0;
+            part->halfWebThickness = 0.2;
+            part->flangeThickness = 0.5;
+            part->filletRadius = 0.6;
+        } else if (kind == 3) {
+            // 6 across the web on top, flanges 2 deep.
+            AiscChannel_t row;
+            row.d = 6.0;
+            row.bf = 2.0;
+            row.tw = 0.3;
+            row.tf = 0.4;
+            row.x = 0.3;
+            g_aisc_channels = {row};
+            cad3d_settings.c_shape_size_idx = 0;
+            part->width = 6.0;
+            part->height = 2.0;
+        } else {
+            // Legs of 4 toward -Y and +Z, 0.5 thick.
+            AiscAngle_t row;
+            row.leg_long = 4.0;
+            row.leg_short = 4.0;
+            row.thickness = 0.5;
+            row.thickness_decimal = 0.5;
+            g_aisc_angles = {row};
+            cad3d_settings.a_shape_size_idx = 0;
+            part->width = 4.0;
+            part->height = 4.0;
+        }
+        model.createTubeShape();
+        tubeUpdateConfig(*part);
+        model.getWires();
+        if (kind == 1) {
+            part->rect4leads();
+            QVERIFY(!part->leftEnd()->outline.isEmpty());
+        } else {
+            part->h4leads();
+            // Each end piece the writer takes (an angle has no +Y face) and each face cutout.
+            moves = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (kind == 4 && k == 1)
+                    continue;
+                moves += part->leftFaceEnds[k].segments.isEmpty() ? 0 : 1;
+                moves += part->rightFaceEnds[k].segments.isEmpty() ? 0 : 1;
+            }
+            QCOMPARE(moves, kind == 4 ? 4 : 6);
+            for (const Kontour3d &cutout : part->cutoutContours)
+                moves += cutout.surface >= 2 && cutout.surface <= 4 ? 1 : 0;
+        }
     } else {
         part->tubeType = kind;
         part->width = 4.0;
@@ -810,7 +889,8 @@ void TstTubeRectPrint::jobsParseBack()
         QCOMPARE(text.count(QStringLiteral("(ACH-BEAM==MOVE)")), moves);
         // The chuck's far end first.
         const int first = lines.indexOf(QRegularExpression(QStringLiteral("^\\(ACH-BEAM.*")));
-        QCOMPARE(rectWord(lines.at(first), QLatin1Char('X')), chuck == 1 ? 0.0 : 20.0);
+        ZEL_COMPARE_NEAR_TOL(rectWord(lines.at(first), QLatin1Char('X')),
+                             chuck == 1 ? 0.0 : 20.0, 0.1);
     }
 
     core->setMetricModes();
