@@ -201,6 +201,23 @@ void BM_ShowContourRound50Holes(benchmark::State &state)
 }
 BENCHMARK(BM_ShowContourRound50Holes)->Unit(benchmark::kMillisecond);
 
+// The part's program written once per iteration from the running values 0 at X 0; the lines a
+// second and the part's cutouts as counters.
+void generateGCodeLoop(benchmark::State &state, KPart3d &part)
+{
+    qint64 lines = 0;
+    for (auto _ : state) {
+        QStringList list;
+        double a = 0.0;
+        double b = 0.0;
+        part.generateGCode(list, a, b, 0.0);
+        lines += list.size();
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+    state.counters["cutouts"] = part.cutoutContours.size();
+}
+
 void BM_GenerateGCodeRound50Holes(benchmark::State &state)
 {
     TubeModel3D model;
@@ -221,17 +238,7 @@ void BM_GenerateGCodeRound50Holes(benchmark::State &state)
     d.pierceTime = 0.5;
     part.leftWeldPreparation = 1;
     part.leftBevelAngle = 37.5;
-    qint64 lines = 0;
-    for (auto _ : state) {
-        QStringList list;
-        double a = 0.0;
-        double b = 0.0;
-        part.generateGCode(list, a, b, 0.0);
-        lines += list.size();
-        benchmark::DoNotOptimize(list.size());
-    }
-    state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
-    state.counters["cutouts"] = part.cutoutContours.size();
+    generateGCodeLoop(state, part);
     CutoutsData.clear();
     cad3d_settings = cad3d_settings_t{};
     TubeShape = TopoDS_Shape();
@@ -315,17 +322,7 @@ void BM_GenerateGCodeHBeam(benchmark::State &state)
         hole.lead.pointer = 0;
         part.cutoutContours.append(hole);
     }
-    qint64 lines = 0;
-    for (auto _ : state) {
-        QStringList list;
-        double a = 0.0;
-        double b = 0.0;
-        part.generateGCode(list, a, b, 0.0);
-        lines += list.size();
-        benchmark::DoNotOptimize(list.size());
-    }
-    state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
-    state.counters["cutouts"] = part.cutoutContours.size();
+    generateGCodeLoop(state, part);
     cad3d_settings = cad3d_settings_t{};
 }
 BENCHMARK(BM_GenerateGCodeHBeam)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 // H beam from both chuck sides, parsed back by the program parser.
 
 #include "support/tubejob.h"
+#include "support/tubejobparse.h"
 #include "support/tubeupdate.h"
 #include "tubesegment.h"
 
@@ -893,33 +894,12 @@ void TstTubeRectPrint::jobsParseBack()
                              chuck == 1 ? 0.0 : 20.0, 0.1);
     }
 
-    core->setMetricModes();
-    core->axisTypes[3] = 3;
-    core->axisTypes[4] = 3;
-    QVector<QCmdRec *> records;
-    {
-        CProgram parser(nullptr);
-        parser.cprog = &records;
-        NCList list;
-        list.load(&lines);
-        parser.loadSubList(&list);
-        QCOMPARE(parser.MakeProgram(&list, true), 0);
-        QCOMPARE(parser.errorCount, 0);
-    }
-    int cuts = 0;
-    double previous = 0.0;
-    double largest = 0.0;
-    for (const QCmdRec *r : qAsConst(records)) {
-        if (r->code != QCmdRec::CodeLine && r->code != QCmdRec::CodeRapid)
-            continue;
-        ++cuts;
-        largest = std::max(largest, std::fabs(r->end.a - previous));
-        previous = r->end.a;
-    }
-    qDeleteAll(records);
-    QVERIFY(cuts > 10);
+    const TubeJobParse parse = tubeParseJob(*core, lines);
+    QCOMPARE(parse.result, 0);
+    QCOMPARE(parse.errors, 0);
+    QVERIFY(parse.moves > 10);
     // The rotary axis never turns the long way.
-    QVERIFY2(largest <= M_PI + 1e-9, qPrintable(QString::number(largest)));
+    QVERIFY2(parse.largestTurn <= M_PI + 1e-9, qPrintable(QString::number(parse.largestTurn)));
 }
 
 ZEL_TEST(TstTubeRectPrint)
