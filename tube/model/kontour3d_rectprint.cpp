@@ -126,9 +126,9 @@ bool Kontour3d::addEndRectBevel(QStringList &list, part3d_print_data_t *data, do
     updateXtrema();
     if (!data || !bevel || segments.isEmpty() || outline.isEmpty())
         return false;
-    // The torch tilts by the bevel about the axis across the tube, and the cut moves along the
-    // tube so that the bevel meets the outer skin where the square end would: forward on the
-    // left end (side 1), back on the right end.
+    // The torch tilts by the bevel about the axis across the tube, and the cut and its lead move
+    // along the tube by (wall + cut height) sin(bevel), as on a round tube's end: forward on the
+    // left end (side 1), back on the right end. The lines carry both.
     double tilt = bevelAngle * M_PI / 180.0;
     double shift = (data->thickness + data->cutHeight) * std::sin(tilt);
     if (side == 0) {
@@ -332,7 +332,7 @@ void Kontour3d::printHBeamTopEndForPlasma(QStringList &list, part3d_print_data_t
     double l = 0.0;
     double k = 0.0;
     double a0 = delta >= 0.0 ? w : -w;
-    if (delta == 0.0) {
+    if (std::fabs(delta) < 1e-9) {
         // A line that does not cross the web has nothing to rock over.
         qCDebug(lcTube) << "TOP==END::NO WIDTH, NOT ROCKED" << y0;
         a0 = 0.0;
