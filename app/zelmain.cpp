@@ -10,6 +10,7 @@
 #include <cam/gui/dirviewdialog.h>
 #include <cam/gui/fileopendialog.h>
 #include <cam/gui/k2tabdxfsettings.h>
+#include <cam/gui/searchpositiondialog.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -21,7 +22,9 @@
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelhelperfactories.h>
+#include <measure/capture/cvcapture.h>
 #include <measure/centringwizard.h>
+#include <measure/cvconfig.h>
 #include <measure/engine/kheadkinematics.h>
 #include <measure/engine/zelcameradata.h>
 #include <measure/engine/zelsurfacecorrection.h>
@@ -326,6 +329,10 @@ static void setSettingsPageFactories(bool installed)
          [](QWidget *parent) -> QWidget * { return new KTabProbing2(parent); }},
         {KTabConfig::DxfImportSettingsPageName,
          [](QWidget *parent) -> QWidget * { return new K2TabDXFSettings(parent); }},
+        {KTabConfig::CameraPageName,
+         [](QWidget *parent) -> QWidget * {
+             return cvcapture.isEmpty() ? nullptr : new CVConfig(parent);
+         }},
     };
     for (const auto &page : pages) {
         ZelViewFactories::Factory factory;
@@ -447,6 +454,13 @@ void setPanelViewFactories(bool installed)
         };
     ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::ForcedHomingDialogName),
                                  forcedHoming);
+    // The resume-position popup the screen engine keeps and shows for "search-nc-position".
+    ZelViewFactories::Factory searchPosition;
+    if (installed)
+        searchPosition = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+            return new SearchPositionDialog(parent);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("SearchPositionDialog"), searchPosition);
 }
 
 void registerFileDialogs()

@@ -5,11 +5,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTime>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class CameraReportWidget;
 class CVCapture;
 class ZelCameraData;
 class ZelCNC;
@@ -84,7 +86,10 @@ public:
     // pixel range in X or in Y keep the old values and stop the run (a level-1 message).
     void adjustCameraCalibration() override;
     void incVisionProgress() override;
+    // A new CameraReportWidget on the work screen, unless one is open on the modal stack.
     void openCameraReport() override;
+    // The report's OK: a correction of the camera's lens distortion; nothing yet.
+    void applyDistortionCorrection();
     // Moves the head by the marker's distance from the picture centre when it is more than
     // 0.05 mm in X or in Y and answers `shift`; else answers 0 and gives true.
     bool cameraMoveToCenter(const MarkerPos &p, uint16_t shift);
@@ -104,6 +109,8 @@ public:
     bool cameraMeasure = false;
     QList<camera_calibration_t> calibrationData;
     int visionStep = 0;
+    // The report dialog last opened; null once it is gone.
+    QPointer<CameraReportWidget> cameraReport;
 
 protected:
     // A new controller, not started (the camera views start it on first use).

@@ -6,9 +6,11 @@
 #include <machine/zeldialogsbase.h>
 #include <machine/zelguineighbours.h>
 #include <machine/zelcnc.h>
+#include <measure/camerareportwidget.h>
 #include <measure/capture/cvcapture.h>
 #include <measure/engine/zelcameradata.h>
 #include <nc/zeljob.h>
+#include <screen/workviewbase.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -123,6 +125,14 @@ void ZelMeasurement::goVisionHandler()
 
 void ZelMeasurement::openCameraReport()
 {
-    // The report dialog of the camera settings page is not part of this program yet.
-    qDebug() << "ZelCNC::openCameraReport(): no camera report dialog";
+    if (!m_cnc)
+        return;
+    for (const KWidget *popup : qAsConst(m_cnc->modalPopups))
+        if (popup && popup->inherits("CameraReportWidget"))
+            return;
+    QWidget *parent = m_cnc->workview ? dynamic_cast<QWidget *>(m_cnc->workview) : nullptr;
+    cameraReport = new CameraReportWidget(parent);
+    cameraReport->show();
 }
+
+void ZelMeasurement::applyDistortionCorrection() {}

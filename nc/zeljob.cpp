@@ -1,12 +1,10 @@
 #include <core/kmessage.h>
 #include <core/qcmdrec.h>
-#include <core/zelsleep.h>
 #include <nc/ckerf.h>
 #include <nc/zeljob.h>
 #include <nc/zelknife.h>
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -46,17 +44,20 @@ ZelJob::~ZelJob()
 
 bool ZelJob::jExit()
 {
+    if (!thread.isRunning())
+        return false;
     exitRequested = true;
     {
         QMutexLocker wait(&waitLock);
         wakeUp.wakeAll();
     }
-    zel_sleep(20);
-    if (!thread.isRunning())
-        return false;
-    qWarning() << "ZelJob:JThread is still Running" << this;
+    // run() returns at its next look at the flag; the event loop the thread enters after it
+    // ends on the quit, also one asked before it began.
     thread.quit();
-    return thread.wait();
+    const bool ended = thread.wait();
+    // The job stays usable: a later load starts the thread again.
+    exitRequested = false;
+    return ended;
 }
 
 void ZelJob::run()

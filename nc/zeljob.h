@@ -43,7 +43,8 @@ public:
     ZelJob(QObject *parent, bool secondary);
     ~ZelJob() override;
 
-    // Job thread: ends it (exit flag, wake, quit, wait). False when it was not running.
+    // Job thread: ends it (exit flag, wake, quit, wait); a later load starts it again. False
+    // when it was not running.
     bool jExit();
 
     // Loaders.

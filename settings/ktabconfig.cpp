@@ -23,7 +23,7 @@ KTabConfig::KTabConfig(QWidget *parent) : QTabWidget(parent)
     for (const char *name : {HyperthermComPageName, HyperthermDiagnosePageName, AdcJogPageName,
                              HardPlcPageName, HardPlcTemplatesPageName, SoftPlcPageName,
                              KeyPanelPageName, GamepadPageName, MacroWizardPageName,
-                             DxfImportSettingsPageName}) {
+                             DxfImportSettingsPageName, CameraPageName}) {
         QWidget *page = ZelViewFactories::make(QLatin1String(name), this, none, nullptr);
         if (!page)
             continue;

@@ -36,6 +36,8 @@ public:
     static constexpr const char *MacroWizardPageName = "Macro Wizard";
     // The factory name and tab title of the drawing-import settings page.
     static constexpr const char *DxfImportSettingsPageName = "DXF import settings";
+    // The factory name and tab title of the camera page (made only while a camera exists).
+    static constexpr const char *CameraPageName = "Camera";
 
     // The log tab, then a tab for each registered settings page; the Save button in the
     // corner of the tab bar.

@@ -263,6 +263,10 @@ private:
     // Loading helpers (ncview_loading.cpp).
     // A job read without its mutex: the view's own job while no thread of its own parses it.
     bool readsWithoutLock(ZelJob *job) const;
+    // Makes the own job the GUI thread's before this thread writes it (imports, the editor's
+    // lines): the job's thread, still loading a file shown before or about to empty the job
+    // for one, ends first, and the view's poll and conversion of that load with it.
+    void takeOwnJob();
     // The record count of the job's first list; -1 when its mutex stayed busy for `timeoutMs`.
     int jobRecordCount(ZelJob *job, int timeoutMs);
     // Record `index` of the job's first (or, with `processed`, its processed) list copied

@@ -73,6 +73,17 @@ bool NCView::readsWithoutLock(ZelJob *job) const
     return job->secondary && !job->thread.isRunning();
 }
 
+void NCView::takeOwnJob()
+{
+    ownJob->jExit();
+    // The poll of that load and the conversion of its records end with it: they would take
+    // the records written now for the file's.
+    if (shownJob == ownJob)
+        jobReadyTimer.stop();
+    if (listJob == ownJob)
+        showListTimer.stop();
+}
+
 int NCView::jobRecordCount(ZelJob *job, int timeoutMs)
 {
     if (readsWithoutLock(job))
@@ -190,6 +201,8 @@ void NCView::resetScene()
 
 void NCView::changeProgram(QVector<QCmdRec *> *records)
 {
+    // The poll of a file given before would paint its notice over this list.
+    jobReadyTimer.stop();
     programSource = 3;
     programComplete = false;
     programName = QStringLiteral("imported-prglist");
@@ -264,6 +277,7 @@ void NCView::changeProgram(QVector<KImport2D *> *dxf, bool keep, bool, double, d
     if (!dxf || dxf->isEmpty())
         return;
     importList = dxf;
+    takeOwnJob();
     if (!keep) {
         resetPrg();
         resetScene();
@@ -290,6 +304,7 @@ void NCView::changeProgramFromList(NCList *list)
 {
     programName = QStringLiteral("imported-nclist");
     programComplete = false;
+    takeOwnJob();
     resetPrg();
     resetScene();
     deleteRecords(showListB);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QThread>
 #include <QTimer>
@@ -51,6 +52,8 @@ public:
     // never larger than the picture.
     void setROI(int width, int height);
     void TrySetRect();
+    // The wanted region of interest; (-1, -1) while the whole picture is wanted.
+    QSize wantedROI() const { return QSize(roiWidth, roiHeight); }
     // The colour copy of the last pattern cut, for display.
     QImage getTemplate() const { return templateImage; }
     // Camera properties of the worker once connected (the worker's own behaviour); before that

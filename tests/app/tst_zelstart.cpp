@@ -141,7 +141,8 @@ void TstZelStart::builtInFactoryProfiles()
     // profile's other files.
     const QStringList surfaceFiles({"macros/", "macros/M180", "macros/M618", "macros/M619",
                                     "macros/M620"});
-    for (const QString &profile : {QStringLiteral("default"), QStringLiteral("surface")}) {
+    for (const QString &profile :
+         {QStringLiteral("camera"), QStringLiteral("default"), QStringLiteral("surface")}) {
         tree << profile + '/';
         QStringList all = files;
         if (profile == QLatin1String("surface"))
@@ -155,8 +156,11 @@ void TstZelStart::builtInFactoryProfiles()
     for (const QString &copy : tree) {
         if (copy.endsWith('/'))
             continue;
+        // The camera profile has its own settings (the camera) and screen (its live view).
         const bool own = copy == QLatin1String("surface/cnc-screen.xml") ||
-                         copy.startsWith(QLatin1String("surface/macros/"));
+                         copy.startsWith(QLatin1String("surface/macros/")) ||
+                         copy == QLatin1String("camera/cnc-config.xml") ||
+                         copy == QLatin1String("camera/cnc-screen.xml");
         const QString source = own ? copy : QStringLiteral("default/") + copy.section('/', 1);
         QCOMPARE(readTestFile(root + '/' + copy), readTestFile(sources + source));
         // Resources are read-only; the operator's copies are not.
@@ -187,6 +191,10 @@ void TstZelStart::factoryProfileLoads_data()
     QStringList surface = widgets;
     surface.insert(4, "zelitems");
     QTest::newRow("surface") << "surface" << true << surface;
+    // The same table with the camera's live view in place of the preview.
+    QStringList camera = widgets;
+    camera.replace(4, "cameraview");
+    QTest::newRow("camera") << "camera" << false << camera;
 }
 
 void TstZelStart::factoryProfileLoads()
@@ -205,6 +213,11 @@ void TstZelStart::factoryProfileLoads()
     QCOMPARE(cnc.xml_cfg.screen_height, 1024);
     // No network protocol of its own: the link is the command line's or the default.
     QCOMPARE(cnc.controllerProtocol, fresh.controllerProtocol);
+    // Only the camera profile has a camera: the stream on this computer.
+    const bool camera = profile == QLatin1String("camera");
+    QCOMPARE(cnc.camera_settings.camera_kind, camera ? 2 : 0);
+    QCOMPARE(cnc.camera_settings.init_line,
+             camera ? QStringLiteral("tcp://127.0.0.1:23010") : QString());
 
     // The work screen: the toolpath view over a row of the line list and the log, left of
     // the operate panel and the preview, above a row of the status bar and the clock.
@@ -350,16 +363,16 @@ void TstZelStart::okReturnsTheSelectedRow()
 {
     makeProfiles({"alpha", "beta", "lathe-1"});
     QVERIFY(writeTestFile(profileFile(), "beta\n"));
-    QString row2;
-    DialogScript script({[&row2](ProfileChooseDialog *d) {
-        // Rows by name: alpha, beta, default, lathe-1.
-        d->profiles()->selectRow(2);
-        row2 = d->profiles()->item(2, 0)->text();
+    QString picked;
+    DialogScript script({[&picked](ProfileChooseDialog *d) {
+        // Rows by name: alpha, beta, camera, default, lathe-1.
+        d->profiles()->selectRow(3);
+        picked = d->profiles()->item(3, 0)->text();
         QTest::mouseClick(d->okArrow(), Qt::LeftButton);
     }});
     QVERIFY(askCurrentProfile());
     QVERIFY(!script.timedOut);
-    QCOMPARE(row2, QStringLiteral("default"));
+    QCOMPARE(picked, QStringLiteral("default"));
     QCOMPARE(kglobal.currentProfile, QStringLiteral("default"));
     QCOMPARE(readTestFile(profileFile()), QByteArray("beta\n"));
     QVERIFY(noDialogLeft());
@@ -374,7 +387,8 @@ void TstZelStart::savedDefault()
     QString question;
     bool answered = false;
     DialogScript script({[&](ProfileChooseDialog *d) {
-        d->profiles()->selectRow(2);
+        // Rows by name: alpha, camera, default, lathe-1.
+        d->profiles()->selectRow(3);
         QTest::mouseClick(d->saveButton(), Qt::LeftButton);
         question = questionText();
         answered = answerQuestion(true);
@@ -401,7 +415,7 @@ void TstZelStart::cancelledQuestion()
     ProfileChooseDialog dialog(nullptr, &loop);
     dialog.show();
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Current profile: alpha"));
-    dialog.profiles()->selectRow(2);
+    dialog.profiles()->selectRow(3);
     QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     QVERIFY(dialog.question());
     QVERIFY(answerQuestion(false));
@@ -544,8 +558,8 @@ void TstZelStart::heldDownButtonRepeats()
     ProfileChooseDialog dialog(nullptr, &loop);
     dialog.show();
     KProfilesList *list = dialog.profiles();
-    // The four beside the factory profiles "default" and "surface".
-    QCOMPARE(list->rowCount(), 6);
+    // The four beside the factory profiles "camera", "default" and "surface".
+    QCOMPARE(list->rowCount(), 7);
     QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
     QCOMPARE(list->currentRow(), 0);
     QTRY_VERIFY(list->currentRow() >= 2);

@@ -266,8 +266,8 @@ void TstZelStartUp::missingProfileAsks()
     QString notice;
     DialogScript script({[&notice](ProfileChooseDialog *d) {
         notice = d->noticeLabel()->text();
-        // Rows by name: default alone.
-        d->profiles()->selectRow(0);
+        // Rows by name: camera, default, surface.
+        d->profiles()->selectRow(1);
         QTest::mouseClick(d->okArrow(), Qt::LeftButton);
     }});
     int result = -1;

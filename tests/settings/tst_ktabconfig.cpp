@@ -79,12 +79,13 @@ void TstKTabConfig::registeredPagesGetTabs()
                             KTabConfig::KeyPanelPageName,
                             KTabConfig::GamepadPageName,
                             KTabConfig::MacroWizardPageName,
-                            KTabConfig::DxfImportSettingsPageName};
+                            KTabConfig::DxfImportSettingsPageName,
+                            KTabConfig::CameraPageName};
     QCOMPARE(names,
              (QStringList{"Cutcharts", "Hypertherm Communication", "Hypertherm Diagnostics",
                           "Jog through ADC inputs", "Hardware PLC", "Hardware PLC Templates",
                           "Software PLC", "Operator Panel", "Gamepad", "Macro Wizard",
-                          "DXF import settings"}));
+                          "DXF import settings", "Camera"}));
     for (const QString &name : names) {
         QVERIFY(!ZelViewFactories::has(name));
         ZelViewFactories::setFactory(

@@ -117,12 +117,15 @@ private slots:
     void fileSources_data();
     void fileSources();
     void recordListDrawnAtOnce();
+    void recordListOverAClearedView();
     void programNames();
     void editorList_data();
     void editorList();
     void importsKeep_data();
     void importsKeep();
     void emptyImportChangesNothing();
+    void writeEndsTheFileLoad_data();
+    void writeEndsTheFileLoad();
     void busyMutexOnlyTried();
     void stalledParseRestartedOncePerPoll();
     void fitAndZoomDuringConversion();
@@ -249,6 +252,25 @@ void TstNCViewLoading::recordListDrawnAtOnce()
     qDeleteAll(list);
 }
 
+// A view cleared by an empty file name and given a record list at once keeps the list: the
+// file's poll, due later, finds nothing to say over it.
+void TstNCViewLoading::recordListOverAClearedView()
+{
+    using namespace records;
+    QVector<QCmdRec *> list{new QCmdRec(move(QCmdRec::CodeRapid, 0, 0, 10, 10)),
+                            new QCmdRec(move(QCmdRec::CodeLine, 10, 10, 60, 10))};
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramFile(QString());
+    view.changeProgram(&list);
+    QTRY_VERIFY(!view.jobReadyTimer.isActive());
+    QVERIFY(view.ownJob->waitForParsed());
+    QCoreApplication::processEvents();
+    QVERIFY(view.layers.first().text.isEmpty());
+    QCOMPARE(view.showList->size(), 2);
+    qDeleteAll(list);
+}
+
 void TstNCViewLoading::programNames()
 {
     QVector<QCmdRec *> list;
@@ -348,6 +370,55 @@ void TstNCViewLoading::emptyImportChangesNothing()
     QCOMPARE(view.showList->size(), shown);
     QCOMPARE(pathsBound(view.feedPaths), bound);
     QCOMPARE(view.programRect, QRectF(0, 0, 10, 10));
+}
+
+void TstNCViewLoading::writeEndsTheFileLoad_data()
+{
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QRectF>("rect");
+    QTest::newRow("import") << true << QRectF(0, 0, 10, 10);
+    QTest::newRow("editor lines") << false << QRectF(0, 0, 20, 30);
+}
+
+// A file shown, then contours or the editor's lines at once (the import dialog's preview of a
+// folder, then of a drawing): the own job's thread, loading the file, must not empty or fill
+// the job while the GUI thread writes it, nor after.
+void TstNCViewLoading::writeEndsTheFileLoad()
+{
+    QFETCH(bool, import);
+    QFETCH(QRectF, rect);
+    const QString path = writeJob("job.nc", LoadingRectangleJob);
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramFile(path);
+    ZelJob *job = view.ownJob;
+    QVERIFY(job->thread.isRunning());
+    QVector<KImport2D> square{
+        segment(KImport2D::Line, 0, 0, 10, 0), segment(KImport2D::Line, 10, 0, 10, 10),
+        segment(KImport2D::Line, 10, 10, 0, 10), segment(KImport2D::Line, 0, 10, 0, 0)};
+    QVector<KImport2D *> contours;
+    for (KImport2D &s : square)
+        contours << &s;
+    const QStringList program = {QStringLiteral("G0 X0 Y0"), QStringLiteral("G1 X20 F1000"),
+                                 QStringLiteral("G1 Y30")};
+    NCList lines;
+    lines.load(&program);
+    if (import)
+        view.changeProgram(&contours, false, false, 0, 0);
+    else
+        view.changeProgramFromList(&lines);
+    // The job is the GUI thread's alone: its thread has ended.
+    QVERIFY(!job->thread.isRunning());
+    QVERIFY(view.readsWithoutLock(job));
+    QVERIFY(!job->jobRecords->isEmpty());
+    // Nor is the file's load still polled, to be drawn over what was written.
+    QVERIFY(!view.jobReadyTimer.isActive());
+    QCOMPARE(view.programRect, rect);
+    // A file shown after it loads on the job's thread again.
+    view.changeProgramFile(path);
+    QTRY_VERIFY(view.programComplete);
+    QCOMPARE(view.showList->size(), 3);
+    QCOMPARE(view.programRect, QRectF(0, 0, 100, 50));
 }
 
 void TstNCViewLoading::busyMutexOnlyTried()
