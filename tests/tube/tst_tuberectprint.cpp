@@ -92,10 +92,16 @@ Kontour3d rectSquare()
     return contour;
 }
 
+// Every text a test read through rectLines, checked after the test for numbers that are not
+// numbers.
+QString rectWritten;
+
 // The lines of a writer's list without their CR LF.
 QStringList rectLines(const QStringList &list)
 {
-    return tubeJobLines(list.join(QString()));
+    const QString text = list.join(QString());
+    rectWritten += text;
+    return tubeJobLines(text);
 }
 
 QStringList rectCutLines(const QStringList &lines)
@@ -214,6 +220,8 @@ void TstTubeRectPrint::init()
 
 void TstTubeRectPrint::cleanup()
 {
+    const QString written = rectWritten;
+    rectWritten.clear();
     g_aisc_w_shapes.clear();
     g_aisc_angles.clear();
     g_aisc_channels.clear();
@@ -225,6 +233,7 @@ void TstTubeRectPrint::cleanup()
     TubeShape = TopoDS_Shape();
     StepCfg = step_cfg_t{};
     cad3d_settings = cad3d_settings_t{};
+    QVERIFY2(rectFinite(written), qPrintable(written.left(4000)));
 }
 
 void TstTubeRectPrint::cutLine_data()
@@ -428,6 +437,7 @@ void TstTubeRectPrint::bevelSmoothing()
 void TstTubeRectPrint::plainBevel_data()
 {
     QTest::addColumn<QVector<ZelXPoint>>("points");
+    QTest::addColumn<bool>("surface");
     QTest::addColumn<bool>("written");
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
@@ -435,21 +445,30 @@ void TstTubeRectPrint::plainBevel_data()
     // torch stays upright.
     QTest::newRow("top") << QVector<ZelXPoint>{ZelXPoint(1, 0, 1), ZelXPoint(2, 0, 1),
                                                ZelXPoint(2, 0.5, 1)}
-                         << true << -37.5 << 0.0;
+                         << true << true << -37.5 << 0.0;
+    // A cutout folded back from the flat model has its torch path only: its face is found from
+    // that path.
+    QTest::newRow("top, torch path only")
+        << QVector<ZelXPoint>{ZelXPoint(1, 0, 1.1), ZelXPoint(2, 0, 1.1), ZelXPoint(2, 0.5, 1.1)}
+        << false << true << -37.5 << 0.0;
     // Upward on a face X = const at the +Y side, as on the +Y face: the torch tilts by the
     // bevel, the tube does not turn.
     QTest::newRow("face X = const") << QVector<ZelXPoint>{ZelXPoint(3, 1, -0.5),
                                                           ZelXPoint(3, 1, 0.5),
                                                           ZelXPoint(3, 0.5, 0.5)}
-                                    << true << 0.0 << -37.5;
+                                    << true << true << 0.0 << -37.5;
     QTest::newRow("over a corner") << QVector<ZelXPoint>{ZelXPoint(1, 0.5, 1), ZelXPoint(2, 1, 0.5),
                                                          ZelXPoint(2, 1, 0)}
-                                   << false << 0.0 << 0.0;
+                                   << true << false << 0.0 << 0.0;
+    QTest::newRow("over a corner, torch path only")
+        << QVector<ZelXPoint>{ZelXPoint(1, 0.5, 1.1), ZelXPoint(2, 1.1, 0.5), ZelXPoint(2, 1.1, 0)}
+        << false << false << 0.0 << 0.0;
 }
 
 void TstTubeRectPrint::plainBevel()
 {
     QFETCH(QVector<ZelXPoint>, points);
+    QFETCH(bool, surface);
     QFETCH(bool, written);
     QFETCH(double, a);
     QFETCH(double, b);
@@ -458,6 +477,8 @@ void TstTubeRectPrint::plainBevel()
     cutout.segments = {tubeSegment(points.at(0), points.at(1)),
                        tubeSegment(points.at(1), points.at(2))};
     cutout.outline = cutout.segments;
+    if (!surface)
+        cutout.segments.clear();
     cutout.lead.is_middle = false;
     QStringList list;
     double A = 0.0, B = 0.0;
@@ -879,13 +900,16 @@ void TstTubeRectPrint::jobsParseBack()
         if (kind == 4)
             part->cutoutContours.removeLast();
     }
+    LogCapture log;
     const QString text = tubeJobText(*part);
     QVERIFY2(rectFinite(text), qPrintable(text));
     const QStringList lines = tubeJobLines(text);
     if (kind == 1) {
-        QVERIFY(text.count(QStringLiteral("(RECT==MOVE)")) >= 2);
-        QCOMPARE(text.count(QStringLiteral("(RECT)G90G0 Z")),
-                 text.count(QStringLiteral("(RECT==MOVE)")));
+        // Both ends and the two holes; the weld-prepared hole on the top is cut bevelled and
+        // ends with its lead-out, every other contour lifts clear of the corners.
+        QCOMPARE(text.count(QStringLiteral("(RECT==MOVE)")), 4);
+        QCOMPARE(log.count(QStringLiteral("RECT//CHECK//BEVEL//")), 1);
+        QCOMPARE(text.count(QStringLiteral("(RECT)G90G0 Z")), 3);
     } else {
         QCOMPARE(text.count(QStringLiteral("(ACH-BEAM==MOVE)")), moves);
         // The chuck's far end first.

@@ -228,10 +228,11 @@ public:
     // segment at its point's rotation and tilt (a cutout from its lead's vertex, which becomes
     // vertex 0), the lead-out or the cutting-off and the lift clear of the corners.
     // addEndRectBevel writes a bevelled end with the torch tilted by the bevel and the cut moved
-    // along the tube by (thickness + cut height) sin(bevel), both positive on the left end (side
-    // 1), negative on the right; false, nothing written, without bevel. checkPlainBevel writes a bevelled cutout that
-    // lies in one face with the bevel tilts; false, nothing written, without bevel or off a
-    // single face. `B` receives the last tilt.
+    // along the tube by (thickness + cut height) sin(bevel), both positive on the left end
+    // (side 1), negative on the right; false, nothing written, without bevel. checkPlainBevel
+    // writes a bevelled cutout that lies in one face (found from its surface segments, or from
+    // its torch path where it has none) with the bevel tilts; false, nothing written, without
+    // bevel or off a single face. `B` receives the last tilt.
     bool addEndRectBevel(QStringList &list, part3d_print_data_t *data, double &A, double &B,
                          int side);
     void printRectContourForPlasma(QStringList &list, part3d_print_data_t *data, double &A,
@@ -247,9 +248,10 @@ public:
     void printRectContourForBevelPlasma(KLead3 *lead, QStringList &list,
                                         part3d_print_data_t *data, double &A, double &B);
     // A beam face cutout with the face held to the torch; the H beam's top end across the web
-    // with the tube rocked by the web angle at both rims about the whole turn it stands at (level
-    // on a line of no width), the torch raised by the web ramp; an end piece on a side face (with the extra cut out
-    // past the edge) or on the top face of an angle or channel, each from beyond its edge.
+    // with the tube rocked by the web angle at both rims about the whole turn it stands at
+    // (level on a line of no width), the torch raised by the web ramp; an end piece on a side
+    // face (with the extra cut out past the edge) or on the top face of an angle or channel,
+    // each from beyond its edge.
     void printHBeamCutoutForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
     void printHBeamSideEndForPlasma(QStringList &list, part3d_print_data_t *data, double &A,
                                     int n, bool flag);

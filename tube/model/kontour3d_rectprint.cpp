@@ -155,7 +155,21 @@ bool Kontour3d::checkPlainBevel(KLead3 *leadPoints, QStringList &list, part3d_pr
 {
     printData = data;
     updateXtrema();
-    if (!data || !bevel || segments.isEmpty() || outline.isEmpty())
+    if (segments.isEmpty()) {
+        // A cutout folded back from the flat model carries only its torch path: its face is
+        // found from that path (on a face it lies in a plane one cut height off the face).
+        for (const KSegment3d &s : qAsConst(outline)) {
+            for (const ZelXPoint *p : {&s.start, &s.end}) {
+                minX = std::min(minX, p->x);
+                minY = std::min(minY, p->y);
+                minZ = std::min(minZ, p->z);
+                maxX = std::max(maxX, p->x);
+                maxY = std::max(maxY, p->y);
+                maxZ = std::max(maxZ, p->z);
+            }
+        }
+    }
+    if (!data || !bevel || outline.isEmpty())
         return false;
     int plane = -1;
     if (maxX - minX < 0.001)
