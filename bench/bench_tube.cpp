@@ -201,6 +201,23 @@ void BM_ShowContourRound50Holes(benchmark::State &state)
 }
 BENCHMARK(BM_ShowContourRound50Holes)->Unit(benchmark::kMillisecond);
 
+// The part's program written once per iteration from the running values 0 at X 0; the lines a
+// second and the part's cutouts as counters.
+void generateGCodeLoop(benchmark::State &state, KPart3d &part)
+{
+    qint64 lines = 0;
+    for (auto _ : state) {
+        QStringList list;
+        double a = 0.0;
+        double b = 0.0;
+        part.generateGCode(list, a, b, 0.0);
+        lines += list.size();
+        benchmark::DoNotOptimize(list.size());
+    }
+    state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+    state.counters["cutouts"] = part.cutoutContours.size();
+}
+
 void BM_GenerateGCodeRound50Holes(benchmark::State &state)
 {
     TubeModel3D model;
@@ -221,22 +238,94 @@ void BM_GenerateGCodeRound50Holes(benchmark::State &state)
     d.pierceTime = 0.5;
     part.leftWeldPreparation = 1;
     part.leftBevelAngle = 37.5;
-    qint64 lines = 0;
-    for (auto _ : state) {
-        QStringList list;
-        double a = 0.0;
-        double b = 0.0;
-        part.generateGCode(list, a, b, 0.0);
-        lines += list.size();
-        benchmark::DoNotOptimize(list.size());
-    }
-    state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
-    state.counters["cutouts"] = part.cutoutContours.size();
+    generateGCodeLoop(state, part);
     CutoutsData.clear();
     cad3d_settings = cad3d_settings_t{};
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_GenerateGCodeRound50Holes)->Unit(benchmark::kMillisecond);
+
+// One straight cut across a beam face at X x, from (y0, z0) to (y1, z1).
+Kontour3d beamEndPiece(int surface, double x, double y0, double z0, double y1, double z1)
+{
+    Kontour3d piece(surface);
+    KSegment3d s;
+    s.type = 1;
+    s.start = ZelXPoint(x, y0, z0);
+    s.end = ZelXPoint(x, y1, z1);
+    piece.segments.append(s);
+    return piece;
+}
+
+// An H beam 10 x 10, 100 long, web top 0.25 over the axis, cut square at both ends, with 20
+// round holes of 24 lines on its faces (on the web, then the -Y and the +Y flange in turn),
+// written by the tube part with the settings' web rocking of 10 degrees.
+void BM_GenerateGCodeHBeam(benchmark::State &state)
+{
+    cad3d_settings = cad3d_settings_t{};
+    cad3d_settings.tube_pipe_orientation = 1;
+    cad3d_settings.tube_chuck_position = 1;
+    KPart3d part;
+    part.tubeType = 6;
+    part.width = part.height = 10.0;
+    part.halfWebThickness = 0.25;
+    part.minX = 0.0;
+    part.maxX = 100.0;
+    part3d_print_data_t &d = part.printData;
+    d.tubeType = 6;
+    d.sizeA = d.sizeB = 10.0;
+    d.diagonal = std::sqrt(200.0);
+    d.cutHeight = d.cutHeight2 = 0.1;
+    d.halfWebThickness = 0.25;
+    d.liftHeight = 0.5;
+    d.cutSpeed = 100.0;
+    d.pierceHeight = 0.15;
+    d.pierceTime = 0.5;
+    d.extraCut = 0.25;
+    d.creepFactor = 0.2;
+    d.probingOffset = 0.3;
+    d.webAngle = 10.0;
+    d.webRampUp = 0.5;
+    const double side = 5.1;
+    const double top = 0.35;
+    for (int end = 0; end < 2; ++end) {
+        Kontour3d *pieces = end == 0 ? part.leftFaceEnds : part.rightFaceEnds;
+        const double x = end == 0 ? 0.0 : 100.0;
+        pieces[0] = beamEndPiece(2, x, -side, -5.0, -side, 5.0);
+        pieces[1] = beamEndPiece(3, x, side, 5.0, side, -5.0);
+        pieces[2] = beamEndPiece(4, x, -4.0, top, 4.0, top);
+    }
+    for (int i = 0; i < 20; ++i) {
+        const int surface = 4 - i % 3;
+        Kontour3d hole(surface);
+        const double cx = 5.0 + 4.5 * i;
+        for (int k = 0; k < 24; ++k) {
+            const double t0 = 2.0 * M_PI * k / 24.0;
+            const double t1 = 2.0 * M_PI * (k + 1) / 24.0;
+            const auto at = [&](double t) {
+                const double u = std::cos(t);
+                const double v = std::sin(t);
+                if (surface == 2)
+                    return ZelXPoint(cx + u, -side, v);
+                if (surface == 3)
+                    return ZelXPoint(cx + u, side, -v);
+                return ZelXPoint(cx + u, v, top);
+            };
+            KSegment3d s;
+            s.type = 1;
+            s.start = at(t0);
+            s.end = at(t1);
+            hole.segments.append(s);
+        }
+        hole.lead.x0 = cx;
+        hole.lead.x2 = cx + 1.0;
+        hole.lead.pointer = 0;
+        part.cutoutContours.append(hole);
+    }
+    generateGCodeLoop(state, part);
+    cad3d_settings = cad3d_settings_t{};
+}
+BENCHMARK(BM_GenerateGCodeHBeam)->Unit(benchmark::kMicrosecond);
 
 void BM_Fold2RectCrossing(benchmark::State &state)
 {

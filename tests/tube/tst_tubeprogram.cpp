@@ -5,6 +5,7 @@
 // lead pass, compared line by line and parsed back by the program parser.
 
 #include "support/tubejob.h"
+#include "support/tubejobparse.h"
 #include "support/tubeupdate.h"
 #include "tubesegment.h"
 
@@ -823,35 +824,13 @@ void TstTubeProgram::jobParsesBack()
     if (tree.contains(QStringLiteral("still")) || tree.contains(QStringLiteral("motion")))
         QCOMPARE(text.count(QStringLiteral("(NON-ROTATING) G0")), chuck == 2 ? 1 : 0);
 
-    core->setMetricModes();
-    // A tube cutter: A turns the tube, B tilts the torch; the records carry both in radians.
-    core->axisTypes[3] = 3;
-    core->axisTypes[4] = 3;
-    QVector<QCmdRec *> records;
     const QStringList lines = tubeJobLines(text);
-    {
-        CProgram parser(nullptr);
-        parser.cprog = &records;
-        NCList list;
-        list.load(&lines);
-        parser.loadSubList(&list);
-        QCOMPARE(parser.MakeProgram(&list, true), 0);
-        QCOMPARE(parser.errorCount, 0);
-    }
-    int moves = 0;
-    double previous = 0.0;
-    double largest = 0.0;
-    for (const QCmdRec *r : qAsConst(records)) {
-        if (r->code != QCmdRec::CodeLine && r->code != QCmdRec::CodeRapid)
-            continue;
-        ++moves;
-        largest = std::max(largest, std::fabs(r->end.a - previous));
-        previous = r->end.a;
-    }
-    qDeleteAll(records);
-    QVERIFY(moves > 100);
+    const TubeJobParse parse = tubeParseJob(*core, lines);
+    QCOMPARE(parse.result, 0);
+    QCOMPARE(parse.errors, 0);
+    QVERIFY(parse.moves > 100);
     // The rotary axis never turns the long way.
-    QVERIFY2(largest <= M_PI + 1e-9, qPrintable(QString::number(largest)));
+    QVERIFY2(parse.largestTurn <= M_PI + 1e-9, qPrintable(QString::number(parse.largestTurn)));
 }
 
 ZEL_TEST(TstTubeProgram)

@@ -214,14 +214,44 @@ public:
     // segments or without the bevel. Each call shifts again.
     void addEndRoundBevelAngle(part3d_print_data_t *data, int side);
 
-    // The rectangular tube and beam contour programs (kontour3d_rectprint.cpp). They write
-    // nothing yet; addEndRectBevel and checkPlainBevel answer false (no bevel written).
+    // The rectangular tube and beam contour programs (kontour3d_rectprint.cpp). Each stores
+    // `data` as the print record, writes nothing for a contour without outline (rectangular
+    // tube) or segments (beams) and carries the running tube rotation `A` (radians); the
+    // rectangular writers write the words of a tube along X whatever the orientation.
+    // One cut line to (x, y, z) at rotation a and tilt b (radians) in the words of the tube's
+    // orientation, the feed word of `feed`; CR LF alone for an orientation other than 1 and 2.
+    void addHLine(QStringList &list, double x, double y, double z, double a, double b,
+                  double feed);
+    // Logs the outline's points.
+    void printRect();
+    // A rectangular end (keepStart) or a cutout without bevel: the lead-in, one line per outline
+    // segment at its point's rotation and tilt (a cutout from its lead's vertex, which becomes
+    // vertex 0), the lead-out or the cutting-off and the lift clear of the corners.
+    // addEndRectBevel writes a bevelled end with the torch tilted by the bevel and the cut moved
+    // along the tube by (thickness + cut height) sin(bevel), both positive on the left end
+    // (side 1), negative on the right; false, nothing written, without bevel. checkPlainBevel
+    // writes a bevelled cutout that lies in one face (found from its surface segments, or from
+    // its torch path where it has none) with the bevel tilts; false, nothing written, without
+    // bevel or off a single face. `B` receives the last tilt.
     bool addEndRectBevel(QStringList &list, part3d_print_data_t *data, double &A, double &B,
                          int side);
     void printRectContourForPlasma(QStringList &list, part3d_print_data_t *data, double &A,
                                    bool keepStart);
     bool checkPlainBevel(KLead3 *lead, QStringList &list, part3d_print_data_t *data, double &A,
                          double &B);
+    // The bevel tilts of the outline's points: u about the cross axis and v the extra tube
+    // rotation, by each segment's direction in its face `plane` (0 top, 1 +Y, 2 X = const at
+    // or after 0, 3 bottom, 4 -Y, 5 X = const before 0), then the tilt smoothing.
+    void addRectBevelAngle(part3d_print_data_t *data, double bevel, int plane);
+    // A bevelled cutout: the lead-in, each outline point at its rotation plus v and tilt u, the
+    // cutting-off and the lift, or the lead-out where the writers write their own leads.
+    void printRectContourForBevelPlasma(KLead3 *lead, QStringList &list,
+                                        part3d_print_data_t *data, double &A, double &B);
+    // A beam face cutout with the face held to the torch; the H beam's top end across the web
+    // with the tube rocked by the web angle at both rims about the whole turn it stands at
+    // (level on a line of no width), the torch raised by the web ramp; an end piece on a side
+    // face (with the extra cut out past the edge) or on the top face of an angle or channel,
+    // each from beyond its edge.
     void printHBeamCutoutForPlasma(QStringList &list, part3d_print_data_t *data, double &A);
     void printHBeamSideEndForPlasma(QStringList &list, part3d_print_data_t *data, double &A,
                                     int n, bool flag);
@@ -303,8 +333,15 @@ private:
     // not one of the segments.
     bool makeRoundCutOrder(const ZelXPoint &contact);
     // Tilt changes between segments: below pi/40 the segment's start takes the previous tilt,
-    // from there a segment of no length turns the torch at the corner.
+    // from there a segment of no length turns the torch at the corner. The check that follows
+    // logs what is left with `label`.
     void smoothRoundTilts();
+    static void smoothTilts(QVector<KSegment3d> &list, const char *label);
+    // The cut of a beam end piece at `rotation`: the approach from beyond the edge, a creep-feed
+    // start where the cut does not begin at the edge, one line per segment. B is the tilt
+    // (each point's with a tilting torch); lastX, lastY where the last line ended.
+    void printFaceEndCut(QStringList &list, double rotation, double &B, double &lastX,
+                         double &lastY);
 };
 
 // True when x, y and z of the two points each differ by less than 1e-4: one point of a tube

@@ -318,12 +318,17 @@ void Kontour3d::addEndRoundBevelAngle(part3d_print_data_t *data, int side)
 
 void Kontour3d::smoothRoundTilts()
 {
-    if (segments.isEmpty())
+    smoothTilts(segments, "==ROUND==SECOND==PASS==DELTA==");
+}
+
+void Kontour3d::smoothTilts(QVector<KSegment3d> &list, const char *label)
+{
+    if (list.isEmpty())
         return;
-    double up = segments.first().start.u;
-    double vp = segments.first().start.v;
-    for (int i = 0; i < segments.size(); ++i) {
-        KSegment3d &s = segments[i];
+    double up = list.first().start.u;
+    double vp = list.first().start.v;
+    for (int i = 0; i < list.size(); ++i) {
+        KSegment3d &s = list[i];
         const double delta = std::fabs(s.start.v - vp) + std::fabs(s.start.u - up);
         if (delta > 1e-4 && delta < TiltStep) {
             s.start.u = up;
@@ -334,17 +339,17 @@ void Kontour3d::smoothRoundTilts()
             turn.end = s.start;
             turn.start.u = up;
             turn.start.v = vp;
-            segments.insert(i, turn);
+            list.insert(i, turn);
             ++i;
         }
-        up = segments.at(i).end.u;
-        vp = segments.at(i).end.v;
+        up = list.at(i).end.u;
+        vp = list.at(i).end.v;
     }
-    for (int i = 1; i < segments.size(); ++i) {
-        const ZelXPoint &start = segments.at(i).start;
-        const ZelXPoint &before = segments.at(i - 1).end;
+    for (int i = 1; i < list.size(); ++i) {
+        const ZelXPoint &start = list.at(i).start;
+        const ZelXPoint &before = list.at(i - 1).end;
         const double delta = std::fabs(start.v - before.v) + std::fabs(start.u - before.u);
         if (delta > 1e-4)
-            qCDebug(lcTube) << "==ROUND==SECOND==PASS==DELTA==" << i << inDegrees(delta);
+            qCDebug(lcTube) << label << i << inDegrees(delta);
     }
 }
