@@ -8,6 +8,7 @@
 #include <app/zelmain.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/tubesettings.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/kmessagebox.h>
@@ -28,6 +29,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 // The start in a fresh home and working folder: the first fill of the profiles folder from the
@@ -141,7 +143,8 @@ void TstZelStart::builtInFactoryProfiles()
     // profile's other files.
     const QStringList surfaceFiles({"macros/", "macros/M180", "macros/M618", "macros/M619",
                                     "macros/M620"});
-    for (const QString &profile : {QStringLiteral("default"), QStringLiteral("surface")}) {
+    for (const QString &profile :
+         {QStringLiteral("default"), QStringLiteral("surface"), QStringLiteral("tube")}) {
         tree << profile + '/';
         QStringList all = files;
         if (profile == QLatin1String("surface"))
@@ -155,8 +158,11 @@ void TstZelStart::builtInFactoryProfiles()
     for (const QString &copy : tree) {
         if (copy.endsWith('/'))
             continue;
+        // The tube cutter has its own machine and screen files.
         const bool own = copy == QLatin1String("surface/cnc-screen.xml") ||
-                         copy.startsWith(QLatin1String("surface/macros/"));
+                         copy.startsWith(QLatin1String("surface/macros/")) ||
+                         copy == QLatin1String("tube/cnc-config.xml") ||
+                         copy == QLatin1String("tube/cnc-screen.xml");
         const QString source = own ? copy : QStringLiteral("default/") + copy.section('/', 1);
         QCOMPARE(readTestFile(root + '/' + copy), readTestFile(sources + source));
         // Resources are read-only; the operator's copies are not.
@@ -187,6 +193,10 @@ void TstZelStart::factoryProfileLoads_data()
     QStringList surface = widgets;
     surface.insert(4, "zelitems");
     QTest::newRow("surface") << "surface" << true << surface;
+    // The tube cutter: the tube 3D view in place of the preview.
+    QStringList tube = widgets;
+    tube.replace(4, "ncview3d");
+    QTest::newRow("tube") << "tube" << false << tube;
 }
 
 void TstZelStart::factoryProfileLoads()
@@ -245,6 +255,20 @@ void TstZelStart::factoryProfileLoads()
     if (list) {
         QCOMPARE(list->attribute(QStringLiteral("widget-name")), QStringLiteral("zmap"));
         QCOMPARE(list->attribute(QStringLiteral("width")), QStringLiteral("316"));
+    }
+    // The tube cutter's key of the tube CAD screen; its tube lies along X, the chuck on the
+    // right, in millimetres.
+    const KXmlItem *tubeKey = nullptr;
+    for (const KXmlItem &item : qAsConst(cnc.configItems))
+        if (item.hasAttributeValue(QStringLiteral("name"), QLatin1String("tube-cad")))
+            tubeKey = &item;
+    QCOMPARE(tubeKey != nullptr, profile == QLatin1String("tube"));
+    if (tubeKey) {
+        QCOMPARE(tubeKey->attribute(QStringLiteral("action")), QStringLiteral("cad3d-open"));
+        QCOMPARE(tubeKey->attribute(QStringLiteral("title")), QStringLiteral("Tube CAD"));
+        QCOMPARE(cad3d_settings.tube_pipe_orientation, 1);
+        QCOMPARE(cad3d_settings.tube_chuck_position, 1);
+        QCOMPARE(cnc.inchDisplay(), 0);
     }
 }
 
@@ -544,8 +568,8 @@ void TstZelStart::heldDownButtonRepeats()
     ProfileChooseDialog dialog(nullptr, &loop);
     dialog.show();
     KProfilesList *list = dialog.profiles();
-    // The four beside the factory profiles "default" and "surface".
-    QCOMPARE(list->rowCount(), 6);
+    // The four beside the factory profiles "default", "surface" and "tube".
+    QCOMPARE(list->rowCount(), 7);
     QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
     QCOMPARE(list->currentRow(), 0);
     QTRY_VERIFY(list->currentRow() >= 2);
