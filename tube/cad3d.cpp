@@ -8,6 +8,7 @@
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubelogging.h>
+#include <tube/view3d.h>
 #include <tube/widget3d.h>
 
 #include <QDateTime>
@@ -129,8 +130,12 @@ void CAD3D::generateConfig()
 
 void CAD3D::copyPrintData(KPart3d *part)
 {
+    copyPrintData(part, jobValues);
+}
+
+void CAD3D::copyPrintData(KPart3d *part, const cad3d_settings_t &s)
+{
     part3d_print_data_t &d = part->printData;
-    const cad3d_settings_t &s = jobValues;
     d.tubeType = part->tubeType;
     d.process = 0;
     d.cutSpeed = s.cutspeed;
@@ -156,6 +161,44 @@ void CAD3D::copyPrintData(KPart3d *part)
     d.creepFactor = s.extra_cut_creep_speed / 100.0;
     d.webAngle = s.h_web_angle;
     d.webRampUp = s.h_web_ramp_up;
+}
+
+QStringList CAD3D::jobHeader(const KPart3d &part, const QString &name, bool inch,
+                             const QStringList &user)
+{
+    const part3d_print_data_t &d = part.printData;
+    QStringList lines;
+    lines << QStringLiteral("(") + name + QStringLiteral(")") + LineEnd
+          << QStringLiteral("G90 G91.1 G40 G17") + LineEnd
+          << (inch ? QStringLiteral("G20") : QStringLiteral("G21")) + LineEnd
+          << QStringLiteral("G10L80 P7449 Q%1 (Set Tube Type)").arg(part.tubeType + 100) + LineEnd
+          << tubeControllerLine(7450, d.diameter, "Set Tube Diameter")
+          << QStringLiteral("G10L80 P7453 Q0 (Y-Tube Disable)") + LineEnd
+          << tubeControllerLine(8080, d.diameter, "Diameter")
+          << tubeControllerLine(8081, d.sizeA, "Profile SizeA")
+          << tubeControllerLine(8082, d.sizeB, "Profile SizeB")
+          << tubeControllerLine(8083, d.diagonal, "Profile Diagonal AB")
+          << tubeControllerLine(8086, d.cutHeight, "Set PLC Cut Height")
+          << tubeControllerLine(8087, d.pierceHeight, "Set PLC Pierce Height");
+    QString lift =
+        printCoordinateS(QStringLiteral("(Lift)G90 G0 Z"), d.diameter / 2.0 + d.liftHeight);
+    if (cad3d_settings.tube_pipe_orientation == 1)
+        lift += QStringLiteral(" B0");
+    else if (cad3d_settings.tube_pipe_orientation == 2)
+        lift += QStringLiteral(" A0");
+    lines << lift + LineEnd << QStringLiteral("M212 (  )") + LineEnd;
+    for (const QString &line : user)
+        lines << line + LineEnd;
+    return lines;
+}
+
+QStringList CAD3D::jobFooter(const QStringList &user)
+{
+    QStringList lines;
+    for (const QString &line : user)
+        lines << line + LineEnd;
+    lines << QStringLiteral("M30(End Program)") + LineEnd;
+    return lines;
 }
 
 QString CAD3D::generateTubePlasma()
@@ -188,42 +231,23 @@ QString CAD3D::generateTubePlasma()
         folder.replace(0, 1, QDir::homePath());
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString name =
-        QStringLiteral("Tube-%1.nc").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MMdd-hhmm")));
+    const QString name = QStringLiteral("Tube-%1.nc").arg(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MMdd-hhmm")));
     const QString path = QDir(folder).filePath(name);
 
     copyPrintData(part);
-    const part3d_print_data_t &d = part->printData;
-    QStringList lines;
-    lines << QStringLiteral("(") + name + QStringLiteral(")") + LineEnd
-          << QStringLiteral("G90 G91.1 G40 G17") + LineEnd
-          << (zelcnc && zelcnc->inchDisplay() ? QStringLiteral("G20") : QStringLiteral("G21")) + LineEnd
-          << QStringLiteral("G10L80 P7449 Q%1 (Set Tube Type)").arg(part->tubeType + 100) + LineEnd
-          << tubeControllerLine(7450, d.diameter, "Set Tube Diameter")
-          << QStringLiteral("G10L80 P7453 Q0 (Y-Tube Disable)") + LineEnd
-          << tubeControllerLine(8080, d.diameter, "Diameter")
-          << tubeControllerLine(8081, d.sizeA, "Profile SizeA")
-          << tubeControllerLine(8082, d.sizeB, "Profile SizeB")
-          << tubeControllerLine(8083, d.diagonal, "Profile Diagonal AB")
-          << tubeControllerLine(8086, d.cutHeight, "Set PLC Cut Height")
-          << tubeControllerLine(8087, d.pierceHeight, "Set PLC Pierce Height")
-          << printCoordinateS(QStringLiteral("(Lift)G90 G0 Z"), d.diameter / 2.0 + d.liftHeight) +
-                 (along == 1 ? QStringLiteral(" B0") : QStringLiteral(" A0")) + LineEnd
-          << QStringLiteral("M212 (  )") + LineEnd;
-    if (cnc)
-        for (const QString &line : userLines(cnc->dxf_header))
-            lines << line + LineEnd;
+    QStringList lines = jobHeader(*part, name, zelcnc && zelcnc->inchDisplay(),
+                                  cnc ? userLines(cnc->dxf_header) : QStringList());
 
+    if (View3d)
+        View3d->setTubeOffset();
+    // The running rotation and tilt start at 0 for the file.
     double a = 0.0;
     double b = 0.0;
-    copyPrintData(part);
     part->generateGCode(lines, a, b,
                         cad3d_settings.tube_chuck_position == 2 ? -part->maxX : 0.0);
 
-    if (cnc)
-        for (const QString &line : userLines(cnc->dxf_footer))
-            lines << line + LineEnd;
-    lines << QStringLiteral("M30(End Program)") + LineEnd;
+    lines << jobFooter(cnc ? userLines(cnc->dxf_footer) : QStringList());
 
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);

@@ -4,6 +4,7 @@
 #include <tube/model/cad3d_properties_t.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +38,13 @@ public:
     // The part's print record from the job values and the part's effective sizes; the
     // offsets and the ramp stay.
     void copyPrintData(KPart3d *part);
+    static void copyPrintData(KPart3d *part, const cad3d_settings_t &values);
+    // The job's header for the part whose record is filled (name, modes, the tube's controller
+    // variables, the lift on the orientation's tilt axis, the user's lines) and its footer;
+    // every entry one line ending with CR LF.
+    static QStringList jobHeader(const KPart3d &part, const QString &name, bool inch,
+                                 const QStringList &user);
+    static QStringList jobFooter(const QStringList &user);
     // Writes the tube's program "Tube-yyyy-MMdd-hhmm.nc" in the program folder (Latin-1,
     // whole or not at all) and loads it as the job; returns its path, empty when nothing was
     // written. Refused, with a log line and an operator message and before any line is made:

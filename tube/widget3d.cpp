@@ -6,6 +6,7 @@
 #include <tube/model/tubelogging.h>
 #include <tube/model/tubemodel.h>
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QSurfaceFormat>
 #include <QWindow>
@@ -14,6 +15,7 @@
 #include <Graphic3d_Camera.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Controller.hxx>
+#include <Standard_Failure.hxx>
 #include <V3d_DirectionalLight.hxx>
 #include <V3d_Light.hxx>
 #include <V3d_PositionalLight.hxx>
@@ -166,9 +168,25 @@ void Widget3D::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     qCDebug(lcTube) << "Widget3D::showEvent" << width() << height();
-    if (!initialized) {
-        initializeOCCT();
-        initialized = true;
+    if (!initialized && !viewerFailed) {
+        // The viewer draws into an X11 window; on another platform (offscreen, Wayland) or
+        // without a display the view stays empty and the widget keeps working.
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            viewerFailed = true;
+            qCWarning(lcTube) << "Widget3D: no X11 window on the platform"
+                              << QGuiApplication::platformName() << "- the 3D view stays empty";
+        } else {
+            try {
+                initializeOCCT();
+                initialized = true;
+            } catch (const Standard_Failure &e) {
+                viewerFailed = true;
+                view.Nullify();
+                context.Nullify();
+                qCWarning(lcTube).noquote()
+                    << "Widget3D: the 3D viewer could not be made:" << e.GetMessageString();
+            }
+        }
     }
     QWidget::update();
 }

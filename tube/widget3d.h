@@ -27,7 +27,8 @@ class ZelItemsWidget;
 // every nested copy along the stock, with the axis lines, the chuck and the tube axis; the
 // mouse turns (left button), pans (right button) and zooms (wheel) the view, and the view
 // slots turn the camera to the standard views in a short animation. Until its first show
-// there is no viewer: paint, resize, mouse and wheel events do nothing. GUI thread.
+// there is no viewer: paint, resize, mouse and wheel events do nothing; on a platform without
+// X11 windows (offscreen) there never is one. GUI thread.
 class Widget3D : public QWidget, public TubeDisplaySink
 {
     Q_OBJECT
@@ -103,6 +104,7 @@ public:
     // The display sink: `shape` as a presentation in `style`, displayed without a viewer
     // update; nothing before the first show.
     void displayShape(const TopoDS_Shape &shape, const TubeDisplayStyle &style) override;
+    using QWidget::update;
     void update() override { QWidget::update(); }
 
     Handle(AIS_AnimationCamera) cameraAnimation;
@@ -152,4 +154,6 @@ private:
     TubeModel3D model;
     // While showChuck runs, the presentation made is the chuck's.
     bool drawingChuck = false;
+    // No viewer can be made here (no X11 window or display): not tried again.
+    bool viewerFailed = false;
 };

@@ -11,6 +11,7 @@
 #include <support/zeltestregistry.h>
 #include <tube/cad3d.h>
 #include <tube/model/kpart3d.h>
+#include <tube/model/tubemodel.h>
 #include <tube/widget3d.h>
 
 #include <QDir>
@@ -26,6 +27,7 @@ class TstCad3dJob : public QObject
 private slots:
     void init();
     void cleanup();
+    void firstShowUpdatesTheTube();
     void inchJobOfTheDefaultTube();
     void emptyEndWritesNoJob();
     void unwritableFolderIsTold();
@@ -64,6 +66,21 @@ void TstCad3dJob::cleanup()
 QStringList TstCad3dJob::programs() const
 {
     return QDir(folder->path()).entryList({QStringLiteral("*.nc")}, QDir::Files);
+}
+
+// Offscreen there is no viewer, but the screen's first show still builds the tube and its cut
+// contours.
+void TstCad3dJob::firstShowUpdatesTheTube()
+{
+    TubeShape = TopoDS_Shape();
+    CAD3D cad(nullptr, nullptr);
+    cad.resize(400, 300);
+    cad.show();
+    KPart3d *part = cad.widget3d()->getTubePart();
+    QTRY_VERIFY(!part->leftEnd()->segments.isEmpty());
+    QVERIFY(!TubeShape.IsNull());
+    QVERIFY(!cad.widget3d()->initialized);
+    QCOMPARE(cad.widget3d()->geometry(), QRect(0, 0, 400, 300));
 }
 
 void TstCad3dJob::inchJobOfTheDefaultTube()

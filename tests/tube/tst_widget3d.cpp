@@ -3,6 +3,7 @@
 // nesting view's compound and chuck.
 
 #include <core/tubesettings.h>
+#include <screen/zelitemswidget.h>
 #include <support/zeltestregistry.h>
 #include <tube/model/cad3d_nesting_item_t.h>
 #include <tube/model/cad3dproject.h>
@@ -66,6 +67,7 @@ private slots:
     void tubeTurnedByOrientation_data();
     void tubeTurnedByOrientation();
     void nestingWithoutPositions();
+    void flexRemoveLeavesThePanel();
 
 private:
     cad3d_settings_t savedSettings;
@@ -254,6 +256,19 @@ void TstWidget3D::nestingWithoutPositions()
     QVERIFY(std::fabs(x0 - 5.0) < 1e-3 && std::fabs(x1 - 25.0) < 1e-3);
     widgetBox(w.chuckObject->Shape()).Get(x0, y0, z0, x1, y1, z1);
     QVERIFY2(std::fabs(x1 - 36.0) < 1e-3, qPrintable(QString::number(x1)));
+}
+
+void TstWidget3D::flexRemoveLeavesThePanel()
+{
+    ZelItemsWidget panel;
+    auto *w = new Widget3D(&panel);
+    QVERIFY(panel.putFlexWidget(w, 0, 0, 40, 30, false));
+    QCOMPARE(w->flexRemove(), &panel);
+    // Out of the list, still the panel's child.
+    QVERIFY(!panel.removeFlexWidget(w));
+    QCOMPARE(w->parentWidget(), &panel);
+    Widget3D alone(nullptr);
+    QCOMPARE(alone.flexRemove(), nullptr);
 }
 
 ZEL_TEST(TstWidget3D)
