@@ -71,6 +71,8 @@ WorkView::~WorkView()
     m_screenshotTimer->stop();
     delete m_screenshotTimer;
     delete preview.data();
+    // Before its layout item, which the panel reads to the end (its hide included).
+    delete rowColumnPanel.data();
 }
 
 NCViewBase *WorkView::ncView() const

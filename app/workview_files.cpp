@@ -70,30 +70,6 @@ template <typename T> T *chooserOf(QObject *sender)
     return nullptr;
 }
 
-// The layout of the row-and-column panel, in its 1366 x 768 design units.
-const char *const RowColumnLayout[][2] = {
-    {"position", "0;0"},
-    {"height", "768"},
-    {"baseheight", "768"},
-    {"width", "1366"},
-    {"basewidth", "1366"},
-    {"view0", "yes;50;50;300;300"},
-    {"view1", "yes;400;50;900;600"},
-    {"labelDistanceX", "-;50;360;200;40"},
-    {"distanceX", "-;260;360;100;40"},
-    {"labelDistanceY", "-;50;410;200;40"},
-    {"distanceY", "-;260;410;100;40"},
-    {"labelNumX", "-;50;460;200;40"},
-    {"numX", "-;260;460;100;40"},
-    {"labelNumY", "-;50;510;200;40"},
-    {"numY", "-;260;510;100;40"},
-    {"labelRefresh", "-;50;560;200;40"},
-    {"refresh", "-;260;560;25;40"},
-    {"button-reload", "button-refresh;150;660;60;60"},
-    {"button-close", "_close;250;660;60;60"},
-    {"button-generate", "lib-run;350;660;60;60"},
-};
-
 } // namespace
 
 bool WorkView::isDialogOpened() const
@@ -364,8 +340,7 @@ void WorkView::openRowColumn()
     if (!rowColumnPanel) {
         // The panel's item lives with the work screen, as long as the panel.
         m_rowColumnItem = std::make_unique<KXmlItem>(KXmlItem::cfg_none);
-        for (const auto &attribute : RowColumnLayout)
-            m_rowColumnItem->setAttribute(QLatin1String(attribute[0]), QLatin1String(attribute[1]));
+        SRowColumnNesting::setDefaultLayout(m_rowColumnItem.get());
         const QString colour = getCodeColor(QStringLiteral("##b-main"));
         qDebug() << "bgColor///" << colour;
         m_rowColumnItem->setAttribute(QStringLiteral("bgColor"), colour);
@@ -375,6 +350,9 @@ void WorkView::openRowColumn()
         connect(rowColumnPanel.data(), &SRowColumnNesting::acceptedFirst, this,
                 &WorkView::loadRowColumn);
     }
+    // Over the whole work screen, its layout scaled from the item's 1366 x 768.
+    rowColumnPanel->setGeometry(rect());
+    rowColumnPanel->raise();
     rowColumnPanel->show();
     rowColumnPanel->openFile(jobFile());
 }

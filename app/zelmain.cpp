@@ -10,6 +10,7 @@
 #include <cam/gui/dirviewdialog.h>
 #include <cam/gui/fileopendialog.h>
 #include <cam/gui/k2tabdxfsettings.h>
+#include <cam/gui/searchpositiondialog.h>
 #include <core/debuglog.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
@@ -447,6 +448,13 @@ void setPanelViewFactories(bool installed)
         };
     ZelViewFactories::setFactory(QLatin1String(ZelScreenEngine::ForcedHomingDialogName),
                                  forcedHoming);
+    // The resume-position popup the screen engine keeps and shows for "search-nc-position".
+    ZelViewFactories::Factory searchPosition;
+    if (installed)
+        searchPosition = [](QWidget *parent, QXmlStreamAttributes &, KXmlItem *) -> QWidget * {
+            return new SearchPositionDialog(parent);
+        };
+    ZelViewFactories::setFactory(QStringLiteral("SearchPositionDialog"), searchPosition);
 }
 
 void registerFileDialogs()

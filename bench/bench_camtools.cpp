@@ -38,6 +38,16 @@
 //
 // The shape library page's table of six columns filled from a folder of 500 shapes, on the
 // page as it is laid out at 1280 x 800; goal: at most 300 ms a fill on one core.
+//
+// The resume-position search over the 1,000,000-line surfacing program: its batches of 1000
+// records run back to back, without the 2 ms pauses between them, the reference beyond the
+// program so that every record is compared; goal: at most 200 ns a record through
+// ZelJob::getCmd on one core. Reported per record.
+//
+// The row and column nesting panel's grid: the first 20,000 records of the surfacing program
+// repeated in 10 columns and 10 rows (ZelJob::rowColumnNesting, 2,000,000 records), then
+// written as the grid's job in a temporary folder; goal: at least 80 % of the records a second
+// of BM_JobWriteSurfacing. Reported as records a second.
 #include "viewrecords.h"
 
 #include <cam/csailfilereader.h>
@@ -49,6 +59,7 @@
 #include <cam/gui/dxfimportdialog.h>
 #include <cam/gui/hpglpenswidget.h>
 #include <cam/gui/k45sideselection.h>
+#include <cam/gui/searchpositiondialog.h>
 #include <cam/importlayers.h>
 #include <core/kfliptransformation.h>
 #include <cam/kimportlayer.h>
@@ -439,6 +450,56 @@ void BM_FlipRotateWrite(benchmark::State &state)
     zelcnc = before;
 }
 BENCHMARK(BM_FlipRotateWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ResumeSearch(benchmark::State &state)
+{
+    ZelCNCBase *before = zelcnc;
+    ZelJob *beforeJob = KJob;
+    ViewRecords source(1000000);
+    KJob = source.job.get();
+    SearchPositionDialog popup(nullptr);
+    popup.referencePoint = ZelXPoint(-1e6, -1e6, 0);
+    int records = 0;
+    for (auto _ : state) {
+        popup.findPositionStart();
+        while (popup.searching())
+            popup.findPositionResume();
+        records = popup.nextRecord;
+    }
+    state.SetItemsProcessed(state.iterations() * records);
+    state.counters["records"] = records;
+    state.counters["ns/record"] = benchmark::Counter(
+        double(state.iterations()) * records * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    KJob = beforeJob;
+    zelcnc = before;
+}
+BENCHMARK(BM_ResumeSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RowColumnGridWrite(benchmark::State &state)
+{
+    ZelCNCBase *before = zelcnc;
+    ViewRecords source(20400);
+    if (!keepFirstRecords(state, source, 20000)) {
+        zelcnc = before;
+        return;
+    }
+    const QString path = source.dir.filePath(QStringLiteral("surfacing.nc.row-column.nc"));
+    const KGCodeWriter writer{KGCodeWriter::Settings()};
+    QVector<QCmdRec *> grid;
+    bool written = true;
+    for (auto _ : state) {
+        source.job->rowColumnNesting(&source.records(), &grid, 10, 10, 5.0, 5.0);
+        written = writer.write(&grid, path, false, nullptr, true, source.job.get()) && written;
+    }
+    state.SetItemsProcessed(state.iterations() * grid.size());
+    state.counters["records"] = double(grid.size());
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+    state.counters["written"] = written ? 1 : 0;
+    qDeleteAll(grid);
+    zelcnc = before;
+}
+BENCHMARK(BM_RowColumnGridWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -71,6 +71,8 @@ public slots:
 protected:
     // Runs in accept() between acceptedFirst() and accepted(); nothing in the base.
     virtual void closeHandler() {}
+    // For a popup with accept or reject of its own.
+    void setResult(int result) { m_result = result; }
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

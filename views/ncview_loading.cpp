@@ -190,6 +190,8 @@ void NCView::resetScene()
 
 void NCView::changeProgram(QVector<QCmdRec *> *records)
 {
+    // The poll of a file given before would paint its notice over this list.
+    jobReadyTimer.stop();
     programSource = 3;
     programComplete = false;
     programName = QStringLiteral("imported-prglist");

@@ -12,6 +12,7 @@
 #include <nc/zeljob.h>
 #include <screen/kmessagebox.h>
 #include <screen/kqwertydialog.h>
+#include <screen/singlemessagebox.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgtoggleswitch.h>
 #include <screen/slabel.h>
@@ -46,15 +47,6 @@ constexpr int MaxAngles = 10;
 ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-// The job's file name, read under its lock.
-QString jobFileName(ZelJob *job)
-{
-    if (!job)
-        return QString();
-    QMutexLocker lock(&job->jobLock);
-    return job->fileName;
 }
 
 // The item's value rounded, 0 when the profile has no such item.
@@ -204,6 +196,30 @@ int FlipWidget::padId(int position, int tableRotation)
 QString FlipWidget::rotatedName(const QString &job)
 {
     return job.endsWith(RotatedTail) ? job : job + RotatedTail;
+}
+
+bool FlipWidget::mayWriteJob(ZelCNC *cnc, ZelJob *job)
+{
+    if (!cnc->isLoadAllowed()) {
+        kmessage(tr("NC program is running. Mirror/Rotation is locked."), 1);
+        return false;
+    }
+    if (!job || jobFileName(job).isEmpty())
+        return false;
+    // A job read only in part, or up to a fault, would be written short.
+    if (!job->jReady() || job->parseError() != 0) {
+        kmessage(tr("The job is not read to its end. Mirror/Rotation is locked."), 1);
+        return false;
+    }
+    return true;
+}
+
+QString FlipWidget::jobFileName(ZelJob *job)
+{
+    if (!job)
+        return QString();
+    QMutexLocker lock(&job->jobLock);
+    return job->fileName;
 }
 
 void FlipWidget::init()
@@ -454,22 +470,13 @@ void FlipWidget::generate()
     ZelCNC *cnc = core();
     if (!cnc)
         return;
-    if (!cnc->isLoadAllowed()) {
-        kmessage(tr("NC program is running. Mirror/Rotation is locked."), 1);
-        return;
-    }
     ZelJob *job = KJob;
-    const QString source = jobFileName(job);
-    if (!job || source.isEmpty())
+    if (!mayWriteJob(cnc, job))
         return;
+    const QString source = jobFileName(job);
     // The job loaded now is written, never the records of an earlier preview.
     if (refuseLargeJob(job))
         return;
-    // A job read only in part, or up to a fault, would be written short.
-    if (!job->jReady() || job->parseError() != 0) {
-        kmessage(tr("The job is not read to its end. Mirror/Rotation is locked."), 1);
-        return;
-    }
     rebuildRecords();
     if (m_records.isEmpty()) {
         kmessage(QStringLiteral("Prg2GCode: Input Prg is Empty!"), 1);
@@ -533,20 +540,9 @@ void FlipWidget::resetPoints()
 
 void FlipWidget::openBox(const QString &text, int style, void (FlipWidget::*accepted)())
 {
-    if (m_box)
-        return;
-    auto *box = new KMessageBox(&text, style, false);
-    m_box = box;
-    // Forgotten as it ends, before its deletion later: the next box may open at once.
-    const auto ended = [this, box] {
-        if (m_box == box)
-            m_box = nullptr;
-    };
-    connect(box, &KMessageBox::acceptedFirst, this, ended);
-    connect(box, &KMessageBox::closed, this, ended);
-    if (accepted)
+    KMessageBox *box = openSingleMessageBox(m_box, this, text, style);
+    if (box && accepted)
         connect(box, &KMessageBox::accepted, this, accepted);
-    box->show();
 }
 
 void FlipWidget::applyRotate()

@@ -58,6 +58,12 @@ public:
     static int padId(int position, int tableRotation);
     // The rotated job's file name: `job` followed by "__rotated__.nc", unless it ends so.
     static QString rotatedName(const QString &job);
+    // The job's file name, read under its lock; empty without a job.
+    static QString jobFileName(ZelJob *job);
+    // The rule before a transformed job is written: false while a job runs and while `job` is
+    // not read to its end without a fault (each with its operator message), and without a job
+    // or its file name.
+    static bool mayWriteJob(ZelCNC *cnc, ZelJob *job);
     // Jobs larger than this (bytes) are not transformed here.
     static constexpr qint64 MaxJobSize = 2000000;
     // A typed angle redraws at once up to this many drawn segments, later above.

@@ -379,9 +379,10 @@ void TstWorkViewFlows::rowColumn()
     QPointer<SRowColumnNesting> panel = page.rowColumnPanel.data();
     QVERIFY(panel && panel->isVisible());
     QCOMPARE(panel->fileName, job);
-    // The panel's accept hides it.
+    // The panel's accept hides it; hidden, it forgets its source.
     emit panel->acceptedFirst();
     QVERIFY(panel->isHidden());
+    QCOMPARE(panel->fileName, QString());
 
     // Kind 2 with the panel hidden: nothing opened in it, and the dialog stays set until it
     // ends.
@@ -389,7 +390,7 @@ void TstWorkViewFlows::rowColumn()
     QPointer<FileOpenDialog> dialog = page.fileDialog.data();
     QVERIFY(dialog->chooseFile("other.nc"));
     dialog->accept();
-    QCOMPARE(panel->fileName, job);
+    QCOMPARE(panel->fileName, QString());
     QCOMPARE(cnc->filenameOperate(), job);
     QCOMPARE(page.fileDialog.data(), dialog.data());
     page.slotFileOpen(0);
@@ -397,11 +398,12 @@ void TstWorkViewFlows::rowColumn()
     emit dialog->closed();
     QVERIFY(!page.fileDialog);
 
-    // A second request shows the same panel and opens the job file in it again.
-    panel->fileName.clear();
+    // A second request shows the same panel over the whole work screen and opens the job file
+    // in it again.
     page.openRowColumn();
     QCOMPARE(page.rowColumnPanel.data(), panel.data());
     QVERIFY(panel->isVisible());
+    QCOMPARE(panel->geometry(), page.rect());
     QCOMPARE(panel->fileName, job);
     // Kind 2 with the panel shown: the chosen file goes into the panel, no job is loaded.
     page.slotFileOpen(2);

@@ -156,10 +156,9 @@ void TstWorkViewGui::factoryLayoutOnScreen()
 
         // The operate panel's controls as the profile writes them: every one shown, inside the
         // panel and the window, none over another.
-        // "From line" stays off the panel while its search dialog is not built.
         const QStringList titles = {
             "Zero X", "Zero Y", "Zero Z", "Zero all", "Go to zero", "\u2212",   "+",
-            "Open",   "Start",  "Pause",  "Stop",     "Step",       "MDI",      "Cont.",
+            "Open",   "Start",  "Pause",  "Stop",     "Step",       "From line", "MDI", "Cont.",
             "0.01",   "0.1",    "1",      "10",       "CAD/CAM",    "X \u2212", "X +",
             "Y \u2212", "Y +",  "Z \u2212", "Z +"};
         const QStringList captions = {"Work",   "Machine",     "X",         "Y",
@@ -321,8 +320,8 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
             n += button->isVisible() && !button->geometry().isEmpty() ? 1 : 0;
         return n;
     };
-    // The profile's 25 keys, the one with the missing picture among them.
-    QTRY_COMPARE(visibleKeys(), 25);
+    // The profile's 26 keys, the one with the missing picture among them.
+    QTRY_COMPARE(visibleKeys(), 26);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
 }
 

@@ -117,6 +117,7 @@ private slots:
     void fileSources_data();
     void fileSources();
     void recordListDrawnAtOnce();
+    void recordListOverAClearedView();
     void programNames();
     void editorList_data();
     void editorList();
@@ -246,6 +247,25 @@ void TstNCViewLoading::recordListDrawnAtOnce()
     view.hide();
     view.show();
     QVERIFY(view.layers.first().text.isEmpty());
+    qDeleteAll(list);
+}
+
+// A view cleared by an empty file name and given a record list at once keeps the list: the
+// file's poll, due later, finds nothing to say over it.
+void TstNCViewLoading::recordListOverAClearedView()
+{
+    using namespace records;
+    QVector<QCmdRec *> list{new QCmdRec(move(QCmdRec::CodeRapid, 0, 0, 10, 10)),
+                            new QCmdRec(move(QCmdRec::CodeLine, 10, 10, 60, 10))};
+    NCView view(nullptr, QStringLiteral("nc-view"));
+    showView(view);
+    view.changeProgramFile(QString());
+    view.changeProgram(&list);
+    QTRY_VERIFY(!view.jobReadyTimer.isActive());
+    QVERIFY(view.ownJob->waitForParsed());
+    QCoreApplication::processEvents();
+    QVERIFY(view.layers.first().text.isEmpty());
+    QCOMPARE(view.showList->size(), 2);
     qDeleteAll(list);
 }
 

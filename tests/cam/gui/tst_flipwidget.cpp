@@ -4,7 +4,7 @@
 // refusals, the jog pad and the relative moves, its sizes, and the flip dialog that holds it.
 #include "../../machine/moveends.h"
 #include "../../machine/scopedjob.h"
-#include "sawrig.h"
+#include "rotationrig.h"
 
 #include <cam/gui/flipwidget.h>
 #include <cam/gui/sflipdialog.h>
@@ -31,30 +31,12 @@
 namespace
 {
 
-// Jobs loaded (recorded as the saw panel's core records them) go on to the core object's own
-// load; jogs are recorded as "axis direction".
-class FlipCore : public SawCore
+// Jogs recorded as "axis direction".
+class FlipCore : public AlignCore
 {
 public:
-    void loadJobFile(const QString &name, bool fromMachinePosition, bool convert,
-                     bool keepPhantom) override
-    {
-        SawCore::loadJobFile(name, fromMachinePosition, convert, keepPhantom);
-        ZelCNC::loadJobFile(name, fromMachinePosition, convert, keepPhantom);
-    }
     void keyJog(int axis, int dir) override { jogs << QStringLiteral("%1 %2").arg(axis).arg(dir); }
     QStringList jogs;
-};
-
-class FlipViews : public QuietViews
-{
-public:
-    void viewCommand(ZelViewCommand command) override
-    {
-        if (command == ZelViewCommand::ShowWork)
-            calls << QStringLiteral("showWork");
-    }
-    QStringList calls;
 };
 
 // The number pad the core object opens, recorded with its message.
@@ -73,57 +55,7 @@ const QByteArray Rectangle = "G90\nG0 X0 Y0\nG1 X100 Y0 F1000\nG1 X100 Y50\nG1 X
                              "G1 X0 Y0\nM30\n";
 const QString Rotated = QStringLiteral("__rotated__.nc");
 
-// A core object on the fixture profile with `items` added to its variables, the recording
-// screens installed, and the main job.
-struct FlipRig {
-    explicit FlipRig(const QByteArray &items = QByteArray())
-    {
-        QByteArray vars = ProfileRig::variables("main");
-        vars.insert(vars.lastIndexOf("</"), items);
-        writeTestFile(profile.path("cnc-variables.xml"), vars);
-        core.reset(new FlipCore);
-        core->loadXMLs();
-        previous = setZelGuiNeighbours({nullptr, &dialogs, &views, nullptr});
-    }
-    ~FlipRig()
-    {
-        setZelGuiNeighbours(previous);
-        core.reset();
-    }
-    FlipRig(const FlipRig &) = delete;
-    FlipRig &operator=(const FlipRig &) = delete;
-
-    QString path(const QString &name) const { return folder.filePath(name); }
-    // `text` as the file `name` of the folder, loaded as the job by the core object and read
-    // to its end; empty when that failed.
-    QString load(const QString &name, const QByteArray &text)
-    {
-        const QString file = path(name);
-        if (!writeTestFile(file, text))
-            return QString();
-        core->ZelCNC::loadJobFile(file, false, false, false);
-        return waitForJob() ? file : QString();
-    }
-    static bool waitForJob()
-    {
-        return KJob && QTest::qWaitFor([] { return KJob->jReady(); }, 10000);
-    }
-    void setMachinePosition(double x, double y)
-    {
-        ZelXPoint p;
-        p.x = x;
-        p.y = y;
-        core->devDrive()->setMachinePosition(p);
-    }
-
-    ProfileRig profile;
-    ScopedJob job;
-    QTemporaryDir folder;
-    std::unique_ptr<FlipCore> core;
-    NumpadDialogs dialogs;
-    FlipViews views;
-    ZelGuiNeighbours previous;
-};
+using FlipRig = ToolJobRig<FlipCore, NumpadDialogs, AlignViews>;
 
 // The panel's controls built at once (its own timer then finds them built); the refresh still
 // follows by its timer.
