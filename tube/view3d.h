@@ -29,6 +29,8 @@ public:
     void updatePosition(ZelXPoint p, uint32_t driveCode, int work);
     // The job changed.
     void changeProgramL();
+    // The tube's offset on the machine for the next job; nothing to place so far.
+    void setTubeOffset() {}
     // The standard viewpoints; nothing to turn so far.
     void animateTopXY() {}
     void animateTopXZ() {}

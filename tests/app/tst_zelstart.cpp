@@ -8,6 +8,7 @@
 #include <app/zelmain.h>
 #include <core/gui/czelcolorcode.h>
 #include <core/kglobal.h>
+#include <core/tubesettings.h>
 #include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <screen/kmessagebox.h>
@@ -28,6 +29,7 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 // The start in a fresh home and working folder: the first fill of the profiles folder from the
@@ -142,7 +144,8 @@ void TstZelStart::builtInFactoryProfiles()
     const QStringList surfaceFiles({"macros/", "macros/M180", "macros/M618", "macros/M619",
                                     "macros/M620"});
     for (const QString &profile :
-         {QStringLiteral("camera"), QStringLiteral("default"), QStringLiteral("surface")}) {
+         {QStringLiteral("camera"), QStringLiteral("default"), QStringLiteral("surface"),
+          QStringLiteral("tube")}) {
         tree << profile + '/';
         QStringList all = files;
         if (profile == QLatin1String("surface"))
@@ -156,11 +159,14 @@ void TstZelStart::builtInFactoryProfiles()
     for (const QString &copy : tree) {
         if (copy.endsWith('/'))
             continue;
-        // The camera profile has its own settings (the camera) and screen (its live view).
+        // The camera profile has its own settings (the camera) and screen (its live view), the
+        // tube cutter its own machine and screen files.
         const bool own = copy == QLatin1String("surface/cnc-screen.xml") ||
                          copy.startsWith(QLatin1String("surface/macros/")) ||
                          copy == QLatin1String("camera/cnc-config.xml") ||
-                         copy == QLatin1String("camera/cnc-screen.xml");
+                         copy == QLatin1String("camera/cnc-screen.xml") ||
+                         copy == QLatin1String("tube/cnc-config.xml") ||
+                         copy == QLatin1String("tube/cnc-screen.xml");
         const QString source = own ? copy : QStringLiteral("default/") + copy.section('/', 1);
         QCOMPARE(readTestFile(root + '/' + copy), readTestFile(sources + source));
         // Resources are read-only; the operator's copies are not.
@@ -195,6 +201,10 @@ void TstZelStart::factoryProfileLoads_data()
     QStringList camera = widgets;
     camera.replace(4, "cameraview");
     QTest::newRow("camera") << "camera" << false << camera;
+    // The tube cutter: the tube 3D view in place of the preview.
+    QStringList tube = widgets;
+    tube.replace(4, "ncview3d");
+    QTest::newRow("tube") << "tube" << false << tube;
 }
 
 void TstZelStart::factoryProfileLoads()
@@ -258,6 +268,20 @@ void TstZelStart::factoryProfileLoads()
     if (list) {
         QCOMPARE(list->attribute(QStringLiteral("widget-name")), QStringLiteral("zmap"));
         QCOMPARE(list->attribute(QStringLiteral("width")), QStringLiteral("316"));
+    }
+    // The tube cutter's key of the tube CAD screen; its tube lies along X, the chuck on the
+    // right, in millimetres.
+    const KXmlItem *tubeKey = nullptr;
+    for (const KXmlItem &item : qAsConst(cnc.configItems))
+        if (item.hasAttributeValue(QStringLiteral("name"), QLatin1String("tube-cad")))
+            tubeKey = &item;
+    QCOMPARE(tubeKey != nullptr, profile == QLatin1String("tube"));
+    if (tubeKey) {
+        QCOMPARE(tubeKey->attribute(QStringLiteral("action")), QStringLiteral("cad3d-open"));
+        QCOMPARE(tubeKey->attribute(QStringLiteral("title")), QStringLiteral("Tube CAD"));
+        QCOMPARE(cad3d_settings.tube_pipe_orientation, 1);
+        QCOMPARE(cad3d_settings.tube_chuck_position, 1);
+        QCOMPARE(cnc.inchDisplay(), 0);
     }
 }
 
@@ -558,8 +582,8 @@ void TstZelStart::heldDownButtonRepeats()
     ProfileChooseDialog dialog(nullptr, &loop);
     dialog.show();
     KProfilesList *list = dialog.profiles();
-    // The four beside the factory profiles "camera", "default" and "surface".
-    QCOMPARE(list->rowCount(), 7);
+    // The four beside the factory profiles "camera", "default", "surface" and "tube".
+    QCOMPARE(list->rowCount(), 8);
     QTest::mousePress(dialog.downArrow(), Qt::LeftButton);
     QCOMPARE(list->currentRow(), 0);
     QTRY_VERIFY(list->currentRow() >= 2);

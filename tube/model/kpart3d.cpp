@@ -17,6 +17,7 @@ KPart3d::KPart3d(KPart3d *other)
     minX = other->minX;
     maxX = other->maxX;
     printData = other->printData;
+    solid = other->solid;
     name = other->name;
     tubeType = other->tubeType;
     diameter = other->diameter;

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <Standard_Handle.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <functional>
 
@@ -247,6 +248,8 @@ public:
     double minX = 1e20;
     double maxX = -1e20;
     part3d_print_data_t printData;
+    // The solid the part was made from (a nesting copy's), null until one is given.
+    TopoDS_Shape solid;
     QString name;
     // 0 round, 1 rectangular, 2 oval, 3 channel, 4 angle, 5 T, 6 H beam.
     int tubeType = 0;

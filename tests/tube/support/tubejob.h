@@ -8,6 +8,7 @@
 
 #include <core/textformat.h>
 #include <core/tubesettings.h>
+#include <tube/cad3d.h>
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/part3d_print_data_t.h>
@@ -21,33 +22,7 @@
 // The screen's job values into the part's print record; the offsets and the ramp stay.
 inline void tubeCopyPrintData(KPart3d &part)
 {
-    part3d_print_data_t &d = part.printData;
-    const cad3d_settings_t &s = cad3d_settings;
-    d.tubeType = part.tubeType;
-    d.process = 0;
-    d.cutSpeed = s.cutspeed;
-    d.cornerSpeed = s.corner_speed;
-    d.liftHeight = s.lift_height;
-    d.sizeA = part.effectiveWidth();
-    d.sizeB = part.effectiveHeight();
-    d.diameter = part.effectiveDiameter();
-    d.diagonal = part.tubeType == 0 ? d.diameter : std::sqrt(d.sizeA * d.sizeA + d.sizeB * d.sizeB);
-    d.halfLeadSize = s.lead_size / 2.0;
-    d.leadSize = s.lead_size;
-    d.cutHeight = s.cutheight;
-    d.cutHeight2 = s.cutheight;
-    d.cornerRadius = part.effectiveCornerRadius();
-    d.thickness = part.effectiveThickness();
-    d.halfWebThickness = part.effectiveHalfWebThickness();
-    d.flangeThickness = part.effectiveFlangeThickness();
-    d.filletRadius = part.effectiveFilletRadius();
-    d.pierceHeight = s.pierce_height;
-    d.pierceTime = s.pierce_time;
-    d.extraCut = s.extra_cut;
-    d.probingOffset = s.probing_offset;
-    d.creepFactor = s.extra_cut_creep_speed / 100.0;
-    d.webAngle = s.h_web_angle;
-    d.webRampUp = s.h_web_ramp_up;
+    CAD3D::copyPrintData(&part, cad3d_settings);
 }
 
 // The job's header for the part whose record is filled: name, modes, the tube's controller
@@ -55,39 +30,12 @@ inline void tubeCopyPrintData(KPart3d &part)
 inline QStringList tubeJobHeader(const KPart3d &part, const QString &name, bool inch,
                                  const QStringList &user = QStringList())
 {
-    const part3d_print_data_t &d = part.printData;
-    const QString end = QStringLiteral("\r\n");
-    QStringList lines;
-    lines << QStringLiteral("(") + name + QStringLiteral(")") + end
-          << QStringLiteral("G90 G91.1 G40 G17") + end
-          << (inch ? QStringLiteral("G20") : QStringLiteral("G21")) + end
-          << QStringLiteral("G10L80 P7449 Q%1 (Set Tube Type)").arg(part.tubeType + 100) + end
-          << tubeControllerLine(7450, d.diameter, "Set Tube Diameter")
-          << QStringLiteral("G10L80 P7453 Q0 (Y-Tube Disable)") + end
-          << tubeControllerLine(8080, d.diameter, "Diameter")
-          << tubeControllerLine(8081, d.sizeA, "Profile SizeA")
-          << tubeControllerLine(8082, d.sizeB, "Profile SizeB")
-          << tubeControllerLine(8083, d.diagonal, "Profile Diagonal AB")
-          << tubeControllerLine(8086, d.cutHeight, "Set PLC Cut Height")
-          << tubeControllerLine(8087, d.pierceHeight, "Set PLC Pierce Height");
-    QString lift = printCoordinateS(QStringLiteral("(Lift)G90 G0 Z"), d.diameter / 2.0 + d.liftHeight);
-    if (cad3d_settings.tube_pipe_orientation == 1)
-        lift += QStringLiteral(" B0");
-    else if (cad3d_settings.tube_pipe_orientation == 2)
-        lift += QStringLiteral(" A0");
-    lines << lift + end << QStringLiteral("M212 (  )") + end;
-    for (const QString &line : user)
-        lines << line + end;
-    return lines;
+    return CAD3D::jobHeader(part, name, inch, user);
 }
 
 inline QStringList tubeJobFooter(const QStringList &user = QStringList())
 {
-    QStringList lines;
-    for (const QString &line : user)
-        lines << line + QStringLiteral("\r\n");
-    lines << QStringLiteral("M30(End Program)\r\n");
-    return lines;
+    return CAD3D::jobFooter(user);
 }
 
 // The whole job of `part` at the placements `xs` along the stock (a single part: 0 for chuck 1,

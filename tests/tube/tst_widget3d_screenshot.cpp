@@ -1,0 +1,155 @@
+// The tube 3D view on a real X server (Mesa's OpenGL): the default round tube drawn at
+// 400 x 300 on the dark grey background, the top view reached by the camera animation with the
+// centre kept, and the mouse and the wheel turning and zooming the camera; the window an OpenGL
+// surface with depth and stencil buffers.
+#include <core/tubesettings.h>
+#include <support/zeltestregistry.h>
+#include <tube/model/cad3dproject.h>
+#include <tube/widget3d.h>
+
+#include <Graphic3d_Camera.hxx>
+#include <Image_PixMap.hxx>
+
+#include <QtTest>
+
+namespace
+{
+
+gp_Pnt cameraCentre(const Handle(Graphic3d_Camera) &camera)
+{
+    return camera->Eye().Translated(gp_Vec(camera->Direction()) * camera->Distance());
+}
+
+bool sameDirection(const gp_Dir &a, const gp_Dir &b)
+{
+    return a.IsEqual(b, 1e-6);
+}
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+} // namespace
+
+class TstWidget3DScreenshot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void defaultTubeOnTheBackground();
+    void topViewKeepsTheCentre();
+    void mouseTurnsAndWheelZooms();
+
+private:
+    std::unique_ptr<Widget3D> shownView();
+    cad3d_settings_t savedSettings;
+};
+
+void TstWidget3DScreenshot::initTestCase()
+{
+    savedSettings = cad3d_settings;
+    cad3d_settings = cad3d_settings_t();
+}
+
+void TstWidget3DScreenshot::cleanupTestCase()
+{
+    cad3d_settings = savedSettings;
+}
+
+std::unique_ptr<Widget3D> TstWidget3DScreenshot::shownView()
+{
+    auto w = std::make_unique<Widget3D>(nullptr);
+    w->resize(400, 300);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()) || !w->initialized)
+        return nullptr;
+    cad3d_properties_t root = cad3dNewProject();
+    w->createGeometry(&root);
+    return w;
+}
+
+void TstWidget3DScreenshot::defaultTubeOnTheBackground()
+{
+    std::unique_ptr<Widget3D> w = shownView();
+    QVERIFY(w);
+    // The native window is an OpenGL surface whose visual has the depth and stencil buffers
+    // the viewer draws with.
+    QWindow *native = w->windowHandle();
+    QVERIFY(native);
+    QCOMPARE(native->surfaceType(), QSurface::OpenGLSurface);
+    QVERIFY2(native->format().depthBufferSize() >= 24,
+             qPrintable(QString::number(native->format().depthBufferSize())));
+    QVERIFY2(native->format().stencilBufferSize() >= 8,
+             qPrintable(QString::number(native->format().stencilBufferSize())));
+    Image_PixMap image;
+    QVERIFY(w->view->ToPixMap(image, 400, 300));
+    QImage shot(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            // The stored bytes, sRGB as the window shows them; rows counted from the top.
+            const Quantity_Color c = image.PixelColor(x, y, false).GetRGB();
+            shot.setPixelColor(x, y, QColor::fromRgbF(c.Red(), c.Green(), c.Blue()));
+        }
+    shot.save(QStringLiteral("tst_tube_gui-widget3d.png"));
+    // The lower left corner is background (the trihedron sits upper right).
+    const QColor corner = shot.pixelColor(2, 297);
+    QVERIFY2(std::abs(corner.red() - 51) <= 3 && std::abs(corner.green() - 51) <= 3 &&
+                 std::abs(corner.blue() - 51) <= 3,
+             qPrintable(corner.name()));
+    const QColor centre = shot.pixelColor(200, 150);
+    QVERIFY2(std::abs(centre.red() - 51) > 3 || std::abs(centre.green() - 51) > 3 ||
+                 std::abs(centre.blue() - 51) > 3,
+             qPrintable(centre.name()));
+    // Steel blue: more blue than red.
+    QVERIFY2(centre.blue() > centre.red(), qPrintable(centre.name()));
+}
+
+void TstWidget3DScreenshot::topViewKeepsTheCentre()
+{
+    std::unique_ptr<Widget3D> w = shownView();
+    QVERIFY(w);
+    w->view->SetProj(V3d_Ypos);
+    w->view->FitAll(0.01, Standard_True);
+    const gp_Pnt before = cameraCentre(w->view->Camera());
+    w->animateTopXY();
+    QVERIFY(w->animationTimer.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->animationTimer.isActive(), 5000);
+    const Handle(Graphic3d_Camera) &camera = w->view->Camera();
+    QVERIFY(sameDirection(camera->Direction(), gp_Dir(0, 0, -1)));
+    QVERIFY(sameDirection(camera->Up(), gp_Dir(0, 1, 0)));
+    const gp_Pnt after = cameraCentre(camera);
+    QVERIFY2(after.Distance(before) < 1e-6 * std::max(1.0, camera->Distance()),
+             qPrintable(QString::number(after.Distance(before))));
+}
+
+void TstWidget3DScreenshot::mouseTurnsAndWheelZooms()
+{
+    std::unique_ptr<Widget3D> w = shownView();
+    QVERIFY(w);
+    const gp_Dir start = w->view->Camera()->Direction();
+    sendMouse(w.get(), QEvent::MouseButtonPress, QPoint(200, 150), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(w.get(), QEvent::MouseMove, QPoint(260, 170), Qt::NoButton, Qt::LeftButton);
+    const gp_Dir dragged = w->view->Camera()->Direction();
+    QVERIFY(!sameDirection(start, dragged));
+
+    // Both buttons held: the left one wins, the view turns (a pan would keep the direction).
+    sendMouse(w.get(), QEvent::MouseMove, QPoint(200, 120), Qt::NoButton,
+              Qt::LeftButton | Qt::RightButton);
+    QVERIFY(!sameDirection(dragged, w->view->Camera()->Direction()));
+
+    // A wheel step of delta 0 zooms out.
+    const double scale = w->view->Camera()->Scale();
+    QWheelEvent wheel(QPointF(200, 150), QPointF(w->mapToGlobal(QPoint(200, 150))), QPoint(), QPoint(0, 0),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.get(), &wheel);
+    QVERIFY2(w->view->Camera()->Scale() > scale,
+             qPrintable(QStringLiteral("%1 -> %2").arg(scale).arg(w->view->Camera()->Scale())));
+}
+
+ZEL_TEST(TstWidget3DScreenshot)
+#include "tst_widget3d_screenshot.moc"
