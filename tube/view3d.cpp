@@ -153,6 +153,7 @@ View3D::~View3D()
     trace.Nullify();
     traceEdges.clear();
     wireData.clear();
+    delete ownJob;
 }
 
 qint64 View3D::now() const
@@ -547,8 +548,9 @@ void View3D::changeProgramFile(const QString &name)
     eraseTrace();
     if (!view.IsNull())
         view->Redraw();
+    // A job lives on a thread of its own, which an object with a parent cannot move to.
     if (!ownJob)
-        ownJob = new ZelJob(this, true);
+        ownJob = new ZelJob(nullptr, true);
     ownJob->loadFileNow(name);
 }
 

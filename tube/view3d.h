@@ -73,7 +73,8 @@ public:
     void createTrace();
     // The job changed: its trace follows once it is loaded.
     void changeProgramL();
-    // The view's own job loads `name` at once, the trace erased.
+    // The view's own job (made at the first call, deleted with the view) loads `name` at
+    // once, the trace erased.
     void changeProgramFile(const QString &name);
     // The trace erased.
     void resetTrace();

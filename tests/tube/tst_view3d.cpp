@@ -90,6 +90,7 @@ private slots:
     void traceOfATubeProgram();
     void waitsForTheJob();
     void hiddenViewStopsWaiting();
+    void ownJobAndReset();
     void tubeOffsetByChuck_data();
     void tubeOffsetByChuck();
 
@@ -523,6 +524,29 @@ void TstView3D::hiddenViewStopsWaiting()
     QCOMPARE(v.traceTimer.interval(), 100);
     QTRY_COMPARE(log.count(QStringLiteral("View3D::checkTraceReady():: NOT VISIBLE ::EXIT")), 2);
     QVERIFY(!v.traceTimer.isActive());
+}
+
+void TstView3D::ownJobAndReset()
+{
+    ZelJob job(nullptr, false);
+    QVERIFY(loadHandJob(job));
+    View3D v(nullptr, nullptr);
+    v.createTrace();
+    v.lastLine = 7;
+    v.resetTrace();
+    QCOMPARE(v.lastLine, 0);
+    QVERIFY(v.trace.IsNull());
+
+    v.createTrace();
+    v.lastLine = 7;
+    const QString path = dir.filePath(QStringLiteral("hand.nc"));
+    v.changeProgramFile(path);
+    QCOMPARE(v.programFile, path);
+    QCOMPARE(v.lastLine, 0);
+    QVERIFY(v.trace.IsNull());
+    QVERIFY(v.ownJob);
+    QVERIFY(v.ownJob != KJob);
+    QCOMPARE(v.ownJob->records()->size(), job.records()->size());
 }
 
 void TstView3D::tubeOffsetByChuck_data()
