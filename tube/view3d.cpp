@@ -27,6 +27,7 @@
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -458,9 +459,16 @@ void View3D::displayTrace(int line)
     if (!trace.IsNull() && k != colouredUpTo) {
         trace->ClearCustomAspects();
         trace->SetColor(namedColour(GreenColour));
-        const Quantity_Color red = namedColour(RedColour);
-        for (int i = 0; i <= k && i < traceEdges.size(); ++i)
-            trace->SetCustomColor(traceEdges.at(i), red);
+        // The red edges share one drawer: the trace then draws them as one group, not one
+        // group per edge.
+        const int last = std::min(k, int(traceEdges.size()) - 1);
+        if (last >= 0) {
+            trace->SetCustomColor(traceEdges.at(0), namedColour(RedColour));
+            const Handle(AIS_ColoredDrawer) red = trace->CustomAspectsMap().Find(traceEdges.at(0));
+            AIS_DataMapOfShapeDrawer &custom = trace->ChangeCustomAspectsMap();
+            for (int i = 1; i <= last; ++i)
+                custom.Bind(traceEdges.at(i), red);
+        }
         trace->SetWidth(TraceWidth);
         colouredUpTo = k;
         if (!context.IsNull())
