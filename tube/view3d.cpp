@@ -54,6 +54,7 @@ constexpr int InvalidateMs = 100;
 constexpr int FirstTraceCheckMs = 100;
 constexpr int TraceRetryMs = 200;
 constexpr double LoadedProgress = 0.999;
+constexpr int JobTryLockMs = 10;
 // Trace edges shorter than this are dropped.
 constexpr double ShortestEdge = 1e-7;
 
@@ -487,6 +488,14 @@ void View3D::eraseTrace()
 
 void View3D::createTrace()
 {
+    // The job's thread may parse a job again meanwhile: its records are read under its lock.
+    // A job whose lock stays taken keeps the trace there is and is asked again later.
+    ZelJob *job = KJob;
+    if (job && !job->tryLockForReading(JobTryLockMs)) {
+        qCDebug(lcTube) << "View3D::createTrace(): the job is busy, asked again";
+        traceTimer.start(TraceRetryMs);
+        return;
+    }
     wireData.clear();
     traceEdges.clear();
     eraseTrace();
@@ -494,7 +503,7 @@ void View3D::createTrace()
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    if (QVector<QCmdRec *> *records = traceRecords(KJob)) {
+    if (QVector<QCmdRec *> *records = traceRecords(job)) {
         for (const QCmdRec *r : qAsConst(*records)) {
             if (!r || r->code != QCmdRec::CodeLine)
                 continue;
@@ -517,6 +526,8 @@ void View3D::createTrace()
             builder.Add(compound, edge);
         }
     }
+    if (job)
+        job->jobLock.unlock();
     trace = new AIS_ColoredShape(compound);
     trace->SetColor(namedColour(GreenColour));
     trace->SetWidth(TraceWidth);

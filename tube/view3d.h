@@ -69,7 +69,8 @@ public:
     void updatePosition(ZelXPoint position, uint32_t driveCode, int work);
     // The trace red up to the last edge whose line is not above `line`, green beyond.
     void displayTrace(int line);
-    // The trace rebuilt from the loaded job's feed moves.
+    // The trace rebuilt from the loaded job's feed moves, read under the job's lock; while
+    // another holds it, the trace stays and the wait for the job starts again (200 ms).
     void createTrace();
     // The job changed: its trace follows once it is loaded.
     void changeProgramL();

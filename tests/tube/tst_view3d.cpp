@@ -500,6 +500,16 @@ void TstView3D::waitsForTheJob()
         QCOMPARE(v.traceTimer.isActive(), !s.ready);
         QCOMPARE(v.wireData.size(), s.ready ? 3 : 0);
     }
+    // A job whose lock another holds (a parse on the job's thread): the trace stays, asked
+    // again.
+    job.jobLock.lock();
+    v.traceTimer.stop();
+    v.createTrace();
+    QCOMPARE(v.wireData.size(), 3);
+    QVERIFY(v.traceTimer.isActive());
+    job.jobLock.unlock();
+    v.traceTimer.stop();
+
     // A new job while the view waits: the timer gets there.
     job.loadProgress = 0.0;
     v.changeProgramL();
