@@ -41,7 +41,7 @@
 
 // The factory profile's work screen on a real X server (xvfb-run -a): where its layout puts the
 // 2D view frame, the line list, the log view and the operate panel with its controls, probed on
-// the grabbed window.
+// the grabbed window; the tube profile's job 3D view drawing a tube job's trace as it runs.
 class TstWorkViewGui : public QObject
 {
     Q_OBJECT

@@ -166,6 +166,10 @@ void TstView3D::placement_data()
                                    << QRect(0, 0, 400, 300);
     QTest::newRow("not a number") << "12;4x" << "400" << "300" << true
                                   << QRect(0, 0, 400, 300);
+    // Without a size that parses the view keeps a child widget's first geometry.
+    QTest::newRow("width not a number") << "120;40" << "4x0" << "300" << true
+                                        << QRect(0, 0, 100, 30);
+    QTest::newRow("no height") << "120;40" << "400" << "" << true << QRect(0, 0, 100, 30);
     QTest::newRow("outside a panel") << "120;40" << "400" << "300" << false
                                      << QRect(0, 0, 400, 300);
 }
