@@ -1,12 +1,20 @@
 // The tube CAD screen's 3D view under an X server with Mesa (xvfb-run -a): one display of the
 // round tube D 4, wall 0.2, length 100 with an array of 50 round holes of diameter 1, 2 apart
 // (createPartGeometry: the solid rebuilt with its 50 Booleans, the axis lines, the tube
-// presented, fitted and drawn), at 400 x 300.
+// presented, fitted and drawn), at 400 x 300. The job 3D view's trace of a 100,000-line tube
+// job (one feed move per line round a tube of radius 2, 1 degree of A and 0.01 of X each), built
+// and drawn, and a run of position reports 10 ms apart on a test clock over that trace with the
+// running line moving on: the redraws counted.
 #include <core/tubesettings.h>
 #include <tube/model/cutout_configuration_t.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
+#include <tube/view3d.h>
 #include <tube/widget3d.h>
+
+#include <core/qcmdrec.h>
+#include <core/zelcncbase.h>
+#include <nc/zeljob.h>
 
 #include <QApplication>
 #include <QTest>
@@ -42,6 +50,103 @@ static void BM_CreatePartGeometry(benchmark::State &state)
     TubeShape = TopoDS_Shape();
 }
 BENCHMARK(BM_CreatePartGeometry)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace
+{
+
+// A job of `lines` feed moves round a tube of radius 2 at the torch, X advancing 0.01 and A
+// 1 degree per line.
+void fillTubeJob(ZelJob &job, int lines)
+{
+    ZelXPoint at(0.0, 0.0, 2.1);
+    for (int i = 0; i < lines; ++i) {
+        auto *r = new QCmdRec(QCmdRec::CodeLine);
+        r->start = at;
+        at.x += 0.01;
+        at.a += M_PI / 180.0;
+        r->end = at;
+        r->srcLine = i;
+        job.records()->append(r);
+    }
+    job.loadProgress = 1.0;
+    job.parseProgress = 1.0;
+}
+
+// The core object's running line for the view; no variables.
+class RunningLineCore : public ZelCNCBase
+{
+public:
+    double getFVariable(int) override { return 0.0; }
+    int getIVariable(int) override { return 0; }
+    void setGVariable(int, double) override {}
+    void setVariable(int, double) override {}
+    int currentNCLine() const override { return line; }
+    int line = 0;
+};
+
+struct TraceRig {
+    TraceRig() : job(nullptr, false)
+    {
+        fillTubeJob(job, 100000);
+        KJob = &job;
+        view.resize(400, 300);
+        view.show();
+        QTest::qWaitForWindowExposed(&view);
+    }
+    ~TraceRig() { KJob = nullptr; }
+    ZelJob job;
+    View3D view{nullptr, nullptr};
+};
+
+} // namespace
+
+static void BM_CreateTrace(benchmark::State &state)
+{
+    TraceRig rig;
+    if (!rig.view.initialized) {
+        state.SkipWithError("no X server (run under xvfb-run -a)");
+        return;
+    }
+    for (auto _ : state) {
+        rig.view.createTrace();
+        QApplication::processEvents();
+    }
+    state.counters["edges"] = rig.view.wireData.size();
+}
+BENCHMARK(BM_CreateTrace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 100 reports 10 ms apart while the running line moves 10 lines per report: one drawn per
+// 50 ms, each recolouring the trace up to the running line.
+static void BM_PositionReportsOnTrace(benchmark::State &state)
+{
+    TraceRig rig;
+    if (!rig.view.initialized) {
+        state.SkipWithError("no X server (run under xvfb-run -a)");
+        return;
+    }
+    RunningLineCore core;
+    ZelCNCBase *saved = zelcnc;
+    zelcnc = &core;
+    qint64 now = 0;
+    rig.view.clock = [&now] { return now; };
+    rig.view.createGeometry();
+    rig.view.createTrace();
+    int redraws = 0;
+    QObject::connect(&rig.view, &View3D::redisplayed, [&redraws] { ++redraws; });
+    int reports = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i, ++reports) {
+            now += 10;
+            core.line = reports * 10;
+            rig.view.updatePosition(ZelXPoint(reports * 0.001, 0.0, 2.1), 0, 0);
+        }
+        rig.view.positionTimer.stop();
+    }
+    zelcnc = saved;
+    state.counters["redraws_per_100_reports"] =
+        benchmark::Counter(double(redraws) * 100.0 / std::max(reports, 1));
+}
+BENCHMARK(BM_PositionReportsOnTrace)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

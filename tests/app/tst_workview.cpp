@@ -743,8 +743,11 @@ void TstWorkView::positionRouting()
             &page, &WorkView::positionChanged);
     if (twoD)
         page.appendNCView(&page, nullptr);
-    if (tube)
+    if (tube) {
         page.appendView3d(&page, nullptr);
+        // The tube view draws once its scene is built.
+        View3d->createGeometry();
+    }
     if (preview)
         QVERIFY(page.appendGLView(&page, nullptr));
     cnc->disable_cursor = disabled;
@@ -753,10 +756,10 @@ void TstWorkView::positionRouting()
     QString reached;
     if (page.recordingView() && page.recordingView()->calls.contains("updatePosition 5 6 9 1"))
         reached += "2d";
-    if (View3d && View3d->positionReports > 0) {
+    const int tool = cnc->getIVariable(5400);
+    if (View3d &&
+        View3d->shownY == 6.0 - cnc->toolLengthY0(tool) - cnc->currentWorkOffset(1))
         reached += "tube";
-        QCOMPARE(View3d->position.y, 6.0);
-    }
     if (page.recordingPreview() && page.recordingPreview()->calls.contains("setCurrentPoint 5 6"))
         reached += "preview";
     QCOMPARE(reached, told);

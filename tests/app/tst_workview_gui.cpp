@@ -3,6 +3,7 @@
 #include <app/zelcncapp.h>
 #include <app/zelmain.h>
 #include <core/kglobal.h>
+#include <machine/zelcnc.h>
 #include <machine/zelguineighbours.h>
 #include <motion/cprivodsimulator.h>
 #include <motion/crudp_master.h>
@@ -19,6 +20,11 @@
 #include <support/paintcounter.h>
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
+#include <tube/model/cad3dproject.h>
+#include <tube/model/kpart3d.h>
+#include <tube/support/tubejob.h>
+#include <tube/support/tubeupdate.h>
+#include <tube/view3d.h>
 #include <views/nclistview.h>
 #include <views/ncview.h>
 
@@ -31,9 +37,11 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <Image_PixMap.hxx>
+
 // The factory profile's work screen on a real X server (xvfb-run -a): where its layout puts the
 // 2D view frame, the line list, the log view and the operate panel with its controls, probed on
-// the grabbed window.
+// the grabbed window; the tube profile's job 3D view drawing a tube job's trace as it runs.
 class TstWorkViewGui : public QObject
 {
     Q_OBJECT
@@ -42,6 +50,7 @@ private slots:
     void factoryLayoutOnScreen();
     void badScreenItemOpensTheRest_data();
     void badScreenItemOpensTheRest();
+    void tubeJobOnTheSimulator();
 };
 
 // The start's surroundings for a main window on the factory profile: HOME and the working
@@ -323,6 +332,75 @@ void TstWorkViewGui::badScreenItemOpensTheRest()
     // The profile's 26 keys, the one with the missing picture among them.
     QTRY_COMPARE(visibleKeys(), 26);
     QVERIFY2(startLog.contains(logged), qPrintable(logged));
+}
+
+// The tube factory profile on the simulator: a tube job of the tube job writer loaded, its trace
+// drawn on the job 3D view in green on the dark grey background, and in red once the machine
+// has run past the trace's first line.
+void TstWorkViewGui::tubeJobOnTheSimulator()
+{
+    FactoryScreenScope start;
+    QVERIFY(start.home.isValid() && start.work.isValid());
+    kglobal.currentProfile = QStringLiteral("tube");
+    ZelCNCApp window{QString()};
+    QVERIFY(showWindow(window));
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    QVERIFY(cnc);
+    QTRY_VERIFY(View3d && View3d->isVisible() && View3d->geometryReady);
+    View3D *view = View3d;
+    QVERIFY(view->initialized);
+
+    // The job of a new project's round tube.
+    cad3d_properties_t root = cad3dNewProject();
+    TubeModel3D model;
+    tubeUpdate(model, root);
+    model.getTubePart()->round4leads();
+    const QString path = start.work.filePath(QStringLiteral("tube.nc"));
+    QVERIFY(writeTestFile(path, tubeJobText(*model.getTubePart()).toLatin1()));
+    // The job runs above the tube's axis: the work zero of Z 100 below the home.
+    cnc->setVariable(5223, -100.0);
+    QVERIFY(cnc->loadFileNow(path));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->wireData.isEmpty(), 10000);
+
+    const auto grab = [view] {
+        Image_PixMap image;
+        QImage shot;
+        const int w = view->width(), h = view->height();
+        if (!view->view->ToPixMap(image, w, h))
+            return shot;
+        shot = QImage(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Quantity_Color c = image.PixelColor(x, y, false).GetRGB();
+                shot.setPixelColor(x, y, QColor::fromRgbF(c.Red(), c.Green(), c.Blue()));
+            }
+        return shot;
+    };
+    const auto near = [](const QColor &c, int r, int g, int b) {
+        return qAbs(c.red() - r) <= 3 && qAbs(c.green() - g) <= 3 && qAbs(c.blue() - b) <= 3;
+    };
+    const auto count = [&near](const QImage &shot, int r, int g, int b) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += near(shot.pixelColor(x, y), r, g, b) ? 1 : 0;
+        return n;
+    };
+    const QImage loaded = grab();
+    QVERIFY(!loaded.isNull());
+    // Colour 152 (grey 20) in the corner, the trace in colour 230 (green).
+    QVERIFY2(near(loaded.pixelColor(2, loaded.height() - 3), 51, 51, 51),
+             qPrintable(loaded.pixelColor(2, loaded.height() - 3).name()));
+    QVERIFY(count(loaded, 0, 255, 0) > 50);
+    const int redBefore = count(loaded, 255, 0, 0);
+
+    // Run on the simulator until the machine is past the trace's first line.
+    const int first = view->wireData.first().line;
+    cnc->playerPlay();
+    QTRY_VERIFY_WITH_TIMEOUT(cnc->currentNCLine() > first && view->lastLine > first, 30000);
+    QImage running;
+    QTRY_VERIFY_WITH_TIMEOUT((running = grab(), count(running, 255, 0, 0) > redBefore + 5), 10000);
+    cnc->playerStop();
 }
 
 ZEL_TEST(TstWorkViewGui)

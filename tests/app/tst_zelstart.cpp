@@ -201,9 +201,9 @@ void TstZelStart::factoryProfileLoads_data()
     QStringList camera = widgets;
     camera.replace(4, "cameraview");
     QTest::newRow("camera") << "camera" << false << camera;
-    // The tube cutter: the tube 3D view in place of the preview.
+    // The tube cutter: the panel of the job's 3D view in place of the preview.
     QStringList tube = widgets;
-    tube.replace(4, "ncview3d");
+    tube.replace(4, "zelitems");
     QTest::newRow("tube") << "tube" << false << tube;
 }
 
@@ -282,6 +282,18 @@ void TstZelStart::factoryProfileLoads()
         QCOMPARE(cad3d_settings.tube_pipe_orientation, 1);
         QCOMPARE(cad3d_settings.tube_chuck_position, 1);
         QCOMPARE(cnc.inchDisplay(), 0);
+    }
+    // Its job 3D view fills the panel "view3d", drawn for 540 x 380.
+    const KXmlItem *view3d = nullptr;
+    for (const KXmlItem &item : qAsConst(cnc.configItems))
+        if (item.hasAttributeValue(QStringLiteral("type"), QLatin1String("ncview3d")))
+            view3d = &item;
+    QCOMPARE(view3d != nullptr, profile == QLatin1String("tube"));
+    if (view3d) {
+        QCOMPARE(view3d->attribute(QStringLiteral("widget-name")), QStringLiteral("view3d"));
+        QCOMPARE(view3d->attribute(QStringLiteral("position")), QStringLiteral("0;0"));
+        QCOMPARE(view3d->attribute(QStringLiteral("width")), QStringLiteral("540"));
+        QCOMPARE(view3d->attribute(QStringLiteral("height")), QStringLiteral("380"));
     }
 }
 

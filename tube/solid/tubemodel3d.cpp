@@ -19,6 +19,14 @@ KPart3d *TubeModel3D::getTubePart()
     return tubePart;
 }
 
+void TubeModel3D::setTubePart(KPart3d *part)
+{
+    if (!part || part == tubePart)
+        return;
+    delete tubePart;
+    tubePart = part;
+}
+
 TubeDisplaySink *TubeModel3D::displaySink() const
 {
     return sink;

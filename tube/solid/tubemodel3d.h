@@ -44,6 +44,9 @@ public:
     TubeModel3D &operator=(const TubeModel3D &) = delete;
 
     KPart3d *getTubePart();
+    // The tube part replaced by `part` (taken over; null keeps the present one), the
+    // previous one deleted.
+    void setTubePart(KPart3d *part);
     TubeDisplaySink *displaySink() const;
     void setDisplaySink(TubeDisplaySink *sink);
 
