@@ -14,7 +14,9 @@
 #include <support/zeltestregistry.h>
 #include <tube/cad3dschedule.h>
 #include <tube/cad3dsettings.h>
+#include <screen/workviewbase.h>
 #include <tube/knestingview.h>
+#include <tube/view3d.h>
 #include <tube/widget3d.h>
 
 #include <QFileDialog>
@@ -58,6 +60,25 @@ QRect screenFlexRect(ZelItemsWidget *panel, QWidget *widget)
     return QRect(x, y, w, h);
 }
 
+// The work screen as far as the tube CAD screen reaches it: the job 3D view made as the work
+// screen makes it, and the central panels shown again.
+class ScreenWorkView : public WorkViewBase
+{
+public:
+    QWidget *pageWidget() override { return nullptr; }
+    QWidget *appendView(const QString &, QXmlStreamAttributes &) override { return nullptr; }
+    void setCentralName(const QString &) override {}
+    void showCentral() override { ++centralShows; }
+    QWidget *appendView3d(QWidget *parent, KXmlItem *item) override
+    {
+        delete View3d;
+        View3d = new View3D(parent, item);
+        View3d->addSelf();
+        return View3d;
+    }
+    int centralShows = 0;
+};
+
 } // namespace
 
 class TstCad3dScreen : public QObject
@@ -86,6 +107,8 @@ private slots:
     void customDrawingFillsTheCutout();
     void customEditorNeedsACutout();
     void keysStayOnTheShownScreen();
+    void jobViewMakesWayAndComesBack();
+    void jobViewOutsideAPanelStays();
 };
 
 // Five changes within 100 ms of each other: one rebuild, 100 ms after the last.
@@ -527,6 +550,48 @@ void TstCad3dScreen::keysStayOnTheShownScreen()
     QKeyEvent hidden(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&cad, &hidden);
     QVERIFY(!hidden.isAccepted());
+}
+
+// Shown, the screen takes the job 3D view out of its panel; hidden, the work screen makes it
+// again in the same place of that panel and shows its central panels.
+void TstCad3dScreen::jobViewMakesWayAndComesBack()
+{
+    Cad3dScreenRig rig;
+    ScreenWorkView work;
+    rig.core->workview = &work;
+    ZelItemsWidget panel(nullptr, QStringLiteral("job-panel"));
+    panel.putFlexWidget(new View3D(&panel, nullptr), 10, 20, 300, 200, false);
+    View3d = qobject_cast<View3D *>(panel.flexList().first().widget);
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QVERIFY(!View3d);
+    QCOMPARE(cad.job_view_parent, &panel);
+    QVERIFY(panel.flexList().isEmpty());
+    cad.hide();
+    QVERIFY(View3d);
+    QCOMPARE(View3d->parentWidget(), &panel);
+    QCOMPARE(screenFlexRect(&panel, View3d), QRect(10, 20, 300, 200));
+    QCOMPARE(work.centralShows, 1);
+    rig.screen.reset();
+    delete View3d;
+    rig.core->workview = nullptr;
+}
+
+void TstCad3dScreen::jobViewOutsideAPanelStays()
+{
+    Cad3dScreenRig rig;
+    ScreenWorkView work;
+    rig.core->workview = &work;
+    QWidget page;
+    QPointer<View3D> view = new View3D(&page, nullptr);
+    View3d = view;
+    QVERIFY(rig.showScreen());
+    QCOMPARE(View3d, view.data());
+    QVERIFY(!rig.screen->job_view_parent);
+    rig.screen->hide();
+    QCOMPARE(View3d, view.data());
+    rig.screen.reset();
+    rig.core->workview = nullptr;
 }
 
 ZEL_TEST(TstCad3dScreen)
