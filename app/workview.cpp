@@ -292,11 +292,12 @@ void WorkView::resizeEvent(QResizeEvent *event)
         messagesPopup->setFixedHeight(PopupHeight);
         messagesPopup->move(PopupMargin, h - messagesPopup->height() - PopupResizeGap);
     }
-    // The CAD/CAM screen keeps itself to its parent's size (UCADCAM).
+    // The CAD/CAM screen keeps itself to its parent's size (UCADCAM). These two cover the work
+    // screen: at its corner when they are its children, at its place in a parent they share.
     for (QWidget *screen : std::initializer_list<QWidget *>{cad3dScreen.data(), rowColumnPanel.data()}) {
         if (!screen)
             continue;
-        screen->move(pos());
+        screen->move(screen->parentWidget() == this ? QPoint(0, 0) : pos());
         screen->setFixedSize(size());
     }
     for (const QPointer<QWidget> &split : qAsConst(splitViews)) {

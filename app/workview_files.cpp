@@ -326,8 +326,9 @@ void WorkView::slotCad3d()
     hideCentral();
     if (!cad3dScreen) {
         qDebug() << "WorkView::slotCad3d()" << pos() << width() << height();
+        // Over the whole work screen.
         cad3dScreen = new CAD3D(this, nullptr);
-        cad3dScreen->move(pos());
+        cad3dScreen->move(0, 0);
         cad3dScreen->setFixedSize(size());
     }
     cad3dScreen->show();

@@ -107,6 +107,11 @@ public:
     using QWidget::update;
     void update() override { QWidget::update(); }
 
+private:
+    // Made before the members that refer into it (showCutouts).
+    TubeModel3D model;
+
+public:
     Handle(AIS_AnimationCamera) cameraAnimation;
     bool nestingMode = false;
     // The end-cut and cutout tools are shown as they are cut, and no chuck.
@@ -151,7 +156,6 @@ private:
     void finishView();
     void animateFitted(V3d_TypeOfOrientation orientation);
 
-    TubeModel3D model;
     // While showChuck runs, the presentation made is the chuck's.
     bool drawingChuck = false;
     // No viewer can be made here (no X11 window or display): not tried again.

@@ -8,6 +8,7 @@
 #include <cam/gui/rotationview.h>
 #include <cam/gui/srowcolumnnesting.h>
 #include <cam/screens/ucadcam.h>
+#include <tube/cad3d.h>
 #include <core/fileutils.h>
 #include <core/kglobal.h>
 #include <core/kxmlitem.h>
@@ -700,6 +701,15 @@ void TstWorkView::resizeRule()
     page.resize(800, 600);
     QCOMPARE(page.rowColumnPanel->size(), QSize(800, 600));
     QCOMPARE(overPage->size(), QSize(800, 600));
+    // The tube CAD screen the Tube CAD key opens is the page's child: at the page's corner,
+    // not 80 to the right of it, and it stays there through the page's resize.
+    page.slotCad3d();
+    QVERIFY(page.cad3dScreen);
+    QCOMPARE(page.cad3dScreen->parentWidget(), &page);
+    QCOMPARE(page.cad3dScreen->geometry(), QRect(0, 0, 800, 600));
+    page.resize(900, 700);
+    QCOMPARE(page.cad3dScreen->geometry(), QRect(0, 0, 900, 700));
+    QCOMPARE(page.rowColumnPanel->pos(), QPoint(80, 0));
 }
 
 void TstWorkView::positionRouting_data()

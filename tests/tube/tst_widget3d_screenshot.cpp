@@ -1,6 +1,7 @@
 // The tube 3D view on a real X server (Mesa's OpenGL): the default round tube drawn at
 // 400 x 300 on the dark grey background, the top view reached by the camera animation with the
-// centre kept, and the mouse and the wheel turning and zooming the camera.
+// centre kept, and the mouse and the wheel turning and zooming the camera; the window an OpenGL
+// surface with depth and stencil buffers.
 #include <core/tubesettings.h>
 #include <support/zeltestregistry.h>
 #include <tube/model/cad3dproject.h>
@@ -76,6 +77,15 @@ void TstWidget3DScreenshot::defaultTubeOnTheBackground()
 {
     std::unique_ptr<Widget3D> w = shownView();
     QVERIFY(w);
+    // The native window is an OpenGL surface whose visual has the depth and stencil buffers
+    // the viewer draws with.
+    QWindow *native = w->windowHandle();
+    QVERIFY(native);
+    QCOMPARE(native->surfaceType(), QSurface::OpenGLSurface);
+    QVERIFY2(native->format().depthBufferSize() >= 24,
+             qPrintable(QString::number(native->format().depthBufferSize())));
+    QVERIFY2(native->format().stencilBufferSize() >= 8,
+             qPrintable(QString::number(native->format().stencilBufferSize())));
     Image_PixMap image;
     QVERIFY(w->view->ToPixMap(image, 400, 300));
     QImage shot(400, 300, QImage::Format_RGB32);

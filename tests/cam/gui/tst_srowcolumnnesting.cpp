@@ -14,6 +14,7 @@
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
+#include <screen/messagelabel.h>
 #include <support/zeltestregistry.h>
 #include <views/ncview.h>
 
