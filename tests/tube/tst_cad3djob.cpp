@@ -184,8 +184,9 @@ void TstCad3dJob::generateConfigTakesTheChuckSide()
     QFETCH(int, chuck);
     QFETCH(double, xOffset);
     CAD3D cad(nullptr, nullptr);
+    cad.show();
     cad.updateTube();
-    KPart3d *part = cad.widget3d()->getTubePart();
+    KPart3d *part = cad.widget3d->getTubePart();
     part->printData.xOffset = 7.5;
     cad3d_settings.tube_chuck_position = chuck;
     cad3d_settings.cutspeed = 40.0;
