@@ -445,7 +445,7 @@ void CAD3D::showNCView()
 {
     if (!job_view_parent || !View3d)
         return;
-    View3d->adjustSelf();
+    // The job 3D view draws nothing yet: there is no scene to rebuild.
 }
 
 void CAD3D::setNesting(bool flag)
@@ -524,6 +524,8 @@ void CAD3D::loadStep(QString name)
 
 void CAD3D::toggleXPlus()
 {
+    if (!widget3d)
+        return;
     StepCfg.ToggleX = (StepCfg.ToggleX + 1) % 4;
     rotate_x_button->setValue(StepCfg.ToggleX, true);
     qDebug() << "ToggleX->:::" << StepCfg.ToggleX << StepCfg.ToggleY << StepCfg.ToggleZ;
@@ -532,6 +534,8 @@ void CAD3D::toggleXPlus()
 
 void CAD3D::toggleYPlus()
 {
+    if (!widget3d)
+        return;
     StepCfg.ToggleY = (StepCfg.ToggleY + 1) % 4;
     rotate_y_button->setValue(StepCfg.ToggleY, true);
     qDebug() << "ToggleYYY:::" << StepCfg.ToggleX << StepCfg.ToggleY << StepCfg.ToggleZ;
@@ -540,6 +544,8 @@ void CAD3D::toggleYPlus()
 
 void CAD3D::toggleZPlus()
 {
+    if (!widget3d)
+        return;
     StepCfg.ToggleZ = (StepCfg.ToggleZ + 1) % 4;
     rotate_z_button->setValue(StepCfg.ToggleZ, true);
     updateTube();
@@ -548,6 +554,8 @@ void CAD3D::toggleZPlus()
 void CAD3D::shapeSelected(int id)
 {
     qDebug() << "CAD3D::shapeSelected(" << id << ")";
+    if (!widget3d)
+        return;
     StepCfg.Shape = id;
     if (StepCfg.IsStep != 0)
         updateTube();

@@ -219,10 +219,11 @@ bool CAD3D::removeCutout(const QString &name)
 
 void CAD3D::showCutouts()
 {
+    if (!widget3d)
+        return;
     const int shown = iround(show_cutouts_button->value);
     show_cutouts_button->setValue(1 - shown, true);
-    if (widget3d)
-        widget3d->showCutouts = shown == 1;
+    widget3d->showCutouts = shown == 1;
     updateTubeDelayed();
 }
 

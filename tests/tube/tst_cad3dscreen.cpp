@@ -16,6 +16,8 @@
 #include <tube/cad3dsettings.h>
 #include <screen/workviewbase.h>
 #include <tube/knestingview.h>
+#include <tube/model/aiscw_t.h>
+#include <tube/model/kpart3d.h>
 #include <tube/view3d.h>
 #include <tube/widget3d.h>
 
@@ -107,6 +109,9 @@ private slots:
     void customDrawingFillsTheCutout();
     void customEditorNeedsACutout();
     void keysStayOnTheShownScreen();
+    void wShapeRowIsTakenWhenInTheTable_data();
+    void wShapeRowIsTakenWhenInTheTable();
+    void showCutoutsFlipsTheToolsDisplay();
     void jobViewMakesWayAndComesBack();
     void jobViewOutsideAPanelStays();
 };
@@ -444,7 +449,8 @@ void TstCad3dScreen::hideAndShowKeepTheProject()
     QCOMPARE(cad.project.name, QStringLiteral("Main Tube"));
     QCOMPARE(rig.cutoutNames(), QStringList({"Cutout #1", "Cutout #2"}));
     QCOMPARE(rig.cutoutRows(), QStringList({"Cutout #1", "Cutout #2"}));
-    QCOMPARE(cad.rotate_y_button->value, double(StepCfg.ToggleY));
+    QCOMPARE(StepCfg.ToggleY, 0);
+    QCOMPARE(cad.rotate_y_button->value, 0.0);
     QCOMPARE(screenFlexRect(&cad, cad.widget3d), QRect(340, 40, 986, 688));
     QCOMPARE(cad.widget3d->geometry(), QRect(340, 40, 986, 688));
     QCOMPARE(cad.nesting_view->tubeWidget, cad.widget3d);
@@ -550,6 +556,64 @@ void TstCad3dScreen::keysStayOnTheShownScreen()
     QKeyEvent hidden(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QCoreApplication::sendEvent(&cad, &hidden);
     QVERIFY(!hidden.isAccepted());
+}
+
+void TstCad3dScreen::wShapeRowIsTakenWhenInTheTable_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<double>("halfWeb");
+    QTest::addColumn<double>("flange");
+    QTest::addColumn<double>("fillet");
+    // The row's web 0.5 (half of it 0.25), flange 0.75, k1 1.125.
+    QTest::newRow("in the table") << 0 << 0.25 << 0.75 << 1.125;
+    // Outside the table (a hand-edited settings file): the part's own values stay.
+    QTest::newRow("past the end") << 3 << -1.0 << -1.0 << -1.0;
+    QTest::newRow("negative") << -1 << -1.0 << -1.0 << -1.0;
+}
+
+void TstCad3dScreen::wShapeRowIsTakenWhenInTheTable()
+{
+    QFETCH(int, row);
+    QFETCH(double, halfWeb);
+    QFETCH(double, flange);
+    QFETCH(double, fillet);
+    const QVector<AiscW_t> savedShapes = g_aisc_w_shapes;
+    AiscW_t shape;
+    shape.name = QStringLiteral("W8X31");
+    shape.tw = 0.5;
+    shape.tf = 0.75;
+    shape.k1 = 1.125;
+    g_aisc_w_shapes = {shape};
+    Cad3dScreenRig rig;
+    cad3d_settings.h_shape_size_idx = row;
+    rig.screen.reset(new CAD3D(nullptr, nullptr));
+    rig.screen->setFixedSize(1366, 768);
+    KPart3d defaults;
+    // The show makes the 3D view with its part; the first rebuild comes 100 ms later.
+    rig.screen->show();
+    QVERIFY(rig.screen->update_timer.isActive());
+    const KPart3d *part = rig.screen->widget3d->getTubePart();
+    QCOMPARE(part->halfWebThickness, halfWeb < 0 ? defaults.halfWebThickness : halfWeb);
+    QCOMPARE(part->flangeThickness, flange < 0 ? defaults.flangeThickness : flange);
+    QCOMPARE(part->filletRadius, fillet < 0 ? defaults.filletRadius : fillet);
+    rig.screen.reset();
+    g_aisc_w_shapes = savedShapes;
+}
+
+void TstCad3dScreen::showCutoutsFlipsTheToolsDisplay()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QCOMPARE(cad.show_cutouts_button->value, 1.0);
+    QVERIFY(!cad.widget3d->showCutouts);
+    cad.showCutouts();
+    QCOMPARE(cad.show_cutouts_button->value, 0.0);
+    QVERIFY(cad.widget3d->showCutouts);
+    QVERIFY(cad.update_timer.isActive());
+    cad.showCutouts();
+    QCOMPARE(cad.show_cutouts_button->value, 1.0);
+    QVERIFY(!cad.widget3d->showCutouts);
 }
 
 // Shown, the screen takes the job 3D view out of its panel; hidden, the work screen makes it
