@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -376,6 +377,13 @@ void CAD3D::showEvent(QShowEvent *event)
     show_cutouts_button->setValue(1, true);
     widget3d->showCutouts = false;
     jsonLoad(QString());
+    // Over the work screen's panels that stay shown beside the central ones. The 3D view's
+    // native window makes the screen's window and those of the panels native too, and a panel
+    // in a container of the work screen is stacked by its own window: the screen's window is
+    // raised as well.
+    raise();
+    if (QWindow *window = windowHandle())
+        window->raise();
 }
 
 void CAD3D::hideEvent(QHideEvent *event)

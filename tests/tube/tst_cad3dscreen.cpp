@@ -109,6 +109,7 @@ private slots:
     void customDrawingFillsTheCutout();
     void customEditorNeedsACutout();
     void keysStayOnTheShownScreen();
+    void closeKeyHidesTheScreen();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
     void showCutoutsFlipsTheToolsDisplay();
@@ -614,6 +615,18 @@ void TstCad3dScreen::showCutoutsFlipsTheToolsDisplay()
     cad.showCutouts();
     QCOMPARE(cad.show_cutouts_button->value, 1.0);
     QVERIFY(!cad.widget3d->showCutouts);
+}
+
+void TstCad3dScreen::closeKeyHidesTheScreen()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QVERIFY(cad.close_button->isVisible());
+    QCOMPARE(screenFlexRect(&cad, cad.close_button), QRect(1326, 2, 38, 38));
+    QTest::mouseClick(cad.close_button, Qt::LeftButton);
+    QVERIFY(cad.isHidden());
+    QVERIFY(QFile::exists(CAD3D::backupPath()));
 }
 
 // Shown, the screen takes the job 3D view out of its panel; hidden, the work screen makes it
