@@ -530,33 +530,30 @@ void CAD3D::loadStep(QString name)
     showShape();
 }
 
-void CAD3D::toggleXPlus()
+void CAD3D::quarterTurn(int &counter, KXButton *button, const char *line)
 {
     if (!widget3d)
         return;
-    StepCfg.ToggleX = (StepCfg.ToggleX + 1) % 4;
-    rotate_x_button->setValue(StepCfg.ToggleX, true);
-    qDebug() << "ToggleX->:::" << StepCfg.ToggleX << StepCfg.ToggleY << StepCfg.ToggleZ;
+    counter = (counter + 1) % 4;
+    button->setValue(counter, true);
+    if (line)
+        qDebug() << line << StepCfg.ToggleX << StepCfg.ToggleY << StepCfg.ToggleZ;
     updateTube();
+}
+
+void CAD3D::toggleXPlus()
+{
+    quarterTurn(StepCfg.ToggleX, rotate_x_button, "ToggleX->:::");
 }
 
 void CAD3D::toggleYPlus()
 {
-    if (!widget3d)
-        return;
-    StepCfg.ToggleY = (StepCfg.ToggleY + 1) % 4;
-    rotate_y_button->setValue(StepCfg.ToggleY, true);
-    qDebug() << "ToggleYYY:::" << StepCfg.ToggleX << StepCfg.ToggleY << StepCfg.ToggleZ;
-    updateTube();
+    quarterTurn(StepCfg.ToggleY, rotate_y_button, "ToggleYYY:::");
 }
 
 void CAD3D::toggleZPlus()
 {
-    if (!widget3d)
-        return;
-    StepCfg.ToggleZ = (StepCfg.ToggleZ + 1) % 4;
-    rotate_z_button->setValue(StepCfg.ToggleZ, true);
-    updateTube();
+    quarterTurn(StepCfg.ToggleZ, rotate_z_button, nullptr);
 }
 
 void CAD3D::shapeSelected(int id)

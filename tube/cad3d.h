@@ -270,5 +270,10 @@ private:
     };
     EditorRows editorRows() const;
     void refreshEditorPointers(const EditorRows &rows);
-    QFileDialog *makeFileDialog(const QString &filter, bool save);
+    // A non-modal file dialog in the dialogs' start folder handing the chosen name to
+    // `receiver`; nothing while one is open.
+    void openFileDialog(const QString &filter, bool save, void (CAD3D::*receiver)(QString),
+                        bool styled);
+    // A STEP model's quarter turn: the counter on, its button, a debug line, a rebuild at once.
+    void quarterTurn(int &counter, KXButton *button, const char *line);
 };

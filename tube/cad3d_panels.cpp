@@ -196,47 +196,40 @@ QString CAD3D::dialogFolder()
     return folder;
 }
 
-QFileDialog *CAD3D::makeFileDialog(const QString &filter, bool save)
+void CAD3D::openFileDialog(const QString &filter, bool save, void (CAD3D::*receiver)(QString),
+                           bool styled)
 {
+    if (file_dialog)
+        return;
     auto *dialog = new QFileDialog(this);
     dialog->setModal(false);
     dialog->setNameFilter(filter);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (styled)
+        dialog->setStyleSheet(HMIStyle);
     const QString folder = dialogFolder();
     if (!folder.isEmpty())
         dialog->setDirectory(folder);
+    connect(dialog, &QFileDialog::fileSelected, this, receiver);
     connect(dialog, &QDialog::rejected, this, &CAD3D::fileDialogRejected);
     file_dialog = dialog;
-    return dialog;
+    dialog->show();
 }
 
 void CAD3D::openProject()
 {
-    if (file_dialog)
-        return;
-    QFileDialog *dialog = makeFileDialog(QStringLiteral("PIPE CAD-3D files (*.pipe3d)"), false);
-    connect(dialog, &QFileDialog::fileSelected, this, &CAD3D::jsonLoad);
-    dialog->show();
+    openFileDialog(QStringLiteral("PIPE CAD-3D files (*.pipe3d)"), false, &CAD3D::jsonLoad, false);
 }
 
 void CAD3D::saveProject()
 {
-    if (file_dialog)
-        return;
-    QFileDialog *dialog = makeFileDialog(QStringLiteral("PIPE CAD-3D files (*.pipe3d)"), true);
-    connect(dialog, &QFileDialog::fileSelected, this, &CAD3D::jsonSave);
-    dialog->show();
+    openFileDialog(QStringLiteral("PIPE CAD-3D files (*.pipe3d)"), true, &CAD3D::jsonSave, false);
 }
 
 void CAD3D::openStep()
 {
-    if (file_dialog)
-        return;
-    QFileDialog *dialog =
-        makeFileDialog(QStringLiteral("STEP files (*.step *.stp *.STEP *.STP)"), false);
-    dialog->setStyleSheet(HMIStyle);
-    connect(dialog, &QFileDialog::fileSelected, this, &CAD3D::loadStep);
-    dialog->show();
+    openFileDialog(QStringLiteral("STEP files (*.step *.stp *.STEP *.STP)"), false,
+                   &CAD3D::loadStep, true);
 }
 
 void CAD3D::fileDialogRejected()
