@@ -219,22 +219,23 @@ void CAD3D::buildTopBar()
     place(step_button, 256, 0, 64, 40);
     connect(step_button, &QAbstractButton::released, this, &CAD3D::openStep);
 
-    schedule_button = twoStateButton(this, QStringLiteral("ucad/cad-schedule"),
-                                     QStringLiteral("ucad/cad-schedule-active"), 64, 40);
-    place(schedule_button, 320, 0, 64, 40);
-    connect(schedule_button, &QAbstractButton::pressed, this, &CAD3D::openSchedule);
-    settings_button = twoStateButton(this, QStringLiteral("ucad/cad-settings"),
-                                     QStringLiteral("ucad/cad-settings-active"), 64, 40);
-    place(settings_button, 384, 0, 64, 40);
-    connect(settings_button, &QAbstractButton::pressed, this, &CAD3D::openSettings);
-    cutchart_button = twoStateButton(this, QStringLiteral("ucad/cad3d/cutchart"),
-                                     QStringLiteral("ucad/cad3d/cutchart-active"), 64, 40);
-    place(cutchart_button, 448, 0, 64, 40);
-    connect(cutchart_button, &QAbstractButton::pressed, this, &CAD3D::openCutchart);
-    nesting_button = twoStateButton(this, QStringLiteral("ucad/cad3d/cad3d-nesting"),
-                                    QStringLiteral("ucad/cad3d/cad3d-nesting-active"), 64, 40);
-    place(nesting_button, 512, 0, 64, 40);
-    connect(nesting_button, &QAbstractButton::pressed, this, &CAD3D::openNesting);
+    struct Panel {
+        KXButton **button;
+        const char *picture;
+        int x;
+        void (CAD3D::*slot)();
+    };
+    const Panel panels[] = {{&schedule_button, "ucad/cad-schedule", 320, &CAD3D::openSchedule},
+                            {&settings_button, "ucad/cad-settings", 384, &CAD3D::openSettings},
+                            {&cutchart_button, "ucad/cad3d/cutchart", 448, &CAD3D::openCutchart},
+                            {&nesting_button, "ucad/cad3d/cad3d-nesting", 512,
+                             &CAD3D::openNesting}};
+    for (const Panel &panel : panels) {
+        const QString off = QLatin1String(panel.picture);
+        *panel.button = twoStateButton(this, off, off + QStringLiteral("-active"), 64, 40);
+        place(*panel.button, panel.x, 0, 64, 40);
+        connect(*panel.button, &QAbstractButton::pressed, this, panel.slot);
+    }
 
     tree_bar->indicatorButton = properties_button;
     cutchart_view->indicatorButton = cutchart_button;

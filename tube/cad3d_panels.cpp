@@ -28,26 +28,31 @@ bool isOn(const KXButton *button)
 
 } // namespace
 
+namespace
+{
+
+// A left-column panel or the picker taken out of the screen's layout and deleted, its button 0.
+template <class Panel> void closePanel(ZelItemsWidget &screen, Panel *&panel, KXButton *button)
+{
+    if (!panel)
+        return;
+    button->setValue(0, true);
+    screen.removeFlexWidget(panel);
+    panel->indicatorButton = nullptr;
+    delete panel;
+    panel = nullptr;
+}
+
+} // namespace
+
 void CAD3D::closeSettings()
 {
-    if (!settings_panel)
-        return;
-    settings_button->setValue(0, true);
-    removeFlexWidget(settings_panel);
-    settings_panel->indicatorButton = nullptr;
-    delete settings_panel;
-    settings_panel = nullptr;
+    closePanel(*this, settings_panel, settings_button);
 }
 
 void CAD3D::closeSchedule()
 {
-    if (!schedule_panel)
-        return;
-    schedule_button->setValue(0, true);
-    removeFlexWidget(schedule_panel);
-    schedule_panel->indicatorButton = nullptr;
-    delete schedule_panel;
-    schedule_panel = nullptr;
+    closePanel(*this, schedule_panel, schedule_button);
 }
 
 void CAD3D::showPipeProperties()
