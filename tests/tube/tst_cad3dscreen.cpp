@@ -21,6 +21,12 @@
 #include <tube/view3d.h>
 #include <tube/widget3d.h>
 
+#include <tube/solid/steploader.h>
+
+#include <Interface_Static.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TopoDS_Shape.hxx>
+
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QtTest>
@@ -51,6 +57,17 @@ struct ScreenDrawnParts {
     QVector<KImportPart *> parts;
     QVector<KImportPart *> *saved = KCamProject::Cad3dParts;
 };
+
+// The current tube solid written as a STEP file in inches.
+bool screenStepFile(const QString &path)
+{
+    initStepTranslator();
+    Interface_Static::SetCVal("write.step.unit", "INCH");
+    STEPControl_Writer writer;
+    if (writer.Transfer(TubeShape, STEPControl_AsIs) != IFSelect_RetDone)
+        return false;
+    return writer.Write(QFile::encodeName(path).constData()) == IFSelect_RetDone;
+}
 
 QRect screenFlexRect(ZelItemsWidget *panel, QWidget *widget)
 {
@@ -110,6 +127,8 @@ private slots:
     void customEditorNeedsACutout();
     void keysStayOnTheShownScreen();
     void closeKeyHidesTheScreen();
+    void nestingKeyShowsAndLeavesTheNesting();
+    void stepModelReplacesTheProfile();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
     void showCutoutsFlipsTheToolsDisplay();
@@ -627,6 +646,74 @@ void TstCad3dScreen::closeKeyHidesTheScreen()
     QTest::mouseClick(cad.close_button, Qt::LeftButton);
     QVERIFY(cad.isHidden());
     QVERIFY(QFile::exists(CAD3D::backupPath()));
+}
+
+void TstCad3dScreen::nestingKeyShowsAndLeavesTheNesting()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    cad.openNesting();
+    QVERIFY(cad.nesting_view->isVisible());
+    QCOMPARE(cad.nesting_button->value, 1.0);
+    QCOMPARE(cad.properties_button->value, 0.0);
+    QCOMPARE(cad.nesting_view->tubeWidget, cad.widget3d);
+    // The nesting view enters nesting mode; the screen and the 3D view follow.
+    cad.setNesting(true);
+    QVERIFY(cad.widget3d->nestingMode);
+    QVERIFY(cad.nesting_view->isNesting);
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    const int before = cad.tube_updates;
+    const QString settings = rig.path(QStringLiteral("cad3d-settings.dat"));
+    QFile::remove(settings);
+    // Its key again: nesting mode left with a rebuild at once, the settings saved.
+    cad.openNesting();
+    QVERIFY(!cad.nesting_view->isVisible());
+    QCOMPARE(cad.nesting_button->value, 0.0);
+    QVERIFY(!cad.nesting);
+    QVERIFY(!cad.widget3d->nestingMode);
+    QCOMPARE(cad.tube_updates, before + 1);
+    QVERIFY(QFile::exists(settings));
+}
+
+void TstCad3dScreen::stepModelReplacesTheProfile()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    const QString model = rig.tmp.filePath("tube.step");
+    QVERIFY(screenStepFile(model));
+    cad.openStep();
+    QVERIFY(cad.file_dialog);
+    QCOMPARE(cad.file_dialog->nameFilters(),
+             QStringList{"STEP files (*.step *.stp *.STEP *.STP)"});
+    const int before = cad.tube_updates;
+    cad.setNesting(true);
+    emit cad.file_dialog->fileSelected(model);
+    QVERIFY(!cad.file_dialog);
+    QCOMPARE(cad.tube_updates, before + 1);
+    QVERIFY(cad.isSTEP());
+    QVERIFY(cad.widget3d->isStep());
+    QCOMPARE(StepCfg.StepName, model);
+    QVERIFY(!cad.nesting);
+    // The shape buttons show the shape the model was taken for, one at the most.
+    int lit = 0;
+    for (int i = 1; i <= 5; ++i)
+        lit += cad.shape_buttons[i]->value == 1.0 ? 1 : 0;
+    QCOMPARE(lit, StepCfg.Shape == 100 ? 0 : 1);
+
+    // A project of the model reads it again; a new project leaves it.
+    const QString project = rig.tmp.filePath("model.pipe3d");
+    cad.jsonSave(project);
+    cad.newProject();
+    QVERIFY(!cad.isSTEP());
+    QVERIFY(!cad.widget3d->isStep());
+    QVERIFY(StepCfg.StepName.isEmpty());
+    cad.jsonLoad(project);
+    QVERIFY(cad.isSTEP());
+    QCOMPARE(StepCfg.StepName, model);
+    QCOMPARE(cad.tube_updates, before + 2);
 }
 
 // Shown, the screen takes the job 3D view out of its panel; hidden, the work screen makes it
