@@ -9,7 +9,11 @@
 #include <cam/screens/ucad.h>
 #include <nc/kimport2d.h>
 #include <process/gui/kcutchartview.h>
+#include <screen/kmessagebox.h>
+#include <screen/kmessageboxcontent.h>
+#include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
+#include <screen/messagelabel.h>
 #include <support/logcapture.h>
 #include <support/zeltestregistry.h>
 #include <tube/cad3dschedule.h>
@@ -109,6 +113,7 @@ private slots:
     void treeClickShowsItsNodeAndRebuildsOnce();
     void cutoutsAreNumberedAfterTheLast();
     void removingNeedsACutoutRow();
+    void removeKeyAsksFirst();
     void editorNodesFollowRemovedCutouts();
     void projectWithoutCutoutsBecomesNew_data();
     void projectWithoutCutoutsBecomesNew();
@@ -218,6 +223,30 @@ void TstCad3dScreen::removingNeedsACutoutRow()
         QCOMPARE(rig.cutoutNames().size(), 2);
     }
     QCOMPARE(cad.project.children.size(), 4);
+}
+
+// The remove key asks in a cancel-and-OK box; only OK removes the current cutout.
+void TstCad3dScreen::removeKeyAsksFirst()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    cad.addCutout();
+    cad.addCutout();
+    for (const bool accept : {false, true}) {
+        cad.removeCutout();
+        KMessageBoxContent &box = KMessageBox::Content_CancelOk;
+        QVERIFY(box.currentBox);
+        QVERIFY(box.label);
+        QCOMPARE(box.label->text(), QStringLiteral("Remove selected cutout\nAre you sure?"));
+        QCOMPARE(rig.cutoutNames().size(), 2);
+        KSvgButton *button = accept ? box.okButton.data() : box.cancelButton.data();
+        QVERIFY(button);
+        button->click();
+        QTRY_VERIFY(!box.currentBox);
+    }
+    QCOMPARE(rig.cutoutNames(), QStringList{"Cutout #1"});
+    QCOMPARE(rig.cutoutRows(), QStringList{"Cutout #1"});
 }
 
 // The editor's node and the custom cutout's node point into the cutouts' vector: a removal
