@@ -25,6 +25,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QTreeWidget>
@@ -381,10 +382,13 @@ void CAD3D::showEvent(QShowEvent *event)
     // Over the work screen's panels that stay shown beside the central ones. The 3D view's
     // native window makes the screen's window and those of the panels native too, and a panel
     // in a container of the work screen is stacked by its own window: the screen's window is
-    // raised as well.
-    raise();
-    if (QWindow *window = windowHandle())
-        window->raise();
+    // raised as well (X11: other platforms stack no native child windows).
+    if (parentWidget()) {
+        raise();
+        QWindow *window = windowHandle();
+        if (window && QGuiApplication::platformName() == QLatin1String("xcb"))
+            window->raise();
+    }
 }
 
 void CAD3D::hideEvent(QHideEvent *event)

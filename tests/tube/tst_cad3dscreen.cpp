@@ -132,6 +132,7 @@ private slots:
     void customEditorNeedsACutout();
     void keysStayOnTheShownScreen();
     void closeKeyHidesTheScreen();
+    void loadKeyWritesTheJob();
     void nestingKeyShowsAndLeavesTheNesting();
     void stepModelReplacesTheProfile();
     void wShapeRowIsTakenWhenInTheTable_data();
@@ -675,6 +676,25 @@ void TstCad3dScreen::closeKeyHidesTheScreen()
     QTest::mouseClick(cad.close_button, Qt::LeftButton);
     QVERIFY(cad.isHidden());
     QVERIFY(QFile::exists(CAD3D::backupPath()));
+}
+
+// The load key: the settings saved, the tube's job written into the first job folder and
+// loaded, the screen hidden.
+void TstCad3dScreen::loadKeyWritesTheJob()
+{
+    Cad3dScreenRig rig;
+    const QString jobs = QDir(rig.home()).filePath(QStringLiteral("jobs"));
+    QVERIFY(QDir().mkpath(jobs));
+    rig.core->xml_cfg.dnc_folder = jobs;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    LogCapture log;
+    QTest::mouseClick(cad.load_button, Qt::LeftButton);
+    const QStringList written = QDir(jobs).entryList({QStringLiteral("Tube-*.nc")}, QDir::Files);
+    QVERIFY2(written.size() == 1, qPrintable(log.lines().filter(QStringLiteral("Tube")).join(QLatin1Char('\n'))));
+    QVERIFY(cad.isHidden());
+    QVERIFY(QFile::exists(rig.path(QStringLiteral("cad3d-settings.dat"))));
 }
 
 void TstCad3dScreen::nestingKeyShowsAndLeavesTheNesting()
