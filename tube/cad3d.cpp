@@ -405,8 +405,7 @@ void CAD3D::hideEvent(QHideEvent *event)
     QTimer::singleShot(10, this, &CAD3D::showNCView);
     nesting_view->tubeWidget = nullptr;
     restoreJobView();
-    // The job 3D view takes the part or the nesting flag once it can hold them; the stand-in
-    // view has neither.
+    // The job 3D view draws nothing yet: it has no part and no nesting mode to be given.
     delete widget3d;
     widget3d = nullptr;
     if (cnc && cnc->workview)

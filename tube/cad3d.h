@@ -141,7 +141,7 @@ public:
     // The first cutout of that name removed; true when one was.
     bool removeCutout(const QString &name);
 
-    // The job (P14-13's writer).
+    // The tube job: the configuration step, the print record, the header and footer.
     void generateConfig();
     void copyPrintData(KPart3d *part);
     static void copyPrintData(KPart3d *part, const cad3d_settings_t &values);
