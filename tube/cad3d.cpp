@@ -1,10 +1,22 @@
 #include <tube/cad3d.h>
 
+#include <core/gui/czelcolorcode.h>
+#include <core/kglobal.h>
 #include <core/kmessage.h>
+#include <core/kxmlitem.h>
+#include <core/numeric.h>
 #include <core/textformat.h>
 #include <machine/zelcnc.h>
+#include <process/gui/kcutchartview.h>
+#include <screen/hmistyle.h>
+#include <screen/ksvgbutton.h>
+#include <screen/kxbutton.h>
 #include <screen/workviewbase.h>
-#include <tube/model/cad3dproject.h>
+#include <tube/cad3dproperties.h>
+#include <tube/cad3dschedule.h>
+#include <tube/cad3dsettings.h>
+#include <tube/knestingview.h>
+#include <tube/model/aiscw_t.h>
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubelogging.h>
@@ -13,8 +25,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QSaveFile>
-#include <QVBoxLayout>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +38,8 @@ namespace
 {
 
 constexpr int UpdateDelayMs = 100;
+constexpr int DesignWidth = 1366;
+constexpr int DesignHeight = 768;
 const QString LineEnd = QStringLiteral("\r\n");
 
 ZelCNC *core()
@@ -45,54 +62,445 @@ void refuseJob(const QString &why)
 
 } // namespace
 
-CAD3D::CAD3D(QWidget *parent, KXmlItem *) : QWidget(parent), root(cad3dNewProject())
+CAD3D::CAD3D(QWidget *parent, KXmlItem *item_) : ZelItemsWidget(parent, QStringLiteral("CAD-3D"))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    updateTimer.setSingleShot(true);
-    updateTimer.setInterval(UpdateDelayMs);
-    connect(&updateTimer, &QTimer::timeout, this, &CAD3D::updateTube);
+    update_timer.setSingleShot(true);
+    connect(&update_timer, &QTimer::timeout, this, &CAD3D::updateTube);
+    StepCfg.IsStep = 0;
+    cad3d_settings.lead_size = 0.4;
+
+    baseWidth = DesignWidth;
+    baseHeight = DesignHeight;
+    setBgColor(getCodeColor(QStringLiteral("##b-main")));
+    item = item_;
+    if (item_) {
+        const QString colour = getCodeColor(item_->attribute(QStringLiteral("bgColor")));
+        if (!colour.isEmpty()) {
+            QPalette palette = this->palette();
+            palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(colour)));
+            setPalette(palette);
+            setAutoFillBackground(true);
+        }
+    }
+    setStyleSheet(HMIStyle);
+
+    buildBars();
+    buildTopBar();
+    buildSideBars();
+
+    connect(tree, &QTreeWidget::itemClicked, this, &CAD3D::treeClicked);
+    connect(properties, &Cad3DProperties::signalUpdateTube, this, &CAD3D::updateTubeDelayed);
+    connect(properties, &Cad3DProperties::openCAD, this, &CAD3D::openCAD);
+
+    view_rect[0] = side_width + 40;
+    view_rect[1] = 40;
+    view_rect[2] = 1286 - side_width;
+    view_rect[3] = 688;
+
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+
+    aiscGenerator();
+    tubeGenerator();
 }
 
-CAD3D::~CAD3D() = default;
-
-Widget3D *CAD3D::widget3d()
+CAD3D::~CAD3D()
 {
-    if (!view) {
-        view = new Widget3D(this);
-        layout()->addWidget(view);
+    update_timer.stop();
+    if (nesting_view) {
+        nesting_view->tubeWidget = nullptr;
+        nesting_view->isNesting = false;
     }
-    return view;
+    // The buttons read their items while they go.
+    delete left_bar;
+    left_bar = nullptr;
+    show_cutouts_button = nullptr;
+    qDeleteAll(button_items);
+    button_items.clear();
+}
+
+void CAD3D::buildBars()
+{
+    top_bar = new ZelItemsWidget(this, QStringLiteral("CAD-Image-TopBar"));
+    top_bar->baseWidth = DesignWidth;
+    top_bar->baseHeight = 40;
+    top_bar->setFocusPolicy(Qt::NoFocus);
+    putFlexWidget(top_bar, 0, 0, DesignWidth, 40, false);
+    top_bar->show();
+
+    command_bar = new ZelItemsWidget(this, QStringLiteral("CAD3D-CommandBar"));
+    command_bar->baseWidth = 1326;
+    command_bar->baseHeight = 40;
+    command_bar->setBgSkin(QStringLiteral("ucad/cad3d/skin-commandbar"));
+    putFlexWidget(command_bar, 40, 728, 1326, 40, false);
+
+    tree_bar = new ZelItemsWidget(this, QStringLiteral("CAD3D-TreeBar"));
+    tree_bar->baseWidth = side_width;
+    tree_bar->baseHeight = 696;
+    tree_bar->setFocusPolicy(Qt::NoFocus);
+    putFlexWidget(tree_bar, 0, 40, side_width, 696, false);
+
+    cutchart_view = new KCutchartView(this, nullptr);
+    cutchart_view->baseWidth = side_width;
+    cutchart_view->baseHeight = 696;
+    cutchart_view->setBgSkin(QStringLiteral("ucad/cad3d/skin-cutchart"));
+    cutchart_view->init300();
+    connect(cutchart_view, &KCutchartView::cutchartChanged, this, &CAD3D::cutchartChanged);
+    putFlexWidget(cutchart_view, 0, 40, side_width, 696, true);
+    cutchart_view->hide();
+
+    nesting_view = new KNestingView(this);
+    nesting_view->baseWidth = side_width;
+    nesting_view->baseHeight = 696;
+    nesting_view->setBgSkin(QStringLiteral("ucad/cad3d/skin-nesting"));
+    nesting_view->init300();
+    putFlexWidget(nesting_view, 0, 40, side_width, 696, true);
+    nesting_view->hide();
+    side_top = 40;
+
+    left_bar = new ZelItemsWidget(this, QStringLiteral("CAD3D-LeftBar"));
+    left_bar->baseWidth = 40;
+    left_bar->baseHeight = 728;
+    putFlexWidget(left_bar, side_width, 40, 40, 728, false);
+
+    right_bar = new ZelItemsWidget(this, QStringLiteral("CAD3D-RightBar"));
+    right_bar->baseWidth = 40;
+    right_bar->baseHeight = 728;
+    putFlexWidget(right_bar, 1326, 40, 40, 728, false);
+
+    tree = new QTreeWidget(tree_bar);
+    tree->setFocusPolicy(Qt::NoFocus);
+    tree->setHeaderHidden(true);
+    tree_bar->putFlexWidget(tree, 5, 5, 290, 280, false);
+
+    properties = new Cad3DProperties(tree_bar);
+    tree_bar->putFlexWidget(properties, 5, 290, 290, 403, false);
+}
+
+KXButton *CAD3D::twoStateButton(QWidget *parent, const QString &off, const QString &on,
+                                int width, int height)
+{
+    auto *button = new KXButton(parent, nullptr);
+    button->initXButton(width, height, off, on);
+    return button;
+}
+
+KSvgButton *CAD3D::pushButton(QWidget *parent, const QString &normal, const QString &pressed)
+{
+    auto *button = new KSvgButton(parent, QStringLiteral("transparent"), 40);
+    button->setImages(normal, pressed);
+    return button;
+}
+
+void CAD3D::buildTopBar()
+{
+    const auto place = [this](QWidget *button, int x, int y, int w, int h) {
+        putFlexWidget(button, x, y, w, h, false);
+        button->raise();
+    };
+    properties_button = twoStateButton(this, QStringLiteral("ucad/cad3d/properties"),
+                                       QStringLiteral("ucad/cad3d/properties-active"), 64, 40);
+    place(properties_button, 0, 0, 64, 40);
+    connect(properties_button, &QAbstractButton::pressed, this, &CAD3D::showPipeProperties);
+
+    new_button = pushButton(this, QStringLiteral("ucad/cad-new"),
+                            QStringLiteral("ucad/cad-new-active"));
+    place(new_button, 64, 0, 64, 40);
+    connect(new_button, &QAbstractButton::released, this, &CAD3D::newProject);
+    open_button = pushButton(this, QStringLiteral("ucad/cad-open"),
+                             QStringLiteral("ucad/cad-open-active"));
+    place(open_button, 128, 0, 64, 40);
+    connect(open_button, &QAbstractButton::released, this, &CAD3D::openProject);
+    save_button = pushButton(this, QStringLiteral("ucad/cad-save"),
+                             QStringLiteral("ucad/cad-save-active"));
+    place(save_button, 192, 0, 64, 40);
+    connect(save_button, &QAbstractButton::released, this, &CAD3D::saveProject);
+    step_button = new KSvgButton(this, QStringLiteral("transparent"), 64);
+    step_button->setImages(QStringLiteral("ucad/cad-step"), QStringLiteral("ucad/cad-step"));
+    place(step_button, 256, 0, 64, 40);
+    connect(step_button, &QAbstractButton::released, this, &CAD3D::openStep);
+
+    struct Panel {
+        KXButton **button;
+        const char *picture;
+        int x;
+        void (CAD3D::*slot)();
+    };
+    const Panel panels[] = {{&schedule_button, "ucad/cad-schedule", 320, &CAD3D::openSchedule},
+                            {&settings_button, "ucad/cad-settings", 384, &CAD3D::openSettings},
+                            {&cutchart_button, "ucad/cad3d/cutchart", 448, &CAD3D::openCutchart},
+                            {&nesting_button, "ucad/cad3d/cad3d-nesting", 512,
+                             &CAD3D::openNesting}};
+    for (const Panel &panel : panels) {
+        const QString off = QLatin1String(panel.picture);
+        *panel.button = twoStateButton(this, off, off + QStringLiteral("-active"), 64, 40);
+        place(*panel.button, panel.x, 0, 64, 40);
+        connect(*panel.button, &QAbstractButton::pressed, this, panel.slot);
+    }
+
+    tree_bar->indicatorButton = properties_button;
+    cutchart_view->indicatorButton = cutchart_button;
+    nesting_view->indicatorButton = nesting_button;
+
+    KSvgButton **views[] = {&view_iso_button, &view_xy_button, &view_xz_button, &view_yz_button};
+    const char *const viewImages[] = {"ucad/cad3d/3dview-iso", "ucad/cad3d/3dview-xy",
+                                      "ucad/cad3d/3dview-xz", "ucad/cad3d/3dview-yz"};
+    for (int i = 0; i < 4; ++i) {
+        *views[i] = pushButton(this, QLatin1String(viewImages[i]), QLatin1String(viewImages[i]));
+        place(*views[i], 1000 + 42 * i, 0, 40, 40);
+    }
+
+    load_button = pushButton(this, QStringLiteral("ucad/load"), QStringLiteral("ucad/load"));
+    place(load_button, 1286, 2, 38, 38);
+    connect(load_button, &QAbstractButton::released, this, &CAD3D::loadCAD3DProject);
+    close_button = pushButton(this, QStringLiteral("ucad/close"), QStringLiteral("ucad/close"));
+    place(close_button, 1326, 2, 38, 38);
+    connect(close_button, &QAbstractButton::released, this, &QWidget::hide);
+}
+
+void CAD3D::buildSideBars()
+{
+    add_cutout_button = pushButton(left_bar, QStringLiteral("ucad/cad3d/cutout"),
+                                   QStringLiteral("ucad/cad3d/cutout-active"));
+    left_bar->putFlexWidget(add_cutout_button, 0, 5, 40, 40, false);
+    connect(add_cutout_button, &QAbstractButton::pressed, this,
+            static_cast<void (CAD3D::*)()>(&CAD3D::addCutout));
+    remove_cutout_button = pushButton(left_bar, QStringLiteral("ucad/cad3d/cutout-remove"),
+                                      QStringLiteral("ucad/cad3d/cutout-remove-active"));
+    left_bar->putFlexWidget(remove_cutout_button, 0, 50, 40, 40, false);
+    connect(remove_cutout_button, &QAbstractButton::pressed, this,
+            static_cast<void (CAD3D::*)()>(&CAD3D::removeCutout));
+
+    auto *showItem = new KXmlItem();
+    button_items.append(showItem);
+    showItem->setAttribute(QStringLiteral("xattr"), QStringLiteral("0;0;40;40;led;red;round"));
+    showItem->setAttribute(QStringLiteral("images"),
+                           QStringLiteral("ucad/cad3d/cutout-show;ucad/cad3d/cutout-show-active"));
+    show_cutouts_button = new KXButton(left_bar, showItem);
+    show_cutouts_button->setValue(1, true);
+    left_bar->putFlexWidget(show_cutouts_button, 0, 95, 40, 40, false);
+    connect(show_cutouts_button, &QAbstractButton::pressed, this, &CAD3D::showCutouts);
+
+    struct Turn {
+        KXButton **button;
+        char axis;
+        int y;
+        void (CAD3D::*slot)();
+    };
+    const Turn turns[] = {{&rotate_x_button, 'x', 100, &CAD3D::toggleXPlus},
+                          {&rotate_y_button, 'y', 140, &CAD3D::toggleYPlus},
+                          {&rotate_z_button, 'z', 180, &CAD3D::toggleZPlus}};
+    for (const Turn &turn : turns) {
+        auto *button = new KXButton(right_bar, nullptr);
+        button->reInitXButton(40, 40);
+        QStringList paths;
+        for (const char *angle : {"0", "90", "180", "270"})
+            paths << getResourceFullPath(QStringLiteral("ucad/cad3d/rotate/r%1%2")
+                                             .arg(QLatin1Char(turn.axis))
+                                             .arg(QLatin1String(angle)));
+        button->load(paths);
+        button->setRange(0, 3, false);
+        right_bar->putFlexWidget(button, 0, turn.y, 40, 40, false);
+        connect(button, &QAbstractButton::pressed, this, turn.slot);
+        *turn.button = button;
+    }
+
+    // Index in shape_buttons, picture, y, group id.
+    struct Shape {
+        int index;
+        const char *picture;
+        int y;
+        int id;
+    };
+    const Shape shapes[] = {{1, "tube-round", 220, 0}, {2, "tube-rect", 260, 1},
+                            {3, "tube-angle", 300, 4}, {4, "tube-c", 340, 3},
+                            {5, "tube-i", 380, 6},     {0, "tube-auto", 420, 100}};
+    for (const Shape &shape : shapes) {
+        const QString off = QStringLiteral("ucad/cad3d/") + QLatin1String(shape.picture);
+        const QString on = shape.id == 100 ? off : off + QStringLiteral("-active");
+        KXButton *button = twoStateButton(right_bar, off, on, 40, 40);
+        right_bar->putFlexWidget(button, 0, shape.y, 40, 40, false);
+        shape_group.addButton(button, shape.id);
+        shape_buttons[shape.index] = button;
+    }
+    connect(&shape_group, &QButtonGroup::idClicked, this, &CAD3D::shapeSelected);
+}
+
+void CAD3D::keyPressEvent(QKeyEvent *event)
+{
+    if (isHidden()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CAD3D::resizeEvent(QResizeEvent *event)
+{
+    ZelItemsWidget::resizeEvent(event);
 }
 
 void CAD3D::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
-    widget3d();
-    if (!shownOnce) {
-        shownOnce = true;
-        // After the view's own first show, which makes its viewer.
-        QTimer::singleShot(0, this, &CAD3D::updateTube);
+    ZelItemsWidget::showEvent(event);
+    jsonLoadSettings();
+    StepCfg.IsStep = StepCfg.IsStep != 0 ? 1 : 0;
+    if (widget3d)
+        widget3d->setSTEP(StepCfg.IsStep != 0);
+    takeJobView();
+
+    if (!widget3d) {
+        widget3d = new Widget3D(this);
+        widget3d->nestingMode = nesting;
+        nesting_view->setNesting(nesting);
+        nesting_view->tubeWidget = widget3d;
+        // A W-shape row outside the table (a hand-edited settings file) is skipped.
+        KPart3d *part = widget3d->getTubePart();
+        const int row = cad3d_settings.h_shape_size_idx;
+        if (part && row >= 0 && row < g_aisc_w_shapes.size()) {
+            const AiscW_t &shape = g_aisc_w_shapes.at(row);
+            part->halfWebThickness = shape.tw / 2.0;
+            part->flangeThickness = shape.tf;
+            part->filletRadius = shape.k1;
+        }
+        connect(view_iso_button, &QAbstractButton::pressed, widget3d, &Widget3D::animateISO);
+        connect(view_xy_button, &QAbstractButton::pressed, widget3d, &Widget3D::animateXY);
+        connect(view_xz_button, &QAbstractButton::pressed, widget3d, &Widget3D::animateXZ);
+        connect(view_yz_button, &QAbstractButton::pressed, widget3d, &Widget3D::animateYZ);
+        const double sx = width() / double(DesignWidth);
+        const double sy = height() / double(DesignHeight);
+        qDebug() << "CAD3D::resizeEvent(QResizeEvent* r)" << width() << height() << "scale=" << sx
+                 << sy;
+        putFlexWidget(widget3d, view_rect[0], view_rect[1], view_rect[2], view_rect[3], false);
+        widget3d->move(iround(view_rect[0] * sx), iround(view_rect[1] * sy));
+        widget3d->setFixedSize(iround(view_rect[2] * sx), iround(view_rect[3] * sy));
+        widget3d->show();
+    }
+    show_cutouts_button->setValue(1, true);
+    widget3d->showCutouts = false;
+    jsonLoad(QString());
+    // Over the work screen's panels that stay shown beside the central ones. The 3D view's
+    // native window makes the screen's window and those of the panels native too, and a panel
+    // in a container of the work screen is stacked by its own window: the screen's window is
+    // raised as well (X11: other platforms stack no native child windows).
+    if (parentWidget()) {
+        raise();
+        QWindow *window = windowHandle();
+        if (window && QGuiApplication::platformName() == QLatin1String("xcb"))
+            window->raise();
     }
 }
 
 void CAD3D::hideEvent(QHideEvent *event)
 {
-    QWidget::hideEvent(event);
-    if (auto *cnc = core(); cnc && cnc->workview)
+    ZelItemsWidget::hideEvent(event);
+    ZelCNC *cnc = core();
+    if (!zelcnc)
+        return;
+    update_timer.stop();
+    jsonSaveSettings();
+    jsonSave(QString());
+    if (widget3d)
+        removeFlexWidget(widget3d);
+    QTimer::singleShot(10, this, &CAD3D::showNCView);
+    nesting_view->tubeWidget = nullptr;
+    restoreJobView();
+    // The job 3D view draws nothing yet: it has no part and no nesting mode to be given.
+    delete widget3d;
+    widget3d = nullptr;
+    if (cnc && cnc->workview)
         cnc->workview->showCentral();
+}
+
+void CAD3D::takeJobView()
+{
+    if (!View3d)
+        return;
+    job_view_parent = View3d->parentWidget();
+    job_view_item = nullptr;
+    auto *panel = qobject_cast<ZelItemsWidget *>(job_view_parent);
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    if (!panel) {
+        job_view_parent = nullptr;
+        return;
+    }
+    if (!panel->getFlexData(View3d, x, y, w, h)) {
+        // A job view in the panel's box layout stays where it is.
+        job_view_parent = nullptr;
+        return;
+    }
+    job_view_rect[0] = x;
+    job_view_rect[1] = y;
+    job_view_rect[2] = w;
+    job_view_rect[3] = h;
+    panel->removeFlexWidget(View3d);
+    delete View3d;
+    View3d = nullptr;
+}
+
+void CAD3D::restoreJobView()
+{
+    auto *panel = qobject_cast<ZelItemsWidget *>(job_view_parent);
+    ZelCNC *cnc = core();
+    if (!panel || View3d || !cnc || !cnc->workview)
+        return;
+    QWidget *view = cnc->workview->appendView3d(panel, job_view_item);
+    if (view)
+        panel->putFlexWidget(view, job_view_rect[0], job_view_rect[1], job_view_rect[2],
+                             job_view_rect[3], false);
+}
+
+void CAD3D::showNCView()
+{
+    if (!job_view_parent || !View3d)
+        return;
+    // The job 3D view draws nothing yet: there is no scene to rebuild.
+}
+
+void CAD3D::setNesting(bool flag)
+{
+    nesting = flag;
+    if (widget3d)
+        widget3d->nestingMode = flag;
+    nesting_view->isNesting = flag;
+}
+
+void CAD3D::setSTEP(bool flag)
+{
+    StepCfg.IsStep = flag ? 1 : 0;
+    if (widget3d)
+        widget3d->setSTEP(flag);
+}
+
+bool CAD3D::isSTEP() const
+{
+    return StepCfg.IsStep != 0;
+}
+
+void CAD3D::addToNesting()
+{
+    qDebug() << "CAD3D::addToNesting()";
+}
+
+void CAD3D::updateTubeDelayed()
+{
+    update_timer.start(UpdateDelayMs);
 }
 
 void CAD3D::updateTube()
 {
-    updateTimer.stop();
+    update_timer.stop();
+    if (!widget3d)
+        return;
+    ++tube_updates;
     StepCfg.clearSizes();
-    Widget3D *w = widget3d();
-    w->createGeometry(&root);
+    widget3d->createGeometry(&project);
     generateConfig();
-    w->getWires();
-    KPart3d *part = w->getTubePart();
+    widget3d->getWires();
+    KPart3d *part = widget3d->getTubePart();
     switch (part->tubeType) {
     case 0:
         part->round4leads();
@@ -108,12 +516,71 @@ void CAD3D::updateTube()
     default:
         qCDebug(lcTube) << "ERROR::updateTube()::UNKNOWN_TUBE_TYPE::" << part->tubeType;
     }
-    w->showContour(part, 0.0);
+    widget3d->showContour(part, 0.0);
+}
+
+void CAD3D::loadStep(QString name)
+{
+    file_dialog = nullptr;
+    if (!widget3d)
+        return;
+    StepCfg.IsStep = 1;
+    StepCfg.Shape = 100;
+    widget3d->setSTEP(true);
+    StepCfg.StepName = name;
+    setNesting(false);
+    widget3d->openSTEPProject(name);
+    updateTube();
+    showShape();
+}
+
+void CAD3D::quarterTurn(int &counter, KXButton *button, const char *line)
+{
+    if (!widget3d)
+        return;
+    counter = (counter + 1) % 4;
+    button->setValue(counter, true);
+    if (line)
+        qDebug() << line << StepCfg.ToggleX << StepCfg.ToggleY << StepCfg.ToggleZ;
+    updateTube();
+}
+
+void CAD3D::toggleXPlus()
+{
+    quarterTurn(StepCfg.ToggleX, rotate_x_button, "ToggleX->:::");
+}
+
+void CAD3D::toggleYPlus()
+{
+    quarterTurn(StepCfg.ToggleY, rotate_y_button, "ToggleYYY:::");
+}
+
+void CAD3D::toggleZPlus()
+{
+    quarterTurn(StepCfg.ToggleZ, rotate_z_button, nullptr);
+}
+
+void CAD3D::shapeSelected(int id)
+{
+    qDebug() << "CAD3D::shapeSelected(" << id << ")";
+    if (!widget3d)
+        return;
+    StepCfg.Shape = id;
+    if (StepCfg.IsStep != 0)
+        updateTube();
+    showShape();
+}
+
+void CAD3D::showShape()
+{
+    const int ids[] = {0, 1, 4, 3, 6};
+    for (int i = 0; i < 5; ++i)
+        shape_buttons[i + 1]->setValue(StepCfg.Shape == ids[i] ? 1 : 0, true);
 }
 
 void CAD3D::generateConfig()
 {
-    KPart3d *part = widget3d()->getTubePart();
+    KPart3d *part = widget3d ? widget3d->getTubePart() : nullptr;
     if (!part)
         return;
     Kontour3d *left = part->leftEnd();
@@ -201,9 +668,18 @@ QStringList CAD3D::jobFooter(const QStringList &user)
     return lines;
 }
 
+void CAD3D::loadCAD3DProject()
+{
+    jsonSaveSettings();
+    if (!generateTubePlasma().isEmpty())
+        hide();
+}
+
 QString CAD3D::generateTubePlasma()
 {
-    KPart3d *part = widget3d()->getTubePart();
+    KPart3d *part = widget3d ? widget3d->getTubePart() : nullptr;
+    if (!part)
+        return QString();
     const int along = cad3d_settings.tube_pipe_orientation;
     if (along != 1 && along != 2) {
         refuseJob(QStringLiteral("the tube orientation %1 is neither 1 (along X) nor 2 (along Y).")

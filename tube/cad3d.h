@@ -1,50 +1,226 @@
 #pragma once
 
 #include <core/tubesettings.h>
+#include <screen/zelitemswidget.h>
 #include <tube/model/cad3d_properties_t.h>
+#include <tube/model/cad3dparameter.h>
 
+#include <QButtonGroup>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
-#include <QWidget>
 
+class CAD3DSchedule;
+class CAD3DSettings;
+class Cad3DProperties;
+class KCutchartView;
+class KNestingView;
 class KPart3d;
+class KSvgButton;
+class KXButton;
 class KXmlItem;
+class QFileDialog;
+class QTreeWidget;
+class QTreeWidgetItem;
+class UCAD;
 class Widget3D;
 
-// CAD3D: the tube and profile CAD screen, made over the work screen or from an item. So far it
-// shows the tube of a new project's defaults in its 3D view (Widget3D, made at the first show
-// and filling the page), rebuilds it 100 ms after a property change (updateTube) and writes the
-// tube's cutting program (generateTubePlasma). While it is shown it covers the work screen's
-// central panels; hiding it shows them again. GUI thread.
-class CAD3D : public QWidget
+// CAD3D: the tube and profile CAD screen "CAD-3D" (design size 1366 x 768), made once over the
+// work screen or from a screen item and shown and hidden afterwards. Its top bar holds the file,
+// panel and view buttons, the left bar the cutout buttons, the right bar the turns and shape of
+// an imported STEP model; the left column shows the project tree with the property editor, or
+// the cut-chart view, the nesting view or the settings panel over it; the profile picker floats
+// over the 3D view. Every change restarts the 100 ms update timer, whose run rebuilds the solid
+// and the tube part's contours (updateTube). Showing it loads the settings and the backup
+// project and takes the place of the work screen's job 3D view; hiding it saves both, deletes
+// the 3D view and hands the job 3D view back. The 3D view exists only while the screen is shown;
+// the operations on it do nothing while it is hidden. GUI thread.
+class CAD3D : public ZelItemsWidget
 {
     Q_OBJECT
 
 public:
+    // The parameter codes of the project's nodes (CAD3D::tube_name and so on).
+    using Code = Cad3dParameter::Code;
+    static constexpr int tube_type = Cad3dParameter::tube_type;
+    static constexpr int tube_diameter = Cad3dParameter::tube_diameter;
+    static constexpr int tube_thickness = Cad3dParameter::tube_thickness;
+    static constexpr int tube_width = Cad3dParameter::tube_width;
+    static constexpr int tube_height = Cad3dParameter::tube_height;
+    static constexpr int tube_corner_radius = Cad3dParameter::tube_corner_radius;
+    static constexpr int tube_name = Cad3dParameter::tube_name;
+
     CAD3D(QWidget *parent, KXmlItem *item);
     ~CAD3D() override;
 
-    // The 3D view; made on first use (the first show).
-    Widget3D *widget3d();
-    // One tube update: the update timer stopped, the imported model's measured sizes cleared,
-    // the solid rebuilt from the property tree, generateConfig(), the cut edges read back, the
-    // lead pass of the profile kind (an unknown kind logged) and the contours drawn.
-    void updateTube();
-    // The tube part's xOffset from its cut ends by the chuck's side (1: the smaller minimum X,
-    // 2: the larger maximum X, else unchanged), the job values taken from the settings, then
-    // the end bevels.
+    KSvgButton *view_iso_button = nullptr;
+    KSvgButton *view_xy_button = nullptr;
+    KSvgButton *view_xz_button = nullptr;
+    KSvgButton *view_yz_button = nullptr;
+    // The open custom-cutout editor; null when closed.
+    UCAD *cutout_editor = nullptr;
+    // The round-pipe picker's last schedule and nominal size.
+    int round_schedule = 7;
+    int round_nps = 8;
+    // The 3D view; only while the screen is shown.
+    Widget3D *widget3d = nullptr;
+    // Design rectangles (x, y, width, height): the 3D view, and the job 3D view in its panel.
+    int view_rect[4] = {340, 40, 986, 688};
+    int job_view_rect[4] = {0, 0, 0, 0};
+    // The panel the job 3D view was taken from on show, and its item; null when none was.
+    QWidget *job_view_parent = nullptr;
+    KXmlItem *job_view_item = nullptr;
+    // The lines of the tube job being written.
+    QStringList job_lines;
+    ZelItemsWidget *top_bar = nullptr;
+    ZelItemsWidget *command_bar = nullptr;
+    ZelItemsWidget *left_bar = nullptr;
+    ZelItemsWidget *right_bar = nullptr;
+    ZelItemsWidget *tree_bar = nullptr;
+    CAD3DSchedule *schedule_panel = nullptr;
+    CAD3DSettings *settings_panel = nullptr;
+    KCutchartView *cutchart_view = nullptr;
+    KNestingView *nesting_view = nullptr;
+    bool nesting = false;
+    // The items made here for buttons; owned.
+    QList<KXmlItem *> button_items;
+    KXButton *rotate_x_button = nullptr;
+    KXButton *rotate_y_button = nullptr;
+    KXButton *rotate_z_button = nullptr;
+    // Auto, round, rectangular, angle, channel and I-beam.
+    KXButton *shape_buttons[6] = {};
+    // Ids: auto 100, round 0, rectangular 1, angle 4, channel 3, I-beam 6.
+    QButtonGroup shape_group;
+    KSvgButton *load_button = nullptr;
+    KSvgButton *close_button = nullptr;
+    KSvgButton *step_button = nullptr;
+    KSvgButton *new_button = nullptr;
+    KSvgButton *open_button = nullptr;
+    KSvgButton *save_button = nullptr;
+    KXButton *properties_button = nullptr;
+    KXButton *schedule_button = nullptr;
+    KXButton *settings_button = nullptr;
+    KXButton *cutchart_button = nullptr;
+    KXButton *nesting_button = nullptr;
+    KSvgButton *add_cutout_button = nullptr;
+    KSvgButton *remove_cutout_button = nullptr;
+    // 1 while the cutouts are shown.
+    KXButton *show_cutouts_button = nullptr;
+    QTreeWidget *tree = nullptr;
+    Cad3DProperties *properties = nullptr;
+    // The project's root node.
+    cad3d_properties_t project;
+    // Its timeout runs updateTube; every start is of 100 ms.
+    QTimer update_timer;
+    // The open file dialog; null when none is open (a closed one stays a child).
+    QFileDialog *file_dialog = nullptr;
+    // The job values copyPrintData copies, taken by generateConfig.
+    cad3d_settings_t jobValues;
+    int side_width = 300;
+    int side_top = 40;
+    // Rebuilds run by updateTube while the 3D view exists.
+    int tube_updates = 0;
+    // The folder the job goes to: the core object's first job folder unless set.
+    QString programFolder;
+
+    // The tree (cad3d_tree.cpp). A child of `parent` with its row, made the current row.
+    cad3d_properties_t *addProperties(cad3d_properties_t *parent, const QString &name);
+    // The node under `record` (itself included) whose row is `row`; null when none.
+    cad3d_properties_t *findProperties(cad3d_properties_t *record, QTreeWidgetItem *row);
+    // The root or one of its sections by exact name; null when none.
+    cad3d_properties_t *findProperties(const QString &name);
+    // The root's first parameter of that code; null when none.
+    cad3d_propertes_item_t *findRootItem(int type);
+    // `record` in the property editor.
+    void updateProperties(cad3d_properties_t *record);
+    // The current row's node in the property editor (the top row made current when none is).
+    void updateProperties();
+    // The cutout of the current row removed with its row; rows of other nodes stay.
+    void removeCurrentCutout();
+    // The first cutout of that name removed; true when one was.
+    bool removeCutout(const QString &name);
+
+    // The tube job: the configuration step, the print record, the header and footer.
     void generateConfig();
-    // The part's print record from the job values and the part's effective sizes; the
-    // offsets and the ramp stay.
     void copyPrintData(KPart3d *part);
     static void copyPrintData(KPart3d *part, const cad3d_settings_t &values);
-    // The job's header for the part whose record is filled (name, modes, the tube's controller
-    // variables, the lift on the orientation's tilt axis, the user's lines) and its footer;
-    // every entry one line ending with CR LF.
     static QStringList jobHeader(const KPart3d &part, const QString &name, bool inch,
                                  const QStringList &user);
     static QStringList jobFooter(const QStringList &user);
+
+    // The size tables; the size pickers fill them.
+    void aiscGenerator();
+    void tubeGenerator();
+    // The settings file "cad3d-settings.dat" (cad3d_files.cpp).
+    void jsonLoadSettings();
+    void jsonSaveSettings();
+    // The project's backup file "cad3d-backup.dat" in the active profile's folder.
+    static QString backupPath();
+    // The dialogs' start folder: the first job folder, "~" made the home folder; empty
+    // without one.
+    static QString dialogFolder();
+
+    // The nesting view hidden; nesting mode left (with an update at once) when its button is on.
+    void hideNestingView();
+    // Nesting mode in the screen, the 3D view, the nesting view and the job 3D view.
+    void setNesting(bool flag);
+    void setSTEP(bool flag);
+    bool isSTEP() const;
+    void addToNesting();
+
+public slots:
+    void newProject();
+    void addCutout();
+    // Asks before removing the current cutout.
+    void removeCutout();
+    void removeCutoutConfirmed();
+    void treeClicked(QTreeWidgetItem *row, int column);
+    void showCutouts();
+    // The custom-cutout editor over the whole screen; a second call brings the open one
+    // forward.
+    void openCAD();
+    void closeCAD();
+    // The editor's drawing into the current custom cutout.
+    void addCustomCutout();
+
+    void openProject();
+    void saveProject();
+    void openStep();
+    void fileDialogRejected();
+    // The project to and from `name` (".pipe3d" appended when missing), or the backup file
+    // when `name` is empty.
+    void jsonLoad(QString name);
+    void jsonSave(QString name);
+    void loadStep(QString name);
+
+    void openSchedule();
+    void openSettings();
+    void openCutchart();
+    void openNesting();
+    void showPipeProperties();
+
+    void toggleXPlus();
+    void toggleYPlus();
+    void toggleZPlus();
+    void shapeSelected(int id);
+
+    // One rebuild: the timer stopped; nothing without the 3D view. The imported sizes cleared,
+    // the solid from the project, generateConfig, the cut edges, the lead pass of the profile
+    // kind (an unknown kind logged) and the contours shown.
+    void updateTube();
+    // The update timer (re)started with 100 ms.
+    void updateTubeDelayed();
+    // The job 3D view rebuilt after the screen was hidden.
+    void showNCView();
+
+    // The cut chart and the size pickers.
+    void cutchartChanged();
+    void slotLoadCutchart();
+    void updateSizeRound(double diameter, double thickness);
+    void updateSizeRect();
+    void updateSizeACH(int type, double size1, double size2, double thick);
+
     // Writes the tube's program "Tube-yyyy-MMdd-hhmm.nc" in the program folder (Latin-1,
     // whole or not at all) and loads it as the job; returns its path, empty when nothing was
     // written. Refused, with a log line and an operator message and before any line is made:
@@ -52,22 +228,52 @@ public:
     // orientation 2 (its writers turn the tube on A). A round or rectangular tube with an
     // empty end contour writes nothing ("Part==Left or Part==Right is Empty, no job
     // generated"); a file that cannot be written is logged ("Error open for write file:") and
-    // told to the operator, and the job loaded before stays.
+    // told to the operator, and the job loaded before stays. Nothing while hidden.
     QString generateTubePlasma();
-    // The folder the program goes to: the core object's first job folder unless set.
-    QString programFolder;
-    // The tube project tree; a new project's defaults at first.
-    cad3d_properties_t root;
-    // Starts a rebuild in 100 ms.
-    QTimer updateTimer;
-    // The job values copyPrintData copies, taken by generateConfig.
-    cad3d_settings_t jobValues;
+    void loadCAD3DProject();
+
+    // Nothing.
+    void loadJProject(QString) {}
+    void saveJProject(QString) {}
+    void importDxf(QString) {}
+    void openDxf() {}
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
-    Widget3D *view = nullptr;
-    bool shownOnce = false;
+    void buildBars();
+    void buildTopBar();
+    void buildSideBars();
+    KXButton *twoStateButton(QWidget *parent, const QString &off, const QString &on,
+                             int width, int height);
+    KSvgButton *pushButton(QWidget *parent, const QString &normal, const QString &pressed);
+    // The settings panel or the picker taken out of the layout and deleted.
+    void closeSettings();
+    void closeSchedule();
+    // The job 3D view taken from its panel on show and made again there on hide.
+    void takeJobView();
+    void restoreJobView();
+    // The tree's rows made anew from the project (after a load).
+    void rebuildTree();
+    void addRows(cad3d_properties_t &record, QTreeWidgetItem *parentRow);
+    // The shape buttons from StepCfg's shape.
+    void showShape();
+    // The rows of the editor's node and of the custom cutout's node, taken before the tree's
+    // vectors change; after the change both pointers found again by row (null when gone).
+    struct EditorRows {
+        QTreeWidgetItem *edited = nullptr;
+        QTreeWidgetItem *custom = nullptr;
+    };
+    EditorRows editorRows() const;
+    void refreshEditorPointers(const EditorRows &rows);
+    // A non-modal file dialog in the dialogs' start folder handing the chosen name to
+    // `receiver`; nothing while one is open.
+    void openFileDialog(const QString &filter, bool save, void (CAD3D::*receiver)(QString),
+                        bool styled);
+    // A STEP model's quarter turn: the counter on, its button, a debug line, a rebuild at once.
+    void quarterTurn(int &counter, KXButton *button, const char *line);
 };

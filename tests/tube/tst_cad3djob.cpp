@@ -80,13 +80,15 @@ void TstCad3dJob::firstShowUpdatesTheTube()
 {
     TubeShape = TopoDS_Shape();
     CAD3D cad(nullptr, nullptr);
-    cad.resize(400, 300);
+    cad.setFixedSize(400, 300);
     cad.show();
-    KPart3d *part = cad.widget3d()->getTubePart();
+    KPart3d *part = cad.widget3d->getTubePart();
     QTRY_VERIFY(!part->leftEnd()->segments.isEmpty());
     QVERIFY(!TubeShape.IsNull());
-    QVERIFY(!cad.widget3d()->initialized);
-    QCOMPARE(cad.widget3d()->geometry(), QRect(0, 0, 400, 300));
+    QVERIFY(!cad.widget3d->initialized);
+    // The view's design rectangle (340, 40, 986, 688) scaled by 400 / 1366 and 300 / 768:
+    // 99.56, 15.63, 288.73, 268.75.
+    QCOMPARE(cad.widget3d->geometry(), QRect(100, 16, 289, 269));
 }
 
 // The default project's round tube: D 4, wall 0.1, length 20, width and height 4.
@@ -117,8 +119,9 @@ void TstCad3dJob::jobOfTheDefaultTube()
     cad3d_settings.pierce_height = 0.12;
     CAD3D cad(nullptr, nullptr);
     cad.programFolder = folder->path();
+    cad.show();
     cad.updateTube();
-    KPart3d *part = cad.widget3d()->getTubePart();
+    KPart3d *part = cad.widget3d->getTubePart();
     QVERIFY(!part->leftEnd()->segments.isEmpty());
     const QString path = cad.generateTubePlasma();
     QVERIFY(!path.isEmpty());
@@ -181,8 +184,9 @@ void TstCad3dJob::generateConfigTakesTheChuckSide()
     QFETCH(int, chuck);
     QFETCH(double, xOffset);
     CAD3D cad(nullptr, nullptr);
+    cad.show();
     cad.updateTube();
-    KPart3d *part = cad.widget3d()->getTubePart();
+    KPart3d *part = cad.widget3d->getTubePart();
     part->printData.xOffset = 7.5;
     cad3d_settings.tube_chuck_position = chuck;
     cad3d_settings.cutspeed = 40.0;
@@ -277,8 +281,9 @@ void TstCad3dJob::emptyEndWritesNoJob()
 {
     CAD3D cad(nullptr, nullptr);
     cad.programFolder = folder->path();
+    cad.show();
     cad.updateTube();
-    cad.widget3d()->getTubePart()->leftEnd()->segments.clear();
+    cad.widget3d->getTubePart()->leftEnd()->segments.clear();
     LogCapture log;
     QVERIFY(cad.generateTubePlasma().isEmpty());
     QVERIFY(log.contains(QStringLiteral("Part==Left or Part==Right is Empty, no job generated")));
@@ -295,6 +300,7 @@ void TstCad3dJob::unwritableFolderIsTold()
         plain.write("x");
     }
     cad.programFolder = file;
+    cad.show();
     cad.updateTube();
     LogCapture log;
     MessageCollector messages;
@@ -321,8 +327,9 @@ void TstCad3dJob::refusedOrientations()
     QFETCH(int, kind);
     CAD3D cad(nullptr, nullptr);
     cad.programFolder = folder->path();
+    cad.show();
     cad.updateTube();
-    KPart3d *part = cad.widget3d()->getTubePart();
+    KPart3d *part = cad.widget3d->getTubePart();
     cad3d_settings.tube_pipe_orientation = orientation;
     part->tubeType = kind;
     LogCapture log;

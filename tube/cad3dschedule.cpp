@@ -1,0 +1,10 @@
+#include <tube/cad3dschedule.h>
+
+CAD3DSchedule::CAD3DSchedule(QWidget *parent, Cad3DProperties *properties_,
+                             KCutchartView *cutchart_)
+    : ZelItemsWidget(parent, static_cast<KXmlItem *>(nullptr)), properties(properties_),
+      cutchart(cutchart_)
+{
+    baseWidth = 750;
+    baseHeight = 500;
+}
