@@ -136,9 +136,13 @@ void ZelJob::run()
             // is not lost.
             QMutexLocker wait(&waitLock);
             if (!reloadRequested && !loading && !m_parseRequested && !exitRequested) {
+                if (m_passHook)
+                    m_passHook(false);
                 setReady();
                 emit parseEnded();
                 wakeUp.wait(&waitLock);
+                if (m_passHook)
+                    m_passHook(true);
             }
         }
         if (exitRequested)

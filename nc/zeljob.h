@@ -14,6 +14,7 @@
 #include <QVector>
 #include <QWaitCondition>
 #include <atomic>
+#include <functional>
 
 class CKerf;
 class KFlipTransformation;
@@ -111,6 +112,10 @@ public:
     // Test hook: while held, jReady() reports false whatever the parse has reached, so that a
     // test decides when a caller waiting for the job sees it ready.
     void holdReady(bool held) { m_readyHeld = held; }
+    // Test hook: called on the job's thread under the wait lock, with false when a pass has
+    // found no further request and is about to mark the job ready, with true when the
+    // thread has been woken from its wait for the next request.
+    void setPassHook(std::function<void(bool woken)> hook) { m_passHook = std::move(hook); }
     bool getList(QStringList *out, int start, int count);
     // More records may still come from the lines: they are read and their parse has neither
     // ended nor failed (callers hold `jobLock`). A reader's getACmd parses them on demand.
@@ -236,6 +241,7 @@ public:
     const bool secondary;
     QMutex jobLock;
     QMutex waitLock;
+    std::function<void(bool)> m_passHook;
     QThread thread;
     QWaitCondition wakeUp;
     std::atomic<bool> jobReady{false};

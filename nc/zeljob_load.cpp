@@ -116,7 +116,10 @@ void ZelJob::loadFile(QString name, bool verbose)
     jobReady = false;
     qDebug() << "ZelJob::loadFile(" << name << ", bool" << (verbose ? "true" : "false") << ")";
     if (thread.isRunning()) {
+        // The thread may have found no request just before this one and be about to mark the
+        // job ready under the wait lock: that ready must not stand for this load.
         QMutexLocker wait(&waitLock);
+        jobReady = false;
         wakeUp.wakeAll();
     } else {
         thread.start(QThread::InheritPriority);
@@ -448,7 +451,9 @@ void ZelJob::restartParse_NS()
     if (!thread.isRunning()) {
         thread.start(QThread::InheritPriority);
     } else {
+        // As for a load: a ready marked by the pass before this request does not stand.
         QMutexLocker wait(&waitLock);
+        jobReady = false;
         wakeUp.wakeAll();
     }
     startedLine = 0;

@@ -9,8 +9,11 @@
 #include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -112,6 +115,7 @@ private slots:
     void loadListMessage();
     void staticBodyStartsAtItsOLine();
     void exitWithoutThread();
+    void loadAsAPassEndsIsNotReadyWithItsRecords();
     void synchronousLoadsLeaveTheJobReady();
     void synchronousLoadDuringTheThreadsParse();
     void compensatedJobIsReadFromTheKerfOutput();
@@ -654,6 +658,50 @@ void TstZelJob::exitWithoutThread()
 {
     RecordingJob job;
     QVERIFY(!job.jExit());
+}
+
+void TstZelJob::loadAsAPassEndsIsNotReadyWithItsRecords()
+{
+    // A load asked while the job's thread, having found no request, marks the job ready: the
+    // ready of that pass must not stand, or a start right after the open runs the records of
+    // the file before.
+    const QString first = writeProgram("first.nc", recordLines(3));
+    const QString second = writeProgram("second.nc", recordLines(5));
+    RecordingJob job;
+    job.loadFile(first, false);
+    QVERIFY(job.waitForParsed());
+    QSemaphore atReady;
+    QSemaphore go;
+    std::atomic<int> phase{0};
+    std::atomic<bool> readyWhenWoken{false};
+    {
+        // The thread sleeps for the next request: it reads the hook after its wake.
+        QMutexLocker wait(&job.waitLock);
+        job.setPassHook([&](bool woken) {
+            if (!woken && phase == 0) {
+                phase = 1;
+                atReady.release();
+                go.acquire();
+            } else if (woken && phase == 1) {
+                phase = 2;
+                readyWhenWoken = job.jobReady.load();
+            }
+        });
+    }
+    // The first file read again; its pass stops just before it marks the job ready.
+    job.loadFile(first, false);
+    QVERIFY(atReady.tryAcquire(1, 20000));
+    std::thread loader([&job, &second] { job.loadFile(second, false); });
+    QTRY_VERIFY(job.reloadRequested.load());
+    go.release();
+    loader.join();
+    QTRY_COMPARE(phase.load(), 2);
+    // Woken for the second file, the job was not ready with the first one's records.
+    QVERIFY(!readyWhenWoken);
+    QVERIFY(job.waitForParsed());
+    QCOMPARE(job.jobRecords->size(), 5);
+    job.jExit();
+    job.setPassHook(nullptr);
 }
 
 void TstZelJob::synchronousLoadsLeaveTheJobReady()
