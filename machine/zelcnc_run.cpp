@@ -345,6 +345,11 @@ void ZelCNC::goProgram(int mode)
         return;
     }
     m_playerMode = mode;
+    // The start point of a job just opened is searched after its parse (the end-of-parse
+    // signal or a timer): a start that comes first searches it now, so that it is judged
+    // against this job's point, not the one before.
+    if (m_dncLineUpdateTimer.isActive() || m_parseEndedWait)
+        dncLineUpdate();
     ZelXPoint offset;
     if (checkProgramPoint(offset, false)) {
         if (mode == 7 || mode == 8) {
