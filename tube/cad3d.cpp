@@ -405,7 +405,13 @@ void CAD3D::hideEvent(QHideEvent *event)
     QTimer::singleShot(10, this, &CAD3D::showNCView);
     nesting_view->tubeWidget = nullptr;
     restoreJobView();
-    // The job 3D view draws nothing yet: it has no part and no nesting mode to be given.
+    // The job 3D view shows the nested parts, or its own copy of the tube edited here.
+    if (View3d) {
+        if (nesting)
+            View3d->nestingMode = true;
+        else if (widget3d && widget3d->getTubePart())
+            View3d->newPart(widget3d->getTubePart());
+    }
     delete widget3d;
     widget3d = nullptr;
     if (cnc && cnc->workview)
@@ -457,7 +463,10 @@ void CAD3D::showNCView()
 {
     if (!job_view_parent || !View3d)
         return;
-    // The job 3D view draws nothing yet: there is no scene to rebuild.
+    if (nesting)
+        View3d->nestingMode = true;
+    View3d->createGeometry();
+    View3d->invalidatePosition();
 }
 
 void CAD3D::setNesting(bool flag)

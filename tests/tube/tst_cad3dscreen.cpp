@@ -780,11 +780,20 @@ void TstCad3dScreen::jobViewMakesWayAndComesBack()
     QVERIFY(!View3d);
     QCOMPARE(cad.job_view_parent, &panel);
     QVERIFY(panel.flexList().isEmpty());
+    // The tube edited here goes to the job view as a copy of its own.
+    KPart3d *edited = cad.widget3d->getTubePart();
+    QVERIFY(edited);
+    edited->length = 37.0;
     cad.hide();
     QVERIFY(View3d);
     QCOMPARE(View3d->parentWidget(), &panel);
     QCOMPARE(screenFlexRect(&panel, View3d), QRect(10, 20, 300, 200));
     QCOMPARE(work.centralShows, 1);
+    QVERIFY(View3d->getTubePart() != edited);
+    QCOMPARE(View3d->getTubePart()->length, 37.0);
+    QVERIFY(!View3d->nestingMode);
+    // 10 ms later its scene is built again and the next position report is drawn.
+    QTRY_COMPARE(View3d->shownX, -1.0);
     rig.screen.reset();
     delete View3d;
     rig.core->workview = nullptr;
