@@ -734,6 +734,8 @@ QString CAD3D::generateTubePlasma()
 
     lines << jobFooter(cnc ? userLines(cnc->dxf_footer) : QStringList());
 
+    // A fresh set-up has no job folder yet.
+    QDir().mkpath(folder);
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {

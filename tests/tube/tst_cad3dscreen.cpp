@@ -132,6 +132,7 @@ private slots:
     void customEditorNeedsACutout();
     void keysStayOnTheShownScreen();
     void closeKeyHidesTheScreen();
+    void loadKeyWritesTheJob_data();
     void loadKeyWritesTheJob();
     void nestingKeyShowsAndLeavesTheNesting();
     void stepModelReplacesTheProfile();
@@ -680,11 +681,21 @@ void TstCad3dScreen::closeKeyHidesTheScreen()
 
 // The load key: the settings saved, the tube's job written into the first job folder and
 // loaded, the screen hidden.
+void TstCad3dScreen::loadKeyWritesTheJob_data()
+{
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("the job folder there") << true;
+    // A fresh set-up has no job folder yet: the writer makes it.
+    QTest::newRow("the job folder not made yet") << false;
+}
+
 void TstCad3dScreen::loadKeyWritesTheJob()
 {
+    QFETCH(bool, folderExists);
     Cad3dScreenRig rig;
-    const QString jobs = QDir(rig.home()).filePath(QStringLiteral("jobs"));
-    QVERIFY(QDir().mkpath(jobs));
+    const QString jobs = QDir(rig.home()).filePath(QStringLiteral("jobs/tube"));
+    if (folderExists)
+        QVERIFY(QDir().mkpath(jobs));
     rig.core->xml_cfg.dnc_folder = jobs;
     QVERIFY(rig.showScreen());
     CAD3D &cad = *rig.screen;
