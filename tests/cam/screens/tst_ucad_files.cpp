@@ -150,8 +150,7 @@ void TstUCADFiles::saveNamesAndDialogs()
     // Nothing drawn: nothing written.
     const QString empty = m_rig->job(QStringLiteral("empty"));
     cad->saveJProject(empty);
-    QTest::qWait(150);
-    QVERIFY(!QFile::exists(empty + QStringLiteral(".ucad")));
+    QVERIFY(!cad->cadArea->progressBoxSet);
 
     addPolyline(*cad->cadArea, {line(0, 0, 10, 0), line(10, 0, 10, 5)});
     const struct {
@@ -166,6 +165,8 @@ void TstUCADFiles::saveNamesAndDialogs()
         QCOMPARE(m_rig->dialogs.calls.first(), QStringLiteral("open"));
     }
     QVERIFY(!QFile::exists(m_rig->job(QStringLiteral("third.ucad"))));
+    // A save of the empty drawing put off like the others would have run before them.
+    QVERIFY(!QFile::exists(empty + QStringLiteral(".ucad")));
 
     // One dialog at a time; after a choice or a cancel the next press opens a new one.
     QVERIFY(!cad->fileDialog);
@@ -299,7 +300,7 @@ void TstUCADFiles::importOfNoFileOrARefusedOne()
     QVERIFY(cad->fileDialog);
     cad->importDxf(m_rig->job(QStringLiteral("missing.dxf")));
     QVERIFY(!cad->fileDialog);
-    QTest::qWait(150);
+    // Refused at once: a read put off like the next one's would speak first (below).
     QVERIFY(!cad->importRead);
     QVERIFY(cad->cadArea->polylines.isEmpty());
 
