@@ -216,8 +216,10 @@ void KNestingView::makeNesting()
         entry.qty = entry.qtyBox ? entry.qtyBox->value() : entry.qty;
         qCDebug(lcTube) << "makeNestig (CAD3D) qty" << entry.qty;
         entry.offsets.clear();
-        // An entry made without a 3D view has no part: no copies to place.
-        if (!entry.part) {
+        // An entry made without a 3D view has no part, and a profile whose ends give no
+        // extent (maximum below minimum) no length: no copies to place.
+        if (!entry.part || entry.part->maxX < entry.part->minX) {
+            qCDebug(lcTube) << "makeNestig (CAD3D) no extent:" << entry.filename;
             entry.xmax = s;
             continue;
         }

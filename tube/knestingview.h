@@ -62,7 +62,8 @@ public slots:
     void removeNestingPart(int id);
     // The layout run: nesting mode on; with a 3D view the distance read (an unreadable one
     // becomes 0.4, also in the field), every copy of every entry given its offset along the
-    // stock, the nested stock drawn.
+    // stock, the nested stock drawn. An entry without a part or without an extent along the
+    // tube places no copy.
     void makeNesting();
     // The layout run, then the used stock length on the length label ("0" for no entry).
     void slotRefreshNesting();

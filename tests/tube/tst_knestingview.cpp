@@ -71,6 +71,7 @@ private slots:
     void distanceFallbacks();
     void samePartTwiceAndRemoval();
     void entryWithoutViewPlacesNoCopy();
+    void partWithoutExtentPlacesNoCopy();
     void panelGoneClearsTheList();
     void resizePlacesTheList();
 
@@ -292,6 +293,29 @@ void TstKNestingView::entryWithoutViewPlacesNoCopy()
     ZEL_COMPARE_NEAR_TOL(NestingList.at(0).xmax, 0.0, 1e-9);
     QCOMPARE(NestingList.at(1).offsets, QVector<double>{0.0});
     QCOMPARE(view.lengthLabel->text(), QStringLiteral("6.000\""));
+}
+
+void TstKNestingView::partWithoutExtentPlacesNoCopy()
+{
+    // A profile whose ends give no extent along the tube (a T profile) has no length to lay
+    // out: its copies are not placed, and the next entry starts where the last one ended.
+    NestingRig rig;
+    KNestingView &view = *rig.view;
+    makeTube(rig.widget, 10.0, QStringLiteral("tube"));
+    view.slotAddPart();
+    rig.widget.getTubePart()->tubeType = 5;
+    view.slotAddPart();
+    rig.widget.getTubePart()->tubeType = 0;
+    view.slotAddPart();
+    NestingList[1].qtyBox->setValue(2);
+    view.distanceEdit->setText(QStringLiteral("0.5"));
+    view.slotRefreshNesting();
+    QCOMPARE(NestingList.at(1).qty, 2);
+    QVERIFY(NestingList.at(1).offsets.isEmpty());
+    ZEL_COMPARE_NEAR_TOL(NestingList.at(1).xmax, 10.5, 1e-6);
+    QCOMPARE(NestingList.at(2).offsets.size(), 1);
+    ZEL_COMPARE_NEAR_TOL(NestingList.at(2).offsets.at(0), 10.5, 1e-6);
+    QCOMPARE(view.lengthLabel->text(), QStringLiteral("21.000\""));
 }
 
 void TstKNestingView::panelGoneClearsTheList()
