@@ -6,6 +6,7 @@
 #include <core/tubesettings.h>
 #include <screen/klabel.h>
 #include <screen/ksvgbutton.h>
+#include <screen/ksvgpixmapcache.h>
 #include <screen/slabel.h>
 #include <support/logcapture.h>
 #include <support/nearcompare.h>
@@ -74,6 +75,7 @@ private slots:
     void partWithoutExtentPlacesNoCopy();
     void panelGoneClearsTheList();
     void resizePlacesTheList();
+    void picturesFound();
 
 private:
     cad3d_settings_t savedSettings;
@@ -355,6 +357,17 @@ void TstKNestingView::resizePlacesTheList()
     view.resize(600, 1392);
     view.show();
     QTRY_COMPARE(view.scrollArea->geometry(), QRect(2, 100, 596, 1000));
+}
+
+void TstKNestingView::picturesFound()
+{
+    Q_INIT_RESOURCE(zelcnc);
+    NestingRig rig;
+    rig.view->slotAddPart();
+    for (KSvgButton *button :
+         {rig.view->addButton, rig.view->refreshButton, NestingList.at(0).deleteButton})
+        QVERIFY2(button->normalPicture()->isValid(), qPrintable(button->getSkin()));
+    QCOMPARE(NestingList.at(0).deleteButton->size(), QSize(26, 26));
 }
 
 ZEL_TEST(TstKNestingView)
