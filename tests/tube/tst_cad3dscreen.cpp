@@ -765,6 +765,13 @@ void TstCad3dScreen::nestingPanelLaysOutTheTube()
     QVERIFY(cad.widget3d->nestingMode);
     QCOMPARE(view.lengthLabel->text(),
              QStringLiteral("%1\"").arg(3 * (length + 0.5), 0, 'f', 3));
+    // The delete key of the entry of two copies: one tube left, out of nesting mode.
+    QTest::mouseClick(NestingList.at(1).deleteButton, Qt::LeftButton);
+    QCOMPARE(NestingList.size(), 1);
+    QVERIFY(!cad.widget3d->nestingMode);
+    QCOMPARE(view.lengthLabel->text(), QStringLiteral("0\""));
+    QTest::mouseClick(view.refreshButton, Qt::LeftButton);
+    QCOMPARE(view.lengthLabel->text(), QStringLiteral("%1\"").arg(length + 0.5, 0, 'f', 3));
 
     // The screen goes, as on a profile change: the list with it; the next screen's panel
     // refreshes and removes on an empty list.
