@@ -4,8 +4,12 @@
 // presented, fitted and drawn), at 400 x 300. The job 3D view's trace of a 100,000-line tube
 // job (one feed move per line round a tube of radius 2, 1 degree of A and 0.01 of X each), built
 // and drawn, and a run of position reports 10 ms apart on a test clock over that trace with the
-// running line moving on: the redraws counted.
+// running line moving on: the redraws counted. The nesting panel's layout run of 20 entries of
+// 20 copies each of a round tube of length 10 (offscreen too: without a viewer the nested
+// compound and the contours are built, not drawn).
 #include <core/tubesettings.h>
+#include <tube/knestingview.h>
+#include <tube/model/cad3d_nesting_item_t.h>
 #include <tube/model/cutout_configuration_t.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
@@ -17,6 +21,7 @@
 #include <nc/zeljob.h>
 
 #include <QApplication>
+#include <QSpinBox>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
@@ -147,6 +152,32 @@ static void BM_PositionReportsOnTrace(benchmark::State &state)
         benchmark::Counter(double(redraws) * 100.0 / std::max(reports, 1));
 }
 BENCHMARK(BM_PositionReportsOnTrace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_MakeNesting(benchmark::State &state)
+{
+    Widget3D view(nullptr);
+    KPart3d &part = *view.getTubePart();
+    part.tubeType = 0;
+    part.diameter = 4.0;
+    part.thickness = 0.2;
+    part.length = 10.0;
+    CutoutsData.clear();
+    view.createTubeShape();
+    view.getWires();
+    {
+        KNestingView panel(nullptr);
+        panel.tubeWidget = &view;
+        for (int i = 0; i < 20; ++i)
+            panel.slotAddPart();
+        for (cad3d_nesting_item_t &entry : NestingList)
+            entry.qtyBox->setValue(20);
+        for (auto _ : state)
+            panel.makeNesting();
+        state.counters["copies"] = double(NestingList.constLast().offsets.size() * 20);
+    }
+    TubeShape = TopoDS_Shape();
+}
+BENCHMARK(BM_MakeNesting)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -9,6 +9,7 @@
 #include <cam/screens/ucad.h>
 #include <nc/kimport2d.h>
 #include <process/gui/kcutchartview.h>
+#include <screen/klabel.h>
 #include <screen/kmessagebox.h>
 #include <screen/kmessageboxcontent.h>
 #include <screen/ksvgbutton.h>
@@ -19,8 +20,10 @@
 #include <tube/cad3dschedule.h>
 #include <tube/cad3dsettings.h>
 #include <screen/workviewbase.h>
+#include <tube/klineedit.h>
 #include <tube/knestingview.h>
 #include <tube/model/aiscw_t.h>
+#include <tube/model/cad3d_nesting_item_t.h>
 #include <tube/model/kpart3d.h>
 #include <tube/view3d.h>
 #include <tube/widget3d.h>
@@ -29,9 +32,11 @@
 
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <QFileDialog>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QtTest>
 
@@ -135,6 +140,7 @@ private slots:
     void loadKeyWritesTheJob_data();
     void loadKeyWritesTheJob();
     void nestingKeyShowsAndLeavesTheNesting();
+    void nestingPanelLaysOutTheTube();
     void stepModelReplacesTheProfile();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
@@ -734,6 +740,51 @@ void TstCad3dScreen::nestingKeyShowsAndLeavesTheNesting()
     QVERIFY(!cad.widget3d->nestingMode);
     QCOMPARE(cad.tube_updates, before + 1);
     QVERIFY(QFile::exists(settings));
+}
+
+void TstCad3dScreen::nestingPanelLaysOutTheTube()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    cad.openNesting();
+    KNestingView &view = *cad.nesting_view;
+    const double length = cad.widget3d->getTubePart()->length;
+    QTest::mouseClick(view.addButton, Qt::LeftButton);
+    QTest::mouseClick(view.addButton, Qt::LeftButton);
+    QCOMPARE(NestingList.size(), 2);
+    NestingList[1].qtyBox->setValue(2);
+    view.distanceEdit->setText(QStringLiteral("0.5"));
+    QTest::mouseClick(view.refreshButton, Qt::LeftButton);
+    // Three tubes along the stock, each its length and the distance on.
+    int copies = 0;
+    for (TopoDS_Iterator it(cad.widget3d->tubeObject->Shape()); it.More(); it.Next())
+        ++copies;
+    QCOMPARE(copies, 3);
+    QVERIFY(cad.widget3d->nestingMode);
+    QCOMPARE(view.lengthLabel->text(),
+             QStringLiteral("%1\"").arg(3 * (length + 0.5), 0, 'f', 3));
+    // The delete key of the entry of two copies: one tube left, out of nesting mode.
+    QTest::mouseClick(NestingList.at(1).deleteButton, Qt::LeftButton);
+    QCOMPARE(NestingList.size(), 1);
+    QVERIFY(!cad.widget3d->nestingMode);
+    QCOMPARE(view.lengthLabel->text(), QStringLiteral("0\""));
+    QTest::mouseClick(view.refreshButton, Qt::LeftButton);
+    QCOMPARE(view.lengthLabel->text(), QStringLiteral("%1\"").arg(length + 0.5, 0, 'f', 3));
+
+    // The screen goes, as on a profile change: the list with it; the next screen's panel
+    // refreshes and removes on an empty list.
+    rig.screen.reset();
+    QVERIFY(NestingList.isEmpty());
+    QVERIFY(rig.showScreen());
+    rig.screen->openNesting();
+    KNestingView &next = *rig.screen->nesting_view;
+    next.slotRefreshNesting();
+    QCOMPARE(next.lengthLabel->text(), QStringLiteral("0"));
+    next.removeNestingPart(2);
+    QVERIFY(NestingList.isEmpty());
+    rig.screen.reset();
 }
 
 void TstCad3dScreen::stepModelReplacesTheProfile()
