@@ -8,3 +8,18 @@ CAD3DSchedule::CAD3DSchedule(QWidget *parent, Cad3DProperties *properties_,
     baseWidth = 750;
     baseHeight = 500;
 }
+
+int CAD3DSchedule::getRoundSchedule() const
+{
+    return 0;
+}
+
+int CAD3DSchedule::getRoundNPS() const
+{
+    return 0;
+}
+
+QString CAD3DSchedule::getRoundCutchartThickness() const
+{
+    return QString();
+}

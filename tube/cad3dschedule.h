@@ -14,6 +14,12 @@ class CAD3DSchedule : public ZelItemsWidget
 public:
     CAD3DSchedule(QWidget *parent, Cad3DProperties *properties, KCutchartView *cutchart);
 
+    // The round pipe panel's schedule and size ids and its cut-chart thickness; 0 and empty
+    // without the panel.
+    int getRoundSchedule() const;
+    int getRoundNPS() const;
+    QString getRoundCutchartThickness() const;
+
     Cad3DProperties *properties = nullptr;
     KCutchartView *cutchart = nullptr;
 

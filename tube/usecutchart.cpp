@@ -1,0 +1,50 @@
+#include <tube/usecutchart.h>
+
+#include <core/tubesettings.h>
+#include <machine/ccutprocessdata.h>
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr double Change = 0.001;
+constexpr double LeastOutsideKerf = 0.0004;
+
+double number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+bool changed(double before, double after)
+{
+    return std::fabs(after - before) > Change;
+}
+
+} // namespace
+
+bool useCutchart(const CCutprocessData *record)
+{
+    cad3d_settings_t &settings = cad3d_settings;
+    if (!record || settings.custom_mode != 0)
+        return false;
+    settings.cutspeed = number(record->cutSpeed);
+    const double height = number(record->cutHeight);
+    bool flag = changed(settings.cutheight, height);
+    settings.cutheight = height;
+    const double kerf = number(record->kerf);
+    const double outside = std::max(kerf, LeastOutsideKerf);
+    flag = changed(settings.kerfoffset_out, outside) || changed(settings.kerfoffset, kerf) || flag;
+    settings.kerfoffset_out = outside;
+    settings.kerfoffset = kerf;
+    const double current = number(record->processCurrent);
+    settings.current = std::fabs(current) < 2.0e9 ? int(std::trunc(current)) : 0;
+    settings.pierce_height = number(record->pierceHeight);
+    settings.pierce_time = number(record->pierceTime);
+    return flag;
+}

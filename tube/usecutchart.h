@@ -1,0 +1,9 @@
+#pragma once
+
+class CCutprocessData;
+
+// The cut chart record's cut speed, cut height, kerf (the outside kerf at least 0.0004),
+// current (truncated) and pierce height and time copied into the tube CAD settings, unless
+// they are in custom mode. True when the cut height or either kerf changed by more than
+// 0.001; false in custom mode. Texts that are not numbers read as 0. GUI thread.
+bool useCutchart(const CCutprocessData *record);
