@@ -24,10 +24,7 @@
 namespace
 {
 
-constexpr int CutProcessText = 7684;
-constexpr int MaterialText = 7681;
 constexpr int CurrentText = 7675;
-constexpr int CurrentVariable = 7675;
 constexpr int ThicknessText = 7602;
 constexpr double LeastOutsideKerf = 0.0004;
 const QString ThicknessItem = QStringLiteral("cnc-plasma-cutchart-material-thickness");
@@ -42,22 +39,6 @@ double number(const QString &text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
-}
-
-// The cut chart records of `thickness` for the machine's process, material and current (its
-// text, or the current variable when the text is empty); the last one, or none.
-bool lastCutchartMode(ZelCNC &cnc, const QString &thickness, CCutprocessData &record)
-{
-    QString current = cnc.getSVariable(CurrentText);
-    if (current.isEmpty())
-        current = QString::number(cnc.getIVariable(CurrentVariable));
-    const std::vector<CCutprocessData> modes = cnc.getSelectedCutchartModes(
-        thickness, cnc.getSVariable(CutProcessText), cnc.getSVariable(MaterialText),
-        QStringList{current});
-    if (modes.empty())
-        return false;
-    record = modes.back();
-    return true;
 }
 
 } // namespace
@@ -75,12 +56,12 @@ void CAD3D::tubeGenerator(const QString &path)
 void CAD3D::cutchartChanged()
 {
     cad3d_settings_t &settings = cad3d_settings;
-    ZelCNC *cnc = core();
-    if (settings.custom_mode != 0 || !cnc)
+    if (settings.custom_mode != 0)
         return;
-    CCutprocessData record;
-    if (!lastCutchartMode(*cnc, settings.chartthickness, record))
+    const std::vector<CCutprocessData> modes = tubeCutModes(settings.chartthickness);
+    if (modes.empty())
         return;
+    const CCutprocessData &record = modes.back();
     settings.cutspeed = number(record.cutSpeed);
     settings.cutheight = number(record.cutHeight);
     settings.kerfoffset = number(record.kerf);
@@ -92,15 +73,12 @@ void CAD3D::cutchartChanged()
 void CAD3D::slotLoadCutchart()
 {
     cad3d_settings_t &settings = cad3d_settings;
-    settings.chartthickness =
-        cutchart_view && cutchart_view->thicknessBox ? cutchart_view->thicknessBox->currentText()
-                                                     : QString();
+    settings.chartthickness = cutchart_view && cutchart_view->thicknessBox
+                                  ? cutchart_view->thicknessBox->currentText()
+                                  : QString();
     qDebug() << "CAD3D::slotLoadCutchart()" << settings.chartthickness;
-    ZelCNC *cnc = core();
-    if (!cnc)
-        return;
-    CCutprocessData record;
-    if (lastCutchartMode(*cnc, settings.chartthickness, record) && useCutchart(&record))
+    const std::vector<CCutprocessData> modes = tubeCutModes(settings.chartthickness);
+    if (!modes.empty() && useCutchart(&modes.back()))
         updateTube();
 }
 
@@ -171,8 +149,8 @@ void CAD3D::updateSizeRound(double diameter, double thickness)
 void CAD3D::updateSizeRect()
 {
     const cad3d_settings_t &settings = cad3d_settings;
-    qDebug() << "CAD3D::updateSizeRect()::" << settings.rect_shape_sizea << settings.rect_shape_sizeb
-             << settings.rect_shape_thickness;
+    qDebug() << "CAD3D::updateSizeRect()::" << settings.rect_shape_sizea
+             << settings.rect_shape_sizeb << settings.rect_shape_thickness;
     leaveModelModes();
     if (ZelCNC *cnc = core();
         cnc && cnc->getSVariable(CurrentText) != settings.tube_cutchart_current)

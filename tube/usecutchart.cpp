@@ -2,6 +2,7 @@
 
 #include <core/tubesettings.h>
 #include <machine/ccutprocessdata.h>
+#include <machine/zelcnc.h>
 
 #include <QtGlobal>
 
@@ -12,6 +13,10 @@ namespace
 {
 
 constexpr double Change = 0.001;
+constexpr int CutProcessText = 7684;
+constexpr int MaterialText = 7681;
+constexpr int CurrentText = 7675;
+constexpr int CurrentVariable = 7675;
 constexpr double LeastOutsideKerf = 0.0004;
 
 double number(const QString &text)
@@ -47,4 +52,16 @@ bool useCutchart(const CCutprocessData *record)
     settings.pierce_height = number(record->pierceHeight);
     settings.pierce_time = number(record->pierceTime);
     return flag;
+}
+
+std::vector<CCutprocessData> tubeCutModes(const QString &thickness)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    if (!cnc)
+        return {};
+    QString current = cnc->getSVariable(CurrentText);
+    if (current.isEmpty())
+        current = QString::number(cnc->getIVariable(CurrentVariable));
+    return cnc->getSelectedCutchartModes(thickness, cnc->getSVariable(CutProcessText),
+                                         cnc->getSVariable(MaterialText), QStringList{current});
 }

@@ -21,8 +21,8 @@ namespace
 
 // A loaded record of the process "Standard" on "Mild Steel"; `origin` keeps records of one
 // mode apart.
-CCutprocessData *cutRecord(const QString &thickness, const QString &current,
-                           const QString &speed, const QString &height, const QString &kerf,
+CCutprocessData *cutRecord(const QString &thickness, const QString &current, const QString &speed,
+                           const QString &height, const QString &kerf,
                            const QString &origin = QStringLiteral("A"))
 {
     auto *record = new CCutprocessData;
@@ -70,12 +70,16 @@ void TstCad3dCutchart::useCutchartValues_data()
     QTest::addColumn<double>("kerfoffset");
     QTest::addColumn<double>("kerfOut");
     // Before: cut height 0.06, kerf 0.05 inside and outside.
-    QTest::newRow("kerf 0") << "0.06" << "0" << 0 << true << 0.0 << 0.0004;
-    QTest::newRow("height within 0.001, kerf kept") << "0.0605" << "0.05" << 0 << false << 0.05
-                                                    << 0.05;
-    QTest::newRow("height changed") << "0.08" << "0.05" << 0 << true << 0.05 << 0.05;
-    QTest::newRow("not a number") << "high" << "wide" << 0 << true << 0.0 << 0.0004;
-    QTest::newRow("custom mode") << "0.2" << "0" << 1 << false << 0.05 << 0.05;
+    QTest::newRow("kerf 0") << "0.06"
+                            << "0" << 0 << true << 0.0 << 0.0004;
+    QTest::newRow("height within 0.001, kerf kept") << "0.0605"
+                                                    << "0.05" << 0 << false << 0.05 << 0.05;
+    QTest::newRow("height changed") << "0.08"
+                                    << "0.05" << 0 << true << 0.05 << 0.05;
+    QTest::newRow("not a number") << "high"
+                                  << "wide" << 0 << true << 0.0 << 0.0004;
+    QTest::newRow("custom mode") << "0.2"
+                                 << "0" << 1 << false << 0.05 << 0.05;
 }
 
 void TstCad3dCutchart::useCutchartValues()
@@ -93,8 +97,7 @@ void TstCad3dCutchart::useCutchartValues()
     cad3d_settings.cutspeed = 50.0;
     cad3d_settings.current = 45;
     // Speed and current change in every row: they never set the result.
-    std::unique_ptr<CCutprocessData> record(
-        cutRecord("1/4 in.", "65.9", "120", height, kerf));
+    std::unique_ptr<CCutprocessData> record(cutRecord("1/4 in.", "65.9", "120", height, kerf));
     QCOMPARE(useCutchart(record.get()), changed);
     QCOMPARE(cad3d_settings.kerfoffset, kerfoffset);
     QCOMPARE(cad3d_settings.kerfoffset_out, kerfOut);
