@@ -19,7 +19,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
@@ -32,13 +31,6 @@ const QString ThicknessItem = QStringLiteral("cnc-plasma-cutchart-material-thick
 ZelCNC *core()
 {
     return dynamic_cast<ZelCNC *>(zelcnc);
-}
-
-double number(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace
@@ -62,12 +54,11 @@ void CAD3D::cutchartChanged()
     if (modes.empty())
         return;
     const CCutprocessData &record = modes.back();
-    settings.cutspeed = number(record.cutSpeed);
-    settings.cutheight = number(record.cutHeight);
-    settings.kerfoffset = number(record.kerf);
+    settings.cutspeed = cutchartNumber(record.cutSpeed);
+    settings.cutheight = cutchartNumber(record.cutHeight);
+    settings.kerfoffset = cutchartNumber(record.kerf);
     settings.kerfoffset_out = std::max(settings.kerfoffset, LeastOutsideKerf);
-    const double current = number(record.processCurrent);
-    settings.current = std::fabs(current) < 2.0e9 ? int(std::trunc(current)) : 0;
+    settings.current = cutchartCurrent(record.processCurrent);
 }
 
 void CAD3D::slotLoadCutchart()

@@ -1,5 +1,6 @@
 #include <tube/usecutchart.h>
 
+#include <core/numeric.h>
 #include <core/tubesettings.h>
 #include <machine/ccutprocessdata.h>
 #include <machine/zelcnc.h>
@@ -19,13 +20,6 @@ constexpr int CurrentText = 7675;
 constexpr int CurrentVariable = 7675;
 constexpr double LeastOutsideKerf = 0.0004;
 
-double number(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
 bool changed(double before, double after)
 {
     return std::fabs(after - before) > Change;
@@ -33,24 +27,36 @@ bool changed(double before, double after)
 
 } // namespace
 
+double cutchartNumber(const QString &text)
+{
+    double value = 0.0;
+    readFiniteNumber(text, value);
+    return value;
+}
+
+int cutchartCurrent(const QString &text)
+{
+    const double current = cutchartNumber(text);
+    return std::fabs(current) < 2.0e9 ? int(std::trunc(current)) : 0;
+}
+
 bool useCutchart(const CCutprocessData *record)
 {
     cad3d_settings_t &settings = cad3d_settings;
     if (!record || settings.custom_mode != 0)
         return false;
-    settings.cutspeed = number(record->cutSpeed);
-    const double height = number(record->cutHeight);
+    settings.cutspeed = cutchartNumber(record->cutSpeed);
+    const double height = cutchartNumber(record->cutHeight);
     bool flag = changed(settings.cutheight, height);
     settings.cutheight = height;
-    const double kerf = number(record->kerf);
+    const double kerf = cutchartNumber(record->kerf);
     const double outside = std::max(kerf, LeastOutsideKerf);
     flag = changed(settings.kerfoffset_out, outside) || changed(settings.kerfoffset, kerf) || flag;
     settings.kerfoffset_out = outside;
     settings.kerfoffset = kerf;
-    const double current = number(record->processCurrent);
-    settings.current = std::fabs(current) < 2.0e9 ? int(std::trunc(current)) : 0;
-    settings.pierce_height = number(record->pierceHeight);
-    settings.pierce_time = number(record->pierceTime);
+    settings.current = cutchartCurrent(record->processCurrent);
+    settings.pierce_height = cutchartNumber(record->pierceHeight);
+    settings.pierce_time = cutchartNumber(record->pierceTime);
     return flag;
 }
 

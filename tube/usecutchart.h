@@ -16,3 +16,8 @@ bool useCutchart(const CCutprocessData *record);
 // 7684), material (7681) and current (string variable 7675, or G-variable 7675 while that is
 // empty), in the core object's order; none without a core object. GUI thread.
 std::vector<CCutprocessData> tubeCutModes(const QString &thickness);
+
+// A cut chart record's text as a number (0 when it is not a finite one), and as a current in
+// whole amperes (truncated towards zero; 0 beyond the range of an int).
+double cutchartNumber(const QString &text);
+int cutchartCurrent(const QString &text);

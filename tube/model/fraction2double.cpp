@@ -1,20 +1,17 @@
 #include <tube/model/fraction2double.h>
 
+#include <core/numeric.h>
+
 #include <QDebug>
 #include <QStringList>
-
-#include <cmath>
 
 namespace
 {
 
 double decimalOrZero(const QString &text, bool *ok)
 {
-    const double value = text.toDouble(ok);
-    if (!*ok || !std::isfinite(value)) {
-        *ok = false;
-        return 0.0;
-    }
+    double value = 0.0;
+    *ok = readFiniteNumber(text, value);
     return value;
 }
 

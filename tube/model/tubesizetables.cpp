@@ -1,5 +1,6 @@
 #include <tube/model/tubesizetables.h>
 
+#include <core/numeric.h>
 #include <tube/model/aisctube_t.h>
 #include <tube/model/aiscw_t.h>
 #include <tube/model/fraction2double.h>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QStringList>
 
-#include <cmath>
 #include <functional>
 
 namespace
@@ -19,11 +19,12 @@ constexpr int AiscColumns = 166;
 // Lines longer than this are read in pieces, none of which is a row.
 constexpr int LineBuffer = 8000;
 
+// A finite decimal number, or 0.
 double number(const QString &text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    double value = 0.0;
+    readFiniteNumber(text, value);
+    return value;
 }
 
 // Each line of `path` split at commas, empty pieces kept; false when it cannot be opened.
