@@ -108,14 +108,16 @@ void TstCad3dSchedule::profileButtons()
     QCOMPARE(visiblePanels(*screen.schedule_panel), QStringList{"CAD3DScheduleRect"});
 }
 
-// A 60.3 mm pipe on a machine in inches is handed on in inches; the screen takes it into the
-// project and closes the picker.
+// A 60.3 mm pipe on a machine in inches is handed on in inches; the screen takes it, its
+// cut-chart thickness and the panel's choices, and closes the picker.
 void TstCad3dSchedule::roundPipeInInches()
 {
     Cad3dScreenRig rig;
     QVERIFY(rig.showScreen());
     CAD3D &screen = *rig.screen;
     rig.core->display_dimension_linear = 1;
+    rig.core->setSVariable(7675, QStringLiteral("45"));
+    cad3d_settings.tube_cutchart_current.clear();
     cad3d_settings.shape_type = 4;
     screen.openSchedule();
     QPointer<CAD3DSchedule> picker = screen.schedule_panel;
@@ -139,6 +141,9 @@ void TstCad3dSchedule::roundPipeInInches()
     QCOMPARE(screen.findRootItem(CAD3D::tube_thickness)->value, 3.91 / 25.4);
     QCOMPARE(screen.round_schedule, 4);
     QCOMPARE(screen.round_nps, 11);
+    // The round panel looked no current up: the machine's text current is emptied.
+    QCOMPARE(rig.core->getSVariable(7675), QString());
+    QCOMPARE(rig.core->getSVariable(7602), QStringLiteral("10 GA"));
     QVERIFY(!screen.schedule_panel);
     QTRY_VERIFY(!picker);
 }
