@@ -13,7 +13,9 @@
 // click in the project tree, on the offscreen platform: a 30-parameter cutout node laid out
 // again, and alternating with the main tube's node (rows change their widgets). The import of
 // a STEP model of 20,000 faces (a rectangular tube of 2,000 segments, written by the benchmark):
-// read, centred, aligned and recognised.
+// read, centred, aligned and recognised. The W-shape table's reader, run at every construction of
+// the tube CAD screen, on a table of the AISC layout's 2,091 rows of 166 columns (283 of them W
+// rows), written by the benchmark.
 #include <core/tubesettings.h>
 #include <tube/cad3dproperties.h>
 #include <tube/model/cad3dparameter.h>
@@ -22,7 +24,9 @@
 #include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/part3d_print_data_t.h>
+#include <tube/model/aiscw_t.h>
 #include <tube/model/tubemodel.h>
+#include <tube/model/tubesizetables.h>
 #include <tube/solid/removesameedges.h>
 #include <tube/solid/steploader.h>
 #include <tube/solid/stepmodel.h>
@@ -430,3 +434,36 @@ void BM_StepImportAlign(benchmark::State &state)
     StepCfg = step_cfg_t{};
 }
 BENCHMARK(BM_StepImportAlign)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_AiscWShapes(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("aisc.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("the table could not be written");
+            return;
+        }
+        constexpr int Rows = 2091;
+        constexpr int WRows = 283;
+        constexpr int Columns = 166;
+        for (int row = 0; row <= Rows; ++row) {
+            QByteArrayList pieces;
+            for (int column = 0; column < Columns; ++column)
+                pieces << QByteArray::number(0.125 * (row + column), 'f', 3);
+            pieces[0] = row == 0 ? "Type" : row <= WRows ? "W" : "HSS";
+            pieces[1] = "W" + QByteArray::number(row) + "X" + QByteArray::number(row % 97);
+            pieces[26] = "1  3/4 ";
+            pieces[27] = "\xe2\x80\x93";
+            file.write(pieces.join(',') + '\n');
+        }
+    }
+    for (auto _ : state) {
+        loadAiscWShapes(path);
+        benchmark::DoNotOptimize(g_aisc_w_shapes.data());
+    }
+    state.counters["shapes"] = g_aisc_w_shapes.size();
+    g_aisc_w_shapes.clear();
+}
+BENCHMARK(BM_AiscWShapes)->Unit(benchmark::kMillisecond);

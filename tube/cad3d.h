@@ -149,9 +149,9 @@ public:
                                  const QStringList &user);
     static QStringList jobFooter(const QStringList &user);
 
-    // The size tables; the size pickers fill them.
-    void aiscGenerator();
-    void tubeGenerator();
+    // The size tables read from their built-in sources (or from `path`) (cad3d_sizes.cpp).
+    void aiscGenerator(const QString &path = QStringLiteral(":/firmware/aisc_v15.csv"));
+    void tubeGenerator(const QString &path = QStringLiteral(":/firmware/tube_sizes.csv"));
     // The settings file "cad3d-settings.dat" (cad3d_files.cpp).
     void jsonLoadSettings();
     void jsonSaveSettings();
@@ -254,6 +254,15 @@ private:
     // The settings panel or the picker taken out of the layout and deleted.
     void closeSettings();
     void closeSchedule();
+    // The size slots' common parts (cad3d_sizes.cpp): the STEP and nesting modes left; a root
+    // parameter set (a missing code skipped); the cut-chart thickness given to the machine and
+    // the cut chart view; the picker closed once control returns to the event loop; the open
+    // settings page refreshed.
+    void leaveModelModes();
+    void setRootValue(int code, double value);
+    void takeCutchartThickness(const QString &thickness);
+    void closeScheduleLater();
+    void refreshSettingsPage();
     // The job 3D view taken from its panel on show and made again there on hide.
     void takeJobView();
     void restoreJobView();

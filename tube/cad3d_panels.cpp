@@ -241,39 +241,3 @@ void CAD3D::fileDialogRejected()
 {
     file_dialog = nullptr;
 }
-
-// The size pickers and the cut-chart link come with the pickers; each only reports itself.
-void CAD3D::cutchartChanged()
-{
-    qDebug() << "CAD3D::cutchartChanged()";
-}
-
-void CAD3D::slotLoadCutchart()
-{
-    qDebug() << "CAD3D::slotLoadCutchart()";
-}
-
-void CAD3D::updateSizeRound(double diameter, double thickness)
-{
-    qDebug() << "CAD3D::updateSizeRound()" << diameter << thickness;
-}
-
-void CAD3D::updateSizeRect()
-{
-    qDebug() << "CAD3D::updateSizeRect()";
-}
-
-void CAD3D::updateSizeACH(int type, double size1, double size2, double thick)
-{
-    qDebug() << "CAD3D::updateSizeACH()" << type << size1 << size2 << thick;
-}
-
-void CAD3D::aiscGenerator()
-{
-    qDebug() << "CAD3D::aiscGenerator()";
-}
-
-void CAD3D::tubeGenerator()
-{
-    qDebug() << "CAD3D::tubeGenerator()";
-}

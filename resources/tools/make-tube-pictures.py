@@ -82,11 +82,20 @@ drawn_button("cad3d/tube-angle", "M10 8 L10 31 L32 31")
 drawn_button("cad3d/tube-c", "M30 9 L11 9 L11 31 L30 31")
 drawn_button("cad3d/tube-i", "M9 9 L31 9 M20 9 L20 31 M9 31 L31 31")
 text_button("cad3d/tube-auto", "AUTO", 40, 40, active=False, size=10)
+# The profile picker's keys beside those: the oval tube and the T beam.
+drawn_button("cad3d/tube-oval", "M7 20 A13 8 0 1 0 33 20 A13 8 0 1 0 7 20 Z "
+             "M12 20 A8 4 0 1 0 28 20 A8 4 0 1 0 12 20 Z")
+drawn_button("cad3d/tube-t", "M9 9 L31 9 M20 9 L20 31")
 
 # The bar skins: a flat dark face.
 for skin, (w, h) in (("cad3d/skin-commandbar", (1326, 40)), ("cad3d/skin-cutchart", (300, 696)),
                      ("cad3d/skin-nesting", (300, 696))):
     write(skin, w, h, f'  <rect x="0" y="0" width="{w}" height="{h}" fill="#2b2b2b"/>\n')
+# The profile picker's face and, a shade lighter, its panels' face, each with a thin edge.
+for skin, (w, h), fill in (("cad3d/skin-profile-settings", (750, 500), "#2b2b2b"),
+                           ("cad3d/skin-profile", (700, 400), "#363636")):
+    write(skin, w, h, f'  <rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="4" ry="4" '
+                      f'fill="{fill}" stroke="#5a5a5a" stroke-width="1"/>\n')
 
 lines = [f"        <file>{ART}/{name}.svg</file>\n" for name in written]
 with open("zelcnc.qrc", encoding="utf-8") as f:
