@@ -11,11 +11,13 @@
 #include "fuzzwidgets.h"
 
 #include <cad/kentitypolyline.h>
+#include <core/kdiskmanager.h>
 #include <cam/kentitysegment.h>
 #include <cam/kimportpart.h>
 #include <cam/gui/libapp.h>
 #include <cam/gui/libsettings.h>
 #include <cam/screens/klibwidget.h>
+#include <machine/zelcnc.h>
 #include <nc/kimport2d.h>
 #include <screen/klabel.h>
 #include <settings/kxmlsettingsview.h>
@@ -126,9 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qDeleteAll(line->segments);
     qDeleteAll(lines);
 
-    // The variable file written back reads again with its two variables.
+    // The variable file written back reads again with its two variables. The configuration
+    // writer's own pass of that file, asked for by the edits, ends first and waits meanwhile.
+    KDiskManager *writer = static_cast<ZelCNC *>(zelcnc)->diskManager();
+    writer->holdWrites();
     zelcnc->saveXmlLConfig_thread();
     panel->setShape(base);
+    writer->releaseWrites();
     if (panel->variables.size() != 2)
         zelFuzzFail("the variable file written back lost a variable");
     delete panel;
