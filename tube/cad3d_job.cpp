@@ -249,8 +249,8 @@ QStringList CAD3D::jobHeader(const PrintValues &v, const QString &path, bool inc
     QString lift =
         printCoordinateS(QStringLiteral("(Lift)G90 G0 Z"), v.outer_size / 2.0 + v.lift_height);
     // The job writer refuses any other orientation before it comes here.
-    lift += cad3d_settings.tube_pipe_orientation == 2 ? QStringLiteral(" A0")
-                                                      : QStringLiteral(" B0");
+    lift +=
+        cad3d_settings.tube_pipe_orientation == 2 ? QStringLiteral(" A0") : QStringLiteral(" B0");
     lines << lift + LineEnd << QStringLiteral("M212 (  )") + LineEnd;
     appendUserLines(lines, user);
     return lines;
@@ -317,9 +317,9 @@ QString CAD3D::generateTubePlasma()
     jobPrintValues(print, *part, s);
 
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
-    const QString path =
-        PlasmaJob::folderPath(cnc->xml_cfg.lib_folder, cnc->jobFolders()) + QStringLiteral("Tube-") +
-        now.toString(QStringLiteral("yyyy-MMdd-hhmm")) + QStringLiteral(".nc");
+    const QString path = PlasmaJob::folderPath(cnc->xml_cfg.lib_folder, cnc->jobFolders()) +
+                         QStringLiteral("Tube-") + now.toString(QStringLiteral("yyyy-MMdd-hhmm")) +
+                         QStringLiteral(".nc");
 
     job_lines = jobHeader(print, path, cnc->inchDisplay() != 0, cnc->dxf_header);
     const double tubeSize = print.profile_type == 0 ? print.diameter : print.outer_size;

@@ -163,18 +163,17 @@ void TstCad3dJob::jobOnTheSimulator_data()
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<QString>("lift");
     QTest::addColumn<Mailbox>("mailbox");
-    QTest::newRow("round 4.0")
-        << 0.0 << 0.0
-        << QStringList{"G10L80 P7449 Q100 (Set Tube Type)",
-                       "G10L80 P7450 Q4.000 (Set Tube Diameter)",
-                       "G10L80 P7453 Q0 (Y-Tube Disable)",
-                       "G10L80 P8080 Q4000 (Diameter)",
-                       "G10L80 P8081 Q4000 (Profile SizeA)",
-                       "G10L80 P8082 Q4000 (Profile SizeB)",
-                       "G10L80 P8083 Q4000 (Profile Diagonal AB)"}
-        // Half the diameter and the lift.
-        << "(Lift)G90 G0 Z2.5 B0"
-        << Mailbox{{{10071, 2000, 0}}, {{10072, 2000, 0}}};
+    QTest::newRow("round 4.0") << 0.0 << 0.0
+                               << QStringList{"G10L80 P7449 Q100 (Set Tube Type)",
+                                              "G10L80 P7450 Q4.000 (Set Tube Diameter)",
+                                              "G10L80 P7453 Q0 (Y-Tube Disable)",
+                                              "G10L80 P8080 Q4000 (Diameter)",
+                                              "G10L80 P8081 Q4000 (Profile SizeA)",
+                                              "G10L80 P8082 Q4000 (Profile SizeB)",
+                                              "G10L80 P8083 Q4000 (Profile Diagonal AB)"}
+                               // Half the diameter and the lift.
+                               << "(Lift)G90 G0 Z2.5 B0"
+                               << Mailbox{{{10071, 2000, 0}}, {{10072, 2000, 0}}};
     QTest::newRow("rectangular 3 x 4")
         << 3.0 << 4.0
         << QStringList{"G10L80 P7449 Q101 (Set Tube Type)",
@@ -185,8 +184,7 @@ void TstCad3dJob::jobOnTheSimulator_data()
                        "G10L80 P8082 Q4000 (Profile SizeB)",
                        "G10L80 P8083 Q5000 (Profile Diagonal AB)"}
         // Half the diagonal 5 and the lift.
-        << "(Lift)G90 G0 Z3 B0"
-        << Mailbox{{{10071, 1500, 0}}, {{10072, 2000, 0}}};
+        << "(Lift)G90 G0 Z3 B0" << Mailbox{{{10071, 1500, 0}}, {{10072, 2000, 0}}};
 }
 
 void TstCad3dJob::jobOnTheSimulator()
@@ -243,7 +241,7 @@ void TstCad3dJob::jobOnTheSimulator()
 }
 
 // The profile's header and footer codes, each piece a line, empty pieces dropped; a second job
-// of the same minute replaces the first.
+// of the same minute (an inch machine's) replaces the first.
 void TstCad3dJob::profileCodesAreLinesOfTheirOwn()
 {
     JobScreen rig;
@@ -255,7 +253,9 @@ void TstCad3dJob::profileCodesAreLinesOfTheirOwn()
     QCOMPARE(first.mid(13, 3), (QStringList{"M212 (  )", "A", "B"}));
     QCOMPARE(first.mid(first.size() - 2), (QStringList{"M5", "M30(End Program)"}));
 
+    // A machine in inches writes G20.
     rig.core->dxf_header.clear();
+    rig.core->display_dimension_linear = 1;
     QVERIFY(rig.showScreen());
     rig.screen->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 13, 59)); };
     QTRY_VERIFY(!rig.screen->update_timer.isActive());
@@ -263,6 +263,8 @@ void TstCad3dJob::profileCodesAreLinesOfTheirOwn()
     QCOMPARE(rig.programs(), QStringList{JobName});
     const QStringList second = jobLines(rig.jobPath());
     QCOMPARE(second.size(), first.size() - 2);
+    QCOMPARE(first.at(2), QStringLiteral("G21"));
+    QCOMPARE(second.at(2), QStringLiteral("G20"));
     QCOMPARE(second.at(14), first.at(16));
 }
 
@@ -304,8 +306,8 @@ void TstCad3dJob::nestedCopies()
     QVERIFY(cad.nesting);
     const QStringList lines = jobLines(rig.jobPath());
     QCOMPARE(lines.last(), QStringLiteral("M30(End Program)"));
-    const QString body = lines.mid(14, lines.size() - 15).join(QStringLiteral("\r\n")) +
-                         QStringLiteral("\r\n");
+    const QString body =
+        lines.mid(14, lines.size() - 15).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 
     // The expected programs from the entries' parts as the job left them.
     QVector<QPair<KPart3d *, double>> inOrder;
@@ -326,8 +328,8 @@ void TstCad3dJob::nestedCopies()
     const QStringList copies = log.lines().filter(QStringLiteral("LEFT==Xoffset:"));
     QCOMPARE(copies.size(), chuck == 2 ? 4 : 0);
     if (chuck == 2)
-        QVERIFY2(copies.first().contains(QStringLiteral("1 LEFT==Xoffset: %1")
-                                             .arg(reversed.first().second)),
+        QVERIFY2(copies.first().contains(
+                     QStringLiteral("1 LEFT==Xoffset: %1").arg(reversed.first().second)),
                  qPrintable(copies.first()));
 }
 
@@ -372,7 +374,8 @@ void TstCad3dJob::generateConfigPushesTheTube()
 
     KXmlItem *item = rig.core->getItem(QStringLiteral("cnc-cad3d-cad-settings2"));
     QVERIFY(item);
-    QCOMPARE(item->attribute(QStringLiteral("tube-pipe-orientation")), QString::number(orientation));
+    QCOMPARE(item->attribute(QStringLiteral("tube-pipe-orientation")),
+             QString::number(orientation));
     QCOMPARE(item->attribute(QStringLiteral("tube-chuck-position")), QString::number(chuck));
     // The type of the update before; the core object has this update's.
     QCOMPARE(item->attribute(QStringLiteral("tube-type")), QStringLiteral("105"));
@@ -386,9 +389,10 @@ void TstCad3dJob::generateConfigPushesTheTube()
     QCOMPARE(rig.core->getFVariable(8086), 60.0);
     QVERIFY2(std::fabs(part->printData.xOffset - xOffset) < 1e-6,
              qPrintable(QString::number(part->printData.xOffset)));
-    QVERIFY2(std::fabs(jobView->tubeOffset.x - viewX) < 1e-6 &&
-                 std::fabs(jobView->tubeOffset.y - viewY) < 1e-6,
-             qPrintable(QStringLiteral("%1 %2").arg(jobView->tubeOffset.x).arg(jobView->tubeOffset.y)));
+    QVERIFY2(
+        std::fabs(jobView->tubeOffset.x - viewX) < 1e-6 &&
+            std::fabs(jobView->tubeOffset.y - viewY) < 1e-6,
+        qPrintable(QStringLiteral("%1 %2").arg(jobView->tubeOffset.x).arg(jobView->tubeOffset.y)));
     // The next update writes this one's type; the job values are those of the last update.
     cad.generateConfig();
     QCOMPARE(item->attribute(QStringLiteral("tube-type")), QStringLiteral("100"));
@@ -444,8 +448,8 @@ void TstCad3dJob::outerSizeOfEveryProfile()
              kind == 9);
     // The lift above it and the controller's lines follow it.
     const QStringList header = CAD3D::jobHeader(values, QStringLiteral("x"), false, QString());
-    QCOMPARE(header.at(9), QStringLiteral("G10L80 P8083 Q%1 (Profile Diagonal AB)\r\n")
-                               .arg(int(outer * 1000)));
+    QCOMPARE(header.at(9),
+             QStringLiteral("G10L80 P8083 Q%1 (Profile Diagonal AB)\r\n").arg(int(outer * 1000)));
     cad3d_settings.tube_pipe_orientation = orientation;
     QCOMPARE(header.at(12), QStringLiteral("(Lift)G90 G0 Z%1 B0\r\n").arg(outer / 2.0));
 }
@@ -537,11 +541,13 @@ void TstCad3dJob::nothingToCutWritesNoJob_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("logged");
     QTest::newRow("rectangular without a right end")
-        << "right end" << "Part==Left or Part==Right is Empty, no job generated";
+        << "right end"
+        << "Part==Left or Part==Right is Empty, no job generated";
     QTest::newRow("round without a left end")
-        << "left end" << "Part==Left or Part==Right is Empty, no job generated";
-    QTest::newRow("nesting that placed no copy")
-        << "nesting" << "The nesting places no copy, no job generated";
+        << "left end"
+        << "Part==Left or Part==Right is Empty, no job generated";
+    QTest::newRow("nesting that placed no copy") << "nesting"
+                                                 << "The nesting places no copy, no job generated";
 }
 
 void TstCad3dJob::nothingToCutWritesNoJob()
