@@ -15,8 +15,15 @@
 // a STEP model of 20,000 faces (a rectangular tube of 2,000 segments, written by the benchmark):
 // read, centred, aligned and recognised. The W-shape table's reader, run at every construction of
 // the tube CAD screen, on a table of the AISC layout's 2,091 rows of 166 columns (283 of them W
-// rows), written by the benchmark.
+// rows), written by the benchmark. The tube CAD screen's job (generateTubePlasma) of 20 nested
+// copies of that 50-hole tube on a core object of its own, the screen shown again outside the
+// timing after each job hides it.
+#include <core/kglobal.h>
 #include <core/tubesettings.h>
+#include <machine/zelcnc.h>
+#include <tube/cad3d.h>
+#include <tube/model/cad3d_nesting_item_t.h>
+#include <tube/widget3d.h>
 #include <tube/cad3dproperties.h>
 #include <tube/model/cad3dparameter.h>
 #include <tube/model/cad3dproject.h>
@@ -46,10 +53,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -467,3 +477,61 @@ void BM_AiscWShapes(benchmark::State &state)
     g_aisc_w_shapes.clear();
 }
 BENCHMARK(BM_AiscWShapes)->Unit(benchmark::kMillisecond);
+
+// The job of 20 nested copies of the 50-hole tube after its lead pass (one list entry of 20
+// placements 100.4 apart), written into a temporary library folder; lines written per second.
+void BM_TubeJobNested20(benchmark::State &state)
+{
+    QTemporaryDir home;
+    const kglobal_t saved = kglobal;
+    kglobal.profilesRoot = home.filePath(QStringLiteral("profiles"));
+    kglobal.currentProfile = QStringLiteral("bench");
+    QDir().mkpath(kglobal.profileFolder(kglobal.currentProfile));
+    {
+        std::unique_ptr<ZelCNC> cnc(new ZelCNC);
+        cnc->xml_cfg.lib_folder = home.filePath(QStringLiteral("lib"));
+        cad3d_settings.tube_pipe_orientation = 1;
+        cad3d_settings.tube_chuck_position = 1;
+        CAD3D cad(nullptr, nullptr);
+        cad.show();
+        while (cad.tube_updates == 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        cad.update_timer.stop();
+
+        TubeModel3D model;
+        fiftyHolesCut(model);
+        KPart3d &part = *model.getTubePart();
+        part.round4leads();
+        part.updateXtrema();
+        cad3d_nesting_item_t entry;
+        entry.part = new KPart3d(&part);
+        entry.qty = 20;
+        for (int i = 0; i < entry.qty; ++i)
+            entry.offsets << i * (part.maxX - part.minX + 0.4);
+        NestingList.append(entry);
+
+        qint64 lines = 0;
+        for (auto _ : state) {
+            cad.widget3d->nestingMode = true;
+            const QString path = cad.generateTubePlasma();
+            state.PauseTiming();
+            QFile file(path);
+            if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+                state.SkipWithError("no job written");
+                break;
+            }
+            lines += file.readAll().count('\n');
+            cad.show();
+            cad.update_timer.stop();
+            state.ResumeTiming();
+        }
+        state.counters["lines_per_s"] =
+            benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+        state.counters["copies"] = entry.qty;
+    }
+    CutoutsData.clear();
+    cad3d_settings = cad3d_settings_t{};
+    TubeShape = TopoDS_Shape();
+    kglobal = saved;
+}
+BENCHMARK(BM_TubeJobNested20)->Unit(benchmark::kMillisecond);

@@ -486,6 +486,8 @@ public:
     SharedValue<double> interpolation_period{0.000081};
     SharedValue<int> tubeTypeCode{100};
     SharedValue<int> tubeRotationAxis{1};
+    // The side of the tube's chuck the tube CAD screen last wrote a job or a set-up for (1 or 2).
+    SharedValue<int> tubeChuckPosition{1};
     // Default angular unit of the G-code interpreter: 0 degrees, 2 gradians, other radians.
     int angularUnit = 0;
     int defaultAngularUnit() const override { return angularUnit; }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
 class CPrivodCore;
@@ -193,6 +194,10 @@ public:
     // Soft limits in steps of the machine position: [axis][0] minimum, [axis][1] maximum.
     qint32 softLimit[Axes][2] = {};
     bool softLimitSet[Axes][2] = {};
+    // The main board's (slave 2's) variables 0 to 255 as command 118 last wrote them, and every
+    // write of its three-variable mailbox 212 to 214 in order (number, low and high 16 bits).
+    quint16 boardVariables[256] = {};
+    QList<std::array<quint16, 3>> mailboxWrites;
     int selectedTool = 0;
     int currentTool = 0;
     // An M6 ran and no move followed yet: a tool selected now is the tool it changed to.

@@ -18,6 +18,8 @@
 static const int SoftLimitVariable = 130;
 // The tool record the program writes: {tool, X low, X high, Z low, Z high} from variable 132.
 static const int ToolVariable = 132;
+// The main board's mailbox: setting number, low and high 16 bits of its value.
+static const int MailboxVariable = 212;
 static const int ClearAllLimits = 0xFFFF;
 static const int MaximumCode = 4096;
 // The board message of a program stopped at a soft limit.
@@ -212,6 +214,12 @@ void CPrivodSimulator::WriteVariables(const unsigned char *payload, int length)
             lowest = bit;
         values[count++] = le16At(payload + at);
         at += 2;
+    }
+    if (slave == 2 && lowest >= 0) {
+        for (int i = 0; i < count && first + lowest + i < 256; ++i)
+            boardVariables[first + lowest + i] = values[i];
+        if (first + lowest == MailboxVariable && count == 3)
+            mailboxWrites.append(std::array<quint16, 3>{{values[0], values[1], values[2]}});
     }
     if (first + lowest == ToolVariable && count >= 1) {
         // The board takes the program's tool and answers with its work-offset data.

@@ -6,10 +6,13 @@
 #include <tube/model/cad3dparameter.h>
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 class CAD3DSchedule;
 class CAD3DSettings;
@@ -115,14 +118,45 @@ public:
     QTimer update_timer;
     // The open file dialog; null when none is open (a closed one stays a child).
     QFileDialog *file_dialog = nullptr;
-    // The job values copyPrintData copies, taken by generateConfig.
-    cad3d_settings_t jobValues;
+    // The values the tube job hands its parts (copyPrintData), in the print record's order.
+    // generateConfig fills those marked C, the job writer those marked G; the others keep the
+    // last values written (all 0 on construction).
+    struct PrintValues {
+        int profile_type = 0;    // C G
+        int process = 0;         // C G: always 0
+        double cut_speed = 0;    // C G
+        double corner_speed = 0; // C G
+        double lift_height = 0;  // C G
+        double size_a = 0;       // C G: the imported model's or the part's width
+        double size_b = 0;       // C G: ... height
+        // G: a round tube's diameter, every other profile's section diagonal.
+        double outer_size = 0;
+        double pierce_height = 0;  // G
+        double pierce_time = 0;    // G
+        double corner_speed_2 = 0; // C G
+        double extra_cut = 0;      // C
+        double probing_offset = 0; // C
+        double creep_ratio = 0;    // C G: the creep speed percentage / 100
+        double web_angle = 0;      // C
+        double web_ramp_up = 0;    // C
+        double half_web = 0;       // G
+        double flange = 0;         // G
+        double k1_distance = 0;    // G
+        double diameter = 0;       // C G
+        double cut_height = 0;     // C G
+        double corner_radius = 0;  // C G
+        double cut_height_2 = 0;   // C G
+        double lead_size = 0;      // C G
+        double half_lead_size = 0; // C G
+        double thickness = 0;      // C G
+    };
+    PrintValues print;
+    // The local time that names the job; the system clock when empty.
+    std::function<QDateTime()> clock;
     int side_width = 300;
     int side_top = 40;
     // Rebuilds run by updateTube while the 3D view exists.
     int tube_updates = 0;
-    // The folder the job goes to: the core object's first job folder unless set.
-    QString programFolder;
 
     // The tree (cad3d_tree.cpp). A child of `parent` with its row, made the current row.
     cad3d_properties_t *addProperties(cad3d_properties_t *parent, const QString &name);
@@ -141,13 +175,27 @@ public:
     // The first cutout of that name removed; true when one was.
     bool removeCutout(const QString &name);
 
-    // The tube job: the configuration step, the print record, the header and footer.
+    // The tube job (cad3d_job.cpp). Each model update: the tube values into the profile item
+    // "cnc-cad3d-cad-settings2" (the tube type of the update before), the core object and the
+    // G-variables 7449, 7450, 7453, 8080 and 8086; the print values marked C; the part's
+    // offset along the tube from the chuck's side, its bevels; the job 3D view's tube offset.
+    // Nothing but the profile item without a tube part.
     void generateConfig();
+    // The print values into the part's print record; its offsets and ramp stay.
     void copyPrintData(KPart3d *part);
-    static void copyPrintData(KPart3d *part, const cad3d_settings_t &values);
-    static QStringList jobHeader(const KPart3d &part, const QString &name, bool inch,
-                                 const QStringList &user);
-    static QStringList jobFooter(const QStringList &user);
+    static void copyPrintData(KPart3d *part, const PrintValues &values);
+    // The print values marked C and those marked G of `part` with the settings `s`.
+    static void configPrintValues(PrintValues &values, const KPart3d &part,
+                                  const cad3d_settings_t &s);
+    static void jobPrintValues(PrintValues &values, const KPart3d &part,
+                               const cad3d_settings_t &s);
+    // Both sets, then copied into the part: the record a job of the settings `s` gives it.
+    static void copyPrintData(KPart3d *part, const cad3d_settings_t &s);
+    // The job's fifteen header lines for the file `path` (orientation from the settings) and
+    // the footer, each line ending with CR LF; `user` the profile's ';'-separated code.
+    static QStringList jobHeader(const PrintValues &values, const QString &path, bool inch,
+                                 const QString &user);
+    static QStringList jobFooter(const QString &user);
 
     // The size tables read from their built-in sources (or from `path`) (cad3d_sizes.cpp).
     void aiscGenerator(const QString &path = QStringLiteral(":/firmware/aisc_v15.csv"));
@@ -221,15 +269,21 @@ public slots:
     void updateSizeRect();
     void updateSizeACH(int type, double size1, double size2, double thick);
 
-    // Writes the tube's program "Tube-yyyy-MMdd-hhmm.nc" in the program folder (Latin-1,
-    // whole or not at all) and loads it as the job; returns its path, empty when nothing was
-    // written. Refused, with a log line and an operator message and before any line is made:
-    // a tube orientation other than 1 or 2, and a profile other than a round tube on
-    // orientation 2 (its writers turn the tube on A). A round or rectangular tube with an
-    // empty end contour writes nothing ("Part==Left or Part==Right is Empty, no job
+    // Writes the tube job "Tube-yyyy-MMdd-hhmm.nc" (the clock's local time) in the core
+    // object's library folder (Latin-1, CR LF, whole or not at all): the header with its
+    // G-variables, the single part or, after a nesting run, every nested copy (in list order
+    // with the chuck on side 1, from the last to the first on side 2), the footer; then hides
+    // the screen, sends G-variables 10070 to 10072 through the board's mailbox 212 to 214 and
+    // loads the job. Returns its path, empty when nothing was written. Refused, with a log
+    // line and an operator message and before anything is set or written: a tube orientation
+    // other than 1 or 2, and a profile other than a round tube on orientation 2 (its writers
+    // turn the tube on A). A round or rectangular tube with an empty end contour, or a nesting
+    // run that placed no copy, writes nothing ("Part==Left or Part==Right is Empty, no job
     // generated"); a file that cannot be written is logged ("Error open for write file:") and
-    // told to the operator, and the job loaded before stays. Nothing while hidden.
+    // told to the operator, the screen stays and nothing is sent or loaded. Nothing while
+    // hidden or without a core object.
     QString generateTubePlasma();
+    // The settings saved, then the job written.
     void loadCAD3DProject();
 
     // Nothing.

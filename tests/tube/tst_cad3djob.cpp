@@ -1,78 +1,140 @@
-// The tube CAD screen's job: the default tube through one update and written as a program
-// file in the program folder (header, part program, footer), the print record's offset by the
-// chuck's side and its values from the settings and the effective sizes, and the jobs it
-// refuses: an empty end, a folder that is a file, a tube orientation other than 1 or 2, and a
-// profile other than a round tube lying along Y.
+// The tube CAD screen's job on a real core object of the tube factory profile, the clock fixed
+// at 2026-12-15 09:13 and the library folder in the temporary home: the round and the
+// rectangular tube written, loaded and their half sizes sent through the board's mailbox to the
+// simulator; the profile's header and footer codes; the nested copies in list order and in
+// reverse; the configuration push of every model update; the print values and the outer size
+// of every profile; and the jobs it refuses: an empty end, a nesting run that placed no copy,
+// a library folder that is a file, a tube orientation other than 1 or 2, and a profile other
+// than a round tube lying along Y.
 
+#include "../machine/jobrig.h"
+#include "support/cad3dscreenrig.h"
+
+#include <core/kxmlitem.h>
 #include <core/tubesettings.h>
-#include <support/fakecorebase.h>
 #include <support/logcapture.h>
 #include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <tube/cad3d.h>
+#include <tube/klineedit.h>
+#include <tube/knestingview.h>
+#include <tube/model/cad3d_nesting_item_t.h>
+#include <tube/model/kontour3d.h>
 #include <tube/model/kpart3d.h>
 #include <tube/model/tubemodel.h>
+#include <tube/view3d.h>
 #include <tube/widget3d.h>
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QSpinBox>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
+#include <memory>
+
+namespace
+{
+
+const QString JobName = QStringLiteral("Tube-2026-1215-0913.nc");
+
+// The tube CAD screen of the rig with the job's clock fixed, the library folder "~/lib/tubes"
+// (not there yet) and the settings of the tests.
+struct JobScreen : Cad3dScreenRig {
+    bool show()
+    {
+        core->xml_cfg.lib_folder = QStringLiteral("~/lib/tubes");
+        core->dxf_header.clear();
+        core->dxf_footer.clear();
+        cad3d_settings.tube_pipe_orientation = 1;
+        cad3d_settings.tube_chuck_position = 1;
+        if (!showScreen())
+            return false;
+        screen->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 13)); };
+        cad3d_settings.cutheight = 0.06;
+        cad3d_settings.lift_height = 0.5;
+        cad3d_settings.cutspeed = 100.0;
+        cad3d_settings.pierce_height = 0.12;
+        return QTest::qWaitFor([this] { return !screen->update_timer.isActive(); }, 10000);
+    }
+    QString folder() const { return home() + QStringLiteral("/lib/tubes"); }
+    QString jobPath() const { return folder() + QLatin1Char('/') + JobName; }
+    QStringList programs() const
+    {
+        return QDir(folder()).entryList({QStringLiteral("*.nc")}, QDir::Files);
+    }
+    void setRoot(int code, double value)
+    {
+        cad3d_propertes_item_t *item = screen->findRootItem(code);
+        QVERIFY(item);
+        item->value = value;
+    }
+    // A rectangular tube of width and height (an update run at once).
+    void makeRectangular(double width, double height)
+    {
+        setRoot(CAD3D::tube_type, 1);
+        setRoot(CAD3D::tube_width, width);
+        setRoot(CAD3D::tube_height, height);
+        screen->updateTube();
+    }
+    KPart3d *part() { return screen->widget3d->getTubePart(); }
+    KNestingView &nestingView() { return *screen->nesting_view; }
+};
+
+// The job file's lines without their CR LF; empty when it does not open.
+QStringList jobLines(const QString &path, QString *text = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringList();
+    const QString all = QString::fromLatin1(file.readAll());
+    if (text)
+        *text = all;
+    QStringList lines = all.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The programs of the parts at their offsets, written as one job writes them.
+QString partPrograms(const QVector<QPair<KPart3d *, double>> &copies)
+{
+    QStringList lines;
+    double a = 0.0;
+    double b = 0.0;
+    for (const auto &copy : copies)
+        copy.first->generateGCode(lines, a, b, copy.second);
+    return lines.join(QString());
+}
+
+} // namespace
+
+using Mailbox = QVector<std::array<quint16, 3>>;
+Q_DECLARE_METATYPE(Mailbox)
 
 class TstCad3dJob : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void firstShowUpdatesTheTube();
-    void jobOfTheDefaultTube_data();
-    void jobOfTheDefaultTube();
-    void generateConfigTakesTheChuckSide_data();
-    void generateConfigTakesTheChuckSide();
+    void jobOnTheSimulator_data();
+    void jobOnTheSimulator();
+    void profileCodesAreLinesOfTheirOwn();
+    void nestedCopies_data();
+    void nestedCopies();
+    void generateConfigPushesTheTube_data();
+    void generateConfigPushesTheTube();
+    void outerSizeOfEveryProfile_data();
+    void outerSizeOfEveryProfile();
     void copyPrintDataTakesEffectiveSizes();
-    void emptyEndWritesNoJob();
-    void unwritableFolderIsTold();
+    void nothingToCutWritesNoJob_data();
+    void nothingToCutWritesNoJob();
+    void unwritableLibraryFolderIsTold();
     void refusedOrientations_data();
     void refusedOrientations();
-
-private:
-    // The folder's program files.
-    QStringList programs() const;
-
-    cad3d_settings_t savedSettings;
-    step_cfg_t savedStep;
-    std::unique_ptr<QTemporaryDir> folder;
 };
-
-void TstCad3dJob::init()
-{
-    savedSettings = cad3d_settings;
-    savedStep = StepCfg;
-    cad3d_settings = cad3d_settings_t();
-    cad3d_settings.cutheight = 0.06;
-    cad3d_settings.lift_height = 0.5;
-    cad3d_settings.cutspeed = 100.0;
-    StepCfg = step_cfg_t();
-    folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder->isValid());
-}
-
-void TstCad3dJob::cleanup()
-{
-    cad3d_settings = savedSettings;
-    StepCfg = savedStep;
-    folder.reset();
-}
-
-QStringList TstCad3dJob::programs() const
-{
-    return QDir(folder->path()).entryList({QStringLiteral("*.nc")}, QDir::Files);
-}
 
 // Offscreen there is no viewer, but the screen's first show still builds the tube and its cut
 // contours.
@@ -91,116 +153,311 @@ void TstCad3dJob::firstShowUpdatesTheTube()
     QCOMPARE(cad.widget3d->geometry(), QRect(100, 16, 289, 269));
 }
 
-// The default project's round tube: D 4, wall 0.1, length 20, width and height 4.
-void TstCad3dJob::jobOfTheDefaultTube_data()
+// The default project's round tube (D 4, wall 0.1, length 20) and a rectangular one of 3 by 4,
+// both along X with the chuck on side 1, the lift 0.5, the cut height 0.06 and the pierce
+// height 0.12.
+void TstCad3dJob::jobOnTheSimulator_data()
 {
-    QTest::addColumn<int>("inch");
+    QTest::addColumn<double>("width"); // 0: the round tube
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QStringList>("sizes");
+    QTest::addColumn<QString>("lift");
+    QTest::addColumn<Mailbox>("mailbox");
+    QTest::newRow("round 4.0") << 0.0 << 0.0
+                               << QStringList{"G10L80 P7449 Q100 (Set Tube Type)",
+                                              "G10L80 P7450 Q4.000 (Set Tube Diameter)",
+                                              "G10L80 P7453 Q0 (Y-Tube Disable)",
+                                              "G10L80 P8080 Q4000 (Diameter)",
+                                              "G10L80 P8081 Q4000 (Profile SizeA)",
+                                              "G10L80 P8082 Q4000 (Profile SizeB)",
+                                              "G10L80 P8083 Q4000 (Profile Diagonal AB)"}
+                               // Half the diameter and the lift.
+                               << "(Lift)G90 G0 Z2.5 B0"
+                               << Mailbox{{{10071, 2000, 0}}, {{10072, 2000, 0}}};
+    QTest::newRow("rectangular 3 x 4")
+        << 3.0 << 4.0
+        << QStringList{"G10L80 P7449 Q101 (Set Tube Type)",
+                       "G10L80 P7450 Q5.000 (Set Tube Diameter)",
+                       "G10L80 P7453 Q0 (Y-Tube Disable)",
+                       "G10L80 P8080 Q5000 (Diameter)",
+                       "G10L80 P8081 Q3000 (Profile SizeA)",
+                       "G10L80 P8082 Q4000 (Profile SizeB)",
+                       "G10L80 P8083 Q5000 (Profile Diagonal AB)"}
+        // Half the diagonal 5 and the lift.
+        << "(Lift)G90 G0 Z3 B0" << Mailbox{{{10071, 1500, 0}}, {{10072, 2000, 0}}};
+}
+
+void TstCad3dJob::jobOnTheSimulator()
+{
+    QFETCH(double, width);
+    QFETCH(double, height);
+    QFETCH(QStringList, sizes);
+    QFETCH(QString, lift);
+    QFETCH(Mailbox, mailbox);
+    JobScreen rig;
+    QVERIFY(rig.show());
+    SimulatorCoordinator link(*rig.core, CMoving::ModeSimulator);
+    QTRY_VERIFY_WITH_TIMEOUT(link.linkUp(), 20000);
+    CPrivodSimulator *board = link.moving->simulator;
+    QVERIFY(board);
+    if (width > 0.0)
+        rig.makeRectangular(width, height);
+    rig.core->setVariable(10070, 7);
+    board->mailboxWrites.clear();
+
+    // The load key as the operator presses it.
+    QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
+    QVERIFY(QFile::exists(rig.path(QStringLiteral("cad3d-settings.dat"))));
+    QCOMPARE(rig.programs(), QStringList{JobName});
+    QString text;
+    const QStringList lines = jobLines(rig.jobPath(), &text);
+    QStringList header = {QStringLiteral("(") + rig.jobPath() + QStringLiteral(")"),
+                          QStringLiteral("G90 G91.1 G40 G17"), QStringLiteral("G21")};
+    header << sizes
+           << QStringList{"G10L80 P8086 Q60 (Set PLC Cut Height)",
+                          "G10L80 P8087 Q120 (Set PLC Pierce Height)", lift, "M212 (  )"};
+    QCOMPARE(lines.mid(0, header.size()), header);
+    QVERIFY(lines.size() > header.size() + 5);
+    QCOMPARE(lines.last(), QStringLiteral("M30(End Program)"));
+    // Every line ends with CR LF, and there is no other line break.
+    QCOMPARE(text.count(QStringLiteral("\r\n")), lines.size());
+    QCOMPARE(text.count(QLatin1Char('\n')), lines.size());
+    QCOMPARE(text.count(QLatin1Char('\r')), lines.size());
+
+    // The screen is gone, the job is loaded, the tube values are the core object's.
+    QVERIFY(!rig.screen->isVisible());
+    QCOMPARE(rig.core->filenameOperate(), rig.jobPath());
+    QCOMPARE(rig.core->getFVariable(7449), width > 0.0 ? 101.0 : 100.0);
+    QCOMPARE(rig.core->getFVariable(10071), double(mailbox[0][1]));
+    QCOMPARE(rig.core->getFVariable(10072), double(mailbox[1][1]));
+    QCOMPARE(int(rig.core->tubeTypeCode), width > 0.0 ? 101 : 100);
+    // The board's mailbox: 10070 as it stands, then the half sizes in thousandths.
+    const Mailbox expected = Mailbox{{{10070, 7, 0}}} + mailbox;
+    QTRY_COMPARE_WITH_TIMEOUT(board->mailboxWrites.size(), 3, 10000);
+    QCOMPARE(Mailbox(board->mailboxWrites.toVector()), expected);
+    QCOMPARE(board->boardVariables[212], quint16(10072));
+    QCOMPARE(board->boardVariables[213], mailbox[1][1]);
+    QCOMPARE(board->boardVariables[214], quint16(0));
+}
+
+// The profile's header and footer codes, each piece a line, empty pieces dropped; a second job
+// of the same minute (an inch machine's) replaces the first.
+void TstCad3dJob::profileCodesAreLinesOfTheirOwn()
+{
+    JobScreen rig;
+    QVERIFY(rig.show());
+    rig.core->dxf_header = QStringLiteral("A;;B");
+    rig.core->dxf_footer = QStringLiteral(";M5;");
+    QCOMPARE(rig.screen->generateTubePlasma(), rig.jobPath());
+    const QStringList first = jobLines(rig.jobPath());
+    QCOMPARE(first.mid(13, 3), (QStringList{"M212 (  )", "A", "B"}));
+    QCOMPARE(first.mid(first.size() - 2), (QStringList{"M5", "M30(End Program)"}));
+
+    // A machine in inches writes G20.
+    rig.core->dxf_header.clear();
+    rig.core->display_dimension_linear = 1;
+    QVERIFY(rig.showScreen());
+    rig.screen->clock = [] { return QDateTime(QDate(2026, 12, 15), QTime(9, 13, 59)); };
+    QTRY_VERIFY(!rig.screen->update_timer.isActive());
+    QCOMPARE(rig.screen->generateTubePlasma(), rig.jobPath());
+    QCOMPARE(rig.programs(), QStringList{JobName});
+    const QStringList second = jobLines(rig.jobPath());
+    QCOMPARE(second.size(), first.size() - 2);
+    QCOMPARE(first.at(2), QStringLiteral("G21"));
+    QCOMPARE(second.at(2), QStringLiteral("G20"));
+    QCOMPARE(second.at(14), first.at(16));
+}
+
+// Two entries of two copies each, the default tube and a tube with three holes, laid out by
+// the nesting panel's refresh: every copy's program at its place, in list order with the chuck
+// on side 1 (offset - min), from the last copy to the first with the chuck on side 2
+// (offset - max).
+void TstCad3dJob::nestedCopies_data()
+{
+    QTest::addColumn<int>("chuck");
+    QTest::newRow("chuck 1") << 1;
+    QTest::newRow("chuck 2") << 2;
+}
+
+void TstCad3dJob::nestedCopies()
+{
+    QFETCH(int, chuck);
+    JobScreen rig;
+    QVERIFY(rig.show());
+    cad3d_settings.tube_chuck_position = chuck;
+    CAD3D &cad = *rig.screen;
+    cad.openNesting();
+    KNestingView &view = rig.nestingView();
+    QTest::mouseClick(view.addButton, Qt::LeftButton);
+    cad.jsonLoad(QStringLiteral(ZEL_TEST_DATA "/round-three-holes.pipe3d"));
+    cad.updateTube();
+    QCOMPARE(rig.part()->cutoutContours.size(), 3);
+    QTest::mouseClick(view.addButton, Qt::LeftButton);
+    QCOMPARE(NestingList.size(), 2);
+    for (cad3d_nesting_item_t &entry : NestingList)
+        entry.qtyBox->setValue(2);
+    view.distanceEdit->setText(QStringLiteral("0.5"));
+    QTest::mouseClick(view.refreshButton, Qt::LeftButton);
+    QVERIFY(cad.widget3d->nestingMode);
+    QCOMPARE(NestingList.at(1).offsets.size(), 2);
+
+    LogCapture log;
+    QCOMPARE(cad.generateTubePlasma(), rig.jobPath());
+    QVERIFY(cad.nesting);
+    const QStringList lines = jobLines(rig.jobPath());
+    QCOMPARE(lines.last(), QStringLiteral("M30(End Program)"));
+    const QString body =
+        lines.mid(14, lines.size() - 15).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+
+    // The expected programs from the entries' parts as the job left them.
+    QVector<QPair<KPart3d *, double>> inOrder;
+    for (const cad3d_nesting_item_t &entry : qAsConst(NestingList))
+        for (double offset : entry.offsets)
+            inOrder << qMakePair(entry.part, offset - entry.part->minX);
+    QVector<QPair<KPart3d *, double>> reversed;
+    for (int i = NestingList.size() - 1; i >= 0; --i)
+        for (int k = NestingList.at(i).offsets.size() - 1; k >= 0; --k)
+            reversed << qMakePair(NestingList.at(i).part,
+                                  NestingList.at(i).offsets.at(k) - NestingList.at(i).part->maxX);
+    QCOMPARE(inOrder.size(), 4);
+    const QString listOrder = partPrograms(inOrder);
+    const QString reverseOrder = partPrograms(reversed);
+    QVERIFY(listOrder != reverseOrder);
+    QCOMPARE(body, chuck == 1 ? listOrder : reverseOrder);
+    // Side 2 counts its copies in the log with their offsets.
+    const QStringList copies = log.lines().filter(QStringLiteral("LEFT==Xoffset:"));
+    QCOMPARE(copies.size(), chuck == 2 ? 4 : 0);
+    if (chuck == 2)
+        QVERIFY2(copies.first().contains(
+                     QStringLiteral("1 LEFT==Xoffset: %1").arg(reversed.first().second)),
+                 qPrintable(copies.first()));
+}
+
+// One model update: the profile item with the tube type of the update before, the core
+// object's tube values, the G-variables, the part's offset along the tube by the chuck's side
+// and the job 3D view's tube offset (the default tube's straight ends at X 0 and X 20).
+void TstCad3dJob::generateConfigPushesTheTube_data()
+{
     QTest::addColumn<int>("orientation");
     QTest::addColumn<int>("chuck");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("lift");
-    QTest::newRow("inch, along X, chuck 1") << 1 << 1 << 1 << "G20" << "(Lift)G90 G0 Z2.5 B0";
-    QTest::newRow("millimetres, along Y, chuck 2")
-        << 0 << 2 << 2 << "G21" << "(Lift)G90 G0 Z2.5 A0";
+    QTest::addColumn<double>("xOffset");
+    QTest::addColumn<double>("viewX");
+    QTest::addColumn<double>("viewY");
+    QTest::newRow("axis 1, chuck 1: the left end") << 1 << 1 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("axis 1, chuck 2: the right end") << 1 << 2 << 20.0 << -20.0 << 0.0;
+    QTest::newRow("axis 2, chuck 2: Y") << 2 << 2 << 20.0 << 0.0 << -20.0;
+    QTest::newRow("chuck 0: the part unchanged, the view zero") << 1 << 0 << 7.5 << 0.0 << 0.0;
+    QTest::newRow("axis 3: the view unchanged") << 3 << 1 << 0.0 << 9.0 << 9.0;
 }
 
-void TstCad3dJob::jobOfTheDefaultTube()
+void TstCad3dJob::generateConfigPushesTheTube()
 {
-    QFETCH(int, inch);
     QFETCH(int, orientation);
     QFETCH(int, chuck);
-    QFETCH(QString, unit);
-    QFETCH(QString, lift);
-    FakeCoreBase core;
-    core.inch = inch;
-    ScopedCoreObject scoped(&core);
+    QFETCH(double, xOffset);
+    QFETCH(double, viewX);
+    QFETCH(double, viewY);
+    JobScreen rig;
+    QVERIFY(rig.show());
+    std::unique_ptr<View3D> jobView(new View3D(nullptr, nullptr));
+    View3d = jobView.get();
+    jobView->tubeOffset = ZelXPoint(9.0, 9.0, 9.0);
+    CAD3D &cad = *rig.screen;
+    KPart3d *part = rig.part();
+    part->printData.xOffset = 7.5;
     cad3d_settings.tube_pipe_orientation = orientation;
     cad3d_settings.tube_chuck_position = chuck;
-    cad3d_settings.pierce_height = 0.12;
-    CAD3D cad(nullptr, nullptr);
-    cad.programFolder = folder->path();
-    cad.show();
-    cad.updateTube();
-    KPart3d *part = cad.widget3d->getTubePart();
-    QVERIFY(!part->leftEnd()->segments.isEmpty());
-    const QString path = cad.generateTubePlasma();
-    QVERIFY(!path.isEmpty());
-    const QString name = QFileInfo(path).fileName();
-    QVERIFY2(QRegularExpression(QStringLiteral("^Tube-\\d{4}-\\d{4}-\\d{4}\\.nc$"))
-                 .match(name)
-                 .hasMatch(),
-             qPrintable(name));
-    QCOMPARE(QFileInfo(path).absolutePath(), QDir(folder->path()).absolutePath());
-    QCOMPARE(programs(), QStringList{name});
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(file.readAll());
-    // Every line ends with CR LF.
-    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
-    QVERIFY(!text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-    const QStringList header = {QStringLiteral("(") + name + QStringLiteral(")"),
-                                QStringLiteral("G90 G91.1 G40 G17"),
-                                unit,
-                                QStringLiteral("G10L80 P7449 Q100 (Set Tube Type)"),
-                                QStringLiteral("G10L80 P7450 Q4000 (Set Tube Diameter)"),
-                                QStringLiteral("G10L80 P7453 Q0 (Y-Tube Disable)"),
-                                QStringLiteral("G10L80 P8080 Q4000 (Diameter)"),
-                                QStringLiteral("G10L80 P8081 Q4000 (Profile SizeA)"),
-                                QStringLiteral("G10L80 P8082 Q4000 (Profile SizeB)"),
-                                QStringLiteral("G10L80 P8083 Q4000 (Profile Diagonal AB)"),
-                                QStringLiteral("G10L80 P8086 Q60 (Set PLC Cut Height)"),
-                                QStringLiteral("G10L80 P8087 Q120 (Set PLC Pierce Height)"),
-                                lift,
-                                QStringLiteral("M212 (  )")};
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.takeLast(), QString());
-    QCOMPARE(lines.mid(0, header.size()), header);
-    QCOMPARE(lines.last(), QStringLiteral("M30(End Program)"));
-    // Between them the part's own program, started with the rotation and tilt at 0 and the
-    // part's positions counted from its left end (x 0 with the chuck on the right, minus the
-    // largest X with the chuck on the left).
-    QStringList body;
-    double a = 0.0;
-    double b = 0.0;
-    part->generateGCode(body, a, b, chuck == 2 ? -part->maxX : 0.0);
-    QVERIFY(body.size() > 5);
-    QCOMPARE(lines.mid(header.size(), lines.size() - header.size() - 1).join(QStringLiteral("\r\n")) +
-                 QStringLiteral("\r\n"),
-             body.join(QString()));
-}
-
-void TstCad3dJob::generateConfigTakesTheChuckSide_data()
-{
-    QTest::addColumn<int>("chuck");
-    QTest::addColumn<double>("xOffset");
-    // The default tube's straight ends lie at X 0 and X 20.
-    QTest::newRow("chuck 1: the left end") << 1 << 0.0;
-    QTest::newRow("chuck 2: the right end") << 2 << 20.0;
-    QTest::newRow("chuck 0: unchanged") << 0 << 7.5;
-}
-
-void TstCad3dJob::generateConfigTakesTheChuckSide()
-{
-    QFETCH(int, chuck);
-    QFETCH(double, xOffset);
-    CAD3D cad(nullptr, nullptr);
-    cad.show();
-    cad.updateTube();
-    KPart3d *part = cad.widget3d->getTubePart();
-    part->printData.xOffset = 7.5;
-    cad3d_settings.tube_chuck_position = chuck;
     cad3d_settings.cutspeed = 40.0;
+    rig.core->tubeTypeCode = 105;
     cad.generateConfig();
+    View3d = nullptr;
+
+    KXmlItem *item = rig.core->getItem(QStringLiteral("cnc-cad3d-cad-settings2"));
+    QVERIFY(item);
+    QCOMPARE(item->attribute(QStringLiteral("tube-pipe-orientation")),
+             QString::number(orientation));
+    QCOMPARE(item->attribute(QStringLiteral("tube-chuck-position")), QString::number(chuck));
+    // The type of the update before; the core object has this update's.
+    QCOMPARE(item->attribute(QStringLiteral("tube-type")), QStringLiteral("105"));
+    QCOMPARE(int(rig.core->tubeTypeCode), 100);
+    QCOMPARE(int(rig.core->tubeRotationAxis), orientation);
+    QCOMPARE(int(rig.core->tubeChuckPosition), chuck);
+    QCOMPARE(rig.core->getFVariable(7449), 100.0);
+    QCOMPARE(rig.core->getFVariable(7450), 4.0);
+    QCOMPARE(rig.core->getFVariable(7453), 0.0);
+    QCOMPARE(rig.core->getFVariable(8080), 4000.0);
+    QCOMPARE(rig.core->getFVariable(8086), 60.0);
     QVERIFY2(std::fabs(part->printData.xOffset - xOffset) < 1e-6,
              qPrintable(QString::number(part->printData.xOffset)));
-    // The job values are those of the last generateConfig, not the settings of the moment.
+    QVERIFY2(
+        std::fabs(jobView->tubeOffset.x - viewX) < 1e-6 &&
+            std::fabs(jobView->tubeOffset.y - viewY) < 1e-6,
+        qPrintable(QStringLiteral("%1 %2").arg(jobView->tubeOffset.x).arg(jobView->tubeOffset.y)));
+    // The next update writes this one's type; the job values are those of the last update.
+    cad.generateConfig();
+    QCOMPARE(item->attribute(QStringLiteral("tube-type")), QStringLiteral("100"));
     cad3d_settings.cutspeed = 5.0;
     cad.copyPrintData(part);
     QCOMPARE(part->printData.cutSpeed, 40.0);
+
+    // A rectangular tube of 3 by 4 gives the controller its larger side.
+    cad3d_settings.tube_pipe_orientation = 1;
+    rig.makeRectangular(3.0, 4.0);
+    QCOMPARE(rig.core->getFVariable(7449), 101.0);
+    QCOMPARE(rig.core->getFVariable(7450), 4.0);
+    QCOMPARE(rig.core->getFVariable(8080), 4000.0);
+}
+
+// The outer size the job gives each profile of 3 by 4 (diameter 7), the size of an earlier job
+// being 99: the diameter of the round tube, the section's diagonal of every other profile,
+// the oval tube and the T beam included; an unknown profile keeps the earlier size.
+void TstCad3dJob::outerSizeOfEveryProfile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("outer");
+    QTest::newRow("round") << 0 << 7.0;
+    QTest::newRow("rectangular") << 1 << 5.0;
+    QTest::newRow("oval") << 2 << 5.0;
+    QTest::newRow("channel") << 3 << 5.0;
+    QTest::newRow("angle") << 4 << 5.0;
+    QTest::newRow("T beam") << 5 << 5.0;
+    QTest::newRow("I beam") << 6 << 5.0;
+    QTest::newRow("unknown") << 9 << 99.0;
+}
+
+void TstCad3dJob::outerSizeOfEveryProfile()
+{
+    QFETCH(int, kind);
+    QFETCH(double, outer);
+    StepCfg = step_cfg_t();
+    KPart3d part;
+    part.tubeType = kind;
+    part.width = 3.0;
+    part.height = 4.0;
+    part.diameter = 7.0;
+    CAD3D::PrintValues values;
+    values.outer_size = 99.0;
+    cad3d_settings_t settings;
+    settings.lift_height = 0.0;
+    const int orientation = cad3d_settings.tube_pipe_orientation;
+    cad3d_settings.tube_pipe_orientation = 1;
+    LogCapture log;
+    CAD3D::jobPrintValues(values, part, settings);
+    QCOMPARE(values.outer_size, outer);
+    QCOMPARE(log.contains(QStringLiteral("ERROR::Unknown_Tube_Type, Cannot set AB size::")),
+             kind == 9);
+    // The lift above it and the controller's lines follow it.
+    const QStringList header = CAD3D::jobHeader(values, QStringLiteral("x"), false, QString());
+    QCOMPARE(header.at(9),
+             QStringLiteral("G10L80 P8083 Q%1 (Profile Diagonal AB)\r\n").arg(int(outer * 1000)));
+    cad3d_settings.tube_pipe_orientation = orientation;
+    QCOMPARE(header.at(12), QStringLiteral("(Lift)G90 G0 Z%1 B0\r\n").arg(outer / 2.0));
 }
 
 void TstCad3dJob::copyPrintDataTakesEffectiveSizes()
 {
+    const step_cfg_t savedStep = StepCfg;
+    StepCfg = step_cfg_t();
     cad3d_settings_t values;
     values.cutspeed = 80.0;
     values.corner_speed = 30.0;
@@ -275,40 +532,81 @@ void TstCad3dJob::copyPrintDataTakesEffectiveSizes()
     part.tubeType = 0;
     CAD3D::copyPrintData(&part, values);
     QCOMPARE(d.diagonal, 7.0);
+    StepCfg = savedStep;
 }
 
-void TstCad3dJob::emptyEndWritesNoJob()
+// Nothing to cut: no file, nothing set, sent or loaded, the screen stays.
+void TstCad3dJob::nothingToCutWritesNoJob_data()
 {
-    CAD3D cad(nullptr, nullptr);
-    cad.programFolder = folder->path();
-    cad.show();
-    cad.updateTube();
-    cad.widget3d->getTubePart()->leftEnd()->segments.clear();
-    LogCapture log;
-    QVERIFY(cad.generateTubePlasma().isEmpty());
-    QVERIFY(log.contains(QStringLiteral("Part==Left or Part==Right is Empty, no job generated")));
-    QVERIFY(programs().isEmpty());
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("rectangular without a right end")
+        << "right end"
+        << "Part==Left or Part==Right is Empty, no job generated";
+    QTest::newRow("round without a left end")
+        << "left end"
+        << "Part==Left or Part==Right is Empty, no job generated";
+    QTest::newRow("nesting that placed no copy") << "nesting"
+                                                 << "The nesting places no copy, no job generated";
 }
 
-void TstCad3dJob::unwritableFolderIsTold()
+void TstCad3dJob::nothingToCutWritesNoJob()
 {
-    CAD3D cad(nullptr, nullptr);
-    const QString file = folder->filePath(QStringLiteral("plain"));
-    {
-        QFile plain(file);
-        QVERIFY(plain.open(QIODevice::WriteOnly));
-        plain.write("x");
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    JobScreen rig;
+    QVERIFY(rig.show());
+    CAD3D &cad = *rig.screen;
+    if (kind == QLatin1String("right end")) {
+        rig.makeRectangular(3.0, 4.0);
+        rig.part()->rightEnd()->segments.clear();
+    } else if (kind == QLatin1String("left end")) {
+        rig.part()->leftEnd()->segments.clear();
+    } else {
+        // An entry added, the nesting mode on, but no layout run: no offsets.
+        cad.openNesting();
+        QTest::mouseClick(rig.nestingView().addButton, Qt::LeftButton);
+        cad.widget3d->nestingMode = true;
     }
-    cad.programFolder = file;
-    cad.show();
-    cad.updateTube();
+    const QString loaded = rig.core->filenameOperate();
+    const double typeBefore = rig.core->getFVariable(7449);
+    rig.core->setVariable(10071, -1);
     LogCapture log;
     MessageCollector messages;
-    QVERIFY(cad.generateTubePlasma().isEmpty());
+    cad.loadCAD3DProject();
+    QVERIFY(log.contains(logged));
+    QVERIFY(rig.programs().isEmpty());
+    QVERIFY(cad.isVisible());
+    QCOMPARE(rig.core->filenameOperate(), loaded);
+    QCOMPARE(rig.core->getFVariable(10071), -1.0);
+    QCOMPARE(rig.core->getFVariable(7449), typeBefore);
+    QVERIFY(messages.messages().isEmpty());
+}
+
+// A library folder that is a regular file: the operator is told with the path, the screen
+// stays, nothing is sent or loaded.
+void TstCad3dJob::unwritableLibraryFolderIsTold()
+{
+    JobScreen rig;
+    QVERIFY(rig.show());
+    const QString plain = rig.home() + QStringLiteral("/plain");
+    QVERIFY(writeTestFile(plain, "x"));
+    rig.core->xml_cfg.lib_folder = QStringLiteral("~/plain");
+    const QString loaded = rig.core->filenameOperate();
+    rig.core->setVariable(10071, -1);
+    LogCapture log;
+    MessageCollector messages;
+    QTest::mouseClick(rig.screen->load_button, Qt::LeftButton);
     QVERIFY(log.contains(QStringLiteral("Error open for write file:")));
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().level, 1);
-    QVERIFY(programs().isEmpty());
+    QVERIFY2(messages.messages().first().text.contains(plain + QLatin1Char('/') + JobName),
+             qPrintable(messages.messages().first().text));
+    QVERIFY(rig.screen->isVisible());
+    QCOMPARE(rig.core->filenameOperate(), loaded);
+    QCOMPARE(rig.core->getFVariable(10071), -1.0);
+    QCOMPARE(readTestFile(plain), QByteArray("x"));
+    QVERIFY(rig.screen->job_lines.isEmpty());
 }
 
 void TstCad3dJob::refusedOrientations_data()
@@ -321,24 +619,28 @@ void TstCad3dJob::refusedOrientations_data()
     QTest::newRow("channel along Y") << 2 << 3;
 }
 
+// Refused before anything is set or written: no line 13 without its axis word.
 void TstCad3dJob::refusedOrientations()
 {
     QFETCH(int, orientation);
     QFETCH(int, kind);
-    CAD3D cad(nullptr, nullptr);
-    cad.programFolder = folder->path();
-    cad.show();
-    cad.updateTube();
-    KPart3d *part = cad.widget3d->getTubePart();
+    JobScreen rig;
+    QVERIFY(rig.show());
+    CAD3D &cad = *rig.screen;
     cad3d_settings.tube_pipe_orientation = orientation;
-    part->tubeType = kind;
+    rig.part()->tubeType = kind;
+    rig.core->tubeTypeCode = 100;
+    const double typeBefore = rig.core->getFVariable(7449);
     LogCapture log;
     MessageCollector messages;
     QVERIFY(cad.generateTubePlasma().isEmpty());
-    QVERIFY(programs().isEmpty());
+    QVERIFY(rig.programs().isEmpty());
     QCOMPARE(messages.messages().size(), 1);
     QCOMPARE(messages.messages().first().level, 1);
     QVERIFY(log.contains(QStringLiteral("no job generated")));
+    QVERIFY(cad.isVisible());
+    QCOMPARE(int(rig.core->tubeTypeCode), 100);
+    QCOMPARE(rig.core->getFVariable(7449), typeBefore);
 }
 
 ZEL_TEST(TstCad3dJob)

@@ -683,7 +683,7 @@ void TstTubeProgram::threeHolesInOrder()
                                 "G90 G91.1 G40 G17",
                                 "G21",
                                 "G10L80 P7449 Q100 (Set Tube Type)",
-                                "G10L80 P7450 Q4000 (Set Tube Diameter)",
+                                "G10L80 P7450 Q4.000 (Set Tube Diameter)",
                                 "G10L80 P7453 Q0 (Y-Tube Disable)",
                                 "G10L80 P8080 Q4000 (Diameter)",
                                 "G10L80 P8081 Q4000 (Profile SizeA)",

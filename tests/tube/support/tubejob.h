@@ -19,21 +19,31 @@
 
 #include <cmath>
 
-// The screen's job values into the part's print record; the offsets and the ramp stay.
+// The print values a job of the tube settings gives `part`: those of the model update and
+// those of the job.
+inline CAD3D::PrintValues tubePrintValues(const KPart3d &part)
+{
+    CAD3D::PrintValues values;
+    CAD3D::configPrintValues(values, part, cad3d_settings);
+    CAD3D::jobPrintValues(values, part, cad3d_settings);
+    return values;
+}
+
+// Those values into the part's print record; the offsets and the ramp stay.
 inline void tubeCopyPrintData(KPart3d &part)
 {
-    CAD3D::copyPrintData(&part, cad3d_settings);
+    CAD3D::copyPrintData(&part, tubePrintValues(part));
 }
 
-// The job's header for the part whose record is filled: name, modes, the tube's controller
-// variables, the lift and the user's lines.
+// The job's header for the part: name, modes, the tube's controller variables, the lift and
+// the user's lines.
 inline QStringList tubeJobHeader(const KPart3d &part, const QString &name, bool inch,
-                                 const QStringList &user = QStringList())
+                                 const QString &user = QString())
 {
-    return CAD3D::jobHeader(part, name, inch, user);
+    return CAD3D::jobHeader(tubePrintValues(part), name, inch, user);
 }
 
-inline QStringList tubeJobFooter(const QStringList &user = QStringList())
+inline QStringList tubeJobFooter(const QString &user = QString())
 {
     return CAD3D::jobFooter(user);
 }
