@@ -205,6 +205,7 @@ void CPrivodSimulator::WriteVariables(const unsigned char *payload, int length)
     const quint32 mask = quint32(le32At(payload + maskAt));
     int at = maskAt + 4;
     quint16 values[32] = {};
+    int bits[32] = {};
     int count = 0;
     int lowest = -1;
     for (int bit = 0; bit < 32 && at + 2 <= length; ++bit) {
@@ -212,12 +213,15 @@ void CPrivodSimulator::WriteVariables(const unsigned char *payload, int length)
             continue;
         if (lowest < 0)
             lowest = bit;
+        bits[count] = bit;
         values[count++] = le16At(payload + at);
         at += 2;
     }
     if (slave == 2 && lowest >= 0) {
-        for (int i = 0; i < count && first + lowest + i < 256; ++i)
-            boardVariables[first + lowest + i] = values[i];
+        // Each value goes to the variable of its mask bit; a mask with gaps skips variables.
+        for (int i = 0; i < count; ++i)
+            if (first + bits[i] < 256)
+                boardVariables[first + bits[i]] = values[i];
         if (first + lowest == MailboxVariable && count == 3)
             mailboxWrites.append(std::array<quint16, 3>{{values[0], values[1], values[2]}});
     }

@@ -78,6 +78,7 @@ private slots:
     void manualMotionWithoutSpeedsEnds();
     void positionCommands();
     void keptMembers();
+    void boardVariablesFollowTheMask();
     void programFileName_data();
     void programFileName();
     void waitBlockHoldsUntilTheNextStart();
@@ -507,6 +508,32 @@ void TstCPrivodSimulator::keptMembers()
     QCOMPARE(rig.sim->manualAccel[1], 4u);
     QVERIFY(rig.sim->manualActive);
     QCOMPARE(rig.sim->mode, Sim::ModeManual);
+}
+
+void TstCPrivodSimulator::boardVariablesFollowTheMask()
+{
+    SimulatorRig rig;
+    // Slave 2 from variable 200, mask 0b1101: 11 to 200, 22 to 202, 33 to 203; 201 untouched.
+    const QByteArray payload = bytes({118, 2, 0, 200, 0x0D, 0, 0, 0, 11, 0, 22, 0, 33, 0});
+    rig.sim->boardVariables[201] = 7;
+    rig.sim->WriteVariables(reinterpret_cast<const unsigned char *>(payload.constData()),
+                            payload.size());
+    QCOMPARE(rig.sim->boardVariables[200], quint16(11));
+    QCOMPARE(rig.sim->boardVariables[201], quint16(7));
+    QCOMPARE(rig.sim->boardVariables[202], quint16(22));
+    QCOMPARE(rig.sim->boardVariables[203], quint16(33));
+    QVERIFY(rig.sim->mailboxWrites.isEmpty());
+    // The mailbox: three values from 212 recorded in order; variables past 255 are dropped.
+    const QByteArray mailbox = bytes({118, 2, 0, 212, 0x07, 0, 0, 0, 0x76, 0x27, 0xDC, 0x05, 0, 0});
+    rig.sim->WriteVariables(reinterpret_cast<const unsigned char *>(mailbox.constData()),
+                            mailbox.size());
+    QCOMPARE(rig.sim->mailboxWrites.size(), 1);
+    QCOMPARE(rig.sim->mailboxWrites[0][0], quint16(10102));
+    QCOMPARE(rig.sim->mailboxWrites[0][1], quint16(1500));
+    const QByteArray high = bytes({118, 2, 0, 254, 0x07, 0, 0, 0, 1, 0, 2, 0, 3, 0});
+    rig.sim->WriteVariables(reinterpret_cast<const unsigned char *>(high.constData()), high.size());
+    QCOMPARE(rig.sim->boardVariables[254], quint16(1));
+    QCOMPARE(rig.sim->boardVariables[255], quint16(2));
 }
 
 void TstCPrivodSimulator::programFileName_data()
