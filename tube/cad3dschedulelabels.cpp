@@ -2,10 +2,13 @@
 
 #include <core/gui/czelcolorcode.h>
 #include <core/numeric.h>
+#include <core/zelcncbase.h>
 #include <process/gui/kcutchartview.h>
 #include <screen/ksvgbutton.h>
 #include <screen/zelitemswidget.h>
+#include <tube/usecutchart.h>
 
+#include <QDebug>
 #include <QLabel>
 
 namespace
@@ -86,4 +89,20 @@ bool CAD3DScheduleLabels::show(KCutchartView *view, const QString &name, int hei
     thickness->setText(name);
     current->setText(amperes);
     return true;
+}
+
+double CAD3DScheduleLabels::lookUp(KCutchartView *view, double wall, int heightDigits,
+                                   QString &name, QString &setting, const char *tag)
+{
+    double thickness_ = wall;
+    if (zelcnc && zelcnc->inchDisplay())
+        thickness_ *= 25.4;
+    name = getCutchartGauge(thickness_);
+    setting = name;
+    double speed_ = 0.0;
+    double height_ = 0.0;
+    const bool shown = show(view, name, heightDigits, speed_, height_);
+    if (shown && tag)
+        qDebug() << tag << thickness_ << "speed=" << speed_ << "height=" << height_;
+    return thickness_;
 }

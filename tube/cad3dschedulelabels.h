@@ -30,6 +30,12 @@ public:
     // `speed` and `height` then stay 0.
     bool show(KCutchartView *view, const QString &name, int heightDigits, double &speed,
               double &height);
+    // The cut chart data of a section's wall `wall` as the table gives it (multiplied by 25.4
+    // on a machine in inches): its cut-chart thickness name kept in `name` and in the settings
+    // field `setting`, then shown through `view` as `show` does, with the debug line `tag` (none
+    // for null), the thickness, the speed and the height. The thickness in millimetres.
+    double lookUp(KCutchartView *view, double wall, int heightDigits, QString &name,
+                  QString &setting, const char *tag);
 
     QLabel *height = nullptr;
     QLabel *speed = nullptr;
