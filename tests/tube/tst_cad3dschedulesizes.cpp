@@ -59,6 +59,7 @@ private slots:
     void staleSettings();
     void emptyTables();
     void channelSelected();
+    void noTubeChosen();
 
 private:
     cad3d_settings_t savedSettings;
@@ -455,6 +456,29 @@ void TstCad3dScheduleSizes::channelSelected()
     QCOMPARE(sizes.count(), 1);
     QCOMPARE(sizes.at(0), (QVariantList{3, QVariant(10.0), QVariant(2.744), QVariant(0.595)}));
     QCOMPARE(cad3d_settings.c_shape_size_idx, 23);
+}
+
+// Select on the rectangular panel before any tube was chosen (fresh settings, an empty tube
+// table): no tube of size 0 reaches the project.
+void TstCad3dScheduleSizes::noTubeChosen()
+{
+    Cad3dScreenRig rig;
+    g_aisc_tubes.clear();
+    cad3d_settings.shape_type = 0;
+    CAD3DSchedule picker(nullptr, nullptr, nullptr);
+    QSignalSpy sizes(&picker, &CAD3DSchedule::updateSizeRect);
+    picker.selectedTube();
+    QCOMPARE(sizes.count(), 0);
+    QCOMPARE(cad3d_settings.shape_type, 0);
+    QCOMPARE(picker.profile_type, 1);
+
+    cad3d_settings.rect_shape_sizea = 2.0;
+    cad3d_settings.rect_shape_sizeb = 1.0;
+    cad3d_settings.rect_shape_thickness = 0.12;
+    picker.selectedTube();
+    QCOMPARE(sizes.count(), 1);
+    QCOMPARE(cad3d_settings.shape_type, 1);
+    QCOMPARE(cad3d_settings.profile_size_a, 2.0);
 }
 
 ZEL_TEST(TstCad3dScheduleSizes)
