@@ -8,6 +8,7 @@
 #include <screen/hmistyle.h>
 #include <screen/kxbutton.h>
 #include <tube/cad3dschedule.h>
+#include <tube/cad3dscheduleround.h>
 #include <tube/cad3dsettings.h>
 #include <tube/knestingview.h>
 
@@ -155,6 +156,11 @@ void CAD3D::openSchedule()
     schedule_panel = new CAD3DSchedule(this, properties, cutchart_view);
     schedule_panel->setFocusPolicy(Qt::NoFocus);
     schedule_panel->indicatorButton = schedule_button;
+    // The round pipe panel's last buttons pressed again; its show restores the settings' pair.
+    if (CAD3DScheduleRound *round = schedule_panel->round_panel) {
+        round->slotSchedule(round_schedule);
+        round->slotSize(round_nps);
+    }
     const int x = view_rect[0] + (view_rect[2] - PickerWidth) / 2;
     const int y = view_rect[1] + (view_rect[3] - PickerHeight) / 2;
     schedule_panel->baseWidth = PickerWidth;

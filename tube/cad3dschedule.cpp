@@ -219,6 +219,8 @@ void CAD3DSchedule::selectedRoundPipe()
     emit updateSizeRound(diameter, wall);
 }
 
+// No tube chosen yet (fresh settings, no tube table): there is no size to apply, and a tube
+// of no width, height or wall is not taken.
 void CAD3DSchedule::selectedTube()
 {
     profile_type = 1;
@@ -226,6 +228,8 @@ void CAD3DSchedule::selectedTube()
     const double width = settings.rect_shape_sizea;
     const double height = settings.rect_shape_sizeb;
     const double wall = settings.rect_shape_thickness;
+    if (!(width > 0.0 && height > 0.0 && wall > 0.0))
+        return;
     settings.profile_size_a = width;
     settings.profile_size_b = height;
     if (properties)

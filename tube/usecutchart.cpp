@@ -71,3 +71,9 @@ std::vector<CCutprocessData> tubeCutModes(const QString &thickness)
     return cnc->getSelectedCutchartModes(thickness, cnc->getSVariable(CutProcessText),
                                          cnc->getSVariable(MaterialText), QStringList{current});
 }
+
+QString getCutchartGauge(double thickness)
+{
+    auto *cnc = dynamic_cast<ZelCNC *>(zelcnc);
+    return cnc ? cnc->getCutchartGauge(thickness) : QString();
+}

@@ -21,3 +21,8 @@ std::vector<CCutprocessData> tubeCutModes(const QString &thickness);
 // whole amperes (truncated towards zero; 0 beyond the range of an int).
 double cutchartNumber(const QString &text);
 int cutchartCurrent(const QString &text);
+
+// The name of the loaded cut charts' thickness nearest `thickness` (millimetres) for the
+// machine's process and material (ZelCNC::getCutchartGauge); empty without a core object or
+// when none is thick enough. GUI thread.
+QString getCutchartGauge(double thickness);

@@ -195,8 +195,9 @@ void TstTubeModel::screenRecordsAndSettings()
 
     QVERIFY(NestingList.isEmpty());
     QVERIFY(g_aisc_w_shapes.isEmpty());
-    QVERIFY(g_aisc_angles.isEmpty());
-    QVERIFY(g_aisc_channels.isEmpty());
+    // The channel and angle tables are built in.
+    QCOMPARE(aiscAngleTable().size(), 157);
+    QCOMPARE(aiscChannelTable().size(), 61);
     QCOMPARE(AiscW_t().corner_radius, 0.1);
 
     // A new settings record has no row chosen in any of the three shape tables.

@@ -19,5 +19,9 @@ struct AiscAngle_t {
     int equal_legs = 0;
 };
 
-// The angle table, in table order; empty until the tube CAD screen fills it. GUI thread.
+// The program's built-in table, in table order (aisc*table.cpp).
+QVector<AiscAngle_t> aiscAngleTable();
+
+// The table the tube CAD screen's pickers and solids read; the built-in table at start. GUI
+// thread.
 extern QVector<AiscAngle_t> g_aisc_angles;

@@ -19,5 +19,9 @@ struct AiscChannel_t {
     int is_mc = 0;
 };
 
-// The channel table, in table order; empty until the tube CAD screen fills it. GUI thread.
+// The program's built-in table, in table order (aisc*table.cpp).
+QVector<AiscChannel_t> aiscChannelTable();
+
+// The table the tube CAD screen's pickers and solids read; the built-in table at start. GUI
+// thread.
 extern QVector<AiscChannel_t> g_aisc_channels;

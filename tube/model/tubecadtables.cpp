@@ -6,6 +6,6 @@
 
 QVector<AiscW_t> g_aisc_w_shapes;
 QVector<AiscTube_t> g_aisc_tubes;
-QVector<AiscAngle_t> g_aisc_angles;
-QVector<AiscChannel_t> g_aisc_channels;
+QVector<AiscAngle_t> g_aisc_angles = aiscAngleTable();
+QVector<AiscChannel_t> g_aisc_channels = aiscChannelTable();
 QVector<cad3d_nesting_item_t> NestingList;
