@@ -177,6 +177,10 @@ void TstCad3dScheduleRound::pairShown()
     QCOMPARE(panel.diameter_label->text(), QStringLiteral("1.31"));
     QCOMPARE(panel.wall_label->text(), QStringLiteral("0.133"));
     QCOMPARE(panel.schedule_buttons[4]->value, 1.0);
+    // The factory profile's colours: the values stand cyan on their black field.
+    const QPalette shown = panel.diameter_label->palette();
+    QCOMPARE(shown.color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(shown.color(QPalette::WindowText), QColor(Qt::cyan));
 
     // Schedule 20, which NPS 1 lacks: the size goes, with the labels and every schedule.
     panel.slotSchedule(scheduleId(20));
