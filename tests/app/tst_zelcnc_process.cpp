@@ -350,12 +350,18 @@ void TstZelCNCProcess::variablesPasswordIsADigestAfterSigterm()
     Program program;
     QVERIFY(program.valid());
     QVERIFY2(program.start(), program.log().right(3000).constData());
+    // The server may listen before the profile's variable file stands in the home folder.
+    QByteArray variables;
+    const auto readVariables = [&] {
+        variables = readFile(program.profile("cnc-variables.xml"));
+        if (variables.isEmpty())
+            variables = readFile(program.profile("cnc-variables.xml.reserved"));
+        return variables.lastIndexOf("</") > 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(readVariables(), 60000);
     program.stop();
-    QByteArray variables = readFile(program.profile("cnc-variables.xml"));
-    if (variables.isEmpty())
-        variables = readFile(program.profile("cnc-variables.xml.reserved"));
+    QVERIFY(readVariables());
     const int end = variables.lastIndexOf("</");
-    QVERIFY(end > 0);
     variables.insert(end, "<text-value name=\"cnc-server-password\">" + Password +
                               "</text-value>\n");
     QVERIFY(writeFile(program.profile("cnc-variables.xml"), variables));
