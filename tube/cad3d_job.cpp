@@ -102,6 +102,22 @@ void logCopy(int copy, double offset, const KPart3d &part)
                     << part.maxX;
 }
 
+// The job's sizes: a round tube's diameter stands for its size and for both its sides.
+double jobTubeSize(const CAD3D::PrintValues &v)
+{
+    return v.profile_type == 0 ? v.diameter : v.outer_size;
+}
+
+double jobSideA(const CAD3D::PrintValues &v)
+{
+    return v.profile_type == 0 ? v.diameter : v.size_a;
+}
+
+double jobSideB(const CAD3D::PrintValues &v)
+{
+    return v.profile_type == 0 ? v.diameter : v.size_b;
+}
+
 } // namespace
 
 void CAD3D::configPrintValues(PrintValues &v, const KPart3d &part, const cad3d_settings_t &s)
@@ -226,8 +242,7 @@ void CAD3D::generateConfig()
 QStringList CAD3D::jobHeader(const PrintValues &v, const QString &path, bool inch,
                              const QString &user)
 {
-    const bool round = v.profile_type == 0;
-    const double tubeSize = round ? v.diameter : v.outer_size;
+    const double tubeSize = jobTubeSize(v);
     QStringList lines;
     lines << QStringLiteral("(") + path + QStringLiteral(")") + LineEnd
           << QStringLiteral("G90 G91.1 G40 G17") + LineEnd
@@ -236,9 +251,9 @@ QStringList CAD3D::jobHeader(const PrintValues &v, const QString &path, bool inc
           << controllerLine(7450, QString::number(tubeSize, 'f', 3), "Set Tube Diameter")
           << QStringLiteral("G10L80 P7453 Q0 (Y-Tube Disable)") + LineEnd
           << controllerLine(8080, QString::number(iround(1000.0 * tubeSize)), "Diameter")
-          << controllerLine(8081, QString::number(iround(1000.0 * (round ? v.diameter : v.size_a))),
+          << controllerLine(8081, QString::number(iround(1000.0 * jobSideA(v))),
                             "Profile SizeA")
-          << controllerLine(8082, QString::number(iround(1000.0 * (round ? v.diameter : v.size_b))),
+          << controllerLine(8082, QString::number(iround(1000.0 * jobSideB(v))),
                             "Profile SizeB")
           << controllerLine(8083, QString::number(iround(1000.0 * v.outer_size)),
                             "Profile Diagonal AB")
@@ -322,13 +337,13 @@ QString CAD3D::generateTubePlasma()
                          QStringLiteral(".nc");
 
     job_lines = jobHeader(print, path, cnc->inchDisplay() != 0, cnc->dxf_header);
-    const double tubeSize = print.profile_type == 0 ? print.diameter : print.outer_size;
+    const double tubeSize = jobTubeSize(print);
     cnc->setGVariable(7449, print.profile_type + 100);
     cnc->setGVariable(7450, tubeSize);
     cnc->setGVariable(7453, 0);
     cnc->setVariable(8080, 1000.0 * tubeSize);
-    cnc->setVariable(8081, 1000.0 * (print.profile_type == 0 ? print.diameter : print.size_a));
-    cnc->setVariable(8082, 1000.0 * (print.profile_type == 0 ? print.diameter : print.size_b));
+    cnc->setVariable(8081, 1000.0 * jobSideA(print));
+    cnc->setVariable(8082, 1000.0 * jobSideB(print));
     cnc->setVariable(8083, 1000.0 * print.outer_size);
     cnc->setVariable(8086, 1000.0 * print.cut_height);
     cnc->setVariable(8087, 1000.0 * print.pierce_height);
@@ -386,8 +401,8 @@ QString CAD3D::generateTubePlasma()
     hide();
 
     cnc->sendExtVariable(10070, cnc->getIVariable(10070));
-    const double a = print.profile_type == 0 ? print.diameter / 2.0 : print.size_a / 2.0;
-    const double b = print.profile_type == 0 ? print.diameter / 2.0 : print.size_b / 2.0;
+    const double a = jobSideA(print) / 2.0;
+    const double b = jobSideB(print) / 2.0;
     cnc->setGVariable(10071, 1000.0 * a);
     cnc->sendExtVariable(10071, iround(1000.0 * a));
     cnc->setGVariable(10072, 1000.0 * b);
