@@ -317,11 +317,16 @@ public:
 
 private:
     static constexpr int Cells = 64;
-    int column(double x) const
+    int column(double x) const { return cell((x - m_x0) / m_cw); }
+    int row(double y) const { return cell((y - m_y0) / m_ch); }
+    // The cell of a position in cell widths from the grid's start, clamped before the int cast:
+    // a job point far outside the map (or not a number) is outside any int.
+    static int cell(double at)
     {
-        return std::clamp(int(std::floor((x - m_x0) / m_cw)), 0, Cells - 1);
+        if (!(at >= 0.0))
+            return 0;
+        return int(std::min(std::floor(at), double(Cells - 1)));
     }
-    int row(double y) const { return std::clamp(int(std::floor((y - m_y0) / m_ch)), 0, Cells - 1); }
 
     const QList<KTriangle *> &m_map;
     double m_x0 = 0.0, m_y0 = 0.0, m_cw = 1.0, m_ch = 1.0;

@@ -124,6 +124,7 @@ private slots:
     void jobWithoutZFollowsTheSurface();
     void badMeasuredPoints_data();
     void badMeasuredPoints();
+    void jobPointsFarOutsideTheMap();
     void mapFailedWrite();
     void pathProbing();
     void pathProbingWithoutMoves();
@@ -399,6 +400,28 @@ void TstZelSurfaceCorrection::badMeasuredPoints()
     const QString out = m_rig->workingDir() + "/part.nc__heights__.nc";
     QCOMPARE(m_job->job.applyZmap(out), 0);
     QVERIFY(!QFile::exists(out));
+}
+
+void TstZelSurfaceCorrection::jobPointsFarOutsideTheMap()
+{
+    // A 5 mm map flat at 0.3 and a job whose points lie 10^11 mm away on every side: their
+    // cells are the map's border cells (the cell number, taken as an int before it was
+    // clamped, was out of the int range), and a flat map raises them by its height as it
+    // raises the points on it.
+    for (double x : {0.0, 5.0})
+        for (double y : {0.0, 5.0})
+            addPoint(x, y, 0.3);
+    m_core->setVariable(8250, 0);
+    const QVector<ZelXPoint> got =
+        mapEnds("G0 X1 Y1 Z0\nG0 X99999999999 Y2\nG0 X-99999999999 Y2\nG0 X2 Y99999999999\n"
+                "G0 X2 Y-99999999999\nG0 X4 Y4\n");
+    QCOMPARE(got.size(), 6);
+    VERIFY_POINT(got[0], 1, 1, 0.3);
+    VERIFY_POINT(got[1], 99999999999.0, 2, 0.3);
+    VERIFY_POINT(got[2], -99999999999.0, 2, 0.3);
+    VERIFY_POINT(got[3], 2, 99999999999.0, 0.3);
+    VERIFY_POINT(got[4], 2, -99999999999.0, 0.3);
+    VERIFY_POINT(got[5], 4, 4, 0.3);
 }
 
 void TstZelSurfaceCorrection::mapFailedWrite()
