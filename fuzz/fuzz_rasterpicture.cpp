@@ -1,7 +1,9 @@
 // Fuzz target: a picture file of a raster laser job. The first byte chooses the target size
 // (1 to 16 pixels each way) and the aspect ratio mode, the rest is the file "picture", read by
 // CImageToLaser::readScaledPicture the way the image to laser dialog reads it. A picture that
-// decodes must come out no larger than the target in the ignore and keep modes; every row is
+// decodes must come out no larger than the target in the ignore and keep modes, and covering
+// the target (the dialog's "Keep Aspect Ratio by Expanding") with no more pixels than the
+// sampler's bound however few bytes claim how many; every row is
 // then sampled over more, as many and fewer steps than it has columns, with run-up and
 // run-out: the runs must count at most 255 steps each and add up to the steps.
 #include "fuzzsupport.h"
@@ -42,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (mode != 2 && (picture.width() > width || picture.height() > height))
         zelFuzzFail("the picture is larger than its target");
+    if (double(picture.width()) * picture.height() > CImageToLaser::MaxPicturePixels)
+        zelFuzzFail("the covering picture is larger than the bound");
     CImageToLaser sampler;
     sampler.setPicture(picture);
     sampler.sizeX = picture.width();

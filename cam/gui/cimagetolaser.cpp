@@ -22,26 +22,60 @@ void CImageToLaser::setPicture(const QImage &image)
     picture = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage CImageToLaser::readScaledPicture(const QString &file, int width, int height,
-                                        int aspectMode)
+QSize CImageToLaser::scaledPictureSize(const QSize &picture, int width, int height,
+                                      int aspectMode)
 {
+    if (picture.width() < 1 || picture.height() < 1 || width < 1 || height < 1)
+        return QSize();
+    // As the image library sizes a scaled picture, in 64 bits: a covering size may pass the
+    // int range, which the library's own sizing would wrap.
+    qint64 w = width;
+    qint64 h = height;
+    if (aspectMode != 0) {
+        const qint64 byHeight = qint64(height) * picture.width() / picture.height();
+        const bool useHeight = aspectMode == 2 ? byHeight >= width : byHeight <= width;
+        if (useHeight)
+            w = byHeight;
+        else
+            h = qint64(width) * picture.height() / picture.width();
+    }
+    w = std::max<qint64>(w, 1);
+    h = std::max<qint64>(h, 1);
+    if (double(w) * double(h) > MaxPicturePixels)
+        return QSize();
+    return QSize(int(w), int(h));
+}
+
+QImage CImageToLaser::readScaledPicture(const QString &file, int width, int height,
+                                        int aspectMode, bool *tooLarge)
+{
+    if (tooLarge)
+        *tooLarge = false;
     if (!QFileInfo(file).isFile() || width < 1 || height < 1)
         return QImage();
-    QImageReader reader(file);
-    const QSize size = reader.size();
-    if (size.isValid() && double(size.width()) * size.height() > MaxPicturePixels) {
-        qDebug() << "CImageToLaser: the picture" << file << "is too large:" << size;
+    auto refuse = [&](const QSize &size) {
+        qDebug() << "CImageToLaser: the picture" << file << "is too large:" << size
+                 << "scaled to" << width << "x" << height << "in mode" << aspectMode;
+        if (tooLarge)
+            *tooLarge = true;
         return QImage();
-    }
+    };
+    QImageReader reader(file);
+    // Refused on what the header claims, before the decoder allocates it, and on what it
+    // decoded: a picture larger than the bound, or one whose scaled copy would be.
+    const QSize size = reader.size();
+    if (size.isValid() && (double(size.width()) * size.height() > MaxPicturePixels ||
+                           !scaledPictureSize(size, width, height, aspectMode).isValid()))
+        return refuse(size);
     const QImage image = reader.read();
     if (image.isNull()) {
         qDebug() << "CImageToLaser: cannot read the picture" << file << reader.errorString();
         return QImage();
     }
-    const Qt::AspectRatioMode mode =
-        aspectMode == 0 ? Qt::IgnoreAspectRatio
-                        : (aspectMode == 2 ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-    return image.scaled(width, height, mode, Qt::SmoothTransformation);
+    const QSize scaled = scaledPictureSize(image.size(), width, height, aspectMode);
+    if (double(image.width()) * image.height() > MaxPicturePixels || !scaled.isValid())
+        return refuse(image.size());
+    return image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 int CImageToLaser::GetPWMFromImage(int x, int y) const

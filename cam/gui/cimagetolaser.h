@@ -33,8 +33,15 @@ public:
     void setPicture(const QImage &image);
     // The picture file `file` scaled to width x height pixels with the aspect ratio mode
     // (0 exactly, 1 as large as fits inside, 2 as small as covers it), smooth; a null image
-    // when it is no regular file, does not decode or holds more than MaxPicturePixels.
-    static QImage readScaledPicture(const QString &file, int width, int height, int aspectMode);
+    // when it is no regular file, does not decode, or it or its scaled copy would hold more
+    // than MaxPicturePixels (then `tooLarge`, when given, is set; it is cleared otherwise).
+    // The size is checked on the header before the picture decodes.
+    static QImage readScaledPicture(const QString &file, int width, int height, int aspectMode,
+                                    bool *tooLarge = nullptr);
+    // The size of a picture of `picture` pixels scaled to width x height in the aspect ratio
+    // mode, as the image library makes it (at least 1 x 1); invalid when the sizes are not
+    // above 0 or the result would hold more than MaxPicturePixels.
+    static QSize scaledPictureSize(const QSize &picture, int width, int height, int aspectMode);
 
     double sizeX = 0.0;
     double sizeY = 0.0;

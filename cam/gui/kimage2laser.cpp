@@ -297,9 +297,12 @@ QString KImage2Laser::generate(bool &ok)
         kmessage(tr("Image to laser: the size and the step must be above 0."), 1);
         return QString();
     }
+    bool tooLarge = false;
     const QImage image = CImageToLaser::readScaledPicture(pictureFile, width, height,
-                                                          aspectBox->currentIndex());
+                                                          aspectBox->currentIndex(), &tooLarge);
     if (image.isNull()) {
+        if (tooLarge)
+            kmessage(tr("Image to laser: the picture is too large."), 1);
         qDebug() << "KImage2Laser::generate(): no picture in" << pictureFile;
         return QString();
     }

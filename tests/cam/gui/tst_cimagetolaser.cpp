@@ -26,6 +26,10 @@ private slots:
     void nothingToSampleIsDark_data();
     void nothingToSampleIsDark();
     void compilerSamplesRasterLines();
+    void scaledSize_data();
+    void scaledSize();
+    void coveringPictureBounded_data();
+    void coveringPictureBounded();
 };
 
 namespace
@@ -201,6 +205,73 @@ void TstCImageToLaser::nothingToSampleIsDark()
     sampler.CreatePWMData(0.0, 10.0, 600, 1);
     QCOMPARE(runPowers(sampler.runs), (QList<int>{0, 0, 0, 0}));
     QCOMPARE(runCounts(sampler.runs), (QList<int>{200, 200, 200, 0}));
+}
+
+void TstCImageToLaser::scaledSize_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("scaled");
+    const QSize refused;
+    QTest::newRow("ignore") << QSize(30, 30) << QSize(100, 40) << 0 << QSize(100, 40);
+    QTest::newRow("keep inside") << QSize(30, 30) << QSize(100, 40) << 1 << QSize(40, 40);
+    QTest::newRow("cover") << QSize(30, 30) << QSize(100, 40) << 2 << QSize(100, 100);
+    // 41 x 9 mm at step 0.2: 205 x 45 pixels.
+    QTest::newRow("wide picture kept inside, at least a row")
+        << QSize(3145735, 5) << QSize(205, 45) << 1 << QSize(205, 1);
+    // 45 x 3,145,735 / 5 = 28,311,615 columns: 1.27e9 pixels.
+    QTest::newRow("wide picture covering") << QSize(3145735, 5) << QSize(205, 45) << 2 << refused;
+    // 205 x 63,493 / 7 = 1,859,437 rows: 3.8e8 pixels.
+    QTest::newRow("tall picture covering") << QSize(7, 63493) << QSize(205, 45) << 2 << refused;
+    // 5000 x 20,000 is the bound itself; 5000 x 25,000 passes it.
+    QTest::newRow("covering at the bound")
+        << QSize(1, 4) << QSize(5000, 5000) << 2 << QSize(5000, 20000);
+    QTest::newRow("covering past the bound") << QSize(1, 5) << QSize(5000, 5000) << 2 << refused;
+    // 45 x 10^8 columns: past the int range.
+    QTest::newRow("covering past the int range")
+        << QSize(100000000, 1) << QSize(45, 45) << 2 << refused;
+    QTest::newRow("no picture") << QSize(0, 5) << QSize(45, 45) << 2 << refused;
+    QTest::newRow("no target") << QSize(5, 5) << QSize(0, 45) << 0 << refused;
+}
+
+void TstCImageToLaser::scaledSize()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, target);
+    QFETCH(int, mode);
+    QFETCH(QSize, scaled);
+    QCOMPARE(CImageToLaser::scaledPictureSize(picture, target.width(), target.height(), mode),
+             scaled);
+}
+
+void TstCImageToLaser::coveringPictureBounded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("scaled");
+    // Pictures of a few bytes (8-bit run-length BMP) claiming many pixels, onto 205 x 45.
+    const QString wide = QStringLiteral(ZEL_TEST_DATA "/wide-3145735x5.bmp");
+    const QString tall = QStringLiteral(ZEL_TEST_DATA "/tall-7x63493.bmp");
+    QTest::newRow("wide covering") << wide << 2 << QSize();
+    QTest::newRow("tall covering") << tall << 2 << QSize();
+    QTest::newRow("wide kept inside") << wide << 1 << QSize(205, 1);
+    QTest::newRow("tall kept inside") << tall << 1 << QSize(1, 45);
+    QTest::newRow("tall ignoring the aspect") << tall << 0 << QSize(205, 45);
+}
+
+void TstCImageToLaser::coveringPictureBounded()
+{
+    QFETCH(QString, file);
+    QFETCH(int, mode);
+    QFETCH(QSize, scaled);
+    // Set against the expected answer: the read must say it.
+    bool tooLarge = scaled.isValid();
+    const QImage picture = CImageToLaser::readScaledPicture(file, 205, 45, mode, &tooLarge);
+    QCOMPARE(picture.isNull(), !scaled.isValid());
+    if (scaled.isValid())
+        QCOMPARE(picture.size(), scaled);
+    QCOMPARE(tooLarge, !scaled.isValid());
 }
 
 void TstCImageToLaser::compilerSamplesRasterLines()

@@ -35,6 +35,8 @@ private slots:
     void settingsLoaded();
     void refusedWithoutAJob_data();
     void refusedWithoutAJob();
+    void coverPastTheBoundRefused_data();
+    void coverPastTheBoundRefused();
     void unwritableJobIsNoJob();
     void runningJobKeepsTheSampler();
     void previewPaintsThePicture();
@@ -334,6 +336,40 @@ void TstKImage2Laser::refusedWithoutAJob()
         QCOMPARE(messages.texts(), QStringList{message});
         QCOMPARE(messages.messages().first().level, 1);
     }
+    delete dialog;
+}
+
+void TstKImage2Laser::coverPastTheBoundRefused_data()
+{
+    QTest::addColumn<QString>("picture");
+    // Run-length BMPs of 68 bytes; covering 41 x 9 mm at 0.2 makes them 28,311,615 x 45 and
+    // 205 x 1,859,437 pixels.
+    QTest::newRow("wide") << "wide-3145735x5.bmp";
+    QTest::newRow("tall") << "tall-7x63493.bmp";
+}
+
+void TstKImage2Laser::coverPastTheBoundRefused()
+{
+    QFETCH(QString, picture);
+    const QString path = m_scope->path(QStringLiteral("jobs/") + picture);
+    QVERIFY(QFile::copy(QStringLiteral(ZEL_TEST_DATA "/") + picture, path));
+    KImage2Laser *dialog = open();
+    dialog->showProgram(path);
+    dialog->aspectBox->setCurrentIndex(2);
+    type(dialog, QStringLiteral("41"), QStringLiteral("9"), QStringLiteral("0.2"));
+    MessageCollector messages;
+    bool ok = true;
+    QCOMPARE(dialog->generate(ok), QString());
+    QVERIFY(!ok);
+    QVERIFY(!QFile::exists(path + QStringLiteral(".nc")));
+    QVERIFY(m_sampler->picture.isNull());
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Image to laser: the picture is too large.")});
+    QCOMPARE(messages.messages().first().level, 1);
+    // Kept inside the same size, the picture makes its job.
+    dialog->aspectBox->setCurrentIndex(1);
+    QCOMPARE(dialog->generate(ok), path + QStringLiteral(".nc"));
+    QVERIFY(ok);
     delete dialog;
 }
 
