@@ -16,6 +16,7 @@
 #include <screen/kxbutton.h>
 #include <screen/messagelabel.h>
 #include <support/logcapture.h>
+#include <support/messagecollector.h>
 #include <support/zeltestregistry.h>
 #include <tube/cad3dschedule.h>
 #include <tube/cad3dsettings.h>
@@ -142,6 +143,7 @@ private slots:
     void nestingKeyShowsAndLeavesTheNesting();
     void nestingPanelLaysOutTheTube();
     void stepModelReplacesTheProfile();
+    void stepModelOfWrongReferenceRefused();
     void wShapeRowIsTakenWhenInTheTable_data();
     void wShapeRowIsTakenWhenInTheTable();
     void showCutoutsFlipsTheToolsDisplay();
@@ -825,6 +827,50 @@ void TstCad3dScreen::stepModelReplacesTheProfile()
     QVERIFY(cad.isSTEP());
     QCOMPARE(StepCfg.StepName, model);
     QCOMPARE(cad.tube_updates, before + 2);
+}
+
+// The STEP key with our channel model whose placement is located at a direction (the kernel's
+// transfer read through it and ended the program): the file's message, the parametric tube
+// stays, and the screen goes on to read a good model.
+void TstCad3dScreen::stepModelOfWrongReferenceRefused()
+{
+    Cad3dScreenRig rig;
+    QVERIFY(rig.showScreen());
+    CAD3D &cad = *rig.screen;
+    QTRY_VERIFY(!cad.update_timer.isActive());
+    QFile good(QStringLiteral(ZEL_TEST_DATA "/channel-inch.step"));
+    QVERIFY(good.open(QIODevice::ReadOnly));
+    QByteArray data = good.readAll();
+    const QByteArray from("#33 = AXIS2_PLACEMENT_3D('',#34,#35,#36);");
+    QVERIFY(data.contains(from));
+    data.replace(from, "#33 = AXIS2_PLACEMENT_3D('',#35,#35,#36);");
+    const QString bad = rig.tmp.filePath("channel-wrong.step");
+    {
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(data), qint64(data.size()));
+    }
+    MessageCollector messages;
+    cad.openStep();
+    QVERIFY(cad.file_dialog);
+    emit cad.file_dialog->fileSelected(bad);
+    QVERIFY(!cad.file_dialog);
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("The STEP file \"%1\" could not be read; the tube keeps "
+                                        "its parametric profile.")
+                             .arg(bad)});
+    QCOMPARE(messages.messages().first().level, 1);
+    QVERIFY(!cad.isSTEP());
+    QVERIFY(!cad.widget3d->isStep());
+    QVERIFY(!TubeShape.IsNull());
+
+    const QString model = rig.tmp.filePath("tube.step");
+    QVERIFY(screenStepFile(model));
+    cad.openStep();
+    QVERIFY(cad.file_dialog);
+    emit cad.file_dialog->fileSelected(model);
+    QVERIFY(cad.isSTEP());
+    QVERIFY(cad.widget3d->isStep());
 }
 
 // Shown, the screen takes the job 3D view out of its panel; hidden, the work screen makes it

@@ -32,7 +32,9 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
+#include <STEPControl_Reader.hxx>
 #include <STEPControl_Writer.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -48,6 +50,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cmath>
 #include <stdexcept>
 
@@ -77,6 +80,22 @@ bool writeStepFixture(const TopoDS_Shape &shape, const QString &path, const char
     if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone)
         return false;
     return writer.Write(QFile::encodeName(path).constData()) == IFSelect_RetDone;
+}
+
+// Our channel model (tests/tube/data/channel-inch.step) with the line `from` replaced by `to`;
+// empty when the model does not hold `from`.
+QByteArray channelModelWith(const QByteArray &from, const QByteArray &to)
+{
+    QFile file(QStringLiteral(ZEL_TEST_DATA "/channel-inch.step"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QByteArray data = file.readAll();
+    if (from.isEmpty())
+        return data;
+    const int at = data.indexOf(from);
+    if (at < 0)
+        return QByteArray();
+    return data.replace(at, from.size(), to);
 }
 
 bool stepPointInside(const TopoDS_Shape &solid, double x, double y, double z)
@@ -148,6 +167,9 @@ private slots:
     void failedReadKeepsModel();
     void referencesResolve_data();
     void referencesResolve();
+    void wrongReferenceTypeRefused_data();
+    void wrongReferenceTypeRefused();
+    void kernelFaultDoesNotEndTheProgram();
     void millimetreMachineWarned();
     void loadSTEPThrows();
 
@@ -333,6 +355,144 @@ void TstStepImport::referencesResolve()
     QCOMPARE(found, missing);
     // Not one of these is a model.
     QVERIFY(readStepData(data).IsNull());
+}
+
+void TstStepImport::wrongReferenceTypeRefused_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("problem");
+    // The kernel's transfer read through the empty location and ended the program.
+    QTest::newRow("placement located at a direction")
+        << QByteArray("#33 = AXIS2_PLACEMENT_3D('',#34,#35,#36);")
+        << QByteArray("#33 = AXIS2_PLACEMENT_3D('',#35,#35,#36);")
+        << QStringLiteral("#33 AXIS2_PLACEMENT_3D: parameter 2 names #35, DIRECTION, where it "
+                          "takes a cartesian point");
+    QTest::newRow("line through a direction")
+        << QByteArray("#27 = LINE('',#28,#29);") << QByteArray("#27 = LINE('',#30,#29);")
+        << QStringLiteral(
+               "#27 LINE: parameter 2 names #30, DIRECTION, where it takes a cartesian point");
+    QTest::newRow("face bound on a plane")
+        << QByteArray("#18 = FACE_BOUND('',#19,.T.);")
+        << QByteArray("#18 = FACE_BOUND('',#32,.T.);")
+        << QStringLiteral("#18 FACE_BOUND: parameter 2 names #32, PLANE, where it takes a loop");
+    QTest::newRow("shell of a point and faces")
+        << QByteArray("#16 = CLOSED_SHELL('',(#17,") << QByteArray("#16 = CLOSED_SHELL('',(#23,")
+        << QStringLiteral(
+               "#16 CLOSED_SHELL: parameter 2 names #23, CARTESIAN_POINT, where it takes faces");
+    QTest::newRow("edge along a vertex")
+        << QByteArray("#21 = EDGE_CURVE('',#22,#24,#26,.T.);")
+        << QByteArray("#21 = EDGE_CURVE('',#22,#24,#22,.T.);")
+        << QStringLiteral(
+               "#21 EDGE_CURVE: parameter 4 names #22, VERTEX_POINT, where it takes a curve");
+    QTest::newRow("edge loop of a vertex")
+        << QByteArray("#19 = EDGE_LOOP('',(#20,#55,#83,#111));")
+        << QByteArray("#19 = EDGE_LOOP('',(#20,#55,#83,#22));")
+        << QStringLiteral("#19 EDGE_LOOP: parameter 2 names #22, VERTEX_POINT, where it takes "
+                          "oriented edges");
+    QTest::newRow("face without its surface")
+        << QByteArray("#17 = ADVANCED_FACE('',(#18),#32,.T.);")
+        << QByteArray("#17 = ADVANCED_FACE('',(#18),$,.T.);")
+        << QStringLiteral(
+               "#17 ADVANCED_FACE: parameter 3 holds no reference where it takes a surface");
+    QTest::newRow("placement short of parameters")
+        << QByteArray("#33 = AXIS2_PLACEMENT_3D('',#34,#35,#36);")
+        << QByteArray("#33 = AXIS2_PLACEMENT_3D('',#34);")
+        << QStringLiteral("#33 AXIS2_PLACEMENT_3D: 2 parameters where it takes 4");
+    QTest::newRow("curve on a surface of a direction")
+        << QByteArray("#26 = SURFACE_CURVE('',#27,(#31,#43),.PCURVE_S1.);")
+        << QByteArray("#26 = SURFACE_CURVE('',#27,(#31,#30),.PCURVE_S1.);")
+        << QStringLiteral("#26 SURFACE_CURVE: parameter 3 names #30, DIRECTION, where it takes "
+                          "curves on a surface or surfaces");
+}
+
+void TstStepImport::wrongReferenceTypeRefused()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, problem);
+    // The good model reads, and passes the check.
+    const QByteArray good = channelModelWith(QByteArray(), QByteArray());
+    QVERIFY(!good.isEmpty());
+    QString found = QStringLiteral("not cleared");
+    QVERIFY(stepReferencesResolve(good, nullptr, &found));
+    QCOMPARE(found, QString());
+    const QString goodPath = fixturePath(QStringLiteral("channel.step"));
+    {
+        QFile file(goodPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(good), qint64(good.size()));
+    }
+    model->openSTEPProject(goodPath);
+    QVERIFY(model->isStep);
+    const TopoDS_Shape kept = STEPShape;
+    ZEL_COMPARE_NEAR_TOL(extent(kept).xmax - extent(kept).xmin, 30.0, 1e-6);
+
+    const QByteArray bad = channelModelWith(from, to);
+    QVERIFY(!bad.isEmpty());
+    quint64 missing = 7;
+    QVERIFY(!stepReferencesResolve(bad, &missing, &found));
+    QCOMPARE(found, problem);
+    QCOMPARE(missing, quint64(0));
+    QVERIFY(readStepData(bad).IsNull());
+
+    // Through the tube screen's import: refused with the file's message, the model kept.
+    const QString badPath = fixturePath(QStringLiteral("channel-wrong.step"));
+    {
+        QFile file(badPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bad), qint64(bad.size()));
+    }
+    MessageCollector messages;
+    LogCapture capture;
+    model->openSTEPProject(badPath);
+    QVERIFY(!model->isStep);
+    QCOMPARE(StepCfg.IsStep, 0);
+    QVERIFY(STEPShape.IsSame(kept));
+    QVERIFY(capture.contains(QStringLiteral("STEP read error:: ") + problem));
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("The STEP file \"%1\" could not be read; the tube keeps "
+                                        "its parametric profile.")
+                             .arg(badPath)});
+}
+
+void TstStepImport::kernelFaultDoesNotEndTheProgram()
+{
+    // The file handed to the kernel without the check: its transfer reads through the
+    // placement's empty location, which ended this program. With the kernel's signal handling
+    // the fault is a failure of the kernel (taken by its own handling of the entity, or thrown
+    // as its Standard_Failure), and the handler in place before comes back.
+    const QString path = fixturePath(QStringLiteral("unchecked.step"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(channelModelWith("#33 = AXIS2_PLACEMENT_3D('',#34,#35,#36);",
+                                    "#33 = AXIS2_PLACEMENT_3D('',#35,#35,#36);"));
+    }
+    struct sigaction before {};
+    QCOMPARE(sigaction(SIGSEGV, nullptr, &before), 0);
+    initStepTranslator();
+    STEPControl_Reader reader;
+    QCOMPARE(reader.ReadFile(QFile::encodeName(path).constData()), IFSelect_RetDone);
+    try {
+        transferStepRoots(reader);
+    } catch (const Standard_Failure &error) {
+        QVERIFY2(QByteArray(error.DynamicType()->Name()).startsWith("OSD_"),
+                 error.DynamicType()->Name());
+    }
+    struct sigaction after {};
+    QCOMPARE(sigaction(SIGSEGV, nullptr, &after), 0);
+    QVERIFY(after.sa_handler == before.sa_handler);
+    QCOMPARE(after.sa_flags & SA_SIGINFO, before.sa_flags & SA_SIGINFO);
+
+    // A good model transfers as before.
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(10.0, 2.0, 1.0).Shape();
+    QVERIFY(writeStepFixture(box, fixturePath(QStringLiteral("box.step")), "INCH"));
+    STEPControl_Reader second;
+    QCOMPARE(second.ReadFile(QFile::encodeName(fixturePath(QStringLiteral("box.step"))).constData()),
+             IFSelect_RetDone);
+    transferStepRoots(second);
+    ZEL_COMPARE_NEAR_TOL(volume(second.OneShape()), 20.0, 1e-6);
 }
 
 void TstStepImport::failedReadKeepsModel()

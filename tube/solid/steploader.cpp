@@ -1,6 +1,11 @@
+// The kernel turns a signal into an exception only where OCC_CATCH_SIGNALS is met: its library
+// is built so, and this file must say so before its headers.
+#define OCC_CONVERT_SIGNALS
+
 #include <tube/solid/steploader.h>
 
 #include <tube/model/tubelogging.h>
+#include <tube/solid/stepreferencetypes.h>
 
 #include <QFile>
 
@@ -11,10 +16,13 @@
 #include <Message_Messenger.hxx>
 #include <Message_Printer.hxx>
 #include <Message_ProgressRange.hxx>
+#include <OSD.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 
+#include <csignal>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -47,6 +55,33 @@ void routeKernelMessages()
     messenger->AddPrinter(new DebugLogPrinter);
 }
 
+// The kernel's signal handlers for the life of the object; the handlers in place before (the
+// program's own, a sanitizer's, or none) come back after it.
+class KernelSignals
+{
+public:
+    KernelSignals()
+    {
+        for (int i = 0; i < SignalCount; ++i)
+            m_saved[i] = sigaction(i + 1, nullptr, &m_before[i]) == 0;
+        OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+    }
+    ~KernelSignals()
+    {
+        for (int i = 0; i < SignalCount; ++i) {
+            if (m_saved[i])
+                sigaction(i + 1, &m_before[i], nullptr);
+        }
+    }
+    KernelSignals(const KernelSignals &) = delete;
+    KernelSignals &operator=(const KernelSignals &) = delete;
+
+private:
+    static constexpr int SignalCount = 31;
+    struct sigaction m_before[SignalCount];
+    bool m_saved[SignalCount];
+};
+
 } // namespace
 
 void initStepTranslator()
@@ -58,15 +93,20 @@ void initStepTranslator()
 
 void transferStepRoots(STEPControl_Reader &reader)
 {
+    const KernelSignals kernelSignals;
+    // A signal in the kernel jumps back here and is thrown on as the kernel's failure.
+    OCC_CATCH_SIGNALS
     reader.PrintCheckLoad(Standard_False, IFSelect_ItemsByEntity);
     reader.PrintCheckTransfer(Standard_False, IFSelect_ItemsByEntity);
     reader.TransferRoots(Message_ProgressRange());
 }
 
-bool stepReferencesResolve(const QByteArray &data, quint64 *missing)
+bool stepReferencesResolve(const QByteArray &data, quint64 *missing, QString *problem)
 {
     if (missing)
         *missing = 0;
+    if (problem)
+        problem->clear();
     std::unordered_set<quint64> defined;
     std::vector<quint64> referenced;
     const char *p = data.constData();
@@ -95,8 +135,11 @@ bool stepReferencesResolve(const QByteArray &data, quint64 *missing)
             quint64 id = 0;
             const char *digits = p;
             while (p < end && *p >= '0' && *p <= '9') {
-                if (id > (std::numeric_limits<quint64>::max() - 9) / 10)
+                if (id > (std::numeric_limits<quint64>::max() - 9) / 10) {
+                    if (problem)
+                        *problem = QStringLiteral("an entity number too long");
                     return false;
+                }
                 id = id * 10 + quint64(*p - '0');
                 ++p;
             }
@@ -117,18 +160,20 @@ bool stepReferencesResolve(const QByteArray &data, quint64 *missing)
         if (defined.count(id) == 0) {
             if (missing)
                 *missing = id;
+            if (problem)
+                *problem = QStringLiteral("reference to no entity #%1").arg(id);
             return false;
         }
     }
-    return true;
+    return stepReferenceTypesMatch(data, problem);
 }
 
 TopoDS_Shape readStepData(const QByteArray &data)
 {
     TopoDS_Shape shape;
-    quint64 missing = 0;
-    if (!stepReferencesResolve(data, &missing)) {
-        qCDebug(lcTube) << "STEP read error::reference to no entity" << missing;
+    QString problem;
+    if (!stepReferencesResolve(data, nullptr, &problem)) {
+        qCDebug(lcTube).noquote() << "STEP read error::" << problem;
         return shape;
     }
     try {

@@ -20,16 +20,25 @@ extern TopoDS_Shape ChuckShape;
 void initStepTranslator();
 
 // After a successful read: the reader's load and transfer checks (every message, by entity)
-// to the debug log, then all its roots transferred.
+// to the debug log, then all its roots transferred. The transfer runs with the modelling
+// kernel's signal handling on, so that a fault inside the kernel (a memory access through an
+// empty handle, a division by zero) does not end the program: the kernel takes it as the
+// failure of the entity it was transferring, or it is thrown on as its Standard_Failure
+// (OSD_SIGSEGV, ...) for the caller to catch. The signal handlers in place before are put
+// back when it returns or throws.
 void transferStepRoots(STEPControl_Reader &reader);
 
 // True when every entity reference ("#N") in the exchange file `data` names an entity the file
-// defines ("#N = ..."); references within strings and comments do not count. `missing`, when
-// given, receives the first reference that names nothing (0 when every one resolves, or when
-// the number cannot be read). The modelling kernel's reader reads memory it never set on a
-// reference to nothing and can then run without end, so such a file is refused before it
-// reads.
-bool stepReferencesResolve(const QByteArray &data, quint64 *missing = nullptr);
+// defines ("#N = ..."), and names one of a type its parameter takes (stepReferenceTypesMatch:
+// a placement's location a cartesian point, a face's bounds face bounds); references within
+// strings and comments do not count. `missing`, when given, receives the first reference that
+// names nothing (0 when every one resolves, or when the number cannot be read); `problem`,
+// when given, says what was refused (empty when nothing was). The modelling kernel's reader
+// reads memory it never set on a reference to nothing and can then run without end, and its
+// transfer reads through the empty parameter a reference of the wrong type leaves, so such a
+// file is refused before it reads.
+bool stepReferencesResolve(const QByteArray &data, quint64 *missing = nullptr,
+                           QString *problem = nullptr);
 
 // A STEP model from memory: the translator set up, the stream ("qrc_step") read, its load and
 // transfer checks logged and its roots transferred. The one shape of the transfer, or null

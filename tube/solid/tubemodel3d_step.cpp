@@ -56,9 +56,9 @@ bool readStepFile(const QString &path, StepRead &result)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    quint64 missing = 0;
-    if (!stepReferencesResolve(file.readAll(), &missing)) {
-        qCWarning(lcTube) << "STEP read error::reference to no entity" << missing;
+    QString problem;
+    if (!stepReferencesResolve(file.readAll(), nullptr, &problem)) {
+        qCWarning(lcTube).noquote() << "STEP read error::" << problem;
         return false;
     }
     file.close();
