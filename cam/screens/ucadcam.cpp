@@ -5,6 +5,7 @@
 #include <cad/cadimage.h>
 #include <cam/screens/ucad.h>
 #include <cam/screens/ucam.h>
+#include <screen/kscreenmessages.h>
 
 #include <QDebug>
 #include <QEvent>
@@ -31,6 +32,7 @@ UCADCAM::UCADCAM(QWidget *parent, KXmlItem *item_)
     place(camPage);
     imagePage = new CADImage(this, item_);
     place(imagePage);
+    messageBox = new KScreenMessages(this);
 
     connect(imagePage, &CADImage::hideCADImage, this, &UCADCAM::showUCAD);
     connect(imagePage, &CADImage::addImageToProject, this, &UCADCAM::importCADImage);
