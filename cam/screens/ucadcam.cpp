@@ -9,6 +9,8 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QFileDialog>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -90,6 +92,20 @@ void UCADCAM::showEvent(QShowEvent *)
     // The panel's own show handling (show list, bound button) is not this screen's.
     setFocusPolicy(Qt::StrongFocus);
     switchTo(camPage, cadPage, imagePage);
+}
+
+void UCADCAM::hideEvent(QHideEvent *event)
+{
+    ZelItemsWidget::hideEvent(event);
+    // A minimised window hides nothing of the screen.
+    if (event->spontaneous())
+        return;
+    // Non-modal windows of their own: left open they would stand over the work screen and
+    // fill a screen nobody sees. Each page's rejected slot forgets and deletes its dialog.
+    for (QFileDialog *dialog : findChildren<QFileDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void UCADCAM::fitToParent()

@@ -44,6 +44,7 @@ private slots:
     void followsItsParent();
     void withoutParentTakesThePrimaryScreen();
     void errorsShowOnTheScreen();
+    void fileDialogsCloseWithTheScreen();
 
 private:
     // Which of the CAD, image and CAM pages are not hidden.
@@ -242,6 +243,41 @@ void TstUCADCAM::errorsShowOnTheScreen()
     screen.show();
     QCoreApplication::processEvents();
     QVERIFY(box->isHidden() && box->lines().isEmpty());
+}
+
+// The file dialogs of the screen's pages are windows of their own; closing the screen (its
+// red cross) closes them, the import panel's folder dialog among them, so that none stays
+// over the work screen.
+void TstUCADCAM::fileDialogsCloseWithTheScreen()
+{
+    QWidget parent;
+    parent.resize(1366, 738);
+    UCADCAM screen(&parent, nullptr);
+    parent.show();
+    UCAM *cam = screen.camPage;
+    emit static_cast<QAbstractButton *>(cam->addContourButton)->pressed();
+    KProjectAddContour *panel = cam->addContour;
+    QVERIFY(panel->isVisible());
+    panel->slotFolderSelect();
+    QPointer<QFileDialog> folderDialog = panel->fileDialog.data();
+    cam->slotLoadJProject();
+    QPointer<QFileDialog> projectDialog = cam->fileDialog;
+    QVERIFY(folderDialog && folderDialog->isVisible());
+    QVERIFY(projectDialog && projectDialog->isVisible());
+
+    emit static_cast<QAbstractButton *>(cam->cancelButton)->released();
+    QVERIFY(screen.isHidden());
+    QVERIFY(!panel->fileDialog && !cam->fileDialog);
+    QTRY_VERIFY(!folderDialog && !projectDialog);
+    // Shown again, the panel opens a dialog of its own again.
+    screen.show();
+    if (!panel->isVisible())
+        emit static_cast<QAbstractButton *>(cam->addContourButton)->pressed();
+    QVERIFY(panel->isVisible());
+    panel->slotFolderSelect();
+    QVERIFY(panel->fileDialog && panel->fileDialog->isVisible());
+    screen.hide();
+    QVERIFY(!panel->fileDialog);
 }
 
 ZEL_TEST(TstUCADCAM)
