@@ -7,6 +7,7 @@
 #include <cam/screens/ucam.h>
 #include <screen/kscreenmessages.h>
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QFileDialog>
@@ -100,6 +101,13 @@ void UCADCAM::hideEvent(QHideEvent *event)
     // A minimised window hides nothing of the screen.
     if (event->spontaneous())
         return;
+    // The keyboard was on the screen's pages (the canvas takes it); hidden, they leave it to
+    // nobody, and the keys of the screen beneath (F3, Shift+F3 of the work screen) would reach
+    // only the window. It goes back to the screen the user returns to.
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *beneath = parentWidget();
+    if (beneath && beneath->isVisible() && (!focus || focus == this || isAncestorOf(focus)))
+        beneath->setFocus(Qt::OtherFocusReason);
     // Non-modal windows of their own: left open they would stand over the work screen and
     // fill a screen nobody sees. Each page's rejected slot forgets and deletes its dialog.
     for (QFileDialog *dialog : findChildren<QFileDialog *>()) {
