@@ -1,5 +1,6 @@
 #include <core/kmessage.h>
 
+#include <core/kmessagenotifier.h>
 #include <core/zelcncbase.h>
 #include <core/zelmessage.h>
 
@@ -89,6 +90,8 @@ void queueKMessage(const QString &text, int level, bool delayed)
 {
     ZelCNCBase *core = nullptr;
     QString line;
+    bool repeated = false;
+    int shownLevel = level;
     {
         QMutexLocker lock(&MessageMutex);
         if (delayed) {
@@ -103,20 +106,24 @@ void queueKMessage(const QString &text, int level, bool delayed)
             ++last.repeatCount;
             last.time = time;
             last.unseen = true;
-            return;
+            repeated = true;
+            shownLevel = last.level;
+        } else {
+            messages.append(ZelMessage(text, level, true, date, time));
+            line = time.toString(QStringLiteral("hh-mm-ss: ")) + text;
+            if (s_keepEarly) {
+                s_earlyLines.append(line);
+                if (s_earlyLines.size() > MaxEarlyMessageLines)
+                    s_earlyLines.removeFirst();
+            }
+            core = zelcnc;
         }
-        messages.append(ZelMessage(text, level, true, date, time));
-        line = time.toString(QStringLiteral("hh-mm-ss: ")) + text;
-        if (s_keepEarly) {
-            s_earlyLines.append(line);
-            if (s_earlyLines.size() > MaxEarlyMessageLines)
-                s_earlyLines.removeFirst();
-        }
-        core = zelcnc;
-        if (!core)
-            return;
     }
-    core->zelmessage(line);
+    if (!repeated && core)
+        core->zelmessage(line);
+    // A repeat is news to a screen whose user closed the first one; it keeps the level its
+    // record was queued with.
+    KMessageNotifier::announce(text, shownLevel);
 }
 
 KMessageSink installKMessageQueue()

@@ -24,8 +24,9 @@ void kmessage_delayed(const QString &text, int level);
 // time and is unseen again; nothing is logged. Any other text is a new record (level, today,
 // now), and while a core object exists its line "hh-mm-ss: text" goes to
 // ZelCNCBase::zelmessage. The record and the line are made under MessageMutex, which is free
-// again when zelmessage runs, so that its receivers may queue messages themselves. A delayed
-// text only joins `messages_delayed`. Any thread.
+// again when zelmessage runs, so that its receivers may queue messages themselves. Then a new
+// record and a repeat alike are told to KMessageNotifier (text, and the record's level). A
+// delayed text only joins `messages_delayed`. Any thread.
 void queueKMessage(const QString &text, int level, bool delayed);
 // Makes queueKMessage the sink; returns the sink it replaces.
 KMessageSink installKMessageQueue();

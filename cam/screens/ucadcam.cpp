@@ -5,9 +5,13 @@
 #include <cad/cadimage.h>
 #include <cam/screens/ucad.h>
 #include <cam/screens/ucam.h>
+#include <screen/kscreenmessages.h>
 
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QFileDialog>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -31,6 +35,7 @@ UCADCAM::UCADCAM(QWidget *parent, KXmlItem *item_)
     place(camPage);
     imagePage = new CADImage(this, item_);
     place(imagePage);
+    messageBox = new KScreenMessages(this);
 
     connect(imagePage, &CADImage::hideCADImage, this, &UCADCAM::showUCAD);
     connect(imagePage, &CADImage::addImageToProject, this, &UCADCAM::importCADImage);
@@ -88,6 +93,27 @@ void UCADCAM::showEvent(QShowEvent *)
     // The panel's own show handling (show list, bound button) is not this screen's.
     setFocusPolicy(Qt::StrongFocus);
     switchTo(camPage, cadPage, imagePage);
+}
+
+void UCADCAM::hideEvent(QHideEvent *event)
+{
+    ZelItemsWidget::hideEvent(event);
+    // A minimised window hides nothing of the screen.
+    if (event->spontaneous())
+        return;
+    // The keyboard was on the screen's pages (the canvas takes it); hidden, they leave it to
+    // nobody, and the keys of the screen beneath (F3, Shift+F3 of the work screen) would reach
+    // only the window. It goes back to the screen the user returns to.
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *beneath = parentWidget();
+    if (beneath && beneath->isVisible() && (!focus || focus == this || isAncestorOf(focus)))
+        beneath->setFocus(Qt::OtherFocusReason);
+    // Non-modal windows of their own: left open they would stand over the work screen and
+    // fill a screen nobody sees. Each page's rejected slot forgets and deletes its dialog.
+    for (QFileDialog *dialog : findChildren<QFileDialog *>()) {
+        if (dialog->isVisible())
+            dialog->reject();
+    }
 }
 
 void UCADCAM::fitToParent()

@@ -74,6 +74,8 @@ private slots:
     void rowColumn();
     void cadcamKey();
     void cadcamDrawingToJob();
+    void fileKeysAfterTheCadcamScreen_data();
+    void fileKeysAfterTheCadcamScreen();
     void embeddedChooser();
     void drawingImportRoad();
     void drawingImportFailed();
@@ -113,6 +115,8 @@ private:
     QString writePlate(const QString &name);
     // The factory panel's "CAD/CAM" key on the work screen (and its panel), once filled.
     static KSvgButton *cadcamKeyOf(WorkView &page, ZelItemsWidget **panel);
+    // That key clicked once it shows: the CAD/CAM screen it opened, or null.
+    static UCADCAM *pressCadcamKey(WorkView &page);
     static void press(QWidget *page, int key, Qt::KeyboardModifiers mods, bool repeat = false);
     static void release(QWidget *page, int key);
     // The profile's hot keys Right (X+, its release the X stop) and G ("player-stop") on the
@@ -461,6 +465,16 @@ KSvgButton *TstWorkViewFlows::cadcamKeyOf(WorkView &page, ZelItemsWidget **panel
     return nullptr;
 }
 
+UCADCAM *TstWorkViewFlows::pressCadcamKey(WorkView &page)
+{
+    KSvgButton *key = nullptr;
+    if (!QTest::qWaitFor([&] { return (key = cadcamKeyOf(page, nullptr)) && key->isVisible(); },
+                         5000))
+        return nullptr;
+    QTest::mouseClick(key, Qt::LeftButton);
+    return page.cadcamScreen.data();
+}
+
 // The road from a drawing to the machine's job on the factory profile: the CAD/CAM key, the
 // import panel, the plate chosen in its file dialog and added, accept; the job written into
 // the job folder is the machine's job, parsed, and the work screen shows again.
@@ -472,11 +486,7 @@ void TstWorkViewFlows::cadcamDrawingToJob()
     m_rig->screens.setWorkView(&page);
     const QString plate = writePlate("plate.dxf");
     QVERIFY(!plate.isEmpty());
-    KSvgButton *key = nullptr;
-    QTRY_VERIFY((key = cadcamKeyOf(page, nullptr)));
-    QTRY_VERIFY(key->isVisible());
-    QTest::mouseClick(key, Qt::LeftButton);
-    QPointer<UCADCAM> screen = page.cadcamScreen.data();
+    QPointer<UCADCAM> screen = pressCadcamKey(page);
     QVERIFY(screen && screen->camPage->isVisible());
     UCAM *cam = screen->camPage;
     emit static_cast<QAbstractButton *>(cam->addContourButton)->pressed();
@@ -504,6 +514,42 @@ void TstWorkViewFlows::cadcamDrawingToJob()
     QVERIFY2(text.startsWith("G90 G91.1 G40 G17\r\nG21\r\n") &&
                  text.endsWith("M30(End Program)\r\n"),
              text.constData());
+}
+
+void TstWorkViewFlows::fileKeysAfterTheCadcamScreen_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("drawing");
+    QTest::newRow("Shift+F3 opens the drawing import") << int(Qt::ShiftModifier) << true;
+    QTest::newRow("F3 opens the job chooser") << int(Qt::NoModifier) << false;
+}
+
+// The factory profile's CAD/CAM screen shown with its key and closed with its red cross: the
+// work screen's file keys open their dialogs again at once, typed where the keyboard then is.
+void TstWorkViewFlows::fileKeysAfterTheCadcamScreen()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, drawing);
+    QVERIFY(start());
+    WorkView &page = *m_window->mainView()->workView;
+    m_rig->screens.setWorkView(&page);
+    m_window->activateWindow();
+    QPointer<UCADCAM> screen = pressCadcamKey(page);
+    QVERIFY(screen && screen->camPage->isVisible());
+    // The canvas has the keyboard while the screen shows.
+    QVERIFY(screen->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(screen->camPage->cancelButton, Qt::LeftButton);
+    QTRY_VERIFY(screen->isHidden());
+    QVERIFY(page.isVisible());
+    // Where the application sends a key: the focus widget, else the active window.
+    QWidget *typedAt = QApplication::focusWidget();
+    QTest::keyClick(typedAt ? typedAt : static_cast<QWidget *>(m_window.data()), Qt::Key_F3,
+                    Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(bool(page.dxfDialog), drawing);
+    QCOMPARE(bool(page.fileDialog), !drawing);
+    QWidget *dialog = drawing ? static_cast<QWidget *>(page.dxfDialog.data())
+                              : static_cast<QWidget *>(page.fileDialog.data());
+    QVERIFY(dialog->isVisible());
 }
 
 void TstWorkViewFlows::embeddedChooser()

@@ -1,10 +1,12 @@
 #include <core/kmessage.h>
+#include <core/kmessagenotifier.h>
 #include <core/zelmessage.h>
 #include <support/fakecorebase.h>
 #include <support/messagequeuescope.h>
 #include <support/zeltestregistry.h>
 
 #include <QMutex>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void receiverMayQueueAMessage();
     void delayedTextsJoinAtLevelOne();
     void workerThreadsLoseNothing();
+    void everyRecordIsToldWithItsLevel();
 };
 
 void TstKMessageQueue::mergesOnlyRepeatsOfTheNewest_data()
@@ -251,4 +254,31 @@ void TstKMessageQueue::workerThreadsLoseNothing()
 }
 
 ZEL_TEST(TstKMessageQueue)
+// The notice the covering screens read: a new record and a repeat of the newest alike, with the
+// record's level, after the core object's line; a delayed text only once it joins the queue.
+void TstKMessageQueue::everyRecordIsToldWithItsLevel()
+{
+    MessageQueueScope queue;
+    LineCore core;
+    ScopedCoreObject installed(&core);
+    QStringList told;
+    QObject receiver;
+    QObject::connect(KMessageNotifier::instance(), &KMessageNotifier::queued, &receiver,
+                     [&](const QString &text, int level) {
+                         told << QStringLiteral("%1 %2 lines %3")
+                                     .arg(text)
+                                     .arg(level)
+                                     .arg(core.lines().size());
+                     });
+    kmessage("A", 1);
+    kmessage("A", 0);
+    kmessage("B", 0);
+    kmessage_delayed("parse", 2);
+    QCOMPARE(told, (QStringList{"A 1 lines 1", "A 1 lines 1", "B 0 lines 2"}));
+    moveDelayedMessages();
+    QCOMPARE(told.last(), QStringLiteral("parse 1 lines 3"));
+    QCOMPARE(KMessageNotifier::instance(), KMessageNotifier::instance());
+    QCOMPARE(KMessageNotifier::instance()->thread(), QCoreApplication::instance()->thread());
+}
+
 #include "tst_kmessagequeue.moc"

@@ -1,6 +1,7 @@
 #include "panelcore.h"
 
 #include <screen/klistwidget.h>
+#include <screen/kscreenmessages.h>
 #include <screen/messagespopup.h>
 #include <screen/messagewidget.h>
 #include <support/messagequeuescope.h>
@@ -8,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimerEvent>
@@ -94,6 +96,10 @@ private slots:
     void viewClearList();
     void viewListFillsInsideTheMargin();
     void workerThreadsWithTheViewsReading();
+    void screenBoxShowsErrorsUntilClosed();
+    void screenBoxKeepsTheNewestLines();
+    void screenBoxShowsNothingWhileItsScreenIsHidden();
+    void screenBoxTakesErrorsOfWorkerThreads();
 };
 
 void TstMessageViews::popupLooks()
@@ -426,6 +432,131 @@ void TstMessageViews::workerThreadsWithTheViewsReading()
     QCOMPARE(texts.size(), Threads * PerThread);
     rig.tick();
     QCOMPARE(rig.popup.shownLines().size(), 10);
+}
+
+// A covering screen's error box: the errors queued while its screen shows, each once, a repeat
+// in place of its line with the new time; the user's close empties it, and a repeat queued
+// after the close shows again (the queue counts it on its record, so only the queue's notice
+// tells of it).
+void TstMessageViews::screenBoxShowsErrorsUntilClosed()
+{
+    MessageQueueScope queue;
+    QWidget screen;
+    screen.resize(1000, 700);
+    KScreenMessages box(&screen);
+    // A page built after the box lies above it until the box shows.
+    QWidget page(&screen);
+    page.setGeometry(screen.rect());
+    screen.show();
+    QVERIFY(box.isHidden());
+
+    kmessage("Cannot open the CAM project /jobs/a.ucam: Is a directory.", 1);
+    kmessage("information", 0);
+    kmessage("a second kind", 2);
+    QCOMPARE(box.lines(),
+             QStringList{"09-05-07: Cannot open the CAM project /jobs/a.ucam: Is a directory."});
+    QVERIFY(box.isVisible());
+    // Over the screen's lower middle, 40 pixels above its bottom edge, above the page.
+    QCOMPARE(box.width(), 600);
+    QCOMPARE(box.x(), 200);
+    QCOMPARE(box.geometry().bottom() + 1, 700 - 40);
+    QVERIFY(box.height() >= 40 + 2 * 12);
+    QVERIFY(screen.childAt(box.geometry().center()) != &page);
+    QCOMPARE(screen.children().last(), &box);
+
+    MessageQueueScope::advance(2000);
+    kmessage("/jobs/b.ucam is not a CAM project file.", 1);
+    MessageQueueScope::advance(3000);
+    kmessage("/jobs/b.ucam is not a CAM project file.", 1);
+    QCOMPARE(MessageQueueScope::queue().size(), 4);
+    QCOMPARE(box.lines(),
+             (QStringList{"09-05-07: Cannot open the CAM project /jobs/a.ucam: Is a directory.",
+                          "09-05-12: /jobs/b.ucam is not a CAM project file."}));
+
+    QTest::mouseClick(box.closeButton(), Qt::LeftButton);
+    QVERIFY(box.isHidden());
+    QVERIFY(box.lines().isEmpty());
+    MessageQueueScope::advance(1000);
+    kmessage("/jobs/b.ucam is not a CAM project file.", 1);
+    QCOMPARE(MessageQueueScope::queue().size(), 4);
+    QCOMPARE(box.lines(), QStringList{"09-05-13: /jobs/b.ucam is not a CAM project file."});
+    QVERIFY(box.isVisible());
+    // A repeat of a message of another level stays out.
+    box.closeMessages();
+    kmessage("information", 0);
+    kmessage("information", 0);
+    QVERIFY(box.isHidden());
+}
+
+void TstMessageViews::screenBoxKeepsTheNewestLines()
+{
+    MessageQueueScope queue;
+    QWidget screen;
+    screen.resize(500, 400);
+    KScreenMessages box(&screen);
+    screen.show();
+    for (int i = 1; i <= 7; ++i)
+        kmessage(QStringLiteral("error %1").arg(i), 1);
+    QStringList expected;
+    for (int i = 3; i <= 7; ++i)
+        expected << QStringLiteral("09-05-07: error %1").arg(i);
+    QCOMPARE(box.lines(), expected);
+    // A narrow screen: the box is no narrower than 360 pixels and lies inside the screen,
+    // following its resize.
+    QCOMPARE(box.width(), 360);
+    QVERIFY(QRect(QPoint(0, 0), screen.size()).contains(box.geometry()));
+    screen.resize(1200, 900);
+    QCOMPARE(box.width(), 720);
+    QCOMPARE(box.geometry().bottom() + 1, 900 - 40);
+}
+
+void TstMessageViews::screenBoxShowsNothingWhileItsScreenIsHidden()
+{
+    MessageQueueScope queue;
+    QWidget window;
+    window.resize(800, 600);
+    QWidget *screen = new QWidget(&window);
+    screen->resize(800, 600);
+    KScreenMessages box(screen);
+    window.show();
+    kmessage("first", 1);
+    QVERIFY(box.isVisible());
+    // Hiding the screen closes the box; what is queued while it is hidden never shows, not
+    // when it shows again either.
+    screen->hide();
+    QVERIFY(box.lines().isEmpty());
+    kmessage("while hidden", 1);
+    screen->show();
+    QCoreApplication::processEvents();
+    QVERIFY(box.isHidden());
+    QVERIFY(box.lines().isEmpty());
+    // The same when the window above the screen hides.
+    kmessage("second", 1);
+    QVERIFY(box.isVisible());
+    window.hide();
+    QVERIFY(box.lines().isEmpty());
+    kmessage("third", 1);
+    window.show();
+    QCoreApplication::processEvents();
+    QVERIFY(box.isHidden());
+}
+
+void TstMessageViews::screenBoxTakesErrorsOfWorkerThreads()
+{
+    MessageQueueScope queue;
+    QWidget screen;
+    screen.resize(800, 600);
+    KScreenMessages box(&screen);
+    screen.show();
+    QThread *worker = QThread::create([] {
+        kmessage("info of the worker", 0);
+        kmessage("error of the worker", 1);
+    });
+    worker->start();
+    QVERIFY(worker->wait(10000));
+    delete worker;
+    QTRY_COMPARE(box.lines(), QStringList{"09-05-07: error of the worker"});
+    QVERIFY(box.isVisible());
 }
 
 ZEL_TEST(TstMessageViews)

@@ -9,12 +9,21 @@
 #include <cam/screens/ucad.h>
 #include <cam/screens/ucadcam.h>
 #include <cam/screens/ucam.h>
+#include <cam/kcamproject.h>
+#include <cam/screens/kprojectaddcontour.h>
+#include <core/kmessage.h>
+#include <screen/kscreenmessages.h>
 #include <screen/ksvgbutton.h>
 #include <screen/kxbutton.h>
 #include <support/debugcollector.h>
+#include <support/messagequeuescope.h>
+#include <support/testfiles.h>
 #include <support/zeltestregistry.h>
 
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
@@ -34,6 +43,8 @@ private slots:
     void everyShowOpensTheCamPage();
     void followsItsParent();
     void withoutParentTakesThePrimaryScreen();
+    void errorsShowOnTheScreen();
+    void fileDialogsCloseWithTheScreen();
 
 private:
     // Which of the CAD, image and CAM pages are not hidden.
@@ -176,6 +187,97 @@ void TstUCADCAM::withoutParentTakesThePrimaryScreen()
     QVERIFY(primary);
     UCADCAM screen(nullptr, nullptr);
     QCOMPARE(screen.size(), primary->size());
+}
+
+// The work screen's log lies under the CAD/CAM screen: while the screen shows, its errors show
+// on it (a project file refused by the CAM page's open, a posted error, on the CAM page and on
+// the CAD page alike), other levels do not; the user closes them; once the screen is hidden
+// nothing shows, not when it shows again either.
+void TstUCADCAM::errorsShowOnTheScreen()
+{
+    MessageQueueScope queue;
+    QTemporaryDir jobs;
+    QVERIFY(jobs.isValid());
+    const QString notAProject = jobs.filePath(QStringLiteral("notes.ucam"));
+    QVERIFY(writeTestFile(notAProject, "a text file, not a project\n"));
+    QWidget parent;
+    parent.resize(1366, 738);
+    UCADCAM screen(&parent, nullptr);
+    parent.show();
+    KScreenMessages *box = screen.messageBox;
+    QVERIFY(box && box->isHidden());
+
+    screen.camPage->loadJProject(notAProject);
+    QTRY_VERIFY(!KCamProject::projectBusy() && screen.camPage->waitBox->isHidden());
+    QTRY_VERIFY(box->isVisible());
+    QCOMPARE(box->lines(),
+             QStringList{QStringLiteral("09-05-07: %1 is not a CAM project file.").arg(notAProject)});
+    // On the CAM page, above it, inside the screen.
+    QVERIFY(screen.camPage->isVisible());
+    QVERIFY(screen.camPage->geometry().contains(box->geometry()));
+    QCOMPARE(screen.children().last(), box);
+    QWidget *atBox = screen.childAt(box->geometry().center());
+    QVERIFY(atBox == box || box->isAncestorOf(atBox));
+
+    kmessage(QStringLiteral("23 parts do not lie on the sheet."), 1);
+    kmessage(QStringLiteral("an information"), 0);
+    kmessage(QStringLiteral("a level-2 line"), 2);
+    qDebug() << "a debug line";
+    QCOMPARE(box->lines().size(), 2);
+    QCOMPARE(box->lines().last(), QStringLiteral("09-05-07: 23 parts do not lie on the sheet."));
+
+    QTest::mouseClick(box->closeButton(), Qt::LeftButton);
+    QVERIFY(box->isHidden() && box->lines().isEmpty());
+
+    // The CAD page is the screen's too.
+    screen.showUCAD();
+    kmessage(QStringLiteral("Cannot import the drawing a.dxf: no entities."), 1);
+    QVERIFY(box->isVisible());
+    QVERIFY(screen.cadPage->isVisible());
+    QCOMPARE(screen.children().last(), box);
+
+    // Hidden: the box goes, and nothing queued meanwhile shows later.
+    screen.hide();
+    QVERIFY(box->isHidden() && box->lines().isEmpty());
+    kmessage(QStringLiteral("while hidden"), 1);
+    screen.show();
+    QCoreApplication::processEvents();
+    QVERIFY(box->isHidden() && box->lines().isEmpty());
+}
+
+// The file dialogs of the screen's pages are windows of their own; closing the screen (its
+// red cross) closes them, the import panel's folder dialog among them, so that none stays
+// over the work screen.
+void TstUCADCAM::fileDialogsCloseWithTheScreen()
+{
+    QWidget parent;
+    parent.resize(1366, 738);
+    UCADCAM screen(&parent, nullptr);
+    parent.show();
+    UCAM *cam = screen.camPage;
+    emit static_cast<QAbstractButton *>(cam->addContourButton)->pressed();
+    KProjectAddContour *panel = cam->addContour;
+    QVERIFY(panel->isVisible());
+    panel->slotFolderSelect();
+    QPointer<QFileDialog> folderDialog = panel->fileDialog.data();
+    cam->slotLoadJProject();
+    QPointer<QFileDialog> projectDialog = cam->fileDialog;
+    QVERIFY(folderDialog && folderDialog->isVisible());
+    QVERIFY(projectDialog && projectDialog->isVisible());
+
+    emit static_cast<QAbstractButton *>(cam->cancelButton)->released();
+    QVERIFY(screen.isHidden());
+    QVERIFY(!panel->fileDialog && !cam->fileDialog);
+    QTRY_VERIFY(!folderDialog && !projectDialog);
+    // Shown again, the panel opens a dialog of its own again.
+    screen.show();
+    if (!panel->isVisible())
+        emit static_cast<QAbstractButton *>(cam->addContourButton)->pressed();
+    QVERIFY(panel->isVisible());
+    panel->slotFolderSelect();
+    QVERIFY(panel->fileDialog && panel->fileDialog->isVisible());
+    screen.hide();
+    QVERIFY(!panel->fileDialog);
 }
 
 ZEL_TEST(TstUCADCAM)
