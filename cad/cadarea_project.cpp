@@ -40,6 +40,43 @@ double guideValue(const QJsonObject &object, const char *key)
     return value.isDouble() ? value.toDouble() : 0.0;
 }
 
+// Why a project's lists cannot be loaded whole, empty when they can. A record read as far as
+// it goes would put zeros where the file held a text, a list or nothing: a drawing the file
+// does not hold would replace the one on screen. Elements that are not objects are no
+// records and are passed over.
+QString projectFault(const QJsonObject &root)
+{
+    const QJsonArray parts = root.value(QStringLiteral("parts_list")).toArray();
+    for (int i = 0; i < parts.size(); ++i) {
+        if (!parts.at(i).isObject())
+            continue;
+        const QString fault =
+            KEntitySegment::recordFault(parts.at(i).toObject(), CamCoordinateLimit);
+        if (!fault.isEmpty())
+            return QStringLiteral("segment record %1: %2").arg(i).arg(fault);
+    }
+    const QJsonValue xlines = root.value(QStringLiteral("xline_list"));
+    if (xlines.isUndefined())
+        return QString();
+    if (!xlines.isArray())
+        return QStringLiteral("\"xline_list\" is not a list");
+    const QJsonArray lines = xlines.toArray();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines.at(i).isObject())
+            continue;
+        const QJsonObject line = lines.at(i).toObject();
+        for (const char *key : {"start_x", "start_y", "end_x", "end_y"}) {
+            const QJsonValue value = line.value(QLatin1String(key));
+            if (!value.isDouble() || !withinLimit(value.toDouble()))
+                return QStringLiteral("guide line %1: \"%2\" is no number within %3")
+                    .arg(i)
+                    .arg(QLatin1String(key))
+                    .arg(CamCoordinateLimit);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 void CADArea::progressStep(int done)
@@ -153,20 +190,23 @@ bool CADArea::loadJsonProject(QString name)
     }
     const QByteArray text = file.read(MaxProjectFileBytes + 1);
     file.close();
-    QJsonParseError error;
+    QJsonParseError error{};
     const QJsonDocument document = text.size() > MaxProjectFileBytes
                                        ? QJsonDocument()
                                        : QJsonDocument::fromJson(text, &error);
     // A project always holds the segment list, empty for an empty drawing: any other JSON
     // (a settings file, a part) would only empty the drawing and its history.
-    if (!document.isObject() || !document.object().value(QStringLiteral("parts_list")).isArray()) {
-        qCDebug(lcCad) << "CADArea::loadJProject(): not a project file:" << name
-                       << error.errorString();
+    const QJsonObject root = document.object();
+    const bool hasList = document.isObject() && root.value(QStringLiteral("parts_list")).isArray();
+    QString fault = hasList ? projectFault(root) : QStringLiteral("no \"parts_list\" list");
+    if (error.error != QJsonParseError::NoError)
+        fault = error.errorString();
+    if (!hasList || !fault.isEmpty()) {
+        qCDebug(lcCad) << "CADArea::loadJProject(): not a project file:" << name << fault;
         kmessage(notAProject, 1);
         progressEnd();
         return false;
     }
-    const QJsonObject root = document.object();
 
     clearUndoRecords(CadUndoList);
     clearUndoRecords(CadRedoList);
@@ -189,12 +229,6 @@ bool CADArea::loadJsonProject(QString name)
             line.start.y = guideValue(object, "start_y");
             line.end.x = guideValue(object, "end_x");
             line.end.y = guideValue(object, "end_y");
-            if (!withinLimit(line.start.x) || !withinLimit(line.start.y) ||
-                !withinLimit(line.end.x) || !withinLimit(line.end.y)) {
-                qCDebug(lcCad) << "CADArea: guide line" << i
-                               << "skipped: a value beyond the coordinate limit";
-                continue;
-            }
             xlineList.append(line);
         }
     }

@@ -158,6 +158,11 @@ public:
     void jsonSave(QJsonArray &list) const;
     // Fills the segment from a record: each numeric key read, the rest left as it is; an
     // arc's bulge out of range, or missing, is computed from its points.
+    // Why a record cannot stand for a segment, empty when it can: a key of the record that
+    // holds no number or one beyond `limit` (the bulge only needs to be finite), a type that
+    // is none of the drawn ones, or a point or radius its type is drawn from missing. A
+    // record jsonSave wrote of a segment within the limit always passes.
+    static QString recordFault(const QJsonObject &obj, double limit);
     void readFromJson(const QJsonObject &obj);
 
     KPoint start;

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
 #include <cmath>
 
 void KEntitySegment::jsonSave(QJsonArray &list) const
@@ -36,6 +37,45 @@ static bool readNumber(const QJsonObject &obj, const char *key, double &value)
         return false;
     value = v.toDouble();
     return true;
+}
+
+QString KEntitySegment::recordFault(const QJsonObject &obj, double limit)
+{
+    static const char *const Keys[] = {"action",   "start_x",  "start_y", "end_x",   "end_y",
+                                       "center_x", "center_y", "knot2_x", "knot2_y", "rx",
+                                       "ry",       "bulge",    "type"};
+    for (const char *key : Keys) {
+        const QJsonValue v = obj.value(QLatin1String(key));
+        if (v.isUndefined())
+            continue;
+        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+            return QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key));
+        if (qstrcmp(key, "bulge") != 0 && std::fabs(v.toDouble()) > limit)
+            return QStringLiteral("\"%1\" is beyond %2").arg(QLatin1String(key)).arg(limit);
+    }
+    if (!obj.contains(QLatin1String("type")))
+        return QStringLiteral("no \"type\"");
+    // Type 5 is drawn and measured as a quadratic Bezier.
+    const int t = iround(obj.value(QLatin1String("type")).toDouble());
+    if (t < Line || t > 5)
+        return QStringLiteral("type %1 is not drawn").arg(t);
+    QStringList needed;
+    if (t != Circle)
+        needed << QStringLiteral("start_x") << QStringLiteral("start_y") << QStringLiteral("end_x")
+               << QStringLiteral("end_y");
+    if (t != Line)
+        needed << QStringLiteral("center_x") << QStringLiteral("center_y");
+    if (t == CubicBezier)
+        needed << QStringLiteral("knot2_x") << QStringLiteral("knot2_y");
+    // An arc's sense is the sign of its action.
+    if (t == Arc)
+        needed << QStringLiteral("action");
+    for (const QString &key : qAsConst(needed))
+        if (!obj.contains(key))
+            return QStringLiteral("no \"%1\" for type %2").arg(key).arg(t);
+    if (t == Circle && !obj.contains(QLatin1String("rx")) && !obj.contains(QLatin1String("ry")))
+        return QStringLiteral("no radius for a circle");
+    return QString();
 }
 
 void KEntitySegment::readFromJson(const QJsonObject &obj)

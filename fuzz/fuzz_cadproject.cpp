@@ -4,7 +4,8 @@
 // (numbers as strings, huge types, missing keys, coordinates near the double's range): no
 // crash, no undefined behaviour, and no negative distance. Then the same bytes as a file,
 // loaded into an offscreen drawing area, its extents taken and saved to a second file: a load
-// either changes nothing or gives finite extents, and a save of what loaded loads again.
+// either changes nothing or takes every record and gives finite extents, and a save of what
+// loaded loads again.
 #include "fuzzwidgets.h"
 
 #include <cad/cadarea.h>
@@ -56,6 +57,17 @@ void loadIntoArea(const QByteArray &bytes)
     }
     if (!loaded && (area.polylines.size() != 1 || area.polylines.first() != kept))
         zelFuzzFail("a failed load changed the drawing", QString::number(area.polylines.size()));
+    // A file is taken whole or not at all: a loaded drawing holds one polyline per record.
+    if (loaded) {
+        int records = 0;
+        const QJsonArray list =
+            QJsonDocument::fromJson(bytes).object().value(QStringLiteral("parts_list")).toArray();
+        for (const QJsonValue &value : list)
+            records += value.isObject() ? 1 : 0;
+        if (area.polylines.size() != records)
+            zelFuzzFail("a record was dropped from a loaded file",
+                        QString::number(records - area.polylines.size()));
+    }
     if (!area.saveJsonProject(output))
         zelFuzzFail("save failed", output);
     const int count = area.polylines.size();

@@ -416,6 +416,12 @@ void KLabel::editThis()
         showLineEdit();
         return;
     }
+    // One value is typed at a time: a second dialog would hide the first, whose field stays
+    // waiting for a text that may never come.
+    if (KQwertyDialog::takePress()) {
+        editing = false;
+        return;
+    }
     QString t = text().simplified();
     if (item) {
         const QString prefix = item->attribute(QStringLiteral("prefix"));
@@ -426,9 +432,17 @@ void KLabel::editThis()
             t.chop(suffix.size());
     }
     auto *dialog = new KQwertyDialog(QApplication::activeWindow(), &t, 0, true);
+    dialog->setMessage(caption());
     connect(dialog, &KQwertyDialog::textChanged, this, &KLabel::qwertyAccepted);
     connect(dialog, &KQwertyDialog::closed, this, &KLabel::qwertyRejected);
     dialog->show();
+}
+
+QString KLabel::caption() const
+{
+    if (!m_caption.isEmpty() || !item)
+        return m_caption;
+    return item->message();
 }
 
 void KLabel::showLineEdit()

@@ -81,6 +81,12 @@ public:
     // focused; the keypad, when there is one, types into it.
     void showLineEdit();
 
+    // The name of the value the label edits, shown over the keyboard dialog's input line so
+    // that the operator sees what is typed; without one, the item's message (the caption a
+    // display of the profile shows beside it).
+    void setCaption(const QString &text) { m_caption = text; }
+    QString caption() const;
+
     // Colours from colour codes (foreground, background) or a colour name (background).
     void setFCodeColor(QString code);
     void setBCodeColor(QString code);
@@ -123,7 +129,8 @@ signals:
 public slots:
     // Opens the editor of the label's kind: the edit line (kinds 1 and 5), the keypad with the
     // edit line (kind 10), else the keyboard dialog with the label's text without prefix and
-    // suffix. Nothing while an edit is open.
+    // suffix and the caption over it. Nothing while an edit is open; while another field's
+    // keyboard dialog is open that one is brought forward and no second one opens.
     void editThis();
     // Closes the edit without applying it.
     void hideEditLine();
@@ -154,6 +161,8 @@ private:
     QString radioText(double v);
     void setPixelSize(int px);
     void setPaletteColor(QPalette::ColorRole role, const QString &name);
+
+    QString m_caption;
 };
 
 // The editable value labels, in the order they were listed (a label may be listed more than

@@ -5,6 +5,7 @@
 
 #include <machine/zelcnc.h>
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDebug>
 #include <QFileInfo>
@@ -269,6 +270,35 @@ QList<KSvgButton *> KQwertyDialog::specialButtons() const
         if (b)
             found << b;
     return found;
+}
+
+KQwertyDialog *KQwertyDialog::openDialog()
+{
+    // An accepted dialog stays on the stack, hidden, until the core object deletes it.
+    if (ZelCNC *cnc = core()) {
+        for (int i = cnc->modalPopups.size() - 1; i >= 0; --i)
+            if (auto *dialog = qobject_cast<KQwertyDialog *>(cnc->modalPopups.at(i)))
+                if (dialog->result() == 0)
+                    return dialog;
+        return nullptr;
+    }
+    // Without a core object no stack lists it: the shown one counts.
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *dialog = qobject_cast<KQwertyDialog *>(w))
+            if (dialog->isVisible() && dialog->result() == 0)
+                return dialog;
+    return nullptr;
+}
+
+bool KQwertyDialog::takePress()
+{
+    KQwertyDialog *dialog = openDialog();
+    if (!dialog)
+        return false;
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->focusInput();
+    return true;
 }
 
 QString KQwertyDialog::text() const

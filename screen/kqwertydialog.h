@@ -37,6 +37,13 @@ public:
     // `text` null: an empty input line. The trailing flag has no effect.
     KQwertyDialog(QWidget *parent, const QString *text, int form, bool);
 
+    // The keyboard dialog open now (the last one opened), null when none. A field pressed
+    // while one is open opens no second one over it: one value is typed at a time.
+    static KQwertyDialog *openDialog();
+    // The open dialog brought to the front and given the keys, for a press that it takes;
+    // false when none is open.
+    static bool takePress();
+
     int form() const { return m_form; }
     QLineEdit *inputLine() const { return m_input; }
     QString text() const;

@@ -213,16 +213,7 @@ void ZelScreenEngine::closeProgressBox()
 
 bool ZelScreenEngine::keyboardOpen() const
 {
-    if (ZelCNC *cnc = core()) {
-        for (KWidget *popup : cnc->modalPopups)
-            if (qobject_cast<KQwertyDialog *>(popup))
-                return true;
-        return false;
-    }
-    for (QWidget *w : QApplication::allWidgets())
-        if (qobject_cast<KQwertyDialog *>(w) && w->isVisible())
-            return true;
-    return false;
+    return KQwertyDialog::openDialog() != nullptr;
 }
 
 void ZelScreenEngine::openMdiKeyboard(const MdiKeyboardRequest &request,

@@ -237,6 +237,7 @@ void KLibWidget::fillLibVars()
         field->setText(valueText(variable->value));
         field->setAlignment(Qt::AlignCenter);
         connect(field, &KLabel::dataChanged, this, &KLibWidget::updateVariables);
+        field->setCaption(variable->text);
         valueFields.append(field);
     }
     // A square page counts as wide here; the next resize lays it out tall.

@@ -103,6 +103,9 @@ KProjectAddContour::KProjectAddContour(QWidget *parent)
     for (KLabel *field : {scaleField, sizeXField, sizeYField})
         field->setFont(bold);
 
+    scaleField->setCaption(tr("Scale"));
+    sizeXField->setCaption(tr("Width"));
+    sizeYField->setCaption(tr("Height"));
     layerColumn = new QScrollArea(this);
     layerColumn->setFocusPolicy(Qt::NoFocus);
     layerColumn->setWidgetResizable(true);

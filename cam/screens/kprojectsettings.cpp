@@ -114,6 +114,13 @@ KProjectSettings::KProjectSettings(QWidget *parent)
     closeButton->setImages(QStringLiteral("ucad/button-set"), QStringLiteral("ucad/button-set"));
     putFlexWidget(closeButton, 790, 12, 101, 46, false);
 
+    leadDisplay->setCaption(tr("Lead length"));
+    kerfDisplay->setCaption(tr("Kerf"));
+    minContourLengthDisplay->setCaption(tr("Min. contour length"));
+    minContourAreaDisplay->setCaption(tr("Min. contour area"));
+    mergeLengthDisplay->setCaption(tr("Merge length"));
+    overcutDisplay->setCaption(tr("Overcut length"));
+
     connect(leadDisplay, &KLabel::dataChanged, this, &KProjectSettings::updateLead);
     connect(leadMinusButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadMinus);
     connect(leadPlusButton, &QAbstractButton::pressed, this, &KProjectSettings::slotLeadPlus);

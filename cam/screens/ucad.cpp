@@ -200,6 +200,7 @@ void UCAD::buildTopBar()
     freeGridItem->setAttribute(QStringLiteral("name"),
                                QStringLiteral("display-cnc-gvariable-%1").arg(FreeGridVariable));
     flexGridLabel = new KLabel(topBar, freeGridItem);
+    flexGridLabel->setCaption(tr("Grid step"));
     styleLabel(flexGridLabel);
     flexGridLabel->setValue(camCore().getFVariable(FreeGridVariable));
     connect(flexGridLabel, &KLabel::dataChanged, this, &UCAD::flexGridChanged);

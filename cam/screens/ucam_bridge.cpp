@@ -98,6 +98,7 @@ void UCAM::fillToolbarBridge()
         fillWidthToolbar(bridgeToolbar, QStringLiteral("ucad/skin-bar-bridge"),
                          QStringLiteral("ucad/bridge;ucad/bridge-active"), bridgeWidthDisplay);
     connect(bridgeButton, &QAbstractButton::pressed, this, &UCAM::toggleBridgeMode);
+    bridgeWidthDisplay->setCaption(tr("Bridge width"));
     connect(bridgeWidthDisplay, &KLabel::dataChanged, this, &UCAM::updateBridgeWidth);
 }
 
@@ -106,6 +107,7 @@ void UCAM::fillToolbarTabs()
     tabsButton = fillWidthToolbar(tabsToolbar, QStringLiteral("ucad/skin-bar-tabs"),
                                   QStringLiteral("ucad/tab;ucad/tab-active"), tabWidthDisplay);
     connect(tabsButton, &QAbstractButton::pressed, this, &UCAM::toggleTabsMode);
+    tabWidthDisplay->setCaption(tr("Tab width"));
     connect(tabWidthDisplay, &KLabel::dataChanged, this, &UCAM::updateTabWidth);
 }
 

@@ -147,6 +147,10 @@ void UCAM::buildLayerSettings()
     panel.layerTHCBox = new QCheckBox(&panel);
     panel.layerTHCBox->setEnabled(false);
     panel.layerOffsetDisplay = field();
+    panel.layerFeedDisplay->setCaption(tr("Feed"));
+    panel.layerSlowFeedDisplay->setCaption(tr("Slow feed"));
+    panel.layerSlowDistanceDisplay->setCaption(tr("Slow feed distance"));
+    panel.layerOffsetDisplay->setCaption(tr("Offset"));
 
     panel.putFlexWidget(panel.layerEnabledBox, 113, 30, 24, 24, true);
     panel.putFlexWidget(panel.layerProcessBox, 80, 62, 110, 30, true);

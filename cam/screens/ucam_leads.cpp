@@ -128,6 +128,8 @@ void UCAM::fillToolbarLead()
     bar->putFlexWidget(overcutButton, 354, 3, 80, 20, false);
 
     overcutSizeDisplay = field(QStringLiteral("%d"), false);
+    leadLengthDisplay->setCaption(tr("Lead length"));
+    overcutSizeDisplay->setCaption(tr("Overcut length"));
     bar->putFlexWidget(overcutSizeDisplay, 360, 29, 66, 26, false);
 
     connect(leadLengthDisplay, &KLabel::dataChanged, this, &UCAM::updateLead);

@@ -111,6 +111,9 @@ void UCAM::fillToolbarNesting()
     sheetXDisplay = makeToolbarField(nestingToolbar, format);
     sheetYDisplay = makeToolbarField(nestingToolbar, format);
     nestDistanceDisplay = makeToolbarField(nestingToolbar, format);
+    sheetXDisplay->setCaption(tr("Sheet width"));
+    sheetYDisplay->setCaption(tr("Sheet height"));
+    nestDistanceDisplay->setCaption(tr("Distance between parts"));
     connect(sheetXDisplay, &KLabel::dataChanged, this, &UCAM::updateSheetSizeX);
     connect(sheetYDisplay, &KLabel::dataChanged, this, &UCAM::updateSheetSizeY);
     connect(nestDistanceDisplay, &KLabel::dataChanged, this, &UCAM::updateNestingDistance);

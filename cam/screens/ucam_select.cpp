@@ -68,6 +68,10 @@ void UCAM::fillToolbarSelect()
     copyButton = button("ucad/copy");
     deleteButton = button("ucad/delete");
     undoButton = button("ucad/undo");
+    // The strip's skin names none of the three values; the keypad says which one is typed.
+    moveLengthDisplay->setCaption(tr("Move step"));
+    rotateAngleDisplay->setCaption(tr("Rotation angle"));
+    scaleDisplay->setCaption(tr("Scale"));
     redoButton = button("ucad/redo");
 
     connect(moveLengthDisplay, &KLabel::dataChanged, this, &UCAM::updateMoveLength);

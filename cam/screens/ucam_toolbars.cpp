@@ -45,6 +45,7 @@ void UCAM::fillToolbarSequence()
     sequenceNumberDisplay->setFont(bold);
     sequenceNumberDisplay->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     sequenceNumberDisplay->setText(QStringLiteral("1"));
+    sequenceNumberDisplay->setCaption(tr("Sequence number"));
     sequenceToolbar->putFlexWidget(sequenceNumberDisplay, 8, 25, 80, 30, false);
 
     const auto button = [this](const char *image) {

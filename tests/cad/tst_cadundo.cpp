@@ -52,7 +52,8 @@ private slots:
     void missingFileChangesNothing();
     void unparsableFileChangesNothing_data();
     void unparsableFileChangesNothing();
-    void badRecordsAreSkipped();
+    void nonObjectElementsArePassedOver();
+    void wholeRecordsOfEveryTypeLoad();
     void loadClearsPointersIntoTheDrawing();
     void failingSaveKeepsWhatWasThere_data();
     void failingSaveKeepsWhatWasThere();
@@ -304,7 +305,8 @@ void TstCADUndo::noBackupWithoutProfile()
 
 void TstCADUndo::showLoadsTheBackup()
 {
-    writeFile(backupPath(), "{\"parts_list\": [" + lineRecord(0, 0, 10, 0) + "], \"xline_list\": []}");
+    writeFile(backupPath(),
+              "{\"parts_list\": [" + lineRecord(0, 0, 10, 0) + "], \"xline_list\": []}");
     CADArea area(nullptr);
     area.resize(400, 300);
     area.show();
@@ -418,8 +420,7 @@ void TstCADUndo::projectRoundTrip()
     const QString name = m_root.path() + QStringLiteral("/round.ucad");
     {
         CADArea area(nullptr);
-        addPolyline(area, {line(0, 0, 4, 0), arc({4, 0}, {4, 2}, {4, 1}, 1, 1),
-                           line(4, 2, 0, 2)});
+        addPolyline(area, {line(0, 0, 4, 0), arc({4, 0}, {4, 2}, {4, 1}, 1, 1), line(4, 2, 0, 2)});
         area.xlineList = {{{-1, -2}, {3, 4}}, {{5, 0.5}, {5, 7.25}}};
         QVERIFY(area.saveJsonProject(name));
     }
@@ -482,6 +483,100 @@ void TstCADUndo::unparsableFileChangesNothing_data()
     QTest::newRow("an object without parts_list") << QByteArray("{\"version\": 3}") << file;
     QTest::newRow("only guide lines") << QByteArray("{\"xline_list\": []}") << file;
     QTest::newRow("parts_list not an array") << QByteArray("{\"parts_list\": {}}") << file;
+    // A project whose damaged record or guide line follows a good line: nothing of it is
+    // taken, as nothing of a file that is no project is.
+    const QByteArray good = lineRecord(0, 0, 1, 0);
+    const QByteArray guide = "{\"start_x\": 1, \"start_y\": 2, \"end_x\": 3, \"end_y\": 4}";
+    const auto project = [](const QByteArray &record, const QByteArray &guideLine) {
+        const QByteArray guides =
+            guideLine == "LIST" ? QByteArray("\"none\"") : "[" + guideLine + "]";
+        return "{\"parts_list\": [" + lineRecord(0, 0, 100, 0) + ", " + record +
+               "], \"xline_list\": " + guides + "}";
+    };
+    // A line from (0, 0) to (5, 0) with one key's JSON text replaced or added.
+    const auto lineWhere = [](const char *key, const char *json) {
+        QJsonObject line{{"type", 0}, {"start_x", 0}, {"start_y", 0}, {"end_x", 5}, {"end_y", 0}};
+        line.remove(QLatin1String(key));
+        QByteArray text = QJsonDocument(line).toJson(QJsonDocument::Compact);
+        if (json)
+            text.insert(1, "\"" + QByteArray(key) + "\":" + json + ",");
+        return text;
+    };
+    // A value of the wrong kind.
+    QTest::newRow("a text") << project(lineWhere("start_x", "\"abc\""), guide) << file;
+    QTest::newRow("a number as text") << project(lineWhere("start_x", "\"12.5\""), guide) << file;
+    QTest::newRow("a list") << project(lineWhere("start_x", "[1, 2]"), guide) << file;
+    QTest::newRow("an object") << project(lineWhere("start_y", "{}"), guide) << file;
+    QTest::newRow("true") << project(lineWhere("end_x", "true"), guide) << file;
+    QTest::newRow("null") << project(lineWhere("end_y", "null"), guide) << file;
+    QTest::newRow("a key not drawn from, a text")
+        << project(lineWhere("knot2_x", "\"abc\""), guide) << file;
+    QTest::newRow("a bulge as text")
+        << project(
+               QByteArray(
+                   "{\"type\": 1, \"action\": 1, \"start_x\": 10, \"start_y\": 0, \"end_x\": 0, "
+                   "\"end_y\": 10, \"center_x\": 0, \"center_y\": 0, \"bulge\": \"0.4\"}"),
+               guide)
+        << file;
+    QTest::newRow("the type as text") << project(lineWhere("type", "\"0\""), guide) << file;
+    // Numbers no drawing holds, or none at all.
+    QTest::newRow("1e300") << project(lineWhere("start_x", "1e300"), guide) << file;
+    QTest::newRow("-2e9") << project(lineWhere("start_y", "-2e9"), guide) << file;
+    QTest::newRow("a circle of radius 1e300")
+        << project(
+               QByteArray(
+                   "{\"type\": 2, \"center_x\": 0, \"center_y\": 0, \"rx\": 1e300, \"ry\": 1e300}"),
+               guide)
+        << file;
+    QTest::newRow("action 1e300")
+        << project(QByteArray("{\"type\": 1, \"action\": 1e300, \"start_x\": 10, \"start_y\": 0, "
+                              "\"end_x\": 0, "
+                              "\"end_y\": 10, \"center_x\": 0, \"center_y\": 0}"),
+                   guide)
+        << file;
+    QTest::newRow("1e999") << project(lineWhere("start_x", "1e999"), guide) << file;
+    QTest::newRow("NaN") << project(lineWhere("start_x", "NaN"), guide) << file;
+    QTest::newRow("type 7") << project(lineWhere("type", "7"), guide) << file;
+    QTest::newRow("type -1") << project(lineWhere("type", "-1"), guide) << file;
+    // A point the segment is drawn from missing.
+    QTest::newRow("no type") << project(lineWhere("type", nullptr), guide) << file;
+    QTest::newRow("a line without end_y") << project(lineWhere("end_y", nullptr), guide) << file;
+    QTest::newRow("an empty record") << project(QByteArray("{}"), guide) << file;
+    QTest::newRow("an arc without its centre")
+        << project(
+               QByteArray(
+                   "{\"type\": 1, \"action\": 1, \"start_x\": 10, \"start_y\": 0, \"end_x\": 0, "
+                   "\"end_y\": 10, \"center_x\": 0}"),
+               guide)
+        << file;
+    QTest::newRow("an arc without its sense")
+        << project(
+               QByteArray(
+                   "{\"type\": 1, \"start_x\": 10, \"start_y\": 0, \"end_x\": 0, \"end_y\": 10, "
+                   "\"center_x\": 0, \"center_y\": 0}"),
+               guide)
+        << file;
+    QTest::newRow("a circle without a radius")
+        << project(QByteArray("{\"type\": 2, \"center_x\": 30, \"center_y\": 40}"), guide) << file;
+    QTest::newRow("a cubic without its second control point")
+        << project(QByteArray(
+                       "{\"type\": 4, \"start_x\": 0, \"start_y\": 0, \"end_x\": 10, \"end_y\": 0, "
+                       "\"center_x\": 3, \"center_y\": 3}"),
+                   guide)
+        << file;
+    // The guide lines.
+    QTest::newRow("a guide line's text")
+        << project(good,
+                   QByteArray("{\"start_x\": \"abc\", \"start_y\": 2, \"end_x\": 3, \"end_y\": 4}"))
+        << file;
+    QTest::newRow("a guide line without end_x")
+        << project(good, QByteArray("{\"start_x\": 1, \"start_y\": 2, \"end_y\": 4}")) << file;
+    QTest::newRow("a guide line at 1e300")
+        << project(good,
+                   QByteArray("{\"start_x\": 1e300, \"start_y\": 2, \"end_x\": 3, \"end_y\": 4}"))
+        << file;
+    QTest::newRow("guide lines not a list") << project(good, QByteArray("LIST")) << file;
+
     // Refused before reading: a read of these would block, never end or fill the memory.
     QTest::newRow("a FIFO") << QByteArray() << QStringLiteral("fifo");
     QTest::newRow("/dev/zero") << QByteArray() << QStringLiteral("device");
@@ -526,37 +621,63 @@ void TstCADUndo::unparsableFileChangesNothing()
     QCOMPARE(messages.messages().first().level, 1);
 }
 
-void TstCADUndo::badRecordsAreSkipped()
+void TstCADUndo::nonObjectElementsArePassedOver()
 {
     const QString name = m_root.path() + QStringLiteral("/records.ucad");
-    writeFile(name, "{\"parts_list\": [" + lineRecord(0, 0, 1, 0) + ", 7, " +
-                        lineRecord(2e9, 0, 1, 0) + ", " + lineRecord(1, 0, 1, 1) +
-                        ", {\"type\": 2, \"rx\": 1e300, \"ry\": 1e300}],"
-                        " \"xline_list\": [{\"start_x\": 1, \"start_y\": 2, \"end_x\": 3, "
-                        "\"end_y\": 4}, \"x\", {\"start_x\": 1e300, \"start_y\": 0, \"end_x\": 0,"
-                        " \"end_y\": 0}, {\"start_x\": \"5\", \"start_y\": 6, \"end_y\": 8}]}");
+    // Lines written without the keys a line is not drawn from (centre, control point, radius,
+    // bulge) are whole records.
+    writeFile(name, "{\"parts_list\": [" + lineRecord(0, 0, 1, 0) + ", 7, [1, 2], " +
+                        lineRecord(1, 0, 1, 1) +
+                        "], \"xline_list\": [{\"start_x\": 1, \"start_y\": 2, \"end_x\": 3, "
+                        "\"end_y\": 4}, \"x\", {\"start_x\": -5, \"start_y\": 6, \"end_x\": 0, "
+                        "\"end_y\": 8}]}");
     CADArea area(nullptr);
     // A step made before the load, which the load takes away.
     area.addUndo(11)->addList.append(addPolyline(area, {line(7, 7, 8, 8)}));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("segment record 2 skipped"));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("segment record 4 skipped"));
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("guide line 2 skipped"));
     QVERIFY(area.loadJsonProject(name));
     QCOMPARE(area.polylines.size(), 2);
     QVERIFY(sameLine(area.polylines.at(0)->segments.at(0), 0, 0, 1, 0));
     QVERIFY(sameLine(area.polylines.at(1)->segments.at(0), 1, 0, 1, 1));
     QCOMPARE(area.xlineList.size(), 2);
     QCOMPARE(area.xlineList.at(0).end.y, 4.0);
-    // A coordinate missing or not a number is 0.
-    QCOMPARE(area.xlineList.at(1).start.x, 0.0);
-    QCOMPARE(area.xlineList.at(1).start.y, 6.0);
-    QCOMPARE(area.xlineList.at(1).end.x, 0.0);
+    QCOMPARE(area.xlineList.at(1).start.x, -5.0);
     QCOMPARE(area.xlineList.at(1).end.y, 8.0);
     QVERIFY(std::isfinite(area.cadRect.width()) && area.cadRect.width() < 10);
     // Nothing to undo after a load.
     QVERIFY(CadUndoList.isEmpty());
     area.doUndo();
     QCOMPARE(area.polylines.size(), 2);
+}
+
+void TstCADUndo::wholeRecordsOfEveryTypeLoad()
+{
+    // What the editor writes, and records short of the keys their type is not drawn from.
+    const QString name = m_root.path() + QStringLiteral("/types.ucad");
+    writeFile(name,
+              "{\"parts_list\": ["
+              "{\"type\": 1, \"action\": -1, \"start_x\": 10, \"start_y\": 0, \"end_x\": 0, "
+              "\"end_y\": 10, \"center_x\": 0, \"center_y\": 0},"
+              "{\"type\": 2, \"center_x\": 30, \"center_y\": 40, \"ry\": 5},"
+              "{\"type\": 3, \"start_x\": 0, \"start_y\": 0, \"end_x\": 10, \"end_y\": 0, "
+              "\"center_x\": 5, \"center_y\": 5},"
+              "{\"type\": 4, \"start_x\": 0, \"start_y\": 0, \"end_x\": 10, \"end_y\": 0, "
+              "\"center_x\": 3, \"center_y\": 3, \"knot2_x\": 7, \"knot2_y\": 3},"
+              "{\"type\": 1, \"action\": 1, \"start_x\": 1, \"start_y\": 0, \"end_x\": 0, "
+              "\"end_y\": 1, \"center_x\": 0, \"center_y\": 0, \"knot2_x\": 0, \"knot2_y\": 0, "
+              "\"rx\": 1, \"ry\": 1, \"bulge\": 0.414214}"
+              "]}");
+    CADArea area(nullptr);
+    QVERIFY(area.loadJsonProject(name));
+    QCOMPARE(area.polylines.size(), 5);
+    const KEntitySegment *clockwise = area.polylines.at(0)->segments.at(0);
+    QCOMPARE(clockwise->type, int(KEntitySegment::Arc));
+    QCOMPARE(clockwise->direction, -1.0);
+    const KEntitySegment *circle = area.polylines.at(1)->segments.at(0);
+    QCOMPARE(circle->type, int(KEntitySegment::Circle));
+    QCOMPARE(circle->radius, 5.0);
+    QCOMPARE(circle->center.y, 40.0);
+    QCOMPARE(area.polylines.at(3)->segments.at(0)->knot2.x, 7.0);
+    QCOMPARE(area.polylines.at(4)->segments.at(0)->bulge, 0.414214);
 }
 
 void TstCADUndo::loadClearsPointersIntoTheDrawing()

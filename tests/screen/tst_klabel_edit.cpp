@@ -79,6 +79,7 @@ private slots:
     void displaySourceLimited_data();
     void displaySourceLimited();
     void keyboardDialog();
+    void keyboardDialogNamesTheValueOneAtATime();
     void gcodeKeypad();
     void mdiKeyboardOfTheScreens();
     void keyboardDialogKeys_data();
@@ -642,6 +643,71 @@ void TstKLabelEdit::keyboardDialog()
     QVERIFY(!label->editing);
     QTRY_VERIFY(!dialog);
     QVERIFY(!m_screens->keyboardOpen());
+}
+
+// The dialog says what is typed: the label's caption, else its item's message (the caption
+// a display of the profile shows beside the value). While one is open, a press on another
+// field opens none over it, and the open one keeps its field.
+void TstKLabelEdit::keyboardDialogNamesTheValueOneAtATime()
+{
+    m_item.Messages = QStringList{QStringLiteral("Pierce height")};
+    KLabel *first = showLabel({"name=x", "type=bdisplay"}, "display");
+    first->setKText("3.8");
+    KXmlItem other;
+    setItemAttributes(other, {"name=y", "type=bdisplay"});
+    auto *second = new KLabel(m_window.get(), &other);
+    // The label reads its item while it goes: it goes first.
+    auto dropSecond = qScopeGuard([second] { delete second; });
+    second->setGeometry(10, 90, 200, 25);
+    second->setCaption(QStringLiteral("Cut height"));
+    second->setKText("1.5");
+    second->show();
+
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(keyboardDialogs().size(), 1);
+    QPointer<KQwertyDialog> dialog = keyboardDialogs().first();
+    QCOMPARE(dialog->message(), QStringLiteral("Pierce height"));
+    QCOMPARE(KQwertyDialog::openDialog(), dialog.data());
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(keyboardDialogs().size(), 1);
+    QVERIFY(!second->editing);
+    QVERIFY(first->editing);
+    QSignalSpy firstChanged(first, &KLabel::dataChanged);
+    QSignalSpy secondChanged(second, &KLabel::dataChanged);
+    dialog->inputLine()->setText("4.2");
+    QTest::keyClick(dialog.data(), Qt::Key_Enter);
+    QCOMPARE(firstChanged.count(), 1);
+    QCOMPARE(secondChanged.count(), 0);
+    QCOMPARE(first->text(), QStringLiteral("4.2"));
+    QCOMPARE(second->text(), QStringLiteral("1.5"));
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!KQwertyDialog::openDialog());
+
+    // Its own caption wins over the item's message.
+    other.Messages = QStringList{QStringLiteral("Ignored")};
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(keyboardDialogs().size(), 1);
+    dialog = keyboardDialogs().first();
+    QCOMPARE(dialog->message(), QStringLiteral("Cut height"));
+    QCOMPARE(dialog->text(), QStringLiteral("1.5"));
+    // A keypad another opener put up takes the press as well.
+    dialog->reject();
+    QTRY_VERIFY(!dialog);
+    m_cnc->numpadBox(QStringLiteral("cnc-gvariable-5000"));
+    QPointer<KQwertyDialog> numpad = KQwertyDialog::openDialog();
+    QVERIFY(numpad);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(keyboardDialogs().size(), 1);
+    QVERIFY(!first->editing);
+    numpad->reject();
+    QTRY_VERIFY(!numpad);
+    // No caption, no message: the line over the input stays hidden.
+    m_item.Messages.clear();
+    QTest::mouseClick(first, Qt::LeftButton);
+    dialog = keyboardDialogs().first();
+    QCOMPARE(dialog->message(), QString());
+    dialog->reject();
+    QTRY_VERIFY(!dialog);
 }
 
 void TstKLabelEdit::gcodeKeypad()

@@ -219,6 +219,19 @@ void TstUCADFiles::saveAndOpenErrorsKeepTheDrawing()
     QCOMPARE(cad->cadArea->polylines.size(), 1);
     QCOMPARE(cad->cadArea->polylines.first()->segments.first()->end.x, 10.0);
     QTRY_COMPARE(m_rig->dialogs.calls.last(), QStringLiteral("close"));
+
+    // A project with a value that is not a number is refused whole, as a file that is no
+    // project is: the drawing stays.
+    const QString damaged = m_rig->job(QStringLiteral("damaged.ucad"));
+    writeTestFile(damaged, "{\"parts_list\": [{\"type\": 0, \"start_x\": 0, \"start_y\": 0, "
+                           "\"end_x\": 500, \"end_y\": 0}, {\"type\": 0, \"start_x\": \"abc\", "
+                           "\"start_y\": 0, \"end_x\": 5, \"end_y\": 0}], \"xline_list\": []}");
+    messages.clear();
+    cad->loadJsonProject(damaged);
+    QTRY_VERIFY(messages.texts().contains(QStringLiteral("Cannot open the CAD drawing %1.").arg(damaged)));
+    QVERIFY(messages.texts().contains(QStringLiteral("The file %1 is not a CAD project.").arg(damaged)));
+    QCOMPARE(cad->cadArea->polylines.size(), 1);
+    QCOMPARE(cad->cadArea->polylines.first()->segments.first()->end.x, 10.0);
 }
 
 void TstUCADFiles::importPlacesBesideTheDrawing_data()

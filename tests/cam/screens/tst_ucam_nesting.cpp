@@ -23,6 +23,7 @@
 #include <cam/screens/ucam.h>
 #include <core/kxmlitem.h>
 #include <screen/klabel.h>
+#include <screen/kqwertydialog.h>
 #include <screen/kprogressbar.h>
 #include <screen/ksvgbutton.h>
 #include <screen/ksvgdisplay.h>
@@ -31,7 +32,9 @@
 #include <support/paintcounter.h>
 #include <support/zeltestregistry.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimerEvent>
@@ -143,6 +146,7 @@ private slots:
     void busyDuringRun_data();
     void busyDuringRun();
     void pageDeletedDuringRun();
+    void keypadsNameTheirValues();
 
 private:
     void makePage();
@@ -593,6 +597,69 @@ void TstUCAMNesting::pageDeletedDuringRun()
     QVERIFY(run.isNull());
     QVERIFY(!KCamProject::projectBusy());
     QVERIFY(!UCAM::Parts);
+}
+
+// The strip's fields pressed as the operator presses them: the keypad says which value it
+// edits and offers the value shown; a second field pressed while it is open opens nothing
+// over it, and the typed value goes to the field the keypad was opened for. Every field of
+// the page that opens the keypad names its value.
+void TstUCAMNesting::keypadsNameTheirValues()
+{
+    UCAM &page = *m_page;
+    ZelCNC &core = *m_scope->core;
+    const auto shownKeypads = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            n += qobject_cast<KQwertyDialog *>(w) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    pressButton(page.nestingButton);
+    QVERIFY(page.sheetXDisplay->isVisible());
+    QTest::mouseClick(page.sheetXDisplay, Qt::LeftButton);
+    QPointer<KQwertyDialog> keypad = KQwertyDialog::openDialog();
+    QVERIFY(keypad);
+    QCOMPARE(keypad->message(), QStringLiteral("Sheet width"));
+    QCOMPARE(keypad->text(), QStringLiteral("400.0"));
+
+    QTest::mouseClick(page.sheetYDisplay, Qt::LeftButton);
+    QCOMPARE(shownKeypads(), 1);
+    QCOMPARE(KQwertyDialog::openDialog(), keypad.data());
+    QCOMPARE(keypad->message(), QStringLiteral("Sheet width"));
+    QVERIFY(!page.sheetYDisplay->editing);
+    keypad->inputLine()->setText(QStringLiteral("1250"));
+    QTest::keyClick(keypad.data(), Qt::Key_Enter);
+    QCOMPARE(core.xml_cfg.nest_sheet_x, 1250.0);
+    QCOMPARE(core.xml_cfg.nest_sheet_y, 200.0);
+    QVERIFY(!KQwertyDialog::openDialog());
+
+    // Closed, the next field opens its own.
+    QTest::mouseClick(page.sheetYDisplay, Qt::LeftButton);
+    keypad = KQwertyDialog::openDialog();
+    QVERIFY(keypad);
+    QCOMPARE(keypad->message(), QStringLiteral("Sheet height"));
+    QCOMPARE(keypad->text(), QStringLiteral("200.0"));
+    QTest::keyClick(keypad.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!keypad);
+    QVERIFY(!page.sheetYDisplay->editing);
+    QTest::mouseClick(page.nestDistanceDisplay, Qt::LeftButton);
+    keypad = KQwertyDialog::openDialog();
+    QVERIFY(keypad);
+    QCOMPARE(keypad->message(), QStringLiteral("Distance between parts"));
+    QTest::keyClick(keypad.data(), Qt::Key_Escape);
+    QTRY_VERIFY(!keypad);
+
+    // The strips, the layer settings and the project settings popup.
+    int fields = 0;
+    for (KLabel *field : page.findChildren<KLabel *>()) {
+        if (field->readOnly || field->kind != KLabel::kind_bdisplay)
+            continue;
+        ++fields;
+        QVERIFY2(!field->caption().isEmpty(),
+                 qPrintable(field->parent()->metaObject()->className() + QStringLiteral(" ") +
+                            QString::number(field->x()) + QStringLiteral(",") +
+                            QString::number(field->y())));
+    }
+    QVERIFY(fields >= 18);
 }
 
 // The strip on the factory profile: the start values shown, two 40 x 20 rectangles nested on
