@@ -514,6 +514,55 @@ static double bendTurn(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, d
     return std::min({v * rec->planeShare() * time / r, std::fabs(rec->getDeltaAn()), M_PI});
 }
 
+// Whether the junction of rec and next turns by no more than `stopAngle` in the plane of its
+// moves, with only the axis normal to the plane (Z in G17) turning further: a helix stepping up
+// and down along tangent arcs, a ramp starting or ending at a line. Each axis's speed jump there
+// is limited within its acceleration by checkCornerSpeed as at any other junction, so such a
+// junction need not stop. Lines and arcs of one plane on the three linear axes only; an arc run
+// as its chord counts as a line.
+static bool turnsOnlyOffThePlane(QCmdRec *rec, QCmdRec *next, int runDirection, double stopAngle)
+{
+    auto pathMove = [](QCmdRec *r) {
+        return r->code == QCmdRec::CodeLine || r->code == QCmdRec::CodeArc;
+    };
+    if (!pathMove(rec) || !pathMove(next) || rec->rtcp || next->rtcp)
+        return false;
+    const int plane = rec->state.plane;
+    if (plane < 0 || plane > 2 || next->state.plane != plane)
+        return false;
+    const int config = zelcnc->getAxesConfig();
+    if (config == 2 || config == 3 || (config >= 5 && config <= 9) || zelcnc->rotaryScanning())
+        return false;
+    for (QCmdRec *r : {rec, next})
+        for (int i = 0; i < 8; ++i) {
+            if (!(r->axisMask & (1u << i)))
+                continue;
+            const bool moves = std::fabs(r->end.get(i) - r->start.get(i)) > 1e-9;
+            if (moves && (i > 2 || !isLinear(zelcnc->axisType(i))))
+                return false;
+        }
+    const bool recArc = rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection);
+    const bool nextArc = next->code == QCmdRec::CodeArc && !flatArc(next, runDirection);
+    const double l1 = cornerLength(rec, recArc);
+    const double l2 = cornerLength(next, nextArc);
+    if (l1 < 1e-6 || l2 < 1e-6)
+        return false;
+    const bool forward = runDirection >= 1;
+    ZelXPoint d;
+    double u1[8], u2[8];
+    if (!moveDirection(rec, recArc, forward ? rec->end : rec->start, l1, d, u1) ||
+        !moveDirection(next, nextArc, forward ? next->start : next->end, l2, d, u2))
+        return false;
+    const PlaneAxes ax = planeAxes(plane);
+    const double a[2] = {u1[ax.first], u1[ax.second]};
+    const double b[2] = {u2[ax.first], u2[ax.second]};
+    // Both moves go somewhere in the plane: a plunge along the normal has no direction there.
+    if (std::hypot(a[0], a[1]) < 1e-6 || std::hypot(b[0], b[1]) < 1e-6)
+        return false;
+    const double c = cosine(a, b, 2);
+    return std::acos(std::max(-1.0, std::min(1.0, c))) <= stopAngle;
+}
+
 bool ZelInterpreter::checkCornerSpeed(QCmdRec *rec, QCmdRec *next, double angle, double &speed,
                                       int sides)
 {
@@ -761,9 +810,16 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
     if (computed < NoFeed)
         currentFeed = computed;
 
+    // A junction sharper than the exact-stop angle in space stops, unless it turns that much
+    // only off the plane of its moves: then it runs at the speed each axis's jump allows, and
+    // stops only where that is no faster than the corner speed floor.
+    const bool sharp = angle > zelcnc->exactStopAngle();
+    const bool offThePlane =
+        sharp && next && minAccelerationTime() > 0.0 &&
+        turnsOnlyOffThePlane(rec, next, runDirection, zelcnc->exactStopAngle());
     const bool stop = !next || next->code == QCmdRec::CodeTechnology ||
                       next->code == QCmdRec::CodeGCode || workList.size() > WaitingLimit ||
-                      angle > zelcnc->exactStopAngle();
+                      (sharp && !offThePlane);
     bool asLine = false;
     if (stop) {
         speed = 0.0;
@@ -833,6 +889,13 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
                 copy->code = QCmdRec::CodeLine;
             }
             checkShortMoveJumps(rec, next, copy, c);
+            if (offThePlane) {
+                double floor = 0.0;
+                for (int axis = 0; axis < 3; ++axis)
+                    floor = std::max(floor, zelcnc->cornerSpeedFloor(axis));
+                if (c <= floor * (1 + 1e-9))
+                    c = 0.0;
+            }
             speed = std::min(speed, c);
         }
     }
