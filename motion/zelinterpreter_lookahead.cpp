@@ -870,6 +870,11 @@ void ZelInterpreter::fillCurrentSpeed(QCmdRec *rec, QCmdRec *next, QCmdRec *copy
             speed = std::min(speed, getRealArcSpeed(next));
         if (std::fabs(speed) > 1e-6) {
             double c = std::min(speed, zelcnc->getFeedSpeedNR(next, ratio));
+            // An arc before the junction runs no faster than its own limit, to which its end is
+            // held below: its ramp into the junction and its bend are weighed at that speed, not
+            // at one it never reaches.
+            if (rec->code == QCmdRec::CodeArc && !flatArc(rec, runDirection))
+                c = std::min(c, getRealArcSpeed(copy));
             const double carried = c;
             asLine = checkCornerSpeed(rec, next, angle, c);
             // A move too short to reach the junction's speed sooner than the shortest
