@@ -486,6 +486,30 @@ QVector<std::pair<QByteArray, PathProgram>> limitCases()
         p->end[1] = -14.1577;
         p->end[2] = 5;
     }
+    for (double a : {500.0, 50.0}) {
+        // Surfacing rows of 0.5 mm lines following a floor that falls by 0.007 mm a point and
+        // rises by 0.09 mm about every 14th: at each end of a rise Z turns round while X runs
+        // on, the path turning by 11 degrees in space (over the exact-stop angle) and not at all
+        // in the plane. The rows are joined by half circles of R1.
+        PathProgram *p =
+            add(qPrintable(QStringLiteral("surfacing rows whose Z turns round, X and Y at %1, Z "
+                                          "at %2")
+                               .arg(a)
+                               .arg(a / 2)),
+                a);
+        p->acceleration[2] = a / 2;
+        PathWriter w(*p);
+        w.line(0, 0, -1.0, 1500);
+        for (int row = 0; row < 3; ++row) {
+            const int dir = row % 2 == 0 ? 1 : -1;
+            const double x0 = w.x();
+            for (int k = 1; k <= 50; ++k)
+                w.line(x0 + dir * 0.5 * k, w.y(), -1.0 - 0.001 * ((k * 7 + row * 3) % 97));
+            if (row < 2)
+                w.arc(w.x(), w.y() + 1, dir * M_PI);
+        }
+        w.end();
+    }
     {
         // A plasma part of small arcs and short lines on the factory profile's mill: X and Y
         // at 15000 mm/min and 1000 mm/s^2, Z at 3000 and 500, arcs at the axes' acceleration.
