@@ -518,8 +518,8 @@ static double bendTurn(QCmdRec *rec, bool isArc, const ZelXPoint &p, double v, d
 // moves, with only the axis normal to the plane (Z in G17) turning further: a helix stepping up
 // and down along tangent arcs, a ramp starting or ending at a line. Each axis's speed jump there
 // is limited within its acceleration by checkCornerSpeed as at any other junction, so such a
-// junction need not stop. Lines and arcs of one plane on the three linear axes only; an arc run
-// as its chord counts as a line.
+// junction need not stop. Lines and arcs of one plane on the three linear axes only, each at
+// most 45 degrees steep to the plane; an arc run as its chord counts as a line.
 static bool turnsOnlyOffThePlane(QCmdRec *rec, QCmdRec *next, int runDirection, double stopAngle)
 {
     auto pathMove = [](QCmdRec *r) {
@@ -556,8 +556,11 @@ static bool turnsOnlyOffThePlane(QCmdRec *rec, QCmdRec *next, int runDirection, 
     const PlaneAxes ax = planeAxes(plane);
     const double a[2] = {u1[ax.first], u1[ax.second]};
     const double b[2] = {u2[ax.first], u2[ax.second]};
-    // Both moves go somewhere in the plane: a plunge along the normal has no direction there.
-    if (std::hypot(a[0], a[1]) < 1e-6 || std::hypot(b[0], b[1]) < 1e-6)
+    // Both moves run mainly in the plane. A plunge along the normal has no direction there, and
+    // a move steeper than 45 degrees to it turns a corner in space that the plane does not show.
+    const double inPlane1 = std::hypot(a[0], a[1]), inPlane2 = std::hypot(b[0], b[1]);
+    if (inPlane1 < 1e-6 || inPlane2 < 1e-6 || inPlane1 < std::fabs(u1[ax.helix]) ||
+        inPlane2 < std::fabs(u2[ax.helix]))
         return false;
     const double c = cosine(a, b, 2);
     return std::acos(std::max(-1.0, std::min(1.0, c))) <= stopAngle;

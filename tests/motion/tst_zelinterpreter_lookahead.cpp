@@ -250,6 +250,9 @@ void TstZelInterpreterLookahead::offThePlaneJunctions_data()
     QTest::newRow("Z turning round at a 30 degree corner") << "corner" << 50.0 << 0.0 << 0.0;
     // A plunge along Z has no direction in the plane: the corner after it stops.
     QTest::newRow("a plunge into a line") << "plunge" << 50.0 << 0.0 << 0.0;
+    // A ramp 60 degrees steep into a level line turns by 60 degrees in space, none in the
+    // plane: an exact stop, though at a = 1000 its axes' jumps would allow some 4 units/s.
+    QTest::newRow("a steep ramp into a level line") << "steep ramp" << 1000.0 << 0.0 << 0.0;
     // At a = 1000, a quarter of R 0.5 climbing 0.1 into a quarter of R 1.5 going back down,
     // tangent in X/Y, the first entered at its own limit sqrt(1000 x 0.5) (the arc's speed
     // check counts the whole path speed against its radius), which it cannot leave faster: the
@@ -285,6 +288,9 @@ void TstZelInterpreterLookahead::offThePlaneJunctions()
     } else if (kind == QLatin1String("ramp")) {
         rec.reset(line(ZelXPoint(0, 0, 3), ZelXPoint(10, 0, 0), 50.0));
         next.reset(line(ZelXPoint(10, 0, 0), ZelXPoint(20, 0, 0), 50.0));
+    } else if (kind == QLatin1String("steep ramp")) {
+        rec.reset(line(ZelXPoint(0, 0, std::sqrt(3.0)), ZelXPoint(1, 0, 0), 50.0));
+        next.reset(line(ZelXPoint(1, 0, 0), ZelXPoint(11, 0, 0), 50.0));
     } else if (kind == QLatin1String("corner")) {
         const double t = 30 * M_PI / 180;
         rec.reset(line(ZelXPoint(0, 0, 0), ZelXPoint(10, 0, 1), 50.0));
